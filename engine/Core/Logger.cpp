@@ -1,0 +1,177 @@
+#include "engine/Core/Logger.h"
+
+#include "engine/Core/Exception.h"
+#include "engine/Core/LexicalCast.h"
+
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+
+namespace orvek::core {
+
+Logger logger;
+
+Logger::Logger()
+    : stdErrCaptureBuffer(stdErrCapture.rdbuf()),
+      stdOutCaptureBuffer(stdOutCapture.rdbuf()),
+      savedStdErrBuffer(std::cerr.rdbuf()),
+      savedStdOutBuffer(std::cout.rdbuf()) {
+    setStdOutInterception(false);
+    setStdErrInterception(false);
+}
+
+Logger::~Logger() {
+    if (logFileStream) {
+        logFileStream->close();
+        logFileStream.reset();
+    }
+    std::cout.rdbuf(savedStdOutBuffer);
+    std::cerr.rdbuf(savedStdErrBuffer);
+}
+
+std::string Logger::formatTime(std::time_t time) {
+    static const char* const MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm utc{};
+    gmtime_r(&time, &utc);
+    char buffer[32];
+    std::snprintf(buffer, sizeof(buffer), "%04d-%s-%02d %02d:%02d:%02d", utc.tm_year + 1900, MONTHS[utc.tm_mon],
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return buffer;
+}
+
+std::string Logger::getTimeStamp() const {
+    if (!printTimeStamps) {
+        return "";
+    }
+    return "[" + formatTime(std::time(nullptr)) + "] ";
+}
+
+std::string Logger::locatedLine(const std::string& file, int line, const std::string& function, const char* kind,
+                                const std::string& message) const {
+    return getTimeStamp() + Exception::fileName(file.c_str()) + "(" + toString(line) + "): " + function + kind +
+           message;
+}
+
+void Logger::logToRecords(const std::string& line) {
+    if (logFileStream) {
+        *logFileStream << line << '\n';
+        logFileStream->flush();
+    }
+    if (records.size() >= RECORDS_MAX) {
+        records.pop_front();
+    }
+    records.push_back(line);
+}
+
+void Logger::echo(Target target, const std::string& line) {
+    std::ostream& stream = target == Target::OUT ? std::cout : std::cerr;
+    const bool intercepted = target == Target::OUT ? stdOutInterception : stdErrInterception;
+    if (intercepted) {
+        stream.rdbuf(target == Target::OUT ? savedStdOutBuffer : savedStdErrBuffer);
+    }
+    stream << line << '\n';
+    stream.flush();
+    if (intercepted) {
+        stream.rdbuf(target == Target::OUT ? stdOutCaptureBuffer : stdErrCaptureBuffer);
+    }
+}
+
+void Logger::logInfo(const std::string& message) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const std::string line = getTimeStamp() + message;
+    logToRecords(line);
+    if (printInfo) {
+        echo(Target::OUT, line);
+    }
+}
+
+void Logger::logWarning(const std::string& file, int line, const std::string& function, const std::string& message) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const std::string text = locatedLine(file, line, function, ": Warning: ", message);
+    logToRecords(text);
+    if (printWarnings) {
+        echo(Target::ERR, text);
+    }
+}
+
+void Logger::logDebug(const std::string& file, int line, const std::string& function, const std::string& message) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const std::string text = locatedLine(file, line, function, ": Debug: ", message);
+    logToRecords(text);
+    if (printDebug) {
+        echo(Target::OUT, text);
+    }
+}
+
+void Logger::log(const char* text) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const std::string stamp = printTimeStamps ? "[" + formatTime(std::time(nullptr)) + "] " : std::string();
+    if (logFileStream) {
+        *logFileStream << stamp << text << '\n';
+        logFileStream->flush();
+    }
+    if (printErrors) {
+        echo(Target::ERR, stamp + text);
+    }
+}
+
+std::string Logger::getLastMessage() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return records.empty() ? std::string() : records.back();
+}
+
+void Logger::setLogFile(const std::string& file, std::ios_base::openmode mode) {
+    if (file.empty()) {
+        if (logFileStream) {
+            logFileStream->close();
+        }
+        logFileStream.reset();
+        logFile.clear();
+        return;
+    }
+    auto stream = std::make_unique<std::ofstream>(file, mode);
+    if (!stream->is_open()) {
+        ORVEK_WARNING("Could not create log file \"" + file + "\". Using old log file.");
+        return;
+    }
+    if (logFileStream) {
+        logFileStream->close();
+    }
+    logFileStream = std::move(stream);
+    logFile = file;
+}
+
+void Logger::setErrorLogFile(const std::string& file) { errorLogFile = file; }
+
+void Logger::createErrorLog() {
+    if (errorLogFile.empty()) {
+        return;
+    }
+    try {
+        if (std::filesystem::exists(errorLogFile)) {
+            std::filesystem::remove(errorLogFile);
+        }
+        std::filesystem::copy_file(logFile, errorLogFile, std::filesystem::copy_options::none);
+    } catch (const std::filesystem::filesystem_error& error) {
+        ORVEK_WARNING(error.what());
+    }
+}
+
+const std::string& Logger::getLogFile() const { return logFile; }
+
+std::ofstream* Logger::getLogFileStream() const { return logFileStream.get(); }
+
+const std::string& Logger::getErrorLogFile() const { return errorLogFile; }
+
+void Logger::setStdErrInterception(bool on) {
+    std::cerr.rdbuf(on ? stdErrCaptureBuffer : savedStdErrBuffer);
+    stdErrInterception = on;
+}
+
+void Logger::setStdOutInterception(bool on) {
+    std::cout.rdbuf(on ? stdOutCaptureBuffer : savedStdOutBuffer);
+    stdOutInterception = on;
+}
+
+} // namespace orvek::core

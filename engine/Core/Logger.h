@@ -1,0 +1,93 @@
+#pragma once
+
+#include <deque>
+#include <fstream>
+#include <ios>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <streambuf>
+#include <string>
+
+namespace orvek::core {
+
+// The program's log: every line goes to the log file (flushed at once) and to
+// the newest 1000 records, and is echoed on the console unless its print flag
+// is off. One global instance, `logger`, serves every thread under one mutex.
+class Logger {
+public:
+    static constexpr std::size_t RECORDS_MAX = 1000;
+
+    Logger();
+    ~Logger();
+    Logger(const Logger&) = delete;
+    Logger& operator=(const Logger&) = delete;
+
+    void logInfo(const std::string& message);
+    void logWarning(const std::string& file, int line, const std::string& function, const std::string& message);
+    void logDebug(const std::string& file, int line, const std::string& function, const std::string& message);
+    // A crash-time line: log file and standard error, never the records.
+    void log(const char* text);
+    // Writes a finished line to the log file and the records; the caller holds the lock.
+    void logToRecords(const std::string& line);
+
+    std::string getTimeStamp() const;
+    // The newest record, or the empty text when there is none.
+    std::string getLastMessage() const;
+
+    void setLogFile(const std::string& file, std::ios_base::openmode mode);
+    void setErrorLogFile(const std::string& file);
+    // Replaces the error-log file with a copy of the log file; warns on failure.
+    void createErrorLog();
+    const std::string& getLogFile() const;
+    std::ofstream* getLogFileStream() const;
+    const std::string& getErrorLogFile() const;
+
+    bool isPrintDebug() const { return printDebug; }
+    bool isPrintErrors() const { return printErrors; }
+    bool isPrintInfo() const { return printInfo; }
+    bool isPrintTimeStamps() const { return printTimeStamps; }
+    bool isPrintWarnings() const { return printWarnings; }
+    void setPrintDebug(bool on) { printDebug = on; }
+    void setPrintErrors(bool on) { printErrors = on; }
+    void setPrintInfo(bool on) { printInfo = on; }
+    void setPrintTimeStamps(bool on) { printTimeStamps = on; }
+    void setPrintWarnings(bool on) { printWarnings = on; }
+
+    void setStdErrInterception(bool on);
+    void setStdOutInterception(bool on);
+
+private:
+    enum class Target { OUT, ERR };
+    std::string locatedLine(const std::string& file, int line, const std::string& function, const char* kind,
+                            const std::string& message) const;
+    void echo(Target target, const std::string& line);
+    static std::string formatTime(std::time_t time);
+
+    std::stringstream stdErrCapture;
+    std::stringstream stdOutCapture;
+    std::streambuf* stdErrCaptureBuffer;
+    std::streambuf* stdOutCaptureBuffer;
+    std::string errorLogFile;
+    std::unique_ptr<std::ofstream> logFileStream;
+    std::string logFile;
+    std::deque<std::string> records;
+    mutable std::mutex mutex;
+    bool printDebug = true;
+    bool printErrors = true;
+    bool printInfo = true;
+    bool printTimeStamps = true;
+    bool printWarnings = true;
+    std::streambuf* savedStdErrBuffer;
+    bool stdErrInterception = false;
+    std::streambuf* savedStdOutBuffer;
+    bool stdOutInterception = false;
+};
+
+extern Logger logger;
+
+} // namespace orvek::core
+
+// Warning and debug lines located at the calling source line.
+#define ORVEK_WARNING(message) ::orvek::core::logger.logWarning(__FILE__, __LINE__, __PRETTY_FUNCTION__, (message))
+#define ORVEK_DEBUG(message) ::orvek::core::logger.logDebug(__FILE__, __LINE__, __PRETTY_FUNCTION__, (message))

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the programs and the tests need,
+# skipping those already installed.
+set -euo pipefail
+
+PACKAGES=(
+  # tool chain
+  g++ cmake make pkg-config ccache git
+  # libraries
+  libboost-dev libboost-regex-dev libboost-system-dev libboost-thread-dev libboost-date-time-dev
+  zlib1g-dev libcurl4-openssl-dev
+  libglfw3-dev libglew-dev libfreetype-dev libpng-dev libjpeg62-turbo-dev
+  libopenal-dev libvorbis-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
+  # fonts of the game's data set
+  fonts-dejavu-core
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

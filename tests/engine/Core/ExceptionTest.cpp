@@ -1,0 +1,42 @@
+#include "engine/Core/Exception.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orvek::core::Exception;
+
+void thrower() { ORVEK_THROW("Invalid tag: \"x\"."); }
+
+template <typename T>
+struct Holder {
+    void fail() const { ORVEK_THROW(""); }
+};
+
+} // namespace
+
+TEST(Exception, TextNamesFileLineSignatureAndMessage) {
+    try {
+        thrower();
+        FAIL() << "no exception";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), (std::string("ExceptionTest.cpp:9: void {anonymous}::thrower(): Error: Invalid tag: \"x\".")).c_str());
+    }
+}
+
+TEST(Exception, TemplateBindingsTellInstancesApart) {
+    std::string a;
+    std::string b;
+    try { Holder<int>().fail(); } catch (const Exception& e) { a = e.what(); }
+    try { Holder<char>().fail(); } catch (const Exception& e) { b = e.what(); }
+    EXPECT_NE(a, b);
+    EXPECT_NE(a.find("[with T = int]"), std::string::npos) << a;
+    EXPECT_TRUE(a.ends_with(": Error: ")) << a;
+}
+
+TEST(Exception, ComposeCutsDirectoriesOfEitherSeparator) {
+    EXPECT_EQ(Exception::compose("a/b\\c.cpp", 7, "void f()", "m"), "c.cpp:7: void f(): Error: m");
+    EXPECT_EQ(Exception::compose("plain.cpp", 1, "int g()", ""), "plain.cpp:1: int g(): Error: ");
+    const std::string raw = "exact \"text\"\n";
+    EXPECT_EQ(std::string(Exception(raw).what()), raw);
+}
