@@ -1,0 +1,168 @@
+#include "game/Core/ServerInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include <boost/functional/hash.hpp>
+
+#include "engine/Core/Exception.h"
+#include "engine/Core/Packet.h"
+
+namespace {
+
+using orvek::core::Packet;
+using tarsune::core::ServerInfo;
+
+ServerInfo sample() {
+    ServerInfo info;
+    info.id = 0x0102;
+    info.address = "10.0.0.7";
+    info.port = 0x1234;
+    info.name = "Game";
+    info.host = "Ann";
+    info.flag = true;
+    info.players = {"Ann", "Bob"};
+    info.factions = {"Red", ""};
+    info.maxPlayers = 8;
+    return info;
+}
+
+void expectSameFields(const ServerInfo& a, const ServerInfo& b) {
+    EXPECT_EQ(a.id, b.id);
+    EXPECT_EQ(a.address, b.address);
+    EXPECT_EQ(a.port, b.port);
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(a.host, b.host);
+    EXPECT_EQ(a.flag, b.flag);
+    EXPECT_EQ(a.players, b.players);
+    EXPECT_EQ(a.factions, b.factions);
+    EXPECT_EQ(a.maxPlayers, b.maxPlayers);
+}
+
+TEST(ServerInfoTest, DefaultDescriptionIsThirteenBytes) {
+    const ServerInfo info;
+    Packet packet;
+    info.serialize(packet);
+    EXPECT_EQ(packet.getData(), std::string("\xFF\xFF\0\0\0\0\0\0\0\0\0\0\0", 13));
+    ServerInfo read = sample();
+    read.deserialize(packet);
+    expectSameFields(read, info);
+}
+
+TEST(ServerInfoTest, WireOrderDiffersFromDeclarationOrder) {
+    Packet packet;
+    sample().serialize(packet);
+    const std::string expected("\x02\x01" "10.0.0.7\0" "\x34\x12" "Game\0" "Ann\0" "\x01"
+                               "\x02\x00" "Ann\0" "Bob\0"
+                               "\x02\x00" "Red\0" "\0"
+                               "\x08",
+                               2 + 9 + 2 + 5 + 4 + 1 + 2 + 8 + 2 + 5 + 1);
+    EXPECT_EQ(packet.getData(), expected);
+
+    ServerInfo read;
+    read.deserialize(packet);
+    expectSameFields(read, sample());
+    EXPECT_EQ(read.factions[1], "");
+}
+
+TEST(ServerInfoTest, EqualityAndHashByIdOrderingByName) {
+    ServerInfo a = sample();
+    ServerInfo b = sample();
+    b.name = "Other";
+    b.address = "elsewhere";
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(hash_value(a), hash_value(b));
+    EXPECT_EQ(boost::hash<ServerInfo>()(a), hash_value(a));
+
+    ServerInfo c = sample();
+    c.id = 7;
+    EXPECT_FALSE(a == c);
+    EXPECT_FALSE(a < c);
+    EXPECT_FALSE(c < a);
+    std::multiset<ServerInfo> list{a, c};
+    EXPECT_EQ(list.size(), 2u);
+
+    ServerInfo zero;
+    zero.id = 0;
+    EXPECT_EQ(hash_value(zero), 0x9E3779B9u);
+    ServerInfo top;
+    EXPECT_EQ(hash_value(top), 0x9E3779B9u + 65535u);
+}
+
+TEST(ServerInfoTest, OrderingIsByteWise) {
+    const struct {
+        std::string left;
+        std::string right;
+    } less[] = {
+        {"Zebra", "apple"},
+        {"Game", "Game 2"},
+        {"", "a"},
+        {"z", "\xC3\xA9"},  // Bytes above 0x7F sort after ASCII.
+    };
+    for (const auto& c : less) {
+        ServerInfo left;
+        left.name = c.left;
+        ServerInfo right;
+        right.name = c.right;
+        EXPECT_TRUE(left < right) << c.left << " < " << c.right;
+        EXPECT_FALSE(right < left) << c.right << " < " << c.left;
+    }
+}
+
+TEST(ServerInfoTest, GameListReadUntilPacketEnds) {
+    Packet empty;
+    EXPECT_FALSE(empty);
+
+    Packet full;
+    for (unsigned short id = 1; id <= 4; ++id) {
+        ServerInfo info = sample();
+        info.id = id;
+        info.name = "Game " + std::to_string(id);
+        info.serialize(full);
+    }
+    // Cut inside the third description: after its id, address and port.
+    Packet cut;
+    {
+        Packet one;
+        sample().serialize(one);
+        const std::size_t record = one.getData().size();
+        cut = Packet(full.getData().substr(0, 2 * record + 2 + 9 + 2 + 3));
+    }
+    std::multiset<ServerInfo> list;
+    while (cut) {
+        ServerInfo info;
+        info.deserialize(cut);
+        list.insert(info);
+    }
+    ASSERT_EQ(list.size(), 3u);
+    auto third = std::find_if(list.begin(), list.end(), [](const ServerInfo& i) { return i.id == 3; });
+    ASSERT_NE(third, list.end());
+    EXPECT_EQ(third->address, "10.0.0.7");
+    EXPECT_EQ(third->port, 0x1234);
+    EXPECT_EQ(third->name, "");
+    EXPECT_TRUE(third->players.empty());
+}
+
+TEST(ServerInfoTest, TooManyPlayersWritesNothing) {
+    ServerInfo info;
+    info.players.assign(65536, "p");
+    Packet packet;
+    packet << static_cast<unsigned char>(9);
+    try {
+        info.serialize(packet);
+        FAIL() << "no exception";
+    } catch (const orvek::core::Exception& exception) {
+        const std::string text = exception.what();
+        EXPECT_NE(text.find(": Error: Vector contains too many elements."), std::string::npos) << text;
+    }
+    EXPECT_EQ(packet.getData(), std::string(1, '\x09'));
+
+    info.players.assign(65535, "");
+    info.serialize(packet);
+    EXPECT_EQ(packet.getData().size(), 1u + 13u + 65535u);
+}
+
+} // namespace
