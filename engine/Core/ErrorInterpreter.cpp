@@ -10,8 +10,8 @@ namespace {
 const char* const NO_MESSAGE = "Could not get error message.";
 
 // strerror_r comes in two flavours; both end up here.
-const char* messageOf(int result, const char* buffer) { return result == 0 ? buffer : nullptr; }
-const char* messageOf(const char* result, const char*) { return result; }
+[[maybe_unused]] const char* messageOf(int result, const char* buffer) { return result == 0 ? buffer : nullptr; }
+[[maybe_unused]] const char* messageOf(const char* result, const char*) { return result; }
 
 } // namespace
 

@@ -1,0 +1,125 @@
+#include "engine/Core/Logger.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <sstream>
+
+using orvek::core::Logger;
+
+namespace {
+
+class LoggerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/logger-test-XXXXXX";
+        directory = mkdtemp(pattern);
+    }
+    void TearDown() override { std::filesystem::remove_all(directory); }
+
+    static std::string read(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string directory;
+};
+
+} // namespace
+
+TEST_F(LoggerTest, LineFormsAndTimeStamp) {
+    Logger log;
+    log.setPrintInfo(false);
+    log.setPrintWarnings(false);
+    log.setPrintDebug(false);
+    log.setPrintErrors(false);
+    const std::string file = directory + "/Tarsune.log";
+    log.setLogFile(file, std::ios_base::out);
+    log.logInfo("Quit.");
+    log.logWarning("a/b\\c.ext", 7, "void f()", "m");
+    log.logDebug("/x/y.cpp", 12, "int g(int)", "d");
+    log.log("crash line");
+    log.setPrintTimeStamps(false);
+    log.logInfo("plain");
+
+    const std::string stamp = R"(\[\d{4}-(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)-\d{2} \d{2}:\d{2}:\d{2}\] )";
+    const std::regex expected(stamp + "Quit\\.\n" + stamp + R"(c\.ext\(7\): void f\(\): Warning: m)" + "\n" + stamp +
+                              R"(y\.cpp\(12\): int g\(int\): Debug: d)" + "\n" + stamp + "crash line\nplain\n");
+    const std::string text = read(file);
+    EXPECT_TRUE(std::regex_match(text, expected)) << text;
+    // Crash-time lines never reach the records.
+    EXPECT_EQ(log.getLastMessage(), "plain");
+}
+
+TEST_F(LoggerTest, RecordsKeepTheNewestThousandLines) {
+    Logger log;
+    EXPECT_EQ(log.getLastMessage(), "");
+    log.setPrintInfo(false);
+    log.setPrintTimeStamps(false);
+    for (int i = 1; i <= 1001; ++i) {
+        log.logInfo(std::to_string(i));
+    }
+    EXPECT_EQ(log.getLastMessage(), "1001");
+    log.log("not a record");
+    EXPECT_EQ(log.getLastMessage(), "1001");
+}
+
+TEST_F(LoggerTest, EchoFollowsFlagsAndInterception) {
+    Logger log;
+    log.setPrintTimeStamps(false);
+    std::stringstream console;
+    std::streambuf* real = std::cout.rdbuf(console.rdbuf());
+    {
+        Logger captured; // saves the redirected buffer as the real console
+        captured.setPrintTimeStamps(false);
+        captured.setStdOutInterception(true);
+        std::cout << "hidden" << std::endl;
+        captured.logInfo("shown");
+        captured.setPrintInfo(false);
+        captured.logInfo("not echoed");
+        EXPECT_EQ(captured.getLastMessage(), "not echoed");
+    }
+    std::cout.rdbuf(real);
+    EXPECT_EQ(console.str(), "shown\n");
+}
+
+TEST_F(LoggerTest, LogFileSwitchAndErrorLog) {
+    Logger log;
+    log.setPrintInfo(false);
+    log.setPrintWarnings(false);
+    log.setPrintTimeStamps(false);
+    const std::string file = directory + "/Tarsune.log";
+    const std::string errorFile = directory + "/Tarsune.error.log";
+    log.setLogFile(file, std::ios_base::out);
+    log.logInfo("one");
+    // Warnings of the logger itself go through the global instance.
+    orvek::core::logger.setPrintWarnings(false);
+    log.setLogFile(directory + "/missing/x.log", std::ios_base::out);
+    EXPECT_TRUE(orvek::core::logger.getLastMessage().ends_with(
+        "Warning: Could not create log file \"" + directory + "/missing/x.log\". Using old log file."));
+    EXPECT_EQ(log.getLogFile(), file);
+    log.logInfo("two");
+
+    log.createErrorLog(); // no error-log path: nothing
+    EXPECT_FALSE(std::filesystem::exists(errorFile));
+    { std::ofstream(errorFile) << "old"; }
+    log.setErrorLogFile(errorFile);
+    log.createErrorLog();
+    EXPECT_EQ(read(errorFile), read(file));
+    EXPECT_NE(read(errorFile).find("one\n"), std::string::npos);
+    EXPECT_NE(read(errorFile).find("two\n"), std::string::npos);
+
+    // Without a log file the old copy is removed and a warning tells why.
+    log.setLogFile("", std::ios_base::out);
+    EXPECT_EQ(log.getLogFileStream(), nullptr);
+    log.createErrorLog();
+    EXPECT_FALSE(std::filesystem::exists(errorFile));
+    EXPECT_NE(orvek::core::logger.getLastMessage().find("createErrorLog(): Warning: "), std::string::npos);
+    orvek::core::logger.setPrintWarnings(true);
+}
