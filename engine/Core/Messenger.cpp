@@ -1,0 +1,101 @@
+#include "engine/Core/Messenger.h"
+
+#include <algorithm>
+
+namespace orvek::core {
+
+Messenger::Messenger() = default;
+
+Messenger::Messenger(const Messenger& other) {
+    for (Messenger* receiver : other.receivers) {
+        addReceiver(receiver);
+    }
+}
+
+Messenger::~Messenger() {
+    for (Delivery* delivery = deliveries; delivery != nullptr; delivery = delivery->outer) {
+        delivery->senderDestroyed = true;
+    }
+    while (!senders.empty()) {
+        Messenger* sender = senders.front();
+        senders.pop_front();
+        sender->removeReceiver(this);
+    }
+    while (!receivers.empty()) {
+        Messenger* receiver = receivers.front();
+        receivers.pop_front();
+        receiver->removeSender(this);
+    }
+}
+
+void Messenger::addReceiver(Messenger* receiver) {
+    if (std::find(receivers.begin(), receivers.end(), receiver) != receivers.end()) {
+        return;
+    }
+    receivers.push_back(receiver);
+    receiver->addSender(this);
+}
+
+void Messenger::addSender(Messenger* sender) {
+    if (std::find(senders.begin(), senders.end(), sender) == senders.end()) {
+        senders.push_back(sender);
+    }
+}
+
+void Messenger::removeReceiver(Messenger* receiver) {
+    const auto entry = std::find(receivers.begin(), receivers.end(), receiver);
+    if (entry == receivers.end()) {
+        return;
+    }
+    // A running delivery that was about to visit this entry moves on past it.
+    for (Delivery* delivery = deliveries; delivery != nullptr; delivery = delivery->outer) {
+        if (delivery->next == entry) {
+            ++delivery->next;
+        }
+    }
+    receivers.erase(entry);
+    receiver->removeSender(this);
+}
+
+void Messenger::removeSender(Messenger* sender) {
+    const auto entry = std::find(senders.begin(), senders.end(), sender);
+    if (entry != senders.end()) {
+        senders.erase(entry);
+    }
+}
+
+void Messenger::sendMessage(const Message& message) {
+    if (suppressSendingMessages) {
+        return;
+    }
+    Delivery delivery{receivers.begin(), deliveries, false};
+    deliveries = &delivery;
+    while (delivery.next != receivers.end()) {
+        Messenger* receiver = *delivery.next;
+        ++delivery.next;
+        if (!receiver->suppressReceivingMessages) {
+            receiver->onMessage(message);
+            if (delivery.senderDestroyed) {
+                // This messenger no longer exists: touch none of its members.
+                return;
+            }
+        }
+    }
+    deliveries = delivery.outer;
+}
+
+void Messenger::sendMessage(unsigned int type, void* data) { sendMessage(Message(type, data, this, nullptr)); }
+
+void Messenger::sendMessage(unsigned int type, void* data, Messenger* sender, Messenger* receiver) {
+    sendMessage(Message(type, data, sender, receiver));
+}
+
+void Messenger::receiveMessage(const Message& message) {
+    if (!suppressReceivingMessages) {
+        onMessage(message);
+    }
+}
+
+void Messenger::onMessage(const Message&) {}
+
+} // namespace orvek::core
