@@ -1,0 +1,18 @@
+#pragma once
+
+namespace orvek::core {
+
+// Anything the main loop drives: it takes input, draws itself and advances by
+// the milliseconds elapsed since its previous update. The defaults do nothing.
+class Component {
+public:
+    Component();
+    virtual ~Component();
+
+    // True when the component consumed the current input of its subsystem.
+    virtual bool handle();
+    virtual void render();
+    virtual void update(unsigned int elapsed);
+};
+
+} // namespace orvek::core
