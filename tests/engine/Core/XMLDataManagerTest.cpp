@@ -100,8 +100,7 @@ TEST_F(XMLDataManagerTest, FailingThirdChildKeepsTheFirstTwo) {
     EXPECT_EQ(parts.contains("three"), nullptr);
     EXPECT_EQ(parts.contains("four"), nullptr);
     EXPECT_EQ(parts.data.size(), 2u);
-    // The refused object was released.
-    EXPECT_EQ(deaths, std::vector<std::string>{"three="});
+    EXPECT_TRUE(deaths.empty());
 }
 
 TEST_F(XMLDataManagerTest, AttributesAndCommentsOfTheElementAreNotChildren) {

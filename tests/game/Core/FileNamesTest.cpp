@@ -2,7 +2,10 @@
 // Binaries and Legal.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "engine/Core/Project.h"
 #include "game/Core/Binaries.h"
@@ -72,6 +75,9 @@ TEST(FileNamesTest, GettersFollowTheUserDataDirectoryInForce) {
     EXPECT_NE(Logs::getDirectory(), user + "Logs/");
     // Config names never take the directory in.
     EXPECT_EQ(Config::CLIENT, "Config/Tarsune.xml");
+
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
 }
 
 } // namespace

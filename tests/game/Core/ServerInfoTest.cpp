@@ -116,21 +116,22 @@ TEST(ServerInfoTest, GameListReadUntilPacketEnds) {
     Packet empty;
     EXPECT_FALSE(empty);
 
-    Packet full;
+    // Four descriptions; the payload is cut inside the third, after its id,
+    // address, port and three bytes of its name.
+    std::string payload;
+    std::size_t cutAt = 0;
     for (unsigned short id = 1; id <= 4; ++id) {
         ServerInfo info = sample();
         info.id = id;
         info.name = "Game " + std::to_string(id);
-        info.serialize(full);
-    }
-    // Cut inside the third description: after its id, address and port.
-    Packet cut;
-    {
         Packet one;
-        sample().serialize(one);
-        const std::size_t record = one.getData().size();
-        cut = Packet(full.getData().substr(0, 2 * record + 2 + 9 + 2 + 3));
+        info.serialize(one);
+        if (id == 3) {
+            cutAt = payload.size() + 2 + 9 + 2 + 3;
+        }
+        payload += one.getData();
     }
+    Packet cut(payload.substr(0, cutAt));
     std::multiset<ServerInfo> list;
     while (cut) {
         ServerInfo info;
