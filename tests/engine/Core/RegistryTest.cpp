@@ -1,0 +1,148 @@
+#include "engine/Core/Registry.h"
+
+#include "engine/Core/ErrorInterpreter.h"
+#include "engine/Core/Exception.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+using orvek::core::ErrorInterpreter;
+using orvek::core::Exception;
+using orvek::core::Registry;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const KEY = "Software\\Brellin Games\\Tarsune";
+constexpr Registry::Root USER = Registry::Root::CURRENT_USER;
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/registry-test-XXXXXX";
+        directory = mkdtemp(pattern);
+        config = directory + "/config";
+        fs::create_directories(config + "/Software/Brellin Games");
+        std::ofstream(keyFile()).close();
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    }
+    void TearDown() override {
+        fs::permissions(config + "/Software/Brellin Games", fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(directory);
+    }
+
+    std::string keyFile() const { return config + "/Software/Brellin Games/Tarsune"; }
+
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // The message of the exception the call throws, or "" when it throws none.
+    template <typename Call>
+    static std::string failure(Call call) {
+        try {
+            call();
+        } catch (const Exception& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    std::string directory;
+    std::string config;
+};
+
+std::string systemText(int code) { return ErrorInterpreter::getSystemError(static_cast<unsigned int>(code)); }
+
+} // namespace
+
+TEST_F(RegistryTest, StoredValuesReadBackExactly) {
+    const std::string values[] = {"English", "", "a=b\\c\nd\\n", std::string(511, 'x'), "Français"};
+    for (const std::string& value : values) {
+        Registry::set(USER, KEY, "Language", value);
+        EXPECT_EQ(Registry::get(USER, KEY, "Language"), value);
+    }
+    Registry::set(USER, KEY, "Other=Name\n", "second");
+    Registry::set(USER, "Software/Brellin Games/Tarsune", "Language", "German");
+    EXPECT_EQ(Registry::get(USER, KEY, "Language"), "German");
+    EXPECT_EQ(Registry::get(USER, KEY, "Other=Name\n"), "second");
+}
+
+TEST_F(RegistryTest, DataEndsAtItsFirstNul) {
+    Registry::set(USER, KEY, "Language", std::string("Eng\0lish", 8));
+    EXPECT_EQ(Registry::get(USER, KEY, "Language"), "Eng");
+}
+
+TEST_F(RegistryTest, TheThreeFailuresAreDistinct) {
+    const std::string open = failure([] { Registry::get(USER, "Software\\Missing", "Language"); });
+    const std::string query = failure([] { Registry::get(USER, KEY, "Language"); });
+    std::ofstream(keyFile()) << "broken line\n";
+    const std::string store = failure([] { Registry::set(USER, KEY, "Language", "English"); });
+
+    EXPECT_THAT(open, EndsWith("Error: Could not open registry key: " + systemText(ENOENT)));
+    EXPECT_THAT(query, EndsWith("Error: Could not query registry key value: " + systemText(ENOENT)));
+    EXPECT_THAT(store, EndsWith("Error: Could not set registry key value: " + systemText(EBADMSG)));
+    // The unreadable key is left as it was.
+    EXPECT_EQ(read(keyFile()), "broken line\n");
+    EXPECT_THAT(failure([] { Registry::get(USER, KEY, "Language"); }), HasSubstr("Could not query registry key value: "));
+}
+
+TEST_F(RegistryTest, SetOnAMissingKeyCreatesNothing) {
+    const std::string message = failure([] { Registry::set(USER, "Software\\Brellin Games\\Other", "Language", "x"); });
+    EXPECT_THAT(message, EndsWith("Could not open registry key: " + systemText(ENOENT)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(config + "/Software/Brellin Games"), fs::directory_iterator()), 1);
+}
+
+TEST_F(RegistryTest, KeysNeverLeaveTheRoot) {
+    std::ofstream(directory + "/outside").close();
+    const char* const keys[] = {"..\\outside", "Software\\..\\..\\outside", "/tmp", "", "Software\\\\Brellin Games",
+                                "Software\\Brellin Games\\Tarsune\\", "Software\\.\\Brellin Games\\Tarsune"};
+    for (const char* key : keys) {
+        EXPECT_THAT(failure([key] { Registry::set(USER, key, "Language", "x"); }),
+                    EndsWith("Could not open registry key: " + systemText(EINVAL)))
+            << key;
+    }
+    EXPECT_EQ(read(directory + "/outside"), "");
+    // A key that is a folder is no key either.
+    EXPECT_THAT(failure([] { Registry::get(USER, "Software\\Brellin Games", "Language"); }),
+                HasSubstr("Could not open registry key: "));
+}
+
+TEST_F(RegistryTest, DataLongerThanTheBufferCannotBeRead) {
+    Registry::set(USER, KEY, "Language", std::string(512, 'y'));
+    EXPECT_THAT(failure([] { Registry::get(USER, KEY, "Language"); }),
+                EndsWith("Could not query registry key value: " + systemText(EOVERFLOW)));
+}
+
+TEST_F(RegistryTest, StoreThatCannotBeWrittenFailsAsAStore) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    }
+    Registry::set(USER, KEY, "Language", "English");
+    fs::permissions(config + "/Software/Brellin Games", fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_THAT(failure([] { Registry::set(USER, KEY, "Language", "German"); }),
+                EndsWith("Could not set registry key value: " + systemText(EACCES)));
+    EXPECT_EQ(Registry::get(USER, KEY, "Language"), "English");
+}
+
+TEST_F(RegistryTest, RootIsTheUsersConfigFolder) {
+    EXPECT_EQ(Registry::getRootPath(USER), config);
+    setenv("XDG_CONFIG_HOME", "relative/config", 1);
+    setenv("HOME", directory.c_str(), 1);
+    EXPECT_EQ(Registry::getRootPath(USER), directory + "/.config");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(Registry::getRootPath(USER), directory + "/.config");
+}
