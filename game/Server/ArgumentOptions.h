@@ -1,0 +1,22 @@
+#pragma once
+
+namespace orvek::core {
+class ArgumentManager;
+}
+
+namespace tarsune::server {
+
+// Declares the game server program's command-line options on an argument
+// table; the object itself keeps nothing.
+class ArgumentOptions {
+public:
+    static const char* const ADDRESS;
+    static const char* const NO_DEDICATED;
+    static const char* const NO_PUBLISH;
+    static const char* const NO_UPDATE;
+    static const char* const PORT;
+
+    explicit ArgumentOptions(orvek::core::ArgumentManager& argumentManager);
+};
+
+} // namespace tarsune::server

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include <boost/asio/ip/address.hpp>
+
+namespace orvek::core {
+class ArgumentManager;
+}
+
+namespace tarsune::server {
+
+// The game server program: takes its options, listens for players on TCP,
+// publishes its process ID and port in the user's process table, and runs
+// until SIGTERM or SIGINT, when it leaves the table and ends.
+class Server {
+public:
+    Server() = default;
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // The whole run; returns the exit status: 0 after a normal end, 1 when
+    // the server could not start (the reason is logged).
+    int main(int argc, char** argv);
+
+    // The value of "--port": empty means 0, any free port. Throws
+    // orvek::core::Exception for anything but a decimal number up to 65535.
+    static unsigned short parsePort(const std::string& value);
+    // The value of "--address". Throws orvek::core::Exception when it is no
+    // IP address.
+    static boost::asio::ip::address parseAddress(const std::string& value);
+
+private:
+    void initLog();
+    void run(orvek::core::ArgumentManager& arguments);
+};
+
+} // namespace tarsune::server
