@@ -1,0 +1,298 @@
+#include "engine/Core/StringManager.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include <fcntl.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+
+#include "engine/Core/DirectoryReader.h"
+#include "engine/Core/ErrorInterpreter.h"
+#include "engine/Core/Exception.h"
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Validator.h"
+
+namespace orvek::core {
+
+namespace {
+
+namespace ptree = boost::property_tree;
+
+const char* const ENTRY = "entry";
+const char* const NAME = "<xmlattr>.name";
+const char* const VALUE = "<xmlattr>.value";
+
+// Switches the calling thread to the C locale for the lifetime of the object,
+// so that numbers are written and parsed with a point whatever the program's
+// locale is.
+class CLocale {
+public:
+    CLocale() {
+        static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        if (c != static_cast<locale_t>(nullptr)) {
+            previous = ::uselocale(c);
+        }
+    }
+    ~CLocale() {
+        if (previous != static_cast<locale_t>(nullptr)) {
+            ::uselocale(previous);
+        }
+    }
+    CLocale(const CLocale&) = delete;
+    CLocale& operator=(const CLocale&) = delete;
+
+private:
+    locale_t previous = static_cast<locale_t>(nullptr);
+};
+
+// The value as a warning may show it: secrets are masked.
+std::string shownValue(const std::string& name, const std::string& value) {
+    if (name.find("Password") != std::string::npos) {
+        return "****";
+    }
+    return value;
+}
+
+// Rethrows the active exception as an orvek::core::Exception carrying its text.
+[[noreturn]] void rethrow() {
+    try {
+        throw;
+    } catch (const Exception&) {
+        throw;
+    } catch (const std::exception& e) {
+        ORVEK_THROW(e.what());
+    }
+}
+
+// Writes all bytes to the descriptor; false with errno set on failure.
+bool writeAll(int descriptor, const std::string& bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+// Replaces the file at path by the bytes: they go to a new file in the same
+// folder first, which is then renamed over the old one, so the old file stays
+// whole until the new one is complete.
+void replaceFile(const std::string& path, const std::string& bytes) {
+    const std::filesystem::path target(path);
+    std::string folder = target.parent_path().string();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    std::string temporary = folder + "/." + target.filename().string() + ".XXXXXX";
+    std::vector<char> buffer(temporary.begin(), temporary.end());
+    buffer.push_back('\0');
+
+    const int descriptor = ::mkstemp(buffer.data());
+    if (descriptor < 0) {
+        const std::string error = ErrorInterpreter::getLastSystemError();
+        ORVEK_THROW("Could not write \"" + path + "\": " + error);
+    }
+    temporary = buffer.data();
+    const auto fail = [&](int descriptorToClose) {
+        const std::string error = ErrorInterpreter::getLastSystemError();
+        if (descriptorToClose >= 0) {
+            ::close(descriptorToClose);
+        }
+        ::unlink(temporary.c_str());
+        ORVEK_THROW("Could not write \"" + path + "\": " + error);
+    };
+    if (!writeAll(descriptor, bytes) || ::fsync(descriptor) != 0) {
+        fail(descriptor);
+    }
+    if (::close(descriptor) != 0) {
+        fail(-1);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        fail(-1);
+    }
+}
+
+} // namespace
+
+StringManager::StringManager(const std::string& rootName) : rootName(rootName) {}
+
+StringManager::~StringManager() = default;
+
+unsigned int StringManager::getUnsignedInt(const std::string& name) const {
+    const std::string& text = get(name);
+    CLocale locale;
+    return toUnsignedInt(text, 10);
+}
+
+int StringManager::getInt(const std::string& name) const {
+    const std::string& text = get(name);
+    CLocale locale;
+    return toInt(text, 10);
+}
+
+float StringManager::getFloat(const std::string& name) const {
+    const std::string& text = get(name);
+    CLocale locale;
+    return toFloat(text);
+}
+
+bool StringManager::getBool(const std::string& name) const {
+    return toBool(get(name));
+}
+
+void StringManager::set(const std::string& name, const std::string& value) {
+    auto copy = std::make_unique<std::string>(value);
+    DataManager<std::string>::set(name, copy.get());
+    copy.release();
+}
+
+void StringManager::set(const std::string& name, const char* value) {
+    set(name, std::string(value));
+}
+
+void StringManager::set(const std::string& name, unsigned int value) {
+    std::string text;
+    {
+        CLocale locale;
+        text = toString(value);
+    }
+    set(name, text);
+}
+
+void StringManager::set(const std::string& name, int value) {
+    std::string text;
+    {
+        CLocale locale;
+        text = toString(value);
+    }
+    set(name, text);
+}
+
+void StringManager::set(const std::string& name, float value) {
+    std::string text;
+    {
+        CLocale locale;
+        text = toString(value);
+    }
+    set(name, text);
+}
+
+void StringManager::set(const std::string& name, bool value) {
+    set(name, std::string(value ? "1" : "0"));
+}
+
+namespace {
+
+// Stores the entries of a parsed document's root element: non-entry children
+// are skipped, empty names are skipped, names already held keep their value,
+// and values the validator rejects are skipped with a warning.
+void addEntries(StringManager& table, const ptree::ptree& document, const std::string& rootName,
+                const std::string& prefix, const Validator* validator) {
+    const ptree::ptree& root = document.get_child(ptree::ptree::path_type(rootName, '\0'));
+    for (const auto& child : root) {
+        if (child.first != ENTRY) {
+            continue;
+        }
+        const std::string name = child.second.get<std::string>(NAME);
+        const std::string value = child.second.get<std::string>(VALUE);
+        if (name.empty()) {
+            continue;
+        }
+        const std::string key = prefix + name;
+        if (table.contains(key) != nullptr) {
+            continue;
+        }
+        if (validator != nullptr && !validator->isValid(name, value)) {
+            ORVEK_WARNING(name + " \"" + shownValue(name, value) + "\" is invalid.");
+            continue;
+        }
+        table.set(key, value);
+    }
+}
+
+} // namespace
+
+void StringManager::setFromFile(const std::string& path, const Validator* validator, bool prefix) {
+    try {
+        if (path.empty() || !std::filesystem::exists(path)) {
+            return;
+        }
+        ptree::ptree document;
+        ptree::read_xml(path, document, ptree::xml_parser::no_comments);
+        const std::string namePrefix = prefix ? std::filesystem::path(path).stem().string() + "/" : std::string();
+        addEntries(*this, document, rootName, namePrefix, validator);
+    } catch (...) {
+        rethrow();
+    }
+}
+
+void StringManager::setFromMemory(const char* data, std::size_t size) {
+    try {
+        std::istringstream stream(data == nullptr ? std::string() : std::string(data, size));
+        ptree::ptree document;
+        ptree::read_xml(stream, document, 0);
+        addEntries(*this, document, rootName, std::string(), nullptr);
+    } catch (...) {
+        rethrow();
+    }
+}
+
+void StringManager::setFromDirectory(const std::string& directory) {
+    try {
+        DirectoryReader reader(directory);
+        while (reader.hasNext()) {
+            std::string fileName;
+            std::string path;
+            std::string stem;
+            std::string extension;
+            reader.read(fileName, path, stem, extension);
+            if (extension == ".xml") {
+                setFromFile(path, nullptr, true);
+            }
+        }
+    } catch (...) {
+        rethrow();
+    }
+}
+
+void StringManager::setToFile(const std::string& path, const Validator& validator) const {
+    if (path.empty()) {
+        return;
+    }
+    try {
+        ptree::ptree document;
+        ptree::ptree& root = document.add_child(ptree::ptree::path_type(rootName, '\0'), ptree::ptree());
+        for (const std::string& name : validator.getNames()) {
+            ptree::ptree& entry = root.add_child(ENTRY, ptree::ptree());
+            entry.put(NAME, name);
+            entry.put(VALUE, get(name));
+        }
+        std::ostringstream stream;
+        ptree::write_xml(stream, document, ptree::xml_writer_make_settings<std::string>('\t', 1, "utf-8"));
+        if (!stream) {
+            ORVEK_THROW("Could not write \"" + path + "\".");
+        }
+        replaceFile(path, stream.str());
+    } catch (...) {
+        rethrow();
+    }
+}
+
+} // namespace orvek::core

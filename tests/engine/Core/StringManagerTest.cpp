@@ -1,0 +1,456 @@
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <locale.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Exception.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/RegEx.h"
+#include "engine/Core/StringManager.h"
+#include "engine/Core/Validator.h"
+
+using orvek::core::ConfigManager;
+using orvek::core::Exception;
+using orvek::core::LanguageManager;
+using orvek::core::RegEx;
+using orvek::core::StringManager;
+using orvek::core::Validator;
+using orvek::core::logger;
+
+namespace {
+
+const char* const DECLARATION = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+
+// A fresh folder per test, with the log going to a file in it.
+class StringTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/StringManagerTest.XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root = pattern;
+        logger.setPrintTimeStamps(false);
+        logger.setPrintWarnings(false);
+        logger.setLogFile(root + "/test.log", std::ios_base::out);
+    }
+    void TearDown() override {
+        logger.setLogFile("", std::ios_base::out);
+        std::filesystem::remove_all(root);
+    }
+
+    std::string write(const std::string& relative, const std::string& text) const {
+        const std::filesystem::path path = std::filesystem::path(root) / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream stream(path, std::ios::binary);
+        stream << text;
+        return path.string();
+    }
+
+    static std::string read(const std::string& path) {
+        std::ifstream stream(path, std::ios::binary);
+        std::stringstream text;
+        text << stream.rdbuf();
+        return text.str();
+    }
+
+    // The messages of the warnings logged so far.
+    std::vector<std::string> warnings() const {
+        std::vector<std::string> messages;
+        std::ifstream stream(root + "/test.log");
+        std::string line;
+        while (std::getline(stream, line)) {
+            const std::string marker = ": Warning: ";
+            const auto found = line.find(marker);
+            if (found != std::string::npos) {
+                messages.push_back(line.substr(found + marker.size()));
+            }
+        }
+        return messages;
+    }
+
+    // Names of the folder's entries other than the ones given.
+    std::vector<std::string> otherEntries(const std::vector<std::string>& expected) const {
+        std::vector<std::string> others;
+        for (const auto& entry : std::filesystem::directory_iterator(root)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "test.log" && std::find(expected.begin(), expected.end(), name) == expected.end()) {
+                others.push_back(name);
+            }
+        }
+        return others;
+    }
+
+    std::string root;
+};
+
+std::string lookup(const StringManager& table, const std::string& name) {
+    const std::string* value = table.contains(name);
+    return value == nullptr ? "(missing)" : *value;
+}
+
+} // namespace
+
+TEST_F(StringTableTest, SettingsAreValidatedOnReadingAndWrittenBackSorted) {
+    const std::string file = write("Tarsune.xml", std::string(DECLARATION) +
+        "<!-- settings -->\n"
+        "<config version=\"2\">\n"
+        "\tloose text\n"
+        "\t<entry name=\"Zeta\" value=\"  keep  blanks \"/>\n"
+        "\t<entry name=\"Beta\" value=\"2\"/>\n"
+        "\t<entry name=\"Beta\" value=\"1\"/>\n"
+        "\t<entry name=\"Alpha\" value=\"+7\"/>\n"
+        "\t<entry name=\"Alpha\" value=\"8\"/>\n"
+        "\t<entry name=\"Unknown\" value=\"x\"/>\n"
+        "\t<entry name=\"\" value=\"empty name\"/>\n"
+        "\t<entry name=\"AccountPassword\" value=\"hunter2!\"/>\n"
+        "\t<entry name=\"Ratio\" value=\"0.50\"/>\n"
+        "\t<other name=\"Gamma\" value=\"not an entry\"/>\n"
+        "</config>\n");
+
+    Validator validator;
+    validator.set("AccountPassword", boost::regex("[0-9]*"));
+    validator.set("Alpha", RegEx::INT);
+    validator.set("Beta", RegEx::BOOL);
+    validator.set("Gamma", RegEx::DOUBLE);
+    validator.set("Ratio", RegEx::DOUBLE);
+    validator.set("Zeta", boost::regex());
+
+    ConfigManager config("config");
+    config.setValidator(&validator);
+    config.setFile(file);
+    config.readFromFile();
+
+    EXPECT_EQ(lookup(config, "Alpha"), "+7");           // the first value wins
+    EXPECT_EQ(lookup(config, "Beta"), "1");             // a rejected value leaves room for a later one
+    EXPECT_EQ(lookup(config, "Zeta"), "  keep  blanks "); // never trimmed
+    EXPECT_EQ(lookup(config, "Ratio"), "0.50");          // never re-formatted
+    EXPECT_EQ(lookup(config, "Unknown"), "(missing)");
+    EXPECT_EQ(lookup(config, "AccountPassword"), "(missing)");
+    EXPECT_EQ(lookup(config, "Gamma"), "(missing)");
+    EXPECT_EQ(lookup(config, ""), "(missing)");
+    EXPECT_EQ(config.getInt("Alpha"), 7);
+    EXPECT_TRUE(config.getBool("Beta"));
+
+    EXPECT_EQ(warnings(), (std::vector<std::string>{
+        "Beta \"2\" is invalid.",
+        "Unknown \"x\" is invalid.",
+        "AccountPassword \"****\" is invalid.",
+    }));
+    EXPECT_EQ(read(root + "/test.log").find("hunter2"), std::string::npos);
+
+    // Defaults fill what is missing; code-set names the validator lacks stay out of the file.
+    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"AccountPassword", ""}, {"Alpha", "1"}, {"Gamma", "0.25"}}) {
+        if (config.contains(name) == nullptr) {
+            config.set(name, value);
+        }
+    }
+    config.set("Scratch", "not written");
+    config.set("Beta", false);
+    config.writeToFile();
+
+    const std::string written = std::string(DECLARATION) +
+        "<config>\n"
+        "\t<entry name=\"AccountPassword\" value=\"\"/>\n"
+        "\t<entry name=\"Alpha\" value=\"+7\"/>\n"
+        "\t<entry name=\"Beta\" value=\"0\"/>\n"
+        "\t<entry name=\"Gamma\" value=\"0.25\"/>\n"
+        "\t<entry name=\"Ratio\" value=\"0.50\"/>\n"
+        "\t<entry name=\"Zeta\" value=\"  keep  blanks \"/>\n"
+        "</config>\n";
+    EXPECT_EQ(read(file), written);
+    EXPECT_TRUE(otherEntries({"Tarsune.xml"}).empty());
+
+    // The written form reads back and writes out byte for byte.
+    ConfigManager again("config");
+    again.setValidator(&validator);
+    again.setFile(file);
+    again.readFromFile();
+    again.writeToFile();
+    EXPECT_EQ(read(file), written);
+    EXPECT_EQ(warnings().size(), 3u);
+}
+
+TEST_F(StringTableTest, WrittenValuesAreEscapedAndReadBackExactly) {
+    Validator validator;
+    validator.set("Blanks", boost::regex());
+    validator.set("Marks", boost::regex());
+    StringManager table("config");
+    table.set("Marks", "<a & \"b\" 'c'>");
+    table.set("Blanks", "   ");
+    const std::string file = root + "/marks.xml";
+    table.setToFile(file, validator);
+    EXPECT_EQ(read(file), std::string(DECLARATION) +
+        "<config>\n"
+        "\t<entry name=\"Blanks\" value=\"&#32;  \"/>\n"
+        "\t<entry name=\"Marks\" value=\"&lt;a &amp; &quot;b&quot; &apos;c&apos;&gt;\"/>\n"
+        "</config>\n");
+
+    StringManager back("config");
+    back.setFromFile(file, &validator, false);
+    EXPECT_EQ(lookup(back, "Marks"), "<a & \"b\" 'c'>");
+    EXPECT_EQ(lookup(back, "Blanks"), "   ");
+}
+
+TEST_F(StringTableTest, AnEmptyValidatorWritesTheRootAlone) {
+    StringManager table("language");
+    table.set("Name", "value");
+    const std::string file = root + "/empty.xml";
+    table.setToFile(file, Validator());
+    EXPECT_EQ(read(file), std::string(DECLARATION) + "<language/>\n");
+}
+
+TEST_F(StringTableTest, MissingFilesAndPathsReadOrWriteNothing) {
+    ConfigManager config("config");
+    config.readFromFile();  // empty path
+    config.setFile(root + "/absent.xml");
+    config.readFromFile();
+    config.setFromDirectory(root + "/absent/");
+    config.setFromDirectory(write("plain.xml", "not a folder"));
+    Validator validator;
+    validator.set("A", boost::regex());
+    config.set("A", "1");
+    config.setToFile("", validator);
+    EXPECT_EQ(lookup(config, "A"), "1");
+    EXPECT_TRUE(warnings().empty());
+    EXPECT_TRUE(otherEntries({"plain.xml"}).empty());
+}
+
+TEST_F(StringTableTest, BadFilesThrowAndKeepWhatWasReadBefore) {
+    struct Case {
+        const char* label;
+        std::string text;
+        std::vector<std::string> stored;
+    };
+    const std::vector<Case> cases = {
+        {"wrong root", "<config><entry name=\"A\" value=\"1\"/></config>", {}},
+        {"not well-formed", "<language><entry name=\"A\" value=\"1\"/>", {}},
+        {"no value", "<language><entry name=\"A\" value=\"1\"/><entry name=\"B\"/><entry name=\"C\" value=\"3\"/></language>",
+         {"A"}},
+        {"no name", "<language><entry name=\"A\" value=\"1\"/><entry value=\"2\"/></language>", {"A"}},
+        {"empty", "", {}},
+    };
+    for (const Case& c : cases) {
+        LanguageManager table("language");
+        const std::string file = write("bad.xml", c.text);
+        EXPECT_THROW(table.setFromFile(file, nullptr, false), Exception) << c.label;
+        for (const char* name : {"A", "B", "C"}) {
+            const bool expected = std::find(c.stored.begin(), c.stored.end(), name) != c.stored.end();
+            EXPECT_EQ(table.contains(name) != nullptr, expected) << c.label << " " << name;
+        }
+    }
+
+    // A folder exists but cannot be parsed.
+    std::filesystem::create_directories(root + "/folder.xml");
+    ConfigManager config("config");
+    config.setFile(root + "/folder.xml");
+    EXPECT_THROW(config.readFromFile(), Exception);
+}
+
+TEST_F(StringTableTest, WritingFailuresLeaveTheOldFileWhole) {
+    Validator validator;
+    validator.set("A", boost::regex());
+    validator.set("B", boost::regex());
+
+    ConfigManager config("config");
+    const std::string file = write("Tarsune.xml", "old contents");
+    config.setFile(file);
+    try {
+        config.writeToFile();
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Validator not set."), std::string::npos) << e.what();
+    }
+
+    config.setValidator(&validator);
+    config.set("A", "1");
+    try {
+        config.writeToFile();
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("\"B\" does not exist."), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(read(file), "old contents");
+
+    config.setFile(root + "/missing/Tarsune.xml");
+    config.set("B", "2");
+    try {
+        config.writeToFile();
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find(root + "/missing/Tarsune.xml"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(root + "/missing"));
+
+    // A folder standing where the file must go: the new file cannot be renamed
+    // over it, and the temporary file goes away again.
+    std::filesystem::create_directories(root + "/folder.xml/inside");
+    config.setFile(root + "/folder.xml");
+    EXPECT_THROW(config.writeToFile(), Exception);
+    EXPECT_TRUE(std::filesystem::is_directory(root + "/folder.xml/inside"));
+    EXPECT_TRUE(otherEntries({"Tarsune.xml", "folder.xml"}).empty());
+
+    // A folder that does not let us create files.
+    if (::geteuid() != 0) {
+        std::filesystem::create_directories(root + "/locked");
+        const std::string locked = write("locked/Tarsune.xml", "old contents");
+        ::chmod((root + "/locked").c_str(), 0500);
+        config.setFile(locked);
+        EXPECT_THROW(config.writeToFile(), Exception);
+        ::chmod((root + "/locked").c_str(), 0700);
+        EXPECT_EQ(read(locked), "old contents");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + "/locked"),
+                                std::filesystem::directory_iterator()), 1);
+    }
+
+    config.setFile(file);
+    config.writeToFile();
+    EXPECT_EQ(read(file), std::string(DECLARATION) +
+        "<config>\n\t<entry name=\"A\" value=\"1\"/>\n\t<entry name=\"B\" value=\"2\"/>\n</config>\n");
+    EXPECT_TRUE(otherEntries({"Tarsune.xml", "folder.xml", "locked"}).empty());
+}
+
+TEST_F(StringTableTest, TypedValues) {
+    StringManager table("config");
+    table.set("True", true);
+    table.set("False", false);
+    table.set("Half", 0.5f);
+    table.set("Two", 2.0f);
+    table.set("Third", 1.0f / 3.0f);
+    table.set("Negative", -42);
+    table.set("Large", 4294967295u);
+    table.set("Literal", "text");
+    table.set("Empty", std::string());
+
+    EXPECT_EQ(table.get("True"), "1");
+    EXPECT_EQ(table.get("False"), "0");
+    EXPECT_FALSE(table.getBool("False"));
+    EXPECT_TRUE(table.getBool("True"));
+    EXPECT_EQ(table.get("Half"), "0.5");
+    EXPECT_EQ(table.get("Two"), "2");
+    EXPECT_EQ(table.get("Third"), "0.333333");
+    EXPECT_FLOAT_EQ(table.getFloat("Half"), 0.5f);
+    EXPECT_EQ(table.get("Negative"), "-42");
+    EXPECT_EQ(table.getInt("Negative"), -42);
+    EXPECT_EQ(table.get("Large"), "4294967295");
+    EXPECT_EQ(table.getUnsignedInt("Large"), 4294967295u);
+    EXPECT_EQ(table.get("Literal"), "text");
+    EXPECT_EQ(table.get("Empty"), "");
+
+    // A stored value is replaced, and a reference to the new one stays valid.
+    const std::string& literal = table.get("Literal");
+    table.set("Literal", "other");
+    EXPECT_EQ(table.get("Literal"), "other");
+    EXPECT_NE(&literal, nullptr);
+
+    try {
+        table.getInt("Nope");
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Nope\" does not exist."), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(table.getInt("Literal"), Exception);
+    EXPECT_THROW(table.getBool("Negative"), Exception);
+    EXPECT_THROW(table.getFloat("Literal"), Exception);
+}
+
+TEST_F(StringTableTest, NumbersUseThePointWhateverTheProgramLocale) {
+    // Builds a German locale (decimal comma) in the test folder.
+    const std::string locales = root + "/locales";
+    std::filesystem::create_directories(locales);
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 && !std::filesystem::exists(locales + "/de_DE.UTF-8/LC_NUMERIC")) {
+        GTEST_SKIP() << "localedef cannot build de_DE";
+    }
+    ::setenv("LOCPATH", locales.c_str(), 1);
+    if (::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        ::unsetenv("LOCPATH");
+        GTEST_SKIP() << "de_DE.UTF-8 not usable";
+    }
+    char check[16];
+    std::snprintf(check, sizeof(check), "%.1f", 0.5);
+    const std::string program = check;
+
+    StringManager table("config");
+    table.set("Half", 0.5f);
+    table.set("Quarter", "0.25");
+    const std::string half = table.get("Half");
+    float quarter = 0.0f;
+    EXPECT_NO_THROW(quarter = table.getFloat("Quarter"));
+
+    ::setlocale(LC_ALL, "C");
+    ::unsetenv("LOCPATH");
+    ASSERT_EQ(program, "0,5");  // the locale really was in effect
+    EXPECT_EQ(half, "0.5");
+    EXPECT_FLOAT_EQ(quarter, 0.25f);
+}
+
+TEST_F(StringTableTest, MemoryDocumentsSkipCommentsAndKeepTheFirstValue) {
+    const std::string document =
+        "<language><!-- note --><entry name=\"A\" value=\"1\"/><entry name=\"A\" value=\"2\"/>"
+        "<entry name=\"\" value=\"3\"/><entry name=\"B\" value=\" b \"/></language>";
+    LanguageManager table("language");
+    table.set("B", "set before");
+    table.setFromMemory(document.data(), document.size());
+    EXPECT_EQ(lookup(table, "A"), "1");
+    EXPECT_EQ(lookup(table, "B"), "set before");
+    EXPECT_EQ(lookup(table, ""), "(missing)");
+    EXPECT_TRUE(warnings().empty());
+
+    const std::string broken = "<language><entry name=\"C\" value=\"1\"/>";
+    EXPECT_THROW(table.setFromMemory(broken.data(), broken.size()), Exception);
+    EXPECT_THROW(table.setFromMemory(nullptr, 0), Exception);
+}
+
+TEST_F(StringTableTest, LanguageTreeReadsChosenLanguageFirstThenEnglish) {
+    const auto entries = [](const std::vector<std::pair<std::string, std::string>>& pairs) {
+        std::string text = std::string(DECLARATION) + "<language>\n";
+        for (const auto& [name, value] : pairs) {
+            text += "\t<entry name=\"" + name + "\" value=\"" + value + "\"/>\n";
+        }
+        return text + "</language>\n";
+    };
+    const std::string data = root + "/Data/";
+    const std::string user = root + "/User/Data/";
+    write("Data/Core/Languages/German/Units.xml", entries({{"Name", "Marinesoldat"}, {"Only", "nur deutsch"}}));
+    write("Data/Core/Languages/German/Menus/GUI.xml", entries({{"Title", "Titel"}}));
+    write("Data/Core/Languages/German/Notes.XML", entries({{"Note", "upper-case extension"}}));
+    write("Data/Core/Languages/German/Units.xml.bak", entries({{"Backup", "other extension"}}));
+    write("Data/Core/Languages/English/Units.xml", entries({{"Name", "Marine"}, {"Missing", "English text"}}));
+    write("Data/Core/Languages/English/GUI.xml", entries({{"Title", "Title"}, {"Quit", "Quit"}}));
+    write("User/Data/Core/Languages/German/Units.xml", entries({{"Name", "Eigener Marine"}}));
+
+    LanguageManager language("language");
+    const auto nonEmptyFolder = [](const std::string& folder) {
+        return std::filesystem::is_directory(folder) && !std::filesystem::is_empty(folder);
+    };
+    const std::string userFolder = user + "Core/Languages/German/";
+    if (nonEmptyFolder(userFolder)) {
+        language.setFromDirectory(userFolder);
+    }
+    language.setFromDirectory(data + "Core/Languages/German/");
+    language.setFromDirectory(data + "Core/Languages/English/");
+
+    EXPECT_EQ(lookup(language, "Units/Name"), "Eigener Marine");
+    EXPECT_EQ(lookup(language, "Units/Only"), "nur deutsch");
+    EXPECT_EQ(lookup(language, "Units/Missing"), "English text");
+    EXPECT_EQ(lookup(language, "GUI/Title"), "Titel");
+    EXPECT_EQ(lookup(language, "GUI/Quit"), "Quit");
+    EXPECT_EQ(lookup(language, "Menus/GUI/Title"), "(missing)");
+    EXPECT_EQ(lookup(language, "Notes/Note"), "(missing)");
+    EXPECT_EQ(lookup(language, "Units.xml/Backup"), "(missing)");
+    EXPECT_EQ(lookup(language, "Name"), "(missing)");
+    EXPECT_TRUE(warnings().empty());
+
+    // A settings file in the tree is not a language file.
+    write("Data/Core/Languages/Broken/Config.xml", "<config><entry name=\"A\" value=\"1\"/></config>");
+    EXPECT_THROW(language.setFromDirectory(data + "Core/Languages/Broken/"), Exception);
+}
