@@ -56,12 +56,25 @@ private:
     locale_t previous = static_cast<locale_t>(nullptr);
 };
 
-// The value as a warning may show it: secrets are masked.
+// The value as a warning may show it: the values of secret keys (any name
+// holding "password" in any case) are masked.
 std::string shownValue(const std::string& name, const std::string& value) {
-    if (name.find("Password") != std::string::npos) {
+    std::string lower = name;
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    if (lower.find("password") != std::string::npos) {
         return "****";
     }
     return value;
+}
+
+// The file name of the path without its last extension.
+std::string stemOf(const std::string& path) {
+    const std::string fileName = std::filesystem::path(path).filename().string();
+    return fileName.substr(0, fileName.rfind('.'));
 }
 
 // Rethrows the active exception as an orvek::core::Exception carrying its text.
@@ -236,7 +249,7 @@ void StringManager::setFromFile(const std::string& path, const Validator* valida
         }
         ptree::ptree document;
         ptree::read_xml(path, document, ptree::xml_parser::no_comments);
-        const std::string namePrefix = prefix ? std::filesystem::path(path).stem().string() + "/" : std::string();
+        const std::string namePrefix = prefix ? stemOf(path) + "/" : std::string();
         addEntries(*this, document, rootName, namePrefix, validator);
     } catch (...) {
         rethrow();

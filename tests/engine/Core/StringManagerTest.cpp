@@ -112,6 +112,7 @@ TEST_F(StringTableTest, SettingsAreValidatedOnReadingAndWrittenBackSorted) {
         "\t<entry name=\"\" value=\"empty name\"/>\n"
         "\t<entry name=\"AccountPassword\" value=\"hunter2!\"/>\n"
         "\t<entry name=\"Ratio\" value=\"0.50\"/>\n"
+        "\t<entry name=\"Rconpassword\" value=\"letmein\"/>\n"
         "\t<other name=\"Gamma\" value=\"not an entry\"/>\n"
         "</config>\n");
 
@@ -143,8 +144,10 @@ TEST_F(StringTableTest, SettingsAreValidatedOnReadingAndWrittenBackSorted) {
         "Beta \"2\" is invalid.",
         "Unknown \"x\" is invalid.",
         "AccountPassword \"****\" is invalid.",
+        "Rconpassword \"****\" is invalid.",
     }));
     EXPECT_EQ(read(root + "/test.log").find("hunter2"), std::string::npos);
+    EXPECT_EQ(read(root + "/test.log").find("letmein"), std::string::npos);
 
     // Defaults fill what is missing; code-set names the validator lacks stay out of the file.
     for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
@@ -176,7 +179,7 @@ TEST_F(StringTableTest, SettingsAreValidatedOnReadingAndWrittenBackSorted) {
     again.readFromFile();
     again.writeToFile();
     EXPECT_EQ(read(file), written);
-    EXPECT_EQ(warnings().size(), 3u);
+    EXPECT_EQ(warnings().size(), 4u);
 }
 
 TEST_F(StringTableTest, WrittenValuesAreEscapedAndReadBackExactly) {
@@ -424,6 +427,7 @@ TEST_F(StringTableTest, LanguageTreeReadsChosenLanguageFirstThenEnglish) {
     write("Data/Core/Languages/German/Menus/GUI.xml", entries({{"Title", "Titel"}}));
     write("Data/Core/Languages/German/Notes.XML", entries({{"Note", "upper-case extension"}}));
     write("Data/Core/Languages/German/Units.xml.bak", entries({{"Backup", "other extension"}}));
+    write("Data/Core/Languages/German/Tips.v2.xml", entries({{"Hint", "Tipp"}}));
     write("Data/Core/Languages/English/Units.xml", entries({{"Name", "Marine"}, {"Missing", "English text"}}));
     write("Data/Core/Languages/English/GUI.xml", entries({{"Title", "Title"}, {"Quit", "Quit"}}));
     write("User/Data/Core/Languages/German/Units.xml", entries({{"Name", "Eigener Marine"}}));
@@ -444,6 +448,7 @@ TEST_F(StringTableTest, LanguageTreeReadsChosenLanguageFirstThenEnglish) {
     EXPECT_EQ(lookup(language, "Units/Missing"), "English text");
     EXPECT_EQ(lookup(language, "GUI/Title"), "Titel");
     EXPECT_EQ(lookup(language, "GUI/Quit"), "Quit");
+    EXPECT_EQ(lookup(language, "Tips.v2/Hint"), "Tipp");
     EXPECT_EQ(lookup(language, "Menus/GUI/Title"), "(missing)");
     EXPECT_EQ(lookup(language, "Notes/Note"), "(missing)");
     EXPECT_EQ(lookup(language, "Units.xml/Backup"), "(missing)");
