@@ -1,0 +1,15 @@
+#include "engine/Network/HTTPRequest.h"
+
+namespace orvek::network {
+
+std::string HTTPRequest::userAgent;
+
+const std::string& HTTPRequest::getUserAgent() {
+    return userAgent;
+}
+
+void HTTPRequest::setUserAgent(const std::string& text) {
+    userAgent = text;
+}
+
+} // namespace orvek::network

@@ -1,0 +1,75 @@
+#include "game/Client/Core/DefaultConfig.h"
+
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/RegEx.h"
+#include "game/Core/RegEx.h"
+
+namespace tarsune::client::core {
+
+const unsigned int DefaultConfig::TIPS = 25;
+
+DefaultConfig::DefaultConfig(orvek::core::ConfigManager& config) : tarsune::core::DefaultConfig(config) {}
+
+void DefaultConfig::set() {
+    using orvek::core::RegEx;
+    using GameRegEx = tarsune::core::RegEx;
+    const boost::regex any;
+
+    tarsune::core::DefaultConfig::set();
+
+    add("AccountName", "", GameRegEx::ACCOUNT_NAME);
+    add("AccountPassword", "", GameRegEx::ACCOUNT_PASSWORD);
+    add("AlienAggression", "2", RegEx::INT, &isUsableInt);
+    add("AlwaysShowHealthBars", "1", RegEx::BOOL);
+    add("AmbientVolume", toRealText(0.25), RegEx::DOUBLE, &isUsableReal);
+    add("AnisotropicFiltering", "4", RegEx::UNSIGNED_INT, &isUsableUnsignedInt);
+    add("AntiAliasing", "0", RegEx::BOOL);
+    add("AutoCycleUnits", "1", RegEx::BOOL);
+    add("AutoSave", "1", RegEx::BOOL);
+    add("CutsceneVolume", toRealText(0.5), RegEx::DOUBLE, &isUsableReal);
+    add("Difficulty", "2", RegEx::INT, &isUsableInt);
+    add("DiscoveryHelp", "1", RegEx::BOOL);
+    add("DisplayMode", "0", RegEx::UNSIGNED_INT, &isUsableDisplayMode);
+    add("EffectsVolume", toRealText(1.0), RegEx::DOUBLE, &isUsableReal);
+    add("Faction", "Random", any);
+    add("FontStyle", "0", RegEx::UNSIGNED_INT, &isUsableUnsignedInt);
+    add("FormersBuildFarms", "1", RegEx::BOOL);
+    add("FormersBuildMines", "1", RegEx::BOOL);
+    add("FormersBuildRoads", "1", RegEx::BOOL);
+    add("FormersClearForests", "1", RegEx::BOOL);
+    add("FormersClearFungus", "1", RegEx::BOOL);
+    add("FormersClearPollution", "1", RegEx::BOOL);
+    add("FormersGrowForests", "1", RegEx::BOOL);
+    add("FormersGrowFungus", "1", RegEx::BOOL);
+    add("FullScreenResolution", "0x0", GameRegEx::RESOLUTION, &isUsableResolution);
+    add("GrabInput", "0", RegEx::BOOL);
+    add("InterfaceVolume", toRealText(0.75), RegEx::DOUBLE, &isUsableReal);
+    add("KeyboardScrollSpeed", toRealText(0.5), RegEx::DOUBLE, &isUsableReal);
+    add("MasterVolume", toRealText(1.0), RegEx::DOUBLE, &isUsableReal);
+    add("MouseScrollSpeed", toRealText(0.5), RegEx::DOUBLE, &isUsableReal);
+    add("MusicVolume", toRealText(0.25), RegEx::DOUBLE, &isUsableReal);
+    add("Pace", "1", RegEx::INT, &isUsableInt);
+    add("PlayCutscenes", "1", RegEx::BOOL);
+    add("RememberAccountPassword", "0", RegEx::BOOL);
+    add("ShadowQuality", "1", RegEx::INT, &isUsableInt);
+    add("ShowAdditionalOrders", "1", RegEx::BOOL);
+    add("ShowGrid", "1", RegEx::BOOL);
+    add("ShowTips", "1", RegEx::BOOL);
+    add("TextureQuality", "2", RegEx::INT, &isUsableInt);
+
+    for (unsigned int tip = 0; tip < TIPS; ++tip) {
+        add("Tip" + orvek::core::toString(tip) + "Shown", "0", RegEx::BOOL);
+    }
+
+    add("VerticalSynchronization", "1", RegEx::BOOL);
+    add("VoiceVolume", toRealText(0.25), RegEx::DOUBLE, &isUsableReal);
+    add("WindowedResolution", "1280x720", GameRegEx::RESOLUTION, &isUsableResolution);
+    add("WorldShape", "3", RegEx::INT, &isUsableInt);
+    add("WorldSize", "2", RegEx::INT, &isUsableInt);
+}
+
+bool DefaultConfig::isUsableDisplayMode(const std::string& value) {
+    return isUsableUnsignedInt(value) && orvek::core::toUnsignedInt(value) <= 2;
+}
+
+} // namespace tarsune::client::core
