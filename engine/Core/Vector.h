@@ -193,9 +193,9 @@ public:
         }
         return *this;
     }
-    // Each component c (w included) becomes c + t * (o.c - c).
+    // Each of x, y and z becomes c + t * (o.c - c).
     Vector& linearInterpolateComponents(const Vector& o, float t) {
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 3; ++i) {
             components[i] = components[i] + t * (o.components[i] - components[i]);
         }
         return *this;
