@@ -1,0 +1,91 @@
+#include "game/Client/Core/ServerManager.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Process.h"
+#include "engine/Core/ProcessManager.h"
+#include "game/Core/Binaries.h"
+#include "game/Core/ProcessControl.h"
+
+namespace tarsune::client::core {
+
+const std::string ServerManager::PROCESS_NAME = "Server";
+
+ServerManager::ServerManager(orvek::core::Core& core, tarsune::core::ProcessControl& processControl)
+    : core(core), processControl(processControl) {}
+
+void ServerManager::start(bool loopbackOnly, bool unpublished) {
+    terminate();
+    const std::vector<std::string> commandLine = getCommandLine(loopbackOnly, unpublished);
+    // Hidden, with the client's own standard streams, started in the folder of
+    // the executable.
+    const orvek::core::Process::Context context;
+    core.getProcessManager()->set(PROCESS_NAME, new orvek::core::Process(commandLine, context));
+}
+
+unsigned short ServerManager::getPort() {
+    orvek::core::Process* process = core.getProcessManager()->contains(PROCESS_NAME);
+    if (process == nullptr) {
+        return 0;
+    }
+    const int id = process->getID();
+    orvek::core::logger.logInfo(std::string("process->isRunning(): ") + (process->isRunning() ? "1" : "0"));
+    orvek::core::logger.logInfo(std::string("processControl.hasServer(): ") +
+                                (processControl.hasServer(id) ? "1" : "0"));
+    if (!process->isRunning()) {
+        return 0;
+    }
+    if (!processControl.hasServer(id)) {
+        return 0;
+    }
+    return processControl.getServerPort(id);
+}
+
+void ServerManager::terminate() {
+    orvek::core::Process* process = core.getProcessManager()->contains(PROCESS_NAME);
+    if (process != nullptr) {
+        if (process->isRunning()) {
+            ORVEK_WARNING("Forcing termination of server process ...");
+            const int id = process->getID();
+            process->terminate(false);
+            // A killed process ends at once; should the system keep it, the
+            // client goes on rather than hang.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(TERMINATE_WAIT_MILLISECONDS);
+            while (process->isRunning() && std::chrono::steady_clock::now() < end) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (process->isRunning()) {
+                ORVEK_WARNING("Server process \"" + orvek::core::toString(id) + "\" did not end.");
+            }
+            processControl.removeServer(id);
+        }
+        core.getProcessManager()->remove(PROCESS_NAME, true);
+    }
+    for (const int id : processControl.getServers()) {
+        ORVEK_WARNING("Forcing termination of server process ...");
+        orvek::core::Process::terminate(id, false);
+        processControl.removeServer(id);
+    }
+}
+
+std::vector<std::string> ServerManager::getCommandLine(bool loopbackOnly, bool unpublished) const {
+    std::vector<std::string> commandLine;
+    commandLine.push_back(tarsune::core::Binaries::SERVER);
+    commandLine.push_back("--port=" + core.getConfigManager()->get("ServerPort"));
+    if (loopbackOnly) {
+        commandLine.push_back("--address=127.0.0.1");
+    }
+    if (unpublished) {
+        commandLine.push_back("--no-publish");
+    }
+    commandLine.push_back("--no-update");
+    commandLine.push_back("--no-dedicated");
+    return commandLine;
+}
+
+} // namespace tarsune::client::core
