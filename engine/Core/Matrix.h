@@ -20,7 +20,7 @@ public:
     Matrix(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13, float m20, float m21,
            float m22, float m23, float m30, float m31, float m32, float m33);
     // The rotation matrix of a (unit) quaternion.
-    explicit Matrix(const Quaternion& quaternion);
+    Matrix(const Quaternion& quaternion);
 
     float operator[](int index) const { return elements[index]; }
     float& operator[](int index) { return elements[index]; }

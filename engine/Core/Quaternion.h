@@ -14,10 +14,10 @@ class Quaternion {
 public:
     constexpr Quaternion(float x = 0.0f, float y = 0.0f, float z = 0.0f, float w = 1.0f) : components{x, y, z, w} {}
     // The rotation held in the upper-left 3x3 block of the matrix.
-    explicit Quaternion(const Matrix& matrix);
+    Quaternion(const Matrix& matrix);
     // Reads the attributes x, y, z (default 0) and w (default 1); a missing or
     // unreadable attribute keeps its default.
-    explicit Quaternion(const boost::property_tree::ptree& element);
+    Quaternion(const boost::property_tree::ptree& element);
 
     float getX() const { return components[0]; }
     float getY() const { return components[1]; }

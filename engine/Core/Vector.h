@@ -25,7 +25,7 @@ public:
     Vector(const std::string& text);
     // Reads the attributes x, y, z (default 0) and w (default 1); a missing or
     // unreadable attribute keeps its default.
-    explicit Vector(const boost::property_tree::ptree& element);
+    Vector(const boost::property_tree::ptree& element);
 
     Vector& operator=(const Vector& other) = default;
     // Reads up to four numbers separated by white space into x, y, z and w;
