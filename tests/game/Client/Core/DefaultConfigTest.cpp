@@ -1,0 +1,252 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Validator.h"
+#include "game/Client/Core/DefaultConfig.h"
+
+namespace {
+
+using orvek::core::logger;
+using tarsune::client::core::DefaultConfig;
+
+// Every key of the client's settings file with the text its default is stored as.
+std::map<std::string, std::string> expectedDefaults() {
+    std::map<std::string, std::string> defaults = {
+        {"GameName", "Tarsune"},
+        {"ServerPassword", ""},
+        {"ServerPort", "0"},
+        {"SpokenLanguage", "English"},
+        {"WrittenLanguage", "English"},
+        {"AccountName", ""},
+        {"AccountPassword", ""},
+        {"AlienAggression", "2"},
+        {"AlwaysShowHealthBars", "1"},
+        {"AmbientVolume", "0.250000"},
+        {"AnisotropicFiltering", "4"},
+        {"AntiAliasing", "0"},
+        {"AutoCycleUnits", "1"},
+        {"AutoSave", "1"},
+        {"CutsceneVolume", "0.500000"},
+        {"Difficulty", "2"},
+        {"DiscoveryHelp", "1"},
+        {"DisplayMode", "0"},
+        {"EffectsVolume", "1.000000"},
+        {"Faction", "Random"},
+        {"FontStyle", "0"},
+        {"FormersBuildFarms", "1"},
+        {"FormersBuildMines", "1"},
+        {"FormersBuildRoads", "1"},
+        {"FormersClearForests", "1"},
+        {"FormersClearFungus", "1"},
+        {"FormersClearPollution", "1"},
+        {"FormersGrowForests", "1"},
+        {"FormersGrowFungus", "1"},
+        {"FullScreenResolution", "0x0"},
+        {"GrabInput", "0"},
+        {"InterfaceVolume", "0.750000"},
+        {"KeyboardScrollSpeed", "0.500000"},
+        {"MasterVolume", "1.000000"},
+        {"MouseScrollSpeed", "0.500000"},
+        {"MusicVolume", "0.250000"},
+        {"Pace", "1"},
+        {"PlayCutscenes", "1"},
+        {"RememberAccountPassword", "0"},
+        {"ShadowQuality", "1"},
+        {"ShowAdditionalOrders", "1"},
+        {"ShowGrid", "1"},
+        {"ShowTips", "1"},
+        {"TextureQuality", "2"},
+        {"VerticalSynchronization", "1"},
+        {"VoiceVolume", "0.250000"},
+        {"WindowedResolution", "1280x720"},
+        {"WorldShape", "3"},
+        {"WorldSize", "2"},
+    };
+    for (int tip = 0; tip < 25; ++tip) {
+        defaults["Tip" + std::to_string(tip) + "Shown"] = "0";
+    }
+    return defaults;
+}
+
+class ClientDefaultConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ClientDefaultConfigTest.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        home = pattern;
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        logger.setLogFile(home + "/test.log", std::ios_base::out);
+        config.setValidator(&validator);
+    }
+
+    void TearDown() override {
+        logger.setLogFile("", std::ios_base::out);
+        std::filesystem::remove_all(home);
+    }
+
+    void load(const std::vector<std::pair<std::string, std::string>>& entries) {
+        DefaultConfig validation(config);
+        validation.setValidation();
+        const std::string file = home + "/Tarsune.xml";
+        std::ofstream stream(file);
+        stream << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config>\n";
+        for (const auto& [name, value] : entries) {
+            stream << "\t<entry name=\"" << name << "\" value=\"" << value << "\"/>\n";
+        }
+        stream << "</config>\n";
+        stream.close();
+        config.setFile(file);
+        config.readFromFile();
+        DefaultConfig defaults(config);
+        defaults.setDefaults();
+    }
+
+    std::string read(const std::string& path) const {
+        std::ifstream stream(path);
+        std::stringstream text;
+        text << stream.rdbuf();
+        return text.str();
+    }
+
+    void expectDefaults() const {
+        for (const auto& [name, value] : expectedDefaults()) {
+            const std::string* stored = config.contains(name);
+            ASSERT_NE(stored, nullptr) << name;
+            EXPECT_EQ(*stored, value) << name;
+        }
+    }
+
+    std::string home;
+    orvek::core::Validator validator;
+    orvek::core::ConfigManager config{"config"};
+};
+
+TEST_F(ClientDefaultConfigTest, EveryKeyIsDeclaredOnce) {
+    DefaultConfig table(config);
+    table.setValidation();
+    std::set<std::string> names;
+    for (const auto& entry : expectedDefaults()) {
+        names.insert(entry.first);
+    }
+    EXPECT_EQ(validator.getNames(), names);
+    // Keys declared without a pattern accept anything.
+    EXPECT_TRUE(validator.isValid("Faction", "any text at all"));
+    EXPECT_FALSE(validator.isValid("Tip25Shown", "0"));
+}
+
+TEST_F(ClientDefaultConfigTest, MissingFileGivesEveryDefault) {
+    config.setFile(home + "/Missing.xml");
+    DefaultConfig(config).setValidation();
+    config.readFromFile();
+    DefaultConfig(config).setDefaults();
+    expectDefaults();
+}
+
+TEST_F(ClientDefaultConfigTest, BadValuesEndWithTheExactDefaults) {
+    load({
+        {"ServerPort", "123456"},                // six digits
+        {"AutoSave", "true"},                    // not a switch
+        {"ShowGrid", "2"},                       // not a switch
+        {"WindowedResolution", "1280X720"},      // capital X
+        {"FullScreenResolution", "1920 x 1080"}, // blanks
+        {"Tip25Shown", "1"},                     // no such tip
+        {"TipShown", "1"},                       // no such key
+        {"AccountName", "has blank"},            // not an account name
+        {"AlienAggression", "1.5"},              // not an integer
+        {"AnisotropicFiltering", "-4"},          // not unsigned
+        {"GameName", ""},                        // a game needs a name
+        // Values that pass their pattern but that their readers cannot use.
+        {"DisplayMode", "3"},
+        {"AmbientVolume", "."},
+        {"MusicVolume", "-"},
+        {"ShadowQuality", "99999999999"},
+        {"FontStyle", "4294967296"},
+        {"WindowedResolution", "99999999999x1"}, // a second entry: the first was refused
+        {"WrittenLanguage", "../English"},
+        {"SpokenLanguage", "Languages/x"},
+    });
+    expectDefaults();
+
+    const std::string log = read(home + "/test.log");
+    for (const char* warning : {"ServerPort \"123456\" is invalid.", "AutoSave \"true\" is invalid.",
+                                "WindowedResolution \"1280X720\" is invalid.", "Tip25Shown \"1\" is invalid.",
+                                "DisplayMode \"3\" cannot be used.", "AmbientVolume \".\" cannot be used.",
+                                "WindowedResolution \"99999999999x1\" cannot be used."}) {
+        EXPECT_NE(log.find(warning), std::string::npos) << warning;
+    }
+    EXPECT_EQ(config.contains("Tip25Shown"), nullptr);
+    EXPECT_EQ(config.contains("TipShown"), nullptr);
+}
+
+TEST_F(ClientDefaultConfigTest, UsableValuesAreKeptAsWritten) {
+    load({
+        {"AmbientVolume", "1"},
+        {"MusicVolume", ".5"},
+        {"DisplayMode", "2"},
+        {"TextureQuality", "5"},
+        {"Faction", "Any Faction Name"},
+        {"AccountName", "Player_1"},
+        {"AccountPassword", "hunter2"},
+        {"Tip24Shown", "1"},
+        {"WindowedResolution", "1600x900"},
+        {"ServerPort", "65535"},
+    });
+    EXPECT_EQ(config.get("AmbientVolume"), "1");
+    EXPECT_EQ(config.get("MusicVolume"), ".5");
+    EXPECT_EQ(config.get("DisplayMode"), "2");
+    EXPECT_EQ(config.get("TextureQuality"), "5");
+    EXPECT_EQ(config.get("Faction"), "Any Faction Name");
+    EXPECT_EQ(config.get("AccountName"), "Player_1");
+    EXPECT_EQ(config.get("Tip24Shown"), "1");
+    EXPECT_EQ(config.get("WindowedResolution"), "1600x900");
+    EXPECT_EQ(config.get("ServerPort"), "65535");
+    // A secret never reaches the log.
+    EXPECT_EQ(read(home + "/test.log").find("hunter2"), std::string::npos);
+}
+
+TEST_F(ClientDefaultConfigTest, WrittenFileIsSortedAndHoldsOnlyDeclaredKeys) {
+    load({{"Tip25Shown", "1"}, {"ShowGrid", "0"}});
+    config.set("SetByCode", std::string("x"));
+    const std::string written = home + "/Written.xml";
+    config.setFile(written);
+    config.writeToFile();
+
+    std::vector<std::string> names;
+    std::map<std::string, std::string> values;
+    std::istringstream lines(read(written));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string nameStart = "<entry name=\"";
+        const std::string::size_type at = line.find(nameStart);
+        if (at == std::string::npos) {
+            continue;
+        }
+        const std::string::size_type nameEnd = line.find('"', at + nameStart.size());
+        const std::string name = line.substr(at + nameStart.size(), nameEnd - at - nameStart.size());
+        const std::string::size_type valueStart = line.find("value=\"", nameEnd) + 7;
+        values[name] = line.substr(valueStart, line.find('"', valueStart) - valueStart);
+        names.push_back(name);
+    }
+    std::map<std::string, std::string> expected = expectedDefaults();
+    expected["ShowGrid"] = "0";
+    std::vector<std::string> sorted;
+    for (const auto& entry : expected) {
+        sorted.push_back(entry.first);
+    }
+    EXPECT_EQ(names, sorted);
+    EXPECT_EQ(values, expected);
+}
+
+} // namespace

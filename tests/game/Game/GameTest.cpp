@@ -1,0 +1,287 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/Core/Legal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const std::string PROGRAM = std::string(TEST_PROGRAMS_DIR) + "/ShellTestGame";
+const std::string UPDATER = std::string(TARSUNE_BINARIES_DIR) + "/TarsuneUpdater";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream stream(path);
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+// The messages of a log, without their time stamps.
+std::vector<std::string> messages(const fs::path& path) {
+    std::vector<std::string> lines;
+    std::istringstream stream(readFile(path));
+    std::string line;
+    while (std::getline(stream, line)) {
+        const std::string::size_type end = line.find("] ");
+        lines.push_back(line.rfind("[", 0) == 0 && end != std::string::npos ? line.substr(end + 2) : line);
+    }
+    return lines;
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Runs the test program in a home of its own: HOME and the XDG folders point
+// into a fresh temporary folder, and the program runs from its "Binaries"
+// folder, so "../Cache/" lands in the temporary folder too.
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/GameTest.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        home = pattern;
+        binaries = home / "Binaries";
+        fs::create_directories(binaries);
+        userData = home / "data" / "Orvek Studios" / "Tarsune";
+    }
+
+    void TearDown() override { fs::remove_all(home); }
+
+    int run(const std::string& program, const std::string& arguments, const std::string& environment = "") {
+        const std::string command = "cd '" + binaries.string() + "' && env HOME='" + home.string() +
+                                    "' XDG_DATA_HOME='" + (home / "data").string() + "' XDG_CONFIG_HOME='" +
+                                    (home / "config").string() + "' " + environment + " '" + program + "' " +
+                                    arguments + " > '" + (home / "stdout.txt").string() + "' 2> '" +
+                                    (home / "stderr.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path logs() const { return userData / "Logs"; }
+
+    void writeSettings(const fs::path& path, const std::string& gameName) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config>\n\t<entry name=\"GameName\" "
+                               "value=\""
+                            << gameName << "\"/>\n</config>\n";
+    }
+
+    fs::path home;
+    fs::path binaries;
+    fs::path userData;
+};
+
+TEST_F(GameTest, StartUpLogsInOrderAndCreatesTheFolders) {
+    writeSettings(userData / "Config" / "Tarsune.xml", "From File");
+    ASSERT_EQ(run(PROGRAM, ""), 0);
+
+    const std::vector<std::string> log = messages(logs() / "Tarsune.log");
+    ASSERT_GE(log.size(), 7u);
+    EXPECT_EQ(log[0], PROGRAM);
+    EXPECT_THAT(log[1], ::testing::MatchesRegex("ShellTestGame [0-9.]+ \\(r[0-9]+, .*, Linux-x86_64.*\\)"));
+    EXPECT_EQ(log[2], tarsune::core::Legal::COPYRIGHT);
+    EXPECT_EQ(log[3], tarsune::core::Legal::ALL_RIGHTS_RESERVED);
+    EXPECT_THAT(log[4], ::testing::MatchesRegex("Detected [1-9][0-9]* hardware threads\\."));
+    EXPECT_EQ(log[5], "Initializing config ...");
+    EXPECT_EQ(log[6], "Loading config ...");
+    EXPECT_TRUE(contains(log, "GameName: From File"));
+    EXPECT_TRUE(contains(log, "User agent: ShellTestGame (Linux-x86_64)"));
+    // The program does not lie in its working directory, so no updater runs.
+    EXPECT_TRUE(contains(log, "Executable not found in working directory \"" + binaries.string() +
+                                  "\". Will not run updater."));
+    EXPECT_FALSE(contains(log, "Initializing updater ..."));
+    EXPECT_EQ(log.back(), "Quit.");
+
+    for (const fs::path& folder : {userData / "Logs", userData / "Config", userData / "SavedGames" / "SinglePlayer",
+                                   userData / "SavedGames" / "Multiplayer", home / "Cache"}) {
+        EXPECT_TRUE(fs::is_directory(folder)) << folder;
+    }
+    EXPECT_FALSE(fs::exists(logs() / "Tarsune.error.log"));
+}
+
+TEST_F(GameTest, FirstFolderThatCannotBeCreatedEndsTheFolderStep) {
+    // A file where the cache folder belongs.
+    std::ofstream((home / "Cache").string()) << "in the way";
+    ASSERT_EQ(run(PROGRAM, ""), 0);
+    EXPECT_THAT(readFile(home / "stderr.txt"), HasSubstr("Game::createDirectories(): Warning: "));
+    EXPECT_TRUE(fs::is_directory(logs()));
+    EXPECT_FALSE(fs::exists(userData / "Config"));
+    EXPECT_FALSE(fs::exists(userData / "SavedGames"));
+    EXPECT_EQ(messages(logs() / "Tarsune.log").back(), "Quit.");
+}
+
+TEST_F(GameTest, EndsTheUsersProcessesOfTheNamedProgram) {
+    // A process whose executable is named "razezezizo.exe".
+    const fs::path sleeper = home / "razezezizo.exe";
+    fs::copy_file("/bin/sleep", sleeper);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(sleeper.c_str(), "razezezizo.exe", "60", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Wait until the child runs the copied program, not the test's own image.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::error_code error;
+        if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) == sleeper) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+
+    ASSERT_EQ(run(PROGRAM, ""), 0);
+
+    int status = 0;
+    pid_t ended = 0;
+    for (int attempt = 0; attempt < 100 && ended == 0; ++attempt) {
+        ended = waitpid(pid, &status, WNOHANG);
+        if (ended == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    if (ended == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "razezezizo.exe was not ended";
+    }
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(messages(logs() / "Tarsune.log").back(), "Quit.");
+}
+
+TEST_F(GameTest, MissingSettingsFileGivesDefaults) {
+    ASSERT_EQ(run(PROGRAM, ""), 0);
+    const std::vector<std::string> log = messages(logs() / "Tarsune.log");
+    EXPECT_TRUE(contains(log, "Loading config ..."));
+    EXPECT_TRUE(contains(log, "GameName: Tarsune"));
+}
+
+TEST_F(GameTest, VersionAndHelpLeaveBeforeTheSettings) {
+    struct Case {
+        std::string arguments;
+        bool listing;
+    };
+    for (const Case& c : {Case{"--version", false}, Case{"--version --help", false}, Case{"--help --version", false},
+                          Case{"--help", true}}) {
+        ASSERT_EQ(run(PROGRAM, c.arguments), 0) << c.arguments;
+        const std::vector<std::string> log = messages(logs() / "Tarsune.log");
+        std::vector<std::string> expected = {PROGRAM, log.size() > 1 ? log[1] : "", tarsune::core::Legal::COPYRIGHT,
+                                             tarsune::core::Legal::ALL_RIGHTS_RESERVED};
+        if (c.listing) {
+            expected.insert(expected.end(),
+                            {"Options:",
+                             "  --config-file=CONFIG_FILE  Use custom settings configuration file (relative path "
+                             "from Config/ in user's application data directory).",
+                             "  --help                     Display help and exit.",
+                             "  --log-file=LOG_FILE        Write to custom log file (relative path from Logs/).",
+                             "  --no-update                Do not check for updates.",
+                             "  --version                  Display version information and exit."});
+        }
+        EXPECT_EQ(log, expected) << c.arguments;
+        EXPECT_THAT(log[1], HasSubstr("ShellTestGame ")) << c.arguments;
+    }
+}
+
+TEST_F(GameTest, ConfigFileAndLogFileOptions) {
+    writeSettings(binaries / "Custom.xml", "Custom Game");
+    ASSERT_EQ(run(PROGRAM, "--config-file=Custom.xml"), 0);
+    std::vector<std::string> log = messages(logs() / "Custom.log");
+    EXPECT_TRUE(contains(log, "Settings file: Custom.xml"));
+    EXPECT_TRUE(contains(log, "GameName: Custom Game"));
+    EXPECT_FALSE(fs::exists(logs() / "Tarsune.log"));
+
+    ASSERT_EQ(run(PROGRAM, "--config-file=Custom.xml --log-file=Other.txt", "SHELL_TEST_ACTION=throw"), 3);
+    log = messages(logs() / "Other.txt");
+    EXPECT_TRUE(contains(log, "GameName: Custom Game"));
+    EXPECT_TRUE(fs::exists(logs() / "Other.error.log"));
+}
+
+TEST_F(GameTest, BadArgumentsAreWarnedAboutAndStartUpGoesOn) {
+    ASSERT_EQ(run(PROGRAM, "--development help -help"), 0);
+    // The arguments are parsed before the log file is opened: the warnings
+    // appear on the console.
+    const std::string console = readFile(home / "stderr.txt");
+    EXPECT_THAT(console, HasSubstr("Warning: Unknown option \"development\"."));
+    EXPECT_THAT(console, HasSubstr("Warning: Invalid argument \"help\"."));
+    EXPECT_THAT(console, HasSubstr("Warning: Invalid argument \"-help\"."));
+    const std::vector<std::string> log = messages(logs() / "Tarsune.log");
+    EXPECT_TRUE(contains(log, "Loading config ..."));
+    EXPECT_EQ(log.back(), "Quit.");
+}
+
+TEST_F(GameTest, UncaughtExceptionLeavesTheErrorLogAndExitsWithThree) {
+    ASSERT_EQ(run(PROGRAM, "", "SHELL_TEST_ACTION=throw"), 3);
+    const std::vector<std::string> log = messages(logs() / "Tarsune.log");
+    EXPECT_TRUE(contains(log, "Standard exception thrown:"));
+    EXPECT_TRUE(contains(log, "Error: Test failure."));
+    EXPECT_FALSE(contains(log, "Quit."));
+    const std::vector<std::string> errorLog = messages(logs() / "Tarsune.error.log");
+    EXPECT_TRUE(contains(errorLog, "User agent: ShellTestGame (Linux-x86_64)"));
+    EXPECT_TRUE(contains(errorLog, "Standard exception thrown:"));
+    EXPECT_TRUE(contains(errorLog, "Error: Test failure."));
+}
+
+TEST_F(GameTest, UpdaterStartsTheClientAgainWithNoUpdate) {
+    // The program and the updater side by side in the working directory, as
+    // the installed client and updater are.
+    fs::create_symlink(PROGRAM, binaries / "ShellTestGame");
+    fs::create_symlink(UPDATER, binaries / "TarsuneUpdater");
+    ASSERT_EQ(run("./ShellTestGame", "--development"), 0);
+    EXPECT_THAT(readFile(home / "stdout.txt"), HasSubstr("Initializing updater ..."));
+
+    // The client comes back through the updater; wait for its second run.
+    const fs::path clientLog = logs() / "Tarsune.log";
+    const fs::path updaterLog = logs() / "TarsuneUpdater.log";
+    std::vector<std::string> log;
+    for (int attempt = 0; attempt < 600; ++attempt) {
+        log = messages(clientLog);
+        if (contains(log, "Arguments: --development --no-update") && !log.empty() && log.back() == "Quit.") {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(contains(log, "Arguments: --development --no-update"));
+    EXPECT_FALSE(contains(log, "Initializing updater ..."));
+    EXPECT_FALSE(contains(log, "Will not run updater."));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Quit.");
+
+    const std::vector<std::string> updater = messages(updaterLog);
+    EXPECT_TRUE(contains(updater, "Arguments: \"--read-cache\" \"--start=ShellTestGame\" \"--development\""));
+    EXPECT_TRUE(contains(updater, "No update available."));
+    EXPECT_TRUE(contains(updater, "/ShellTestGame\" \"--development\" \"--no-update\" ..."));
+    ASSERT_FALSE(updater.empty());
+    EXPECT_EQ(updater.back(), "Quit.");
+}
+
+TEST_F(GameTest, UpdaterStartsNothingOutsideItsFolder) {
+    fs::create_symlink(UPDATER, binaries / "TarsuneUpdater");
+    for (const char* start : {"--start=../Binaries/ShellTestGame", "--start=..", "--start=", "--start=Missing"}) {
+        EXPECT_EQ(run("./TarsuneUpdater", std::string("--read-cache ") + start), 1) << start;
+    }
+    EXPECT_EQ(run("./TarsuneUpdater", "--read-cache"), 1);
+    EXPECT_FALSE(fs::exists(logs() / "Tarsune.log"));
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+// A small application on the shared start-up, run by the Game tests as a
+// child process. It declares the shared options and settings and runs the
+// updater step like the client does. The environment variable
+// SHELL_TEST_ACTION picks what happens after the shared start-up:
+//   (unset)  log the arguments and a few settings, then quit normally;
+//   "throw"  throw an exception that nobody catches.
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/Core/ArgumentManager.h"
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/Exception.h"
+#include "engine/Core/Logger.h"
+#include "engine/Network/HTTPRequest.h"
+#include "game/Core/ArgumentOptions.h"
+#include "game/Core/Config.h"
+#include "game/Core/DefaultConfig.h"
+#include "game/Core/Logs.h"
+#include "game/Game/Game.h"
+
+namespace {
+
+class ShellTestGame : public tarsune::game::Game {
+public:
+    ShellTestGame() : Game("ShellTestGame", tarsune::core::Config::CLIENT) {
+        logFile = tarsune::core::Logs::getClienFile();
+    }
+
+    void init() override {
+        Game::init();
+        initUpdater(false);
+
+        using orvek::core::logger;
+        std::string arguments;
+        for (const std::string& argument : getCore()->getArgumentManager()->getRawArguments()) {
+            arguments += " " + argument;
+        }
+        logger.logInfo("Arguments:" + arguments);
+        const orvek::core::ConfigManager& config = *getCore()->getConfigManager();
+        logger.logInfo("Settings file: " + configFile);
+        logger.logInfo("GameName: " + config.get("GameName"));
+        logger.logInfo("User agent: " + orvek::network::HTTPRequest::getUserAgent());
+
+        const char* action = std::getenv("SHELL_TEST_ACTION");
+        if (action != nullptr && std::string(action) == "throw") {
+            ORVEK_THROW("Test failure.");
+        }
+    }
+
+    void initArgumentOptions(orvek::core::ArgumentManager& argumentManager) override {
+        tarsune::core::ArgumentOptions options(argumentManager);
+    }
+
+    void initConfigDefaults(orvek::core::ConfigManager& configManager) override {
+        tarsune::core::DefaultConfig table(configManager);
+        table.setDefaults();
+    }
+
+    void initConfigValidation(orvek::core::ConfigManager& configManager) override {
+        tarsune::core::DefaultConfig table(configManager);
+        table.setValidation();
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ShellTestGame game;
+    return game.main(argc, argv);
+}
