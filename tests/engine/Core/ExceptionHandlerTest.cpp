@@ -33,6 +33,16 @@ using orvek::core::logger;
     *reinterpret_cast<volatile int*>(std::uintptr_t{16}) = 1;
 }
 
+volatile int crashTestDepthLimit = -1;
+[[gnu::noinline]] int crashTestRecurse(int depth) {
+    volatile char pad[512];
+    pad[depth % 512] = static_cast<char>(depth);
+    if (depth == crashTestDepthLimit) {
+        return 0;
+    }
+    return crashTestRecurse(depth + 1) + pad[depth % 512];
+}
+
 namespace {
 
 const char* const MESSAGE =
@@ -166,6 +176,16 @@ TEST_F(ExceptionHandlerTest, SegmentationFaultWritesReportFromTheFaultingFrame) 
         },
         ::testing::ExitedWithCode(3), "Signal raised: \n.*11 SIGSEGV \\(Segmentation fault\\) \n");
     checkReport({"Signal raised: ", R"(11 SIGSEGV \(Segmentation fault\) )"}, "crashTestFault\\(\\)", true);
+}
+
+TEST_F(ExceptionHandlerTest, StackOverflowIsReportedFromTheSignalStack) {
+    EXPECT_EXIT(
+        {
+            prepare();
+            crashTestRecurse(0);
+        },
+        ::testing::ExitedWithCode(3), "11 SIGSEGV \\(Segmentation fault\\) \n");
+    checkReport({"Signal raised: ", R"(11 SIGSEGV \(Segmentation fault\) )"}, "crashTestRecurse\\(int\\)", true);
 }
 
 TEST_F(ExceptionHandlerTest, RaisedSignalsAreNamed) {
