@@ -44,7 +44,14 @@ std::string Logger::getTimeStamp() const {
     if (!printTimeStamps) {
         return "";
     }
-    return "[" + formatTime(std::time(nullptr)) + "] ";
+    return stamp(std::time(nullptr));
+}
+
+std::string Logger::stamp(std::time_t time) {
+    std::string text(1, '[');
+    text += formatTime(time);
+    text += "] ";
+    return text;
 }
 
 std::string Logger::locatedLine(const std::string& file, int line, const std::string& function, const char* kind,
@@ -106,13 +113,13 @@ void Logger::logDebug(const std::string& file, int line, const std::string& func
 
 void Logger::log(const char* text) {
     std::lock_guard<std::mutex> lock(mutex);
-    const std::string stamp = printTimeStamps ? "[" + formatTime(std::time(nullptr)) + "] " : std::string();
+    const std::string prefix = printTimeStamps ? stamp(std::time(nullptr)) : std::string();
     if (logFileStream) {
-        *logFileStream << stamp << text << '\n';
+        *logFileStream << prefix << text << '\n';
         logFileStream->flush();
     }
     if (printErrors) {
-        echo(Target::ERR, stamp + text);
+        echo(Target::ERR, prefix + text);
     }
 }
 

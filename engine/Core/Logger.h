@@ -63,6 +63,7 @@ private:
                             const std::string& message) const;
     void echo(Target target, const std::string& line);
     static std::string formatTime(std::time_t time);
+    static std::string stamp(std::time_t time);
 
     std::stringstream stdErrCapture;
     std::stringstream stdOutCapture;
