@@ -28,9 +28,11 @@ using orvek::core::logger;
 // Crash sites with exported names, so that their frames are named.
 [[gnu::noinline]] void crashTestThrow() { ORVEK_THROW("Loading failed."); }
 [[gnu::noinline]] void crashTestThrowInteger() { throw 42; }
+// An unmapped address; volatile, so that the compiler cannot see it.
+volatile std::uintptr_t crashTestBadAddress = 16;
 [[gnu::noinline]] void crashTestFault() {
     // A store to an unmapped address: a real fault, not a raised signal.
-    *reinterpret_cast<volatile int*>(std::uintptr_t{16}) = 1;
+    *reinterpret_cast<volatile int*>(crashTestBadAddress) = 1;
 }
 
 volatile int crashTestDepthLimit = -1;
