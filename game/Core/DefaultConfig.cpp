@@ -73,6 +73,9 @@ void DefaultConfig::set() {
 void DefaultConfig::add(const std::string& key, const std::string& value, const boost::regex& pattern,
                         Usable usable) {
     if (validation != 0) {
+        if (validator == nullptr) {
+            ORVEK_THROW("Validator not set.");
+        }
         validator->set(key, pattern);
         return;
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Core/ConfigManager.h"
+#include "engine/Core/Exception.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Registry.h"
 #include "engine/Core/Validator.h"
@@ -155,6 +156,12 @@ TEST_F(DefaultConfigTest, RefusedRegistryLanguageIsReported) {
     setRegistryLanguage("../x");
     load("");
     EXPECT_NE(log().find("Language \"../x\" is invalid."), std::string::npos);
+}
+
+TEST(DefaultConfigValidatorTest, ValidationPassNeedsAValidator) {
+    orvek::core::ConfigManager config("config");
+    DefaultConfig table(config);
+    EXPECT_THROW(table.setValidation(), orvek::core::Exception);
 }
 
 TEST(DefaultConfigUsableTest, UsabilityChecks) {

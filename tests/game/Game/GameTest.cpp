@@ -67,7 +67,10 @@ protected:
         userData = home / "data" / "Orvek Studios" / "Tarsune";
     }
 
-    void TearDown() override { fs::remove_all(home); }
+    void TearDown() override {
+        std::error_code error;
+        fs::remove_all(home, error);
+    }
 
     int run(const std::string& program, const std::string& arguments, const std::string& environment = "") {
         const std::string command = "cd '" + binaries.string() + "' && env HOME='" + home.string() +
@@ -273,6 +276,24 @@ TEST_F(GameTest, UpdaterStartsTheClientAgainWithNoUpdate) {
     EXPECT_TRUE(contains(updater, "/ShellTestGame\" \"--development\" \"--no-update\" ..."));
     ASSERT_FALSE(updater.empty());
     EXPECT_EQ(updater.back(), "Quit.");
+}
+
+TEST_F(GameTest, UpdaterKeepsItsOwnOptionsFromTheClient) {
+    fs::create_symlink(PROGRAM, binaries / "ShellTestGame");
+    fs::create_symlink(UPDATER, binaries / "TarsuneUpdater");
+    // Only the leading options are the updater's; a later "--terminal" is the client's.
+    ASSERT_EQ(run("./TarsuneUpdater", "--read-cache --start=ShellTestGame --terminal --version --terminal"), 0);
+    const std::vector<std::string> updater = messages(logs() / "TarsuneUpdater.log");
+    EXPECT_TRUE(contains(updater, "Read cache: yes, terminal: yes."));
+    EXPECT_TRUE(contains(updater, "/ShellTestGame\" \"--version\" \"--terminal\" \"--no-update\" ..."));
+    // Let the client's run end before its folder goes.
+    for (int attempt = 0; attempt < 600; ++attempt) {
+        if (contains(messages(logs() / "Tarsune.log"), tarsune::core::Legal::ALL_RIGHTS_RESERVED)) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(contains(messages(logs() / "Tarsune.log"), tarsune::core::Legal::ALL_RIGHTS_RESERVED));
 }
 
 TEST_F(GameTest, UpdaterStartsNothingOutsideItsFolder) {
