@@ -1,0 +1,310 @@
+#include "game/Client/Core/ServerManager.h"
+
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Process.h"
+#include "engine/Core/ProcessManager.h"
+#include "game/Core/ProcessControl.h"
+
+using orvek::core::Process;
+using tarsune::client::core::ServerManager;
+using tarsune::core::ProcessControl;
+
+namespace {
+
+char programName[] = "ServerManagerTest";
+char* programArguments[] = {programName, nullptr};
+
+struct RawRecord {
+    int clientIDs[6];
+    int serverID;
+    unsigned short serverPort;
+    unsigned short padding;
+};
+
+// A client of its own: engine core, process table and server manager, with
+// the table's name unique to the test and HOME a fresh folder, so that the
+// server's log and table never touch the user's.
+class ServerManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ServerManagerTestXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        std::filesystem::create_directories(root / "Home");
+        static int counter = 0;
+        const std::string suffix = "Test" + orvek::core::toString(static_cast<int>(getpid())) + "-" +
+                                   orvek::core::toString(++counter);
+        setenv(ProcessControl::NAME_SUFFIX_VARIABLE.c_str(), suffix.c_str(), 1);
+        setenv("HOME", (root / "Home").c_str(), 1);
+        unsetenv("XDG_DATA_HOME");
+        savedDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(TARSUNE_BINARIES_DIR);
+        name = ProcessControl::getSharedMemoryName();
+        orvek::core::logger.setLogFile((root / "Test.log").string(), std::ios::out);
+    }
+
+    void TearDown() override {
+        for (auto& client : clients) {
+            client.manager->terminate();
+        }
+        clients.clear();
+        orvek::core::logger.setLogFile("", std::ios::out);
+        std::filesystem::current_path(savedDirectory);
+        shm_unlink(("/" + name).c_str());
+        shm_unlink(("/" + name + ".lock").c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    struct Client {
+        std::unique_ptr<orvek::core::Core> core;
+        std::unique_ptr<ProcessControl> table;
+        std::unique_ptr<ServerManager> manager;
+    };
+
+    // A client whose ServerPort setting is the given text.
+    Client& addClient(const std::string& serverPort = "0") {
+        Client client;
+        client.core = std::make_unique<orvek::core::Core>(1, programArguments);
+        client.core->getConfigManager()->set("ServerPort", serverPort);
+        client.table = std::make_unique<ProcessControl>();
+        client.manager = std::make_unique<ServerManager>(*client.core, *client.table);
+        clients.push_back(std::move(client));
+        return clients.back();
+    }
+
+    // Works from <root>/Binaries, where the server executable is the stand-in.
+    void useStandIn() {
+        std::filesystem::create_directories(root / "Binaries");
+        std::filesystem::copy_file(std::filesystem::path(TEST_PROGRAMS_DIR) / "ServerStandIn",
+                                   root / "Binaries" / "TarsuneServer");
+        std::filesystem::permissions(root / "Binaries" / "TarsuneServer", std::filesystem::perms::owner_all);
+        std::filesystem::current_path(root / "Binaries");
+    }
+
+    static Process* serverOf(Client& client) { return client.core->getProcessManager()->contains("Server"); }
+
+    static bool waitUntil(const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return condition();
+    }
+
+    static unsigned short waitForPort(ServerManager& manager) {
+        unsigned short port = 0;
+        waitUntil([&] { return (port = manager.getPort()) != 0; });
+        return port;
+    }
+
+    // The arguments the process was started with, as the system holds them
+    // (for a moment after the start the system may show none yet).
+    static std::vector<std::string> commandLineOf(int id) {
+        std::vector<std::string> arguments;
+        waitUntil([&] { return !(arguments = readCommandLine(id)).empty(); });
+        return arguments;
+    }
+
+    static std::vector<std::string> readCommandLine(int id) {
+        std::ifstream file("/proc/" + orvek::core::toString(id) + "/cmdline", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::vector<std::string> arguments;
+        std::string::size_type begin = 0;
+        while (begin < text.size()) {
+            const std::string::size_type end = text.find('\0', begin);
+            arguments.push_back(text.substr(begin, end - begin));
+            begin = end == std::string::npos ? text.size() : end + 1;
+        }
+        return arguments;
+    }
+
+    RawRecord readRecord() const {
+        RawRecord record;
+        std::memset(&record, 0xff, sizeof(record));
+        std::ifstream file("/dev/shm/" + name, std::ios::binary);
+        file.read(reinterpret_cast<char*>(&record), sizeof(record));
+        return record;
+    }
+
+    std::vector<std::string> logLines() const {
+        std::ifstream file(root / "Test.log");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);) {
+            if (line.find(": Debug: ") != std::string::npos) {
+                continue; // the verification's paths
+            }
+            const std::string::size_type end = line.find("] ");
+            lines.push_back(end == std::string::npos ? line : line.substr(end + 2));
+        }
+        return lines;
+    }
+
+    std::string serverLog() const {
+        std::ifstream file(root / "Home/.local/share/Orvek Studios/Tarsune/Logs/TarsuneServer.log");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    static bool connects(unsigned short port) {
+        boost::asio::io_context service;
+        boost::asio::ip::tcp::socket socket(service);
+        boost::system::error_code error;
+        socket.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
+        return !error;
+    }
+
+    std::filesystem::path root;
+    std::filesystem::path savedDirectory;
+    std::string name;
+    std::deque<Client> clients; // stable references
+};
+
+TEST_F(ServerManagerTest, TheGameServerStartsRegistersAcceptsAndIsEnded) {
+    Client& client = addClient();
+    EXPECT_EQ(client.manager->getPort(), 0);
+    EXPECT_TRUE(logLines().empty()); // nothing logged without a server child
+
+    client.manager->start(true, true);
+    Process* server = serverOf(client);
+    ASSERT_NE(server, nullptr);
+    const int id = server->getID();
+    std::vector<std::string> commandLine = commandLineOf(id);
+    ASSERT_FALSE(commandLine.empty());
+    EXPECT_TRUE(std::filesystem::equivalent(commandLine[0], "../Binaries/TarsuneServer")) << commandLine[0];
+    commandLine.erase(commandLine.begin());
+    EXPECT_EQ(commandLine, (std::vector<std::string>{"--port=0", "--address=127.0.0.1", "--no-publish",
+                                                     "--no-update", "--no-dedicated"}));
+
+    const unsigned short port = waitForPort(*client.manager);
+    ASSERT_NE(port, 0);
+    EXPECT_EQ(readRecord().serverID, id);
+    EXPECT_EQ(readRecord().serverPort, port);
+    EXPECT_TRUE(connects(port));
+    EXPECT_NE(serverLog().find("Listening on 127.0.0.1:" + orvek::core::toString(static_cast<unsigned int>(port))),
+              std::string::npos)
+        << serverLog();
+
+    client.manager->terminate();
+    EXPECT_FALSE(Process::isRunning(id));
+    EXPECT_EQ(serverOf(client), nullptr);
+    EXPECT_EQ(readRecord().serverID, 0);
+    EXPECT_EQ(readRecord().serverPort, 0);
+    EXPECT_EQ(client.manager->getPort(), 0);
+}
+
+TEST_F(ServerManagerTest, GetPortIsZeroOnceTheServerHasDied) {
+    Client& client = addClient();
+    client.manager->start(false, false);
+    const int id = serverOf(client)->getID();
+    ASSERT_NE(waitForPort(*client.manager), 0);
+
+    ASSERT_EQ(kill(id, SIGKILL), 0); // dies without leaving the table
+    ASSERT_TRUE(waitUntil([&] { return !Process::isRunning(id); }));
+    EXPECT_EQ(readRecord().serverID, id);
+    EXPECT_EQ(client.manager->getPort(), 0);
+    const std::vector<std::string> lines = logLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "process->isRunning(): 0");
+    EXPECT_EQ(lines.back(), "processControl.hasServer(): 0");
+    EXPECT_EQ(readRecord().serverID, 0); // the verification cleared the dead entry
+}
+
+TEST_F(ServerManagerTest, StartEndsTheServersOfEarlierGamesAndOfOtherClients) {
+    Client& first = addClient();
+    first.manager->start(true, true);
+    const int earlier = serverOf(first)->getID();
+    ASSERT_NE(waitForPort(*first.manager), 0);
+
+    first.manager->start(true, true);
+    EXPECT_FALSE(Process::isRunning(earlier));
+    const int own = serverOf(first)->getID();
+    EXPECT_NE(own, earlier);
+    ASSERT_NE(waitForPort(*first.manager), 0);
+
+    // Another client of the same user ends the listed server without waiting.
+    Client& second = addClient();
+    second.manager->start(true, true);
+    EXPECT_TRUE(waitUntil([&] { return !Process::isRunning(own); }));
+    EXPECT_EQ(first.manager->getPort(), 0);
+    EXPECT_NE(waitForPort(*second.manager), 0);
+}
+
+TEST_F(ServerManagerTest, GetPortIsZeroUntilTheServerRegistersAndThenComesFromTheTable) {
+    useStandIn();
+    Client& client = addClient("1234");
+    client.manager->start(true, true);
+    const int id = serverOf(client)->getID();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(client.manager->getPort(), 0);
+        const std::vector<std::string> lines = logLines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], "process->isRunning(): 1");
+        EXPECT_EQ(lines.back(), "processControl.hasServer(): 0");
+    }
+    std::ofstream("register").put('1');
+    // The stand-in registers 4321, not the 1234 of the setting.
+    EXPECT_EQ(waitForPort(*client.manager), 4321);
+    EXPECT_EQ(logLines().back(), "processControl.hasServer(): 1");
+    client.manager->terminate();
+    EXPECT_FALSE(Process::isRunning(id));
+    EXPECT_EQ(readRecord().serverID, 0);
+}
+
+TEST_F(ServerManagerTest, TheCommandLineFollowsTheKindOfGame) {
+    useStandIn();
+    Client& client = addClient("6121");
+    const std::vector<std::tuple<bool, bool, std::vector<std::string>>> cases = {
+        {true, true, {"--port=6121", "--address=127.0.0.1", "--no-publish", "--no-update", "--no-dedicated"}},
+        {false, false, {"--port=6121", "--no-update", "--no-dedicated"}},
+        {false, true, {"--port=6121", "--no-publish", "--no-update", "--no-dedicated"}},
+        {true, false, {"--port=6121", "--address=127.0.0.1", "--no-update", "--no-dedicated"}},
+    };
+    for (const auto& [loopbackOnly, unpublished, expected] : cases) {
+        client.manager->start(loopbackOnly, unpublished);
+        std::vector<std::string> commandLine = commandLineOf(serverOf(client)->getID());
+        ASSERT_FALSE(commandLine.empty());
+        EXPECT_TRUE(std::filesystem::equivalent(commandLine[0], "../Binaries/TarsuneServer"));
+        commandLine.erase(commandLine.begin());
+        EXPECT_EQ(commandLine, expected) << loopbackOnly << unpublished;
+    }
+}
+
+TEST_F(ServerManagerTest, TerminateWithoutAnyServerDoesNothing) {
+    Client& client = addClient();
+    client.manager->terminate();
+    EXPECT_TRUE(logLines().empty());
+    EXPECT_EQ(client.manager->getPort(), 0);
+}
+
+} // namespace

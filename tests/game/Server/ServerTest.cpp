@@ -1,0 +1,186 @@
+#include "game/Server/Server.h"
+
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/Core/Exception.h"
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Process.h"
+#include "game/Core/ProcessControl.h"
+
+using orvek::core::Process;
+using tarsune::core::ProcessControl;
+using tarsune::server::Server;
+
+namespace {
+
+TEST(ServerOptionsTest, PortsAreDecimalNumbersUpTo65535) {
+    const std::vector<std::pair<std::string, unsigned short>> valid = {
+        {"", 0}, {"0", 0}, {"6120", 6120}, {"00080", 80}, {"65535", 65535}};
+    for (const auto& [text, port] : valid) {
+        EXPECT_EQ(Server::parsePort(text), port) << text;
+    }
+    for (const std::string text : {"65536", "99999", "123456", "-1", "+5", "12a", " 80", "0x10"}) {
+        EXPECT_THROW(Server::parsePort(text), orvek::core::Exception) << text;
+    }
+}
+
+TEST(ServerOptionsTest, AddressesAreIPAddresses) {
+    EXPECT_EQ(Server::parseAddress("127.0.0.1").to_string(), "127.0.0.1");
+    EXPECT_EQ(Server::parseAddress("::1").to_string(), "::1");
+    for (const std::string text : {"", "localhost", "127.0.0.256", "1.2.3"}) {
+        EXPECT_THROW(Server::parseAddress(text), orvek::core::Exception) << text;
+    }
+}
+
+// Runs Binaries/TarsuneServer with a table of its own and a fresh HOME.
+class ServerProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ServerProgramTestXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        static int counter = 0;
+        const std::string suffix = "Test" + orvek::core::toString(static_cast<int>(getpid())) + "-" +
+                                   orvek::core::toString(++counter);
+        setenv(ProcessControl::NAME_SUFFIX_VARIABLE.c_str(), suffix.c_str(), 1);
+        setenv("HOME", root.c_str(), 1);
+        unsetenv("XDG_DATA_HOME");
+        savedDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(TARSUNE_BINARIES_DIR);
+        name = ProcessControl::getSharedMemoryName();
+        table = std::make_unique<ProcessControl>();
+    }
+
+    void TearDown() override {
+        for (auto& server : servers) {
+            server->terminate(true);
+        }
+        servers.clear();
+        table.reset();
+        std::filesystem::current_path(savedDirectory);
+        shm_unlink(("/" + name).c_str());
+        shm_unlink(("/" + name + ".lock").c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    Process& startServer(const std::vector<std::string>& arguments) {
+        std::vector<std::string> line = {"../Binaries/TarsuneServer"};
+        line.insert(line.end(), arguments.begin(), arguments.end());
+        servers.push_back(std::make_unique<Process>(line, Process::Context()));
+        return *servers.back();
+    }
+
+    static bool waitUntil(const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition()) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return condition();
+    }
+
+    unsigned short waitForRegistration(int id) {
+        unsigned short port = 0;
+        waitUntil([&] { return (port = table->getServerPort(id)) != 0; });
+        return port;
+    }
+
+    std::string log() const {
+        std::ifstream file(root / ".local/share/Orvek Studios/Tarsune/Logs/TarsuneServer.log");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    static bool connects(unsigned short port) {
+        boost::asio::io_context service;
+        boost::asio::ip::tcp::socket socket(service);
+        boost::system::error_code error;
+        socket.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
+        return !error;
+    }
+
+    std::filesystem::path root;
+    std::filesystem::path savedDirectory;
+    std::string name;
+    std::unique_ptr<ProcessControl> table;
+    std::vector<std::unique_ptr<Process>> servers;
+};
+
+TEST_F(ServerProgramTest, ListensOnEveryAddressRegistersAndLeavesOnTheSignals) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        Process& server = startServer({"--port=0", "--no-update", "--no-dedicated"});
+        const int id = server.getID();
+        const unsigned short port = waitForRegistration(id);
+        ASSERT_NE(port, 0);
+        EXPECT_NE(log().find("Listening on 0.0.0.0:" + orvek::core::toString(static_cast<unsigned int>(port)) + "."),
+                  std::string::npos)
+            << log();
+        EXPECT_TRUE(connects(port));
+        EXPECT_TRUE(waitUntil([&] { return log().find("Connection from 127.0.0.1:") != std::string::npos; }));
+
+        ASSERT_EQ(kill(id, signal), 0);
+        server.wait();
+        EXPECT_EQ(server.getExitStatus(), 0) << signal;
+        EXPECT_TRUE(table->getServers().empty());
+        EXPECT_TRUE(table->hasServer(0));
+        EXPECT_NE(log().find("Quit."), std::string::npos);
+    }
+}
+
+TEST_F(ServerProgramTest, ListensOnTheGivenPortAndAddress) {
+    // A free port: one the system hands out and takes back at once.
+    unsigned short free = 0;
+    {
+        boost::asio::io_context service;
+        boost::asio::ip::tcp::acceptor probe(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
+        free = probe.local_endpoint().port();
+    }
+    Process& server = startServer({"--port=" + orvek::core::toString(static_cast<unsigned int>(free)),
+                                   "--address=127.0.0.1", "--no-publish", "--no-update", "--no-dedicated"});
+    EXPECT_EQ(waitForRegistration(server.getID()), free);
+    EXPECT_NE(log().find("Listening on 127.0.0.1:" + orvek::core::toString(static_cast<unsigned int>(free)) + "."),
+              std::string::npos);
+    EXPECT_TRUE(connects(free));
+}
+
+TEST_F(ServerProgramTest, BadArgumentsAndATakenSlotEndItWithStatusOne) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--port=70000"}, std::vector<std::string>{"--port=0", "--address=nowhere"}}) {
+        Process& server = startServer(arguments);
+        server.wait();
+        EXPECT_EQ(server.getExitStatus(), 1) << arguments.back();
+        EXPECT_TRUE(table->getServers().empty());
+    }
+    EXPECT_NE(log().find("Invalid address \"nowhere\"."), std::string::npos) << log();
+
+    Process& first = startServer({"--port=0"});
+    ASSERT_NE(waitForRegistration(first.getID()), 0);
+    Process& second = startServer({"--port=0"});
+    second.wait();
+    EXPECT_EQ(second.getExitStatus(), 1);
+    EXPECT_NE(log().find("Another game server is registered in the process table."), std::string::npos);
+    EXPECT_EQ(table->getServers(), std::vector<int>{first.getID()});
+}
+
+} // namespace
