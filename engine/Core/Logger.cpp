@@ -161,7 +161,18 @@ void Logger::createErrorLog() {
         }
         std::filesystem::copy_file(logFile, errorLogFile, std::filesystem::copy_options::none);
     } catch (const std::filesystem::filesystem_error& error) {
-        ORVEK_WARNING(error.what());
+        // This runs on the crash path, possibly on a thread that holds the
+        // lock, so the warning is written straight out without taking it.
+        const std::string line = locatedLine(__FILE__, __LINE__, __PRETTY_FUNCTION__, ": Warning: ", error.what());
+        if (logFileStream) {
+            *logFileStream << line << '\n';
+            logFileStream->flush();
+        }
+        if (printWarnings) {
+            std::ostream stream(savedStdErrBuffer);
+            stream << line << '\n';
+            stream.flush();
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 using orvek::core::Logger;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -115,11 +116,16 @@ TEST_F(LoggerTest, LogFileSwitchAndErrorLog) {
     EXPECT_NE(read(errorFile).find("one\n"), std::string::npos);
     EXPECT_NE(read(errorFile).find("two\n"), std::string::npos);
 
-    // Without a log file the old copy is removed and a warning tells why.
-    log.setLogFile("", std::ios_base::out);
-    EXPECT_EQ(log.getLogFileStream(), nullptr);
+    orvek::core::logger.setPrintWarnings(true);
+
+    // A failed copy removes the old error log and warns without taking the
+    // lock (it runs on the crash path): the warning reaches the log file.
+    fs::remove(file);
     log.createErrorLog();
     EXPECT_FALSE(std::filesystem::exists(errorFile));
-    EXPECT_NE(orvek::core::logger.getLastMessage().find("createErrorLog(): Warning: "), std::string::npos);
-    orvek::core::logger.setPrintWarnings(true);
+    log.setLogFile(directory + "/second.log", std::ios_base::out);
+    fs::create_directory(errorFile); // a folder cannot be replaced by a copy
+    { std::ofstream(errorFile + "/inside") << "x"; }
+    log.createErrorLog();
+    EXPECT_NE(read(directory + "/second.log").find("createErrorLog(): Warning: "), std::string::npos);
 }
