@@ -1,0 +1,20 @@
+#include "game/Client/GUI/Data.h"
+
+#include "engine/Core/Profiler.h"
+
+namespace tarsune::client::gui {
+
+Data::Data(orvek::core::Core& core) : tarsune::client::scene::Data(core) {}
+
+Data::~Data() {
+    stopLoading();
+}
+
+void Data::loadThreadMain(const std::string& directory) {
+    // The timer logs after loading has been marked complete.
+    orvek::core::Profiler timer("Loading", true);
+    tarsune::client::scene::Data::loadThreadMain(directory);
+    setLoadingComplete();
+}
+
+} // namespace tarsune::client::gui

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "game/Client/Scene/Data.h"
+
+namespace tarsune::client::gui {
+
+// The outermost client layer of the data loader, the one the client
+// application creates: runs the layers below under the timer "Loading" and
+// marks loading complete.
+class Data : public tarsune::client::scene::Data {
+public:
+    explicit Data(orvek::core::Core& core);
+    ~Data() override;
+
+    void loadThreadMain(const std::string& directory) override;
+};
+
+} // namespace tarsune::client::gui

@@ -1,0 +1,98 @@
+#include "game/Client/Game/Game.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/Core/Exception.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Process.h"
+#include "game/Client/Core/ArgumentOptions.h"
+#include "game/Client/Core/DefaultConfig.h"
+#include "game/Client/Core/ServerManager.h"
+#include "game/Client/GUI/Data.h"
+#include "game/Core/Config.h"
+#include "game/Core/Logs.h"
+#include "game/Core/ProcessControl.h"
+
+namespace tarsune::client::game {
+
+namespace {
+
+// How often the main thread looks whether loading is complete.
+constexpr std::chrono::milliseconds LOADING_POLL_INTERVAL(10);
+
+} // namespace
+
+Game::Game()
+    : tarsune::game::Game("Tarsune", tarsune::core::Config::CLIENT),
+      data(nullptr),
+      processControl(nullptr),
+      serverManager(nullptr) {
+    logFile = tarsune::core::Logs::getClienFile();
+}
+
+Game::~Game() = default;
+
+void Game::init() {
+    tarsune::game::Game::init();
+    initUpdater(false);
+    initProcessControl();
+    initGUI();
+}
+
+void Game::initArgumentOptions(orvek::core::ArgumentManager& argumentManager) {
+    tarsune::client::core::ArgumentOptions options(argumentManager);
+}
+
+void Game::initConfigDefaults(orvek::core::ConfigManager& configManager) {
+    tarsune::client::core::DefaultConfig table(configManager);
+    table.setDefaults();
+}
+
+void Game::initConfigValidation(orvek::core::ConfigManager& configManager) {
+    tarsune::client::core::DefaultConfig table(configManager);
+    table.setValidation();
+}
+
+void Game::initProcessControl() {
+    orvek::core::logger.logInfo("Initializing process control ...");
+    processControl = new tarsune::core::ProcessControl();
+    if (!processControl->addClient(orvek::core::Process::getSelfID())) {
+        ORVEK_THROW("Maximum number of clients running.");
+    }
+    serverManager = new tarsune::client::core::ServerManager(*core, *processControl);
+}
+
+void Game::initGUI() {
+    orvek::core::logger.logInfo("Initializing GUI ...");
+    data = new tarsune::client::gui::Data(*core);
+    data->loadThreaded(tarsune::core::Data::DIRECTORY);
+    // The main loop stands here; until the GUI shows the splash screen the
+    // main thread only waits for the loading thread to finish.
+    while (!data->isLoadingComplete()) {
+        std::this_thread::sleep_for(LOADING_POLL_INTERVAL);
+    }
+}
+
+void Game::quit() {
+    delete serverManager;
+    serverManager = nullptr;
+    if (processControl != nullptr) {
+        processControl->removeClient(orvek::core::Process::getSelfID());
+        delete processControl;
+        processControl = nullptr;
+    }
+    // Deleting the loader waits for its thread.
+    delete data;
+    data = nullptr;
+    tarsune::game::Game::quit();
+}
+
+void Game::terminate() {
+    if (processControl != nullptr) {
+        processControl->removeClient(orvek::core::Process::getSelfID());
+    }
+    tarsune::game::Game::terminate();
+}
+
+} // namespace tarsune::client::game

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "game/Game/Game.h"
+
+namespace tarsune::core {
+class ProcessControl;
+}
+
+namespace tarsune::client::core {
+class ServerManager;
+}
+
+namespace tarsune::client::gui {
+class Data;
+}
+
+namespace tarsune::client::game {
+
+// The client program's application object. init runs the shared start-up,
+// the updater step and the client's own steps; the last of them starts the
+// data-loading thread and stands where the main loop runs. quit deletes what
+// the steps created, in order; terminate takes the client out of the process
+// table before the crash path ends the program.
+class Game : public tarsune::game::Game {
+public:
+    Game();
+    ~Game() override;
+
+    void init() override;
+    void initArgumentOptions(orvek::core::ArgumentManager& argumentManager) override;
+    void initConfigDefaults(orvek::core::ConfigManager& configManager) override;
+    void initConfigValidation(orvek::core::ConfigManager& configManager) override;
+    void quit() override;
+    void terminate() override;
+
+    // Registers the client in the process table ("Maximum number of clients
+    // running." when six others are registered) and creates the local
+    // game-server manager.
+    void initProcessControl();
+    // Creates the data loader and starts the loading thread on the game data
+    // folder; returns once loading is complete.
+    void initGUI();
+
+private:
+    tarsune::client::gui::Data* data;
+    tarsune::core::ProcessControl* processControl;
+    tarsune::client::core::ServerManager* serverManager;
+};
+
+} // namespace tarsune::client::game

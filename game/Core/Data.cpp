@@ -1,0 +1,88 @@
+#include "game/Core/Data.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Core/Exception.h"
+#include "engine/Core/Project.h"
+
+namespace tarsune::core {
+
+const std::string Data::DIRECTORY = "../Data/";
+
+Data::Data() : loadingComplete(false), loadingManager(nullptr), stopRequested(false) {}
+
+Data::~Data() {
+    stopLoading();
+}
+
+void Data::loadThreaded(const std::string& directory) {
+    if (loadingThread.joinable()) {
+        ORVEK_THROW("The loading thread has already been started.");
+    }
+    try {
+        loadingThread = std::thread([this, directory]() { loadThreadMain(directory); });
+    } catch (const std::system_error& error) {
+        ORVEK_THROW(error.what());
+    }
+}
+
+void Data::load(const std::string& directory) {
+    loadThreadMain(directory);
+}
+
+void Data::stopLoading() {
+    stopRequested.store(true);
+    if (loadingThread.joinable() && loadingThread.get_id() != std::this_thread::get_id()) {
+        loadingThread.join();
+    }
+}
+
+bool Data::isStopRequested() const {
+    return stopRequested.load();
+}
+
+std::string Data::getUserDirectory(const std::string& directory) {
+    return orvek::core::Project::getUserDataPath() + directory.substr(3);
+}
+
+bool Data::hasEntries(const std::string& directory) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(directory, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return false;
+    }
+    if (!error && status.type() == std::filesystem::file_type::directory) {
+        const std::filesystem::directory_iterator entries(directory, error);
+        if (!error) {
+            return entries != std::filesystem::directory_iterator();
+        }
+    }
+    if (error) {
+        ORVEK_WARNING("Could not read \"" + directory + "\": " + error.message() + ".");
+    }
+    return false;
+}
+
+orvek::core::Progressable* Data::getLoadingManager() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return loadingManager;
+}
+
+void Data::setLoadingManager(orvek::core::Progressable* manager) {
+    std::lock_guard<std::mutex> lock(mutex);
+    loadingManager = manager;
+}
+
+bool Data::isLoadingComplete() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return loadingComplete;
+}
+
+void Data::setLoadingComplete() {
+    setLoadingManager(nullptr);
+    std::lock_guard<std::mutex> lock(mutex);
+    loadingComplete = true;
+}
+
+} // namespace tarsune::core

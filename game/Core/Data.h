@@ -1,0 +1,98 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/Core/Logger.h"
+#include "engine/Core/ResourceManager.h"
+
+namespace orvek::core {
+class Progressable;
+}
+
+namespace tarsune::core {
+
+// The base of the program's data loaders. It runs the data-loading thread,
+// publishes the progress object of the resource manager being filled, tells
+// whether loading is complete and loads one folder of the game data into one
+// resource manager, the user's copy of the folder first. What is loaded is up
+// to the layers above: the thread's body is loadThreadMain.
+//
+// The loading thread is never left running behind its loader: stopLoading
+// makes the thread leave out every step that has not begun and waits for it.
+// The destructor calls it, but by then the derived parts are gone, so every
+// layer whose body the thread runs calls stopLoading in its own destructor.
+class Data {
+public:
+    // The game data folder, relative to the working folder.
+    static const std::string DIRECTORY;
+
+    Data();
+    virtual ~Data();
+    Data(const Data&) = delete;
+    Data& operator=(const Data&) = delete;
+
+    // Starts the loading thread on the folder (the thread keeps its own copy)
+    // and returns at once. A loader starts one thread only: a second call
+    // throws orvek::core::Exception, as does a thread that cannot be created.
+    void loadThreaded(const std::string& directory);
+    // Runs the body on the calling thread.
+    void load(const std::string& directory);
+    // The body of the loading thread; the folder ends in "/". The outermost
+    // layer ends it with setLoadingComplete.
+    virtual void loadThreadMain(const std::string& directory) = 0;
+
+    // Asks the loading thread to leave out the steps it has not begun and
+    // waits until it has ended. Does nothing when no thread runs; safe to call
+    // more than once. Must not be called on the loading thread.
+    void stopLoading();
+    bool isStopRequested() const;
+
+    // The per-user copy of a folder of the game data: the user data path and
+    // the folder without its leading "../". Throws std::out_of_range for a
+    // folder of fewer than three characters.
+    static std::string getUserDirectory(const std::string& directory);
+    // Whether the path is a folder holding at least one entry. A path that
+    // cannot be inspected counts as empty, with a warning.
+    static bool hasEntries(const std::string& directory);
+
+    // The progress object the splash screen shows, or null for none.
+    orvek::core::Progressable* getLoadingManager() const;
+    void setLoadingManager(orvek::core::Progressable* manager);
+    bool isLoadingComplete() const;
+    // Clears the progress object, then marks loading complete.
+    void setLoadingComplete();
+
+    // Loads a folder of the game data into the manager on up to `threads`
+    // workers: publishes the manager's progress, reads the user's copy when
+    // it exists and is not empty ("Loading user " + name + " ..."), then the
+    // game folder ("Loading " + name + " ..."). The manager skips names it
+    // already holds, so the user's copy wins. After a stop request it does
+    // nothing.
+    template <typename T>
+    void setFromDirectory(orvek::core::ResourceManager<T>& manager, const std::string& name,
+                          const std::string& directory, unsigned int threads) {
+        if (isStopRequested()) {
+            return;
+        }
+        setLoadingManager(&manager);
+        const std::string userDirectory = getUserDirectory(directory);
+        if (hasEntries(userDirectory)) {
+            orvek::core::logger.logInfo("Loading user " + name + " ...");
+            manager.setFromDirectory(userDirectory, threads);
+        }
+        orvek::core::logger.logInfo("Loading " + name + " ...");
+        manager.setFromDirectory(directory, threads);
+    }
+
+private:
+    bool loadingComplete;
+    std::thread loadingThread;
+    mutable std::mutex mutex;
+    orvek::core::Progressable* loadingManager;
+    std::atomic<bool> stopRequested;
+};
+
+} // namespace tarsune::core
