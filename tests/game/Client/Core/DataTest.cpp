@@ -1,0 +1,235 @@
+#include "game/Client/Core/Data.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Progressable.h"
+#include "engine/Core/Project.h"
+#include "game/Client/GUI/Data.h"
+#include "game/Client/Scene/Data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::MatchesRegex;
+using ::testing::SizeIs;
+
+using Entries = std::map<std::string, std::string>;
+
+void writeTable(const fs::path& path, const Entries& entries) {
+    fs::create_directories(path.parent_path());
+    std::ofstream file(path);
+    file << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<language>\n";
+    for (const auto& [name, value] : entries) {
+        file << "  <entry name=\"" << name << "\" value=\"" << value << "\"/>\n";
+    }
+    file << "</language>\n";
+}
+
+// Runs from <root>/Binaries, so the game data folder "../Data/" is
+// <root>/Data; the user data lies below <root>/xdg. Every test gets a fresh
+// engine core (empty settings and language tables) and log.
+class ClientDataTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        char pattern[] = "/tmp/ClientDataTest.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        fs::create_directories(root / "Binaries");
+        setenv("HOME", (root / "home").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+        orvek::core::Project::setAuthor("Orvek Studios");
+        orvek::core::Project::setName("Tarsune");
+        orvek::core::Project::setBranch("");
+        savedDirectory = fs::current_path();
+        fs::current_path(root / "Binaries");
+    }
+
+    static void TearDownTestSuite() {
+        fs::current_path(savedDirectory);
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    void SetUp() override {
+        fs::remove_all(root / "Data");
+        fs::remove_all(root / "xdg");
+        writeTable(languages() / "English" / "Messages.xml",
+                   {{"Error", "Error"}, {"Info", "Information"}, {"Unknown", "Unknown"}});
+        writeTable(languages() / "English" / "Units" / "Names.xml", {{"Scout", "Scout"}});
+        writeTable(languages() / "German" / "Messages.xml", {{"Error", "Fehler"}, {"Info", "Hinweis"}});
+        // A table beside the language folders that no language may reach.
+        writeTable(root / "Data" / "Core" / "Secret" / "Messages.xml", {{"Error", "Secret"}});
+        orvek::core::logger.setLogFile((root / "test.log").string(), std::ios_base::out);
+        core = std::make_unique<orvek::core::Core>(1, arguments);
+    }
+
+    void TearDown() override { core.reset(); }
+
+    static fs::path languages() { return root / "Data" / "Core" / "Languages"; }
+    static fs::path userLanguages() {
+        return root / "xdg" / "Orvek Studios" / "Tarsune" / "Data" / "Core" / "Languages";
+    }
+
+    void choose(const std::string& language) { core->getConfigManager()->set("WrittenLanguage", language); }
+
+    std::string text(const std::string& key) const {
+        const std::string* value = core->getLanguageManager()->contains(key);
+        return value != nullptr ? *value : "(missing)";
+    }
+
+    // The log's messages without their time stamps.
+    static std::vector<std::string> logLines() {
+        std::ifstream stream(root / "test.log");
+        std::vector<std::string> lines;
+        std::string line;
+        while (std::getline(stream, line)) {
+            const std::string::size_type end = line.find("] ");
+            lines.push_back(end != std::string::npos ? line.substr(end + 2) : line);
+        }
+        return lines;
+    }
+
+    static fs::path root;
+    static fs::path savedDirectory;
+    static char program[];
+    static char* arguments[];
+    std::unique_ptr<orvek::core::Core> core;
+};
+
+fs::path ClientDataTest::root;
+fs::path ClientDataTest::savedDirectory;
+char ClientDataTest::program[] = "Tarsune";
+char* ClientDataTest::arguments[] = {program, nullptr};
+
+TEST_F(ClientDataTest, UserCopyThenChosenLanguageThenEnglish) {
+    writeTable(userLanguages() / "German" / "Messages.xml", {{"Error", "Fehler!"}});
+    choose("German");
+    tarsune::client::core::Data loader(*core);
+    orvek::core::Progressable earlier;
+    loader.setLoadingManager(&earlier);
+
+    loader.load(tarsune::core::Data::DIRECTORY);
+
+    EXPECT_EQ(text("Messages/Error"), "Fehler!");
+    EXPECT_EQ(text("Messages/Info"), "Hinweis");
+    EXPECT_EQ(text("Messages/Unknown"), "Unknown");
+    EXPECT_EQ(text("Names/Scout"), "Scout");
+    EXPECT_THAT(logLines(), ElementsAre("Loading user language ...", "Loading language ..."));
+    // The language steps show no percentage.
+    EXPECT_EQ(loader.getLoadingManager(), nullptr);
+    // The core layer does not mark loading complete.
+    EXPECT_FALSE(loader.isLoadingComplete());
+}
+
+TEST_F(ClientDataTest, EmptyOrMissingUserCopyIsSkipped) {
+    for (bool empty : {false, true}) {
+        SCOPED_TRACE(empty);
+        SetUp();
+        if (empty) {
+            fs::create_directories(userLanguages() / "German");
+        }
+        // The user's copy of another language is never read.
+        writeTable(userLanguages() / "English" / "Messages.xml", {{"Unknown", "Mine"}});
+        choose("German");
+        tarsune::client::core::Data loader(*core);
+        loader.load(tarsune::core::Data::DIRECTORY);
+
+        EXPECT_EQ(text("Messages/Error"), "Fehler");
+        EXPECT_EQ(text("Messages/Unknown"), "Unknown");
+        EXPECT_THAT(logLines(), ElementsAre("Loading language ..."));
+    }
+}
+
+TEST_F(ClientDataTest, EnglishIsReadTwiceWithoutChange) {
+    choose("English");
+    tarsune::client::core::Data loader(*core);
+    loader.load(tarsune::core::Data::DIRECTORY);
+    EXPECT_EQ(text("Messages/Error"), "Error");
+    EXPECT_EQ(text("Messages/Info"), "Information");
+    EXPECT_EQ(text("Names/Scout"), "Scout");
+    EXPECT_THAT(logLines(), ElementsAre("Loading language ..."));
+}
+
+TEST_F(ClientDataTest, MissingChosenLanguageFallsBackToEnglish) {
+    choose("Klingon");
+    tarsune::client::core::Data loader(*core);
+    loader.load(tarsune::core::Data::DIRECTORY);
+    EXPECT_EQ(text("Messages/Error"), "Error");
+    EXPECT_THAT(logLines(), ElementsAre("Loading language ..."));
+}
+
+// A language is a plain name: one that would lead out of the language
+// folders, in the game data or the user's copy, is refused and English used.
+TEST_F(ClientDataTest, LanguageThatLeavesTheLanguageFoldersIsRefused) {
+    for (const std::string language : {"../Secret", "German/../../Secret", "..", "", "German\\..", "/tmp"}) {
+        SCOPED_TRACE(language);
+        SetUp();
+        writeTable(userLanguages().parent_path() / "Secret" / "Messages.xml", {{"Info", "Secret"}});
+        choose(language);
+        tarsune::client::core::Data loader(*core);
+        loader.load(tarsune::core::Data::DIRECTORY);
+
+        EXPECT_EQ(text("Messages/Error"), "Error");
+        EXPECT_EQ(text("Messages/Info"), "Information");
+        const std::vector<std::string> lines = logLines();
+        ASSERT_THAT(lines, SizeIs(2));
+        EXPECT_THAT(lines[0], HasSubstr("Warning: WrittenLanguage \"" + language +
+                                        "\" is not a language name. Using \"English\"."));
+        EXPECT_EQ(lines[1], "Loading language ...");
+    }
+}
+
+TEST_F(ClientDataTest, MissingWrittenLanguageSettingThrows) {
+    tarsune::client::core::Data loader(*core);
+    EXPECT_THROW(loader.load(tarsune::core::Data::DIRECTORY), orvek::core::Exception);
+}
+
+// The outermost layer runs the layers below on the loading thread, marks
+// loading complete and logs its timer last.
+TEST_F(ClientDataTest, GUILayerLoadsOnTheThreadAndCompletes) {
+    choose("German");
+    tarsune::client::gui::Data loader(*core);
+    EXPECT_FALSE(loader.isLoadingComplete());
+    loader.loadThreaded(tarsune::core::Data::DIRECTORY);
+    while (!loader.isLoadingComplete()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    loader.stopLoading();
+
+    EXPECT_EQ(loader.getLoadingManager(), nullptr);
+    EXPECT_EQ(text("Messages/Info"), "Hinweis");
+    EXPECT_EQ(text("Messages/Unknown"), "Unknown");
+    const std::vector<std::string> lines = logLines();
+    ASSERT_THAT(lines, SizeIs(2));
+    EXPECT_EQ(lines[0], "Loading language ...");
+    EXPECT_THAT(lines[1], MatchesRegex("Loading: [0-9]+ ms"));
+}
+
+TEST_F(ClientDataTest, SceneLayerRunsTheLanguageSteps) {
+    choose("German");
+    tarsune::client::scene::Data loader(*core);
+    loader.load(tarsune::core::Data::DIRECTORY);
+    EXPECT_EQ(text("Messages/Error"), "Fehler");
+    EXPECT_FALSE(loader.isLoadingComplete());
+}
+
+} // namespace

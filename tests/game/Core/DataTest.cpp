@@ -1,0 +1,337 @@
+#include "game/Core/Data.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/Core/Logger.h"
+#include "engine/Core/Project.h"
+#include "engine/Core/Resource.h"
+#include "engine/Core/ResourceFactory.h"
+#include "engine/Core/ResourceManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+using tarsune::core::Data;
+
+// A resource that is only counted.
+class CountedResource : public orvek::core::Resource {
+public:
+    CountedResource(const std::string& name, const std::string& path) : Resource(name, path) {}
+};
+
+// What the loader looked like while one resource was built.
+struct Build {
+    std::string name;
+    std::string path;
+    const orvek::core::Progressable* published;
+    bool complete;
+    std::thread::id thread;
+};
+
+// Counts and records every resource it builds.
+class CountingFactory : public orvek::core::ResourceFactory<CountedResource> {
+public:
+    CountedResource* createFromFile(const std::string& name, const std::string& path) override {
+        if (beforeBuild) {
+            beforeBuild();
+        }
+        Build build{name, path, loader->getLoadingManager(), loader->isLoadingComplete(), std::this_thread::get_id()};
+        std::lock_guard<std::mutex> lock(mutex);
+        builds.push_back(build);
+        return new CountedResource(name, path);
+    }
+
+    std::vector<Build> getBuilds() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return builds;
+    }
+
+    const Data* loader = nullptr;
+    std::function<void()> beforeBuild;
+
+private:
+    mutable std::mutex mutex;
+    std::vector<Build> builds;
+};
+
+using Manager = orvek::core::ResourceManager<CountedResource>;
+
+// One folder step of the test loader.
+struct Step {
+    int manager;
+    std::string name;
+    std::string folder;
+    unsigned int threads;
+};
+
+// A loader over two managers of counted resources that accept ".txt" files;
+// its body runs the given steps and marks loading complete.
+class TestLoader : public Data {
+public:
+    explicit TestLoader(std::vector<Step> steps) : steps(std::move(steps)), managers{Manager(&factories[0]), Manager(&factories[1])} {
+        for (int index = 0; index < 2; ++index) {
+            factories[index].loader = this;
+            managers[index].addExtension(".txt");
+        }
+    }
+
+    ~TestLoader() override { stopLoading(); }
+
+    void loadThreadMain(const std::string& directory) override {
+        bodyThread = std::this_thread::get_id();
+        for (const Step& step : steps) {
+            setFromDirectory(managers[step.manager], step.name, directory + step.folder, step.threads);
+        }
+        setLoadingComplete();
+    }
+
+    std::vector<Step> steps;
+    CountingFactory factories[2];
+    Manager managers[2];
+    std::thread::id bodyThread;
+};
+
+void writeFile(const fs::path& path, const std::string& text = "x") {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+// Every test runs from <root>/Binaries, so that the game data folder
+// "../Data/" is <root>/Data, with the user data below <root>/xdg.
+class DataTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        char pattern[] = "/tmp/DataTest.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        fs::create_directories(root / "Binaries");
+        setenv("HOME", (root / "home").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+        orvek::core::Project::setAuthor("Orvek Studios");
+        orvek::core::Project::setName("Tarsune");
+        orvek::core::Project::setBranch("");
+        savedDirectory = fs::current_path();
+        fs::current_path(root / "Binaries");
+    }
+
+    static void TearDownTestSuite() {
+        fs::current_path(savedDirectory);
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    void SetUp() override {
+        fs::remove_all(root / "Data");
+        fs::remove_all(root / "xdg");
+        fs::create_directories(root / "Data");
+        orvek::core::logger.setLogFile((root / "test.log").string(), std::ios_base::out);
+    }
+
+    static fs::path gameData() { return root / "Data"; }
+    static fs::path userData() { return root / "xdg" / "Orvek Studios" / "Tarsune" / "Data"; }
+
+    // The log's messages without their time stamps.
+    static std::vector<std::string> logLines() {
+        std::ifstream stream(root / "test.log");
+        std::vector<std::string> lines;
+        std::string line;
+        while (std::getline(stream, line)) {
+            const std::string::size_type end = line.find("] ");
+            lines.push_back(end != std::string::npos ? line.substr(end + 2) : line);
+        }
+        return lines;
+    }
+
+    static std::map<std::string, std::string> held(const Manager& manager, const std::vector<std::string>& names) {
+        std::map<std::string, std::string> paths;
+        for (const std::string& name : names) {
+            const CountedResource* resource = manager.contains(name);
+            paths[name] = resource != nullptr ? resource->getPath() : "";
+        }
+        return paths;
+    }
+
+    // Polls, without any time limit of its own.
+    static void waitForCompletion(const Data& loader) {
+        while (!loader.isLoadingComplete()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    static fs::path root;
+    static fs::path savedDirectory;
+};
+
+fs::path DataTest::root;
+fs::path DataTest::savedDirectory;
+
+TEST_F(DataTest, UserDirectoryMirrorsTheGameDataBelowTheUserDataPath) {
+    const std::string user = orvek::core::Project::getUserDataPath();
+    EXPECT_EQ(user, (root / "xdg" / "Orvek Studios" / "Tarsune").string() + "/");
+    EXPECT_EQ(Data::getUserDirectory(Data::DIRECTORY), user + "Data/");
+    EXPECT_EQ(Data::getUserDirectory(Data::DIRECTORY + "Video/Textures/"), user + "Data/Video/Textures/");
+    EXPECT_THROW(Data::getUserDirectory("ab"), std::out_of_range);
+}
+
+TEST_F(DataTest, UserCopyIsReadFirstAndWinsOverTheGameFile) {
+    for (unsigned int threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        SetUp();
+        writeFile(gameData() / "Things" / "a.txt");
+        writeFile(gameData() / "Things" / "b.txt");
+        writeFile(gameData() / "Things" / "Deep" / "c.txt");
+        writeFile(gameData() / "Things" / "ignored.png");
+        writeFile(userData() / "Things" / "a.txt");
+        writeFile(userData() / "Things" / "d.txt");
+
+        TestLoader loader({{0, "things", "Things/", threads}});
+        loader.load(Data::DIRECTORY);
+
+        const std::string user = Data::getUserDirectory(Data::DIRECTORY) + "Things/";
+        EXPECT_EQ(held(loader.managers[0], {"a", "b", "Deep/c", "d"}),
+                  (std::map<std::string, std::string>{{"a", user + "a.txt"},
+                                                      {"b", "../Data/Things/b.txt"},
+                                                      {"Deep/c", "../Data/Things/Deep/c.txt"},
+                                                      {"d", user + "d.txt"}}));
+        // The game's a.txt is never built: four builds for four names.
+        EXPECT_EQ(loader.factories[0].getBuilds().size(), 4u);
+        EXPECT_EQ(loader.managers[0].getWorkDone(), 2u);
+        EXPECT_EQ(loader.managers[0].getWorkTotal(), 2u);
+        EXPECT_THAT(logLines(), ElementsAre("Loading user things ...", "Loading things ..."));
+    }
+}
+
+TEST_F(DataTest, UserCopyThatIsMissingEmptyOrNoFolderIsSkipped) {
+    const std::vector<std::function<void()>> userCopies = {
+        [] {},
+        [] { fs::create_directories(userData() / "Things"); },
+        [] { writeFile(userData() / "Things", "not a folder"); },
+    };
+    for (std::size_t index = 0; index < userCopies.size(); ++index) {
+        SCOPED_TRACE(index);
+        SetUp();
+        writeFile(gameData() / "Things" / "a.txt");
+        userCopies[index]();
+
+        TestLoader loader({{0, "things", "Things/", 1}});
+        loader.load(Data::DIRECTORY);
+
+        EXPECT_EQ(held(loader.managers[0], {"a"}).at("a"), "../Data/Things/a.txt");
+        EXPECT_THAT(logLines(), ElementsAre("Loading things ..."));
+    }
+}
+
+TEST_F(DataTest, MissingGameFolderIsLoggedAndLoadsNothing) {
+    TestLoader loader({{0, "things", "Things/", 4}});
+    loader.load(Data::DIRECTORY);
+    EXPECT_TRUE(loader.factories[0].getBuilds().empty());
+    EXPECT_THAT(logLines(), ElementsAre("Loading things ..."));
+    EXPECT_TRUE(loader.isLoadingComplete());
+}
+
+TEST_F(DataTest, ThreadPublishesEachManagerAndCompletesAfterTheLastFolder) {
+    for (const char* name : {"a", "b", "c"}) {
+        writeFile(gameData() / "First" / (std::string(name) + ".txt"));
+        writeFile(gameData() / "Second" / (std::string(name) + ".txt"));
+    }
+    writeFile(userData() / "Second" / "u.txt");
+
+    TestLoader loader({{0, "firsts", "First/", 1}, {1, "seconds", "Second/", 3}});
+    EXPECT_EQ(loader.getLoadingManager(), nullptr);
+    EXPECT_FALSE(loader.isLoadingComplete());
+
+    loader.loadThreaded(Data::DIRECTORY);
+    waitForCompletion(loader);
+    EXPECT_EQ(loader.getLoadingManager(), nullptr);
+    EXPECT_THROW(loader.loadThreaded(Data::DIRECTORY), orvek::core::Exception);
+    loader.stopLoading();
+
+    EXPECT_NE(loader.bodyThread, std::this_thread::get_id());
+    const std::vector<Build> first = loader.factories[0].getBuilds();
+    const std::vector<Build> second = loader.factories[1].getBuilds();
+    ASSERT_EQ(first.size(), 3u);
+    ASSERT_EQ(second.size(), 4u);
+    for (const Build& build : first) {
+        EXPECT_EQ(build.published, &loader.managers[0]);
+        EXPECT_FALSE(build.complete);
+        // One worker: the loading thread itself builds.
+        EXPECT_EQ(build.thread, loader.bodyThread);
+    }
+    for (const Build& build : second) {
+        EXPECT_EQ(build.published, &loader.managers[1]);
+        EXPECT_FALSE(build.complete);
+        EXPECT_NE(build.thread, loader.bodyThread);
+    }
+    EXPECT_EQ(loader.managers[1].getWorkDone(), 3u);
+    EXPECT_EQ(loader.managers[1].getWorkTotal(), 3u);
+    EXPECT_THAT(logLines(), ElementsAre("Loading firsts ...", "Loading user seconds ...", "Loading seconds ..."));
+}
+
+TEST_F(DataTest, LoadRunsTheBodyOnTheCallingThread) {
+    writeFile(gameData() / "Things" / "a.txt");
+    TestLoader loader({{0, "things", "Things/", 1}});
+    loader.load(Data::DIRECTORY);
+    EXPECT_EQ(loader.bodyThread, std::this_thread::get_id());
+    EXPECT_TRUE(loader.isLoadingComplete());
+    EXPECT_EQ(loader.getLoadingManager(), nullptr);
+}
+
+// Destroying the loader while a folder loads waits for that folder and leaves
+// out the folders after it.
+TEST_F(DataTest, DestroyingTheLoaderWhileLoadingStopsAndWaitsForTheThread) {
+    writeFile(gameData() / "First" / "a.txt");
+    writeFile(gameData() / "Second" / "b.txt");
+
+    auto* loader = new TestLoader({{0, "firsts", "First/", 1}, {1, "seconds", "Second/", 1}});
+    std::atomic<bool> building(false);
+    std::atomic<bool> release(false);
+    loader->factories[0].beforeBuild = [&] {
+        building.store(true);
+        while (!release.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    CountingFactory& secondFactory = loader->factories[1];
+    loader->loadThreaded(Data::DIRECTORY);
+    while (!building.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    std::atomic<bool> destroyed(false);
+    std::thread destroyer([&] {
+        delete loader;
+        destroyed.store(true);
+    });
+    // The destructor has asked for the stop and now waits for the thread,
+    // which is still building its first file.
+    while (!loader->isStopRequested()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(destroyed.load());
+    EXPECT_TRUE(secondFactory.getBuilds().empty());
+    release.store(true);
+    destroyer.join();
+    EXPECT_TRUE(destroyed.load());
+    EXPECT_THAT(logLines(), ElementsAre("Loading firsts ..."));
+}
+
+} // namespace
