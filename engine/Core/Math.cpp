@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <stdexcept>
 
 namespace orvek::core {
 
@@ -57,7 +59,9 @@ Vector Math::catmullRomInterpolation(const std::vector<Vector>& points, float t)
     t = std::clamp(t, 0.0f, 1.0f);
     const int last = static_cast<int>(points.size()) - 1;
     const float x = t * static_cast<float>(last);
-    const int i = static_cast<int>(std::floor(x));
+    // A parameter that is not a number picks the first segment and yields a point
+    // that is not a number; the float product can round past a long list's end.
+    const int i = std::isnan(x) ? 0 : std::min(static_cast<int>(std::floor(x)), last);
     return catmullRomInterpolation(points[std::max(i - 1, 0)], points[i], points[std::min(i + 1, last)],
                                    points[std::min(i + 2, last)], x - static_cast<float>(i));
 }
@@ -229,12 +233,17 @@ Matrix Math::getTransformation(const Vector& translation, const Vector& xAxis, c
 }
 
 std::vector<float> Math::getGaussianKernel(unsigned int radius) {
+    // Beyond this the kernel's length does not fit the coefficients' argument; its
+    // middle coefficient overflows the float range long before.
+    if (radius > std::numeric_limits<unsigned int>::max() / 2) {
+        throw std::overflow_error("Gaussian kernel radius " + toString(radius) + " is too large.");
+    }
     const unsigned int n = 2 * radius;
     // Float coefficients are computed in double precision and overflow once
-    // they exceed the float range.
-    const float scale = std::ldexp(1.0f, -static_cast<int>(n));
+    // they exceed the float range. 2^-n is 0 in float from n = 150 on, so the
+    // exponent is capped there to stay within int.
+    const float scale = std::ldexp(1.0f, -static_cast<int>(std::min(n, 150u)));
     std::vector<float> kernel;
-    kernel.reserve(n + 1);
     for (unsigned int i = 0; i <= n; ++i) {
         kernel.push_back(boost::math::binomial_coefficient<float>(n, i) * scale);
     }
@@ -268,8 +277,11 @@ ImageLayout layout(const std::vector<unsigned char>& image, const Vector& dimens
     if (!(width >= 0.0f && height >= 0.0f && width < 1.0e9f && height < 1.0e9f)) {
         ORVEK_THROW("Invalid image dimension \"" + dimension.toString() + "\".");
     }
-    const ImageLayout shape{static_cast<int>(width), static_cast<int>(height),
-                            static_cast<unsigned int>(width * static_cast<float>(channels))};
+    const float rowLength = width * static_cast<float>(channels);
+    if (!(rowLength < 4294967296.0f)) {
+        ORVEK_THROW("Invalid image row of \"" + toString(rowLength) + "\" bytes.");
+    }
+    const ImageLayout shape{static_cast<int>(width), static_cast<int>(height), static_cast<unsigned int>(rowLength)};
     if (static_cast<unsigned long long>(shape.rowLength) * static_cast<unsigned long long>(shape.height) >
         image.size()) {
         ORVEK_THROW("Image buffer of " + toString(static_cast<unsigned long>(image.size())) +
@@ -352,8 +364,10 @@ void Math::boxBlur(std::vector<unsigned char>& image, const Vector& dimension, u
         }
     }
 
-    const int b = static_cast<int>(radius);
-    const float side = static_cast<float>(2 * radius + 1);
+    // A window reaching past every border covers the whole image, so the radius
+    // used for the window is capped there; the divisor keeps the full radius.
+    const int b = static_cast<int>(std::min(radius, static_cast<unsigned int>(std::max(shape.width, shape.height))));
+    const float side = static_cast<float>(2ull * radius + 1);
     const float reciprocal = 1.0f / (side * side);
     for (int y = 0; y < shape.height; ++y) {
         const int top = std::max(y - b, 0) - 1;

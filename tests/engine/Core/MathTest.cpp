@@ -121,6 +121,9 @@ TEST(MathTest, CatmullRomAlongList) {
         expectNear(Math::catmullRomInterpolation(single, t), Vector(4, 5, 6));
     }
     EXPECT_THROW(Math::catmullRomInterpolation(std::vector<Vector>(), 0.5f), orvek::core::Exception);
+    // A parameter that is not a number cannot pick a segment; it gives a point that is not a number.
+    const Vector undefined = Math::catmullRomInterpolation(line, std::nanf(""));
+    EXPECT_TRUE(std::isnan(undefined.getX())) << undefined;
 }
 
 TEST(MathTest, RectangularLinearInterpolation) {
@@ -266,6 +269,10 @@ TEST(MathTest, GaussianKernel) {
     EXPECT_EQ(wide.back(), wide.front());
     EXPECT_GT(wide[65], 0.06f);
     EXPECT_THROW(Math::getGaussianKernel(66), std::overflow_error);
+    // Radii whose kernel length does not fit an unsigned int, or whose 2^-n underflows.
+    EXPECT_THROW(Math::getGaussianKernel(1u << 30), std::overflow_error);
+    EXPECT_THROW(Math::getGaussianKernel(0x80000000u), std::overflow_error);
+    EXPECT_THROW(Math::getGaussianKernel(0xFFFFFFFFu), std::overflow_error);
 }
 
 TEST(MathTest, Convolution) {
@@ -303,6 +310,9 @@ TEST(MathTest, Convolution) {
     EXPECT_THROW(Math::convolute2D(small, Vector(3, 2), kernel, 1, 1), orvek::core::Exception);
     EXPECT_THROW(Math::convolute2D(small, Vector(5, 1), kernel, 1, 0), orvek::core::Exception);
     EXPECT_EQ(small, Image(5));
+    // A row of 2^32 bytes does not wrap around to an empty row.
+    Image tiny(1);
+    EXPECT_THROW(Math::convolute2D(tiny, Vector(268435456.0f, 1), kernel, 16, 1), orvek::core::Exception);
 }
 
 TEST(MathTest, BoxBlur) {
@@ -333,6 +343,15 @@ TEST(MathTest, BoxBlur) {
     Image small(5);
     EXPECT_THROW(Math::boxBlur(small, Vector(3, 2), 1, 1, 1), orvek::core::Exception);
     EXPECT_THROW(Math::boxBlur(small, Vector(5, 1), 1, 1, 0), orvek::core::Exception);
+    Image tiny(1);
+    EXPECT_THROW(Math::boxBlur(tiny, Vector(268435456.0f, 1), 1, 16, 1), orvek::core::Exception);
+
+    // A window far wider than the image still divides by its full area.
+    for (unsigned int radius : {1000u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+        Image image{250, 250, 250};
+        Math::boxBlur(image, Vector(3, 1), radius, 1, 1);
+        EXPECT_EQ(image, Image(3, 0)) << "radius " << radius;
+    }
 }
 
 TEST(MathTest, BoxBlurOfLargeImageStaysExact) {
