@@ -155,6 +155,9 @@ TEST(ColorTest, HsvToRgb) {
         {Color(0, 1, 1), Color(1, 0, 0)},              {Color(1, 1, 1), Color(1, 0, 0)},
         {Color(1.0f / 6.0f, 1, 1), Color(1, 1, 0)},    {Color(0.25f, 0.5f, 0.8f), Color(0.6f, 0.8f, 0.4f)},
         {Color(0.75f, 1, 0.5f), Color(0.25f, 0, 0.5f)}, {Color(11.0f / 12.0f, 1, 1), Color(1, 0, 0.5f)},
+        // Hues outside 0..1 wrap around.
+        {Color(1.25f, 0.5f, 0.8f), Color(0.6f, 0.8f, 0.4f)}, {Color(-0.25f, 1, 0.5f), Color(0.25f, 0, 0.5f)},
+        {Color(3.5f, 1, 1), Color(0, 1, 1)},
     };
     for (const Case& c : cases) {
         Color color = c.hsv;
