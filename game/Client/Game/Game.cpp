@@ -75,6 +75,11 @@ void Game::initGUI() {
 }
 
 void Game::quit() {
+    // The loading thread ends first, so that a failure on it can never meet
+    // a process table that is being deleted.
+    if (data != nullptr) {
+        data->stopLoading();
+    }
     delete serverManager;
     serverManager = nullptr;
     if (processControl != nullptr) {
@@ -82,7 +87,6 @@ void Game::quit() {
         delete processControl;
         processControl = nullptr;
     }
-    // Deleting the loader waits for its thread.
     delete data;
     data = nullptr;
     tarsune::game::Game::quit();
