@@ -2,8 +2,6 @@
 
 #include "engine/Core/Matrix.h"
 
-#include <boost/property_tree/ptree.hpp>
-
 #include <cmath>
 
 namespace orvek::core {
@@ -38,8 +36,12 @@ Quaternion::Quaternion(const Matrix& m) : components{0.0f, 0.0f, 0.0f, 1.0f} {
     components[k] = (m.getEntry(k, i) + m.getEntry(i, k)) * f;
 }
 
-Quaternion::Quaternion(const boost::property_tree::ptree& element)
-    : components{element.get<float>("<xmlattr>.x", 0.0f), element.get<float>("<xmlattr>.y", 0.0f),
-                 element.get<float>("<xmlattr>.z", 0.0f), element.get<float>("<xmlattr>.w", 1.0f)} {}
+// The same attributes and defaults as a vector's.
+Quaternion::Quaternion(const boost::property_tree::ptree& element) {
+    const Vector attributes(element);
+    for (int i = 0; i < 4; ++i) {
+        components[i] = attributes[i];
+    }
+}
 
 } // namespace orvek::core
