@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -41,6 +42,9 @@ const void* faultingInstruction(void* context) {
     return nullptr;
 #endif
 }
+
+// The watchdog's alarm: only async-signal-safe work.
+void endStuckCrash(int) { _exit(ExceptionHandler::EXIT_CODE); }
 
 } // namespace
 
@@ -106,6 +110,22 @@ void ExceptionHandler::enterCrash() {
             pause();
         }
     }
+    startWatchdog();
+}
+
+void ExceptionHandler::startWatchdog() {
+    struct sigaction action {};
+    action.sa_handler = &endStuckCrash;
+    action.sa_flags = SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, nullptr);
+    // The alarm goes to a thread that does not block it; the crashing thread
+    // must be one of those, whatever its mask was.
+    sigset_t alarmSignal;
+    sigemptyset(&alarmSignal);
+    sigaddset(&alarmSignal, SIGALRM);
+    pthread_sigmask(SIG_UNBLOCK, &alarmSignal, nullptr);
+    alarm(CRASH_TIMEOUT);
 }
 
 void ExceptionHandler::callTerminateHandler() {

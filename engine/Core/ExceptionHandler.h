@@ -24,6 +24,11 @@ public:
     // Size of the alternate stack the signal handlers run on.
     static constexpr std::size_t SIGNAL_STACK_SIZE = 512 * 1024;
     static constexpr int EXIT_CODE = 3;
+    // Seconds that the report and the terminate function may take: a crash
+    // path stuck on a lock that the failing code held (the allocator's, the
+    // dynamic loader's, the logger's, one of the application's) still ends
+    // the process with EXIT_CODE once they have passed.
+    static constexpr unsigned int CRASH_TIMEOUT = 10;
 
     ExceptionHandler() = delete;
 
@@ -48,6 +53,8 @@ private:
     // Whether the calling thread may write the report; a second failure
     // ends the process at once, another thread's failure waits for it.
     static void enterCrash();
+    // Arms the CRASH_TIMEOUT alarm that ends a stuck crash path.
+    static void startWatchdog();
     static void callTerminateHandler();
 
     static std::function<void()> terminateHandler;

@@ -256,6 +256,24 @@ TEST_F(ExceptionHandlerTest, CrashInsideTheLoggerStillReports) {
     EXPECT_TRUE(std::regex_match(report[2], std::regex(STAMP + "Signal raised: ")));
 }
 
+TEST_F(ExceptionHandlerTest, ACrashPathStuckOnAHeldLockStillEnds) {
+    // The crash strikes while the logger holds its lock, and the
+    // application's terminate function then waits for that lock.
+    EXPECT_EXIT(
+        {
+            prepare();
+            ExceptionHandler::setTerminate([] { logger.logInfo("Never written."); });
+            static FaultingConsole console;
+            std::cout.rdbuf(&console);
+            logger.setPrintInfo(true);
+            logger.logInfo("Echoed into a faulting console.");
+        },
+        ::testing::ExitedWithCode(3), "11 SIGSEGV \\(Segmentation fault\\) \n");
+    const std::vector<std::string> log = lines(logFile);
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_TRUE(std::regex_match(log[2], std::regex(STAMP + "Signal raised: ")));
+}
+
 TEST_F(ExceptionHandlerTest, ReportLinesKeepTheirPlaceAmongTheLoggersLines) {
     logger.setPrintInfo(false);
     logger.setPrintErrors(false);
