@@ -70,18 +70,28 @@ void Messenger::sendMessage(const Message& message) {
     }
     Delivery delivery{receivers.begin(), deliveries, false};
     deliveries = &delivery;
+    // Unhooks the record however the delivery ends, also when a receiver
+    // throws, so that no stale record outlives this call.
+    struct Unhook {
+        Messenger& messenger;
+        Delivery& delivery;
+        ~Unhook() {
+            // A destroyed sender has no members left to touch.
+            if (!delivery.senderDestroyed) {
+                messenger.deliveries = delivery.outer;
+            }
+        }
+    } unhook{*this, delivery};
     while (delivery.next != receivers.end()) {
         Messenger* receiver = *delivery.next;
         ++delivery.next;
         if (!receiver->suppressReceivingMessages) {
             receiver->onMessage(message);
             if (delivery.senderDestroyed) {
-                // This messenger no longer exists: touch none of its members.
                 return;
             }
         }
     }
-    deliveries = delivery.outer;
 }
 
 void Messenger::sendMessage(unsigned int type, void* data) { sendMessage(Message(type, data, this, nullptr)); }

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <list>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -261,6 +265,35 @@ TEST_F(MessengerTest, ReceiverUnlinksItsSenderDuringDelivery) {
     EXPECT_EQ(journal, std::vector<std::string>{"a:1"});
     EXPECT_TRUE(a.getSenders().empty());
     EXPECT_TRUE(b.getSenders().empty());
+}
+
+// A receiver throws out of the first send; the second send, at the same call
+// depth, unlinks the receiver after it. Exits with 0 when both went right.
+void sendAfterAThrowingReceiver() {
+    ::alarm(10);  // a send that walks a stale delivery record may loop for ever
+    std::vector<std::string> journal;
+    auto* sender = new Messenger;
+    Probe a("a", journal), b("b", journal);
+    sender->addReceiver(&a);
+    sender->addReceiver(&b);
+    for (unsigned int type = 1; type <= 2; ++type) {
+        if (type == 1) {
+            a.action = [](const Message&) { throw std::runtime_error("handler failed"); };
+        } else {
+            a.action = [&](const Message&) { sender->removeReceiver(&b); };
+        }
+        try {
+            sender->sendMessage(type, nullptr);
+        } catch (const std::runtime_error&) {
+        }
+    }
+    delete sender;
+    const bool unlinked = a.getSenders().empty() && b.getSenders().empty();
+    std::exit(journal == std::vector<std::string>{"a:1", "a:2"} && unlinked ? 0 : 1);
+}
+
+TEST(MessengerDeathTest, ThrowingReceiverLeavesTheSenderUsable) {
+    EXPECT_EXIT(sendAfterAThrowingReceiver(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
