@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -61,6 +62,18 @@ void killAndReap(pid_t pid) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
     }
+}
+
+// Waits, at most ten seconds, until the process has ended; a test that checks
+// that a child ends by itself fails instead of hanging when it does not.
+bool endsWithin10Seconds(const std::function<bool()>& running) {
+    for (int i = 0; i < 2000; ++i) {
+        if (!running()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return !running();
 }
 
 std::string expectThrow(const std::function<void()>& action) {
@@ -134,9 +147,7 @@ TEST_F(ProcessTest, PollingReapsAFinishedChild) {
     Process child(helper({"exit", "7"}), Context());
     const pid_t id = child.getID();
     // Poll until the end is seen; the child must never be reported running after that.
-    while (child.isRunning()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    ASSERT_TRUE(endsWithin10Seconds([&child] { return child.isRunning(); }));
     EXPECT_EQ(child.getExitStatus(), 7);
     EXPECT_EQ(child.getID(), 0);
     // Reaped: no zombie of it is left behind.
@@ -240,7 +251,10 @@ TEST_F(ProcessTest, TheParentsPipeEndsStayOutOfTheChild) {
     // end of its input and exits by itself, so it held no copy of that end.
     const pid_t id = echo->getID();
     echo.reset();
-    Process::wait(id);
+    if (!endsWithin10Seconds([id] { return Process::isRunning(id); })) {
+        killAndReap(id);
+        FAIL() << "the child kept a copy of its input's write end";
+    }
     int status = 0;
     ASSERT_EQ(::waitpid(id, &status, 0), id);
     EXPECT_TRUE(WIFEXITED(status));
