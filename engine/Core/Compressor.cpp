@@ -3,16 +3,13 @@
 #include "engine/Core/ErrorInterpreter.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/LexicalCast.h"
+#include "engine/Core/PendingFile.h"
 
 #include <zlib.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvek::core {
@@ -43,62 +40,6 @@ std::string closeError(int code) {
         return "Unknown gzip error " + toString(code) + ".";
     }
 }
-
-// A file written under a temporary name in the target's folder, renamed over
-// the target by commit() and removed when abandoned.
-class PendingFile {
-public:
-    explicit PendingFile(const std::string& target) : target(target) {
-        static std::atomic<unsigned int> counter{0};
-        const auto now = static_cast<unsigned long>(std::chrono::steady_clock::now().time_since_epoch().count());
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            path = target + ".tmp" + toString(static_cast<unsigned long>(getpid())) + "-" + toString(counter++) + "-" +
-                   toString(now % 1000000UL);
-            descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (descriptor != -1 || errno != EEXIST) {
-                break;
-            }
-        }
-        if (descriptor == -1) {
-            // errno is left as the failed open set it.
-            path.clear();
-        }
-    }
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
-    ~PendingFile() {
-        if (descriptor != -1) {
-            ::close(descriptor);
-        }
-        if (!path.empty()) {
-            ::unlink(path.c_str());
-        }
-    }
-
-    bool isOpen() const { return descriptor != -1; }
-    int getDescriptor() const { return descriptor; }
-
-    // Flushes the file to disk, closes it and moves it over the target.
-    void commit() {
-        if (::fsync(descriptor) != 0) {
-            ORVEK_THROW("Could not write \"" + target + "\": " + ErrorInterpreter::getLastSystemError());
-        }
-        const int result = ::close(descriptor);
-        descriptor = -1;
-        if (result != 0) {
-            ORVEK_THROW("Could not write \"" + target + "\": " + ErrorInterpreter::getLastSystemError());
-        }
-        if (std::rename(path.c_str(), target.c_str()) != 0) {
-            ORVEK_THROW("Could not replace \"" + target + "\": " + ErrorInterpreter::getLastSystemError());
-        }
-        path.clear();
-    }
-
-private:
-    std::string target;
-    std::string path;
-    int descriptor = -1;
-};
 
 // A gzip writer over a pending file; closed (and its errors reported) by finish().
 class GzipWriter {
@@ -197,7 +138,7 @@ private:
 Compressor::Compressor() = default;
 
 void Compressor::compressData(const std::string& data, const std::string& path, int level) {
-    PendingFile file(path);
+    PendingFile file(path, 0666);
     if (!file.isOpen()) {
         ORVEK_THROW(ErrorInterpreter::getLastSystemError());
     }
@@ -227,7 +168,7 @@ void Compressor::compressFile(const std::string& source, const std::string& dest
     if (input.get() == nullptr) {
         ORVEK_THROW("");
     }
-    PendingFile file(destination);
+    PendingFile file(destination, 0666);
     if (!file.isOpen()) {
         ORVEK_THROW(ErrorInterpreter::getLastSystemError());
     }
@@ -254,25 +195,13 @@ void Compressor::uncompressFile(const std::string& source, const std::string& de
     if (!gzip.isOpen()) {
         ORVEK_THROW(ErrorInterpreter::getLastSystemError());
     }
-    PendingFile file(destination);
+    PendingFile file(destination, 0666);
     if (!file.isOpen()) {
         ORVEK_THROW(ErrorInterpreter::getLastSystemError());
     }
     char buffer[BUFFER_LENGTH];
     for (int count = gzip.read(buffer, BUFFER_LENGTH); count > 0; count = gzip.read(buffer, BUFFER_LENGTH)) {
-        const char* bytes = buffer;
-        std::size_t left = static_cast<std::size_t>(count);
-        while (left > 0) {
-            const ssize_t written = ::write(file.getDescriptor(), bytes, left);
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            if (written <= 0) {
-                ORVEK_THROW("Could not write \"" + destination + "\": " + ErrorInterpreter::getLastSystemError());
-            }
-            bytes += written;
-            left -= static_cast<std::size_t>(written);
-        }
+        file.write(buffer, static_cast<std::size_t>(count));
     }
     file.commit();
 }

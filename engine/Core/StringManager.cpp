@@ -1,17 +1,11 @@
 #include "engine/Core/StringManager.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
-#include <vector>
 
-#include <fcntl.h>
 #include <locale.h>
-#include <unistd.h>
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
@@ -21,6 +15,7 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
+#include "engine/Core/PendingFile.h"
 #include "engine/Core/Validator.h"
 
 namespace orvek::core {
@@ -85,60 +80,6 @@ std::string stemOf(const std::string& path) {
         throw;
     } catch (const std::exception& e) {
         ORVEK_THROW(e.what());
-    }
-}
-
-// Writes all bytes to the descriptor; false with errno set on failure.
-bool writeAll(int descriptor, const std::string& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
-// Replaces the file at path by the bytes: they go to a new file in the same
-// folder first, which is then renamed over the old one, so the old file stays
-// whole until the new one is complete.
-void replaceFile(const std::string& path, const std::string& bytes) {
-    const std::filesystem::path target(path);
-    std::string folder = target.parent_path().string();
-    if (folder.empty()) {
-        folder = ".";
-    }
-    std::string temporary = folder + "/." + target.filename().string() + ".XXXXXX";
-    std::vector<char> buffer(temporary.begin(), temporary.end());
-    buffer.push_back('\0');
-
-    const int descriptor = ::mkstemp(buffer.data());
-    if (descriptor < 0) {
-        const std::string error = ErrorInterpreter::getLastSystemError();
-        ORVEK_THROW("Could not write \"" + path + "\": " + error);
-    }
-    temporary = buffer.data();
-    const auto fail = [&](int descriptorToClose) {
-        const std::string error = ErrorInterpreter::getLastSystemError();
-        if (descriptorToClose >= 0) {
-            ::close(descriptorToClose);
-        }
-        ::unlink(temporary.c_str());
-        ORVEK_THROW("Could not write \"" + path + "\": " + error);
-    };
-    if (!writeAll(descriptor, bytes) || ::fsync(descriptor) != 0) {
-        fail(descriptor);
-    }
-    if (::close(descriptor) != 0) {
-        fail(-1);
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        fail(-1);
     }
 }
 
@@ -302,7 +243,15 @@ void StringManager::setToFile(const std::string& path, const Validator& validato
         if (!stream) {
             ORVEK_THROW("Could not write \"" + path + "\".");
         }
-        replaceFile(path, stream.str());
+        // The old file stays whole until the new one is complete.
+        PendingFile file(path, 0600);
+        if (!file.isOpen()) {
+            const std::string error = ErrorInterpreter::getLastSystemError();
+            ORVEK_THROW("Could not write \"" + path + "\": " + error);
+        }
+        const std::string bytes = stream.str();
+        file.write(bytes.data(), bytes.size());
+        file.commit();
     } catch (...) {
         rethrow();
     }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include <sys/types.h>
+
+namespace orvek::core {
+
+// A file written under a temporary name in its target's folder and renamed
+// over the target only once it is complete, so that a failed or interrupted
+// write never leaves a truncated file in place of a good one. A file that is
+// not committed is removed again.
+class PendingFile {
+public:
+    // Creates the temporary file with the given permission bits (the umask
+    // applies). When that fails isOpen is false and errno tells why.
+    PendingFile(const std::string& target, mode_t mode);
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    ~PendingFile();
+
+    bool isOpen() const { return descriptor != -1; }
+    int getDescriptor() const { return descriptor; }
+
+    // Writes every byte; throws orvek::core::Exception when the system refuses.
+    void write(const char* bytes, std::size_t count);
+    // Flushes the file to disk, closes it and moves it over the target; throws
+    // orvek::core::Exception on failure, leaving the target as it was.
+    void commit();
+
+private:
+    std::string target;
+    std::string path;
+    int descriptor = -1;
+};
+
+} // namespace orvek::core
