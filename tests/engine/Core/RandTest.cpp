@@ -39,6 +39,27 @@ TEST(RandTest, FullIntegerRangeGivesTheReferenceSequence) {
     EXPECT_EQ(generator(), REFERENCE[0]);
 }
 
+TEST(RandTest, IntegerRangesOfTheReferenceSequence) {
+    // v = u / bucket over the reference outputs u, with bucket = (2^32 - 1) / (range + 1).
+    struct Case {
+        int min;
+        int max;
+        int expected[10];
+    };
+    const Case cases[] = {
+        {1, 6, {5, 1, 6, 6, 1, 6, 6, 2, 4, 2}},
+        {-2, 2, {2, -2, 2, 2, -2, 2, 2, -1, 1, -1}},
+        {0, 1, {1, 0, 1, 1, 0, 1, 1, 0, 1, 0}},
+        {0, 1023, {834, 138, 927, 855, 130, 992, 935, 226, 647, 315}},
+    };
+    for (const Case& c : cases) {
+        Rand rand(5489);
+        for (int expected : c.expected) {
+            EXPECT_EQ(rand._get(c.min, c.max), expected) << c.min << ".." << c.max;
+        }
+    }
+}
+
 TEST(RandTest, RealRangesScaleTheOutputs) {
     Rand rand(5489);
     for (std::uint32_t output : REFERENCE) {
