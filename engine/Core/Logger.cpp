@@ -93,22 +93,22 @@ void Logger::logInfo(const std::string& message) {
     }
 }
 
-void Logger::logWarning(const std::string& file, int line, const std::string& function, const std::string& message) {
+void Logger::logLocated(const std::string& file, int line, const std::string& function, const char* kind,
+                        const std::string& message, Target target, const std::atomic<bool>& print) {
     std::lock_guard<std::mutex> lock(mutex);
-    const std::string text = locatedLine(file, line, function, ": Warning: ", message);
+    const std::string text = locatedLine(file, line, function, kind, message);
     logToRecords(text);
-    if (printWarnings) {
-        echo(Target::ERR, text);
+    if (print) {
+        echo(target, text);
     }
 }
 
+void Logger::logWarning(const std::string& file, int line, const std::string& function, const std::string& message) {
+    logLocated(file, line, function, ": Warning: ", message, Target::ERR, printWarnings);
+}
+
 void Logger::logDebug(const std::string& file, int line, const std::string& function, const std::string& message) {
-    std::lock_guard<std::mutex> lock(mutex);
-    const std::string text = locatedLine(file, line, function, ": Debug: ", message);
-    logToRecords(text);
-    if (printDebug) {
-        echo(Target::OUT, text);
-    }
+    logLocated(file, line, function, ": Debug: ", message, Target::OUT, printDebug);
 }
 
 void Logger::log(const char* text) {

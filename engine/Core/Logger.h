@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <fstream>
 #include <ios>
@@ -43,16 +44,16 @@ public:
     std::ofstream* getLogFileStream() const;
     const std::string& getErrorLogFile() const;
 
-    bool isPrintDebug() const { return printDebug; }
-    bool isPrintErrors() const { return printErrors; }
-    bool isPrintInfo() const { return printInfo; }
-    bool isPrintTimeStamps() const { return printTimeStamps; }
-    bool isPrintWarnings() const { return printWarnings; }
-    void setPrintDebug(bool on) { printDebug = on; }
-    void setPrintErrors(bool on) { printErrors = on; }
-    void setPrintInfo(bool on) { printInfo = on; }
-    void setPrintTimeStamps(bool on) { printTimeStamps = on; }
-    void setPrintWarnings(bool on) { printWarnings = on; }
+    bool isPrintDebug() const { return printDebug.load(std::memory_order_relaxed); }
+    bool isPrintErrors() const { return printErrors.load(std::memory_order_relaxed); }
+    bool isPrintInfo() const { return printInfo.load(std::memory_order_relaxed); }
+    bool isPrintTimeStamps() const { return printTimeStamps.load(std::memory_order_relaxed); }
+    bool isPrintWarnings() const { return printWarnings.load(std::memory_order_relaxed); }
+    void setPrintDebug(bool on) { printDebug.store(on, std::memory_order_relaxed); }
+    void setPrintErrors(bool on) { printErrors.store(on, std::memory_order_relaxed); }
+    void setPrintInfo(bool on) { printInfo.store(on, std::memory_order_relaxed); }
+    void setPrintTimeStamps(bool on) { printTimeStamps.store(on, std::memory_order_relaxed); }
+    void setPrintWarnings(bool on) { printWarnings.store(on, std::memory_order_relaxed); }
 
     void setStdErrInterception(bool on);
     void setStdOutInterception(bool on);
@@ -61,6 +62,8 @@ private:
     enum class Target { OUT, ERR };
     std::string locatedLine(const std::string& file, int line, const std::string& function, const char* kind,
                             const std::string& message) const;
+    void logLocated(const std::string& file, int line, const std::string& function, const char* kind,
+                    const std::string& message, Target target, const std::atomic<bool>& print);
     void echo(Target target, const std::string& line);
     static std::string formatTime(std::time_t time);
     static std::string stamp(std::time_t time);
@@ -74,11 +77,13 @@ private:
     std::string logFile;
     std::deque<std::string> records;
     mutable std::mutex mutex;
-    bool printDebug = true;
-    bool printErrors = true;
-    bool printInfo = true;
-    bool printTimeStamps = true;
-    bool printWarnings = true;
+    // The flags take no lock, yet other threads read them while they log (the
+    // world switches time stamps off and on in play), so they are atomic.
+    std::atomic<bool> printDebug = true;
+    std::atomic<bool> printErrors = true;
+    std::atomic<bool> printInfo = true;
+    std::atomic<bool> printTimeStamps = true;
+    std::atomic<bool> printWarnings = true;
     std::streambuf* savedStdErrBuffer;
     bool stdErrInterception = false;
     std::streambuf* savedStdOutBuffer;

@@ -8,6 +8,8 @@
 #include <iostream>
 #include <regex>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 using orvek::core::Logger;
 namespace fs = std::filesystem;
@@ -128,4 +130,41 @@ TEST_F(LoggerTest, LogFileSwitchAndErrorLog) {
     { std::ofstream(errorFile + "/inside") << "x"; }
     log.createErrorLog();
     EXPECT_NE(read(directory + "/second.log").find("createErrorLog(): Warning: "), std::string::npos);
+}
+
+TEST_F(LoggerTest, ThreadsLogWholeLinesWhileTimeStampsAreSwitched) {
+    Logger log;
+    log.setPrintInfo(false);
+    log.setPrintDebug(false);
+    log.setPrintWarnings(false);
+    const std::string file = directory + "/Threads.log";
+    log.setLogFile(file, std::ios_base::out);
+    constexpr int THREADS = 4;
+    constexpr int LINES = 200;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < THREADS; ++t) {
+        threads.emplace_back([&log, t] {
+            for (int i = 0; i < LINES; ++i) {
+                if (i % 2 == 0) {
+                    log.logInfo("info " + std::to_string(t));
+                } else {
+                    log.logDebug("x.cpp", 1, "void f()", "debug " + std::to_string(t));
+                }
+            }
+        });
+    }
+    // The world's print switches time stamps while other threads log.
+    for (int i = 0; i < 500; ++i) {
+        log.setPrintTimeStamps(i % 2 == 0);
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    const std::regex line(R"((\[\d{4}-[A-Z][a-z]{2}-\d{2} \d{2}:\d{2}:\d{2}\] )?(info \d|x\.cpp\(1\): void f\(\): Debug: debug \d))");
+    std::istringstream text(read(file));
+    int count = 0;
+    for (std::string entry; std::getline(text, entry); ++count) {
+        EXPECT_TRUE(std::regex_match(entry, line)) << entry;
+    }
+    EXPECT_EQ(count, THREADS * LINES);
 }
