@@ -1,7 +1,5 @@
 #include "engine/Core/Exception.h"
 
-#include <cstring>
-
 namespace orvek::core {
 
 Exception::Exception(const std::string& text) : std::runtime_error(text) {}
