@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include <boost/interprocess/exceptions.hpp>
 #include <boost/interprocess/shared_memory_object.hpp>
@@ -154,40 +155,54 @@ ProcessControl::~ProcessControl() {
 
 void ProcessControl::lock() const {
     mutex.lock();
+    owner = std::this_thread::get_id();
     try {
-        for (;;) {
+        lockFile(nullptr);
+    } catch (...) {
+        owner = std::thread::id();
+        mutex.unlock();
+        throw;
+    }
+}
+
+bool ProcessControl::lockFile(const std::chrono::steady_clock::time_point* deadline) const {
+    for (;;) {
+        if (lockHandle < 0) {
+            lockHandle = shm_open(systemName(lockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, OWNER_ONLY);
             if (lockHandle < 0) {
-                lockHandle = shm_open(systemName(lockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, OWNER_ONLY);
-                if (lockHandle < 0) {
-                    ORVEK_THROW("Could not open the lock \"" + lockName +
-                                "\": " + orvek::core::ErrorInterpreter::getLastSystemError());
-                }
-                try {
-                    checkOwnership(lockHandle, lockName);
-                } catch (...) {
-                    close(lockHandle);
-                    lockHandle = -1;
-                    throw;
-                }
+                ORVEK_THROW("Could not open the lock \"" + lockName +
+                            "\": " + orvek::core::ErrorInterpreter::getLastSystemError());
             }
-            int result;
-            while ((result = flock(lockHandle, LOCK_EX)) != 0 && errno == EINTR) {
+            try {
+                checkOwnership(lockHandle, lockName);
+            } catch (...) {
+                close(lockHandle);
+                lockHandle = -1;
+                throw;
             }
-            if (result != 0) {
+        }
+        const int operation = deadline != nullptr ? LOCK_EX | LOCK_NB : LOCK_EX;
+        int result;
+        while ((result = flock(lockHandle, operation)) != 0 && errno == EINTR) {
+        }
+        if (result != 0) {
+            if (deadline == nullptr || errno != EWOULDBLOCK) {
                 ORVEK_THROW("Could not take the lock \"" + lockName +
                             "\": " + orvek::core::ErrorInterpreter::getLastSystemError());
             }
-            // The last user removes the lock with the table; a lock taken on a
-            // removed one guards nothing, so take the current one instead.
-            if (!isUnlinked(lockHandle)) {
-                return;
+            if (std::chrono::steady_clock::now() >= *deadline) {
+                return false;
             }
-            close(lockHandle);
-            lockHandle = -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
         }
-    } catch (...) {
-        mutex.unlock();
-        throw;
+        // The last user removes the lock with the table; a lock taken on a
+        // removed one guards nothing, so take the current one instead.
+        if (!isUnlinked(lockHandle)) {
+            return true;
+        }
+        close(lockHandle);
+        lockHandle = -1;
     }
 }
 
@@ -195,6 +210,7 @@ void ProcessControl::unlock() const {
     if (lockHandle >= 0) {
         flock(lockHandle, LOCK_UN);
     }
+    owner = std::thread::id();
     mutex.unlock();
 }
 
@@ -340,7 +356,33 @@ bool ProcessControl::addClient(int id) const {
 }
 
 void ProcessControl::removeClient(int id) const {
-    Lock lock(*this);
+    if (owner == std::this_thread::get_id()) {
+        // Called from within an operation of this thread (a crash handler
+        // that interrupted it): the locks are ours already.
+        clearClient(id);
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + REMOVE_WAIT;
+    if (!mutex.try_lock_until(deadline)) {
+        return;
+    }
+    owner = std::this_thread::get_id();
+    try {
+        if (lockFile(&deadline)) {
+            reattachIfRemoved();
+        }
+    } catch (...) {
+        // Without the interprocess lock or a fresh mapping: clearing our own ID
+        // in the record we have is still sound.
+    }
+    clearClient(id);
+    unlock();
+}
+
+void ProcessControl::clearClient(int id) const {
+    if (memory == nullptr) {
+        return;
+    }
     Object& object = record();
     for (unsigned int i = 0; i < CLIENTS; ++i) {
         if (object.clientIDs[i] == id) {

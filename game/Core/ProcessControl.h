@@ -1,8 +1,11 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Core/SharedMemoryObject.h"
@@ -43,6 +46,8 @@ public:
     // of NAME_SUFFIX_VARIABLE when that is set and valid.
     static std::string getSharedMemoryName();
 
+    static constexpr std::chrono::milliseconds REMOVE_WAIT{2000};
+
     // Opens the named table, or creates it when none exists. Throws the
     // interprocess library's error when it can be neither opened nor created,
     // and orvek::core::Exception when the object or its lock belongs to
@@ -59,6 +64,12 @@ public:
     // Registers a client in the lowest free slot (an ID already listed moves
     // there); false when all six slots hold other IDs. Verifies nothing.
     bool addClient(int id) const;
+    // Safe on the crash path: from any thread, also from a signal handler that
+    // interrupted an operation of this table on the same thread. It waits for
+    // the locks at most REMOVE_WAIT; without the interprocess lock it still
+    // clears the ID (no other process writes a slot holding it), and when
+    // another thread of this process keeps the table it leaves the entry to
+    // the verifying calls. Never throws and logs nothing.
     void removeClient(int id) const;
     // Verifies the slots in order up to the first that holds the ID.
     bool hasClient(int id) const;
@@ -84,6 +95,9 @@ private:
     class Lock;
 
     void lock() const;
+    // Takes the interprocess lock; the mutex is held. Waits until the deadline
+    // when one is given and returns false when it has passed.
+    bool lockFile(const std::chrono::steady_clock::time_point* deadline) const;
     void unlock() const;
     void attach() const;
     void detach() const;
@@ -94,6 +108,7 @@ private:
     void verifyServerSlot() const;
     int countClients() const;
     int countServers() const;
+    void clearClient(int id) const;
 
     // Whether the process runs the executable at the path relative to the
     // working directory; logs the two paths when it does not. Never throws.
@@ -101,7 +116,10 @@ private:
 
     std::string name;
     std::string lockName;
-    mutable std::mutex mutex;
+    mutable std::timed_mutex mutex;
+    // The thread that holds the mutex, so that removeClient on the crash path
+    // never waits for its own thread.
+    mutable std::atomic<std::thread::id> owner;
     mutable std::unique_ptr<orvek::core::SharedMemoryObject<Object>> memory;
     // Our own descriptor of the named object, to check its owner and whether
     // it is still linked under its name.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
 #include "engine/Core/Process.h"
 
 using orvek::core::Process;
@@ -127,10 +131,33 @@ protected:
         return id;
     }
 
+    // Waits a generous while for the process to end; false when it still runs.
+    static bool ends(Process& process) {
+        return waitUntil([&] { return !process.isRunning(); });
+    }
+
     std::filesystem::path root;
     std::filesystem::path savedDirectory;
     std::string name;
     std::vector<std::unique_ptr<Process>> peers;
+};
+
+// Calls a function whenever standard output is flushed, as the logger does
+// after each echoed line: a way into code that runs while the table holds its
+// lock on this thread.
+class FlushHook : public std::streambuf {
+public:
+    explicit FlushHook(std::function<void()> hook) : hook(std::move(hook)) {}
+
+protected:
+    int overflow(int c) override { return c == traits_type::eof() ? 0 : c; }
+    int sync() override {
+        hook();
+        return 0;
+    }
+
+private:
+    std::function<void()> hook;
 };
 
 TEST_F(ProcessControlTest, NameIsPerUserWithTheTestSuffix) {
@@ -191,7 +218,7 @@ TEST_F(ProcessControlTest, SixClientsRegisterAtOnceAndASeventhIsRefused) {
     }
 
     Process& seventh = startPeer("Tarsune", {"client"});
-    seventh.wait();
+    ASSERT_TRUE(ends(seventh));
     EXPECT_EQ(seventh.getExitStatus(), 2);
     EXPECT_EQ(table.getClientCount(), 6);
 
@@ -199,7 +226,7 @@ TEST_F(ProcessControlTest, SixClientsRegisterAtOnceAndASeventhIsRefused) {
     const int freed = static_cast<int>(std::find(std::begin(record.clientIDs), std::end(record.clientIDs), ids[2]) -
                                        std::begin(record.clientIDs));
     kill(ids[2], SIGTERM);
-    peers[2]->wait();
+    ASSERT_TRUE(ends(*peers[2]));
     EXPECT_EQ(peers[2]->getExitStatus(), 0);
     EXPECT_EQ(table.getClientCount(), 5);
     const int next = startPeer("Tarsune", {"client"}).getID();
@@ -227,6 +254,65 @@ TEST_F(ProcessControlTest, ChangesWaitForTheLockAndAHolderThatDiesReleasesIt) {
     client.join();
     EXPECT_TRUE(added);
     EXPECT_TRUE(recordHoldsClient(5151));
+}
+
+// The crash path may run while this very thread is inside an operation of the
+// table (a crash handler interrupting it): removeClient then must not wait for
+// the lock that its own thread holds. Run in a child so that a deadlock ends
+// as a failure, not as a hung test.
+TEST_F(ProcessControlTest, RemoveClientFromWithinAnOperationOfTheSameThreadDoesNotWait) {
+    const int stale = endedProcessID();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const ProcessControl table;
+        table.addClient(4711);
+        table.addServer(stale, 9);
+        bool called = false;
+        FlushHook hook([&] {
+            if (!called) {
+                called = true;
+                table.removeClient(4711);
+            }
+        });
+        orvek::core::logger.setPrintDebug(true);
+        std::cout.rdbuf(&hook);
+        // Verifying the stale server logs its debug lines under the lock.
+        table.getServerCount();
+        _exit(called ? 0 : 1);
+    }
+    int status = 0;
+    const bool ended = waitUntil([&] { return waitpid(child, &status, WNOHANG) == child; });
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "removeClient waited for its own thread";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const RawRecord record = readRecord();
+    EXPECT_EQ(record.clientIDs[0], 0);
+    EXPECT_EQ(record.serverID, 0);
+}
+
+// A process that keeps the lock (hung, or stopped in a debugger) must not keep
+// a crashing client from ending: removeClient gives up waiting and clears its
+// own entry all the same.
+TEST_F(ProcessControlTest, RemoveClientDoesNotWaitForeverForAnotherProcesssLock) {
+    const ProcessControl table;
+    ASSERT_TRUE(table.addClient(4747));
+    const std::filesystem::path ready = root / "ready";
+    Process& holder = startPeer("Tarsune", {"hold", ready.string()});
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(ready); }));
+
+    std::future<void> removal = std::async(std::launch::async, [&] { table.removeClient(4747); });
+    const bool returned = waitUntil([&] {
+        return removal.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    holder.terminate(true); // lets a waiting removal go on before the future ends
+    removal.get();
+    EXPECT_TRUE(returned);
+    EXPECT_FALSE(recordHoldsClient(4747));
 }
 
 TEST_F(ProcessControlTest, EntriesOfEndedClientsAreClearedByVerifyingCallsOnly) {
@@ -320,7 +406,7 @@ TEST_F(ProcessControlTest, TheLastUserRemovesTheObject) {
     EXPECT_TRUE(objectExists()); // a live client remains
 
     kill(client.getID(), SIGTERM);
-    client.wait();
+    ASSERT_TRUE(ends(client));
     EXPECT_EQ(client.getExitStatus(), 0);
     EXPECT_FALSE(objectExists());
     EXPECT_FALSE(std::filesystem::exists("/dev/shm/" + name + ".lock"));
