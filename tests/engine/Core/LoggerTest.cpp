@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -58,6 +60,34 @@ TEST_F(LoggerTest, LineFormsAndTimeStamp) {
     EXPECT_TRUE(std::regex_match(text, expected)) << text;
     // Crash-time lines never reach the records.
     EXPECT_EQ(log.getLastMessage(), "plain");
+}
+
+TEST_F(LoggerTest, TimeStampIsUniversalTimeWhateverTheLocalZone) {
+    const char* zone = std::getenv("TZ");
+    const std::string saved = zone != nullptr ? zone : "";
+    setenv("TZ", "AHEAD-14", 1); // 14 hours ahead of UTC, without the zone database
+    tzset();
+    Logger log;
+    const std::time_t before = std::time(nullptr);
+    const std::string stamp = log.getTimeStamp();
+    const std::time_t after = std::time(nullptr);
+    if (zone != nullptr) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+    std::vector<std::string> expected;
+    for (std::time_t t = before; t <= after; ++t) {
+        std::tm utc{};
+        gmtime_r(&t, &utc);
+        char text[64];
+        std::strftime(text, sizeof(text), "[%Y-%b-%d %H:%M:%S] ", &utc);
+        expected.push_back(text);
+    }
+    EXPECT_NE(std::find(expected.begin(), expected.end(), stamp), expected.end()) << stamp;
+    log.setPrintTimeStamps(false);
+    EXPECT_EQ(log.getTimeStamp(), "");
 }
 
 TEST_F(LoggerTest, RecordsKeepTheNewestThousandLines) {
