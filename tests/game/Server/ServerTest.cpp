@@ -99,6 +99,11 @@ protected:
         return condition();
     }
 
+    // Waits a generous while for the process to end; false when it still runs.
+    static bool ends(Process& process) {
+        return waitUntil([&] { return !process.isRunning(); });
+    }
+
     unsigned short waitForRegistration(int id) {
         unsigned short port = 0;
         waitUntil([&] { return (port = table->getServerPort(id)) != 0; });
@@ -140,7 +145,7 @@ TEST_F(ServerProgramTest, ListensOnEveryAddressRegistersAndLeavesOnTheSignals) {
         EXPECT_TRUE(waitUntil([&] { return log().find("Connection from 127.0.0.1:") != std::string::npos; }));
 
         ASSERT_EQ(kill(id, signal), 0);
-        server.wait();
+        ASSERT_TRUE(ends(server)) << signal;
         EXPECT_EQ(server.getExitStatus(), 0) << signal;
         EXPECT_TRUE(table->getServers().empty());
         EXPECT_TRUE(table->hasServer(0));
@@ -168,7 +173,7 @@ TEST_F(ServerProgramTest, BadArgumentsAndATakenSlotEndItWithStatusOne) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--port=70000"}, std::vector<std::string>{"--port=0", "--address=nowhere"}}) {
         Process& server = startServer(arguments);
-        server.wait();
+        ASSERT_TRUE(ends(server)) << arguments.back();
         EXPECT_EQ(server.getExitStatus(), 1) << arguments.back();
         EXPECT_TRUE(table->getServers().empty());
     }
@@ -177,7 +182,7 @@ TEST_F(ServerProgramTest, BadArgumentsAndATakenSlotEndItWithStatusOne) {
     Process& first = startServer({"--port=0"});
     ASSERT_NE(waitForRegistration(first.getID()), 0);
     Process& second = startServer({"--port=0"});
-    second.wait();
+    ASSERT_TRUE(ends(second));
     EXPECT_EQ(second.getExitStatus(), 1);
     EXPECT_NE(log().find("Another game server is registered in the process table."), std::string::npos);
     EXPECT_EQ(table->getServers(), std::vector<int>{first.getID()});
