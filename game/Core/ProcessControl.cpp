@@ -107,7 +107,8 @@ std::string ProcessControl::getSharedMemoryName() {
     const char* suffix = std::getenv(NAME_SUFFIX_VARIABLE.c_str());
     if (suffix != nullptr) {
         if (isValidSuffix(suffix)) {
-            result += "-" + std::string(suffix);
+            result += '-';
+            result += suffix;
         } else {
             ORVEK_WARNING("Invalid " + NAME_SUFFIX_VARIABLE + " \"" + suffix + "\" ignored.");
         }

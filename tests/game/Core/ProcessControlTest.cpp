@@ -27,19 +27,14 @@
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Process.h"
+#include "tests/game/Core/ProcessTableTesting.h"
 
 using orvek::core::Process;
 using tarsune::core::ProcessControl;
+using tarsune::testing::RawRecord;
+using tarsune::testing::waitUntil;
 
 namespace {
-
-// The record exactly as the shared object holds it.
-struct RawRecord {
-    int clientIDs[6];
-    int serverID;
-    unsigned short serverPort;
-    unsigned short padding;
-};
 
 // Every test works in a folder of its own laid out like the product:
 // <root>/Binaries/Tarsune and TarsuneServer are copies of the peer program,
@@ -89,29 +84,9 @@ protected:
         return *peers.back();
     }
 
-    // Polls, without ever failing on time, for a generous while.
-    static bool waitUntil(const std::function<bool()>& condition) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            if (condition()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return condition();
-    }
-
     bool objectExists() const { return std::filesystem::exists("/dev/shm/" + name); }
 
-    // Reads the shared record's bytes without the table's verification.
-    RawRecord readRecord() const {
-        RawRecord record;
-        std::memset(&record, 0xff, sizeof(record));
-        std::ifstream file("/dev/shm/" + name, std::ios::binary);
-        file.read(reinterpret_cast<char*>(&record), sizeof(record));
-        EXPECT_EQ(file.gcount(), static_cast<std::streamsize>(sizeof(record)));
-        return record;
-    }
+    RawRecord readRecord() const { return tarsune::testing::readRecord(name); }
 
     bool recordHoldsClient(int id) const {
         const RawRecord record = readRecord();

@@ -23,10 +23,13 @@
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Process.h"
 #include "game/Core/ProcessControl.h"
+#include "tests/game/Core/ProcessTableTesting.h"
 
 using orvek::core::Process;
 using tarsune::core::ProcessControl;
 using tarsune::server::Server;
+using tarsune::testing::connects;
+using tarsune::testing::waitUntil;
 
 namespace {
 
@@ -88,17 +91,6 @@ protected:
         return *servers.back();
     }
 
-    static bool waitUntil(const std::function<bool()>& condition) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            if (condition()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return condition();
-    }
-
     // Waits a generous while for the process to end; false when it still runs.
     static bool ends(Process& process) {
         return waitUntil([&] { return !process.isRunning(); });
@@ -110,20 +102,7 @@ protected:
         return port;
     }
 
-    std::string log() const {
-        std::ifstream file(root / ".local/share/Orvek Studios/Tarsune/Logs/TarsuneServer.log");
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    static bool connects(unsigned short port) {
-        boost::asio::io_context service;
-        boost::asio::ip::tcp::socket socket(service);
-        boost::system::error_code error;
-        socket.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
-        return !error;
-    }
+    std::string log() const { return tarsune::testing::readServerLog(root); }
 
     std::filesystem::path root;
     std::filesystem::path savedDirectory;

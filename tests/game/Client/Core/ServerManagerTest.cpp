@@ -30,22 +30,19 @@
 #include "engine/Core/Process.h"
 #include "engine/Core/ProcessManager.h"
 #include "game/Core/ProcessControl.h"
+#include "tests/game/Core/ProcessTableTesting.h"
 
 using orvek::core::Process;
 using tarsune::client::core::ServerManager;
 using tarsune::core::ProcessControl;
+using tarsune::testing::connects;
+using tarsune::testing::RawRecord;
+using tarsune::testing::waitUntil;
 
 namespace {
 
 char programName[] = "ServerManagerTest";
 char* programArguments[] = {programName, nullptr};
-
-struct RawRecord {
-    int clientIDs[6];
-    int serverID;
-    unsigned short serverPort;
-    unsigned short padding;
-};
 
 // A client of its own: engine core, process table and server manager, with
 // the table's name unique to the test and HOME a fresh folder, so that the
@@ -110,17 +107,6 @@ protected:
 
     static Process* serverOf(Client& client) { return client.core->getProcessManager()->contains("Server"); }
 
-    static bool waitUntil(const std::function<bool()>& condition) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < end) {
-            if (condition()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return condition();
-    }
-
     static unsigned short waitForPort(ServerManager& manager) {
         unsigned short port = 0;
         waitUntil([&] { return (port = manager.getPort()) != 0; });
@@ -148,13 +134,7 @@ protected:
         return arguments;
     }
 
-    RawRecord readRecord() const {
-        RawRecord record;
-        std::memset(&record, 0xff, sizeof(record));
-        std::ifstream file("/dev/shm/" + name, std::ios::binary);
-        file.read(reinterpret_cast<char*>(&record), sizeof(record));
-        return record;
-    }
+    RawRecord readRecord() const { return tarsune::testing::readRecord(name); }
 
     std::vector<std::string> logLines() const {
         std::ifstream file(root / "Test.log");
@@ -169,20 +149,7 @@ protected:
         return lines;
     }
 
-    std::string serverLog() const {
-        std::ifstream file(root / "Home/.local/share/Orvek Studios/Tarsune/Logs/TarsuneServer.log");
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-    static bool connects(unsigned short port) {
-        boost::asio::io_context service;
-        boost::asio::ip::tcp::socket socket(service);
-        boost::system::error_code error;
-        socket.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
-        return !error;
-    }
+    std::string serverLog() const { return tarsune::testing::readServerLog(root / "Home"); }
 
     std::filesystem::path root;
     std::filesystem::path savedDirectory;

@@ -1,6 +1,7 @@
 // A client or game server of the process table, for the tests: registers its
 // own process ID, then waits for SIGTERM or SIGINT, removes its entry and ends
 // with status 0. Status 2: the table refused the entry; 1: bad arguments.
+// Left behind by a test that failed, it ends on its own after two minutes.
 //   ProcessControlPeer client
 //   ProcessControlPeer server PORT
 //   ProcessControlPeer hold FILE: takes the table's interprocess lock, creates
@@ -12,11 +13,22 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "game/Core/ProcessControl.h"
+
+namespace {
+
+void waitForSignal(const sigset_t& signals) {
+    const timespec limit = {120, 0};
+    while (sigtimedwait(&signals, nullptr, &limit) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     sigset_t signals;
@@ -35,8 +47,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::ofstream(argv[2]).put('1');
-        int received = 0;
-        sigwait(&signals, &received);
+        waitForSignal(signals);
         return 0;
     }
     if (mode != "client" && !(mode == "server" && argc > 2)) {
@@ -51,8 +62,7 @@ int main(int argc, char** argv) {
     } else if (!table.addServer(self, static_cast<unsigned short>(std::atoi(argv[2])))) {
         return 2;
     }
-    int received = 0;
-    sigwait(&signals, &received);
+    waitForSignal(signals);
     if (mode == "client") {
         table.removeClient(self);
     } else {
