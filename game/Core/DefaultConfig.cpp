@@ -51,8 +51,31 @@ DefaultConfig::DefaultConfig(orvek::core::ConfigManager& config)
 
 DefaultConfig::~DefaultConfig() = default;
 
+// The language step runs here rather than in a helper so that its warnings
+// name this operation.
 void DefaultConfig::setDefaults() {
-    setLanguages();
+    if (config.contains("WrittenLanguage") == nullptr) {
+        std::string language;
+        bool read = true;
+        try {
+            language = orvek::core::Registry::get(orvek::core::Registry::Root::CURRENT_USER, REGISTRY_KEY, REGISTRY_VALUE);
+        } catch (const orvek::core::Exception& exception) {
+            ORVEK_WARNING(exception.what());
+            read = false;
+        }
+        if (language == "EN") {
+            language = "English";
+        } else if (language == "DE") {
+            language = "German";
+        }
+        // After a registry failure nothing is stored and the defaults below apply.
+        if (read && !orvek::core::RegEx::match(language, LANGUAGE)) {
+            ORVEK_WARNING(std::string(REGISTRY_VALUE) + " \"" + language + "\" is invalid.");
+        } else if (read) {
+            config.set("SpokenLanguage", language);
+            config.set("WrittenLanguage", language);
+        }
+    }
     validation = 0;
     set();
 }
@@ -88,30 +111,6 @@ void DefaultConfig::add(const std::string& key, const std::string& value, const 
         ORVEK_WARNING(key + " \"" + *stored + "\" cannot be used. Using \"" + value + "\".");
         config.set(key, value);
     }
-}
-
-void DefaultConfig::setLanguages() {
-    if (config.contains("WrittenLanguage") != nullptr) {
-        return;
-    }
-    std::string language;
-    try {
-        language = orvek::core::Registry::get(orvek::core::Registry::Root::CURRENT_USER, REGISTRY_KEY, REGISTRY_VALUE);
-    } catch (const orvek::core::Exception& exception) {
-        ORVEK_WARNING(exception.what());
-        return;
-    }
-    if (language == "EN") {
-        language = "English";
-    } else if (language == "DE") {
-        language = "German";
-    }
-    if (!orvek::core::RegEx::match(language, LANGUAGE)) {
-        ORVEK_WARNING(std::string(REGISTRY_VALUE) + " \"" + language + "\" is invalid.");
-        return;
-    }
-    config.set("SpokenLanguage", language);
-    config.set("WrittenLanguage", language);
 }
 
 bool DefaultConfig::isUsableInt(const std::string& value) {

@@ -54,8 +54,6 @@ protected:
              Usable usable = nullptr);
 
 private:
-    void setLanguages();
-
     orvek::core::ConfigManager& config;
     int validation;
     orvek::core::Validator* validator;

@@ -105,13 +105,16 @@ TEST_F(XMLDataManagerTest, FailingThirdChildKeepsTheFirstTwo) {
 
 TEST_F(XMLDataManagerTest, AttributesAndCommentsOfTheElementAreNotChildren) {
     Parts parts;
-    parts.load(element("<attributes kind=\"feature\" count=\"2\">"
+    const ptree tree = element("<attributes kind=\"feature\" count=\"2\">"
                        "<!-- a comment between the data -->"
                        "<attribute name=\"Food\" value=\"2\"/>"
                        "<!-- another -->"
                        "<attribute name=\"Energy\" value=\"1\"/>"
                        "</attributes>",
-                       "attributes"));
+                       "attributes");
+    ASSERT_EQ(tree.count("<xmlcomment>"), 2u);
+    ASSERT_EQ(tree.count("<xmlattr>"), 1u);
+    parts.load(tree);
     EXPECT_EQ(parts.data.size(), 2u);
     EXPECT_EQ(parts.get("Food").getValue(), "2");
     EXPECT_EQ(parts.get("Energy").getTag(), "attribute");

@@ -86,6 +86,8 @@ TEST_F(DefaultConfigTest, SharedKeysGetTheirDefaults) {
     EXPECT_EQ(config.get("WrittenLanguage"), "English");
     // Without a registry key the language step warns once and the defaults apply.
     EXPECT_NE(log().find("Could not open registry key: "), std::string::npos);
+    EXPECT_NE(log().find("virtual void tarsune::core::DefaultConfig::setDefaults(): Warning: "), std::string::npos)
+        << log();
     const std::set<std::string> names = {"GameName", "ServerPassword", "ServerPort", "SpokenLanguage",
                                          "WrittenLanguage"};
     EXPECT_EQ(validator.getNames(), names);
@@ -155,7 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DefaultConfigTest, RefusedRegistryLanguageIsReported) {
     setRegistryLanguage("../x");
     load("");
-    EXPECT_NE(log().find("Language \"../x\" is invalid."), std::string::npos);
+    EXPECT_NE(log().find("virtual void tarsune::core::DefaultConfig::setDefaults(): Warning: Language \"../x\" is invalid."),
+              std::string::npos)
+        << log();
 }
 
 TEST(DefaultConfigValidatorTest, ValidationPassNeedsAValidator) {
