@@ -270,6 +270,46 @@ TEST_F(ProcessControlTest, RemoveClientFromWithinAnOperationOfTheSameThreadDoesN
     EXPECT_EQ(record.serverID, 0);
 }
 
+// Another thread that keeps the table (stopped by the crash, say) must not keep
+// the crash path from ending either.
+TEST_F(ProcessControlTest, RemoveClientDoesNotWaitForeverForAnotherThread) {
+    const ProcessControl table;
+    ASSERT_TRUE(table.addClient(4848));
+    ASSERT_TRUE(table.addServer(endedProcessID(), 9));
+    std::atomic<std::thread::id> keeperID;
+    std::promise<void> inside;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    bool signalled = false;
+    FlushHook hook([&] {
+        if (std::this_thread::get_id() == keeperID.load() && !signalled) {
+            signalled = true;
+            inside.set_value();
+            released.wait_for(std::chrono::seconds(120)); // beyond waitUntil
+        }
+    });
+    std::streambuf* const saved = std::cout.rdbuf(&hook);
+    orvek::core::logger.setPrintDebug(true);
+    // The verification of the stale server logs, and so stops, under the lock.
+    std::thread keeper([&] {
+        keeperID = std::this_thread::get_id();
+        table.getServerCount();
+    });
+    const bool kept = inside.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+
+    std::future<void> removal = std::async(std::launch::async, [&] { table.removeClient(4848); });
+    const bool returned = waitUntil([&] {
+        return removal.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    release.set_value();
+    keeper.join();
+    removal.get();
+    orvek::core::logger.setPrintDebug(false);
+    std::cout.rdbuf(saved);
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(returned);
+}
+
 // A process that keeps the lock (hung, or stopped in a debugger) must not keep
 // a crashing client from ending: removeClient gives up waiting and clears its
 // own entry all the same.
