@@ -34,13 +34,13 @@ unsigned short ServerManager::getPort() {
         return 0;
     }
     const int id = process->getID();
-    orvek::core::logger.logInfo(std::string("process->isRunning(): ") + (process->isRunning() ? "1" : "0"));
-    orvek::core::logger.logInfo(std::string("processControl.hasServer(): ") +
-                                (processControl.hasServer(id) ? "1" : "0"));
-    if (!process->isRunning()) {
-        return 0;
-    }
-    if (!processControl.hasServer(id)) {
+    // Each state is read once, so the log lines always tell what was decided
+    // even while the server registers between the two questions.
+    const bool running = process->isRunning();
+    orvek::core::logger.logInfo(std::string("process->isRunning(): ") + (running ? "1" : "0"));
+    const bool registered = processControl.hasServer(id);
+    orvek::core::logger.logInfo(std::string("processControl.hasServer(): ") + (registered ? "1" : "0"));
+    if (!running || !registered) {
         return 0;
     }
     return processControl.getServerPort(id);
