@@ -10,18 +10,19 @@ namespace tarsune::core {
 
 const std::string Data::DIRECTORY = "../Data/";
 
-Data::Data() : loadingComplete(false), loadingManager(nullptr), stopRequested(false) {}
+Data::Data() : loadingComplete(false), loadingManager(nullptr), stopRequested(false), threadStarted(false) {}
 
 Data::~Data() {
     stopLoading();
 }
 
 void Data::loadThreaded(const std::string& directory) {
-    if (loadingThread.joinable()) {
+    if (threadStarted) {
         ORVEK_THROW("The loading thread has already been started.");
     }
     try {
         loadingThread = std::thread([this, directory]() { loadThreadMain(directory); });
+        threadStarted = true;
     } catch (const std::system_error& error) {
         ORVEK_THROW(error.what());
     }

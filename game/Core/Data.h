@@ -93,6 +93,9 @@ private:
     mutable std::mutex mutex;
     orvek::core::Progressable* loadingManager;
     std::atomic<bool> stopRequested;
+    // Set by the first loadThreaded; a joined thread leaves the handle empty,
+    // so the handle alone cannot tell that loading was already started.
+    bool threadStarted;
 };
 
 } // namespace tarsune::core

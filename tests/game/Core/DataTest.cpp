@@ -264,6 +264,8 @@ TEST_F(DataTest, ThreadPublishesEachManagerAndCompletesAfterTheLastFolder) {
     EXPECT_EQ(loader.getLoadingManager(), nullptr);
     EXPECT_THROW(loader.loadThreaded(Data::DIRECTORY), orvek::core::Exception);
     loader.stopLoading();
+    // Also once the thread has been joined, the loader never starts again.
+    EXPECT_THROW(loader.loadThreaded(Data::DIRECTORY), orvek::core::Exception);
 
     EXPECT_NE(loader.bodyThread, std::this_thread::get_id());
     const std::vector<Build> first = loader.factories[0].getBuilds();
