@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -230,6 +233,57 @@ TEST_F(ClientDataTest, SceneLayerRunsTheLanguageSteps) {
     loader.load(tarsune::core::Data::DIRECTORY);
     EXPECT_EQ(text("Messages/Error"), "Fehler");
     EXPECT_FALSE(loader.isLoadingComplete());
+}
+
+// The game's own data set: every language table is a well-formed "language"
+// document of named entries, and a language other than English has no key
+// that English lacks, so English can stand in for every text.
+TEST_F(ClientDataTest, DataSetLanguagesShareTheEnglishKeys) {
+    const fs::path languages = fs::path(TARSUNE_SOURCE_DIR) / "Data" / "Core" / "Languages";
+    std::map<std::string, std::set<std::string>> keys;
+    for (const fs::directory_entry& language : fs::directory_iterator(languages)) {
+        ASSERT_TRUE(language.is_directory()) << language.path();
+        std::set<std::string>& names = keys[language.path().filename().string()];
+        for (const fs::directory_entry& file : fs::recursive_directory_iterator(language.path())) {
+            if (!file.is_regular_file() || file.path().extension() != ".xml") {
+                continue;
+            }
+            SCOPED_TRACE(file.path().string());
+            boost::property_tree::ptree tree;
+            ASSERT_NO_THROW(boost::property_tree::read_xml(file.path().string(), tree));
+            ASSERT_EQ(tree.size(), 1u);
+            ASSERT_EQ(tree.begin()->first, "language");
+            for (const auto& [tag, entry] : tree.begin()->second) {
+                if (tag == "<xmlcomment>") {
+                    continue;
+                }
+                ASSERT_EQ(tag, "entry");
+                const std::string name = entry.get<std::string>("<xmlattr>.name", "");
+                ASSERT_FALSE(name.empty());
+                ASSERT_FALSE(entry.get<std::string>("<xmlattr>.value", "").empty()) << name;
+                EXPECT_TRUE(names.insert(file.path().stem().string() + "/" + name).second) << name;
+            }
+        }
+    }
+    ASSERT_EQ(keys.count("English"), 1u);
+    ASSERT_EQ(keys.count("German"), 1u);
+    EXPECT_FALSE(keys["German"].empty());
+    for (const auto& [language, names] : keys) {
+        for (const std::string& name : names) {
+            EXPECT_EQ(keys["English"].count(name), 1u) << language << " has " << name << " but English does not";
+        }
+    }
+}
+
+// The data set's German falls back to English for the texts it lacks.
+TEST_F(ClientDataTest, DataSetGermanFallsBackToEnglish) {
+    fs::remove_all(root / "Data");
+    fs::copy(fs::path(TARSUNE_SOURCE_DIR) / "Data", root / "Data", fs::copy_options::recursive);
+    choose("German");
+    tarsune::client::core::Data loader(*core);
+    loader.load(tarsune::core::Data::DIRECTORY);
+    EXPECT_EQ(text("Messages/Error"), "Fehler");
+    EXPECT_EQ(text("Messages/NetworkError"), "Network error");
 }
 
 } // namespace

@@ -110,4 +110,10 @@ TEST_F(LocalizationTest, MissingGameFolderFailsEvenWithUserLanguages) {
     EXPECT_THAT(Localization::getAvailableWrittenLanguages(), ElementsAre("English"));
 }
 
+TEST_F(LocalizationTest, DataSetOffersEnglishAndGerman) {
+    fs::remove_all(root / "Data");
+    fs::copy(fs::path(TARSUNE_SOURCE_DIR) / "Data", root / "Data", fs::copy_options::recursive);
+    EXPECT_THAT(Localization::getAvailableWrittenLanguages(), ElementsAre("English", "German"));
+}
+
 } // namespace
