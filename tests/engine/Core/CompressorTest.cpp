@@ -1,6 +1,7 @@
 #include "engine/Core/Compressor.h"
 
 #include "engine/Core/Exception.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +25,10 @@ namespace fs = std::filesystem;
 
 class CompressorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/CompressorTestXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
-    }
-    void TearDown() override { fs::remove_all(directory); }
 
     std::string file(const std::string& name) const { return directory + "/" + name; }
 
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static std::string read(const std::string& path) { return testsupport::readFile(path); }
     static void write(const std::string& path, const std::string& bytes) {
         std::ofstream out(path, std::ios::binary);
         out << bytes;
@@ -66,7 +58,8 @@ protected:
         return "no exception";
     }
 
-    std::string directory;
+    testsupport::TemporaryDirectory temporary{"CompressorTest"};
+    const std::string directory = temporary.string();
 };
 
 TEST_F(CompressorTest, DataRoundTripsAtEveryLevel) {

@@ -3,6 +3,7 @@
 #include "engine/Core/ErrorInterpreter.h"
 #include "engine/Core/Executable.h"
 #include "engine/Core/File.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,10 @@ namespace {
 
 class FilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/files-test-XXXXXX";
-        directory = mkdtemp(pattern);
-    }
-    void TearDown() override { fs::remove_all(directory); }
-    void touch(const std::string& relative) {
-        fs::create_directories(fs::path(directory + "/" + relative).parent_path());
-        std::ofstream(directory + "/" + relative) << "x";
-    }
-    std::string directory;
+    void touch(const std::string& relative) { testsupport::writeFile(directory + "/" + relative, "x"); }
+
+    testsupport::TemporaryDirectory temporary{"FilesTest"};
+    const std::string directory = temporary.string();
 };
 
 } // namespace

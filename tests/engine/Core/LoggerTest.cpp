@@ -1,4 +1,5 @@
 #include "engine/Core/Logger.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +21,10 @@ namespace {
 
 class LoggerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/logger-test-XXXXXX";
-        directory = mkdtemp(pattern);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory); }
+    static std::string read(const std::string& path) { return testsupport::readFile(path); }
 
-    static std::string read(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    std::string directory;
+    testsupport::TemporaryDirectory temporary{"LoggerTest"};
+    const std::string directory = temporary.string();
 };
 
 } // namespace

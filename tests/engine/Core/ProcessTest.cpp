@@ -21,6 +21,7 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/ProcessManager.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -86,19 +87,7 @@ std::string expectThrow(const std::function<void()>& action) {
     return "";
 }
 
-// A fresh directory of this test process, removed at the end.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "ProcessTest-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
+using testsupport::TemporaryDirectory;
 
 class ProcessTest : public ::testing::Test {
 protected:
@@ -207,16 +196,16 @@ TEST_F(ProcessTest, WorkingDirectoryDefaultsToTheExecutablesFolderThenTheCurrent
         return fs::path(line);
     };
     EXPECT_EQ(directoryOf(helper({"cwd"}), {}), programs);
-    EXPECT_EQ(directoryOf(helper({"cwd"}), temporary.path), fs::canonical(temporary.path));
+    EXPECT_EQ(directoryOf(helper({"cwd"}), temporary.path()), fs::canonical(temporary.path()));
 
     // A bare program name: relative to the current directory, started there.
     const fs::path previous = fs::current_path();
     fs::current_path(programs);
     const fs::path bare = directoryOf({"ProcessHelper", "cwd"}, {});
-    const fs::path relative = directoryOf({"./ProcessHelper", "cwd"}, temporary.path);
+    const fs::path relative = directoryOf({"./ProcessHelper", "cwd"}, temporary.path());
     fs::current_path(previous);
     EXPECT_EQ(bare, programs);
-    EXPECT_EQ(relative, fs::canonical(temporary.path));
+    EXPECT_EQ(relative, fs::canonical(temporary.path()));
 }
 
 TEST_F(ProcessTest, StreamNoneGivesTheChildTheNullDevice) {
@@ -378,9 +367,9 @@ protected:
     void SetUp() override {
         ProcessTest::SetUp();
         name = "ProcessHelperCopy" + std::to_string(::getpid());
-        copy = directory.path / name;
+        copy = directory.path() / name;
         fs::copy_file(HELPER, copy);
-        fs::permissions(directory.path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+        fs::permissions(directory.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                             fs::perms::others_read | fs::perms::others_exec);
     }
     std::vector<std::string> copyArguments(const std::string& seconds) { return {copy.string(), "sleep", seconds}; }
@@ -470,12 +459,12 @@ protected:
         ProcessTest::SetUp();
         const char* path = std::getenv("PATH");
         previousPath = path != nullptr ? path : "";
-        ::setenv("PATH", directory.path.c_str(), 1);
+        ::setenv("PATH", directory.path().c_str(), 1);
     }
     void TearDown() override { ::setenv("PATH", previousPath.c_str(), 1); }
 
     void installOpener(const std::string& body) {
-        const fs::path opener = directory.path / "xdg-open";
+        const fs::path opener = directory.path() / "xdg-open";
         std::ofstream(opener) << "#!/bin/sh\n" << body << "\n";
         fs::permissions(opener, fs::perms::owner_all);
     }
@@ -502,9 +491,9 @@ TEST_F(OpenTest, AMissingOpenerOnlyWarns) {
 }
 
 TEST_F(OpenTest, TheTargetIsOneArgumentAndNeverAnOption) {
-    const fs::path record = directory.path / "arguments";
-    installOpener("printf '%s\\n' \"$@\" > " + (directory.path / "partial").string() + " && /bin/mv " +
-                  (directory.path / "partial").string() + " " + record.string());
+    const fs::path record = directory.path() / "arguments";
+    installOpener("printf '%s\\n' \"$@\" > " + (directory.path() / "partial").string() + " && /bin/mv " +
+                  (directory.path() / "partial").string() + " " + record.string());
     Process::open("--help; rm -rf x");
     ASSERT_TRUE(eventually([&] { return fs::exists(record); }));
     std::ifstream stream(record);

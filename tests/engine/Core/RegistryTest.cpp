@@ -2,6 +2,7 @@
 
 #include "engine/Core/ErrorInterpreter.h"
 #include "engine/Core/Exception.h"
+#include "tests/support/TestFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -43,12 +44,7 @@ protected:
 
     std::string keyFile() const { return config + "/Software/Brellin Games/Tarsune"; }
 
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static std::string read(const std::string& path) { return testsupport::readFile(path); }
 
     // The message of the exception the call throws, or "" when it throws none.
     template <typename Call>

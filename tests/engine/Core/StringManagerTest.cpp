@@ -17,6 +17,7 @@
 #include "engine/Core/RegEx.h"
 #include "engine/Core/StringManager.h"
 #include "engine/Core/Validator.h"
+#include "tests/support/TestFiles.h"
 
 using orvek::core::ConfigManager;
 using orvek::core::Exception;
@@ -54,12 +55,7 @@ protected:
         return path.string();
     }
 
-    static std::string read(const std::string& path) {
-        std::ifstream stream(path, std::ios::binary);
-        std::stringstream text;
-        text << stream.rdbuf();
-        return text.str();
-    }
+    static std::string read(const std::string& path) { return testsupport::readFile(path); }
 
     // The messages of the warnings logged so far.
     std::vector<std::string> warnings() const {

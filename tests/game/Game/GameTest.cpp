@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Core/Legal.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -25,12 +26,7 @@ using ::testing::Not;
 const std::string PROGRAM = std::string(TEST_PROGRAMS_DIR) + "/ShellTestGame";
 const std::string UPDATER = std::string(TARSUNE_BINARIES_DIR) + "/TarsuneUpdater";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream stream(path);
-    std::stringstream text;
-    text << stream.rdbuf();
-    return text.str();
-}
+using testsupport::readFile;
 
 // The messages of a log, without their time stamps.
 std::vector<std::string> messages(const fs::path& path) {
