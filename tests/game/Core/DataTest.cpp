@@ -1,16 +1,12 @@
 #include "game/Core/Data.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -24,6 +20,7 @@
 #include "engine/Core/Resource.h"
 #include "engine/Core/ResourceFactory.h"
 #include "engine/Core/ResourceManager.h"
+#include "tests/game/Core/DataFolderTesting.h"
 
 namespace {
 
@@ -115,51 +112,15 @@ void writeFile(const fs::path& path, const std::string& text = "x") {
     std::ofstream(path) << text;
 }
 
-// Every test runs from <root>/Binaries, so that the game data folder
-// "../Data/" is <root>/Data, with the user data below <root>/xdg.
-class DataTest : public ::testing::Test {
+class DataTest : public tarsune::testing::DataFolderTest {
 protected:
-    static void SetUpTestSuite() {
-        char pattern[] = "/tmp/DataTest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        fs::create_directories(root / "Binaries");
-        setenv("HOME", (root / "home").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
-        orvek::core::Project::setAuthor("Orvek Studios");
-        orvek::core::Project::setName("Tarsune");
-        orvek::core::Project::setBranch("");
-        savedDirectory = fs::current_path();
-        fs::current_path(root / "Binaries");
-    }
-
-    static void TearDownTestSuite() {
-        fs::current_path(savedDirectory);
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-
     void SetUp() override {
-        fs::remove_all(root / "Data");
-        fs::remove_all(root / "xdg");
-        fs::create_directories(root / "Data");
+        clearData();
+        fs::create_directories(gameData());
         orvek::core::logger.setLogFile((root / "test.log").string(), std::ios_base::out);
     }
 
-    static fs::path gameData() { return root / "Data"; }
-    static fs::path userData() { return root / "xdg" / "Orvek Studios" / "Tarsune" / "Data"; }
-
-    // The log's messages without their time stamps.
-    static std::vector<std::string> logLines() {
-        std::ifstream stream(root / "test.log");
-        std::vector<std::string> lines;
-        std::string line;
-        while (std::getline(stream, line)) {
-            const std::string::size_type end = line.find("] ");
-            lines.push_back(end != std::string::npos ? line.substr(end + 2) : line);
-        }
-        return lines;
-    }
+    static std::vector<std::string> logLines() { return readLogLines(root / "test.log"); }
 
     static std::map<std::string, std::string> held(const Manager& manager, const std::vector<std::string>& names) {
         std::map<std::string, std::string> paths;
@@ -177,12 +138,7 @@ protected:
         }
     }
 
-    static fs::path root;
-    static fs::path savedDirectory;
 };
-
-fs::path DataTest::root;
-fs::path DataTest::savedDirectory;
 
 TEST_F(DataTest, UserDirectoryMirrorsTheGameDataBelowTheUserDataPath) {
     const std::string user = orvek::core::Project::getUserDataPath();

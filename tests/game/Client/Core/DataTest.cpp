@@ -1,9 +1,6 @@
 #include "game/Client/Core/Data.h"
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,9 +19,9 @@
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Progressable.h"
-#include "engine/Core/Project.h"
 #include "game/Client/GUI/Data.h"
 #include "game/Client/Scene/Data.h"
+#include "tests/game/Core/DataFolderTesting.h"
 
 namespace {
 
@@ -47,50 +44,26 @@ void writeTable(const fs::path& path, const Entries& entries) {
     file << "</language>\n";
 }
 
-// Runs from <root>/Binaries, so the game data folder "../Data/" is
-// <root>/Data; the user data lies below <root>/xdg. Every test gets a fresh
-// engine core (empty settings and language tables) and log.
-class ClientDataTest : public ::testing::Test {
+// Every test gets a fresh engine core (empty settings and language tables)
+// and log.
+class ClientDataTest : public tarsune::testing::DataFolderTest {
 protected:
-    static void SetUpTestSuite() {
-        char pattern[] = "/tmp/ClientDataTest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        fs::create_directories(root / "Binaries");
-        setenv("HOME", (root / "home").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
-        orvek::core::Project::setAuthor("Orvek Studios");
-        orvek::core::Project::setName("Tarsune");
-        orvek::core::Project::setBranch("");
-        savedDirectory = fs::current_path();
-        fs::current_path(root / "Binaries");
-    }
-
-    static void TearDownTestSuite() {
-        fs::current_path(savedDirectory);
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-
     void SetUp() override {
-        fs::remove_all(root / "Data");
-        fs::remove_all(root / "xdg");
+        clearData();
         writeTable(languages() / "English" / "Messages.xml",
                    {{"Error", "Error"}, {"Info", "Information"}, {"Unknown", "Unknown"}});
         writeTable(languages() / "English" / "Units" / "Names.xml", {{"Scout", "Scout"}});
         writeTable(languages() / "German" / "Messages.xml", {{"Error", "Fehler"}, {"Info", "Hinweis"}});
         // A table beside the language folders that no language may reach.
-        writeTable(root / "Data" / "Core" / "Secret" / "Messages.xml", {{"Error", "Secret"}});
+        writeTable(gameData() / "Core" / "Secret" / "Messages.xml", {{"Error", "Secret"}});
         orvek::core::logger.setLogFile((root / "test.log").string(), std::ios_base::out);
         core = std::make_unique<orvek::core::Core>(1, arguments);
     }
 
     void TearDown() override { core.reset(); }
 
-    static fs::path languages() { return root / "Data" / "Core" / "Languages"; }
-    static fs::path userLanguages() {
-        return root / "xdg" / "Orvek Studios" / "Tarsune" / "Data" / "Core" / "Languages";
-    }
+    static fs::path languages() { return gameData() / "Core" / "Languages"; }
+    static fs::path userLanguages() { return userData() / "Core" / "Languages"; }
 
     void choose(const std::string& language) { core->getConfigManager()->set("WrittenLanguage", language); }
 
@@ -99,27 +72,13 @@ protected:
         return value != nullptr ? *value : "(missing)";
     }
 
-    // The log's messages without their time stamps.
-    static std::vector<std::string> logLines() {
-        std::ifstream stream(root / "test.log");
-        std::vector<std::string> lines;
-        std::string line;
-        while (std::getline(stream, line)) {
-            const std::string::size_type end = line.find("] ");
-            lines.push_back(end != std::string::npos ? line.substr(end + 2) : line);
-        }
-        return lines;
-    }
+    static std::vector<std::string> logLines() { return readLogLines(root / "test.log"); }
 
-    static fs::path root;
-    static fs::path savedDirectory;
     static char program[];
     static char* arguments[];
     std::unique_ptr<orvek::core::Core> core;
 };
 
-fs::path ClientDataTest::root;
-fs::path ClientDataTest::savedDirectory;
 char ClientDataTest::program[] = "Tarsune";
 char* ClientDataTest::arguments[] = {program, nullptr};
 
@@ -277,8 +236,8 @@ TEST_F(ClientDataTest, DataSetLanguagesShareTheEnglishKeys) {
 
 // The data set's German falls back to English for the texts it lacks.
 TEST_F(ClientDataTest, DataSetGermanFallsBackToEnglish) {
-    fs::remove_all(root / "Data");
-    fs::copy(fs::path(TARSUNE_SOURCE_DIR) / "Data", root / "Data", fs::copy_options::recursive);
+    fs::remove_all(gameData());
+    fs::copy(fs::path(TARSUNE_SOURCE_DIR) / "Data", gameData(), fs::copy_options::recursive);
     choose("German");
     tarsune::client::core::Data loader(*core);
     loader.load(tarsune::core::Data::DIRECTORY);

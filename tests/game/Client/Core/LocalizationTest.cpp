@@ -1,8 +1,5 @@
 #include "game/Client/Core/Localization.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -12,7 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/Core/Project.h"
+#include "tests/game/Core/DataFolderTesting.h"
 
 namespace {
 
@@ -21,40 +18,17 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using tarsune::client::core::Localization;
 
-// Runs from <root>/Binaries: the game data is <root>/Data, the user's copy
-// <root>/xdg/Orvek Studios/Tarsune/Data.
-class LocalizationTest : public ::testing::Test {
+class LocalizationTest : public tarsune::testing::DataFolderTest {
 protected:
-    static void SetUpTestSuite() {
-        char pattern[] = "/tmp/LocalizationTest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        fs::create_directories(root / "Binaries");
-        setenv("HOME", (root / "home").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
-        orvek::core::Project::setAuthor("Orvek Studios");
-        orvek::core::Project::setName("Tarsune");
-        orvek::core::Project::setBranch("");
-        savedDirectory = fs::current_path();
-        fs::current_path(root / "Binaries");
-    }
-
-    static void TearDownTestSuite() {
-        fs::current_path(savedDirectory);
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-
     void SetUp() override {
-        fs::remove_all(root / "Data");
-        fs::remove_all(root / "xdg");
+        clearData();
         fs::create_directories(written());
         fs::create_directories(spoken());
     }
 
-    static fs::path written() { return root / "Data" / "Core" / "Languages"; }
-    static fs::path spoken() { return root / "Data" / "Audio" / "Sounds" / "Languages"; }
-    static fs::path user(const fs::path& game) { return root / "xdg" / "Orvek Studios" / "Tarsune" / fs::relative(game, root); }
+    static fs::path written() { return gameData() / "Core" / "Languages"; }
+    static fs::path spoken() { return gameData() / "Audio" / "Sounds" / "Languages"; }
+    static fs::path user(const fs::path& game) { return userData() / fs::relative(game, gameData()); }
 
     static void folders(const fs::path& parent, const std::vector<std::string>& names) {
         for (const std::string& name : names) {
@@ -62,12 +36,7 @@ protected:
         }
     }
 
-    static fs::path root;
-    static fs::path savedDirectory;
 };
-
-fs::path LocalizationTest::root;
-fs::path LocalizationTest::savedDirectory;
 
 TEST_F(LocalizationTest, GameAndUserLanguagesAreMergedAndSorted) {
     folders(written(), {"German", "Spanish"});
@@ -111,8 +80,8 @@ TEST_F(LocalizationTest, MissingGameFolderFailsEvenWithUserLanguages) {
 }
 
 TEST_F(LocalizationTest, DataSetOffersEnglishAndGerman) {
-    fs::remove_all(root / "Data");
-    fs::copy(fs::path(TARSUNE_SOURCE_DIR) / "Data", root / "Data", fs::copy_options::recursive);
+    fs::remove_all(gameData());
+    fs::copy(fs::path(TARSUNE_SOURCE_DIR) / "Data", gameData(), fs::copy_options::recursive);
     EXPECT_THAT(Localization::getAvailableWrittenLanguages(), ElementsAre("English", "German"));
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+
+// A fixture base shared by the tests of the data loader, the client loader
+// layers and the language listing.
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Core/Project.h"
+
+namespace tarsune::testing {
+
+// Runs a test suite from <root>/Binaries of a fresh temporary root, so that
+// the game data folder "../Data/" is <root>/Data, with the per-user data
+// below <root>/xdg. SetUp of a derived fixture starts with empty game and
+// user data through clearData.
+class DataFolderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        char pattern[] = "/tmp/DataFolderTest.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        std::filesystem::create_directories(root / "Binaries");
+        setenv("HOME", (root / "home").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+        orvek::core::Project::setAuthor("Orvek Studios");
+        orvek::core::Project::setName("Tarsune");
+        orvek::core::Project::setBranch("");
+        savedDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(root / "Binaries");
+    }
+
+    static void TearDownTestSuite() {
+        std::filesystem::current_path(savedDirectory);
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    static void clearData() {
+        std::filesystem::remove_all(root / "Data");
+        std::filesystem::remove_all(root / "xdg");
+    }
+
+    static std::filesystem::path gameData() { return root / "Data"; }
+    static std::filesystem::path userData() { return root / "xdg" / "Orvek Studios" / "Tarsune" / "Data"; }
+
+    // The messages of a log file without their time stamps.
+    static std::vector<std::string> readLogLines(const std::filesystem::path& path) {
+        std::ifstream stream(path);
+        std::vector<std::string> lines;
+        std::string line;
+        while (std::getline(stream, line)) {
+            const std::string::size_type end = line.find("] ");
+            lines.push_back(end != std::string::npos ? line.substr(end + 2) : line);
+        }
+        return lines;
+    }
+
+    inline static std::filesystem::path root;
+    inline static std::filesystem::path savedDirectory;
+};
+
+} // namespace tarsune::testing
