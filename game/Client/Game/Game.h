@@ -33,6 +33,8 @@ public:
     void quit() override;
     void terminate() override;
 
+private:
+    // The client's own start-up steps, run by init only.
     // Registers the client in the process table ("Maximum number of clients
     // running." when six others are registered) and creates the local
     // game-server manager.
@@ -41,7 +43,6 @@ public:
     // folder; returns once loading is complete.
     void initGUI();
 
-private:
     tarsune::client::gui::Data* data;
     tarsune::core::ProcessControl* processControl;
     tarsune::client::core::ServerManager* serverManager;
