@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -36,6 +37,45 @@ public:
 
 private:
     std::string text;
+};
+
+// A temporary folder that stands in for the user's home while it lives: HOME
+// points at it, XDG_CONFIG_HOME at its "config" and XDG_DATA_HOME at its "data"
+// folder. The earlier values come back when it goes.
+class TemporaryHome {
+public:
+    explicit TemporaryHome(const std::string& prefix = "tarsune-home") : directory(prefix) {
+        for (const Variable& variable : VARIABLES) {
+            const char* value = std::getenv(variable.name);
+            saved[&variable - VARIABLES] = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+            const std::string path = directory.string() + variable.folder;
+            ::setenv(variable.name, path.c_str(), 1);
+        }
+    }
+    ~TemporaryHome() {
+        for (const Variable& variable : VARIABLES) {
+            const auto& value = saved[&variable - VARIABLES];
+            if (value) {
+                ::setenv(variable.name, value->c_str(), 1);
+            } else {
+                ::unsetenv(variable.name);
+            }
+        }
+    }
+    TemporaryHome(const TemporaryHome&) = delete;
+    TemporaryHome& operator=(const TemporaryHome&) = delete;
+
+    const std::string& string() const { return directory.string(); }
+
+private:
+    struct Variable {
+        const char* name;
+        const char* folder;
+    };
+    static constexpr Variable VARIABLES[] = {{"HOME", ""}, {"XDG_CONFIG_HOME", "/config"}, {"XDG_DATA_HOME", "/data"}};
+
+    TemporaryDirectory directory;
+    std::optional<std::string> saved[std::size(VARIABLES)];
 };
 
 // The whole content of a file, or "" when it cannot be read.

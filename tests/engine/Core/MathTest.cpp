@@ -1,6 +1,7 @@
 #include "engine/Core/Alignment.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Math.h"
+#include "tests/engine/Core/MathsTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,6 @@ using orvek::core::Vector;
 
 namespace {
 
-void expectNear(const Vector& actual, const Vector& expected, float tolerance = 1e-5f) {
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(actual[i], expected[i], tolerance) << actual << " vs " << expected;
-    }
-}
-
-void expectNear(const Matrix& actual, const Matrix& expected, float tolerance = 1e-5f) {
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_NEAR(actual[i], expected[i], tolerance) << actual << " vs " << expected;
-    }
-}
 
 typedef std::vector<unsigned char> Image;
 

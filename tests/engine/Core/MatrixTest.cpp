@@ -1,6 +1,7 @@
 #include "engine/Core/Math.h"
 #include "engine/Core/Matrix.h"
 #include "engine/Core/Quaternion.h"
+#include "tests/engine/Core/MathsTesting.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
@@ -18,17 +19,6 @@ namespace {
 
 const Matrix SEQUENCE(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
 
-void expectNear(const Vector& actual, const Vector& expected, float tolerance = 1e-5f) {
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(actual[i], expected[i], tolerance) << actual << " vs " << expected;
-    }
-}
-
-void expectNear(const Matrix& actual, const Matrix& expected, float tolerance = 1e-5f) {
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_NEAR(actual[i], expected[i], tolerance) << actual << " vs " << expected;
-    }
-}
 
 // Equal up to sign, since q and -q are the same rotation.
 void expectSameRotation(const Quaternion& actual, const Quaternion& expected) {

@@ -13,6 +13,7 @@
 #include "engine/Core/Registry.h"
 #include "engine/Core/Validator.h"
 #include "game/Core/DefaultConfig.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -24,20 +25,11 @@ using tarsune::core::DefaultConfig;
 class DefaultConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/DefaultConfigTest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home = pattern;
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
         logger.setLogFile(home + "/test.log", std::ios_base::out);
         config.setValidator(&validator);
     }
 
-    void TearDown() override {
-        logger.setLogFile("", std::ios_base::out);
-        std::filesystem::remove_all(home);
-    }
+    void TearDown() override { logger.setLogFile("", std::ios_base::out); }
 
     void setRegistryLanguage(const std::string& value) {
         const std::filesystem::path key =
@@ -72,7 +64,8 @@ protected:
         return "\t<entry name=\"" + name + "\" value=\"" + value + "\"/>\n";
     }
 
-    std::string home;
+    testsupport::TemporaryHome temporary{"DefaultConfigTest"};
+    const std::string home = temporary.string();
     orvek::core::Validator validator;
     orvek::core::ConfigManager config{"config"};
 };

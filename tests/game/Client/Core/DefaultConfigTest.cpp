@@ -13,6 +13,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Validator.h"
 #include "game/Client/Core/DefaultConfig.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -81,20 +82,11 @@ std::map<std::string, std::string> expectedDefaults() {
 class ClientDefaultConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ClientDefaultConfigTest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home = pattern;
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
         logger.setLogFile(home + "/test.log", std::ios_base::out);
         config.setValidator(&validator);
     }
 
-    void TearDown() override {
-        logger.setLogFile("", std::ios_base::out);
-        std::filesystem::remove_all(home);
-    }
+    void TearDown() override { logger.setLogFile("", std::ios_base::out); }
 
     void load(const std::vector<std::pair<std::string, std::string>>& entries) {
         DefaultConfig validation(config);
@@ -128,7 +120,8 @@ protected:
         }
     }
 
-    std::string home;
+    testsupport::TemporaryHome temporary{"ClientDefaultConfigTest"};
+    const std::string home = temporary.string();
     orvek::core::Validator validator;
     orvek::core::ConfigManager config{"config"};
 };
