@@ -6,10 +6,9 @@
 
 namespace tarsune::client::scene {
 
-// The client scene layer of the data loader: after the core layer's steps it
-// fills the resource managers of the video, audio and cinematics modules,
-// each folder through setFromDirectory. The modules are not part of the
-// client yet, so for now the layer adds no step of its own.
+// The client scene layer of the data loader, the layer of the resource
+// folders of the video, audio and cinematics modules. The client has none of
+// those modules yet, so its body runs the core layer's steps and adds none.
 class Data : public tarsune::client::core::Data {
 public:
     explicit Data(orvek::core::Core& core);
