@@ -3,33 +3,29 @@
 // A fixture base shared by the tests of the data loader, the client loader
 // layers and the language listing.
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/Core/Project.h"
+#include "tests/support/TestFiles.h"
 
 namespace tarsune::testing {
 
-// Runs a test suite from <root>/Binaries of a fresh temporary root, so that
-// the game data folder "../Data/" is <root>/Data, with the per-user data
-// below <root>/xdg. SetUp of a derived fixture starts with empty game and
+// Runs a test suite from <root>/Binaries of a fresh temporary home <root>, so
+// that the game data folder "../Data/" is <root>/Data, with the per-user data
+// below <root>/data. SetUp of a derived fixture starts with empty game and
 // user data through clearData.
 class DataFolderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        char pattern[] = "/tmp/DataFolderTest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        home = std::make_unique<testsupport::TemporaryHome>("DataFolderTest");
+        root = home->string();
         std::filesystem::create_directories(root / "Binaries");
-        setenv("HOME", (root / "home").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
         orvek::core::Project::setAuthor("Orvek Studios");
         orvek::core::Project::setName("Tarsune");
         orvek::core::Project::setBranch("");
@@ -39,17 +35,16 @@ protected:
 
     static void TearDownTestSuite() {
         std::filesystem::current_path(savedDirectory);
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+        home.reset();
     }
 
     static void clearData() {
         std::filesystem::remove_all(root / "Data");
-        std::filesystem::remove_all(root / "xdg");
+        std::filesystem::remove_all(root / "data");
     }
 
     static std::filesystem::path gameData() { return root / "Data"; }
-    static std::filesystem::path userData() { return root / "xdg" / "Orvek Studios" / "Tarsune" / "Data"; }
+    static std::filesystem::path userData() { return root / "data" / "Orvek Studios" / "Tarsune" / "Data"; }
 
     // The messages of a log file without their time stamps.
     static std::vector<std::string> readLogLines(const std::filesystem::path& path) {
@@ -63,6 +58,7 @@ protected:
         return lines;
     }
 
+    inline static std::unique_ptr<testsupport::TemporaryHome> home;
     inline static std::filesystem::path root;
     inline static std::filesystem::path savedDirectory;
 };

@@ -108,8 +108,7 @@ public:
 };
 
 void writeFile(const fs::path& path, const std::string& text = "x") {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << text;
+    testsupport::writeFile(path, text);
 }
 
 class DataTest : public tarsune::testing::DataFolderTest {
@@ -142,7 +141,7 @@ protected:
 
 TEST_F(DataTest, UserDirectoryMirrorsTheGameDataBelowTheUserDataPath) {
     const std::string user = orvek::core::Project::getUserDataPath();
-    EXPECT_EQ(user, (root / "xdg" / "Orvek Studios" / "Tarsune").string() + "/");
+    EXPECT_EQ(user, (root / "data" / "Orvek Studios" / "Tarsune").string() + "/");
     EXPECT_EQ(Data::getUserDirectory(Data::DIRECTORY), user + "Data/");
     EXPECT_EQ(Data::getUserDirectory(Data::DIRECTORY + "Video/Textures/"), user + "Data/Video/Textures/");
     EXPECT_THROW(Data::getUserDirectory("ab"), std::out_of_range);
