@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 
 #include "engine/Core/LexicalCast.h"
 #include "game/Core/ProcessControl.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -42,9 +44,8 @@ struct RawRecord {
 class ClientGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/ClientGameTest.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        directory = std::make_unique<testsupport::TemporaryDirectory>("ClientGameTest");
+        root = directory->path();
         fs::create_directories(root / "Binaries");
         fs::copy(fs::path(TARSUNE_SOURCE_DIR) / "Data", root / "Data", fs::copy_options::recursive);
         userData = root / "data" / "Orvek Studios" / "Tarsune";
@@ -58,8 +59,7 @@ protected:
     void TearDown() override {
         shm_unlink(("/" + tableName).c_str());
         shm_unlink(("/" + tableName + ".lock").c_str());
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
+        directory.reset();
     }
 
     int runClient(const std::string& arguments) {
@@ -107,6 +107,7 @@ protected:
         return record;
     }
 
+    std::unique_ptr<testsupport::TemporaryDirectory> directory;
     fs::path root;
     fs::path userData;
     std::string suffix;
