@@ -5,6 +5,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Resource.h"
 #include "engine/Core/ResourceManager.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,7 @@ using orvek::core::Resource;
 using orvek::core::ResourceFactory;
 using orvek::core::ResourceManager;
 
-std::string readText(const std::string& path) {
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
-}
+using testsupport::readFile;
 
 // Life-cycle steps of every CountingResource, over all threads.
 struct Counters {
@@ -67,7 +63,7 @@ class CountingResource : public Resource {
 public:
     CountingResource(const std::string& name, const std::string& path) : Resource(name, path) {
         if (!path.empty()) {
-            content = readText(path);
+            content = readFile(path);
         }
         if (content == "bad") {
             throw Exception("Unreadable resource \"" + name + "\".");
@@ -88,7 +84,7 @@ public:
         ++loads;
         ++counters.loads;
         if (getMedium() == MEDIUM_DISK) {
-            content = readText(getPath());
+            content = readFile(getPath());
         }
     }
     void release() override {
@@ -145,29 +141,22 @@ public:
 
 class ResourceManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/ResourceManagerTest.XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root = pattern;
-        root += "/";
-        counters.reset();
-    }
+    void SetUp() override { counters.reset(); }
 
     void TearDown() override {
+        // A folder a test locked must open again for the temporary folder to go.
         std::error_code error;
         fs::permissions(root + "Locked", fs::perms::owner_all, error);
-        fs::remove_all(root, error);
     }
 
     // Writes the text to a file below the root, creating its folders.
     std::string write(const std::string& relative, const std::string& text) {
-        const std::string path = root + relative;
-        fs::create_directories(fs::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
+        testsupport::writeFile(root + relative, text);
+        return root + relative;
     }
 
-    std::string root;
+    testsupport::TemporaryDirectory temporary{"ResourceManagerTest"};
+    const std::string root = temporary.string() + "/";
 };
 
 using Names = std::map<std::string, std::string>;
