@@ -12,11 +12,25 @@
 #include <string>
 #include <thread>
 
+#include "game/Core/ProcessControl.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <gtest/gtest.h>
 
 namespace tarsune::testing {
+
+// Gives this test, and every program it starts, a process table of its own
+// (unique to the process and the call), and returns the suffix it chose.
+inline std::string useOwnProcessTable(const std::string& prefix = "Test") {
+    static int counter = 0;
+    const std::string suffix = prefix + std::to_string(static_cast<int>(::getpid())) + "-" + std::to_string(++counter);
+    ::setenv(tarsune::core::ProcessControl::NAME_SUFFIX_VARIABLE.c_str(), suffix.c_str(), 1);
+    return suffix;
+}
 
 // The table's record exactly as the shared object holds it.
 struct RawRecord {

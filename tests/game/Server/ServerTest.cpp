@@ -59,10 +59,7 @@ protected:
         char pattern[] = "/tmp/ServerProgramTestXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = pattern;
-        static int counter = 0;
-        const std::string suffix = "Test" + orvek::core::toString(static_cast<int>(getpid())) + "-" +
-                                   orvek::core::toString(++counter);
-        setenv(ProcessControl::NAME_SUFFIX_VARIABLE.c_str(), suffix.c_str(), 1);
+        tarsune::testing::useOwnProcessTable();
         setenv("HOME", root.c_str(), 1);
         unsetenv("XDG_DATA_HOME");
         savedDirectory = std::filesystem::current_path();

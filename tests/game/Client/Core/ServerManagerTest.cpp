@@ -54,10 +54,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = pattern;
         std::filesystem::create_directories(root / "Home");
-        static int counter = 0;
-        const std::string suffix = "Test" + orvek::core::toString(static_cast<int>(getpid())) + "-" +
-                                   orvek::core::toString(++counter);
-        setenv(ProcessControl::NAME_SUFFIX_VARIABLE.c_str(), suffix.c_str(), 1);
+        tarsune::testing::useOwnProcessTable();
         setenv("HOME", (root / "Home").c_str(), 1);
         unsetenv("XDG_DATA_HOME");
         savedDirectory = std::filesystem::current_path();

@@ -18,6 +18,7 @@
 #include "engine/Core/LexicalCast.h"
 #include "game/Core/ProcessControl.h"
 #include "tests/support/TestFiles.h"
+#include "tests/game/Core/ProcessTableTesting.h"
 
 namespace {
 
@@ -49,10 +50,7 @@ protected:
         fs::create_directories(root / "Binaries");
         fs::copy(fs::path(TARSUNE_SOURCE_DIR) / "Data", root / "Data", fs::copy_options::recursive);
         userData = root / "data" / "Orvek Studios" / "Tarsune";
-        static int counter = 0;
-        suffix = "ClientGameTest" + orvek::core::toString(static_cast<int>(getpid())) + "-" +
-                 orvek::core::toString(++counter);
-        setenv(ProcessControl::NAME_SUFFIX_VARIABLE.c_str(), suffix.c_str(), 1);
+        suffix = tarsune::testing::useOwnProcessTable("ClientGameTest");
         tableName = ProcessControl::getSharedMemoryName();
     }
 
