@@ -1,7 +1,5 @@
 # Helpers that turn the source folders into libraries and programs.
 
-set(ORVEK_ALL_MODULES "" CACHE INTERNAL "")
-
 # orvek_module(target dir... LIBS libs...): a static library over every .cpp
 # below the given folders, or nothing when they hold no source yet.
 function(orvek_module target)
@@ -24,7 +22,7 @@ function(orvek_module target)
     endif()
   endforeach()
   target_link_libraries(${target} PUBLIC ${libs})
-  set(ORVEK_ALL_MODULES ${ORVEK_ALL_MODULES} ${target} CACHE INTERNAL "")
+  set_property(GLOBAL APPEND PROPERTY ORVEK_ALL_MODULES ${target})
   foreach(dir IN LISTS M_UNPARSED_ARGUMENTS)
     set_property(GLOBAL APPEND PROPERTY ORVEK_MODULE_DIRS "${dir}=${target}")
   endforeach()
@@ -69,7 +67,7 @@ function(orvek_module_for out path)
     endif()
   endforeach()
   if(best STREQUAL "")
-    set(best ${ORVEK_ALL_MODULES})
+    get_property(best GLOBAL PROPERTY ORVEK_ALL_MODULES)
   endif()
   set(${out} ${best} PARENT_SCOPE)
 endfunction()
