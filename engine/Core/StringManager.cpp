@@ -17,6 +17,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/PendingFile.h"
 #include "engine/Core/Validator.h"
+#include "engine/Core/XMLReader.h"
 
 namespace orvek::core {
 
@@ -189,7 +190,7 @@ void StringManager::setFromFile(const std::string& path, const Validator* valida
             return;
         }
         ptree::ptree document;
-        ptree::read_xml(path, document, ptree::xml_parser::no_comments);
+        XMLReader::readFile(path, document, ptree::xml_parser::no_comments);
         const std::string namePrefix = prefix ? stemOf(path) + "/" : std::string();
         addEntries(*this, document, rootName, namePrefix, validator);
     } catch (...) {
@@ -199,9 +200,8 @@ void StringManager::setFromFile(const std::string& path, const Validator* valida
 
 void StringManager::setFromMemory(const char* data, std::size_t size) {
     try {
-        std::istringstream stream(data == nullptr ? std::string() : std::string(data, size));
         ptree::ptree document;
-        ptree::read_xml(stream, document, 0);
+        XMLReader::readText(data == nullptr ? std::string_view() : std::string_view(data, size), document, 0);
         addEntries(*this, document, rootName, std::string(), nullptr);
     } catch (...) {
         rethrow();

@@ -1,0 +1,124 @@
+#include "engine/Core/XMLReader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+
+#include "engine/Core/Exception.h"
+
+namespace orvek::core {
+
+namespace {
+
+// Skips from `at` past the first occurrence of `end`; returns the text's size
+// when it never comes (the parser reports the unterminated construct).
+std::size_t skipPast(std::string_view text, std::size_t at, std::string_view end) {
+    const std::size_t found = text.find(end, at);
+    return found == std::string_view::npos ? text.size() : found + end.size();
+}
+
+void parse(std::string_view text, boost::property_tree::ptree& tree, int flags, const std::string& name) {
+    if (text.size() > XMLReader::MAX_SIZE) {
+        ORVEK_THROW(name + ": the document is larger than " + std::to_string(XMLReader::MAX_SIZE) + " bytes.");
+    }
+    if (XMLReader::measureDepth(text) > XMLReader::MAX_DEPTH) {
+        ORVEK_THROW(name + ": elements are nested deeper than " + std::to_string(XMLReader::MAX_DEPTH) + " levels.");
+    }
+    std::istringstream stream{std::string(text)};
+    boost::property_tree::ptree document;
+    try {
+        boost::property_tree::read_xml(stream, document, flags);
+    } catch (const boost::property_tree::xml_parser_error& e) {
+        ORVEK_THROW(name + ": line " + std::to_string(e.line()) + ": " + e.message());
+    }
+    tree.swap(document);
+}
+
+} // namespace
+
+std::size_t XMLReader::measureDepth(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find('<', at);
+        if (open == std::string_view::npos) {
+            break;
+        }
+        const std::string_view rest = text.substr(open);
+        if (rest.starts_with("<!--")) {
+            at = skipPast(text, open + 4, "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            at = skipPast(text, open + 9, "]]>");
+        } else if (rest.starts_with("<?")) {
+            at = skipPast(text, open + 2, "?>");
+        } else if (rest.starts_with("<!")) {
+            at = skipPast(text, open + 2, ">");
+        } else if (rest.starts_with("</")) {
+            if (depth > 0) {
+                --depth;
+            }
+            at = skipPast(text, open + 2, ">");
+        } else {
+            // A start tag: find its end outside quoted attribute values.
+            std::size_t position = open + 1;
+            char quote = 0;
+            bool selfClosing = false;
+            for (; position < text.size(); ++position) {
+                const char c = text[position];
+                if (quote != 0) {
+                    if (c == quote) {
+                        quote = 0;
+                    }
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    selfClosing = text[position - 1] == '/';
+                    break;
+                }
+            }
+            at = position < text.size() ? position + 1 : text.size();
+            if (!selfClosing) {
+                ++depth;
+                if (depth > deepest) {
+                    deepest = depth;
+                    if (deepest > limit) {
+                        return deepest;
+                    }
+                }
+            }
+        }
+    }
+    return deepest;
+}
+
+void XMLReader::readFile(const std::string& path, boost::property_tree::ptree& tree, int flags) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        ORVEK_THROW(path + ": cannot open file: " + std::strerror(errno));
+    }
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    if (size < 0) {
+        ORVEK_THROW(path + ": cannot read file.");
+    }
+    if (static_cast<unsigned long long>(size) > MAX_SIZE) {
+        ORVEK_THROW(path + ": the document is larger than " + std::to_string(MAX_SIZE) + " bytes.");
+    }
+    file.seekg(0, std::ios::beg);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!file.read(text.data(), size)) {
+        ORVEK_THROW(path + ": cannot read file.");
+    }
+    parse(text, tree, flags, path);
+}
+
+void XMLReader::readText(std::string_view text, boost::property_tree::ptree& tree, int flags, const std::string& name) {
+    parse(text, tree, flags, name);
+}
+
+} // namespace orvek::core
