@@ -1,0 +1,62 @@
+// Reads the input as the master server's game list: server descriptions one
+// after another until the packet runs out or fails, as the client's list
+// reader does; each description read whole writes back to itself.
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Core/Packet.h"
+#include "fuzz/FuzzSupport.h"
+#include "game/Core/ServerInfo.h"
+
+namespace {
+
+using orvek::core::Packet;
+using tarsune::core::ServerInfo;
+
+bool isGood(const Packet& packet) {
+    Packet copy = packet;
+    copy.resetDecodePosition();
+    copy.getData().push_back('\0');
+    return copy != nullptr;
+}
+
+bool sameFields(const ServerInfo& a, const ServerInfo& b) {
+    return a.id == b.id && a.address == b.address && a.port == b.port && a.name == b.name && a.host == b.host &&
+           a.flag == b.flag && a.players == b.players && a.factions == b.factions && a.maxPlayers == b.maxPlayers;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzsupport::quietLogger();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Packet packet(std::string(reinterpret_cast<const char*>(data), size));
+    std::vector<ServerInfo> games;
+    std::set<ServerInfo> byName;
+    while (packet) {
+        ServerInfo info;
+        info.deserialize(packet);
+        FUZZ_CHECK(info.players.size() <= Packet::CONTAINER_ELEMENTS_MAX);
+        FUZZ_CHECK(info.factions.size() <= Packet::CONTAINER_ELEMENTS_MAX);
+        games.push_back(info);
+        byName.insert(info);
+        hash_value(info);
+        if (!isGood(packet)) {
+            break;
+        }
+        Packet copy;
+        info.serialize(copy);
+        ServerInfo read;
+        read.deserialize(copy);
+        FUZZ_CHECK(isGood(copy) && copy == nullptr);
+        FUZZ_CHECK(sameFields(read, info));
+        FUZZ_CHECK(read == info && hash_value(read) == hash_value(info));
+    }
+    FUZZ_CHECK(byName.size() <= games.size());
+    return 0;
+}
