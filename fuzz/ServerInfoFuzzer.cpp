@@ -4,7 +4,6 @@
 
 #include <set>
 #include <string>
-#include <vector>
 
 #include "engine/Core/Packet.h"
 #include "fuzz/FuzzSupport.h"
@@ -36,16 +35,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Packet packet(std::string(reinterpret_cast<const char*>(data), size));
-    std::vector<ServerInfo> games;
+    std::size_t games = 0;
     std::set<ServerInfo> byName;
     while (packet) {
         ServerInfo info;
         info.deserialize(packet);
         FUZZ_CHECK(info.players.size() <= Packet::CONTAINER_ELEMENTS_MAX);
         FUZZ_CHECK(info.factions.size() <= Packet::CONTAINER_ELEMENTS_MAX);
-        games.push_back(info);
-        byName.insert(info);
-        hash_value(info);
+        ++games;
+        // The list orders by name alone; the players are not needed for that.
+        ServerInfo key;
+        key.id = info.id;
+        key.name = info.name;
+        byName.insert(key);
         if (!isGood(packet)) {
             break;
         }
@@ -57,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(sameFields(read, info));
         FUZZ_CHECK(read == info && hash_value(read) == hash_value(info));
     }
-    FUZZ_CHECK(byName.size() <= games.size());
+    FUZZ_CHECK(byName.size() <= games);
     return 0;
 }

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Builds every fuzz target with clang and libFuzzer in build/fuzz and runs each
+# for the given number of seconds (default 60) on a scratch copy of its seed
+# corpus. Crashing inputs are kept in build/fuzz/crashes/<Name>/; the script
+# exits with 1 when any target crashed.
+#
+#   scripts/fuzz.sh [SECONDS] [NAME...]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+seconds="${1:-60}"
+shift || true
+if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
+  echo "usage: $0 [SECONDS] [NAME...]" >&2
+  exit 2
+fi
+
+# The largest input each target is given, in bytes.
+declare -A max_len=(
+  [ArgumentManager]=2048
+  [Compressor]=8192
+  [Packet]=4096
+  [ServerInfo]=4096
+  [StringTable]=4096
+  [TextForms]=256
+  [Version]=1024
+  [XMLData]=8192
+)
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+  names=($(printf '%s\n' "${!max_len[@]}" | sort))
+fi
+for name in "${names[@]}"; do
+  if [ -z "${max_len[$name]:-}" ]; then
+    echo "Unknown fuzz target: $name" >&2
+    exit 2
+  fi
+done
+
+build="$root/build/fuzz"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DTARSUNE_SANITIZE=ON -DTARSUNE_TESTS=ON -DTARSUNE_FUZZ=ON >/dev/null
+targets=()
+for name in "${names[@]}"; do
+  targets+=("${name}Fuzzer")
+done
+cmake --build "$build" -j 2 --target "${targets[@]}"
+
+export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+failed=()
+for name in "${names[@]}"; do
+  work="$build/work/$name"
+  crashes="$build/crashes/$name"
+  rm -rf "$work"
+  mkdir -p "$work" "$crashes"
+  cp "$root/fuzz/corpus/$name/"* "$work/"
+  echo "== $name: ${seconds}s"
+  # Memory: 2 GiB for the process, 256 MiB for any one allocation, so that a
+  # decoder allocating what a length field declares is reported.
+  if ! "$build/fuzz/${name}Fuzzer" "$work" \
+      -max_total_time="$seconds" -max_len="${max_len[$name]}" \
+      -rss_limit_mb=2048 -malloc_limit_mb=256 -timeout=10 \
+      -artifact_prefix="$crashes/" -print_final_stats=1 >"$build/work/$name.log" 2>&1; then
+    failed+=("$name")
+    echo "   crashed; see $build/work/$name.log and $crashes/"
+  fi
+  grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb)" "$build/work/$name.log" | sed 's/^/   /' || true
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "Crashed: ${failed[*]}" >&2
+  exit 1
+fi
+echo "No target crashed."
