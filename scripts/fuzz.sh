@@ -45,6 +45,11 @@ for name in "${names[@]}"; do
 done
 cmake --build "$build" -j 2 --target "${targets[@]}"
 
+# The targets that read files write them to a scratch folder; in memory when
+# possible, since the writers sync every file they complete.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 failed=()
@@ -58,7 +63,7 @@ for name in "${names[@]}"; do
   # Memory: 2 GiB for the process, 256 MiB for any one allocation, so that a
   # decoder allocating what a length field declares is reported.
   if ! "$build/fuzz/${name}Fuzzer" "$work" \
-      -max_total_time="$seconds" -max_len="${max_len[$name]}" \
+      -max_total_time="$seconds" -max_len="${max_len[$name]}" -len_control=10 \
       -rss_limit_mb=2048 -malloc_limit_mb=256 -timeout=10 \
       -artifact_prefix="$crashes/" -print_final_stats=1 >"$build/work/$name.log" 2>&1; then
     failed+=("$name")
