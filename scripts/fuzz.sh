@@ -25,6 +25,11 @@ declare -A max_len=(
   [Version]=1024
   [XMLData]=8192
 )
+# Dictionaries of the targets whose inputs have a syntax.
+declare -A dictionary=(
+  [StringTable]=xml.dict
+  [XMLData]=xml.dict
+)
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   names=($(printf '%s\n' "${!max_len[@]}" | sort))
@@ -59,10 +64,14 @@ for name in "${names[@]}"; do
   rm -rf "$work"
   mkdir -p "$work" "$crashes"
   cp "$root/fuzz/corpus/$name/"* "$work/"
+  options=()
+  if [ -n "${dictionary[$name]:-}" ]; then
+    options+=(-dict="$root/fuzz/${dictionary[$name]}")
+  fi
   echo "== $name: ${seconds}s"
   # Memory: 2 GiB for the process, 256 MiB for any one allocation, so that a
   # decoder allocating what a length field declares is reported.
-  if ! "$build/fuzz/${name}Fuzzer" "$work" \
+  if ! "$build/fuzz/${name}Fuzzer" "$work" "${options[@]}" \
       -max_total_time="$seconds" -max_len="${max_len[$name]}" -len_control=10 \
       -rss_limit_mb=2048 -malloc_limit_mb=256 -timeout=10 \
       -artifact_prefix="$crashes/" -print_final_stats=1 >"$build/work/$name.log" 2>&1; then
