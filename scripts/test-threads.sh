@@ -10,4 +10,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARSUNE_SANITIZ
 cmake --build "$build" -j "$(nproc)"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:${TSAN_OPTIONS:-}"
 cd "$build"
-xvfb-run -a ctest --output-on-failure -j "$(nproc)" -L threaded "$@"
+# The crash handler's tests are left out: ThreadSanitizer takes the fatal
+# signals for its own reports.
+xvfb-run -a ctest --output-on-failure -j "$(nproc)" -L "$(cat ThreadedModules.txt)" \
+  -E '^engine_Core\.ExceptionHandlerTest\.' "$@"
