@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/Audio/Source.h"
+
+namespace orvek::audio {
+
+class Music;
+
+// A source that plays a music streamed through two queued buffers. Music
+// never loops through OpenAL: a repeating music source starts over when the
+// mixer finds its stream played out. The music is not owned.
+class MusicSource : public Source {
+public:
+    MusicSource(Mixer& mixer, Music* music);
+    ~MusicSource() override;
+
+    double getDuration() const override;
+    // The decoder's position less what is still queued; 0 without a channel.
+    double getTime() const override;
+    void seek(double seconds) override;
+
+    Music* getMusic() const { return music; }
+    // Taken up when the source next gets a channel. Set under the mixer's
+    // stream lock, since the streaming thread reads it.
+    void setMusic(Music* value);
+
+protected:
+    void addToMixer() override;
+    void removeFromMixer() override;
+
+private:
+    Music* music;
+};
+
+} // namespace orvek::audio
