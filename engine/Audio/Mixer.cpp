@@ -150,8 +150,11 @@ void Mixer::remove(MusicSource& source) {
     if (source.getID() != -1) {
         alSourceStop(static_cast<ALuint>(source.getID()));
         alSourcei(static_cast<ALuint>(source.getID()), AL_BUFFER, 0);
-        if (source.getMusic() != nullptr) {
-            source.getMusic()->close();
+        // The music the channel played, which may differ from the one set
+        // on the source since.
+        if (source.getStreamedMusic() != nullptr) {
+            source.getStreamedMusic()->close();
+            source.setStreamedMusic(nullptr);
         }
         source.setID(-1);
     }
@@ -270,7 +273,14 @@ void Mixer::updateMusicSources(double seconds) {
             }
             const ALuint channel = static_cast<ALuint>(source->getID());
             alSourcei(channel, AL_BUFFER, 0);
-            Music* music = static_cast<MusicSource*>(source)->getMusic();
+            auto* musicSource = static_cast<MusicSource*>(source);
+            Music* music = musicSource->getMusic();
+            // A repeating source rebound after its music changed leaves the
+            // old one closed.
+            if (musicSource->getStreamedMusic() != nullptr && musicSource->getStreamedMusic() != music) {
+                musicSource->getStreamedMusic()->close();
+            }
+            musicSource->setStreamedMusic(music);
             if (music != nullptr) {
                 music->open();
                 if (music->isOpen()) {
@@ -324,9 +334,10 @@ void Mixer::detach(Source& source, bool music) {
         alSourceStop(channel);
         if (music) {
             alSourcei(channel, AL_BUFFER, 0);
-            Music* resource = static_cast<MusicSource&>(source).getMusic();
-            if (resource != nullptr) {
-                resource->close();
+            auto& musicSource = static_cast<MusicSource&>(source);
+            if (musicSource.getStreamedMusic() != nullptr) {
+                musicSource.getStreamedMusic()->close();
+                musicSource.setStreamedMusic(nullptr);
             }
         }
         source.setID(-1);
@@ -375,7 +386,7 @@ void Mixer::streamSource(MusicSource& source) {
     if (processed <= 0) {
         return;
     }
-    Music* music = source.getMusic();
+    Music* music = source.getStreamedMusic();
     if (processed > 2) {
         // More than the music's two buffers played out: take them all off and
         // queue again only the music's own.

@@ -9,21 +9,21 @@
 
 namespace orvek::audio {
 
-MusicSource::MusicSource(Mixer& mixer, Music* music) : Source(mixer), music(music) {}
+MusicSource::MusicSource(Mixer& mixer, Music* music) : Source(mixer), music(music), streamed(nullptr) {}
 
 MusicSource::~MusicSource() { release(); }
 
 double MusicSource::getDuration() const { return music != nullptr ? music->getDuration() : 0.0; }
 
 double MusicSource::getTime() const {
-    if (id == -1 || music == nullptr) {
+    if (id == -1 || streamed == nullptr) {
         return 0.0;
     }
     ALfloat offset = 0.0f;
     ALint queued = 0;
     alGetSourcef(static_cast<ALuint>(id), AL_SEC_OFFSET, &offset);
     alGetSourcei(static_cast<ALuint>(id), AL_BUFFERS_QUEUED, &queued);
-    return music->getTime() + offset - queued * music->getBufferDuration();
+    return streamed->getTime() + offset - queued * streamed->getBufferDuration();
 }
 
 void MusicSource::seek(double) {}

@@ -20,9 +20,13 @@ public:
     void seek(double seconds) override;
 
     Music* getMusic() const { return music; }
-    // Taken up when the source next gets a channel. Set under the mixer's
-    // stream lock, since the streaming thread reads it.
+    // Taken up when the source next gets a channel; until then the channel
+    // goes on with the music it was given. Set under the mixer's stream lock.
     void setMusic(Music* value);
+    // The music the mixer opened for the channel the source holds (null
+    // without a channel); the mixer's, under its stream lock.
+    Music* getStreamedMusic() const { return streamed; }
+    void setStreamedMusic(Music* value) { streamed = value; }
 
 protected:
     void addToMixer() override;
@@ -30,6 +34,7 @@ protected:
 
 private:
     Music* music;
+    Music* streamed;
 };
 
 } // namespace orvek::audio

@@ -266,6 +266,29 @@ TEST_F(MixerTest, MusicStreamsToItsEndAndRepeats) {
     EXPECT_FALSE(mixer->isPlayingMusic());
 }
 
+// A new music set on a playing source, which the streaming thread reads
+// meanwhile, is taken up when the source is played again.
+TEST_F(MixerTest, MusicChangesWhileStreaming) {
+    orvek::audio::Music first("First", THEME);
+    orvek::audio::Music second("Second", THEME);
+    MusicSource source(*mixer, &first);
+    source.play();
+    mixer->update(0.0);
+    ASSERT_TRUE(first.isOpen());
+    for (int i = 0; i < 20; ++i) {
+        source.setMusic(i % 2 == 0 ? &second : &first);
+        mixer->update(0.005);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    source.setMusic(&second);
+    source.fadeIn(0.5);
+    mixer->update(0.0);
+    EXPECT_FALSE(first.isOpen());
+    EXPECT_TRUE(second.isOpen());
+    source.stop();
+    EXPECT_FALSE(second.isOpen());
+}
+
 // The listener's move recomputes the sound sources' distances at once.
 TEST_F(MixerTest, ListenerMoveReranksSounds) {
     auto sources = fillChannels();
