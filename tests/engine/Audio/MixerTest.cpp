@@ -19,6 +19,13 @@
 #include "engine/Audio/SoundSource.h"
 #include "tests/engine/Audio/OpenALTesting.h"
 
+// OpenAL Soft hands property updates to its mixing thread through atomics
+// in code built without ThreadSanitizer, which then sees the thread's copies
+// of memory the library allocated on the main thread as races.
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libopenal.so.1\nrace:libopenal.so.1\n";
+}
+
 namespace {
 
 using orvek::audio::Mixer;
