@@ -103,9 +103,10 @@ TEST_F(SceneDataTest, FillsTheAudioAndClipManagers) {
     EXPECT_NE(cinematics->getClipManager()->contains("FrameCounter"), nullptr);
 
     const std::vector<std::string> lines = readLogLines(root / "scene.log");
+    // The user's copy of the sound folder is read for the music too.
     EXPECT_THAT(lines, ElementsAre("Loading language ...", "Loading user sounds ...", "Loading sounds ...",
-                                   "Loading cinematics audio ...", "Loading music ...", "Loading music ...",
-                                   "Loading cinematics video ..."));
+                                   "Loading cinematics audio ...", "Loading music ...", "Loading user music ...",
+                                   "Loading music ...", "Loading cinematics video ..."));
 }
 
 } // namespace
