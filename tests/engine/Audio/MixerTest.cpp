@@ -296,6 +296,39 @@ TEST_F(MixerTest, MusicChangesWhileStreaming) {
     EXPECT_FALSE(second.isOpen());
 }
 
+// A music channel that processed more buffers than the music's two (here a
+// foreign one queued behind them while the stream thread was held off) is a
+// warning: the thread takes them all off and goes on.
+TEST_F(MixerTest, ExtraProcessedBuffersAreAWarning) {
+    audiotest::LogCapture log;
+    orvek::audio::Music theme("Theme", THEME);
+    MusicSource source(*mixer, &theme);
+    source.play();
+    mixer->update(0.0);
+    ASSERT_NE(source.getID(), -1);
+    const ALuint channel = static_cast<ALuint>(source.getID());
+    ALuint extra = 0;
+    alGenBuffers(1, &extra);
+    const std::vector<short> silence(4410 * 2, 0);
+    alBufferData(extra, AL_FORMAT_STEREO16, silence.data(), static_cast<ALsizei>(silence.size() * sizeof(short)),
+                 44100);
+    {
+        std::lock_guard<std::recursive_mutex> lock(mixer->getStreamMutex());
+        alSourceQueueBuffers(channel, 1, &extra);
+        // Long enough for the channel to play out all three.
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    }
+    const std::string warning = "Source " + std::to_string(channel) + " processed 3 buffers.";
+    ASSERT_TRUE(audiotest::pollUntil([&] { return log.count(warning) == 1; }, [] {}, std::chrono::seconds(2)));
+    // Off the channel again, so it can be deleted.
+    alDeleteBuffers(1, &extra);
+    EXPECT_FALSE(alIsBuffer(extra));
+    // The channel ran dry meanwhile: the next pass ends the source.
+    mixer->update(0.01);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_FALSE(theme.isOpen());
+}
+
 // The listener's move recomputes the sound sources' distances at once.
 TEST_F(MixerTest, ListenerMoveReranksSounds) {
     auto sources = fillChannels();
