@@ -315,8 +315,9 @@ TEST_F(MixerTest, ExtraProcessedBuffersAreAWarning) {
     {
         std::lock_guard<std::recursive_mutex> lock(mixer->getStreamMutex());
         alSourceQueueBuffers(channel, 1, &extra);
-        // Long enough for the channel to play out all three.
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        // Until the channel has played out all three.
+        ASSERT_TRUE(audiotest::pollUntil([&] { return stateOf(static_cast<int>(channel)) == AL_STOPPED; }, [] {},
+                                         std::chrono::seconds(5)));
     }
     const std::string warning = "Source " + std::to_string(channel) + " processed 3 buffers.";
     ASSERT_TRUE(audiotest::pollUntil([&] { return log.count(warning) == 1; }, [] {}, std::chrono::seconds(2)));
