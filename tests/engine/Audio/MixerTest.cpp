@@ -321,7 +321,9 @@ TEST_F(MixerTest, ExtraProcessedBuffersAreAWarning) {
     }
     const std::string warning = "Source " + std::to_string(channel) + " processed 3 buffers.";
     ASSERT_TRUE(audiotest::pollUntil([&] { return log.count(warning) == 1; }, [] {}, std::chrono::seconds(2)));
-    // Off the channel again, so it can be deleted.
+    // Once the thread's walk is over, the buffer is off the channel again and
+    // can be deleted.
+    { std::lock_guard<std::recursive_mutex> lock(mixer->getStreamMutex()); }
     alDeleteBuffers(1, &extra);
     EXPECT_FALSE(alIsBuffer(extra));
     // The channel ran dry meanwhile: the next pass ends the source.
