@@ -2,6 +2,14 @@
 
 #include "game/Game/Game.h"
 
+namespace orvek::audio {
+class Audio;
+}
+
+namespace orvek::cinematics {
+class Cinematics;
+}
+
 namespace tarsune::core {
 class ProcessControl;
 }
@@ -39,10 +47,17 @@ private:
     // running." when six others are registered) and creates the local
     // game-server manager.
     void initProcessControl();
+    // Creates the audio module, sets the reference distance and the volume
+    // groups from the settings.
+    void initAudio();
+    // Creates the cinematics module.
+    void initCinematics();
     // Creates the data loader and starts the loading thread on the game data
     // folder; returns once loading is complete.
     void initGUI();
 
+    orvek::audio::Audio* audio;
+    orvek::cinematics::Cinematics* cinematics;
     tarsune::client::gui::Data* data;
     tarsune::core::ProcessControl* processControl;
     tarsune::client::core::ServerManager* serverManager;
