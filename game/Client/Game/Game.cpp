@@ -57,6 +57,10 @@ void Game::initConfigValidation(orvek::core::ConfigManager& configManager) {
 void Game::initProcessControl() {
     orvek::core::logger.logInfo("Initializing process control ...");
     processControl = new tarsune::core::ProcessControl();
+    // Clients that were killed could not take their entries out: counting
+    // verifies every slot and clears those whose process no longer runs the
+    // client, so that only live clients can keep this one out.
+    processControl->getClientCount();
     if (!processControl->addClient(orvek::core::Process::getSelfID())) {
         ORVEK_THROW("Maximum number of clients running.");
     }
