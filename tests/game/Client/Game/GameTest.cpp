@@ -179,6 +179,24 @@ TEST_F(ClientGameTest, UserCopyOfTheChosenLanguageIsLoadedFirst) {
     expectInOrder(logLines(), {"Initializing GUI ...", "Loading user language ...", "Loading language ...", "Quit."});
 }
 
+// Started from a folder without "../Data/" beside it, the client loads nothing
+// and ends normally, but says which folder it looked for.
+TEST_F(ClientGameTest, MissingDataFolderIsWarnedAboutByName) {
+    fs::remove_all(root / "Data");
+    for (const bool fileInItsPlace : {false, true}) {
+        if (fileInItsPlace) {
+            std::ofstream(root / "Data") << "not a folder";
+        }
+        ASSERT_EQ(runClient("--no-update"), 0) << fileInItsPlace;
+        EXPECT_THAT(testsupport::readFile(root / "stderr.txt"),
+                    HasSubstr("Warning: No game data folder at \"" + (root / "Data").string() +
+                              "/\" (\"../Data/\" from the working folder \"" + (root / "Binaries").string() +
+                              "\"); nothing is loaded from it."))
+            << fileInItsPlace;
+        EXPECT_EQ(logLines().back(), "Quit.") << fileInItsPlace;
+    }
+}
+
 // A language file that cannot be read fails on the loading thread after the
 // client has registered: the crash path takes the client out of the table
 // and exits with status 3.
