@@ -11,6 +11,7 @@
 #include "game/Client/Core/ServerManager.h"
 #include "game/Client/GUI/Data.h"
 #include "game/Core/Config.h"
+#include "game/Core/DefaultConfig.h"
 #include "game/Core/Logs.h"
 #include "game/Core/ProcessControl.h"
 
@@ -45,6 +46,9 @@ void Game::initArgumentOptions(orvek::core::ArgumentManager& argumentManager) {
 }
 
 void Game::initConfigDefaults(orvek::core::ConfigManager& configManager) {
+    // The first start on a machine plays the installer's part and creates the
+    // registry key, so that the language can be stored there later.
+    tarsune::core::DefaultConfig::createRegistryKey();
     tarsune::client::core::DefaultConfig table(configManager);
     table.setDefaults();
 }

@@ -179,6 +179,22 @@ TEST_F(ClientGameTest, UserCopyOfTheChosenLanguageIsLoadedFirst) {
     expectInOrder(logLines(), {"Initializing GUI ...", "Loading user language ...", "Loading language ...", "Quit."});
 }
 
+// The first start creates the registry key of the player's language, as an
+// installer would; a language stored there later is read without a warning.
+TEST_F(ClientGameTest, FirstStartCreatesTheRegistryKeyOfTheLanguage) {
+    const fs::path key = root / "config" / "Software" / "Brellin Games" / "Tarsune";
+    ASSERT_EQ(runClient("--no-update"), 0);
+    ASSERT_TRUE(fs::is_regular_file(key));
+    EXPECT_THAT(testsupport::readFile(root / "stderr.txt"),
+                HasSubstr("Could not query registry key value: No such file or directory (value \"Language\" of \"" +
+                          key.string() + "\")"));
+
+    std::ofstream(key) << "Language=DE\n";
+    ASSERT_EQ(runClient("--no-update"), 0);
+    EXPECT_THAT(testsupport::readFile(root / "stderr.txt"), Not(HasSubstr("registry key")));
+    EXPECT_EQ(testsupport::readFile(key), "Language=DE\n");
+}
+
 // Started from a folder without "../Data/" beside it, the client loads nothing
 // and ends normally, but says which folder it looked for.
 TEST_F(ClientGameTest, MissingDataFolderIsWarnedAboutByName) {
