@@ -16,6 +16,7 @@
 #include "game/Client/Core/ServerManager.h"
 #include "game/Client/GUI/Data.h"
 #include "game/Core/Config.h"
+#include "game/Core/DefaultConfig.h"
 #include "game/Core/Logs.h"
 #include "game/Core/ProcessControl.h"
 
@@ -54,6 +55,9 @@ void Game::initArgumentOptions(orvek::core::ArgumentManager& argumentManager) {
 }
 
 void Game::initConfigDefaults(orvek::core::ConfigManager& configManager) {
+    // The first start on a machine plays the installer's part and creates the
+    // registry key, so that the language can be stored there later.
+    tarsune::core::DefaultConfig::createRegistryKey();
     tarsune::client::core::DefaultConfig table(configManager);
     table.setDefaults();
 }
@@ -66,6 +70,10 @@ void Game::initConfigValidation(orvek::core::ConfigManager& configManager) {
 void Game::initProcessControl() {
     orvek::core::logger.logInfo("Initializing process control ...");
     processControl = new tarsune::core::ProcessControl();
+    // Clients that were killed could not take their entries out: counting
+    // verifies every slot and clears those whose process no longer runs the
+    // client, so that only live clients can keep this one out.
+    processControl->getClientCount();
     if (!processControl->addClient(orvek::core::Process::getSelfID())) {
         ORVEK_THROW("Maximum number of clients running.");
     }

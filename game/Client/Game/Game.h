@@ -43,8 +43,9 @@ public:
 
 private:
     // The client's own start-up steps, run by init only.
-    // Registers the client in the process table ("Maximum number of clients
-    // running." when six others are registered) and creates the local
+    // Verifies the process table, which drops the entries of clients that
+    // have ended, registers the client in it ("Maximum number of clients
+    // running." when six live others are registered) and creates the local
     // game-server manager.
     void initProcessControl();
     // Creates the audio module, sets the reference distance and the volume
