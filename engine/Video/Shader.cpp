@@ -3,6 +3,7 @@
 #include "engine/Video/Shader.h"
 
 #include <exception>
+#include <filesystem>
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
@@ -24,9 +25,13 @@ constexpr GLsizei NAME_SIZE = 128;
 
 std::map<std::string, std::string> Shader::mDefinitions;
 
-Shader::Shader(Video& video, const std::string& name, const std::string& path)
+// A file that cannot be found fails in the resource part already; it is
+// reported like every other reading error.
+Shader::Shader(Video& video, const std::string& name, const std::string& path) try
     : orvek::core::Resource(name, path), fragmentShader(0), program(0), vertexShader(0), video(video) {
     load();
+} catch (const std::filesystem::filesystem_error& error) {
+    ORVEK_THROW(error.what());
 }
 
 Shader::Shader(Video& video, const std::string& name, unsigned char* data, unsigned int size)
