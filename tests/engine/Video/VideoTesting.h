@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -34,6 +37,20 @@ inline std::filesystem::path artefactDirectory() {
     return folder;
 }
 
+// Mesa's driver keeps some allocations of a context in its own static data and
+// is unloaded when the window system ends, after which the leak checker would
+// count them as lost. Keeping the loaded driver in memory leaves them reachable.
+inline void keepGraphicsDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr) {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
 // A video module and a hidden window that asks for no context version and no
 // profile, its context current and in the renderer's starting state. The
 // module goes first, releasing every resource while the context still exists,
@@ -51,6 +68,7 @@ public:
             throw std::runtime_error("No window: run the tests under xvfb-run -a or on a desktop.");
         }
         glfwMakeContextCurrent(window);
+        keepGraphicsDriverLoaded();
         if (glewInit() != GLEW_OK) {
             throw std::runtime_error("GLEW could not be initialised.");
         }
