@@ -4,7 +4,7 @@
 
 namespace tarsune::client::gui {
 
-Data::Data(orvek::core::Core& core) : tarsune::client::scene::Data(core) {}
+Data::Data(orvek::video::Video& video, orvek::core::Core& core) : tarsune::client::scene::Data(video, core) {}
 
 Data::~Data() {
     stopLoading();

@@ -3,9 +3,16 @@
 #include <chrono>
 #include <thread>
 
+#include <boost/regex.hpp>
+
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Process.h"
+#include "engine/Input/Input.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/Video.h"
 #include "game/Client/Core/ArgumentOptions.h"
 #include "game/Client/Core/DefaultConfig.h"
 #include "game/Client/Core/ServerManager.h"
@@ -26,8 +33,10 @@ constexpr std::chrono::milliseconds LOADING_POLL_INTERVAL(10);
 Game::Game()
     : tarsune::game::Game("Tarsune", tarsune::core::Config::CLIENT),
       data(nullptr),
+      input(nullptr),
       processControl(nullptr),
-      serverManager(nullptr) {
+      serverManager(nullptr),
+      video(nullptr) {
     logFile = tarsune::core::Logs::getClienFile();
 }
 
@@ -37,6 +46,8 @@ void Game::init() {
     tarsune::game::Game::init();
     initUpdater(false);
     initProcessControl();
+    initInput();
+    initVideo();
     initGUI();
 }
 
@@ -63,9 +74,35 @@ void Game::initProcessControl() {
     serverManager = new tarsune::client::core::ServerManager(*core, *processControl);
 }
 
+void Game::initInput() {
+    orvek::core::logger.logInfo("Initializing input ...");
+    input = new orvek::input::Input();
+}
+
+void Game::initVideo() {
+    orvek::core::logger.logInfo("Initializing video ...");
+    video = new orvek::video::Video(*input);
+    const orvek::core::ConfigManager& config = *core->getConfigManager();
+    orvek::video::TextureManager& textures = *video->getTextureManager();
+    textures.setMaxAnisotropy(config.getFloat("AnisotropicFiltering"));
+    setTextureQuality(textures, config.getUnsignedInt("TextureQuality"));
+    textures.setWrapping(boost::regex("GUI/.*"), orvek::video::Texture::WRAP_CLAMP_TO_EDGE);
+}
+
+void Game::setTextureQuality(orvek::video::TextureManager& textures, unsigned int quality) {
+    const char* const FOLDERS[] = {"LowQuality/", "MediumQuality/", "HighQuality/"};
+    for (unsigned int level = 0; level < 3; ++level) {
+        if (level == quality) {
+            textures.addRenameRule(FOLDERS[level], "");
+        } else {
+            textures.addToBlacklist(boost::regex(std::string(".*") + FOLDERS[level] + ".*"));
+        }
+    }
+}
+
 void Game::initGUI() {
     orvek::core::logger.logInfo("Initializing GUI ...");
-    data = new tarsune::client::gui::Data(*core);
+    data = new tarsune::client::gui::Data(*video, *core);
     data->loadThreaded(tarsune::core::Data::DIRECTORY);
     // The main loop stands here; until the GUI shows the splash screen the
     // main thread only waits for the loading thread to finish.
@@ -89,6 +126,10 @@ void Game::quit() {
     }
     delete data;
     data = nullptr;
+    delete video;
+    video = nullptr;
+    delete input;
+    input = nullptr;
     tarsune::game::Game::quit();
 }
 

@@ -2,6 +2,15 @@
 
 #include "game/Game/Game.h"
 
+namespace orvek::input {
+class Input;
+}
+
+namespace orvek::video {
+class TextureManager;
+class Video;
+}
+
 namespace tarsune::core {
 class ProcessControl;
 }
@@ -33,19 +42,31 @@ public:
     void quit() override;
     void terminate() override;
 
+    // Loads exactly one of the texture folders "LowQuality/", "MediumQuality/"
+    // and "HighQuality/" (0, 1, 2), under names without the folder; any other
+    // value loads none of them.
+    static void setTextureQuality(orvek::video::TextureManager& textureManager, unsigned int quality);
+
 private:
     // The client's own start-up steps, run by init only.
     // Registers the client in the process table ("Maximum number of clients
     // running." when six others are registered) and creates the local
     // game-server manager.
     void initProcessControl();
+    // Creates the input module.
+    void initInput();
+    // Creates the video module and configures its texture manager from the
+    // settings (anisotropy, texture quality, clamped GUI textures).
+    void initVideo();
     // Creates the data loader and starts the loading thread on the game data
     // folder; returns once loading is complete.
     void initGUI();
 
     tarsune::client::gui::Data* data;
+    orvek::input::Input* input;
     tarsune::core::ProcessControl* processControl;
     tarsune::client::core::ServerManager* serverManager;
+    orvek::video::Video* video;
 };
 
 } // namespace tarsune::client::game

@@ -19,6 +19,11 @@
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Progressable.h"
+#include "engine/Input/Input.h"
+#include "engine/Video/PNG.h"
+#include "engine/Video/ShaderManager.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/Video.h"
 #include "game/Client/GUI/Data.h"
 #include "game/Client/Scene/Data.h"
 #include "tests/game/Core/DataFolderTesting.h"
@@ -58,9 +63,16 @@ protected:
         writeTable(gameData() / "Core" / "Secret" / "Messages.xml", {{"Error", "Secret"}});
         orvek::core::logger.setLogFile((root / "test.log").string(), std::ios_base::out);
         core = std::make_unique<orvek::core::Core>(1, arguments);
+        video.reset();
+        input = std::make_unique<orvek::input::Input>();
+        video = std::make_unique<orvek::video::Video>(*input);
     }
 
-    void TearDown() override { core.reset(); }
+    void TearDown() override {
+        video.reset();
+        input.reset();
+        core.reset();
+    }
 
     static fs::path languages() { return gameData() / "Core" / "Languages"; }
     static fs::path userLanguages() { return userData() / "Core" / "Languages"; }
@@ -77,6 +89,8 @@ protected:
     static char program[];
     static char* arguments[];
     std::unique_ptr<orvek::core::Core> core;
+    std::unique_ptr<orvek::input::Input> input;
+    std::unique_ptr<orvek::video::Video> video;
 };
 
 char ClientDataTest::program[] = "Tarsune";
@@ -169,7 +183,7 @@ TEST_F(ClientDataTest, MissingWrittenLanguageSettingThrows) {
 // loading complete and logs its timer last.
 TEST_F(ClientDataTest, GUILayerLoadsOnTheThreadAndCompletes) {
     choose("German");
-    tarsune::client::gui::Data loader(*core);
+    tarsune::client::gui::Data loader(*video, *core);
     EXPECT_FALSE(loader.isLoadingComplete());
     loader.loadThreaded(tarsune::core::Data::DIRECTORY);
     while (!loader.isLoadingComplete()) {
@@ -181,17 +195,44 @@ TEST_F(ClientDataTest, GUILayerLoadsOnTheThreadAndCompletes) {
     EXPECT_EQ(text("Messages/Info"), "Hinweis");
     EXPECT_EQ(text("Messages/Unknown"), "Unknown");
     const std::vector<std::string> lines = logLines();
-    ASSERT_THAT(lines, SizeIs(2));
+    ASSERT_THAT(lines, SizeIs(4));
     EXPECT_EQ(lines[0], "Loading language ...");
-    EXPECT_THAT(lines[1], MatchesRegex("Loading: [0-9]+ ms"));
+    EXPECT_EQ(lines[1], "Loading shaders ...");
+    EXPECT_EQ(lines[2], "Loading textures ...");
+    EXPECT_THAT(lines[3], MatchesRegex("Loading: [0-9]+ ms"));
 }
 
 TEST_F(ClientDataTest, SceneLayerRunsTheLanguageSteps) {
     choose("German");
-    tarsune::client::scene::Data loader(*core);
+    tarsune::client::scene::Data loader(*video, *core);
     loader.load(tarsune::core::Data::DIRECTORY);
     EXPECT_EQ(text("Messages/Error"), "Fehler");
     EXPECT_FALSE(loader.isLoadingComplete());
+}
+
+// The scene layer's resource steps: shaders and textures, the user's copy of
+// each folder first, published as the loading screen's progress.
+TEST_F(ClientDataTest, SceneLayerLoadsShadersAndTexturesUserCopyFirst) {
+    const std::string shader = "<shader><vertex>void main() {}</vertex><fragment>void main() {}</fragment></shader>";
+    testsupport::writeFile(gameData() / "Video" / "Shaders" / "Plain.xml", shader);
+    testsupport::writeFile(gameData() / "Video" / "Shaders" / "GUI" / "Button.xml", shader);
+    testsupport::writeFile(userData() / "Video" / "Shaders" / "Plain.xml",
+                           "<shader><vertex>mine</vertex><fragment>mine</fragment></shader>");
+    const std::vector<unsigned char> pixels(4 * 4 * 3, 50);
+    fs::create_directories(gameData() / "Video" / "Textures" / "Units");
+    ASSERT_TRUE(orvek::video::PNG::write((gameData() / "Video" / "Textures" / "Units" / "Tank.png").string(), pixels,
+                                         orvek::core::Vector(4.0f, 4.0f), 24));
+
+    choose("English");
+    tarsune::client::scene::Data loader(*video, *core);
+    loader.load(tarsune::core::Data::DIRECTORY);
+
+    EXPECT_EQ(video->getShaderManager()->get("Plain").getVertexSource(), "mine");
+    EXPECT_NE(video->getShaderManager()->contains("GUI/Button"), nullptr);
+    EXPECT_EQ(video->getTextureManager()->get("Units/Tank").getDimension().getX(), 4.0f);
+    EXPECT_EQ(loader.getLoadingManager(), video->getTextureManager());
+    EXPECT_THAT(logLines(), ElementsAre("Loading language ...", "Loading user shaders ...", "Loading shaders ...",
+                                        "Loading textures ..."));
 }
 
 // The game's own data set: every language table is a well-formed "language"
