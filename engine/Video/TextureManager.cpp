@@ -24,4 +24,14 @@ std::optional<std::uint32_t> TextureManager::getWrapping(const std::string& name
     return std::nullopt;
 }
 
+std::vector<Texture*> TextureManager::getTextures() const {
+    std::lock_guard<std::mutex> lock(orvek::core::DataManager<Texture>::mutex);
+    std::vector<Texture*> textures;
+    textures.reserve(this->data.size());
+    for (const auto& entry : this->data) {
+        textures.push_back(entry.second);
+    }
+    return textures;
+}
+
 } // namespace orvek::video

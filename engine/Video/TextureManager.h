@@ -40,6 +40,10 @@ public:
     // The code of the first rule whose pattern matches the whole name.
     std::optional<std::uint32_t> getWrapping(const std::string& name) const;
 
+    // A copy of the table's textures taken under its lock, for walks that
+    // call back into the manager (a rebuild sends messages at once).
+    std::vector<Texture*> getTextures() const;
+
 private:
     float maxAnisotropy;
     std::vector<std::pair<boost::regex, std::uint32_t>> wrappingRules;
