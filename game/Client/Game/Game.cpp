@@ -8,9 +8,11 @@
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/Exception.h"
+#include "engine/Core/Executable.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Process.h"
 #include "engine/Input/Input.h"
+#include "engine/Video/Display.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
 #include "game/Client/Core/ArgumentOptions.h"
@@ -20,6 +22,7 @@
 #include "game/Core/Config.h"
 #include "game/Core/Logs.h"
 #include "game/Core/ProcessControl.h"
+#include "game/Core/ScreenShots.h"
 
 namespace tarsune::client::game {
 
@@ -82,7 +85,28 @@ void Game::initInput() {
 void Game::initVideo() {
     orvek::core::logger.logInfo("Initializing video ...");
     video = new orvek::video::Video(*input);
-    const orvek::core::ConfigManager& config = *core->getConfigManager();
+    orvek::core::ConfigManager& config = *core->getConfigManager();
+    using Resolution = orvek::video::Display::Resolution;
+    orvek::video::Display& display = *video->getDisplay();
+    display.setMinResolution(Resolution(1024.0f, 720.0f));
+    display.setCaption(orvek::core::Executable::getName());
+    display.setCaptureCursor(config.getBool("GrabInput"));
+    display.setVerticalSynchronization(config.getBool("VerticalSynchronization"));
+
+    // The chosen mode opens the window; the resolution it got is stored back,
+    // so "0x0" becomes the desktop's.
+    const unsigned int mode = config.getUnsignedInt("DisplayMode");
+    const char* resolutionKey = mode == orvek::video::Display::WINDOWED ? "WindowedResolution" : "FullScreenResolution";
+    if (mode <= orvek::video::Display::BORDERLESS) {
+        display.setMode(mode, Resolution(config.get(resolutionKey)));
+        config.set(resolutionKey, display.getResolution().toString());
+    }
+    display.addAvailableResolution(Resolution("1280x720"));
+    display.addAvailableResolution(Resolution(config.get("FullScreenResolution")));
+    display.addAvailableResolution(Resolution(config.get("WindowedResolution")));
+    display.setScreenShotDirectory(tarsune::core::ScreenShots::getDirectory());
+    display.setScreenShotBasename(tarsune::core::ScreenShots::CLIENTBASE);
+
     orvek::video::TextureManager& textures = *video->getTextureManager();
     textures.setMaxAnisotropy(config.getFloat("AnisotropicFiltering"));
     setTextureQuality(textures, config.getUnsignedInt("TextureQuality"));
@@ -109,6 +133,8 @@ void Game::initGUI() {
     while (!data->isLoadingComplete()) {
         std::this_thread::sleep_for(LOADING_POLL_INTERVAL);
     }
+    // What the loading thread read gets its GL objects on the main thread.
+    video->getDisplay()->buildResources();
 }
 
 void Game::quit() {

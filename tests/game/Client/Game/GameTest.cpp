@@ -124,10 +124,18 @@ TEST_F(ClientGameTest, RunLoadsTheLanguageTablesAndQuitsInOrder) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), CLIENT);
     expectInOrder(lines, {"Initializing config ...", "Loading config ...", "Initializing process control ...",
-                          "Initializing input ...", "Initializing video ...", "Initializing GUI ...",
-                          "Loading language ...", "Loading shaders ...", "Loading textures ..."});
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_THAT(lines[lines.size() - 2], MatchesRegex("Loading: [0-9]+ ms"));
+                          "Initializing input ...", "Initializing video ...", "Creating window ...",
+                          "Initializing GUI ...", "Loading language ...", "Loading shaders ...",
+                          "Loading textures ...", "Building resources ..."});
+    ASSERT_GE(lines.size(), 3u);
+    // The loading thread's timer comes after its last step; the main thread
+    // builds the resources meanwhile, and the video module releases them at quit.
+    const auto timer = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return ::testing::Matches(MatchesRegex("Loading: [0-9]+ ms"))(line);
+    });
+    ASSERT_NE(timer, lines.end());
+    EXPECT_GT(timer - lines.begin(), std::find(lines.begin(), lines.end(), "Loading textures ...") - lines.begin());
+    EXPECT_EQ(lines[lines.size() - 2], "Releasing resources ...");
     EXPECT_EQ(lines.back(), "Quit.");
     EXPECT_THAT(lines, Not(Contains("Loading user language ...")));
     // The client was the table's only user: it left and removed the table.
