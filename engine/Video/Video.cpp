@@ -4,6 +4,7 @@
 
 #include "engine/Video/Display.h"
 #include "engine/Video/FBOManager.h"
+#include "engine/Video/MeshManager.h"
 #include "engine/Video/Renderer.h"
 #include "engine/Video/ShaderManager.h"
 #include "engine/Video/TextureManager.h"
@@ -12,10 +13,13 @@
 namespace orvek::video {
 
 Video::Video(orvek::input::Input& input)
-    : shaderFactory(std::make_unique<VideoResourceFactory<Shader>>(*this)),
+    : meshFactory(std::make_unique<VideoResourceFactory<Mesh>>(*this)),
+      shaderFactory(std::make_unique<VideoResourceFactory<Shader>>(*this)),
       textureFactory(std::make_unique<VideoResourceFactory<Texture>>(*this)) {
     renderer = std::make_unique<Renderer>();
     fboManager = std::make_unique<FBOManager>();
+    meshManager = std::make_unique<MeshManager>(meshFactory.get());
+    meshManager->addExtension(".xml");
     shaderManager = std::make_unique<ShaderManager>(shaderFactory.get());
     shaderManager->addExtension(".xml");
     textureManager = std::make_unique<TextureManager>(textureFactory.get());
@@ -32,6 +36,7 @@ Video::~Video() {
     display.reset();
     textureManager.reset();
     shaderManager.reset();
+    meshManager.reset();
     fboManager.reset();
     renderer.reset();
 }

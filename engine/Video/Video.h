@@ -10,6 +10,8 @@ namespace orvek::video {
 
 class Display;
 class FBOManager;
+class Mesh;
+class MeshManager;
 class Renderer;
 class Shader;
 class ShaderManager;
@@ -33,17 +35,20 @@ public:
 
     Display* getDisplay() const { return display.get(); }
     FBOManager* getFBOManager() const { return fboManager.get(); }
+    MeshManager* getMeshManager() const { return meshManager.get(); }
     Renderer* getRenderer() const { return renderer.get(); }
     ShaderManager* getShaderManager() const { return shaderManager.get(); }
     TextureManager* getTextureManager() const { return textureManager.get(); }
 
 private:
     // The factories outlive the managers they serve.
+    std::unique_ptr<VideoResourceFactory<Mesh>> meshFactory;
     std::unique_ptr<VideoResourceFactory<Shader>> shaderFactory;
     std::unique_ptr<VideoResourceFactory<Texture>> textureFactory;
 
     std::unique_ptr<Display> display;
     std::unique_ptr<FBOManager> fboManager;
+    std::unique_ptr<MeshManager> meshManager;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<ShaderManager> shaderManager;
     std::unique_ptr<TextureManager> textureManager;

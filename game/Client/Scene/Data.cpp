@@ -1,6 +1,7 @@
 #include "game/Client/Scene/Data.h"
 
 #include "engine/Core/CPU.h"
+#include "engine/Video/MeshManager.h"
 #include "engine/Video/ShaderManager.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
@@ -16,6 +17,8 @@ Data::~Data() {
 void Data::loadThreadMain(const std::string& directory) {
     tarsune::client::core::Data::loadThreadMain(directory);
     setFromDirectory(*video.getShaderManager(), "shaders", directory + "Video/Shaders/",
+                     orvek::core::CPU::getHardwareConcurrency());
+    setFromDirectory(*video.getMeshManager(), "meshes", directory + "Video/Meshes/",
                      orvek::core::CPU::getHardwareConcurrency());
     setFromDirectory(*video.getTextureManager(), "textures", directory + "Video/Textures/",
                      orvek::core::CPU::getHardwareConcurrency());

@@ -125,7 +125,7 @@ TEST_F(ClientGameTest, RunLoadsTheLanguageTablesAndQuitsInOrder) {
     EXPECT_EQ(lines.front(), CLIENT);
     expectInOrder(lines, {"Initializing config ...", "Loading config ...", "Initializing process control ...",
                           "Initializing input ...", "Initializing video ...", "Creating window ...",
-                          "Initializing GUI ...", "Loading language ...", "Loading shaders ...",
+                          "Initializing GUI ...", "Loading language ...", "Loading shaders ...", "Loading meshes ...",
                           "Loading textures ...", "Building resources ..."});
     ASSERT_GE(lines.size(), 3u);
     // The loading thread's timer comes after its last step; the main thread
