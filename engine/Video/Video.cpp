@@ -2,6 +2,8 @@
 
 #include <GLFW/glfw3.h>
 
+#include "engine/Core/GenericResourceFactory.h"
+#include "engine/Video/AnimationManager.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/FBOManager.h"
 #include "engine/Video/MeshManager.h"
@@ -13,10 +15,13 @@
 namespace orvek::video {
 
 Video::Video(orvek::input::Input& input)
-    : meshFactory(std::make_unique<VideoResourceFactory<Mesh>>(*this)),
+    : animationFactory(std::make_unique<orvek::core::GenericResourceFactory<Animation>>()),
+      meshFactory(std::make_unique<VideoResourceFactory<Mesh>>(*this)),
       shaderFactory(std::make_unique<VideoResourceFactory<Shader>>(*this)),
       textureFactory(std::make_unique<VideoResourceFactory<Texture>>(*this)) {
     renderer = std::make_unique<Renderer>();
+    animationManager = std::make_unique<AnimationManager>(animationFactory.get());
+    animationManager->addExtension(".xml");
     fboManager = std::make_unique<FBOManager>();
     meshManager = std::make_unique<MeshManager>(meshFactory.get());
     meshManager->addExtension(".xml");
@@ -38,6 +43,7 @@ Video::~Video() {
     shaderManager.reset();
     meshManager.reset();
     fboManager.reset();
+    animationManager.reset();
     renderer.reset();
 }
 

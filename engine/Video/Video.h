@@ -6,8 +6,15 @@ namespace orvek::input {
 class Input;
 }
 
+namespace orvek::core {
+template <typename T>
+class GenericResourceFactory;
+}
+
 namespace orvek::video {
 
+class Animation;
+class AnimationManager;
 class Display;
 class FBOManager;
 class Mesh;
@@ -33,6 +40,7 @@ public:
     Video& operator=(const Video&) = delete;
     ~Video();
 
+    AnimationManager* getAnimationManager() const { return animationManager.get(); }
     Display* getDisplay() const { return display.get(); }
     FBOManager* getFBOManager() const { return fboManager.get(); }
     MeshManager* getMeshManager() const { return meshManager.get(); }
@@ -42,10 +50,12 @@ public:
 
 private:
     // The factories outlive the managers they serve.
+    std::unique_ptr<orvek::core::GenericResourceFactory<Animation>> animationFactory;
     std::unique_ptr<VideoResourceFactory<Mesh>> meshFactory;
     std::unique_ptr<VideoResourceFactory<Shader>> shaderFactory;
     std::unique_ptr<VideoResourceFactory<Texture>> textureFactory;
 
+    std::unique_ptr<AnimationManager> animationManager;
     std::unique_ptr<Display> display;
     std::unique_ptr<FBOManager> fboManager;
     std::unique_ptr<MeshManager> meshManager;

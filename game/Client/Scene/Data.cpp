@@ -1,6 +1,7 @@
 #include "game/Client/Scene/Data.h"
 
 #include "engine/Core/CPU.h"
+#include "engine/Video/AnimationManager.h"
 #include "engine/Video/MeshManager.h"
 #include "engine/Video/ShaderManager.h"
 #include "engine/Video/TextureManager.h"
@@ -21,6 +22,8 @@ void Data::loadThreadMain(const std::string& directory) {
     setFromDirectory(*video.getMeshManager(), "meshes", directory + "Video/Meshes/",
                      orvek::core::CPU::getHardwareConcurrency());
     setFromDirectory(*video.getTextureManager(), "textures", directory + "Video/Textures/",
+                     orvek::core::CPU::getHardwareConcurrency());
+    setFromDirectory(*video.getAnimationManager(), "animations", directory + "Video/Animations/",
                      orvek::core::CPU::getHardwareConcurrency());
 }
 

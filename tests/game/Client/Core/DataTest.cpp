@@ -195,12 +195,13 @@ TEST_F(ClientDataTest, GUILayerLoadsOnTheThreadAndCompletes) {
     EXPECT_EQ(text("Messages/Info"), "Hinweis");
     EXPECT_EQ(text("Messages/Unknown"), "Unknown");
     const std::vector<std::string> lines = logLines();
-    ASSERT_THAT(lines, SizeIs(5));
+    ASSERT_THAT(lines, SizeIs(6));
     EXPECT_EQ(lines[0], "Loading language ...");
     EXPECT_EQ(lines[1], "Loading shaders ...");
     EXPECT_EQ(lines[2], "Loading meshes ...");
     EXPECT_EQ(lines[3], "Loading textures ...");
-    EXPECT_THAT(lines[4], MatchesRegex("Loading: [0-9]+ ms"));
+    EXPECT_EQ(lines[4], "Loading animations ...");
+    EXPECT_THAT(lines[5], MatchesRegex("Loading: [0-9]+ ms"));
 }
 
 TEST_F(ClientDataTest, SceneLayerRunsTheLanguageSteps) {
@@ -233,7 +234,7 @@ TEST_F(ClientDataTest, SceneLayerLoadsShadersAndTexturesUserCopyFirst) {
     EXPECT_EQ(video->getTextureManager()->get("Units/Tank").getDimension().getX(), 4.0f);
     EXPECT_EQ(loader.getLoadingManager(), video->getTextureManager());
     EXPECT_THAT(logLines(), ElementsAre("Loading language ...", "Loading user shaders ...", "Loading shaders ...",
-                                        "Loading meshes ...", "Loading textures ..."));
+                                        "Loading meshes ...", "Loading textures ...", "Loading animations ..."));
 }
 
 // The game's own data set: every language table is a well-formed "language"

@@ -126,7 +126,7 @@ TEST_F(ClientGameTest, RunLoadsTheLanguageTablesAndQuitsInOrder) {
     expectInOrder(lines, {"Initializing config ...", "Loading config ...", "Initializing process control ...",
                           "Initializing input ...", "Initializing video ...", "Creating window ...",
                           "Initializing GUI ...", "Loading language ...", "Loading shaders ...", "Loading meshes ...",
-                          "Loading textures ...", "Building resources ..."});
+                          "Loading textures ...", "Loading animations ...", "Building resources ..."});
     ASSERT_GE(lines.size(), 3u);
     // The loading thread's timer comes after its last step; the main thread
     // builds the resources meanwhile, and the video module releases them at quit.
