@@ -20,6 +20,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Progressable.h"
 #include "engine/Input/Input.h"
+#include "engine/Video/AnimationManager.h"
 #include "engine/Video/PNG.h"
 #include "engine/Video/ShaderManager.h"
 #include "engine/Video/TextureManager.h"
@@ -232,7 +233,7 @@ TEST_F(ClientDataTest, SceneLayerLoadsShadersAndTexturesUserCopyFirst) {
     EXPECT_EQ(video->getShaderManager()->get("Plain").getVertexSource(), "mine");
     EXPECT_NE(video->getShaderManager()->contains("GUI/Button"), nullptr);
     EXPECT_EQ(video->getTextureManager()->get("Units/Tank").getDimension().getX(), 4.0f);
-    EXPECT_EQ(loader.getLoadingManager(), video->getTextureManager());
+    EXPECT_EQ(loader.getLoadingManager(), video->getAnimationManager()) << "the last step's manager";
     EXPECT_THAT(logLines(), ElementsAre("Loading language ...", "Loading user shaders ...", "Loading shaders ...",
                                         "Loading meshes ...", "Loading textures ...", "Loading animations ..."));
 }
