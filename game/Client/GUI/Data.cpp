@@ -4,8 +4,9 @@
 
 namespace tarsune::client::gui {
 
-Data::Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::core::Core& core)
-    : tarsune::client::scene::Data(audio, cinematics, core) {}
+Data::Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::video::Video& video,
+           orvek::core::Core& core)
+    : tarsune::client::scene::Data(audio, cinematics, video, core) {}
 
 Data::~Data() {
     stopLoading();

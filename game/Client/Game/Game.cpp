@@ -3,14 +3,21 @@
 #include <chrono>
 #include <thread>
 
+#include <boost/regex.hpp>
+
 #include "engine/Audio/Audio.h"
 #include "engine/Audio/Mixer.h"
 #include "engine/Cinematics/Cinematics.h"
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/Exception.h"
+#include "engine/Core/Executable.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Process.h"
+#include "engine/Input/Input.h"
+#include "engine/Video/Display.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/Video.h"
 #include "game/Client/Core/ArgumentOptions.h"
 #include "game/Client/Core/DefaultConfig.h"
 #include "game/Client/Core/ServerManager.h"
@@ -19,6 +26,7 @@
 #include "game/Core/DefaultConfig.h"
 #include "game/Core/Logs.h"
 #include "game/Core/ProcessControl.h"
+#include "game/Core/ScreenShots.h"
 
 namespace tarsune::client::game {
 
@@ -34,8 +42,10 @@ Game::Game()
       audio(nullptr),
       cinematics(nullptr),
       data(nullptr),
+      input(nullptr),
       processControl(nullptr),
-      serverManager(nullptr) {
+      serverManager(nullptr),
+      video(nullptr) {
     logFile = tarsune::core::Logs::getClienFile();
 }
 
@@ -45,6 +55,8 @@ void Game::init() {
     tarsune::game::Game::init();
     initUpdater(false);
     initProcessControl();
+    initInput();
+    initVideo();
     initAudio();
     initCinematics();
     initGUI();
@@ -80,6 +92,53 @@ void Game::initProcessControl() {
     serverManager = new tarsune::client::core::ServerManager(*core, *processControl);
 }
 
+void Game::initInput() {
+    orvek::core::logger.logInfo("Initializing input ...");
+    input = new orvek::input::Input();
+}
+
+void Game::initVideo() {
+    orvek::core::logger.logInfo("Initializing video ...");
+    video = new orvek::video::Video(*input);
+    orvek::core::ConfigManager& config = *core->getConfigManager();
+    using Resolution = orvek::video::Display::Resolution;
+    orvek::video::Display& display = *video->getDisplay();
+    display.setMinResolution(Resolution(1024.0f, 720.0f));
+    display.setCaption(orvek::core::Executable::getName());
+    display.setCaptureCursor(config.getBool("GrabInput"));
+    display.setVerticalSynchronization(config.getBool("VerticalSynchronization"));
+
+    // The chosen mode opens the window; the resolution it got is stored back,
+    // so "0x0" becomes the desktop's.
+    const unsigned int mode = config.getUnsignedInt("DisplayMode");
+    const char* resolutionKey = mode == orvek::video::Display::WINDOWED ? "WindowedResolution" : "FullScreenResolution";
+    if (mode <= orvek::video::Display::BORDERLESS) {
+        display.setMode(mode, Resolution(config.get(resolutionKey)));
+        config.set(resolutionKey, display.getResolution().toString());
+    }
+    display.addAvailableResolution(Resolution("1280x720"));
+    display.addAvailableResolution(Resolution(config.get("FullScreenResolution")));
+    display.addAvailableResolution(Resolution(config.get("WindowedResolution")));
+    display.setScreenShotDirectory(tarsune::core::ScreenShots::getDirectory());
+    display.setScreenShotBasename(tarsune::core::ScreenShots::CLIENTBASE);
+
+    orvek::video::TextureManager& textures = *video->getTextureManager();
+    textures.setMaxAnisotropy(config.getFloat("AnisotropicFiltering"));
+    setTextureQuality(textures, config.getUnsignedInt("TextureQuality"));
+    textures.setWrapping(boost::regex("GUI/.*"), orvek::video::Texture::WRAP_CLAMP_TO_EDGE);
+}
+
+void Game::setTextureQuality(orvek::video::TextureManager& textures, unsigned int quality) {
+    const char* const FOLDERS[] = {"LowQuality/", "MediumQuality/", "HighQuality/"};
+    for (unsigned int level = 0; level < 3; ++level) {
+        if (level == quality) {
+            textures.addRenameRule(FOLDERS[level], "");
+        } else {
+            textures.addToBlacklist(boost::regex(std::string(".*") + FOLDERS[level] + ".*"));
+        }
+    }
+}
+
 void Game::initAudio() {
     orvek::core::logger.logInfo("Initializing audio ...");
     audio = new orvek::audio::Audio();
@@ -104,13 +163,15 @@ void Game::initCinematics() {
 
 void Game::initGUI() {
     orvek::core::logger.logInfo("Initializing GUI ...");
-    data = new tarsune::client::gui::Data(*audio, *cinematics, *core);
+    data = new tarsune::client::gui::Data(*audio, *cinematics, *video, *core);
     data->loadThreaded(tarsune::core::Data::DIRECTORY);
     // The main loop stands here; until the GUI shows the splash screen the
     // main thread only waits for the loading thread to finish.
     while (!data->isLoadingComplete()) {
         std::this_thread::sleep_for(LOADING_POLL_INTERVAL);
     }
+    // What the loading thread read gets its GL objects on the main thread.
+    video->getDisplay()->buildResources();
 }
 
 void Game::quit() {
@@ -132,6 +193,10 @@ void Game::quit() {
     cinematics = nullptr;
     delete audio;
     audio = nullptr;
+    delete video;
+    video = nullptr;
+    delete input;
+    input = nullptr;
     tarsune::game::Game::quit();
 }
 

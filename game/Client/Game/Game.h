@@ -2,6 +2,15 @@
 
 #include "game/Game/Game.h"
 
+namespace orvek::input {
+class Input;
+}
+
+namespace orvek::video {
+class TextureManager;
+class Video;
+}
+
 namespace orvek::audio {
 class Audio;
 }
@@ -41,6 +50,11 @@ public:
     void quit() override;
     void terminate() override;
 
+    // Loads exactly one of the texture folders "LowQuality/", "MediumQuality/"
+    // and "HighQuality/" (0, 1, 2), under names without the folder; any other
+    // value loads none of them.
+    static void setTextureQuality(orvek::video::TextureManager& textureManager, unsigned int quality);
+
 private:
     // The client's own start-up steps, run by init only.
     // Verifies the process table, which drops the entries of clients that
@@ -48,6 +62,11 @@ private:
     // running." when six live others are registered) and creates the local
     // game-server manager.
     void initProcessControl();
+    // Creates the input module.
+    void initInput();
+    // Creates the video module and configures its texture manager from the
+    // settings (anisotropy, texture quality, clamped GUI textures).
+    void initVideo();
     // Creates the audio module, sets the reference distance and the volume
     // groups from the settings.
     void initAudio();
@@ -60,8 +79,10 @@ private:
     orvek::audio::Audio* audio;
     orvek::cinematics::Cinematics* cinematics;
     tarsune::client::gui::Data* data;
+    orvek::input::Input* input;
     tarsune::core::ProcessControl* processControl;
     tarsune::client::core::ServerManager* serverManager;
+    orvek::video::Video* video;
 };
 
 } // namespace tarsune::client::game

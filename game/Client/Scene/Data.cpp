@@ -8,11 +8,17 @@
 #include "engine/Cinematics/Cinematics.h"
 #include "engine/Cinematics/ClipManager.h"
 #include "engine/Core/CPU.h"
+#include "engine/Video/AnimationManager.h"
+#include "engine/Video/MeshManager.h"
+#include "engine/Video/ShaderManager.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/Video.h"
 
 namespace tarsune::client::scene {
 
-Data::Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::core::Core& core)
-    : tarsune::client::core::Data(core), audio(audio), cinematics(cinematics) {}
+Data::Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::video::Video& video,
+           orvek::core::Core& core)
+    : tarsune::client::core::Data(core), audio(audio), cinematics(cinematics), video(video) {}
 
 Data::~Data() {
     stopLoading();
@@ -20,8 +26,20 @@ Data::~Data() {
 
 void Data::loadThreadMain(const std::string& directory) {
     tarsune::client::core::Data::loadThreadMain(directory);
+    loadVideo(directory);
     loadAudio(directory);
     loadCinematics(directory);
+}
+
+void Data::loadVideo(const std::string& directory) {
+    setFromDirectory(*video.getShaderManager(), "shaders", directory + "Video/Shaders/",
+                     orvek::core::CPU::getHardwareConcurrency());
+    setFromDirectory(*video.getMeshManager(), "meshes", directory + "Video/Meshes/",
+                     orvek::core::CPU::getHardwareConcurrency());
+    setFromDirectory(*video.getTextureManager(), "textures", directory + "Video/Textures/",
+                     orvek::core::CPU::getHardwareConcurrency());
+    setFromDirectory(*video.getAnimationManager(), "animations", directory + "Video/Animations/",
+                     orvek::core::CPU::getHardwareConcurrency());
 }
 
 void Data::loadAudio(const std::string& directory) {

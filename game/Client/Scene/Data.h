@@ -12,6 +12,10 @@ namespace orvek::cinematics {
 class Cinematics;
 }
 
+namespace orvek::video {
+class Video;
+}
+
 namespace tarsune::client::scene {
 
 // The client scene layer of the data loader, the layer of the resource
@@ -19,12 +23,15 @@ namespace tarsune::client::scene {
 // steps it fills the modules' managers from the data folders.
 class Data : public tarsune::client::core::Data {
 public:
-    Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::core::Core& core);
+    Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::video::Video& video,
+         orvek::core::Core& core);
     ~Data() override;
 
     void loadThreadMain(const std::string& directory) override;
 
 private:
+    // Shaders, meshes, textures and animations, each folder on all hardware threads.
+    void loadVideo(const std::string& directory);
     // Sounds, the sound tracks of clips, music, and spoken sounds streamed as
     // music, each folder on the loading thread itself.
     void loadAudio(const std::string& directory);
@@ -33,6 +40,7 @@ private:
 
     orvek::audio::Audio& audio;
     orvek::cinematics::Cinematics& cinematics;
+    orvek::video::Video& video;
 };
 
 } // namespace tarsune::client::scene

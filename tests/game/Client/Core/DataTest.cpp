@@ -23,6 +23,12 @@
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Progressable.h"
+#include "engine/Input/Input.h"
+#include "engine/Video/AnimationManager.h"
+#include "engine/Video/PNG.h"
+#include "engine/Video/ShaderManager.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/Video.h"
 #include "game/Client/GUI/Data.h"
 #include "game/Client/Scene/Data.h"
 #include "tests/game/Core/DataFolderTesting.h"
@@ -62,9 +68,16 @@ protected:
         writeTable(gameData() / "Core" / "Secret" / "Messages.xml", {{"Error", "Secret"}});
         orvek::core::logger.setLogFile((root / "test.log").string(), std::ios_base::out);
         core = std::make_unique<orvek::core::Core>(1, arguments);
+        video.reset();
+        input = std::make_unique<orvek::input::Input>();
+        video = std::make_unique<orvek::video::Video>(*input);
     }
 
-    void TearDown() override { core.reset(); }
+    void TearDown() override {
+        video.reset();
+        input.reset();
+        core.reset();
+    }
 
     static fs::path languages() { return gameData() / "Core" / "Languages"; }
     static fs::path userLanguages() { return userData() / "Core" / "Languages"; }
@@ -105,6 +118,8 @@ protected:
     static char program[];
     static char* arguments[];
     std::unique_ptr<orvek::core::Core> core;
+    std::unique_ptr<orvek::input::Input> input;
+    std::unique_ptr<orvek::video::Video> video;
 };
 
 char ClientDataTest::program[] = "Tarsune";
@@ -198,7 +213,7 @@ TEST_F(ClientDataTest, MissingWrittenLanguageSettingThrows) {
 TEST_F(ClientDataTest, GUILayerLoadsOnTheThreadAndCompletes) {
     choose("German");
     Modules modules;
-    tarsune::client::gui::Data loader(*modules.audio, *modules.cinematics, *core);
+    tarsune::client::gui::Data loader(*modules.audio, *modules.cinematics, *video, *core);
     EXPECT_FALSE(loader.isLoadingComplete());
     loader.loadThreaded(tarsune::core::Data::DIRECTORY);
     while (!loader.isLoadingComplete()) {
@@ -210,21 +225,50 @@ TEST_F(ClientDataTest, GUILayerLoadsOnTheThreadAndCompletes) {
     EXPECT_EQ(text("Messages/Info"), "Hinweis");
     EXPECT_EQ(text("Messages/Unknown"), "Unknown");
     const std::vector<std::string> lines = logLines();
-    ASSERT_THAT(lines, SizeIs(7));
+    ASSERT_THAT(lines, SizeIs(11));
     EXPECT_EQ(lines[0], "Loading language ...");
-    EXPECT_THAT(std::vector<std::string>(lines.begin() + 1, lines.begin() + 6),
-                ElementsAre("Loading sounds ...", "Loading cinematics audio ...", "Loading music ...",
-                            "Loading music ...", "Loading cinematics video ..."));
-    EXPECT_THAT(lines[6], MatchesRegex("Loading: [0-9]+ ms"));
+    EXPECT_THAT(std::vector<std::string>(lines.begin() + 1, lines.begin() + 10),
+                ElementsAre("Loading shaders ...", "Loading meshes ...", "Loading textures ...",
+                            "Loading animations ...", "Loading sounds ...", "Loading cinematics audio ...",
+                            "Loading music ...", "Loading music ...", "Loading cinematics video ..."));
+    EXPECT_THAT(lines[10], MatchesRegex("Loading: [0-9]+ ms"));
 }
 
 TEST_F(ClientDataTest, SceneLayerRunsTheLanguageSteps) {
     choose("German");
     Modules modules;
-    tarsune::client::scene::Data loader(*modules.audio, *modules.cinematics, *core);
+    tarsune::client::scene::Data loader(*modules.audio, *modules.cinematics, *video, *core);
     loader.load(tarsune::core::Data::DIRECTORY);
     EXPECT_EQ(text("Messages/Error"), "Fehler");
     EXPECT_FALSE(loader.isLoadingComplete());
+}
+
+// The scene layer's resource steps: shaders and textures, the user's copy of
+// each folder first, published as the loading screen's progress.
+TEST_F(ClientDataTest, SceneLayerLoadsShadersAndTexturesUserCopyFirst) {
+    const std::string shader = "<shader><vertex>void main() {}</vertex><fragment>void main() {}</fragment></shader>";
+    testsupport::writeFile(gameData() / "Video" / "Shaders" / "Plain.xml", shader);
+    testsupport::writeFile(gameData() / "Video" / "Shaders" / "GUI" / "Button.xml", shader);
+    testsupport::writeFile(userData() / "Video" / "Shaders" / "Plain.xml",
+                           "<shader><vertex>mine</vertex><fragment>mine</fragment></shader>");
+    const std::vector<unsigned char> pixels(4 * 4 * 3, 50);
+    fs::create_directories(gameData() / "Video" / "Textures" / "Units");
+    ASSERT_TRUE(orvek::video::PNG::write((gameData() / "Video" / "Textures" / "Units" / "Tank.png").string(), pixels,
+                                         orvek::core::Vector(4.0f, 4.0f), 24));
+
+    choose("English");
+    Modules modules;
+    tarsune::client::scene::Data loader(*modules.audio, *modules.cinematics, *video, *core);
+    loader.load(tarsune::core::Data::DIRECTORY);
+
+    EXPECT_EQ(video->getShaderManager()->get("Plain").getVertexSource(), "mine");
+    EXPECT_NE(video->getShaderManager()->contains("GUI/Button"), nullptr);
+    EXPECT_EQ(video->getTextureManager()->get("Units/Tank").getDimension().getX(), 4.0f);
+    const std::vector<std::string> lines = logLines();
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_THAT(std::vector<std::string>(lines.begin(), lines.begin() + 6),
+                ElementsAre("Loading language ...", "Loading user shaders ...", "Loading shaders ...",
+                            "Loading meshes ...", "Loading textures ...", "Loading animations ..."));
 }
 
 // The game's own data set: every language table is a well-formed "language"

@@ -17,6 +17,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/Core/LexicalCast.h"
+#include "engine/Input/Input.h"
+#include "engine/Video/PNG.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/Video.h"
+#include "game/Client/Game/Game.h"
 #include "engine/Core/Process.h"
 #include "game/Core/ProcessControl.h"
 #include "tests/support/TestFiles.h"
@@ -160,11 +165,22 @@ TEST_F(ClientGameTest, RunLoadsTheLanguageTablesAndQuitsInOrder) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), CLIENT);
     expectInOrder(lines, {"Initializing config ...", "Loading config ...", "Initializing process control ...",
+                          "Initializing input ...", "Initializing video ...", "Creating window ...",
                           "Initializing audio ...", "Initializing cinematics ...", "Initializing GUI ...",
-                          "Loading language ...", "Loading sounds ...", "Loading cinematics audio ...",
-                          "Loading music ...", "Loading music ...", "Loading cinematics video ..."});
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_THAT(lines[lines.size() - 2], MatchesRegex("Loading: [0-9]+ ms"));
+                          "Loading language ...", "Loading shaders ...", "Loading meshes ...", "Loading textures ...",
+                          "Loading animations ...", "Loading sounds ...", "Loading cinematics audio ...",
+                          "Loading music ...", "Loading music ...", "Loading cinematics video ...",
+                          "Building resources ..."});
+    ASSERT_GE(lines.size(), 3u);
+    // The loading thread's timer comes after its last step; the main thread
+    // builds the resources meanwhile, and the video module releases them at quit.
+    const auto timer = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return ::testing::Matches(MatchesRegex("Loading: [0-9]+ ms"))(line);
+    });
+    ASSERT_NE(timer, lines.end());
+    EXPECT_GT(timer - lines.begin(),
+              std::find(lines.begin(), lines.end(), "Loading cinematics video ...") - lines.begin());
+    EXPECT_EQ(lines[lines.size() - 2], "Releasing resources ...");
     EXPECT_EQ(lines.back(), "Quit.");
     EXPECT_THAT(lines, Not(Contains("Loading user language ...")));
     // The client was the table's only user: it left and removed the table.
@@ -275,6 +291,45 @@ TEST_F(ClientGameTest, SeventhClientIsRefused) {
         EXPECT_TRUE(refused);
         const RawRecord record = readTable();
         EXPECT_THAT(record.clientIDs, ElementsAreArray(others));
+    }
+}
+
+// The texture quality setting picks one of the three quality folders, whose
+// textures lose the folder from their names; the other two are not loaded.
+TEST(ClientGameTextureQuality, OneQualityFolderIsLoaded) {
+    testsupport::TemporaryDirectory folder("ClientGameTextureQuality");
+    // The width tells the folder: 1 low, 2 medium, 3 high, 4 outside them.
+    const std::pair<std::string, float> files[] = {{"LowQuality/Units/Tank.png", 1.0f},
+                                                   {"MediumQuality/Units/Tank.png", 2.0f},
+                                                   {"HighQuality/Units/Tank.png", 3.0f},
+                                                   {"HighQuality/GUI/Cursor.png", 3.0f},
+                                                   {"Terrain/Grass.png", 4.0f}};
+    for (const auto& [path, width] : files) {
+        fs::create_directories((folder.path() / path).parent_path());
+        ASSERT_TRUE(orvek::video::PNG::write((folder.path() / path).string(),
+                                             std::vector<unsigned char>(std::size_t(width) * 3, 9),
+                                             orvek::core::Vector(width, 1.0f), 24));
+    }
+    struct Case {
+        unsigned int quality;
+        float tankWidth;
+        bool cursor;
+    };
+    const Case cases[] = {{0, 1.0f, false}, {1, 2.0f, false}, {2, 3.0f, true}, {3, 0.0f, false}, {7, 0.0f, false}};
+    orvek::input::Input input;
+    for (const Case& c : cases) {
+        orvek::video::Video video(input);
+        orvek::video::TextureManager& textures = *video.getTextureManager();
+        tarsune::client::game::Game::setTextureQuality(textures, c.quality);
+        textures.setFromDirectory(folder.string() + "/", 1);
+
+        const orvek::video::Texture* tank = textures.contains("Units/Tank");
+        EXPECT_EQ(tank != nullptr ? tank->getDimension().getX() : 0.0f, c.tankWidth) << c.quality;
+        EXPECT_EQ(textures.contains("GUI/Cursor") != nullptr, c.cursor) << c.quality;
+        EXPECT_NE(textures.contains("Terrain/Grass"), nullptr) << c.quality;
+        for (const char* prefixed : {"LowQuality/Units/Tank", "MediumQuality/Units/Tank", "HighQuality/Units/Tank"}) {
+            EXPECT_EQ(textures.contains(prefixed), nullptr) << c.quality << " " << prefixed;
+        }
     }
 }
 

@@ -18,6 +18,8 @@
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/Logger.h"
+#include "engine/Input/Input.h"
+#include "engine/Video/Video.h"
 #include "tests/game/Core/DataFolderTesting.h"
 
 namespace {
@@ -54,9 +56,13 @@ protected:
         ::setenv("ALSOFT_DRIVERS", "null", 1);
         audio = std::make_unique<orvek::audio::Audio>();
         cinematics = std::make_unique<orvek::cinematics::Cinematics>();
+        input = std::make_unique<orvek::input::Input>();
+        video = std::make_unique<orvek::video::Video>(*input);
     }
 
     void TearDown() override {
+        video.reset();
+        input.reset();
         cinematics.reset();
         audio.reset();
         core.reset();
@@ -78,6 +84,8 @@ protected:
     std::optional<std::string> savedDrivers;
     std::unique_ptr<orvek::audio::Audio> audio;
     std::unique_ptr<orvek::cinematics::Cinematics> cinematics;
+    std::unique_ptr<orvek::input::Input> input;
+    std::unique_ptr<orvek::video::Video> video;
 };
 
 char SceneDataTest::program[] = "Tarsune";
@@ -86,7 +94,7 @@ char* SceneDataTest::arguments[] = {SceneDataTest::program, nullptr};
 // Spoken sounds are streamed as music, effects decoded as sounds, the clips'
 // sound tracks go to the music and the clips to the clip manager.
 TEST_F(SceneDataTest, FillsTheAudioAndClipManagers) {
-    tarsune::client::scene::Data loader(*audio, *cinematics, *core);
+    tarsune::client::scene::Data loader(*audio, *cinematics, *video, *core);
     loader.load(tarsune::core::Data::DIRECTORY);
 
     orvek::audio::SoundManager& sounds = *audio->getSoundManager();
@@ -104,7 +112,9 @@ TEST_F(SceneDataTest, FillsTheAudioAndClipManagers) {
 
     const std::vector<std::string> lines = readLogLines(root / "scene.log");
     // The user's copy of the sound folder is read for the music too.
-    EXPECT_THAT(lines, ElementsAre("Loading language ...", "Loading user sounds ...", "Loading sounds ...",
+    EXPECT_THAT(lines, ElementsAre("Loading language ...", "Loading shaders ...", "Loading meshes ...",
+                                   "Loading textures ...", "Loading animations ...", "Loading user sounds ...",
+                                   "Loading sounds ...",
                                    "Loading cinematics audio ...", "Loading music ...", "Loading user music ...",
                                    "Loading music ...", "Loading cinematics video ..."));
 }

@@ -1,0 +1,50 @@
+#include "engine/Video/Video.h"
+
+#include <GLFW/glfw3.h>
+
+#include "engine/Core/GenericResourceFactory.h"
+#include "engine/Video/AnimationManager.h"
+#include "engine/Video/Display.h"
+#include "engine/Video/FBOManager.h"
+#include "engine/Video/MeshManager.h"
+#include "engine/Video/Renderer.h"
+#include "engine/Video/ShaderManager.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/VideoResourceFactory.h"
+
+namespace orvek::video {
+
+Video::Video(orvek::input::Input& input)
+    : animationFactory(std::make_unique<orvek::core::GenericResourceFactory<Animation>>()),
+      meshFactory(std::make_unique<VideoResourceFactory<Mesh>>(*this)),
+      shaderFactory(std::make_unique<VideoResourceFactory<Shader>>(*this)),
+      textureFactory(std::make_unique<VideoResourceFactory<Texture>>(*this)) {
+    renderer = std::make_unique<Renderer>();
+    animationManager = std::make_unique<AnimationManager>(animationFactory.get());
+    animationManager->addExtension(".xml");
+    fboManager = std::make_unique<FBOManager>();
+    meshManager = std::make_unique<MeshManager>(meshFactory.get());
+    meshManager->addExtension(".xml");
+    shaderManager = std::make_unique<ShaderManager>(shaderFactory.get());
+    shaderManager->addExtension(".xml");
+    textureManager = std::make_unique<TextureManager>(textureFactory.get());
+    // Last: the display reads the renderer and the managers.
+    display = std::make_unique<Display>(input, *this);
+}
+
+Video::~Video() {
+    // GL objects are freed while their context exists; afterwards the
+    // resources' destructors find nothing left to free.
+    if (glfwGetCurrentContext() != nullptr) {
+        display->releaseResources();
+    }
+    display.reset();
+    textureManager.reset();
+    shaderManager.reset();
+    meshManager.reset();
+    fboManager.reset();
+    animationManager.reset();
+    renderer.reset();
+}
+
+} // namespace orvek::video
