@@ -1,0 +1,10 @@
+#include "game/World/Operation.h"
+
+namespace tarsune::world {
+
+Operation::Operation(World& world)
+    : orvek::core::Entity(static_cast<unsigned int>(-1)), orvek::core::StateMachine(0), world(world) {}
+
+Operation::~Operation() = default;
+
+} // namespace tarsune::world

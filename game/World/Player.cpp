@@ -1,0 +1,38 @@
+#include "game/World/Player.h"
+
+#include "game/World/Diplomacy.h"
+#include "game/World/Faction.h"
+#include "game/World/FactionManager.h"
+#include "game/World/World.h"
+
+namespace tarsune::world {
+
+Player::Player(World& world, const std::string& name, const std::string& factionName)
+    : orvek::core::Entity(static_cast<unsigned int>(-1)),
+      aiControlled(false),
+      diplomacy(nullptr),
+      faction(nullptr),
+      humanControlled(false),
+      name(name),
+      world(world) {
+    diplomacy = new Diplomacy(*this);
+    setFaction(factionName.empty() ? nullptr : &world.getFactionManager().get(factionName));
+}
+
+Player::~Player() {
+    delete diplomacy;
+}
+
+bool Player::isNative() const {
+    return faction != nullptr && faction->isNative();
+}
+
+void Player::setFaction(const Faction* value) {
+    faction = value;
+}
+
+void Player::addTechnology(Technology& technology) {
+    technologies.insert(&technology);
+}
+
+} // namespace tarsune::world
