@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/Core/CPU.h"
+#include "engine/Core/Exception.h"
 #include "engine/Core/GenericResourceFactory.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/LanguageResourceFactory.h"
@@ -83,7 +84,12 @@ namespace {
 template <typename Manager>
 void setRequirements(World& world, const Manager& manager) {
     for (auto* definition : manager.getAll()) {
-        definition->getRequirements().set(world, definition);
+        try {
+            definition->getRequirements().set(world, definition);
+        } catch (const std::exception& error) {
+            ORVEK_THROW("Requirements of \"" + definition->getDirectory() + definition->getName() +
+                        "\": " + error.what());
+        }
     }
 }
 

@@ -4,7 +4,7 @@
 
 namespace tarsune::client::gui {
 
-Data::Data(orvek::core::Core& core) : tarsune::client::scene::Data(core) {}
+Data::Data(orvek::core::Core& core, tarsune::world::World& world) : tarsune::client::scene::Data(core, world) {}
 
 Data::~Data() {
     stopLoading();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/Core/Core.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Process.h"
@@ -13,6 +14,7 @@
 #include "game/Core/Config.h"
 #include "game/Core/Logs.h"
 #include "game/Core/ProcessControl.h"
+#include "game/World/World.h"
 
 namespace tarsune::client::game {
 
@@ -27,7 +29,8 @@ Game::Game()
     : tarsune::game::Game("Tarsune", tarsune::core::Config::CLIENT),
       data(nullptr),
       processControl(nullptr),
-      serverManager(nullptr) {
+      serverManager(nullptr),
+      world(nullptr) {
     logFile = tarsune::core::Logs::getClienFile();
 }
 
@@ -37,6 +40,7 @@ void Game::init() {
     tarsune::game::Game::init();
     initUpdater(false);
     initProcessControl();
+    initWorld();
     initGUI();
 }
 
@@ -63,9 +67,14 @@ void Game::initProcessControl() {
     serverManager = new tarsune::client::core::ServerManager(*core, *processControl);
 }
 
+void Game::initWorld() {
+    orvek::core::logger.logInfo("Initializing world ...");
+    world = new tarsune::world::World(*core->getLanguageManager(), false);
+}
+
 void Game::initGUI() {
     orvek::core::logger.logInfo("Initializing GUI ...");
-    data = new tarsune::client::gui::Data(*core);
+    data = new tarsune::client::gui::Data(*core, *world);
     data->loadThreaded(tarsune::core::Data::DIRECTORY);
     // The main loop stands here; until the GUI shows the splash screen the
     // main thread only waits for the loading thread to finish.
@@ -89,6 +98,8 @@ void Game::quit() {
     }
     delete data;
     data = nullptr;
+    delete world;
+    world = nullptr;
     tarsune::game::Game::quit();
 }
 

@@ -14,6 +14,10 @@ namespace tarsune::client::gui {
 class Data;
 }
 
+namespace tarsune::world {
+class World;
+}
+
 namespace tarsune::client::game {
 
 // The client program's application object. init runs the shared start-up,
@@ -41,11 +45,13 @@ private:
     void initProcessControl();
     // Creates the data loader and starts the loading thread on the game data
     // folder; returns once loading is complete.
+    void initWorld();
     void initGUI();
 
     tarsune::client::gui::Data* data;
     tarsune::core::ProcessControl* processControl;
     tarsune::client::core::ServerManager* serverManager;
+    tarsune::world::World* world;
 };
 
 } // namespace tarsune::client::game

@@ -2,7 +2,7 @@
 
 namespace tarsune::client::scene {
 
-Data::Data(orvek::core::Core& core) : tarsune::client::core::Data(core) {}
+Data::Data(orvek::core::Core& core, tarsune::world::World& world) : tarsune::client::core::Data(core, world) {}
 
 Data::~Data() {
     stopLoading();

@@ -11,7 +11,7 @@ namespace tarsune::client::scene {
 // those modules yet, so its body runs the core layer's steps and adds none.
 class Data : public tarsune::client::core::Data {
 public:
-    explicit Data(orvek::core::Core& core);
+    Data(orvek::core::Core& core, tarsune::world::World& world);
     ~Data() override;
 
     void loadThreadMain(const std::string& directory) override;
