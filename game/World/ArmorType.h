@@ -6,12 +6,14 @@
 
 namespace tarsune::world {
 
-// A content definition read from one file of the folder "Armors/" below "World/"
-// (root element "armor"). The common part of the file is read here; child
-// elements the common part does not know are refused as unknown tags.
+// One part of a unit spec, read from one file of "Armors/" below "World/" (root
+// element "armor"); what it does is carried by its modifiers. "None" stands
+// for no part and sorts first.
 class ArmorType : public TieredEntity {
 public:
     static const std::string DIRECTORY;
+    static const std::string DEFAULT_IMAGE;
+    static const std::string BEST;
 
     ArmorType(orvek::core::LanguageManager& languageManager, const std::string& name, const std::string& path);
     ~ArmorType() override;
@@ -21,6 +23,16 @@ public:
     // names the file and holds the caught error's text.
     void load() override;
     const std::string& getDirectory() const override;
+    std::string getStats(const WorldParameters* parameters, const Player* player) const override;
+
+    // The armour's own change of a unit's power, in percent.
+    double getPowerPercent(const Player* player) const;
+    // Its own change of a unit's cost, in percent.
+    double getCostPercent(const Player* player) const;
+
+    bool operator==(const ArmorType& other) const { return this == &other; }
+    // The display order: "None" first, "Best" last, the others by name.
+    bool operator<(const ArmorType& other) const;
 };
 
 } // namespace tarsune::world

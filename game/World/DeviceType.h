@@ -6,12 +6,13 @@
 
 namespace tarsune::world {
 
-// A content definition read from one file of the folder "Devices/" below "World/"
-// (root element "device"). The common part of the file is read here; child
-// elements the common part does not know are refused as unknown tags.
+// One part of a unit spec, read from one file of "Devices/" below "World/" (root
+// element "device"); what it does is carried by its modifiers. "None" stands
+// for no part and sorts first.
 class DeviceType : public TieredEntity {
 public:
     static const std::string DIRECTORY;
+    static const std::string DEFAULT_IMAGE;
 
     DeviceType(orvek::core::LanguageManager& languageManager, const std::string& name, const std::string& path);
     ~DeviceType() override;
@@ -21,6 +22,14 @@ public:
     // names the file and holds the caught error's text.
     void load() override;
     const std::string& getDirectory() const override;
+    std::string getStats(const WorldParameters* parameters, const Player* player) const override;
+
+    // Its own change of a unit's cost, in percent.
+    double getCostPercent(const Player* player) const;
+
+    bool operator==(const DeviceType& other) const { return this == &other; }
+    // The display order: "None" first, the others by name.
+    bool operator<(const DeviceType& other) const;
 };
 
 } // namespace tarsune::world

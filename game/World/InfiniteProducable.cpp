@@ -7,8 +7,11 @@
 namespace tarsune::world {
 
 const std::string InfiniteProducable::DIRECTORY = "InfiniteProducables/";
+const std::string InfiniteProducable::CREDITS = "CreditsInf";
+const std::string InfiniteProducable::GROWTH = "GrowthInf";
 
-InfiniteProducable::InfiniteProducable(orvek::core::LanguageManager& languageManager, const std::string& name, const std::string& path)
+InfiniteProducable::InfiniteProducable(orvek::core::LanguageManager& languageManager, const std::string& name,
+                                       const std::string& path)
     : Producable(languageManager, name, path) {
     load();
 }
@@ -18,7 +21,6 @@ InfiniteProducable::~InfiniteProducable() = default;
 void InfiniteProducable::load() {
     try {
         const boost::property_tree::ptree root = readRootElement("infiniteProducable");
-        setImage(root.get<std::string>("<xmlattr>.image", ""));
         for (const auto& child : root) {
             TieredEntity::load(child);
         }

@@ -6,14 +6,16 @@
 
 namespace tarsune::world {
 
-// A content definition read from one file of the folder "InfiniteProducables/" below "World/"
-// (root element "infiniteProducable"). The common part of the file is read here; child
-// elements the common part does not know are refused as unknown tags.
+// A producable a city works on without ever completing it, read from one file
+// of "InfiniteProducables/" below "World/" (root "infiniteProducable").
 class InfiniteProducable : public Producable {
 public:
     static const std::string DIRECTORY;
+    static const std::string CREDITS;
+    static const std::string GROWTH;
 
-    InfiniteProducable(orvek::core::LanguageManager& languageManager, const std::string& name, const std::string& path);
+    InfiniteProducable(orvek::core::LanguageManager& languageManager, const std::string& name,
+                       const std::string& path);
     ~InfiniteProducable() override;
 
     using TieredEntity::load;
@@ -21,6 +23,9 @@ public:
     // names the file and holds the caught error's text.
     void load() override;
     const std::string& getDirectory() const override;
+
+    // By display name, byte-wise.
+    bool operator<(const InfiniteProducable& other) const { return getDisplayName() < other.getDisplayName(); }
 };
 
 } // namespace tarsune::world

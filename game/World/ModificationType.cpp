@@ -7,4 +7,8 @@ ModificationType::ModificationType(const std::string& name, const std::string& p
 
 ModificationType::~ModificationType() = default;
 
+void ModificationType::load() {}
+
+void ModificationType::modifyPower(double& /*value*/, const Unit& /*unit*/) const {}
+
 } // namespace tarsune::world

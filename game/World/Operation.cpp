@@ -3,7 +3,11 @@
 namespace tarsune::world {
 
 Operation::Operation(World& world)
-    : orvek::core::Entity(static_cast<unsigned int>(-1)), orvek::core::StateMachine(0), world(world) {}
+    : orvek::core::Entity(static_cast<unsigned int>(-1)), orvek::core::StateMachine(0),
+      buildingType(nullptr),
+      city(nullptr),
+      player(nullptr),
+      world(world) {}
 
 Operation::~Operation() = default;
 

@@ -7,6 +7,9 @@
 
 namespace tarsune::world {
 
+class BuildingType;
+class City;
+class Player;
 class World;
 
 // An operation in play. Its ID is its slot in the operation table.
@@ -22,8 +25,17 @@ public:
     Operation& operator=(const Operation&) = delete;
 
     World& getWorld() const { return world; }
+    Player* getPlayer() const { return player; }
+    // The building type and city that granted the operation, or null.
+    BuildingType* getBuildingType() const { return buildingType; }
+    void setBuildingType(BuildingType* value) { buildingType = value; }
+    City* getCity() const { return city; }
+    void setCity(City* value) { city = value; }
 
 private:
+    BuildingType* buildingType;
+    City* city;
+    Player* player;
     World& world;
 };
 

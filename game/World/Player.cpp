@@ -3,6 +3,8 @@
 #include "game/World/Diplomacy.h"
 #include "game/World/Faction.h"
 #include "game/World/FactionManager.h"
+#include "game/World/Operation.h"
+#include "game/World/OperationManager.h"
 #include "game/World/World.h"
 
 namespace tarsune::world {
@@ -29,6 +31,16 @@ bool Player::isNative() const {
 
 void Player::setFaction(const Faction* value) {
     faction = value;
+}
+
+std::vector<Operation*> Player::getOperations() const {
+    std::vector<Operation*> operations;
+    for (Operation* operation : world.getOperationManager().getItems()) {
+        if (operation != nullptr && operation->getPlayer() == this) {
+            operations.push_back(operation);
+        }
+    }
+    return operations;
 }
 
 void Player::addTechnology(Technology& technology) {

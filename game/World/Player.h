@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Core/Entity.h"
 #include "engine/Core/Serializable.h"
@@ -10,6 +11,7 @@ namespace tarsune::world {
 
 class Diplomacy;
 class Faction;
+class Operation;
 class Technology;
 class World;
 
@@ -37,6 +39,9 @@ public:
     void setFaction(const Faction* value);
     const std::set<Technology*>& getTechnologies() const { return technologies; }
     void addTechnology(Technology& technology);
+    // The operations of the world's operation table that belong to this
+    // player, in table order.
+    std::vector<Operation*> getOperations() const;
 
 private:
     bool aiControlled;

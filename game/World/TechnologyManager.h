@@ -11,6 +11,9 @@ class TechnologyManager : public WorldDataManager<Technology> {
 public:
     explicit TechnologyManager(orvek::core::ResourceFactory<Technology>* factory);
     ~TechnologyManager() override;
+
+    // The cost of every technology that is not hidden, under the parameters.
+    double getTotalCost(const WorldParameters* parameters) const;
 };
 
 } // namespace tarsune::world

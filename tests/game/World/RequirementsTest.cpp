@@ -34,10 +34,10 @@ class RequirementsTest : public tarsune::testing::WorldFolderTest {
 protected:
     void SetUp() override {
         WorldFolderTest::SetUp();
-        writeGame("Technologies/A.xml", "<technology tier=\"1\" subTier=\"2\"/>");
-        writeGame("Technologies/B.xml", "<technology tier=\"2\"/>");
+        writeGame("Technologies/A.xml", "<technology category=\"Physics\" reward=\"Unit\" tier=\"1\" subTier=\"2\"/>");
+        writeGame("Technologies/B.xml", "<technology category=\"Biology\" reward=\"Building\" tier=\"2\"/>");
         writeGame("Factions/F.xml", "<faction/>");
-        writeGame("Buildings/Lab.xml", "<building/>");
+        writeGame("Buildings/Lab.xml", "<building upkeep=\"1\"/>");
         writeDefaultParts();
         load();
     }
@@ -191,7 +191,7 @@ TEST_F(RequirementsTest, TechnologyAccess) {
 // the last technology in name order.
 TEST_F(RequirementsTest, ForwardingIsIdempotent) {
     writeGame("Buildings/Mill.xml",
-              "<building><attributes><attribute name=\"Milling\"/></attributes>"
+              "<building upkeep=\"1\"><attributes><attribute name=\"Milling\"/></attributes>"
               "<modifiers><modifier><effects><food add=\"2\"/></effects></modifier></modifiers>"
               "<requirements><group><player><technology name=\"B\"/><technology name=\"A\"/></player></group>"
               "</requirements></building>");
@@ -249,7 +249,7 @@ TEST_F(RequirementsTest, LoadingErrors) {
 // entry and the name.
 TEST_F(RequirementsTest, UnresolvedNameFailsTheLoading) {
     writeGame("Buildings/Sub/Broken.xml",
-              "<building><requirements><group><player><technology name=\"Nowhere\"/></player></group>"
+              "<building upkeep=\"0\"><requirements><group><player><technology name=\"Nowhere\"/></player></group>"
               "</requirements></building>");
     makeWorld(false);
     try {

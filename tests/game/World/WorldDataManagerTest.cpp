@@ -61,9 +61,9 @@ TEST_F(WorldDataManagerTest, UserCopyOverridesByNameAndSubFoldersStay) {
 TEST_F(WorldDataManagerTest, FailingFileNamesItself) {
     ASSERT_GE(orvek::core::CPU::getHardwareConcurrency(), 2u) << "the pool needs two threads";
     for (int i = 0; i < 20; ++i) {
-        writeGame("Technologies/T" + std::to_string(i) + ".xml", "<technology/>");
+        writeGame("Technologies/T" + std::to_string(i) + ".xml", "<technology category=\"Physics\" reward=\"Unit\"/>");
     }
-    writeGame("Technologies/Deep/Bad.xml", "<technology><oops/></technology>");
+    writeGame("Technologies/Deep/Bad.xml", "<technology category=\"Physics\" reward=\"Unit\"><oops/></technology>");
     try {
         load();
         ADD_FAILURE() << "no exception";
@@ -76,7 +76,7 @@ TEST_F(WorldDataManagerTest, FailingFileNamesItself) {
 
 TEST_F(WorldDataManagerTest, DefinitionsInNameOrder) {
     for (const char* name : {"b", "a", "c/a", "B"}) {
-        writeGame(std::string("Technologies/") + name + ".xml", "<technology/>");
+        writeGame(std::string("Technologies/") + name + ".xml", "<technology category=\"Physics\" reward=\"Unit\"/>");
     }
     load();
     std::vector<std::string> names;
