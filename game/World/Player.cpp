@@ -14,7 +14,9 @@ Player::Player(World& world, const std::string& name, const std::string& faction
       aiControlled(false),
       diplomacy(nullptr),
       faction(nullptr),
+      food(10.0),
       humanControlled(false),
+      minerals(10.0),
       name(name),
       world(world) {
     diplomacy = new Diplomacy(*this);

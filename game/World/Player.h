@@ -39,6 +39,10 @@ public:
     void setFaction(const Faction* value);
     const std::set<Technology*>& getTechnologies() const { return technologies; }
     void addTechnology(Technology& technology);
+    double getFood() const { return food; }
+    void setFood(int value) { food = value; }
+    double getMinerals() const { return minerals; }
+    void setMinerals(unsigned int value) { minerals = value; }
     // The operations of the world's operation table that belong to this
     // player, in table order.
     std::vector<Operation*> getOperations() const;
@@ -47,7 +51,9 @@ private:
     bool aiControlled;
     Diplomacy* diplomacy;
     const Faction* faction;
+    double food;
     bool humanControlled;
+    double minerals;
     std::string name;
     std::set<Technology*> technologies;
     World& world;

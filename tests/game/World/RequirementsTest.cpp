@@ -36,7 +36,7 @@ protected:
         WorldFolderTest::SetUp();
         writeGame("Technologies/A.xml", "<technology category=\"Physics\" reward=\"Unit\" tier=\"1\" subTier=\"2\"/>");
         writeGame("Technologies/B.xml", "<technology category=\"Biology\" reward=\"Building\" tier=\"2\"/>");
-        writeGame("Factions/F.xml", "<faction/>");
+        writeGame("Factions/F.xml", "<faction color=\"Red\"/>");
         writeGame("Buildings/Lab.xml", "<building upkeep=\"1\"/>");
         writeDefaultParts();
         load();

@@ -12,7 +12,12 @@
 #include "engine/Core/Message.h"
 #include "engine/Core/Messenger.h"
 #include "game/World/BuildingTypeManager.h"
+#include "game/World/AdvancementManager.h"
+#include "game/World/ArmorTypeManager.h"
 #include "game/World/City.h"
+#include "game/World/DeviceTypeManager.h"
+#include "game/World/FactionManager.h"
+#include "game/World/InfiniteProducableManager.h"
 #include "game/World/CityManager.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
@@ -332,6 +337,42 @@ TEST_F(WorldTest, DataSetLoadsAndResolves) {
     for (const auto* building : world->getBuildingTypeManager().getAll()) {
         EXPECT_NO_THROW(building->getInfo(nullptr, nullptr)) << building->getName();
         EXPECT_FALSE(building->getDescription().empty()) << building->getName();
+    }
+    // The names the code knows.
+    for (const char* name : {"Headquarters", "BlackHoleBuilding", "NukeBuilding"}) {
+        EXPECT_NE(world->getBuildingTypeManager().contains(name), nullptr) << name;
+    }
+    for (const char* name : {"None", "Best"}) {
+        EXPECT_NE(world->getArmorTypeManager().contains(name), nullptr) << name;
+    }
+    EXPECT_NE(world->getDeviceTypeManager().contains("None"), nullptr);
+    for (const char* name : {"CreditsInf", "GrowthInf"}) {
+        EXPECT_NE(world->getInfiniteProducableManager().contains(name), nullptr) << name;
+    }
+    unsigned int playable = 0;
+    unsigned int native = 0;
+    for (const auto* faction : world->getFactionManager().getAll()) {
+        SCOPED_TRACE(faction->getName());
+        (faction->isNative() ? native : playable) += 1;
+        EXPECT_NO_THROW(faction->getInfo(nullptr, nullptr));
+        EXPECT_NO_THROW(faction->getTheme());
+        for (int draw = 0; draw < 6; ++draw) {
+            EXPECT_NO_THROW(faction->formatDialogue("%4% %5% %7%", ""));
+        }
+    }
+    EXPECT_GE(playable, 3u);
+    EXPECT_GE(native, 1u);
+    for (const auto* advancement : world->getAdvancementManager().getAll()) {
+        EXPECT_NO_THROW(advancement->getInfo(nullptr, nullptr)) << advancement->getName();
+    }
+    for (const auto* armor : world->getArmorTypeManager().getAll()) {
+        EXPECT_NO_THROW(armor->getInfo(nullptr, nullptr)) << armor->getName();
+    }
+    for (const auto* device : world->getDeviceTypeManager().getAll()) {
+        EXPECT_NO_THROW(device->getInfo(nullptr, nullptr)) << device->getName();
+    }
+    for (const auto* item : world->getInfiniteProducableManager().getAll()) {
+        EXPECT_NO_THROW(item->getInfo(nullptr, nullptr)) << item->getName();
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
+#include "engine/Core/Rand.h"
 #include "game/Core/Data.h"
 #include "game/World/DataReader.h"
 #include "game/World/World.h"
@@ -57,6 +58,9 @@ inline std::size_t countOf(const std::string& text, const std::string& part) {
 class WorldFolderTest : public DataFolderTest {
 protected:
     void SetUp() override {
+        // The calling thread's generator, as the program's main thread has one.
+        savedGenerator = std::move(orvek::core::rng);
+        orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
         clearData();
         orvek::core::logger.setLogFile((root / "test.log").string(), std::ios_base::out);
         language = std::make_unique<orvek::core::LanguageManager>("language");
@@ -66,6 +70,7 @@ protected:
     void TearDown() override {
         world.reset();
         language.reset();
+        orvek::core::rng = std::move(savedGenerator);
     }
 
     void makeWorld(bool server) {
@@ -112,6 +117,7 @@ protected:
 
     std::unique_ptr<orvek::core::LanguageManager> language;
     std::unique_ptr<tarsune::world::World> world;
+    std::unique_ptr<orvek::core::Rand> savedGenerator;
 };
 
 } // namespace tarsune::testing
