@@ -56,6 +56,46 @@ void UnitSpec::refresh() {
     refreshRequirements();
 }
 
+void UnitSpec::setArmorType(const ArmorType& type) {
+    if (armorType != &type) {
+        armorType = &type;
+        refresh();
+    }
+}
+
+void UnitSpec::setDeviceType(const DeviceType& type) {
+    if (deviceType != &type) {
+        deviceType = &type;
+        refresh();
+    }
+}
+
+void UnitSpec::setUnitType(const UnitType& type) {
+    if (unitType != &type) {
+        unitType = &type;
+        refresh();
+    }
+}
+
+void UnitSpec::setWeaponType(const WeaponType& type) {
+    if (weaponType != &type) {
+        weaponType = &type;
+        refresh();
+    }
+}
+
+void UnitSpec::resetArmorType() {
+    setArmorType(world->getArmorTypeManager().get("None"));
+}
+
+void UnitSpec::resetDeviceType() {
+    setDeviceType(world->getDeviceTypeManager().get("None"));
+}
+
+void UnitSpec::resetWeaponType() {
+    setWeaponType(world->getWeaponTypeManager().get("None"));
+}
+
 void UnitSpec::refreshModifiers() {
     modifiers.clear();
     if (unitType != nullptr) {

@@ -42,6 +42,18 @@ public:
     // Rebuilds the gathered modifiers, then the gathered requirements.
     void refresh();
 
+    // Each stores the part and recomputes the spec when it differs from the
+    // current one.
+    void setArmorType(const ArmorType& type);
+    void setDeviceType(const DeviceType& type);
+    void setUnitType(const UnitType& type);
+    void setWeaponType(const WeaponType& type);
+    // Each sets the part named "None" of the world's manager; a missing one
+    // throws the lookup error and changes nothing.
+    void resetArmorType();
+    void resetDeviceType();
+    void resetWeaponType();
+
 private:
     void refreshModifiers();
     void refreshRequirements();
