@@ -248,7 +248,15 @@ void World::setFromDirectory(tarsune::core::Data& data, std::string directory) {
         parameters->setFromFile(userDirectory + parametersFile);
     } else {
         orvek::core::logger.logInfo("Loading world parameters ...");
-        parameters->setFromFile(directory + parametersFile);
+        // Without any copy of the file (no game data at all) the map sizes stay
+        // unset, so that no map can be made; a file that is there but cannot be
+        // read is an error.
+        if (std::filesystem::exists(directory + parametersFile)) {
+            parameters->setFromFile(directory + parametersFile);
+        } else {
+            ORVEK_WARNING("No world parameters at \"" + directory + parametersFile +
+                          "\"; no map size is known.");
+        }
     }
     data.setLoadingManager(nullptr);
 }

@@ -4,7 +4,9 @@
 
 namespace tarsune::client::gui {
 
-Data::Data(orvek::core::Core& core, tarsune::world::World& world) : tarsune::client::scene::Data(core, world) {}
+Data::Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::core::Core& core,
+           tarsune::world::World& world)
+    : tarsune::client::scene::Data(audio, cinematics, core, world) {}
 
 Data::~Data() {
     stopLoading();

@@ -11,7 +11,8 @@ namespace tarsune::client::gui {
 // marks loading complete.
 class Data : public tarsune::client::scene::Data {
 public:
-    Data(orvek::core::Core& core, tarsune::world::World& world);
+    Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::core::Core& core,
+         tarsune::world::World& world);
     ~Data() override;
 
     void loadThreadMain(const std::string& directory) override;

@@ -319,6 +319,21 @@ TEST_F(WorldTest, UserParametersReplaceTheGameCopy) {
     EXPECT_THAT(logLines(), Not(Contains("Loading world parameters ...")));
 }
 
+// Without any copy of the parameters the map sizes stay unknown, with a
+// warning; a copy that cannot be read fails the loading.
+TEST_F(WorldTest, MissingParametersLeaveNoMapSize) {
+    std::filesystem::remove(gameData() / "World" / "WorldParameters.xml");
+    makeWorld(false);
+    tarsune::testing::WorldLoader loader(*world);
+    loader.load(tarsune::core::Data::DIRECTORY);
+    EXPECT_FALSE(world->getParameters().hasDimension());
+    EXPECT_EQ(world->getParameters().getDimension(), Vector(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_THAT(logLines().back(), ::testing::HasSubstr("Warning: No world parameters at"));
+    write(gameData() / "World" / "WorldParameters.xml", "<worldParameters/>");
+    makeWorld(false);
+    EXPECT_THROW(load(), orvek::core::Exception);
+}
+
 // The game's own data set loads, and every name an entry refers to exists.
 TEST_F(WorldTest, DataSetLoadsAndResolves) {
     std::filesystem::remove_all(gameData());
