@@ -13,6 +13,7 @@
 #include "engine/Core/ArgumentManager.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Executable.h"
+#include "engine/Core/LanguageManager.h"
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Process.h"
@@ -20,6 +21,8 @@
 #include "game/Core/Logs.h"
 #include "game/Core/ProcessControl.h"
 #include "game/Server/ArgumentOptions.h"
+#include "game/Server/Data.h"
+#include "game/World/World.h"
 #include "game/Server/Listener.h"
 
 namespace tarsune::server {
@@ -102,6 +105,11 @@ void Server::run(orvek::core::ArgumentManager& arguments) {
                                                  : boost::asio::ip::address(boost::asio::ip::address_v4::any());
     orvek::core::logger.logInfo(std::string("Publishing: ") + (arguments.has(ArgumentOptions::NO_PUBLISH) ? "0" : "1"));
     orvek::core::logger.logInfo(std::string("Dedicated: ") + (arguments.has(ArgumentOptions::NO_DEDICATED) ? "0" : "1"));
+
+    orvek::core::LanguageManager languageManager("language");
+    tarsune::world::World world(languageManager, true);
+    Data data(languageManager, world);
+    data.load(tarsune::core::Data::DIRECTORY);
 
     boost::asio::io_context service;
     // Caught from here on, so that the table entry is always removed.

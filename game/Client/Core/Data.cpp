@@ -6,6 +6,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/RegEx.h"
 #include "game/Core/DefaultConfig.h"
+#include "game/World/World.h"
 
 namespace tarsune::client::core {
 
@@ -16,7 +17,7 @@ const char* const ENGLISH = "English";
 
 } // namespace
 
-Data::Data(orvek::core::Core& core) : core(core) {}
+Data::Data(orvek::core::Core& core, tarsune::world::World& world) : core(core), world(world) {}
 
 Data::~Data() {
     stopLoading();
@@ -40,6 +41,8 @@ void Data::loadThreadMain(const std::string& directory) {
     orvek::core::logger.logInfo("Loading language ...");
     language.setFromDirectory(chosenDirectory);
     language.setFromDirectory(englishDirectory);
+
+    world.setFromDirectory(*this, directory);
 }
 
 std::string Data::getWrittenLanguage() const {

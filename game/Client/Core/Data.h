@@ -8,6 +8,10 @@ namespace orvek::core {
 class Core;
 }
 
+namespace tarsune::world {
+class World;
+}
+
 namespace tarsune::client::core {
 
 // The client core layer of the data loader: reads the language tables into
@@ -16,7 +20,7 @@ namespace tarsune::client::core {
 // missing.
 class Data : public tarsune::core::Data {
 public:
-    explicit Data(orvek::core::Core& core);
+    Data(orvek::core::Core& core, tarsune::world::World& world);
     ~Data() override;
 
     void loadThreadMain(const std::string& directory) override;
@@ -28,6 +32,7 @@ public:
 
 protected:
     orvek::core::Core& core;
+    tarsune::world::World& world;
 };
 
 } // namespace tarsune::client::core

@@ -5,8 +5,8 @@
 namespace tarsune::client::gui {
 
 Data::Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::video::Video& video,
-           orvek::core::Core& core)
-    : tarsune::client::scene::Data(audio, cinematics, video, core) {}
+           orvek::core::Core& core, tarsune::world::World& world)
+    : tarsune::client::scene::Data(audio, cinematics, video, core, world) {}
 
 Data::~Data() {
     stopLoading();

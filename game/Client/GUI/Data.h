@@ -12,7 +12,7 @@ namespace tarsune::client::gui {
 class Data : public tarsune::client::scene::Data {
 public:
     Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::video::Video& video,
-         orvek::core::Core& core);
+         orvek::core::Core& core, tarsune::world::World& world);
     ~Data() override;
 
     void loadThreadMain(const std::string& directory) override;

@@ -27,6 +27,7 @@
 #include "game/Core/Logs.h"
 #include "game/Core/ProcessControl.h"
 #include "game/Core/ScreenShots.h"
+#include "game/World/World.h"
 
 namespace tarsune::client::game {
 
@@ -45,7 +46,8 @@ Game::Game()
       input(nullptr),
       processControl(nullptr),
       serverManager(nullptr),
-      video(nullptr) {
+      video(nullptr),
+      world(nullptr) {
     logFile = tarsune::core::Logs::getClienFile();
 }
 
@@ -59,6 +61,7 @@ void Game::init() {
     initVideo();
     initAudio();
     initCinematics();
+    initWorld();
     initGUI();
 }
 
@@ -161,9 +164,14 @@ void Game::initCinematics() {
     cinematics = new orvek::cinematics::Cinematics();
 }
 
+void Game::initWorld() {
+    orvek::core::logger.logInfo("Initializing world ...");
+    world = new tarsune::world::World(*core->getLanguageManager(), false);
+}
+
 void Game::initGUI() {
     orvek::core::logger.logInfo("Initializing GUI ...");
-    data = new tarsune::client::gui::Data(*audio, *cinematics, *video, *core);
+    data = new tarsune::client::gui::Data(*audio, *cinematics, *video, *core, *world);
     data->loadThreaded(tarsune::core::Data::DIRECTORY);
     // The main loop stands here; until the GUI shows the splash screen the
     // main thread only waits for the loading thread to finish.
@@ -189,6 +197,8 @@ void Game::quit() {
     }
     delete data;
     data = nullptr;
+    delete world;
+    world = nullptr;
     delete cinematics;
     cinematics = nullptr;
     delete audio;

@@ -31,6 +31,10 @@ namespace tarsune::client::gui {
 class Data;
 }
 
+namespace tarsune::world {
+class World;
+}
+
 namespace tarsune::client::game {
 
 // The client program's application object. init runs the shared start-up,
@@ -74,6 +78,7 @@ private:
     void initCinematics();
     // Creates the data loader and starts the loading thread on the game data
     // folder; returns once loading is complete.
+    void initWorld();
     void initGUI();
 
     orvek::audio::Audio* audio;
@@ -83,6 +88,7 @@ private:
     tarsune::core::ProcessControl* processControl;
     tarsune::client::core::ServerManager* serverManager;
     orvek::video::Video* video;
+    tarsune::world::World* world;
 };
 
 } // namespace tarsune::client::game

@@ -17,8 +17,8 @@
 namespace tarsune::client::scene {
 
 Data::Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::video::Video& video,
-           orvek::core::Core& core)
-    : tarsune::client::core::Data(core), audio(audio), cinematics(cinematics), video(video) {}
+           orvek::core::Core& core, tarsune::world::World& world)
+    : tarsune::client::core::Data(core, world), audio(audio), cinematics(cinematics), video(video) {}
 
 Data::~Data() {
     stopLoading();

@@ -24,7 +24,7 @@ namespace tarsune::client::scene {
 class Data : public tarsune::client::core::Data {
 public:
     Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::video::Video& video,
-         orvek::core::Core& core);
+         orvek::core::Core& core, tarsune::world::World& world);
     ~Data() override;
 
     void loadThreadMain(const std::string& directory) override;

@@ -29,6 +29,9 @@ protected:
         orvek::core::Project::setAuthor("Orvek Studios");
         orvek::core::Project::setName("Tarsune");
         orvek::core::Project::setBranch("");
+        // The base folder is asked of the environment once and then kept: point
+        // it at this suite's home (the suites of one program share it).
+        resetUserDataPath();
         savedDirectory = std::filesystem::current_path();
         std::filesystem::current_path(root / "Binaries");
     }
@@ -36,6 +39,12 @@ protected:
     static void TearDownTestSuite() {
         std::filesystem::current_path(savedDirectory);
         home.reset();
+        resetUserDataPath();
+    }
+
+    static void resetUserDataPath() {
+        orvek::core::Project::setUserDataBasePath();
+        orvek::core::Project::setUserDataPath();
     }
 
     static void clearData() {

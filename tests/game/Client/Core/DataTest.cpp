@@ -31,12 +31,12 @@
 #include "engine/Video/Video.h"
 #include "game/Client/GUI/Data.h"
 #include "game/Client/Scene/Data.h"
+#include "game/World/World.h"
 #include "tests/game/Core/DataFolderTesting.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
@@ -66,8 +66,16 @@ protected:
         writeTable(languages() / "German" / "Messages.xml", {{"Error", "Fehler"}, {"Info", "Hinweis"}});
         // A table beside the language folders that no language may reach.
         writeTable(gameData() / "Core" / "Secret" / "Messages.xml", {{"Error", "Secret"}});
+        // The world's loading step needs the map dimensions.
+        fs::create_directories(gameData() / "World");
+        std::ofstream(gameData() / "World" / "WorldParameters.xml")
+            << "<worldParameters><size><tiny dimension=\"8 6\"/><small dimension=\"10 8\"/>"
+               "<medium dimension=\"12 10\"/><large dimension=\"14 12\"/><huge dimension=\"16 14\"/></size>"
+               "</worldParameters>\n";
         orvek::core::logger.setLogFile((root / "test.log").string(), std::ios_base::out);
+        world.reset();
         core = std::make_unique<orvek::core::Core>(1, arguments);
+        world = std::make_unique<tarsune::world::World>(*core->getLanguageManager(), false);
         video.reset();
         input = std::make_unique<orvek::input::Input>();
         video = std::make_unique<orvek::video::Video>(*input);
@@ -76,7 +84,19 @@ protected:
     void TearDown() override {
         video.reset();
         input.reset();
+        world.reset();
         core.reset();
+    }
+
+    // The lines of the world's loading step after the language lines.
+    static std::vector<std::string> withWorldLines(std::vector<std::string> lines) {
+        for (const char* name : {"advancements", "armors", "buildings", "devices", "factions", "features",
+                                 "infinite producables", "operations", "technologies", "units", "weapons"}) {
+            lines.push_back(std::string("Loading ") + name + " ...");
+        }
+        lines.push_back("Setting requirements ...");
+        lines.push_back("Loading world parameters ...");
+        return lines;
     }
 
     static fs::path languages() { return gameData() / "Core" / "Languages"; }
@@ -120,6 +140,7 @@ protected:
     std::unique_ptr<orvek::core::Core> core;
     std::unique_ptr<orvek::input::Input> input;
     std::unique_ptr<orvek::video::Video> video;
+    std::unique_ptr<tarsune::world::World> world;
 };
 
 char ClientDataTest::program[] = "Tarsune";
@@ -128,7 +149,7 @@ char* ClientDataTest::arguments[] = {program, nullptr};
 TEST_F(ClientDataTest, UserCopyThenChosenLanguageThenEnglish) {
     writeTable(userLanguages() / "German" / "Messages.xml", {{"Error", "Fehler!"}});
     choose("German");
-    tarsune::client::core::Data loader(*core);
+    tarsune::client::core::Data loader(*core, *world);
     orvek::core::Progressable earlier;
     loader.setLoadingManager(&earlier);
 
@@ -138,7 +159,7 @@ TEST_F(ClientDataTest, UserCopyThenChosenLanguageThenEnglish) {
     EXPECT_EQ(text("Messages/Info"), "Hinweis");
     EXPECT_EQ(text("Messages/Unknown"), "Unknown");
     EXPECT_EQ(text("Names/Scout"), "Scout");
-    EXPECT_THAT(logLines(), ElementsAre("Loading user language ...", "Loading language ..."));
+    EXPECT_EQ(logLines(), withWorldLines({"Loading user language ...", "Loading language ..."}));
     // The language steps show no percentage.
     EXPECT_EQ(loader.getLoadingManager(), nullptr);
     // The core layer does not mark loading complete.
@@ -155,31 +176,31 @@ TEST_F(ClientDataTest, EmptyOrMissingUserCopyIsSkipped) {
         // The user's copy of another language is never read.
         writeTable(userLanguages() / "English" / "Messages.xml", {{"Unknown", "Mine"}});
         choose("German");
-        tarsune::client::core::Data loader(*core);
+        tarsune::client::core::Data loader(*core, *world);
         loader.load(tarsune::core::Data::DIRECTORY);
 
         EXPECT_EQ(text("Messages/Error"), "Fehler");
         EXPECT_EQ(text("Messages/Unknown"), "Unknown");
-        EXPECT_THAT(logLines(), ElementsAre("Loading language ..."));
+        EXPECT_EQ(logLines(), withWorldLines({"Loading language ..."}));
     }
 }
 
 TEST_F(ClientDataTest, EnglishIsReadTwiceWithoutChange) {
     choose("English");
-    tarsune::client::core::Data loader(*core);
+    tarsune::client::core::Data loader(*core, *world);
     loader.load(tarsune::core::Data::DIRECTORY);
     EXPECT_EQ(text("Messages/Error"), "Error");
     EXPECT_EQ(text("Messages/Info"), "Information");
     EXPECT_EQ(text("Names/Scout"), "Scout");
-    EXPECT_THAT(logLines(), ElementsAre("Loading language ..."));
+    EXPECT_EQ(logLines(), withWorldLines({"Loading language ..."}));
 }
 
 TEST_F(ClientDataTest, MissingChosenLanguageFallsBackToEnglish) {
     choose("Klingon");
-    tarsune::client::core::Data loader(*core);
+    tarsune::client::core::Data loader(*core, *world);
     loader.load(tarsune::core::Data::DIRECTORY);
     EXPECT_EQ(text("Messages/Error"), "Error");
-    EXPECT_THAT(logLines(), ElementsAre("Loading language ..."));
+    EXPECT_EQ(logLines(), withWorldLines({"Loading language ..."}));
 }
 
 // A language is a plain name: one that would lead out of the language
@@ -190,13 +211,13 @@ TEST_F(ClientDataTest, LanguageThatLeavesTheLanguageFoldersIsRefused) {
         SetUp();
         writeTable(userLanguages().parent_path() / "Secret" / "Messages.xml", {{"Info", "Secret"}});
         choose(language);
-        tarsune::client::core::Data loader(*core);
+        tarsune::client::core::Data loader(*core, *world);
         loader.load(tarsune::core::Data::DIRECTORY);
 
         EXPECT_EQ(text("Messages/Error"), "Error");
         EXPECT_EQ(text("Messages/Info"), "Information");
         const std::vector<std::string> lines = logLines();
-        ASSERT_THAT(lines, SizeIs(2));
+        ASSERT_THAT(lines, SizeIs(withWorldLines({}).size() + 2));
         EXPECT_THAT(lines[0], HasSubstr("Warning: WrittenLanguage \"" + language +
                                         "\" is not a language name. Using \"English\"."));
         EXPECT_EQ(lines[1], "Loading language ...");
@@ -204,7 +225,7 @@ TEST_F(ClientDataTest, LanguageThatLeavesTheLanguageFoldersIsRefused) {
 }
 
 TEST_F(ClientDataTest, MissingWrittenLanguageSettingThrows) {
-    tarsune::client::core::Data loader(*core);
+    tarsune::client::core::Data loader(*core, *world);
     EXPECT_THROW(loader.load(tarsune::core::Data::DIRECTORY), orvek::core::Exception);
 }
 
@@ -213,7 +234,7 @@ TEST_F(ClientDataTest, MissingWrittenLanguageSettingThrows) {
 TEST_F(ClientDataTest, GUILayerLoadsOnTheThreadAndCompletes) {
     choose("German");
     Modules modules;
-    tarsune::client::gui::Data loader(*modules.audio, *modules.cinematics, *video, *core);
+    tarsune::client::gui::Data loader(*modules.audio, *modules.cinematics, *video, *core, *world);
     EXPECT_FALSE(loader.isLoadingComplete());
     loader.loadThreaded(tarsune::core::Data::DIRECTORY);
     while (!loader.isLoadingComplete()) {
@@ -224,20 +245,23 @@ TEST_F(ClientDataTest, GUILayerLoadsOnTheThreadAndCompletes) {
     EXPECT_EQ(loader.getLoadingManager(), nullptr);
     EXPECT_EQ(text("Messages/Info"), "Hinweis");
     EXPECT_EQ(text("Messages/Unknown"), "Unknown");
-    const std::vector<std::string> lines = logLines();
-    ASSERT_THAT(lines, SizeIs(11));
-    EXPECT_EQ(lines[0], "Loading language ...");
-    EXPECT_THAT(std::vector<std::string>(lines.begin() + 1, lines.begin() + 10),
-                ElementsAre("Loading shaders ...", "Loading meshes ...", "Loading textures ...",
-                            "Loading animations ...", "Loading sounds ...", "Loading cinematics audio ...",
-                            "Loading music ...", "Loading music ...", "Loading cinematics video ..."));
-    EXPECT_THAT(lines[10], MatchesRegex("Loading: [0-9]+ ms"));
+    std::vector<std::string> lines = logLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_THAT(lines.back(), MatchesRegex("Loading: [0-9]+ ms"));
+    lines.pop_back();
+    std::vector<std::string> expected = withWorldLines({"Loading language ..."});
+    for (const char* line : {"Loading shaders ...", "Loading meshes ...", "Loading textures ...",
+                             "Loading animations ...", "Loading sounds ...", "Loading cinematics audio ...", "Loading music ...",
+                             "Loading music ...", "Loading cinematics video ..."}) {
+        expected.push_back(line);
+    }
+    EXPECT_EQ(lines, expected);
 }
 
 TEST_F(ClientDataTest, SceneLayerRunsTheLanguageSteps) {
     choose("German");
     Modules modules;
-    tarsune::client::scene::Data loader(*modules.audio, *modules.cinematics, *video, *core);
+    tarsune::client::scene::Data loader(*modules.audio, *modules.cinematics, *video, *core, *world);
     loader.load(tarsune::core::Data::DIRECTORY);
     EXPECT_EQ(text("Messages/Error"), "Fehler");
     EXPECT_FALSE(loader.isLoadingComplete());
@@ -316,7 +340,7 @@ TEST_F(ClientDataTest, DataSetGermanFallsBackToEnglish) {
     fs::remove_all(gameData());
     fs::copy(fs::path(TARSUNE_SOURCE_DIR) / "Data", gameData(), fs::copy_options::recursive);
     choose("German");
-    tarsune::client::core::Data loader(*core);
+    tarsune::client::core::Data loader(*core, *world);
     loader.load(tarsune::core::Data::DIRECTORY);
     EXPECT_EQ(text("Messages/Error"), "Fehler");
     EXPECT_EQ(text("Messages/NetworkError"), "Network error");

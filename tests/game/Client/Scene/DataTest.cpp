@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Input/Input.h"
 #include "engine/Video/Video.h"
+#include "game/World/World.h"
 #include "tests/game/Core/DataFolderTesting.h"
 
 namespace {
@@ -47,9 +49,16 @@ protected:
              gameData() / "Cinematics" / "Clips" / "FrameCounter.ogg");
         // A user's own sound beside the game's.
         copy(chat, userData() / "Audio" / "Sounds" / "Interface" / "Own.ogg");
+        // The world's loading step needs the map dimensions.
+        fs::create_directories(gameData() / "World");
+        std::ofstream(gameData() / "World" / "WorldParameters.xml")
+            << "<worldParameters><size><tiny dimension=\"8 6\"/><small dimension=\"10 8\"/>"
+               "<medium dimension=\"12 10\"/><large dimension=\"14 12\"/><huge dimension=\"16 14\"/></size>"
+               "</worldParameters>\n";
         orvek::core::logger.setLogFile((root / "scene.log").string(), std::ios_base::out);
         core = std::make_unique<orvek::core::Core>(1, arguments);
         core->getConfigManager()->set("WrittenLanguage", "English");
+        world = std::make_unique<tarsune::world::World>(*core->getLanguageManager(), false);
 
         const char* value = std::getenv("ALSOFT_DRIVERS");
         savedDrivers = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
@@ -65,6 +74,7 @@ protected:
         input.reset();
         cinematics.reset();
         audio.reset();
+        world.reset();
         core.reset();
         if (savedDrivers) {
             ::setenv("ALSOFT_DRIVERS", savedDrivers->c_str(), 1);
@@ -81,6 +91,7 @@ protected:
     static char program[];
     static char* arguments[];
     std::unique_ptr<orvek::core::Core> core;
+    std::unique_ptr<tarsune::world::World> world;
     std::optional<std::string> savedDrivers;
     std::unique_ptr<orvek::audio::Audio> audio;
     std::unique_ptr<orvek::cinematics::Cinematics> cinematics;
@@ -94,7 +105,7 @@ char* SceneDataTest::arguments[] = {SceneDataTest::program, nullptr};
 // Spoken sounds are streamed as music, effects decoded as sounds, the clips'
 // sound tracks go to the music and the clips to the clip manager.
 TEST_F(SceneDataTest, FillsTheAudioAndClipManagers) {
-    tarsune::client::scene::Data loader(*audio, *cinematics, *video, *core);
+    tarsune::client::scene::Data loader(*audio, *cinematics, *video, *core, *world);
     loader.load(tarsune::core::Data::DIRECTORY);
 
     orvek::audio::SoundManager& sounds = *audio->getSoundManager();
@@ -112,11 +123,21 @@ TEST_F(SceneDataTest, FillsTheAudioAndClipManagers) {
 
     const std::vector<std::string> lines = readLogLines(root / "scene.log");
     // The user's copy of the sound folder is read for the music too.
-    EXPECT_THAT(lines, ElementsAre("Loading language ...", "Loading shaders ...", "Loading meshes ...",
-                                   "Loading textures ...", "Loading animations ...", "Loading user sounds ...",
-                                   "Loading sounds ...",
-                                   "Loading cinematics audio ...", "Loading music ...", "Loading user music ...",
-                                   "Loading music ...", "Loading cinematics video ..."));
+    std::vector<std::string> expected = {"Loading language ..."};
+    // The world's steps come between the language and the scene steps.
+    for (const char* name : {"advancements", "armors", "buildings", "devices", "factions", "features",
+                             "infinite producables", "operations", "technologies", "units", "weapons"}) {
+        expected.push_back(std::string("Loading ") + name + " ...");
+    }
+    expected.push_back("Setting requirements ...");
+    expected.push_back("Loading world parameters ...");
+    for (const char* line : {"Loading shaders ...", "Loading meshes ...", "Loading textures ...",
+                             "Loading animations ...", "Loading user sounds ...", "Loading sounds ...", "Loading cinematics audio ...",
+                             "Loading music ...", "Loading user music ...", "Loading music ...",
+                             "Loading cinematics video ..."}) {
+        expected.push_back(line);
+    }
+    EXPECT_EQ(lines, expected);
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include <boost/property_tree/ptree_fwd.hpp>
+
+namespace tarsune::world {
+
+class Player;
+
+// A list of actions of orders, operations and acquisitions, one per child
+// element, the tag naming the kind of action.
+class Actions {
+public:
+    class Action;
+
+    Actions();
+    ~Actions();
+    Actions(const Actions&) = delete;
+    Actions& operator=(const Actions&) = delete;
+
+    // Appends one action per child element; a tag outside the action
+    // vocabulary throws "Unknown action ".
+    void load(const boost::property_tree::ptree& element);
+    // Executes the actions for the player in list order, stopping at the
+    // first one that fails; true when all succeeded.
+    bool execute(Player& player) const;
+
+    bool isEmpty() const { return actions.empty(); }
+
+private:
+    std::vector<Action*> actions;
+};
+
+} // namespace tarsune::world

@@ -1,0 +1,16 @@
+#include "game/World/City.h"
+
+#include "game/World/Territory.h"
+
+namespace tarsune::world {
+
+City::City(World& world)
+    : orvek::core::Entity(static_cast<unsigned int>(-1)), player(nullptr), territory(nullptr), world(world) {}
+
+City::~City() = default;
+
+bool City::hasCoast() const {
+    return territory != nullptr && territory->hasWaterNeighbor();
+}
+
+} // namespace tarsune::world

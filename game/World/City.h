@@ -1,0 +1,38 @@
+#pragma once
+
+#include <set>
+
+#include "engine/Core/Entity.h"
+#include "engine/Core/Serializable.h"
+
+namespace tarsune::world {
+
+class BuildingType;
+class Player;
+class Territory;
+class World;
+
+// A city on the map. Its ID is its slot in the world's city table.
+class City : public orvek::core::Entity, public orvek::core::Serializable {
+public:
+    // The empty city that a record fills.
+    explicit City(World& world);
+    ~City() override;
+    City(const City&) = delete;
+    City& operator=(const City&) = delete;
+
+    World& getWorld() const { return world; }
+    Player* getPlayer() const { return player; }
+    Territory* getTerritory() const { return territory; }
+    const std::set<BuildingType*>& getBuildings() const { return buildings; }
+    // The city's territory has a water neighbour.
+    bool hasCoast() const;
+
+private:
+    std::set<BuildingType*> buildings;
+    Player* player;
+    Territory* territory;
+    World& world;
+};
+
+} // namespace tarsune::world

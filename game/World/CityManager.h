@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/Core/EntityManager.h"
+#include "game/World/City.h"
+
+namespace tarsune::world {
+
+// The world's table of cities, each in the slot of its ID.
+class CityManager : public orvek::core::EntityManager<City> {
+public:
+    CityManager();
+    ~CityManager() override;
+
+    const std::vector<City*>& getItems() const { return entities; }
+};
+
+} // namespace tarsune::world

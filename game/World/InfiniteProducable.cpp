@@ -1,0 +1,36 @@
+#include "game/World/InfiniteProducable.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include "engine/Core/Exception.h"
+
+namespace tarsune::world {
+
+const std::string InfiniteProducable::DIRECTORY = "InfiniteProducables/";
+const std::string InfiniteProducable::CREDITS = "CreditsInf";
+const std::string InfiniteProducable::GROWTH = "GrowthInf";
+
+InfiniteProducable::InfiniteProducable(orvek::core::LanguageManager& languageManager, const std::string& name,
+                                       const std::string& path)
+    : Producable(languageManager, name, path) {
+    load();
+}
+
+InfiniteProducable::~InfiniteProducable() = default;
+
+void InfiniteProducable::load() {
+    try {
+        const boost::property_tree::ptree root = readRootElement("infiniteProducable");
+        for (const auto& child : root) {
+            TieredEntity::load(child);
+        }
+    } catch (const std::exception& error) {
+        ORVEK_THROW(describeLoadError(error));
+    }
+}
+
+const std::string& InfiniteProducable::getDirectory() const {
+    return DIRECTORY;
+}
+
+} // namespace tarsune::world

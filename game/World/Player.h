@@ -1,0 +1,62 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Core/Entity.h"
+#include "engine/Core/Serializable.h"
+
+namespace tarsune::world {
+
+class Diplomacy;
+class Faction;
+class Operation;
+class Technology;
+class World;
+
+// One participant of a game: a human, a computer player or the natives. Its
+// ID is its slot in the world's player table.
+class Player : public orvek::core::Serializable, public orvek::core::Entity {
+public:
+    // A player of the world; a non-empty faction name must name a loaded
+    // faction.
+    Player(World& world, const std::string& name, const std::string& factionName);
+    ~Player() override;
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    World& getWorld() const { return world; }
+    Diplomacy& getDiplomacy() const { return *diplomacy; }
+    bool isAIControlled() const { return aiControlled; }
+    void setAIControlled(bool value) { aiControlled = value; }
+    bool isHumanControlled() const { return humanControlled; }
+    void setHumanControlled(bool value) { humanControlled = value; }
+    // The player leads the native creatures' faction.
+    bool isNative() const;
+    const std::string& getName() const { return name; }
+    const Faction* getFaction() const { return faction; }
+    void setFaction(const Faction* value);
+    const std::set<Technology*>& getTechnologies() const { return technologies; }
+    void addTechnology(Technology& technology);
+    double getFood() const { return food; }
+    void setFood(int value) { food = value; }
+    double getMinerals() const { return minerals; }
+    void setMinerals(unsigned int value) { minerals = value; }
+    // The operations of the world's operation table that belong to this
+    // player, in table order.
+    std::vector<Operation*> getOperations() const;
+
+private:
+    bool aiControlled;
+    Diplomacy* diplomacy;
+    const Faction* faction;
+    double food;
+    bool humanControlled;
+    double minerals;
+    std::string name;
+    std::set<Technology*> technologies;
+    World& world;
+};
+
+} // namespace tarsune::world

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/Core/EntityManager.h"
+#include "engine/Core/Vector.h"
+#include "game/World/Territory.h"
+
+namespace tarsune::world {
+
+class World;
+
+// The world's table of territories; the territory of tile (x, y) sits in
+// slot y x width + x, and lookups by coordinates wrap on both axes.
+class TerritoryManager : public orvek::core::EntityManager<Territory> {
+public:
+    explicit TerritoryManager(World& world);
+    ~TerritoryManager() override;
+
+    const std::vector<Territory*>& getItems() const { return entities; }
+
+    // The territory at the coordinates after wrapping, or null.
+    Territory* containsByCoordinates(const orvek::core::Vector& coordinates) const;
+    // The same; throws when there is none.
+    Territory& getByCoordinates(const orvek::core::Vector& coordinates) const;
+
+private:
+    World& world;
+};
+
+} // namespace tarsune::world

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/Core/Entity.h"
+#include "engine/Core/Serializable.h"
+#include "engine/Core/StateMachine.h"
+#include "game/World/UnitSpec.h"
+
+namespace tarsune::world {
+
+class World;
+
+// A unit on the map. Its ID is its slot in the unit table.
+class Unit : public orvek::core::Entity, public orvek::core::Serializable, public orvek::core::StateMachine {
+public:
+    static constexpr unsigned int STATE_IDLE = 1;
+
+    // The empty unit that a record fills, with the world's default spec.
+    explicit Unit(World& world);
+    ~Unit() override;
+    Unit(const Unit&) = delete;
+    Unit& operator=(const Unit&) = delete;
+
+    World& getWorld() const { return world; }
+    const UnitSpec& getSpec() const { return spec; }
+
+private:
+    UnitSpec spec;
+    World& world;
+};
+
+} // namespace tarsune::world

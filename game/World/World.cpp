@@ -1,0 +1,487 @@
+#include "game/World/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Core/CPU.h"
+#include "engine/Core/Exception.h"
+#include "engine/Core/GenericResourceFactory.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/LanguageResourceFactory.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Message.h"
+#include "engine/Core/Packet.h"
+#include "game/Core/Data.h"
+#include "game/World/AdvancementManager.h"
+#include "game/World/ArmorTypeManager.h"
+#include "game/World/BuildingTypeManager.h"
+#include "game/World/CityManager.h"
+#include "game/World/DeviceTypeManager.h"
+#include "game/World/EventManager.h"
+#include "game/World/FactionManager.h"
+#include "game/World/FeatureManager.h"
+#include "game/World/InfiniteProducableManager.h"
+#include "game/World/ModificationTypeManager.h"
+#include "game/World/OperationManager.h"
+#include "game/World/OperationTypeManager.h"
+#include "game/World/PlanetaryNews.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/Pollution.h"
+#include "game/World/ResearchTree.h"
+#include "game/World/Serializer.h"
+#include "game/World/Sorter.h"
+#include "game/World/TechnologyManager.h"
+#include "game/World/TerritoryManager.h"
+#include "game/World/UnitDesignFactory.h"
+#include "game/World/UnitManager.h"
+#include "game/World/UnitSpecManager.h"
+#include "game/World/UnitTypeManager.h"
+#include "game/World/WeaponTypeManager.h"
+#include "game/World/WorldGenerator.h"
+#include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
+
+namespace tarsune::world {
+
+const int World::PLAYERS_MAX = 16;
+const int World::NON_NATIVE_PLAYERS_MAX = 6;
+
+// The factories of the content managers; the managers do not own them.
+class World::Factories {
+public:
+    explicit Factories(orvek::core::LanguageManager& language)
+        : advancements(language),
+          armorTypes(language),
+          buildingTypes(language),
+          deviceTypes(language),
+          factions(language),
+          features(language),
+          infiniteProducables(language),
+          operationTypes(language),
+          technologies(language),
+          unitTypes(language),
+          weaponTypes(language) {}
+
+    orvek::core::LanguageResourceFactory<Advancement> advancements;
+    orvek::core::LanguageResourceFactory<ArmorType> armorTypes;
+    orvek::core::LanguageResourceFactory<BuildingType> buildingTypes;
+    orvek::core::LanguageResourceFactory<DeviceType> deviceTypes;
+    orvek::core::LanguageResourceFactory<Faction> factions;
+    orvek::core::LanguageResourceFactory<Feature> features;
+    orvek::core::LanguageResourceFactory<InfiniteProducable> infiniteProducables;
+    orvek::core::GenericResourceFactory<ModificationType> modificationTypes;
+    orvek::core::LanguageResourceFactory<OperationType> operationTypes;
+    orvek::core::LanguageResourceFactory<Technology> technologies;
+    orvek::core::LanguageResourceFactory<UnitType> unitTypes;
+    orvek::core::LanguageResourceFactory<WeaponType> weaponTypes;
+};
+
+namespace {
+
+// Resolves the requirements of every definition of a manager, by name.
+template <typename Manager>
+void setRequirements(World& world, const Manager& manager) {
+    for (auto* definition : manager.getAll()) {
+        try {
+            definition->getRequirements().set(world, definition);
+        } catch (const std::exception& error) {
+            ORVEK_THROW("Requirements of \"" + definition->getDirectory() + definition->getName() +
+                        "\": " + error.what());
+        }
+    }
+}
+
+// Removes every entity of a table, each announced before it is deleted.
+template <typename Manager>
+void removeAll(World& world, Manager& manager, unsigned int message) {
+    const auto items = manager.getItems();
+    for (auto* entity : items) {
+        if (entity == nullptr) {
+            continue;
+        }
+        manager.remove(entity->getID(), false);
+        world.sendMessage(message, entity);
+        delete entity;
+    }
+    manager.deleteAll(true);
+}
+
+template <typename Manager>
+void announceAll(World& world, const Manager& manager, unsigned int message) {
+    const auto items = manager.getItems();
+    for (auto* entity : items) {
+        if (entity != nullptr) {
+            world.sendMessage(message, entity);
+        }
+    }
+}
+
+// Round half away from zero, as an integer.
+int roundToInt(double value) {
+    return static_cast<int>(std::round(value));
+}
+
+} // namespace
+
+World::World(orvek::core::LanguageManager& languageManager, bool server)
+    : autoSave(new orvek::core::Packet()),
+      controllerID(-1),
+      factories(new Factories(languageManager)),
+      languageManager(languageManager),
+      loading(false),
+      processing(false),
+      server(server) {
+    advancementManager = new AdvancementManager(&factories->advancements);
+    armorTypeManager = new ArmorTypeManager(&factories->armorTypes);
+    buildingTypeManager = new BuildingTypeManager(&factories->buildingTypes);
+    cityManager = new CityManager();
+    deviceTypeManager = new DeviceTypeManager(&factories->deviceTypes);
+    eventManager = new EventManager(*this);
+    factionManager = new FactionManager(&factories->factions);
+    featureManager = new FeatureManager(&factories->features);
+    generator = new WorldGenerator(*this);
+    modificationTypeManager = new ModificationTypeManager(&factories->modificationTypes);
+    operationTypeManager = new OperationTypeManager(&factories->operationTypes);
+    operationManager = new OperationManager();
+    parameters = new WorldParameters(*this);
+    planetaryNews = new PlanetaryNews(*this);
+    playerManager = new PlayerManager(*this, orvek::core::CPU::getHardwareConcurrency());
+    infiniteProducableManager = new InfiniteProducableManager(&factories->infiniteProducables);
+    serializer = new Serializer(*this);
+    technologyManager = new TechnologyManager(&factories->technologies);
+    territoryManager = new TerritoryManager(*this);
+    unitTypeManager = new UnitTypeManager(&factories->unitTypes);
+    weaponTypeManager = new WeaponTypeManager(&factories->weaponTypes);
+    unitDesignFactory = new UnitDesignFactory(*this);
+    unitSpecManager = new UnitSpecManager(*this);
+    unitManager = new UnitManager();
+    sorter = new Sorter(*this);
+    pollution = new Pollution(*this);
+    researchTree = new ResearchTree(*this);
+    addReceiver(this);
+}
+
+World::~World() {
+    delete researchTree;
+    delete pollution;
+    delete operationManager;
+    delete cityManager;
+    delete sorter;
+    delete unitManager;
+    delete unitSpecManager;
+    delete unitDesignFactory;
+    delete weaponTypeManager;
+    delete unitTypeManager;
+    delete territoryManager;
+    delete technologyManager;
+    delete serializer;
+    delete parameters;
+    delete operationTypeManager;
+    delete modificationTypeManager;
+    delete generator;
+    delete featureManager;
+    delete factionManager;
+    delete deviceTypeManager;
+    delete eventManager;
+    delete buildingTypeManager;
+    delete armorTypeManager;
+    delete advancementManager;
+    delete playerManager;
+    delete planetaryNews;
+    delete infiniteProducableManager;
+    delete factories;
+    delete autoSave;
+}
+
+void World::onMessage(const orvek::core::Message& message) {
+    if (message.getSender() != this) {
+        return;
+    }
+    if (message == WorldMessage::PROCESSING_STARTED) {
+        processing = true;
+    } else if (message == WorldMessage::PROCESSING_FINISHED) {
+        processing = false;
+    }
+}
+
+void World::setFromDirectory(tarsune::core::Data& data, std::string directory) {
+    directory += "World/";
+    const std::string userDirectory = tarsune::core::Data::getUserDirectory(directory);
+    const unsigned int threads = orvek::core::CPU::getHardwareConcurrency();
+
+    data.setFromDirectory(*advancementManager, "advancements", directory + Advancement::DIRECTORY, threads);
+    data.setFromDirectory(*armorTypeManager, "armors", directory + ArmorType::DIRECTORY, threads);
+    data.setFromDirectory(*buildingTypeManager, "buildings", directory + BuildingType::DIRECTORY, threads);
+    data.setFromDirectory(*deviceTypeManager, "devices", directory + DeviceType::DIRECTORY, threads);
+    data.setFromDirectory(*factionManager, "factions", directory + Faction::DIRECTORY, threads);
+    data.setFromDirectory(*featureManager, "features", directory + Feature::DIRECTORY, threads);
+    data.setFromDirectory(*infiniteProducableManager, "infinite producables",
+                          directory + InfiniteProducable::DIRECTORY, threads);
+    data.setFromDirectory(*operationTypeManager, "operations", directory + OperationType::DIRECTORY, threads);
+    data.setFromDirectory(*technologyManager, "technologies", directory + Technology::DIRECTORY, threads);
+    data.setFromDirectory(*unitTypeManager, "units", directory + UnitType::DIRECTORY, threads);
+    data.setFromDirectory(*weaponTypeManager, "weapons", directory + WeaponType::DIRECTORY, threads);
+    if (data.isStopRequested()) {
+        return;
+    }
+
+    data.setLoadingManager(nullptr);
+    orvek::core::logger.logInfo("Setting requirements ...");
+    setRequirements(*this, *advancementManager);
+    setRequirements(*this, *armorTypeManager);
+    setRequirements(*this, *buildingTypeManager);
+    setRequirements(*this, *deviceTypeManager);
+    setRequirements(*this, *factionManager);
+    setRequirements(*this, *featureManager);
+    setRequirements(*this, *infiniteProducableManager);
+    setRequirements(*this, *operationTypeManager);
+    setRequirements(*this, *technologyManager);
+    setRequirements(*this, *unitTypeManager);
+    setRequirements(*this, *weaponTypeManager);
+    data.setLoadingManager(nullptr);
+
+    const std::string parametersFile = "WorldParameters.xml";
+    if (std::filesystem::is_regular_file(userDirectory + parametersFile)) {
+        orvek::core::logger.logInfo("Loading user world parameters ...");
+        parameters->setFromFile(userDirectory + parametersFile);
+    } else {
+        orvek::core::logger.logInfo("Loading world parameters ...");
+        // Without any copy of the file (no game data at all) the map sizes stay
+        // unset, so that no map can be made; a file that is there but cannot be
+        // read is an error.
+        if (std::filesystem::exists(directory + parametersFile)) {
+            parameters->setFromFile(directory + parametersFile);
+        } else {
+            ORVEK_WARNING("No world parameters at \"" + directory + parametersFile +
+                          "\"; no map size is known.");
+        }
+    }
+    data.setLoadingManager(nullptr);
+}
+
+void World::destroy(bool players) {
+    const bool suppressed = isSuppressSendingMessages();
+    if (server) {
+        setSuppressMessageSending(true);
+    }
+    parameters->setTurn(0);
+    removeAll(*this, *operationManager, WorldMessage::OPERATION_REMOVED);
+    unitManager->resolveBuffers();
+    removeAll(*this, *unitManager, WorldMessage::UNIT_REMOVED);
+    removeAll(*this, *cityManager, WorldMessage::CITY_REMOVED);
+    removeAll(*this, *territoryManager, WorldMessage::TERRITORY_REMOVED);
+    removeAll(*this, *eventManager, WorldMessage::EVENT_REMOVED);
+    if (players) {
+        // The table keeps its slots: a player's ID is its slot.
+        const auto items = playerManager->getItems();
+        for (Player* player : items) {
+            if (player == nullptr) {
+                continue;
+            }
+            playerManager->remove(player->getID(), false);
+            sendMessage(WorldMessage::PLAYER_REMOVED, player);
+            delete player;
+        }
+    }
+    sendMessage(WorldMessage::WORLD_DESTROYED, nullptr);
+    if (server) {
+        setSuppressMessageSending(suppressed);
+    }
+}
+
+void World::sendCreationMessages() {
+    announceAll(*this, *playerManager, WorldMessage::PLAYER_CREATED);
+    for (Player* player : playerManager->getItems()) {
+        if (player != nullptr) {
+            sendMessage(WorldMessage::DIPLOMACY_CHANGED, &player->getDiplomacy());
+        }
+    }
+    announceAll(*this, *territoryManager, WorldMessage::TERRITORY_CREATED);
+    announceAll(*this, *cityManager, WorldMessage::CITY_CREATED);
+    announceAll(*this, *unitManager, WorldMessage::UNIT_CREATED);
+    announceAll(*this, *operationManager, WorldMessage::OPERATION_CREATED);
+    announceAll(*this, *eventManager, WorldMessage::EVENT_CREATED);
+    announceAll(*this, *territoryManager, WorldMessage::TERRITORY_CHANGED);
+    sendMessage(WorldMessage::POLLUTION_CHANGED, pollution);
+    sendMessage(WorldMessage::WORLD_CREATED, nullptr);
+}
+
+bool World::isNew() const {
+    return parameters->getTurn() == 0;
+}
+
+bool World::hasController() const {
+    return controllerID >= 0 && playerManager->contains(static_cast<unsigned int>(controllerID)) != nullptr;
+}
+
+Player& World::getController() const {
+    return playerManager->get(static_cast<unsigned int>(controllerID));
+}
+
+// Geometry.
+
+orvek::core::Vector World::getPosition(const orvek::core::Vector& coordinates) const {
+    double x = static_cast<double>(coordinates.getX()) * 256.0 + 128.0;
+    const double y = static_cast<double>(coordinates.getY()) * 222.0 + 111.0;
+    if (roundToInt(coordinates.getY()) % 2 == 1) {
+        x += 128.0;
+    }
+    return orvek::core::Vector(static_cast<float>(x), static_cast<float>(y), 0.0f, 1.0f);
+}
+
+orvek::core::Vector World::getCoordinatesByPosition(const orvek::core::Vector& position) const {
+    const float row = static_cast<float>(static_cast<double>(position.getY()) / 222.0 - 0.5);
+    float column = static_cast<float>(static_cast<double>(position.getX()) / 256.0 - 0.5);
+    if (std::abs(roundToInt(row)) % 2 == 1) {
+        column -= 0.5f;
+    }
+    return orvek::core::Vector(std::round(column), std::round(row), 0.0f, 1.0f);
+}
+
+orvek::core::Vector World::getCoordinatesWrapped(const orvek::core::Vector& coordinates) const {
+    const orvek::core::Vector& dimension = parameters->getDimension();
+    const float width = dimension.getX();
+    const float height = dimension.getY();
+    float x = coordinates.getX();
+    float y = coordinates.getY();
+    // A map without tiles has nothing to wrap around.
+    if (width >= 1.0f) {
+        x = std::fmod(x, width);
+        if (x < 0.0f) {
+            x += width;
+        }
+    }
+    if (height >= 1.0f) {
+        y = std::fmod(y, height);
+        if (y < 0.0f) {
+            y += height;
+        }
+    }
+    return orvek::core::Vector(x, y, 0.0f, 1.0f);
+}
+
+orvek::core::Vector World::getDeltaCoordinatesWrapped(const orvek::core::Vector& from,
+                                                      const orvek::core::Vector& to) const {
+    const orvek::core::Vector& dimension = parameters->getDimension();
+    int dx = static_cast<int>(to.getX() - from.getX());
+    int dy = static_cast<int>(to.getY() - from.getY());
+    const int width = static_cast<int>(dimension.getX());
+    const int height = static_cast<int>(dimension.getY());
+    const int halfWidth = width / 2;
+    const int halfHeight = height / 2;
+    if (dx >= halfWidth) {
+        dx -= width;
+    } else if (dx <= -halfWidth) {
+        dx += width;
+    }
+    if (dy >= halfHeight) {
+        dy -= height;
+    } else if (dy <= -halfHeight) {
+        dy += height;
+    }
+    return orvek::core::Vector(static_cast<float>(dx), static_cast<float>(dy), 0.0f, 1.0f);
+}
+
+orvek::core::Vector World::getDeltaPositionWrapped(const orvek::core::Vector& from,
+                                                   const orvek::core::Vector& to) const {
+    const orvek::core::Vector& dimension = parameters->getDimension();
+    double dx = static_cast<double>(to.getX()) - static_cast<double>(from.getX());
+    const double width = static_cast<double>(dimension.getX()) * 256.0;
+    if (dx > width * 0.5) {
+        dx -= width;
+    } else if (dx < -width * 0.5) {
+        dx += width;
+    }
+    double dy = static_cast<double>(to.getY()) - static_cast<double>(from.getY());
+    const double height = static_cast<double>(dimension.getY()) * 222.0;
+    if (dy > height * 0.5) {
+        dy -= height;
+    } else if (dy < -height * 0.5) {
+        dy += height;
+    }
+    return orvek::core::Vector(static_cast<float>(dx), static_cast<float>(dy), 0.0f, 1.0f);
+}
+
+void World::transformToWrappedSheerCoordinates(orvek::core::Vector& first, orvek::core::Vector& second) const {
+    const orvek::core::Vector& dimension = parameters->getDimension();
+    const int dx = static_cast<int>(second.getX() - first.getX());
+    const int dy = static_cast<int>(second.getY() - first.getY());
+    const int width = static_cast<int>(dimension.getX());
+    const int height = static_cast<int>(dimension.getY());
+    const int halfWidth = width / 2;
+    const int halfHeight = height / 2;
+    if (dx >= halfWidth) {
+        second[0] -= static_cast<float>(width);
+    } else if (dx <= -halfWidth) {
+        second[0] += static_cast<float>(width);
+    }
+    if (dy >= halfHeight) {
+        second[1] -= static_cast<float>(height);
+    } else if (dy <= -halfHeight) {
+        second[1] += static_cast<float>(height);
+    }
+    first[0] -= std::floor(first.getY() * 0.5f);
+    second[0] -= std::floor(second.getY() * 0.5f);
+}
+
+unsigned int World::getTileDistance(const orvek::core::Vector& from, const orvek::core::Vector& to) const {
+    orvek::core::Vector a = from;
+    orvek::core::Vector b = to;
+    transformToWrappedSheerCoordinates(a, b);
+    const int dx = static_cast<int>(b.getX() - a.getX());
+    const int dy = static_cast<int>(b.getY() - a.getY());
+    if ((dx > 0 && dy > 0) || (dx < 0 && dy < 0)) {
+        return static_cast<unsigned int>(std::abs(dx + dy));
+    }
+    return static_cast<unsigned int>(std::max(std::abs(dx), std::abs(dy)));
+}
+
+unsigned int World::getTileDistance(const Territory& from, const Territory& to) const {
+    return getTileDistance(from.getCoordinates(), to.getCoordinates());
+}
+
+void World::getLineOfSight(const Territory& from, const Territory& to, double budget, bool& explored,
+                           bool& sighted) const {
+    explored = false;
+    sighted = false;
+    const unsigned int distance = getTileDistance(from, to);
+    if (distance == 0) {
+        return;
+    }
+    const orvek::core::Vector& centre = from.getPosition();
+    const orvek::core::Vector delta = getDeltaPositionWrapped(centre, to.getPosition());
+    orvek::core::Vector side = delta.getCrossProduct(orvek::core::Vector(0.0f, 0.0f, 1.0f, 1.0f));
+    side.normalize();
+    side = side * static_cast<float>(Territory::HALF_HEIGHT * 0.5);
+    const orvek::core::Vector rays[2] = {delta - side, delta + side};
+    double budgets[2] = {budget, budget};
+    const float step = 1.0f / static_cast<float>(distance);
+    for (unsigned int i = 1; i <= distance; ++i) {
+        const float t = static_cast<float>(i) * step;
+        for (int ray = 0; ray < 2; ++ray) {
+            if (budgets[ray] <= 0.0) {
+                continue;
+            }
+            const orvek::core::Vector point = centre + rays[ray] * t;
+            const Territory& crossed = territoryManager->getByCoordinates(getCoordinatesByPosition(point));
+            if (&crossed == &to) {
+                explored = true;
+            }
+            budgets[ray] -= crossed.isObstructingSight() ? 2.0 : 1.0;
+            if (budgets[ray] <= 0.0 && !explored) {
+                budgets[ray] = -1.0;
+            }
+        }
+        if (explored) {
+            sighted = budgets[0] >= 0.0 || budgets[1] >= 0.0;
+            return;
+        }
+        if (budgets[0] <= 0.0 && budgets[1] <= 0.0) {
+            return;
+        }
+    }
+}
+
+} // namespace tarsune::world

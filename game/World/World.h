@@ -1,0 +1,172 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Core/Messenger.h"
+#include "engine/Core/Serializable.h"
+#include "engine/Core/Vector.h"
+
+namespace orvek::core {
+class LanguageManager;
+class Packet;
+} // namespace orvek::core
+
+namespace tarsune::core {
+class Data;
+}
+
+namespace tarsune::world {
+
+class AdvancementManager;
+class ArmorTypeManager;
+class BuildingTypeManager;
+class CityManager;
+class DeviceTypeManager;
+class EventManager;
+class FactionManager;
+class FeatureManager;
+class InfiniteProducableManager;
+class ModificationTypeManager;
+class OperationManager;
+class OperationTypeManager;
+class PlanetaryNews;
+class Player;
+class PlayerManager;
+class Pollution;
+class ResearchTree;
+class Serializer;
+class Sorter;
+class TechnologyManager;
+class Territory;
+class TerritoryManager;
+class UnitDesignFactory;
+class UnitManager;
+class UnitSpecManager;
+class UnitTypeManager;
+class WeaponTypeManager;
+class WorldGenerator;
+class WorldParameters;
+
+// The root of the world state: the content managers, the entity tables, the
+// parameters and every world-wide service. The client's mirror (server flag
+// false) is filled from the server's stream; the server's world creates
+// worlds and processes turns. Every change is announced to the receivers with
+// a world message, the world itself being the first receiver.
+class World : public orvek::core::Messenger, public orvek::core::Serializable {
+public:
+    static const int PLAYERS_MAX;
+    static const int NON_NATIVE_PLAYERS_MAX;
+
+    World(orvek::core::LanguageManager& languageManager, bool server);
+    ~World() override;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    void onMessage(const orvek::core::Message& message) override;
+
+    // Loads the content below directory + "World/" through the loader: the
+    // eleven folders (user copies first), then the requirements, the world
+    // parameters and the generator settings.
+    void setFromDirectory(tarsune::core::Data& data, std::string directory);
+
+    // Empties the world: operations, units, cities, territories, events and,
+    // when asked, players, each announced as removed, then the world as
+    // destroyed. The server's world announces nothing.
+    void destroy(bool players);
+    // Announces the whole world, ending with WORLD_CREATED.
+    void sendCreationMessages();
+
+    AdvancementManager& getAdvancementManager() const { return *advancementManager; }
+    ArmorTypeManager& getArmorTypeManager() const { return *armorTypeManager; }
+    orvek::core::Packet& getAutoSave() const { return *autoSave; }
+    BuildingTypeManager& getBuildingTypeManager() const { return *buildingTypeManager; }
+    CityManager& getCityManager() const { return *cityManager; }
+    DeviceTypeManager& getDeviceTypeManager() const { return *deviceTypeManager; }
+    EventManager& getEventManager() const { return *eventManager; }
+    FactionManager& getFactionManager() const { return *factionManager; }
+    FeatureManager& getFeatureManager() const { return *featureManager; }
+    WorldGenerator& getGenerator() const { return *generator; }
+    InfiniteProducableManager& getInfiniteProducableManager() const { return *infiniteProducableManager; }
+    orvek::core::LanguageManager& getLanguageManager() const { return languageManager; }
+    ModificationTypeManager& getModificationTypeManager() const { return *modificationTypeManager; }
+    OperationManager& getOperationManager() const { return *operationManager; }
+    OperationTypeManager& getOperationTypeManager() const { return *operationTypeManager; }
+    WorldParameters& getParameters() const { return *parameters; }
+    PlayerManager& getPlayerManager() const { return *playerManager; }
+    Pollution& getPollution() const { return *pollution; }
+    ResearchTree& getResearchTree() const { return *researchTree; }
+    Serializer& getSerializer() const { return *serializer; }
+    Sorter& getSorter() const { return *sorter; }
+    TechnologyManager& getTechnologyManager() const { return *technologyManager; }
+    TerritoryManager& getTerritoryManager() const { return *territoryManager; }
+    UnitDesignFactory& getUnitDesignFactory() const { return *unitDesignFactory; }
+    UnitManager& getUnitManager() const { return *unitManager; }
+    UnitSpecManager& getUnitSpecManager() const { return *unitSpecManager; }
+    UnitTypeManager& getUnitTypeManager() const { return *unitTypeManager; }
+    WeaponTypeManager& getWeaponTypeManager() const { return *weaponTypeManager; }
+
+    bool isServer() const { return server; }
+    bool isLoading() const { return loading; }
+    bool isProcessing() const { return processing; }
+    bool isNew() const;
+
+    void setControllerID(int id) { controllerID = id; }
+    int getControllerID() const { return controllerID; }
+    bool hasController() const;
+    Player& getController() const;
+
+    // Map geometry on the wrapping hex grid (tiles 256 by 222 map units, odd
+    // rows shifted east by half a tile), with the dimension of the
+    // parameters read at each call.
+    orvek::core::Vector getPosition(const orvek::core::Vector& coordinates) const;
+    orvek::core::Vector getCoordinatesByPosition(const orvek::core::Vector& position) const;
+    orvek::core::Vector getCoordinatesWrapped(const orvek::core::Vector& coordinates) const;
+    orvek::core::Vector getDeltaCoordinatesWrapped(const orvek::core::Vector& from, const orvek::core::Vector& to) const;
+    orvek::core::Vector getDeltaPositionWrapped(const orvek::core::Vector& from, const orvek::core::Vector& to) const;
+    void transformToWrappedSheerCoordinates(orvek::core::Vector& first, orvek::core::Vector& second) const;
+    unsigned int getTileDistance(const orvek::core::Vector& from, const orvek::core::Vector& to) const;
+    unsigned int getTileDistance(const Territory& from, const Territory& to) const;
+    void getLineOfSight(const Territory& from, const Territory& to, double budget, bool& explored,
+                        bool& sighted) const;
+
+private:
+    class Factories;
+
+    AdvancementManager* advancementManager;
+    ArmorTypeManager* armorTypeManager;
+    orvek::core::Packet* autoSave;
+    BuildingTypeManager* buildingTypeManager;
+    CityManager* cityManager;
+    int controllerID;
+    DeviceTypeManager* deviceTypeManager;
+    EventManager* eventManager;
+    Factories* factories;
+    FactionManager* factionManager;
+    FeatureManager* featureManager;
+    WorldGenerator* generator;
+    InfiniteProducableManager* infiniteProducableManager;
+    orvek::core::LanguageManager& languageManager;
+    bool loading;
+    ModificationTypeManager* modificationTypeManager;
+    OperationManager* operationManager;
+    OperationTypeManager* operationTypeManager;
+    WorldParameters* parameters;
+    PlanetaryNews* planetaryNews;
+    PlayerManager* playerManager;
+    Pollution* pollution;
+    bool processing;
+    ResearchTree* researchTree;
+    Serializer* serializer;
+    bool server;
+    Sorter* sorter;
+    TechnologyManager* technologyManager;
+    TerritoryManager* territoryManager;
+    UnitDesignFactory* unitDesignFactory;
+    UnitManager* unitManager;
+    UnitSpecManager* unitSpecManager;
+    UnitTypeManager* unitTypeManager;
+    WeaponTypeManager* weaponTypeManager;
+};
+
+} // namespace tarsune::world

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Core/Serializable.h"
+#include "engine/Core/Vector.h"
+
+namespace orvek::core {
+class LanguageManager;
+class Packet;
+} // namespace orvek::core
+
+namespace tarsune::world {
+
+class World;
+
+// The settings of one game: name, seed and turn, map size, shape and
+// temperature, pace, native aggression, revealed research tiers, allowed
+// victories and the victory that ended it, with the map dimension of each
+// size from "WorldParameters.xml". A value outside its range, from a caller,
+// a file or a peer, is refused and never stored.
+class WorldParameters : public orvek::core::Serializable {
+public:
+    // The largest value of each setting, which asks for a random choice; the
+    // largest victory code.
+    static const unsigned int ALIEN_AGGRESSION_RANDOM;
+    static const unsigned int PACE_RANDOM;
+    static const unsigned int REVEALED_RESEARCH_TIERS_RANDOM;
+    static const unsigned int SHAPE_RANDOM;
+    static const unsigned int SIZE_RANDOM;
+    static const unsigned int TEMPERATURE_RANDOM;
+    static const unsigned int VICTORY_MAX;
+    static const unsigned int SIZE_COUNT;
+
+    explicit WorldParameters(World& world);
+    ~WorldParameters() override;
+    WorldParameters(const WorldParameters&) = delete;
+    WorldParameters& operator=(const WorldParameters&) = delete;
+
+    void reset();
+
+    unsigned int getAlienAggression() const { return alienAggression; }
+    const std::string& getName() const { return name; }
+    unsigned int getPace() const { return pace; }
+    unsigned int getPlayerCount() const { return playerCount; }
+    unsigned int getRevealedResearchTiers() const { return revealedResearchTiers; }
+    unsigned int getSeed() const { return seed; }
+    unsigned int getShape() const { return shape; }
+    unsigned int getSize() const { return size; }
+    unsigned int getTemperature() const { return temperature; }
+    unsigned int getTurn() const { return turn; }
+    unsigned int getVictory() const { return victory; }
+    bool hasAllowEconomyVictory() const { return allowEconomyVictory; }
+    bool hasAllowMilitaryVictory() const { return allowMilitaryVictory; }
+    bool hasAllowResearchVictory() const { return allowResearchVictory; }
+    bool isMultiplayer() const { return multiplayer; }
+
+    // The ranged setters refuse a value outside the setting's range with a
+    // warning and keep the current one.
+    void setAlienAggression(unsigned int value);
+    void setAllowEconomyVictory(bool value) { allowEconomyVictory = value; }
+    void setAllowMilitaryVictory(bool value) { allowMilitaryVictory = value; }
+    void setAllowResearchVictory(bool value) { allowResearchVictory = value; }
+    void setMultiplayer(bool value) { multiplayer = value; }
+    void setName(const std::string& value) { name = value; }
+    void setPace(unsigned int value);
+    void setPlayerCount(unsigned int value);
+    void setRevealedResearchTiers(unsigned int value);
+    void setSeed(unsigned int value) { seed = value; }
+    void setShape(unsigned int value);
+    void setSize(unsigned int value);
+    void setTemperature(unsigned int value);
+    void setTurn(unsigned int value);
+    void setVictory(unsigned int value);
+
+    // The dimension of the current size; (0, 0, 0, 1) while the size asks for
+    // a random choice.
+    const orvek::core::Vector& getDimension() const;
+    // Whether the current size has a usable map dimension: whole numbers of
+    // at least one column and one row.
+    bool hasDimension() const;
+    const orvek::core::Vector& getDimension(unsigned int sizeValue) const;
+
+    double getPaceModifier() const;
+    double getAlienAggressionModifier() const;
+
+    static unsigned int getMonth(unsigned int turn);
+    static unsigned int getYear(unsigned int turn);
+    unsigned int getMonth() const { return getMonth(turn); }
+    unsigned int getYear() const { return getYear(turn); }
+    static std::string getDate(const orvek::core::LanguageManager& languageManager, unsigned int turn);
+    std::string getDate(const orvek::core::LanguageManager& languageManager) const;
+
+    std::string getProperties() const;
+
+    // Replaces each value that asks for a random choice by one drawn from the
+    // calling thread's generator, in the order aggression, pace, revealed
+    // tiers, shape, size, temperature.
+    void resolveRandomSettings();
+
+    // Reads the five map dimensions; a missing entry, a malformed file or a
+    // dimension that is not a whole number of at least 1 column and 1 row
+    // throws, keeping the entries read before it.
+    void setFromFile(const std::string& path);
+
+    // The record body. A record whose values leave their ranges, or that ends
+    // early, is refused with an exception and changes nothing.
+    void deserialize(orvek::core::Packet& packet, unsigned int pass) override;
+    void serialize(orvek::core::Packet& packet, unsigned int pass) override;
+
+private:
+    unsigned char alienAggression;
+    bool allowEconomyVictory;
+    bool allowMilitaryVictory;
+    bool allowResearchVictory;
+    orvek::core::Vector dimensions[6];
+    bool multiplayer;
+    std::string name;
+    unsigned char pace;
+    unsigned char playerCount;
+    unsigned char revealedResearchTiers;
+    unsigned int seed;
+    unsigned char shape;
+    unsigned char size;
+    unsigned char temperature;
+    unsigned short turn;
+    unsigned char victory;
+    World& world;
+};
+
+} // namespace tarsune::world
