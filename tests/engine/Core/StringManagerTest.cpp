@@ -199,6 +199,60 @@ TEST_F(StringTableTest, WrittenValuesAreEscapedAndReadBackExactly) {
     EXPECT_EQ(lookup(back, "Blanks"), "   ");
 }
 
+// Every value a validator accepts can be written and read back, so a value
+// accepted today never stops the next start.
+TEST_F(StringTableTest, AcceptedValuesSurviveTheRoundTripAndNulIsRefused) {
+    using namespace std::string_literals;
+    Validator validator;
+    validator.set("Any", boost::regex());
+    validator.set("Text", boost::regex(".*"));
+    validator.set("Bytes", boost::regex());
+    // A character reference is the one way a NUL gets into a value read from a file.
+    const std::string file = write("Tarsune.xml",
+        "<config><entry name=\"Any\" value=\"a&#0;b\"/><entry name=\"Text\" value=\"&#x0;\"/>"
+        "<entry name=\"Any\" value=\"second\"/></config>");
+    ConfigManager config("config");
+    config.setValidator(&validator);
+    config.setFile(file);
+    config.readFromFile();
+    EXPECT_EQ(lookup(config, "Any"), "second");
+    EXPECT_EQ(lookup(config, "Text"), "(missing)");
+    EXPECT_EQ(warnings(), (std::vector<std::string>{"Any \"a\0b\" is invalid."s, "Text \"\0\" is invalid."s}));
+
+    // Every other byte, in one value and each alone between letters, reads back as written.
+    std::string bytes;
+    for (int c = 1; c < 256; ++c) {
+        bytes += static_cast<char>(c);
+    }
+    config.set("Bytes", bytes);
+    config.set("Text", " \t\r\n ");
+    config.writeToFile();
+    for (int c = 1; c < 256; ++c) {
+        config.set("Any", "a"s + static_cast<char>(c) + "b");
+        config.writeToFile();
+        ConfigManager back("config");
+        back.setValidator(&validator);
+        back.setFile(file);
+        back.readFromFile();
+        ASSERT_EQ(lookup(back, "Any"), config.get("Any")) << "byte " << c;
+        ASSERT_EQ(lookup(back, "Bytes"), bytes);
+        ASSERT_EQ(lookup(back, "Text"), " \t\r\n ");
+    }
+    const std::string good = read(file);
+
+    // A NUL set by code is refused by the writer, naming the setting; the file stays as it was.
+    config.set("Any", "a\0b"s);
+    try {
+        config.writeToFile();
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("the value of Any holds a NUL character."), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(read(file), good);
+    EXPECT_TRUE(otherEntries({"Tarsune.xml"}).empty());
+    EXPECT_EQ(warnings().size(), 2u);
+}
+
 TEST_F(StringTableTest, AnEmptyValidatorWritesTheRootAlone) {
     StringManager table("language");
     table.set("Name", "value");
