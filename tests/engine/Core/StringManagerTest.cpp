@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <locale.h>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "engine/Core/RegEx.h"
 #include "engine/Core/StringManager.h"
 #include "engine/Core/Validator.h"
+#include "engine/Core/XMLReader.h"
+#include "tests/support/LoggerState.h"
 #include "tests/support/TestFiles.h"
 
 using orvek::core::ConfigManager;
@@ -25,6 +28,7 @@ using orvek::core::LanguageManager;
 using orvek::core::RegEx;
 using orvek::core::StringManager;
 using orvek::core::Validator;
+using orvek::core::XMLReader;
 using orvek::core::logger;
 
 namespace {
@@ -38,12 +42,13 @@ protected:
         char pattern[] = "/tmp/StringManagerTest.XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         root = pattern;
+        loggerState.emplace();
         logger.setPrintTimeStamps(false);
         logger.setPrintWarnings(false);
         logger.setLogFile(root + "/test.log", std::ios_base::out);
     }
     void TearDown() override {
-        logger.setLogFile("", std::ios_base::out);
+        loggerState.reset();
         std::filesystem::remove_all(root);
     }
 
@@ -85,6 +90,7 @@ protected:
     }
 
     std::string root;
+    std::optional<testsupport::LoggerState> loggerState;
 };
 
 std::string lookup(const StringManager& table, const std::string& name) {
@@ -306,6 +312,83 @@ TEST_F(StringTableTest, BadFilesThrowAndKeepWhatWasReadBefore) {
     ConfigManager config("config");
     config.setFile(root + "/folder.xml");
     EXPECT_THROW(config.readFromFile(), Exception);
+}
+
+// Settings and language files come from users and peers: one nested too deep
+// for the parser's recursion, or too large, is refused before it is parsed,
+// with an error naming the file, and the table keeps what it held.
+TEST_F(StringTableTest, HostileFilesAreRefusedAndTheTableKeepsItsEntries) {
+    const auto nested = [](const std::string& root, std::size_t depth) {
+        std::string text = "<" + root + "><entry name=\"B\" value=\"2\"/>";
+        for (std::size_t i = 0; i < depth; ++i) {
+            text += "<x>";
+        }
+        for (std::size_t i = 0; i < depth; ++i) {
+            text += "</x>";
+        }
+        return text + "</" + root + ">";
+    };
+    const auto huge = [&](const std::string& name, const std::string& root) {
+        const std::string path = write(name, "<" + root + "><entry name=\"B\" value=\"2\"/></" + root + ">");
+        std::filesystem::resize_file(path, XMLReader::MAX_SIZE + 1);  // sparse: nothing is really written
+        return path;
+    };
+    struct Case {
+        const char* label;
+        std::string path;
+        std::string message;
+    };
+    const std::string deepSettings = write("Deep/Tarsune.xml", nested("config", 100000));
+    const std::string hugeSettings = huge("Huge/Tarsune.xml", "config");
+    const Case settings[] = {
+        {"deep", deepSettings, deepSettings + ": elements are nested deeper than 256 levels."},
+        {"just too deep", write("Edge/Tarsune.xml", nested("config", XMLReader::MAX_DEPTH)),
+         "Edge/Tarsune.xml: elements are nested deeper than 256 levels."},
+        {"huge", hugeSettings, hugeSettings + ": the document is larger than 67108864 bytes."},
+    };
+    Validator validator;
+    validator.set("A", boost::regex());
+    validator.set("B", boost::regex());
+    for (const Case& c : settings) {
+        ConfigManager config("config");
+        config.setValidator(&validator);
+        config.set("A", "1");
+        config.setFile(c.path);
+        try {
+            config.readFromFile();
+            ADD_FAILURE() << c.label << ": no exception";
+        } catch (const Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.label << ": " << e.what();
+        }
+        EXPECT_EQ(lookup(config, "A"), "1") << c.label;
+        EXPECT_EQ(lookup(config, "B"), "(missing)") << c.label;
+    }
+    // One level less than the deepest refused: the root and one element more are within the limit.
+    ConfigManager config("config");
+    config.setFile(write("Fits/Tarsune.xml", nested("config", XMLReader::MAX_DEPTH - 1)));
+    config.readFromFile();
+    EXPECT_EQ(lookup(config, "B"), "2");
+
+    // A language folder: the tables read before stay whole.
+    write("English/GUI.xml", "<language><entry name=\"Quit\" value=\"Quit\"/></language>");
+    const std::string deepLanguage = write("Broken/Deep/Units.xml", nested("language", 5000));
+    const std::string hugeLanguage = huge("Huge/Language/Units.xml", "language");
+    const Case folders[] = {
+        {"deep", root + "/Broken/", deepLanguage + ": elements are nested deeper than 256 levels."},
+        {"huge", root + "/Huge/Language/", hugeLanguage + ": the document is larger than"},
+    };
+    for (const Case& c : folders) {
+        LanguageManager language("language");
+        language.setFromDirectory(root + "/English/");
+        try {
+            language.setFromDirectory(c.path);
+            ADD_FAILURE() << c.label << ": no exception";
+        } catch (const Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.label << ": " << e.what();
+        }
+        EXPECT_EQ(lookup(language, "GUI/Quit"), "Quit") << c.label;
+        EXPECT_EQ(lookup(language, "Units/B"), "(missing)") << c.label;
+    }
 }
 
 TEST_F(StringTableTest, WritingFailuresLeaveTheOldFileWhole) {

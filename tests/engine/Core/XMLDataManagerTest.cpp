@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include <boost/property_tree/xml_parser.hpp>
+#include <boost/property_tree/ptree.hpp>
+
+#include "engine/Core/XMLReader.h"
 
 #include "engine/Core/Exception.h"
 
@@ -46,9 +48,8 @@ public:
 };
 
 ptree element(const std::string& xml, const std::string& path) {
-    std::istringstream stream(xml);
     ptree tree;
-    boost::property_tree::read_xml(stream, tree);
+    orvek::core::XMLReader::readText(xml, tree);
     return tree.get_child(path);
 }
 
