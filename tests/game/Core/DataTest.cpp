@@ -21,6 +21,7 @@
 #include "engine/Core/ResourceFactory.h"
 #include "engine/Core/ResourceManager.h"
 #include "tests/game/Core/DataFolderTesting.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -130,11 +131,9 @@ protected:
         return paths;
     }
 
-    // Polls, without any time limit of its own.
-    static void waitForCompletion(const Data& loader) {
-        while (!loader.isLoadingComplete()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+    // Waits a bounded time; false when loading never completed.
+    static bool waitForCompletion(const Data& loader) {
+        return testsupport::waitUntil([&] { return loader.isLoadingComplete(); });
     }
 
 };
@@ -215,7 +214,7 @@ TEST_F(DataTest, ThreadPublishesEachManagerAndCompletesAfterTheLastFolder) {
     EXPECT_FALSE(loader.isLoadingComplete());
 
     loader.loadThreaded(Data::DIRECTORY);
-    waitForCompletion(loader);
+    ASSERT_TRUE(waitForCompletion(loader)) << "loading never completed";
     EXPECT_EQ(loader.getLoadingManager(), nullptr);
     EXPECT_THROW(loader.loadThreaded(Data::DIRECTORY), orvek::core::Exception);
     loader.stopLoading();
@@ -263,14 +262,16 @@ TEST_F(DataTest, DestroyingTheLoaderWhileLoadingStopsAndWaitsForTheThread) {
     std::atomic<bool> release(false);
     loader->factories[0].beforeBuild = [&] {
         building.store(true);
-        while (!release.load()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        // Bounded, so that a test that fails before the release still ends.
+        testsupport::waitUntil([&] { return release.load(); });
     };
     CountingFactory& secondFactory = loader->factories[1];
     loader->loadThreaded(Data::DIRECTORY);
-    while (!building.load()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!testsupport::waitUntil([&] { return building.load(); })) {
+        ADD_FAILURE() << "the first folder never started to load";
+        release.store(true);
+        delete loader;
+        return;
     }
 
     std::atomic<bool> destroyed(false);
@@ -280,9 +281,7 @@ TEST_F(DataTest, DestroyingTheLoaderWhileLoadingStopsAndWaitsForTheThread) {
     });
     // The destructor has asked for the stop and now waits for the thread,
     // which is still building its first file.
-    while (!loader->isStopRequested()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    EXPECT_TRUE(testsupport::waitUntil([&] { return loader->isStopRequested(); })) << "no stop was asked for";
     EXPECT_FALSE(destroyed.load());
     EXPECT_TRUE(secondFactory.getBuilds().empty());
     release.store(true);

@@ -23,6 +23,7 @@
 #include "game/Client/GUI/Data.h"
 #include "game/Client/Scene/Data.h"
 #include "tests/game/Core/DataFolderTesting.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -215,9 +216,7 @@ TEST_F(ClientDataTest, GUILayerLoadsOnTheThreadAndCompletes) {
     tarsune::client::gui::Data loader(*core);
     EXPECT_FALSE(loader.isLoadingComplete());
     loader.loadThreaded(tarsune::core::Data::DIRECTORY);
-    while (!loader.isLoadingComplete()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return loader.isLoadingComplete(); })) << "loading never completed";
     loader.stopLoading();
 
     EXPECT_EQ(loader.getLoadingManager(), nullptr);
