@@ -21,6 +21,7 @@
 #include "engine/Core/XMLReader.h"
 #include "tests/support/LoggerState.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Exceptions.h"
 
 using orvek::core::ConfigManager;
 using orvek::core::Exception;
@@ -288,19 +289,22 @@ TEST_F(StringTableTest, BadFilesThrowAndKeepWhatWasReadBefore) {
         const char* label;
         std::string text;
         std::vector<std::string> stored;
+        std::string message;  // after the file's path when it starts with ':'
     };
     const std::vector<Case> cases = {
-        {"wrong root", "<config><entry name=\"A\" value=\"1\"/></config>", {}},
-        {"not well-formed", "<language><entry name=\"A\" value=\"1\"/>", {}},
+        {"wrong root", "<config><entry name=\"A\" value=\"1\"/></config>", {}, "No such node (language)"},
+        {"not well-formed", "<language><entry name=\"A\" value=\"1\"/>", {}, ": line 1: unexpected end of data"},
         {"no value", "<language><entry name=\"A\" value=\"1\"/><entry name=\"B\"/><entry name=\"C\" value=\"3\"/></language>",
-         {"A"}},
-        {"no name", "<language><entry name=\"A\" value=\"1\"/><entry value=\"2\"/></language>", {"A"}},
-        {"empty", "", {}},
+         {"A"}, "No such node (<xmlattr>.value)"},
+        {"no name", "<language><entry name=\"A\" value=\"1\"/><entry value=\"2\"/></language>", {"A"},
+         "No such node (<xmlattr>.name)"},
+        {"empty", "", {}, "No such node (language)"},
     };
     for (const Case& c : cases) {
         LanguageManager table("language");
         const std::string file = write("bad.xml", c.text);
-        EXPECT_THROW(table.setFromFile(file, nullptr, false), Exception) << c.label;
+        const std::string expected = c.message.starts_with(":") ? file + c.message : c.message;
+        EXPECT_EQ(testsupport::thrownMessage([&] { table.setFromFile(file, nullptr, false); }), expected) << c.label;
         for (const char* name : {"A", "B", "C"}) {
             const bool expected = std::find(c.stored.begin(), c.stored.end(), name) != c.stored.end();
             EXPECT_EQ(table.contains(name) != nullptr, expected) << c.label << " " << name;
@@ -311,7 +315,8 @@ TEST_F(StringTableTest, BadFilesThrowAndKeepWhatWasReadBefore) {
     std::filesystem::create_directories(root + "/folder.xml");
     ConfigManager config("config");
     config.setFile(root + "/folder.xml");
-    EXPECT_THROW(config.readFromFile(), Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { config.readFromFile(); }),
+              root + "/folder.xml: cannot read file: Is a directory");
 }
 
 // Settings and language files come from users and peers: one nested too deep
@@ -430,7 +435,7 @@ TEST_F(StringTableTest, WritingFailuresLeaveTheOldFileWhole) {
     // over it, and the temporary file goes away again.
     std::filesystem::create_directories(root + "/folder.xml/inside");
     config.setFile(root + "/folder.xml");
-    EXPECT_THROW(config.writeToFile(), Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { config.writeToFile(); }), "Could not replace \"" + root + "/folder.xml\": Is a directory");
     EXPECT_TRUE(std::filesystem::is_directory(root + "/folder.xml/inside"));
     EXPECT_TRUE(otherEntries({"Tarsune.xml", "folder.xml"}).empty());
 
@@ -440,7 +445,7 @@ TEST_F(StringTableTest, WritingFailuresLeaveTheOldFileWhole) {
         const std::string locked = write("locked/Tarsune.xml", "old contents");
         ::chmod((root + "/locked").c_str(), 0500);
         config.setFile(locked);
-        EXPECT_THROW(config.writeToFile(), Exception);
+        EXPECT_EQ(testsupport::thrownMessage([&] { config.writeToFile(); }), "Could not write \"" + locked + "\": Permission denied");
         ::chmod((root + "/locked").c_str(), 0700);
         EXPECT_EQ(read(locked), "old contents");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + "/locked"),
@@ -493,9 +498,9 @@ TEST_F(StringTableTest, TypedValues) {
     } catch (const Exception& e) {
         EXPECT_NE(std::string(e.what()).find("\"Nope\" does not exist."), std::string::npos) << e.what();
     }
-    EXPECT_THROW(table.getInt("Literal"), Exception);
-    EXPECT_THROW(table.getBool("Negative"), Exception);
-    EXPECT_THROW(table.getFloat("Literal"), Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { table.getInt("Literal"); }), "other");
+    EXPECT_EQ(testsupport::thrownMessage([&] { table.getBool("Negative"); }), "-42");
+    EXPECT_EQ(testsupport::thrownMessage([&] { table.getFloat("Literal"); }), "other");
 }
 
 TEST_F(StringTableTest, NumbersUseThePointWhateverTheProgramLocale) {
@@ -542,8 +547,8 @@ TEST_F(StringTableTest, MemoryDocumentsSkipCommentsAndKeepTheFirstValue) {
     EXPECT_TRUE(warnings().empty());
 
     const std::string broken = "<language><entry name=\"C\" value=\"1\"/>";
-    EXPECT_THROW(table.setFromMemory(broken.data(), broken.size()), Exception);
-    EXPECT_THROW(table.setFromMemory(nullptr, 0), Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { table.setFromMemory(broken.data(), broken.size()); }), "XML text: line 1: unexpected end of data");
+    EXPECT_EQ(testsupport::thrownMessage([&] { table.setFromMemory(nullptr, 0); }), "No such node (language)");
 }
 
 TEST_F(StringTableTest, LanguageTreeReadsChosenLanguageFirstThenEnglish) {
@@ -590,5 +595,5 @@ TEST_F(StringTableTest, LanguageTreeReadsChosenLanguageFirstThenEnglish) {
 
     // A settings file in the tree is not a language file.
     write("Data/Core/Languages/Broken/Config.xml", "<config><entry name=\"A\" value=\"1\"/></config>");
-    EXPECT_THROW(language.setFromDirectory(data + "Core/Languages/Broken/"), Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { language.setFromDirectory(data + "Core/Languages/Broken/"); }), "No such node (language)");
 }

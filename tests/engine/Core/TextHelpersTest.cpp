@@ -4,6 +4,7 @@
 #include "engine/Core/IdentifierManager.h"
 #include "engine/Core/Progressable.h"
 #include "engine/Core/StringTokenizer.h"
+#include "tests/support/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ TEST(StringTokenizer, TypedAndFilteredTokens) {
     EXPECT_FALSE(sizes.hasMoreTokens());
     EXPECT_EQ(sizes.nextIntToken(), 0);
     EXPECT_EQ(sizes.nextDoubleToken(), 0.0f);
-    EXPECT_THROW(sizes.nextBoolToken(), Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { sizes.nextBoolToken(); }), "");
 
     StringTokenizer other("x:y", ",");
     EXPECT_EQ(other.nextToken(":"), "x");
@@ -124,7 +125,7 @@ TEST(StringTokenizer, TypedAndFilteredTokens) {
 
     StringTokenizer typed("0.1;zz;1;a--b--c", ";");
     EXPECT_EQ(typed.nextDoubleToken(), 0.1f);
-    EXPECT_THROW(typed.nextIntToken(), Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { typed.nextIntToken(); }), "zz");
     EXPECT_TRUE(typed.nextBoolToken()); // the bad token was consumed
     EXPECT_EQ(typed.filterNextToken("--"), "abc");
 }
@@ -147,7 +148,7 @@ TEST(IdentifierManager, ReusesTheLatestReleasedFirst) {
 
     IdentifierManager text;
     text.releaseIDString("7");
-    EXPECT_THROW(text.releaseIDString("x"), Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { text.releaseIDString("x"); }), "x");
     EXPECT_EQ(text.generateID(), 7u);
     EXPECT_EQ(text.generateID(), 1u);
 }

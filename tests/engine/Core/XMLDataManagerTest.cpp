@@ -12,6 +12,7 @@
 #include "engine/Core/XMLReader.h"
 
 #include "engine/Core/Exception.h"
+#include "tests/support/Exceptions.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_F(XMLDataManagerTest, FailingThirdChildKeepsTheFirstTwo) {
                                "<a name=\"four\"/>"
                                "</s>",
                                "s");
-    EXPECT_THROW(parts.load(tree), orvek::core::Exception);
+    EXPECT_EQ(testsupport::thrownText<orvek::core::Exception>([&] { parts.load(tree); }), "Invalid tag: \"bad\".");
     EXPECT_NE(parts.contains("one"), nullptr);
     EXPECT_NE(parts.contains("two"), nullptr);
     EXPECT_EQ(parts.contains("three"), nullptr);

@@ -22,6 +22,7 @@
 #include "engine/Core/ResourceManager.h"
 #include "tests/game/Core/DataFolderTesting.h"
 #include "tests/support/Wait.h"
+#include "tests/support/Exceptions.h"
 
 namespace {
 
@@ -216,10 +217,10 @@ TEST_F(DataTest, ThreadPublishesEachManagerAndCompletesAfterTheLastFolder) {
     loader.loadThreaded(Data::DIRECTORY);
     ASSERT_TRUE(waitForCompletion(loader)) << "loading never completed";
     EXPECT_EQ(loader.getLoadingManager(), nullptr);
-    EXPECT_THROW(loader.loadThreaded(Data::DIRECTORY), orvek::core::Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { loader.loadThreaded(Data::DIRECTORY); }), "The loading thread has already been started.");
     loader.stopLoading();
     // Also once the thread has been joined, the loader never starts again.
-    EXPECT_THROW(loader.loadThreaded(Data::DIRECTORY), orvek::core::Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { loader.loadThreaded(Data::DIRECTORY); }), "The loading thread has already been started.");
 
     EXPECT_NE(loader.bodyThread, std::this_thread::get_id());
     const std::vector<Build> first = loader.factories[0].getBuilds();

@@ -24,6 +24,7 @@
 #include "game/Client/Scene/Data.h"
 #include "tests/game/Core/DataFolderTesting.h"
 #include "tests/support/Wait.h"
+#include "tests/support/Exceptions.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ TEST_F(ClientDataTest, HostileLanguageFileIsRefusedAndEarlierTextsStay) {
 
 TEST_F(ClientDataTest, MissingWrittenLanguageSettingThrows) {
     tarsune::client::core::Data loader(*core);
-    EXPECT_THROW(loader.load(tarsune::core::Data::DIRECTORY), orvek::core::Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { loader.load(tarsune::core::Data::DIRECTORY); }), "\"WrittenLanguage\" does not exist.");
 }
 
 // The outermost layer runs the layers below on the loading thread, marks
