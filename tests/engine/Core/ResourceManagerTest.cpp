@@ -477,7 +477,10 @@ TEST_F(ResourceManagerTest, UnreadableSubfolderIsThrownBeforeAnythingLoads) {
     write("Locked/B.xml", "b");
     fs::permissions(root + "Locked/Inner", fs::perms::none);
     for (unsigned int threads : {1u, 4u}) {
-        EXPECT_THROW(manager.setFromDirectory(root + "Locked/", threads), fs::filesystem_error);
+        const std::string text =
+            testsupport::thrownText<fs::filesystem_error>([&] { manager.setFromDirectory(root + "Locked/", threads); });
+        EXPECT_NE(text.find(root + "Locked/Inner"), std::string::npos) << text;
+        EXPECT_NE(text.find("Permission denied"), std::string::npos) << text;
     }
     fs::permissions(root + "Locked/Inner", fs::perms::owner_all);
     EXPECT_EQ(factory.calls, 0);
@@ -541,7 +544,9 @@ TEST_F(ResourceManagerTest, ReloadOfAVanishedFileThrowsAndIsRetried) {
     manager.setFromFile("A", a);
     const std::string kept = a + ".kept";
     fs::rename(a, kept);
-    EXPECT_THROW(manager.reload(true), fs::filesystem_error);
+    const std::string text = testsupport::thrownText<fs::filesystem_error>([&] { manager.reload(true); });
+    EXPECT_NE(text.find(a), std::string::npos) << text;
+    EXPECT_NE(text.find("No such file or directory"), std::string::npos) << text;
     fs::rename(kept, a);
     touchLater(a, "a2");
     EXPECT_EQ(manager.reload(true), 1u);

@@ -260,6 +260,34 @@ TEST_F(StringTableTest, AcceptedValuesSurviveTheRoundTripAndNulIsRefused) {
     EXPECT_EQ(warnings().size(), 2u);
 }
 
+// With a name prefix the table stores and looks up prefixed names, while the
+// validator judges, and the warning shows, the bare name of the file.
+TEST_F(StringTableTest, ValidatorSeesTheBareNameOfAPrefixedFile) {
+    const std::string file = write("Units.xml",
+        "<language>"
+        "<entry name=\"Name\" value=\"2\"/>"     // rejected by the bare name's pattern
+        "<entry name=\"Name\" value=\"1\"/>"     // accepted: the first rejected one left room
+        "<entry name=\"Other\" value=\"x\"/>"    // only the prefixed name has a pattern
+        "<entry name=\"Kept\" value=\"new\"/>"   // already held under the prefixed name
+        "<entry name=\"Units/Name\" value=\"1\"/>"
+        "</language>");
+    Validator validator;
+    validator.set("Name", RegEx::BOOL);
+    validator.set("Units/Other", boost::regex());
+    validator.set("Units/Units/Name", boost::regex());
+    LanguageManager table("language");
+    table.set("Units/Kept", "old");
+    table.setFromFile(file, &validator, true);
+
+    EXPECT_EQ(lookup(table, "Units/Name"), "1");
+    EXPECT_EQ(lookup(table, "Name"), "(missing)");
+    EXPECT_EQ(lookup(table, "Units/Other"), "(missing)");
+    EXPECT_EQ(lookup(table, "Units/Kept"), "old");
+    EXPECT_EQ(lookup(table, "Units/Units/Name"), "(missing)");
+    EXPECT_EQ(warnings(), (std::vector<std::string>{"Name \"2\" is invalid.", "Other \"x\" is invalid.",
+                                                    "Units/Name \"1\" is invalid."}));
+}
+
 TEST_F(StringTableTest, AnEmptyValidatorWritesTheRootAlone) {
     StringManager table("language");
     table.set("Name", "value");
