@@ -230,20 +230,20 @@ TEST_F(StringTableTest, AcceptedValuesSurviveTheRoundTripAndNulIsRefused) {
     std::string bytes;
     for (int c = 1; c < 256; ++c) {
         bytes += static_cast<char>(c);
+        const std::string name = "Byte" + std::to_string(c);
+        validator.set(name, boost::regex());
+        config.set(name, "a"s + static_cast<char>(c) + "b");
     }
+    config.set("Any", "first");
     config.set("Bytes", bytes);
     config.set("Text", " \t\r\n ");
     config.writeToFile();
-    for (int c = 1; c < 256; ++c) {
-        config.set("Any", "a"s + static_cast<char>(c) + "b");
-        config.writeToFile();
-        ConfigManager back("config");
-        back.setValidator(&validator);
-        back.setFile(file);
-        back.readFromFile();
-        ASSERT_EQ(lookup(back, "Any"), config.get("Any")) << "byte " << c;
-        ASSERT_EQ(lookup(back, "Bytes"), bytes);
-        ASSERT_EQ(lookup(back, "Text"), " \t\r\n ");
+    ConfigManager back("config");
+    back.setValidator(&validator);
+    back.setFile(file);
+    back.readFromFile();
+    for (const std::string& name : validator.getNames()) {
+        EXPECT_EQ(lookup(back, name), config.get(name)) << name;
     }
     const std::string good = read(file);
 
