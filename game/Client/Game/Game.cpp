@@ -3,6 +3,11 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/Audio/Audio.h"
+#include "engine/Audio/Mixer.h"
+#include "engine/Cinematics/Cinematics.h"
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Process.h"
@@ -11,6 +16,7 @@
 #include "game/Client/Core/ServerManager.h"
 #include "game/Client/GUI/Data.h"
 #include "game/Core/Config.h"
+#include "game/Core/DefaultConfig.h"
 #include "game/Core/Logs.h"
 #include "game/Core/ProcessControl.h"
 
@@ -25,6 +31,8 @@ constexpr std::chrono::milliseconds LOADING_POLL_INTERVAL(10);
 
 Game::Game()
     : tarsune::game::Game("Tarsune", tarsune::core::Config::CLIENT),
+      audio(nullptr),
+      cinematics(nullptr),
       data(nullptr),
       processControl(nullptr),
       serverManager(nullptr) {
@@ -37,6 +45,8 @@ void Game::init() {
     tarsune::game::Game::init();
     initUpdater(false);
     initProcessControl();
+    initAudio();
+    initCinematics();
     initGUI();
 }
 
@@ -45,6 +55,9 @@ void Game::initArgumentOptions(orvek::core::ArgumentManager& argumentManager) {
 }
 
 void Game::initConfigDefaults(orvek::core::ConfigManager& configManager) {
+    // The first start on a machine plays the installer's part and creates the
+    // registry key, so that the language can be stored there later.
+    tarsune::core::DefaultConfig::createRegistryKey();
     tarsune::client::core::DefaultConfig table(configManager);
     table.setDefaults();
 }
@@ -57,15 +70,41 @@ void Game::initConfigValidation(orvek::core::ConfigManager& configManager) {
 void Game::initProcessControl() {
     orvek::core::logger.logInfo("Initializing process control ...");
     processControl = new tarsune::core::ProcessControl();
+    // Clients that were killed could not take their entries out: counting
+    // verifies every slot and clears those whose process no longer runs the
+    // client, so that only live clients can keep this one out.
+    processControl->getClientCount();
     if (!processControl->addClient(orvek::core::Process::getSelfID())) {
         ORVEK_THROW("Maximum number of clients running.");
     }
     serverManager = new tarsune::client::core::ServerManager(*core, *processControl);
 }
 
+void Game::initAudio() {
+    orvek::core::logger.logInfo("Initializing audio ...");
+    audio = new orvek::audio::Audio();
+    orvek::audio::Mixer& mixer = *audio->getMixer();
+    mixer.setReferenceDistance(750.0f);
+    const orvek::core::ConfigManager& config = *core->getConfigManager();
+    static const struct {
+        const char* key;
+        const char* group;
+    } VOLUMES[] = {{"MasterVolume", ""},           {"AmbientVolume", "Ambient"}, {"CutsceneVolume", "Cinematics"},
+                   {"EffectsVolume", "Effects"},   {"InterfaceVolume", "Interface"}, {"MusicVolume", "Music"},
+                   {"VoiceVolume", "Voice"}};
+    for (const auto& volume : VOLUMES) {
+        mixer.setVolume(config.getFloat(volume.key), volume.group);
+    }
+}
+
+void Game::initCinematics() {
+    orvek::core::logger.logInfo("Initializing cinematics ...");
+    cinematics = new orvek::cinematics::Cinematics();
+}
+
 void Game::initGUI() {
     orvek::core::logger.logInfo("Initializing GUI ...");
-    data = new tarsune::client::gui::Data(*core);
+    data = new tarsune::client::gui::Data(*audio, *cinematics, *core);
     data->loadThreaded(tarsune::core::Data::DIRECTORY);
     // The main loop stands here; until the GUI shows the splash screen the
     // main thread only waits for the loading thread to finish.
@@ -89,6 +128,10 @@ void Game::quit() {
     }
     delete data;
     data = nullptr;
+    delete cinematics;
+    cinematics = nullptr;
+    delete audio;
+    audio = nullptr;
     tarsune::game::Game::quit();
 }
 

@@ -2,6 +2,14 @@
 
 #include "game/Game/Game.h"
 
+namespace orvek::audio {
+class Audio;
+}
+
+namespace orvek::cinematics {
+class Cinematics;
+}
+
 namespace tarsune::core {
 class ProcessControl;
 }
@@ -35,14 +43,22 @@ public:
 
 private:
     // The client's own start-up steps, run by init only.
-    // Registers the client in the process table ("Maximum number of clients
-    // running." when six others are registered) and creates the local
+    // Verifies the process table, which drops the entries of clients that
+    // have ended, registers the client in it ("Maximum number of clients
+    // running." when six live others are registered) and creates the local
     // game-server manager.
     void initProcessControl();
+    // Creates the audio module, sets the reference distance and the volume
+    // groups from the settings.
+    void initAudio();
+    // Creates the cinematics module.
+    void initCinematics();
     // Creates the data loader and starts the loading thread on the game data
     // folder; returns once loading is complete.
     void initGUI();
 
+    orvek::audio::Audio* audio;
+    orvek::cinematics::Cinematics* cinematics;
     tarsune::client::gui::Data* data;
     tarsune::core::ProcessControl* processControl;
     tarsune::client::core::ServerManager* serverManager;
