@@ -21,6 +21,13 @@ std::string print(const char* format, T value) {
     return std::string(buffer, static_cast<std::size_t>(length));
 }
 
+// Whether the C conversion that stopped at `end` consumed the whole text. A
+// NUL inside the text would stop it early and look like the text's end, so the
+// stop must be the text's own end.
+bool consumedWhole(const std::string& text, const char* end) {
+    return end == text.c_str() + text.size();
+}
+
 } // namespace
 
 std::string toString(int value) { return print<32>("%d", value); }
@@ -68,7 +75,7 @@ int toInt(const std::string& text, int base) {
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(text.c_str(), &end, base);
-    if (end == nullptr || *end != '\0') {
+    if (!consumedWhole(text, end)) {
         ORVEK_THROW(text);
     }
     // Clamp as a 32-bit long would, so the wider long changes no result.
@@ -85,7 +92,7 @@ unsigned int toUnsignedInt(const std::string& text, int base) {
     char* end = nullptr;
     errno = 0;
     const unsigned long long converted = std::strtoull(text.c_str(), &end, base);
-    if (end == nullptr || *end != '\0') {
+    if (!consumedWhole(text, end)) {
         ORVEK_THROW(text);
     }
     if (errno == ERANGE) {
@@ -109,7 +116,7 @@ unsigned int toUnsignedInt(const std::string& text, int base) {
 double toDouble(const std::string& text) {
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (end == nullptr || *end != '\0') {
+    if (!consumedWhole(text, end)) {
         ORVEK_THROW(text);
     }
     return value;

@@ -132,6 +132,11 @@ std::string Logger::getLastMessage() const {
     return records.empty() ? std::string() : records.back();
 }
 
+std::deque<std::string> Logger::getRecords() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return records;
+}
+
 void Logger::setLogFile(const std::string& file, std::ios_base::openmode mode) {
     if (file.empty()) {
         if (logFileStream) {

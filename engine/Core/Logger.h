@@ -38,6 +38,8 @@ public:
     std::string getTimeStamp() const;
     // The newest record, or the empty text when there is none.
     std::string getLastMessage() const;
+    // A copy of the records, oldest first.
+    std::deque<std::string> getRecords() const;
 
     void setLogFile(const std::string& file, std::ios_base::openmode mode);
     void setErrorLogFile(const std::string& file);

@@ -5,7 +5,10 @@ namespace orvek::core {
 // Compiled at program start, in this order; FLOAT copies DOUBLE, which shares
 // the compiled expression.
 const boost::regex RegEx::BOOL("(0|1)");
-const boost::regex RegEx::DOUBLE(R"([+-]?[\d]*[\.]?[\d]*)");
+// Optional sign, digits, then an optional point with its digits. The digits
+// before the point cannot be shared with those after it, so a text that fails
+// is given up after one pass instead of trying every split of a run of digits.
+const boost::regex RegEx::DOUBLE(R"([+-]?[\d]*(?:[\.][\d]*)?)");
 const boost::regex RegEx::EMAIL(
     R"([a-z0-9!#$%&'*+/=?^_`{|}~-]+(?:\.[a-z0-9!#$%&'*+/=?^_`{|}~-]+)*@(?:[a-z0-9](?:[a-z0-9-]*[a-z0-9])?\.)+[a-z0-9](?:[a-z0-9-]*[a-z0-9])?)");
 const boost::regex RegEx::FILENAME(R"([^/?*:;{}\\]+)");

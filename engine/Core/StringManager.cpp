@@ -235,8 +235,13 @@ void StringManager::setToFile(const std::string& path, const Validator& validato
         ptree::ptree& root = document.add_child(ptree::ptree::path_type(rootName, '\0'), ptree::ptree());
         for (const std::string& name : validator.getNames()) {
             ptree::ptree& entry = root.add_child(ENTRY, ptree::ptree());
+            const std::string& value = get(name);
+            // No form of XML holds a NUL character: the file would not read back.
+            if (value.find('\0') != std::string::npos) {
+                ORVEK_THROW("Could not write \"" + path + "\": the value of " + name + " holds a NUL character.");
+            }
             entry.put(NAME, name);
-            entry.put(VALUE, get(name));
+            entry.put(VALUE, value);
         }
         std::ostringstream stream;
         ptree::write_xml(stream, document, ptree::xml_writer_make_settings<std::string>('\t', 1, "utf-8"));

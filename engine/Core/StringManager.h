@@ -52,7 +52,9 @@ public:
     void setFromDirectory(const std::string& directory);
     // Writes the entries whose names the validator holds, sorted by name. The
     // file is replaced as a whole: it is written next to the old one under a
-    // temporary name and then renamed over it.
+    // temporary name and then renamed over it. A missing name or a value that
+    // holds a NUL character (which no XML document can hold) fails before the
+    // file is touched.
     void setToFile(const std::string& path, const Validator& validator) const;
 
 private:

@@ -19,6 +19,11 @@ bool Validator::isValid(const std::string& name, const std::string& value) const
     if (found == patterns.end()) {
         return false;
     }
+    // A settings file cannot hold a NUL character, not even as a character
+    // reference, so such a value could be read but never written back.
+    if (value.find('\0') != std::string::npos) {
+        return false;
+    }
     if (found->second.empty()) {
         return true;
     }

@@ -18,8 +18,9 @@ public:
     void set(const std::string& name, const boost::regex& pattern);
     // Drops the name's pattern; true if it was there.
     bool remove(const std::string& name);
-    // False for a name without a pattern; true for a pattern without an
-    // expression; otherwise whether the whole value matches.
+    // False for a name without a pattern and for a value holding a NUL
+    // character (a settings file cannot hold it); true for a pattern without
+    // an expression; otherwise whether the whole value matches.
     bool isValid(const std::string& name, const std::string& value) const;
     // Every name, sorted byte-wise.
     std::set<std::string> getNames() const;

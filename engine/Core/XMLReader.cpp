@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <sstream>
 
@@ -97,6 +99,11 @@ std::size_t XMLReader::measureDepth(std::string_view text, std::size_t limit) {
 }
 
 void XMLReader::readFile(const std::string& path, boost::property_tree::ptree& tree, int flags) {
+    // A folder opens as a stream whose size reads as absurdly large.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        ORVEK_THROW(path + ": cannot read file: " + std::strerror(EISDIR));
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         ORVEK_THROW(path + ": cannot open file: " + std::strerror(errno));

@@ -13,6 +13,7 @@
 #include "engine/Audio/SoundSource.h"
 #include "engine/Core/Exception.h"
 #include "tests/engine/Audio/OpenALTesting.h"
+#include "tests/support/Exceptions.h"
 
 namespace {
 
@@ -63,7 +64,9 @@ TEST_F(FactoryTest, CreatesSourcesInTheirGroup) {
                       std::string::npos);
         }
     }
-    EXPECT_THROW(delete factory.createMusicSource("Music", "Interface/Chat"), orvek::core::Exception);
+    // A sound's name is no music's name.
+    EXPECT_EQ(testsupport::thrownMessage([&] { delete factory.createMusicSource("Music", "Interface/Chat"); }),
+              "\"Interface/Chat\" does not exist.");
 }
 
 // A managed source that plays to its end goes with the next pass; one never

@@ -1,6 +1,7 @@
 #include "engine/Core/ArgumentManager.h"
 
 #include "engine/Core/Logger.h"
+#include "tests/support/LoggerState.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ std::string lastWarningTail() {
 } // namespace
 
 TEST(ArgumentManager, ParsesValuesAndWarnsAboutBadArguments) {
+    testsupport::LoggerState loggerState;
     logger.setPrintWarnings(false);
     CommandLine line({"--a=b=c", "--x=", "--help", "--version=1", "--version=2"});
     ArgumentManager arguments = parsed(line);

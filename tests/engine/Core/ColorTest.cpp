@@ -1,5 +1,6 @@
 #include "engine/Core/Color.h"
 #include "engine/Core/Exception.h"
+#include "tests/support/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +74,7 @@ TEST(ColorTest, UnknownNamesThrow) {
     for (const char* name : {"red", "None", "", "RED", " Red", "Red ", "Rgba(1 0 0 1)", "rgba"}) {
         EXPECT_EQ(errorOf(name), "Color \"" + std::string(name) + "\" does not have a parser representation.");
     }
-    EXPECT_THROW(Color::get("NONE"), orvek::core::Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { Color::get("NONE"); }), "Color \"NONE\" does not have a parser representation.");
 }
 
 TEST(ColorTest, ReadsRgbaForm) {

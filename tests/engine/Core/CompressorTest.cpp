@@ -1,6 +1,8 @@
 #include "engine/Core/Compressor.h"
 
 #include "engine/Core/Exception.h"
+#include "engine/Core/Logger.h"
+#include "tests/support/LoggerState.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -113,9 +115,111 @@ TEST_F(CompressorTest, DamagedFileYieldsWhatCameBeforeTheDamage) {
     const std::string bytes = noise(100000);
     Compressor().compressData(bytes, file("save.gz"), 6);
     fs::resize_file(file("save.gz"), 50000);
+    testsupport::LoggerState state;
+    state.quiet();
     const std::string back = Compressor().uncompressFile(file("save.gz"));
     EXPECT_LT(back.size(), bytes.size());
     EXPECT_EQ(back, bytes.substr(0, back.size()));
+    EXPECT_TRUE(orvek::core::logger.getLastMessage().ends_with(
+        "\"" + file("save.gz") + "\" is damaged (unexpected end of file); only the " + std::to_string(back.size()) +
+        " bytes before the damage were read."))
+        << orvek::core::logger.getLastMessage();
+}
+
+// A file whose data is whole but whose check fails still yields all of it.
+TEST_F(CompressorTest, BadChecksumKeepsTheWholeData) {
+    testsupport::LoggerState state;
+    state.quiet();
+    const std::string text = "a small saved world";
+    Compressor().compressData(text, file("save.gz"), 6);
+    std::string bytes = read(file("save.gz"));
+    struct Case {
+        const char* label;
+        std::size_t offsetFromEnd;  // the trailer: CRC-32, then the length
+        const char* reason;
+    };
+    const Case cases[] = {{"checksum", 8, "incorrect data check"}, {"length", 2, "incorrect length check"}};
+    for (const Case& c : cases) {
+        std::string damaged = bytes;
+        damaged[damaged.size() - c.offsetFromEnd] ^= 0x55;
+        write(file("damaged.gz"), damaged);
+        EXPECT_EQ(Compressor().uncompressFile(file("damaged.gz")), text) << c.label;
+        EXPECT_TRUE(orvek::core::logger.getLastMessage().ends_with(
+            "Warning: \"" + file("damaged.gz") + "\" is damaged (" + c.reason + "); only the " +
+            std::to_string(text.size()) + " bytes before the damage were read."))
+            << orvek::core::logger.getLastMessage();
+        Compressor().uncompressFile(file("damaged.gz"), file("out"));
+        EXPECT_EQ(read(file("out")), text) << c.label;
+    }
+}
+
+// Damage past the first chunk keeps every byte before it, not only whole chunks.
+TEST_F(CompressorTest, DamageKeepsEveryByteBeforeIt) {
+    testsupport::LoggerState state;
+    state.quiet();
+    std::string text;
+    for (int i = 0; text.size() < Compressor::BUFFER_LENGTH + 5000; ++i) {
+        text += "turn " + std::to_string(i) + " of the world; ";
+    }
+    Compressor().compressData(text, file("first.gz"), 6);
+    Compressor().compressData("second member", file("second.gz"), 6);
+    const std::string first = read(file("first.gz"));
+    std::string second = read(file("second.gz"));
+    // Two members read as one text; data after the last member that is not gzip is ignored.
+    write(file("whole.gz"), first + second + "trailing bytes");
+    orvek::core::logger.setPrintTimeStamps(false);
+    orvek::core::logger.logInfo("before");
+    EXPECT_EQ(Compressor().uncompressFile(file("whole.gz")), text + "second member");
+    EXPECT_EQ(orvek::core::logger.getLastMessage(), "before") << "no warning for a whole file";
+
+    const struct {
+        const char* label;
+        std::size_t offset;
+        char value;
+    } damages[] = {{"compression method", 2, 9}, {"reserved flags", 3, static_cast<char>(0xE0)}};
+    for (const auto& damage : damages) {
+        std::string broken = second;
+        broken[damage.offset] = damage.value;
+        write(file("broken.gz"), first + broken);
+        EXPECT_EQ(Compressor().uncompressFile(file("broken.gz")), text) << damage.label;
+        EXPECT_NE(orvek::core::logger.getLastMessage().find("is damaged"), std::string::npos) << damage.label;
+    }
+}
+
+// A few kilobytes that inflate to far more than the reader allows are refused
+// before they fill memory or disk.
+TEST_F(CompressorTest, InflatedSizeIsCapped) {
+    Compressor().compressData(std::string(16 << 20, '\0'), file("bomb.gz"), 9);
+    ASSERT_LT(fs::file_size(file("bomb.gz")), 32u * 1024u);
+    write(file("out"), "old contents");
+
+    Compressor reader;
+    EXPECT_EQ(reader.getMaximumSize(), Compressor::DEFAULT_MAXIMUM_SIZE);
+    reader.setMaximumSize(1 << 20);
+    const std::string expected =
+        "\"" + file("bomb.gz") + "\" uncompresses to more than 1048576 bytes, the most a file may hold.";
+    std::string text = failure([&] { reader.uncompressFile(file("bomb.gz")); });
+    EXPECT_TRUE(text.ends_with(": Error: " + expected)) << text;
+    text = failure([&] { reader.uncompressFile(file("bomb.gz"), file("out")); });
+    EXPECT_TRUE(text.ends_with(": Error: " + expected)) << text;
+    EXPECT_EQ(read(file("out")), "old contents");
+    std::vector<std::string> names = entries();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"bomb.gz", "out"})) << "no temporary file left";
+
+    // Exactly the cap is allowed, one byte more is not; plain files count the same.
+    const std::string data = noise(3 * Compressor::BUFFER_LENGTH + 1);
+    Compressor().compressData(data, file("data.gz"), 6);
+    write(file("plain"), data);
+    for (const char* name : {"data.gz", "plain"}) {
+        reader.setMaximumSize(data.size());
+        EXPECT_EQ(reader.uncompressFile(file(name)), data) << name;
+        reader.setMaximumSize(data.size() - 1);
+        text = failure([&] { reader.uncompressFile(file(name)); });
+        EXPECT_TRUE(text.ends_with("uncompresses to more than " + std::to_string(data.size() - 1) +
+                                   " bytes, the most a file may hold."))
+            << name << ": " << text;
+    }
 }
 
 TEST_F(CompressorTest, OpenFailuresThrowTheSystemText) {

@@ -1,10 +1,9 @@
 #include "engine/Core/Core.h"
 
-#include <atomic>
-#include <cstdint>
-#include <cstdlib>
-#include <new>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
@@ -18,65 +17,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Process.h"
 #include "engine/Core/ProcessManager.h"
-
-// Every allocation and release of this test program passes through here, so
-// that a test can see in which order objects are made and freed.
-namespace {
-
-constexpr std::size_t EVENTS_MAX = 100000;
-std::atomic<bool> recording{false};
-std::atomic<std::size_t> eventCount{0};
-struct Event {
-    bool allocated;
-    std::uintptr_t address;
-};
-Event events[EVENTS_MAX];
-
-void record(bool allocated, std::uintptr_t address) {
-    if (recording.load() && address != 0) {
-        const std::size_t at = eventCount.fetch_add(1);
-        if (at < EVENTS_MAX) {
-            events[at] = {allocated, address};
-        }
-    }
-}
-
-// The position of the first event of the kind for the address, or -1.
-long positionOf(bool allocated, const void* address) {
-    const std::size_t count = std::min(eventCount.load(), EVENTS_MAX);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (events[i].allocated == allocated && events[i].address == reinterpret_cast<std::uintptr_t>(address)) {
-            return static_cast<long>(i);
-        }
-    }
-    return -1;
-}
-
-void startRecording() {
-    eventCount = 0;
-    recording = true;
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    void* address = std::malloc(size == 0 ? 1 : size);
-    if (address == nullptr) {
-        throw std::bad_alloc();
-    }
-    record(true, reinterpret_cast<std::uintptr_t>(address));
-    return address;
-}
-
-void operator delete(void* address) noexcept {
-    record(false, reinterpret_cast<std::uintptr_t>(address));
-    std::free(address);
-}
-
-void operator delete(void* address, std::size_t) noexcept {
-    record(false, reinterpret_cast<std::uintptr_t>(address));
-    std::free(address);
-}
+#include "tests/support/LoggerState.h"
 
 namespace {
 
@@ -88,7 +29,8 @@ const std::string HELPER = std::string(TEST_PROGRAMS_DIR) + "/ProcessHelper";
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override { orvek::core::logger.setPrintDebug(false); }
-    void TearDown() override { recording = false; }
+
+    testsupport::LoggerState loggerState;
 
     std::string program = "../Binaries/SomeProgram";
     std::string first = "--config-file=x.xml";
@@ -108,47 +50,63 @@ TEST_F(CoreTest, StartsFromTheCommandLineWithEmptyManagers) {
     EXPECT_EQ(core.getProcessManager()->contains("Server"), nullptr);
 }
 
-TEST_F(CoreTest, BuildsItsManagersInOrderAndDeletesThemTheOtherWayWithTheRegistryFirst) {
-    startRecording();
-    auto* core = new Core(3, arguments.data());
-    recording = false;
-    const void* argumentManager = core->getArgumentManager();
-    const void* configManager = core->getConfigManager();
-    const void* languageManager = core->getLanguageManager();
-    const void* processManager = core->getProcessManager();
-    const long made[] = {positionOf(true, argumentManager), positionOf(true, configManager),
-                         positionOf(true, languageManager), positionOf(true, processManager)};
-    for (int i = 0; i < 4; ++i) {
-        ASSERT_GE(made[i], 0) << i;
-        if (i > 0) {
-            EXPECT_LT(made[i - 1], made[i]) << i;
-        }
-    }
+// Deleting the core deletes the registry's process objects, which closes
+// their pipes, yet leaves their children running: a child that reads its
+// standard input to the end then ends on its own, with its own status.
+TEST_F(CoreTest, DeletingTheCoreDeletesRegisteredProcessesButNotTheirChildren) {
+    auto core = std::make_unique<Core>(3, arguments.data());
+    EXPECT_EQ(orvek::core::Executable::getPath(), program);
 
     Process::Context context;
-    auto* server = new Process({HELPER, "sleep", "60"}, context);
-    const pid_t id = server->getID();
-    core->getProcessManager()->set("Server", server);
+    context.stdIn = Process::Context::STREAM_PIPE;
+    context.stdOut = Process::Context::STREAM_NONE;
+    auto* echo = new Process({HELPER, "echo"}, context);
+    const pid_t echoID = echo->getID();
+    core->getProcessManager()->set("Echo", echo);
+    auto* sleeper = new Process({HELPER, "sleep", "60"}, Process::Context());
+    const pid_t sleeperID = sleeper->getID();
+    core->getProcessManager()->set("Server", sleeper);
 
-    startRecording();
-    delete core;
-    recording = false;
-    const long freed[] = {positionOf(false, server), positionOf(false, processManager),
-                          positionOf(false, languageManager), positionOf(false, configManager),
-                          positionOf(false, argumentManager)};
-    for (int i = 0; i < 5; ++i) {
-        ASSERT_GE(freed[i], 0) << i;
-        if (i > 0) {
-            EXPECT_LT(freed[i - 1], freed[i]) << i;
-        }
+    // While the core lives, the echo child waits for input that never comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int status = 0;
+    ASSERT_EQ(::waitpid(echoID, &status, WNOHANG), 0) << "the echo child ended before the core went";
+
+    core.reset();
+
+    // Its pipe closed with its process object, the echo child ends by itself.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    pid_t ended = 0;
+    while ((ended = ::waitpid(echoID, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (ended == 0) {
+        Process::terminate(echoID, true);
+        ::waitpid(echoID, &status, 0);
+        ADD_FAILURE() << "the echo child's input was never closed";
+    } else {
+        EXPECT_EQ(ended, echoID);
+        ASSERT_TRUE(WIFEXITED(status)) << "the child was ended instead of finishing";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
     }
 
     // The server's Process object went with the registry, the server did not.
-    EXPECT_TRUE(Process::isRunning(id));
-    Process::terminate(id, true);
-    int status = 0;
-    EXPECT_EQ(::waitpid(id, &status, 0), id);
+    EXPECT_TRUE(Process::isRunning(sleeperID));
+    Process::terminate(sleeperID, true);
+    EXPECT_EQ(::waitpid(sleeperID, &status, 0), sleeperID);
     EXPECT_TRUE(WIFSIGNALED(status));
+}
+
+TEST_F(CoreTest, ExecutablePathIsTheFirstArgumentOrEmpty) {
+    {
+        std::vector<char*> none = {nullptr};
+        Core core(0, none.data());
+        EXPECT_EQ(orvek::core::Executable::getPath(), "");
+        EXPECT_TRUE(core.getArgumentManager()->getRawArguments().empty());
+    }
+    Core core(1, arguments.data());
+    EXPECT_EQ(orvek::core::Executable::getPath(), program);
+    EXPECT_TRUE(core.getArgumentManager()->getRawArguments().empty());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Core/Exception.h"
+#include "tests/support/Exceptions.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_F(DataManagerTest, NullEntryCountsAsAbsent) {
     DataManager<Tracked> registry;
     registry.set("null", nullptr);
     EXPECT_EQ(registry.contains("null"), nullptr);
-    EXPECT_THROW(registry.get("null"), orvek::core::Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { registry.get("null"); }), "\"null\" does not exist.");
     registry.remove("null", true);
     EXPECT_TRUE(deaths.empty());
     // A later store under that name is an ordinary new entry.

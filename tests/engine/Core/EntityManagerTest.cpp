@@ -8,6 +8,7 @@
 #include "engine/Core/Entity.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Logger.h"
+#include "tests/support/LoggerState.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ protected:
         deaths.clear();
         orvek::core::logger.setPrintWarnings(false);
     }
-    void TearDown() override { orvek::core::logger.setPrintWarnings(true); }
+
+    testsupport::LoggerState loggerState;
 };
 
 TEST_F(EntityManagerTest, EntityWithoutIdTakesLowestFreeSlot) {

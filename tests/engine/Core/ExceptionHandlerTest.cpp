@@ -5,6 +5,7 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/Executable.h"
 #include "engine/Core/Logger.h"
+#include "tests/support/LoggerState.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +276,7 @@ TEST_F(ExceptionHandlerTest, ACrashPathStuckOnAHeldLockStillEnds) {
 }
 
 TEST_F(ExceptionHandlerTest, ReportLinesKeepTheirPlaceAmongTheLoggersLines) {
+    testsupport::LoggerState loggerState;
     logger.setPrintInfo(false);
     logger.setPrintErrors(false);
     logger.setPrintTimeStamps(false);

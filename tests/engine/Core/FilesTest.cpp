@@ -4,6 +4,7 @@
 #include "engine/Core/Executable.h"
 #include "engine/Core/File.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,10 @@ TEST_F(FilesTest, LowestFreeNumberedFile) {
         }
         EXPECT_EQ(DirectoryReader::findLowestFreeFile(directory, "Shot"), c.expected);
     }
-    EXPECT_THROW(DirectoryReader::findLowestFreeFile(directory + "/missing", "Shot"), fs::filesystem_error);
+    const std::string text = testsupport::thrownText<fs::filesystem_error>(
+        [&] { DirectoryReader::findLowestFreeFile(directory + "/missing", "Shot"); });
+    EXPECT_NE(text.find(directory + "/missing"), std::string::npos) << text;
+    EXPECT_NE(text.find("No such file or directory"), std::string::npos) << text;
 }
 
 TEST_F(FilesTest, FileMediaAndModification) {
@@ -113,7 +117,9 @@ TEST_F(FilesTest, FileMediaAndModification) {
     EXPECT_EQ(memory.getMemoryAddress(), block);
     EXPECT_EQ(memory.getMemorySize(), 4u);
 
-    EXPECT_THROW(File(directory + "/missing"), fs::filesystem_error);
+    const std::string text = testsupport::thrownText<fs::filesystem_error>([&] { File(directory + "/missing"); });
+    EXPECT_NE(text.find(directory + "/missing"), std::string::npos) << text;
+    EXPECT_NE(text.find("No such file or directory"), std::string::npos) << text;
 
     touch("data.txt");
     File disk(directory + "/data.txt");

@@ -90,3 +90,24 @@ TEST(LexicalCast, ParsesWholeTextsOnly) {
     EXPECT_EQ(toDouble(""), 0.0);
     EXPECT_TRUE(std::isinf(toFloat("1e39")));
 }
+
+// The C conversions stop at a NUL as at the text's end; a number followed by a
+// NUL and more characters is still not a whole-text number.
+TEST(LexicalCast, EmbeddedNulIsNotTheEnd) {
+    using namespace std::string_literals;
+    const std::string texts[] = {"12\0"s, "12\0x"s, "\0"s, "1\0"s "1"s, "0x1F\0"s, "1.5\0"s "5"s};
+    for (const std::string& text : texts) {
+        // The exception's text is a C string: it shows the text up to the NUL.
+        const std::string message = text.c_str();
+        const std::string shown = "size " + std::to_string(text.size()) + ": " + message;
+        EXPECT_EQ(thrownMessage([&] { toInt(text, 0); }), message) << shown;
+        EXPECT_EQ(thrownMessage([&] { toUnsignedInt(text, 0); }), message) << shown;
+        EXPECT_EQ(thrownMessage([&] { toDouble(text); }), message) << shown;
+        EXPECT_EQ(thrownMessage([&] { toFloat(text); }), message) << shown;
+        EXPECT_EQ(thrownMessage([&] { toBool(text); }), message) << shown;
+    }
+    // The same texts without the NUL and what follows it still convert.
+    EXPECT_EQ(toInt("12", 0), 12);
+    EXPECT_EQ(toUnsignedInt("0x1F", 0), 31u);
+    EXPECT_DOUBLE_EQ(toDouble("1.5"), 1.5);
+}

@@ -1,4 +1,5 @@
 #include "engine/Core/Logger.h"
+#include "tests/support/LoggerState.h"
 #include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -86,12 +88,35 @@ TEST_F(LoggerTest, RecordsKeepTheNewestThousandLines) {
     EXPECT_EQ(log.getLastMessage(), "");
     log.setPrintInfo(false);
     log.setPrintTimeStamps(false);
-    for (int i = 1; i <= 1001; ++i) {
+    const auto expected = [](int first, int last) {
+        std::deque<std::string> lines;
+        for (int i = first; i <= last; ++i) {
+            lines.push_back(std::to_string(i));
+        }
+        return lines;
+    };
+    for (int i = 1; i <= 1000; ++i) {
         log.logInfo(std::to_string(i));
     }
+    EXPECT_EQ(log.getRecords(), expected(1, 1000)) << "a full memory drops nothing";
+    // Each line past the thousandth drops the oldest one, whatever kind it is.
+    log.logInfo("1001");
+    EXPECT_EQ(log.getRecords(), expected(2, 1001));
     EXPECT_EQ(log.getLastMessage(), "1001");
+    log.setPrintWarnings(false);
+    log.setPrintDebug(false);
+    log.logWarning("w.cpp", 1, "void f()", "1002");
+    log.logDebug("d.cpp", 2, "void g()", "1003");
+    const std::deque<std::string> records = log.getRecords();
+    ASSERT_EQ(records.size(), Logger::RECORDS_MAX);
+    EXPECT_EQ(records.front(), "4");
+    EXPECT_EQ(records[records.size() - 3], "1001");
+    EXPECT_EQ(records[records.size() - 2], "w.cpp(1): void f(): Warning: 1002");
+    EXPECT_EQ(records.back(), "d.cpp(2): void g(): Debug: 1003");
+    // Crash-time lines never reach the records.
     log.log("not a record");
-    EXPECT_EQ(log.getLastMessage(), "1001");
+    EXPECT_EQ(log.getRecords(), records);
+    EXPECT_EQ(log.getLastMessage(), "d.cpp(2): void g(): Debug: 1003");
 }
 
 TEST_F(LoggerTest, EchoFollowsFlagsAndInterception) {
@@ -123,6 +148,7 @@ TEST_F(LoggerTest, LogFileSwitchAndErrorLog) {
     log.setLogFile(file, std::ios_base::out);
     log.logInfo("one");
     // Warnings of the logger itself go through the global instance.
+    testsupport::LoggerState globalState;
     orvek::core::logger.setPrintWarnings(false);
     log.setLogFile(directory + "/missing/x.log", std::ios_base::out);
     EXPECT_TRUE(orvek::core::logger.getLastMessage().ends_with(

@@ -2,6 +2,7 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/Math.h"
 #include "tests/engine/Core/MathsTesting.h"
+#include "tests/support/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ TEST(MathTest, CatmullRomAlongList) {
     for (float t : {-1.0f, 0.0f, 0.3f, 1.0f, 2.0f}) {
         expectNear(Math::catmullRomInterpolation(single, t), Vector(4, 5, 6));
     }
-    EXPECT_THROW(Math::catmullRomInterpolation(std::vector<Vector>(), 0.5f), orvek::core::Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { Math::catmullRomInterpolation(std::vector<Vector>(), 0.5f); }), "Cannot interpolate an empty point list.");
     // A parameter that is not a number cannot pick a segment; it gives a point that is not a number.
     const Vector undefined = Math::catmullRomInterpolation(line, std::nanf(""));
     EXPECT_TRUE(std::isnan(undefined.getX())) << undefined;
@@ -258,11 +259,11 @@ TEST(MathTest, GaussianKernel) {
     EXPECT_EQ(wide.front(), std::ldexp(1.0f, -130));
     EXPECT_EQ(wide.back(), wide.front());
     EXPECT_GT(wide[65], 0.06f);
-    EXPECT_THROW(Math::getGaussianKernel(66), std::overflow_error);
+    EXPECT_EQ(testsupport::thrownText<std::overflow_error>([] { Math::getGaussianKernel(66); }), "Error in function boost::math::binomial_coefficient<float>(unsigned,unsigned): numeric overflow");
     // Radii whose kernel length does not fit an unsigned int, or whose 2^-n underflows.
-    EXPECT_THROW(Math::getGaussianKernel(1u << 30), std::overflow_error);
-    EXPECT_THROW(Math::getGaussianKernel(0x80000000u), std::overflow_error);
-    EXPECT_THROW(Math::getGaussianKernel(0xFFFFFFFFu), std::overflow_error);
+    EXPECT_EQ(testsupport::thrownText<std::overflow_error>([] { Math::getGaussianKernel(1u << 30); }), "Error in function boost::math::binomial_coefficient<float>(unsigned,unsigned): numeric overflow");
+    EXPECT_EQ(testsupport::thrownText<std::overflow_error>([] { Math::getGaussianKernel(0x80000000u); }), "Gaussian kernel radius 2147483648 is too large.");
+    EXPECT_EQ(testsupport::thrownText<std::overflow_error>([] { Math::getGaussianKernel(0xFFFFFFFFu); }), "Gaussian kernel radius 4294967295 is too large.");
 }
 
 TEST(MathTest, Convolution) {
@@ -297,12 +298,12 @@ TEST(MathTest, Convolution) {
     }
 
     Image small(5);
-    EXPECT_THROW(Math::convolute2D(small, Vector(3, 2), kernel, 1, 1), orvek::core::Exception);
-    EXPECT_THROW(Math::convolute2D(small, Vector(5, 1), kernel, 1, 0), orvek::core::Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { Math::convolute2D(small, Vector(3, 2), kernel, 1, 1); }), "Image buffer of 5 bytes is too small for dimension \"3 2 0 1\".");
+    EXPECT_EQ(testsupport::thrownMessage([&] { Math::convolute2D(small, Vector(5, 1), kernel, 1, 0); }), "Invalid channel step \"0\".");
     EXPECT_EQ(small, Image(5));
     // A row of 2^32 bytes does not wrap around to an empty row.
     Image tiny(1);
-    EXPECT_THROW(Math::convolute2D(tiny, Vector(268435456.0f, 1), kernel, 16, 1), orvek::core::Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { Math::convolute2D(tiny, Vector(268435456.0f, 1), kernel, 16, 1); }), "Invalid image row of \"4294967296\" bytes.");
 }
 
 TEST(MathTest, BoxBlur) {
@@ -331,10 +332,10 @@ TEST(MathTest, BoxBlur) {
     }
 
     Image small(5);
-    EXPECT_THROW(Math::boxBlur(small, Vector(3, 2), 1, 1, 1), orvek::core::Exception);
-    EXPECT_THROW(Math::boxBlur(small, Vector(5, 1), 1, 1, 0), orvek::core::Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { Math::boxBlur(small, Vector(3, 2), 1, 1, 1); }), "Image buffer of 5 bytes is too small for dimension \"3 2 0 1\".");
+    EXPECT_EQ(testsupport::thrownMessage([&] { Math::boxBlur(small, Vector(5, 1), 1, 1, 0); }), "Invalid channel step \"0\".");
     Image tiny(1);
-    EXPECT_THROW(Math::boxBlur(tiny, Vector(268435456.0f, 1), 1, 16, 1), orvek::core::Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { Math::boxBlur(tiny, Vector(268435456.0f, 1), 1, 16, 1); }), "Invalid image row of \"4294967296\" bytes.");
 
     // A window far wider than the image still divides by its full area.
     for (unsigned int radius : {1000u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {

@@ -4,7 +4,7 @@
 #include "tests/engine/Core/MathsTesting.h"
 
 #include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
+#include "engine/Core/XMLReader.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -170,9 +170,8 @@ TEST(QuaternionTest, RotatesVectors) {
 
 TEST(QuaternionTest, ReadsXMLAttributesWithDefaults) {
     const auto read = [](const std::string& xml) {
-        std::istringstream stream(xml);
         boost::property_tree::ptree tree;
-        boost::property_tree::read_xml(stream, tree);
+        orvek::core::XMLReader::readText(xml, tree);
         return Quaternion(tree.get_child("orientation"));
     };
     const Quaternion empty = read("<orientation/>");

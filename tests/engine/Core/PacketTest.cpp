@@ -3,6 +3,7 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Serializable.h"
+#include "tests/support/LoggerState.h"
 
 #include <boost/unordered_map.hpp>
 #include <boost/uuid/uuid.hpp>
@@ -58,6 +59,7 @@ public:
 
 private:
     static inline int count = 0;
+    testsupport::LoggerState state;  // the flags come back when the watch goes
     std::string marker;
 };
 
@@ -248,6 +250,56 @@ TEST(PacketSized, DecodersZeroExtend) {
     }
 }
 
+namespace {
+
+// A sized decode of every width that cannot be read: into a packet too short
+// for it, and into one that has failed already. Returns what the destination
+// holds afterwards, for each of the two.
+template <typename T>
+std::pair<T, T> failedDecodes(T before, unsigned int size) {
+    std::pair<T, T> after{before, before};
+    Packet shortPacket(bytes({0x01}));
+    shortPacket.decode(after.first, size);
+    EXPECT_FALSE(shortPacket);
+    Packet failed;
+    unsigned int first = 0;
+    failed >> first;
+    EXPECT_FALSE(failed);
+    failed.decode(after.second, size);
+    return after;
+}
+
+template <typename T>
+void expectZeroed(const char* name) {
+    const T before = static_cast<T>(~static_cast<T>(0) ^ static_cast<T>(0x5A));
+    for (unsigned int size : {2u, static_cast<unsigned int>(sizeof(T)), 8u}) {
+        if (size > sizeof(T)) {
+            continue;
+        }
+        const auto [shortRead, afterFailure] = failedDecodes(before, size);
+        EXPECT_EQ(shortRead, T(0)) << name << " size " << size << ", too few bytes";
+        EXPECT_EQ(afterFailure, T(0)) << name << " size " << size << ", packet failed before";
+    }
+}
+
+template <typename T>
+void expectKept(const char* name, T before) {
+    // An empty packet has no byte to read, and a failed one reads none.
+    Packet empty;
+    T value = before;
+    empty.decode(value, 1);
+    EXPECT_FALSE(empty);
+    EXPECT_EQ(value, before) << name << ", empty packet";
+    Packet failed;
+    unsigned int first = 0;
+    failed >> first;
+    value = before;
+    failed.decode(value, 4);
+    EXPECT_EQ(value, before) << name << ", packet failed before";
+}
+
+} // namespace
+
 TEST(PacketSized, FailedDecodeLeavesIntegersZero) {
     Packet packet(bytes({0x01}));
     unsigned int value = 77;
@@ -259,6 +311,20 @@ TEST(PacketSized, FailedDecodeLeavesIntegersZero) {
     bool flag = true;
     packet.decode(flag, 1);
     EXPECT_TRUE(flag);
+}
+
+TEST(PacketSized, FailedDecodeZeroesWideIntegersAndKeepsBytes) {
+    WarningWatch quiet;
+    expectZeroed<short>("short");
+    expectZeroed<unsigned short>("unsigned short");
+    expectZeroed<int>("int");
+    expectZeroed<unsigned int>("unsigned int");
+    expectZeroed<long long>("long long");
+    expectZeroed<unsigned long long>("unsigned long long");
+    expectKept<bool>("bool", true);
+    expectKept<char>("char", 'q');
+    expectKept<signed char>("signed char", static_cast<signed char>(-3));
+    expectKept<unsigned char>("unsigned char", static_cast<unsigned char>(200));
 }
 
 // Failure: logged once, sticky, no byte outside the data.

@@ -1,4 +1,5 @@
 #include "engine/Core/Pipe.h"
+#include "tests/support/Exceptions.h"
 
 #include <string>
 
@@ -59,7 +60,7 @@ TEST(Pipe, ClosedEndsFailTheirStreamsQuietly) {
     // The reader is gone: the write fails instead of ending the program.
     output << std::string(10000, 'x') << std::flush;
     EXPECT_TRUE(output.bad());
-    EXPECT_THROW(pipe.setInheritInputHandle(true), std::exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { pipe.setInheritInputHandle(true); }), "Bad file descriptor");
 
     Pipe other;
     std::istream& input = other.getInputStream();

@@ -22,6 +22,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/ProcessManager.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/LoggerState.h"
 
 namespace {
 
@@ -92,6 +93,8 @@ using testsupport::TemporaryDirectory;
 class ProcessTest : public ::testing::Test {
 protected:
     void SetUp() override { orvek::core::logger.setPrintDebug(false); }
+
+    testsupport::LoggerState loggerState;
 };
 
 TEST_F(ProcessTest, ArgumentsReachTheChildUnchangedAndItsOutputComesThroughThePipe) {

@@ -1,6 +1,7 @@
 #include "engine/Core/CPU.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Profiler.h"
+#include "tests/support/LoggerState.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@ protected:
         logger.setPrintInfo(false);
         logger.logInfo("marker");
     }
+
+    testsupport::LoggerState loggerState;
 
     // A profiler over the given start and end ticks.
     static void profile(const std::string& name, bool alwaysLog, unsigned int start, unsigned int end) {

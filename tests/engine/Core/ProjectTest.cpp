@@ -7,6 +7,7 @@
 
 #include "engine/Core/Exception.h"
 #include "engine/Core/Project.h"
+#include "tests/support/Exceptions.h"
 
 using orvek::core::Project;
 
@@ -98,7 +99,7 @@ TEST_F(ProjectTest, MissingOrUnusableBaseThrowsAndKeepsTheOldOne) {
 
     ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", "", 1);
-    EXPECT_THROW(Project::setUserDataBasePath(), orvek::core::Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { Project::setUserDataBasePath(); }), "Neither XDG_DATA_HOME nor HOME names an absolute folder.");
     EXPECT_EQ(Project::getUserDataBasePath(), root + "/kept/");
 
     // A file standing where a folder must be.

@@ -1,5 +1,6 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/Rand.h"
+#include "tests/support/Exceptions.h"
 
 #include <boost/random/mersenne_twister.hpp>
 #include <boost/random/uniform_int_distribution.hpp>
@@ -138,16 +139,16 @@ TEST(RandTest, EmptyRangesDrawNothing) {
 
 TEST(RandTest, InvalidRangesThrow) {
     Rand rand(1);
-    EXPECT_THROW(rand._get(2, 1), orvek::core::Exception);
-    EXPECT_THROW(rand._get(2u, 1u), orvek::core::Exception);
-    EXPECT_THROW(rand._get(2ul, 1ul), orvek::core::Exception);
-    EXPECT_THROW(rand._get(1.0, 0.5), orvek::core::Exception);
-    EXPECT_THROW(rand._get(1.0f, 0.5f), orvek::core::Exception);
-    EXPECT_THROW(rand._get(0.0, std::numeric_limits<double>::infinity()), orvek::core::Exception);
-    EXPECT_THROW(rand._get(0.0f, std::numeric_limits<float>::quiet_NaN()), orvek::core::Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { rand._get(2, 1); }), "Invalid range from \"2\" to \"1\".");
+    EXPECT_EQ(testsupport::thrownMessage([&] { rand._get(2u, 1u); }), "Invalid range from \"2\" to \"1\".");
+    EXPECT_EQ(testsupport::thrownMessage([&] { rand._get(2ul, 1ul); }), "Invalid range from \"2\" to \"1\".");
+    EXPECT_EQ(testsupport::thrownMessage([&] { rand._get(1.0, 0.5); }), "Invalid range from \"1\" to \"0.5\".");
+    EXPECT_EQ(testsupport::thrownMessage([&] { rand._get(1.0f, 0.5f); }), "Invalid range from \"1\" to \"0.5\".");
+    EXPECT_EQ(testsupport::thrownMessage([&] { rand._get(0.0, std::numeric_limits<double>::infinity()); }), "Invalid range from \"0\" to \"inf\".");
+    EXPECT_EQ(testsupport::thrownMessage([&] { rand._get(0.0f, std::numeric_limits<float>::quiet_NaN()); }), "Invalid range from \"0\" to \"nan\".");
     // unsigned long is 64 bits wide here; the generator's ranges are 32 bits.
     if (sizeof(unsigned long) > 4) {
-        EXPECT_THROW(rand._get(0ul, 0x100000000ul), orvek::core::Exception);
+        EXPECT_EQ(testsupport::thrownMessage([&] { rand._get(0ul, 0x100000000ul); }), "Range from \"0\" to \"4294967296\" exceeds 32 bits.");
         EXPECT_EQ(rand._get(0x100000000ul, 0x1FFFFFFFFul) >> 32, 1ul);
     }
     // Nothing was drawn by the refused calls.

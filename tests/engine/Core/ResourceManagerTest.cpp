@@ -6,6 +6,7 @@
 #include "engine/Core/Resource.h"
 #include "engine/Core/ResourceManager.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -218,7 +219,7 @@ TEST_F(ResourceManagerTest, SetStoresUnderTheResourcesOwnName) {
     manager.set(new CountingResource("Other", ""));
     EXPECT_EQ(manager.size(), 2u);
     EXPECT_EQ(manager.getWorkDone(), 0u);
-    EXPECT_THROW(manager.get("Missing"), Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { manager.get("Missing"); }), "\"Missing\" does not exist.");
 }
 
 TEST_F(ResourceManagerTest, SetFromFileCountsEveryFileItHandled) {
@@ -239,7 +240,7 @@ TEST_F(ResourceManagerTest, SetFromFileCountsEveryFileItHandled) {
     EXPECT_EQ(manager.contains("Declined"), nullptr);
     EXPECT_EQ(manager.getWorkDone(), 2u);
 
-    EXPECT_THROW(manager.setFromFile("Bad", bad), Exception);
+    EXPECT_EQ(testsupport::thrownText<Exception>([&] { manager.setFromFile("Bad", bad); }), "Unreadable resource \"Bad\".");
     EXPECT_EQ(manager.contains("Bad"), nullptr);
     EXPECT_EQ(manager.getWorkDone(), 2u);
 
@@ -404,7 +405,7 @@ TEST_F(ResourceManagerTest, WorkCountsDeclinedFilesAndStopsAtAFailure) {
             write("Failing/Good" + std::to_string(i) + ".xml", "good");
         }
         write("Failing/Bad.xml", "bad");
-        EXPECT_THROW(failing.setFromDirectory(root + "Failing/", threads), Exception);
+        EXPECT_EQ(testsupport::thrownText<Exception>([&] { failing.setFromDirectory(root + "Failing/", threads); }), "Unreadable resource \"Bad\".");
         EXPECT_EQ(failing.getWorkTotal(), 7u);
         EXPECT_LT(failing.getWorkDone(), 7u);
         EXPECT_EQ(failing.size(), failing.getWorkDone());
@@ -478,7 +479,10 @@ TEST_F(ResourceManagerTest, UnreadableSubfolderIsThrownBeforeAnythingLoads) {
     write("Locked/B.xml", "b");
     fs::permissions(root + "Locked/Inner", fs::perms::none);
     for (unsigned int threads : {1u, 4u}) {
-        EXPECT_THROW(manager.setFromDirectory(root + "Locked/", threads), fs::filesystem_error);
+        const std::string text =
+            testsupport::thrownText<fs::filesystem_error>([&] { manager.setFromDirectory(root + "Locked/", threads); });
+        EXPECT_NE(text.find(root + "Locked/Inner"), std::string::npos) << text;
+        EXPECT_NE(text.find("Permission denied"), std::string::npos) << text;
     }
     fs::permissions(root + "Locked/Inner", fs::perms::owner_all);
     EXPECT_EQ(factory.calls, 0);
@@ -542,7 +546,9 @@ TEST_F(ResourceManagerTest, ReloadOfAVanishedFileThrowsAndIsRetried) {
     manager.setFromFile("A", a);
     const std::string kept = a + ".kept";
     fs::rename(a, kept);
-    EXPECT_THROW(manager.reload(true), fs::filesystem_error);
+    const std::string text = testsupport::thrownText<fs::filesystem_error>([&] { manager.reload(true); });
+    EXPECT_NE(text.find(a), std::string::npos) << text;
+    EXPECT_NE(text.find("No such file or directory"), std::string::npos) << text;
     fs::rename(kept, a);
     touchLater(a, "a2");
     EXPECT_EQ(manager.reload(true), 1u);
@@ -645,7 +651,7 @@ TEST_F(ResourceManagerTest, EngineFactoriesBuildFromTheirArguments) {
     delete resource;
 
     // The constructor's exception passes through; nothing stays allocated.
-    EXPECT_THROW(generic.createFromFile("Bad", write("Bad.xml", "bad")), Exception);
+    EXPECT_EQ(testsupport::thrownText<Exception>([&] { generic.createFromFile("Bad", write("Bad.xml", "bad")); }), "Unreadable resource \"Bad\".");
 
     LanguageManager languages("language");
     languages.set("Units/Scout", "Scout unit");
@@ -655,7 +661,7 @@ TEST_F(ResourceManagerTest, EngineFactoriesBuildFromTheirArguments) {
     write("Units/Scout.xml", "");
     write("Units/Tank.xml", "");
     // A missing text throws from the constructor and ends the load.
-    EXPECT_THROW(manager.setFromDirectory(root + "Units/", 1), Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { manager.setFromDirectory(root + "Units/", 1); }), "\"Units/Tank\" does not exist.");
     languages.set("Units/Tank", "Tank unit");
     manager.setFromDirectory(root + "Units/", 2);
     ASSERT_NE(manager.contains("Scout"), nullptr);

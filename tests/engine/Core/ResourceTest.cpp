@@ -1,6 +1,7 @@
 #include "engine/Core/Component.h"
 #include "engine/Core/Entity.h"
 #include "engine/Core/Resource.h"
+#include "tests/support/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,10 @@ TEST(Resource, DiskAndEmptyPaths) {
     EXPECT_EQ(onDisk.getPath(), path);
     std::remove(path);
 
-    EXPECT_THROW(Resource("missing", std::string(path) + ".missing"), std::filesystem::filesystem_error);
+    const std::string missing = std::string(path) + ".missing";
+    const std::string text = testsupport::thrownText<std::filesystem::filesystem_error>([&] { Resource("missing", missing); });
+    EXPECT_NE(text.find(missing), std::string::npos) << text;
+    EXPECT_NE(text.find("No such file or directory"), std::string::npos) << text;
 }
 
 } // namespace

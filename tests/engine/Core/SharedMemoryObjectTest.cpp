@@ -13,6 +13,7 @@
 
 #include "engine/Core/Process.h"
 #include "tests/engine/Core/programs/SharedRecord.h"
+#include "tests/support/Exceptions.h"
 
 namespace {
 
@@ -46,10 +47,26 @@ protected:
     std::string name;
 };
 
+namespace {
+
+// The error code of the interprocess exception the action throws; -1 when it
+// throws none.
+template <typename Action>
+int errorOf(Action&& action) {
+    try {
+        action();
+    } catch (const boost::interprocess::interprocess_exception& e) {
+        return static_cast<int>(e.get_error_code());
+    }
+    return -1;
+}
+
+} // namespace
+
 TEST_F(SharedMemoryObjectTest, TheFirstUserCreatesADefaultRecordThatOnlyItsOwnerMayOpen) {
     Memory memory(name);
     EXPECT_EQ(memory.getName(), name);
-    EXPECT_THROW(memory.open(), interprocess_exception);
+    EXPECT_EQ(errorOf([&] { memory.open(); }), boost::interprocess::not_found_error);
     memory.create();
     ASSERT_NE(memory.getObject(), nullptr);
     EXPECT_EQ(memory.getObject()->fromParent, 0);
@@ -62,7 +79,7 @@ TEST_F(SharedMemoryObjectTest, TheFirstUserCreatesADefaultRecordThatOnlyItsOwner
 
     // A second creator finds the name taken and opens instead.
     Memory late(name);
-    EXPECT_THROW(late.create(), interprocess_exception);
+    EXPECT_EQ(errorOf([&] { late.create(); }), boost::interprocess::already_exists_error);
     late.open();
     memory.getObject()->fromParent = 12;
     EXPECT_EQ(late.getObject()->fromParent, 12);
@@ -96,7 +113,7 @@ TEST_F(SharedMemoryObjectTest, TheRecordOutlivesItsUsersUntilRemovedByName) {
 
     ASSERT_TRUE(boost::interprocess::shared_memory_object::remove(name.c_str()));
     Memory memory(name);
-    EXPECT_THROW(memory.open(), interprocess_exception);
+    EXPECT_EQ(errorOf([&] { memory.open(); }), boost::interprocess::not_found_error);
     runHelper("open", 1, exitStatus);
     EXPECT_EQ(exitStatus, 1);
     memory.create();
@@ -111,7 +128,7 @@ TEST_F(SharedMemoryObjectTest, AFailedOpenKeepsTheEarlierMapping) {
     SharedRecord* record = memory.getObject();
     record->fromParent = 3;
     boost::interprocess::shared_memory_object::remove(name.c_str());
-    EXPECT_THROW(memory.open(), interprocess_exception);
+    EXPECT_EQ(errorOf([&] { memory.open(); }), boost::interprocess::not_found_error);
     EXPECT_EQ(memory.getObject(), record);
     EXPECT_EQ(memory.getObject()->fromParent, 3);
 }
@@ -122,7 +139,8 @@ TEST_F(SharedMemoryObjectTest, AnObjectTooSmallForTheRecordIsRefused) {
     ASSERT_EQ(::ftruncate(handle, 4), 0);
     ::close(handle);
     Memory memory(name);
-    EXPECT_THROW(memory.open(), interprocess_exception);
+    EXPECT_EQ(testsupport::thrownText<interprocess_exception>([&] { memory.open(); }),
+              "Shared memory object is smaller than its record.");
     EXPECT_EQ(memory.getObject(), nullptr);
 }
 

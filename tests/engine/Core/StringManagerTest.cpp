@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <locale.h>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,7 +18,10 @@
 #include "engine/Core/RegEx.h"
 #include "engine/Core/StringManager.h"
 #include "engine/Core/Validator.h"
+#include "engine/Core/XMLReader.h"
+#include "tests/support/LoggerState.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Exceptions.h"
 
 using orvek::core::ConfigManager;
 using orvek::core::Exception;
@@ -25,6 +29,7 @@ using orvek::core::LanguageManager;
 using orvek::core::RegEx;
 using orvek::core::StringManager;
 using orvek::core::Validator;
+using orvek::core::XMLReader;
 using orvek::core::logger;
 
 namespace {
@@ -38,12 +43,13 @@ protected:
         char pattern[] = "/tmp/StringManagerTest.XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         root = pattern;
+        loggerState.emplace();
         logger.setPrintTimeStamps(false);
         logger.setPrintWarnings(false);
         logger.setLogFile(root + "/test.log", std::ios_base::out);
     }
     void TearDown() override {
-        logger.setLogFile("", std::ios_base::out);
+        loggerState.reset();
         std::filesystem::remove_all(root);
     }
 
@@ -85,6 +91,7 @@ protected:
     }
 
     std::string root;
+    std::optional<testsupport::LoggerState> loggerState;
 };
 
 std::string lookup(const StringManager& table, const std::string& name) {
@@ -199,6 +206,88 @@ TEST_F(StringTableTest, WrittenValuesAreEscapedAndReadBackExactly) {
     EXPECT_EQ(lookup(back, "Blanks"), "   ");
 }
 
+// Every value a validator accepts can be written and read back, so a value
+// accepted today never stops the next start.
+TEST_F(StringTableTest, AcceptedValuesSurviveTheRoundTripAndNulIsRefused) {
+    using namespace std::string_literals;
+    Validator validator;
+    validator.set("Any", boost::regex());
+    validator.set("Text", boost::regex(".*"));
+    validator.set("Bytes", boost::regex());
+    // A character reference is the one way a NUL gets into a value read from a file.
+    const std::string file = write("Tarsune.xml",
+        "<config><entry name=\"Any\" value=\"a&#0;b\"/><entry name=\"Text\" value=\"&#x0;\"/>"
+        "<entry name=\"Any\" value=\"second\"/></config>");
+    ConfigManager config("config");
+    config.setValidator(&validator);
+    config.setFile(file);
+    config.readFromFile();
+    EXPECT_EQ(lookup(config, "Any"), "second");
+    EXPECT_EQ(lookup(config, "Text"), "(missing)");
+    EXPECT_EQ(warnings(), (std::vector<std::string>{"Any \"a\0b\" is invalid."s, "Text \"\0\" is invalid."s}));
+
+    // Every other byte, in one value and each alone between letters, reads back as written.
+    std::string bytes;
+    for (int c = 1; c < 256; ++c) {
+        bytes += static_cast<char>(c);
+        const std::string name = "Byte" + std::to_string(c);
+        validator.set(name, boost::regex());
+        config.set(name, "a"s + static_cast<char>(c) + "b");
+    }
+    config.set("Any", "first");
+    config.set("Bytes", bytes);
+    config.set("Text", " \t\r\n ");
+    config.writeToFile();
+    ConfigManager back("config");
+    back.setValidator(&validator);
+    back.setFile(file);
+    back.readFromFile();
+    for (const std::string& name : validator.getNames()) {
+        EXPECT_EQ(lookup(back, name), config.get(name)) << name;
+    }
+    const std::string good = read(file);
+
+    // A NUL set by code is refused by the writer, naming the setting; the file stays as it was.
+    config.set("Any", "a\0b"s);
+    try {
+        config.writeToFile();
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("the value of Any holds a NUL character."), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(read(file), good);
+    EXPECT_TRUE(otherEntries({"Tarsune.xml"}).empty());
+    EXPECT_EQ(warnings().size(), 2u);
+}
+
+// With a name prefix the table stores and looks up prefixed names, while the
+// validator judges, and the warning shows, the bare name of the file.
+TEST_F(StringTableTest, ValidatorSeesTheBareNameOfAPrefixedFile) {
+    const std::string file = write("Units.xml",
+        "<language>"
+        "<entry name=\"Name\" value=\"2\"/>"     // rejected by the bare name's pattern
+        "<entry name=\"Name\" value=\"1\"/>"     // accepted: the first rejected one left room
+        "<entry name=\"Other\" value=\"x\"/>"    // only the prefixed name has a pattern
+        "<entry name=\"Kept\" value=\"new\"/>"   // already held under the prefixed name
+        "<entry name=\"Units/Name\" value=\"1\"/>"
+        "</language>");
+    Validator validator;
+    validator.set("Name", RegEx::BOOL);
+    validator.set("Units/Other", boost::regex());
+    validator.set("Units/Units/Name", boost::regex());
+    LanguageManager table("language");
+    table.set("Units/Kept", "old");
+    table.setFromFile(file, &validator, true);
+
+    EXPECT_EQ(lookup(table, "Units/Name"), "1");
+    EXPECT_EQ(lookup(table, "Name"), "(missing)");
+    EXPECT_EQ(lookup(table, "Units/Other"), "(missing)");
+    EXPECT_EQ(lookup(table, "Units/Kept"), "old");
+    EXPECT_EQ(lookup(table, "Units/Units/Name"), "(missing)");
+    EXPECT_EQ(warnings(), (std::vector<std::string>{"Name \"2\" is invalid.", "Other \"x\" is invalid.",
+                                                    "Units/Name \"1\" is invalid."}));
+}
+
 TEST_F(StringTableTest, AnEmptyValidatorWritesTheRootAlone) {
     StringManager table("language");
     table.set("Name", "value");
@@ -228,19 +317,22 @@ TEST_F(StringTableTest, BadFilesThrowAndKeepWhatWasReadBefore) {
         const char* label;
         std::string text;
         std::vector<std::string> stored;
+        std::string message;  // after the file's path when it starts with ':'
     };
     const std::vector<Case> cases = {
-        {"wrong root", "<config><entry name=\"A\" value=\"1\"/></config>", {}},
-        {"not well-formed", "<language><entry name=\"A\" value=\"1\"/>", {}},
+        {"wrong root", "<config><entry name=\"A\" value=\"1\"/></config>", {}, "No such node (language)"},
+        {"not well-formed", "<language><entry name=\"A\" value=\"1\"/>", {}, ": line 1: unexpected end of data"},
         {"no value", "<language><entry name=\"A\" value=\"1\"/><entry name=\"B\"/><entry name=\"C\" value=\"3\"/></language>",
-         {"A"}},
-        {"no name", "<language><entry name=\"A\" value=\"1\"/><entry value=\"2\"/></language>", {"A"}},
-        {"empty", "", {}},
+         {"A"}, "No such node (<xmlattr>.value)"},
+        {"no name", "<language><entry name=\"A\" value=\"1\"/><entry value=\"2\"/></language>", {"A"},
+         "No such node (<xmlattr>.name)"},
+        {"empty", "", {}, "No such node (language)"},
     };
     for (const Case& c : cases) {
         LanguageManager table("language");
         const std::string file = write("bad.xml", c.text);
-        EXPECT_THROW(table.setFromFile(file, nullptr, false), Exception) << c.label;
+        const std::string expected = c.message.starts_with(":") ? file + c.message : c.message;
+        EXPECT_EQ(testsupport::thrownMessage([&] { table.setFromFile(file, nullptr, false); }), expected) << c.label;
         for (const char* name : {"A", "B", "C"}) {
             const bool expected = std::find(c.stored.begin(), c.stored.end(), name) != c.stored.end();
             EXPECT_EQ(table.contains(name) != nullptr, expected) << c.label << " " << name;
@@ -251,7 +343,85 @@ TEST_F(StringTableTest, BadFilesThrowAndKeepWhatWasReadBefore) {
     std::filesystem::create_directories(root + "/folder.xml");
     ConfigManager config("config");
     config.setFile(root + "/folder.xml");
-    EXPECT_THROW(config.readFromFile(), Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { config.readFromFile(); }),
+              root + "/folder.xml: cannot read file: Is a directory");
+}
+
+// Settings and language files come from users and peers: one nested too deep
+// for the parser's recursion, or too large, is refused before it is parsed,
+// with an error naming the file, and the table keeps what it held.
+TEST_F(StringTableTest, HostileFilesAreRefusedAndTheTableKeepsItsEntries) {
+    const auto nested = [](const std::string& root, std::size_t depth) {
+        std::string text = "<" + root + "><entry name=\"B\" value=\"2\"/>";
+        for (std::size_t i = 0; i < depth; ++i) {
+            text += "<x>";
+        }
+        for (std::size_t i = 0; i < depth; ++i) {
+            text += "</x>";
+        }
+        return text + "</" + root + ">";
+    };
+    const auto huge = [&](const std::string& name, const std::string& root) {
+        const std::string path = write(name, "<" + root + "><entry name=\"B\" value=\"2\"/></" + root + ">");
+        std::filesystem::resize_file(path, XMLReader::MAX_SIZE + 1);  // sparse: nothing is really written
+        return path;
+    };
+    struct Case {
+        const char* label;
+        std::string path;
+        std::string message;
+    };
+    const std::string deepSettings = write("Deep/Tarsune.xml", nested("config", 100000));
+    const std::string hugeSettings = huge("Huge/Tarsune.xml", "config");
+    const Case settings[] = {
+        {"deep", deepSettings, deepSettings + ": elements are nested deeper than 256 levels."},
+        {"just too deep", write("Edge/Tarsune.xml", nested("config", XMLReader::MAX_DEPTH)),
+         "Edge/Tarsune.xml: elements are nested deeper than 256 levels."},
+        {"huge", hugeSettings, hugeSettings + ": the document is larger than 67108864 bytes."},
+    };
+    Validator validator;
+    validator.set("A", boost::regex());
+    validator.set("B", boost::regex());
+    for (const Case& c : settings) {
+        ConfigManager config("config");
+        config.setValidator(&validator);
+        config.set("A", "1");
+        config.setFile(c.path);
+        try {
+            config.readFromFile();
+            ADD_FAILURE() << c.label << ": no exception";
+        } catch (const Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.label << ": " << e.what();
+        }
+        EXPECT_EQ(lookup(config, "A"), "1") << c.label;
+        EXPECT_EQ(lookup(config, "B"), "(missing)") << c.label;
+    }
+    // One level less than the deepest refused: the root and one element more are within the limit.
+    ConfigManager config("config");
+    config.setFile(write("Fits/Tarsune.xml", nested("config", XMLReader::MAX_DEPTH - 1)));
+    config.readFromFile();
+    EXPECT_EQ(lookup(config, "B"), "2");
+
+    // A language folder: the tables read before stay whole.
+    write("English/GUI.xml", "<language><entry name=\"Quit\" value=\"Quit\"/></language>");
+    const std::string deepLanguage = write("Broken/Deep/Units.xml", nested("language", 5000));
+    const std::string hugeLanguage = huge("Huge/Language/Units.xml", "language");
+    const Case folders[] = {
+        {"deep", root + "/Broken/", deepLanguage + ": elements are nested deeper than 256 levels."},
+        {"huge", root + "/Huge/Language/", hugeLanguage + ": the document is larger than"},
+    };
+    for (const Case& c : folders) {
+        LanguageManager language("language");
+        language.setFromDirectory(root + "/English/");
+        try {
+            language.setFromDirectory(c.path);
+            ADD_FAILURE() << c.label << ": no exception";
+        } catch (const Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.label << ": " << e.what();
+        }
+        EXPECT_EQ(lookup(language, "GUI/Quit"), "Quit") << c.label;
+        EXPECT_EQ(lookup(language, "Units/B"), "(missing)") << c.label;
+    }
 }
 
 TEST_F(StringTableTest, WritingFailuresLeaveTheOldFileWhole) {
@@ -293,7 +463,7 @@ TEST_F(StringTableTest, WritingFailuresLeaveTheOldFileWhole) {
     // over it, and the temporary file goes away again.
     std::filesystem::create_directories(root + "/folder.xml/inside");
     config.setFile(root + "/folder.xml");
-    EXPECT_THROW(config.writeToFile(), Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { config.writeToFile(); }), "Could not replace \"" + root + "/folder.xml\": Is a directory");
     EXPECT_TRUE(std::filesystem::is_directory(root + "/folder.xml/inside"));
     EXPECT_TRUE(otherEntries({"Tarsune.xml", "folder.xml"}).empty());
 
@@ -303,7 +473,7 @@ TEST_F(StringTableTest, WritingFailuresLeaveTheOldFileWhole) {
         const std::string locked = write("locked/Tarsune.xml", "old contents");
         ::chmod((root + "/locked").c_str(), 0500);
         config.setFile(locked);
-        EXPECT_THROW(config.writeToFile(), Exception);
+        EXPECT_EQ(testsupport::thrownMessage([&] { config.writeToFile(); }), "Could not write \"" + locked + "\": Permission denied");
         ::chmod((root + "/locked").c_str(), 0700);
         EXPECT_EQ(read(locked), "old contents");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + "/locked"),
@@ -356,9 +526,9 @@ TEST_F(StringTableTest, TypedValues) {
     } catch (const Exception& e) {
         EXPECT_NE(std::string(e.what()).find("\"Nope\" does not exist."), std::string::npos) << e.what();
     }
-    EXPECT_THROW(table.getInt("Literal"), Exception);
-    EXPECT_THROW(table.getBool("Negative"), Exception);
-    EXPECT_THROW(table.getFloat("Literal"), Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { table.getInt("Literal"); }), "other");
+    EXPECT_EQ(testsupport::thrownMessage([&] { table.getBool("Negative"); }), "-42");
+    EXPECT_EQ(testsupport::thrownMessage([&] { table.getFloat("Literal"); }), "other");
 }
 
 TEST_F(StringTableTest, NumbersUseThePointWhateverTheProgramLocale) {
@@ -405,8 +575,8 @@ TEST_F(StringTableTest, MemoryDocumentsSkipCommentsAndKeepTheFirstValue) {
     EXPECT_TRUE(warnings().empty());
 
     const std::string broken = "<language><entry name=\"C\" value=\"1\"/>";
-    EXPECT_THROW(table.setFromMemory(broken.data(), broken.size()), Exception);
-    EXPECT_THROW(table.setFromMemory(nullptr, 0), Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { table.setFromMemory(broken.data(), broken.size()); }), "XML text: line 1: unexpected end of data");
+    EXPECT_EQ(testsupport::thrownMessage([&] { table.setFromMemory(nullptr, 0); }), "No such node (language)");
 }
 
 TEST_F(StringTableTest, LanguageTreeReadsChosenLanguageFirstThenEnglish) {
@@ -453,5 +623,5 @@ TEST_F(StringTableTest, LanguageTreeReadsChosenLanguageFirstThenEnglish) {
 
     // A settings file in the tree is not a language file.
     write("Data/Core/Languages/Broken/Config.xml", "<config><entry name=\"A\" value=\"1\"/></config>");
-    EXPECT_THROW(language.setFromDirectory(data + "Core/Languages/Broken/"), Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { language.setFromDirectory(data + "Core/Languages/Broken/"); }), "No such node (language)");
 }

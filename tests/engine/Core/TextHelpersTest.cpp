@@ -4,6 +4,7 @@
 #include "engine/Core/IdentifierManager.h"
 #include "engine/Core/Progressable.h"
 #include "engine/Core/StringTokenizer.h"
+#include "tests/support/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,47 @@ TEST(StringTokenizer, TokensAndCounts) {
     }
 }
 
+// A delimiter that overlaps itself: occurrences are taken from the left and
+// never share characters, in counting as in splitting.
+TEST(StringTokenizer, SelfOverlappingDelimiter) {
+    const struct {
+        const char* text;
+        const char* delimiter;
+        int count;
+        std::vector<std::string> tokens;
+    } cases[] = {
+        {"1aaa2", "aa", 2, {"1", "a2"}},
+        {"1aaaa2", "aa", 3, {"1", "", "2"}},
+        {"1aaaaa2", "aa", 3, {"1", "", "a2"}},
+        {"xabababy", "aba", 2, {"x", "baby"}},
+        {"xababay", "aba", 2, {"x", "bay"}},
+        {"aaab", "aa", 1, {"ab"}},    // one leading delimiter goes
+        {"baaa", "aa", 1, {"ba"}},    // the last occurrence ends the text and goes
+        {"aaa", "aa", 1, {"a"}},
+        {"aaaa", "aa", 0, {}},
+        {"aaaaa", "aa", 1, {"a"}},
+    };
+    for (const auto& c : cases) {
+        StringTokenizer tokenizer(c.text, c.delimiter);
+        EXPECT_EQ(tokenizer.countTokens(), c.count) << c.text;
+        std::vector<std::string> tokens;
+        while (tokenizer.hasMoreTokens()) {
+            tokens.push_back(tokenizer.nextToken());
+        }
+        EXPECT_EQ(tokens, c.tokens) << c.text;
+    }
+    // The filter resumes where it erased, so what the erasing joins is seen again.
+    const struct {
+        const char* token;
+        const char* filter;
+        const char* filtered;
+    } filters[] = {{"aaab", "aa", "ab"}, {"aaaab", "aa", "b"}, {"xaaax", "aa", "xax"}, {"ababab", "aba", "bab"}};
+    for (const auto& f : filters) {
+        StringTokenizer tokenizer(f.token, ";");
+        EXPECT_EQ(tokenizer.filterNextToken(f.filter), f.filtered) << f.token;
+    }
+}
+
 TEST(StringTokenizer, TypedAndFilteredTokens) {
     StringTokenizer sizes("1920x1080", "x");
     EXPECT_EQ(sizes.nextIntToken(), 1920);
@@ -73,7 +115,7 @@ TEST(StringTokenizer, TypedAndFilteredTokens) {
     EXPECT_FALSE(sizes.hasMoreTokens());
     EXPECT_EQ(sizes.nextIntToken(), 0);
     EXPECT_EQ(sizes.nextDoubleToken(), 0.0f);
-    EXPECT_THROW(sizes.nextBoolToken(), Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { sizes.nextBoolToken(); }), "");
 
     StringTokenizer other("x:y", ",");
     EXPECT_EQ(other.nextToken(":"), "x");
@@ -83,7 +125,7 @@ TEST(StringTokenizer, TypedAndFilteredTokens) {
 
     StringTokenizer typed("0.1;zz;1;a--b--c", ";");
     EXPECT_EQ(typed.nextDoubleToken(), 0.1f);
-    EXPECT_THROW(typed.nextIntToken(), Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { typed.nextIntToken(); }), "zz");
     EXPECT_TRUE(typed.nextBoolToken()); // the bad token was consumed
     EXPECT_EQ(typed.filterNextToken("--"), "abc");
 }
@@ -106,7 +148,7 @@ TEST(IdentifierManager, ReusesTheLatestReleasedFirst) {
 
     IdentifierManager text;
     text.releaseIDString("7");
-    EXPECT_THROW(text.releaseIDString("x"), Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { text.releaseIDString("x"); }), "x");
     EXPECT_EQ(text.generateID(), 7u);
     EXPECT_EQ(text.generateID(), 1u);
 }

@@ -7,8 +7,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -100,9 +103,27 @@ TEST(ThreadPool, NoWorkersDestroysQueuedJobsUnrun) {
     EXPECT_EQ(token.use_count(), 1);
 }
 
-TEST(ThreadPool, IdlePoolEndsAtOnce) {
+// Idle workers wait for work rather than end, and an idle pool is destroyed
+// without waiting for anything.
+TEST(ThreadPool, IdlePoolWaitsForWorkAndEndsAtOnce) {
+    using Clock = std::chrono::steady_clock;
+    for (const unsigned int workers : {1u, 4u}) {
+        std::optional<ThreadPool> pool(std::in_place, workers);
+        // Long enough for workers that found the queue empty to have ended.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::promise<std::thread::id> ran;
+        std::future<std::thread::id> worker = ran.get_future();
+        boost::asio::post(pool->service, [&ran] { ran.set_value(std::this_thread::get_id()); });
+        ASSERT_EQ(worker.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+            << workers << " idle workers ran no job posted later";
+        EXPECT_NE(worker.get(), std::this_thread::get_id());
+        const auto start = Clock::now();
+        pool.reset();
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(2)) << workers << " workers";
+    }
+    const auto start = Clock::now();
     for (int i = 0; i < 20; ++i) {
         ThreadPool pool(4);
     }
-    SUCCEED();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << "twenty idle pools";
 }

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -98,6 +99,45 @@ TEST(RegExTest, PatternTexts) {
     EXPECT_EQ(RegEx::EMAIL.str().size(), 133u);
     EXPECT_EQ(RegEx::FILENAME.str(), "[^/?*:;{}\\\\]+");
     EXPECT_EQ(RegEx::FLOAT.str(), RegEx::DOUBLE.str());
+}
+
+// The decimal pattern of old, whose two digit runs could share the digits of a
+// text without a point: every way of splitting a run was tried before a text
+// failed, so a long one took quadratic time or made the matcher give up.
+TEST(RegExTest, DecimalPatternAcceptsWhatTheAmbiguousOneDid) {
+    const boost::regex ambiguous(R"([+-]?[\d]*[\.]?[\d]*)");
+    // Every text of up to six characters over signs, digits, points, a letter and a blank.
+    const std::string alphabet = "+-7.e ";
+    std::vector<std::string> texts = {""};
+    for (std::size_t begin = 0, length = 1; length <= 6; ++length) {
+        const std::size_t end = texts.size();
+        for (std::size_t i = begin; i < end; ++i) {
+            for (char c : alphabet) {
+                texts.push_back(texts[i] + c);
+            }
+        }
+        begin = end;
+    }
+    std::size_t accepted = 0;
+    for (const std::string& text : texts) {
+        const bool expected = boost::regex_match(text, ambiguous);
+        ASSERT_EQ(RegEx::match(text, RegEx::DOUBLE), expected) << '"' << text << '"';
+        ASSERT_EQ(RegEx::match(text, RegEx::FLOAT), expected) << '"' << text << '"';
+        accepted += expected ? 1 : 0;
+    }
+    EXPECT_GT(accepted, 50u) << "the table holds accepted texts too";
+}
+
+TEST(RegExTest, DecimalPatternRejectsLongTextsInLinearTime) {
+    const std::string digits(200000, '7');
+    const std::string texts[] = {digits + "x", "-" + digits + "." + digits + "x", digits + ".." + digits};
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::string& text : texts) {
+        EXPECT_FALSE(RegEx::match(text, RegEx::DOUBLE));
+    }
+    EXPECT_TRUE(RegEx::match("+" + digits + "." + digits, RegEx::DOUBLE));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(elapsed, std::chrono::seconds(2));
 }
 
 TEST(RegExTest, ReplaceCopiesTextBetweenMatches) {

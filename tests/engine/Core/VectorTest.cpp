@@ -3,7 +3,7 @@
 
 #include <boost/functional/hash.hpp>
 #include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
+#include "engine/Core/XMLReader.h"
 #include <gtest/gtest.h>
 
 #include <set>
@@ -23,9 +23,8 @@ void expectVector(const Vector& actual, float x, float y, float z, float w) {
 }
 
 boost::property_tree::ptree element(const std::string& xml) {
-    std::istringstream stream(xml);
     boost::property_tree::ptree tree;
-    boost::property_tree::read_xml(stream, tree);
+    orvek::core::XMLReader::readText(xml, tree);
     return tree.get_child("vector");
 }
 

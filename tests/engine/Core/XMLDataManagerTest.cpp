@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
-#include <boost/property_tree/xml_parser.hpp>
+#include <boost/property_tree/ptree.hpp>
+
+#include "engine/Core/XMLReader.h"
 
 #include "engine/Core/Exception.h"
+#include "tests/support/Exceptions.h"
 
 namespace {
 
@@ -46,9 +49,8 @@ public:
 };
 
 ptree element(const std::string& xml, const std::string& path) {
-    std::istringstream stream(xml);
     ptree tree;
-    boost::property_tree::read_xml(stream, tree);
+    orvek::core::XMLReader::readText(xml, tree);
     return tree.get_child(path);
 }
 
@@ -94,7 +96,7 @@ TEST_F(XMLDataManagerTest, FailingThirdChildKeepsTheFirstTwo) {
                                "<a name=\"four\"/>"
                                "</s>",
                                "s");
-    EXPECT_THROW(parts.load(tree), orvek::core::Exception);
+    EXPECT_EQ(testsupport::thrownText<orvek::core::Exception>([&] { parts.load(tree); }), "Invalid tag: \"bad\".");
     EXPECT_NE(parts.contains("one"), nullptr);
     EXPECT_NE(parts.contains("two"), nullptr);
     EXPECT_EQ(parts.contains("three"), nullptr);

@@ -83,3 +83,16 @@ TEST(XMLReader, MissingFileNamesThePath) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/tarsune.xml: cannot open file"), std::string::npos) << e.what();
     }
 }
+
+TEST(XMLReader, FolderIsNamedAsAFolder) {
+    const std::string folder = ::testing::TempDir();
+    boost::property_tree::ptree tree;
+    tree.put("kept", 1);
+    try {
+        XMLReader::readFile(folder, tree);
+        ADD_FAILURE() << "a folder was read";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(std::string(e.what()).ends_with(": Error: " + folder + ": cannot read file: Is a directory")) << e.what();
+    }
+    EXPECT_EQ(tree.get<int>("kept"), 1);
+}

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Core/Project.h"
+#include "tests/support/LoggerState.h"
 #include "tests/support/TestFiles.h"
 
 namespace tarsune::testing {
@@ -66,6 +67,9 @@ protected:
         }
         return lines;
     }
+
+    // The tests log to files of their own; the logger is as it was after each.
+    testsupport::LoggerState loggerState;
 
     inline static std::unique_ptr<testsupport::TemporaryHome> home;
     inline static std::filesystem::path root;

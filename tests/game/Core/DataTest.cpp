@@ -21,6 +21,8 @@
 #include "engine/Core/ResourceFactory.h"
 #include "engine/Core/ResourceManager.h"
 #include "tests/game/Core/DataFolderTesting.h"
+#include "tests/support/Wait.h"
+#include "tests/support/Exceptions.h"
 
 namespace {
 
@@ -130,11 +132,9 @@ protected:
         return paths;
     }
 
-    // Polls, without any time limit of its own.
-    static void waitForCompletion(const Data& loader) {
-        while (!loader.isLoadingComplete()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+    // Waits a bounded time; false when loading never completed.
+    static bool waitForCompletion(const Data& loader) {
+        return testsupport::waitUntil([&] { return loader.isLoadingComplete(); });
     }
 
 };
@@ -215,12 +215,12 @@ TEST_F(DataTest, ThreadPublishesEachManagerAndCompletesAfterTheLastFolder) {
     EXPECT_FALSE(loader.isLoadingComplete());
 
     loader.loadThreaded(Data::DIRECTORY);
-    waitForCompletion(loader);
+    ASSERT_TRUE(waitForCompletion(loader)) << "loading never completed";
     EXPECT_EQ(loader.getLoadingManager(), nullptr);
-    EXPECT_THROW(loader.loadThreaded(Data::DIRECTORY), orvek::core::Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { loader.loadThreaded(Data::DIRECTORY); }), "The loading thread has already been started.");
     loader.stopLoading();
     // Also once the thread has been joined, the loader never starts again.
-    EXPECT_THROW(loader.loadThreaded(Data::DIRECTORY), orvek::core::Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { loader.loadThreaded(Data::DIRECTORY); }), "The loading thread has already been started.");
 
     EXPECT_NE(loader.bodyThread, std::this_thread::get_id());
     const std::vector<Build> first = loader.factories[0].getBuilds();
@@ -263,14 +263,16 @@ TEST_F(DataTest, DestroyingTheLoaderWhileLoadingStopsAndWaitsForTheThread) {
     std::atomic<bool> release(false);
     loader->factories[0].beforeBuild = [&] {
         building.store(true);
-        while (!release.load()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        // Bounded, so that a test that fails before the release still ends.
+        testsupport::waitUntil([&] { return release.load(); });
     };
     CountingFactory& secondFactory = loader->factories[1];
     loader->loadThreaded(Data::DIRECTORY);
-    while (!building.load()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!testsupport::waitUntil([&] { return building.load(); })) {
+        ADD_FAILURE() << "the first folder never started to load";
+        release.store(true);
+        delete loader;
+        return;
     }
 
     std::atomic<bool> destroyed(false);
@@ -280,9 +282,7 @@ TEST_F(DataTest, DestroyingTheLoaderWhileLoadingStopsAndWaitsForTheThread) {
     });
     // The destructor has asked for the stop and now waits for the thread,
     // which is still building its first file.
-    while (!loader->isStopRequested()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    EXPECT_TRUE(testsupport::waitUntil([&] { return loader->isStopRequested(); })) << "no stop was asked for";
     EXPECT_FALSE(destroyed.load());
     EXPECT_TRUE(secondFactory.getBuilds().empty());
     release.store(true);

@@ -14,6 +14,8 @@
 #include "engine/Core/Validator.h"
 #include "game/Core/DefaultConfig.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/LoggerState.h"
+#include "tests/support/Exceptions.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ protected:
     }
 
     void TearDown() override { logger.setLogFile("", std::ios_base::out); }
+
+    testsupport::LoggerState loggerState;
 
     void setRegistryLanguage(const std::string& value) {
         const std::filesystem::path key =
@@ -199,7 +203,7 @@ TEST_F(DefaultConfigTest, RegistryKeyThatCannotBeCreatedIsAWarningNamingItsFile)
 TEST(DefaultConfigValidatorTest, ValidationPassNeedsAValidator) {
     orvek::core::ConfigManager config("config");
     DefaultConfig table(config);
-    EXPECT_THROW(table.setValidation(), orvek::core::Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { table.setValidation(); }), "Validator not set.");
 }
 
 TEST(DefaultConfigUsableTest, UsabilityChecks) {

@@ -29,6 +29,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Process.h"
 #include "tests/game/Core/ProcessTableTesting.h"
+#include "tests/support/LoggerState.h"
 
 using orvek::core::Process;
 using tarsune::core::ProcessControl;
@@ -271,6 +272,7 @@ TEST_F(ProcessControlTest, RemoveClientFromWithinAnOperationOfTheSameThreadDoesN
 // Another thread that keeps the table (stopped by the crash, say) must not keep
 // the crash path from ending either.
 TEST_F(ProcessControlTest, RemoveClientDoesNotWaitForeverForAnotherThread) {
+    testsupport::LoggerState loggerState;
     const ProcessControl table;
     ASSERT_TRUE(table.addClient(4848));
     ASSERT_TRUE(table.addServer(endedProcessID(), 9));

@@ -24,6 +24,7 @@
 #include "engine/Core/Process.h"
 #include "game/Core/ProcessControl.h"
 #include "tests/game/Core/ProcessTableTesting.h"
+#include "tests/support/Exceptions.h"
 
 using orvek::core::Process;
 using tarsune::core::ProcessControl;
@@ -40,7 +41,7 @@ TEST(ServerOptionsTest, PortsAreDecimalNumbersUpTo65535) {
         EXPECT_EQ(Server::parsePort(text), port) << text;
     }
     for (const std::string text : {"65536", "99999", "123456", "-1", "+5", "12a", " 80", "0x10"}) {
-        EXPECT_THROW(Server::parsePort(text), orvek::core::Exception) << text;
+        EXPECT_EQ(testsupport::thrownMessage([&] { Server::parsePort(text); }), "Invalid port \"" + text + "\".") << text;
     }
 }
 
@@ -48,7 +49,7 @@ TEST(ServerOptionsTest, AddressesAreIPAddresses) {
     EXPECT_EQ(Server::parseAddress("127.0.0.1").to_string(), "127.0.0.1");
     EXPECT_EQ(Server::parseAddress("::1").to_string(), "::1");
     for (const std::string text : {"", "localhost", "127.0.0.256", "1.2.3"}) {
-        EXPECT_THROW(Server::parseAddress(text), orvek::core::Exception) << text;
+        EXPECT_EQ(testsupport::thrownMessage([&] { Server::parseAddress(text); }), "Invalid address \"" + text + "\".") << text;
     }
 }
 

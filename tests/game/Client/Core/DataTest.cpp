@@ -12,7 +12,7 @@
 #include <vector>
 
 #include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Progressable.h"
+#include "engine/Core/XMLReader.h"
 #include "engine/Input/Input.h"
 #include "engine/Video/AnimationManager.h"
 #include "engine/Video/PNG.h"
@@ -33,6 +34,8 @@
 #include "game/Client/Scene/Data.h"
 #include "game/World/World.h"
 #include "tests/game/Core/DataFolderTesting.h"
+#include "tests/support/Wait.h"
+#include "tests/support/Exceptions.h"
 
 namespace {
 
@@ -224,9 +227,51 @@ TEST_F(ClientDataTest, LanguageThatLeavesTheLanguageFoldersIsRefused) {
     }
 }
 
+// A language file nested too deep for the parser or too large is refused with
+// an error naming it before it is parsed; the texts read before it stay.
+TEST_F(ClientDataTest, HostileLanguageFileIsRefusedAndEarlierTextsStay) {
+    const auto deep = [](const fs::path& path) {
+        std::string text = "<language><entry name=\"Error\" value=\"tief\"/>";
+        for (int i = 0; i < 200000; ++i) {
+            text += "<a>";
+        }
+        testsupport::writeFile(path, text);
+    };
+    const auto huge = [](const fs::path& path) {
+        testsupport::writeFile(path, "<language><entry name=\"Error\" value=\"riesig\"/></language>");
+        fs::resize_file(path, orvek::core::XMLReader::MAX_SIZE + 1);  // sparse
+    };
+    const struct {
+        const char* label;
+        void (*make)(const fs::path&);
+        const char* message;
+    } cases[] = {
+        {"deep", +deep, ": elements are nested deeper than 256 levels."},
+        {"huge", +huge, ": the document is larger than 67108864 bytes."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        writeTable(userLanguages() / "German" / "Messages.xml", {{"Info", "Eigener Hinweis"}});
+        fs::remove(languages() / "German" / "Messages.xml");
+        const fs::path file = languages() / "German" / "Messages.xml";
+        c.make(file);
+        choose("German");
+        tarsune::client::core::Data loader(*core, *world);
+        try {
+            loader.load(tarsune::core::Data::DIRECTORY);
+            ADD_FAILURE() << "no exception";
+        } catch (const orvek::core::Exception& e) {
+            EXPECT_THAT(e.what(), HasSubstr("../Data/Core/Languages/German/Messages.xml" + std::string(c.message)));
+        }
+        EXPECT_EQ(text("Messages/Info"), "Eigener Hinweis");
+        EXPECT_EQ(text("Messages/Error"), "(missing)");
+    }
+}
+
 TEST_F(ClientDataTest, MissingWrittenLanguageSettingThrows) {
     tarsune::client::core::Data loader(*core, *world);
-    EXPECT_THROW(loader.load(tarsune::core::Data::DIRECTORY), orvek::core::Exception);
+    EXPECT_EQ(testsupport::thrownMessage([&] { loader.load(tarsune::core::Data::DIRECTORY); }), "\"WrittenLanguage\" does not exist.");
 }
 
 // The outermost layer runs the layers below on the loading thread, marks
@@ -237,9 +282,7 @@ TEST_F(ClientDataTest, GUILayerLoadsOnTheThreadAndCompletes) {
     tarsune::client::gui::Data loader(*modules.audio, *modules.cinematics, *video, *core, *world);
     EXPECT_FALSE(loader.isLoadingComplete());
     loader.loadThreaded(tarsune::core::Data::DIRECTORY);
-    while (!loader.isLoadingComplete()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return loader.isLoadingComplete(); })) << "loading never completed";
     loader.stopLoading();
 
     EXPECT_EQ(loader.getLoadingManager(), nullptr);
@@ -310,7 +353,7 @@ TEST_F(ClientDataTest, DataSetLanguagesShareTheEnglishKeys) {
             }
             SCOPED_TRACE(file.path().string());
             boost::property_tree::ptree tree;
-            ASSERT_NO_THROW(boost::property_tree::read_xml(file.path().string(), tree));
+            ASSERT_NO_THROW(orvek::core::XMLReader::readFile(file.path().string(), tree));
             ASSERT_EQ(tree.size(), 1u);
             ASSERT_EQ(tree.begin()->first, "language");
             for (const auto& [tag, entry] : tree.begin()->second) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Validator.h"
 #include "game/Client/Core/DefaultConfig.h"
+#include "tests/support/LoggerState.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -86,8 +88,6 @@ protected:
         config.setValidator(&validator);
     }
 
-    void TearDown() override { logger.setLogFile("", std::ios_base::out); }
-
     void load(const std::vector<std::pair<std::string, std::string>>& entries) {
         DefaultConfig validation(config);
         validation.setValidation();
@@ -120,6 +120,7 @@ protected:
         }
     }
 
+    testsupport::LoggerState loggerState;
     testsupport::TemporaryHome temporary{"ClientDefaultConfigTest"};
     const std::string home = temporary.string();
     orvek::core::Validator validator;
@@ -137,6 +138,147 @@ TEST_F(ClientDefaultConfigTest, EveryKeyIsDeclaredOnce) {
     // Keys declared without a pattern accept anything.
     EXPECT_TRUE(validator.isValid("Faction", "any text at all"));
     EXPECT_FALSE(validator.isValid("Tip25Shown", "0"));
+}
+
+// The values each key's pattern accepts and refuses, and those that pass the
+// pattern but that the key's reader cannot use (the defaults pass replaces them).
+struct KeyValues {
+    std::vector<std::string> accepted;
+    std::vector<std::string> refused;
+    std::vector<std::string> unusable;
+};
+
+std::map<std::string, KeyValues> keyValues() {
+    using namespace std::string_literals;
+    const KeyValues flag = {{"0", "1"}, {"", "2", "true", "01", " 1", "1 ", "-1"}, {}};
+    const KeyValues integer = {{"-12", "+7", "0", "2147483647"}, {"", "1.5", "-", "+", "1e3", " 1", "0x10"},
+                               {"99999999999", "-2147483649"}};
+    const KeyValues unsignedInteger = {{"0", "+16", "4294967295"}, {"", "-4", "1.0", "+"}, {"4294967296"}};
+    const KeyValues real = {{"1", ".5", "0.250000", "+1.5", "-0.5", "12.", ""},
+                            {"1e5", " 1", "1,5", "1.2.3", "inf", "nan", "1-"}, {".", "-", "+."}};
+    const KeyValues resolution = {{"1600x900", "0x0", "00640x480"},
+                                  {"1280X720", "1920 x 1080", "x720", "1280x", "+1x1", "1x1x1", "1.5x2", ""},
+                                  {"99999999999x1", "1x4294967296"}};
+    const KeyValues language = {{"English", "German", "Old-Norse_2 x"},
+                                {"", "../English", "Languages/x", "a.b", "C:\\x", "Fran\xC3\xA7" "ais"}, {}};
+    const KeyValues anything = {{"", "Any Faction Name", "<&\"'>", "line\nbreak", "\xFF\x01"}, {"a\0b"s, "\0"s}, {}};
+    std::map<std::string, KeyValues> keys = {
+        {"AccountName", {{"", "Player_1", std::string(24, 'a')}, {"has blank", std::string(25, 'a'), "a-b", "\xC3\xA9"}, {}}},
+        {"AccountPassword", anything},
+        {"AlienAggression", integer},
+        {"AlwaysShowHealthBars", flag},
+        {"AmbientVolume", real},
+        {"AnisotropicFiltering", unsignedInteger},
+        {"AntiAliasing", flag},
+        {"AutoCycleUnits", flag},
+        {"AutoSave", flag},
+        {"CutsceneVolume", real},
+        {"Difficulty", integer},
+        {"DiscoveryHelp", flag},
+        {"DisplayMode", {{"0", "1", "2", "+2"}, {"", "-1", "x", "1.0"}, {"3", "4294967296"}}},
+        {"EffectsVolume", real},
+        {"Faction", anything},
+        {"FontStyle", unsignedInteger},
+        {"FormersBuildFarms", flag},
+        {"FormersBuildMines", flag},
+        {"FormersBuildRoads", flag},
+        {"FormersClearForests", flag},
+        {"FormersClearFungus", flag},
+        {"FormersClearPollution", flag},
+        {"FormersGrowForests", flag},
+        {"FormersGrowFungus", flag},
+        {"FullScreenResolution", resolution},
+        {"GameName", {{"Tarsune", "A", "My Game 2", std::string(32, 'z')},
+                      {"", " Lead", std::string(33, 'z'), "a_b", "a\0"s}, {}}},
+        {"GrabInput", flag},
+        {"InterfaceVolume", real},
+        {"KeyboardScrollSpeed", real},
+        {"MasterVolume", real},
+        {"MouseScrollSpeed", real},
+        {"MusicVolume", real},
+        {"Pace", integer},
+        {"PlayCutscenes", flag},
+        {"RememberAccountPassword", flag},
+        {"ServerPassword", anything},
+        {"ServerPort", {{"0", "65535", "", "00080"}, {"123456", "-1", "+1", "8o"}, {"65536", "99999"}}},
+        {"ShadowQuality", integer},
+        {"ShowAdditionalOrders", flag},
+        {"ShowGrid", flag},
+        {"ShowTips", flag},
+        {"SpokenLanguage", language},
+        {"TextureQuality", integer},
+        {"VerticalSynchronization", flag},
+        {"VoiceVolume", real},
+        {"WindowedResolution", resolution},
+        {"WorldShape", integer},
+        {"WorldSize", integer},
+        {"WrittenLanguage", language},
+    };
+    for (unsigned int tip = 0; tip < DefaultConfig::TIPS; ++tip) {
+        keys["Tip" + std::to_string(tip) + "Shown"] = flag;
+    }
+    return keys;
+}
+
+std::string shown(const std::string& key, const std::string& value) {
+    std::string text = key + " \"";
+    for (unsigned char c : value) {
+        text += c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : "<" + std::to_string(c) + ">";
+    }
+    return text + "\"";
+}
+
+TEST_F(ClientDefaultConfigTest, EveryKeyAcceptsAndRefusesByItsPattern) {
+    const std::map<std::string, KeyValues> keys = keyValues();
+    DefaultConfig(config).setValidation();
+    const std::set<std::string> names = validator.getNames();
+    ASSERT_EQ(std::set<std::string>(names.begin(), names.end()),
+              [&] {
+                  std::set<std::string> listed;
+                  for (const auto& entry : keys) {
+                      listed.insert(entry.first);
+                  }
+                  return listed;
+              }())
+        << "the table covers every key";
+
+    std::size_t rounds = 0;
+    for (const auto& [key, values] : keys) {
+        for (const std::string& value : values.accepted) {
+            EXPECT_TRUE(validator.isValid(key, value)) << shown(key, value) << " refused";
+        }
+        for (const std::string& value : values.unusable) {
+            EXPECT_TRUE(validator.isValid(key, value)) << shown(key, value) << " refused";
+        }
+        for (const std::string& value : values.refused) {
+            EXPECT_FALSE(validator.isValid(key, value)) << shown(key, value) << " accepted";
+        }
+        rounds = std::max(rounds, values.accepted.size() + values.unusable.size());
+    }
+
+    // The defaults pass keeps every accepted value as it is and replaces every unusable one.
+    const std::map<std::string, std::string> defaults = expectedDefaults();
+    for (std::size_t round = 0; round < rounds; ++round) {
+        orvek::core::ConfigManager table("config");
+        table.setValidator(&validator);
+        std::map<std::string, std::string> expected = defaults;
+        for (const auto& [key, values] : keys) {
+            // Each key's accepted values first, then its unusable ones.
+            if (round < values.accepted.size()) {
+                table.set(key, values.accepted[round]);
+                expected[key] = values.accepted[round];
+            } else if (round - values.accepted.size() < values.unusable.size()) {
+                table.set(key, values.unusable[round - values.accepted.size()]);
+            }
+        }
+        // The language from the registry is only looked for when no language is written.
+        DefaultConfig(table).setDefaults();
+        for (const auto& [key, value] : expected) {
+            const std::string* stored = table.contains(key);
+            ASSERT_NE(stored, nullptr) << key;
+            EXPECT_EQ(*stored, value) << key << " in round " << round;
+        }
+    }
 }
 
 TEST_F(ClientDefaultConfigTest, MissingFileGivesEveryDefault) {

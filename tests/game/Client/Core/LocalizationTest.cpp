@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/Core/DataFolderTesting.h"
+#include "tests/support/Exceptions.h"
 
 namespace {
 
@@ -75,7 +76,9 @@ TEST_F(LocalizationTest, MissingGameFolderFailsEvenWithUserLanguages) {
     fs::remove_all(spoken());
     folders(user(spoken()), {"German"});
     folders(written(), {"English"});
-    EXPECT_THROW(Localization::getAvailableSpokenLanguages(), fs::filesystem_error);
+    const std::string text = testsupport::thrownText<fs::filesystem_error>([] { Localization::getAvailableSpokenLanguages(); });
+    EXPECT_NE(text.find("No such file or directory"), std::string::npos) << text;
+    EXPECT_NE(text.find("Audio/Sounds/Languages"), std::string::npos) << text;
     EXPECT_THAT(Localization::getAvailableWrittenLanguages(), ElementsAre("English"));
 }
 
