@@ -12,6 +12,8 @@ namespace {
 std::atomic<std::int64_t> timeOffset{0};     // nanoseconds added to the steady clock
 std::atomic<unsigned int> tickOffset{0};     // added to the engine tick count, modulo 2^32
 std::atomic<bool> shifted{false};
+std::atomic<bool> held{false};                // the tick count stands at heldTicks
+std::atomic<unsigned int> heldTicks{0};
 
 // The longest sleep of a timer once a test has shifted the clock.
 constexpr std::chrono::milliseconds SHIFTED_WAIT_MAX(5);
@@ -24,22 +26,31 @@ NetworkClock::time_point NetworkClock::now() {
 }
 
 unsigned int NetworkClock::getTicks() {
+    if (held.load()) {
+        return heldTicks.load();
+    }
     return core::Clock::getTicks() + tickOffset.load(std::memory_order_relaxed);
 }
 
 void NetworkClock::advance(std::chrono::milliseconds amount) {
     shifted.store(true);
     timeOffset.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(amount).count());
-    tickOffset.fetch_add(static_cast<unsigned int>(amount.count()));
+    if (held.load()) {
+        heldTicks.fetch_add(static_cast<unsigned int>(amount.count()));
+    } else {
+        tickOffset.fetch_add(static_cast<unsigned int>(amount.count()));
+    }
 }
 
 void NetworkClock::setTicks(unsigned int ticks) {
     shifted.store(true);
-    tickOffset.store(ticks - core::Clock::getTicks());
+    heldTicks.store(ticks);
+    held.store(true);
 }
 
 void NetworkClock::reset() {
     shifted.store(true);
+    held.store(false);
     timeOffset.store(0);
     tickOffset.store(0);
 }

@@ -29,7 +29,8 @@ public:
     // Test hooks. Each turns on short timer checks for the rest of the process.
     // Moves the tick count and the timers' time forward.
     static void advance(std::chrono::milliseconds amount);
-    // Makes the tick count read `ticks` now; timer time is unchanged.
+    // Holds the tick count at `ticks` (advance moves it on); timer time is
+    // unchanged.
     static void setTicks(unsigned int ticks);
     // Back to the engine clock's values (short timer checks stay on).
     static void reset();

@@ -283,6 +283,11 @@ void Communicator::bindAcceptor(Lock& lock, bool listenToo) {
         ORVEK_WARNING(errorText(error, "listen"));
         return;
     }
+    if (listenPort == 0) {
+        // A port of the system's choice stays the same when the acceptor is
+        // bound again after the table was full.
+        listenPort = acceptor.local_endpoint(error).port();
+    }
     if (listenToo) {
         startAccepting(lock);
     }
