@@ -6,6 +6,7 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Process.h"
+#include "engine/Network/Network.h"
 #include "game/Client/Core/ArgumentOptions.h"
 #include "game/Client/Core/DefaultConfig.h"
 #include "game/Client/Core/ServerManager.h"
@@ -26,6 +27,7 @@ constexpr std::chrono::milliseconds LOADING_POLL_INTERVAL(10);
 Game::Game()
     : tarsune::game::Game("Tarsune", tarsune::core::Config::CLIENT),
       data(nullptr),
+      network(nullptr),
       processControl(nullptr),
       serverManager(nullptr) {
     logFile = tarsune::core::Logs::getClienFile();
@@ -37,6 +39,7 @@ void Game::init() {
     tarsune::game::Game::init();
     initUpdater(false);
     initProcessControl();
+    initNetwork();
     initGUI();
 }
 
@@ -61,6 +64,11 @@ void Game::initProcessControl() {
         ORVEK_THROW("Maximum number of clients running.");
     }
     serverManager = new tarsune::client::core::ServerManager(*core, *processControl);
+}
+
+void Game::initNetwork() {
+    orvek::core::logger.logInfo("Initializing network ...");
+    network = new orvek::network::Network();
 }
 
 void Game::initGUI() {
@@ -89,6 +97,8 @@ void Game::quit() {
     }
     delete data;
     data = nullptr;
+    delete network;
+    network = nullptr;
     tarsune::game::Game::quit();
 }
 

@@ -2,6 +2,10 @@
 
 #include "game/Game/Game.h"
 
+namespace orvek::network {
+class Network;
+}
+
 namespace tarsune::core {
 class ProcessControl;
 }
@@ -39,11 +43,14 @@ private:
     // running." when six others are registered) and creates the local
     // game-server manager.
     void initProcessControl();
+    // Creates the network module; no connection is opened.
+    void initNetwork();
     // Creates the data loader and starts the loading thread on the game data
     // folder; returns once loading is complete.
     void initGUI();
 
     tarsune::client::gui::Data* data;
+    orvek::network::Network* network;
     tarsune::core::ProcessControl* processControl;
     tarsune::client::core::ServerManager* serverManager;
 };
