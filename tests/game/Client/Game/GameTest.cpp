@@ -119,9 +119,17 @@ TEST_F(ClientGameTest, RunLoadsTheLanguageTablesAndQuitsInOrder) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), CLIENT);
     expectInOrder(lines, {"Initializing config ...", "Loading config ...", "Initializing process control ...",
-                          "Initializing GUI ...", "Loading language ..."});
+                          "Initializing network ...", "Initializing GUI ...", "Loading language ..."});
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_THAT(lines[lines.size() - 2], MatchesRegex("Loading: [0-9]+ ms"));
+    // Between the loading time and "Quit." only the network module's shutdown
+    // lines (its communicators emptying their tables) may stand.
+    const auto loading = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& line) {
+        return ::testing::Matches(MatchesRegex("Loading: [0-9]+ ms"))(line);
+    });
+    ASSERT_NE(loading, lines.rend());
+    for (auto line = lines.rbegin() + 1; line != loading; ++line) {
+        EXPECT_THAT(*line, HasSubstr("Debug: CLEANUP"));
+    }
     EXPECT_EQ(lines.back(), "Quit.");
     EXPECT_THAT(lines, Not(Contains("Loading user language ...")));
     // The client was the table's only user: it left and removed the table.
