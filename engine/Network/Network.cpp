@@ -14,14 +14,17 @@ Network::Network() : maxRunTime(16), runTime(0), runTimeStart(0) {
         ORVEK_THROW("Could not initialize curl");
     }
     try {
+        webCommunicator = std::make_unique<WebCommunicator>(*this);
         tcp = std::make_unique<tcp::TCP>(*this);
     } catch (...) {
+        webCommunicator.reset();
         curl_global_cleanup();
         throw;
     }
 }
 
 Network::~Network() {
+    // Both transports end their threads before libcurl's global state goes.
     tcp.reset();
     webCommunicator.reset();
     curl_global_cleanup();
@@ -39,8 +42,8 @@ tcp::Server& Network::getTCPServer() const {
     return tcp->getServer();
 }
 
-WebCommunicator* Network::getWebCommunicator() const {
-    return webCommunicator.get();
+WebCommunicator& Network::getWebCommunicator() const {
+    return *webCommunicator;
 }
 
 void Network::resetRunTime() {

@@ -12,17 +12,20 @@ class TCP;
 
 class WebCommunicator;
 
-// The root of the networking subsystem: it owns the TCP module and keeps the
-// per-frame time budget that every communicator's getMessage draws on. The
-// main loop restarts the budget (resetRunTime) right before its current
+// The root of the networking subsystem: it owns the TCP module and the web
+// communicator and keeps the per-frame time budget that every communicator's
+// getMessage and the web communicator's getResponse draw on. The main loop
+// restarts the budget (resetRunTime) right before its current
 // communicator takes the waiting messages; each take measures it first.
 // Everything here runs on the main thread.
 class Network {
 public:
-    // Initialises libcurl for the process ("Could not initialize curl") and
-    // starts the TCP module with its two network threads.
+    // Initialises libcurl for the process ("Could not initialize curl"), makes
+    // the web communicator and starts the TCP module with its two network
+    // threads.
     Network();
-    // Stops the TCP module (joining its threads), then libcurl's global state.
+    // Stops the TCP module and the web communicator (joining their threads),
+    // then libcurl's global state.
     ~Network();
     Network(const Network&) = delete;
     Network& operator=(const Network&) = delete;
@@ -30,8 +33,7 @@ public:
     tcp::TCP& getTCP() const;
     tcp::Client& getTCPClient() const;
     tcp::Server& getTCPServer() const;
-    // The web communicator; none until web requests are built in.
-    WebCommunicator* getWebCommunicator() const;
+    WebCommunicator& getWebCommunicator() const;
 
     void resetRunTime();
     // Measures the milliseconds since resetRunTime, modulo 2^32.
