@@ -35,6 +35,8 @@ protected:
 };
 
 TEST_F(TCPModule, RunsTwoNetworkThreadsAndTheDestructorJoinsThem) {
+    // A first module lets the runtime start its own helper threads, if any.
+    std::make_unique<Network>().reset();
     const std::size_t before = countThreads();
     auto network = std::make_unique<Network>();
     EXPECT_EQ(countThreads(), before + 2);
