@@ -81,6 +81,14 @@ int Communicator::freeSlot() const {
     return -1;
 }
 
+Communicator::Slot Communicator::placeConnection(Lock&, unsigned int id, std::unique_ptr<Connection> connection) {
+    if (id >= connections.size()) {
+        connections.resize(static_cast<std::size_t>(id) + 1);
+    }
+    connections[id] = std::move(connection);
+    return &connections[id];
+}
+
 int Communicator::getFreeConnectionID() const {
     return freeSlot();
 }
@@ -588,6 +596,22 @@ unsigned short Communicator::getLocalPort() {
     return acceptor.local_endpoint().port();
 }
 
+bool Communicator::getConnectedLocalEndpoint(unsigned int id, std::string& address, unsigned short& port) {
+    Lock lock(mutex);
+    Slot slot = slotOf(id);
+    if (slot == nullptr || !(*slot)->isConnected()) {
+        return false;
+    }
+    try {
+        const std::string localAddress = (*slot)->getLocalAddress();
+        port = (*slot)->getLocalPort();
+        address = localAddress;
+        return true;
+    } catch (const boost::system::system_error&) {
+        return false;
+    }
+}
+
 void Communicator::setAutoDisconnect(bool value) {
     Lock lock(mutex);
     autoDisconnect = value;
@@ -789,6 +813,13 @@ void Communicator::processMessage(Lock& lock, NetworkMessage& message, Slot slot
         const int id = connection.getID();
         lock.unlock();
         tcp.getFacilitator().punchHole(message, *this, id);
+        lock.lock();
+        break;
+    }
+    case ReservedCommand::PUNCH_HOLE_INVALID_HOST: {
+        const int id = connection.getID();
+        lock.unlock();
+        tcp.getFacilitator().invalidHost(*this, id);
         lock.lock();
         break;
     }

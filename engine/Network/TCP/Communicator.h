@@ -107,6 +107,9 @@ public:
     // while it is closed.
     std::string getLocalAddress();
     unsigned short getLocalPort();
+    // The local endpoint of a connected connection; false, with nothing
+    // written, when the slot is empty, not connected or its socket is gone.
+    bool getConnectedLocalEndpoint(unsigned int id, std::string& address, unsigned short& port);
     void setAutoDisconnect(bool value);
     bool hasAutoDisconnect() const { return autoDisconnect; }
     // The relay role (PRIVATE_ENDPOINT and PUNCH_HOLE from peers) is off
@@ -185,6 +188,9 @@ protected:
     std::size_t getTableSize() const { return connections.size(); }
     void resizeTable(Lock& lock, std::size_t size);
     boost::asio::ip::tcp::acceptor& getAcceptor() { return acceptor; }
+    std::unique_ptr<Connection>& getAcceptingConnection() { return acceptingConnection; }
+    // Puts a connection into an empty slot of the table and returns the slot.
+    Slot placeConnection(Lock& lock, unsigned int id, std::unique_ptr<Connection> connection);
     std::mutex& getMutex() { return mutex; }
 
 private:

@@ -96,7 +96,9 @@ void TCP::handlePingDeadline(const boost::system::error_code& error) {
     }
     client->handlePingDeadline();
     server->handlePingDeadline();
-    facilitator->handlePingDeadline();
+    // A hole punch's connections carry nothing before their exchange ends:
+    // the facilitator only sends what it queued.
+    facilitator->sendMessages();
     std::lock_guard<std::mutex> lock(pingMutex);
     if (!pinging) {
         return;
