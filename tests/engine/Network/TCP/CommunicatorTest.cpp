@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,34 @@ TEST_F(CommunicatorTable, ABadHostOrARefusedPortGivesOneDisconnected) {
         EXPECT_EQ(next(network, client, -1, 300ms).getCommand(), 0) << "one message only for " << c.host;
         EXPECT_FALSE(client.isConnecting(0)) << "removed once its DISCONNECTED was taken";
     }
+}
+
+TEST_F(CommunicatorTable, AConnectThatIsNeverAnsweredIsGivenUpAfterThreeSeconds) {
+    // A listener whose accept queue is full lets further connects hang.
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor full(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    full.listen(0);
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> fillers;
+    for (int i = 0; i < 8; ++i) {
+        auto socket = std::make_unique<boost::asio::ip::tcp::socket>(io);
+        socket->open(boost::asio::ip::tcp::v4());
+        socket->non_blocking(true);
+        // A plain non-blocking connect: it never waits for the answer.
+        const auto endpoint = full.local_endpoint();
+        [[maybe_unused]] const int started = ::connect(socket->native_handle(), endpoint.data(), endpoint.size());
+        fillers.push_back(std::move(socket));
+    }
+    Network network;
+    auto& client = network.getTCPClient();
+    client.connect("127.0.0.1", full.local_endpoint().port(), 0, -1);
+    EXPECT_EQ(next(network, client, 0, 300ms).getCommand(), 0) << "still trying";
+    // Real time passes too: 0.3 s of waiting, then 2 s more, then 0.2 s.
+    NetworkClock::advance(2000ms);
+    EXPECT_EQ(next(network, client, 0, 200ms).getCommand(), 0) << "not yet given up";
+    NetworkClock::advance(1500ms);
+    const NetworkMessage lost = next(network, client, 0);
+    EXPECT_EQ(lost, ReservedCommand::DISCONNECTED);
+    EXPECT_EQ(lost.getSenderID(), 0);
 }
 
 // ---------------------------------------------------------------- wire
