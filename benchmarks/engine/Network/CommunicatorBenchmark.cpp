@@ -19,6 +19,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -38,8 +39,12 @@ void receive(Network& network, orvek::network::tcp::Communicator& communicator) 
         if (message == COMMAND) {
             return;
         }
-        if (!message && std::chrono::steady_clock::now() > end) {
-            throw std::runtime_error("message did not arrive");
+        if (!message) {
+            if (std::chrono::steady_clock::now() > end) {
+                throw std::runtime_error("message did not arrive");
+            }
+            // Leave the communicator's mutex to the network threads.
+            std::this_thread::yield();
         }
     }
 }

@@ -875,7 +875,7 @@ NetworkMessage Communicator::getMessage(int id) {
 }
 
 NetworkMessage Communicator::getMessage(Lock& lock, std::list<NetworkMessage>::iterator position) {
-    NetworkMessage message = *position;
+    NetworkMessage message = std::move(*position);
     inbox.erase(position);
     const int sender = message.getSenderID();
     auto pending = pendingMessages.find(sender);
@@ -986,6 +986,8 @@ void Communicator::send(unsigned int id) {
                                  if (Slot slot = findSlot(handle)) {
                                      if ((*slot)->getWriteBuffer() == buffer.get()) {
                                          (*slot)->setWriteBuffer(nullptr);
+                                         // Frames queued meanwhile leave now, in one write.
+                                         send(static_cast<unsigned int>((*slot)->getID()));
                                      }
                                  }
                                  if (--pendingWrites == 0) {

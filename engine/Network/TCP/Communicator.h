@@ -39,6 +39,9 @@ class WriteBuffer;
 // before a communicator's: the mutex is released wherever this class calls
 // into the facilitator.
 //
+// One write is in flight per connection; frames queued meanwhile are
+// collected and leave in one write as soon as it completes.
+//
 // Handlers never keep the address of a slot: they keep the connection's
 // serial number and find the slot again under the mutex, so a table that
 // grows, shrinks or renumbers never leaves a handler pointing at stale memory.
