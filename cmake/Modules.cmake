@@ -46,6 +46,7 @@ function(orvek_program name entry)
     set(libs orvek_core)
   endif()
   target_link_libraries(${name} PRIVATE ${libs})
+  orvek_crash_reporting(${name})
   set_property(GLOBAL APPEND PROPERTY ORVEK_PROGRAMS ${name})
 endfunction()
 
@@ -70,4 +71,10 @@ function(orvek_module_for out path)
     get_property(best GLOBAL PROPERTY ORVEK_ALL_MODULES)
   endif()
   set(${out} ${best} PARENT_SCOPE)
+endfunction()
+
+# orvek_crash_reporting(target): exports the program's own symbols, so that the
+# stack traces of its crash reports name our functions.
+function(orvek_crash_reporting target)
+  target_link_options(${target} PRIVATE -rdynamic)
 endfunction()

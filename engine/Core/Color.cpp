@@ -26,24 +26,26 @@ constinit const Color Color::WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 constinit const Color Color::YELLOW(0.75f, 0.75f, 0.0f, 1.0f);
 
 const Color::ColorMap& Color::table() {
-    static const ColorMap colors = [] {
-        ColorMap map;
-        map.insert(ColorMap::value_type("Black", BLACK));
-        map.insert(ColorMap::value_type("Blue", BLUE));
-        map.insert(ColorMap::value_type("Brown", BROWN));
-        map.insert(ColorMap::value_type("DarkGray", DARKGRAY));
-        map.insert(ColorMap::value_type("Gold", GOLD));
-        map.insert(ColorMap::value_type("Gray", GRAY));
-        map.insert(ColorMap::value_type("Green", GREEN));
-        map.insert(ColorMap::value_type("LightBlue", LIGHTBLUE));
-        map.insert(ColorMap::value_type("LightGray", LIGHTGRAY));
-        map.insert(ColorMap::value_type("Orange", ORANGE));
-        map.insert(ColorMap::value_type("Purple", PURPLE));
-        map.insert(ColorMap::value_type("Red", RED));
-        map.insert(ColorMap::value_type("Turquoise", TURQUOISE));
-        map.insert(ColorMap::value_type("White", WHITE));
-        map.insert(ColorMap::value_type("Yellow", YELLOW));
-        return map;
+    static const ColorMap& colors = *[] {
+        auto* table = new ColorMap();
+        ColorMap& map = *table;
+        map.insert("Black", BLACK);
+        map.insert("Blue", BLUE);
+        map.insert("Brown", BROWN);
+        map.insert("DarkGray", DARKGRAY);
+        map.insert("Gold", GOLD);
+        map.insert("Gray", GRAY);
+        map.insert("Green", GREEN);
+        map.insert("LightBlue", LIGHTBLUE);
+        map.insert("LightGray", LIGHTGRAY);
+        map.insert("Orange", ORANGE);
+        map.insert("Purple", PURPLE);
+        map.insert("Red", RED);
+        map.insert("Turquoise", TURQUOISE);
+        map.insert("White", WHITE);
+        map.insert("Yellow", YELLOW);
+        // Never destroyed: colours are looked up until the very end of the program.
+        return table;
     }();
     return colors;
 }
@@ -69,19 +71,16 @@ Color& Color::operator=(const std::string& text) {
 }
 
 const Color& Color::get(const std::string& name) {
-    const ColorMap& colors = table();
-    const auto found = colors.left.find(name);
-    if (found == colors.left.end()) {
+    const Color* found = table().find(name);
+    if (found == nullptr) {
         ORVEK_THROW("Color \"" + name + "\" does not have a parser representation.");
     }
-    return found->second;
+    return *found;
 }
 
 std::string Color::toString() const {
-    const ColorMap& colors = table();
-    const auto found = colors.right.find(*this);
-    if (found != colors.right.end()) {
-        return found->second;
+    if (const std::string* name = table().findName(*this)) {
+        return *name;
     }
     return "rgba(" + Vector::toString() + ")";
 }

@@ -1,10 +1,7 @@
 #pragma once
 
+#include "engine/Core/ColorTable.h"
 #include "engine/Core/Vector.h"
-
-#include <boost/bimap.hpp>
-#include <boost/bimap/unordered_set_of.hpp>
-#include <boost/functional/hash.hpp>
 
 #include <cstddef>
 #include <string>
@@ -17,9 +14,7 @@ namespace orvek::core {
 class Color : public Vector {
 public:
     // Two-way table between the colour names and the named colours, exact matches only.
-    typedef boost::bimap<boost::bimaps::unordered_set_of<std::string>,
-                         boost::bimaps::unordered_set_of<Color, boost::hash<Color>>>
-        ColorMap;
+    using ColorMap = ColorTable;
 
     constexpr Color(float red = 0.0f, float green = 0.0f, float blue = 0.0f, float alpha = 1.0f)
         : Vector(red, green, blue, alpha) {}

@@ -2,6 +2,9 @@
 
 #include "engine/Core/Logger.h"
 
+#include <boost/unordered_map.hpp>
+#include <boost/uuid/uuid.hpp>
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>

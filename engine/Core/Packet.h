@@ -2,8 +2,7 @@
 
 #include "engine/Core/Exception.h"
 
-#include <boost/unordered_map.hpp>
-#include <boost/uuid/uuid.hpp>
+#include <boost/unordered/unordered_map_fwd.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +11,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace boost::uuids {
+struct uuid;
+}
 
 namespace orvek::core {
 

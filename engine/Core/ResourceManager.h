@@ -1,27 +1,20 @@
 #pragma once
 
-#include <algorithm>
-#include <atomic>
-#include <exception>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <boost/asio/post.hpp>
-#include <boost/regex.hpp>
-
 #include "engine/Core/DataManager.h"
 #include "engine/Core/DirectoryReader.h"
 #include "engine/Core/Logger.h"
+#include "engine/Core/ParallelJobs.h"
 #include "engine/Core/Progressable.h"
-#include "engine/Core/RegEx.h"
 #include "engine/Core/Resource.h"
+#include "engine/Core/ResourceBlacklist.h"
 #include "engine/Core/ResourceFactory.h"
-#include "engine/Core/ThreadPool.h"
 
 namespace orvek::core {
 
@@ -187,35 +180,9 @@ public:
         const unsigned int count = static_cast<unsigned int>(files.size());
         resetWork(count);
 
-        // A worker must not let an exception escape (that would end the
-        // program): the first one is kept and thrown here once the pool has
-        // finished, and jobs that start after it load nothing.
-        std::mutex failureMutex;
-        std::exception_ptr failure;
-        std::atomic<bool> failed(false);
-        {
-            ThreadPool pool(std::min(threads, count));
-            for (const auto& file : files) {
-                boost::asio::post(pool.service, [this, name = file.first, path = file.second, &failureMutex,
-                                                 &failure, &failed] {
-                    if (failed.load()) {
-                        return;
-                    }
-                    try {
-                        setFromFile(name, path);
-                    } catch (...) {
-                        std::lock_guard<std::mutex> lock(failureMutex);
-                        if (!failure) {
-                            failure = std::current_exception();
-                        }
-                        failed.store(true);
-                    }
-                });
-            }
-        }
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
+        // The first exception a build throws reaches the caller once the pool
+        // has finished; jobs that start after it load nothing.
+        ParallelJobs::run(threads, count, [this, &files](std::size_t i) { setFromFile(files[i].first, files[i].second); });
     }
 
     // The (name, path) pairs a directory load of the folder would build, in
@@ -253,7 +220,7 @@ public:
     bool hasExtension(const std::string& extension) const { return extensions.count(extension) != 0; }
 
 protected:
-    std::set<boost::regex> blacklist;
+    ResourceBlacklist blacklist;
     std::set<std::string> extensions;
     ResourceFactory<T>* factory;
     std::map<std::string, std::string> renameRules;
@@ -261,14 +228,7 @@ protected:
 private:
     static Resource& resourceOf(T* object) { return *object; }
 
-    bool isBlacklisted(const std::string& path) const {
-        for (const boost::regex& pattern : blacklist) {
-            if (RegEx::match(path, pattern)) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool isBlacklisted(const std::string& path) const { return blacklist.matches(path); }
 };
 
 } // namespace orvek::core

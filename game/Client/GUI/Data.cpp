@@ -4,7 +4,8 @@
 
 namespace tarsune::client::gui {
 
-Data::Data(orvek::core::Core& core) : tarsune::client::scene::Data(core) {}
+Data::Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::core::Core& core)
+    : tarsune::client::scene::Data(audio, cinematics, core) {}
 
 Data::~Data() {
     stopLoading();

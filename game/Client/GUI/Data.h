@@ -11,7 +11,7 @@ namespace tarsune::client::gui {
 // marks loading complete.
 class Data : public tarsune::client::scene::Data {
 public:
-    explicit Data(orvek::core::Core& core);
+    Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::core::Core& core);
     ~Data() override;
 
     void loadThreadMain(const std::string& directory) override;

@@ -3,6 +3,11 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/Audio/Audio.h"
+#include "engine/Audio/Mixer.h"
+#include "engine/Cinematics/Cinematics.h"
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Process.h"
@@ -26,6 +31,8 @@ constexpr std::chrono::milliseconds LOADING_POLL_INTERVAL(10);
 
 Game::Game()
     : tarsune::game::Game("Tarsune", tarsune::core::Config::CLIENT),
+      audio(nullptr),
+      cinematics(nullptr),
       data(nullptr),
       network(nullptr),
       processControl(nullptr),
@@ -40,6 +47,8 @@ void Game::init() {
     initUpdater(false);
     initProcessControl();
     initNetwork();
+    initAudio();
+    initCinematics();
     initGUI();
 }
 
@@ -71,9 +80,31 @@ void Game::initNetwork() {
     network = new orvek::network::Network();
 }
 
+void Game::initAudio() {
+    orvek::core::logger.logInfo("Initializing audio ...");
+    audio = new orvek::audio::Audio();
+    orvek::audio::Mixer& mixer = *audio->getMixer();
+    mixer.setReferenceDistance(750.0f);
+    const orvek::core::ConfigManager& config = *core->getConfigManager();
+    static const struct {
+        const char* key;
+        const char* group;
+    } VOLUMES[] = {{"MasterVolume", ""},           {"AmbientVolume", "Ambient"}, {"CutsceneVolume", "Cinematics"},
+                   {"EffectsVolume", "Effects"},   {"InterfaceVolume", "Interface"}, {"MusicVolume", "Music"},
+                   {"VoiceVolume", "Voice"}};
+    for (const auto& volume : VOLUMES) {
+        mixer.setVolume(config.getFloat(volume.key), volume.group);
+    }
+}
+
+void Game::initCinematics() {
+    orvek::core::logger.logInfo("Initializing cinematics ...");
+    cinematics = new orvek::cinematics::Cinematics();
+}
+
 void Game::initGUI() {
     orvek::core::logger.logInfo("Initializing GUI ...");
-    data = new tarsune::client::gui::Data(*core);
+    data = new tarsune::client::gui::Data(*audio, *cinematics, *core);
     data->loadThreaded(tarsune::core::Data::DIRECTORY);
     // The main loop stands here; until the GUI shows the splash screen the
     // main thread only waits for the loading thread to finish.
@@ -97,6 +128,10 @@ void Game::quit() {
     }
     delete data;
     data = nullptr;
+    delete cinematics;
+    cinematics = nullptr;
+    delete audio;
+    audio = nullptr;
     delete network;
     network = nullptr;
     tarsune::game::Game::quit();

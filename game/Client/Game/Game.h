@@ -2,6 +2,14 @@
 
 #include "game/Game/Game.h"
 
+namespace orvek::audio {
+class Audio;
+}
+
+namespace orvek::cinematics {
+class Cinematics;
+}
+
 namespace orvek::network {
 class Network;
 }
@@ -45,10 +53,17 @@ private:
     void initProcessControl();
     // Creates the network module; no connection is opened.
     void initNetwork();
+    // Creates the audio module, sets the reference distance and the volume
+    // groups from the settings.
+    void initAudio();
+    // Creates the cinematics module.
+    void initCinematics();
     // Creates the data loader and starts the loading thread on the game data
     // folder; returns once loading is complete.
     void initGUI();
 
+    orvek::audio::Audio* audio;
+    orvek::cinematics::Cinematics* cinematics;
     tarsune::client::gui::Data* data;
     orvek::network::Network* network;
     tarsune::core::ProcessControl* processControl;

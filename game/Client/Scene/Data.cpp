@@ -1,8 +1,18 @@
 #include "game/Client/Scene/Data.h"
 
+#include <boost/regex.hpp>
+
+#include "engine/Audio/Audio.h"
+#include "engine/Audio/MusicManager.h"
+#include "engine/Audio/SoundManager.h"
+#include "engine/Cinematics/Cinematics.h"
+#include "engine/Cinematics/ClipManager.h"
+#include "engine/Core/CPU.h"
+
 namespace tarsune::client::scene {
 
-Data::Data(orvek::core::Core& core) : tarsune::client::core::Data(core) {}
+Data::Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::core::Core& core)
+    : tarsune::client::core::Data(core), audio(audio), cinematics(cinematics) {}
 
 Data::~Data() {
     stopLoading();
@@ -10,6 +20,29 @@ Data::~Data() {
 
 void Data::loadThreadMain(const std::string& directory) {
     tarsune::client::core::Data::loadThreadMain(directory);
+    loadAudio(directory);
+    loadCinematics(directory);
+}
+
+void Data::loadAudio(const std::string& directory) {
+    orvek::audio::SoundManager& sounds = *audio.getSoundManager();
+    orvek::audio::MusicManager& music = *audio.getMusicManager();
+    // Spoken sounds are streamed, never decoded whole.
+    sounds.addToBlacklist(boost::regex(".*Languages/.*"));
+    setFromDirectory(sounds, "sounds", directory + "Audio/Sounds/", 1);
+    setFromDirectory(music, "cinematics audio", directory + "Cinematics/Clips/", 1);
+    setFromDirectory(music, "music", directory + "Audio/Music/", 1);
+    // Of the sound tree, the music manager takes only what is not an effect.
+    for (const char* folder : {".*Ambient/.*", ".*Explosions/.*", ".*Interface/.*", ".*Operations/.*", ".*Units/.*",
+                               ".*Weapons/.*"}) {
+        music.addToBlacklist(boost::regex(folder));
+    }
+    setFromDirectory(music, "music", directory + "Audio/Sounds/", 1);
+}
+
+void Data::loadCinematics(const std::string& directory) {
+    setFromDirectory(*cinematics.getClipManager(), "cinematics video", directory + "Cinematics/Clips/",
+                     orvek::core::CPU::getHardwareConcurrency());
 }
 
 } // namespace tarsune::client::scene

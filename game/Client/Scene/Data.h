@@ -4,17 +4,35 @@
 
 #include "game/Client/Core/Data.h"
 
+namespace orvek::audio {
+class Audio;
+}
+
+namespace orvek::cinematics {
+class Cinematics;
+}
+
 namespace tarsune::client::scene {
 
 // The client scene layer of the data loader, the layer of the resource
-// folders of the video, audio and cinematics modules. The client has none of
-// those modules yet, so its body runs the core layer's steps and adds none.
+// folders of the video, audio and cinematics modules: after the core layer's
+// steps it fills the modules' managers from the data folders.
 class Data : public tarsune::client::core::Data {
 public:
-    explicit Data(orvek::core::Core& core);
+    Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::core::Core& core);
     ~Data() override;
 
     void loadThreadMain(const std::string& directory) override;
+
+private:
+    // Sounds, the sound tracks of clips, music, and spoken sounds streamed as
+    // music, each folder on the loading thread itself.
+    void loadAudio(const std::string& directory);
+    // The clips, on all hardware threads.
+    void loadCinematics(const std::string& directory);
+
+    orvek::audio::Audio& audio;
+    orvek::cinematics::Cinematics& cinematics;
 };
 
 } // namespace tarsune::client::scene

@@ -65,7 +65,8 @@ TEST(ColorTest, NamedColorsReadAndWriteByName) {
     }
     EXPECT_EQ(Color::COLORS.size(), 15u);
     EXPECT_EQ(Color::NONE, Color(-1, -1, -1, 1));
-    EXPECT_EQ(Color::COLORS.right.count(Color::NONE), 0u);
+    EXPECT_EQ(Color::COLORS.findName(Color::NONE), nullptr);
+    EXPECT_EQ(Color::COLORS.find("None"), nullptr);
 }
 
 TEST(ColorTest, UnknownNamesThrow) {

@@ -149,7 +149,7 @@ TEST_F(FilesTest, ExecutableNamesAndWorkingDirectory) {
     EXPECT_EQ(Executable::getFileName(), "Tarsune");
 
     const std::string own = Executable::getSystemPath();
-    EXPECT_EQ(fs::path(own).filename(), "engine_Core_FilesTest");
+    EXPECT_EQ(fs::path(own).filename(), "engine_Core_tests");
     EXPECT_TRUE(fs::path(own).is_absolute());
 }
 

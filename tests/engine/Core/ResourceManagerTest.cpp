@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/regex.hpp>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>

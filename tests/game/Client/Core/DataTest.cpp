@@ -3,7 +3,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -14,6 +16,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/Audio/Audio.h"
+#include "engine/Cinematics/Cinematics.h"
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/LanguageManager.h"
@@ -73,6 +77,30 @@ protected:
     }
 
     static std::vector<std::string> logLines() { return readLogLines(root / "test.log"); }
+
+    // The modules whose managers the scene layer fills, on OpenAL Soft's null
+    // output.
+    struct Modules {
+        Modules() {
+            const char* value = std::getenv("ALSOFT_DRIVERS");
+            saved = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+            ::setenv("ALSOFT_DRIVERS", "null", 1);
+            audio = std::make_unique<orvek::audio::Audio>();
+            cinematics = std::make_unique<orvek::cinematics::Cinematics>();
+        }
+        ~Modules() {
+            cinematics.reset();
+            audio.reset();
+            if (saved) {
+                ::setenv("ALSOFT_DRIVERS", saved->c_str(), 1);
+            } else {
+                ::unsetenv("ALSOFT_DRIVERS");
+            }
+        }
+        std::optional<std::string> saved;
+        std::unique_ptr<orvek::audio::Audio> audio;
+        std::unique_ptr<orvek::cinematics::Cinematics> cinematics;
+    };
 
     static char program[];
     static char* arguments[];
@@ -169,7 +197,8 @@ TEST_F(ClientDataTest, MissingWrittenLanguageSettingThrows) {
 // loading complete and logs its timer last.
 TEST_F(ClientDataTest, GUILayerLoadsOnTheThreadAndCompletes) {
     choose("German");
-    tarsune::client::gui::Data loader(*core);
+    Modules modules;
+    tarsune::client::gui::Data loader(*modules.audio, *modules.cinematics, *core);
     EXPECT_FALSE(loader.isLoadingComplete());
     loader.loadThreaded(tarsune::core::Data::DIRECTORY);
     while (!loader.isLoadingComplete()) {
@@ -181,14 +210,18 @@ TEST_F(ClientDataTest, GUILayerLoadsOnTheThreadAndCompletes) {
     EXPECT_EQ(text("Messages/Info"), "Hinweis");
     EXPECT_EQ(text("Messages/Unknown"), "Unknown");
     const std::vector<std::string> lines = logLines();
-    ASSERT_THAT(lines, SizeIs(2));
+    ASSERT_THAT(lines, SizeIs(7));
     EXPECT_EQ(lines[0], "Loading language ...");
-    EXPECT_THAT(lines[1], MatchesRegex("Loading: [0-9]+ ms"));
+    EXPECT_THAT(std::vector<std::string>(lines.begin() + 1, lines.begin() + 6),
+                ElementsAre("Loading sounds ...", "Loading cinematics audio ...", "Loading music ...",
+                            "Loading music ...", "Loading cinematics video ..."));
+    EXPECT_THAT(lines[6], MatchesRegex("Loading: [0-9]+ ms"));
 }
 
 TEST_F(ClientDataTest, SceneLayerRunsTheLanguageSteps) {
     choose("German");
-    tarsune::client::scene::Data loader(*core);
+    Modules modules;
+    tarsune::client::scene::Data loader(*modules.audio, *modules.cinematics, *core);
     loader.load(tarsune::core::Data::DIRECTORY);
     EXPECT_EQ(text("Messages/Error"), "Fehler");
     EXPECT_FALSE(loader.isLoadingComplete());

@@ -60,8 +60,10 @@ protected:
         directory.reset();
     }
 
-    int runClient(const std::string& arguments) {
-        const std::string command = "cd '" + (root / "Binaries").string() + "' && env HOME='" + root.string() +
+    // OpenAL Soft's null driver gives the client a device without output.
+    int runClient(const std::string& arguments, const std::string& audioDrivers = "null") {
+        const std::string command = "cd '" + (root / "Binaries").string() + "' && env ALSOFT_DRIVERS='" +
+                                    audioDrivers + "' HOME='" + root.string() +
                                     "' XDG_DATA_HOME='" + (root / "data").string() + "' XDG_CONFIG_HOME='" +
                                     (root / "config").string() + "' " + ProcessControl::NAME_SUFFIX_VARIABLE +
                                     "='" + suffix + "' '" + CLIENT + "' " + arguments + " > '" +
@@ -119,7 +121,10 @@ TEST_F(ClientGameTest, RunLoadsTheLanguageTablesAndQuitsInOrder) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), CLIENT);
     expectInOrder(lines, {"Initializing config ...", "Loading config ...", "Initializing process control ...",
-                          "Initializing network ...", "Initializing GUI ...", "Loading language ..."});
+                          "Initializing network ...", "Initializing audio ...", "Initializing cinematics ...",
+                          "Initializing GUI ...", "Loading language ...", "Loading sounds ...",
+                          "Loading cinematics audio ...", "Loading music ...", "Loading music ...",
+                          "Loading cinematics video ..."});
     ASSERT_GE(lines.size(), 2u);
     // Between the loading time and "Quit." only the network module's shutdown
     // lines (its communicators emptying their tables) may stand.
@@ -134,6 +139,19 @@ TEST_F(ClientGameTest, RunLoadsTheLanguageTablesAndQuitsInOrder) {
     EXPECT_THAT(lines, Not(Contains("Loading user language ...")));
     // The client was the table's only user: it left and removed the table.
     EXPECT_FALSE(tableExists());
+}
+
+// Without an audio device the client warns and runs on silently.
+TEST_F(ClientGameTest, RunsWithoutAnAudioDevice) {
+    ASSERT_EQ(runClient("--no-update", "no-such-driver"), 0);
+    const std::vector<std::string> lines = logLines();
+    auto warns = [&](const std::string& text) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(warns("Warning: Could not initialize audio system."), 1);
+    EXPECT_EQ(warns("Warning: Could not close audio device."), 1);
+    expectInOrder(lines, {"Initializing audio ...", "Initializing cinematics ...", "Loading sounds ...", "Quit."});
 }
 
 TEST_F(ClientGameTest, UserCopyOfTheChosenLanguageIsLoadedFirst) {
