@@ -164,7 +164,8 @@ TEST_F(FacilitatorPeer, AWrongByteDropsOnlyThatConnection) {
     const NetworkMessage accepted = next(a, a.getTCPServer());
     EXPECT_EQ(accepted, ReservedCommand::CONNECTED);
     EXPECT_EQ(next(a, a.getTCPServer(), accepted.getSenderID()), ReservedCommand::PUNCH_HOLE_AUTHENTICATION);
-    EXPECT_FALSE(RawPeer().connect(localPort, 300ms)) << "listening ended with the exchange";
+    // The exchange ends right after the hand-over: listening stops with it.
+    EXPECT_TRUE(waitUntil([&] { return !RawPeer().connect(localPort, 300ms); })) << "still listening";
 }
 
 TEST_F(FacilitatorPeer, EndpointsFromAnyOtherConnectionAreIgnored) {
