@@ -4,6 +4,8 @@ namespace orvek::network {
 
 std::string HTTPRequest::userAgent;
 
+HTTPRequest::HTTPRequest(const std::string& url) : WebRequest(url), method(GET) {}
+
 const std::string& HTTPRequest::getUserAgent() {
     return userAgent;
 }

@@ -15,6 +15,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Process.h"
 #include "engine/Input/Input.h"
+#include "engine/Network/Network.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
@@ -44,6 +45,7 @@ Game::Game()
       cinematics(nullptr),
       data(nullptr),
       input(nullptr),
+      network(nullptr),
       processControl(nullptr),
       serverManager(nullptr),
       video(nullptr),
@@ -57,6 +59,7 @@ void Game::init() {
     tarsune::game::Game::init();
     initUpdater(false);
     initProcessControl();
+    initNetwork();
     initInput();
     initVideo();
     initAudio();
@@ -140,6 +143,9 @@ void Game::setTextureQuality(orvek::video::TextureManager& textures, unsigned in
             textures.addToBlacklist(boost::regex(std::string(".*") + FOLDERS[level] + ".*"));
         }
     }
+void Game::initNetwork() {
+    orvek::core::logger.logInfo("Initializing network ...");
+    network = new orvek::network::Network();
 }
 
 void Game::initAudio() {
@@ -199,6 +205,8 @@ void Game::quit() {
     data = nullptr;
     delete world;
     world = nullptr;
+    delete network;
+    network = nullptr;
     delete cinematics;
     cinematics = nullptr;
     delete audio;

@@ -19,6 +19,10 @@ namespace orvek::cinematics {
 class Cinematics;
 }
 
+namespace orvek::network {
+class Network;
+}
+
 namespace tarsune::core {
 class ProcessControl;
 }
@@ -71,6 +75,8 @@ private:
     // Creates the video module and configures its texture manager from the
     // settings (anisotropy, texture quality, clamped GUI textures).
     void initVideo();
+    // Creates the network module; no connection is opened.
+    void initNetwork();
     // Creates the audio module, sets the reference distance and the volume
     // groups from the settings.
     void initAudio();
@@ -85,6 +91,7 @@ private:
     orvek::cinematics::Cinematics* cinematics;
     tarsune::client::gui::Data* data;
     orvek::input::Input* input;
+    orvek::network::Network* network;
     tarsune::core::ProcessControl* processControl;
     tarsune::client::core::ServerManager* serverManager;
     orvek::video::Video* video;

@@ -165,8 +165,9 @@ TEST_F(ClientGameTest, RunLoadsTheLanguageTablesAndQuitsInOrder) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), CLIENT);
     expectInOrder(lines, {"Initializing config ...", "Loading config ...", "Initializing process control ...",
-                          "Initializing input ...", "Initializing video ...", "Creating window ...",
-                          "Initializing audio ...", "Initializing cinematics ...", "Initializing GUI ...",
+                          "Initializing network ...", "Initializing input ...", "Initializing video ...",
+                          "Creating window ...", "Initializing audio ...", "Initializing cinematics ...",
+                          "Initializing world ...", "Initializing GUI ...",
                           "Loading language ...", "Loading shaders ...", "Loading meshes ...", "Loading textures ...",
                           "Loading animations ...", "Loading sounds ...", "Loading cinematics audio ...",
                           "Loading music ...", "Loading music ...", "Loading cinematics video ...",

@@ -1,0 +1,1014 @@
+#include "engine/Network/TCP/Communicator.h"
+
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
+#include "engine/Network/Network.h"
+#include "engine/Network/ReservedCommand.h"
+#include "engine/Network/TCP/Connection.h"
+#include "engine/Network/TCP/Facilitator.h"
+#include "engine/Network/TCP/TCP.h"
+#include "engine/Network/TCP/Utilities.h"
+#include "engine/Network/TCP/WriteBuffer.h"
+
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/system/system_error.hpp>
+
+#include <chrono>
+#include <random>
+
+namespace orvek::network::tcp {
+
+namespace {
+
+using boost::system::error_code;
+
+const NetworkMessage EMPTY_MESSAGE(ReservedCommand::NONE, core::Packet(), -1, -1);
+
+std::string errorText(const error_code& error, const char* what) {
+    return boost::system::system_error(error, what).what();
+}
+
+} // namespace
+
+Communicator::Communicator(TCP& tcp)
+    : ioService(tcp.getIOService()),
+      acceptor(tcp.getIOService()),
+      pendingWrites(0),
+      autoDisconnect(true),
+      relaying(false),
+      connections(2),
+      listenPort(0),
+      resolver(tcp.getResolver()),
+      tcp(tcp) {}
+
+Communicator::~Communicator() {
+    quit();
+}
+
+// ---------------------------------------------------------------- slots
+
+Communicator::Handle Communicator::handleOf(Slot slot) const {
+    return Handle{static_cast<std::size_t>(slot - connections.data()), (*slot)->getSerial()};
+}
+
+Communicator::Slot Communicator::findSlot(const Handle& handle) {
+    if (handle.index < connections.size() && connections[handle.index] &&
+        connections[handle.index]->getSerial() == handle.serial) {
+        return &connections[handle.index];
+    }
+    for (auto& slot : connections) {
+        if (slot && slot->getSerial() == handle.serial) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+Communicator::Slot Communicator::slotOf(unsigned int id) {
+    if (id < connections.size() && connections[id]) {
+        return &connections[id];
+    }
+    return nullptr;
+}
+
+int Communicator::freeSlot() const {
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+        if (!connections[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+Communicator::Slot Communicator::placeConnection(Lock&, unsigned int id, std::unique_ptr<Connection> connection) {
+    if (id >= connections.size()) {
+        connections.resize(static_cast<std::size_t>(id) + 1);
+    }
+    connections[id] = std::move(connection);
+    return &connections[id];
+}
+
+int Communicator::getFreeConnectionID() const {
+    return freeSlot();
+}
+
+void Communicator::resizeTable(Lock& lock, std::size_t size) {
+    // Connections beyond the new size are removed with their messages first.
+    for (std::size_t i = size; i < connections.size(); ++i) {
+        disconnect(lock, &connections[i]);
+    }
+    connections.resize(size);
+}
+
+// ---------------------------------------------------------------- outgoing
+
+void Communicator::connect(const std::string& host, unsigned short port, unsigned int id, int relayConnectionID,
+                           const std::string& localAddress, unsigned short localPort) {
+    Lock lock(mutex);
+    connect(lock, host, port, id, relayConnectionID, localAddress, localPort);
+}
+
+void Communicator::connect(Lock& lock, const std::string& host, unsigned short port, unsigned int id,
+                           int relayConnectionID, const std::string& localAddress, unsigned short localPort) {
+    disconnect(lock, slotOf(id));
+    if (id >= connections.size()) {
+        connections.resize(static_cast<std::size_t>(id) + 1);
+    }
+    auto connection = std::make_unique<Connection>(ioService);
+    connection->setID(static_cast<int>(id));
+    connection->setRemoteAddress(host);
+    connection->setRemotePort(port);
+    connection->setRelayConnectionID(relayConnectionID);
+    connection->open();
+    if (!localAddress.empty() && localPort != 0) {
+        connection->bind(localAddress, localPort);
+    }
+    connections[id] = std::move(connection);
+    connect(lock, &connections[id]);
+}
+
+void Communicator::connect(Lock&, Slot slot) {
+    Connection& connection = **slot;
+    ORVEK_DEBUG("CONNECT: " + core::toString(connection.getID()));
+    const Handle handle = handleOf(slot);
+    std::lock_guard<std::mutex> resolverLock(tcp.getResolverMutex());
+    resolver.async_resolve(boost::asio::ip::tcp::v4(), connection.getRemoteAddress(),
+                           core::toString(static_cast<unsigned int>(connection.getRemotePort())),
+                           boost::asio::ip::resolver_base::flags(),
+                           [this, handle](const error_code& error, boost::asio::ip::tcp::resolver::results_type results) {
+                               Lock lock(mutex);
+                               Slot slot = findSlot(handle);
+                               if (slot == nullptr) {
+                                   return;
+                               }
+                               Connection& connection = **slot;
+                               if (error || results.empty()) {
+                                   ORVEK_DEBUG("\"" + connection.getRemoteAddress() + "\": " +
+                                               (error ? error.message() : std::string("no address")));
+                                   disconnected(lock, slot);
+                                   return;
+                               }
+                               Endpoints endpoints{results, results.begin()};
+                               const boost::asio::ip::tcp::endpoint endpoint = *endpoints.next;
+                               ++endpoints.next;
+                               connection.getSocket().async_connect(
+                                   endpoint, [this, endpoints, handle](const error_code& error) {
+                                       handleConnect(error, endpoints, handle);
+                                   });
+                               connection.getTimeoutTimer().expires_after(
+                                   std::chrono::milliseconds(Utilities::CONNECTTIMEOUT));
+                               connection.getTimeoutTimer().async_wait(
+                                   [this, handle](const error_code& error) { handleTimeoutDeadline(error, handle); });
+                           });
+}
+
+void Communicator::handleConnect(const error_code& error, Endpoints endpoints, Handle handle) {
+    Lock lock(mutex);
+    Slot slot = findSlot(handle);
+    if (slot == nullptr) {
+        return;
+    }
+    Connection& connection = **slot;
+    connection.getTimeoutTimer().cancel();
+    if (!error) {
+        connected(lock, slot);
+        return;
+    }
+    ORVEK_DEBUG(error.message());
+    if (endpoints.next != endpoints.results.end()) {
+        connection.close();
+        const boost::asio::ip::tcp::endpoint endpoint = *endpoints.next;
+        ++endpoints.next;
+        connection.getSocket().async_connect(endpoint, [this, endpoints, handle](const error_code& error) {
+            handleConnect(error, endpoints, handle);
+        });
+        return;
+    }
+    if (connection.getRelayConnectionID() == -1) {
+        disconnected(lock, slot);
+        return;
+    }
+    const unsigned int relayConnectionID = static_cast<unsigned int>(connection.getRelayConnectionID());
+    const int id = connection.getID();
+    lock.unlock();
+    tcp.getFacilitator().connect(relayConnectionID, id);
+}
+
+void Communicator::handleTimeoutDeadline(const error_code& error, Handle handle) {
+    if (error) {
+        return;
+    }
+    Lock lock(mutex);
+    Slot slot = findSlot(handle);
+    if (slot == nullptr) {
+        return;
+    }
+    Connection& connection = **slot;
+    // A wait that completed just before the timer was set again is stale.
+    if (connection.getTimeoutTimer().expiry() > NetworkClock::now()) {
+        return;
+    }
+    ORVEK_DEBUG("TIMEOUT: " + core::toString(connection.getID()));
+    if (connection.isConnected()) {
+        disconnected(lock, slot);
+    } else {
+        connection.close();
+    }
+}
+
+void Communicator::reconnect(int id) {
+    Lock lock(mutex);
+    if (id == -1) {
+        for (std::size_t i = 0; i < connections.size(); ++i) {
+            if (connections[i]) {
+                reconnect(lock, &connections[i]);
+            }
+        }
+    } else if (id >= 0) {
+        if (Slot slot = slotOf(static_cast<unsigned int>(id))) {
+            reconnect(lock, slot);
+        }
+    }
+}
+
+void Communicator::reconnect(Lock& lock, Slot slot) {
+    if (slot == nullptr || !*slot) {
+        return;
+    }
+    Connection& connection = **slot;
+    ORVEK_DEBUG("RECONNECT: " + connection.getRemoteAddress() + ":" +
+                core::toString(static_cast<unsigned int>(connection.getRemotePort())));
+    connection.close();
+    connection.open();
+    connect(lock, slot);
+}
+
+void Communicator::handleReconnectDeadline(const error_code& error, Handle handle) {
+    if (error) {
+        return;
+    }
+    Lock lock(mutex);
+    reconnect(lock, findSlot(handle));
+}
+
+// ---------------------------------------------------------------- incoming
+
+void Communicator::listen(const std::string& address, unsigned short port, unsigned int maxConnections) {
+    Lock lock(mutex);
+    listen(lock, address, port, maxConnections);
+}
+
+void Communicator::listen(Lock& lock, const std::string& address, unsigned short port, unsigned int maxConnections) {
+    listenAddress = address;
+    listenPort = port;
+    resizeTable(lock, maxConnections);
+    bindAcceptor(lock, maxConnections > 0);
+}
+
+void Communicator::setAcceptorOptions(error_code&) {}
+
+void Communicator::bindAcceptor(Lock& lock, bool listenToo) {
+    error_code error;
+    acceptor.open(boost::asio::ip::tcp::v4(), error);
+    if (!error) {
+        acceptor.set_option(boost::asio::socket_base::reuse_address(true), error);
+    }
+    if (!error) {
+        setAcceptorOptions(error);
+    }
+    if (!error) {
+        acceptor.set_option(boost::asio::ip::tcp::no_delay(true), error);
+    }
+    boost::asio::ip::address address;
+    if (!error) {
+        address = boost::asio::ip::make_address(listenAddress, error);
+    }
+    if (!error) {
+        acceptor.bind(boost::asio::ip::tcp::endpoint(address, listenPort), error);
+    }
+    if (error) {
+        ORVEK_WARNING(errorText(error, "listen"));
+        return;
+    }
+    if (listenPort == 0) {
+        // A port of the system's choice stays the same when the acceptor is
+        // bound again after the table was full.
+        listenPort = acceptor.local_endpoint(error).port();
+    }
+    if (listenToo) {
+        startAccepting(lock);
+    }
+}
+
+void Communicator::startAccepting(Lock&) {
+    error_code error;
+    acceptor.listen(boost::asio::socket_base::max_listen_connections, error);
+    if (error) {
+        ORVEK_WARNING(errorText(error, "listen"));
+        return;
+    }
+    acceptingConnection = std::make_unique<Connection>(ioService);
+    const std::uint64_t serial = acceptingConnection->getSerial();
+    acceptor.async_accept(acceptingConnection->getSocket(),
+                          [this, serial](const error_code& error) { handleAccept(error, serial); });
+}
+
+void Communicator::handleAccept(const error_code& error, std::uint64_t serial) {
+    Lock lock(mutex);
+    if (!acceptingConnection || acceptingConnection->getSerial() != serial) {
+        return;
+    }
+    if (error) {
+        error_code closeError;
+        acceptingConnection->getSocket().close(closeError);
+        if (closeError) {
+            ORVEK_WARNING(errorText(closeError, "close"));
+            return;
+        }
+        acceptor.async_accept(acceptingConnection->getSocket(),
+                              [this, serial](const error_code& error) { handleAccept(error, serial); });
+        return;
+    }
+    int id = acceptingConnection->getID();
+    if (id < 0 || static_cast<std::size_t>(id) >= connections.size()) {
+        id = freeSlot();
+    }
+    if (id == -1) {
+        // Every slot was taken while the accept was pending: refuse the caller.
+        ORVEK_WARNING("No free connection slot: caller refused.");
+        acceptingConnection.reset();
+    } else {
+        disconnect(lock, slotOf(static_cast<unsigned int>(id)));
+        connections[id] = std::move(acceptingConnection);
+        connections[id]->setID(id);
+        connected(lock, &connections[id]);
+    }
+    if (!acceptor.is_open()) {
+        return;
+    }
+    if (freeSlot() != -1) {
+        startAccepting(lock);
+        return;
+    }
+    // The table is full: callers are refused until a slot is freed.
+    error_code closeError;
+    acceptor.close(closeError);
+    bindAcceptor(lock, false);
+}
+
+void Communicator::stopListening() {
+    Lock lock(mutex);
+    stopListening(lock);
+}
+
+void Communicator::stopListening(Lock&) {
+    if (acceptor.is_open()) {
+        error_code error;
+        acceptor.close(error);
+        if (error) {
+            ORVEK_WARNING(errorText(error, "close"));
+        }
+    }
+    acceptingConnection.reset();
+}
+
+// ---------------------------------------------------------------- life of connections
+
+void Communicator::connected(Lock& lock, Slot slot) {
+    Connection& connection = **slot;
+    ORVEK_DEBUG("CONNECTED: " + core::toString(connection.getID()));
+    connection.setConnected(true);
+    inbox.emplace_back(ReservedCommand::CONNECTED, core::Packet(), -1, connection.getID());
+    resetTimeout(slot);
+    handleRead(lock, error_code(), handleOf(slot));
+}
+
+void Communicator::dropPartialBatch(int id) {
+    // Everything of that connection from its last BEGIN_BATCH on.
+    auto begin = inbox.end();
+    for (auto it = inbox.begin(); it != inbox.end(); ++it) {
+        if (it->getSenderID() == id && *it == ReservedCommand::BEGIN_BATCH) {
+            begin = it;
+        }
+    }
+    for (auto it = begin; it != inbox.end();) {
+        it = it->getSenderID() == id ? inbox.erase(it) : std::next(it);
+    }
+}
+
+void Communicator::disconnected(Lock&, Slot slot) {
+    if (slot == nullptr || !*slot) {
+        return;
+    }
+    Connection& connection = **slot;
+    const int id = connection.getID();
+    ORVEK_DEBUG("DISCONNECTED: " + core::toString(id));
+    if (!connection.isProcessingInbox()) {
+        // Lost in the middle of a batch: the part that arrived is dropped and
+        // the rest of its messages are released.
+        dropPartialBatch(id);
+        connection.setProcessingInbox(true);
+    }
+    unsigned int count = 0;
+    for (const NetworkMessage& message : inbox) {
+        if (message.getSenderID() == id) {
+            ++count;
+        }
+    }
+    inbox.emplace_back(ReservedCommand::DISCONNECTED, core::Packet(), -1, id);
+    pendingMessages[id] = count + 1;
+    connection.setConnected(false);
+}
+
+void Communicator::disconnected(unsigned int id) {
+    Lock lock(mutex);
+    if (id < connections.size()) {
+        disconnected(lock, &connections[id]);
+    }
+}
+
+bool Communicator::addConnection(std::unique_ptr<Connection> connection) {
+    Lock lock(mutex);
+    int id = connection->getID();
+    if (id == -1) {
+        id = freeSlot();
+    }
+    if (id < 0 || static_cast<std::size_t>(id) >= connections.size()) {
+        ORVEK_WARNING("No free connection slot: connection refused.");
+        return false;
+    }
+    disconnect(lock, &connections[id]);
+    connection->setID(id);
+    connections[id] = std::move(connection);
+    connected(lock, &connections[id]);
+    return true;
+}
+
+void Communicator::changeConnectionID(unsigned int from, unsigned int to) {
+    if (from == to) {
+        return;
+    }
+    Lock lock(mutex);
+    if (from >= connections.size() || to >= connections.size() || !connections[from]) {
+        ORVEK_WARNING("Invalid connection ID.");
+        return;
+    }
+    disconnect(lock, &connections[to]);
+    connections[to] = std::move(connections[from]);
+    connections[to]->setID(static_cast<int>(to));
+    const int source = static_cast<int>(from);
+    const int target = static_cast<int>(to);
+    for (NetworkMessage& message : inbox) {
+        if (message.getSenderID() == source) {
+            message.setSenderID(target);
+        }
+    }
+    for (NetworkMessage& message : outbox) {
+        if (message.getReceiverID() == source) {
+            message.setReceiverID(target);
+        }
+    }
+    // A lost connection keeps counting its messages under its new ID.
+    auto pending = pendingMessages.find(source);
+    if (pending != pendingMessages.end()) {
+        pendingMessages[target] = pending->second;
+        pendingMessages.erase(source);
+    }
+    auto buffer = writeBuffers.find(from);
+    if (buffer != writeBuffers.end()) {
+        writeBuffers[to] = std::move(buffer->second);
+        writeBuffers.erase(from);
+    }
+}
+
+void Communicator::disconnect(int id) {
+    tcp.getFacilitator().cancel(static_cast<unsigned int>(id), this);
+    Lock lock(mutex);
+    disconnect(lock, id);
+}
+
+void Communicator::disconnect(Lock& lock, int id) {
+    if (id == -1) {
+        cleanup(lock);
+    } else if (id >= 0) {
+        disconnect(lock, slotOf(static_cast<unsigned int>(id)));
+    }
+}
+
+void Communicator::disconnect(Lock& lock, Slot slot) {
+    if (slot == nullptr || !*slot) {
+        return;
+    }
+    const int id = (*slot)->getID();
+    ORVEK_DEBUG("DISCONNECT: " + core::toString(id));
+    (*slot)->close();
+    inbox.remove_if([id](const NetworkMessage& message) { return message.getSenderID() == id; });
+    outbox.remove_if([id](const NetworkMessage& message) { return message.getReceiverID() == id; });
+    pendingMessages.erase(id);
+    slot->reset();
+    if (acceptor.is_open() && !acceptingConnection) {
+        startAccepting(lock);
+    }
+}
+
+void Communicator::cleanup(Lock&) {
+    ORVEK_DEBUG("CLEANUP");
+    for (auto& slot : connections) {
+        slot.reset();
+    }
+    inbox.clear();
+    outbox.clear();
+    pendingMessages.clear();
+}
+
+void Communicator::quit() {
+    Lock lock(mutex);
+    stopListening(lock);
+    disconnect(lock, -1);
+}
+
+// ---------------------------------------------------------------- queries
+
+int Communicator::getConnectionID(const std::string& address) {
+    Lock lock(mutex);
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+        if (connections[i]) {
+            try {
+                if (connections[i]->getRemoteAddress() == address) {
+                    return static_cast<int>(i);
+                }
+            } catch (const boost::system::system_error&) {
+                // A socket reset meanwhile has no address to compare.
+            }
+        }
+    }
+    return -1;
+}
+
+int Communicator::getConnectionID(const std::string& address, unsigned short port) const {
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+        if (connections[i]) {
+            try {
+                if (connections[i]->getRemotePort() == port && connections[i]->getRemoteAddress() == address) {
+                    return static_cast<int>(i);
+                }
+            } catch (const boost::system::system_error&) {
+            }
+        }
+    }
+    return -1;
+}
+
+unsigned int Communicator::countActiveConnections() {
+    Lock lock(mutex);
+    unsigned int count = 0;
+    for (const auto& slot : connections) {
+        if (slot && slot->isConnected()) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool Communicator::hasActiveConnections() {
+    return countActiveConnections() > 0;
+}
+
+std::set<unsigned int> Communicator::getActiveConnectionIDs() {
+    Lock lock(mutex);
+    std::set<unsigned int> ids;
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+        if (connections[i] && connections[i]->isConnected()) {
+            ids.insert(static_cast<unsigned int>(i));
+        }
+    }
+    return ids;
+}
+
+std::string Communicator::getLocalAddress() {
+    Lock lock(mutex);
+    return acceptor.local_endpoint().address().to_string();
+}
+
+unsigned short Communicator::getLocalPort() {
+    Lock lock(mutex);
+    return acceptor.local_endpoint().port();
+}
+
+bool Communicator::getConnectedLocalEndpoint(unsigned int id, std::string& address, unsigned short& port) {
+    Lock lock(mutex);
+    Slot slot = slotOf(id);
+    if (slot == nullptr || !(*slot)->isConnected()) {
+        return false;
+    }
+    try {
+        const std::string localAddress = (*slot)->getLocalAddress();
+        port = (*slot)->getLocalPort();
+        address = localAddress;
+        return true;
+    } catch (const boost::system::system_error&) {
+        return false;
+    }
+}
+
+void Communicator::setAutoDisconnect(bool value) {
+    Lock lock(mutex);
+    autoDisconnect = value;
+}
+
+void Communicator::setRelaying(bool value) {
+    Lock lock(mutex);
+    relaying = value;
+}
+
+bool Communicator::isRelaying() {
+    Lock lock(mutex);
+    return relaying;
+}
+
+std::string Communicator::getRemoteAddress(unsigned int id) {
+    Lock lock(mutex);
+    if (Slot slot = slotOf(id)) {
+        return (*slot)->getRemoteAddress();
+    }
+    ORVEK_WARNING("Invalid connection ID.");
+    return "";
+}
+
+unsigned short Communicator::getRemotePort(unsigned int id) {
+    Lock lock(mutex);
+    if (Slot slot = slotOf(id)) {
+        return (*slot)->getRemotePort();
+    }
+    ORVEK_WARNING("Invalid connection ID.");
+    return 0;
+}
+
+unsigned short Communicator::getLocalPort(unsigned int id) {
+    Lock lock(mutex);
+    if (Slot slot = slotOf(id)) {
+        return (*slot)->getLocalPort();
+    }
+    ORVEK_WARNING("Invalid connection ID.");
+    return 0;
+}
+
+double Communicator::getAveragePingDelay(unsigned int id) {
+    Lock lock(mutex);
+    if (Slot slot = slotOf(id)) {
+        return (*slot)->getAveragePingDelay();
+    }
+    ORVEK_WARNING("Invalid connection ID.");
+    return 0.0;
+}
+
+double Communicator::getLastPingDelay(unsigned int id) {
+    Lock lock(mutex);
+    if (Slot slot = slotOf(id)) {
+        return (*slot)->getLastPingDelay();
+    }
+    ORVEK_WARNING("Invalid connection ID.");
+    return 0.0;
+}
+
+bool Communicator::isConnected(unsigned int id) {
+    Lock lock(mutex);
+    Slot slot = slotOf(id);
+    return slot != nullptr && (*slot)->isConnected();
+}
+
+bool Communicator::isConnecting(unsigned int id) {
+    Lock lock(mutex);
+    Slot slot = slotOf(id);
+    return slot != nullptr && !(*slot)->isConnected();
+}
+
+// ---------------------------------------------------------------- receiving
+
+void Communicator::handleRead(const error_code& error, Handle handle) {
+    Lock lock(mutex);
+    handleRead(lock, error, handle);
+}
+
+void Communicator::handleRead(Lock& lock, const error_code& error, Handle handle) {
+    Slot slot = findSlot(handle);
+    if (slot == nullptr) {
+        return;
+    }
+    if (error) {
+        ORVEK_DEBUG(error.message());
+        disconnected(lock, slot);
+        return;
+    }
+    std::vector<char>& buffer = (*slot)->getReadBuffer();
+    if (!buffer.empty()) {
+        NetworkMessage message(buffer.cbegin(), buffer.cend(), -1, (*slot)->getID());
+        processMessage(lock, message, slot);
+        // processMessage may have let the mutex go: look again.
+        slot = findSlot(handle);
+        if (slot == nullptr) {
+            return;
+        }
+        message.setSenderID((*slot)->getID());
+        inbox.push_back(std::move(message));
+    }
+    std::vector<char>& lengthBuffer = (*slot)->getReadBuffer();
+    lengthBuffer.resize(4);
+    boost::asio::async_read((*slot)->getSocket(), boost::asio::buffer(lengthBuffer.data(), 4),
+                            [this, handle](const error_code& error, std::size_t) {
+                                Lock lock(mutex);
+                                Slot slot = findSlot(handle);
+                                if (slot == nullptr) {
+                                    return;
+                                }
+                                if (error) {
+                                    ORVEK_DEBUG(error.message());
+                                    disconnected(lock, slot);
+                                    return;
+                                }
+                                std::vector<char>& buffer = (*slot)->getReadBuffer();
+                                const unsigned int length = static_cast<unsigned char>(buffer[0]) |
+                                                            (static_cast<unsigned char>(buffer[1]) << 8) |
+                                                            (static_cast<unsigned char>(buffer[2]) << 16) |
+                                                            (static_cast<unsigned int>(static_cast<unsigned char>(buffer[3])) << 24);
+                                if (length > Utilities::MAXFRAMESIZE) {
+                                    ORVEK_WARNING("Frame of " + core::toString(length) +
+                                                  " bytes is over the limit; closing connection " +
+                                                  core::toString((*slot)->getID()) + ".");
+                                    disconnected(lock, slot);
+                                    return;
+                                }
+                                buffer.resize(length);
+                                boost::asio::async_read((*slot)->getSocket(), boost::asio::buffer(buffer.data(), length),
+                                                        [this, handle](const error_code& error, std::size_t) {
+                                                            handleRead(error, handle);
+                                                        });
+                            });
+}
+
+void Communicator::processMessage(Lock& lock, NetworkMessage& message, Slot slot) {
+    resetTimeout(slot);
+    Connection& connection = **slot;
+    switch (message.getCommand()) {
+    case ReservedCommand::BEGIN_BATCH:
+        connection.setProcessingInbox(false);
+        break;
+    case ReservedCommand::END_BATCH:
+        connection.setProcessingInbox(true);
+        break;
+    case ReservedCommand::PING:
+        outbox.emplace_back(ReservedCommand::PONG, core::Packet(), connection.getID(), -1);
+        sendMessages(lock);
+        break;
+    case ReservedCommand::PONG:
+        connection.setPongTime();
+        break;
+    case ReservedCommand::PRIVATE_ENDPOINT:
+        if (relaying) {
+            ORVEK_DEBUG("PRIVATE_ENDPOINT");
+            std::string address;
+            unsigned short port = 0;
+            message >> address >> port;
+            connection.setRemotePrivateAddress(address);
+            connection.setRemotePrivatePort(port);
+        }
+        break;
+    case ReservedCommand::PUNCH_HOLE:
+        if (relaying) {
+            ORVEK_DEBUG("PUNCH_HOLE");
+            unsigned short index = 65535;
+            message >> index;
+            Slot target = index != 65535 ? slotOf(index) : nullptr;
+            bool sent = false;
+            if (target != nullptr && (*target)->isConnected()) {
+                try {
+                    // The byte both peers must show; drawn so that no one can guess it.
+                    std::random_device device;
+                    const unsigned char token = static_cast<unsigned char>(device() & 0xFF);
+                    Connection& other = **target;
+                    core::Packet toRequester;
+                    toRequester << other.getRemoteAddress() << other.getRemotePort()
+                                << other.getRemotePrivateAddress() << other.getRemotePrivatePort() << token << false;
+                    core::Packet toTarget;
+                    toTarget << connection.getRemoteAddress() << connection.getRemotePort()
+                             << connection.getRemotePrivateAddress() << connection.getRemotePrivatePort() << token
+                             << true;
+                    outbox.emplace_back(ReservedCommand::PUNCH_HOLE_ENDPOINTS, toRequester, connection.getID(), -1);
+                    outbox.emplace_back(ReservedCommand::PUNCH_HOLE_ENDPOINTS, toTarget, other.getID(), -1);
+                    sent = true;
+                } catch (const std::exception& error) {
+                    // A peer whose socket was reset meanwhile has no endpoint to tell.
+                    ORVEK_DEBUG(error.what());
+                }
+            }
+            if (!sent) {
+                ORVEK_WARNING("PUNCH_HOLE_INVALID_HOST");
+                outbox.emplace_back(ReservedCommand::PUNCH_HOLE_INVALID_HOST, core::Packet(), connection.getID(), -1);
+            }
+        }
+        break;
+    case ReservedCommand::PUNCH_HOLE_ENDPOINTS: {
+        ORVEK_DEBUG("PUNCH_HOLE_ENDPOINTS");
+        const int id = connection.getID();
+        lock.unlock();
+        tcp.getFacilitator().punchHole(message, *this, id);
+        lock.lock();
+        break;
+    }
+    case ReservedCommand::PUNCH_HOLE_INVALID_HOST: {
+        const int id = connection.getID();
+        lock.unlock();
+        tcp.getFacilitator().invalidHost(*this, id);
+        lock.lock();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Communicator::resetTimeout(Slot slot) {
+    Connection& connection = **slot;
+    const Handle handle = handleOf(slot);
+    connection.getTimeoutTimer().expires_after(std::chrono::milliseconds(Utilities::PINGTIMEOUT));
+    connection.getTimeoutTimer().async_wait(
+        [this, handle](const error_code& error) { handleTimeoutDeadline(error, handle); });
+}
+
+// ---------------------------------------------------------------- inbox
+
+int Communicator::getUnlimitedRunTimeConnectionID(Lock&) const {
+    for (std::size_t i = 0; i < connections.size(); ++i) {
+        if (connections[i] && connections[i]->hasUnlimitedRunTime()) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+NetworkMessage Communicator::getMessage(int id) {
+    Network& network = tcp.getNetwork();
+    network.setRunTime();
+    Lock lock(mutex);
+    int filter = getUnlimitedRunTimeConnectionID(lock);
+    if (filter == -1) {
+        if (!network.hasRunTimeLeft()) {
+            return EMPTY_MESSAGE;
+        }
+        filter = id;
+    }
+    for (auto it = inbox.begin(); it != inbox.end(); ++it) {
+        const int sender = it->getSenderID();
+        if (filter != -1 && filter != sender) {
+            continue;
+        }
+        if (sender != -1) {
+            Slot slot = sender >= 0 ? slotOf(static_cast<unsigned int>(sender)) : nullptr;
+            if (slot != nullptr && !(*slot)->isProcessingInbox()) {
+                continue;
+            }
+        }
+        return getMessage(lock, it);
+    }
+    return EMPTY_MESSAGE;
+}
+
+NetworkMessage Communicator::getMessage(Lock& lock, std::list<NetworkMessage>::iterator position) {
+    NetworkMessage message = std::move(*position);
+    inbox.erase(position);
+    const int sender = message.getSenderID();
+    auto pending = pendingMessages.find(sender);
+    if (pending != pendingMessages.end() && pending->second > 0) {
+        --pending->second;
+        if (pending->second == 0 && autoDisconnect) {
+            disconnect(lock, slotOf(static_cast<unsigned int>(sender)));
+        }
+    }
+    if (sender >= 0) {
+        if (Slot slot = slotOf(static_cast<unsigned int>(sender))) {
+            if (message == ReservedCommand::BEGIN_BATCH) {
+                (*slot)->setUnlimitedRunTime(true);
+            } else if (message == ReservedCommand::END_BATCH) {
+                (*slot)->setUnlimitedRunTime(false);
+            }
+        }
+    }
+    return message;
+}
+
+// ---------------------------------------------------------------- outbox
+
+void Communicator::addMessage(const NetworkMessage& message) {
+    Lock lock(mutex);
+    addMessage(lock, message);
+}
+
+void Communicator::addMessage(unsigned short command, const core::Packet& packet, int receiverID) {
+    addMessage(NetworkMessage(command, packet, receiverID, -1));
+}
+
+void Communicator::addMessage(Lock&, const NetworkMessage& message) {
+    outbox.push_back(message);
+}
+
+void Communicator::addMessage(unsigned short command, const core::Packet& packet, const std::string& host,
+                              unsigned short port) {
+    Lock lock(mutex);
+    const int id = getConnectionID(host, port);
+    if (id == -1) {
+        ORVEK_WARNING("Not connected to \"" + host + ":" + core::toString(static_cast<unsigned int>(port)) + "\".");
+        return;
+    }
+    outbox.emplace_back(command, packet, id, -1);
+}
+
+void Communicator::sendMessages() {
+    Lock lock(mutex);
+    sendMessages(lock);
+}
+
+void Communicator::sendMessages(Lock&) {
+    for (const NetworkMessage& message : outbox) {
+        addMessage(message, message.getReceiverID());
+    }
+    outbox.clear();
+    for (auto& entry : writeBuffers) {
+        send(entry.first);
+    }
+}
+
+void Communicator::addMessage(const NetworkMessage& message, int id) {
+    if (id == -1) {
+        for (std::size_t i = 0; i < connections.size(); ++i) {
+            if (connections[i] && connections[i]->isConnected()) {
+                addMessage(message, static_cast<int>(i));
+            }
+        }
+        return;
+    }
+    Slot slot = id >= 0 ? slotOf(static_cast<unsigned int>(id)) : nullptr;
+    if (slot == nullptr || !(*slot)->isConnected()) {
+        return;
+    }
+    std::unique_ptr<WriteBuffer>& buffer = writeBuffers[static_cast<unsigned int>(id)];
+    if (!buffer) {
+        buffer = std::make_unique<WriteBuffer>();
+    }
+    *buffer << message;
+    if (message == ReservedCommand::PING) {
+        (*slot)->setPingTime();
+    }
+}
+
+void Communicator::send(unsigned int id) {
+    auto entry = writeBuffers.find(id);
+    if (entry == writeBuffers.end() || !entry->second) {
+        return;
+    }
+    Slot slot = slotOf(id);
+    if (slot == nullptr || !(*slot)->isConnected()) {
+        entry->second.reset();
+        return;
+    }
+    Connection& connection = **slot;
+    if (connection.getWriteBuffer() != nullptr) {
+        return;
+    }
+    std::shared_ptr<WriteBuffer> buffer(entry->second.release());
+    connection.setWriteBuffer(buffer.get());
+    ++pendingWrites;
+    const Handle handle = handleOf(slot);
+    const std::string& bytes = static_cast<const core::Packet&>(*buffer).getData();
+    boost::asio::async_write(connection.getSocket(), boost::asio::buffer(bytes.data(), bytes.size()),
+                             [this, handle, buffer](const error_code&, std::size_t) {
+                                 Lock lock(mutex);
+                                 if (Slot slot = findSlot(handle)) {
+                                     if ((*slot)->getWriteBuffer() == buffer.get()) {
+                                         (*slot)->setWriteBuffer(nullptr);
+                                         // Frames queued meanwhile leave now, in one write.
+                                         send(static_cast<unsigned int>((*slot)->getID()));
+                                     }
+                                 }
+                                 if (--pendingWrites == 0) {
+                                     writeCondition.notify_all();
+                                 }
+                             });
+}
+
+void Communicator::flush() {
+    Lock lock(mutex);
+    flush(lock);
+}
+
+void Communicator::flush(Lock& lock) {
+    sendMessages(lock);
+    writeCondition.wait(lock, [this] { return pendingWrites == 0; });
+}
+
+void Communicator::handlePingDeadline() {
+    addMessage(NetworkMessage(ReservedCommand::PING, core::Packet(), -1, -1));
+    sendMessages();
+}
+
+} // namespace orvek::network::tcp

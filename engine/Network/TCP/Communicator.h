@@ -1,0 +1,221 @@
+#pragma once
+
+#include "engine/Network/NetworkMessage.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/system/error_code.hpp>
+
+#include <condition_variable>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace orvek::network::tcp {
+
+class Connection;
+class TCP;
+class WriteBuffer;
+
+// The TCP messaging endpoint: a table of owned connections whose index is the
+// connection ID, an optional listening socket, an inbox and an outbox of
+// network messages, per-connection write buffers and one mutex over all of it.
+//
+// Frames are a 32-bit little-endian length, then the command (16 bits, little
+// endian) and the payload. The commands 0 to 12 are the layer's own (see
+// ReservedCommand): PING is answered at once with PONG, BEGIN_BATCH and
+// END_BATCH hold a connection's messages until the batch is complete, and
+// CONNECTED and DISCONNECTED report the life of a connection in the inbox.
+//
+// The main thread calls the public operations; the TCP module's two network
+// threads run every completion handler. Most operations come in two forms:
+// the public one takes the mutex, the one whose first parameter is a lock on
+// it runs with the mutex held by the caller. The facilitator's mutex comes
+// before a communicator's: the mutex is released wherever this class calls
+// into the facilitator.
+//
+// One write is in flight per connection; frames queued meanwhile are
+// collected and leave in one write as soon as it completes.
+//
+// Handlers never keep the address of a slot: they keep the connection's
+// serial number and find the slot again under the mutex, so a table that
+// grows, shrinks or renumbers never leaves a handler pointing at stale memory.
+class Communicator {
+public:
+    using Lock = std::unique_lock<std::mutex>;
+    // An element of the connection table; valid only while the mutex is held
+    // and the table keeps its size.
+    using Slot = std::unique_ptr<Connection>*;
+    // The resolved endpoints and the next one to try.
+    struct Endpoints {
+        boost::asio::ip::tcp::resolver::results_type results;
+        boost::asio::ip::tcp::resolver::results_type::const_iterator next;
+    };
+    // What a completion handler holds of its connection: the slot where it was
+    // (a hint) and its serial number.
+    struct Handle {
+        std::size_t index;
+        std::uint64_t serial;
+    };
+
+    explicit Communicator(TCP& tcp);
+    virtual ~Communicator();
+    Communicator(const Communicator&) = delete;
+    Communicator& operator=(const Communicator&) = delete;
+
+    // Outgoing connections. Whatever occupies slot `id` is removed first; the
+    // table grows to hold `id`. A local address and port bind the socket
+    // before connecting (empty text and 0: none). When every resolved
+    // endpoint fails and a relay connection ID is given (not -1), the
+    // facilitator tries to reach the peer through the relay.
+    void connect(const std::string& host, unsigned short port, unsigned int id, int relayConnectionID,
+                 const std::string& localAddress, unsigned short localPort);
+    void connect(Lock& lock, const std::string& host, unsigned short port, unsigned int id, int relayConnectionID,
+                 const std::string& localAddress, unsigned short localPort);
+    // -1: every occupied slot.
+    void reconnect(int id);
+
+    // Incoming connections into a table of maxConnections slots.
+    void listen(const std::string& address, unsigned short port, unsigned int maxConnections);
+    void listen(Lock& lock, const std::string& address, unsigned short port, unsigned int maxConnections);
+    void stopListening();
+    void stopListening(Lock& lock);
+
+    // Reports the connection in slot `id` lost.
+    void disconnected(unsigned int id);
+    // Takes ownership of a connected connection and reports it connected,
+    // under its own ID, or the lowest free one when it has none. When no slot
+    // is free the connection is closed and deleted, with a warning, and false
+    // is returned.
+    bool addConnection(std::unique_ptr<Connection> connection);
+    void changeConnectionID(unsigned int from, unsigned int to);
+    // Removes a connection with its queued messages, without a DISCONNECTED
+    // message; -1 removes every connection.
+    void disconnect(int id);
+    void disconnect(Lock& lock, int id);
+    void quit();
+
+    int getFreeConnectionID() const;
+    int getConnectionID(const std::string& address);
+    int getConnectionID(const std::string& address, unsigned short port) const;
+    unsigned int countActiveConnections();
+    bool hasActiveConnections();
+    std::set<unsigned int> getActiveConnectionIDs();
+    // The listening socket's local endpoint; throw boost::system::system_error
+    // while it is closed.
+    std::string getLocalAddress();
+    unsigned short getLocalPort();
+    // The local endpoint of a connected connection; false, with nothing
+    // written, when the slot is empty, not connected or its socket is gone.
+    bool getConnectedLocalEndpoint(unsigned int id, std::string& address, unsigned short& port);
+    void setAutoDisconnect(bool value);
+    bool hasAutoDisconnect() const { return autoDisconnect; }
+    // The relay role (PRIVATE_ENDPOINT and PUNCH_HOLE from peers) is off
+    // unless the program turns it on.
+    void setRelaying(bool value);
+    bool isRelaying();
+    TCP& getTCP() { return tcp; }
+
+    // Per-connection queries; an invalid ID logs "Invalid connection ID." and
+    // yields the empty value (isConnected and isConnecting: false, silently).
+    std::string getRemoteAddress(unsigned int id);
+    unsigned short getRemotePort(unsigned int id);
+    unsigned short getLocalPort(unsigned int id);
+    double getAveragePingDelay(unsigned int id);
+    double getLastPingDelay(unsigned int id);
+    bool isConnected(unsigned int id);
+    bool isConnecting(unsigned int id);
+
+    // Queuing: the message leaves with the next sendMessages.
+    void addMessage(const NetworkMessage& message);
+    void addMessage(unsigned short command, const core::Packet& packet, int receiverID);
+    void addMessage(Lock& lock, const NetworkMessage& message);
+    // To the connection with that remote host text and port, exactly.
+    void addMessage(unsigned short command, const core::Packet& packet, const std::string& host,
+                    unsigned short port);
+
+    // The oldest message from connection `id` (-1: any), within the frame
+    // budget; the empty message when nothing may be taken.
+    NetworkMessage getMessage(int id);
+
+    void sendMessages();
+    void sendMessages(Lock& lock);
+    // Sends everything and waits until no write is in progress.
+    void flush();
+    void flush(Lock& lock);
+
+    // Queues a PING for every connected connection and sends at once.
+    void handlePingDeadline();
+
+protected:
+    virtual void connected(Lock& lock, Slot slot);
+    virtual void disconnected(Lock& lock, Slot slot);
+    virtual void handleAccept(const boost::system::error_code& error, std::uint64_t serial);
+    virtual void handleConnect(const boost::system::error_code& error, Endpoints endpoints, Handle handle);
+    virtual void handleRead(const boost::system::error_code& error, Handle handle);
+    virtual void handleRead(Lock& lock, const boost::system::error_code& error, Handle handle);
+    virtual void processMessage(Lock& lock, NetworkMessage& message, Slot slot);
+
+    void connect(Lock& lock, Slot slot);
+    void reconnect(Lock& lock, Slot slot);
+    void disconnect(Lock& lock, Slot slot);
+    void cleanup(Lock& lock);
+    void handleReconnectDeadline(const boost::system::error_code& error, Handle handle);
+    void handleTimeoutDeadline(const boost::system::error_code& error, Handle handle);
+    void resetTimeout(Slot slot);
+    // With the mutex held: one message into the write buffers (-1: every
+    // connected connection), and the start of a connection's write.
+    void addMessage(const NetworkMessage& message, int id);
+    void send(unsigned int id);
+    NetworkMessage getMessage(Lock& lock, std::list<NetworkMessage>::iterator position);
+    int getUnlimitedRunTimeConnectionID(Lock& lock) const;
+
+    Handle handleOf(Slot slot) const;
+    // The slot that now holds the handle's connection, or null.
+    Slot findSlot(const Handle& handle);
+    Slot slotOf(unsigned int id);
+    // The lowest empty slot's index, or -1.
+    int freeSlot() const;
+    // Starts accepting into a new accepting connection (listening first).
+    void startAccepting(Lock& lock);
+    // Opens and binds the acceptor to the stored address without listening.
+    void bindAcceptor(Lock& lock, bool listenToo);
+    // Called once a socket has been opened for the acceptor: the options the
+    // acceptor gets besides address reuse and no-delay.
+    virtual void setAcceptorOptions(boost::system::error_code& error);
+    std::size_t getTableSize() const { return connections.size(); }
+    void resizeTable(Lock& lock, std::size_t size);
+    boost::asio::ip::tcp::acceptor& getAcceptor() { return acceptor; }
+    std::unique_ptr<Connection>& getAcceptingConnection() { return acceptingConnection; }
+    // Puts a connection into an empty slot of the table and returns the slot.
+    Slot placeConnection(Lock& lock, unsigned int id, std::unique_ptr<Connection> connection);
+    std::mutex& getMutex() { return mutex; }
+
+private:
+    void dropPartialBatch(int id);
+
+    boost::asio::io_context& ioService;
+    boost::asio::ip::tcp::acceptor acceptor;
+    std::unique_ptr<Connection> acceptingConnection;
+    int pendingWrites;
+    bool autoDisconnect;
+    bool relaying;
+    std::vector<std::unique_ptr<Connection>> connections;
+    std::unordered_map<int, unsigned int> pendingMessages;
+    std::condition_variable writeCondition;
+    std::list<NetworkMessage> inbox;
+    std::string listenAddress;
+    std::mutex mutex;
+    std::list<NetworkMessage> outbox;
+    unsigned short listenPort;
+    boost::asio::ip::tcp::resolver& resolver;
+    TCP& tcp;
+    std::unordered_map<unsigned int, std::unique_ptr<WriteBuffer>> writeBuffers;
+};
+
+} // namespace orvek::network::tcp

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/Network/TCP/Timer.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvek::network::tcp {
+
+class WriteBuffer;
+
+// One TCP connection of a communicator: the socket with its timers, receive
+// buffer, ping measurement, batch flags and relay data. It takes no lock: its
+// communicator's mutex guards every access.
+class Connection {
+public:
+    explicit Connection(boost::asio::io_context& ioService);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an IPv4 socket (failures, an open socket included, are silent)
+    // and applies the options.
+    void open();
+    // Address reuse (and port reuse), then no-delay; a failure is a warning.
+    void setOptions();
+    // Binds to a local address and port; a failure is a warning.
+    void bind(const std::string& address, unsigned short port);
+    // Shuts the socket down and closes it; pending operations end aborted.
+    void close();
+
+    bool isConnected() const { return connected; }
+    // False also closes the socket.
+    void setConnected(bool value);
+
+    void setPingTime();
+    void setPongTime();
+    double getAveragePingDelay() const { return averagePingDelay; }
+    double getLastPingDelay() const { return lastPingDelay; }
+
+    // The host and port asked for; for an accepted connection the peer's
+    // endpoint while connected. Reading the socket may throw
+    // boost::system::system_error.
+    std::string getRemoteAddress() const;
+    unsigned short getRemotePort() const;
+    // The socket's local endpoint; throws boost::system::system_error when it
+    // cannot be read.
+    std::string getLocalAddress() const;
+    unsigned short getLocalPort() const;
+
+    int getID() const { return id; }
+    void setID(int value) { id = value; }
+    // A number that no other connection of the process has; handlers find
+    // their connection by it.
+    std::uint64_t getSerial() const { return serial; }
+
+    Timer& getTimeoutTimer() { return timeoutTimer; }
+    Timer& getReconnectTimer() { return reconnectTimer; }
+    std::vector<char>& getReadBuffer() { return readBuffer; }
+    boost::asio::ip::tcp::socket& getSocket() { return socket; }
+    const boost::asio::ip::tcp::socket& getSocket() const { return socket; }
+    WriteBuffer* getWriteBuffer() const { return writeBuffer; }
+    void setWriteBuffer(WriteBuffer* buffer) { writeBuffer = buffer; }
+    bool isProcessingInbox() const { return processingInbox; }
+    void setProcessingInbox(bool value) { processingInbox = value; }
+    bool hasUnlimitedRunTime() const { return unlimitedRunTime; }
+    void setUnlimitedRunTime(bool value) { unlimitedRunTime = value; }
+    int getRelayConnectionID() const { return relayConnectionID; }
+    void setRelayConnectionID(int value) { relayConnectionID = value; }
+    void setRemoteAddress(const std::string& value) { remoteAddress = value; }
+    void setRemotePort(unsigned short value) { remotePort = value; }
+    std::string getRemotePrivateAddress() const { return remotePrivateAddress; }
+    void setRemotePrivateAddress(const std::string& value) { remotePrivateAddress = value; }
+    unsigned short getRemotePrivatePort() const { return remotePrivatePort; }
+    void setRemotePrivatePort(unsigned short value) { remotePrivatePort = value; }
+
+private:
+    double averagePingDelay;
+    bool connected;
+    int id;
+    double lastPingDelay;
+    unsigned int pingTime;
+    Timer timeoutTimer;
+    bool processingInbox;
+    std::vector<char> readBuffer;
+    Timer reconnectTimer;
+    int relayConnectionID;
+    std::string remoteAddress;
+    unsigned short remotePort;
+    std::string remotePrivateAddress;
+    unsigned short remotePrivatePort;
+    boost::asio::ip::tcp::socket socket;
+    bool unlimitedRunTime;
+    WriteBuffer* writeBuffer;
+    std::uint64_t serial;
+};
+
+} // namespace orvek::network::tcp

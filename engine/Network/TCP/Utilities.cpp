@@ -1,0 +1,39 @@
+#include "engine/Network/TCP/Utilities.h"
+
+#include "engine/Core/LexicalCast.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/system/system_error.hpp>
+
+namespace orvek::network::tcp {
+
+namespace {
+
+// Hosts the blocking look-ups only; no thread runs it.
+boost::asio::io_context& lookupService() {
+    static boost::asio::io_context service;
+    return service;
+}
+
+} // namespace
+
+std::string Utilities::resolve(const std::string& host, unsigned short port) {
+    boost::asio::ip::tcp::resolver resolver(lookupService());
+    boost::system::error_code error;
+    const auto results = resolver.resolve(boost::asio::ip::tcp::v4(), host, core::toString(port),
+                                          boost::asio::ip::resolver_base::flags(), error);
+    if (error) {
+        throw boost::system::system_error(error, "resolve");
+    }
+    if (results.empty()) {
+        throw boost::system::system_error(boost::asio::error::host_not_found, "resolve");
+    }
+    const std::string text = results.begin()->endpoint().address().to_string(error);
+    if (error) {
+        throw boost::system::system_error(error);
+    }
+    return text;
+}
+
+} // namespace orvek::network::tcp

@@ -1,0 +1,14 @@
+#include "engine/Network/WebResponse.h"
+
+namespace orvek::network {
+
+WebResponse::WebResponse() : id(4294967295u), success(false) {}
+
+WebResponse::WebResponse(unsigned int id, bool success, const std::string& url, const std::string& body)
+    : body(body), id(id), success(success), url(url) {}
+
+WebResponse::operator void*() const {
+    return url.empty() ? nullptr : const_cast<WebResponse*>(this);
+}
+
+} // namespace orvek::network

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace orvek::network {
+
+// The finished result of one web request as the main thread receives it. The
+// empty response (ID 4294967295, no URL) converts to false.
+class WebResponse {
+public:
+    WebResponse();
+    WebResponse(unsigned int id, bool success, const std::string& url, const std::string& body);
+
+    const std::string& getBody() const { return body; }
+    unsigned int getID() const { return id; }
+    const std::string& getURL() const { return url; }
+    bool isSuccess() const { return success; }
+
+    // Non-null exactly when the URL is not empty.
+    operator void*() const;
+    bool operator==(unsigned int other) const { return id == other; }
+    bool operator!=(unsigned int other) const { return id != other; }
+
+private:
+    std::string body;
+    unsigned int id;
+    bool success;
+    std::string url;
+};
+
+} // namespace orvek::network

@@ -1,0 +1,103 @@
+// A stand-in for the master server: it listens on the master server's port,
+// answers PING like every communicator and relays hole punching between the
+// programs connected to it. It serves no game list.
+//
+//   TarsuneMasterServer [--address ADDRESS] [--port PORT] [--connections COUNT]
+//
+// Runs until it is interrupted (SIGINT or SIGTERM).
+
+#include "engine/Core/Logger.h"
+#include "engine/Network/Network.h"
+#include "engine/Network/NetworkMessage.h"
+#include "engine/Network/TCP/Server.h"
+#include "engine/Network/TCP/TCP.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr unsigned short DEFAULT_PORT = 6120;
+constexpr unsigned int DEFAULT_CONNECTIONS = 256;
+constexpr std::chrono::milliseconds FRAME(10);
+
+std::atomic<bool> running{true};
+
+void stop(int) {
+    running.store(false);
+}
+
+bool readNumber(const std::string& text, unsigned long maximum, unsigned long& value) {
+    try {
+        std::size_t used = 0;
+        value = std::stoul(text, &used);
+        return used == text.size() && value <= maximum;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int usage(const std::string& problem) {
+    std::cerr << problem << "\nUsage: TarsuneMasterServer [--address ADDRESS] [--port PORT] [--connections COUNT]\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string address = "0.0.0.0";
+    unsigned long port = DEFAULT_PORT;
+    unsigned long connections = DEFAULT_CONNECTIONS;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) {
+            return usage("Missing value of " + option + ".");
+        }
+        const std::string value = argv[++i];
+        if (option == "--address") {
+            address = value;
+        } else if (option == "--port") {
+            if (!readNumber(value, 65535, port) || port == 0) {
+                return usage("Invalid port \"" + value + "\".");
+            }
+        } else if (option == "--connections") {
+            if (!readNumber(value, 65535, connections) || connections == 0) {
+                return usage("Invalid connection count \"" + value + "\".");
+            }
+        } else {
+            return usage("Unknown option " + option + ".");
+        }
+    }
+    std::signal(SIGINT, stop);
+    std::signal(SIGTERM, stop);
+    orvek::core::logger.setPrintDebug(false);
+
+    orvek::network::Network network;
+    network.setMaxRunTime(0);
+    orvek::network::tcp::Server& server = network.getTCPServer();
+    server.setRelaying(true);
+    server.listen(address, static_cast<unsigned short>(port), static_cast<unsigned int>(connections));
+    try {
+        orvek::core::logger.logInfo("Master server listening on " + server.getLocalAddress() + ":" +
+                                    std::to_string(server.getLocalPort()) + ".");
+    } catch (const std::exception& error) {
+        std::cerr << "Could not listen on " << address << ":" << port << ": " << error.what() << "\n";
+        return 1;
+    }
+    while (running.load()) {
+        network.resetRunTime();
+        // Its peers' messages need no answer of its own: PING, PRIVATE_ENDPOINT
+        // and PUNCH_HOLE are handled as they arrive.
+        while (server.getMessage(-1)) {
+        }
+        network.getTCP().sendMessages();
+        std::this_thread::sleep_for(FRAME);
+    }
+    orvek::core::logger.logInfo("Master server stopped.");
+    return 0;
+}

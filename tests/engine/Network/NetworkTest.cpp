@@ -1,0 +1,64 @@
+#include "engine/Network/Network.h"
+
+#include "engine/Network/NetworkClock.h"
+#include "engine/Network/TCP/Client.h"
+#include "engine/Network/TCP/TCP.h"
+#include "tests/engine/Network/NetworkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+using orvek::network::Network;
+using orvek::network::NetworkClock;
+
+class NetworkBudget : public ::testing::Test {
+protected:
+    networktest::ClockGuard clock;
+    Network network;
+};
+
+TEST_F(NetworkBudget, NewModuleHasTheDefaultBudgetAndTimeLeft) {
+    EXPECT_EQ(network.getMaxRunTime(), 16u);
+    EXPECT_EQ(network.getRunTime(), 0u);
+    EXPECT_TRUE(network.hasRunTimeLeft());
+}
+
+TEST_F(NetworkBudget, MeasuresFromTheLastRestartAcrossTheWrapOfTheTickCount) {
+    NetworkClock::setTicks(UINT32_MAX - 5);  // 2^32 - 6
+    network.resetRunTime();
+    EXPECT_EQ(network.getRunTime(), 0u) << "a restart alone measures nothing";
+    NetworkClock::setTicks(5);
+    network.setRunTime();
+    EXPECT_EQ(network.getRunTime(), 11u);
+    EXPECT_TRUE(network.hasRunTimeLeft());
+}
+
+TEST_F(NetworkBudget, TimeIsLeftBelowTheLimitOnlyOrAlwaysWithoutALimit) {
+    struct Case {
+        unsigned int limit;
+        unsigned int used;
+        bool left;
+    };
+    for (const Case& c : {Case{16, 15, true}, Case{16, 16, false}, Case{16, 40, false}, Case{0, 100000, true},
+                          Case{1, 0, true}}) {
+        network.setMaxRunTime(c.limit);
+        NetworkClock::setTicks(1000);
+        network.resetRunTime();
+        NetworkClock::advance(std::chrono::milliseconds(c.used));
+        network.setRunTime();
+        EXPECT_EQ(network.getRunTime(), c.used);
+        EXPECT_EQ(network.hasRunTimeLeft(), c.left) << c.limit << " " << c.used;
+    }
+}
+
+TEST(Network, HandsOutTheSameTransportsOnEveryCall) {
+    Network network;
+    EXPECT_EQ(&network.getTCPClient(), &network.getTCP().getClient());
+    EXPECT_EQ(&network.getTCPServer(), &network.getTCP().getServer());
+    EXPECT_EQ(&network.getTCP(), &network.getTCP());
+}
+
+} // namespace

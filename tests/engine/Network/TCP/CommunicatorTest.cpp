@@ -1,0 +1,482 @@
+#include "engine/Network/TCP/Communicator.h"
+
+#include "engine/Network/Network.h"
+#include "engine/Network/NetworkClock.h"
+#include "engine/Network/ReservedCommand.h"
+#include "engine/Network/TCP/Client.h"
+#include "engine/Network/TCP/Server.h"
+#include "engine/Network/TCP/TCP.h"
+#include "engine/Network/TCP/Utilities.h"
+#include "tests/engine/Network/NetworkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using networktest::bytes;
+using networktest::logged;
+using networktest::next;
+using networktest::RawPeer;
+using networktest::take;
+using networktest::waitUntil;
+using orvek::core::Packet;
+using orvek::network::Network;
+using orvek::network::NetworkClock;
+using orvek::network::NetworkMessage;
+using orvek::network::ReservedCommand;
+
+// A frame as the wire carries it.
+std::string frame(unsigned short command, const std::string& payload = "") {
+    const unsigned int length = static_cast<unsigned int>(payload.size()) + 2;
+    std::string result = bytes({length & 0xFF, (length >> 8) & 0xFF, (length >> 16) & 0xFF, length >> 24,
+                                command & 0xFFu, static_cast<unsigned int>(command) >> 8});
+    return result + payload;
+}
+
+// Every test owns its clock and keeps the log quiet.
+class CommunicatorTest : public ::testing::Test {
+protected:
+    networktest::ClockGuard clock;
+    networktest::QuietLog quiet;
+};
+
+// A server module listening on 127.0.0.1 with raw peers as its callers.
+class CommunicatorServer : public CommunicatorTest {
+protected:
+    void listen(unsigned int slots) {
+        network.getTCPServer().listen("127.0.0.1", 0, slots);
+        port = network.getTCPServer().getLocalPort();
+    }
+    // Connects the peer and returns the server's ID for it, -1 on failure.
+    int join(RawPeer& peer) {
+        if (!peer.connect(port)) {
+            return -1;
+        }
+        const NetworkMessage message = next(network, server());
+        return message == ReservedCommand::CONNECTED ? message.getSenderID() : -1;
+    }
+    orvek::network::tcp::Server& server() { return network.getTCPServer(); }
+
+    Network network;
+    unsigned short port = 0;
+};
+
+// A client module whose connection 0 goes to a raw peer.
+class CommunicatorClient : public CommunicatorTest {
+protected:
+    void SetUp() override {
+        const unsigned short port = peer.listen();
+        client().connect("127.0.0.1", port, 0, -1);
+        ASSERT_TRUE(peer.accept());
+        ASSERT_EQ(next(network, client(), 0), ReservedCommand::CONNECTED);
+    }
+    orvek::network::tcp::Client& client() { return network.getTCPClient(); }
+
+    RawPeer peer;
+    Network network;
+};
+
+// ---------------------------------------------------------------- table
+
+using CommunicatorTable = CommunicatorTest;
+
+TEST_F(CommunicatorTable, InvalidIDsGiveEmptyValuesWithTheWarning) {
+    Network network;
+    auto& client = network.getTCPClient();
+    EXPECT_EQ(logged([&] { EXPECT_FALSE(client.isConnected(0)); }), "");
+    EXPECT_EQ(logged([&] { EXPECT_FALSE(client.isConnecting(7)); }), "");
+    for (unsigned int id : {0u, 1u, 5u}) {
+        EXPECT_NE(logged([&] { EXPECT_EQ(client.getRemoteAddress(id), ""); }).find("Invalid connection ID."),
+                  std::string::npos);
+        EXPECT_NE(logged([&] { EXPECT_EQ(client.getRemotePort(id), 0); }).find("Invalid connection ID."),
+                  std::string::npos);
+        EXPECT_NE(logged([&] { EXPECT_EQ(client.getLocalPort(id), 0); }).find("Invalid connection ID."),
+                  std::string::npos);
+        EXPECT_NE(logged([&] { EXPECT_EQ(client.getLastPingDelay(id), 0.0); }).find("Invalid connection ID."),
+                  std::string::npos);
+        EXPECT_NE(logged([&] { EXPECT_EQ(client.getAveragePingDelay(id), 0.0); }).find("Invalid connection ID."),
+                  std::string::npos);
+    }
+    const NetworkMessage empty = take(network, client, -1);
+    EXPECT_EQ(empty.getCommand(), 0);
+    EXPECT_EQ(empty.getSenderID(), -1);
+    EXPECT_EQ(empty.getReceiverID(), -1);
+    EXPECT_NE(logged([&] { client.changeConnectionID(0, 9); }).find("Invalid connection ID."), std::string::npos);
+    EXPECT_EQ(logged([&] { client.changeConnectionID(3, 3); }), "");
+    EXPECT_THROW(network.getTCPServer().getLocalPort(), boost::system::system_error);
+}
+
+TEST_F(CommunicatorTable, ConnectGrowsTheTableAndReplacesWhatTheSlotHeld) {
+    Network network;
+    auto& client = network.getTCPClient();
+    RawPeer closed;
+    const unsigned short unused = closed.listen();
+    // Nothing accepts: the attempts stay pending.
+    client.connect("127.0.0.1", unused, 4, -1);
+    EXPECT_TRUE(client.isConnecting(4));
+    EXPECT_FALSE(client.isConnecting(2));
+    EXPECT_FALSE(client.isConnecting(3));
+    EXPECT_EQ(client.getRemoteAddress(4), "127.0.0.1");
+    EXPECT_EQ(client.getRemotePort(4), unused);
+    EXPECT_NE(logged([&] { client.getRemoteAddress(3); }), "");
+    // A second connect on the same ID leaves one attempt and no DISCONNECTED
+    // for the first.
+    client.connect("localhost", unused, 4, -1);
+    EXPECT_EQ(client.getRemoteAddress(4), "localhost");
+    ASSERT_TRUE(closed.accept());
+    EXPECT_EQ(next(network, client, 4), ReservedCommand::CONNECTED);
+    EXPECT_EQ(client.getActiveConnectionIDs(), std::set<unsigned int>{4});
+    EXPECT_EQ(client.countActiveConnections(), 1u);
+    client.disconnect(4);
+    EXPECT_FALSE(client.isConnecting(4));
+    EXPECT_EQ(next(network, client, -1, 200ms).getCommand(), 0);
+    EXPECT_TRUE(closed.waitClosed());
+}
+
+TEST_F(CommunicatorTable, ABadHostOrARefusedPortGivesOneDisconnected) {
+    Network network;
+    auto& client = network.getTCPClient();
+    struct Case {
+        std::string host;
+        unsigned short port;
+    };
+    std::vector<Case> cases = {{"::1", 80}, {"no-such-host.invalid", 80}};
+    {
+        // A port that was just free: nothing listens there.
+        boost::asio::io_context io;
+        boost::asio::ip::tcp::acceptor probe(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+        cases.push_back({"127.0.0.1", probe.local_endpoint().port()});
+    }
+    for (const Case& c : cases) {
+        client.connect(c.host, c.port, 0, -1);
+        const NetworkMessage message = next(network, client);
+        EXPECT_EQ(message, ReservedCommand::DISCONNECTED) << c.host;
+        EXPECT_EQ(message.getSenderID(), 0);
+        EXPECT_EQ(message.getReceiverID(), -1);
+        EXPECT_EQ(next(network, client, -1, 300ms).getCommand(), 0) << "one message only for " << c.host;
+        EXPECT_FALSE(client.isConnecting(0)) << "removed once its DISCONNECTED was taken";
+    }
+}
+
+TEST_F(CommunicatorTable, AConnectThatIsNeverAnsweredIsGivenUpAfterThreeSeconds) {
+    // A listener whose accept queue is full lets further connects hang.
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor full(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    full.listen(0);
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> fillers;
+    for (int i = 0; i < 8; ++i) {
+        auto socket = std::make_unique<boost::asio::ip::tcp::socket>(io);
+        socket->open(boost::asio::ip::tcp::v4());
+        socket->non_blocking(true);
+        // A plain non-blocking connect: it never waits for the answer.
+        const auto endpoint = full.local_endpoint();
+        [[maybe_unused]] const int started = ::connect(socket->native_handle(), endpoint.data(), endpoint.size());
+        fillers.push_back(std::move(socket));
+    }
+    Network network;
+    auto& client = network.getTCPClient();
+    client.connect("127.0.0.1", full.local_endpoint().port(), 0, -1);
+    EXPECT_EQ(next(network, client, 0, 300ms).getCommand(), 0) << "still trying";
+    // Real time passes too: 0.3 s of waiting, then 2 s more, then 0.2 s.
+    NetworkClock::advance(2000ms);
+    EXPECT_EQ(next(network, client, 0, 200ms).getCommand(), 0) << "not yet given up";
+    NetworkClock::advance(1500ms);
+    const NetworkMessage lost = next(network, client, 0);
+    EXPECT_EQ(lost, ReservedCommand::DISCONNECTED);
+    EXPECT_EQ(lost.getSenderID(), 0);
+}
+
+// ---------------------------------------------------------------- wire
+
+using CommunicatorWire = CommunicatorClient;
+
+TEST_F(CommunicatorWire, AMessageIsOneFrameOnTheWire) {
+    Packet packet;
+    packet << 'a' << static_cast<unsigned short>(0x0201);
+    client().addMessage(13, packet, 0);
+    network.getTCP().sendMessages();
+    EXPECT_EQ(peer.readFrame(), bytes({0x05, 0x00, 0x00, 0x00, 0x0D, 0x00, 'a', 0x01, 0x02}));
+    // To every connected connection with -1, here the one.
+    client().addMessage(300, Packet(), -1);
+    network.getTCP().sendMessages();
+    EXPECT_EQ(peer.readFrame(), bytes({0x02, 0x00, 0x00, 0x00, 0x2C, 0x01}));
+}
+
+TEST_F(CommunicatorWire, FramesOfLengthZeroAndOneAndLongerReachTheInboxAsTheyShould) {
+    peer.write(bytes({0, 0, 0, 0}) + bytes({1, 0, 0, 0, 'x'}) + frame(13, "abc"));
+    std::vector<NetworkMessage> got;
+    ASSERT_TRUE(waitUntil([&] {
+        const NetworkMessage message = take(network, client(), 0);
+        if (message.getSenderID() == 0 && !networktest::isKeepAlive(message)) {
+            got.push_back(message);
+        }
+        return message == 13;
+    }));
+    ASSERT_EQ(got.size(), 2u) << "the empty frame yields nothing";
+    EXPECT_EQ(got[0].getCommand(), 0);
+    EXPECT_EQ(got[0].getPayload(), "");
+    EXPECT_EQ(got[1].getPayload(), "abc");
+    EXPECT_EQ(got[1].getReceiverID(), -1);
+}
+
+TEST_F(CommunicatorWire, MessagesForAConnectionNotYetConnectedAreDropped) {
+    client().addMessage(20, Packet(), 1);
+    client().sendMessages();
+    RawPeer second;
+    client().connect("127.0.0.1", second.listen(), 1, -1);
+    ASSERT_TRUE(second.accept());
+    ASSERT_EQ(next(network, client(), 1), ReservedCommand::CONNECTED);
+    client().addMessage(21, Packet(), 1);
+    client().sendMessages();
+    EXPECT_EQ(second.readFrame(), frame(21));
+}
+
+TEST_F(CommunicatorWire, QueuingByHostAndPortNeedsThatExactConnection) {
+    const unsigned short port = client().getRemotePort(0);
+    EXPECT_NE(logged([&] { client().addMessage(13, Packet(), "localhost", port); })
+                  .find("Not connected to \"localhost:" + std::to_string(port) + "\"."),
+              std::string::npos);
+    client().addMessage(14, Packet(), "127.0.0.1", port);
+    client().sendMessages();
+    EXPECT_EQ(peer.readFrame(), frame(14)) << "the unknown host's message was not queued";
+}
+
+// ---------------------------------------------------------------- keep-alive
+
+using CommunicatorKeepAlive = CommunicatorClient;
+
+TEST_F(CommunicatorKeepAlive, APingIsAnsweredAtOnceWithEverythingQueued) {
+    client().addMessage(15, Packet(), 0);
+    peer.write(frame(ReservedCommand::PING));
+    // No sendMessages: the answer takes the queued message along.
+    std::string frames = peer.read(12);
+    EXPECT_EQ(frames, frame(15) + frame(ReservedCommand::PONG));
+    bool sawPing = false;
+    waitUntil([&] {
+        sawPing = take(network, client(), 0) == ReservedCommand::PING;
+        return sawPing;
+    });
+    EXPECT_TRUE(sawPing) << "a PING also reaches the inbox";
+}
+
+TEST_F(CommunicatorKeepAlive, PingsEverySecondAndMeasuresThePongDelay) {
+    NetworkClock::setTicks(5000);
+    EXPECT_EQ(peer.read(6, 3000ms), frame(ReservedCommand::PING)) << "the ping cycle";
+    NetworkClock::setTicks(5250);
+    peer.write(frame(ReservedCommand::PONG));
+    ASSERT_TRUE(waitUntil([&] { return client().getLastPingDelay(0) > 0; }));
+    EXPECT_DOUBLE_EQ(client().getLastPingDelay(0), 0.25);
+    EXPECT_DOUBLE_EQ(client().getAveragePingDelay(0), 0.0625);
+}
+
+TEST_F(CommunicatorKeepAlive, AnIdleConnectionTimesOutAfterTwentySeconds) {
+    NetworkClock::advance(19s);
+    EXPECT_EQ(next(network, client(), 0, 200ms).getCommand(), 0) << "not yet";
+    EXPECT_TRUE(client().isConnected(0));
+    NetworkClock::advance(2s);
+    const NetworkMessage lost = next(network, client(), 0);
+    EXPECT_EQ(lost, ReservedCommand::DISCONNECTED);
+    EXPECT_TRUE(peer.waitClosed());
+    // A second report may follow from the aborted read; once all are taken the
+    // slot is empty.
+    EXPECT_TRUE(waitUntil([&] {
+        take(network, client(), 0);
+        return !client().isConnecting(0);
+    }));
+}
+
+TEST_F(CommunicatorKeepAlive, TrafficKeepsTheConnectionAlive) {
+    for (int i = 0; i < 3; ++i) {
+        NetworkClock::advance(15s);
+        peer.write(frame(30));
+        ASSERT_EQ(next(network, client(), 0), 30);
+    }
+    EXPECT_TRUE(client().isConnected(0));
+}
+
+// ---------------------------------------------------------------- server side
+
+TEST_F(CommunicatorServer, AFullTableRefusesCallersUntilASlotIsFree) {
+    listen(2);
+    RawPeer first, second, third, fourth;
+    const int a = join(first);
+    const int b = join(second);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(third.connect(port)) << "a third caller is refused";
+    server().disconnect(a);
+    EXPECT_TRUE(first.waitClosed());
+    EXPECT_EQ(join(fourth), a) << "the freed slot takes the next caller";
+    EXPECT_EQ(server().countActiveConnections(), 2u);
+}
+
+TEST_F(CommunicatorServer, ZeroSlotsBindThePortAndAcceptNothing) {
+    listen(0);
+    EXPECT_NE(port, 0);
+    RawPeer caller;
+    EXPECT_FALSE(caller.connect(port));
+    EXPECT_NE(logged([&] { server().listen("127.0.0.1", port, 1); }), "") << "already open";
+}
+
+TEST_F(CommunicatorServer, AHugeLengthHeaderClosesTheConnectionWithoutAllocating) {
+    listen(4);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    for (unsigned int length : {0xFFFFFFFFu, orvek::network::tcp::Utilities::MAXFRAMESIZE + 1}) {
+        RawPeer peer;
+        const int id = join(peer);
+        ASSERT_GE(id, 0);
+        peer.write(bytes({length & 0xFF, (length >> 8) & 0xFF, (length >> 16) & 0xFF, length >> 24}));
+        const NetworkMessage lost = next(network, server());
+        EXPECT_EQ(lost, ReservedCommand::DISCONNECTED) << length;
+        EXPECT_EQ(lost.getSenderID(), id);
+        EXPECT_TRUE(peer.waitClosed()) << length;
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kilobytes of peak memory grown";
+}
+
+TEST_F(CommunicatorServer, AnIDFilterTakesOnlyThatConnectionsMessages) {
+    listen(4);
+    RawPeer first, second;
+    const int a = join(first);
+    const int b = join(second);
+    first.write(frame(40));
+    second.write(frame(41));
+    EXPECT_EQ(next(network, server(), b), 41);
+    EXPECT_EQ(next(network, server(), a), 40);
+    EXPECT_EQ(next(network, server(), -1, 100ms).getCommand(), 0);
+}
+
+TEST_F(CommunicatorServer, ABatchIsHeldUntilCompleteThenTakenWholePastTheBudget) {
+    listen(4);
+    RawPeer batcher, other;
+    const int a = join(batcher);
+    const int b = join(other);
+    batcher.write(frame(ReservedCommand::BEGIN_BATCH) + frame(50) + frame(51));
+    other.write(frame(60));
+    EXPECT_EQ(next(network, server()), 60) << "the other connection's message comes, the open batch waits";
+    EXPECT_EQ(next(network, server(), a, 200ms).getCommand(), 0);
+
+    batcher.write(frame(52) + frame(ReservedCommand::END_BATCH));
+    other.write(frame(61));
+    ASSERT_EQ(next(network, server(), a), ReservedCommand::BEGIN_BATCH);
+    // The frame's budget is spent from here on, and another ID is asked for.
+    network.resetRunTime();
+    NetworkClock::advance(100ms);
+    std::vector<unsigned short> batch;
+    for (int i = 0; i < 10; ++i) {
+        const NetworkMessage message = server().getMessage(b);
+        if (!message) {
+            break;
+        }
+        EXPECT_EQ(message.getSenderID(), a);
+        if (!networktest::isKeepAlive(message)) {
+            batch.push_back(message.getCommand());
+        }
+    }
+    EXPECT_EQ(batch, (std::vector<unsigned short>{50, 51, 52, ReservedCommand::END_BATCH}));
+    EXPECT_EQ(server().getMessage(b).getCommand(), 0) << "the budget holds again after the batch";
+    EXPECT_EQ(next(network, server(), b), 61);
+}
+
+TEST_F(CommunicatorServer, ALossInsideABatchDropsThePartialBatchAndReportsTheLoss) {
+    listen(4);
+    RawPeer peer;
+    const int id = join(peer);
+    // The message before the batch is held with it while the batch is open.
+    peer.write(frame(70) + frame(ReservedCommand::BEGIN_BATCH) + frame(71));
+    EXPECT_EQ(next(network, server(), id, 200ms).getCommand(), 0);
+    peer.getSocket().close();
+    EXPECT_EQ(next(network, server(), id), 70);
+    const NetworkMessage lost = next(network, server(), id);
+    EXPECT_EQ(lost, ReservedCommand::DISCONNECTED) << "and not the partial batch";
+    EXPECT_EQ(lost.getSenderID(), id);
+    EXPECT_FALSE(server().isConnecting(id)) << "removed automatically";
+}
+
+TEST_F(CommunicatorServer, ALostConnectionStaysUntilItsMessagesAreTakenOrForeverWithoutAutoDisconnect) {
+    listen(4);
+    for (bool automatic : {true, false}) {
+        server().setAutoDisconnect(automatic);
+        RawPeer peer;
+        const int id = join(peer);
+        peer.write(frame(80));
+        peer.getSocket().close();
+        ASSERT_TRUE(waitUntil([&] { return !server().isConnected(id); }));
+        EXPECT_TRUE(server().isConnecting(id)) << "lost, not yet removed";
+        EXPECT_EQ(next(network, server(), id), 80);
+        EXPECT_TRUE(server().isConnecting(id));
+        EXPECT_EQ(next(network, server(), id), ReservedCommand::DISCONNECTED);
+        EXPECT_EQ(server().isConnecting(id), !automatic) << automatic;
+        server().disconnect(id);
+        EXPECT_FALSE(server().isConnecting(id));
+    }
+}
+
+TEST_F(CommunicatorServer, RelayingIsOffUnlessTurnedOn) {
+    listen(4);
+    RawPeer peer;
+    const int id = join(peer);
+    Packet index;
+    index << static_cast<unsigned short>(id);
+    peer.write(frame(ReservedCommand::PUNCH_HOLE, index.getData()));
+    EXPECT_EQ(next(network, server(), id), ReservedCommand::PUNCH_HOLE) << "a plain message";
+    server().sendMessages();
+    EXPECT_EQ(peer.readFrame(300ms), "") << "no answer";
+}
+
+TEST_F(CommunicatorServer, TheRelayIntroducesConnectedPeersAndRefusesOthers) {
+    listen(4);
+    server().setRelaying(true);
+    RawPeer peer;
+    const int id = join(peer);
+    Packet endpoint;
+    endpoint << std::string("10.1.2.3") << static_cast<unsigned short>(4567);
+    peer.write(frame(ReservedCommand::PRIVATE_ENDPOINT, endpoint.getData()));
+    ASSERT_EQ(next(network, server(), id), ReservedCommand::PRIVATE_ENDPOINT);
+    for (unsigned int target : {65535u, 3u, 40u}) {
+        Packet index;
+        index << static_cast<unsigned short>(target);
+        peer.write(frame(ReservedCommand::PUNCH_HOLE, index.getData()));
+        ASSERT_EQ(next(network, server(), id), ReservedCommand::PUNCH_HOLE);
+        server().sendMessages();
+        EXPECT_EQ(peer.readFrame(), frame(ReservedCommand::PUNCH_HOLE_INVALID_HOST)) << target;
+    }
+    // Naming itself: both introductions go to the asker, first as requester.
+    Packet self;
+    self << static_cast<unsigned short>(id);
+    peer.write(frame(ReservedCommand::PUNCH_HOLE, self.getData()));
+    ASSERT_EQ(next(network, server(), id), ReservedCommand::PUNCH_HOLE);
+    server().sendMessages();
+    const unsigned short peerPort = peer.getSocket().local_endpoint().port();
+    for (bool initiator : {false, true}) {
+        const std::string received = peer.readFrame();
+        ASSERT_GE(received.size(), 6u);
+        NetworkMessage message(received.substr(4), -1, -1);
+        EXPECT_EQ(message, ReservedCommand::PUNCH_HOLE_ENDPOINTS);
+        std::string publicAddress, privateAddress;
+        unsigned short publicPort = 0, privatePort = 0;
+        unsigned char token = 0;
+        bool flag = !initiator;
+        message >> publicAddress >> publicPort >> privateAddress >> privatePort >> token >> flag;
+        EXPECT_TRUE(static_cast<void*>(static_cast<Packet&>(message)) == nullptr) << "nothing left over";
+        EXPECT_EQ(publicAddress, "127.0.0.1");
+        EXPECT_EQ(publicPort, peerPort);
+        EXPECT_EQ(privateAddress, "10.1.2.3");
+        EXPECT_EQ(privatePort, 4567);
+        EXPECT_EQ(flag, initiator);
+    }
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "engine/Network/TCP/TCP.h"
+
+#include "engine/Network/Network.h"
+#include "engine/Network/TCP/Client.h"
+#include "engine/Network/TCP/Facilitator.h"
+#include "engine/Network/TCP/Server.h"
+#include "tests/engine/Network/NetworkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+using networktest::next;
+using networktest::RawPeer;
+using orvek::core::Packet;
+using orvek::network::Network;
+using orvek::network::ReservedCommand;
+
+std::size_t countThreads() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
+class TCPModule : public ::testing::Test {
+protected:
+    networktest::ClockGuard clock;
+    networktest::QuietLog quiet;
+};
+
+TEST_F(TCPModule, RunsTwoNetworkThreadsAndTheDestructorJoinsThem) {
+    // A first module lets the runtime start its own helper threads, if any.
+    std::make_unique<Network>().reset();
+    const std::size_t before = countThreads();
+    auto network = std::make_unique<Network>();
+    EXPECT_EQ(countThreads(), before + 2);
+    // With a live connection and a pending read, destruction still ends both.
+    RawPeer peer;
+    network->getTCPClient().connect("127.0.0.1", peer.listen(), 0, -1);
+    ASSERT_TRUE(peer.accept());
+    ASSERT_EQ(next(*network, network->getTCPClient(), 0), ReservedCommand::CONNECTED);
+    network.reset();
+    EXPECT_EQ(countThreads(), before);
+    EXPECT_TRUE(peer.waitClosed());
+}
+
+TEST_F(TCPModule, SendsEveryCommunicatorsQueueAndPingsCarryWhatWasLeft) {
+    Network network;
+    RawPeer first, second;
+    network.getTCPClient().connect("127.0.0.1", first.listen(), 0, -1);
+    ASSERT_TRUE(first.accept());
+    ASSERT_EQ(next(network, network.getTCPClient(), 0), ReservedCommand::CONNECTED);
+    network.getTCPServer().listen("127.0.0.1", 0, 2);
+    ASSERT_TRUE(second.connect(network.getTCPServer().getLocalPort()));
+    const auto accepted = next(network, network.getTCPServer());
+    ASSERT_EQ(accepted, ReservedCommand::CONNECTED);
+
+    network.getTCPClient().addMessage(20, Packet(), 0);
+    network.getTCPServer().addMessage(21, Packet(), accepted.getSenderID());
+    network.getTCP().sendMessages();
+    EXPECT_EQ(first.readFrame(), networktest::bytes({2, 0, 0, 0, 20, 0}));
+    EXPECT_EQ(second.readFrame(), networktest::bytes({2, 0, 0, 0, 21, 0}));
+
+    // Queued without a send: the next ping cycle takes it along.
+    network.getTCPClient().addMessage(22, Packet(), 0);
+    EXPECT_EQ(first.readFrame(2500ms), networktest::bytes({2, 0, 0, 0, 22, 0}));
+}
+
+} // namespace
