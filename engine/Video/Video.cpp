@@ -4,8 +4,11 @@
 
 #include "engine/Video/Display.h"
 #include "engine/Video/FBOManager.h"
+#include "engine/Video/FontEngine.h"
+#include "engine/Video/FontManager.h"
 #include "engine/Video/Renderer.h"
 #include "engine/Video/ShaderManager.h"
+#include "engine/Video/StringStyleManager.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/VideoResourceFactory.h"
 
@@ -13,12 +16,20 @@ namespace orvek::video {
 
 Video::Video(orvek::input::Input& input)
     : shaderFactory(std::make_unique<VideoResourceFactory<Shader>>(*this)),
-      textureFactory(std::make_unique<VideoResourceFactory<Texture>>(*this)) {
+      textureFactory(std::make_unique<VideoResourceFactory<Texture>>(*this)),
+      fontFactory(std::make_unique<VideoResourceFactory<Font>>(*this)),
+      stringStyleFactory(std::make_unique<orvek::core::GenericResourceFactory<StringStyle>>()) {
     renderer = std::make_unique<Renderer>();
     fboManager = std::make_unique<FBOManager>();
     shaderManager = std::make_unique<ShaderManager>(shaderFactory.get());
     shaderManager->addExtension(".xml");
     textureManager = std::make_unique<TextureManager>(textureFactory.get());
+    fontEngine = std::make_unique<FontEngine>();
+    fontManager = std::make_unique<FontManager>(fontFactory.get());
+    fontManager->addExtension(".ttf");
+    fontManager->addExtension(".otf");
+    stringStyleManager = std::make_unique<StringStyleManager>(stringStyleFactory.get());
+    stringStyleManager->addExtension(".xml");
     // Last: the display reads the renderer and the managers.
     display = std::make_unique<Display>(input, *this);
 }
@@ -30,6 +41,9 @@ Video::~Video() {
         display->releaseResources();
     }
     display.reset();
+    stringStyleManager.reset();
+    fontManager.reset();
+    fontEngine.reset();
     textureManager.reset();
     shaderManager.reset();
     fboManager.reset();

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/Core/GenericResourceFactory.h"
+
 namespace orvek::input {
 class Input;
 }
@@ -10,9 +12,14 @@ namespace orvek::video {
 
 class Display;
 class FBOManager;
+class Font;
+class FontEngine;
+class FontManager;
 class Renderer;
 class Shader;
 class ShaderManager;
+class StringStyle;
+class StringStyleManager;
 class Texture;
 class TextureManager;
 template <typename T>
@@ -33,20 +40,29 @@ public:
 
     Display* getDisplay() const { return display.get(); }
     FBOManager* getFBOManager() const { return fboManager.get(); }
+    FontEngine* getFontEngine() const { return fontEngine.get(); }
+    FontManager* getFontManager() const { return fontManager.get(); }
     Renderer* getRenderer() const { return renderer.get(); }
     ShaderManager* getShaderManager() const { return shaderManager.get(); }
+    StringStyleManager* getStringStyleManager() const { return stringStyleManager.get(); }
     TextureManager* getTextureManager() const { return textureManager.get(); }
 
 private:
     // The factories outlive the managers they serve.
     std::unique_ptr<VideoResourceFactory<Shader>> shaderFactory;
     std::unique_ptr<VideoResourceFactory<Texture>> textureFactory;
+    std::unique_ptr<VideoResourceFactory<Font>> fontFactory;
+    std::unique_ptr<orvek::core::GenericResourceFactory<StringStyle>> stringStyleFactory;
 
     std::unique_ptr<Display> display;
     std::unique_ptr<FBOManager> fboManager;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<ShaderManager> shaderManager;
     std::unique_ptr<TextureManager> textureManager;
+    // Fonts close their faces before the library that holds them.
+    std::unique_ptr<FontEngine> fontEngine;
+    std::unique_ptr<FontManager> fontManager;
+    std::unique_ptr<StringStyleManager> stringStyleManager;
 };
 
 } // namespace orvek::video
