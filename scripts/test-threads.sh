@@ -7,7 +7,12 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/deps.sh"
 build="$root/build/tsan"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARSUNE_SANITIZE_THREAD=ON -DTARSUNE_TESTS=ON
-cmake --build "$build" -j "$(nproc)"
+# Only the threaded modules' test programs and what they need.
+read -r -a targets < "$build/ThreadedTargets.txt"
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:${TSAN_OPTIONS:-}"
 cd "$build"
-xvfb-run -a ctest --output-on-failure -j "$(nproc)" -L threaded "$@"
+# The crash handler's tests are left out: ThreadSanitizer takes the fatal
+# signals for its own reports.
+xvfb-run -a ctest --output-on-failure -j "$(nproc)" -L "$(cat ThreadedModules.txt)" \
+  -E '^engine_Core\.ExceptionHandlerTest\.' "$@"

@@ -107,6 +107,10 @@ void Logger::logWarning(const std::string& file, int line, const std::string& fu
     logLocated(file, line, function, ": Warning: ", message, Target::ERR, printWarnings);
 }
 
+void Logger::logError(const std::string& file, int line, const std::string& function, const std::string& message) {
+    logLocated(file, line, function, ": Error: ", message, Target::ERR, printErrors);
+}
+
 void Logger::logDebug(const std::string& file, int line, const std::string& function, const std::string& message) {
     logLocated(file, line, function, ": Debug: ", message, Target::OUT, printDebug);
 }

@@ -27,6 +27,9 @@ public:
     void logInfo(const std::string& message);
     void logWarning(const std::string& file, int line, const std::string& function, const std::string& message);
     void logDebug(const std::string& file, int line, const std::string& function, const std::string& message);
+    // A failure that ends what the program was doing: "Error" in place of
+    // "Warning", on standard error unless printErrors is off.
+    void logError(const std::string& file, int line, const std::string& function, const std::string& message);
     // A crash-time line: log file and standard error, never the records.
     void log(const char* text);
     // Writes a finished line to the log file and the records; the caller holds the lock.
@@ -94,6 +97,7 @@ extern Logger logger;
 
 } // namespace orvek::core
 
-// Warning and debug lines located at the calling source line.
+// Warning, error and debug lines located at the calling source line.
 #define ORVEK_WARNING(message) ::orvek::core::logger.logWarning(__FILE__, __LINE__, __PRETTY_FUNCTION__, (message))
+#define ORVEK_ERROR(message) ::orvek::core::logger.logError(__FILE__, __LINE__, __PRETTY_FUNCTION__, (message))
 #define ORVEK_DEBUG(message) ::orvek::core::logger.logDebug(__FILE__, __LINE__, __PRETTY_FUNCTION__, (message))

@@ -21,6 +21,7 @@ using Values = std::vector<std::pair<std::string, std::string>>;
 const char* const OPEN_FAILED = "Could not open registry key: ";
 const char* const QUERY_FAILED = "Could not query registry key value: ";
 const char* const SET_FAILED = "Could not set registry key value: ";
+const char* const CREATE_FAILED = "Could not create registry key: ";
 
 std::string homeFolder() {
     const char* home = std::getenv("HOME");
@@ -226,6 +227,35 @@ std::string Registry::getRootPath(Root root) {
     }
     }
     return "";
+}
+
+std::string Registry::getKeyPath(Root root, const std::string& key) {
+    std::string path;
+    return keyPath(root, key, path) == 0 ? path : std::string();
+}
+
+void Registry::create(Root root, const std::string& key) {
+    std::string path;
+    if (const int code = keyPath(root, key, path); code != 0) {
+        fail(CREATE_FAILED, code);
+    }
+    // The root and the keys above this one are folders, private to the user.
+    for (std::string::size_type end = path.find('/', 1); end != std::string::npos; end = path.find('/', end + 1)) {
+        const std::string folder = path.substr(0, end);
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            fail(CREATE_FAILED, errno);
+        }
+    }
+    const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        fail(CREATE_FAILED, errno);
+    }
+    struct stat status {};
+    const int code = fstat(fd, &status) != 0 ? errno : (S_ISREG(status.st_mode) ? 0 : EISDIR);
+    close(fd);
+    if (code != 0) {
+        fail(CREATE_FAILED, code);
+    }
 }
 
 std::string Registry::get(Root root, const std::string& key, const std::string& name) {

@@ -21,6 +21,7 @@
 #include "engine/Video/FBO.h"
 #include "engine/Video/FBOManager.h"
 #include "engine/Video/JPEG.h"
+#include "engine/Video/MeshManager.h"
 #include "engine/Video/PNG.h"
 #include "engine/Video/Renderer.h"
 #include "engine/Video/ShaderManager.h"
@@ -61,6 +62,7 @@ Display::Display(orvek::input::Input& input, Video& video)
       fbo(nullptr),
       fboManager(*video.getFBOManager()),
       input(input),
+      meshManager(*video.getMeshManager()),
       minResolution(0.0f, 0.0f),
       mode(FULL_SCREEN),
       renderer(*video.getRenderer()),
@@ -270,12 +272,14 @@ void Display::buildResources() {
     orvek::core::logger.logInfo("Building resources ...");
     shaderManager.rebuild();
     textureManager.rebuild();
+    meshManager.rebuild();
     fboManager.rebuild();
 }
 
 void Display::releaseResources() {
     orvek::core::logger.logInfo("Releasing resources ...");
     fboManager.release();
+    meshManager.release();
     textureManager.release();
     shaderManager.release();
 }

@@ -18,6 +18,7 @@ namespace orvek::video {
 
 class FBO;
 class FBOManager;
+class MeshManager;
 class Renderer;
 class ShaderManager;
 class Texture;
@@ -100,9 +101,9 @@ public:
     void setWindowSize(const Resolution& resolution);
     void centerWindow();
     GLFWwindow* getWindow() const { return window; }
-    // Has the shader, texture and framebuffer-object managers build, in this order.
+    // Has the shader, texture, mesh and framebuffer-object managers build, in this order.
     void buildResources();
-    // Has the framebuffer-object, texture and shader managers release, in this order.
+    // Has the framebuffer-object, mesh, texture and shader managers release, in this order.
     void releaseResources();
 
     void setCaption(const std::string& caption);
@@ -166,6 +167,7 @@ private:
     FBO* fbo;
     FBOManager& fboManager;
     orvek::input::Input& input;
+    MeshManager& meshManager;
     Resolution minResolution;
     unsigned int mode;
     Renderer& renderer;

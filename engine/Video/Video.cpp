@@ -2,10 +2,13 @@
 
 #include <GLFW/glfw3.h>
 
+#include "engine/Core/GenericResourceFactory.h"
+#include "engine/Video/AnimationManager.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/FBOManager.h"
 #include "engine/Video/FontEngine.h"
 #include "engine/Video/FontManager.h"
+#include "engine/Video/MeshManager.h"
 #include "engine/Video/Renderer.h"
 #include "engine/Video/ShaderManager.h"
 #include "engine/Video/StringStyleManager.h"
@@ -15,12 +18,18 @@
 namespace orvek::video {
 
 Video::Video(orvek::input::Input& input)
-    : shaderFactory(std::make_unique<VideoResourceFactory<Shader>>(*this)),
+    : animationFactory(std::make_unique<orvek::core::GenericResourceFactory<Animation>>()),
+      meshFactory(std::make_unique<VideoResourceFactory<Mesh>>(*this)),
+      shaderFactory(std::make_unique<VideoResourceFactory<Shader>>(*this)),
       textureFactory(std::make_unique<VideoResourceFactory<Texture>>(*this)),
       fontFactory(std::make_unique<VideoResourceFactory<Font>>(*this)),
       stringStyleFactory(std::make_unique<orvek::core::GenericResourceFactory<StringStyle>>()) {
     renderer = std::make_unique<Renderer>();
+    animationManager = std::make_unique<AnimationManager>(animationFactory.get());
+    animationManager->addExtension(".xml");
     fboManager = std::make_unique<FBOManager>();
+    meshManager = std::make_unique<MeshManager>(meshFactory.get());
+    meshManager->addExtension(".xml");
     shaderManager = std::make_unique<ShaderManager>(shaderFactory.get());
     shaderManager->addExtension(".xml");
     textureManager = std::make_unique<TextureManager>(textureFactory.get());
@@ -46,7 +55,9 @@ Video::~Video() {
     fontEngine.reset();
     textureManager.reset();
     shaderManager.reset();
+    meshManager.reset();
     fboManager.reset();
+    animationManager.reset();
     renderer.reset();
 }
 

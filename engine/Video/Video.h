@@ -2,19 +2,26 @@
 
 #include <memory>
 
-#include "engine/Core/GenericResourceFactory.h"
-
 namespace orvek::input {
 class Input;
 }
 
+namespace orvek::core {
+template <typename T>
+class GenericResourceFactory;
+}
+
 namespace orvek::video {
 
+class Animation;
+class AnimationManager;
 class Display;
 class FBOManager;
 class Font;
 class FontEngine;
 class FontManager;
+class Mesh;
+class MeshManager;
 class Renderer;
 class Shader;
 class ShaderManager;
@@ -38,10 +45,12 @@ public:
     Video& operator=(const Video&) = delete;
     ~Video();
 
+    AnimationManager* getAnimationManager() const { return animationManager.get(); }
     Display* getDisplay() const { return display.get(); }
     FBOManager* getFBOManager() const { return fboManager.get(); }
     FontEngine* getFontEngine() const { return fontEngine.get(); }
     FontManager* getFontManager() const { return fontManager.get(); }
+    MeshManager* getMeshManager() const { return meshManager.get(); }
     Renderer* getRenderer() const { return renderer.get(); }
     ShaderManager* getShaderManager() const { return shaderManager.get(); }
     StringStyleManager* getStringStyleManager() const { return stringStyleManager.get(); }
@@ -49,13 +58,17 @@ public:
 
 private:
     // The factories outlive the managers they serve.
+    std::unique_ptr<orvek::core::GenericResourceFactory<Animation>> animationFactory;
+    std::unique_ptr<VideoResourceFactory<Mesh>> meshFactory;
     std::unique_ptr<VideoResourceFactory<Shader>> shaderFactory;
     std::unique_ptr<VideoResourceFactory<Texture>> textureFactory;
     std::unique_ptr<VideoResourceFactory<Font>> fontFactory;
     std::unique_ptr<orvek::core::GenericResourceFactory<StringStyle>> stringStyleFactory;
 
+    std::unique_ptr<AnimationManager> animationManager;
     std::unique_ptr<Display> display;
     std::unique_ptr<FBOManager> fboManager;
+    std::unique_ptr<MeshManager> meshManager;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<ShaderManager> shaderManager;
     std::unique_ptr<TextureManager> textureManager;

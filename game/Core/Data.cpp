@@ -20,6 +20,7 @@ void Data::loadThreaded(const std::string& directory) {
     if (threadStarted) {
         ORVEK_THROW("The loading thread has already been started.");
     }
+    warnIfMissing(directory);
     try {
         loadingThread = std::thread([this, directory]() { loadThreadMain(directory); });
         threadStarted = true;
@@ -29,6 +30,7 @@ void Data::loadThreaded(const std::string& directory) {
 }
 
 void Data::load(const std::string& directory) {
+    warnIfMissing(directory);
     loadThreadMain(directory);
 }
 
@@ -41,6 +43,17 @@ void Data::stopLoading() {
 
 bool Data::isStopRequested() const {
     return stopRequested.load();
+}
+
+void Data::warnIfMissing(const std::string& directory) {
+    std::error_code error;
+    if (std::filesystem::is_directory(directory, error)) {
+        return;
+    }
+    const std::filesystem::path folder = std::filesystem::absolute(directory, error).lexically_normal();
+    const std::filesystem::path working = std::filesystem::current_path(error);
+    ORVEK_WARNING("No game data folder at \"" + folder.string() + "\" (\"" + directory +
+                  "\" from the working folder \"" + working.string() + "\"); nothing is loaded from it.");
 }
 
 std::string Data::getUserDirectory(const std::string& directory) {

@@ -88,6 +88,10 @@ public:
     }
 
 private:
+    // A missing game data folder is no error, but a program started from
+    // another folder finds none: the warning names the folder looked for.
+    static void warnIfMissing(const std::string& directory);
+
     bool loadingComplete;
     std::thread loadingThread;
     mutable std::mutex mutex;

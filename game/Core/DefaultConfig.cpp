@@ -22,6 +22,11 @@ namespace {
 const char* const REGISTRY_KEY = "Software\\Brellin Games\\Tarsune";
 const char* const REGISTRY_VALUE = "Language";
 
+// The file that holds the registry key, for the warnings.
+std::string registryFile() {
+    return orvek::core::Registry::getKeyPath(orvek::core::Registry::Root::CURRENT_USER, REGISTRY_KEY);
+}
+
 // Whole decimal text of an integer type, with the optional leading '+' the
 // patterns allow; false when it does not fit the type.
 template <typename T>
@@ -51,6 +56,14 @@ DefaultConfig::DefaultConfig(orvek::core::ConfigManager& config)
 
 DefaultConfig::~DefaultConfig() = default;
 
+void DefaultConfig::createRegistryKey() {
+    try {
+        orvek::core::Registry::create(orvek::core::Registry::Root::CURRENT_USER, REGISTRY_KEY);
+    } catch (const orvek::core::Exception& exception) {
+        ORVEK_WARNING(std::string(exception.what()) + " (\"" + registryFile() + "\")");
+    }
+}
+
 // The language step runs here rather than in a helper so that its warnings
 // name this operation.
 void DefaultConfig::setDefaults() {
@@ -60,7 +73,8 @@ void DefaultConfig::setDefaults() {
         try {
             language = orvek::core::Registry::get(orvek::core::Registry::Root::CURRENT_USER, REGISTRY_KEY, REGISTRY_VALUE);
         } catch (const orvek::core::Exception& exception) {
-            ORVEK_WARNING(exception.what());
+            ORVEK_WARNING(std::string(exception.what()) + " (value \"" + REGISTRY_VALUE + "\" of \"" +
+                          registryFile() + "\")");
             read = false;
         }
         if (language == "EN") {

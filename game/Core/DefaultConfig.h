@@ -24,6 +24,12 @@ public:
     // '-' and '_' only, never empty.
     static const boost::regex LANGUAGE;
 
+    // Creates the current user's registry key of the player's language when
+    // it is missing, as an installer would on a first installation, so that
+    // the language can be stored there and read back. A failure is a warning
+    // that names the key's file.
+    static void createRegistryKey();
+
     explicit DefaultConfig(orvek::core::ConfigManager& config);
     virtual ~DefaultConfig();
     DefaultConfig(const DefaultConfig&) = delete;

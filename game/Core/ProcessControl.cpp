@@ -81,7 +81,7 @@ const std::string ProcessControl::NAME_SUFFIX_VARIABLE = "TARSUNE_PROCESS_CONTRO
 
 ProcessControl::Object::Object() : clientIDs{0, 0, 0, 0, 0, 0}, serverID(0), serverPort(0) {}
 
-// Holds the in-process mutex and the interprocess lock for one operation, with
+// Holds the in-process lock and the interprocess lock for one operation, with
 // the record mapped from the object currently linked under the name.
 class ProcessControl::Lock {
 public:
@@ -155,15 +155,44 @@ ProcessControl::~ProcessControl() {
 }
 
 void ProcessControl::lock() const {
-    mutex.lock();
-    owner = std::this_thread::get_id();
+    acquire();
     try {
         lockFile(nullptr);
     } catch (...) {
-        owner = std::thread::id();
-        mutex.unlock();
+        release();
         throw;
     }
+}
+
+void ProcessControl::acquire() const {
+    const pid_t self = gettid();
+    pid_t holder = 0;
+    while (!owner.compare_exchange_weak(holder, self, std::memory_order_acquire, std::memory_order_relaxed)) {
+        if (holder != 0) {
+            owner.wait(holder, std::memory_order_relaxed);
+        }
+        holder = 0;
+    }
+}
+
+bool ProcessControl::acquireUntil(std::chrono::steady_clock::time_point deadline) const {
+    const pid_t self = gettid();
+    pid_t holder = 0;
+    while (!owner.compare_exchange_weak(holder, self, std::memory_order_acquire, std::memory_order_relaxed)) {
+        if (holder != 0) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        holder = 0;
+    }
+    return true;
+}
+
+void ProcessControl::release() const {
+    owner.store(0, std::memory_order_release);
+    owner.notify_all();
 }
 
 bool ProcessControl::lockFile(const std::chrono::steady_clock::time_point* deadline) const {
@@ -211,8 +240,7 @@ void ProcessControl::unlock() const {
     if (lockHandle >= 0) {
         flock(lockHandle, LOCK_UN);
     }
-    owner = std::thread::id();
-    mutex.unlock();
+    release();
 }
 
 void ProcessControl::attach() const {
@@ -357,17 +385,17 @@ bool ProcessControl::addClient(int id) const {
 }
 
 void ProcessControl::removeClient(int id) const {
-    if (owner == std::this_thread::get_id()) {
+    if (owner.load(std::memory_order_relaxed) == gettid()) {
         // Called from within an operation of this thread (a crash handler
-        // that interrupted it): the locks are ours already.
+        // that interrupted it): the in-process lock is ours already, and so is
+        // the interprocess lock or nobody else writes our own slot.
         clearClient(id);
         return;
     }
     const auto deadline = std::chrono::steady_clock::now() + REMOVE_WAIT;
-    if (!mutex.try_lock_until(deadline)) {
+    if (!acquireUntil(deadline)) {
         return;
     }
-    owner = std::this_thread::get_id();
     try {
         if (lockFile(&deadline)) {
             reattachIfRemoved();

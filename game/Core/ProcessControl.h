@@ -3,10 +3,10 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include <sys/types.h>
 
 #include "engine/Core/SharedMemoryObject.h"
 
@@ -95,7 +95,14 @@ private:
     class Lock;
 
     void lock() const;
-    // Takes the interprocess lock; the mutex is held. Waits until the deadline
+    // The in-process lock: `owner` becomes the calling thread in one atomic
+    // step, so that the holder is known at every instruction.
+    void acquire() const;
+    // As acquire, giving up when the deadline has passed; polls, so that it
+    // is fit for a signal handler.
+    bool acquireUntil(std::chrono::steady_clock::time_point deadline) const;
+    void release() const;
+    // Takes the interprocess lock; the in-process lock is held. Waits until the deadline
     // when one is given and returns false when it has passed.
     bool lockFile(const std::chrono::steady_clock::time_point* deadline) const;
     void unlock() const;
@@ -116,10 +123,11 @@ private:
 
     std::string name;
     std::string lockName;
-    mutable std::timed_mutex mutex;
-    // The thread that holds the mutex, so that removeClient on the crash path
-    // never waits for its own thread.
-    mutable std::atomic<std::thread::id> owner;
+    // The in-process lock is the kernel ID of the thread that holds it, 0 when
+    // free: taking the lock and recording its holder are one step, so that
+    // removeClient on the crash path never waits for its own thread, wherever
+    // it interrupted it.
+    mutable std::atomic<pid_t> owner{0};
     mutable std::unique_ptr<orvek::core::SharedMemoryObject<Object>> memory;
     // Our own descriptor of the named object, to check its owner and whether
     // it is still linked under its name.

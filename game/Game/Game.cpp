@@ -39,13 +39,28 @@ std::string stemOf(const std::string& path) {
     return std::filesystem::path(path).stem().string();
 }
 
+// The message of an engine exception's text, without its throw site.
+std::string messageOf(const std::string& text) {
+    const std::string marker = ": Error: ";
+    const std::string::size_type position = text.find(marker);
+    return position == std::string::npos ? text : text.substr(position + marker.size());
+}
+
 } // namespace
 
 Game::Game(const std::string& name, const std::string& configFile) : core(nullptr) {
     orvek::core::Executable::setName(name);
-    orvek::core::Project::setAuthor("Orvek Studios");
-    orvek::core::Project::setName("Tarsune");
-    orvek::core::Project::setBranch("");
+    // The first setter asks for the user's data folder. Without one there is
+    // nowhere for settings, logs and saved games, and main reports it before
+    // anything else runs; no path is made relative to the working folder.
+    try {
+        orvek::core::Project::setAuthor("Orvek Studios");
+        orvek::core::Project::setName("Tarsune");
+        orvek::core::Project::setBranch("");
+    } catch (const orvek::core::Exception& exception) {
+        userDataError = messageOf(exception.what());
+        return;
+    }
     if (!configFile.empty()) {
         this->configFile = orvek::core::Project::getUserDataPath() + configFile;
     }
@@ -54,6 +69,10 @@ Game::Game(const std::string& name, const std::string& configFile) : core(nullpt
 Game::~Game() = default;
 
 int Game::main(int argc, char** argv) {
+    if (!userDataError.empty()) {
+        ORVEK_ERROR("No usable per-user data folder: " + userDataError);
+        return orvek::core::ExceptionHandler::EXIT_CODE;
+    }
     orvek::core::ExceptionHandler::setHandlers();
     orvek::core::ExceptionHandler::setTerminate([this]() { terminate(); });
     orvek::core::rng.reset(new orvek::core::Rand(0));

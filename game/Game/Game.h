@@ -28,6 +28,9 @@ public:
 
     // Runs the program; returns 0 once init and quit have returned. Catches
     // nothing: an escaping exception takes the crash path (exit status 3).
+    // When the constructor found no usable per-user data folder (no absolute
+    // HOME or XDG_DATA_HOME, one that is not a folder, or one that cannot be
+    // created), it logs that as an error and returns 3 before anything runs.
     int main(int argc, char** argv);
 
     orvek::core::Core* getCore() const { return core; }
@@ -54,6 +57,10 @@ protected:
     std::string logFile;
     orvek::core::Core* core;
     orvek::core::Validator validator;
+
+private:
+    // Why the per-user data folder is unusable; empty when it is usable.
+    std::string userDataError;
 };
 
 } // namespace tarsune::game

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <exception>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 #include <boost/asio/io_context.hpp>
@@ -54,9 +55,13 @@ int Server::main(int argc, char** argv) {
         orvek::core::ArgumentManager arguments(argc, argv);
         ArgumentOptions options(arguments);
         arguments.set();
-        run(arguments);
+        if (arguments.has(ArgumentOptions::HELP)) {
+            listOptions(arguments);
+        } else {
+            run(arguments);
+        }
     } catch (const std::exception& exception) {
-        orvek::core::logger.logInfo(exception.what());
+        ORVEK_ERROR(exception.what());
         orvek::core::logger.logInfo("Quit.");
         return 1;
     }
@@ -76,6 +81,17 @@ void Server::initLog() {
     orvek::core::logger.setLogFile(tarsune::core::Logs::getServerFile(), std::ios::out);
     orvek::core::logger.setErrorLogFile(tarsune::core::Logs::getDirectory() + "TarsuneServer.error.log");
     orvek::core::logger.logInfo(orvek::core::Executable::getName() + " " + orvek::core::Executable::getPath());
+}
+
+void Server::listOptions(const orvek::core::ArgumentManager& arguments) {
+    std::stringstream listing;
+    arguments.streamOptions(listing);
+    std::string line;
+    while (std::getline(listing, line)) {
+        if (!line.empty()) {
+            orvek::core::logger.logInfo(line);
+        }
+    }
 }
 
 void Server::run(orvek::core::ArgumentManager& arguments) {

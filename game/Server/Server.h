@@ -19,8 +19,9 @@ public:
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    // The whole run; returns the exit status: 0 after a normal end, 1 when
-    // the server could not start (the reason is logged).
+    // The whole run; returns the exit status: 0 after a normal end and after
+    // "--help" (which lists the options and starts nothing), 1 when the
+    // server could not start (the reason is logged as an error).
     int main(int argc, char** argv);
 
     // The value of "--port": empty means 0, any free port. Throws
@@ -32,6 +33,8 @@ public:
 
 private:
     void initLog();
+    // One info line per line of the option listing.
+    static void listOptions(const orvek::core::ArgumentManager& arguments);
     void run(orvek::core::ArgumentManager& arguments);
 };
 

@@ -4,7 +4,9 @@
 
 namespace tarsune::client::gui {
 
-Data::Data(orvek::video::Video& video, orvek::core::Core& core) : tarsune::client::scene::Data(video, core) {}
+Data::Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::video::Video& video,
+           orvek::core::Core& core)
+    : tarsune::client::scene::Data(audio, cinematics, video, core) {}
 
 Data::~Data() {
     stopLoading();

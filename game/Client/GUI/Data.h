@@ -11,7 +11,8 @@ namespace tarsune::client::gui {
 // marks loading complete.
 class Data : public tarsune::client::scene::Data {
 public:
-    Data(orvek::video::Video& video, orvek::core::Core& core);
+    Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::video::Video& video,
+         orvek::core::Core& core);
     ~Data() override;
 
     void loadThreadMain(const std::string& directory) override;

@@ -5,12 +5,17 @@
 
 #include <boost/regex.hpp>
 
+#include "engine/Audio/Audio.h"
+#include "engine/Audio/Mixer.h"
+#include "engine/Cinematics/Cinematics.h"
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/Exception.h"
+#include "engine/Core/Executable.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Process.h"
 #include "engine/Input/Input.h"
+#include "engine/Video/Display.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
 #include "game/Client/Core/ArgumentOptions.h"
@@ -18,8 +23,10 @@
 #include "game/Client/Core/ServerManager.h"
 #include "game/Client/GUI/Data.h"
 #include "game/Core/Config.h"
+#include "game/Core/DefaultConfig.h"
 #include "game/Core/Logs.h"
 #include "game/Core/ProcessControl.h"
+#include "game/Core/ScreenShots.h"
 
 namespace tarsune::client::game {
 
@@ -32,6 +39,8 @@ constexpr std::chrono::milliseconds LOADING_POLL_INTERVAL(10);
 
 Game::Game()
     : tarsune::game::Game("Tarsune", tarsune::core::Config::CLIENT),
+      audio(nullptr),
+      cinematics(nullptr),
       data(nullptr),
       input(nullptr),
       processControl(nullptr),
@@ -48,6 +57,8 @@ void Game::init() {
     initProcessControl();
     initInput();
     initVideo();
+    initAudio();
+    initCinematics();
     initGUI();
 }
 
@@ -56,6 +67,9 @@ void Game::initArgumentOptions(orvek::core::ArgumentManager& argumentManager) {
 }
 
 void Game::initConfigDefaults(orvek::core::ConfigManager& configManager) {
+    // The first start on a machine plays the installer's part and creates the
+    // registry key, so that the language can be stored there later.
+    tarsune::core::DefaultConfig::createRegistryKey();
     tarsune::client::core::DefaultConfig table(configManager);
     table.setDefaults();
 }
@@ -68,6 +82,10 @@ void Game::initConfigValidation(orvek::core::ConfigManager& configManager) {
 void Game::initProcessControl() {
     orvek::core::logger.logInfo("Initializing process control ...");
     processControl = new tarsune::core::ProcessControl();
+    // Clients that were killed could not take their entries out: counting
+    // verifies every slot and clears those whose process no longer runs the
+    // client, so that only live clients can keep this one out.
+    processControl->getClientCount();
     if (!processControl->addClient(orvek::core::Process::getSelfID())) {
         ORVEK_THROW("Maximum number of clients running.");
     }
@@ -82,7 +100,28 @@ void Game::initInput() {
 void Game::initVideo() {
     orvek::core::logger.logInfo("Initializing video ...");
     video = new orvek::video::Video(*input);
-    const orvek::core::ConfigManager& config = *core->getConfigManager();
+    orvek::core::ConfigManager& config = *core->getConfigManager();
+    using Resolution = orvek::video::Display::Resolution;
+    orvek::video::Display& display = *video->getDisplay();
+    display.setMinResolution(Resolution(1024.0f, 720.0f));
+    display.setCaption(orvek::core::Executable::getName());
+    display.setCaptureCursor(config.getBool("GrabInput"));
+    display.setVerticalSynchronization(config.getBool("VerticalSynchronization"));
+
+    // The chosen mode opens the window; the resolution it got is stored back,
+    // so "0x0" becomes the desktop's.
+    const unsigned int mode = config.getUnsignedInt("DisplayMode");
+    const char* resolutionKey = mode == orvek::video::Display::WINDOWED ? "WindowedResolution" : "FullScreenResolution";
+    if (mode <= orvek::video::Display::BORDERLESS) {
+        display.setMode(mode, Resolution(config.get(resolutionKey)));
+        config.set(resolutionKey, display.getResolution().toString());
+    }
+    display.addAvailableResolution(Resolution("1280x720"));
+    display.addAvailableResolution(Resolution(config.get("FullScreenResolution")));
+    display.addAvailableResolution(Resolution(config.get("WindowedResolution")));
+    display.setScreenShotDirectory(tarsune::core::ScreenShots::getDirectory());
+    display.setScreenShotBasename(tarsune::core::ScreenShots::CLIENTBASE);
+
     orvek::video::TextureManager& textures = *video->getTextureManager();
     textures.setMaxAnisotropy(config.getFloat("AnisotropicFiltering"));
     setTextureQuality(textures, config.getUnsignedInt("TextureQuality"));
@@ -100,15 +139,39 @@ void Game::setTextureQuality(orvek::video::TextureManager& textures, unsigned in
     }
 }
 
+void Game::initAudio() {
+    orvek::core::logger.logInfo("Initializing audio ...");
+    audio = new orvek::audio::Audio();
+    orvek::audio::Mixer& mixer = *audio->getMixer();
+    mixer.setReferenceDistance(750.0f);
+    const orvek::core::ConfigManager& config = *core->getConfigManager();
+    static const struct {
+        const char* key;
+        const char* group;
+    } VOLUMES[] = {{"MasterVolume", ""},           {"AmbientVolume", "Ambient"}, {"CutsceneVolume", "Cinematics"},
+                   {"EffectsVolume", "Effects"},   {"InterfaceVolume", "Interface"}, {"MusicVolume", "Music"},
+                   {"VoiceVolume", "Voice"}};
+    for (const auto& volume : VOLUMES) {
+        mixer.setVolume(config.getFloat(volume.key), volume.group);
+    }
+}
+
+void Game::initCinematics() {
+    orvek::core::logger.logInfo("Initializing cinematics ...");
+    cinematics = new orvek::cinematics::Cinematics();
+}
+
 void Game::initGUI() {
     orvek::core::logger.logInfo("Initializing GUI ...");
-    data = new tarsune::client::gui::Data(*video, *core);
+    data = new tarsune::client::gui::Data(*audio, *cinematics, *video, *core);
     data->loadThreaded(tarsune::core::Data::DIRECTORY);
     // The main loop stands here; until the GUI shows the splash screen the
     // main thread only waits for the loading thread to finish.
     while (!data->isLoadingComplete()) {
         std::this_thread::sleep_for(LOADING_POLL_INTERVAL);
     }
+    // What the loading thread read gets its GL objects on the main thread.
+    video->getDisplay()->buildResources();
 }
 
 void Game::quit() {
@@ -126,6 +189,10 @@ void Game::quit() {
     }
     delete data;
     data = nullptr;
+    delete cinematics;
+    cinematics = nullptr;
+    delete audio;
+    audio = nullptr;
     delete video;
     video = nullptr;
     delete input;

@@ -11,6 +11,14 @@ class TextureManager;
 class Video;
 }
 
+namespace orvek::audio {
+class Audio;
+}
+
+namespace orvek::cinematics {
+class Cinematics;
+}
+
 namespace tarsune::core {
 class ProcessControl;
 }
@@ -49,8 +57,9 @@ public:
 
 private:
     // The client's own start-up steps, run by init only.
-    // Registers the client in the process table ("Maximum number of clients
-    // running." when six others are registered) and creates the local
+    // Verifies the process table, which drops the entries of clients that
+    // have ended, registers the client in it ("Maximum number of clients
+    // running." when six live others are registered) and creates the local
     // game-server manager.
     void initProcessControl();
     // Creates the input module.
@@ -58,10 +67,17 @@ private:
     // Creates the video module and configures its texture manager from the
     // settings (anisotropy, texture quality, clamped GUI textures).
     void initVideo();
+    // Creates the audio module, sets the reference distance and the volume
+    // groups from the settings.
+    void initAudio();
+    // Creates the cinematics module.
+    void initCinematics();
     // Creates the data loader and starts the loading thread on the game data
     // folder; returns once loading is complete.
     void initGUI();
 
+    orvek::audio::Audio* audio;
+    orvek::cinematics::Cinematics* cinematics;
     tarsune::client::gui::Data* data;
     orvek::input::Input* input;
     tarsune::core::ProcessControl* processControl;

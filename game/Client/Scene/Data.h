@@ -4,6 +4,14 @@
 
 #include "game/Client/Core/Data.h"
 
+namespace orvek::audio {
+class Audio;
+}
+
+namespace orvek::cinematics {
+class Cinematics;
+}
+
 namespace orvek::video {
 class Video;
 }
@@ -12,16 +20,26 @@ namespace tarsune::client::scene {
 
 // The client scene layer of the data loader, the layer of the resource
 // folders of the video, audio and cinematics modules: after the core layer's
-// steps it loads the shader and texture folders into the video module's
-// managers, each on all hardware threads.
+// steps it fills the modules' managers from the data folders.
 class Data : public tarsune::client::core::Data {
 public:
-    Data(orvek::video::Video& video, orvek::core::Core& core);
+    Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::video::Video& video,
+         orvek::core::Core& core);
     ~Data() override;
 
     void loadThreadMain(const std::string& directory) override;
 
-protected:
+private:
+    // Shaders, meshes, textures and animations, each folder on all hardware threads.
+    void loadVideo(const std::string& directory);
+    // Sounds, the sound tracks of clips, music, and spoken sounds streamed as
+    // music, each folder on the loading thread itself.
+    void loadAudio(const std::string& directory);
+    // The clips, on all hardware threads.
+    void loadCinematics(const std::string& directory);
+
+    orvek::audio::Audio& audio;
+    orvek::cinematics::Cinematics& cinematics;
     orvek::video::Video& video;
 };
 

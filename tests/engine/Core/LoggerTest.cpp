@@ -189,3 +189,30 @@ TEST_F(LoggerTest, ThreadsLogWholeLinesWhileTimeStampsAreSwitched) {
     }
     EXPECT_EQ(count, THREADS * LINES);
 }
+
+TEST_F(LoggerTest, ErrorLinesAreLocatedRecordedAndEchoedOnStandardErrorUnderTheirFlag) {
+    std::stringstream out;
+    std::stringstream err;
+    std::streambuf* realOut = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* realErr = std::cerr.rdbuf(err.rdbuf());
+    {
+        Logger log;
+        log.setPrintTimeStamps(false);
+        const std::string file = directory + "/Errors.log";
+        log.setLogFile(file, std::ios_base::out);
+        log.logError("/src/Server.cpp", 9, "int main()", "Invalid port.");
+        EXPECT_EQ(log.getLastMessage(), "Server.cpp(9): int main(): Error: Invalid port.");
+        log.setPrintErrors(false);
+        log.logError("/src/Server.cpp", 10, "int main()", "quiet");
+        log.setPrintWarnings(false); // the warnings' flag does not silence errors
+        log.setPrintErrors(true);
+        log.logError("/src/Server.cpp", 11, "int main()", "loud");
+        EXPECT_EQ(read(file), "Server.cpp(9): int main(): Error: Invalid port.\n"
+                              "Server.cpp(10): int main(): Error: quiet\n"
+                              "Server.cpp(11): int main(): Error: loud\n");
+    }
+    std::cout.rdbuf(realOut);
+    std::cerr.rdbuf(realErr);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "Server.cpp(9): int main(): Error: Invalid port.\nServer.cpp(11): int main(): Error: loud\n");
+}

@@ -142,3 +142,42 @@ TEST_F(RegistryTest, RootIsTheUsersConfigFolder) {
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(Registry::getRootPath(USER), directory + "/.config");
 }
+
+TEST_F(RegistryTest, CreateMakesAMissingKeyWithItsFoldersAndKeepsAnExistingOne) {
+    // A first start: not even the root folder exists yet.
+    const std::string fresh = directory + "/fresh/config";
+    setenv("XDG_CONFIG_HOME", fresh.c_str(), 1);
+    const std::string file = fresh + "/Software/Brellin Games/Tarsune";
+    EXPECT_EQ(Registry::getKeyPath(USER, KEY), file);
+    Registry::create(USER, KEY);
+    ASSERT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(read(file), "");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(fresh + "/Software").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_THAT(failure([] { Registry::get(USER, KEY, "Language"); }),
+                EndsWith("Could not query registry key value: " + systemText(ENOENT)));
+    Registry::set(USER, KEY, "Language", "DE");
+    EXPECT_EQ(Registry::get(USER, KEY, "Language"), "DE");
+
+    // Creating it again changes nothing.
+    Registry::create(USER, KEY);
+    EXPECT_EQ(Registry::get(USER, KEY, "Language"), "DE");
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+}
+
+TEST_F(RegistryTest, CreateFailsOnKeysThatCannotBeFiles) {
+    struct Case {
+        std::string key;
+        int code;
+    };
+    std::ofstream(config + "/Software/File").close();
+    for (const Case& c : {Case{"..\\outside", EINVAL}, Case{"Software\\.\\Tarsune", EINVAL}, Case{"", EINVAL},
+                          Case{"Software\\Brellin Games", EISDIR}, Case{"Software\\File\\Tarsune", ENOTDIR}}) {
+        EXPECT_THAT(failure([&] { Registry::create(USER, c.key); }),
+                    EndsWith("Error: Could not create registry key: " + systemText(c.code)))
+            << c.key;
+        EXPECT_EQ(Registry::getKeyPath(USER, c.key).empty(), c.code == EINVAL) << c.key;
+    }
+    EXPECT_FALSE(fs::exists(directory + "/outside"));
+    EXPECT_TRUE(fs::is_regular_file(config + "/Software/File"));
+}

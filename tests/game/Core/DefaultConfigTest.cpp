@@ -155,6 +155,47 @@ TEST_F(DefaultConfigTest, RefusedRegistryLanguageIsReported) {
         << log();
 }
 
+// The registry warnings name the file that holds the key, and the key that a
+// first start creates takes the language that is stored there later.
+TEST_F(DefaultConfigTest, RegistryKeyIsCreatedWhenMissingAndItsWarningsNameItsFile) {
+    const std::string file = orvek::core::Registry::getRootPath(orvek::core::Registry::Root::CURRENT_USER) +
+                             "/Software/Brellin Games/Tarsune";
+    load("");
+    EXPECT_NE(log().find("Could not open registry key: No such file or directory (value \"Language\" of \"" + file +
+                         "\")"),
+              std::string::npos)
+        << log();
+
+    DefaultConfig::createRegistryKey();
+    ASSERT_TRUE(std::filesystem::is_regular_file(file));
+    config.clear(true);
+    load("");
+    EXPECT_NE(log().find("Could not query registry key value: No such file or directory (value \"Language\" of \"" +
+                         file + "\")"),
+              std::string::npos)
+        << log();
+    EXPECT_EQ(config.get("WrittenLanguage"), "English");
+
+    orvek::core::Registry::set(orvek::core::Registry::Root::CURRENT_USER, "Software\\Brellin Games\\Tarsune",
+                               "Language", "DE");
+    DefaultConfig::createRegistryKey(); // an existing key keeps its values
+    config.clear(true);
+    load("");
+    EXPECT_EQ(config.get("WrittenLanguage"), "German");
+    EXPECT_EQ(config.get("SpokenLanguage"), "German");
+}
+
+TEST_F(DefaultConfigTest, RegistryKeyThatCannotBeCreatedIsAWarningNamingItsFile) {
+    const std::string file = orvek::core::Registry::getRootPath(orvek::core::Registry::Root::CURRENT_USER) +
+                             "/Software/Brellin Games/Tarsune";
+    std::filesystem::create_directories(file); // a folder in the key's place
+    DefaultConfig::createRegistryKey();
+    EXPECT_NE(log().find("static void tarsune::core::DefaultConfig::createRegistryKey(): Warning: "), std::string::npos)
+        << log();
+    EXPECT_NE(log().find("Could not create registry key: Is a directory (\"" + file + "\")"), std::string::npos)
+        << log();
+}
+
 TEST(DefaultConfigValidatorTest, ValidationPassNeedsAValidator) {
     orvek::core::ConfigManager config("config");
     DefaultConfig table(config);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -479,3 +480,66 @@ TEST_F(ProcessControlTest, AnOwnObjectOpenToOthersIsMadePrivate) {
 }
 
 } // namespace
+
+// The crash path may interrupt this thread at any instruction of an operation,
+// also right after the in-process lock was taken and before its holder was
+// recorded, or right after the holder was forgotten and before the lock was
+// given back. A removal from a signal handler must never wait for its own
+// thread there. Signals rain on a thread that runs operations in a loop, and
+// every removal they make is timed (the windows are a few instructions wide,
+// so the signals come as fast as they can for a few seconds). Runs in a child, so that a removal stuck
+// for good ends as a failure too.
+TEST_F(ProcessControlTest, RemoveClientFromASignalAtAnyPointOfAnOperationNeverWaitsForItsOwnThread) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        static const ProcessControl* table = nullptr;
+        static std::atomic<long> slowest{0};
+        static std::atomic<int> removals{0};
+        const ProcessControl own;
+        table = &own;
+        struct sigaction action {};
+        action.sa_handler = [](int) {
+            timespec begin{};
+            timespec end{};
+            clock_gettime(CLOCK_MONOTONIC, &begin);
+            table->removeClient(4711);
+            clock_gettime(CLOCK_MONOTONIC, &end);
+            const long micros = (end.tv_sec - begin.tv_sec) * 1000000L + (end.tv_nsec - begin.tv_nsec) / 1000;
+            if (micros > slowest.load()) {
+                slowest.store(micros);
+            }
+            removals.fetch_add(1);
+        };
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGUSR1, &action, nullptr);
+
+        const pthread_t worker = pthread_self();
+        std::atomic<bool> stop{false};
+        std::thread sender([&] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (std::chrono::steady_clock::now() < end && slowest.load() < 500000) {
+                pthread_kill(worker, SIGUSR1);
+            }
+            stop.store(true);
+        });
+        while (!stop.load()) {
+            own.addClient(4711);
+            own.getClientCount();
+        }
+        sender.join();
+        std::signal(SIGUSR1, SIG_IGN);
+        // Half a second is far more than any removal takes without waiting.
+        _exit(removals.load() > 0 && slowest.load() < 500000 ? 0 : 1);
+    }
+    int status = 0;
+    const bool ended = waitUntil([&] { return waitpid(child, &status, WNOHANG) == child; });
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "a removal on the crash path got stuck";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a removal waited for the lock that its own thread held";
+}

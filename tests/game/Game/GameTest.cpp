@@ -78,6 +78,27 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Runs the program with HOME and the XDG folders unset, then the given
+    // variables set ("" for none).
+    int runWithout(const std::string& variables, const std::string& arguments) {
+        const std::string command = "cd '" + binaries.string() +
+                                    "' && env -u HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME " + variables + " '" +
+                                    PROGRAM + "' " + arguments + " > '" + (home / "stdout.txt").string() +
+                                    "' 2> '" + (home / "stderr.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // An existing folder in which this process cannot create anything: a
+    // read-only one of our own, or for the superuser, whom permissions do not
+    // bind, the system's /sys.
+    fs::path unwritableFolder() {
+        const fs::path folder = home / "ReadOnly";
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        return ::access(folder.c_str(), W_OK) == 0 ? fs::path("/sys") : folder;
+    }
+
     fs::path logs() const { return userData / "Logs"; }
 
     void writeSettings(const fs::path& path, const std::string& gameName) {
@@ -129,6 +150,46 @@ TEST_F(GameTest, FirstFolderThatCannotBeCreatedEndsTheFolderStep) {
     EXPECT_FALSE(fs::exists(userData / "Config"));
     EXPECT_FALSE(fs::exists(userData / "SavedGames"));
     EXPECT_EQ(messages(logs() / "Tarsune.log").back(), "Quit.");
+}
+
+// Without a per-user data folder the program says so and ends with its error
+// status before it does anything: no banner, no folders, nothing written
+// relative to the working folder.
+TEST_F(GameTest, UnusableHomeIsAClearErrorWithStatusThree) {
+    std::ofstream((home / "File").string()) << "not a folder";
+    const fs::path locked = unwritableFolder();
+    struct Case {
+        std::string variables;
+        std::string reason;
+    };
+    for (const Case& c : {
+             Case{"", "Neither XDG_DATA_HOME nor HOME names an absolute folder."},
+             Case{"HOME=relative/home", "Neither XDG_DATA_HOME nor HOME names an absolute folder."},
+             Case{"HOME='" + (home / "File").string() + "'", "\"" + (home / "File").string() + "\" is not a folder."},
+             Case{"XDG_DATA_HOME='" + (home / "File" / "data").string() + "'",
+                  "\"" + (home / "File").string() + "\" is not a folder."},
+             Case{"HOME='" + locked.string() + "'", "Could not create the folder \"" + locked.string() + "/.local\": "},
+         }) {
+        ASSERT_EQ(runWithout(c.variables, "--no-update"), 3) << c.variables;
+        const std::string console = readFile(home / "stderr.txt");
+        EXPECT_THAT(console, HasSubstr("Error: No usable per-user data folder: " + c.reason)) << c.variables;
+        EXPECT_THAT(console, Not(HasSubstr("has encountered a problem"))) << c.variables;
+        EXPECT_EQ(readFile(home / "stdout.txt"), "") << c.variables;
+        EXPECT_TRUE(fs::is_empty(binaries)) << c.variables;
+        EXPECT_FALSE(fs::exists(home / "Cache")) << c.variables;
+    }
+}
+
+// A data folder that exists but takes nothing: the folder step warns and the
+// run goes on to a normal end, without a log file.
+TEST_F(GameTest, UnwritableDataFolderIsWarnedAboutAndTheRunGoesOn) {
+    const fs::path locked = unwritableFolder();
+    ASSERT_EQ(runWithout("HOME='" + home.string() + "' XDG_DATA_HOME='" + locked.string() + "'", ""), 0);
+    const std::string console = readFile(home / "stderr.txt");
+    EXPECT_THAT(console, HasSubstr("Game::createDirectories(): Warning: "));
+    EXPECT_THAT(console, HasSubstr("Warning: Could not create log file \"" + locked.string() +
+                                   "/Orvek Studios/Tarsune/Logs/Tarsune.log\"."));
+    EXPECT_THAT(readFile(home / "stdout.txt"), HasSubstr("Quit."));
 }
 
 TEST_F(GameTest, EndsTheUsersProcessesOfTheNamedProgram) {

@@ -101,6 +101,35 @@ protected:
 
     std::string log() const { return tarsune::testing::readServerLog(root); }
 
+    struct Run {
+        int status;
+        std::string out;
+        std::string err;
+    };
+
+    // Runs the server to its end with its output captured; one that is still
+    // running after a generous while is killed and reported with status -1.
+    Run runServer(const std::vector<std::string>& arguments) {
+        std::vector<std::string> line = {"../Binaries/TarsuneServer"};
+        line.insert(line.end(), arguments.begin(), arguments.end());
+        Process::Context context;
+        context.stdOut = Process::Context::STREAM_PIPE;
+        context.stdErr = Process::Context::STREAM_PIPE;
+        Process server(line, context);
+        const bool ended = ends(server);
+        if (!ended) {
+            server.terminate(true);
+        }
+        Run run{ended ? server.getExitStatus() : -1, "", ""};
+        std::stringstream out;
+        out << server.getStdOut().rdbuf();
+        run.out = out.str();
+        std::stringstream err;
+        err << server.getStdErr().rdbuf();
+        run.err = err.str();
+        return run;
+    }
+
     std::filesystem::path root;
     std::filesystem::path savedDirectory;
     std::string name;
@@ -143,6 +172,31 @@ TEST_F(ServerProgramTest, ListensOnTheGivenPortAndAddress) {
     EXPECT_NE(log().find("Listening on 127.0.0.1:" + orvek::core::toString(static_cast<unsigned int>(free)) + "."),
               std::string::npos);
     EXPECT_TRUE(connects(free));
+}
+
+TEST_F(ServerProgramTest, HelpListsTheOptionsAndStartsNothing) {
+    const Run run = runServer({"--port=0", "--help"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    for (const char* option : {"Options:", "--address=ADDRESS", "--help", "--no-dedicated", "--no-publish",
+                               "--no-update", "--port=PORT"}) {
+        EXPECT_NE(run.out.find(option), std::string::npos) << option << "\n" << run.out;
+    }
+    EXPECT_NE(run.out.find("List these options and quit."), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("Unknown option"), std::string::npos) << run.err;
+    EXPECT_EQ(log().find("Listening on"), std::string::npos) << log();
+    EXPECT_EQ(log().find("Registered game server"), std::string::npos) << log();
+    EXPECT_TRUE(table->getServers().empty());
+}
+
+// Why the server could not start is an error, on standard error, not an info line.
+TEST_F(ServerProgramTest, TheReasonForNotStartingIsLoggedAsAnError) {
+    const Run run = runServer({"--port=70000"});
+    ASSERT_EQ(run.status, 1) << run.out << run.err;
+    const std::string reason = "Invalid port \"70000\".";
+    EXPECT_NE(run.err.find("): int tarsune::server::Server::main(int, char**): Error: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find(reason), std::string::npos) << run.out;
+    EXPECT_NE(log().find("Error: Server.cpp:"), std::string::npos) << log();
 }
 
 TEST_F(ServerProgramTest, BadArgumentsAndATakenSlotEndItWithStatusOne) {

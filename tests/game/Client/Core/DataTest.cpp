@@ -3,7 +3,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -14,12 +16,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/Audio/Audio.h"
+#include "engine/Cinematics/Cinematics.h"
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Progressable.h"
 #include "engine/Input/Input.h"
+#include "engine/Video/AnimationManager.h"
 #include "engine/Video/PNG.h"
 #include "engine/Video/ShaderManager.h"
 #include "engine/Video/TextureManager.h"
@@ -85,6 +90,30 @@ protected:
     }
 
     static std::vector<std::string> logLines() { return readLogLines(root / "test.log"); }
+
+    // The modules whose managers the scene layer fills, on OpenAL Soft's null
+    // output.
+    struct Modules {
+        Modules() {
+            const char* value = std::getenv("ALSOFT_DRIVERS");
+            saved = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+            ::setenv("ALSOFT_DRIVERS", "null", 1);
+            audio = std::make_unique<orvek::audio::Audio>();
+            cinematics = std::make_unique<orvek::cinematics::Cinematics>();
+        }
+        ~Modules() {
+            cinematics.reset();
+            audio.reset();
+            if (saved) {
+                ::setenv("ALSOFT_DRIVERS", saved->c_str(), 1);
+            } else {
+                ::unsetenv("ALSOFT_DRIVERS");
+            }
+        }
+        std::optional<std::string> saved;
+        std::unique_ptr<orvek::audio::Audio> audio;
+        std::unique_ptr<orvek::cinematics::Cinematics> cinematics;
+    };
 
     static char program[];
     static char* arguments[];
@@ -183,7 +212,8 @@ TEST_F(ClientDataTest, MissingWrittenLanguageSettingThrows) {
 // loading complete and logs its timer last.
 TEST_F(ClientDataTest, GUILayerLoadsOnTheThreadAndCompletes) {
     choose("German");
-    tarsune::client::gui::Data loader(*video, *core);
+    Modules modules;
+    tarsune::client::gui::Data loader(*modules.audio, *modules.cinematics, *video, *core);
     EXPECT_FALSE(loader.isLoadingComplete());
     loader.loadThreaded(tarsune::core::Data::DIRECTORY);
     while (!loader.isLoadingComplete()) {
@@ -195,16 +225,19 @@ TEST_F(ClientDataTest, GUILayerLoadsOnTheThreadAndCompletes) {
     EXPECT_EQ(text("Messages/Info"), "Hinweis");
     EXPECT_EQ(text("Messages/Unknown"), "Unknown");
     const std::vector<std::string> lines = logLines();
-    ASSERT_THAT(lines, SizeIs(4));
+    ASSERT_THAT(lines, SizeIs(11));
     EXPECT_EQ(lines[0], "Loading language ...");
-    EXPECT_EQ(lines[1], "Loading shaders ...");
-    EXPECT_EQ(lines[2], "Loading textures ...");
-    EXPECT_THAT(lines[3], MatchesRegex("Loading: [0-9]+ ms"));
+    EXPECT_THAT(std::vector<std::string>(lines.begin() + 1, lines.begin() + 10),
+                ElementsAre("Loading shaders ...", "Loading meshes ...", "Loading textures ...",
+                            "Loading animations ...", "Loading sounds ...", "Loading cinematics audio ...",
+                            "Loading music ...", "Loading music ...", "Loading cinematics video ..."));
+    EXPECT_THAT(lines[10], MatchesRegex("Loading: [0-9]+ ms"));
 }
 
 TEST_F(ClientDataTest, SceneLayerRunsTheLanguageSteps) {
     choose("German");
-    tarsune::client::scene::Data loader(*video, *core);
+    Modules modules;
+    tarsune::client::scene::Data loader(*modules.audio, *modules.cinematics, *video, *core);
     loader.load(tarsune::core::Data::DIRECTORY);
     EXPECT_EQ(text("Messages/Error"), "Fehler");
     EXPECT_FALSE(loader.isLoadingComplete());
@@ -224,15 +257,18 @@ TEST_F(ClientDataTest, SceneLayerLoadsShadersAndTexturesUserCopyFirst) {
                                          orvek::core::Vector(4.0f, 4.0f), 24));
 
     choose("English");
-    tarsune::client::scene::Data loader(*video, *core);
+    Modules modules;
+    tarsune::client::scene::Data loader(*modules.audio, *modules.cinematics, *video, *core);
     loader.load(tarsune::core::Data::DIRECTORY);
 
     EXPECT_EQ(video->getShaderManager()->get("Plain").getVertexSource(), "mine");
     EXPECT_NE(video->getShaderManager()->contains("GUI/Button"), nullptr);
     EXPECT_EQ(video->getTextureManager()->get("Units/Tank").getDimension().getX(), 4.0f);
-    EXPECT_EQ(loader.getLoadingManager(), video->getTextureManager());
-    EXPECT_THAT(logLines(), ElementsAre("Loading language ...", "Loading user shaders ...", "Loading shaders ...",
-                                        "Loading textures ..."));
+    const std::vector<std::string> lines = logLines();
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_THAT(std::vector<std::string>(lines.begin(), lines.begin() + 6),
+                ElementsAre("Loading language ...", "Loading user shaders ...", "Loading shaders ...",
+                            "Loading meshes ...", "Loading textures ...", "Loading animations ..."));
 }
 
 // The game's own data set: every language table is a well-formed "language"

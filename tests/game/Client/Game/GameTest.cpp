@@ -1,4 +1,5 @@
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
 #include "game/Client/Game/Game.h"
+#include "engine/Core/Process.h"
 #include "game/Core/ProcessControl.h"
 #include "tests/support/TestFiles.h"
 #include "tests/game/Core/ProcessTableTesting.h"
@@ -60,13 +62,19 @@ protected:
     }
 
     void TearDown() override {
+        for (auto& client : liveClients) {
+            client->terminate(true);
+        }
+        liveClients.clear();
         shm_unlink(("/" + tableName).c_str());
         shm_unlink(("/" + tableName + ".lock").c_str());
         directory.reset();
     }
 
-    int runClient(const std::string& arguments) {
-        const std::string command = "cd '" + (root / "Binaries").string() + "' && env HOME='" + root.string() +
+    // OpenAL Soft's null driver gives the client a device without output.
+    int runClient(const std::string& arguments, const std::string& audioDrivers = "null") {
+        const std::string command = "cd '" + (root / "Binaries").string() + "' && env ALSOFT_DRIVERS='" +
+                                    audioDrivers + "' HOME='" + root.string() +
                                     "' XDG_DATA_HOME='" + (root / "data").string() + "' XDG_CONFIG_HOME='" +
                                     (root / "config").string() + "' " + ProcessControl::NAME_SUFFIX_VARIABLE +
                                     "='" + suffix + "' '" + CLIENT + "' " + arguments + " > '" +
@@ -101,6 +109,37 @@ protected:
 
     bool tableExists() const { return fs::exists("/dev/shm/" + tableName); }
 
+    // The table recognises a client by its executable, "../Binaries/Tarsune"
+    // from the working folder: a link there to the real program makes the
+    // test's clients count as live clients.
+    void linkClientIntoBinaries() {
+        if (!fs::exists(root / "Binaries" / "Tarsune")) {
+            fs::create_symlink(CLIENT, root / "Binaries" / "Tarsune");
+        }
+    }
+
+    // A client that keeps running: its log file is a pipe that nobody reads,
+    // so it waits in its start-up, before it touches the process table.
+    int startLiveClient() {
+        const fs::path logs = userData / "Logs";
+        fs::create_directories(logs);
+        const std::string pipe = "Blocked" + std::to_string(liveClients.size());
+        EXPECT_EQ(::mkfifo((logs / pipe).c_str(), 0600), 0);
+        ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        liveClients.push_back(std::make_unique<orvek::core::Process>(
+            std::vector<std::string>{CLIENT, "--no-update", "--log-file=" + pipe}, orvek::core::Process::Context()));
+        return liveClients.back()->getID();
+    }
+
+    // The ID of a client process that has ended: a real child, reaped.
+    static int endedProcessID() {
+        orvek::core::Process process({"/bin/true"}, orvek::core::Process::Context());
+        const int id = process.getID();
+        process.wait();
+        return id;
+    }
+
     RawRecord readTable() const {
         RawRecord record;
         std::memset(&record, 0xff, sizeof(record));
@@ -115,6 +154,8 @@ protected:
     fs::path userData;
     std::string suffix;
     std::string tableName;
+    std::vector<std::unique_ptr<orvek::core::Process>> liveClients;
+    testsupport::TemporaryHome environment{"ClientGameTestHome"}; // restores HOME and the XDG folders
 };
 
 TEST_F(ClientGameTest, RunLoadsTheLanguageTablesAndQuitsInOrder) {
@@ -124,14 +165,39 @@ TEST_F(ClientGameTest, RunLoadsTheLanguageTablesAndQuitsInOrder) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), CLIENT);
     expectInOrder(lines, {"Initializing config ...", "Loading config ...", "Initializing process control ...",
-                          "Initializing input ...", "Initializing video ...", "Initializing GUI ...",
-                          "Loading language ...", "Loading shaders ...", "Loading textures ..."});
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_THAT(lines[lines.size() - 2], MatchesRegex("Loading: [0-9]+ ms"));
+                          "Initializing input ...", "Initializing video ...", "Creating window ...",
+                          "Initializing audio ...", "Initializing cinematics ...", "Initializing GUI ...",
+                          "Loading language ...", "Loading shaders ...", "Loading meshes ...", "Loading textures ...",
+                          "Loading animations ...", "Loading sounds ...", "Loading cinematics audio ...",
+                          "Loading music ...", "Loading music ...", "Loading cinematics video ...",
+                          "Building resources ..."});
+    ASSERT_GE(lines.size(), 3u);
+    // The loading thread's timer comes after its last step; the main thread
+    // builds the resources meanwhile, and the video module releases them at quit.
+    const auto timer = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return ::testing::Matches(MatchesRegex("Loading: [0-9]+ ms"))(line);
+    });
+    ASSERT_NE(timer, lines.end());
+    EXPECT_GT(timer - lines.begin(),
+              std::find(lines.begin(), lines.end(), "Loading cinematics video ...") - lines.begin());
+    EXPECT_EQ(lines[lines.size() - 2], "Releasing resources ...");
     EXPECT_EQ(lines.back(), "Quit.");
     EXPECT_THAT(lines, Not(Contains("Loading user language ...")));
     // The client was the table's only user: it left and removed the table.
     EXPECT_FALSE(tableExists());
+}
+
+// Without an audio device the client warns and runs on silently.
+TEST_F(ClientGameTest, RunsWithoutAnAudioDevice) {
+    ASSERT_EQ(runClient("--no-update", "no-such-driver"), 0);
+    const std::vector<std::string> lines = logLines();
+    auto warns = [&](const std::string& text) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(warns("Warning: Could not initialize audio system."), 1);
+    EXPECT_EQ(warns("Warning: Could not close audio device."), 1);
+    expectInOrder(lines, {"Initializing audio ...", "Initializing cinematics ...", "Loading sounds ...", "Quit."});
 }
 
 TEST_F(ClientGameTest, UserCopyOfTheChosenLanguageIsLoadedFirst) {
@@ -144,6 +210,40 @@ TEST_F(ClientGameTest, UserCopyOfTheChosenLanguageIsLoadedFirst) {
 
     ASSERT_EQ(runClient("--no-update"), 0);
     expectInOrder(logLines(), {"Initializing GUI ...", "Loading user language ...", "Loading language ...", "Quit."});
+}
+
+// The first start creates the registry key of the player's language, as an
+// installer would; a language stored there later is read without a warning.
+TEST_F(ClientGameTest, FirstStartCreatesTheRegistryKeyOfTheLanguage) {
+    const fs::path key = root / "config" / "Software" / "Brellin Games" / "Tarsune";
+    ASSERT_EQ(runClient("--no-update"), 0);
+    ASSERT_TRUE(fs::is_regular_file(key));
+    EXPECT_THAT(testsupport::readFile(root / "stderr.txt"),
+                HasSubstr("Could not query registry key value: No such file or directory (value \"Language\" of \"" +
+                          key.string() + "\")"));
+
+    std::ofstream(key) << "Language=DE\n";
+    ASSERT_EQ(runClient("--no-update"), 0);
+    EXPECT_THAT(testsupport::readFile(root / "stderr.txt"), Not(HasSubstr("registry key")));
+    EXPECT_EQ(testsupport::readFile(key), "Language=DE\n");
+}
+
+// Started from a folder without "../Data/" beside it, the client loads nothing
+// and ends normally, but says which folder it looked for.
+TEST_F(ClientGameTest, MissingDataFolderIsWarnedAboutByName) {
+    fs::remove_all(root / "Data");
+    for (const bool fileInItsPlace : {false, true}) {
+        if (fileInItsPlace) {
+            std::ofstream(root / "Data") << "not a folder";
+        }
+        ASSERT_EQ(runClient("--no-update"), 0) << fileInItsPlace;
+        EXPECT_THAT(testsupport::readFile(root / "stderr.txt"),
+                    HasSubstr("Warning: No game data folder at \"" + (root / "Data").string() +
+                              "/\" (\"../Data/\" from the working folder \"" + (root / "Binaries").string() +
+                              "\"); nothing is loaded from it."))
+            << fileInItsPlace;
+        EXPECT_EQ(logLines().back(), "Quit.") << fileInItsPlace;
+    }
 }
 
 // A language file that cannot be read fails on the loading thread after the
@@ -168,7 +268,11 @@ TEST_F(ClientGameTest, CrashAfterRegistrationLeavesTheProcessTable) {
 }
 
 TEST_F(ClientGameTest, SeventhClientIsRefused) {
-    const std::vector<int> others = {2000001, 2000002, 2000003, 2000004, 2000005, 2000006};
+    linkClientIntoBinaries();
+    std::vector<int> others;
+    for (int i = 0; i < 6; ++i) {
+        others.push_back(startLiveClient());
+    }
     {
         ProcessControl table(tableName);
         for (int id : others) {
@@ -225,6 +329,60 @@ TEST(ClientGameTextureQuality, OneQualityFolderIsLoaded) {
         EXPECT_NE(textures.contains("Terrain/Grass"), nullptr) << c.quality;
         for (const char* prefixed : {"LowQuality/Units/Tank", "MediumQuality/Units/Tank", "HighQuality/Units/Tank"}) {
             EXPECT_EQ(textures.contains(prefixed), nullptr) << c.quality << " " << prefixed;
+        }
+    }
+}
+
+// Clients killed without leaving the table must not lock later starts out:
+// the start verifies the table first and drops the entries of processes that
+// have ended, and keeps those of live clients.
+TEST_F(ClientGameTest, EntriesOfEndedClientsDoNotLockLaterStartsOut) {
+    linkClientIntoBinaries();
+    struct Case {
+        int live;
+        int ended;
+    };
+    for (const Case& c : {Case{0, 6}, Case{1, 5}, Case{5, 1}}) {
+        std::vector<int> live;
+        for (int i = 0; i < c.live; ++i) {
+            live.push_back(startLiveClient());
+        }
+        ProcessControl table(tableName);
+        for (int i = 0; i < c.ended; ++i) {
+            ASSERT_TRUE(table.addClient(endedProcessID()));
+        }
+        for (int id : live) {
+            ASSERT_TRUE(table.addClient(id));
+        }
+
+        ASSERT_EQ(runClient("--no-update"), 0) << c.live << " live";
+        const std::vector<std::string> lines = logLines();
+        expectInOrder(lines, {"Initializing process control ...", "Initializing GUI ...", "Quit."});
+        // Only the live clients are left: the ended ones were dropped, and the
+        // client took itself out at its quit; with none left, the table went.
+        if (live.empty()) {
+            EXPECT_FALSE(tableExists());
+            continue;
+        }
+        const RawRecord record = readTable();
+        std::vector<int> left;
+        for (int slot : record.clientIDs) {
+            if (slot != 0) {
+                left.push_back(slot);
+            }
+        }
+        EXPECT_THAT(left, ::testing::UnorderedElementsAreArray(live)) << c.live << " live";
+        for (auto& client : liveClients) {
+            client->terminate(true);
+        }
+        liveClients.clear();
+        for (int id : live) {
+            table.removeClient(id);
+        }
+        for (const fs::path& pipe : fs::directory_iterator(userData / "Logs")) {
+            if (pipe.filename().string().rfind("Blocked", 0) == 0) {
+                fs::remove(pipe);
+            }
         }
     }
 }

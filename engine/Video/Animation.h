@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <boost/property_tree/ptree_fwd.hpp>
+
+#include "engine/Core/Matrix.h"
+#include "engine/Core/Resource.h"
+
+namespace orvek::video {
+
+// A skeletal animation: for every bone one transformation per frame, with the
+// frame count and the frame rate, read from an XML file. It lives in main
+// memory only. A file of the older version 0.9 is rewritten in version 1.0
+// when it is first read: the new text is written beside it and renamed over
+// it, so a failed write leaves the old file whole. Animations without frames,
+// with a frame rate of 0, or with a bone of fewer or more frames than the
+// animation are refused.
+class Animation : public orvek::core::Resource {
+public:
+    // One bone's transformation per frame, frame 0 first.
+    using Bone = std::vector<orvek::core::Matrix>;
+
+    // Loads the file; a malformed or refused file throws orvek::core::Exception.
+    Animation(const std::string& name, const std::string& path);
+    ~Animation() override;
+
+    void load() override;
+    // Writes version 1.0 to the file path; does nothing without one.
+    void save() override;
+    void unload() override;
+
+    unsigned int getDuration() const { return duration; }
+    unsigned int getFrameRate() const { return frameRate; }
+    unsigned int getFrames() const { return frames; }
+    const std::vector<std::string>& getBoneNames() const { return boneNames; }
+    // One sampled matrix per bone at the time in milliseconds; the animation
+    // repeats with a period of the duration plus one millisecond.
+    std::vector<orvek::core::Matrix> getBones(unsigned int time) const;
+    // The blend of the two frames around the fractional frame position.
+    static orvek::core::Matrix getTransformation(float position, const Bone& bone);
+
+    // The version 1.0 text of the animation.
+    std::string toText() const;
+
+private:
+    void readCounts(const boost::property_tree::ptree& root);
+    void loadVersion_1_0(const boost::property_tree::ptree& root);
+    void loadVersion_0_9(const boost::property_tree::ptree& root);
+    bool writeFile(const std::string& path) const;
+    void convertFile();
+
+    std::vector<std::string> boneNames;
+    std::vector<Bone> bones;
+    unsigned int duration;
+    unsigned int frameRate;
+    unsigned int frames;
+};
+
+} // namespace orvek::video

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <boost/property_tree/ptree_fwd.hpp>
+
+#include "engine/Core/Box.h"
+#include "engine/Core/Matrix.h"
+#include "engine/Core/Resource.h"
+#include "engine/Core/Sphere.h"
+#include "engine/Video/VertexLayout.h"
+
+namespace orvek::video {
+
+class Video;
+
+// Geometry: interleaved float vertices laid out by a vertex layout, optional
+// 32-bit indices, the primitive mode, a skeleton of named bones, and bounding
+// volumes. build copies the vertices into one GL vertex buffer.
+//
+// Mesh files (XML) come in the current version 1.0 and the older 0.9; a 0.9
+// file is converted when it is first read: the new text is written beside it
+// and renamed over it, so a failed write leaves the old file whole. Bone and
+// attribute names are written with white space, "%", "<", ">", "&" and '"' as
+// "%XX"; an empty name cannot be written and is refused.
+class Mesh : public orvek::core::Resource {
+public:
+    // getBoneID of a name that is no bone.
+    static constexpr std::uint32_t NO_BONE = 0xFFFFFFFFu;
+
+    // Reads the file at once when the path is not empty; reading errors throw
+    // orvek::core::Exception.
+    Mesh(Video& video, const std::string& name, const std::string& path);
+    ~Mesh() override;
+
+    void build() override;
+    void load() override;
+    void release() override;
+    // Writes the mesh in version 1.0; does nothing without a file path.
+    void save() override;
+    void unload() override;
+
+    void bind();
+    void render() const;
+    void unbind();
+
+    const std::vector<std::string>& getBoneNames() const { return boneNames; }
+    const std::vector<orvek::core::Matrix>& getBones() const { return bones; }
+    std::uint32_t getBoneID(const std::string& name) const;
+    const orvek::core::Box& getBoundingBox() const { return boundingBox; }
+    const orvek::core::Sphere& getBoundingSphere() const { return boundingSphere; }
+    std::uint32_t getElements() const { return elements; }
+    void setElements(std::uint32_t value) { elements = value; }
+    std::uint32_t getID() const { return bufferID; }
+    std::vector<std::uint32_t>& getIndices() { return indices; }
+    const std::vector<std::uint32_t>& getIndices() const { return indices; }
+    void setIndices(const std::vector<std::uint32_t>& value) { indices = value; }
+    std::vector<float>& getVertices() { return vertices; }
+    const std::vector<float>& getVertices() const { return vertices; }
+    VertexLayout& getVertexLayout() { return vertexLayout; }
+    const VertexLayout& getVertexLayout() const { return vertexLayout; }
+    std::uint32_t getVertexCount() const;
+    // Null when i is not below the vertex count.
+    float* getVertex(std::uint32_t i);
+    void setVertexCount(std::uint32_t count);
+
+    void calculateBoundingBox();
+    void calculateBoundingSphere();
+    void calculateBoundingVolumes();
+    // Per-vertex tangents with handedness for an unindexed triangle list with
+    // texture coordinates, normals and tangents; triangles whose texture
+    // coordinates span no area add nothing.
+    void calculateTangents();
+    void transform(std::uint32_t first, std::uint32_t count, const orvek::core::Matrix& matrix);
+    // Appends the other mesh's vertices placed by the matrix; meshes of
+    // different primitive modes are refused with a warning.
+    void add(const Mesh& other, const orvek::core::Matrix& matrix);
+
+    void loadVersion_1_0(const boost::property_tree::ptree& root);
+    void loadVersion_0_9(const boost::property_tree::ptree& root);
+
+    // The version 1.0 text of the mesh; false (with a warning) when a name cannot be written.
+    bool toText(std::string& text) const;
+    static std::string escapeName(const std::string& name);
+    static std::string unescapeName(const std::string& text);
+
+private:
+    struct Definitions;
+    void loadFace(const boost::property_tree::ptree& face, const Definitions& definitions);
+    static void loadBoneWeights(const boost::property_tree::ptree& element, Definitions& definitions);
+    bool writeFile(const std::string& path) const;
+    void convertFile();
+
+    std::vector<std::string> boneNames;
+    std::vector<orvek::core::Matrix> bones;
+    std::map<std::string, std::uint32_t> boneIDs;
+    orvek::core::Box boundingBox;
+    orvek::core::Sphere boundingSphere;
+    std::uint32_t elements;
+    std::uint32_t bufferID;
+    std::vector<std::uint32_t> indices;
+    std::vector<float> vertices;
+    VertexLayout vertexLayout;
+    Video& video;
+};
+
+} // namespace orvek::video
