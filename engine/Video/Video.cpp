@@ -6,9 +6,12 @@
 #include "engine/Video/AnimationManager.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/FBOManager.h"
+#include "engine/Video/FontEngine.h"
+#include "engine/Video/FontManager.h"
 #include "engine/Video/MeshManager.h"
 #include "engine/Video/Renderer.h"
 #include "engine/Video/ShaderManager.h"
+#include "engine/Video/StringStyleManager.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/VideoResourceFactory.h"
 
@@ -18,7 +21,9 @@ Video::Video(orvek::input::Input& input)
     : animationFactory(std::make_unique<orvek::core::GenericResourceFactory<Animation>>()),
       meshFactory(std::make_unique<VideoResourceFactory<Mesh>>(*this)),
       shaderFactory(std::make_unique<VideoResourceFactory<Shader>>(*this)),
-      textureFactory(std::make_unique<VideoResourceFactory<Texture>>(*this)) {
+      textureFactory(std::make_unique<VideoResourceFactory<Texture>>(*this)),
+      fontFactory(std::make_unique<VideoResourceFactory<Font>>(*this)),
+      stringStyleFactory(std::make_unique<orvek::core::GenericResourceFactory<StringStyle>>()) {
     renderer = std::make_unique<Renderer>();
     animationManager = std::make_unique<AnimationManager>(animationFactory.get());
     animationManager->addExtension(".xml");
@@ -28,6 +33,12 @@ Video::Video(orvek::input::Input& input)
     shaderManager = std::make_unique<ShaderManager>(shaderFactory.get());
     shaderManager->addExtension(".xml");
     textureManager = std::make_unique<TextureManager>(textureFactory.get());
+    fontEngine = std::make_unique<FontEngine>();
+    fontManager = std::make_unique<FontManager>(fontFactory.get());
+    fontManager->addExtension(".ttf");
+    fontManager->addExtension(".otf");
+    stringStyleManager = std::make_unique<StringStyleManager>(stringStyleFactory.get());
+    stringStyleManager->addExtension(".xml");
     // Last: the display reads the renderer and the managers.
     display = std::make_unique<Display>(input, *this);
 }
@@ -39,6 +50,9 @@ Video::~Video() {
         display->releaseResources();
     }
     display.reset();
+    stringStyleManager.reset();
+    fontManager.reset();
+    fontEngine.reset();
     textureManager.reset();
     shaderManager.reset();
     meshManager.reset();

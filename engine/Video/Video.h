@@ -17,11 +17,16 @@ class Animation;
 class AnimationManager;
 class Display;
 class FBOManager;
+class Font;
+class FontEngine;
+class FontManager;
 class Mesh;
 class MeshManager;
 class Renderer;
 class Shader;
 class ShaderManager;
+class StringStyle;
+class StringStyleManager;
 class Texture;
 class TextureManager;
 template <typename T>
@@ -43,9 +48,12 @@ public:
     AnimationManager* getAnimationManager() const { return animationManager.get(); }
     Display* getDisplay() const { return display.get(); }
     FBOManager* getFBOManager() const { return fboManager.get(); }
+    FontEngine* getFontEngine() const { return fontEngine.get(); }
+    FontManager* getFontManager() const { return fontManager.get(); }
     MeshManager* getMeshManager() const { return meshManager.get(); }
     Renderer* getRenderer() const { return renderer.get(); }
     ShaderManager* getShaderManager() const { return shaderManager.get(); }
+    StringStyleManager* getStringStyleManager() const { return stringStyleManager.get(); }
     TextureManager* getTextureManager() const { return textureManager.get(); }
 
 private:
@@ -54,6 +62,8 @@ private:
     std::unique_ptr<VideoResourceFactory<Mesh>> meshFactory;
     std::unique_ptr<VideoResourceFactory<Shader>> shaderFactory;
     std::unique_ptr<VideoResourceFactory<Texture>> textureFactory;
+    std::unique_ptr<VideoResourceFactory<Font>> fontFactory;
+    std::unique_ptr<orvek::core::GenericResourceFactory<StringStyle>> stringStyleFactory;
 
     std::unique_ptr<AnimationManager> animationManager;
     std::unique_ptr<Display> display;
@@ -62,6 +72,10 @@ private:
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<ShaderManager> shaderManager;
     std::unique_ptr<TextureManager> textureManager;
+    // Fonts close their faces before the library that holds them.
+    std::unique_ptr<FontEngine> fontEngine;
+    std::unique_ptr<FontManager> fontManager;
+    std::unique_ptr<StringStyleManager> stringStyleManager;
 };
 
 } // namespace orvek::video

@@ -1,0 +1,379 @@
+#include "engine/Video/Font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+
+#include FT_BITMAP_H
+#include FT_SIZES_H
+#include FT_OUTLINE_H
+
+#include "engine/Core/Exception.h"
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Math.h"
+#include "engine/Video/FontCache.h"
+#include "engine/Video/FontEngine.h"
+#include "engine/Video/FontGlyph.h"
+#include "engine/Video/Texture.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/UTF32String.h"
+#include "engine/Video/Video.h"
+
+namespace orvek::video {
+
+namespace {
+
+long roundToLong(double value) { return static_cast<long>(orvek::core::Math::round(value)); }
+
+} // namespace
+
+Font::Font(Video& video, const std::string& name, const std::string& path)
+    : orvek::core::Resource(name, path), face(nullptr), textureManager(*video.getTextureManager()), video(video) {
+    load();
+}
+
+Font::Font(Video& video, const std::string& name, unsigned char* data, unsigned int size)
+    : orvek::core::Resource(name, data, size),
+      face(nullptr),
+      textureManager(*video.getTextureManager()),
+      video(video) {
+    load();
+}
+
+Font::~Font() { unload(); }
+
+void Font::build() {}
+
+void Font::load() {
+    unload();
+    const std::string quotedName = "\"" + getName() + "\"";
+    FT_Error error = 0;
+    {
+        std::lock_guard<std::mutex> lock(video.getFontEngine()->getMutex());
+        switch (getMedium()) {
+        case MEDIUM_DISK:
+            error = FT_New_Face(video.getFontEngine()->getLibrary(), getPath().c_str(), 0, &face);
+            break;
+        case MEDIUM_MEMORY:
+            error = FT_New_Memory_Face(video.getFontEngine()->getLibrary(), getMemoryAddress(),
+                                       static_cast<FT_Long>(getMemorySize()), 0, &face);
+            break;
+        default:
+            ORVEK_WARNING("Could not load " + quotedName + ". Unknown medium.");
+            return;
+        }
+        if (error != 0) {
+            face = nullptr;
+        }
+    }
+    if (error != 0) {
+        std::string message = "Could not load " + quotedName +
+                              (getMedium() == MEDIUM_DISK ? " from file \"" + getPath() + "\"" : " from memory");
+        ORVEK_WARNING(message + (error == FT_Err_Unknown_File_Format ? ". Unknown file format." : "."));
+    }
+    setCharMap();
+}
+
+void Font::release() {
+    for (auto& entry : caches) {
+        delete entry.second;
+    }
+    caches.clear();
+    sizes.clear();
+}
+
+void Font::unload() {
+    release();
+    charMap.clear();
+    closeFace();
+}
+
+void Font::closeFace() {
+    if (face != nullptr) {
+        std::lock_guard<std::mutex> lock(video.getFontEngine()->getMutex());
+        FT_Done_Face(face);
+        face = nullptr;
+    }
+}
+
+void Font::setCharMap() {
+    charMap.assign(LATIN_EXTENDED_A_END, 0);
+    if (face == nullptr) {
+        return;
+    }
+    for (std::uint32_t c = 0; c < LATIN_EXTENDED_A_END; ++c) {
+        charMap[c] = FT_Get_Char_Index(face, c);
+    }
+}
+
+void Font::setSize(const FontStyle& style) {
+    const std::uint32_t s = style.getSize();
+    const auto found = sizes.find(s);
+    if (found != sizes.end()) {
+        FT_Activate_Size(found->second);
+        return;
+    }
+    FT_Size size = nullptr;
+    if (face == nullptr || FT_New_Size(face, &size) != 0) {
+        ORVEK_THROW("Could not create new size of " + orvek::core::toString(s) + ".");
+    }
+    FT_Activate_Size(size);
+    double h = 0.0;
+    if (FT_Load_Glyph(face, charMap.size() > 88 ? charMap[88] : charMap.empty() ? 0 : charMap[0], FT_LOAD_NO_SCALE) ==
+        0) {
+        h = static_cast<double>(face->glyph->metrics.height);
+    }
+    const double u = face->units_per_EM > 0 ? static_cast<double>(face->units_per_EM) : 1.0;
+    const long pixels = roundToLong((2.0 - h / u) * static_cast<double>(s));
+    if (pixels <= 0 || FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(pixels), static_cast<FT_UInt>(pixels)) != 0) {
+        ORVEK_THROW("Could not set size to " + orvek::core::toString(s) + ".");
+    }
+    sizes.emplace(s, size);
+}
+
+void Font::setTransformation(const FontStyle& style) {
+    FT_Matrix matrix;
+    FT_Matrix* used = nullptr;
+    const orvek::core::Matrix& m = style.getTransformationMatrix();
+    if (m != orvek::core::Matrix()) {
+        matrix.xx = static_cast<FT_Fixed>(m.getEntry(0, 0) * 65536.0f);
+        matrix.xy = static_cast<FT_Fixed>(m.getEntry(0, 1) * 65536.0f);
+        matrix.yx = static_cast<FT_Fixed>(m.getEntry(1, 0) * 65536.0f);
+        matrix.yy = static_cast<FT_Fixed>(m.getEntry(1, 1) * 65536.0f);
+        used = &matrix;
+    } else if (style.getOblique().has_value() && *style.getOblique()) {
+        matrix.xx = 65536;
+        matrix.xy = 13107;
+        matrix.yx = 0;
+        matrix.yy = 65536;
+        used = &matrix;
+    }
+    FT_Set_Transform(face, used, nullptr);
+}
+
+void Font::initStroker(const FontStyle& style, FT_Stroker& stroker) {
+    stroker = nullptr;
+    if (style.getStrokeSize() < 1.0f) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(video.getFontEngine()->getMutex());
+        if (FT_Stroker_New(video.getFontEngine()->getLibrary(), &stroker) != 0) {
+            stroker = nullptr;
+        }
+    }
+    if (stroker == nullptr) {
+        ORVEK_WARNING("Could not create stroker.");
+        return;
+    }
+    FT_Stroker_Set(stroker, static_cast<FT_Fixed>(roundToLong(style.getStrokeSize() * 64.0)), FT_STROKER_LINECAP_ROUND,
+                   FT_STROKER_LINEJOIN_ROUND, 0);
+}
+
+void Font::strokeGlyph(FT_Stroker& stroker, FT_Glyph& glyph) {
+    if (stroker == nullptr || glyph == nullptr) {
+        return;
+    }
+    if (glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        if (FT_Glyph_Stroke(&glyph, stroker, 1) != 0) {
+            ORVEK_WARNING("Could not stroke glyph.");
+        }
+    } else {
+        ORVEK_WARNING("Can only stroke vector fonts.");
+        FT_Stroker_Done(stroker);
+        stroker = nullptr;
+    }
+}
+
+void Font::emboldenOutlineGlyph(const FontStyle& style, FT_Glyph& glyph) {
+    const float x = style.getWeight().getX();
+    const float y = style.getWeight().getY();
+    if (glyph != nullptr && x != 0.0f && glyph->format == FT_GLYPH_FORMAT_OUTLINE && y == x) {
+        FT_Outline_Embolden(&reinterpret_cast<FT_OutlineGlyph>(glyph)->outline,
+                            static_cast<FT_Pos>(roundToLong(x * 64.0)));
+    }
+}
+
+void Font::emboldenBitmapGlyph(const FontStyle& style, FT_BitmapGlyph& glyph) {
+    const float x = style.getWeight().getX();
+    const float y = style.getWeight().getY();
+    if (glyph == nullptr) {
+        return;
+    }
+    // A rendered glyph is never an outline any more.
+    if (x != 0.0f || y != x) {
+        FT_Bitmap_Embolden(video.getFontEngine()->getLibrary(), &glyph->bitmap,
+                           static_cast<FT_Pos>(roundToLong(x * 64.0)), static_cast<FT_Pos>(roundToLong(y * 64.0)));
+    }
+}
+
+void Font::build(const FontStyle& style) {
+    setSize(style);
+    const std::uint32_t xp = face->size->metrics.x_ppem;
+    const std::uint32_t yp = face->size->metrics.y_ppem;
+    const std::uint32_t width = Texture::getValidDimension(20 * (xp + SPACING));
+    std::uint32_t height = Texture::getValidDimension(30 * (yp + SPACING));
+    std::vector<unsigned char> bitmap(static_cast<std::size_t>(width) * height, 0);
+
+    auto* cache = new FontCache(textureManager, LATIN_EXTENDED_A_END,
+                                static_cast<std::uint32_t>(std::max<FT_Pos>(0, face->size->metrics.ascender / 64)),
+                                static_cast<std::uint32_t>(std::max<FT_Pos>(0, face->size->metrics.height / 64)));
+    FT_Stroker stroker = nullptr;
+    initStroker(style, stroker);
+    setTransformation(style);
+
+    FT_Int32 flags = FT_LOAD_DEFAULT;
+    if (style.getHinting() == FontStyle::HINTING_ENGINE) {
+        flags = FT_LOAD_FORCE_AUTOHINT;
+    } else if (style.getHinting() == FontStyle::HINTING_NONE) {
+        flags = FT_LOAD_NO_HINTING;
+    }
+
+    const long xWeight = roundToLong(style.getWeight().getX());
+    std::uint32_t x = SPACING;
+    std::uint32_t y = SPACING;
+    std::uint32_t rowHeight = 0;
+    for (std::uint32_t c = 0; c < LATIN_EXTENDED_A_END; ++c) {
+        if (FT_Load_Glyph(face, getGlyphIndex(c), flags) != 0) {
+            ORVEK_WARNING("Could not load glyph for character + \"" + orvek::core::toString(c) + "\".");
+        }
+        FT_Glyph glyph = nullptr;
+        if (FT_Get_Glyph(face->glyph, &glyph) != 0) {
+            ORVEK_WARNING("Could not get glyph from glyph slot.");
+            // The slot stays empty: lookups fall back to the glyph of code 0.
+            continue;
+        }
+        emboldenOutlineGlyph(style, glyph);
+        strokeGlyph(stroker, glyph);
+        if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0 ||
+            glyph->format != FT_GLYPH_FORMAT_BITMAP) {
+            // Nothing to place; the slot stays empty.
+            FT_Done_Glyph(glyph);
+            continue;
+        }
+        auto bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
+        emboldenBitmapGlyph(style, bitmapGlyph);
+        const FT_Bitmap& source = bitmapGlyph->bitmap;
+        const std::uint32_t w = source.width;
+        const std::uint32_t h = source.rows;
+        const std::uint32_t cellWidth = w + 2 * SPACING;
+        if (x + cellWidth >= width) {
+            y += rowHeight;
+            x = SPACING;
+        }
+        const auto advance = static_cast<long>(glyph->advance.x / 65536) + xWeight;
+        cache->addGlyph(c, new FontGlyph(orvek::core::Box(orvek::core::Vector(float(x) - 8.0f, float(y) - 8.0f),
+                                                          orvek::core::Vector(float(x + w + 8), float(y + h + 8))),
+                                         orvek::core::Vector(float(bitmapGlyph->left), -float(bitmapGlyph->top)),
+                                         orvek::core::Vector(float(w + 16), float(h + 16)),
+                                         static_cast<std::uint32_t>(std::max(0L, advance))));
+        // The working bitmap grows to hold every row written; a cell wider
+        // than the atlas is cut at its right edge.
+        if (y + h + SPACING > height) {
+            height = y + h + SPACING;
+            bitmap.resize(static_cast<std::size_t>(width) * height, 0);
+        }
+        const std::uint32_t copied = x < width ? std::min(w, width - x) : 0;
+        const int pitch = source.pitch;
+        for (std::uint32_t j = 0; j < h && copied > 0 && source.buffer != nullptr; ++j) {
+            const unsigned char* row =
+                pitch >= 0 ? source.buffer + static_cast<std::size_t>(j) * pitch
+                           : source.buffer + static_cast<std::size_t>(h - 1 - j) * static_cast<std::size_t>(-pitch);
+            unsigned char* target = bitmap.data() + static_cast<std::size_t>(y + j) * width + x;
+            if (source.pixel_mode == FT_PIXEL_MODE_GRAY) {
+                std::copy(row, row + copied, target);
+            } else if (source.pixel_mode == FT_PIXEL_MODE_MONO) {
+                for (std::uint32_t i = 0; i < copied; ++i) {
+                    target[i] = (row[i / 8] & (0x80 >> (i % 8))) != 0 ? 255 : 0;
+                }
+            }
+        }
+        FT_Done_Glyph(glyph);
+        rowHeight = std::max(rowHeight, h + 16);
+        x += cellWidth;
+    }
+    if (stroker != nullptr) {
+        FT_Stroker_Done(stroker);
+    }
+
+    const std::uint32_t atlasHeight = y + rowHeight;
+    bitmap.resize(static_cast<std::size_t>(width) * atlasHeight, 0);
+    const orvek::core::Vector dimension(static_cast<float>(width), static_cast<float>(atlasHeight));
+    if (style.getGlowSize() != 0) {
+        orvek::core::Math::convolute2D(bitmap, dimension, orvek::core::Math::getGaussianKernel(style.getGlowSize()),
+                                       1, 1);
+        const float intensity = style.getGlowIntensity();
+        if (intensity > 0.0f && intensity != 1.0f) {
+            for (unsigned char& value : bitmap) {
+                value = static_cast<unsigned char>(std::min(255L, roundToLong(intensity * value)));
+            }
+        }
+    }
+    const FontGlyph* capital = cache->getGlyph(88);
+    if (capital != nullptr) {
+        const float capitalHeight = capital->getDimension().getY() - 2.0f * style.getStrokeSize() - 16.0f;
+        cache->setCapitalGlyphHeight(static_cast<std::uint32_t>(std::max(0.0f, capitalHeight)));
+    }
+
+    const std::string name = getName() + style.toString();
+    textureManager.set(new Texture(video, name, dimension, Texture::R8, bitmap));
+    cache->setTexture(name);
+
+    const auto found = caches.find(style);
+    if (found != caches.end()) {
+        delete found->second;
+        caches.erase(found);
+    }
+    caches.emplace(style, cache);
+}
+
+FontCache* Font::getCache(const FontStyle& style) {
+    const auto found = caches.find(style);
+    if (found != caches.end()) {
+        return found->second;
+    }
+    build(style);
+    return caches.find(style)->second;
+}
+
+std::uint32_t Font::getGlyphIndex(std::uint32_t code) const {
+    if (code < charMap.size()) {
+        return charMap[code];
+    }
+    return charMap.empty() ? 0 : charMap[0];
+}
+
+std::int32_t Font::getKerning(std::uint32_t left, std::uint32_t right) {
+    if (face == nullptr || !FT_HAS_KERNING(face)) {
+        return 0;
+    }
+    FT_Vector kerning;
+    if (FT_Get_Kerning(face, getGlyphIndex(left), getGlyphIndex(right), FT_KERNING_DEFAULT, &kerning) != 0) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(kerning.x / 64);
+}
+
+std::uint32_t Font::getLineWidth(const UTF32String& text, const FontStyle& style, const UTF32String& previous) {
+    FontCache* cache = getCache(style);
+    setSize(style);
+    long sum = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const FontGlyph* glyph = cache->getGlyph(text[i]);
+        if (i > 0) {
+            sum += getKerning(text[i - 1], text[i]);
+        } else if (!previous.empty()) {
+            sum += getKerning(previous.back(), text[0]);
+        }
+        if (glyph != nullptr) {
+            sum += glyph->getAdvance();
+        }
+    }
+    return static_cast<std::uint32_t>(std::max(0L, sum));
+}
+
+std::string Font::toString() const { return getName(); }
+
+} // namespace orvek::video

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
+
+#include "engine/Core/Resource.h"
+#include "engine/Video/FontStyle.h"
+
+namespace orvek::video {
+
+class FontCache;
+class TextureManager;
+class UTF32String;
+class Video;
+
+// One font face from a TrueType or OpenType file or memory block. Loading
+// opens the face and maps the codes 0 to 383 to glyph indices; the first use
+// of a font style renders all of them into one R8 atlas texture, named after
+// the font and the style, and keeps a glyph cache for it.
+// Faces open on loader threads; everything else runs on the GL thread.
+class Font : public orvek::core::Resource {
+public:
+    static constexpr std::uint32_t LATIN_EXTENDED_A_END = 384;
+    static constexpr std::uint32_t SPACING = 8;
+
+    Font(Video& video, const std::string& name, const std::string& path);
+    Font(Video& video, const std::string& name, unsigned char* data, unsigned int size);
+    ~Font() override;
+
+    // Atlases are built per style when first asked for.
+    void build() override;
+    void load() override;
+    // Drops every cache; the atlas textures stay in the texture manager.
+    void release() override;
+    void unload() override;
+
+    // Makes the style's size the face's active size; throws "Could not create
+    // new size of N." or "Could not set size to N.".
+    void setSize(const FontStyle& style);
+    // Renders the style's atlas and stores its cache, replacing an equal style's.
+    void build(const FontStyle& style);
+    // The style's cache, built first when there is none (only then is the
+    // style's size activated).
+    FontCache* getCache(const FontStyle& style);
+    std::uint32_t getGlyphIndex(std::uint32_t code) const;
+    // Kerning of the pair at the active size, whole pixels.
+    std::int32_t getKerning(std::uint32_t left, std::uint32_t right);
+    // Advances plus kerning of the text, kerned against the last code of previous.
+    std::uint32_t getLineWidth(const UTF32String& text, const FontStyle& style, const UTF32String& previous);
+    std::string toString() const;
+
+    // The steps of a build.
+    void setCharMap();
+    void setTransformation(const FontStyle& style);
+    void initStroker(const FontStyle& style, FT_Stroker& stroker);
+    void strokeGlyph(FT_Stroker& stroker, FT_Glyph& glyph);
+    void emboldenOutlineGlyph(const FontStyle& style, FT_Glyph& glyph);
+    void emboldenBitmapGlyph(const FontStyle& style, FT_BitmapGlyph& glyph);
+
+private:
+    void closeFace();
+
+    std::map<FontStyle, FontCache*> caches;
+    std::vector<std::uint32_t> charMap;
+    FT_Face face;
+    std::map<std::uint32_t, FT_Size> sizes;
+    TextureManager& textureManager;
+    Video& video;
+};
+
+} // namespace orvek::video

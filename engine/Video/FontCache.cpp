@@ -1,0 +1,54 @@
+#include "engine/Video/FontCache.h"
+
+#include "engine/Video/FontGlyph.h"
+#include "engine/Video/Texture.h"
+#include "engine/Video/TextureManager.h"
+
+namespace orvek::video {
+
+FontCache::FontCache(TextureManager& textureManager, std::uint32_t glyphCount, std::uint32_t capitalGlyphHeight,
+                     std::uint32_t lineHeight)
+    : capitalGlyphHeight(capitalGlyphHeight),
+      glyphs(glyphCount, nullptr),
+      lineHeight(lineHeight),
+      textureManager(textureManager) {}
+
+FontCache::~FontCache() {
+    for (FontGlyph* glyph : glyphs) {
+        delete glyph;
+    }
+}
+
+void FontCache::addGlyph(std::uint32_t code, FontGlyph* glyph) {
+    if (code >= glyphs.size()) {
+        delete glyph;
+        return;
+    }
+    delete glyphs[code];
+    glyphs[code] = glyph;
+}
+
+const FontGlyph* FontCache::getGlyph(std::uint32_t code) const {
+    if (code < glyphs.size() && glyphs[code] != nullptr) {
+        return glyphs[code];
+    }
+    return glyphs.empty() ? nullptr : glyphs[0];
+}
+
+Texture& FontCache::getTexture() const { return textureManager.get(texture); }
+
+void FontCache::setTexture(const std::string& name) {
+    texture = name;
+    calculateTextureCoordinates();
+}
+
+void FontCache::calculateTextureCoordinates() {
+    const orvek::core::Vector dimension = getTexture().getDimension();
+    for (FontGlyph* glyph : glyphs) {
+        if (glyph != nullptr) {
+            glyph->calculateTextureCoordinates(dimension);
+        }
+    }
+}
+
+} // namespace orvek::video

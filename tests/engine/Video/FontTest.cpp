@@ -1,0 +1,191 @@
+#include "engine/Video/Font.h"
+
+#include "engine/Core/Exception.h"
+#include "engine/Video/FontCache.h"
+#include "engine/Video/FontEngine.h"
+#include "engine/Video/FontGlyph.h"
+#include "engine/Video/FontManager.h"
+#include "engine/Video/Texture.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/UTF32String.h"
+#include "tests/engine/Video/VideoTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <numeric>
+#include <string>
+
+namespace {
+
+using orvek::core::Vector;
+using orvek::video::Font;
+using orvek::video::FontCache;
+using orvek::video::FontStyle;
+using orvek::video::UTF32String;
+
+std::string fontPath(const std::string& name) { return videotesting::dataDirectory() + "Video/Fonts/" + name + ".ttf"; }
+
+FontStyle sized(unsigned int size) {
+    FontStyle style;
+    style.setSize(size);
+    return style;
+}
+
+unsigned long inkOf(const orvek::video::Texture& texture) {
+    const auto& pixels = texture.getPixels();
+    return std::accumulate(pixels.begin(), pixels.end(), 0ul);
+}
+
+class FontTest : public ::testing::Test {
+protected:
+    FontTest() : font(*context, "DejaVuSans", fontPath("DejaVuSans")) {}
+    videotesting::Context context;
+    Font font;
+};
+
+TEST_F(FontTest, BuildsAnR8AtlasNamedAfterFontAndStyle) {
+    const FontStyle style = sized(16);
+    FontCache* cache = font.getCache(style);
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->getTextureName(), "DejaVuSans" + style.toString());
+    orvek::video::Texture& atlas = context->getTextureManager()->get("DejaVuSans" + style.toString());
+    EXPECT_EQ(&atlas, &cache->getTexture());
+    EXPECT_EQ(atlas.getFormat(), orvek::video::Texture::R8);
+    EXPECT_EQ(atlas.getPixels().size(), std::size_t(atlas.getDimension().getX() * atlas.getDimension().getY()));
+    EXPECT_GT(inkOf(atlas), 0u);
+    EXPECT_EQ(font.getCache(style), cache) << "a built style is reused";
+
+    // Every cell lies inside the atlas, in normalised coordinates.
+    for (std::uint32_t c = 32; c < Font::LATIN_EXTENDED_A_END; ++c) {
+        const auto& box = cache->getGlyph(c)->getTextureCoordinates();
+        EXPECT_GE(box.getMinCorner().getX(), 0.0f) << c;
+        EXPECT_LE(box.getMaxCorner().getX(), 1.0f) << c;
+        EXPECT_LE(box.getMaxCorner().getY(), 1.0f) << c;
+    }
+    EXPECT_EQ(cache->getGlyph(0x4E2D), cache->getGlyph(0)) << "codes beyond the map fall back to code 0";
+    // The capital height is the X cell without its margins.
+    EXPECT_EQ(cache->getCapitalGlyphHeight(), std::uint32_t(cache->getGlyph('X')->getDimension().getY()) - 16);
+    EXPECT_GT(cache->getLineHeight(), cache->getCapitalGlyphHeight());
+}
+
+TEST_F(FontTest, KerningAndLineWidths) {
+    const FontStyle style = sized(20);
+    font.getCache(style);
+    font.setSize(style);
+    const std::int32_t kerning = font.getKerning('A', 'V');
+    EXPECT_LT(kerning, 0) << "DejaVu Sans kerns the pair A V";
+    EXPECT_EQ(font.getKerning(0x4E2D, 'V'), font.getKerning(0, 'V'));
+
+    const FontCache* cache = font.getCache(style);
+    const std::uint32_t a = cache->getGlyph('A')->getAdvance();
+    const std::uint32_t v = cache->getGlyph('V')->getAdvance();
+    EXPECT_EQ(font.getLineWidth(UTF32String(""), style, UTF32String("")), 0u);
+    EXPECT_EQ(font.getLineWidth(UTF32String("AV"), style, UTF32String("")), std::uint32_t(a + v + kerning));
+    EXPECT_EQ(font.getLineWidth(UTF32String("V"), style, UTF32String("A")), std::uint32_t(v + kerning));
+    EXPECT_EQ(font.getLineWidth(UTF32String("V"), style, UTF32String("")), v);
+}
+
+TEST_F(FontTest, StrokeGlowObliqueAndWeightChangeTheAtlas) {
+    const FontStyle plain = sized(16);
+    const unsigned long plainInk = inkOf(font.getCache(plain)->getTexture());
+    const std::uint32_t plainCapital = font.getCache(plain)->getCapitalGlyphHeight();
+    const float plainX = font.getCache(plain)->getGlyph('X')->getDimension().getX();
+
+    FontStyle stroke = sized(16);
+    stroke.setStrokeSize(2.0f);
+    const FontCache* stroked = font.getCache(stroke);
+    EXPECT_EQ(stroked->getGlyph('X')->getDimension().getX(), plainX + 4.0f) << "the stroke widens each cell";
+    EXPECT_EQ(stroked->getCapitalGlyphHeight(), plainCapital) << "the stroke is not part of the capital height";
+
+    FontStyle thin = sized(16);
+    thin.setStrokeSize(0.5f);
+    EXPECT_EQ(font.getCache(thin)->getCapitalGlyphHeight(), plainCapital - 1) << "no stroke, yet 2 x 0.5 less";
+
+    FontStyle glow = sized(16);
+    glow.setGlowSize(2);
+    glow.setGlowIntensity(2.0f);
+    const auto& glowPixels = font.getCache(glow)->getTexture().getPixels();
+    const auto& plainPixels = font.getCache(plain)->getTexture().getPixels();
+    ASSERT_EQ(glowPixels.size(), plainPixels.size());
+    std::size_t spread = 0;
+    for (std::size_t i = 0; i < plainPixels.size(); ++i) {
+        spread += plainPixels[i] == 0 && glowPixels[i] != 0 ? 1 : 0;
+    }
+    EXPECT_GT(spread, 0u) << "the glow reaches pixels the faces leave empty";
+
+    FontStyle oblique = sized(16);
+    oblique.setOblique(true);
+    EXPECT_GT(font.getCache(oblique)->getGlyph('I')->getDimension().getX(),
+              font.getCache(plain)->getGlyph('I')->getDimension().getX())
+        << "a slanted I is wider";
+
+    orvek::core::Matrix wide;
+    wide.setEntry(0, 0, 2.0f);
+    FontStyle matrixOnly = sized(16);
+    matrixOnly.setTransformationMatrix(wide);
+    FontStyle matrixAndOblique = matrixOnly;
+    matrixAndOblique.setOblique(true);
+    for (std::uint32_t c : {'I', 'W', 'l'}) {
+        EXPECT_GT(font.getCache(matrixOnly)->getGlyph(c)->getDimension().getX(),
+                  font.getCache(plain)->getGlyph(c)->getDimension().getX())
+            << c;
+        EXPECT_EQ(font.getCache(matrixAndOblique)->getGlyph(c)->getDimension(),
+                  font.getCache(matrixOnly)->getGlyph(c)->getDimension())
+            << "the matrix wins over the shear";
+    }
+
+    FontStyle heavy = sized(16);
+    heavy.setWeight(Vector(2.0f, 2.0f, 0.0f, 1.0f));
+    EXPECT_GT(inkOf(font.getCache(heavy)->getTexture()), plainInk);
+    EXPECT_GT(font.getCache(heavy)->getGlyph('o')->getAdvance(), font.getCache(plain)->getGlyph('o')->getAdvance());
+}
+
+TEST_F(FontTest, TwoSizesKeepTheirOwnKerning) {
+    const FontStyle small = sized(10);
+    const FontStyle large = sized(40);
+    font.getCache(small);
+    font.getCache(large);
+    font.setSize(small);
+    const std::int32_t smallKerning = font.getKerning('A', 'V');
+    font.setSize(large);
+    EXPECT_LT(font.getKerning('A', 'V'), smallKerning);
+    font.setSize(small);
+    EXPECT_EQ(font.getKerning('A', 'V'), smallKerning);
+}
+
+TEST(FontLoading, AFileThatIsNotAFont) {
+    videotesting::Context context;
+    const std::string path = (videotesting::artefactDirectory() / "NotAFont.ttf").string();
+    std::ofstream(path) << "plain text, no glyphs";
+    videotesting::QuietWarnings warnings;
+    Font font(*context, "NotAFont", path);
+    EXPECT_NE(warnings.last().find("Could not load \"NotAFont\" from file \"" + path + "\". Unknown file format."),
+              std::string::npos)
+        << warnings.last();
+    EXPECT_EQ(font.getKerning('A', 'V'), 0);
+    try {
+        font.getCache(sized(12));
+        ADD_FAILURE() << "a font without a face built an atlas";
+    } catch (const orvek::core::Exception& error) {
+        EXPECT_NE(std::string(error.what()).find("Could not create new size of 12."), std::string::npos);
+    }
+    EXPECT_THROW(font.getLineWidth(UTF32String("a"), sized(12), UTF32String("")), orvek::core::Exception);
+}
+
+TEST(FontLoading, FromMemoryAndThroughTheManager) {
+    videotesting::Context context;
+    std::ifstream file(fontPath("DejaVuSansMono"), std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Font memory(*context, "Mono", bytes.data(), static_cast<unsigned int>(bytes.size()));
+    EXPECT_NE(memory.getGlyphIndex('M'), 0u);
+    EXPECT_EQ(memory.getGlyphIndex(0x4E2D), memory.getGlyphIndex(0));
+
+    context->getFontManager()->setFromDirectory(videotesting::dataDirectory() + "Video/Fonts/", 3);
+    EXPECT_NE(context->getFontManager()->contains("DejaVuSans"), nullptr);
+    EXPECT_NE(context->getFontManager()->contains("DejaVuSans-Bold"), nullptr);
+    EXPECT_EQ(context->getFontManager()->contains("Default"), nullptr) << "styles are not fonts";
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+#include "engine/Video/Text.h"
+
+#include "engine/Core/Exception.h"
+#include "engine/Video/Font.h"
+#include "engine/Video/Icon.h"
+#include "engine/Video/IconStyle.h"
+#include "engine/Video/PNG.h"
+#include "tests/engine/Video/TextTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using orvek::core::Color;
+using orvek::core::Vector;
+using orvek::video::Icon;
+using orvek::video::String;
+using orvek::video::StringStyle;
+using orvek::video::Text;
+using orvek::video::TextItem;
+using orvek::video::UTF32String;
+
+const String& stringAt(const Text& text, std::size_t line, std::size_t item) {
+    return static_cast<const String&>(text.getLines().at(line)[item]);
+}
+
+// Each line as its items' texts joined by "|".
+std::vector<std::string> shape(const Text& text) {
+    std::vector<std::string> lines;
+    for (const auto& line : text.getLines()) {
+        std::string written;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            written += (i > 0 ? "|" : "") + line[i].toString();
+        }
+        lines.push_back(written);
+    }
+    return lines;
+}
+
+class TextTest : public ::testing::Test {
+protected:
+    TextTest() : video(*context) {
+        context.addTexture("Attributes/Upkeep", 16, 16);
+        context.addTexture("Tall", 8, 30);
+    }
+    Text parsed(const std::string& markup) { return Text(markup).parse(video); }
+    unsigned int width(const std::string& text) {
+        StringStyle style;
+        style.addStringStyle(*String::getDefaultStyle());
+        return video.getFontManager()->get(style.getFont()).getLineWidth(UTF32String(text), style, UTF32String(""));
+    }
+
+    videotesting::TextContext context;
+    orvek::video::Video& video;
+};
+
+TEST_F(TextTest, ParsesMarkupIntoItemsAndLines) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"", {}},
+        {"<br/>", {"", ""}},
+        {"one<br/>two", {"one", "two"}},
+        {"<hint>help</hint><icon texture='Attributes/Upkeep'/> 5", {"<icon texture='Attributes/Upkeep'/>| 5"}},
+        {"a<unknown>inner</unknown>b", {"a|inner|b"}},
+        {"<icon texture='Attributes/Upkeep'/>x<icon texture='Tall'/>y", {"<icon texture='Attributes/Upkeep'/>|x|<icon texture='Tall'/>|y"}},
+        {"a<style color='Red'/>b", {"a|b"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shape(parsed(c.first)), c.second) << c.first;
+    }
+    const Text lineBreak = parsed("<br/>");
+    EXPECT_EQ(lineBreak.getLines()[0].size(), 1u);
+    EXPECT_GT(lineBreak.getLines()[0].getHeight(video), 0u) << "the empty string gives the line a height";
+    EXPECT_EQ(lineBreak.getLines()[1].getHeight(video), 0u);
+}
+
+TEST_F(TextTest, HintsAttachToWhatFollowsAtTheirLevel) {
+    const Text text = parsed("<hint>help <style name='Heading'/>me</hint><icon texture='Attributes/Upkeep'/> 5<hint></hint>6");
+    const auto& line = text.getLines().at(0);
+    ASSERT_EQ(line.size(), 3u);
+    ASSERT_NE(line[0].getHint(), nullptr);
+    ASSERT_NE(line[1].getHint(), nullptr);
+    EXPECT_EQ(line[0].getHint()->toString(), "help me");
+    EXPECT_EQ(line[2].getHint(), nullptr) << "an empty hint stops it";
+    EXPECT_EQ(static_cast<const String&>(line[0].getHint()->getLines()[0][1]).getStyle().getFont(), "DejaVuSans-Bold");
+
+    // Copies own their hints.
+    std::unique_ptr<TextItem> copy(line[1].clone());
+    const Text* original = line[1].getHint();
+    copy->setHint(Text("other"));
+    EXPECT_EQ(original->toString(), "help me");
+    EXPECT_EQ(copy->getHint()->toString(), "other");
+    copy->setHint(Text(""));
+    ASSERT_NE(copy->getHint(), nullptr);
+    EXPECT_TRUE(copy->getHint()->empty());
+    String plain(UTF32String("x"), StringStyle());
+    plain.setHint(Text(""));
+    EXPECT_EQ(plain.getHint(), nullptr);
+}
+
+TEST_F(TextTest, StyleTagsLayerInTheirOrder) {
+    const Text red = parsed("a<style color='Red'/>b<style color='Default'/>c");
+    EXPECT_EQ(stringAt(red, 0, 0).getStyle().getColor(), StringStyle::COLOR_UNSPECIFIED);
+    EXPECT_EQ(stringAt(red, 0, 1).getStyle().getColor(), Color::RED);
+    EXPECT_EQ(stringAt(red, 0, 2).getStyle().getColor(), StringStyle::COLOR_UNSPECIFIED);
+
+    const Text nameFirst = parsed("<style name='Heading' color='Gray'/>x");
+    EXPECT_EQ(stringAt(nameFirst, 0, 0).getStyle().getColor(), Color::GRAY);
+    EXPECT_EQ(stringAt(nameFirst, 0, 0).getStyle().getFont(), "DejaVuSans-Bold");
+    const Text colorFirst = parsed("<style color='Gray' name='Heading'/>x");
+    EXPECT_EQ(stringAt(colorFirst, 0, 0).getStyle().getColor(), Color::GOLD);
+
+    const Text closed = parsed("<style color='Red'>in</style>out");
+    EXPECT_EQ(stringAt(closed, 0, 1).getStyle().getColor(), Color::RED) << "a closing tag restores nothing";
+
+    const Text icons = parsed("<icon texture='Tall' color='DarkGray' height='15'/>");
+    const auto& icon = static_cast<const Icon&>(icons.getLines()[0][0]);
+    EXPECT_EQ(icon.getStyle().getColor(), Color::DARKGRAY);
+    EXPECT_EQ(icon.getWidth(video), 4u);
+}
+
+TEST_F(TextTest, BadMarkupThrowsButPlainTextIsNeverMarkup) {
+    for (const char* markup : {"a <b", "<style name='Nothing'/>x", "<style size='big'/>", "<icon texture='x/>"}) {
+        EXPECT_THROW(parsed(markup), orvek::core::Exception) << markup;
+    }
+    Text chat = Text("<style name='Heading'/>Chat: ").parse(video);
+    chat << Text::fromPlainText("<icon texture='Boom'/> <br/> <style name='Nothing'/>");
+    chat.parse(video);
+    EXPECT_EQ(chat.getLines().size(), 1u);
+    EXPECT_EQ(chat.toString(), "Chat: <icon texture='Boom'/> <br/> <style name='Nothing'/>");
+    EXPECT_GT(chat.getMaxLineWidth(video), 0u) << "measured as text";
+    EXPECT_EQ(shape(Text::fromPlainText("a\nb")), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(TextTest, AppendingAndComparing) {
+    Text raw("<br/>");
+    raw << Text("x");
+    EXPECT_EQ(raw.getLines().size(), 1u);
+    EXPECT_EQ(raw.toString(), "<br/>x") << "two raw strings join";
+    raw.parse(video);
+    EXPECT_EQ(shape(raw), (std::vector<std::string>{"", "x"}));
+
+    Text one = parsed("a");
+    one << parsed("b<br/>c");
+    EXPECT_EQ(shape(one), (std::vector<std::string>{"ab", "c"}));
+    EXPECT_EQ(one.toString(), "ab<br/>c");
+    EXPECT_TRUE(std::string("ab<br/>c") == one);
+
+    EXPECT_EQ(parsed("<icon texture='Tall' color='Red'/>"), parsed("<icon texture='Tall' color='Blue'/>"));
+    EXPECT_NE(parsed("a"), parsed("<style color='Red'/>a"));
+    EXPECT_THROW(one.getLine(2), orvek::core::Exception);
+    EXPECT_EQ(one.getLine(1).toString(), "c");
+
+    const Text empty("");
+    EXPECT_TRUE(empty.empty());
+    EXPECT_EQ(empty.toString(), "");
+    EXPECT_EQ(empty.getHeight(video), 0u);
+    EXPECT_EQ(empty.getItem(video, Vector(1.0f, 1.0f)), nullptr);
+    Text firstEmpty = parsed("<br/>x");
+    firstEmpty.getLines()[0].clear();
+    EXPECT_TRUE(firstEmpty.empty());
+}
+
+TEST_F(TextTest, WrapsWordsByTheFontsMeasures) {
+    const unsigned int one = width("one ");
+    const unsigned int two = width("two ");
+    const unsigned int three = width("three");
+    struct Case {
+        unsigned int maxWidth;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {one + two + three, {"one two three"}},
+        {one + two + three - 1, {"one two ", "three"}},
+        {one + width("two") , {"one ", "two ", "three"}},
+    };
+    for (const auto& c : cases) {
+        Text text = parsed("one two three");
+        text.wrapLines(video, c.maxWidth, 0);
+        EXPECT_EQ(shape(text), c.lines) << c.maxWidth;
+    }
+
+    // A word wider than the line is split character by character.
+    const unsigned int w = width("w");
+    Text wide = parsed("wwwww");
+    wide.wrapLines(video, 2 * w, 0);
+    EXPECT_EQ(shape(wide), (std::vector<std::string>{"ww", "ww", "w"}));
+    Text narrow = parsed("ab");
+    narrow.wrapLines(video, 1, 0);
+    EXPECT_EQ(shape(narrow), (std::vector<std::string>{"", "a", "b"}));
+
+    // Leading spaces that do not fit move on with one space fewer.
+    Text spaced = parsed("one<style color='Red'/>   two");
+    spaced.wrapLines(video, width("one") + 1, 0);
+    EXPECT_EQ(shape(spaced), (std::vector<std::string>{"one|", "  ", "two"}));
+
+    // An icon that does not fit starts a line; at the start an empty line is finished first.
+    Text icon = parsed("<hint>h</hint><icon texture='Attributes/Upkeep'/>");
+    icon.wrapLines(video, 10, 0);
+    EXPECT_EQ(icon.getLines().size(), 2u);
+    EXPECT_TRUE(icon.getLines()[0].empty());
+    EXPECT_NE(icon.getLines()[1][0].getHint(), nullptr) << "icons keep their hints";
+    Text hinted = parsed("<hint>h</hint>word");
+    hinted.wrapLines(video, 1000, 0);
+    EXPECT_EQ(hinted.getLines()[0].back().getHint(), nullptr) << "strings lose theirs";
+}
+
+TEST_F(TextTest, CutsWithAnEllipsis) {
+    const unsigned int dots = width("...");
+    Text word = parsed("abcdef<icon texture='Attributes/Upkeep'/>");
+    const float fits = float(width("abc") + dots) + 1.0f;
+    word.cut(video, word.getLines().begin(), fits);
+    EXPECT_EQ(shape(word), (std::vector<std::string>{"abc..."}));
+
+    Text exact = parsed("abcdef");
+    exact.cut(video, exact.getLines().begin(), float(width("abc") + dots));
+    EXPECT_EQ(shape(exact), (std::vector<std::string>{"ab..."})) << "reaching the width exactly cuts";
+
+    Text iconFirst = parsed("<icon texture='Attributes/Upkeep'/>abc");
+    iconFirst.cut(video, iconFirst.getLines().begin(), 10.0f);
+    EXPECT_EQ(shape(iconFirst), (std::vector<std::string>{"..."}));
+
+    Text afterWord = parsed("ab<icon texture='Attributes/Upkeep'/>cd");
+    afterWord.cut(video, afterWord.getLines().begin(), float(width("ab") + dots) + 1.0f);
+    EXPECT_EQ(shape(afterWord), (std::vector<std::string>{"ab..."}));
+
+    Text shortLine = parsed("ab");
+    shortLine.cut(video, shortLine.getLines().begin(), 1000.0f);
+    EXPECT_EQ(shape(shortLine), (std::vector<std::string>{"ab"}));
+}
+
+TEST_F(TextTest, FindsTheItemUnderAPoint) {
+    const Text text = parsed("ab<icon texture='Attributes/Upkeep'/>cd");
+    const auto& line = text.getLines()[0];
+    const float first = float(line[0].getWidth(video));
+    EXPECT_EQ(text.getItem(video, Vector(-5.0f, 0.0f)), &line[0]);
+    EXPECT_EQ(text.getItem(video, Vector(first, 99.0f)), &line[0]) << "the right edge belongs to the item";
+    EXPECT_EQ(text.getItem(video, Vector(first + 1.0f, 0.0f)), &line[1]);
+    EXPECT_EQ(text.getItem(video, Vector(float(line.getWidth(video)) + 1.0f, 0.0f)), nullptr);
+}
+
+// Rows and columns of the lit pixels of an RGB frame: min x, min y, max x, max y.
+std::vector<int> litBounds(const std::vector<unsigned char>& pixels, int width, int height) {
+    std::vector<int> bounds{width, height, -1, -1};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = &pixels[(std::size_t(y) * width + x) * 3];
+            if (p[0] > 16 || p[1] > 16 || p[2] > 16) {
+                bounds = {std::min(bounds[0], x), std::min(bounds[1], y), std::max(bounds[2], x),
+                          std::max(bounds[3], y)};
+            }
+        }
+    }
+    return bounds;
+}
+
+TEST_F(TextTest, DrawsInsideItsBoxForEachAlignment) {
+    const int frameWidth = 160;
+    const int frameHeight = 80;
+    const Vector box(20.0f, 10.0f);
+    const Vector size(120.0f, 60.0f);
+    for (unsigned int alignment : {4u, 8u}) {
+        Text text = parsed("<style name='Shadowed'/>Fits<br/>A<icon texture='Attributes/Upkeep'/>V");
+        context.beginFrame(frameWidth, frameHeight);
+        text.render(video, box, size, alignment, 1.0f);
+        const auto pixels = context.endFrame(frameWidth, frameHeight);
+        orvek::video::PNG::write(
+            (videotesting::artefactDirectory() / ("TextAlignment" + std::to_string(alignment) + ".png")).string(),
+            pixels, Vector(float(frameWidth), float(frameHeight)), 24);
+        const std::vector<int> lit = litBounds(pixels, frameWidth, frameHeight);
+        ASSERT_GE(lit[2], 0) << "something was drawn";
+        EXPECT_GE(lit[0], 20) << alignment;
+        EXPECT_GE(lit[1], 10) << alignment;
+        EXPECT_LT(lit[2], 140) << alignment;
+        EXPECT_LT(lit[3], 70) << alignment;
+        if (alignment == 8) {
+            EXPECT_GE(lit[2], 130) << "right aligned: the line ends at the box's right edge";
+            EXPECT_GE(lit[3], 60) << "bottom aligned";
+        } else {
+            EXPECT_NEAR((lit[0] + lit[2]) / 2, 80, 8) << "centred";
+        }
+    }
+}
+
+TEST_F(TextTest, ATallTextCentredInASmallerBoxStartsAboveIt) {
+    Text text = parsed("<icon texture='Tall'/>");
+    ASSERT_EQ(text.getHeight(video), 30u);
+    context.beginFrame(40, 60);
+    text.render(video, Vector(10.0f, 20.0f), Vector(8.0f, 25.0f), 4, 1.0f);
+    const auto pixels = context.endFrame(40, 60);
+    const std::vector<int> lit = litBounds(pixels, 40, 60);
+    EXPECT_EQ(lit[1], 17) << "floor(-2.5) = -3 above the box";
+    EXPECT_EQ(lit[3], 46);
+    EXPECT_EQ(lit[0], 10);
+
+    Text past = parsed("<icon texture='Tall'/>");
+    context.beginFrame(40, 60);
+    past.render(video, Vector(10.0f, 20.0f), Vector(8.0f, 25.0f), 9, 1.0f);
+    EXPECT_EQ(litBounds(context.endFrame(40, 60), 40, 60), (std::vector<int>{10, 20, 17, 49})) << "9 draws as 0";
+}
+
+} // namespace
