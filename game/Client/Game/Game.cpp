@@ -98,6 +98,11 @@ void Game::initProcessControl() {
     serverManager = new tarsune::client::core::ServerManager(*core, *processControl);
 }
 
+void Game::initNetwork() {
+    orvek::core::logger.logInfo("Initializing network ...");
+    network = new orvek::network::Network();
+}
+
 void Game::initInput() {
     orvek::core::logger.logInfo("Initializing input ...");
     input = new orvek::input::Input();
@@ -143,9 +148,6 @@ void Game::setTextureQuality(orvek::video::TextureManager& textures, unsigned in
             textures.addToBlacklist(boost::regex(std::string(".*") + FOLDERS[level] + ".*"));
         }
     }
-void Game::initNetwork() {
-    orvek::core::logger.logInfo("Initializing network ...");
-    network = new orvek::network::Network();
 }
 
 void Game::initAudio() {

@@ -325,17 +325,20 @@ TEST_F(ClientDataTest, SceneLayerLoadsShadersAndTexturesUserCopyFirst) {
 
     choose("English");
     Modules modules;
-    tarsune::client::scene::Data loader(*modules.audio, *modules.cinematics, *video, *core);
+    tarsune::client::scene::Data loader(*modules.audio, *modules.cinematics, *video, *core, *world);
     loader.load(tarsune::core::Data::DIRECTORY);
 
     EXPECT_EQ(video->getShaderManager()->get("Plain").getVertexSource(), "mine");
     EXPECT_NE(video->getShaderManager()->contains("GUI/Button"), nullptr);
     EXPECT_EQ(video->getTextureManager()->get("Units/Tank").getDimension().getX(), 4.0f);
     const std::vector<std::string> lines = logLines();
-    ASSERT_GE(lines.size(), 6u);
-    EXPECT_THAT(std::vector<std::string>(lines.begin(), lines.begin() + 6),
-                ElementsAre("Loading language ...", "Loading user shaders ...", "Loading shaders ...",
-                            "Loading meshes ...", "Loading textures ...", "Loading animations ..."));
+    std::vector<std::string> expected = withWorldLines({"Loading language ..."});
+    for (const char* line : {"Loading user shaders ...", "Loading shaders ...", "Loading meshes ...",
+                             "Loading textures ...", "Loading animations ..."}) {
+        expected.push_back(line);
+    }
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
 }
 
 // The game's own data set: every language table is a well-formed "language"
