@@ -23,6 +23,26 @@ std::size_t skipPast(std::string_view text, std::size_t at, std::string_view end
     return found == std::string_view::npos ? text.size() : found + end.size();
 }
 
+// Skips a document type declaration from `at` past its closing '>', the first
+// one outside the bracketed internal subset: the parser ends it at the same
+// place (it knows no quoted literals there).
+std::size_t skipDeclaration(std::string_view text, std::size_t at) {
+    std::size_t brackets = 0;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '[') {
+            ++brackets;
+        } else if (c == ']') {
+            if (brackets > 0) {
+                --brackets;
+            }
+        } else if (c == '>' && brackets == 0) {
+            return at + 1;
+        }
+    }
+    return text.size();
+}
+
 void parse(std::string_view text, boost::property_tree::ptree& tree, int flags, const std::string& name) {
     if (text.size() > XMLReader::MAX_SIZE) {
         ORVEK_THROW(name + ": the document is larger than " + std::to_string(XMLReader::MAX_SIZE) + " bytes.");
@@ -59,7 +79,7 @@ std::size_t XMLReader::measureDepth(std::string_view text, std::size_t limit) {
         } else if (rest.starts_with("<?")) {
             at = skipPast(text, open + 2, "?>");
         } else if (rest.starts_with("<!")) {
-            at = skipPast(text, open + 2, ">");
+            at = skipDeclaration(text, open + 2);
         } else if (rest.starts_with("</")) {
             if (depth > 0) {
                 --depth;

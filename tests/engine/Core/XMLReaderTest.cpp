@@ -39,6 +39,9 @@ TEST(XMLReader, MeasuresNestingOutsideMarkupFreeText) {
         {"<a><![CDATA[<b><c>]]></a>", 1},
         {"<a x=\"/>\" y='<b>'><b></b></a>", 2},
         {"<a><b><c>", 3},
+        // A '>' inside the declaration's internal subset does not end it.
+        {"<!DOCTYPE x [ <!ENTITY e '>'> <z '> ]><a><b></b></a>", 2},
+        {"<!DOCTYPE x [<!ELEMENT a ANY> [nested]]><a><b><c/></b></a>", 2},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(XMLReader::measureDepth(c.text), c.depth) << c.text;
@@ -60,6 +63,7 @@ TEST(XMLReader, RefusesDeepSizeAndBrokenDocumentsWithTheirName) {
     } cases[] = {
         {nested(XMLReader::MAX_DEPTH + 1), "doc: elements are nested deeper than 256 levels."},
         {nested(1000000), "doc: elements are nested deeper than 256 levels."},
+        {"<!DOCTYPE x [ <!ENTITY e '>'> <z '> ]> " + nested(300000), "doc: elements are nested deeper than 256 levels."},
         {std::string(XMLReader::MAX_SIZE + 1, ' '), "doc: the document is larger than"},
         {"<a><b></a>", "doc: line 1:"},
     };
