@@ -17,6 +17,8 @@
 #include "engine/Input/Input.h"
 #include "engine/Network/Network.h"
 #include "engine/Video/Display.h"
+#include "engine/Video/FontManager.h"
+#include "engine/Video/StringStyleManager.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
 #include "game/Client/Core/ArgumentOptions.h"
@@ -136,18 +138,38 @@ void Game::initVideo() {
     orvek::video::TextureManager& textures = *video->getTextureManager();
     textures.setMaxAnisotropy(config.getFloat("AnisotropicFiltering"));
     setTextureQuality(textures, config.getUnsignedInt("TextureQuality"));
+    setFontStyle(*video->getFontManager(), *video->getStringStyleManager(), config.getUnsignedInt("FontStyle"));
     textures.setWrapping(boost::regex("GUI/.*"), orvek::video::Texture::WRAP_CLAMP_TO_EDGE);
 }
 
-void Game::setTextureQuality(orvek::video::TextureManager& textures, unsigned int quality) {
-    const char* const FOLDERS[] = {"LowQuality/", "MediumQuality/", "HighQuality/"};
+namespace {
+
+// Loads one of three alternative folders of a resource manager under names
+// without the folder, and leaves the other two out; any other choice leaves
+// all three out.
+template <typename Manager>
+void selectFolder(Manager& manager, const char* const (&folders)[3], unsigned int choice) {
     for (unsigned int level = 0; level < 3; ++level) {
-        if (level == quality) {
-            textures.addRenameRule(FOLDERS[level], "");
+        if (level == choice) {
+            manager.addRenameRule(folders[level], "");
         } else {
-            textures.addToBlacklist(boost::regex(std::string(".*") + FOLDERS[level] + ".*"));
+            manager.addToBlacklist(boost::regex(std::string(".*") + folders[level] + ".*"));
         }
     }
+}
+
+} // namespace
+
+void Game::setTextureQuality(orvek::video::TextureManager& textures, unsigned int quality) {
+    static const char* const FOLDERS[] = {"LowQuality/", "MediumQuality/", "HighQuality/"};
+    selectFolder(textures, FOLDERS, quality);
+}
+
+void Game::setFontStyle(orvek::video::FontManager& fonts, orvek::video::StringStyleManager& styles,
+                        unsigned int style) {
+    static const char* const FOLDERS[] = {"SciFi/", "Plain/", "PlainLarge/"};
+    selectFolder(fonts, FOLDERS, style);
+    selectFolder(styles, FOLDERS, style);
 }
 
 void Game::initAudio() {

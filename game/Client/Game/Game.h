@@ -7,6 +7,8 @@ class Input;
 }
 
 namespace orvek::video {
+class FontManager;
+class StringStyleManager;
 class TextureManager;
 class Video;
 }
@@ -62,6 +64,10 @@ public:
     // and "HighQuality/" (0, 1, 2), under names without the folder; any other
     // value loads none of them.
     static void setTextureQuality(orvek::video::TextureManager& textureManager, unsigned int quality);
+    // The same for the fonts and text styles of the folders "SciFi/", "Plain/"
+    // and "PlainLarge/".
+    static void setFontStyle(orvek::video::FontManager& fontManager, orvek::video::StringStyleManager& styleManager,
+                             unsigned int style);
 
 private:
     // The client's own start-up steps, run by init only.

@@ -20,6 +20,8 @@
 #include "engine/Input/Input.h"
 #include "engine/Video/PNG.h"
 #include "engine/Video/TextureManager.h"
+#include "engine/Video/FontManager.h"
+#include "engine/Video/StringStyleManager.h"
 #include "engine/Video/Video.h"
 #include "game/Client/Game/Game.h"
 #include "engine/Core/Process.h"
@@ -330,6 +332,34 @@ TEST(ClientGameTextureQuality, OneQualityFolderIsLoaded) {
         EXPECT_NE(textures.contains("Terrain/Grass"), nullptr) << c.quality;
         for (const char* prefixed : {"LowQuality/Units/Tank", "MediumQuality/Units/Tank", "HighQuality/Units/Tank"}) {
             EXPECT_EQ(textures.contains(prefixed), nullptr) << c.quality << " " << prefixed;
+        }
+    }
+}
+
+// The font style picks one folder of fonts and text styles the same way;
+// "Plain/" and "PlainLarge/" are told apart.
+TEST(ClientGameFontStyle, OneFolderOfFontsAndStylesIsLoaded) {
+    testsupport::TemporaryDirectory folder("ClientGameFontStyle");
+    const fs::path data = fs::path(TARSUNE_SOURCE_DIR) / "Data" / "Video" / "Fonts";
+    for (const char* sub : {"SciFi", "Plain", "PlainLarge"}) {
+        fs::create_directories(folder.path() / sub);
+        fs::copy_file(data / "Default.xml", folder.path() / sub / (std::string(sub) + "Style.xml"));
+        fs::copy_file(data / "DejaVuSansMono.ttf", folder.path() / sub / (std::string(sub) + "Font.ttf"));
+    }
+    const char* const names[] = {"SciFi", "Plain", "PlainLarge"};
+    orvek::input::Input input;
+    for (unsigned int style : {0u, 1u, 2u, 5u}) {
+        orvek::video::Video video(input);
+        orvek::video::FontManager& fonts = *video.getFontManager();
+        orvek::video::StringStyleManager& styles = *video.getStringStyleManager();
+        tarsune::client::game::Game::setFontStyle(fonts, styles, style);
+        fonts.setFromDirectory(folder.string() + "/", 1);
+        styles.setFromDirectory(folder.string() + "/", 1);
+        for (unsigned int level = 0; level < 3; ++level) {
+            const std::string name = names[level];
+            EXPECT_EQ(styles.contains(name + "Style") != nullptr, level == style) << style << " " << name;
+            EXPECT_EQ(fonts.contains(name + "Font") != nullptr, level == style) << style << " " << name;
+            EXPECT_EQ(styles.contains(name + "/" + name + "Style"), nullptr) << style << " " << name;
         }
     }
 }
