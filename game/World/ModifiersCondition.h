@@ -98,7 +98,7 @@ public:
     virtual bool matchesWeaponType(const WeaponType& type) const;
 };
 
-// "unitSpec": attribute tests on the spec's armour, device, unit type and
+// "unitSpec": attribute tests on the unit spec's armour, device, unit type and
 // weapon; a part without a test always matches.
 class Modifiers::UnitSpecCondition : public Modifiers::Condition {
 public:

@@ -42,7 +42,7 @@ public:
     // Rebuilds the gathered modifiers, then the gathered requirements.
     void refresh();
 
-    // Each stores the part and recomputes the spec when it differs from the
+    // Each stores the part and recomputes the unit spec when it differs from the
     // current one.
     void setArmorType(const ArmorType& type);
     void setDeviceType(const DeviceType& type);

@@ -35,7 +35,7 @@ protected:
     }
 };
 
-// The spec gathers the modifiers and requirements of its parts and gathers
+// The unit spec gathers the modifiers and requirements of its parts and gathers
 // them again whenever a part changes.
 TEST_F(UnitSpecTest, PartsAndGatheredRules) {
     UnitSpec spec(*world);
