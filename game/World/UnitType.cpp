@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -45,6 +46,27 @@ void readVector(const boost::property_tree::ptree& element, const std::string& p
     if (text) {
         value = *text;
     }
+}
+
+// A required number: absent fails with the property tree's "No such node",
+// a text that is not a number with "Invalid <attribute>: ".
+template <typename T>
+T readRequired(const boost::property_tree::ptree& root, const std::string& owner, const std::string& attribute) {
+    const std::string path = "<xmlattr>." + attribute;
+    const std::string text = root.get<std::string>(path);
+    T first;
+    T second;
+    if constexpr (std::is_same_v<T, double>) {
+        first = DataReader::getDouble(root, path, 0.0);
+        second = DataReader::getDouble(root, path, 1.0);
+    } else {
+        first = DataReader::getUnsignedInt(root, path, 0);
+        second = DataReader::getUnsignedInt(root, path, 1);
+    }
+    if (first != second) {
+        ORVEK_THROW(owner + ": Invalid " + attribute + ": \"" + text + "\".");
+    }
+    return first;
 }
 
 } // namespace
@@ -161,14 +183,14 @@ void UnitType::load() {
         field = foundField->second;
         setImage(root.get<std::string>("<xmlattr>.image", DEFAULT_IMAGE));
         leashRange = DataReader::getUnsignedInt(root, "<xmlattr>.leashRange", 2);
-        movement = root.get<unsigned int>("<xmlattr>.movement");
-        power = root.get<double>("<xmlattr>.power");
+        movement = readRequired<unsigned int>(root, getName(), "movement");
+        power = readRequired<double>(root, getName(), "power");
         showYieldOverlay = DataReader::getBool(root, "<xmlattr>.showYieldOverlay", false);
-        sight = root.get<unsigned int>("<xmlattr>.sight");
+        sight = readRequired<unsigned int>(root, getName(), "sight");
         const auto rank = SORTMAP.find(category);
         sortRank = rank != SORTMAP.end() ? rank->second : NO_RANK;
         technologyReward = root.get<std::string>("<xmlattr>.technologyReward", "");
-        upkeep = root.get<double>("<xmlattr>.upkeep");
+        upkeep = readRequired<double>(root, getName(), "upkeep");
         for (const auto& child : root) {
             if (child.first == "group") {
                 group.loadFromPropertyTree(child.second);
