@@ -22,7 +22,7 @@ public:
     void load() override;
     const std::string& getDirectory() const override;
 
-    // By tier, equal tiers by name.
+    // By tier, then by name.
     bool operator<(const OperationType& other) const;
 };
 
