@@ -1,6 +1,6 @@
 // Reads the input as an animation file, in either version; an animation read
 // whole samples one matrix per bone at any time and writes back to a file that
-// reads as the same animation.
+// reads as the same animation, and one of another version reads as nothing.
 
 #include <cstdint>
 #include <cstdio>
@@ -34,9 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const orvek::core::Exception&) {
         return 0;
     }
-    FUZZ_CHECK(animation->getFrames() > 0);
-    FUZZ_CHECK(animation->getFrameRate() > 0);
     const std::size_t bones = animation->getBoneNames().size();
+    if (animation->getFrames() == 0) {
+        // A file of another version reads as nothing at all.
+        FUZZ_CHECK(bones == 0 && animation->getFrameRate() == 0 && animation->getBones(7).empty());
+        return 0;
+    }
+    FUZZ_CHECK(animation->getFrameRate() > 0);
     for (const unsigned int time : {0u, 1u, animation->getDuration() / 2, animation->getDuration(),
                                     animation->getDuration() + 1, 0xFFFFFFFFu}) {
         FUZZ_CHECK(animation->getBones(time).size() == bones);

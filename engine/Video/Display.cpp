@@ -4,9 +4,11 @@
 
 #include <GLFW/glfw3.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "engine/Core/DirectoryReader.h"
 #include "engine/Core/Exception.h"
@@ -75,8 +77,22 @@ Display::Display(orvek::input::Input& input, Video& video)
       video(video),
       virtualDimension(0.0f, 0.0f, 0.0f, 1.0f),
       window(nullptr) {
-    if (glfwInit() != GLFW_TRUE) {
-        ORVEK_THROW("Could not initialize video system.");
+    // A display server under heavy load can refuse a connection for a moment:
+    // a few tries before giving up, and the reason in the error.
+    const char* reason = nullptr;
+    bool initialized = false;
+    for (int attempt = 0; attempt < 3 && !initialized; ++attempt) {
+        if (attempt > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        initialized = glfwInit() == GLFW_TRUE;
+        if (!initialized) {
+            glfwGetError(&reason);
+        }
+    }
+    if (!initialized) {
+        ORVEK_THROW(std::string("Could not initialize video system.") +
+                    (reason != nullptr ? std::string(" ") + reason : std::string()));
     }
     setAvailableModes();
 }
