@@ -8,7 +8,6 @@ after changing a target's input layout; the files it writes are committed.
 import gzip
 import io
 import os
-import shutil
 import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -260,9 +259,9 @@ TARGETS = {
 
 def main():
     for name, seeds in TARGETS.items():
+        # Inputs that once crashed a target stay in its folder beside the seeds.
         folder = os.path.join(CORPUS, name)
-        shutil.rmtree(folder, ignore_errors=True)
-        os.makedirs(folder)
+        os.makedirs(folder, exist_ok=True)
         for seed, data in seeds().items():
             with open(os.path.join(folder, seed), "wb") as f:
                 f.write(data)
