@@ -21,6 +21,7 @@
 #include "engine/Video/FBO.h"
 #include "engine/Video/FBOManager.h"
 #include "engine/Video/JPEG.h"
+#include "engine/Video/MaterialManager.h"
 #include "engine/Video/MeshManager.h"
 #include "engine/Video/PNG.h"
 #include "engine/Video/Renderer.h"
@@ -62,6 +63,7 @@ Display::Display(orvek::input::Input& input, Video& video)
       fbo(nullptr),
       fboManager(*video.getFBOManager()),
       input(input),
+      materialManager(*video.getMaterialManager()),
       meshManager(*video.getMeshManager()),
       minResolution(0.0f, 0.0f),
       mode(FULL_SCREEN),
@@ -274,10 +276,12 @@ void Display::buildResources() {
     textureManager.rebuild();
     meshManager.rebuild();
     fboManager.rebuild();
+    materialManager.rebuild();
 }
 
 void Display::releaseResources() {
     orvek::core::logger.logInfo("Releasing resources ...");
+    materialManager.release();
     fboManager.release();
     meshManager.release();
     textureManager.release();
