@@ -1,0 +1,34 @@
+#include "engine/Scene/SceneFactory.h"
+
+#include "engine/Scene/OrthographicCamera.h"
+#include "engine/Scene/PerspectiveCamera.h"
+#include "engine/Scene/PointLight.h"
+#include "engine/Scene/RenderQueue.h"
+#include "engine/Scene/Scene.h"
+#include "engine/Scene/UpdateQueue.h"
+
+namespace orvek::scene {
+
+SceneFactory::SceneFactory(Scene& scene) : scene(scene) {}
+
+PerspectiveCamera* SceneFactory::createPerspectiveCamera() const {
+    return new PerspectiveCamera(scene);
+}
+
+OrthographicCamera* SceneFactory::createOrthographicCamera() const {
+    return new OrthographicCamera(scene);
+}
+
+PointLight* SceneFactory::createPointLight(const orvek::core::Vector& position) const {
+    return new PointLight(scene, position);
+}
+
+RenderQueue* SceneFactory::createRenderQueue(unsigned int id, const std::string& materialName) const {
+    return new RenderQueue(scene.getVideo(), id, materialName);
+}
+
+UpdateQueue* SceneFactory::createUpdateQueue(unsigned int id, unsigned int threadCount) const {
+    return new UpdateQueue(id, threadCount);
+}
+
+} // namespace orvek::scene
