@@ -5,6 +5,8 @@
 #include "engine/Scene/PointLight.h"
 #include "engine/Scene/RenderQueue.h"
 #include "engine/Scene/Scene.h"
+#include "engine/Scene/SimpleParticleSystem.h"
+#include "engine/Scene/SphereEmitter.h"
 #include "engine/Scene/UpdateQueue.h"
 
 namespace orvek::scene {
@@ -29,6 +31,14 @@ RenderQueue* SceneFactory::createRenderQueue(unsigned int id, const std::string&
 
 UpdateQueue* SceneFactory::createUpdateQueue(unsigned int id, unsigned int threadCount) const {
     return new UpdateQueue(id, threadCount);
+}
+
+SimpleParticleSystem* SceneFactory::createSimpleParticleSystem(const orvek::core::Vector& position) const {
+    return new SimpleParticleSystem(scene, position);
+}
+
+SphereEmitter* SceneFactory::createSphereEmitter(const orvek::core::Vector& first, const orvek::core::Vector& second) const {
+    return new SphereEmitter(scene, first, second);
 }
 
 } // namespace orvek::scene
