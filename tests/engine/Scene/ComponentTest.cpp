@@ -60,9 +60,10 @@ private:
 
 class ComponentTest : public ::testing::Test {
 protected:
+    // The log outlives the scene, whose children write into it when deleted.
+    Log log;
     scenetesting::Stage stage;
     orvek::scene::Scene& scene = stage.getScene();
-    Log log;
 };
 
 TEST_F(ComponentTest, PlacesLocalPointsThroughTranslationScaleAndRotation) {
