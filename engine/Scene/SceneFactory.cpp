@@ -1,10 +1,12 @@
 #include "engine/Scene/SceneFactory.h"
 
+#include "engine/Scene/AnimatedModel.h"
 #include "engine/Scene/OrthographicCamera.h"
 #include "engine/Scene/PerspectiveCamera.h"
 #include "engine/Scene/PointLight.h"
 #include "engine/Scene/RenderQueue.h"
 #include "engine/Scene/Scene.h"
+#include "engine/Scene/SimpleModel.h"
 #include "engine/Scene/SimpleParticleSystem.h"
 #include "engine/Scene/SphereEmitter.h"
 #include "engine/Scene/UpdateQueue.h"
@@ -31,6 +33,14 @@ RenderQueue* SceneFactory::createRenderQueue(unsigned int id, const std::string&
 
 UpdateQueue* SceneFactory::createUpdateQueue(unsigned int id, unsigned int threadCount) const {
     return new UpdateQueue(id, threadCount);
+}
+
+SimpleModel* SceneFactory::createSimpleModel() const {
+    return new SimpleModel(scene, orvek::core::Vector(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+AnimatedModel* SceneFactory::createAnimatedModel() const {
+    return new AnimatedModel(scene);
 }
 
 SimpleParticleSystem* SceneFactory::createSimpleParticleSystem(const orvek::core::Vector& position) const {
