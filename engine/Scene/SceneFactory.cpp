@@ -6,6 +6,7 @@
 #include "engine/Scene/PointLight.h"
 #include "engine/Scene/RenderQueue.h"
 #include "engine/Scene/Scene.h"
+#include "engine/Scene/ShadowRenderQueue.h"
 #include "engine/Scene/SimpleModel.h"
 #include "engine/Scene/SimpleParticleSystem.h"
 #include "engine/Scene/SphereEmitter.h"
@@ -29,6 +30,11 @@ PointLight* SceneFactory::createPointLight(const orvek::core::Vector& position) 
 
 RenderQueue* SceneFactory::createRenderQueue(unsigned int id, const std::string& materialName) const {
     return new RenderQueue(scene.getVideo(), id, materialName);
+}
+
+ShadowRenderQueue* SceneFactory::createShadowRenderQueue(ShadowMap& shadowMap, unsigned int id,
+                                                        const std::string& materialName) const {
+    return new ShadowRenderQueue(scene.getVideo(), shadowMap, id, materialName);
 }
 
 UpdateQueue* SceneFactory::createUpdateQueue(unsigned int id, unsigned int threadCount) const {
