@@ -200,6 +200,8 @@ TEST_F(UpdateQueueTest, ThreadCountZeroIsRefused) {
 }
 
 TEST_F(UpdateQueueTest, DeletionEndsAndJoinsEveryWorker) {
+    // A first queue lets the runtime start any helper thread it keeps for itself.
+    { orvek::scene::UpdateQueue warmUp(7, 2); }
     const std::size_t before = threadCount();
     {
         orvek::scene::UpdateQueue idle(7, 5);
