@@ -21,6 +21,7 @@
 #include "engine/Scene/ShadowMap.h"
 #include "engine/Scene/ShadowRenderQueue.h"
 #include "engine/Scene/SimpleModel.h"
+#include "engine/Scene/SimpleParticleSystem.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/FBO.h"
 #include "engine/Video/FBOManager.h"
@@ -52,6 +53,7 @@ protected:
         video->getShaderManager()->setFromDirectory(data + "Shaders/", 1);
         video->getMeshManager()->setFromDirectory(data + "Meshes/", 1);
         video->getMaterialManager()->setFromDirectory(data + "Materials/", 1);
+        video->getTextureManager()->setFromDirectory(data + "Textures/", 1);
         // Opens the window with the offscreen frame "Display" and builds everything.
         video->getDisplay()->setMode(orvek::video::Display::WINDOWED, orvek::video::Display::Resolution(WIDTH, HEIGHT));
         videotesting::keepGraphicsDriverLoaded();
@@ -212,6 +214,34 @@ TEST_F(SceneRendering, WithoutTheCasterTheGroundIsEvenlyLit) {
     const int formerShadow = brightnessAt(frame, Vector(0.85f, -0.42f, 0.0f, 1.0f));
     const int lit = brightnessAt(frame, Vector(0.6f, 1.6f, 0.0f, 1.0f));
     EXPECT_NEAR(formerShadow, lit, 30);
+}
+
+TEST_F(SceneRendering, ParticlesAreDrawnAsBillboardsOfTheirAtlasCell) {
+    for (orvek::scene::Component* child : scene->getChildren()) {
+        child->setVisible(false);
+    }
+    scene->addRenderQueue(scene->getFactory()->createRenderQueue(40, "Transparent"));
+    orvek::scene::SimpleParticleSystem* sparks = scene->getFactory()->createSimpleParticleSystem(Vector(0.0f, 0.0f, 0.5f, 1.0f));
+    sparks->setVariationCount(Vector(4.0f, 2.0f));
+    sparks->addToRenderQueue(40, "Particles", 0);
+    scene->addChild(sparks);
+    // One particle of cell (0, 0), 2 wide, in orange.
+    orvek::scene::Particle particle(1000, Vector(2.0f, 2.0f), 0, 0);
+    particle.setColor(Vector(1.0f, 0.5f, 0.0f, 1.0f));
+    sparks->getParticles().push_back(particle);
+    sparks->update(0);
+    renderFrame();
+    const std::vector<unsigned char> frame = picture("Display");
+    // The offscreen frame holds the scene with GL's bottom row first.
+    const Vector centre = camera->project(Vector(0.0f, 0.0f, 0.5f, 1.0f));
+    const std::size_t row = std::size_t(HEIGHT) - 1 - std::size_t(centre.getY());
+    const std::size_t at = (row * std::size_t(WIDTH) + std::size_t(centre.getX())) * 3;
+    EXPECT_GT(frame[at], 200);
+    EXPECT_GT(frame[at + 1], 90);
+    EXPECT_LT(frame[at + 2], 80);
+    // Beside the quad the sky shows through.
+    const std::size_t corner = ((row - 40) * std::size_t(WIDTH) + std::size_t(centre.getX()) + 60) * 3;
+    EXPECT_GT(frame[corner + 2], frame[corner]);
 }
 
 } // namespace
