@@ -5,6 +5,9 @@
 #include <GLFW/glfw3.h>
 
 #include <cmath>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 #include <filesystem>
 #include <system_error>
 
@@ -31,6 +34,25 @@
 #include "engine/Video/Video.h"
 
 namespace orvek::video {
+
+namespace {
+
+// The graphics driver keeps some allocations of a context in its own static
+// data and is unloaded when the window system ends, after which a leak checker
+// counts them as lost. The driver loaded for the first window stays in memory
+// until the process ends instead; every later window would load it again.
+void keepGraphicsDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr) {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+} // namespace
 
 using orvek::core::Vector;
 
@@ -219,6 +241,7 @@ void Display::createWindow(unsigned int newMode, const Resolution& newResolution
     if (glewInit() != GLEW_OK) {
         ORVEK_THROW("Required OpenGL extensions not supported on this machine.");
     }
+    keepGraphicsDriverLoaded();
 
     setIcon(1);
     setVerticalSynchronization(verticalSynchronization);

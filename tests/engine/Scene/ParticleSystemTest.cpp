@@ -4,7 +4,11 @@
 
 #include "engine/Core/Matrix.h"
 #include "engine/Scene/PerspectiveCamera.h"
+#include "engine/Scene/SceneFactory.h"
 #include "engine/Scene/SimpleParticleSystem.h"
+#include "engine/Scene/SphereEmitter.h"
+#include "engine/Scene/UpdateQueue.h"
+#include "engine/Scene/ColorAffector.h"
 #include "engine/Video/Renderer.h"
 #include "tests/engine/Scene/ParticleTesting.h"
 #include "tests/engine/Scene/SceneTesting.h"
@@ -233,6 +237,32 @@ TEST_F(ParticleSystemTest, IsClearOnceTheParticlesAreGoneAndTheEmittersEmpty) {
     EXPECT_FALSE(system.isEnabled());
     EXPECT_FALSE(emitter->isEnabled());
     EXPECT_EQ(emitter->getClock(), 0u);
+}
+
+TEST_F(ParticleSystemTest, SystemsUpdateConcurrentlyOnAnUpdateQueueWithFourThreads) {
+    orvek::scene::SceneFactory& factory = *scene.getFactory();
+    ASSERT_TRUE(scene.addUpdateQueue(factory.createUpdateQueue(21, 4)));
+    std::vector<SimpleParticleSystem*> systems;
+    for (int i = 0; i < 24; ++i) {
+        SimpleParticleSystem* system = factory.createSimpleParticleSystem(Vector(float(i), 0.0f, 0.0f, 1.0f));
+        orvek::scene::SphereEmitter* emitter =
+            factory.createSphereEmitter(Vector(0.0f, 0.0f, 1.0f), Vector(360.0f, 90.0f, 2.0f));
+        emitter->setParticleRate(50, 100);
+        system->addEmitter(emitter);
+        system->addAffector(new orvek::scene::ColorAffector());
+        system->addToUpdateQueue(21, 0);
+        scene.addChild(system);
+        systems.push_back(system);
+    }
+    for (int pass = 0; pass < 20; ++pass) {
+        scene.update(10);
+    }
+    // 200 ms at 50 per 100 ms: about 100 particles each, all alive, each with its quad.
+    for (const SimpleParticleSystem* system : systems) {
+        EXPECT_GE(system->getParticles().size(), 60u);
+        EXPECT_LE(system->getParticles().size(), 150u);
+        EXPECT_EQ(system->getVertices().size(), system->getParticles().size() * 4 * SimpleParticleSystem::VERTEX_FLOATS);
+    }
 }
 
 } // namespace

@@ -375,3 +375,23 @@ TEST_F(MaterialBinding, TheDisplayBuildsAndReleasesMaterials) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Material, TheDataSetMaterialsLoadAndBuild) {
+    videotesting::Context context;
+    context->getShaderManager()->setFromDirectory(videotesting::dataDirectory() + "Video/Shaders/", 1);
+    context->getShaderManager()->rebuild();
+    orvek::video::MaterialManager& materials = *context->getMaterialManager();
+    materials.setFromDirectory(videotesting::dataDirectory() + "Video/Materials/", 1);
+    for (const char* name : {"Depth", "Opaque", "Transparent", "Model", "SkinnedModel", "Particles"}) {
+        ASSERT_NE(materials.contains(name), nullptr) << name;
+    }
+    materials.rebuild();
+    // The lit model shader gets its standard uniforms fed, the texture
+    // matrix of the shadow map among them.
+    const auto& model = dynamic_cast<const Material::ShaderBind&>(*materials.get("Model").getBindCommands().at(0));
+    EXPECT_EQ(model.getUniformBindCount(), 5u);
+}
+
+} // namespace
