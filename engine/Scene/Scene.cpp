@@ -20,6 +20,9 @@ namespace {
 // Stores the queue at its number unless the number is taken; true when stored.
 template <typename Queue>
 bool store(std::vector<Queue*>& table, Queue* queue, bool& changed, const char* kind) {
+    if (queue == nullptr) {
+        return false;
+    }
     const unsigned int id = queue->getID();
     if (id >= table.size()) {
         table.resize(static_cast<std::size_t>(id) + 1, nullptr);

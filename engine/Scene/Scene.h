@@ -52,7 +52,7 @@ public:
 
     // Stores the queue under its number and takes it over. A number already
     // taken refuses the queue with a warning and returns false: the caller
-    // keeps (and deletes) it.
+    // keeps (and deletes) it. Null is refused too.
     bool addRenderQueue(RenderQueue* queue);
     bool addUpdateQueue(UpdateQueue* queue);
     // Null for a number without a queue.

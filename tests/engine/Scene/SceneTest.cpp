@@ -163,6 +163,8 @@ TEST_F(SceneTest, ASecondQueueUnderATakenNumberIsRefusedAndStaysWithTheCaller) {
     EXPECT_FALSE(scene.addUpdateQueue(refusedUpdate.get()));
     EXPECT_EQ(scene.getRenderQueue(7), first);
     EXPECT_NE(scene.getUpdateQueue(7), refusedUpdate.get());
+    EXPECT_FALSE(scene.addRenderQueue(nullptr));
+    EXPECT_FALSE(scene.addUpdateQueue(nullptr));
 
     // A queue added in the same frame as the refused one takes part from the next pass.
     ASSERT_TRUE(scene.addRenderQueue(new LoggingRenderQueue(stage.getVideo(), 8, log)));
