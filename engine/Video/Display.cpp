@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -23,6 +26,7 @@
 #include "engine/Video/FBO.h"
 #include "engine/Video/FBOManager.h"
 #include "engine/Video/JPEG.h"
+#include "engine/Video/MaterialManager.h"
 #include "engine/Video/MeshManager.h"
 #include "engine/Video/PNG.h"
 #include "engine/Video/Renderer.h"
@@ -32,6 +36,25 @@
 #include "engine/Video/Video.h"
 
 namespace orvek::video {
+
+namespace {
+
+// The graphics driver keeps some allocations of a context in its own static
+// data and is unloaded when the window system ends, after which a leak checker
+// counts them as lost. The driver loaded for the first window stays in memory
+// until the process ends instead; every later window would load it again.
+void keepGraphicsDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr) {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+} // namespace
 
 using orvek::core::Vector;
 
@@ -64,6 +87,7 @@ Display::Display(orvek::input::Input& input, Video& video)
       fbo(nullptr),
       fboManager(*video.getFBOManager()),
       input(input),
+      materialManager(*video.getMaterialManager()),
       meshManager(*video.getMeshManager()),
       minResolution(0.0f, 0.0f),
       mode(FULL_SCREEN),
@@ -233,6 +257,7 @@ void Display::createWindow(unsigned int newMode, const Resolution& newResolution
     if (glewInit() != GLEW_OK) {
         ORVEK_THROW("Required OpenGL extensions not supported on this machine.");
     }
+    keepGraphicsDriverLoaded();
 
     setIcon(1);
     setVerticalSynchronization(verticalSynchronization);
@@ -290,10 +315,12 @@ void Display::buildResources() {
     textureManager.rebuild();
     meshManager.rebuild();
     fboManager.rebuild();
+    materialManager.rebuild();
 }
 
 void Display::releaseResources() {
     orvek::core::logger.logInfo("Releasing resources ...");
+    materialManager.release();
     fboManager.release();
     meshManager.release();
     textureManager.release();

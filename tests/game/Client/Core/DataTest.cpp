@@ -301,7 +301,7 @@ TEST_F(ClientDataTest, GUILayerLoadsOnTheThreadAndCompletes) {
     EXPECT_THAT(lines.back(), MatchesRegex("Loading: [0-9]+ ms"));
     lines.pop_back();
     std::vector<std::string> expected = withWorldLines({"Loading language ..."});
-    for (const char* line : {"Loading shaders ...", "Loading meshes ...", "Loading textures ...",
+    for (const char* line : {"Loading shaders ...", "Loading meshes ...", "Loading materials ...", "Loading textures ...",
                              "Loading animations ...", "Loading sounds ...", "Loading cinematics audio ...", "Loading music ...",
                              "Loading music ...", "Loading cinematics video ..."}) {
         expected.push_back(line);
@@ -342,7 +342,7 @@ TEST_F(ClientDataTest, SceneLayerLoadsShadersAndTexturesUserCopyFirst) {
     const std::vector<std::string> lines = logLines();
     std::vector<std::string> expected = withWorldLines({"Loading language ..."});
     for (const char* line : {"Loading user shaders ...", "Loading shaders ...", "Loading meshes ...",
-                             "Loading textures ...", "Loading animations ..."}) {
+                             "Loading materials ...", "Loading textures ...", "Loading animations ..."}) {
         expected.push_back(line);
     }
     ASSERT_GE(lines.size(), expected.size());
