@@ -148,6 +148,7 @@ TEST_F(SceneDataTest, FillsTheAudioAndClipManagers) {
         expected.push_back(std::string("Loading ") + name + " ...");
     }
     expected.push_back("Setting requirements ...");
+    expected.push_back("Loading unit specs ...");
     expected.push_back("Loading world parameters ...");
     for (const char* line : {"Loading shaders ...", "Loading meshes ...", "Loading user materials ...", "Loading materials ...", "Loading textures ...",
                              "Loading animations ...", "Loading user sounds ...", "Loading sounds ...", "Loading cinematics audio ...",
