@@ -7,6 +7,13 @@
 
 namespace orvek::scene {
 
+namespace {
+
+// A participant takes at most 1 / (GUIDED_SHARES x threads) of the items left.
+constexpr std::size_t GUIDED_SHARES = 4;
+
+} // namespace
+
 UpdateQueue::Barrier::Barrier(unsigned int count) : count(count) {
     if (count == 0) {
         throw std::invalid_argument("barrier constructor: count cannot be zero.");
@@ -79,24 +86,30 @@ bool UpdateQueue::updateThreaded() {
     if (!barrier.wait()) {
         return false;
     }
+    const std::size_t count = items.size();
     for (;;) {
-        const UpdateQueueItem* item = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (items.empty()) {
+        // Guided taking: a share of what is left, never less than one item, so
+        // that the last items go one at a time to whoever is free.
+        const std::size_t seen = next.load(std::memory_order_relaxed);
+        const std::size_t share = seen < count ? (count - seen) / (GUIDED_SHARES * threadCount) : 0;
+        const std::size_t take = share > 0 ? share : 1;
+        const std::size_t first = next.fetch_add(take, std::memory_order_relaxed);
+        if (first >= count) {
+            break;
+        }
+        const std::size_t end = first + take < count ? first + take : count;
+        for (std::size_t index = first; index < end; ++index) {
+            try {
+                items[index]->getComponent()->update(elapsed);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!failure) {
+                    failure = std::current_exception();
+                }
+                // The items left are dropped.
+                next.store(count, std::memory_order_relaxed);
                 break;
             }
-            item = items.front();
-            items.pop_front();
-        }
-        try {
-            item->getComponent()->update(elapsed);
-        } catch (...) {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (!failure) {
-                failure = std::current_exception();
-            }
-            items.clear();
         }
     }
     return barrier.wait();

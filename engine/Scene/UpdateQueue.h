@@ -1,8 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -16,12 +16,14 @@ namespace orvek::scene {
 // One stage of a scene's update pass, run by a fixed number of threads: the
 // calling thread and threadCount - 1 workers of the queue's own, which live as
 // long as the queue. Every participant meets the others at a barrier before
-// and after each pass and in between takes the items one at a time, in
-// registration order, from a shared list. The scene's thread calls add, clear,
-// update and the destructor; between passes the workers wait at the barrier,
-// so add and clear take no lock. An exception thrown by a component's update,
-// on any participant, ends the pass early (the items left are dropped) and is
-// rethrown by update once every participant has met at the closing barrier.
+// and after each pass and in between takes the items in registration order
+// from a shared list: a share of what is left at a time, the last ones one by
+// one, so that a participant that finishes early takes the next item. The
+// scene's thread calls add, clear, update and the destructor; between passes
+// the workers wait at the barrier, so add and clear take no lock. An exception
+// thrown by a component's update, on any participant, ends the pass early (the
+// items left are dropped) and is rethrown by update once every participant has
+// met at the closing barrier.
 class UpdateQueue {
 public:
     // A thread count of 0 throws std::invalid_argument "barrier constructor:
@@ -36,8 +38,15 @@ public:
     unsigned int getID() const { return id; }
     unsigned int getThreadCount() const { return threadCount; }
     void add(const UpdateQueueItem& item) { items.push_back(&item); }
-    void clear() { items.clear(); }
-    std::size_t getSize() const { return items.size(); }
+    void clear() {
+        items.clear();
+        next.store(0, std::memory_order_relaxed);
+    }
+    // The items not yet taken.
+    std::size_t getSize() const {
+        const std::size_t taken = next.load(std::memory_order_relaxed);
+        return taken < items.size() ? items.size() - taken : 0;
+    }
 
     // One pass with the elapsed milliseconds; returns once every item has been
     // updated (or rethrows the first failure).
@@ -73,8 +82,12 @@ private:
     // The first exception of the current pass; guarded by mutex.
     std::exception_ptr failure;
     unsigned int id;
-    std::deque<const UpdateQueueItem*> items;
+    // The items of the pass in registration order; next is the first not yet
+    // taken, advanced without a lock by the participant that takes items;
+    // between passes only the scene's thread touches either.
+    std::vector<const UpdateQueueItem*> items;
     std::mutex mutex;
+    std::atomic<std::size_t> next{0};
     std::vector<std::unique_ptr<std::thread>> threads;
     unsigned int threadCount;
 };

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Core/Matrix.h"
@@ -17,6 +19,33 @@
 #include "tests/support/Exceptions.h"
 
 namespace {
+
+// Mesa's software rasteriser draws on threads of its own, whose internal
+// synchronisation the thread sanitizer cannot see. The scene's tests that open
+// a GL context have it draw on the calling thread instead; the variable is
+// read when the driver loads, at the first context of the program.
+class SingleThreadedRasteriser : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (const char* old = std::getenv("LP_NUM_THREADS")) {
+            saved = old;
+        }
+        setenv("LP_NUM_THREADS", "0", 1);
+    }
+    void TearDown() override {
+        if (saved) {
+            setenv("LP_NUM_THREADS", saved->c_str(), 1);
+        } else {
+            unsetenv("LP_NUM_THREADS");
+        }
+    }
+
+private:
+    std::optional<std::string> saved;
+};
+
+[[maybe_unused]] ::testing::Environment* const rasteriser =
+    ::testing::AddGlobalTestEnvironment(new SingleThreadedRasteriser);
 
 using orvek::core::Matrix;
 using orvek::core::Vector;

@@ -145,6 +145,33 @@ TEST_F(UpdateQueueTest, FourThreadsUpdateEveryItemExactlyOncePerCall) {
     EXPECT_GT(shared.mostRunning.load(), 1);
 }
 
+TEST_F(UpdateQueueTest, EveryItemIsTakenOnceWhateverTheCounts) {
+    struct Case {
+        unsigned int threads;
+        unsigned int items;
+    };
+    const Case cases[] = {{2, 1}, {3, 7}, {8, 5}, {2, 1000}, {3, 1001}, {8, 4096}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.threads) + " threads, " + std::to_string(c.items) + " items");
+        orvek::scene::UpdateQueue queue(7, c.threads);
+        auto list = workers(c.items);
+        for (unsigned int pass = 1; pass <= 3; ++pass) {
+            enlist(queue, list);
+            EXPECT_EQ(queue.getSize(), c.items);
+            queue.update(pass);
+            EXPECT_EQ(queue.getSize(), 0u);
+            int wrong = 0;
+            for (const auto& worker : list) {
+                wrong += worker->updates.load() != static_cast<int>(pass);
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+        // A second update without new items updates nothing.
+        queue.update(9);
+        EXPECT_EQ(list.front()->lastElapsed.load(), 3u);
+    }
+}
+
 TEST_F(UpdateQueueTest, EmptyQueuesPassBothBarriers) {
     for (unsigned int threads : {1u, 2u, 4u}) {
         SCOPED_TRACE(threads);
@@ -173,6 +200,8 @@ TEST_F(UpdateQueueTest, ThreadCountZeroIsRefused) {
 }
 
 TEST_F(UpdateQueueTest, DeletionEndsAndJoinsEveryWorker) {
+    // A first queue lets the runtime start any helper thread it keeps for itself.
+    { orvek::scene::UpdateQueue warmUp(7, 2); }
     const std::size_t before = threadCount();
     {
         orvek::scene::UpdateQueue idle(7, 5);
