@@ -1,5 +1,6 @@
 #include "engine/GUI/Field.h"
 
+#include "engine/GUI/Layout.h"
 #include "engine/GUI/LayoutContainer.h"
 
 namespace orvek::gui {

@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Core/Exception.h"
 #include "engine/GUI/Field.h"
+#include "engine/GUI/FlowLayout.h"
 #include "engine/GUI/Headline.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/LayoutContainer.h"
@@ -65,7 +67,9 @@ TEST(GUIFactory, AWidgetThatCannotBeBuiltFailsWithTheSkinsError) {
     Testbed bed;
     bed.skin.reset();
     try {
-        std::unique_ptr<orvek::gui::Pane> pane(bed.gui->getFactory().createPane());
+        // The layout handed over is freed with the widget (the leak checker sees it).
+        std::unique_ptr<orvek::gui::Pane> pane(bed.gui->getFactory().createPane(
+            Vector(0.0f, 0.0f), Vector(10.0f, 10.0f), new orvek::gui::FlowLayout(0, orvek::gui::Layout::GAP_DEFAULT)));
         FAIL() << "a pane was built without a skin";
     } catch (const orvek::core::Exception& error) {
         EXPECT_NE(std::string(error.what()).find("No skin bound."), std::string::npos);
