@@ -465,4 +465,40 @@ TEST(GUI, AComponentsDestructorDropsItsQueuedRequestsAndFocus) {
     EXPECT_FALSE(bed.gui->isUpdater(component));
 }
 
+TEST(GUI, TheFocussedComponentsHintShowsAfterTheDelayAndFollowsTheCursorInsideTheWindow) {
+    Testbed bed;
+    MessageLog log;
+    Component* component = addButtonLike(bed, log);
+    auto* content = new Component(*bed.gui, Vector(0.0f, 0.0f), Vector(60.0f, 20.0f));
+    component->setHint(content);
+    orvek::gui::Hint& hint = *bed.gui->getHintObject();
+    bed.script.frame().move(120, 110);
+    bed.frames(1, 100);
+    EXPECT_EQ(hint.getHint(), content);
+    EXPECT_FALSE(hint.isVisible());
+    bed.frames(1, 100);
+    EXPECT_FALSE(hint.isVisible());
+    bed.frames(1, 100);
+    EXPECT_TRUE(hint.isVisible());
+    EXPECT_EQ(hint.getAbsolutePosition(), Vector(134.0f, 124.0f));
+    bed.frames(2, 100);
+    EXPECT_EQ(hint.getBlendFactor(), 1.0);
+    // Near the right edge the hint is pushed back inside the window.
+    component->setPosition(Vector(1250.0f, 100.0f));
+    bed.script.frame().move(1270, 110);
+    bed.frames(1, 10);
+    EXPECT_LE(hint.getAbsolutePosition().getX() + hint.getDimension().getX(), 1280.0f);
+    EXPECT_EQ(hint.getAbsolutePosition().getY(), 124.0f);
+    // Off the component the hint fades out and lets go of the content.
+    bed.script.frame().move(600, 600);
+    bed.frames(1, 10);
+    EXPECT_FALSE(hint.isVisible());
+    EXPECT_GT(hint.getBlendFactor(), 0.0);
+    bed.frames(3, 100);
+    EXPECT_EQ(hint.getBlendFactor(), 0.0);
+    EXPECT_EQ(hint.getHint(), nullptr);
+    EXPECT_EQ(content->getParent(), nullptr);
+    EXPECT_EQ(component->getHint(), content);
+}
+
 } // namespace
