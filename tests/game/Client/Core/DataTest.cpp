@@ -105,6 +105,7 @@ protected:
             lines.push_back(std::string("Loading ") + name + " ...");
         }
         lines.push_back("Setting requirements ...");
+        lines.push_back("Loading unit specs ...");
         lines.push_back("Loading world parameters ...");
         return lines;
     }
