@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
-#include <link.h>
 #include <filesystem>
+#include <link.h>
 #include <system_error>
 #include <thread>
 
@@ -125,6 +125,7 @@ Display::~Display() {
     if (window != nullptr) {
         glfwSetWindowSizeCallback(window, nullptr);
     }
+    keepGraphicsDriverLoaded();
     glfwTerminate();
 }
 
