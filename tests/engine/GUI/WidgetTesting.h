@@ -156,7 +156,7 @@ protected:
         skin = std::make_unique<orvek::gui::Skin>("Test", reinterpret_cast<unsigned char*>(skinText.data()),
                                                  static_cast<unsigned int>(skinText.size()));
         skin->bind();
-        gui = std::make_unique<orvek::gui::GUI>(v, *input, nullptr, nullptr, nullptr, cinematics());
+        gui = std::make_unique<orvek::gui::GUI>(v, *input, audio(), nullptr, nullptr, cinematics());
         gui->setTickSource([this] { return now; });
         gui->init();
         gui->sendQueuedMessages();
@@ -169,7 +169,8 @@ protected:
         input.reset();
     }
 
-    // The cinematics module the root is given; none unless a test overrides.
+    // The audio and cinematics modules the root is given; none unless a test overrides.
+    virtual orvek::audio::Audio* audio() { return nullptr; }
     virtual orvek::cinematics::Cinematics* cinematics() { return nullptr; }
 
     void addTexture(const std::string& name, unsigned int width, unsigned int height, unsigned char red,
