@@ -2,7 +2,15 @@
 
 #include <iterator>
 
+#include "engine/GUI/ArrowButton.h"
 #include "engine/GUI/Button.h"
+#include "engine/GUI/CheckBox.h"
+#include "engine/GUI/ContextMenu.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/Highlight.h"
+#include "engine/GUI/Hint.h"
+#include "engine/GUI/Image.h"
+#include "engine/GUI/ImageButton.h"
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/LayoutContainer.h"
@@ -147,6 +155,75 @@ TEST_F(PanelTest, TheVisibilityButtonShowsAndHidesIt) {
     second->setPressed(false, true);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(panel->getVisibilityButton(), nullptr);
+}
+
+// A screen of the widgets in the data set's own skin, saved for a person to look at.
+TEST_F(PanelTest, DrawsAScreenOfWidgets) {
+    orvek::gui::Skin game("Default", guitesting::skinPath());
+    game.bind();
+    root().removeChild(panel);
+    root().removeChild(other);
+    delete panel;
+    delete other;
+    orvek::gui::GUIFactory& factory = root().getFactory();
+    Panel* shown = new Panel(root(), v(20.0f, 20.0f), v(360.0f, 220.0f), "Widgets",
+                             factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT));
+    root().addChild(shown);
+    orvek::gui::Button* plain = factory.createButton(orvek::video::Text("Button"));
+    orvek::gui::Button* pressed = factory.createButton(orvek::video::Text("Pressed"));
+    pressed->setPressed(true, false);
+    orvek::gui::Button* disabled = factory.createButton(orvek::video::Text("Disabled"));
+    disabled->setEnabled(false);
+    orvek::gui::CheckBox* checked = factory.createCheckBox();
+    checked->setChecked(true, false);
+    orvek::gui::CheckBox* unchecked = factory.createCheckBox();
+    orvek::gui::ImageButton* picture = factory.createImageButton();
+    picture->getImage()->setTexture("GUI/Cross");
+    std::vector<orvek::gui::Component*> parts = {plain, pressed, disabled, checked, unchecked, picture};
+    for (unsigned int direction = 0; direction < 4; ++direction) {
+        orvek::gui::ArrowButton* arrow = factory.createArrowButton();
+        arrow->setDirection(direction);
+        parts.push_back(arrow);
+    }
+    parts.push_back(factory.createImage(v(0.0f, 0.0f), v(48.0f, 48.0f), "GUI/Arrow"));
+    for (orvek::gui::Component* part : parts) {
+        shown->addChild(part);
+    }
+    orvek::gui::Button* highlighted = factory.createButton(orvek::video::Text("Highlighted"));
+    shown->addChild(highlighted);
+    highlighted->setHighlighted(true);
+    auto* pulse = new orvek::gui::Highlight(root());
+    pulse->attachTo(*highlighted);
+
+    // A context menu opened at (420, 40), and the hint of a button shown.
+    moveTo(420.0f, 40.0f);
+    orvek::gui::ContextMenu& menu = *root().getContextMenu();
+    for (const char* caption : {"Attack", "Move", "Fortify"}) {
+        menu.addItem(orvek::gui::ContextMenu::Item{orvek::video::Text(caption), "", caption});
+    }
+    plain->setHint(orvek::video::Text("A hint of a few words"), true);
+    moveTo(plain->getAbsolutePosition().getX() + 10.0f, plain->getAbsolutePosition().getY() + 10.0f);
+    // Opened after the hover: while open, the menu takes every event.
+    menu.setComponent(shown);
+    for (int i = 0; i < 30; ++i) {
+        frame(25);
+    }
+    const std::vector<unsigned char> frame_ = draw();
+    saveArtefact("Widgets.png");
+
+    auto lit = [&](const orvek::core::Vector& at) {
+        const std::vector<unsigned char> p = pixel(frame_, int(at.getX()), int(at.getY()));
+        return p[0] + p[1] + p[2] > 0;
+    };
+    EXPECT_TRUE(lit(v(30.0f, 200.0f))) << "the panel";
+    EXPECT_FALSE(lit(v(600.0f, 400.0f))) << "empty screen";
+    EXPECT_TRUE(lit(menu.getAbsolutePosition() + v(60.0f, 30.0f))) << "the context menu";
+    orvek::gui::Hint& hint = *root().getHintObject();
+    EXPECT_EQ(hint.getBlendFactor(), 1.0);
+    EXPECT_TRUE(lit(hint.getAbsolutePosition() + v(2.0f, 2.0f))) << "the hint";
+    skin->bind();
+    panel = nullptr;
+    other = nullptr;
 }
 
 } // namespace
