@@ -1,0 +1,93 @@
+#include "engine/GUI/GUIFactory.h"
+
+#include "engine/GUI/Component.h"
+#include "engine/GUI/Container.h"
+#include "engine/GUI/ContentContainer.h"
+#include "engine/GUI/Delegate.h"
+#include "engine/GUI/Field.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/Headline.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/Pane.h"
+#include "engine/GUI/Surface.h"
+#include "engine/Video/Text.h"
+
+namespace orvek::gui {
+
+using orvek::core::Vector;
+
+namespace {
+
+const Vector ZERO(0.0f, 0.0f, 0.0f, 1.0f);
+
+} // namespace
+
+GUIFactory::GUIFactory(GUI& gui) : gui(gui) {}
+
+GUIFactory::~GUIFactory() = default;
+
+Component* GUIFactory::createComponent(const Vector& position, const Vector& dimension) const {
+    return new Component(gui, position, dimension);
+}
+
+Container* GUIFactory::createContainer(const Vector& position, const Vector& dimension) const {
+    return new Container(gui, position, dimension);
+}
+
+ContentContainer* GUIFactory::createContentContainer(const Vector& position, const Vector& dimension,
+                                                     const orvek::core::Box& contentMargin, Layout* layout) const {
+    return new ContentContainer(gui, position, dimension, contentMargin, layout);
+}
+
+Delegate* GUIFactory::createDelegate(orvek::core::Component& component) const {
+    return new Delegate(gui, component);
+}
+
+Field* GUIFactory::createField() const {
+    return createField(ZERO, ZERO, nullptr);
+}
+
+Field* GUIFactory::createField(const Vector& position, const Vector& dimension, Layout* layout) const {
+    return new Field(gui, position, dimension, layout);
+}
+
+FlowLayout* GUIFactory::createFlowLayout(unsigned int alignment, const Vector& gap) const {
+    return new FlowLayout(alignment, gap);
+}
+
+Headline* GUIFactory::createHeadline(const orvek::video::Text& caption) const {
+    return createHeadline(ZERO, ZERO, caption);
+}
+
+Headline* GUIFactory::createHeadline(const Vector& position, const Vector& dimension,
+                                     const orvek::video::Text& caption) const {
+    return new Headline(gui, position, dimension, caption);
+}
+
+Label* GUIFactory::createLabel(const orvek::video::Text& caption) const {
+    return createLabel(ZERO, ZERO, caption);
+}
+
+Label* GUIFactory::createLabel(const Vector& position, const Vector& dimension,
+                               const orvek::video::Text& caption) const {
+    return new Label(gui, position, dimension, caption);
+}
+
+LayoutContainer* GUIFactory::createLayoutContainer(Layout* layout) {
+    return new LayoutContainer(gui, layout);
+}
+
+Pane* GUIFactory::createPane() const {
+    return createPane(ZERO, ZERO, nullptr);
+}
+
+Pane* GUIFactory::createPane(const Vector& position, const Vector& dimension, Layout* layout) const {
+    return new Pane(gui, position, dimension, layout);
+}
+
+Surface* GUIFactory::createSurface(const Vector& position, const Vector& dimension, const std::string& type) const {
+    return new Surface(gui, position, dimension, type);
+}
+
+} // namespace orvek::gui

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Core/Box.h"
+#include "engine/Core/Vector.h"
+
+namespace orvek::core {
+class Component;
+}
+namespace orvek::video {
+class Text;
+}
+
+namespace orvek::gui {
+
+class Component;
+class Container;
+class ContentContainer;
+class Delegate;
+class Field;
+class FlowLayout;
+class GUI;
+class Headline;
+class Label;
+class Layout;
+class LayoutContainer;
+class Pane;
+class Surface;
+
+// The one place where widgets are made, inner parts included: a derived
+// factory changes every widget of a kind by overriding its create operation.
+// Each operation returns a new widget for the factory's GUI root, owned by
+// the caller; whatever a widget's constructor throws passes through, with the
+// widget's memory freed. The short overloads reach the full ones through a
+// virtual call.
+class GUIFactory {
+public:
+    explicit GUIFactory(GUI& gui);
+    GUIFactory(const GUIFactory&) = delete;
+    GUIFactory& operator=(const GUIFactory&) = delete;
+    virtual ~GUIFactory();
+
+    virtual Component* createComponent(const orvek::core::Vector& position,
+                                       const orvek::core::Vector& dimension) const;
+    virtual Container* createContainer(const orvek::core::Vector& position,
+                                       const orvek::core::Vector& dimension) const;
+    virtual ContentContainer* createContentContainer(const orvek::core::Vector& position,
+                                                     const orvek::core::Vector& dimension,
+                                                     const orvek::core::Box& contentMargin, Layout* layout) const;
+    virtual Delegate* createDelegate(orvek::core::Component& component) const;
+    virtual Field* createField() const;
+    virtual Field* createField(const orvek::core::Vector& position, const orvek::core::Vector& dimension,
+                               Layout* layout) const;
+    virtual FlowLayout* createFlowLayout(unsigned int alignment, const orvek::core::Vector& gap) const;
+    virtual Headline* createHeadline(const orvek::video::Text& caption) const;
+    virtual Headline* createHeadline(const orvek::core::Vector& position, const orvek::core::Vector& dimension,
+                                     const orvek::video::Text& caption) const;
+    virtual Label* createLabel(const orvek::video::Text& caption) const;
+    virtual Label* createLabel(const orvek::core::Vector& position, const orvek::core::Vector& dimension,
+                               const orvek::video::Text& caption) const;
+    virtual LayoutContainer* createLayoutContainer(Layout* layout);
+    virtual Pane* createPane() const;
+    virtual Pane* createPane(const orvek::core::Vector& position, const orvek::core::Vector& dimension,
+                             Layout* layout) const;
+    virtual Surface* createSurface(const orvek::core::Vector& position, const orvek::core::Vector& dimension,
+                                   const std::string& type) const;
+
+    GUI& getGUI() const { return gui; }
+
+private:
+    GUI& gui;
+};
+
+} // namespace orvek::gui
