@@ -1,5 +1,9 @@
 #include "engine/GUI/GUIFactory.h"
 
+#include "engine/GUI/ArrowButton.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/CheckBox.h"
+#include "engine/GUI/Cinematic.h"
 #include "engine/GUI/Component.h"
 #include "engine/GUI/Container.h"
 #include "engine/GUI/ContentContainer.h"
@@ -8,6 +12,8 @@
 #include "engine/GUI/Field.h"
 #include "engine/GUI/FlowLayout.h"
 #include "engine/GUI/Headline.h"
+#include "engine/GUI/Image.h"
+#include "engine/GUI/ImageButton.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/List.h"
@@ -35,6 +41,33 @@ const Vector ZERO(0.0f, 0.0f, 0.0f, 1.0f);
 GUIFactory::GUIFactory(GUI& gui) : gui(gui) {}
 
 GUIFactory::~GUIFactory() = default;
+
+ArrowButton* GUIFactory::createArrowButton() const {
+    return new ArrowButton(gui);
+}
+
+Button* GUIFactory::createButton() const {
+    return new Button(gui);
+}
+
+Button* GUIFactory::createButton(const orvek::video::Text& caption) const {
+    Button* button = createButton();
+    try {
+        button->setCaption(caption);
+    } catch (...) {
+        delete button;
+        throw;
+    }
+    return button;
+}
+
+CheckBox* GUIFactory::createCheckBox() const {
+    return new CheckBox(gui);
+}
+
+Cinematic* GUIFactory::createCinematic() const {
+    return new Cinematic(gui);
+}
 
 Component* GUIFactory::createComponent(const Vector& position, const Vector& dimension) const {
     return new Component(gui, position, dimension);
@@ -72,6 +105,14 @@ Headline* GUIFactory::createHeadline(const orvek::video::Text& caption) const {
 Headline* GUIFactory::createHeadline(const Vector& position, const Vector& dimension,
                                      const orvek::video::Text& caption) const {
     return new Headline(gui, position, dimension, caption);
+}
+
+Image* GUIFactory::createImage(const Vector& position, const Vector& dimension, const std::string& texture) const {
+    return new Image(gui, position, dimension, texture);
+}
+
+ImageButton* GUIFactory::createImageButton() const {
+    return new ImageButton(gui);
 }
 
 Label* GUIFactory::createLabel(const orvek::video::Text& caption) const {

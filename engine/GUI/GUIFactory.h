@@ -14,6 +14,10 @@ class Text;
 
 namespace orvek::gui {
 
+class ArrowButton;
+class Button;
+class CheckBox;
+class Cinematic;
 class Component;
 class Container;
 class ContentContainer;
@@ -24,6 +28,8 @@ class Field;
 class FlowLayout;
 class GUI;
 class Headline;
+class Image;
+class ImageButton;
 class Label;
 class Layout;
 class LayoutContainer;
@@ -51,6 +57,12 @@ public:
     GUIFactory& operator=(const GUIFactory&) = delete;
     virtual ~GUIFactory();
 
+    virtual ArrowButton* createArrowButton() const;
+    virtual Button* createButton() const;
+    // A button, then its setCaption with the caption.
+    virtual Button* createButton(const orvek::video::Text& caption) const;
+    virtual CheckBox* createCheckBox() const;
+    virtual Cinematic* createCinematic() const;
     virtual Component* createComponent(const orvek::core::Vector& position,
                                        const orvek::core::Vector& dimension) const;
     virtual Container* createContainer(const orvek::core::Vector& position,
@@ -67,6 +79,9 @@ public:
     virtual Headline* createHeadline(const orvek::video::Text& caption) const;
     virtual Headline* createHeadline(const orvek::core::Vector& position, const orvek::core::Vector& dimension,
                                      const orvek::video::Text& caption) const;
+    virtual Image* createImage(const orvek::core::Vector& position, const orvek::core::Vector& dimension,
+                               const std::string& texture) const;
+    virtual ImageButton* createImageButton() const;
     virtual Label* createLabel(const orvek::video::Text& caption) const;
     virtual Label* createLabel(const orvek::core::Vector& position, const orvek::core::Vector& dimension,
                                const orvek::video::Text& caption) const;

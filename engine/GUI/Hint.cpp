@@ -25,7 +25,7 @@ Hint::Hint(GUI& gui)
     forceHandle = true;
     setProgressive(true);
     setBlendFactor(0.0);
-    blendDuration = 125;
+    blendDuration = FADE_DURATION;
     setVisible(false, true);
     setMaxDimension(Vector(250.0f, 0.0f));
 }
@@ -97,6 +97,21 @@ void Hint::update(unsigned int elapsed) {
     if (delayTimer.isTriggered()) {
         setVisible(true, true);
         delayTimer.stop();
+    }
+}
+
+void Hint::setEnabled(bool value) {
+    enabled = value;
+    if (!value) {
+        setVisible(false, true);
+    }
+}
+
+void Hint::toggleEnabled() {
+    const bool wasEnabled = enabled;
+    enabled = !enabled;
+    if (wasEnabled) {
+        setVisible(false, true);
     }
 }
 

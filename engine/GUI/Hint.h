@@ -14,6 +14,8 @@ public:
     static const orvek::core::Vector DISPLACEMENT_DEFAULT;
     // Before a requested hint shows while none is on screen.
     static constexpr unsigned int DELAY = 250;
+    // Of a whole fade in or out.
+    static constexpr unsigned int FADE_DURATION = 125;
 
     explicit Hint(GUI& gui);
     ~Hint() override;
@@ -30,6 +32,11 @@ public:
     void setDeleteHint(bool deleteHint) { this->deleteHint = deleteHint; }
     bool isDeleteHint() const { return deleteHint; }
     const orvek::core::Timer& getDelayTimer() const { return delayTimer; }
+    // While disabled every request is ignored; disabling hides a shown hint.
+    void setEnabled(bool enabled);
+    // Flips the enabled flag; hides the hint when it was enabled.
+    void toggleEnabled();
+    bool isEnabled() const { return enabled; }
     // A content being destroyed is no longer shown or deleted by the hint.
     void forgetContent(Component* content);
 
