@@ -300,8 +300,11 @@ void DropList::setHint(Component* hint) {
 void DropList::open() {
     arrowButton->setDirection(0);
     dropContainer->setVisible(true, true);
-    scrollBar->setScrolledLength(getScrollLength(selectedItemID >= 0 ? static_cast<unsigned int>(selectedItemID) : 0));
+    // The lengths are brought up to date before the selected item is scrolled
+    // to the top, so that the first opening after adding items shows it too.
     refresh();
+    scrollBar->setScrolledLength(getScrollLength(selectedItemID >= 0 ? static_cast<unsigned int>(selectedItemID) : 0));
+    refreshVisibleItems();
     refreshDropContainerPosition();
 }
 

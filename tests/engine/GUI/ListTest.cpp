@@ -13,6 +13,7 @@
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/Surface.h"
+#include "tests/engine/GUI/ListTesting.h"
 #include "tests/engine/GUI/WidgetTesting.h"
 #include "tests/support/Exceptions.h"
 
@@ -28,21 +29,7 @@ using IDs = std::unordered_set<unsigned int>;
 constexpr int LEFT_SHIFT = 340;
 constexpr int LEFT_CONTROL = 341;
 
-// An item whose content is a fixed height, fitted as a list item fits its
-// captions: auto size keeps the width and sets the content's height.
-class Row : public AbstractListItem {
-public:
-    Row(orvek::gui::GUI& gui, const std::string& name, float height) : AbstractListItem(gui, name), height(height) {}
-    void applyAutoSize() override {
-        if (!isAutoSize()) {
-            return;
-        }
-        Component::applyAutoSize();
-        ContentContainer::setDimension(Vector(getStoredDimension().getX(), height));
-    }
-
-    float height;
-};
+using listtesting::Row;
 
 // Lists at (50, 50) whose rows have content 14 high: with the spacing of 3
 // above and below, rows of 20. The field's margin of 2 leaves a view 96 high
