@@ -7,8 +7,18 @@
 #include <vector>
 
 #include "engine/GUI/AbstractListItem.h"
+#include "engine/GUI/DropList.h"
+#include "engine/GUI/Graph.h"
+#include "engine/GUI/ListItem.h"
+#include "engine/GUI/PercentageSlider.h"
+#include "engine/GUI/ProgressBar.h"
+#include "engine/GUI/ScrollableField.h"
+#include "engine/GUI/TextBox.h"
+#include "engine/GUI/TextField.h"
+#include "engine/Video/Text.h"
 #include "engine/GUI/Field.h"
 #include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Label.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/ScrollBar.h"
@@ -285,6 +295,92 @@ TEST_F(ListTest, ScrollingMovesTheRowsAndIsAnnounced) {
     EXPECT_EQ(list->getScrollBar()->getScrolledLength(), 70u);
     EXPECT_EQ(log.count(MessageType::SCROLLED), 2u);
     EXPECT_EQ(list->getTopItemID(), 3u);
+}
+
+// One screen of the list, text and value widgets, saved for a person to look at.
+TEST_F(ListTest, OneScreenOfTheListTextAndValueWidgets) {
+    orvek::gui::GUIFactory& factory = root().getFactory();
+    List* list = factory.createList();
+    list->setPosition(Vector(10.0f, 10.0f));
+    list->setDimension(Vector(180.0f, 120.0f));
+    root().addChild(list);
+    for (int i = 0; i < 9; ++i) {
+        list->addItem(factory.createListItem("row", orvek::video::Text("City " + std::to_string(i)),
+                                             orvek::video::Text(std::to_string(i + 1) + "."),
+                                             orvek::video::Text("<style color='Gold'/>" + std::to_string(i * 7))),
+                      false);
+    }
+    list->refresh();
+    list->setSelectedItemID(1, false);
+
+    orvek::gui::DropList* drop = factory.createDropList(Vector(210.0f, 10.0f), Vector(160.0f, 24.0f));
+    root().addChild(drop);
+    for (const char* name : {"Small", "Medium", "Large", "Huge"}) {
+        drop->addItem(factory.createListItem(name, orvek::video::Text(name), orvek::video::Text(""),
+                                             orvek::video::Text("")));
+    }
+    drop->setSelectedItemID(2, false);
+
+    orvek::gui::TextBox* box = factory.createTextBox();
+    box->setPosition(Vector(400.0f, 10.0f));
+    box->setCaption(orvek::video::Text("New Tarsune"));
+    root().addChild(box);
+    orvek::gui::TextField* text = factory.createTextField();
+    text->setPosition(Vector(400.0f, 50.0f));
+    text->setDimension(Vector(220.0f, 110.0f));
+    root().addChild(text);
+    for (int i = 0; i < 12; ++i) {
+        text->add(orvek::video::Text::fromPlainText("Turn " + std::to_string(i) + ": the rains return."), false);
+    }
+
+    orvek::gui::ProgressBar* progress = factory.createProgressBar();
+    progress->setPosition(Vector(10.0f, 150.0f));
+    progress->setDimension(Vector(180.0f, 20.0f));
+    progress->setStartColor(orvek::core::Color(1.0f, 0.0f, 0.0f));
+    progress->setEndColor(orvek::core::Color(0.0f, 1.0f, 0.0f));
+    progress->setPercentage(0.5);
+    progress->setCaption(orvek::video::Text("Growth"));
+    root().addChild(progress);
+    orvek::gui::PercentageSlider* slider = factory.createPercentageSlider();
+    slider->setPosition(Vector(10.0f, 180.0f));
+    slider->setDimension(Vector(180.0f, 20.0f));
+    root().addChild(slider);
+
+    orvek::gui::ScrollableField* scrollable = factory.createScrollableField();
+    scrollable->setPosition(Vector(10.0f, 220.0f));
+    scrollable->setDimension(Vector(300.0f, 120.0f));
+    root().addChild(scrollable);
+    scrollable->setScrollableContentDimension(Vector(600.0f, 80.0f));
+    scrollable->addChild(factory.createLabel(Vector(10.0f, 10.0f), Vector(0.0f, 0.0f),
+                                             orvek::video::Text("A wide technology tree")));
+
+    auto* graph = new orvek::gui::Graph(root());
+    graph->setPosition(Vector(400.0f, 220.0f));
+    graph->setDimension(Vector(220.0f, 120.0f));
+    root().addChild(graph);
+    const std::vector<double> economy = {1, 3, 4, 4, 6, 9, 12};
+    const std::vector<double> military = {0, 1, 5, 2, 3, 4, 3};
+    graph->add(economy, orvek::core::Color::GOLD);
+    graph->add(military, orvek::core::Color::RED);
+    graph->build();
+
+    root().sendQueuedMessages();
+    moveTo(250.0f, 22.0f);
+    press();
+    for (int i = 0; i < 15; ++i) {
+        frame(16);
+    }
+    ASSERT_TRUE(drop->isOpen());
+    const std::vector<unsigned char> picture = draw();
+    saveArtefact("ListAndValueWidgets.png");
+    // The selected row's highlight (yellow) over the list.
+    const Vector row = list->getHighlightSurfaces()[1]->getAbsolutePosition();
+    EXPECT_EQ(pixel(picture, int(row.getX()) + 100, int(row.getY()) + 2), (std::vector<unsigned char>{255, 255, 0}));
+    // The progress bar's half is yellow, which tints the cyan test texture green;
+    // the other half shows the field.
+    EXPECT_EQ(pixel(picture, 60, 160), (std::vector<unsigned char>{0, 160, 0}));
+    EXPECT_EQ(pixel(picture, 150, 160), (std::vector<unsigned char>{20, 20, 20}));
+    release();
 }
 
 } // namespace
