@@ -21,9 +21,15 @@ std::string skinPath(const std::string& key) {
 
 } // namespace
 
-Skin::Skin(const std::string& name, const std::string& filePath)
+// A file that cannot be opened fails in the resource's own constructor; it
+// is reported like every other read error.
+Skin::Skin(const std::string& name, const std::string& filePath) try
     : Resource(name, filePath), tree(std::make_unique<Tree>()) {
     load();
+} catch (const orvek::core::Exception&) {
+    throw;
+} catch (const std::exception& error) {
+    ORVEK_THROW(std::string(error.what()));
 }
 
 Skin::Skin(const std::string& name, unsigned char* address, unsigned int size)
