@@ -2,8 +2,10 @@
 
 // Shared by the widget tests: a GUI root over a real window (hidden, 640 by
 // 480) with the data set's shaders, fonts, text styles and pictures, a skin
-// of flat textures bound, a clock the test turns, input fed event by event,
-// and a receiver that records what it is sent.
+// of flat single-colour textures bound (so that what a widget drew can be
+// told by its colour), the audio and cinematics modules a test asks for, a
+// clock the test turns, input fed event by event, and a receiver that records
+// what it is sent.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,7 @@
 #include "engine/Video/Texture.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
+#include "tests/engine/GUI/GUITesting.h"
 #include "tests/engine/Video/VideoTesting.h"
 
 namespace widgettesting {
@@ -141,9 +144,6 @@ protected:
         orvek::video::Video& v = *video;
         const std::string data = videotesting::dataDirectory();
         v.getShaderManager()->setFromDirectory(data + "Video/Shaders/", 1);
-        if (v.getShaderManager()->contains("GUI") == nullptr) {
-            v.getShaderManager()->setFromFile("GUI", data + "Video/Shaders/DefaultTextured.xml");
-        }
         v.getFontManager()->setFromDirectory(data + "Video/Fonts/", 1);
         v.getStringStyleManager()->setFromDirectory(data + "Video/Fonts/", 1);
         v.getTextureManager()->setFromDirectory(data + "Video/Textures/", 1);
@@ -156,7 +156,7 @@ protected:
         skin = std::make_unique<orvek::gui::Skin>("Test", reinterpret_cast<unsigned char*>(skinText.data()),
                                                  static_cast<unsigned int>(skinText.size()));
         skin->bind();
-        gui = std::make_unique<orvek::gui::GUI>(v, *input, nullptr, nullptr, nullptr, cinematics());
+        gui = std::make_unique<orvek::gui::GUI>(v, *input, audio(), nullptr, nullptr, cinematics());
         gui->setTickSource([this] { return now; });
         gui->init();
         gui->sendQueuedMessages();
@@ -169,7 +169,8 @@ protected:
         input.reset();
     }
 
-    // The cinematics module the root is given; none unless a test overrides.
+    // The audio and cinematics modules the root is given; none unless a test overrides.
+    virtual orvek::audio::Audio* audio() { return nullptr; }
     virtual orvek::cinematics::Cinematics* cinematics() { return nullptr; }
 
     void addTexture(const std::string& name, unsigned int width, unsigned int height, unsigned char red,
@@ -239,6 +240,8 @@ protected:
     orvek::gui::GUI& root() { return *gui; }
     orvek::video::Video& videoModule() { return *video; }
 
+    // The root makes "Default" every string's default style: put back the one before.
+    guitesting::DefaultStyleKeeper styleKeeper;
     unsigned int now = 100000;
     std::unique_ptr<orvek::input::Input> input;
     std::unique_ptr<orvek::video::Video> video;
