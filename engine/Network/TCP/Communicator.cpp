@@ -31,6 +31,16 @@ std::string errorText(const error_code& error, const char* what) {
 
 } // namespace
 
+template <typename T, typename Read>
+T Communicator::readConnection(unsigned int id, T fallback, Read read) {
+    Lock lock(mutex);
+    if (Slot slot = slotOf(id)) {
+        return read(**slot);
+    }
+    ORVEK_WARNING("Invalid connection ID.");
+    return fallback;
+}
+
 Communicator::Communicator(TCP& tcp)
     : ioService(tcp.getIOService()),
       acceptor(tcp.getIOService()),
@@ -176,13 +186,7 @@ void Communicator::handleConnect(const error_code& error, Endpoints endpoints, H
         return;
     }
     ORVEK_DEBUG(error.message());
-    if (endpoints.next != endpoints.results.end()) {
-        connection.close();
-        const boost::asio::ip::tcp::endpoint endpoint = *endpoints.next;
-        ++endpoints.next;
-        connection.getSocket().async_connect(endpoint, [this, endpoints, handle](const error_code& error) {
-            handleConnect(error, endpoints, handle);
-        });
+    if (connectToNextEndpoint(connection, endpoints, handle)) {
         return;
     }
     if (connection.getRelayConnectionID() == -1) {
@@ -193,6 +197,19 @@ void Communicator::handleConnect(const error_code& error, Endpoints endpoints, H
     const int id = connection.getID();
     lock.unlock();
     tcp.getFacilitator().connect(relayConnectionID, id);
+}
+
+bool Communicator::connectToNextEndpoint(Connection& connection, Endpoints endpoints, Handle handle) {
+    if (endpoints.next == endpoints.results.end()) {
+        return false;
+    }
+    connection.close();
+    const boost::asio::ip::tcp::endpoint endpoint = *endpoints.next;
+    ++endpoints.next;
+    connection.getSocket().async_connect(endpoint, [this, endpoints, handle](const error_code& error) {
+        handleConnect(error, endpoints, handle);
+    });
+    return true;
 }
 
 void Communicator::handleTimeoutDeadline(const error_code& error, Handle handle) {
@@ -628,48 +645,23 @@ bool Communicator::isRelaying() {
 }
 
 std::string Communicator::getRemoteAddress(unsigned int id) {
-    Lock lock(mutex);
-    if (Slot slot = slotOf(id)) {
-        return (*slot)->getRemoteAddress();
-    }
-    ORVEK_WARNING("Invalid connection ID.");
-    return "";
+    return readConnection(id, std::string(), [](const Connection& connection) { return connection.getRemoteAddress(); });
 }
 
 unsigned short Communicator::getRemotePort(unsigned int id) {
-    Lock lock(mutex);
-    if (Slot slot = slotOf(id)) {
-        return (*slot)->getRemotePort();
-    }
-    ORVEK_WARNING("Invalid connection ID.");
-    return 0;
+    return readConnection<unsigned short>(id, 0, [](const Connection& connection) { return connection.getRemotePort(); });
 }
 
 unsigned short Communicator::getLocalPort(unsigned int id) {
-    Lock lock(mutex);
-    if (Slot slot = slotOf(id)) {
-        return (*slot)->getLocalPort();
-    }
-    ORVEK_WARNING("Invalid connection ID.");
-    return 0;
+    return readConnection<unsigned short>(id, 0, [](const Connection& connection) { return connection.getLocalPort(); });
 }
 
 double Communicator::getAveragePingDelay(unsigned int id) {
-    Lock lock(mutex);
-    if (Slot slot = slotOf(id)) {
-        return (*slot)->getAveragePingDelay();
-    }
-    ORVEK_WARNING("Invalid connection ID.");
-    return 0.0;
+    return readConnection(id, 0.0, [](const Connection& connection) { return connection.getAveragePingDelay(); });
 }
 
 double Communicator::getLastPingDelay(unsigned int id) {
-    Lock lock(mutex);
-    if (Slot slot = slotOf(id)) {
-        return (*slot)->getLastPingDelay();
-    }
-    ORVEK_WARNING("Invalid connection ID.");
-    return 0.0;
+    return readConnection(id, 0.0, [](const Connection& connection) { return connection.getLastPingDelay(); });
 }
 
 bool Communicator::isConnected(unsigned int id) {

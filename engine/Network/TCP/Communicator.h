@@ -175,6 +175,15 @@ protected:
     NetworkMessage getMessage(Lock& lock, std::list<NetworkMessage>::iterator position);
     int getUnlimitedRunTimeConnectionID(Lock& lock) const;
 
+    // After a failed attempt: closes the socket and tries the next endpoint of
+    // the resolved list (the attempt ends in handleConnect); false when none
+    // is left.
+    bool connectToNextEndpoint(Connection& connection, Endpoints endpoints, Handle handle);
+    // A value read off the connection of an ID, or the fallback with a warning
+    // for an ID that holds none.
+    template <typename T, typename Read>
+    T readConnection(unsigned int id, T fallback, Read read);
+
     Handle handleOf(Slot slot) const;
     // The slot that now holds the handle's connection, or null.
     Slot findSlot(const Handle& handle);

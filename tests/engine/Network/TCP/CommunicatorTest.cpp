@@ -394,13 +394,25 @@ TEST_F(CommunicatorServer, ALossInsideABatchDropsThePartialBatchAndReportsTheLos
     listen(4);
     RawPeer peer;
     const int id = join(peer);
-    // The message before the batch is held with it while the batch is open.
+    // The message before the batch is taken at once if it was read before the
+    // batch began, or held with the open batch until the loss releases it:
+    // either way it comes once, and nothing of the batch ever does.
     peer.write(frame(70) + frame(ReservedCommand::BEGIN_BATCH) + frame(71));
-    EXPECT_EQ(next(network, server(), id, 200ms).getCommand(), 0);
+    std::vector<int> commands;
+    const NetworkMessage early = next(network, server(), id, 200ms);
+    if (early.getCommand() != 0) {
+        commands.push_back(early.getCommand());
+    }
     peer.getSocket().close();
-    EXPECT_EQ(next(network, server(), id), 70);
-    const NetworkMessage lost = next(network, server(), id);
-    EXPECT_EQ(lost, ReservedCommand::DISCONNECTED) << "and not the partial batch";
+    NetworkMessage lost = next(network, server(), id);
+    while (lost.getCommand() != 0) {
+        commands.push_back(lost.getCommand());
+        if (lost == ReservedCommand::DISCONNECTED) {
+            break;
+        }
+        lost = next(network, server(), id);
+    }
+    EXPECT_EQ(commands, (std::vector<int>{70, ReservedCommand::DISCONNECTED})) << "and not the partial batch";
     EXPECT_EQ(lost.getSenderID(), id);
     EXPECT_FALSE(server().isConnecting(id)) << "removed automatically";
 }
