@@ -52,9 +52,11 @@ TEST_F(GraphTest, SeriesShareOneScaleAndTheLongestSetsTheStep) {
     EXPECT_EQ(points(*graph), expected);
     const std::vector<std::uint32_t> segments = {0, 1, 1, 2, 2, 3, 3, 4, 5, 6, 6, 7};
     EXPECT_EQ(graph->getMesh().getIndices(), segments);
+    // Each vertex carries its series' colour.
     const std::vector<float>& vertices = graph->getMesh().getVertices();
-    EXPECT_EQ(std::vector<float>(vertices.begin() + 2, vertices.begin() + 5), (std::vector<float>{Color::RED.getRed(), Color::RED.getGreen(), Color::RED.getBlue()}));
-    EXPECT_EQ(std::vector<float>(vertices.begin() + 27, vertices.begin() + 30), (std::vector<float>{Color::GREEN.getRed(), Color::GREEN.getGreen(), Color::GREEN.getBlue()}));
+    const auto rgb = [](const Color& c) { return std::vector<float>{c.getRed(), c.getGreen(), c.getBlue()}; };
+    EXPECT_EQ(std::vector<float>(vertices.begin() + 2, vertices.begin() + 5), rgb(Color::RED));
+    EXPECT_EQ(std::vector<float>(vertices.begin() + 27, vertices.begin() + 30), rgb(Color::GREEN));
     // Building again gives the same mesh; changed values show after the next build.
     graph->build();
     EXPECT_EQ(points(*graph), expected);

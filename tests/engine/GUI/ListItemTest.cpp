@@ -24,7 +24,8 @@ using orvek::video::Text;
 class ListItemTest : public widgettesting::WidgetTest {
 protected:
     std::unique_ptr<ListItem> makeItem(const char* center, const char* left, const char* right) {
-        return std::unique_ptr<ListItem>(root().getFactory().createListItem("name", Text(center), Text(left), Text(right)));
+        return std::unique_ptr<ListItem>(
+            root().getFactory().createListItem("name", Text(center), Text(left), Text(right)));
     }
 };
 
