@@ -5,7 +5,10 @@
 #include <GLFW/glfw3.h>
 
 #include <cmath>
+#include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
+#include <link.h>
 #include <system_error>
 
 #include "engine/Core/DirectoryReader.h"
@@ -81,10 +84,32 @@ Display::Display(orvek::input::Input& input, Video& video)
     setAvailableModes();
 }
 
+namespace {
+
+// Builds with the address sanitizer only: the graphics driver keeps some
+// allocations of a context in its own static data and is unloaded when the
+// window system ends, after which the leak checker would count them as lost.
+// Keeping the loaded driver in memory leaves them reachable.
+void keepGraphicsDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr) {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+} // namespace
+
 Display::~Display() {
     if (window != nullptr) {
         glfwSetWindowSizeCallback(window, nullptr);
     }
+    keepGraphicsDriverLoaded();
     glfwTerminate();
 }
 
