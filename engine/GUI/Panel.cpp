@@ -33,7 +33,8 @@ orvek::core::Vector titleDimension(float width) {
     return orvek::core::Vector(width - left - right, height, 0.0f, 1.0f);
 }
 
-const orvek::core::Box ZERO_MARGIN(orvek::core::Vector(0.0f, 0.0f, 0.0f, 1.0f), orvek::core::Vector(0.0f, 0.0f, 0.0f, 1.0f));
+const orvek::core::Vector ZERO(0.0f, 0.0f, 0.0f, 1.0f);
+const orvek::core::Box ZERO_MARGIN(ZERO, ZERO);
 
 } // namespace
 

@@ -29,6 +29,11 @@ std::string errorText(const error_code& error, const char* what) {
     return boost::system::system_error(error, what).what();
 }
 
+// The commands that only the layer itself puts into an inbox.
+bool isLocalNotice(unsigned short command) {
+    return command == ReservedCommand::CONNECTED || command == ReservedCommand::DISCONNECTED;
+}
+
 } // namespace
 
 template <typename T, typename Read>
@@ -696,6 +701,15 @@ void Communicator::handleRead(Lock& lock, const error_code& error, Handle handle
     std::vector<char>& buffer = (*slot)->getReadBuffer();
     if (!buffer.empty()) {
         NetworkMessage message(buffer.cbegin(), buffer.cend(), -1, (*slot)->getID());
+        if (isLocalNotice(message.getCommand())) {
+            // Only this layer says that a connection came or went: a peer's
+            // frame with such a command would fake it to the program.
+            ORVEK_WARNING("Frame with the reserved command " + core::toString(message.getCommand()) +
+                          " from connection " + core::toString((*slot)->getID()) + " dropped.");
+            resetTimeout(slot);
+            readNextFrame(lock, slot, handle);
+            return;
+        }
         processMessage(lock, message, slot);
         // processMessage may have let the mutex go: look again.
         slot = findSlot(handle);
@@ -705,6 +719,10 @@ void Communicator::handleRead(Lock& lock, const error_code& error, Handle handle
         message.setSenderID((*slot)->getID());
         inbox.push_back(std::move(message));
     }
+    readNextFrame(lock, slot, handle);
+}
+
+void Communicator::readNextFrame(Lock&, Slot slot, Handle handle) {
     std::vector<char>& lengthBuffer = (*slot)->getReadBuffer();
     lengthBuffer.resize(4);
     boost::asio::async_read((*slot)->getSocket(), boost::asio::buffer(lengthBuffer.data(), 4),

@@ -160,6 +160,9 @@ protected:
     virtual void handleRead(const boost::system::error_code& error, Handle handle);
     virtual void handleRead(Lock& lock, const boost::system::error_code& error, Handle handle);
     virtual void processMessage(Lock& lock, NetworkMessage& message, Slot slot);
+    // Starts reading the slot's next frame: its length, then its body, which
+    // ends in handleRead.
+    void readNextFrame(Lock& lock, Slot slot, Handle handle);
 
     void connect(Lock& lock, Slot slot);
     void reconnect(Lock& lock, Slot slot);

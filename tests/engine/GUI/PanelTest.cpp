@@ -166,8 +166,9 @@ TEST_F(PanelTest, DrawsAScreenOfWidgets) {
     delete panel;
     delete other;
     orvek::gui::GUIFactory& factory = root().getFactory();
-    Panel* shown = new Panel(root(), v(20.0f, 20.0f), v(360.0f, 220.0f), "Widgets",
-                             factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT));
+    orvek::gui::Layout* flow =
+        factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT);
+    Panel* shown = new Panel(root(), v(20.0f, 20.0f), v(360.0f, 220.0f), "Widgets", flow);
     root().addChild(shown);
     orvek::gui::Button* plain = factory.createButton(orvek::video::Text("Button"));
     orvek::gui::Button* pressed = factory.createButton(orvek::video::Text("Pressed"));

@@ -66,19 +66,44 @@ inline const std::vector<Swatch>& swatches() {
 inline const std::string& skinDocument() {
     static const std::string document = R"(<?xml version="1.0" encoding="UTF-8"?>
 <skin>
-  <pane><background texture="Test/Pane" leftDelta="4" rightDelta="4" topDelta="4" bottomDelta="4" leftMargin="0" rightMargin="0" topMargin="0" bottomMargin="0"/><content leftMargin="4" rightMargin="4" topMargin="4" bottomMargin="4"/></pane>
-  <field><background texture="Test/Field" leftDelta="2" rightDelta="2" topDelta="2" bottomDelta="2" leftMargin="0" rightMargin="0" topMargin="0" bottomMargin="0"/><content leftMargin="2" rightMargin="2" topMargin="2" bottomMargin="2"/></field>
-  <headline><background texture="Test/Pane"/><content leftMargin="3" rightMargin="3" topMargin="1" bottomMargin="1"/></headline>
+  <pane>
+    <background texture="Test/Pane"
+        leftDelta="4" rightDelta="4" topDelta="4" bottomDelta="4"
+        leftMargin="0" rightMargin="0" topMargin="0" bottomMargin="0"/>
+    <content leftMargin="4" rightMargin="4" topMargin="4" bottomMargin="4"/>
+  </pane>
+  <field>
+    <background texture="Test/Field"
+        leftDelta="2" rightDelta="2" topDelta="2" bottomDelta="2"
+        leftMargin="0" rightMargin="0" topMargin="0" bottomMargin="0"/>
+    <content leftMargin="2" rightMargin="2" topMargin="2" bottomMargin="2"/>
+  </field>
+  <headline>
+    <background texture="Test/Pane"/>
+    <content leftMargin="3" rightMargin="3" topMargin="1" bottomMargin="1"/>
+  </headline>
   <panel>
-    <background texture="Test/Panel" leftDelta="4" rightDelta="4" topDelta="4" bottomDelta="4" leftMargin="0" rightMargin="0" topMargin="0" bottomMargin="0"/>
+    <background texture="Test/Panel"
+        leftDelta="4" rightDelta="4" topDelta="4" bottomDelta="4"
+        leftMargin="0" rightMargin="0" topMargin="0" bottomMargin="0"/>
     <content leftMargin="6" rightMargin="6" topMargin="30" bottomMargin="6"/>
     <title height="20" leftMargin="10" rightMargin="12" topMargin="5" stringStyle="&lt;style name='Default'/&gt;"/>
   </panel>
-  <hint><background texture="Test/Hint" leftDelta="2" rightDelta="2" topDelta="2" bottomDelta="2" leftMargin="0" rightMargin="0" topMargin="0" bottomMargin="0"/><content leftMargin="3" rightMargin="3" topMargin="3" bottomMargin="3"/></hint>
-  <highlight texture="Test/Highlight" leftDelta="2" rightDelta="2" topDelta="2" bottomDelta="2" leftMargin="0" rightMargin="0" topMargin="0" bottomMargin="0"/>
+  <hint>
+    <background texture="Test/Hint"
+        leftDelta="2" rightDelta="2" topDelta="2" bottomDelta="2"
+        leftMargin="0" rightMargin="0" topMargin="0" bottomMargin="0"/>
+    <content leftMargin="3" rightMargin="3" topMargin="3" bottomMargin="3"/>
+  </hint>
+  <highlight texture="Test/Highlight"
+        leftDelta="2" rightDelta="2" topDelta="2" bottomDelta="2"
+        leftMargin="0" rightMargin="0" topMargin="0" bottomMargin="0"/>
   <bar><background texture="Test/Bar"/></bar>
   <button pressedSound="" releasedSound="">
-    <background texture="Test/Button" pressedTexture="Test/ButtonPressed" dimension="80 24" minDimension="40 20" maxDimension="300 0" leftDelta="4" rightDelta="4" topDelta="4" bottomDelta="4" leftMargin="0" rightMargin="0" topMargin="0" bottomMargin="0"/>
+    <background texture="Test/Button" pressedTexture="Test/ButtonPressed"
+        dimension="80 24" minDimension="40 20" maxDimension="300 0"
+        leftDelta="4" rightDelta="4" topDelta="4" bottomDelta="4"
+        leftMargin="0" rightMargin="0" topMargin="0" bottomMargin="0"/>
     <content leftMargin="2" rightMargin="2" topMargin="2" bottomMargin="2"/>
   </button>
   <imageButton dimension="32 32"/>

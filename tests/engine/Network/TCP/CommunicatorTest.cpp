@@ -417,6 +417,25 @@ TEST_F(CommunicatorServer, ALossInsideABatchDropsThePartialBatchAndReportsTheLos
     EXPECT_FALSE(server().isConnecting(id)) << "removed automatically";
 }
 
+// Only the layer says that a connection came or went: a peer's frames with
+// those commands are dropped, with a warning, and the connection goes on.
+TEST_F(CommunicatorServer, APeerCannotFakeTheLayersOwnNotices) {
+    listen(4);
+    RawPeer peer;
+    const int id = join(peer);
+    const std::string warning = logged([&] {
+        peer.write(frame(ReservedCommand::CONNECTED, "x") + frame(ReservedCommand::DISCONNECTED) + frame(70));
+        EXPECT_EQ(next(network, server(), id), 70);
+    });
+    EXPECT_NE(warning.find("reserved command 3 from connection " + std::to_string(id) + " dropped."), std::string::npos)
+        << warning;
+    EXPECT_TRUE(server().isConnected(id));
+    peer.getSocket().close();
+    const NetworkMessage lost = next(network, server(), id);
+    EXPECT_EQ(lost, ReservedCommand::DISCONNECTED);
+    EXPECT_EQ(next(network, server(), id, 100ms).getCommand(), 0) << "nothing after the loss";
+}
+
 TEST_F(CommunicatorServer, ALostConnectionStaysUntilItsMessagesAreTakenOrForeverWithoutAutoDisconnect) {
     listen(4);
     for (bool automatic : {true, false}) {
