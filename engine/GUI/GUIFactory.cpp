@@ -8,6 +8,7 @@
 #include "engine/GUI/Container.h"
 #include "engine/GUI/ContentContainer.h"
 #include "engine/GUI/Delegate.h"
+#include "engine/GUI/DropList.h"
 #include "engine/GUI/Field.h"
 #include "engine/GUI/FlowLayout.h"
 #include "engine/GUI/Headline.h"
@@ -15,8 +16,16 @@
 #include "engine/GUI/ImageButton.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/List.h"
+#include "engine/GUI/ListItem.h"
 #include "engine/GUI/Pane.h"
+#include "engine/GUI/PercentageSlider.h"
+#include "engine/GUI/ProgressBar.h"
+#include "engine/GUI/ScrollableField.h"
+#include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/Surface.h"
+#include "engine/GUI/TextBox.h"
+#include "engine/GUI/TextField.h"
 #include "engine/Video/Text.h"
 
 namespace orvek::gui {
@@ -129,6 +138,47 @@ Pane* GUIFactory::createPane(const Vector& position, const Vector& dimension, La
 
 Surface* GUIFactory::createSurface(const Vector& position, const Vector& dimension, const std::string& type) const {
     return new Surface(gui, position, dimension, type);
+}
+
+DropList* GUIFactory::createDropList(const Vector& position, const Vector& dimension) const {
+    return new DropList(gui, position, dimension);
+}
+
+List* GUIFactory::createList() const {
+    return new List(gui);
+}
+
+ListItem* GUIFactory::createListItem(const std::string& name, const orvek::video::Text& center,
+                                     const orvek::video::Text& left, const orvek::video::Text& right) const {
+    return new ListItem(gui, name, center, left, right);
+}
+
+PercentageSlider* GUIFactory::createPercentageSlider() const {
+    return new PercentageSlider(gui, ZERO, Vector(100.0f, 20.0f), PercentageSlider::PERCENTAGE_DEFAULT);
+}
+
+ProgressBar* GUIFactory::createProgressBar() const {
+    return new ProgressBar(gui);
+}
+
+ScrollableField* GUIFactory::createScrollableField() const {
+    return new ScrollableField(gui);
+}
+
+ScrollBar* GUIFactory::createScrollBar() const {
+    return new ScrollBar(gui);
+}
+
+TextBox* GUIFactory::createTextBox() const {
+    return new TextBox(gui, ZERO, TextBox::getDefaultDimension(), "");
+}
+
+TextBox* GUIFactory::createTextBox(const Vector& position, const Vector& dimension) const {
+    return new TextBox(gui, position, dimension, "");
+}
+
+TextField* GUIFactory::createTextField() const {
+    return new TextField(gui, ZERO, Vector(100.0f, 100.0f));
 }
 
 } // namespace orvek::gui

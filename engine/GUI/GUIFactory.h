@@ -21,7 +21,9 @@ class Cinematic;
 class Component;
 class Container;
 class ContentContainer;
+class AbstractListItem;
 class Delegate;
+class DropList;
 class Field;
 class FlowLayout;
 class GUI;
@@ -31,8 +33,16 @@ class ImageButton;
 class Label;
 class Layout;
 class LayoutContainer;
+class List;
+class ListItem;
 class Pane;
+class PercentageSlider;
+class ProgressBar;
+class ScrollableField;
+class ScrollBar;
 class Surface;
+class TextBox;
+class TextField;
 
 // The one place where widgets are made, inner parts included: a derived
 // factory changes every widget of a kind by overriding its create operation.
@@ -61,6 +71,7 @@ public:
                                                      const orvek::core::Vector& dimension,
                                                      const orvek::core::Box& contentMargin, Layout* layout) const;
     virtual Delegate* createDelegate(orvek::core::Component& component) const;
+    virtual DropList* createDropList(const orvek::core::Vector& position, const orvek::core::Vector& dimension) const;
     virtual Field* createField() const;
     virtual Field* createField(const orvek::core::Vector& position, const orvek::core::Vector& dimension,
                                Layout* layout) const;
@@ -75,11 +86,24 @@ public:
     virtual Label* createLabel(const orvek::core::Vector& position, const orvek::core::Vector& dimension,
                                const orvek::video::Text& caption) const;
     virtual LayoutContainer* createLayoutContainer(Layout* layout);
+    virtual List* createList() const;
+    virtual ListItem* createListItem(const std::string& name, const orvek::video::Text& center,
+                                     const orvek::video::Text& left, const orvek::video::Text& right) const;
     virtual Pane* createPane() const;
     virtual Pane* createPane(const orvek::core::Vector& position, const orvek::core::Vector& dimension,
                              Layout* layout) const;
+    // 100 by 20 at the default percentage.
+    virtual PercentageSlider* createPercentageSlider() const;
+    virtual ProgressBar* createProgressBar() const;
+    virtual ScrollableField* createScrollableField() const;
+    virtual ScrollBar* createScrollBar() const;
     virtual Surface* createSurface(const orvek::core::Vector& position, const orvek::core::Vector& dimension,
                                    const std::string& type) const;
+    // Of the skin's default dimension; throws when the skin lacks it.
+    virtual TextBox* createTextBox() const;
+    virtual TextBox* createTextBox(const orvek::core::Vector& position, const orvek::core::Vector& dimension) const;
+    // 100 by 100.
+    virtual TextField* createTextField() const;
 
     GUI& getGUI() const { return gui; }
 
