@@ -5,7 +5,7 @@
 namespace tarsune::world {
 
 City::City(World& world)
-    : orvek::core::Entity(static_cast<unsigned int>(-1)), player(nullptr), territory(nullptr), world(world) {}
+    : orvek::core::Entity(static_cast<unsigned int>(-1)), player(nullptr), territory(nullptr), tier(0), world(world) {}
 
 City::~City() = default;
 
