@@ -460,6 +460,9 @@ private:
 class OperationsEffect : public Modifiers::Effect {
 public:
     explicit OperationsEffect(const boost::property_tree::ptree& element);
+    // Grants count operations of the type, each added to the world's
+    // operation table and announced with OPERATION_CREATED.
+    void modifyOperations(Player& player, City* city, BuildingType* buildingType) const override;
     unsigned int getCount() const { return count; }
     const std::string& getName() const { return name; }
 
@@ -483,6 +486,7 @@ private:
 class TechnologiesEffect : public Modifiers::Effect {
 public:
     explicit TechnologiesEffect(const boost::property_tree::ptree& element);
+    void modifyTechnologies(Player& player) const override;
     const std::string& getName() const { return name; }
 
 private:
@@ -493,6 +497,9 @@ private:
 class UnitsEffect : public Modifiers::Effect {
 public:
     explicit UnitsEffect(const boost::property_tree::ptree& element);
+    // A new unit of the spec on the territory, in the state Appear, added to
+    // the world's unit table and announced with UNIT_CREATED.
+    void modifyUnits(Player& player, Territory& territory) const override;
     const std::string& getArmorTypeName() const { return armorTypeName; }
     const std::string& getDeviceTypeName() const { return deviceTypeName; }
     const std::string& getUnitTypeName() const { return unitTypeName; }

@@ -7,6 +7,8 @@
 
 namespace tarsune::world {
 
+class Player;
+class Territory;
 class World;
 
 // A unit on the map. Its ID is its slot in the unit table.
@@ -23,8 +25,21 @@ public:
     World& getWorld() const { return world; }
     const UnitSpec& getSpec() const { return spec; }
 
+    // The state in which a new unit comes into view.
+    static constexpr unsigned int STATE_APPEAR = 2;
+
+    // A new unit of the spec, standing on the territory and owned by the
+    // player, not yet in the world's unit table.
+    Unit(World& world, const UnitSpec& spec, Territory& territory, Player& player);
+
+    Player* getPlayer() const { return player; }
+    bool hasTerritory() const { return territory != nullptr; }
+    Territory& getTerritory() const { return *territory; }
+
 private:
     UnitSpec spec;
+    Player* player = nullptr;
+    Territory* territory = nullptr;
     World& world;
 };
 
