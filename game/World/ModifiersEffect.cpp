@@ -115,6 +115,26 @@ Modifiers::Effect* Modifiers::Effect::create(const std::string& key, const boost
     return nullptr;
 }
 
+void Modifiers::Effect::checkNames(const Modifiers& modifiers, const World& world) {
+    for (const Effect* effect : modifiers.getEffects()) {
+        if (const auto* operations = dynamic_cast<const effects::OperationsEffect*>(effect)) {
+            if (world.getOperationTypeManager().contains(operations->getName()) == nullptr) {
+                ORVEK_THROW("Unknown operation type \"" + operations->getName() + "\".");
+            }
+        } else if (const auto* technologies = dynamic_cast<const effects::TechnologiesEffect*>(effect)) {
+            if (world.getTechnologyManager().contains(technologies->getName()) == nullptr) {
+                ORVEK_THROW("Unknown technology \"" + technologies->getName() + "\".");
+            }
+        } else if (const auto* units = dynamic_cast<const effects::UnitsEffect*>(effect)) {
+            const std::string key = UnitSpec::getName(units->getUnitTypeName(), units->getWeaponTypeName(),
+                                                      units->getDeviceTypeName(), units->getArmorTypeName());
+            if (world.getUnitSpecManager().contains(key) == nullptr) {
+                ORVEK_THROW("Unknown unit spec \"" + key + "\".");
+            }
+        }
+    }
+}
+
 void Modifiers::Effect::modifyAlienAggression(double& /*value*/) const {}
 void Modifiers::Effect::modifyAttributes(std::set<std::string>& /*attributes*/) const {}
 void Modifiers::Effect::modifyBasePower(double& /*value*/) const {}

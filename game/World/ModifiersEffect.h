@@ -10,6 +10,8 @@
 
 namespace tarsune::world {
 
+class World;
+
 // What a modifier changes. Every effect is offered every change operation and
 // reacts to exactly one of them; the others do nothing.
 class Modifiers::Effect {
@@ -22,6 +24,10 @@ public:
     // The effect for one child of an "effects" element, chosen by its tag;
     // a tag that names no effect throws "Invalid tag: ".
     static Effect* create(const std::string& key, const boost::property_tree::ptree& element);
+    // Checks that every definition an effect of the list names (operation
+    // types, technologies, unit specs) exists in the world; the first that
+    // does not throws, naming it.
+    static void checkNames(const Modifiers& modifiers, const World& world);
     virtual void modifyAlienAggression(double& value) const;
     virtual void modifyAttributes(std::set<std::string>& attributes) const;
     virtual void modifyBasePower(double& value) const;
