@@ -6,6 +6,7 @@
 
 #include "engine/Core/Entity.h"
 #include "engine/Core/Serializable.h"
+#include "game/World/Modifiers.h"
 
 namespace tarsune::world {
 
@@ -43,6 +44,12 @@ public:
     void setFood(int value) { food = value; }
     double getMinerals() const { return minerals; }
     void setMinerals(unsigned int value) { minerals = value; }
+    // The names of the orders this player has switched off for its
+    // automated former units.
+    const std::set<std::string>& getDisabledFormerOrders() const { return disabledFormerOrders; }
+    // The modifiers gathered from the player's faction, technologies and
+    // other sources; shared, owning none.
+    const Modifiers& getModifiers() const { return modifiers; }
     // The operations of the world's operation table that belong to this
     // player, in table order.
     std::vector<Operation*> getOperations() const;
@@ -50,10 +57,12 @@ public:
 private:
     bool aiControlled;
     Diplomacy* diplomacy;
+    std::set<std::string> disabledFormerOrders;
     const Faction* faction;
     double food;
     bool humanControlled;
     double minerals;
+    Modifiers modifiers;
     std::string name;
     std::set<Technology*> technologies;
     World& world;
