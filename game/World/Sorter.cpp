@@ -1,6 +1,8 @@
 #include "game/World/Sorter.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "game/World/Advancement.h"
 #include "game/World/AdvancementManager.h"
@@ -18,6 +20,13 @@
 #include "game/World/OperationTypeManager.h"
 #include "game/World/Technology.h"
 #include "game/World/TechnologyManager.h"
+#include "game/World/UnitSpec.h"
+#include "game/World/UnitSpecManager.h"
+#include "game/World/UnitType.h"
+#include "game/World/UnitTypeManager.h"
+#include "game/World/WeaponType.h"
+#include "game/World/WeaponTypeManager.h"
+#include "engine/Core/LanguageManager.h"
 #include "game/World/World.h"
 
 namespace tarsune::world {
@@ -33,6 +42,27 @@ void sortList(std::vector<T*>& list, const Manager& manager) {
     std::stable_sort(list.begin(), list.end(), Sorter::Less<T>());
 }
 
+// The order of the types compared by display name, with the display name
+// read once per definition; a definition that has no text in the language
+// table is placed by its name instead of failing the whole load.
+template <typename T, typename Manager>
+void sortListByDisplayName(std::vector<T*>& list, const Manager& manager) {
+    const std::vector<T*> all = manager.getAll();
+    std::vector<std::pair<std::string, T*>> keyed;
+    keyed.reserve(all.size());
+    for (T* definition : all) {
+        const std::string* text =
+            definition->getLanguageManager().contains(definition->getDirectory() + definition->getName());
+        keyed.emplace_back(text != nullptr ? *text : definition->getName(), definition);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    list.clear();
+    list.reserve(keyed.size());
+    for (const auto& entry : keyed) {
+        list.push_back(entry.second);
+    }
+}
+
 } // namespace
 
 Sorter::Sorter(World& world) : world(world) {}
@@ -40,14 +70,17 @@ Sorter::Sorter(World& world) : world(world) {}
 Sorter::~Sorter() = default;
 
 void Sorter::sortAll() {
-    sortList(advancements, world.getAdvancementManager());
+    sortListByDisplayName(advancements, world.getAdvancementManager());
     sortList(armorTypes, world.getArmorTypeManager());
     sortList(buildingTypes, world.getBuildingTypeManager());
     sortList(deviceTypes, world.getDeviceTypeManager());
-    sortList(infiniteProducables, world.getInfiniteProducableManager());
-    sortList(factions, world.getFactionManager());
+    sortListByDisplayName(infiniteProducables, world.getInfiniteProducableManager());
+    sortList(unitTypes, world.getUnitTypeManager());
+    sortListByDisplayName(factions, world.getFactionManager());
     sortList(operationTypes, world.getOperationTypeManager());
-    sortList(technologies, world.getTechnologyManager());
+    sortListByDisplayName(technologies, world.getTechnologyManager());
+    sortList(unitSpecs, world.getUnitSpecManager());
+    sortList(weaponTypes, world.getWeaponTypeManager());
 }
 
 } // namespace tarsune::world

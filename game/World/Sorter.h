@@ -12,6 +12,9 @@ class Faction;
 class InfiniteProducable;
 class OperationType;
 class Technology;
+class UnitSpec;
+class UnitType;
+class WeaponType;
 class World;
 
 // Every content list in display order, built once after the data is loaded,
@@ -47,6 +50,9 @@ public:
     const std::vector<InfiniteProducable*>& getInfiniteProducables() const { return infiniteProducables; }
     const std::vector<OperationType*>& getOperationTypes() const { return operationTypes; }
     const std::vector<Technology*>& getTechnologies() const { return technologies; }
+    const std::vector<UnitSpec*>& getUnitSpecs() const { return unitSpecs; }
+    const std::vector<UnitType*>& getUnitTypes() const { return unitTypes; }
+    const std::vector<WeaponType*>& getWeaponTypes() const { return weaponTypes; }
 
     World& getWorld() const { return world; }
 
@@ -59,6 +65,9 @@ private:
     std::vector<InfiniteProducable*> infiniteProducables;
     std::vector<OperationType*> operationTypes;
     std::vector<Technology*> technologies;
+    std::vector<UnitSpec*> unitSpecs;
+    std::vector<UnitType*> unitTypes;
+    std::vector<WeaponType*> weaponTypes;
     World& world;
 };
 

@@ -305,7 +305,6 @@ void World::setFromDirectory(tarsune::core::Data& data, std::string directory) {
         }
     }
 
-    orvek::core::logger.logInfo("Sorting ...");
     sorter->sortAll();
 }
 
