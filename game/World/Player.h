@@ -14,6 +14,7 @@ class Diplomacy;
 class Faction;
 class Operation;
 class Technology;
+class TieredEntity;
 class World;
 
 // One participant of a game: a human, a computer player or the natives. Its
@@ -40,6 +41,11 @@ public:
     void setFaction(const Faction* value);
     const std::set<Technology*>& getTechnologies() const { return technologies; }
     void addTechnology(Technology& technology);
+    // The unit, weapon, device, armour, operation and building types and
+    // the advancements, each kind in display order, whose requirements the
+    // player meets with the technology but not without it. The technology
+    // set is changed for the test and left as it was found.
+    std::vector<TieredEntity*> getNewOptions(Technology& technology);
     double getFood() const { return food; }
     void setFood(int value) { food = value; }
     double getMinerals() const { return minerals; }

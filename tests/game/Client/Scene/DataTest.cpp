@@ -130,6 +130,7 @@ TEST_F(SceneDataTest, FillsTheAudioAndClipManagers) {
         expected.push_back(std::string("Loading ") + name + " ...");
     }
     expected.push_back("Setting requirements ...");
+    expected.push_back("Loading unit specs ...");
     expected.push_back("Loading world parameters ...");
     for (const char* line : {"Loading shaders ...", "Loading meshes ...", "Loading textures ...",
                              "Loading animations ...", "Loading user sounds ...", "Loading sounds ...", "Loading cinematics audio ...",
