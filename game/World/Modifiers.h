@@ -34,6 +34,7 @@ public:
     class FactionCondition;
     class OperationCondition;
     class TerritoryCondition;
+    class UnitCondition;
     class UnitSpecCondition;
     class AttributesCondition;
     class ArmorTypeCondition;
@@ -63,6 +64,8 @@ public:
     void addModifiers(const Modifiers& other);
 
     const std::vector<Modifier*>& getModifiers() const { return modifiers; }
+    // The effects of every modifier, in list order.
+    std::vector<const Effect*> getEffects() const;
     bool isEmpty() const { return modifiers.empty(); }
 
     // Without context: unconditional modifiers only.

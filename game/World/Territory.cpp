@@ -1,5 +1,6 @@
 #include "game/World/Territory.h"
 
+#include "game/World/City.h"
 #include "game/World/Feature.h"
 #include "game/World/World.h"
 
@@ -37,6 +38,10 @@ bool Territory::hasFeature(const std::string& name) const {
         }
     }
     return false;
+}
+
+Player* Territory::getControllingPlayer() const {
+    return controllingCity != nullptr ? controllingCity->getPlayer() : nullptr;
 }
 
 } // namespace tarsune::world

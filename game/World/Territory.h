@@ -10,7 +10,9 @@
 
 namespace tarsune::world {
 
+class City;
 class Feature;
+class Player;
 class World;
 
 // One hexagonal tile of the map. Its ID is its slot in the territory table.
@@ -45,6 +47,11 @@ public:
     const std::vector<Feature*>& getFeatures() const { return features; }
     // One of the features on the tile has the name.
     bool hasFeature(const std::string& name) const;
+    // The city whose area holds the tile, or null.
+    City* getControllingCity() const { return controllingCity; }
+    void setControllingCity(City* value) { controllingCity = value; }
+    // The owner of the controlling city, or null when no city controls it.
+    Player* getControllingPlayer() const;
 
 private:
     World& world;
@@ -56,6 +63,7 @@ private:
     bool waterNeighbor;
     std::vector<Feature*> features;
     bool obstructingSight;
+    City* controllingCity = nullptr;
 };
 
 } // namespace tarsune::world

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/Core/Exception.h"
+#include "game/World/World.h"
+#include "game/World/WorldParameters.h"
 
 namespace tarsune::world {
 
@@ -28,6 +30,31 @@ unsigned int Unit::getStateIDFromName(const std::string& name) {
 Unit::Unit(World& world)
     : orvek::core::Entity(static_cast<unsigned int>(-1)), orvek::core::StateMachine(STATE_IDLE), spec(world), world(world) {}
 
+Unit::Unit(World& world, const UnitSpec& spec, Territory& territory, Player& player)
+    : orvek::core::Entity(static_cast<unsigned int>(-1)),
+      orvek::core::StateMachine(STATE_IDLE),
+      spec(spec),
+      player(&player),
+      territory(&territory),
+      world(world) {}
+
 Unit::~Unit() = default;
+
+double Unit::getCost() const {
+    return spec.getCost(&world.getParameters(), player);
+}
+
+double Unit::getUpkeep() const {
+    return spec.getUpkeep(player);
+}
+
+double Unit::getPower() const {
+    return spec.getPower(player);
+}
+
+unsigned int Unit::getSight() const {
+    const double sight = spec.getSight(player);
+    return sight > 0.0 ? static_cast<unsigned int>(sight) : 0u;
+}
 
 } // namespace tarsune::world
