@@ -3,7 +3,10 @@
 // Asks the window of a process to close, as the window system's close button
 // does: a WM_DELETE_WINDOW message to every window whose _NET_WM_PID is the
 // process. The window system's client library is opened at run time, so the
-// tests need no link to it; without a display nothing is found.
+// tests need no link to it; without a display nothing is found. Other
+// processes on the same display open and close windows meanwhile: a window
+// that is gone by the time it is asked about is skipped, not an error that
+// ends the test program.
 
 #include <dlfcn.h>
 #include <sys/types.h>
@@ -30,15 +33,21 @@ public:
         sendEvent = reinterpret_cast<decltype(sendEvent)>(dlsym(library, "XSendEvent"));
         flush = reinterpret_cast<decltype(flush)>(dlsym(library, "XFlush"));
         release = reinterpret_cast<decltype(release)>(dlsym(library, "XFree"));
-        if (openDisplay == nullptr || closeDisplay == nullptr || queryTree == nullptr || internAtom == nullptr ||
+        setErrorHandler = reinterpret_cast<decltype(setErrorHandler)>(dlsym(library, "XSetErrorHandler"));
+        if (setErrorHandler == nullptr || openDisplay == nullptr || closeDisplay == nullptr || queryTree == nullptr || internAtom == nullptr ||
             getProperty == nullptr || sendEvent == nullptr || flush == nullptr || release == nullptr) {
             return;
         }
+        previousHandler = setErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        handlerSet = true;
         display = openDisplay(nullptr);
     }
     ~WindowCloser() {
         if (display != nullptr) {
             closeDisplay(display);
+        }
+        if (handlerSet) {
+            setErrorHandler(previousHandler);
         }
         if (library != nullptr) {
             dlclose(library);
@@ -116,6 +125,10 @@ private:
     Status (*sendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
     int (*flush)(Display*) = nullptr;
     int (*release)(void*) = nullptr;
+    using ErrorHandler = int (*)(Display*, XErrorEvent*);
+    ErrorHandler (*setErrorHandler)(ErrorHandler) = nullptr;
+    ErrorHandler previousHandler = nullptr;
+    bool handlerSet = false;
 };
 
 } // namespace clienttesting
