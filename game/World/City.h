@@ -1,6 +1,7 @@
 #pragma once
 
 #include <set>
+#include <string>
 
 #include "engine/Core/Entity.h"
 #include "engine/Core/Serializable.h"
@@ -22,6 +23,8 @@ public:
     City& operator=(const City&) = delete;
 
     World& getWorld() const { return world; }
+    const std::string& getName() const { return name; }
+    void setName(const std::string& value) { name = value; }
     Player* getPlayer() const { return player; }
     Territory* getTerritory() const { return territory; }
     const std::set<BuildingType*>& getBuildings() const { return buildings; }
@@ -30,6 +33,7 @@ public:
 
 private:
     std::set<BuildingType*> buildings;
+    std::string name;
     Player* player;
     Territory* territory;
     World& world;

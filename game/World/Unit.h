@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Core/Entity.h"
 #include "engine/Core/Serializable.h"
 #include "engine/Core/StateMachine.h"
@@ -7,6 +9,7 @@
 
 namespace tarsune::world {
 
+class Player;
 class World;
 
 // A unit on the map. Its ID is its slot in the unit table.
@@ -22,8 +25,13 @@ public:
 
     World& getWorld() const { return world; }
     const UnitSpec& getSpec() const { return spec; }
+    const std::string& getName() const { return name; }
+    void setName(const std::string& value) { name = value; }
+    Player* getPlayer() const { return player; }
 
 private:
+    std::string name;
+    Player* player;
     UnitSpec spec;
     World& world;
 };
