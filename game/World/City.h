@@ -26,6 +26,7 @@ public:
     const std::string& getName() const { return name; }
     void setName(const std::string& value) { name = value; }
     Player* getPlayer() const { return player; }
+    void setPlayer(Player* value) { player = value; }
     Territory* getTerritory() const { return territory; }
     const std::set<BuildingType*>& getBuildings() const { return buildings; }
     // The city's territory has a water neighbour.

@@ -166,6 +166,8 @@ public:
     // The revealed territories are explored as well.
     void setRevealedTerritoriesByID(const std::set<unsigned int>& ids);
     void setContactsByID(const std::vector<unsigned int>& ids);
+    // Forgets a player that leaves the world.
+    void removeContact(Player& player) { contacts.erase(&player); }
 
     // Places.
     Territory* getStartTerritory() const { return startTerritory; }

@@ -317,6 +317,15 @@ void Serializer::readPlayer(orvek::core::Packet& packet, RecordContext& context,
     }
     PlayerManager& players = world.getPlayerManager();
     if (checkEntityRecord(context, RecordContext::PLAYER, id, recordPass, 0xFF)) {
+        // The others forget the player before it is deleted.
+        steps.emplace_back([&players, id] {
+            Player* leaving = players.contains(id);
+            for (Player* other : players.getItems()) {
+                if (other != nullptr && leaving != nullptr) {
+                    other->removeContact(*leaving);
+                }
+            }
+        });
         scheduleRemoval(world, players, id, WorldMessage::PLAYER_REMOVED, steps);
         return;
     }

@@ -28,6 +28,7 @@ public:
     const std::string& getName() const { return name; }
     void setName(const std::string& value) { name = value; }
     Player* getPlayer() const { return player; }
+    void setPlayer(Player* value) { player = value; }
 
 private:
     std::string name;
