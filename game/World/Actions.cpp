@@ -13,6 +13,10 @@ class Actions::Action {
 public:
     virtual ~Action() = default;
     virtual bool execute(Player& player) const = 0;
+    virtual double getLandscapingPriority(const Player& /*player*/, const Territory& /*territory*/) const {
+        return 0.0;
+    }
+    virtual bool isAvailable(const Player& /*player*/) const { return true; }
 };
 
 Actions::Actions() = default;
@@ -37,6 +41,17 @@ bool Actions::execute(Player& player) const {
         }
     }
     return true;
+}
+
+double Actions::getLandscapingPriority(const Player& player, const Territory& territory) const {
+    double priority = 0.0;
+    for (const Action* action : actions) {
+        if (!action->isAvailable(player)) {
+            return 0.0;
+        }
+        priority += action->getLandscapingPriority(player, territory);
+    }
+    return priority;
 }
 
 } // namespace tarsune::world

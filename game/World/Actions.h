@@ -7,6 +7,7 @@
 namespace tarsune::world {
 
 class Player;
+class Territory;
 
 // A list of actions of orders, operations and acquisitions, one per child
 // element, the tag naming the kind of action.
@@ -25,6 +26,11 @@ public:
     // Executes the actions for the player in list order, stopping at the
     // first one that fails; true when all succeeded.
     bool execute(Player& player) const;
+
+    // How desirable the list's terrain change is for the player on the
+    // territory: 0 for an empty list or when an action is not available to
+    // the player, else the sum of the actions' priorities (below 0 is wanted).
+    double getLandscapingPriority(const Player& player, const Territory& territory) const;
 
     bool isEmpty() const { return actions.empty(); }
 

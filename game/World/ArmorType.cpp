@@ -4,6 +4,8 @@
 
 #include "engine/Core/Exception.h"
 #include "game/World/Formatter.h"
+#include "game/World/UnitSpec.h"
+#include "game/World/World.h"
 
 namespace tarsune::world {
 
@@ -52,6 +54,23 @@ double ArmorType::getCostPercent(const Player* /*player*/) const {
     getModifiers().modifyUnitCostMultiplier(value);
     getModifiers().modifyUnitCost(value);
     return (value - 1.0) * 100.0;
+}
+
+double ArmorType::getPower(const UnitSpec& spec, const Player* player) const {
+    UnitSpec with(spec);
+    UnitSpec without(spec);
+    with.setArmorType(*this);
+    without.resetArmorType();
+    return with.getPower(player) - without.getPower(player);
+}
+
+double ArmorType::getCost(const UnitSpec& spec, const Player* player) const {
+    UnitSpec with(spec);
+    UnitSpec without(spec);
+    with.setArmorType(*this);
+    without.resetArmorType();
+    const WorldParameters* parameters = &spec.getWorld()->getParameters();
+    return with.getCost(parameters, player) - without.getCost(parameters, player);
 }
 
 bool ArmorType::operator<(const ArmorType& other) const {

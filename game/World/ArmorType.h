@@ -6,6 +6,8 @@
 
 namespace tarsune::world {
 
+class UnitSpec;
+
 // One part of a unit spec, read from one file of "Armors/" below "World/" (root
 // element "armor"); what it does is carried by its modifiers. "None" stands
 // for no part and sorts first.
@@ -29,6 +31,14 @@ public:
     double getPowerPercent(const Player* player) const;
     // Its own change of a unit's cost, in percent.
     double getCostPercent(const Player* player) const;
+
+    // The power this armour adds to the spec: the spec with it less the spec
+    // with "None".
+    double getPower(const UnitSpec& spec, const Player* player) const;
+    // The cost it adds to the spec: the spec's cost with it less the cost
+    // with "None", under the parameters of the spec's world.
+    double getCost(const UnitSpec& spec, const Player* player) const;
+    using TieredEntity::getCost;
 
     bool operator==(const ArmorType& other) const { return this == &other; }
     // The display order: "None" first, "Best" last, the others by name.

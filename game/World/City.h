@@ -16,6 +16,11 @@ class World;
 // A city on the map. Its ID is its slot in the world's city table.
 class City : public orvek::core::Entity, public orvek::core::Serializable {
 public:
+    // The share of a price paid back when something is sold or replaced.
+    static const double SELL_MULTIPLIER;
+    // Credits per point of production when buying.
+    static const double CREDITS_PER_PRODUCTION;
+
     // The empty city that a record fills.
     explicit City(World& world);
     ~City() override;

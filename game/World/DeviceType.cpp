@@ -4,6 +4,8 @@
 
 #include "engine/Core/Exception.h"
 #include "game/World/Formatter.h"
+#include "game/World/UnitSpec.h"
+#include "game/World/World.h"
 
 namespace tarsune::world {
 
@@ -43,6 +45,15 @@ double DeviceType::getCostPercent(const Player* /*player*/) const {
     getModifiers().modifyUnitCostMultiplier(value);
     getModifiers().modifyUnitCost(value);
     return (value - 1.0) * 100.0;
+}
+
+double DeviceType::getCost(const UnitSpec& spec, const Player* player) const {
+    UnitSpec with(spec);
+    UnitSpec without(spec);
+    with.setDeviceType(*this);
+    without.resetDeviceType();
+    const WorldParameters* parameters = &spec.getWorld()->getParameters();
+    return with.getCost(parameters, player) - without.getCost(parameters, player);
 }
 
 bool DeviceType::operator<(const DeviceType& other) const {

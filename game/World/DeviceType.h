@@ -6,6 +6,8 @@
 
 namespace tarsune::world {
 
+class UnitSpec;
+
 // One part of a unit spec, read from one file of "Devices/" below "World/" (root
 // element "device"); what it does is carried by its modifiers. "None" stands
 // for no part and sorts first.
@@ -26,6 +28,11 @@ public:
 
     // Its own change of a unit's cost, in percent.
     double getCostPercent(const Player* player) const;
+
+    // The cost it adds to the spec: the spec's cost with it less the cost
+    // with "None", under the parameters of the spec's world.
+    double getCost(const UnitSpec& spec, const Player* player) const;
+    using TieredEntity::getCost;
 
     bool operator==(const DeviceType& other) const { return this == &other; }
     // The display order: "None" first, the others by name.

@@ -8,6 +8,7 @@
 
 #include "engine/Core/Entity.h"
 #include "engine/Core/Serializable.h"
+#include "game/World/Modifiers.h"
 #include "game/World/ReportScheduler.h"
 
 namespace orvek::core {
@@ -193,6 +194,9 @@ public:
         return researchProgress;
     }
 
+    // The modifiers gathered from the player's faction, technologies and
+    // other sources; shared, owning none.
+    const Modifiers& getModifiers() const { return modifiers; }
     // The operations of the world's operation table that belong to this
     // player, in table order.
     std::vector<Operation*> getOperations() const;
@@ -234,6 +238,7 @@ private:
     bool humanControlled;
     double minerals;
     double mineralsPenalty;
+    Modifiers modifiers;
     std::string name;
     double ping;
     bool ready;

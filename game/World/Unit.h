@@ -17,6 +17,11 @@ class Unit : public orvek::core::Entity, public orvek::core::Serializable, publi
 public:
     static constexpr unsigned int STATE_IDLE = 1;
 
+    // The number of a unit state that data files may name ("Idle", "Appear",
+    // "Endure", "Remove", "Die", "Disappear", "Move", "Work", "Fight"); any
+    // other text throws "Unknown state ".
+    static unsigned int getStateIDFromName(const std::string& name);
+
     // The empty unit that a record fills, with the world's default spec.
     explicit Unit(World& world);
     ~Unit() override;

@@ -240,6 +240,8 @@ void World::setFromDirectory(tarsune::core::Data& data, std::string directory) {
     setRequirements(*this, *technologyManager);
     setRequirements(*this, *unitTypeManager);
     setRequirements(*this, *weaponTypeManager);
+    orvek::core::logger.logInfo("Loading unit specs ...");
+    unitSpecManager->set();
     data.setLoadingManager(nullptr);
 
     const std::string parametersFile = "WorldParameters.xml";

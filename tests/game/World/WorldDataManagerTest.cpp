@@ -27,12 +27,12 @@ class WorldDataManagerTest : public tarsune::testing::WorldFolderTest {};
 // kinds are left alone.
 TEST_F(WorldDataManagerTest, UserCopyOverridesByNameAndSubFoldersStay) {
     for (int i = 0; i < 12; ++i) {
-        writeGame("Units/Unit" + std::to_string(i) + ".xml", "<unit tier=\"0\"/>");
+        writeGame("Units/Unit" + std::to_string(i) + ".xml", unitText("Trooper", "tier=\"0\""));
     }
-    writeGame("Units/Scout.xml", "<unit tier=\"0\"/>");
-    writeGame("Units/Special/Scout.xml", "<unit tier=\"2\"/>");
+    writeGame("Units/Scout.xml", unitText("Trooper", "tier=\"0\""));
+    writeGame("Units/Special/Scout.xml", unitText("Trooper", "tier=\"2\""));
     writeGame("Units/Notes.txt", "not a definition");
-    writeUser("Units/Scout.xml", "<unit tier=\"1\"/>");
+    writeUser("Units/Scout.xml", unitText("Trooper", "tier=\"1\""));
     std::filesystem::create_directories(userData() / "World" / "Technologies");
     language->set("Units/Special/Scout", "Special Scout");
     load();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@
 #include "game/World/TechnologyManager.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
+#include "game/World/FeatureManager.h"
+#include "game/World/UnitSpecManager.h"
+#include "game/World/UnitType.h"
+#include "game/World/UnitTypeManager.h"
+#include "game/World/WeaponType.h"
+#include "game/World/WeaponTypeManager.h"
 #include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
 #include "game/World/WorldMessage.h"
@@ -388,6 +395,40 @@ TEST_F(WorldTest, DataSetLoadsAndResolves) {
     }
     for (const auto* item : world->getInfiniteProducableManager().getAll()) {
         EXPECT_NO_THROW(item->getInfo(nullptr, nullptr)) << item->getName();
+    }
+    // Unit types of every category, each mountable with the "None" weapon,
+    // whose branches carry the weapon view's three states.
+    std::set<std::string> categories;
+    const auto& noWeapon = world->getWeaponTypeManager().get("None");
+    for (const auto* unit : world->getUnitTypeManager().getAll()) {
+        SCOPED_TRACE(unit->getName());
+        categories.insert(unit->getCategoryName());
+        EXPECT_NO_THROW(unit->getInfo(nullptr, nullptr));
+        const auto* branch = noWeapon.getBranches().contains(unit->getCategoryName());
+        ASSERT_NE(branch, nullptr);
+        for (const char* state : {"Windup", "Fire", "Winddown"}) {
+            EXPECT_NE(branch->getStates().contains(state), nullptr) << state;
+        }
+        if (!unit->getTechnologyReward().empty()) {
+            EXPECT_NE(world->getTechnologyManager().contains(unit->getTechnologyReward()), nullptr);
+        }
+        // Restriction features resolve once the data set has features.
+        if (world->getFeatureManager().getCount() != 0) {
+            for (const std::string& feature : unit->getRestrictions().features) {
+                EXPECT_NE(world->getFeatureManager().contains(feature), nullptr) << feature;
+            }
+        }
+    }
+    EXPECT_EQ(categories.size(), tarsune::world::UnitType::CATEGORYMAP.size());
+    EXPECT_NE(world->getUnitTypeManager().contains("Trooper0"), nullptr);
+    for (const auto* weapon : world->getWeaponTypeManager().getAll()) {
+        EXPECT_NO_THROW(weapon->getInfo(nullptr, nullptr)) << weapon->getName();
+    }
+    // Every spec exists once per allowed combination and shows its texts.
+    ASSERT_NE(world->getUnitSpecManager().contains("-Trooper0+None+None+None"), nullptr);
+    EXPECT_GT(world->getUnitSpecManager().getCount(), world->getUnitTypeManager().getCount());
+    for (const auto* spec : world->getUnitSpecManager().getAll()) {
+        EXPECT_NO_THROW(spec->getHint(&world->getParameters(), nullptr)) << spec->getName();
     }
 }
 

@@ -97,12 +97,27 @@ protected:
                         huge + "\"/></size></worldParameters>\n");
     }
 
+    // A unit type file of the category with the given further attributes,
+    // which replace the defaults of the required ones.
+    static std::string unitText(const std::string& category, const std::string& more) {
+        std::string text = "<unit category=\"" + category + "\" " + more;
+        for (const char* required : {"field=\"Land\"", "movement=\"1\"", "power=\"1\"", "sight=\"1\"",
+                                     "upkeep=\"1\""}) {
+            const std::string attribute(required);
+            if (more.find(attribute.substr(0, attribute.find('=') + 1)) == std::string::npos) {
+                text += " " + attribute;
+            }
+        }
+        return text + "/>";
+    }
+
     // The definitions every unit spec falls back to.
     static void writeDefaultParts() {
         writeGame("Armors/None.xml", "<armor/>");
         writeGame("Devices/None.xml", "<device/>");
-        writeGame("Weapons/None.xml", "<weapon/>");
-        writeGame("Units/Trooper0.xml", "<unit/>");
+        writeGame("Weapons/None.xml", "<weapon category=\"None\"><branches><branch unitCategory=\"Trooper\" "
+                                      "icon=\"Weapons/None\"/></branches></weapon>");
+        writeGame("Units/Trooper0.xml", unitText("Trooper", ""));
     }
 
     void load() {

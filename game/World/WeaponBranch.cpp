@@ -1,0 +1,23 @@
+#include "game/World/WeaponBranch.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include "engine/Core/Exception.h"
+
+namespace tarsune::world {
+
+WeaponBranch::WeaponBranch(const std::pair<const std::string, boost::property_tree::ptree>& element)
+    : icon(element.second.get<std::string>("<xmlattr>.icon")),
+      material(element.second.get<std::string>("<xmlattr>.material", "")),
+      mesh(element.second.get<std::string>("<xmlattr>.mesh", "")),
+      unitCategory(element.second.get<std::string>("<xmlattr>.unitCategory")) {
+    for (const auto& child : element.second) {
+        if (child.first == "states") {
+            states.load(child.second);
+        } else if (child.first != "<xmlattr>") {
+            ORVEK_THROW("Invalid tag: \"" + child.first + "\".");
+        }
+    }
+}
+
+} // namespace tarsune::world
