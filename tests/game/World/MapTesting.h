@@ -56,7 +56,7 @@ protected:
         writeGame("Advancements/Zeal.xml", "<advancement/>");
         writeGame("Advancements/Calm.xml", "<advancement/>");
         writeGame("Factions/Pilgrims.xml", "<faction color=\"Red\"/>");
-        writeGame("Units/Wolf.xml", "<unit/>");
+        writeGame("Units/Wolf.xml", unitText("Tank", ""));
         write(gameData() / "World" / "WorldParameters.xml",
               "<worldParameters><size><tiny dimension=\"8 6\"/><small dimension=\"10 8\"/>"
               "<medium dimension=\"" +
