@@ -420,7 +420,12 @@ void Serializer::readUnit(orvek::core::Packet& packet, RecordContext& context, S
         scheduleRemoval(world, world.getUnitManager(), id, WorldMessage::UNIT_REMOVED, steps);
         return;
     }
-    ORVEK_THROW("Unit record bodies are not read by this program.");
+    Unit::Record record = Unit::read(packet, recordPass, context);
+    World& target = world;
+    scheduleUpdate<Unit>(
+        world, world.getUnitManager(), id, std::move(record),
+        Messages{WorldMessage::UNIT_CREATED, WorldMessage::UNIT_CHANGED, WorldMessage::UNIT_REMOVED},
+        [&target] { return std::make_unique<Unit>(target); }, steps);
 }
 
 void Serializer::readOperation(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {

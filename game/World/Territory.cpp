@@ -1,5 +1,6 @@
 #include "game/World/Territory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 
@@ -240,6 +241,16 @@ std::string Territory::getCoordinatesString() const {
 
 std::string Territory::getCoordinatesStringAlt() const {
     return "X" + orvek::core::toString(coordinates.getX()) + "Y" + orvek::core::toString(coordinates.getY());
+}
+
+void Territory::addUnit(Unit& unit) {
+    if (std::find(units.begin(), units.end(), &unit) == units.end()) {
+        units.push_back(&unit);
+    }
+}
+
+void Territory::removeUnit(Unit& unit) {
+    units.erase(std::remove(units.begin(), units.end(), &unit), units.end());
 }
 
 unsigned int Territory::getCityID() const {

@@ -139,6 +139,9 @@ public:
 
     // Units and cities.
     const std::vector<Unit*>& getUnits() const { return units; }
+    // Puts a unit on top of the stack; a unit already there stays where it is.
+    void addUnit(Unit& unit);
+    void removeUnit(Unit& unit);
     City* getCity() const { return city; }
     void setCity(City* value) { city = value; }
     // The ID of the city on the tile, all bits set without one.
