@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Core/Entity.h"
 #include "engine/Core/Serializable.h"
@@ -29,7 +30,15 @@ public:
 
     World& getWorld() const { return world; }
     const std::string& getName() const { return name; }
-    void setName(const std::string& value) { name = value; }
+    // Takes the name; on the server an empty name draws a fresh one, and
+    // when none is free the city keeps its name with a warning.
+    void setName(const std::string& value);
+    // Draws a name that no city of the world carries, from the owner's
+    // faction list and, when that is used up or the owner is native, from the
+    // neutral list. Throws "Out of city names." when none is free.
+    void resetName();
+    // The same draw without throwing: false when no name is free.
+    bool chooseName(std::string& result) const;
     Player* getPlayer() const { return player; }
     void setPlayer(Player* value) { player = value; }
     Territory* getTerritory() const { return territory; }

@@ -502,8 +502,10 @@ bool refuse(const std::string& command, unsigned int sender, const std::string& 
 // Longest name a player may give a city or a unit.
 constexpr std::size_t NAME_LENGTH_MAX = 64;
 
+// Empty names are accepted: a city then draws a fresh one, a unit shows its
+// default name.
 bool isAcceptableName(const std::string& name) {
-    if (name.empty() || name.size() > NAME_LENGTH_MAX) {
+    if (name.size() > NAME_LENGTH_MAX) {
         return false;
     }
     for (const char c : name) {
@@ -581,7 +583,7 @@ bool Serializer::deserializeRenameCity(orvek::core::Packet& packet, unsigned int
         return refuse("city rename", sender, "the city belongs to another player.");
     }
     if (!isAcceptableName(name)) {
-        return refuse("city rename", sender, "the name is empty, too long or holds control characters.");
+        return refuse("city rename", sender, "the name is too long or holds control characters.");
     }
     city->setName(name);
     world.sendMessage(WorldMessage::CITY_CHANGED, city);
@@ -603,7 +605,7 @@ bool Serializer::deserializeRenameUnit(orvek::core::Packet& packet, unsigned int
         return refuse("unit rename", sender, "the unit belongs to another player.");
     }
     if (!isAcceptableName(name)) {
-        return refuse("unit rename", sender, "the name is empty, too long or holds control characters.");
+        return refuse("unit rename", sender, "the name is too long or holds control characters.");
     }
     unit->setName(name);
     world.sendMessage(WorldMessage::UNIT_CHANGED, unit);

@@ -406,16 +406,19 @@ TEST_F(SerializerCommandTest, RenameReadersActOnlyForTheOwner) {
         {"forged sender", 0, 1, "Mine", false},
         {"foreign city", 1, 0, "Mine", false},
         {"unknown city", 7, 0, "Mine", false},
-        {"empty name", 0, 0, "", false},
+        {"empty name draws a fresh one", 0, 0, "", true},
         {"control characters", 0, 0, "Bad\nName", false},
         {"too long", 0, 0, std::string(65, 'a'), false},
     };
+    language->set("Cities/PilgrimsCount", "1");
+    language->set("Cities/Pilgrims0", "Zion");
     for (const auto& c : cases) {
         world->getCityManager().get(0).setName("Haven");
         log.clear();
         Packet payload = cityPayload(c.city, c.name);
         EXPECT_EQ(serializer.deserializeRenameCity(payload, c.sender), c.applied) << c.what;
-        EXPECT_EQ(world->getCityManager().get(0).getName(), c.applied ? c.name : std::string("Haven")) << c.what;
+        const std::string expected = !c.applied ? "Haven" : c.name.empty() ? "Zion" : c.name;
+        EXPECT_EQ(world->getCityManager().get(0).getName(), expected) << c.what;
         EXPECT_EQ(log.count(WorldMessage::CITY_CHANGED), c.applied ? 1u : 0u) << c.what;
     }
     Packet truncated(text({0}));
