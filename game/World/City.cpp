@@ -17,7 +17,7 @@ const double City::SELL_MULTIPLIER = 0.25;
 const double City::CREDITS_PER_PRODUCTION = 8.0;
 
 City::City(World& world)
-    : orvek::core::Entity(static_cast<unsigned int>(-1)), player(nullptr), territory(nullptr), world(world) {}
+    : orvek::core::Entity(static_cast<unsigned int>(-1)), player(nullptr), territory(nullptr), tier(0), world(world) {}
 
 City::~City() = default;
 

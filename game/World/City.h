@@ -45,12 +45,16 @@ public:
     const std::set<BuildingType*>& getBuildings() const { return buildings; }
     // The city's territory has a water neighbour.
     bool hasCoast() const;
+    // The city's current tier, a small number that grows with the city.
+    unsigned int getTier() const { return tier; }
+    void setTier(unsigned int value) { tier = value; }
 
 private:
     std::set<BuildingType*> buildings;
     std::string name;
     Player* player;
     Territory* territory;
+    unsigned int tier;
     World& world;
 };
 

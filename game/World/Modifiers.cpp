@@ -105,6 +105,14 @@ private:
     std::vector<Effect*> effects;
 };
 
+std::vector<const Modifiers::Effect*> Modifiers::getEffects() const {
+    std::vector<const Effect*> all;
+    for (const Modifier* modifier : modifiers) {
+        all.insert(all.end(), modifier->getEffects().begin(), modifier->getEffects().end());
+    }
+    return all;
+}
+
 namespace {
 
 using Modifier = Modifiers::Modifier;

@@ -63,6 +63,8 @@ public:
     void addModifiers(const Modifiers& other);
 
     const std::vector<Modifier*>& getModifiers() const { return modifiers; }
+    // The effects of every modifier, in list order.
+    std::vector<const Effect*> getEffects() const;
     bool isEmpty() const { return modifiers.empty(); }
 
     // Without context: unconditional modifiers only.

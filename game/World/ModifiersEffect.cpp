@@ -4,6 +4,19 @@
 
 #include "engine/Core/Exception.h"
 #include "game/World/DataReader.h"
+#include "game/World/Operation.h"
+#include "game/World/OperationManager.h"
+#include "game/World/OperationType.h"
+#include "game/World/OperationTypeManager.h"
+#include "game/World/Player.h"
+#include "game/World/Technology.h"
+#include "game/World/TechnologyManager.h"
+#include "game/World/Territory.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
+#include "game/World/UnitSpecManager.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
 
 namespace tarsune::world {
 
@@ -102,6 +115,26 @@ Modifiers::Effect* Modifiers::Effect::create(const std::string& key, const boost
     return nullptr;
 }
 
+void Modifiers::Effect::checkNames(const Modifiers& modifiers, const World& world) {
+    for (const Effect* effect : modifiers.getEffects()) {
+        if (const auto* operations = dynamic_cast<const effects::OperationsEffect*>(effect)) {
+            if (world.getOperationTypeManager().contains(operations->getName()) == nullptr) {
+                ORVEK_THROW("Unknown operation type \"" + operations->getName() + "\".");
+            }
+        } else if (const auto* technologies = dynamic_cast<const effects::TechnologiesEffect*>(effect)) {
+            if (world.getTechnologyManager().contains(technologies->getName()) == nullptr) {
+                ORVEK_THROW("Unknown technology \"" + technologies->getName() + "\".");
+            }
+        } else if (const auto* units = dynamic_cast<const effects::UnitsEffect*>(effect)) {
+            const std::string key = UnitSpec::getName(units->getUnitTypeName(), units->getWeaponTypeName(),
+                                                      units->getDeviceTypeName(), units->getArmorTypeName());
+            if (world.getUnitSpecManager().contains(key) == nullptr) {
+                ORVEK_THROW("Unknown unit spec \"" + key + "\".");
+            }
+        }
+    }
+}
+
 void Modifiers::Effect::modifyAlienAggression(double& /*value*/) const {}
 void Modifiers::Effect::modifyAttributes(std::set<std::string>& /*attributes*/) const {}
 void Modifiers::Effect::modifyBasePower(double& /*value*/) const {}
@@ -196,14 +229,40 @@ void ScoreEffect::modifyScore(double& value, const Modifiers::Weights& weights) 
     }
 }
 
+void OperationsEffect::modifyOperations(Player& player, City* city, BuildingType* buildingType) const {
+    World& world = player.getWorld();
+    for (unsigned int i = 0; i < count; ++i) {
+        const OperationType& type = world.getOperationTypeManager().get(name);
+        auto* operation = new Operation(world, type, player);
+        operation->setCity(city);
+        operation->setBuildingType(buildingType);
+        world.getOperationManager().add(operation);
+        world.sendMessage(WorldMessage::OPERATION_CREATED, operation);
+    }
+}
+
 TechnologiesEffect::TechnologiesEffect(const boost::property_tree::ptree& element)
     : name(element.get<std::string>("<xmlattr>.name")) {}
+
+void TechnologiesEffect::modifyTechnologies(Player& player) const {
+    player.addTechnology(player.getWorld().getTechnologyManager().get(name));
+}
 
 UnitsEffect::UnitsEffect(const boost::property_tree::ptree& element)
     : armorTypeName(element.get<std::string>("<xmlattr>.armorType")),
       deviceTypeName(element.get<std::string>("<xmlattr>.deviceType")),
       weaponTypeName(element.get<std::string>("<xmlattr>.weaponType")),
       unitTypeName(element.get<std::string>("<xmlattr>.type")) {}
+
+void UnitsEffect::modifyUnits(Player& player, Territory& territory) const {
+    World& world = player.getWorld();
+    const UnitSpec& spec =
+        world.getUnitSpecManager().get(UnitSpec::getName(unitTypeName, weaponTypeName, deviceTypeName, armorTypeName));
+    auto* unit = new Unit(world, spec, territory, player);
+    unit->setState(Unit::STATE_APPEAR, true, false, false);
+    world.getUnitManager().add(unit);
+    world.sendMessage(WorldMessage::UNIT_CREATED, unit);
+}
 
 } // namespace effects
 

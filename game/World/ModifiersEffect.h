@@ -10,6 +10,8 @@
 
 namespace tarsune::world {
 
+class World;
+
 // What a modifier changes. Every effect is offered every change operation and
 // reacts to exactly one of them; the others do nothing.
 class Modifiers::Effect {
@@ -22,6 +24,10 @@ public:
     // The effect for one child of an "effects" element, chosen by its tag;
     // a tag that names no effect throws "Invalid tag: ".
     static Effect* create(const std::string& key, const boost::property_tree::ptree& element);
+    // Checks that every definition an effect of the list names (operation
+    // types, technologies, unit specs) exists in the world; the first that
+    // does not throws, naming it.
+    static void checkNames(const Modifiers& modifiers, const World& world);
     virtual void modifyAlienAggression(double& value) const;
     virtual void modifyAttributes(std::set<std::string>& attributes) const;
     virtual void modifyBasePower(double& value) const;
@@ -460,6 +466,9 @@ private:
 class OperationsEffect : public Modifiers::Effect {
 public:
     explicit OperationsEffect(const boost::property_tree::ptree& element);
+    // Grants count operations of the type, each added to the world's
+    // operation table and announced with OPERATION_CREATED.
+    void modifyOperations(Player& player, City* city, BuildingType* buildingType) const override;
     unsigned int getCount() const { return count; }
     const std::string& getName() const { return name; }
 
@@ -483,6 +492,7 @@ private:
 class TechnologiesEffect : public Modifiers::Effect {
 public:
     explicit TechnologiesEffect(const boost::property_tree::ptree& element);
+    void modifyTechnologies(Player& player) const override;
     const std::string& getName() const { return name; }
 
 private:
@@ -493,6 +503,9 @@ private:
 class UnitsEffect : public Modifiers::Effect {
 public:
     explicit UnitsEffect(const boost::property_tree::ptree& element);
+    // A new unit of the spec on the territory, in the state Appear, added to
+    // the world's unit table and announced with UNIT_CREATED.
+    void modifyUnits(Player& player, Territory& territory) const override;
     const std::string& getArmorTypeName() const { return armorTypeName; }
     const std::string& getDeviceTypeName() const { return deviceTypeName; }
     const std::string& getUnitTypeName() const { return unitTypeName; }

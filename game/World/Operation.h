@@ -9,6 +9,7 @@ namespace tarsune::world {
 
 class BuildingType;
 class City;
+class OperationType;
 class Player;
 class World;
 
@@ -20,12 +21,17 @@ class Operation : public orvek::core::Entity,
 public:
     // The empty operation that a record fills.
     explicit Operation(World& world);
+    // A new operation of the type for the player, not yet in the world's
+    // operation table.
+    Operation(World& world, const OperationType& type, Player& player);
     ~Operation() override;
     Operation(const Operation&) = delete;
     Operation& operator=(const Operation&) = delete;
 
     World& getWorld() const { return world; }
     Player* getPlayer() const { return player; }
+    // The type; null only for an empty operation that no record filled.
+    const OperationType* getType() const { return type; }
     // The building type and city that granted the operation, or null.
     BuildingType* getBuildingType() const { return buildingType; }
     void setBuildingType(BuildingType* value) { buildingType = value; }
@@ -36,6 +42,7 @@ private:
     BuildingType* buildingType;
     City* city;
     Player* player;
+    const OperationType* type;
     World& world;
 };
 

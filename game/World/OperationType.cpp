@@ -31,4 +31,11 @@ const std::string& OperationType::getDirectory() const {
     return DIRECTORY;
 }
 
+bool OperationType::operator<(const OperationType& other) const {
+    if (getTier() != other.getTier()) {
+        return getTier() < other.getTier();
+    }
+    return getName() < other.getName();
+}
+
 } // namespace tarsune::world

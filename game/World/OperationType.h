@@ -21,6 +21,9 @@ public:
     // names the file and holds the caught error's text.
     void load() override;
     const std::string& getDirectory() const override;
+
+    // By tier, then by name.
+    bool operator<(const OperationType& other) const;
 };
 
 } // namespace tarsune::world

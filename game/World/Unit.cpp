@@ -144,6 +144,21 @@ Unit::Unit(World& world)
       transport(nullptr),
       world(world) {}
 
+Unit::Unit(World& world, const UnitSpec& spec, Territory& territory, Player& player) : Unit(world) {
+    this->spec.setUnitType(*spec.getUnitType());
+    this->spec.setWeaponType(*spec.getWeaponType());
+    this->spec.setDeviceType(*spec.getDeviceType());
+    this->spec.setArmorType(*spec.getArmorType());
+    this->player = &player;
+    previousTerritory = &territory;
+    target = &territory;
+    movement = std::floor(this->spec.getMovement(&player));
+    if (player.isNative()) {
+        home = &territory;
+    }
+    setTerritory(&territory);
+}
+
 Unit::~Unit() {
     if (territory != nullptr) {
         territory->removeUnit(*this);

@@ -44,6 +44,8 @@ public:
         DROP = 12,
     };
     static constexpr unsigned int STATE_IDLE = IDLE;
+    // The state in which a new unit comes into view.
+    static constexpr unsigned int STATE_APPEAR = APPEAR;
     static constexpr unsigned int STATE_MAX = DROP;
 
     static const double EXPERIENCE_PER_RANK;
@@ -95,6 +97,10 @@ public:
 
     // The empty unit that a record fills, with the world's default spec.
     explicit Unit(World& world);
+    // A new unit of the spec, standing on the territory with full movement
+    // and owned by the player (a native unit's home is where it appears), not
+    // yet in the world's unit table.
+    Unit(World& world, const UnitSpec& spec, Territory& territory, Player& player);
     // Takes the unit off its territory and undoes its transport links.
     ~Unit() override;
     Unit(const Unit&) = delete;

@@ -31,6 +31,7 @@
 #include "game/World/Pollution.h"
 #include "game/World/ResearchTree.h"
 #include "game/World/Serializer.h"
+#include "game/World/ModifiersEffect.h"
 #include "game/World/Sorter.h"
 #include "game/World/TechnologyManager.h"
 #include "game/World/TerritoryManager.h"
@@ -89,6 +90,18 @@ void setRequirements(World& world, const Manager& manager) {
         } catch (const std::exception& error) {
             ORVEK_THROW("Requirements of \"" + definition->getDirectory() + definition->getName() +
                         "\": " + error.what());
+        }
+    }
+}
+
+// Checks the names that the effects of every definition of a manager use.
+template <typename Manager>
+void checkEffectNames(const World& world, const Manager& manager) {
+    for (const auto* definition : manager.getAll()) {
+        try {
+            Modifiers::Effect::checkNames(definition->getModifiers(), world);
+        } catch (const std::exception& error) {
+            ORVEK_THROW("Modifiers of \"" + definition->getDirectory() + definition->getName() + "\": " + error.what());
         }
     }
 }
@@ -261,6 +274,38 @@ void World::setFromDirectory(tarsune::core::Data& data, std::string directory) {
         }
     }
     data.setLoadingManager(nullptr);
+
+    // Effects keep names that are looked up when they act; a name that
+    // nothing bears is an error of the data, found here rather than in play.
+    checkEffectNames(*this, *advancementManager);
+    checkEffectNames(*this, *armorTypeManager);
+    checkEffectNames(*this, *buildingTypeManager);
+    checkEffectNames(*this, *deviceTypeManager);
+    checkEffectNames(*this, *factionManager);
+    checkEffectNames(*this, *featureManager);
+    checkEffectNames(*this, *infiniteProducableManager);
+    checkEffectNames(*this, *operationTypeManager);
+    checkEffectNames(*this, *technologyManager);
+    checkEffectNames(*this, *unitTypeManager);
+    checkEffectNames(*this, *weaponTypeManager);
+    for (const BuildingType* building : buildingTypeManager->getAll()) {
+        try {
+            Modifiers::Effect::checkNames(building->getCooldownModifiers(), *this);
+        } catch (const std::exception& error) {
+            ORVEK_THROW("Cooldown modifiers of \"" + building->getDirectory() + building->getName() + "\": " +
+                        error.what());
+        }
+    }
+    for (const Advancement* advancement : advancementManager->getAll()) {
+        try {
+            Modifiers::Effect::checkNames(advancement->getAcquisitionModifiers(), *this);
+        } catch (const std::exception& error) {
+            ORVEK_THROW("Acquisition modifiers of \"" + advancement->getDirectory() + advancement->getName() +
+                        "\": " + error.what());
+        }
+    }
+
+    sorter->sortAll();
 }
 
 void World::destroy(bool players) {

@@ -48,9 +48,10 @@ protected:
     // The medium map size is the default of the parameters.
     void loadWorlds(const std::string& mediumDimension) {
         writeDefaultParts();
-        writeGame("Features/Grassland.xml", "<feature/>");
-        writeGame("Features/Forest.xml", "<feature/>");
-        writeGame("Features/Crater.xml", "<feature/>");
+        writeGame("Features/Grassland.xml", "<feature type=\"Terrain\"/>");
+        writeGame("Features/Forest.xml", "<feature type=\"Ecoregion\" obstructsSight=\"true\"/>");
+        writeGame("Features/Crater.xml", "<feature type=\"Effect\"/>");
+        writeGame("Features/Pollution.xml", "<feature type=\"Effect\"/>");
         writeGame("Technologies/Optics.xml", "<technology category=\"Physics\" reward=\"Unit\" tier=\"1\"/>");
         writeGame("Technologies/Genetics.xml", "<technology category=\"Biology\" reward=\"Unit\" tier=\"1\"/>");
         writeGame("Advancements/Zeal.xml", "<advancement/>");
