@@ -102,8 +102,43 @@ public:
     unsigned int getFeatureDuration(const Feature& feature) const;
     // Replaces the features in the given order and refreshes the modifiers.
     void setFeatures(const std::vector<Feature*>& value);
-    // Rebuilds the union of the features' modifiers.
+    // Rebuilds the union of the features' modifiers and whether one of them
+    // blocks the line of sight.
     void refreshModifiers();
+    // A feature goes first when its display priority is smaller.
+    static bool compareFeatures(const Feature* a, const Feature* b);
+    bool hasFeatureWithType(unsigned int type) const;
+    // The first feature of the type in display order, or null.
+    Feature* getFeatureWithType(unsigned int type) const;
+    // Whether the feature may stand on the tile now.
+    bool supportsFeature(const Feature& feature) const;
+    bool canBePolluted() const;
+    // Adds the feature of the name, for a number of turns (0: for good), when
+    // it is not there yet and the tile supports it; announces the tile, the
+    // tiles within the feature's update radius and, for a timed feature, the
+    // new countdown as a partial record. An unknown name throws and changes
+    // nothing.
+    void addFeature(const std::string& name, unsigned int turns);
+    void pollute();
+    // Removes the first feature of the name; its countdown stays.
+    void removeFeature(const std::string& name);
+    void removeFeatureWithType(unsigned int type);
+    // The turn step: counts the timed features down and removes those whose
+    // time is up.
+    void process();
+    void proceedFeatureDurations();
+
+    // Yields per turn, folded over the features in display order; the
+    // player's modifiers are folded in last when a player is given.
+    double getFood(const Player* player) const;
+    double getMinerals(const Player* player) const;
+    double getCredits() const;
+    double getProduction() const;
+    double getResearch() const;
+    double getGrowth() const;
+    double getMorale() const;
+    double getPollution() const;
+    double getMovementCost(const Unit& unit) const;
 
     // Neighbourhoods.
     const Set& getNeighbors() const { return neighbors; }
@@ -163,6 +198,11 @@ public:
     void apply(const Record& record);
 
 private:
+    // Announces the tile and every tile within the radius as changed.
+    void announceAround(unsigned int radius);
+    // Announces the tile's countdowns as a partial record.
+    void announceCountdowns();
+
     World& world;
     orvek::core::Vector coordinates;
     orvek::core::Vector position;

@@ -11,6 +11,7 @@
 #include "game/World/Feature.h"
 #include "game/World/FeatureManager.h"
 #include "game/World/Serializer.h"
+#include "game/World/WorldMessage.h"
 #include "tests/game/World/MapTesting.h"
 
 namespace {
@@ -210,6 +211,74 @@ TEST_F(TerritoryTest, ReadingRefusesBadBodiesAndChangesNothing) {
         EXPECT_EQ(target.getCoordinates().getX(), 0.0f);
         EXPECT_TRUE(target.getFeatures().empty());
     }
+}
+
+// Notes each change of the tile and whether it was announced as a partial record.
+class ChangeLog : public orvek::core::Messenger {
+public:
+    explicit ChangeLog(tarsune::world::World& world) : world(world) {}
+    void onMessage(const orvek::core::Message& message) override {
+        if (message == tarsune::world::WorldMessage::TERRITORY_CHANGED) {
+            passes.push_back(world.getSerializer().getPass());
+        }
+    }
+    tarsune::world::World& world;
+    std::vector<unsigned int> passes;
+};
+
+TEST_F(TerritoryTest, TimedFeaturesCountDownInPartialRecords) {
+    Territory& territory = at(3, 3);
+    territory.setLand(true);
+    ChangeLog changes(*world);
+    world->addReceiver(&changes);
+    territory.addFeature("Crater", 3);
+    EXPECT_TRUE(territory.hasFeature("Crater"));
+    EXPECT_EQ(changes.passes, (std::vector<unsigned int>{Serializer::Pass::FULL, Serializer::Pass::PARTIAL}));
+    EXPECT_EQ(world->getSerializer().getPass(), Serializer::Pass::FULL);
+    const auto& crater = world->getFeatureManager().get("Crater");
+    for (unsigned int left : {2u, 1u}) {
+        changes.passes.clear();
+        territory.process();
+        EXPECT_TRUE(territory.hasFeature("Crater")) << left;
+        EXPECT_EQ(territory.getFeatureDuration(crater), left);
+        EXPECT_EQ(changes.passes, (std::vector<unsigned int>{Serializer::Pass::PARTIAL})) << left;
+    }
+    changes.passes.clear();
+    territory.process();
+    EXPECT_FALSE(territory.hasFeature("Crater"));
+    EXPECT_TRUE(territory.getFeatureDurations().empty());
+    // The last countdown goes out before the removal.
+    EXPECT_EQ(changes.passes, (std::vector<unsigned int>{Serializer::Pass::PARTIAL, Serializer::Pass::FULL}));
+    // Adding what is there, or an unknown name, changes nothing.
+    territory.addFeature("Grassland", 0);
+    changes.passes.clear();
+    territory.addFeature("Grassland", 0);
+    EXPECT_TRUE(changes.passes.empty());
+    EXPECT_THROW(territory.addFeature("Lava", 0), orvek::core::Exception);
+    EXPECT_EQ(territory.getFeatures().size(), 1u);
+}
+
+TEST_F(TerritoryTest, FeaturesKeepDisplayOrderAndFoldIntoTheTile) {
+    Territory& territory = at(1, 4);
+    territory.setLand(true);
+    // A tile without features yields 1 credit, production and research.
+    EXPECT_DOUBLE_EQ(territory.getCredits(), 1.0);
+    EXPECT_DOUBLE_EQ(territory.getProduction(), 1.0);
+    EXPECT_DOUBLE_EQ(territory.getResearch(), 1.0);
+    EXPECT_DOUBLE_EQ(territory.getFood(nullptr), 0.0);
+    territory.addFeature("Grassland", 0);
+    territory.addFeature("Forest", 0);
+    ASSERT_EQ(territory.getFeatures().size(), 2u);
+    EXPECT_EQ(territory.getFeatures()[0]->getName(), "Forest");
+    EXPECT_TRUE(territory.isObstructingSight());
+    territory.removeFeature("Forest");
+    EXPECT_FALSE(territory.isObstructingSight());
+    // Pollution lands on dry land once, never on water.
+    territory.pollute();
+    territory.pollute();
+    EXPECT_EQ(territory.getFeatures().size(), 2u);
+    at(2, 4).pollute();
+    EXPECT_TRUE(at(2, 4).getFeatures().empty());
 }
 
 } // namespace
