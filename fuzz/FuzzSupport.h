@@ -1,8 +1,8 @@
 #pragma once
 
-// Helpers shared by the fuzz targets: a quiet logger, a reader over the
-// fuzzer's bytes, scratch files, and the check that turns a broken property
-// into a crash the fuzzer records.
+// Helpers shared by the fuzz targets: a quiet logger, a packet's good flag, a
+// reader over the fuzzer's bytes, scratch files, and the check that turns a
+// broken property into a crash the fuzzer records.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "engine/Core/Logger.h"
+#include "engine/Core/Packet.h"
 
 // Aborts with the failed condition, so that the input is kept as a crash.
 #define FUZZ_CHECK(condition)                                                                        \
@@ -36,6 +37,15 @@ inline void quietLogger() {
     orvek::core::logger.setPrintErrors(false);
     orvek::core::logger.setPrintInfo(false);
     orvek::core::logger.setPrintWarnings(false);
+}
+
+// The packet's good flag, seen from outside: a copy read from its start with
+// one byte more always has a byte left, so it tests true exactly when good.
+inline bool isGood(const orvek::core::Packet& packet) {
+    orvek::core::Packet copy = packet;
+    copy.resetDecodePosition();
+    copy.getData().push_back('\0');
+    return copy != nullptr;
 }
 
 // Reads the fuzzer's bytes front to back; past the end every read gives zeros

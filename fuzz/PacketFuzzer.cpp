@@ -28,16 +28,8 @@
 
 namespace {
 
+using fuzzsupport::isGood;
 using orvek::core::Packet;
-
-// The packet's good flag, seen from outside: a copy read from its start with
-// one byte more always has a byte left, so it tests true exactly when good.
-bool isGood(const Packet& packet) {
-    Packet copy = packet;
-    copy.resetDecodePosition();
-    copy.getData().push_back('\0');
-    return copy != nullptr;
-}
 
 // Equality that treats floats bit for bit, so that NaNs compare too.
 template <typename T>

@@ -11,15 +11,9 @@
 
 namespace {
 
+using fuzzsupport::isGood;
 using orvek::core::Packet;
 using tarsune::core::ServerInfo;
-
-bool isGood(const Packet& packet) {
-    Packet copy = packet;
-    copy.resetDecodePosition();
-    copy.getData().push_back('\0');
-    return copy != nullptr;
-}
 
 bool sameFields(const ServerInfo& a, const ServerInfo& b) {
     return a.id == b.id && a.address == b.address && a.port == b.port && a.name == b.name && a.host == b.host &&

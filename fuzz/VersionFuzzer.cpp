@@ -9,15 +9,9 @@
 
 namespace {
 
+using fuzzsupport::isGood;
 using orvek::core::Packet;
 using tarsune::core::Version;
-
-bool isGood(const Packet& packet) {
-    Packet copy = packet;
-    copy.resetDecodePosition();
-    copy.getData().push_back('\0');
-    return copy != nullptr;
-}
 
 bool sameFields(const Version& a, const Version& b) {
     return a.toString() == b.toString() && a.getRevision() == b.getRevision() &&

@@ -8,7 +8,6 @@ after changing a target's input layout; the files it writes are committed.
 import gzip
 import io
 import os
-import shutil
 import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -166,6 +165,85 @@ def text_forms():
     }
 
 
+def frame(command, payload=b""):
+    return u32(len(payload) + 2) + u16(command) + payload
+
+
+def network_frames():
+    return {
+        "message": frame(70, b"abc"),
+        "empty-and-short": u32(0) + u32(1) + b"x" + frame(13),
+        "batch": frame(1) + frame(71) + frame(72) + frame(4),
+        "open-batch": frame(70) + frame(1) + frame(71),
+        "ping-pong": frame(5) + frame(6),
+        "private-endpoint": frame(7, s("10.0.0.2") + u16(4000)),
+        "punch-hole": frame(8, u16(0)) + frame(8, u16(65535)),
+        "fake-notices": frame(2) + frame(3) + frame(70),
+        "too-long": u32(0x7FFFFFFF) + u16(70),
+        "truncated": u32(10) + u16(70) + b"ab",
+    }
+
+
+def data_file(*parts):
+    with open(os.path.join(HERE, "..", "Data", *parts), "rb") as f:
+        return f.read()
+
+
+def png():
+    return {"icon": data_file("Video", "Icons", "1.png")}
+
+
+def vorbis():
+    return {"chat": data_file("Audio", "Sounds", "Interface", "Chat.ogg")}
+
+
+def mesh():
+    old = (b'<?xml version="1.0"?>\n<mesh>\n'
+           b'  <vertex x="0" y="0" z="0"/>\n  <vertex x="1" y="0" z="0"/>\n  <vertex x="1" y="1" z="0"/>\n'
+           b'  <textureCoordinate x="0" y="1"/>\n  <textureCoordinate x="1" y="1"/>\n'
+           b'  <textureCoordinate x="1" y="0"/>\n'
+           b'  <normal x="0" y="0" z="1"/>\n'
+           b'  <boneWeights><bone id="1" weight="0.5"/><bone id="0" weight="0.5"/></boneWeights>\n'
+           b'  <boneWeights><bone id="1" weight="1"/></boneWeights>\n'
+           b'  <boneWeights><bone id="0" weight="1"/></boneWeights>\n'
+           b'  <bone id="0" name="Root"/>\n  <bone id="1" name="Gun Mount"><position x="1" y="2" z="3"/></bone>\n'
+           b'  <face><vertex id="0"/><vertex id="1"/><vertex id="2"/><textureCoordinate id="0"/>'
+           b'<textureCoordinate id="1"/><textureCoordinate id="2"/><normal id="0"/><normal id="0"/>'
+           b'<normal id="0"/></face>\n</mesh>\n')
+    current = (b'<mesh version="1.0"><vertexLayout>vertexPosition 3</vertexLayout>'
+               b'<vertices>0 0 0 1 0 0 1 1 0</vertices><indices>0 1 2</indices></mesh>')
+    return {"old": old, "current": current}
+
+
+def animation():
+    current = (b'<animation version="1.0" bones="1" frames="2" frameRate="4"><bone name="Root">'
+               b'1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n2 0 0 0 0 1 0 0 0 0 1 0 1 10 100 1\n</bone></animation>')
+    old = (b'<animation frames="2" frameRate="4">'
+           b'<bone name="Arm &quot;left&quot;"><frame/>'
+           b'<frame><scale x="2"/><position x="1" y="2" z="3"/></frame></bone>'
+           b'<bone name="Leg"><frame><rotation z="1" w="0"/></frame><frame/></bone></animation>')
+    return {"current": current, "old": old}
+
+
+def markup():
+    return {
+        "styles": "A <style font='Large' color='Red'>bold <icon name='Credits'/> move</style> ends.".encode(),
+        "nested": b"<a><b x='1'>in</b><c/></a> and <d>",
+        "utf8": "Grüße, Ærø, Ω and 漢字 <s>ok</s>".encode(),
+        "broken": b"\xff\xfe<a x='>\xed\xa0\x80</a",
+    }
+
+
+TARGETS_MORE = {
+    "Animation": animation,
+    "Markup": markup,
+    "Mesh": mesh,
+    "NetworkFrames": network_frames,
+    "PNG": png,
+    "Vorbis": vorbis,
+}
+
+
 TARGETS = {
     "ArgumentManager": argument_manager,
     "Compressor": compressor,
@@ -175,14 +253,15 @@ TARGETS = {
     "TextForms": text_forms,
     "Version": version,
     "XMLData": xml_data,
+    **TARGETS_MORE,
 }
 
 
 def main():
     for name, seeds in TARGETS.items():
+        # Inputs that once crashed a target stay in its folder beside the seeds.
         folder = os.path.join(CORPUS, name)
-        shutil.rmtree(folder, ignore_errors=True)
-        os.makedirs(folder)
+        os.makedirs(folder, exist_ok=True)
         for seed, data in seeds().items():
             with open(os.path.join(folder, seed), "wb") as f:
                 f.write(data)

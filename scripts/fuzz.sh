@@ -16,17 +16,25 @@ fi
 
 # The largest input each target is given, in bytes.
 declare -A max_len=(
+  [Animation]=8192
   [ArgumentManager]=2048
   [Compressor]=8192
+  [Markup]=4096
+  [Mesh]=8192
+  [NetworkFrames]=4096
   [Packet]=4096
+  [PNG]=16384
   [ServerInfo]=4096
   [StringTable]=4096
   [TextForms]=256
   [Version]=1024
+  [Vorbis]=32768
   [XMLData]=8192
 )
 # Dictionaries of the targets whose inputs have a syntax.
 declare -A dictionary=(
+  [Animation]=xml.dict
+  [Mesh]=xml.dict
   [StringTable]=xml.dict
   [XMLData]=xml.dict
 )
@@ -71,7 +79,12 @@ for name in "${names[@]}"; do
   echo "== $name: ${seconds}s"
   # Memory: 2 GiB for the process, 256 MiB for any one allocation, so that a
   # decoder allocating what a length field declares is reported.
-  if ! "$build/fuzz/${name}Fuzzer" "$work" "${options[@]}" \
+  # The mesh reader's owner, the video module, needs an X display.
+  launcher=()
+  if [ "$name" = Mesh ] && [ -z "${DISPLAY:-}" ]; then
+    launcher=(xvfb-run -a)
+  fi
+  if ! "${launcher[@]}" "$build/fuzz/${name}Fuzzer" "$work" "${options[@]}" \
       -max_total_time="$seconds" -max_len="${max_len[$name]}" -len_control=10 \
       -rss_limit_mb=2048 -malloc_limit_mb=256 -timeout=10 \
       -artifact_prefix="$crashes/" -print_final_stats=1 >"$build/work/$name.log" 2>&1; then

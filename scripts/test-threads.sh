@@ -10,6 +10,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARSUNE_SANITIZ
 # Only the threaded modules' test programs and what they need.
 read -r -a targets < "$build/ThreadedTargets.txt"
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+# Mesa's software renderer draws on the calling thread and keeps no shader
+# cache: no driver threads are left running when the leak checker stops the
+# process at exit, and the tests' small frames need no more.
+export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:${TSAN_OPTIONS:-}"
 cd "$build"
 # The crash handler's tests are left out: ThreadSanitizer takes the fatal

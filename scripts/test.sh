@@ -9,6 +9,10 @@ build="$root/build/asan"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARSUNE_SANITIZE=ON -DTARSUNE_TESTS=ON
 cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
+# Mesa's software renderer draws on the calling thread and keeps no shader
+# cache: no driver threads are left running when the leak checker stops the
+# process at exit, and the tests' small frames need no more.
+export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 cd "$build"
 xvfb-run -a ctest --output-on-failure -j "$(nproc)" "$@"

@@ -22,6 +22,7 @@ public:
     // orvek::core::Exception for an unknown name or a missing ")".
     Color(const std::string& text);
 
+    constexpr Color(const Color& other) = default;
     Color& operator=(const Color& other) = default;
     // Reads the bare numbers red, green, blue and alpha (no "rgba(" and ")") with
     // the vector text reader.

@@ -27,6 +27,7 @@ public:
     // unreadable attribute keeps its default.
     Vector(const boost::property_tree::ptree& element);
 
+    constexpr Vector(const Vector& other) = default;
     Vector& operator=(const Vector& other) = default;
     // Reads up to four numbers separated by white space into x, y, z and w;
     // reading stops at the first missing number, the rest keep their values.

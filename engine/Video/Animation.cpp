@@ -60,6 +60,9 @@ Animation::~Animation() {
 void Animation::unload() {
     bones.clear();
     boneNames.clear();
+    duration = 0;
+    frameRate = 0;
+    frames = 0;
 }
 
 void Animation::readCounts(const ptree& root) {

@@ -4,9 +4,14 @@
 
 #include <GLFW/glfw3.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
+#include <link.h>
 #include <system_error>
+#include <thread>
 
 #include "engine/Core/DirectoryReader.h"
 #include "engine/Core/Exception.h"
@@ -21,6 +26,7 @@
 #include "engine/Video/FBO.h"
 #include "engine/Video/FBOManager.h"
 #include "engine/Video/JPEG.h"
+#include "engine/Video/MaterialManager.h"
 #include "engine/Video/MeshManager.h"
 #include "engine/Video/PNG.h"
 #include "engine/Video/Renderer.h"
@@ -30,6 +36,25 @@
 #include "engine/Video/Video.h"
 
 namespace orvek::video {
+
+namespace {
+
+// The graphics driver keeps some allocations of a context in its own static
+// data and is unloaded when the window system ends, after which a leak checker
+// counts them as lost. The driver loaded for the first window stays in memory
+// until the process ends instead; every later window would load it again.
+void keepGraphicsDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr) {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+} // namespace
 
 using orvek::core::Vector;
 
@@ -62,6 +87,7 @@ Display::Display(orvek::input::Input& input, Video& video)
       fbo(nullptr),
       fboManager(*video.getFBOManager()),
       input(input),
+      materialManager(*video.getMaterialManager()),
       meshManager(*video.getMeshManager()),
       minResolution(0.0f, 0.0f),
       mode(FULL_SCREEN),
@@ -75,8 +101,22 @@ Display::Display(orvek::input::Input& input, Video& video)
       video(video),
       virtualDimension(0.0f, 0.0f, 0.0f, 1.0f),
       window(nullptr) {
-    if (glfwInit() != GLFW_TRUE) {
-        ORVEK_THROW("Could not initialize video system.");
+    // A display server under heavy load can refuse a connection for a moment:
+    // a few tries before giving up, and the reason in the error.
+    const char* reason = nullptr;
+    bool initialized = false;
+    for (int attempt = 0; attempt < 3 && !initialized; ++attempt) {
+        if (attempt > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        initialized = glfwInit() == GLFW_TRUE;
+        if (!initialized) {
+            glfwGetError(&reason);
+        }
+    }
+    if (!initialized) {
+        ORVEK_THROW(std::string("Could not initialize video system.") +
+                    (reason != nullptr ? std::string(" ") + reason : std::string()));
     }
     setAvailableModes();
 }
@@ -85,6 +125,7 @@ Display::~Display() {
     if (window != nullptr) {
         glfwSetWindowSizeCallback(window, nullptr);
     }
+    keepGraphicsDriverLoaded();
     glfwTerminate();
 }
 
@@ -217,6 +258,7 @@ void Display::createWindow(unsigned int newMode, const Resolution& newResolution
     if (glewInit() != GLEW_OK) {
         ORVEK_THROW("Required OpenGL extensions not supported on this machine.");
     }
+    keepGraphicsDriverLoaded();
 
     setIcon(1);
     setVerticalSynchronization(verticalSynchronization);
@@ -274,10 +316,12 @@ void Display::buildResources() {
     textureManager.rebuild();
     meshManager.rebuild();
     fboManager.rebuild();
+    materialManager.rebuild();
 }
 
 void Display::releaseResources() {
     orvek::core::logger.logInfo("Releasing resources ...");
+    materialManager.release();
     fboManager.release();
     meshManager.release();
     textureManager.release();

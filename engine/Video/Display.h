@@ -18,6 +18,7 @@ namespace orvek::video {
 
 class FBO;
 class FBOManager;
+class MaterialManager;
 class MeshManager;
 class Renderer;
 class ShaderManager;
@@ -101,9 +102,9 @@ public:
     void setWindowSize(const Resolution& resolution);
     void centerWindow();
     GLFWwindow* getWindow() const { return window; }
-    // Has the shader, texture, mesh and framebuffer-object managers build, in this order.
+    // Has the shader, texture, mesh, framebuffer-object and material managers build, in this order.
     void buildResources();
-    // Has the framebuffer-object, mesh, texture and shader managers release, in this order.
+    // Has the material, framebuffer-object, mesh, texture and shader managers release, in this order.
     void releaseResources();
 
     void setCaption(const std::string& caption);
@@ -167,6 +168,7 @@ private:
     FBO* fbo;
     FBOManager& fboManager;
     orvek::input::Input& input;
+    MaterialManager& materialManager;
     MeshManager& meshManager;
     Resolution minResolution;
     unsigned int mode;

@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 
 #include "engine/Core/Logger.h"
+#include "engine/Video/ImageLayout.h"
 
 namespace orvek::video {
 
@@ -68,14 +69,8 @@ bool JPEG::write(const std::string& path, const std::vector<unsigned char>& pixe
         ORVEK_WARNING("Invalid number of bits per pixel.");
         return false;
     }
-    const float x = dimension.getX();
-    const float y = dimension.getY();
-    const unsigned int width = x > 0.0f ? static_cast<unsigned int>(x) : 0;
-    const unsigned int height = y > 0.0f ? static_cast<unsigned int>(y) : 0;
-    const std::size_t rowStride = static_cast<std::size_t>(width) * (bitsPerPixel / 8);
-    if (height != 0 && rowStride > pixels.size() / height) {
-        ORVEK_WARNING("The pixel buffer holds fewer bytes than an image of " + std::to_string(width) + "x" +
-                      std::to_string(height) + " pixels needs.");
+    const std::optional<ImageLayout> layout = ImageLayout::of(pixels, dimension, bitsPerPixel);
+    if (!layout) {
         return false;
     }
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -84,7 +79,7 @@ bool JPEG::write(const std::string& path, const std::vector<unsigned char>& pixe
         return false;
     }
     char message[JMSG_LENGTH_MAX] = {};
-    const bool written = compress(file, pixels.data(), width, height, rowStride, quality, message);
+    const bool written = compress(file, pixels.data(), layout->width, layout->height, layout->rowSize, quality, message);
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed) {
         ORVEK_WARNING("Could not write JPEG file \"" + path + "\"" + (written ? std::string(".") : ": " + std::string(message)));

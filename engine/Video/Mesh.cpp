@@ -354,6 +354,19 @@ void Mesh::loadVersion_1_0(const ptree& root) {
             }
         }
     }
+    // What is drawn must lie in the vertex buffer.
+    const std::uint32_t size = vertexLayout.getSize();
+    if (!vertices.empty() && (size == 0 || vertices.size() % size != 0)) {
+        ORVEK_THROW("The vertices (" + std::to_string(vertices.size()) +
+                    " numbers) do not fill whole vertices of the vertex layout (" + std::to_string(size) + " numbers).");
+    }
+    const std::uint32_t count = getVertexCount();
+    for (const std::uint32_t index : indices) {
+        if (index >= count) {
+            ORVEK_THROW("Index " + std::to_string(index) + " is past the last of " + std::to_string(count) +
+                        " vertices.");
+        }
+    }
 }
 
 void Mesh::loadBoneWeights(const ptree& element, Definitions& definitions) {

@@ -11,6 +11,7 @@
 #include <png.h>
 
 #include "engine/Core/Logger.h"
+#include "engine/Video/ImageLayout.h"
 
 namespace orvek::video {
 
@@ -166,16 +167,13 @@ bool PNG::write(const std::string& path, const std::vector<unsigned char>& pixel
         ORVEK_WARNING("Invalid number of bits per pixel.");
         return false;
     }
-    const float x = dimension.getX();
-    const float y = dimension.getY();
-    const png_uint_32 width = x > 0.0f ? static_cast<png_uint_32>(x) : 0;
-    const png_uint_32 height = y > 0.0f ? static_cast<png_uint_32>(y) : 0;
-    const std::size_t rowSize = static_cast<std::size_t>(width) * (bitsPerPixel / 8);
-    if (height != 0 && rowSize > pixels.size() / height) {
-        ORVEK_WARNING("The pixel buffer holds fewer bytes than an image of " + std::to_string(width) + "x" +
-                      std::to_string(height) + " pixels needs.");
+    const std::optional<ImageLayout> layout = ImageLayout::of(pixels, dimension, bitsPerPixel);
+    if (!layout) {
         return false;
     }
+    const png_uint_32 width = layout->width;
+    const png_uint_32 height = layout->height;
+    const std::size_t rowSize = layout->rowSize;
 
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {

@@ -85,7 +85,9 @@ void Parser::parseXMLTag(const UTF32String& text, std::size_t position, UTF32Str
             }
         } else if (c == U'>' && i > 0 && text[i - 1] == U'/') {
             --depth;
-        } else if (c == U'>' && depth == -1) {
+        } else if (c == U'>' && depth == -1 && contentEnd != npos) {
+            // Only a closing tag ends the element; a stray "/>" that brought
+            // the depth this low does not.
             content = UTF32String(text.begin() + static_cast<std::ptrdiff_t>(tagEnd),
                                   text.begin() + static_cast<std::ptrdiff_t>(contentEnd));
             elementEnd = i + 1;

@@ -72,35 +72,13 @@ unsigned int truncated(float value) {
 } // namespace
 
 Texture::Texture(Video& video, const std::string& name, const std::string& path)
-    : orvek::core::Resource(name, path),
-      anisotropicFiltering(true),
-      bitsPerPixel(0),
-      dimension(0.0f, 0.0f, 0.0f, 1.0f),
-      filtering(LINEAR),
-      format(NONE),
-      textureName(0),
-      matchDisplayResolution(false),
-      mipMapping(true),
-      powerOfTwo(false),
-      video(video),
-      wrapping(WRAP_REPEAT) {
+    : orvek::core::Resource(name, path), video(video) {
     applyWrapping(WRAP_REPEAT);
     load();
 }
 
 Texture::Texture(Video& video, const std::string& name, unsigned char* data, unsigned int size)
-    : orvek::core::Resource(name, data, size),
-      anisotropicFiltering(true),
-      bitsPerPixel(0),
-      dimension(0.0f, 0.0f, 0.0f, 1.0f),
-      filtering(LINEAR),
-      format(NONE),
-      textureName(0),
-      matchDisplayResolution(false),
-      mipMapping(true),
-      powerOfTwo(false),
-      video(video),
-      wrapping(WRAP_REPEAT) {
+    : orvek::core::Resource(name, data, size), video(video) {
     applyWrapping(WRAP_REPEAT);
     load();
 }
@@ -109,14 +87,10 @@ Texture::Texture(Video& video, const std::string& name, const Vector& dimension,
                  unsigned int filtering)
     : orvek::core::Resource(name, ""),
       anisotropicFiltering(false),
-      bitsPerPixel(0),
       dimension(dimension),
       filtering(filtering),
       format(format),
-      textureName(0),
-      matchDisplayResolution(false),
       mipMapping(false),
-      powerOfTwo(false),
       video(video),
       wrapping(WRAP_CLAMP_TO_EDGE) {
     applyWrapping(WRAP_CLAMP_TO_EDGE);
@@ -125,19 +99,7 @@ Texture::Texture(Video& video, const std::string& name, const Vector& dimension,
 
 Texture::Texture(Video& video, const std::string& name, const Vector& dimension, unsigned int format,
                  const std::vector<unsigned char>& pixels)
-    : orvek::core::Resource(name, ""),
-      anisotropicFiltering(true),
-      bitsPerPixel(0),
-      dimension(dimension),
-      filtering(LINEAR),
-      format(format),
-      textureName(0),
-      matchDisplayResolution(false),
-      mipMapping(true),
-      pixels(pixels),
-      powerOfTwo(false),
-      video(video),
-      wrapping(WRAP_REPEAT) {
+    : orvek::core::Resource(name, ""), dimension(dimension), format(format), pixels(pixels), video(video) {
     applyWrapping(WRAP_REPEAT);
     load();
     buildSafely();

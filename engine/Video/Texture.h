@@ -106,18 +106,18 @@ private:
     bool usesMipmaps() const;
     static bool isPowerOfTwo(const orvek::core::Vector& dimension);
 
-    bool anisotropicFiltering;
-    std::uint32_t bitsPerPixel;
-    orvek::core::Vector dimension;
-    unsigned int filtering;
-    unsigned int format;
-    std::uint32_t textureName;
-    bool matchDisplayResolution;
-    bool mipMapping;
+    bool anisotropicFiltering = true;
+    std::uint32_t bitsPerPixel = 0;
+    orvek::core::Vector dimension{0.0f, 0.0f, 0.0f, 1.0f};
+    unsigned int filtering = LINEAR;
+    unsigned int format = NONE;
+    std::uint32_t textureName = 0;
+    bool matchDisplayResolution = false;
+    bool mipMapping = true;
     std::vector<unsigned char> pixels;
-    bool powerOfTwo;
+    bool powerOfTwo = false;
     Video& video;
-    std::uint32_t wrapping;
+    std::uint32_t wrapping = WRAP_REPEAT;
 };
 
 } // namespace orvek::video

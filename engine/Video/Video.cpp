@@ -8,6 +8,7 @@
 #include "engine/Video/FBOManager.h"
 #include "engine/Video/FontEngine.h"
 #include "engine/Video/FontManager.h"
+#include "engine/Video/MaterialManager.h"
 #include "engine/Video/MeshManager.h"
 #include "engine/Video/Renderer.h"
 #include "engine/Video/ShaderManager.h"
@@ -23,6 +24,7 @@ Video::Video(orvek::input::Input& input)
       shaderFactory(std::make_unique<VideoResourceFactory<Shader>>(*this)),
       textureFactory(std::make_unique<VideoResourceFactory<Texture>>(*this)),
       fontFactory(std::make_unique<VideoResourceFactory<Font>>(*this)),
+      materialFactory(std::make_unique<VideoResourceFactory<Material>>(*this)),
       stringStyleFactory(std::make_unique<orvek::core::GenericResourceFactory<StringStyle>>()) {
     renderer = std::make_unique<Renderer>();
     animationManager = std::make_unique<AnimationManager>(animationFactory.get());
@@ -39,6 +41,8 @@ Video::Video(orvek::input::Input& input)
     fontManager->addExtension(".otf");
     stringStyleManager = std::make_unique<StringStyleManager>(stringStyleFactory.get());
     stringStyleManager->addExtension(".xml");
+    materialManager = std::make_unique<MaterialManager>(materialFactory.get());
+    materialManager->addExtension(".xml");
     // Last: the display reads the renderer and the managers.
     display = std::make_unique<Display>(input, *this);
 }
@@ -50,6 +54,7 @@ Video::~Video() {
         display->releaseResources();
     }
     display.reset();
+    materialManager.reset();
     stringStyleManager.reset();
     fontManager.reset();
     fontEngine.reset();

@@ -20,6 +20,8 @@ class FBOManager;
 class Font;
 class FontEngine;
 class FontManager;
+class Material;
+class MaterialManager;
 class Mesh;
 class MeshManager;
 class Renderer;
@@ -50,6 +52,7 @@ public:
     FBOManager* getFBOManager() const { return fboManager.get(); }
     FontEngine* getFontEngine() const { return fontEngine.get(); }
     FontManager* getFontManager() const { return fontManager.get(); }
+    MaterialManager* getMaterialManager() const { return materialManager.get(); }
     MeshManager* getMeshManager() const { return meshManager.get(); }
     Renderer* getRenderer() const { return renderer.get(); }
     ShaderManager* getShaderManager() const { return shaderManager.get(); }
@@ -63,11 +66,13 @@ private:
     std::unique_ptr<VideoResourceFactory<Shader>> shaderFactory;
     std::unique_ptr<VideoResourceFactory<Texture>> textureFactory;
     std::unique_ptr<VideoResourceFactory<Font>> fontFactory;
+    std::unique_ptr<VideoResourceFactory<Material>> materialFactory;
     std::unique_ptr<orvek::core::GenericResourceFactory<StringStyle>> stringStyleFactory;
 
     std::unique_ptr<AnimationManager> animationManager;
     std::unique_ptr<Display> display;
     std::unique_ptr<FBOManager> fboManager;
+    std::unique_ptr<MaterialManager> materialManager;
     std::unique_ptr<MeshManager> meshManager;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<ShaderManager> shaderManager;

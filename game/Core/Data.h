@@ -57,6 +57,9 @@ public:
     // Whether the path is a folder holding at least one entry. A path that
     // cannot be inspected counts as empty, with a warning.
     static bool hasEntries(const std::string& directory);
+    // A missing game data folder is no error, but a program started from
+    // another folder finds none: the warning names the folder looked for.
+    static void warnIfMissing(const std::string& directory);
 
     // The progress object the splash screen shows, or null for none.
     orvek::core::Progressable* getLoadingManager() const;
@@ -88,9 +91,6 @@ public:
     }
 
 private:
-    // A missing game data folder is no error, but a program started from
-    // another folder finds none: the warning names the folder looked for.
-    static void warnIfMissing(const std::string& directory);
 
     bool loadingComplete;
     std::thread loadingThread;

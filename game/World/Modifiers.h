@@ -34,6 +34,7 @@ public:
     class FactionCondition;
     class OperationCondition;
     class TerritoryCondition;
+    class UnitCondition;
     class UnitSpecCondition;
     class AttributesCondition;
     class ArmorTypeCondition;

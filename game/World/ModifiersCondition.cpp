@@ -28,6 +28,9 @@ Modifiers::Condition* Modifiers::Condition::create(const std::string& key,
     if (key == "territory") {
         return new TerritoryCondition(element);
     }
+    if (key == "unit") {
+        return new UnitCondition(element);
+    }
     if (key == "unitSpec") {
         return new UnitSpecCondition(element);
     }
@@ -88,6 +91,12 @@ bool Modifiers::TerritoryCondition::matchesTerritory(const Territory& territory)
         }
     }
     return true;
+}
+
+Modifiers::UnitCondition::UnitCondition(const boost::property_tree::ptree& element) : conditional(element) {}
+
+bool Modifiers::UnitCondition::matchesUnit(const Unit& unit, const Unit* opponent) const {
+    return conditional.match(&unit, opponent);
 }
 
 Modifiers::AttributesCondition::AttributesCondition(const boost::property_tree::ptree& element) {

@@ -7,6 +7,7 @@
 #include <boost/property_tree/ptree_fwd.hpp>
 
 #include "game/World/Modifiers.h"
+#include "game/World/UnitConditional.h"
 
 namespace tarsune::world {
 
@@ -61,6 +62,16 @@ public:
 
 private:
     std::vector<std::string> features;
+};
+
+// "unit": the unit and opponent test of the element.
+class Modifiers::UnitCondition : public Modifiers::Condition {
+public:
+    explicit UnitCondition(const boost::property_tree::ptree& element);
+    bool matchesUnit(const Unit& unit, const Unit* opponent) const override;
+
+private:
+    UnitConditional conditional;
 };
 
 // An attribute test: every name of "attribute" present, none of "noAttribute".

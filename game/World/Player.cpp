@@ -9,8 +9,14 @@
 #include "engine/Core/Packet.h"
 #include "game/World/Advancement.h"
 #include "game/World/AdvancementManager.h"
+#include "game/World/ArmorType.h"
+#include "game/World/ArmorTypeManager.h"
+#include "game/World/BuildingType.h"
+#include "game/World/BuildingTypeManager.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/DeviceType.h"
+#include "game/World/DeviceTypeManager.h"
 #include "game/World/Diplomacy.h"
 #include "game/World/Faction.h"
 #include "game/World/FactionManager.h"
@@ -18,6 +24,8 @@
 #include "game/World/FeatureManager.h"
 #include "game/World/Operation.h"
 #include "game/World/OperationManager.h"
+#include "game/World/OperationType.h"
+#include "game/World/OperationTypeManager.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/RecordContext.h"
 #include "game/World/Serializer.h"
@@ -27,6 +35,8 @@
 #include "game/World/TerritoryManager.h"
 #include "game/World/UnitType.h"
 #include "game/World/UnitTypeManager.h"
+#include "game/World/WeaponType.h"
+#include "game/World/WeaponTypeManager.h"
 #include "game/World/World.h"
 #include "game/World/WorldParameters.h"
 
@@ -514,6 +524,48 @@ void Player::apply(const Record& record) {
 void Player::deserialize(orvek::core::Packet& packet, unsigned int pass) {
     const RecordContext context(world);
     apply(read(packet, pass, context));
+}
+
+namespace {
+
+// The definitions of a manager in display order.
+template <typename Manager>
+auto inDisplayOrder(const Manager& manager) {
+    auto all = manager.getAll();
+    std::stable_sort(all.begin(), all.end(), [](const auto* a, const auto* b) { return *a < *b; });
+    return all;
+}
+
+} // namespace
+
+std::vector<TieredEntity*> Player::getNewOptions(Technology& technology) {
+    const bool owned = technologies.count(&technology) != 0;
+    std::vector<TieredEntity*> options;
+    const auto collect = [&](const auto& candidates) {
+        for (auto* candidate : candidates) {
+            technologies.erase(&technology);
+            if (candidate->getRequirements().isSatisfied(*this)) {
+                continue;
+            }
+            technologies.insert(&technology);
+            if (candidate->getRequirements().isSatisfied(*this)) {
+                options.push_back(candidate);
+            }
+        }
+    };
+    collect(inDisplayOrder(world.getUnitTypeManager()));
+    collect(inDisplayOrder(world.getWeaponTypeManager()));
+    collect(inDisplayOrder(world.getDeviceTypeManager()));
+    collect(inDisplayOrder(world.getArmorTypeManager()));
+    collect(inDisplayOrder(world.getOperationTypeManager()));
+    collect(inDisplayOrder(world.getBuildingTypeManager()));
+    collect(inDisplayOrder(world.getAdvancementManager()));
+    if (owned) {
+        technologies.insert(&technology);
+    } else {
+        technologies.erase(&technology);
+    }
+    return options;
 }
 
 } // namespace tarsune::world

@@ -27,6 +27,7 @@ class Operation;
 class RecordContext;
 class Technology;
 class Territory;
+class TieredEntity;
 class UnitType;
 class World;
 
@@ -149,6 +150,11 @@ public:
     std::set<Technology*>& getTechnologies() { return technologies; }
     void setTechnologies(const std::set<Technology*>& value) { technologies = value; }
     void addTechnology(Technology& technology);
+    // The unit, weapon, device, armour, operation and building types and
+    // the advancements, each kind in display order, whose requirements the
+    // player meets with the technology but not without it. The technology
+    // set is changed for the test and left as it was found.
+    std::vector<TieredEntity*> getNewOptions(Technology& technology);
     const std::set<Player*>& getContacts() const { return contacts; }
     const std::set<std::string>& getDisabledFormerOrders() const { return disabledFormerOrders; }
     void setDisabledFormerOrders(const std::set<std::string>& value) { disabledFormerOrders = value; }

@@ -5,6 +5,7 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/LexicalCast.h"
+#include "game/World/Player.h"
 
 namespace tarsune::world {
 
@@ -63,6 +64,21 @@ std::string Technology::getHint(const WorldParameters* parameters, const Player*
 
 std::string Technology::getIcon() const {
     return DIRECTORY + categoryName;
+}
+
+std::string Technology::getInfo(const WorldParameters* parameters, const Player* player) const {
+    std::string text = TieredEntity::getInfo(parameters, player);
+    if (player == nullptr) {
+        return text;
+    }
+    text += "<br/><br/>" + getLanguageManager().get("GUI/Provides");
+    // The test takes the technology out of the player's set and puts it back
+    // as it was, so the player is the same afterwards.
+    for (const TieredEntity* option :
+         const_cast<Player*>(player)->getNewOptions(const_cast<Technology&>(*this))) {
+        text += "<br/><icon texture='GUI/Bullet'/>" + option->getDisplayName();
+    }
+    return text;
 }
 
 std::string Technology::getProperties() const {

@@ -56,6 +56,9 @@ public:
     // "Technologies/" and the category name, whatever the file says.
     std::string getIcon() const override;
     std::string getProperties() const override;
+    // The common info; with a player also the "GUI/Provides" list of what the
+    // technology makes available to it.
+    std::string getInfo(const WorldParameters* parameters, const Player* player) const override;
     std::string getStats(const WorldParameters* parameters, const Player* player) const override;
 
     unsigned int getCategory() const { return category; }

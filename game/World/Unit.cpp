@@ -26,6 +26,7 @@
 #include "game/World/WeaponTypeManager.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
 
 namespace tarsune::world {
 
@@ -118,6 +119,7 @@ Unit::Unit(World& world)
     : orvek::core::Entity(static_cast<unsigned int>(-1)),
       orvek::core::StateMachine(IDLE),
       automatized(false),
+      battleState(NO_BATTLE),
       canHealFlag(true),
       conversionTurn(0),
       experience(0.0),
@@ -551,6 +553,23 @@ void Unit::apply(const Record& record) {
 void Unit::deserialize(orvek::core::Packet& packet, unsigned int pass) {
     const RecordContext context(world);
     apply(read(packet, pass, context));
+}
+
+double Unit::getCost() const {
+    return spec.getCost(&world.getParameters(), player);
+}
+
+double Unit::getUpkeep() const {
+    return spec.getUpkeep(player);
+}
+
+double Unit::getPower() const {
+    return spec.getPower(player);
+}
+
+unsigned int Unit::getSight() const {
+    const double sight = spec.getSight(player);
+    return sight > 0.0 ? static_cast<unsigned int>(sight) : 0u;
 }
 
 } // namespace tarsune::world

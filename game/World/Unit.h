@@ -110,6 +110,14 @@ public:
     const UnitSpec& getSpec() const { return spec; }
     UnitSpec& getSpec() { return spec; }
     const UnitType* getType() const { return spec.getUnitType(); }
+    const WeaponType* getWeaponType() const { return spec.getWeaponType(); }
+    const ArmorType* getArmorType() const { return spec.getArmorType(); }
+    // The spec's values for the owner: cost under the world's parameters,
+    // upkeep, power without an opponent and sight.
+    double getCost() const;
+    double getUpkeep() const;
+    double getPower() const;
+    unsigned int getSight() const;
     // The own name, or the spec's display name when it has none.
     std::string getName() const;
     const std::string& getOwnName() const { return name; }
@@ -138,9 +146,14 @@ public:
     double getHealthDamageTaken() const { return healthDamageTaken; }
     void setHealthDamageTaken(double value);
     double getMovement() const { return movement; }
-    void setMovement(unsigned int value) { movement = value; }
+    // The movement points left this turn.
+    void setMovement(double value) { movement = value; }
     double getMoveEfficiency() const { return moveEfficiency; }
     void setMoveEfficiency(double value) { moveEfficiency = value; }
+    // The unit's role in the current fight.
+    enum BattleState : unsigned int { ATTACKING = 0, DEFENDING = 1, NO_BATTLE = 2 };
+    unsigned int getBattleState() const { return battleState; }
+    void setBattleState(unsigned int value) { battleState = value; }
     unsigned int getOpponentWeaponExplosion() const { return opponentWeaponExplosion; }
     bool hasOverlayFloatingChanges() const { return overlayFloatingChanges; }
     // Experience over two per rank, at most nine.
@@ -204,6 +217,7 @@ private:
     void announce();
 
     bool automatized;
+    unsigned int battleState;
     bool canHealFlag;
     unsigned int conversionTurn;
     double experience;

@@ -29,7 +29,22 @@ std::string errorText(const error_code& error, const char* what) {
     return boost::system::system_error(error, what).what();
 }
 
+// The commands that only the layer itself puts into an inbox.
+bool isLocalNotice(unsigned short command) {
+    return command == ReservedCommand::CONNECTED || command == ReservedCommand::DISCONNECTED;
+}
+
 } // namespace
+
+template <typename T, typename Read>
+T Communicator::readConnection(unsigned int id, T fallback, Read read) {
+    Lock lock(mutex);
+    if (Slot slot = slotOf(id)) {
+        return read(**slot);
+    }
+    ORVEK_WARNING("Invalid connection ID.");
+    return fallback;
+}
 
 Communicator::Communicator(TCP& tcp)
     : ioService(tcp.getIOService()),
@@ -176,13 +191,7 @@ void Communicator::handleConnect(const error_code& error, Endpoints endpoints, H
         return;
     }
     ORVEK_DEBUG(error.message());
-    if (endpoints.next != endpoints.results.end()) {
-        connection.close();
-        const boost::asio::ip::tcp::endpoint endpoint = *endpoints.next;
-        ++endpoints.next;
-        connection.getSocket().async_connect(endpoint, [this, endpoints, handle](const error_code& error) {
-            handleConnect(error, endpoints, handle);
-        });
+    if (connectToNextEndpoint(connection, endpoints, handle)) {
         return;
     }
     if (connection.getRelayConnectionID() == -1) {
@@ -193,6 +202,19 @@ void Communicator::handleConnect(const error_code& error, Endpoints endpoints, H
     const int id = connection.getID();
     lock.unlock();
     tcp.getFacilitator().connect(relayConnectionID, id);
+}
+
+bool Communicator::connectToNextEndpoint(Connection& connection, Endpoints endpoints, Handle handle) {
+    if (endpoints.next == endpoints.results.end()) {
+        return false;
+    }
+    connection.close();
+    const boost::asio::ip::tcp::endpoint endpoint = *endpoints.next;
+    ++endpoints.next;
+    connection.getSocket().async_connect(endpoint, [this, endpoints, handle](const error_code& error) {
+        handleConnect(error, endpoints, handle);
+    });
+    return true;
 }
 
 void Communicator::handleTimeoutDeadline(const error_code& error, Handle handle) {
@@ -628,48 +650,23 @@ bool Communicator::isRelaying() {
 }
 
 std::string Communicator::getRemoteAddress(unsigned int id) {
-    Lock lock(mutex);
-    if (Slot slot = slotOf(id)) {
-        return (*slot)->getRemoteAddress();
-    }
-    ORVEK_WARNING("Invalid connection ID.");
-    return "";
+    return readConnection(id, std::string(), [](const Connection& connection) { return connection.getRemoteAddress(); });
 }
 
 unsigned short Communicator::getRemotePort(unsigned int id) {
-    Lock lock(mutex);
-    if (Slot slot = slotOf(id)) {
-        return (*slot)->getRemotePort();
-    }
-    ORVEK_WARNING("Invalid connection ID.");
-    return 0;
+    return readConnection<unsigned short>(id, 0, [](const Connection& connection) { return connection.getRemotePort(); });
 }
 
 unsigned short Communicator::getLocalPort(unsigned int id) {
-    Lock lock(mutex);
-    if (Slot slot = slotOf(id)) {
-        return (*slot)->getLocalPort();
-    }
-    ORVEK_WARNING("Invalid connection ID.");
-    return 0;
+    return readConnection<unsigned short>(id, 0, [](const Connection& connection) { return connection.getLocalPort(); });
 }
 
 double Communicator::getAveragePingDelay(unsigned int id) {
-    Lock lock(mutex);
-    if (Slot slot = slotOf(id)) {
-        return (*slot)->getAveragePingDelay();
-    }
-    ORVEK_WARNING("Invalid connection ID.");
-    return 0.0;
+    return readConnection(id, 0.0, [](const Connection& connection) { return connection.getAveragePingDelay(); });
 }
 
 double Communicator::getLastPingDelay(unsigned int id) {
-    Lock lock(mutex);
-    if (Slot slot = slotOf(id)) {
-        return (*slot)->getLastPingDelay();
-    }
-    ORVEK_WARNING("Invalid connection ID.");
-    return 0.0;
+    return readConnection(id, 0.0, [](const Connection& connection) { return connection.getLastPingDelay(); });
 }
 
 bool Communicator::isConnected(unsigned int id) {
@@ -704,6 +701,15 @@ void Communicator::handleRead(Lock& lock, const error_code& error, Handle handle
     std::vector<char>& buffer = (*slot)->getReadBuffer();
     if (!buffer.empty()) {
         NetworkMessage message(buffer.cbegin(), buffer.cend(), -1, (*slot)->getID());
+        if (isLocalNotice(message.getCommand())) {
+            // Only this layer says that a connection came or went: a peer's
+            // frame with such a command would fake it to the program.
+            ORVEK_WARNING("Frame with the reserved command " + core::toString(message.getCommand()) +
+                          " from connection " + core::toString((*slot)->getID()) + " dropped.");
+            resetTimeout(slot);
+            readNextFrame(lock, slot, handle);
+            return;
+        }
         processMessage(lock, message, slot);
         // processMessage may have let the mutex go: look again.
         slot = findSlot(handle);
@@ -713,6 +719,10 @@ void Communicator::handleRead(Lock& lock, const error_code& error, Handle handle
         message.setSenderID((*slot)->getID());
         inbox.push_back(std::move(message));
     }
+    readNextFrame(lock, slot, handle);
+}
+
+void Communicator::readNextFrame(Lock&, Slot slot, Handle handle) {
     std::vector<char>& lengthBuffer = (*slot)->getReadBuffer();
     lengthBuffer.resize(4);
     boost::asio::async_read((*slot)->getSocket(), boost::asio::buffer(lengthBuffer.data(), 4),

@@ -160,6 +160,9 @@ protected:
     virtual void handleRead(const boost::system::error_code& error, Handle handle);
     virtual void handleRead(Lock& lock, const boost::system::error_code& error, Handle handle);
     virtual void processMessage(Lock& lock, NetworkMessage& message, Slot slot);
+    // Starts reading the slot's next frame: its length, then its body, which
+    // ends in handleRead.
+    void readNextFrame(Lock& lock, Slot slot, Handle handle);
 
     void connect(Lock& lock, Slot slot);
     void reconnect(Lock& lock, Slot slot);
@@ -174,6 +177,15 @@ protected:
     void send(unsigned int id);
     NetworkMessage getMessage(Lock& lock, std::list<NetworkMessage>::iterator position);
     int getUnlimitedRunTimeConnectionID(Lock& lock) const;
+
+    // After a failed attempt: closes the socket and tries the next endpoint of
+    // the resolved list (the attempt ends in handleConnect); false when none
+    // is left.
+    bool connectToNextEndpoint(Connection& connection, Endpoints endpoints, Handle handle);
+    // A value read off the connection of an ID, or the fallback with a warning
+    // for an ID that holds none.
+    template <typename T, typename Read>
+    T readConnection(unsigned int id, T fallback, Read read);
 
     Handle handleOf(Slot slot) const;
     // The slot that now holds the handle's connection, or null.

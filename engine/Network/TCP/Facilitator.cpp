@@ -171,13 +171,7 @@ void Facilitator::handleConnect(const error_code& error, Endpoints endpoints, Ha
         return;
     }
     ORVEK_DEBUG(error.message());
-    if (endpoints.next != endpoints.results.end()) {
-        connection.close();
-        const boost::asio::ip::tcp::endpoint endpoint = *endpoints.next;
-        ++endpoints.next;
-        connection.getSocket().async_connect(endpoint, [this, endpoints, handle](const error_code& error) {
-            handleConnect(error, endpoints, handle);
-        });
+    if (connectToNextEndpoint(connection, endpoints, handle)) {
         return;
     }
     connection.getReconnectTimer().expires_after(RECONNECT_PAUSE);

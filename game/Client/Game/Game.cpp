@@ -14,6 +14,9 @@
 #include "engine/Core/Executable.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Process.h"
+#include "engine/GUI/GUI.h"
+#include "engine/GUI/Skin.h"
+#include "engine/GUI/SkinManager.h"
 #include "engine/Input/Input.h"
 #include "engine/Network/Network.h"
 #include "engine/Video/Display.h"
@@ -38,6 +41,8 @@ namespace {
 
 // How often the main thread looks whether loading is complete.
 constexpr std::chrono::milliseconds LOADING_POLL_INTERVAL(10);
+// The longest step, in milliseconds, that one frame advances the widgets by.
+constexpr unsigned int MAX_ELAPSED_TIME = 17;
 
 } // namespace
 
@@ -46,6 +51,7 @@ Game::Game()
       audio(nullptr),
       cinematics(nullptr),
       data(nullptr),
+      gui(nullptr),
       input(nullptr),
       network(nullptr),
       processControl(nullptr),
@@ -202,14 +208,26 @@ void Game::initWorld() {
 void Game::initGUI() {
     orvek::core::logger.logInfo("Initializing GUI ...");
     data = new tarsune::client::gui::Data(*audio, *cinematics, *video, *core, *world);
-    data->loadThreaded(tarsune::core::Data::DIRECTORY);
-    // The main loop stands here; until the GUI shows the splash screen the
-    // main thread only waits for the loading thread to finish.
+    gui = new orvek::gui::GUI(*video, *input, audio, core, network, cinematics);
+    // What the GUI root needs before the loading thread runs is read here, on
+    // the main thread: the text styles with their fonts and the skins.
+    const std::string& directory = tarsune::core::Data::DIRECTORY;
+    tarsune::core::Data::warnIfMissing(directory);
+    data->setFromDirectory(*video->getFontManager(), "fonts", directory + "Video/Fonts/", 1);
+    data->setFromDirectory(*video->getStringStyleManager(), "text styles", directory + "Video/Fonts/", 1);
+    data->setFromDirectory(gui->getSkinManager(), "skins", directory + "GUI/Skins/", 1);
+    data->setLoadingManager(nullptr);
+    gui->getSkinManager().get("Default").bind();
+    gui->setMaxElapsedTime(MAX_ELAPSED_TIME, 0);
+    gui->init();
+    data->loadThreaded(directory);
+    // Until a screen shows the loading progress the main thread waits for the
+    // loading thread; what it read gets its GL objects here.
     while (!data->isLoadingComplete()) {
         std::this_thread::sleep_for(LOADING_POLL_INTERVAL);
     }
-    // What the loading thread read gets its GL objects on the main thread.
     video->getDisplay()->buildResources();
+    gui->run();
 }
 
 void Game::quit() {
@@ -227,6 +245,8 @@ void Game::quit() {
     }
     delete data;
     data = nullptr;
+    delete gui;
+    gui = nullptr;
     delete world;
     world = nullptr;
     delete network;

@@ -25,6 +25,10 @@ namespace orvek::network {
 class Network;
 }
 
+namespace orvek::gui {
+class GUI;
+}
+
 namespace tarsune::core {
 class ProcessControl;
 }
@@ -88,14 +92,18 @@ private:
     void initAudio();
     // Creates the cinematics module.
     void initCinematics();
-    // Creates the data loader and starts the loading thread on the game data
-    // folder; returns once loading is complete.
+    // Creates the world mirror.
     void initWorld();
+    // Creates the data loader and the GUI root, loads on the main thread what
+    // the root needs before anything else (fonts, text styles, skins), binds
+    // the skin "Default", starts the loading thread on the game data folder
+    // and, once loading is complete, runs the main loop until it ends.
     void initGUI();
 
     orvek::audio::Audio* audio;
     orvek::cinematics::Cinematics* cinematics;
     tarsune::client::gui::Data* data;
+    orvek::gui::GUI* gui;
     orvek::input::Input* input;
     orvek::network::Network* network;
     tarsune::core::ProcessControl* processControl;

@@ -9,6 +9,7 @@
 #include "engine/Cinematics/ClipManager.h"
 #include "engine/Core/CPU.h"
 #include "engine/Video/AnimationManager.h"
+#include "engine/Video/MaterialManager.h"
 #include "engine/Video/MeshManager.h"
 #include "engine/Video/ShaderManager.h"
 #include "engine/Video/TextureManager.h"
@@ -35,6 +36,8 @@ void Data::loadVideo(const std::string& directory) {
     setFromDirectory(*video.getShaderManager(), "shaders", directory + "Video/Shaders/",
                      orvek::core::CPU::getHardwareConcurrency());
     setFromDirectory(*video.getMeshManager(), "meshes", directory + "Video/Meshes/",
+                     orvek::core::CPU::getHardwareConcurrency());
+    setFromDirectory(*video.getMaterialManager(), "materials", directory + "Video/Materials/",
                      orvek::core::CPU::getHardwareConcurrency());
     setFromDirectory(*video.getTextureManager(), "textures", directory + "Video/Textures/",
                      orvek::core::CPU::getHardwareConcurrency());

@@ -30,7 +30,7 @@ public:
     void loadThreadMain(const std::string& directory) override;
 
 private:
-    // Shaders, meshes, textures and animations, each folder on all hardware threads.
+    // Shaders, meshes, materials, textures and animations, each folder on all hardware threads.
     void loadVideo(const std::string& directory);
     // Sounds, the sound tracks of clips, music, and spoken sounds streamed as
     // music, each folder on the loading thread itself.

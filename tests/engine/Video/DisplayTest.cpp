@@ -16,6 +16,7 @@
 #include "engine/Video/TextureManager.h"
 #include "tests/engine/Video/VideoTesting.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -210,7 +211,16 @@ TEST_F(DisplayTest, ResizeAndModeSwitch) {
 TEST_F(DisplayTest, CallbacksQueueTheirEventsInOrderThenOneMouseMove) {
     open(Display::Resolution(320.0f, 240.0f));
     GLFWwindow* window = display().getWindow();
-    glfwSetCursorPos(window, 99.75, 20.25);
+    // The X server moves the pointer into a window only once it is viewable,
+    // which on a busy machine can be a while after it was shown: move it until
+    // it is there. Reading the position handles no events, so nothing is queued.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        glfwSetCursorPos(window, 99.75, 20.25);
+        double x = 0.0;
+        double y = 0.0;
+        glfwGetCursorPos(window, &x, &y);
+        return static_cast<int>(x) == 99 && static_cast<int>(y) == 20;
+    })) << "the pointer never reached the window";
     Display::keyCallback(window, GLFW_KEY_P, 0, GLFW_PRESS, 0);
     Display::charCallback(window, 'p');
     Display::keyCallback(window, GLFW_KEY_P, 0, GLFW_REPEAT, 0);

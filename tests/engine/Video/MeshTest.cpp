@@ -230,6 +230,16 @@ TEST(Mesh, RefusedFilesAndNames) {
         {"a face beyond the definitions",
          "<mesh><vertex x=\"0\" y=\"0\" z=\"0\"/><face><vertex id=\"0\"/><vertex id=\"0\"/><vertex id=\"5\"/></face></mesh>",
          "not defined"},
+        {"an index past the vertices",
+         "<mesh version=\"1.0\"><vertexLayout>vertexPosition 3</vertexLayout><vertices>0 0 0 1 0 0 1 1 0</vertices>"
+         "<indices>0 1 3</indices></mesh>",
+         "Index 3 is past the last of 3 vertices."},
+        {"vertices without a layout",
+         "<mesh version=\"1.0\"><vertexLayout>vertexPosition ;</vertexLayout><vertices>0 0 0</vertices></mesh>",
+         "do not fill whole vertices"},
+        {"a vertex cut short",
+         "<mesh version=\"1.0\"><vertexLayout>vertexPosition 3</vertexLayout><vertices>0 0 0 1</vertices></mesh>",
+         "(4 numbers) do not fill whole vertices of the vertex layout (3 numbers)."},
     };
     for (const Case& c : cases) {
         const std::string path = folder.string() + "/Bad.xml";

@@ -62,6 +62,9 @@ TEST(Parser, ReadsTagsAttributesAndContent) {
         {"<hint>a<b>c</b>d<br/>e</hint>f", "hint", {}, "a<b>c</b>d<br/>e", 0, 29},
         {"<hint>word", "hint", {}, "", 0, 6},
         {"</hint>", "/hint", {}, "", 0, 7},
+        // A stray "/>" in the content closes nothing; without a closing tag
+        // the element ends after its start tag.
+        {"<a>b/>c>", "a", {}, "", 0, 3},
     };
     for (const auto& c : cases) {
         const Tag tag = parse(c.text);

@@ -4,6 +4,7 @@
 #include "engine/Video/Display.h"
 #include "engine/Video/FBO.h"
 #include "engine/Video/FBOManager.h"
+#include "engine/Video/MaterialManager.h"
 #include "engine/Video/Renderer.h"
 #include "engine/Video/Shader.h"
 #include "engine/Video/ShaderManager.h"
@@ -27,6 +28,8 @@ TEST(Video, ManagersAcceptTheirExtensionsOnly) {
     EXPECT_FALSE(context->getShaderManager()->hasExtension(".png"));
     EXPECT_TRUE(context->getTextureManager()->hasExtension(".png"));
     EXPECT_FALSE(context->getTextureManager()->hasExtension(".PNG"));
+    EXPECT_TRUE(context->getMaterialManager()->hasExtension(".xml"));
+    EXPECT_FALSE(context->getMaterialManager()->hasExtension(".png"));
     EXPECT_FALSE(context->getFBOManager()->hasExtension(".xml"));
 }
 

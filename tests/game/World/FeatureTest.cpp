@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "engine/Core/Exception.h"
 #include "game/World/City.h"
 #include "game/World/Feature.h"
+#include "game/World/FeatureManager.h"
+#include "game/World/TechnologyManager.h"
 #include "tests/game/World/WorldTesting.h"
 
 namespace {
@@ -302,6 +305,43 @@ TEST_F(FeatureRenderDataTest, ModelRecord) {
     EXPECT_FLOAT_EQ(scaled.scale.getY(), 3.0f);
     EXPECT_EQ(Feature::Model::TYPE_MAP.count(""), 0u);
     EXPECT_EQ(Feature::Model::TYPE_MAP.size(), 11u);
+}
+
+} // namespace
+
+namespace {
+
+// The features the code names are in the game's data, with their texts, and
+// the reward tables of ruins and hives name existing technologies.
+TEST_F(FeatureTest, DataSetFeatures) {
+    std::filesystem::remove_all(gameData());
+    std::filesystem::copy(std::filesystem::path(TARSUNE_SOURCE_DIR) / "Data", gameData(),
+                          std::filesystem::copy_options::recursive);
+    language->setFromDirectory("../Data/Core/Languages/English/");
+    makeWorld(false);
+    ASSERT_NO_THROW(load());
+    const auto& features = world->getFeatureManager();
+    for (const std::string* name : {&Feature::CITY, &Feature::COAST, &Feature::FUNGUS, &Feature::HILLS, &Feature::HIVE,
+                                    &Feature::MOUNTAINS, &Feature::OBSERVATORY, &Feature::PLAINS, &Feature::SUNKEN_RUIN,
+                                    &Feature::POLLUTION, &Feature::RUIN}) {
+        EXPECT_NE(features.contains(*name), nullptr) << *name;
+    }
+    unsigned int ecoregions = 0;
+    for (const Feature* feature : features.getAll()) {
+        SCOPED_TRACE(feature->getName());
+        EXPECT_NO_THROW(feature->getInfo(nullptr, nullptr));
+        ecoregions += feature->getType() == Feature::ECOREGION ? 1 : 0;
+        for (const auto* row : feature->getRewards().getRewardTypes()) {
+            if (row->getType() == tarsune::world::RewardType::TECHNOLOGY) {
+                EXPECT_NE(world->getTechnologyManager().contains(row->getName()), nullptr) << row->getName();
+            }
+        }
+    }
+    EXPECT_GE(ecoregions, 3u);
+    for (const std::string* name : {&Feature::RUIN, &Feature::SUNKEN_RUIN, &Feature::HIVE}) {
+        EXPECT_FALSE(features.get(*name).getRewards().isEmpty()) << *name;
+    }
+    EXPECT_EQ(features.get(Feature::RUIN).getStats(nullptr, nullptr), "Explore with any land unit.");
 }
 
 } // namespace

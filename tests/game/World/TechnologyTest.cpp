@@ -1,12 +1,15 @@
 #include "game/World/Technology.h"
 
 #include <memory>
+#include <set>
+#include <utility>
 #include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/Core/Exception.h"
+#include "game/World/Player.h"
 #include "game/World/TechnologyManager.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/World/WorldTesting.h"
@@ -106,6 +109,69 @@ TEST_F(TechnologyTest, TextsAndScore) {
     language->set("Technologies/U", "Applied");
     EXPECT_TRUE(*other < *theory);
     EXPECT_FALSE(*theory < *other);
+}
+
+} // namespace
+
+namespace {
+
+std::string needs(const std::string& root, const std::string& attributes, const std::string& technologies) {
+    std::string text = "<" + root + " " + attributes + "><requirements><group><player>";
+    for (std::size_t at = 0; at < technologies.size(); at += 2) {
+        text += "<technology name=\"" + technologies.substr(at, 1) + "\"/>";
+    }
+    return text + "</player></group></requirements></" + root + ">";
+}
+
+class TechnologyInfoTest : public tarsune::testing::WorldFolderTest {};
+
+// With a player, the info lists what the technology makes available to it,
+// kind by kind in display order; the player's technologies stay as they were.
+TEST_F(TechnologyInfoTest, ProvidesWhatThePlayerGains) {
+    writeDefaultParts();
+    for (const char* name : {"A", "B", "C", "D"}) {
+        writeGame(std::string("Technologies/") + name + ".xml", "<technology category=\"Physics\" reward=\"Unit\"/>");
+    }
+    writeGame("Units/Tank.xml", needs("unit", "category=\"Tank\" field=\"Land\" movement=\"1\" power=\"1\" sight=\"1\" "
+                                      "upkeep=\"1\"", "A B"));
+    writeGame("Units/Scout.xml", needs("unit", "category=\"Trooper\" field=\"Land\" movement=\"1\" power=\"1\" "
+                                       "sight=\"1\" upkeep=\"1\"", "A"));
+    writeGame("Units/Far.xml", needs("unit", "category=\"Trooper\" field=\"Land\" movement=\"1\" power=\"1\" "
+                                     "sight=\"1\" upkeep=\"1\"", "A C"));
+    writeGame("Armors/Plate.xml", needs("armor", "", "A"));
+    writeGame("Buildings/Lab.xml", needs("building", "upkeep=\"1\"", "A"));
+    writeGame("Buildings/Old.xml", needs("building", "upkeep=\"1\"", "B"));
+    load();
+    for (const auto& [key, text] : {std::pair<const char*, const char*>{"GUI/Provides", "Provides"},
+                                    {"Technologies/A", "Alpha"},
+                                    {"Technologies/C", "Gamma"},
+                                    {"Technologies/D", "Delta"},
+                                    {"Units/Far", "Far"},
+                                    {"Technologies/PhysicsCategoryProperties", "Physics"},
+                                    {"Units/Tank", "Tank"},
+                                    {"Units/Scout", "Scout"},
+                                    {"Armors/Plate", "Plate"},
+                                    {"Buildings/Lab", "Lab"}}) {
+        language->set(key, text);
+    }
+    auto& technologies = world->getTechnologyManager();
+    Technology& alpha = technologies.get("A");
+    tarsune::world::Player player(*world, "P", "");
+    player.addTechnology(technologies.get("B"));
+    const std::string common = alpha.getInfo(nullptr, nullptr);
+    const std::string bullet = "<br/><icon texture='GUI/Bullet'/>";
+    EXPECT_EQ(alpha.getInfo(nullptr, &player),
+              common + "<br/><br/>Provides" + bullet + "Scout" + bullet + "Tank" + bullet + "Plate" + bullet + "Lab");
+    EXPECT_EQ(player.getTechnologies(), (std::set<Technology*>{&technologies.get("B")}));
+    // Owning the technology already changes nothing of the list, and the
+    // player keeps it.
+    player.addTechnology(alpha);
+    EXPECT_EQ(player.getNewOptions(alpha).size(), 4u);
+    EXPECT_EQ(player.getTechnologies().size(), 2u);
+    // With "A" owned, "C" brings the unit that needs both of them; a
+    // technology that makes nothing new available ends with the heading.
+    EXPECT_THAT(technologies.get("C").getInfo(nullptr, &player), ::testing::EndsWith("Provides" + bullet + "Far"));
+    EXPECT_THAT(technologies.get("D").getInfo(nullptr, &player), ::testing::EndsWith("Provides"));
 }
 
 } // namespace

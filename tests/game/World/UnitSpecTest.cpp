@@ -273,3 +273,44 @@ TEST_F(UnitSpecValuesTest, AssignmentKeepsTheWorldAndCopiesTheParts) {
 }
 
 } // namespace
+
+namespace {
+
+using tarsune::world::UnitSpec;
+
+// Modifier conditions are tested against the spec itself, so a part's effect
+// can depend on the other parts; scores and attributes come from the parts.
+class UnitSpecRulesTest : public tarsune::testing::WorldFolderTest {};
+
+TEST_F(UnitSpecRulesTest, ConditionsScoresAndAttributes) {
+    writeDefaultParts();
+    writeGame("Units/Heavy.xml", "<unit category=\"Tank\" field=\"Land\" movement=\"1\" power=\"2\" sight=\"1\" "
+                                 "upkeep=\"1\"><attributes><attribute name=\"Big\"/></attributes><modifiers><modifier>"
+                                 "<effects><score strategy=\"War\" add=\"4\"/></effects></modifier></modifiers></unit>");
+    writeGame("Weapons/Gun.xml",
+              "<weapon category=\"Automatic\"><attributes><attribute name=\"Loud\"/></attributes><modifiers>"
+              "<modifier><conditions><unitSpec><unitType><attribute name=\"Big\"/></unitType></unitSpec></conditions>"
+              "<effects><basePower add=\"3\"/></effects></modifier></modifiers></weapon>");
+    load();
+    const auto& gun = world->getWeaponTypeManager().get("Gun");
+    UnitSpec heavy(*world);
+    heavy.setUnitType(world->getUnitTypeManager().get("Heavy"));
+    heavy.setWeaponType(gun);
+    UnitSpec trooper(*world);
+    trooper.setWeaponType(gun);
+    EXPECT_DOUBLE_EQ(heavy.getPower(nullptr), 5.0);
+    EXPECT_DOUBLE_EQ(trooper.getPower(nullptr), 1.0);
+    EXPECT_DOUBLE_EQ(gun.getPower(heavy, nullptr), 3.0);
+    EXPECT_DOUBLE_EQ(gun.getPower(trooper, nullptr), 0.0);
+    // Without the weapon's flag its base-power effect is left out.
+    EXPECT_DOUBLE_EQ(heavy.getBasePower(nullptr, true, false), 2.0);
+
+    EXPECT_DOUBLE_EQ(heavy.getScore({{"War", 0.5}}), 0.5);
+    EXPECT_DOUBLE_EQ(trooper.getScore({{"War", 0.5}}), 0.0);
+    EXPECT_TRUE(heavy.hasAttribute("Big"));
+    EXPECT_TRUE(heavy.hasAttribute("Loud"));
+    EXPECT_FALSE(trooper.hasAttribute("Big"));
+    EXPECT_FALSE(heavy.hasAttribute("Quiet"));
+}
+
+} // namespace

@@ -207,6 +207,9 @@ TEST_F(UnitTypeTest, OrdersStatesAndRestrictions) {
         EXPECT_EQ(order->getDurationState(), f.state);
         EXPECT_EQ(order->getIcon(), std::string("Orders/") + f.name);
     }
+    language->set("Orders/MoveHint", "Go there");
+    EXPECT_EQ(unit.getOrderByName("Move")->getHint(*language), "Go there");
+    EXPECT_THROW(unit.getOrderByName("Drop")->getHint(*language), orvek::core::Exception);
     // A second states element replaces the first; the later of two equal
     // names wins.
     EXPECT_EQ(unit.getStates().contains("Idle"), nullptr);

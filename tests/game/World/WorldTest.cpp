@@ -422,7 +422,14 @@ TEST_F(WorldTest, DataSetLoadsAndResolves) {
     EXPECT_EQ(categories.size(), tarsune::world::UnitType::CATEGORYMAP.size());
     EXPECT_NE(world->getUnitTypeManager().contains("Trooper0"), nullptr);
     for (const auto* weapon : world->getWeaponTypeManager().getAll()) {
-        EXPECT_NO_THROW(weapon->getInfo(nullptr, nullptr)) << weapon->getName();
+        SCOPED_TRACE(weapon->getName());
+        EXPECT_NO_THROW(weapon->getInfo(nullptr, nullptr));
+        // Every branch serves a unit category that exists.
+        EXPECT_FALSE(weapon->getBranches().isEmpty());
+        for (const auto* branch : weapon->getBranches().getAll()) {
+            EXPECT_EQ(tarsune::world::UnitType::CATEGORYMAP.count(branch->getUnitCategory()), 1u)
+                << branch->getUnitCategory();
+        }
     }
     // Every spec exists once per allowed combination and shows its texts.
     ASSERT_NE(world->getUnitSpecManager().contains("-Trooper0+None+None+None"), nullptr);

@@ -394,15 +394,46 @@ TEST_F(CommunicatorServer, ALossInsideABatchDropsThePartialBatchAndReportsTheLos
     listen(4);
     RawPeer peer;
     const int id = join(peer);
-    // The message before the batch is held with it while the batch is open.
+    // The message before the batch is taken at once if it was read before the
+    // batch began, or held with the open batch until the loss releases it:
+    // either way it comes once, and nothing of the batch ever does.
     peer.write(frame(70) + frame(ReservedCommand::BEGIN_BATCH) + frame(71));
-    EXPECT_EQ(next(network, server(), id, 200ms).getCommand(), 0);
+    std::vector<int> commands;
+    const NetworkMessage early = next(network, server(), id, 200ms);
+    if (early.getCommand() != 0) {
+        commands.push_back(early.getCommand());
+    }
     peer.getSocket().close();
-    EXPECT_EQ(next(network, server(), id), 70);
-    const NetworkMessage lost = next(network, server(), id);
-    EXPECT_EQ(lost, ReservedCommand::DISCONNECTED) << "and not the partial batch";
+    NetworkMessage lost = next(network, server(), id);
+    while (lost.getCommand() != 0) {
+        commands.push_back(lost.getCommand());
+        if (lost == ReservedCommand::DISCONNECTED) {
+            break;
+        }
+        lost = next(network, server(), id);
+    }
+    EXPECT_EQ(commands, (std::vector<int>{70, ReservedCommand::DISCONNECTED})) << "and not the partial batch";
     EXPECT_EQ(lost.getSenderID(), id);
     EXPECT_FALSE(server().isConnecting(id)) << "removed automatically";
+}
+
+// Only the layer says that a connection came or went: a peer's frames with
+// those commands are dropped, with a warning, and the connection goes on.
+TEST_F(CommunicatorServer, APeerCannotFakeTheLayersOwnNotices) {
+    listen(4);
+    RawPeer peer;
+    const int id = join(peer);
+    const std::string warning = logged([&] {
+        peer.write(frame(ReservedCommand::CONNECTED, "x") + frame(ReservedCommand::DISCONNECTED) + frame(70));
+        EXPECT_EQ(next(network, server(), id), 70);
+    });
+    EXPECT_NE(warning.find("reserved command 3 from connection " + std::to_string(id) + " dropped."), std::string::npos)
+        << warning;
+    EXPECT_TRUE(server().isConnected(id));
+    peer.getSocket().close();
+    const NetworkMessage lost = next(network, server(), id);
+    EXPECT_EQ(lost, ReservedCommand::DISCONNECTED);
+    EXPECT_EQ(next(network, server(), id, 100ms).getCommand(), 0) << "nothing after the loss";
 }
 
 TEST_F(CommunicatorServer, ALostConnectionStaysUntilItsMessagesAreTakenOrForeverWithoutAutoDisconnect) {

@@ -91,6 +91,13 @@ protected:
         core.reset();
     }
 
+    // A case of a table starts as a test does: everything of the case before
+    // it is gone before the folders and the log are made anew.
+    void restart() {
+        TearDown();
+        SetUp();
+    }
+
     // The lines of the world's loading step after the language lines.
     static std::vector<std::string> withWorldLines(std::vector<std::string> lines) {
         for (const char* name : {"advancements", "armors", "buildings", "devices", "factions", "features",
@@ -98,6 +105,7 @@ protected:
             lines.push_back(std::string("Loading ") + name + " ...");
         }
         lines.push_back("Setting requirements ...");
+        lines.push_back("Loading unit specs ...");
         lines.push_back("Loading world parameters ...");
         return lines;
     }
@@ -172,7 +180,7 @@ TEST_F(ClientDataTest, UserCopyThenChosenLanguageThenEnglish) {
 TEST_F(ClientDataTest, EmptyOrMissingUserCopyIsSkipped) {
     for (bool empty : {false, true}) {
         SCOPED_TRACE(empty);
-        SetUp();
+        restart();
         if (empty) {
             fs::create_directories(userLanguages() / "German");
         }
@@ -211,7 +219,7 @@ TEST_F(ClientDataTest, MissingChosenLanguageFallsBackToEnglish) {
 TEST_F(ClientDataTest, LanguageThatLeavesTheLanguageFoldersIsRefused) {
     for (const std::string language : {"../Secret", "German/../../Secret", "..", "", "German\\..", "/tmp"}) {
         SCOPED_TRACE(language);
-        SetUp();
+        restart();
         writeTable(userLanguages().parent_path() / "Secret" / "Messages.xml", {{"Info", "Secret"}});
         choose(language);
         tarsune::client::core::Data loader(*core, *world);
@@ -251,7 +259,7 @@ TEST_F(ClientDataTest, HostileLanguageFileIsRefusedAndEarlierTextsStay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        SetUp();
+        restart();
         writeTable(userLanguages() / "German" / "Messages.xml", {{"Info", "Eigener Hinweis"}});
         fs::remove(languages() / "German" / "Messages.xml");
         const fs::path file = languages() / "German" / "Messages.xml";
@@ -293,7 +301,7 @@ TEST_F(ClientDataTest, GUILayerLoadsOnTheThreadAndCompletes) {
     EXPECT_THAT(lines.back(), MatchesRegex("Loading: [0-9]+ ms"));
     lines.pop_back();
     std::vector<std::string> expected = withWorldLines({"Loading language ..."});
-    for (const char* line : {"Loading shaders ...", "Loading meshes ...", "Loading textures ...",
+    for (const char* line : {"Loading shaders ...", "Loading meshes ...", "Loading materials ...", "Loading textures ...",
                              "Loading animations ...", "Loading sounds ...", "Loading cinematics audio ...", "Loading music ...",
                              "Loading music ...", "Loading cinematics video ..."}) {
         expected.push_back(line);
@@ -334,7 +342,7 @@ TEST_F(ClientDataTest, SceneLayerLoadsShadersAndTexturesUserCopyFirst) {
     const std::vector<std::string> lines = logLines();
     std::vector<std::string> expected = withWorldLines({"Loading language ..."});
     for (const char* line : {"Loading user shaders ...", "Loading shaders ...", "Loading meshes ...",
-                             "Loading textures ...", "Loading animations ..."}) {
+                             "Loading materials ...", "Loading textures ...", "Loading animations ..."}) {
         expected.push_back(line);
     }
     ASSERT_GE(lines.size(), expected.size());

@@ -3,7 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +32,8 @@
 #include "game/Core/ProcessControl.h"
 #include "tests/support/TestFiles.h"
 #include "tests/game/Core/ProcessTableTesting.h"
+// Last: the window system's headers define short macro names.
+#include "tests/game/Client/Game/WindowCloser.h"
 
 namespace {
 
@@ -74,15 +80,41 @@ protected:
     }
 
     // OpenAL Soft's null driver gives the client a device without output.
+    // The client runs its main loop until its window is closed: the test asks
+    // the window to close, as a player does, as soon as it exists. A client
+    // that has not ended within the time limit is killed and the run fails.
     int runClient(const std::string& arguments, const std::string& audioDrivers = "null") {
-        const std::string command = "cd '" + (root / "Binaries").string() + "' && env ALSOFT_DRIVERS='" +
+        const fs::path pidFile = root / "client.pid";
+        fs::remove(pidFile);
+        const std::string command = "cd '" + (root / "Binaries").string() + "' && { env ALSOFT_DRIVERS='" +
                                     audioDrivers + "' HOME='" + root.string() +
                                     "' XDG_DATA_HOME='" + (root / "data").string() + "' XDG_CONFIG_HOME='" +
                                     (root / "config").string() + "' " + ProcessControl::NAME_SUFFIX_VARIABLE +
                                     "='" + suffix + "' '" + CLIENT + "' " + arguments + " > '" +
                                     (root / "stdout.txt").string() + "' 2> '" + (root / "stderr.txt").string() +
-                                    "'";
-        const int status = std::system(command.c_str());
+                                    "' & echo $! > '" + pidFile.string() + "'; wait $!; }";
+        std::future<int> run = std::async(std::launch::async, [command] { return std::system(command.c_str()); });
+        clienttesting::WindowCloser closer;
+        pid_t client = 0;
+        bool closed = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (run.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            if (client == 0) {
+                std::ifstream(pidFile) >> client;
+            }
+            if (client != 0 && !closed) {
+                closed = closer.close(client);
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                if (client != 0) {
+                    ::kill(client, SIGKILL);
+                }
+                run.wait();
+                ADD_FAILURE() << "the client did not end within the time limit";
+                return -1;
+            }
+        }
+        const int status = run.get();
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -231,21 +263,25 @@ TEST_F(ClientGameTest, FirstStartCreatesTheRegistryKeyOfTheLanguage) {
     EXPECT_EQ(testsupport::readFile(key), "Language=DE\n");
 }
 
-// Started from a folder without "../Data/" beside it, the client loads nothing
-// and ends normally, but says which folder it looked for.
+// Started from a folder without "../Data/" beside it, the client finds nothing
+// to show its GUI with: it says which folder it looked for and ends through
+// the crash path, naming the skin it could not find.
 TEST_F(ClientGameTest, MissingDataFolderIsWarnedAboutByName) {
     fs::remove_all(root / "Data");
     for (const bool fileInItsPlace : {false, true}) {
         if (fileInItsPlace) {
             std::ofstream(root / "Data") << "not a folder";
         }
-        ASSERT_EQ(runClient("--no-update"), 0) << fileInItsPlace;
+        ASSERT_EQ(runClient("--no-update"), 3) << fileInItsPlace;
         EXPECT_THAT(testsupport::readFile(root / "stderr.txt"),
                     HasSubstr("Warning: No game data folder at \"" + (root / "Data").string() +
                               "/\" (\"../Data/\" from the working folder \"" + (root / "Binaries").string() +
                               "\"); nothing is loaded from it."))
             << fileInItsPlace;
-        EXPECT_EQ(logLines().back(), "Quit.") << fileInItsPlace;
+        const std::vector<std::string> lines = logLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("Error: \"Default\" does not exist.") != std::string::npos;
+        })) << fileInItsPlace;
     }
 }
 

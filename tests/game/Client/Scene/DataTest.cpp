@@ -20,6 +20,7 @@
 #include "engine/Core/Core.h"
 #include "engine/Core/Logger.h"
 #include "engine/Input/Input.h"
+#include "engine/Video/MaterialManager.h"
 #include "engine/Video/Video.h"
 #include "game/World/World.h"
 #include "tests/game/Core/DataFolderTesting.h"
@@ -47,6 +48,12 @@ protected:
              gameData() / "Cinematics" / "Clips" / "FrameCounter.mkv");
         copy(source / "Cinematics" / "Clips" / "FrameCounter.ogg",
              gameData() / "Cinematics" / "Clips" / "FrameCounter.ogg");
+        // A material of the game's and one the user's copy replaces.
+        std::ofstream(ensure(gameData() / "Video" / "Materials" / "Plain.xml")) << "<material/>\n";
+        std::ofstream(ensure(gameData() / "Video" / "Materials" / "Units" / "Tank.xml"))
+            << "<material><bind><depthTest enabled=\"true\"/></bind></material>\n";
+        std::ofstream(ensure(userData() / "Video" / "Materials" / "Units" / "Tank.xml"))
+            << "<material><bind><depthTest enabled=\"false\"/><depthWrite enabled=\"false\"/></bind></material>\n";
         // A user's own sound beside the game's.
         copy(chat, userData() / "Audio" / "Sounds" / "Interface" / "Own.ogg");
         // The world's loading step needs the map dimensions.
@@ -81,6 +88,11 @@ protected:
         } else {
             ::unsetenv("ALSOFT_DRIVERS");
         }
+    }
+
+    static fs::path ensure(const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        return file;
     }
 
     static void copy(const fs::path& from, const fs::path& to) {
@@ -120,6 +132,12 @@ TEST_F(SceneDataTest, FillsTheAudioAndClipManagers) {
         EXPECT_NE(music.contains(name), nullptr) << name;
     }
     EXPECT_NE(cinematics->getClipManager()->contains("FrameCounter"), nullptr);
+    // Materials are named by their path below the folder; the user's copy wins.
+    orvek::video::MaterialManager& materials = *video->getMaterialManager();
+    ASSERT_NE(materials.contains("Plain"), nullptr);
+    EXPECT_TRUE(materials.contains("Plain")->getBindCommands().empty());
+    ASSERT_NE(materials.contains("Units/Tank"), nullptr);
+    EXPECT_EQ(materials.contains("Units/Tank")->getBindCommands().size(), 2u);
 
     const std::vector<std::string> lines = readLogLines(root / "scene.log");
     // The user's copy of the sound folder is read for the music too.
@@ -130,8 +148,9 @@ TEST_F(SceneDataTest, FillsTheAudioAndClipManagers) {
         expected.push_back(std::string("Loading ") + name + " ...");
     }
     expected.push_back("Setting requirements ...");
+    expected.push_back("Loading unit specs ...");
     expected.push_back("Loading world parameters ...");
-    for (const char* line : {"Loading shaders ...", "Loading meshes ...", "Loading textures ...",
+    for (const char* line : {"Loading shaders ...", "Loading meshes ...", "Loading user materials ...", "Loading materials ...", "Loading textures ...",
                              "Loading animations ...", "Loading user sounds ...", "Loading sounds ...", "Loading cinematics audio ...",
                              "Loading music ...", "Loading user music ...", "Loading music ...",
                              "Loading cinematics video ..."}) {

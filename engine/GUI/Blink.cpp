@@ -1,0 +1,55 @@
+#include "engine/GUI/Blink.h"
+
+namespace orvek::gui {
+
+namespace {
+
+const orvek::core::Vector ZERO(0.0f, 0.0f, 0.0f, 1.0f);
+constexpr unsigned int PERIOD = 2000;
+
+} // namespace
+
+Blink::Blink(GUI& gui) : Component(gui, ZERO, ZERO), blinking(false) {
+    setVisible(false, false);
+    setBlendFactor(1.0);
+    setBlendDuration(PERIOD);
+    setInteractive(false);
+    setProgressive(true);
+}
+
+Blink::~Blink() = default;
+
+void Blink::add(Component& member) { members.push_back(&member); }
+
+void Blink::update(unsigned int elapsed) {
+    if (!blinking) {
+        for (Component* member : members) {
+            if (member->isVisible() && member->getBlendFactor() == 1.0) {
+                blinking = true;
+                break;
+            }
+        }
+        return;
+    }
+    Component::update(elapsed);
+    const double factor = getBlendFactor();
+    if (factor <= 0.5) {
+        setVisible(true, true);
+    } else if (factor == 1.0) {
+        setVisible(false, true);
+    }
+    const double pulse = getBlendFactor();
+    bool anyVisible = false;
+    for (Component* member : members) {
+        if (member->isVisible()) {
+            member->setBlendFactor(pulse);
+            anyVisible = true;
+        }
+    }
+    if (!anyVisible) {
+        blinking = false;
+        setBlendFactor(1.0);
+    }
+}
+
+} // namespace orvek::gui

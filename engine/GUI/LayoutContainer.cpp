@@ -1,0 +1,79 @@
+#include "engine/GUI/LayoutContainer.h"
+
+#include "engine/GUI/Layout.h"
+
+namespace orvek::gui {
+
+using orvek::core::Vector;
+
+LayoutContainer::LayoutContainer(GUI& gui, Layout* layout)
+    : Container(gui, Vector(0.0f, 0.0f), Vector(100.0f, 100.0f)), layout(layout) {
+    if (layout != nullptr) {
+        layout->setContainer(this);
+    }
+}
+
+LayoutContainer::LayoutContainer(const LayoutContainer& other) : Container(other), layout(nullptr) {
+    if (other.layout != nullptr) {
+        layout = other.layout->clone();
+        layout->setContainer(this);
+    }
+}
+
+LayoutContainer::~LayoutContainer() {
+    delete layout;
+    layout = nullptr;
+}
+
+Component* LayoutContainer::clone() const {
+    return new LayoutContainer(*this);
+}
+
+Layout* LayoutContainer::getLayout() const {
+    return layout;
+}
+
+void LayoutContainer::reposition() {
+    if (layout != nullptr) {
+        layout->reposition();
+    }
+}
+
+void LayoutContainer::setLayout(Layout* value) {
+    if (value == layout) {
+        return;
+    }
+    delete layout;
+    layout = value;
+    if (layout != nullptr) {
+        layout->setContainer(this);
+    }
+}
+
+void LayoutContainer::setDimension(const Vector& value) {
+    Component::setDimension(value);
+    reposition();
+}
+
+void LayoutContainer::addChild(Component* child) {
+    Container::addChild(child);
+    if (layout != nullptr) {
+        layout->add(child);
+    }
+}
+
+void LayoutContainer::clearChildren() {
+    Container::clearChildren();
+    if (layout != nullptr) {
+        layout->clear();
+    }
+}
+
+void LayoutContainer::removeChild(Component* child) {
+    Container::removeChild(child);
+    if (layout != nullptr) {
+        layout->remove(child);
+    }
+}
+
+} // namespace orvek::gui

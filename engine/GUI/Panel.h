@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "engine/GUI/ContentContainer.h"
+
+namespace orvek::gui {
+
+class Button;
+class Label;
+class Layout;
+
+// A window-like content container: a skinned background, a centred title
+// across its top (outside the content area) and laid-out content. A left
+// press on the title starts dragging it; any left press over it raises it; a
+// bound visibility button shows and hides it.
+class Panel : public ContentContainer {
+public:
+    Panel(GUI& gui, const orvek::core::Vector& position, const orvek::core::Vector& dimension,
+          const std::string& title, Layout* layout);
+    ~Panel() override;
+
+    bool handle() override;
+    void setDimension(const orvek::core::Vector& dimension) override;
+    void setVisible(bool visible, bool notify) override;
+
+    virtual bool isMove() const;
+    void onMessage(const orvek::core::Message& message) override;
+    virtual void setMovable(bool movable);
+    virtual void setMoved(bool moved);
+    virtual Label* getTitle();
+    // Null unlinks the current button.
+    virtual void setVisibilityButton(Button* button);
+
+    bool isMovable() const { return movable; }
+    Button* getVisibilityButton() const { return visibilityButton; }
+
+private:
+    Label* title;
+    bool movable;
+    bool moving;
+    Button* visibilityButton;
+};
+
+} // namespace orvek::gui

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/GUI/Container.h"
+
+namespace orvek::gui {
+
+class Field;
+class LayoutContainer;
+class ScrollBar;
+
+// A field whose content, wider than the field, scrolls sideways under a
+// horizontal scroll bar that shows only while it is needed. Children added
+// to it go into the scrollable content.
+class ScrollableField : public Container {
+public:
+    explicit ScrollableField(GUI& gui);
+    ~ScrollableField() override;
+
+    Field* getField() { return field; }
+    const Field* getField() const { return field; }
+    LayoutContainer* getScrollableContent() const { return scrollableContent; }
+    ScrollBar* getScrollBar() const { return scrollBar; }
+
+    void addChild(Component* component) override;
+    void removeChild(Component* component) override;
+    void setDimension(const orvek::core::Vector& dimension) override;
+    void onMessage(const orvek::core::Message& message) override;
+    virtual void setScrollableContentDimension(const orvek::core::Vector& dimension);
+
+    void refresh();
+    void refreshHorizontal();
+    void refreshHorizontalScrollBar();
+
+private:
+    Field* field = nullptr;
+    ScrollBar* scrollBar = nullptr;
+    LayoutContainer* scrollableContent = nullptr;
+};
+
+} // namespace orvek::gui

@@ -1,0 +1,286 @@
+#include "engine/GUI/Button.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/Core/Exception.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/Surface.h"
+#include "engine/Video/Text.h"
+#include "tests/engine/GUI/WidgetTesting.h"
+
+namespace {
+
+using orvek::gui::Button;
+using orvek::gui::MessageType;
+using orvek::input::EventType;
+using widgettesting::v;
+
+constexpr int KEY_A = 65;
+constexpr int KEY_B = 66;
+constexpr int KEY_LEFT_SHIFT = 340;
+constexpr int KEY_LEFT_CONTROL = 341;
+constexpr int KEY_LEFT_ALT = 342;
+
+class ButtonTest : public widgettesting::WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        button = root().getFactory().createButton(orvek::video::Text("Go"));
+        button->setPosition(v(100.0f, 100.0f));
+        root().addChild(button);
+        button->addReceiver(&recorder);
+    }
+
+    // Only the press, release and activation messages, in the order received.
+    std::vector<unsigned int> clicks() const {
+        std::vector<unsigned int> result;
+        for (unsigned int type : recorder.types()) {
+            if (type == MessageType::PRESSED || type == MessageType::RELEASED || type == MessageType::ACTIVATED) {
+                result.push_back(type);
+            }
+        }
+        return result;
+    }
+
+    Button* button = nullptr;
+    widgettesting::Recorder recorder;
+};
+
+TEST_F(ButtonTest, PartsAndGeometry) {
+    EXPECT_EQ(button->getStoredDimension(), v(80.0f, 24.0f));
+    EXPECT_EQ(button->getMinDimension(), v(40.0f, 20.0f));
+    EXPECT_EQ(button->getMaxDimension(), v(300.0f, 0.0f));
+    EXPECT_EQ(Button::getDefaultDimension(), v(80.0f, 24.0f));
+    const auto& children = button->getChildren();
+    ASSERT_EQ(children.size(), 3u);
+    EXPECT_EQ(children.front(), button->getBackground()) << "drawn first";
+    EXPECT_EQ(*std::next(children.begin()), button->getHighlight());
+    EXPECT_EQ(children.back(), button->getCaptionLabel());
+    EXPECT_EQ(button->getCaptionLabel()->getPosition(), v(2.0f, 2.0f));
+    EXPECT_EQ(button->getCaptionLabel()->getStoredDimension(), v(76.0f, 20.0f));
+    EXPECT_FALSE(button->getHighlight()->isVisible());
+    for (const orvek::gui::Component* part : children) {
+        EXPECT_FALSE(part->isInteractive());
+    }
+    EXPECT_EQ(button->getCaption().toString(), "Go");
+
+    button->setDimension(v(120.0f, 30.0f));
+    EXPECT_EQ(button->getBackground()->getStoredDimension(), v(120.0f, 30.0f));
+    EXPECT_EQ(button->getHighlight()->getStoredDimension(), v(120.0f, 30.0f));
+    EXPECT_EQ(button->getCaptionLabel()->getStoredDimension(), v(116.0f, 26.0f));
+}
+
+TEST_F(ButtonTest, ClickSequences) {
+    const unsigned int P = MessageType::PRESSED;
+    const unsigned int R = MessageType::RELEASED;
+    const unsigned int A = MessageType::ACTIVATED;
+    struct Case {
+        const char* name;
+        bool clickable;
+        bool enabled;
+        bool releaseAway;
+        std::vector<unsigned int> expected;
+        bool pressedAfter;
+    };
+    const std::vector<Case> cases = {
+        // The button hears its own release first and activates inside it.
+        {"click", true, true, false, {P, A, R}, false},
+        {"press away", true, true, true, {P}, false},
+        {"not clickable, released over it", false, true, false, {P, R}, true},
+        {"not clickable, released away", false, true, true, {P}, true},
+        {"disabled", true, false, false, {P, R}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        button->setPressed(false, false);
+        button->setEnabled(true);
+        button->setClickable(c.clickable);
+        button->setEnabled(c.enabled);
+        moveTo(500.0f, 400.0f);
+        recorder.clear();
+
+        moveTo(110.0f, 110.0f);
+        press();
+        EXPECT_EQ(button->isPressed(), c.enabled);
+        EXPECT_EQ(button->getBackground()->getTexture(), c.enabled ? "Test/ButtonPressed" : "Test/Button");
+        EXPECT_EQ(button->getCaptionLabel()->getPosition(), c.enabled ? v(3.0f, 3.0f) : v(2.0f, 2.0f));
+        if (c.releaseAway) {
+            moveTo(400.0f, 300.0f);
+        }
+        release();
+        EXPECT_EQ(clicks(), c.expected);
+        EXPECT_EQ(button->isPressed(), c.pressedAfter);
+        EXPECT_EQ(button->getBackground()->getTexture(), c.pressedAfter ? "Test/ButtonPressed" : "Test/Button");
+        EXPECT_EQ(button->getCaptionLabel()->getPosition(), c.pressedAfter ? v(3.0f, 3.0f) : v(2.0f, 2.0f));
+    }
+}
+
+TEST_F(ButtonTest, PressRaisesTheButtonInItsParent) {
+    orvek::gui::Component* other = root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f));
+    root().addChild(other);
+    ASSERT_NE(std::find(root().getChildren().begin(), root().getChildren().end(), other), root().getChildren().end());
+    moveTo(110.0f, 110.0f);
+    press();
+    // The hint object stays on top; the button comes right below it.
+    const auto& children = root().getChildren();
+    EXPECT_EQ(*std::prev(children.end(), 2), button);
+
+    // The programmatic press neither raises nor plays.
+    release();
+    root().bringChildToFront(other);
+    button->setPressed(true, true);
+    root().sendQueuedMessages();
+    EXPECT_EQ(*std::prev(root().getChildren().end(), 2), other);
+    recorder.clear();
+    button->setPressed(false, true);
+    EXPECT_EQ(recorder.types(), std::vector<unsigned int>{MessageType::ACTIVATED});
+    button->setPressed(false, true);
+    EXPECT_EQ(recorder.count(MessageType::ACTIVATED), 1u) << "only the transition activates";
+}
+
+TEST_F(ButtonTest, Shortcuts) {
+    button->addKey(KEY_A, KEY_LEFT_CONTROL);
+    button->addKey(KEY_A, std::vector<int>{KEY_LEFT_SHIFT});
+    button->addKey(KEY_B, std::vector<int>{});
+    struct Case {
+        const char* name;
+        std::vector<int> held;
+        int key;
+        bool presses;
+    };
+    const std::vector<Case> cases = {
+        {"first entry's modifier", {KEY_LEFT_CONTROL}, KEY_A, true},
+        {"second entry's modifier", {KEY_LEFT_SHIFT}, KEY_A, true},
+        {"another modifier", {KEY_LEFT_ALT}, KEY_A, false},
+        {"one modifier too many", {KEY_LEFT_CONTROL, KEY_LEFT_SHIFT}, KEY_A, false},
+        {"no modifier wanted", {}, KEY_B, true},
+        {"no modifier wanted, one held", {KEY_LEFT_CONTROL}, KEY_B, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.clear();
+        for (int held : c.held) {
+            keyPress(held);
+        }
+        keyPress(c.key);
+        EXPECT_EQ(button->isPressed(), c.presses);
+        // The modifiers may be let go first: the release still counts.
+        for (int held : c.held) {
+            keyRelease(held);
+        }
+        keyRelease(c.key);
+        EXPECT_FALSE(button->isPressed());
+        EXPECT_EQ(recorder.count(MessageType::ACTIVATED), c.presses ? 1u : 0u);
+    }
+
+    // A shortcut's release ends a press that came from the mouse.
+    recorder.clear();
+    moveTo(110.0f, 110.0f);
+    press();
+    moveTo(400.0f, 300.0f);
+    keyRelease(KEY_B);
+    EXPECT_EQ(recorder.count(MessageType::ACTIVATED), 1u);
+
+    // Disabled, the keys do nothing; a clone has none.
+    button->setEnabled(false);
+    recorder.clear();
+    keyPress(KEY_B);
+    keyRelease(KEY_B);
+    EXPECT_TRUE(recorder.received.empty());
+    std::unique_ptr<orvek::gui::Component> copy(button->clone());
+    EXPECT_TRUE(static_cast<Button*>(copy.get())->getKeys().empty());
+    EXPECT_EQ(button->getKeys().size(), 3u);
+}
+
+TEST_F(ButtonTest, HighlightFollowsHoverHighlightAndEnabled) {
+    orvek::gui::Surface& highlight = *button->getHighlight();
+    struct Case {
+        const char* name;
+        bool enabled;
+        bool highlighted;
+        bool hovered;
+        bool visible;
+        float alpha;
+    };
+    const std::vector<Case> cases = {
+        {"plain, away", true, false, false, false, 1.0f},
+        {"plain, hovered", true, false, true, true, 1.0f},
+        {"highlighted, away", true, true, false, true, 1.0f},
+        {"highlighted, hovered", true, true, true, true, 2.0f},
+        {"disabled, highlighted, hovered", false, true, true, false, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        button->setEnabled(true);
+        button->setHighlighted(c.highlighted);
+        button->setEnabled(c.enabled);
+        if (c.hovered) {
+            moveTo(110.0f, 110.0f);
+        } else {
+            moveTo(500.0f, 400.0f);
+        }
+        EXPECT_EQ(button->isHovered(), c.hovered);
+        EXPECT_EQ(highlight.isVisible(), c.visible);
+        if (c.visible) {
+            EXPECT_EQ(highlight.getColor().getAlpha(), c.alpha);
+        }
+    }
+    // Enabling again only sets the colour: the highlight stays hidden until
+    // it is highlighted again.
+    button->setEnabled(true);
+    EXPECT_FALSE(highlight.isVisible());
+    EXPECT_EQ(highlight.getColor().getAlpha(), 2.0f);
+    button->setHighlighted(true);
+    EXPECT_TRUE(highlight.isVisible());
+    EXPECT_EQ(button->getCaptionLabel()->getStringStyle().getColor(), orvek::core::Color::NONE);
+    button->setEnabled(false);
+    EXPECT_EQ(button->getCaptionLabel()->getStringStyle().getColor(), orvek::core::Color::DARKGRAY);
+}
+
+TEST_F(ButtonTest, AutoSizeFollowsTheCaptionWithinTheLimits) {
+    struct Case {
+        const char* caption;
+    };
+    for (const char* caption : {"OK", "A caption that is far wider than three hundred pixels in any font we ship"}) {
+        SCOPED_TRACE(caption);
+        button->setCaption(orvek::video::Text(caption));
+        button->setAutoSize(true);
+        const orvek::core::Vector dimension = button->getDimension();
+        const orvek::core::Vector label = button->getCaptionLabel()->getDimension();
+        const float width = std::min(300.0f, std::max(40.0f, label.getX() + 4.0f));
+        const float height = std::max(20.0f, label.getY() + 4.0f);
+        EXPECT_EQ(dimension, v(width, height));
+        EXPECT_EQ(button->getBackground()->getStoredDimension(), dimension) << "the parts follow";
+        button->setAutoSize(false);
+    }
+}
+
+TEST_F(ButtonTest, CaptionOfAnEmptyButtonAndSkinWithoutMaximum) {
+    Button* empty = root().getFactory().createButton();
+    root().addChild(empty);
+    EXPECT_THROW(empty->getCaption(), orvek::core::Exception);
+
+    std::string document = widgettesting::skinDocument();
+    const std::string maximum = " maxDimension=\"300 0\"";
+    document.erase(document.find(maximum), maximum.size());
+    orvek::gui::Skin other("Other", reinterpret_cast<unsigned char*>(document.data()),
+                           static_cast<unsigned int>(document.size()));
+    other.bind();
+    std::unique_ptr<Button> unlimited(new Button(root()));
+    EXPECT_EQ(unlimited->getMaxDimension(), v(0.0f, 0.0f));
+    unlimited.reset();
+    skin->bind();
+}
+
+TEST_F(ButtonTest, DrawsItsFaceAndThePressedFace) {
+    std::vector<unsigned char> frame = draw();
+    EXPECT_EQ(pixel(frame, 104, 120), (std::vector<unsigned char>{40, 40, 200})) << "the released face";
+    EXPECT_EQ(pixel(frame, 50, 50), (std::vector<unsigned char>{0, 0, 0})) << "nothing elsewhere";
+    button->setPressed(true, false);
+    frame = draw();
+    EXPECT_EQ(pixel(frame, 101, 101), (std::vector<unsigned char>{200, 40, 40})) << "the pressed face";
+}
+
+} // namespace
