@@ -40,6 +40,12 @@ public:
     // True while no read has failed and unread bytes remain.
     operator void*() const;
 
+    // False once a read has failed; unread bytes do not matter.
+    bool isGood() const { return good; }
+    // The bytes not yet read.
+    std::size_t getRemaining() const { return remaining(); }
+    std::uint32_t getDecodePosition() const { return decodePosition; }
+
     // Empties the bytes; the read position and the good flag stay as they are.
     void clear();
     const std::string& getData() const { return data; }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/Core/Entity.h"
 #include "engine/Core/Serializable.h"
@@ -27,7 +29,18 @@ public:
     City& operator=(const City&) = delete;
 
     World& getWorld() const { return world; }
+    const std::string& getName() const { return name; }
+    // Takes the name; on the server an empty name draws a fresh one, and
+    // when none is free the city keeps its name with a warning.
+    void setName(const std::string& value);
+    // Draws a name that no city of the world carries, from the owner's
+    // faction list and, when that is used up or the owner is native, from the
+    // neutral list. Throws "Out of city names." when none is free.
+    void resetName();
+    // The same draw without throwing: false when no name is free.
+    bool chooseName(std::string& result) const;
     Player* getPlayer() const { return player; }
+    void setPlayer(Player* value) { player = value; }
     Territory* getTerritory() const { return territory; }
     const std::set<BuildingType*>& getBuildings() const { return buildings; }
     // The city's territory has a water neighbour.
@@ -38,6 +51,7 @@ public:
 
 private:
     std::set<BuildingType*> buildings;
+    std::string name;
     Player* player;
     Territory* territory;
     unsigned int tier;

@@ -1,47 +1,187 @@
 #include "game/World/Player.h"
 
-#include "game/World/Diplomacy.h"
-#include "game/World/Faction.h"
-#include "game/World/FactionManager.h"
-#include "game/World/Operation.h"
-#include "game/World/OperationManager.h"
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Core/Color.h"
+#include "engine/Core/Exception.h"
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Packet.h"
 #include "game/World/Advancement.h"
 #include "game/World/AdvancementManager.h"
 #include "game/World/ArmorType.h"
 #include "game/World/ArmorTypeManager.h"
 #include "game/World/BuildingType.h"
 #include "game/World/BuildingTypeManager.h"
+#include "game/World/City.h"
+#include "game/World/CityManager.h"
 #include "game/World/DeviceType.h"
 #include "game/World/DeviceTypeManager.h"
+#include "game/World/Diplomacy.h"
+#include "game/World/Faction.h"
+#include "game/World/FactionManager.h"
+#include "game/World/Feature.h"
+#include "game/World/FeatureManager.h"
+#include "game/World/Operation.h"
+#include "game/World/OperationManager.h"
 #include "game/World/OperationType.h"
 #include "game/World/OperationTypeManager.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/RecordContext.h"
+#include "game/World/Serializer.h"
 #include "game/World/Technology.h"
+#include "game/World/TechnologyManager.h"
+#include "game/World/Territory.h"
+#include "game/World/TerritoryManager.h"
 #include "game/World/UnitType.h"
 #include "game/World/UnitTypeManager.h"
 #include "game/World/WeaponType.h"
 #include "game/World/WeaponTypeManager.h"
 #include "game/World/World.h"
-
-#include <algorithm>
+#include "game/World/WorldParameters.h"
 
 namespace tarsune::world {
 
+const unsigned int Player::DIFFICULTY_MAX = 5;
+const unsigned int Player::ERA_MAX = 2;
+const unsigned int Player::TAX_RATE_MAX = 20;
+
+namespace {
+
+constexpr unsigned short NO_CITY = 0xFFFF;
+constexpr unsigned int NO_TERRITORY = 0xFFFFFFFF;
+
+void checkRead(const orvek::core::Packet& packet) {
+    if (!packet.isGood()) {
+        ORVEK_THROW("Player record ends early.");
+    }
+}
+
+// Writes the names of a set of definitions, sorted by name.
+template <typename Container>
+void writeNames(orvek::core::Packet& packet, const Container& items) {
+    std::vector<std::string> names;
+    names.reserve(items.size());
+    for (const auto* item : items) {
+        names.push_back(item->getName());
+    }
+    std::sort(names.begin(), names.end());
+    packet << static_cast<unsigned short>(names.size());
+    for (const std::string& name : names) {
+        packet << name;
+    }
+}
+
+template <typename Manager>
+auto readNames(orvek::core::Packet& packet, const Manager& manager) {
+    std::vector<decltype(&manager.get(std::string()))> result;
+    unsigned short count = 0;
+    packet >> count;
+    checkRead(packet);
+    for (unsigned int i = 0; i < count; ++i) {
+        std::string name;
+        packet >> name;
+        checkRead(packet);
+        result.push_back(&manager.get(name));
+    }
+    return result;
+}
+
+void writeIDs(orvek::core::Packet& packet, const std::set<unsigned int>& ids) {
+    packet << static_cast<unsigned short>(ids.size());
+    for (unsigned int id : ids) {
+        packet << id;
+    }
+}
+
+std::set<unsigned int> readTerritoryIDs(orvek::core::Packet& packet, const RecordContext& context) {
+    std::set<unsigned int> result;
+    unsigned short count = 0;
+    packet >> count;
+    checkRead(packet);
+    for (unsigned int i = 0; i < count; ++i) {
+        unsigned int id = 0;
+        packet >> id;
+        checkRead(packet);
+        if (!context.has(RecordContext::TERRITORY, id)) {
+            ORVEK_THROW("Territory with ID " + orvek::core::toString(id) + " does not exist.");
+        }
+        result.insert(id);
+    }
+    return result;
+}
+
+double readFinite(orvek::core::Packet& packet, const char* what) {
+    double value = 0.0;
+    packet >> value;
+    checkRead(packet);
+    if (!std::isfinite(value)) {
+        ORVEK_THROW(std::string("Player ") + what + " is not a number.");
+    }
+    return value;
+}
+
+unsigned int readByte(orvek::core::Packet& packet, unsigned int max, const char* what) {
+    unsigned char value = 0;
+    packet >> value;
+    checkRead(packet);
+    if (value > max) {
+        ORVEK_THROW(std::string("Player ") + what + " " + orvek::core::toString(static_cast<unsigned int>(value)) +
+                    " is out of range.");
+    }
+    return value;
+}
+
+template <typename T>
+std::set<T*> toSet(const std::vector<T*>& items) {
+    return std::set<T*>(items.begin(), items.end());
+}
+
+} // namespace
+
 Player::Player(World& world, const std::string& name, const std::string& factionName)
     : orvek::core::Entity(static_cast<unsigned int>(-1)),
+      admin(false),
       aiControlled(false),
+      credits(20.0),
+      defeated(false),
+      difficulty(2),
       diplomacy(nullptr),
+      eliminated(false),
+      era(0),
       faction(nullptr),
       food(10.0),
+      foodPenalty(0.0),
+      headquarters(nullptr),
       humanControlled(false),
       minerals(10.0),
+      mineralsPenalty(0.0),
       name(name),
+      ping(0.0),
+      ready(false),
+      reportScheduler(nullptr),
+      researchLeftOver(0.0),
+      researchingTechnology(nullptr),
+      startTerritory(nullptr),
+      taxRate(10),
+      winner(false),
       world(world) {
     diplomacy = new Diplomacy(*this);
+    reportScheduler = new ReportScheduler(*this);
     setFaction(factionName.empty() ? nullptr : &world.getFactionManager().get(factionName));
 }
 
 Player::~Player() {
+    delete reportScheduler;
     delete diplomacy;
+}
+
+std::string Player::getName() const {
+    return aiControlled ? "AI" : name;
+}
+
+std::string Player::getFactionName() const {
+    return faction == nullptr ? std::string() : faction->getName();
 }
 
 bool Player::isNative() const {
@@ -50,6 +190,28 @@ bool Player::isNative() const {
 
 void Player::setFaction(const Faction* value) {
     faction = value;
+}
+
+const orvek::core::Color& Player::getColor() const {
+    return faction == nullptr ? orvek::core::Color::WHITE : faction->getColor();
+}
+
+bool Player::isController() const {
+    return world.hasController() && &world.getController() == this;
+}
+
+const orvek::core::Color& Player::getPingColor() const {
+    if (ping <= 0.05) {
+        return orvek::core::Color::GREEN;
+    }
+    if (ping >= 0.5) {
+        return orvek::core::Color::RED;
+    }
+    return orvek::core::Color::YELLOW;
+}
+
+std::string Player::getResearchingTechnologyName() const {
+    return researchingTechnology == nullptr ? std::string() : researchingTechnology->getName();
 }
 
 std::vector<Operation*> Player::getOperations() const {
@@ -64,6 +226,304 @@ std::vector<Operation*> Player::getOperations() const {
 
 void Player::addTechnology(Technology& technology) {
     technologies.insert(&technology);
+}
+
+std::set<unsigned int> Player::getExploredTerritoriesByID() const {
+    std::set<unsigned int> ids;
+    for (const Territory* territory : exploredTerritories) {
+        ids.insert(territory->getID());
+    }
+    return ids;
+}
+
+std::set<unsigned int> Player::getRevealedTerritoriesByID() const {
+    std::set<unsigned int> ids;
+    for (const Territory* territory : revealedTerritories) {
+        ids.insert(territory->getID());
+    }
+    return ids;
+}
+
+std::vector<unsigned int> Player::getContactsByID() const {
+    std::vector<unsigned int> ids;
+    for (const Player* contact : contacts) {
+        ids.push_back(contact->getID());
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+void Player::setExploredTerritoriesByID(const std::set<unsigned int>& ids) {
+    std::set<Territory*> result;
+    for (unsigned int id : ids) {
+        result.insert(&world.getTerritoryManager().get(id));
+    }
+    exploredTerritories = std::move(result);
+}
+
+void Player::setRevealedTerritoriesByID(const std::set<unsigned int>& ids) {
+    std::set<Territory*> result;
+    for (unsigned int id : ids) {
+        result.insert(&world.getTerritoryManager().get(id));
+    }
+    revealedTerritories = std::move(result);
+    exploredTerritories.insert(revealedTerritories.begin(), revealedTerritories.end());
+}
+
+void Player::setContactsByID(const std::vector<unsigned int>& ids) {
+    std::set<Player*> result;
+    for (unsigned int id : ids) {
+        result.insert(&world.getPlayerManager().get(id));
+    }
+    contacts = std::move(result);
+}
+
+void Player::serialize(orvek::core::Packet& packet, unsigned int pass) {
+    if (pass == Serializer::Pass::PARTIAL) {
+        writeIDs(packet, getExploredTerritoriesByID());
+        return;
+    }
+    const bool full = pass == Serializer::Pass::FULL;
+    if (full || pass == Serializer::Pass::VALUES) {
+        packet << getName() << getFactionName() << admin << humanControlled << aiControlled
+               << static_cast<unsigned char>(difficulty) << ready << defeated << eliminated << winner
+               << static_cast<unsigned char>(era) << static_cast<unsigned char>(taxRate) << food << minerals
+               << researchLeftOver << credits;
+        writeNames(packet, advancements);
+    }
+    if (pass == Serializer::Pass::VALUES) {
+        writeIDs(packet, sentEvents);
+        writeNames(packet, completedAdvancements);
+        packet << static_cast<unsigned short>(advancementDurations.size());
+        for (const auto& [advancement, turns] : advancementDurations) {
+            packet << advancement->getName() << turns;
+        }
+        writeNames(packet, discoveredFeatures);
+        writeNames(packet, discoveredUnitTypes);
+        reportScheduler->serialize(packet, pass);
+    }
+    if (full || pass == Serializer::Pass::REFERENCES) {
+        packet << (headquarters == nullptr ? NO_CITY : static_cast<unsigned short>(headquarters->getID()));
+        writeIDs(packet, getRevealedTerritoriesByID());
+        const std::vector<unsigned int> contactIDs = getContactsByID();
+        packet << static_cast<unsigned short>(contactIDs.size());
+        for (unsigned int id : contactIDs) {
+            packet << id;
+        }
+        packet << static_cast<unsigned short>(researchProgress.size());
+        for (const auto& [technology, progress] : researchProgress) {
+            packet << technology->getName() << progress;
+        }
+        packet << getResearchingTechnologyName();
+    }
+    if (pass == Serializer::Pass::REFERENCES) {
+        writeIDs(packet, getExploredTerritoriesByID());
+        writeNames(packet, technologies);
+        packet << (startTerritory == nullptr ? NO_TERRITORY : startTerritory->getID());
+        reportScheduler->serialize(packet, pass);
+    }
+    if (full) {
+        reportScheduler->serialize(packet, pass);
+        packet << ping;
+    }
+    if (!full && pass != Serializer::Pass::VALUES && pass != Serializer::Pass::REFERENCES) {
+        reportScheduler->serialize(packet, pass);
+    }
+}
+
+Player::Record Player::read(orvek::core::Packet& packet, unsigned int pass, const RecordContext& context) {
+    const World& world = context.getWorld();
+    Record record;
+    record.pass = pass;
+    if (pass == Serializer::Pass::PARTIAL) {
+        record.explored = true;
+        record.exploredTerritories = readTerritoryIDs(packet, context);
+        return record;
+    }
+    const bool full = pass == Serializer::Pass::FULL;
+    record.identity = full || pass == Serializer::Pass::VALUES;
+    record.values = pass == Serializer::Pass::VALUES;
+    record.references = full || pass == Serializer::Pass::REFERENCES;
+    record.ownReferences = pass == Serializer::Pass::REFERENCES;
+    record.explored = record.ownReferences;
+    record.ping = full;
+    if (record.identity) {
+        std::string factionName;
+        packet >> record.name >> factionName >> record.admin >> record.humanControlled >> record.aiControlled;
+        checkRead(packet);
+        record.faction = factionName.empty() ? nullptr : world.getFactionManager().contains(factionName);
+        record.difficulty = readByte(packet, DIFFICULTY_MAX, "difficulty");
+        packet >> record.ready >> record.defeated >> record.eliminated >> record.winner;
+        checkRead(packet);
+        record.era = readByte(packet, ERA_MAX, "era");
+        record.taxRate = readByte(packet, TAX_RATE_MAX, "tax rate");
+        record.food = readFinite(packet, "food");
+        record.minerals = readFinite(packet, "minerals");
+        record.researchLeftOver = readFinite(packet, "research left over");
+        record.credits = readFinite(packet, "credits");
+        record.advancements = readNames(packet, world.getAdvancementManager());
+    }
+    if (record.values) {
+        unsigned short count = 0;
+        packet >> count;
+        checkRead(packet);
+        for (unsigned int i = 0; i < count; ++i) {
+            unsigned int type = 0;
+            packet >> type;
+            checkRead(packet);
+            record.sentEvents.insert(type);
+        }
+        record.completedAdvancements = readNames(packet, world.getAdvancementManager());
+        packet >> count;
+        checkRead(packet);
+        for (unsigned int i = 0; i < count; ++i) {
+            std::string name;
+            unsigned int turns = 0;
+            packet >> name >> turns;
+            checkRead(packet);
+            record.advancementDurations.emplace_back(&world.getAdvancementManager().get(name), turns);
+        }
+        record.discoveredFeatures = readNames(packet, world.getFeatureManager());
+        record.discoveredUnitTypes = readNames(packet, world.getUnitTypeManager());
+    }
+    if (record.references) {
+        packet >> record.headquarters;
+        checkRead(packet);
+        record.revealedTerritories = readTerritoryIDs(packet, context);
+        unsigned short count = 0;
+        packet >> count;
+        checkRead(packet);
+        for (unsigned int i = 0; i < count; ++i) {
+            unsigned int id = 0;
+            packet >> id;
+            checkRead(packet);
+            if (!context.has(RecordContext::PLAYER, id)) {
+                ORVEK_THROW("Player with ID " + orvek::core::toString(id) + " does not exist.");
+            }
+            record.contacts.push_back(id);
+        }
+        packet >> count;
+        checkRead(packet);
+        for (unsigned int i = 0; i < count; ++i) {
+            std::string name;
+            packet >> name;
+            checkRead(packet);
+            Technology& technology = world.getTechnologyManager().get(name);
+            record.researchProgress.emplace_back(&technology, readFinite(packet, "research progress"));
+        }
+        std::string researching;
+        packet >> researching;
+        checkRead(packet);
+        record.researchingTechnology = researching.empty() ? nullptr : world.getTechnologyManager().contains(researching);
+    }
+    if (record.ownReferences) {
+        record.exploredTerritories = readTerritoryIDs(packet, context);
+        const auto technologies = readNames(packet, world.getTechnologyManager());
+        record.technologies.assign(technologies.begin(), technologies.end());
+        if (context.getVersion() == "1.0.0") {
+            // Streams of that version carry no start territory: the player
+            // starts at the centre of the map.
+            orvek::core::Vector centre = context.getDimension() * 0.5f;
+            centre.roundComponents();
+            const orvek::core::Vector& dimension = context.getDimension();
+            const double id = static_cast<double>(centre.getY()) * static_cast<double>(dimension.getX()) +
+                              static_cast<double>(centre.getX());
+            if (!(id >= 0.0) || id >= 4294967295.0 ||
+                !context.has(RecordContext::TERRITORY, static_cast<unsigned int>(id))) {
+                ORVEK_THROW("Territory with coordinates " + centre.toString() + " does not exist.");
+            }
+            record.startTerritory = static_cast<unsigned int>(id);
+        } else {
+            packet >> record.startTerritory;
+            checkRead(packet);
+            if (!context.has(RecordContext::TERRITORY, record.startTerritory)) {
+                record.startTerritory = NO_TERRITORY;
+            }
+        }
+    }
+    if (!ReportScheduler::read(packet, pass, record.reports)) {
+        checkRead(packet);
+    }
+    if (record.ping) {
+        record.pingValue = readFinite(packet, "ping");
+    }
+    return record;
+}
+
+void Player::apply(const Record& record) {
+    if (record.identity) {
+        name = record.name;
+        faction = record.faction;
+        admin = record.admin;
+        humanControlled = record.humanControlled;
+        aiControlled = record.aiControlled;
+        difficulty = record.difficulty;
+        ready = record.ready;
+        defeated = record.defeated;
+        eliminated = record.eliminated;
+        winner = record.winner;
+        era = record.era;
+        taxRate = record.taxRate;
+        food = record.food;
+        minerals = record.minerals;
+        researchLeftOver = record.researchLeftOver;
+        credits = record.credits;
+        advancements = toSet(record.advancements);
+    }
+    if (record.values) {
+        sentEvents = record.sentEvents;
+        completedAdvancements = toSet(record.completedAdvancements);
+        advancementDurations.clear();
+        for (const auto& [advancement, turns] : record.advancementDurations) {
+            advancementDurations[advancement] = turns;
+        }
+        discoveredFeatures = toSet(record.discoveredFeatures);
+        discoveredUnitTypes = toSet(record.discoveredUnitTypes);
+        reportScheduler->setDelivered(record.reports);
+    }
+    // The IDs were checked against the tables as they stand once the records
+    // before this one apply; an entity that a receiver removed meanwhile is
+    // left out.
+    const auto territories = [this](const std::set<unsigned int>& ids) {
+        std::set<Territory*> result;
+        for (unsigned int id : ids) {
+            if (Territory* territory = world.getTerritoryManager().contains(id)) {
+                result.insert(territory);
+            }
+        }
+        return result;
+    };
+    if (record.references) {
+        headquarters = world.getCityManager().contains(record.headquarters);
+        revealedTerritories = territories(record.revealedTerritories);
+        exploredTerritories.insert(revealedTerritories.begin(), revealedTerritories.end());
+        contacts.clear();
+        for (unsigned int id : record.contacts) {
+            if (Player* contact = world.getPlayerManager().contains(id)) {
+                contacts.insert(contact);
+            }
+        }
+        researchProgress.clear();
+        for (const auto& [technology, progress] : record.researchProgress) {
+            researchProgress[technology] = progress;
+        }
+        researchingTechnology = record.researchingTechnology;
+    }
+    if (record.explored) {
+        exploredTerritories = territories(record.exploredTerritories);
+    }
+    if (record.ownReferences) {
+        technologies = toSet(record.technologies);
+        startTerritory = world.getTerritoryManager().contains(record.startTerritory);
+    }
+    if (record.ping) {
+        ping = record.pingValue;
+    }
+}
+
+void Player::deserialize(orvek::core::Packet& packet, unsigned int pass) {
+    const RecordContext context(world);
+    apply(read(packet, pass, context));
 }
 
 namespace {

@@ -1,26 +1,97 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Core/Entity.h"
 #include "engine/Core/Serializable.h"
 #include "game/World/Modifiers.h"
+#include "game/World/ReportScheduler.h"
+
+namespace orvek::core {
+class Color;
+class Packet;
+} // namespace orvek::core
 
 namespace tarsune::world {
 
+class Advancement;
+class City;
 class Diplomacy;
 class Faction;
+class Feature;
 class Operation;
+class RecordContext;
 class Technology;
+class Territory;
 class TieredEntity;
+class UnitType;
 class World;
 
 // One participant of a game: a human, a computer player or the natives. Its
 // ID is its slot in the world's player table.
 class Player : public orvek::core::Serializable, public orvek::core::Entity {
 public:
+    // Orders definitions by name, so that what is written from the sets is
+    // the same on every run.
+    template <typename T>
+    struct LessByName {
+        bool operator()(const T* a, const T* b) const { return a->getName() < b->getName(); }
+    };
+
+    // What one player record body carries, read and checked before anything
+    // of the world changes.
+    struct Record {
+        unsigned int pass = 0;
+        bool identity = false;
+        std::string name;
+        const Faction* faction = nullptr;
+        bool admin = false;
+        bool humanControlled = false;
+        bool aiControlled = false;
+        unsigned int difficulty = 0;
+        bool ready = false;
+        bool defeated = false;
+        bool eliminated = false;
+        bool winner = false;
+        unsigned int era = 0;
+        unsigned int taxRate = 0;
+        double food = 0.0;
+        double minerals = 0.0;
+        double researchLeftOver = 0.0;
+        double credits = 0.0;
+        std::vector<Advancement*> advancements;
+        bool values = false;
+        std::set<unsigned int> sentEvents;
+        std::vector<Advancement*> completedAdvancements;
+        std::vector<std::pair<Advancement*, unsigned int>> advancementDurations;
+        std::vector<Feature*> discoveredFeatures;
+        std::vector<UnitType*> discoveredUnitTypes;
+        bool references = false;
+        unsigned short headquarters = 0xFFFF;
+        std::set<unsigned int> revealedTerritories;
+        std::vector<unsigned int> contacts;
+        std::vector<std::pair<Technology*, double>> researchProgress;
+        Technology* researchingTechnology = nullptr;
+        bool ownReferences = false;
+        bool explored = false;
+        std::set<unsigned int> exploredTerritories;
+        std::vector<Technology*> technologies;
+        // The start territory's ID, or the centre tile's for a stream of
+        // version "1.0.0"; all bits set for none.
+        unsigned int startTerritory = 0xFFFFFFFF;
+        ReportScheduler::Delivered reports;
+        bool ping = false;
+        double pingValue = 0.0;
+    };
+
+    static const unsigned int DIFFICULTY_MAX;
+    static const unsigned int ERA_MAX;
+    static const unsigned int TAX_RATE_MAX;
+
     // A player of the world; a non-empty faction name must name a loaded
     // faction.
     Player(World& world, const std::string& name, const std::string& factionName);
@@ -30,29 +101,105 @@ public:
 
     World& getWorld() const { return world; }
     Diplomacy& getDiplomacy() const { return *diplomacy; }
+    ReportScheduler& getReportScheduler() const { return *reportScheduler; }
+
+    // Identity and display.
+    // "AI" for a computer player, otherwise the stored name.
+    std::string getName() const;
+    void setName(const std::string& value) { name = value; }
+    std::string getFactionName() const;
+    const Faction* getFaction() const { return faction; }
+    bool hasFaction() const { return faction != nullptr; }
+    void setFaction(const Faction* value);
+    // The player leads the native creatures' faction.
+    bool isNative() const;
+    const orvek::core::Color& getColor() const;
+    bool isControlled() const { return aiControlled || humanControlled; }
+    bool isController() const;
+    bool isSpectator() const { return defeated; }
+    double getPing() const { return ping; }
+    void setPing(double value) { ping = value; }
+    const orvek::core::Color& getPingColor() const;
+    std::string getPingTexture() const { return "GUI/Latency"; }
+
+    // Flags.
+    bool isAdmin() const { return admin; }
+    void setAdmin(bool value) { admin = value; }
     bool isAIControlled() const { return aiControlled; }
     void setAIControlled(bool value) { aiControlled = value; }
     bool isHumanControlled() const { return humanControlled; }
     void setHumanControlled(bool value) { humanControlled = value; }
-    // The player leads the native creatures' faction.
-    bool isNative() const;
-    const std::string& getName() const { return name; }
-    const Faction* getFaction() const { return faction; }
-    void setFaction(const Faction* value);
+    bool isReady() const { return ready; }
+    void setReady(bool value) { ready = value; }
+    bool isDefeated() const { return defeated; }
+    void setDefeated(bool value) { defeated = value; }
+    bool isEliminated() const { return eliminated; }
+    bool isWinner() const { return winner; }
+    void setWinner(bool value) { winner = value; }
+    unsigned int getDifficulty() const { return difficulty; }
+    void setDifficulty(unsigned int value) { difficulty = value; }
+    unsigned int getEra() const { return era; }
+
+    // Sets.
+    const std::set<Advancement*>& getAdvancements() const { return advancements; }
+    const std::set<Advancement*>& getCompletedAdvancements() const { return completedAdvancements; }
+    const std::map<Advancement*, unsigned int, LessByName<Advancement>>& getAdvancementDurations() const {
+        return advancementDurations;
+    }
     const std::set<Technology*>& getTechnologies() const { return technologies; }
+    std::set<Technology*>& getTechnologies() { return technologies; }
+    void setTechnologies(const std::set<Technology*>& value) { technologies = value; }
     void addTechnology(Technology& technology);
     // The unit, weapon, device, armour, operation and building types and
     // the advancements, each kind in display order, whose requirements the
     // player meets with the technology but not without it. The technology
     // set is changed for the test and left as it was found.
     std::vector<TieredEntity*> getNewOptions(Technology& technology);
+    const std::set<Player*>& getContacts() const { return contacts; }
+    const std::set<std::string>& getDisabledFormerOrders() const { return disabledFormerOrders; }
+    void setDisabledFormerOrders(const std::set<std::string>& value) { disabledFormerOrders = value; }
+    const std::set<Feature*>& getDiscoveredFeatures() const { return discoveredFeatures; }
+    const std::set<UnitType*>& getDiscoveredUnitTypes() const { return discoveredUnitTypes; }
+    const std::set<unsigned int>& getSentEvents() const { return sentEvents; }
+    const std::set<Territory*>& getExploredTerritories() const { return exploredTerritories; }
+    const std::set<Territory*>& getRevealedTerritories() const { return revealedTerritories; }
+    const std::set<Territory*>& getSightedTerritories() const { return sightedTerritories; }
+    std::set<unsigned int> getExploredTerritoriesByID() const;
+    std::set<unsigned int> getRevealedTerritoriesByID() const;
+    std::vector<unsigned int> getContactsByID() const;
+    // Replace the sets by the entities of the IDs; an ID without entity
+    // throws, leaving the set as it was.
+    void setExploredTerritoriesByID(const std::set<unsigned int>& ids);
+    // The revealed territories are explored as well.
+    void setRevealedTerritoriesByID(const std::set<unsigned int>& ids);
+    void setContactsByID(const std::vector<unsigned int>& ids);
+    // Forgets a player that leaves the world.
+    void removeContact(Player& player) { contacts.erase(&player); }
+
+    // Places.
+    Territory* getStartTerritory() const { return startTerritory; }
+    void setStartTerritory(Territory* value) { startTerritory = value; }
+    City* getHeadquarters() const { return headquarters; }
+
+    // Resources and research.
+    double getCredits() const { return credits; }
+    void setCredits(double value) { credits = value; }
     double getFood() const { return food; }
     void setFood(int value) { food = value; }
     double getMinerals() const { return minerals; }
     void setMinerals(unsigned int value) { minerals = value; }
-    // The names of the orders this player has switched off for its
-    // automated former units.
-    const std::set<std::string>& getDisabledFormerOrders() const { return disabledFormerOrders; }
+    double getFoodPenalty() const { return foodPenalty; }
+    double getMineralsPenalty() const { return mineralsPenalty; }
+    unsigned int getTaxRate() const { return taxRate; }
+    double getResearchLeftOver() const { return researchLeftOver; }
+    void setResearchLeftOver(unsigned int value) { researchLeftOver = value; }
+    Technology* getResearchingTechnology() const { return researchingTechnology; }
+    void setResearchingTechnology(Technology* value) { researchingTechnology = value; }
+    std::string getResearchingTechnologyName() const;
+    const std::map<Technology*, double, LessByName<Technology>>& getResearchProgress() const {
+        return researchProgress;
+    }
+
     // The modifiers gathered from the player's faction, technologies and
     // other sources; shared, owning none.
     const Modifiers& getModifiers() const { return modifiers; }
@@ -60,17 +207,58 @@ public:
     // player, in table order.
     std::vector<Operation*> getOperations() const;
 
+    // The record body for a pass: 1 everything, 2 values, 3 references, 10 the
+    // explored territories; other passes carry the report scheduler's (empty)
+    // body alone.
+    void serialize(orvek::core::Packet& packet, unsigned int pass) override;
+    // Reads and applies a body; throws orvek::core::Exception, with the player
+    // unchanged, when the body is short, out of range or names what does not
+    // exist.
+    void deserialize(orvek::core::Packet& packet, unsigned int pass) override;
+    // Reads a body without changing anything; throws as deserialize does.
+    static Record read(orvek::core::Packet& packet, unsigned int pass, const RecordContext& context);
+    // Applies a body that read accepted.
+    void apply(const Record& record);
+
 private:
+    bool admin;
+    std::map<Advancement*, unsigned int, LessByName<Advancement>> advancementDurations;
+    std::set<Advancement*> advancements;
     bool aiControlled;
+    std::set<Advancement*> completedAdvancements;
+    std::set<Player*> contacts;
+    double credits;
+    bool defeated;
+    unsigned int difficulty;
     Diplomacy* diplomacy;
     std::set<std::string> disabledFormerOrders;
+    std::set<Feature*> discoveredFeatures;
+    std::set<UnitType*> discoveredUnitTypes;
+    bool eliminated;
+    unsigned int era;
+    std::set<Territory*> exploredTerritories;
     const Faction* faction;
     double food;
+    double foodPenalty;
+    City* headquarters;
     bool humanControlled;
     double minerals;
+    double mineralsPenalty;
     Modifiers modifiers;
     std::string name;
+    double ping;
+    bool ready;
+    ReportScheduler* reportScheduler;
+    std::map<Technology*, double, LessByName<Technology>> researchProgress;
+    double researchLeftOver;
+    Technology* researchingTechnology;
+    std::set<Territory*> revealedTerritories;
+    std::set<unsigned int> sentEvents;
+    std::set<Territory*> sightedTerritories;
+    Territory* startTerritory;
+    unsigned int taxRate;
     std::set<Technology*> technologies;
+    bool winner;
     World& world;
 };
 

@@ -1,9 +1,687 @@
 #include "game/World/Serializer.h"
 
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "engine/Core/Exception.h"
+#include "engine/Core/Formatter.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Packet.h"
+#include "game/World/City.h"
+#include "game/World/CityManager.h"
+#include "game/World/Event.h"
+#include "game/World/EventManager.h"
+#include "game/World/Faction.h"
+#include "game/World/Operation.h"
+#include "game/World/OperationManager.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/Pollution.h"
+#include "game/World/RecordContext.h"
+#include "game/World/Technology.h"
+#include "game/World/TechnologyManager.h"
+#include "game/World/Territory.h"
+#include "game/World/TerritoryManager.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
+
 namespace tarsune::world {
 
-Serializer::Serializer(World& world) : world(world) {}
+namespace {
+
+const char* const OBJECT_NAMES[] = {"city",       "diplomacy", "event",     "operation",
+                                    "player",     "pollution", "saved-game header", "statistics",
+                                    "territory",  "unit",      "unit designs", "world parameters"};
+
+// The messages of one entity kind: created, changed, removed.
+struct Messages {
+    unsigned int created;
+    unsigned int changed;
+    unsigned int removed;
+};
+
+void writeHeader(orvek::core::Packet& packet, unsigned int objectID, unsigned int pass, unsigned int id,
+                 unsigned int width) {
+    packet << static_cast<unsigned char>(objectID) << static_cast<unsigned char>(pass);
+    packet.encode(id, width);
+}
+
+// Reads the pass and the ID of an entity record at its kind's width.
+void readHeader(orvek::core::Packet& packet, unsigned int width, unsigned int& pass, unsigned int& id) {
+    unsigned char passByte = 0;
+    packet >> passByte;
+    id = 0;
+    packet.decode(id, width);
+    if (!packet.isGood()) {
+        ORVEK_THROW("The record ends inside its header.");
+    }
+    pass = passByte;
+}
+
+// The pass a player or territory record is written with.
+unsigned int effectivePass(unsigned int serializerPass, unsigned int pass) {
+    return serializerPass > 9 ? serializerPass : pass;
+}
+
+// Schedules the removal of an entity of a table: out of its slot, announced
+// while still readable, then deleted.
+template <typename Manager>
+void scheduleRemoval(World& world, Manager& manager, unsigned int id, unsigned int message,
+                     std::vector<std::function<void()>>& steps) {
+    steps.emplace_back([&world, &manager, id, message] {
+        auto* entity = manager.contains(id);
+        if (entity == nullptr) {
+            return;
+        }
+        manager.remove(id, false);
+        world.sendMessage(message, entity);
+        delete entity;
+    });
+}
+
+// Checks the ID of an entity record and the removal rule; true when the
+// record removes the entity.
+bool checkEntityRecord(RecordContext& context, RecordContext::Kind kind, unsigned int id, unsigned int pass,
+                       unsigned int idMax) {
+    if (id > idMax) {
+        ORVEK_THROW("ID " + orvek::core::toString(id) + " lies outside its table.");
+    }
+    const bool present = context.has(kind, id);
+    if (pass == Serializer::Pass::REMOVE) {
+        if (!present) {
+            ORVEK_THROW("Entity with ID " + orvek::core::toString(id) + " to remove does not exist.");
+        }
+        context.setPresent(kind, id, false);
+        return true;
+    }
+    context.setPresent(kind, id, true);
+    return false;
+}
+
+// Schedules the creation or update of an entity from its checked record.
+template <typename Entity, typename Manager, typename Record, typename Make>
+void scheduleUpdate(World& world, Manager& manager, unsigned int id, Record record, const Messages& messages,
+                    Make make, std::vector<std::function<void()>>& steps) {
+    steps.emplace_back([&world, &manager, id, record = std::move(record), messages, make] {
+        Entity* entity = manager.contains(id);
+        if (entity != nullptr) {
+            entity->apply(record);
+            world.sendMessage(messages.changed, entity);
+            return;
+        }
+        std::unique_ptr<Entity> made = make();
+        made->setID(id);
+        made->apply(record);
+        Entity* added = made.release();
+        manager.add(added);
+        world.sendMessage(messages.created, added);
+    });
+}
+
+} // namespace
+
+Serializer::Serializer(World& world) : pass(Pass::FULL), version("", "", "", ""), world(world) {}
 
 Serializer::~Serializer() = default;
+
+// Record writers.
+
+void Serializer::serializeCity(City& city, orvek::core::Packet& packet, unsigned int pass) const {
+    writeHeader(packet, ObjectID::CITY, pass, city.getID(), 2);
+    if (pass != Pass::REMOVE) {
+        city.serialize(packet, pass);
+    }
+}
+
+void Serializer::serializeEvent(Event& event, orvek::core::Packet& packet, unsigned int pass) const {
+    writeHeader(packet, ObjectID::EVENT, pass, event.getID(), 2);
+    if (pass == Pass::FULL || pass == Pass::VALUES) {
+        event.write(packet);
+    }
+}
+
+void Serializer::serializeOperation(Operation& operation, orvek::core::Packet& packet, unsigned int pass) const {
+    writeHeader(packet, ObjectID::OPERATION, pass, operation.getID(), 2);
+    if (pass != Pass::REMOVE) {
+        operation.serialize(packet, pass);
+    }
+}
+
+void Serializer::serializePlayer(Player& player, orvek::core::Packet& packet, unsigned int pass) const {
+    const unsigned int used = effectivePass(this->pass, pass);
+    writeHeader(packet, ObjectID::PLAYER, used, player.getID(), 1);
+    if (used != Pass::REMOVE) {
+        player.serialize(packet, used);
+    }
+}
+
+void Serializer::serializePollution(Pollution& pollution, orvek::core::Packet& packet, unsigned int pass) const {
+    packet << static_cast<unsigned char>(ObjectID::POLLUTION) << static_cast<unsigned char>(pass);
+    pollution.serialize(packet, pass);
+}
+
+void Serializer::serializeTerritory(Territory& territory, orvek::core::Packet& packet, unsigned int pass) const {
+    const unsigned int used = effectivePass(this->pass, pass);
+    writeHeader(packet, ObjectID::TERRITORY, used, territory.getID(), 4);
+    if (used != Pass::REMOVE) {
+        territory.serialize(packet, used);
+    }
+}
+
+void Serializer::serializeUnit(Unit& unit, orvek::core::Packet& packet, unsigned int pass) const {
+    writeHeader(packet, ObjectID::UNIT, pass, unit.getID(), 2);
+    if (pass != Pass::REMOVE) {
+        unit.serialize(packet, pass);
+    }
+}
+
+void Serializer::serializeWorldParameters(orvek::core::Packet& packet) const {
+    packet << static_cast<unsigned char>(ObjectID::WORLD_PARAMETERS);
+    world.getParameters().serialize(packet, Pass::FULL);
+}
+
+void Serializer::serializeSaveGameHeader(orvek::core::Packet& packet) const {
+    packet << static_cast<unsigned char>(ObjectID::SAVE_GAME_HEADER);
+    tarsune::core::Version::VERSION.serialize(packet);
+    const Player* controller = world.hasController() ? &world.getController() : nullptr;
+    packet << (controller == nullptr ? std::string() : controller->getFactionName());
+}
+
+void Serializer::serializeWorld(orvek::core::Packet& packet) const {
+    serializeWorldParameters(packet);
+    serializeWorldPass(packet, Pass::VALUES);
+    serializeWorldPass(packet, Pass::REFERENCES);
+    serializeWorldPass(packet, Pass::LINKS);
+}
+
+void Serializer::serializeWorldPass(orvek::core::Packet& packet, unsigned int pass) const {
+    for (Player* player : world.getPlayerManager().getItems()) {
+        if (player != nullptr) {
+            serializePlayer(*player, packet, pass);
+        }
+    }
+    for (Territory* territory : world.getTerritoryManager().getItems()) {
+        if (territory != nullptr) {
+            serializeTerritory(*territory, packet, pass);
+        }
+    }
+    for (City* city : world.getCityManager().getItems()) {
+        if (city != nullptr) {
+            serializeCity(*city, packet, pass);
+        }
+    }
+    for (Unit* unit : world.getUnitManager().getItems()) {
+        if (unit != nullptr) {
+            serializeUnit(*unit, packet, pass);
+        }
+    }
+    for (Event* event : world.getEventManager().getItems()) {
+        if (event != nullptr) {
+            serializeEvent(*event, packet, pass);
+        }
+    }
+    serializePollution(world.getPollution(), packet, pass);
+}
+
+// Reading.
+
+void Serializer::deserialize(orvek::core::Packet& packet) {
+    RecordContext context(world);
+    Steps steps;
+    unsigned int index = 0;
+    while (packet.getRemaining() > 0) {
+        const std::uint32_t start = packet.getDecodePosition();
+        unsigned char objectID = 0;
+        packet >> objectID;
+        try {
+            readRecord(objectID, packet, context, steps);
+        } catch (const std::exception& error) {
+            const std::string kind = objectID <= ObjectID::WORLD_PARAMETERS
+                                         ? std::string(OBJECT_NAMES[objectID])
+                                         : "unknown object ID " + orvek::core::toString(static_cast<unsigned int>(objectID));
+            ORVEK_THROW("World-state record " + orvek::core::toString(index) + " (" + kind + ", at byte " +
+                        orvek::core::toString(static_cast<unsigned int>(start)) + ") refused: " + error.what());
+        }
+        ++index;
+    }
+    // Everything was read and checked: apply in record order.
+    for (const auto& step : steps) {
+        step();
+    }
+}
+
+bool Serializer::deserialize(orvek::core::Packet& packet, std::string& error) {
+    try {
+        deserialize(packet);
+        return true;
+    } catch (const std::exception& caught) {
+        error = caught.what();
+        ORVEK_WARNING(error);
+        return false;
+    }
+}
+
+void Serializer::readRecord(unsigned int objectID, orvek::core::Packet& packet, RecordContext& context,
+                            Steps& steps) {
+    switch (objectID) {
+    case ObjectID::CITY:
+        readCity(packet, context, steps);
+        return;
+    case ObjectID::EVENT:
+        readEvent(packet, context, steps);
+        return;
+    case ObjectID::OPERATION:
+        readOperation(packet, context, steps);
+        return;
+    case ObjectID::PLAYER:
+        readPlayer(packet, context, steps);
+        return;
+    case ObjectID::POLLUTION:
+        readPollution(packet, context, steps);
+        return;
+    case ObjectID::SAVE_GAME_HEADER:
+        readSaveGameHeader(packet, context, steps);
+        return;
+    case ObjectID::TERRITORY:
+        readTerritory(packet, context, steps);
+        return;
+    case ObjectID::UNIT:
+        readUnit(packet, context, steps);
+        return;
+    case ObjectID::WORLD_PARAMETERS:
+        readWorldParameters(packet, context, steps);
+        return;
+    case ObjectID::DIPLOMACY:
+    case ObjectID::STATISTICS:
+    case ObjectID::UNIT_DESIGN_MANAGER:
+        ORVEK_THROW("Records of this kind are not read by this program.");
+    default:
+        // The bytes behind it cannot be told apart: the rest of the packet is
+        // not read.
+        ORVEK_THROW("Unknown object ID " + orvek::core::toString(objectID) + ".");
+    }
+}
+
+void Serializer::readPlayer(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {
+    unsigned int recordPass = 0;
+    unsigned int id = 0;
+    readHeader(packet, 1, recordPass, id);
+    if (id >= static_cast<unsigned int>(World::PLAYERS_MAX)) {
+        ORVEK_THROW("Player ID " + orvek::core::toString(id) + " lies outside the player table.");
+    }
+    PlayerManager& players = world.getPlayerManager();
+    if (checkEntityRecord(context, RecordContext::PLAYER, id, recordPass, 0xFF)) {
+        // The others forget the player before it is deleted.
+        steps.emplace_back([&players, id] {
+            Player* leaving = players.contains(id);
+            for (Player* other : players.getItems()) {
+                if (other != nullptr && leaving != nullptr) {
+                    other->removeContact(*leaving);
+                }
+            }
+        });
+        scheduleRemoval(world, players, id, WorldMessage::PLAYER_REMOVED, steps);
+        return;
+    }
+    Player::Record record = Player::read(packet, recordPass, context);
+    World& target = world;
+    scheduleUpdate<Player>(
+        world, players, id, std::move(record),
+        Messages{WorldMessage::PLAYER_CREATED, WorldMessage::PLAYER_CHANGED, WorldMessage::PLAYER_REMOVED},
+        [&target] { return std::make_unique<Player>(target, "", ""); }, steps);
+}
+
+void Serializer::readTerritory(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {
+    unsigned int recordPass = 0;
+    unsigned int id = 0;
+    readHeader(packet, 4, recordPass, id);
+    // Map sizes keep every territory ID below 0xFFFF, the "none" of the
+    // 16-bit references.
+    if (id >= 0xFFFF) {
+        ORVEK_THROW("Territory ID " + orvek::core::toString(id) + " lies outside the territory table.");
+    }
+    TerritoryManager& territories = world.getTerritoryManager();
+    if (checkEntityRecord(context, RecordContext::TERRITORY, id, recordPass, 0xFFFE)) {
+        scheduleRemoval(world, territories, id, WorldMessage::TERRITORY_REMOVED, steps);
+        return;
+    }
+    Territory::Record record = Territory::read(packet, recordPass, context);
+    if (record.values) {
+        // The coordinate lookup relies on tile (x, y) sitting in slot y x width + x.
+        const unsigned int expected =
+            static_cast<unsigned int>(record.y) * static_cast<unsigned int>(context.getDimension().getX()) + record.x;
+        if (expected != id) {
+            ORVEK_THROW("Territory " + orvek::core::toString(id) + " carries the coordinates of territory " +
+                        orvek::core::toString(expected) + ".");
+        }
+    }
+    World& target = world;
+    scheduleUpdate<Territory>(
+        world, territories, id, std::move(record),
+        Messages{WorldMessage::TERRITORY_CREATED, WorldMessage::TERRITORY_CHANGED, WorldMessage::TERRITORY_REMOVED},
+        [&target] { return std::make_unique<Territory>(target); }, steps);
+}
+
+void Serializer::readEvent(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {
+    unsigned int recordPass = 0;
+    unsigned int id = 0;
+    readHeader(packet, 2, recordPass, id);
+    EventManager& events = world.getEventManager();
+    if (checkEntityRecord(context, RecordContext::EVENT, id, recordPass, 0xFFFF)) {
+        scheduleRemoval(world, events, id, WorldMessage::EVENT_REMOVED, steps);
+        return;
+    }
+    const bool body = recordPass == Pass::FULL || recordPass == Pass::VALUES;
+    Event::Record record;
+    if (body) {
+        record = Event::read(packet);
+    }
+    World& target = world;
+    steps.emplace_back([&target, &events, id, body, record = std::move(record)] {
+        Event* event = events.contains(id);
+        const bool created = event == nullptr;
+        if (created) {
+            event = new Event();
+            event->setID(id);
+            events.add(event);
+        }
+        if (body) {
+            event->apply(record);
+        }
+        // An updated event is not announced again.
+        if (created) {
+            target.sendMessage(WorldMessage::EVENT_CREATED, event);
+        }
+    });
+}
+
+void Serializer::readCity(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {
+    unsigned int recordPass = 0;
+    unsigned int id = 0;
+    readHeader(packet, 2, recordPass, id);
+    if (checkEntityRecord(context, RecordContext::CITY, id, recordPass, 0xFFFE)) {
+        scheduleRemoval(world, world.getCityManager(), id, WorldMessage::CITY_REMOVED, steps);
+        return;
+    }
+    ORVEK_THROW("City record bodies are not read by this program.");
+}
+
+void Serializer::readUnit(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {
+    unsigned int recordPass = 0;
+    unsigned int id = 0;
+    readHeader(packet, 2, recordPass, id);
+    if (checkEntityRecord(context, RecordContext::UNIT, id, recordPass, 0xFFFE)) {
+        scheduleRemoval(world, world.getUnitManager(), id, WorldMessage::UNIT_REMOVED, steps);
+        return;
+    }
+    Unit::Record record = Unit::read(packet, recordPass, context);
+    World& target = world;
+    scheduleUpdate<Unit>(
+        world, world.getUnitManager(), id, std::move(record),
+        Messages{WorldMessage::UNIT_CREATED, WorldMessage::UNIT_CHANGED, WorldMessage::UNIT_REMOVED},
+        [&target] { return std::make_unique<Unit>(target); }, steps);
+}
+
+void Serializer::readOperation(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {
+    unsigned int recordPass = 0;
+    unsigned int id = 0;
+    readHeader(packet, 2, recordPass, id);
+    if (checkEntityRecord(context, RecordContext::OPERATION, id, recordPass, 0xFFFF)) {
+        scheduleRemoval(world, world.getOperationManager(), id, WorldMessage::OPERATION_REMOVED, steps);
+        return;
+    }
+    ORVEK_THROW("Operation record bodies are not read by this program.");
+}
+
+void Serializer::readPollution(orvek::core::Packet& packet, RecordContext& /*context*/, Steps& steps) const {
+    unsigned char passByte = 0;
+    packet >> passByte;
+    if (!packet.isGood()) {
+        ORVEK_THROW("The record ends inside its header.");
+    }
+    Pollution& pollution = world.getPollution();
+    const double intensity = pollution.read(packet, passByte);
+    World& target = world;
+    steps.emplace_back([&target, &pollution, intensity] {
+        pollution.apply(intensity);
+        target.sendMessage(WorldMessage::POLLUTION_CHANGED, &pollution);
+    });
+}
+
+void Serializer::readWorldParameters(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {
+    const std::uint32_t start = packet.getDecodePosition();
+    // Read into a scratch copy first: the parameters check their own values.
+    WorldParameters scratch(world);
+    scratch.deserialize(packet, Pass::FULL);
+    if (!packet.isGood()) {
+        ORVEK_THROW("World parameters record ends early.");
+    }
+    const std::string body = packet.getData().substr(start, packet.getDecodePosition() - start);
+    context.setDimension(world.getParameters().getDimension(scratch.getSize()));
+    World& target = world;
+    steps.emplace_back([&target, body] {
+        orvek::core::Packet copy(body);
+        target.getParameters().deserialize(copy, Pass::FULL);
+        target.sendMessage(WorldMessage::PARAMETERS_CHANGED, nullptr);
+    });
+}
+
+void Serializer::readSaveGameHeader(orvek::core::Packet& packet, RecordContext& context, Steps& steps) {
+    tarsune::core::Version read("", "", "", "");
+    read.deserialize(packet);
+    std::string factionName;
+    packet >> factionName;
+    if (!packet.isGood()) {
+        ORVEK_THROW("Saved-game header ends early.");
+    }
+    // The records behind it are read by the rules of that version.
+    context.setVersion(read.toString());
+    steps.emplace_back([this, read] { version = read; });
+}
+
+// Command payloads.
+
+namespace {
+
+void writeCityID(orvek::core::Packet& packet, const City& city) {
+    packet << static_cast<unsigned short>(city.getID());
+}
+
+// Logs a refused command.
+bool refuse(const std::string& command, unsigned int sender, const std::string& reason) {
+    ORVEK_WARNING("Refused " + command + " from player " + orvek::core::toString(sender) + ": " + reason);
+    return false;
+}
+
+// Longest name a player may give a city or a unit.
+constexpr std::size_t NAME_LENGTH_MAX = 64;
+
+// Empty names are accepted: a city then draws a fresh one, a unit shows its
+// default name.
+bool isAcceptableName(const std::string& name) {
+    if (name.size() > NAME_LENGTH_MAX) {
+        return false;
+    }
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+orvek::core::Packet Serializer::serializeSetProduction(const City& city, const std::string& name) const {
+    orvek::core::Packet packet;
+    writeCityID(packet, city);
+    packet << name;
+    return packet;
+}
+
+orvek::core::Packet Serializer::serializeAddProduction(const City& city, const std::string& name) const {
+    return serializeSetProduction(city, name);
+}
+
+orvek::core::Packet Serializer::serializeSell(const City& city, const std::string& name) const {
+    return serializeSetProduction(city, name);
+}
+
+orvek::core::Packet Serializer::serializePurchaseProduction(const City& city, const std::string& name,
+                                                            int index) const {
+    orvek::core::Packet packet = serializeSetProduction(city, name);
+    packet << static_cast<signed char>(index);
+    return packet;
+}
+
+orvek::core::Packet Serializer::serializeRemoveProduction(const City& city, unsigned int index) const {
+    orvek::core::Packet packet;
+    writeCityID(packet, city);
+    packet << static_cast<unsigned char>(index);
+    return packet;
+}
+
+void Serializer::serializeRenameCity(const City& city, orvek::core::Packet& packet) const {
+    writeCityID(packet, city);
+    packet << city.getName();
+}
+
+void Serializer::serializeTransferTerritoryControl(const Territory& territory, const City& city,
+                                                   orvek::core::Packet& packet) const {
+    packet << territory.getID();
+    writeCityID(packet, city);
+}
+
+void Serializer::serializeRenameUnit(const Unit& unit, orvek::core::Packet& packet) const {
+    packet << static_cast<unsigned short>(unit.getID()) << unit.getName();
+}
+
+orvek::core::Packet Serializer::serializeStartResearch(const Technology& technology) const {
+    orvek::core::Packet packet;
+    packet << technology.getName();
+    return packet;
+}
+
+bool Serializer::deserializeRenameCity(orvek::core::Packet& packet, unsigned int sender) const {
+    unsigned short id = 0;
+    std::string name;
+    packet >> id >> name;
+    if (!packet.isGood()) {
+        return refuse("city rename", sender, "the command ends early.");
+    }
+    City* city = world.getCityManager().contains(id);
+    if (city == nullptr) {
+        return refuse("city rename", sender, "City with ID " + orvek::core::toString(id) + " does not exist.");
+    }
+    if (city->getPlayer() == nullptr || city->getPlayer()->getID() != sender) {
+        return refuse("city rename", sender, "the city belongs to another player.");
+    }
+    if (!isAcceptableName(name)) {
+        return refuse("city rename", sender, "the name is too long or holds control characters.");
+    }
+    city->setName(name);
+    world.sendMessage(WorldMessage::CITY_CHANGED, city);
+    return true;
+}
+
+bool Serializer::deserializeRenameUnit(orvek::core::Packet& packet, unsigned int sender) const {
+    unsigned short id = 0;
+    std::string name;
+    packet >> id >> name;
+    if (!packet.isGood()) {
+        return refuse("unit rename", sender, "the command ends early.");
+    }
+    Unit* unit = world.getUnitManager().contains(id);
+    if (unit == nullptr) {
+        return refuse("unit rename", sender, "Unit with ID " + orvek::core::toString(id) + " does not exist.");
+    }
+    if (unit->getPlayer() == nullptr || unit->getPlayer()->getID() != sender) {
+        return refuse("unit rename", sender, "the unit belongs to another player.");
+    }
+    if (!isAcceptableName(name)) {
+        return refuse("unit rename", sender, "the name is too long or holds control characters.");
+    }
+    unit->setName(name);
+    world.sendMessage(WorldMessage::UNIT_CHANGED, unit);
+    return true;
+}
+
+bool Serializer::deserializeStartResearch(unsigned int sender, orvek::core::Packet& packet) const {
+    std::string name;
+    packet >> name;
+    if (!packet.isGood()) {
+        return refuse("research choice", sender, "the command ends early.");
+    }
+    Player* player = world.getPlayerManager().contains(sender);
+    if (player == nullptr) {
+        return refuse("research choice", sender, "the player does not exist.");
+    }
+    Technology* technology = world.getTechnologyManager().contains(name);
+    if (technology == nullptr) {
+        return refuse("research choice", sender, "Technology \"" + name + "\" does not exist.");
+    }
+    if (player->getTechnologies().count(technology) != 0) {
+        return refuse("research choice", sender, "the player already owns \"" + name + "\".");
+    }
+    player->setResearchingTechnology(technology);
+    return true;
+}
+
+bool Serializer::deserializeResearchComplete(orvek::core::Packet& packet) const {
+    std::string name;
+    packet >> name;
+    if (!packet.isGood() || !world.hasController()) {
+        return false;
+    }
+    Technology* technology = world.getTechnologyManager().contains(name);
+    if (technology == nullptr) {
+        ORVEK_WARNING("Completed research names the unknown technology \"" + name + "\".");
+        return false;
+    }
+    Player& controller = world.getController();
+    controller.addTechnology(*technology);
+    if (controller.getResearchingTechnology() == technology) {
+        controller.setResearchingTechnology(nullptr);
+    }
+    return true;
+}
+
+std::string Serializer::deserializeLanguage(orvek::core::Packet& packet) const {
+    std::string key;
+    packet >> key;
+    if (!packet.isGood()) {
+        return std::string();
+    }
+    const std::string* text = world.getLanguageManager().contains("Messages/" + key);
+    if (text == nullptr) {
+        return std::string();
+    }
+    std::vector<std::string> arguments;
+    while (packet.getRemaining() > 0) {
+        std::string argument;
+        packet >> argument;
+        if (!packet.isGood()) {
+            break;
+        }
+        arguments.push_back(std::move(argument));
+    }
+    try {
+        orvek::core::Formatter formatter(*text);
+        for (const std::string& argument : arguments) {
+            formatter % argument;
+        }
+        return formatter.str();
+    } catch (const std::exception& error) {
+        // A text whose placeholders the arguments do not fill is shown as it is.
+        ORVEK_WARNING("Announcement \"" + key + "\" cannot be formatted: " + error.what());
+        return *text;
+    }
+}
 
 } // namespace tarsune::world

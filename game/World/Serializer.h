@@ -1,21 +1,167 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/Core/Version.h"
+
+namespace orvek::core {
+class Packet;
+}
+
 namespace tarsune::world {
 
+class City;
+class Event;
+class Operation;
+class Player;
+class Pollution;
+class RecordContext;
+class Technology;
+class Territory;
+class Unit;
 class World;
 
-// Writes and reads the world-state records and the command packets.
+// Writes and reads the world-state records and the command packets. A
+// record opens with a one-byte object ID; entity records follow with a pass
+// byte and the entity's ID (players one byte, territories four, cities,
+// units, operations and events two) and the body for that pass.
+//
+// Reading is all or nothing: every record of a packet is read and checked
+// against the world as the records before it leave it, and only when all of
+// them are sound are they applied and announced. A refused packet changes
+// nothing.
 class Serializer {
 public:
+    struct ObjectID {
+        static constexpr unsigned int CITY = 0;
+        static constexpr unsigned int DIPLOMACY = 1;
+        static constexpr unsigned int EVENT = 2;
+        static constexpr unsigned int OPERATION = 3;
+        static constexpr unsigned int PLAYER = 4;
+        static constexpr unsigned int POLLUTION = 5;
+        static constexpr unsigned int SAVE_GAME_HEADER = 6;
+        static constexpr unsigned int STATISTICS = 7;
+        static constexpr unsigned int TERRITORY = 8;
+        static constexpr unsigned int UNIT = 9;
+        static constexpr unsigned int UNIT_DESIGN_MANAGER = 10;
+        static constexpr unsigned int WORLD_PARAMETERS = 11;
+    };
+
+    struct Pass {
+        // The record announces that the entity is gone.
+        static constexpr unsigned int REMOVE = 0;
+        // Everything in one record: live updates and single records.
+        static constexpr unsigned int FULL = 1;
+        // The whole-world stream: values, then references, then links.
+        static constexpr unsigned int VALUES = 2;
+        static constexpr unsigned int REFERENCES = 3;
+        static constexpr unsigned int LINKS = 4;
+        // Territory countdowns, a player's explored territories.
+        static constexpr unsigned int PARTIAL = 10;
+    };
+
     explicit Serializer(World& world);
     ~Serializer();
     Serializer(const Serializer&) = delete;
     Serializer& operator=(const Serializer&) = delete;
 
     World& getWorld() const { return world; }
+    unsigned int getPass() const { return pass; }
+    // Above 9 the player and territory writers write partial records.
+    void setPass(unsigned int value) { pass = value; }
+    // The version of the last saved-game header read; empty before one.
+    const tarsune::core::Version& getVersion() const { return version; }
+
+    // Record writers; each appends one record.
+    void serializeCity(City& city, orvek::core::Packet& packet, unsigned int pass) const;
+    void serializeEvent(Event& event, orvek::core::Packet& packet, unsigned int pass) const;
+    void serializeOperation(Operation& operation, orvek::core::Packet& packet, unsigned int pass) const;
+    void serializePlayer(Player& player, orvek::core::Packet& packet, unsigned int pass) const;
+    void serializePollution(Pollution& pollution, orvek::core::Packet& packet, unsigned int pass) const;
+    void serializeTerritory(Territory& territory, orvek::core::Packet& packet, unsigned int pass) const;
+    void serializeUnit(Unit& unit, orvek::core::Packet& packet, unsigned int pass) const;
+    void serializeWorldParameters(orvek::core::Packet& packet) const;
+    // This program's version and the controlled player's faction name.
+    void serializeSaveGameHeader(orvek::core::Packet& packet) const;
+    // The world parameters, then every entity with pass 2, 3 and 4.
+    void serializeWorld(orvek::core::Packet& packet) const;
+
+    // Reads every record left in the packet. A packet with a record that is
+    // short, of an unknown kind, names an entity or a definition that does
+    // not exist, removes an entity that is not there or carries a value out
+    // of range is refused as a whole: orvek::core::Exception with a message
+    // that names the record, and the world is left as it was.
+    void deserialize(orvek::core::Packet& packet);
+    // The same for the threads that must not end on a bad peer: false, with
+    // the reason in error and logged as a warning.
+    bool deserialize(orvek::core::Packet& packet, std::string& error);
+
+    // Command payloads sent by a client and read by the server. Every server
+    // reader takes the ID of the player whose connection sent the command,
+    // acts only on that player's own entities, checks every value and changes
+    // nothing (the refusal logged) when anything fails.
+    orvek::core::Packet serializeSetProduction(const City& city, const std::string& name) const;
+    orvek::core::Packet serializeAddProduction(const City& city, const std::string& name) const;
+    orvek::core::Packet serializeSell(const City& city, const std::string& name) const;
+    orvek::core::Packet serializePurchaseProduction(const City& city, const std::string& name, int index) const;
+    orvek::core::Packet serializeRemoveProduction(const City& city, unsigned int index) const;
+    void serializeRenameCity(const City& city, orvek::core::Packet& packet) const;
+    void serializeTransferTerritoryControl(const Territory& territory, const City& city,
+                                           orvek::core::Packet& packet) const;
+    void serializeRenameUnit(const Unit& unit, orvek::core::Packet& packet) const;
+    orvek::core::Packet serializeStartResearch(const Technology& technology) const;
+
+    // Server readers; true when the command was applied.
+    bool deserializeRenameCity(orvek::core::Packet& packet, unsigned int sender) const;
+    bool deserializeRenameUnit(orvek::core::Packet& packet, unsigned int sender) const;
+    bool deserializeStartResearch(unsigned int sender, orvek::core::Packet& packet) const;
+
+    // Client readers. The controlled player gains the technology.
+    bool deserializeResearchComplete(orvek::core::Packet& packet) const;
+    // The text of "Messages/" and the key, filled with the argument texts
+    // that follow; empty for a key without text. Arguments beyond the text's
+    // placeholders are ignored.
+    std::string deserializeLanguage(orvek::core::Packet& packet) const;
+
+    // Writes a map of resources to values: a 16-bit count, then per entry
+    // the resource's name and the value, in the map's order.
+    template <typename Map>
+    void serializeResourcesByName(const Map& values, orvek::core::Packet& packet) const;
 
 private:
+    using Steps = std::vector<std::function<void()>>;
+
+    void serializeWorldPass(orvek::core::Packet& packet, unsigned int pass) const;
+    void readRecord(unsigned int objectID, orvek::core::Packet& packet, RecordContext& context, Steps& steps);
+    void readPlayer(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
+    void readTerritory(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
+    void readEvent(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
+    void readCity(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
+    void readUnit(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
+    void readOperation(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
+    void readPollution(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
+    void readWorldParameters(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
+    void readSaveGameHeader(orvek::core::Packet& packet, RecordContext& context, Steps& steps);
+
+    unsigned int pass;
+    tarsune::core::Version version;
     World& world;
 };
+
+} // namespace tarsune::world
+
+#include "engine/Core/Packet.h"
+
+namespace tarsune::world {
+
+template <typename Map>
+void Serializer::serializeResourcesByName(const Map& values, orvek::core::Packet& packet) const {
+    packet << static_cast<unsigned short>(values.size());
+    for (const auto& [resource, value] : values) {
+        packet << resource->getName() << value;
+    }
+}
 
 } // namespace tarsune::world

@@ -1,21 +1,35 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Core/Entity.h"
 #include "engine/Core/Messenger.h"
 #include "engine/Core/Serializable.h"
 #include "engine/Core/Vector.h"
+#include "game/World/Modifiers.h"
+
+namespace orvek::core {
+class Packet;
+}
 
 namespace tarsune::world {
 
 class City;
 class Feature;
 class Player;
+class RecordContext;
+class Unit;
 class World;
 
 // One hexagonal tile of the map. Its ID is its slot in the territory table.
+// It keeps its neighbourhoods (adjacent tiles and the tiles within 2, 4 and
+// 10 steps), each ordered by territory ID so that every walk over them is the
+// same on every run.
 class Territory : public orvek::core::Messenger, public orvek::core::Entity, public orvek::core::Serializable {
 public:
     static const double WIDTH;
@@ -23,6 +37,37 @@ public:
     static const double HALF_WIDTH;
     static const double HALF_HEIGHT;
     static const int BOUNDARY;
+
+    // Orders territories by entity ID.
+    struct LessByID {
+        bool operator()(const Territory* a, const Territory* b) const { return a->getID() < b->getID(); }
+    };
+    using Set = std::set<Territory*, LessByID>;
+    // Orders feature types by name, so that countdowns are written in the
+    // same order on every run.
+    struct LessByFeatureName {
+        bool operator()(const Feature* a, const Feature* b) const;
+    };
+    using Durations = std::map<Feature*, unsigned int, LessByFeatureName>;
+
+    // What one territory record body carries, read and checked before anything
+    // of the world changes.
+    struct Record {
+        unsigned int pass = 0;
+        bool values = false;
+        unsigned short x = 0;
+        unsigned short y = 0;
+        bool land = false;
+        bool landNeighbor = false;
+        bool waterNeighbor = false;
+        double mineralsAvailable = 1.0;
+        std::vector<Feature*> features;
+        bool durations = false;
+        std::vector<std::pair<Feature*, unsigned int>> featureDurations;
+        bool references = false;
+        unsigned short city = 0xFFFF;
+        unsigned short controllingCity = 0xFFFF;
+    };
 
     explicit Territory(World& world);
     ~Territory() override;
@@ -43,17 +88,121 @@ public:
     void setLandNeighbor(bool value) { landNeighbor = value; }
     bool hasWaterNeighbor() const { return waterNeighbor; }
     void setWaterNeighbor(bool value) { waterNeighbor = value; }
+    double getMineralsAvailable() const { return mineralsAvailable; }
+    void setMineralsAvailable(double value) { mineralsAvailable = value; }
     bool isObstructingSight() const { return obstructingSight; }
+    const Modifiers& getModifiers() const { return modifiers; }
+
+    // Features.
     const std::vector<Feature*>& getFeatures() const { return features; }
+    const Durations& getFeatureDurations() const { return featureDurations; }
     // One of the features on the tile has the name.
     bool hasFeature(const std::string& name) const;
-    // The city whose area holds the tile, or null.
+    // Turns left of a timed feature, 0 without a countdown.
+    unsigned int getFeatureDuration(const Feature& feature) const;
+    // Replaces the features in the given order and refreshes the modifiers.
+    void setFeatures(const std::vector<Feature*>& value);
+    // Rebuilds the union of the features' modifiers and whether one of them
+    // blocks the line of sight.
+    void refreshModifiers();
+    // A feature goes first when its display priority is smaller.
+    static bool compareFeatures(const Feature* a, const Feature* b);
+    bool hasFeatureWithType(unsigned int type) const;
+    // The first feature of the type in display order, or null.
+    Feature* getFeatureWithType(unsigned int type) const;
+    // Whether the feature may stand on the tile now.
+    bool supportsFeature(const Feature& feature) const;
+    bool canBePolluted() const;
+    // Adds the feature of the name, for a number of turns (0: for good), when
+    // it is not there yet and the tile supports it; announces the tile, the
+    // tiles within the feature's update radius and, for a timed feature, the
+    // new countdown as a partial record. An unknown name throws and changes
+    // nothing.
+    void addFeature(const std::string& name, unsigned int turns);
+    void pollute();
+    // Removes the first feature of the name; its countdown stays.
+    void removeFeature(const std::string& name);
+    void removeFeatureWithType(unsigned int type);
+    // The turn step: counts the timed features down and removes those whose
+    // time is up.
+    void process();
+    void proceedFeatureDurations();
+
+    // Yields per turn, folded over the features in display order; the
+    // player's modifiers are folded in last when a player is given.
+    double getFood(const Player* player) const;
+    double getMinerals(const Player* player) const;
+    double getCredits() const;
+    double getProduction() const;
+    double getResearch() const;
+    double getGrowth() const;
+    double getMorale() const;
+    double getPollution() const;
+    double getMovementCost(const Unit& unit) const;
+
+    // Neighbourhoods.
+    const Set& getNeighbors() const { return neighbors; }
+    const Set& getNeighborsNearby() const { return neighborsNearby; }
+    const Set& getNeighborsInTheArea() const { return neighborsInTheArea; }
+    const Set& getTerritoriesInTheRegion() const { return territoriesInTheRegion; }
+    // Links an adjacent tile; the territory itself is never its own neighbour.
+    void addNeighbor(Territory& territory);
+    // Fills the sets of tiles within 2, 4 and 10 steps (the last with the
+    // territory itself) from the linked neighbours.
+    void setDistantNeighborsAndTerritories();
+    // The adjacent tile in direction 0 to 5 (once around the hexagon, starting
+    // at the lower left); any other direction gives the territory itself.
+    Territory& getNeighbor(unsigned int direction) const;
+    // Every tile 1 to range steps away.
+    Set getNeighborsInRange(unsigned int range) const;
+    // The tiles reachable in at most range steps over the same surface (land
+    // or water), the territory itself included.
+    Set getConnectedNeighborsInRange(unsigned int range) const;
+    unsigned int getAccessibleWaterTerritories() const { return accessibleWaterTerritories; }
+    // Counts the water tiles reachable through water from this tile.
+    void setAccessibleWaterTerritories();
+
+    // Geometry and texts.
+    // The centre moved by whole map sizes to lie nearest to the other tile.
+    orvek::core::Vector getPositionWrapped(const Territory& other) const;
+    // Tiles to the nearest map edge.
+    int getEdgeDistance() const;
+    // "(x, y)".
+    std::string getCoordinatesString() const;
+    // "XxYy".
+    std::string getCoordinatesStringAlt() const;
+
+    // Units and cities.
+    const std::vector<Unit*>& getUnits() const { return units; }
+    // Puts a unit on top of the stack; a unit already there stays where it is.
+    void addUnit(Unit& unit);
+    void removeUnit(Unit& unit);
+    City* getCity() const { return city; }
+    void setCity(City* value) { city = value; }
+    // The ID of the city on the tile, all bits set without one.
+    unsigned int getCityID() const;
     City* getControllingCity() const { return controllingCity; }
-    void setControllingCity(City* value) { controllingCity = value; }
-    // The owner of the controlling city, or null when no city controls it.
+    void setControllingCity(City* value);
     Player* getControllingPlayer() const;
 
+    // The record body for a pass: 1 values and references, 2 values and
+    // countdowns, 3 references, 10 countdowns; nothing for other passes.
+    void serialize(orvek::core::Packet& packet, unsigned int pass) override;
+    // Reads and applies a body; throws orvek::core::Exception, with the
+    // territory unchanged, when the body is short or names what does not exist.
+    void deserialize(orvek::core::Packet& packet, unsigned int pass) override;
+    // Reads a body without changing anything; throws on a short body, an
+    // unknown feature or coordinates outside the context's map.
+    static Record read(orvek::core::Packet& packet, unsigned int pass, const RecordContext& context);
+    // Applies a body that read accepted.
+    void apply(const Record& record);
+
 private:
+    // Announces the tile and every tile within the radius as changed.
+    void announceAround(unsigned int radius);
+    // Announces the tile's countdowns as a partial record.
+    void announceCountdowns();
+
     World& world;
     orvek::core::Vector coordinates;
     orvek::core::Vector position;
@@ -61,9 +210,19 @@ private:
     bool land;
     bool landNeighbor;
     bool waterNeighbor;
+    double mineralsAvailable;
     std::vector<Feature*> features;
+    Durations featureDurations;
+    Modifiers modifiers;
     bool obstructingSight;
-    City* controllingCity = nullptr;
+    Set neighbors;
+    Set neighborsNearby;
+    Set neighborsInTheArea;
+    Set territoriesInTheRegion;
+    unsigned int accessibleWaterTerritories;
+    std::vector<Unit*> units;
+    City* city;
+    City* controllingCity;
 };
 
 } // namespace tarsune::world

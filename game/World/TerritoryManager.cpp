@@ -33,4 +33,12 @@ Territory& TerritoryManager::getByCoordinates(const orvek::core::Vector& coordin
     return *territory;
 }
 
+void TerritoryManager::setAccessibleWaterTerritories() const {
+    for (Territory* territory : entities) {
+        if (territory != nullptr && !territory->isBoundary()) {
+            territory->setAccessibleWaterTerritories();
+        }
+    }
+}
+
 } // namespace tarsune::world

@@ -21,6 +21,8 @@ public:
     Territory* containsByCoordinates(const orvek::core::Vector& coordinates) const;
     // The same; throws when there is none.
     Territory& getByCoordinates(const orvek::core::Vector& coordinates) const;
+    // The water counts of every territory that is not a boundary tile.
+    void setAccessibleWaterTerritories() const;
 
 private:
     World& world;

@@ -1,59 +1,114 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Core/Entity.h"
 #include "engine/Core/Serializable.h"
 #include "engine/Core/StateMachine.h"
 #include "game/World/UnitSpec.h"
 
+namespace orvek::core {
+class Packet;
+}
+
 namespace tarsune::world {
 
+class ArmorType;
+class DeviceType;
+class Order;
 class Player;
+class RecordContext;
 class Territory;
+class UnitType;
+class WeaponType;
 class World;
 
-// A unit on the map. Its ID is its slot in the unit table.
+// A unit on the map. Its ID is its slot in the unit table. Its states are
+// the phases the map shows; timed states hold the turn until their animation
+// has played out and then choose the next state themselves.
 class Unit : public orvek::core::Entity, public orvek::core::Serializable, public orvek::core::StateMachine {
 public:
-    static constexpr unsigned int STATE_IDLE = 1;
+    enum STATE {
+        IDLE = 1,
+        APPEAR = 2,
+        ENDURE = 3,
+        REMOVE = 4,
+        DIE = 5,
+        DISAPPEAR = 6,
+        DISPLACE = 7,
+        MOVE = 8,
+        WORK = 9,
+        FIGHT = 10,
+        SUFFER = 11,
+        DROP = 12,
+    };
+    static constexpr unsigned int STATE_IDLE = IDLE;
+    // The state in which a new unit comes into view.
+    static constexpr unsigned int STATE_APPEAR = APPEAR;
+    static constexpr unsigned int STATE_MAX = DROP;
+
+    static const double EXPERIENCE_PER_RANK;
+    static const double POWER_PER_RANK;
+    static const double FLANKING_MODIFIER;
+    static const unsigned int RANK_MAX;
+
+    // What one unit record body carries, read and checked before anything
+    // of the world changes.
+    struct Record {
+        bool values = false;
+        std::string name;
+        const UnitType* unitType = nullptr;
+        const WeaponType* weaponType = nullptr;
+        const DeviceType* deviceType = nullptr;
+        const ArmorType* armorType = nullptr;
+        std::string orderName;
+        unsigned int orderDuration = 0;
+        double health = 1.0;
+        double movement = 0.0;
+        bool automatized = false;
+        double experience = 0.0;
+        unsigned int conversionTurn = 0;
+        unsigned int opponentWeaponExplosion = 0;
+        bool overlayFloatingChanges = true;
+        bool canHealFlag = false;
+        bool hasCanHeal = false;
+        bool references = false;
+        unsigned int player = 0;
+        unsigned int territory = 0;
+        unsigned int previousTerritory = 0;
+        unsigned int target = 0;
+        unsigned int opponent = 0xFFFF;
+        unsigned int opponentTerritory = 0xFFFF;
+        unsigned int transport = 0xFFFF;
+        unsigned int freight = 0xFFFF;
+        unsigned int home = 0xFFFF;
+        std::vector<unsigned int> lastPath;
+        bool hasState = false;
+        unsigned int state = IDLE;
+    };
 
     // The number of a unit state that data files may name ("Idle", "Appear",
     // "Endure", "Remove", "Die", "Disappear", "Move", "Work", "Fight"); any
     // other text throws "Unknown state ".
     static unsigned int getStateIDFromName(const std::string& name);
+    // The name of such a state; states 7, 11 and 12 have none and throw.
+    static const std::string& getStateNameFromID(unsigned int id);
 
     // The empty unit that a record fills, with the world's default spec.
     explicit Unit(World& world);
+    // A new unit of the spec, standing on the territory with full movement
+    // and owned by the player (a native unit's home is where it appears), not
+    // yet in the world's unit table.
+    Unit(World& world, const UnitSpec& spec, Territory& territory, Player& player);
+    // Takes the unit off its territory and undoes its transport links.
     ~Unit() override;
     Unit(const Unit&) = delete;
     Unit& operator=(const Unit&) = delete;
 
     World& getWorld() const { return world; }
     const UnitSpec& getSpec() const { return spec; }
-
-    // The state in which a new unit comes into view.
-    static constexpr unsigned int STATE_APPEAR = 2;
-
-    // A new unit of the spec, standing on the territory and owned by the
-    // player, not yet in the world's unit table.
-    Unit(World& world, const UnitSpec& spec, Territory& territory, Player& player);
-
-    Player* getPlayer() const { return player; }
-    bool hasTerritory() const { return territory != nullptr; }
-    Territory& getTerritory() const { return *territory; }
-
-    // The unit's role in the current fight.
-    enum BattleState : unsigned int { ATTACKING = 0, DEFENDING = 1, NO_BATTLE = 2 };
-    unsigned int getBattleState() const { return battleState; }
-    void setBattleState(unsigned int value) { battleState = value; }
-    // Health as a fraction, 1 being full.
-    double getHealth() const { return health; }
-    void setHealth(double value) { health = value; }
-    // The movement points left this turn.
-    double getMovement() const { return movement; }
-    void setMovement(double value) { movement = value; }
-
+    UnitSpec& getSpec() { return spec; }
     const UnitType* getType() const { return spec.getUnitType(); }
     const WeaponType* getWeaponType() const { return spec.getWeaponType(); }
     const ArmorType* getArmorType() const { return spec.getArmorType(); }
@@ -63,14 +118,132 @@ public:
     double getUpkeep() const;
     double getPower() const;
     unsigned int getSight() const;
+    // The own name, or the spec's display name when it has none.
+    std::string getName() const;
+    const std::string& getOwnName() const { return name; }
+    void setName(const std::string& value) { name = value; }
+    Player* getPlayer() const { return player; }
+    void setPlayer(Player* value) { player = value; }
+    unsigned int getPlayerID() const;
+
+    bool isAutomatized() const { return automatized; }
+    void setAutomatized(bool value) { automatized = value; }
+    bool canHeal() const { return canHealFlag; }
+    void setCanHeal(bool value) { canHealFlag = value; }
+    unsigned int getConversionTurn() const { return conversionTurn; }
+    bool isConverted() const { return conversionTurn != 0; }
+    double getExperience() const { return experience; }
+    void setExperience(double value);
+    double getOldExperience() const { return oldExperience; }
+    double getExperienceGained() const { return experienceGained; }
+    void setExperienceGained(double value) { experienceGained = value; }
+    void sufferExperienceGained();
+    double getHealth() const { return health; }
+    double getOldHealth() const { return oldHealth; }
+    // Limited to 0 to 1; the old health keeps the value before.
+    void setHealth(double value);
+    void resetHealth() { health = 1.0; }
+    double getHealthDamageTaken() const { return healthDamageTaken; }
+    void setHealthDamageTaken(double value);
+    double getMovement() const { return movement; }
+    // The movement points left this turn.
+    void setMovement(double value) { movement = value; }
+    double getMoveEfficiency() const { return moveEfficiency; }
+    void setMoveEfficiency(double value) { moveEfficiency = value; }
+    // The unit's role in the current fight.
+    enum BattleState : unsigned int { ATTACKING = 0, DEFENDING = 1, NO_BATTLE = 2 };
+    unsigned int getBattleState() const { return battleState; }
+    void setBattleState(unsigned int value) { battleState = value; }
+    unsigned int getOpponentWeaponExplosion() const { return opponentWeaponExplosion; }
+    bool hasOverlayFloatingChanges() const { return overlayFloatingChanges; }
+    // Experience over two per rank, at most nine.
+    unsigned int getRank() const;
+    unsigned int getOldRank() const;
+    void setRank(unsigned int rank);
+
+    const Order* getOrder() const { return order; }
+    std::string getOrderName() const;
+    unsigned int getOrderDuration() const { return orderDuration; }
+    unsigned int getRemainingOrderDuration() const;
+
+    Territory* getTerritory() const { return territory; }
+    bool hasTerritory() const { return territory != nullptr; }
+    // Moves the unit onto a territory's stack (off the one it stood on).
+    void setTerritory(Territory* value);
+    Territory* getPreviousTerritory() const { return previousTerritory; }
+    Territory* getTarget() const { return target; }
+    bool isAtTarget() const { return target == territory; }
+    Territory* getHome() const { return home; }
+    void setHome(Territory* value) { home = value; }
+    const std::vector<Territory*>& getLastPath() const { return lastPath; }
+    Unit* getOpponent() const { return opponent; }
+    unsigned int getOpponentID() const;
+    Territory* getOpponentTerritory() const { return opponentTerritory; }
+    unsigned int getOpponentTerritoryID() const;
+    void setOpponent(Unit* value);
+    Unit* getTransport() const { return transport; }
+    unsigned int getTransportID() const;
+    Unit* getFreight() const { return freight; }
+    unsigned int getFreightID() const;
+    // Links a transport and its freight both ways; null undoes the link.
+    void setFreight(Unit* value);
+    bool isTransport() const;
+
+    // State predicates.
+    bool hasPersistentState() const;
+    bool hasStallingState() const;
+    bool hasOverlayState() const;
+
+    // The record body for a pass: 1 everything but the heal flag, 2 values
+    // and the heal flag, 3 the links, 4 the state.
+    void serialize(orvek::core::Packet& packet, unsigned int pass) override;
+    // Reads and applies a body; throws orvek::core::Exception, with the unit
+    // unchanged, when the body is short, out of range or names what does not
+    // exist.
+    void deserialize(orvek::core::Packet& packet, unsigned int pass) override;
+    static Record read(orvek::core::Packet& packet, unsigned int pass, const RecordContext& context);
+    void apply(const Record& record);
+
+protected:
+    // Times the state just entered and takes its entry actions.
+    void onStateEnter() override;
+    // Ends a timed state and enters the next one.
+    void onStateExit() override;
 
 private:
+    // On entering Die or Disappear: freight that this unit carries leaves
+    // with it.
+    void releaseFreight();
+    void announce();
+
+    bool automatized;
+    unsigned int battleState;
+    bool canHealFlag;
+    unsigned int conversionTurn;
+    double experience;
+    double experienceGained;
+    Unit* freight;
+    double health;
+    double healthDamageTaken;
+    Territory* home;
+    std::vector<Territory*> lastPath;
+    double movement;
+    double moveEfficiency;
+    std::string name;
+    double oldExperience;
+    double oldHealth;
+    Unit* opponent;
+    Territory* opponentTerritory;
+    unsigned int opponentWeaponExplosion;
+    const Order* order;
+    unsigned int orderDuration;
+    bool overlayFloatingChanges;
+    Player* player;
+    Territory* previousTerritory;
     UnitSpec spec;
-    unsigned int battleState = NO_BATTLE;
-    double health = 1.0;
-    double movement = 0.0;
-    Player* player = nullptr;
-    Territory* territory = nullptr;
+    Territory* target;
+    Territory* territory;
+    Unit* transport;
     World& world;
 };
 

@@ -332,21 +332,21 @@ UnitConditional::FeatureCondition::FeatureCondition(const boost::property_tree::
     : name(getName(element)) {}
 
 bool UnitConditional::FeatureCondition::matchUnit(const Unit& unit, const Unit* /*other*/) const {
-    return unit.hasTerritory() && unit.getTerritory().hasFeature(name);
+    return unit.hasTerritory() && unit.getTerritory()->hasFeature(name);
 }
 
 UnitConditional::NoFeatureCondition::NoFeatureCondition(const boost::property_tree::ptree& element)
     : name(getName(element)) {}
 
 bool UnitConditional::NoFeatureCondition::matchUnit(const Unit& unit, const Unit* /*other*/) const {
-    return unit.hasTerritory() && !unit.getTerritory().hasFeature(name);
+    return unit.hasTerritory() && !unit.getTerritory()->hasFeature(name);
 }
 
 bool UnitConditional::ControlledByPlayerCondition::matchUnit(const Unit& unit, const Unit* /*other*/) const {
     if (!unit.hasTerritory()) {
         return false;
     }
-    const Player* controller = unit.getTerritory().getControllingPlayer();
+    const Player* controller = unit.getTerritory()->getControllingPlayer();
     return controller != nullptr && controller == unit.getPlayer();
 }
 

@@ -139,9 +139,11 @@ TEST_F(ModifiersEffectTest, UnitsAppearOnTheTerritory) {
         EXPECT_EQ(unit.getState(), tarsune::world::Unit::STATE_APPEAR);
         EXPECT_EQ(unit.getPlayer(), player);
         ASSERT_TRUE(unit.hasTerritory());
-        EXPECT_EQ(&unit.getTerritory(), &territory);
+        EXPECT_EQ(unit.getTerritory(), &territory);
         EXPECT_EQ(unit.getSpec().getName(), "-Trooper0+None+None+None");
     }
+    // The units stand on the local territory: they leave before it does.
+    world->getUnitManager().deleteAll(true);
 }
 
 TEST_F(ModifiersEffectTest, NamesAreCheckedWhenTheDataLoads) {
