@@ -104,7 +104,8 @@ GUI::~GUI() {
     communicator = nullptr;
     cursorComponent = nullptr;
     updaters.clear();
-    deletionList.clear();
+    // What waits for deletion goes now, also what was taken out of the tree.
+    deleteRegistered();
     queuedMessages.clear();
     // The children go while the root's own state still exists.
     deleteChildren();

@@ -206,6 +206,22 @@ TEST(GUI, AComponentRegisteredTwiceOrWithItsContainerIsDeletedOnce) {
     EXPECT_TRUE(bed.gui->getDeletionList().empty());
 }
 
+// What waits for deletion when the root goes is deleted with it, whether it
+// still hangs in the tree or was taken out of it.
+TEST(GUI, TheRootDeletesWhatWaitsForDeletion) {
+    std::vector<std::string> journal; // outlives the components
+    {
+        Testbed bed;
+        auto* loose = new Updater(*bed.gui, journal, "loose");
+        auto* child = new Updater(*bed.gui, journal, "child");
+        bed.gui->addChild(child);
+        loose->registerForDeletion();
+        child->registerForDeletion();
+    }
+    std::sort(journal.begin(), journal.end());
+    EXPECT_EQ(journal, (std::vector<std::string>{"child deleted", "loose deleted"}));
+}
+
 TEST(GUI, AComponentRegisteredDuringRenderingIsDeletedNextFrame) {
     std::vector<std::string> journal; // outlives the components
     Testbed bed;
