@@ -29,8 +29,8 @@ public:
     // Its own change of a unit's cost, in percent.
     double getCostPercent(const Player* player) const;
 
-    // The cost it adds to the spec: the spec's cost with it less the cost
-    // with "None", under the parameters of the spec's world.
+    // The cost it adds to the unit spec: the unit spec's cost with it less the cost
+    // with "None", under the parameters of the unit spec's world.
     double getCost(const UnitSpec& spec, const Player* player) const;
     using TieredEntity::getCost;
 

@@ -503,7 +503,7 @@ private:
 class UnitsEffect : public Modifiers::Effect {
 public:
     explicit UnitsEffect(const boost::property_tree::ptree& element);
-    // A new unit of the spec on the territory, in the state Appear, added to
+    // A new unit of the unit spec on the territory, in the state Appear, added to
     // the world's unit table and announced with UNIT_CREATED.
     void modifyUnits(Player& player, Territory& territory) const override;
     const std::string& getArmorTypeName() const { return armorTypeName; }

@@ -97,7 +97,7 @@ public:
 
     // The empty unit that a record fills, with the world's default spec.
     explicit Unit(World& world);
-    // A new unit of the spec, standing on the territory with full movement
+    // A new unit of the unit spec, standing on the territory with full movement
     // and owned by the player (a native unit's home is where it appears), not
     // yet in the world's unit table.
     Unit(World& world, const UnitSpec& spec, Territory& territory, Player& player);
@@ -112,13 +112,13 @@ public:
     const UnitType* getType() const { return spec.getUnitType(); }
     const WeaponType* getWeaponType() const { return spec.getWeaponType(); }
     const ArmorType* getArmorType() const { return spec.getArmorType(); }
-    // The spec's values for the owner: cost under the world's parameters,
+    // The unit spec's values for the owner: cost under the world's parameters,
     // upkeep, power without an opponent and sight.
     double getCost() const;
     double getUpkeep() const;
     double getPower() const;
     unsigned int getSight() const;
-    // The own name, or the spec's display name when it has none.
+    // The own name, or the unit spec's display name when it has none.
     std::string getName() const;
     const std::string& getOwnName() const { return name; }
     void setName(const std::string& value) { name = value; }

@@ -22,7 +22,7 @@ public:
     // passes through; the specs stored before it stay.
     void set();
     using orvek::core::DataManager<UnitSpec>::set;
-    // The spec of the four part names; throws "... does not exist." when
+    // The unit spec of the four part names; throws "... does not exist." when
     // there is none.
     UnitSpec* get(const std::string& unitType, const std::string& weaponType, const std::string& deviceType,
                   const std::string& armorType) const;

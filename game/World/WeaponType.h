@@ -70,10 +70,10 @@ public:
     // The weapon's own change of a unit's power and cost, in percent.
     double getPowerPercent(const Player* player) const;
     double getCostPercent(const Player* player) const;
-    // The power this weapon adds to the spec: the spec with it less the spec
+    // The power this weapon adds to the unit spec: the unit spec with it less the unit spec
     // with "None".
     double getPower(const UnitSpec& spec, const Player* player) const;
-    // The cost it adds: the spec's cost with it less 0.8 times the cost with
+    // The cost it adds: the unit spec's cost with it less 0.8 times the cost with
     // "None".
     double getCost(const UnitSpec& spec, const Player* player) const;
     using TieredEntity::getCost;

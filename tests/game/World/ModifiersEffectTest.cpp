@@ -52,7 +52,7 @@ protected:
         writeGame("Operations/Scan.xml", "<operation/>");
         writeGame("Technologies/Optics.xml", "<technology category=\"Physics\" reward=\"Unit\"/>");
         load();
-        // The spec the units effect names.
+        // The unit spec the units effect names.
         auto* spec = new tarsune::world::UnitSpec(*world);
         world->getUnitSpecManager().set(spec->getName(), spec);
         player = new tarsune::world::Player(*world, "P", "");

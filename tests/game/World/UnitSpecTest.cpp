@@ -172,7 +172,7 @@ TEST_F(UnitSpecValuesTest, CostAndPowerAgainstHandComputedValues) {
     // The pace scales the cost of the whole spec; without parameters it is left out.
     parameters.setPace(3);
     EXPECT_DOUBLE_EQ(full.getCost(&parameters, nullptr), 37.0);
-    // A part's added cost does not depend on the part the spec holds.
+    // A part's added cost does not depend on the part the unit spec holds.
     EXPECT_DOUBLE_EQ(world->getArmorTypeManager().get("Plate").getCost(spec("Trooper0", "Gun", "Kit", "None"), nullptr),
                      1.0);
 }
@@ -278,7 +278,7 @@ namespace {
 
 using tarsune::world::UnitSpec;
 
-// Modifier conditions are tested against the spec itself, so a part's effect
+// Modifier conditions are tested against the unit spec itself, so a part's effect
 // can depend on the other parts; scores and attributes come from the parts.
 class UnitSpecRulesTest : public tarsune::testing::WorldFolderTest {};
 
