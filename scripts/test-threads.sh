@@ -14,7 +14,7 @@ cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 # cache: no driver threads are left running when the leak checker stops the
 # process at exit, and the tests' small frames need no more.
 export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:${TSAN_OPTIONS:-}"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp:${TSAN_OPTIONS:-}"
 cd "$build"
 # The crash handler's tests are left out: ThreadSanitizer takes the fatal
 # signals for its own reports.
