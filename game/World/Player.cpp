@@ -94,8 +94,11 @@ void writeIDs(orvek::core::Packet& packet, const std::set<unsigned int>& ids) {
     }
 }
 
-std::set<unsigned int> readTerritoryIDs(orvek::core::Packet& packet, const RecordContext& context) {
-    std::set<unsigned int> result;
+// A count and that many IDs of the table, in the order read; an ID the table
+// will not hold throws, naming the kind.
+std::vector<unsigned int> readIDs(orvek::core::Packet& packet, const RecordContext& context, RecordContext::Kind table,
+                                  const char* kind) {
+    std::vector<unsigned int> result;
     unsigned short count = 0;
     packet >> count;
     checkRead(packet);
@@ -103,12 +106,17 @@ std::set<unsigned int> readTerritoryIDs(orvek::core::Packet& packet, const Recor
         unsigned int id = 0;
         packet >> id;
         checkRead(packet);
-        if (!context.has(RecordContext::TERRITORY, id)) {
-            ORVEK_THROW("Territory with ID " + orvek::core::toString(id) + " does not exist.");
+        if (!context.has(table, id)) {
+            ORVEK_THROW(std::string(kind) + " with ID " + orvek::core::toString(id) + " does not exist.");
         }
-        result.insert(id);
+        result.push_back(id);
     }
     return result;
+}
+
+std::set<unsigned int> readTerritoryIDs(orvek::core::Packet& packet, const RecordContext& context) {
+    const std::vector<unsigned int> ids = readIDs(packet, context, RecordContext::TERRITORY, "Territory");
+    return std::set<unsigned int>(ids.begin(), ids.end());
 }
 
 double readFinite(orvek::core::Packet& packet, const char* what) {
@@ -390,18 +398,8 @@ Player::Record Player::read(orvek::core::Packet& packet, unsigned int pass, cons
         packet >> record.headquarters;
         checkRead(packet);
         record.revealedTerritories = readTerritoryIDs(packet, context);
+        record.contacts = readIDs(packet, context, RecordContext::PLAYER, "Player");
         unsigned short count = 0;
-        packet >> count;
-        checkRead(packet);
-        for (unsigned int i = 0; i < count; ++i) {
-            unsigned int id = 0;
-            packet >> id;
-            checkRead(packet);
-            if (!context.has(RecordContext::PLAYER, id)) {
-                ORVEK_THROW("Player with ID " + orvek::core::toString(id) + " does not exist.");
-            }
-            record.contacts.push_back(id);
-        }
         packet >> count;
         checkRead(packet);
         for (unsigned int i = 0; i < count; ++i) {
