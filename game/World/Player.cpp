@@ -34,6 +34,7 @@
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
 #include "game/World/UnitType.h"
+#include "game/World/UnitDesignManager.h"
 #include "game/World/UnitTypeManager.h"
 #include "game/World/WeaponType.h"
 #include "game/World/WeaponTypeManager.h"
@@ -172,14 +173,17 @@ Player::Player(World& world, const std::string& name, const std::string& faction
       researchingTechnology(nullptr),
       startTerritory(nullptr),
       taxRate(10),
+      unitDesignManager(nullptr),
       winner(false),
       world(world) {
     diplomacy = new Diplomacy(*this);
     reportScheduler = new ReportScheduler(*this);
     setFaction(factionName.empty() ? nullptr : &world.getFactionManager().get(factionName));
+    unitDesignManager = new UnitDesignManager(*this, world.getUnitDesignFactory());
 }
 
 Player::~Player() {
+    delete unitDesignManager;
     delete reportScheduler;
     delete diplomacy;
 }

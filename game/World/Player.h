@@ -28,6 +28,7 @@ class RecordContext;
 class Technology;
 class Territory;
 class TieredEntity;
+class UnitDesignManager;
 class UnitType;
 class World;
 
@@ -102,6 +103,9 @@ public:
     World& getWorld() const { return world; }
     Diplomacy& getDiplomacy() const { return *diplomacy; }
     ReportScheduler& getReportScheduler() const { return *reportScheduler; }
+    // The player's unit designs, loaded from the design folders when the
+    // player is made and replaced by the records of the world-state stream.
+    UnitDesignManager& getUnitDesignManager() const { return *unitDesignManager; }
 
     // Identity and display.
     // "AI" for a computer player, otherwise the stored name.
@@ -258,6 +262,7 @@ private:
     Territory* startTerritory;
     unsigned int taxRate;
     std::set<Technology*> technologies;
+    UnitDesignManager* unitDesignManager;
     bool winner;
     World& world;
 };
