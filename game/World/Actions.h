@@ -6,6 +6,7 @@
 
 namespace tarsune::world {
 
+class Operation;
 class Player;
 class Territory;
 
@@ -26,6 +27,12 @@ public:
     // Executes the actions for the player in list order, stopping at the
     // first one that fails; true when all succeeded.
     bool execute(Player& player) const;
+    // For an operation: false while it deploys or when it is not the local
+    // controller's, else true when every action can execute.
+    bool canExecute(Operation& operation) const;
+    // Executes the actions for the operation in list order, stopping at the
+    // first one that fails; true when all succeeded.
+    bool execute(Operation& operation) const;
 
     // How desirable the list's terrain change is for the player on the
     // territory: 0 for an empty list or when an action is not available to
