@@ -11,13 +11,17 @@
 #include "engine/Core/Packet.h"
 #include "game/World/ArmorType.h"
 #include "game/World/DeviceType.h"
+#include "game/World/Feature.h"
+#include "game/World/FeatureManager.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Serializer.h"
 #include "game/World/Sorter.h"
 #include "game/World/UnitDesign.h"
 #include "game/World/UnitDesignFactory.h"
+#include "game/World/UnitSpecManager.h"
 #include "game/World/UnitType.h"
+#include "game/World/WeaponType.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/World/MapTesting.h"
 
@@ -283,6 +287,49 @@ TEST_F(UnitDesignManagerTest, StreamRecordsCarryEachPlayersDesigns) {
     Packet again(std::string("\x0A\x00", 2) + count(0));
     server.deserialize(again);
     EXPECT_EQ(ada.getUnitDesignManager().getCount(), 0u);
+}
+
+// The game's data set: every design file loads for a player, is a spec the
+// spec manager allows, and the controller's list comes out in display order.
+TEST_F(UnitDesignManagerTest, DataSetDesignsLoadInDisplayOrder) {
+    std::filesystem::remove_all(gameData());
+    std::filesystem::copy(std::filesystem::path(TARSUNE_SOURCE_DIR) / "Data", gameData(),
+                          std::filesystem::copy_options::recursive);
+    language->setFromDirectory("../Data/Core/Languages/English/");
+    makeWorld(false);
+    ASSERT_NO_THROW(load());
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(gameDesigns())) {
+        files += entry.path().extension() == ".xml" ? 1 : 0;
+    }
+    ASSERT_GE(files, 5u);
+    Player& player = addPlayer(*world, "Ada");
+    world->setControllerID(0);
+    const UnitDesignManager& designs = player.getUnitDesignManager();
+    EXPECT_EQ(designs.getCount(), files);
+    for (const UnitDesign* design : designs.getAll()) {
+        SCOPED_TRACE(design->getName());
+        // Files are named by the design they hold.
+        EXPECT_EQ(UnitDesign(*world, design->getName()).toString(), design->toString());
+        EXPECT_NO_THROW(world->getUnitSpecManager().get(
+            design->getUnitType()->getName(), design->getWeaponType()->getName(),
+            design->getDeviceType()->getName(), design->getArmorType()->getName()));
+        EXPECT_NO_THROW(design->getHint(nullptr, &player));
+    }
+    world->getSorter().sortUnitDesigns();
+    const std::vector<UnitDesign*>& sorted = world->getSorter().getUnitDesigns();
+    ASSERT_EQ(sorted.size(), files);
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        EXPECT_FALSE(*sorted[i] < *sorted[i - 1]) << sorted[i]->getName();
+    }
+
+    // Every feature has its German texts.
+    orvek::core::LanguageManager german("language");
+    german.setFromDirectory("../Data/Core/Languages/German/");
+    for (const auto* feature : world->getFeatureManager().getAll()) {
+        EXPECT_NE(german.contains("Features/" + feature->getName()), nullptr) << feature->getName();
+        EXPECT_NE(german.contains("Features/" + feature->getName() + "Description"), nullptr) << feature->getName();
+    }
 }
 
 } // namespace
