@@ -567,6 +567,18 @@ double Unit::getPower() const {
     return spec.getPower(player);
 }
 
+bool Unit::isDestroyed() const {
+    if (freight == nullptr) {
+        return isDestroyed(getPower());
+    }
+    // The freight's power at full health; a freight without health has none
+    // to scale back, so its spec's power stands for it.
+    const double freightHealth = freight->getHealth();
+    const double freightPower =
+        freightHealth > 0.0 ? freight->getPower() / freightHealth : freight->getSpec().getPower(freight->getPlayer());
+    return isDestroyed(freightPower * health);
+}
+
 unsigned int Unit::getSight() const {
     const double sight = spec.getSight(player);
     return sight > 0.0 ? static_cast<unsigned int>(sight) : 0u;

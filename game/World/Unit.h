@@ -119,6 +119,10 @@ public:
     double getUpkeep() const;
     double getPower() const;
     unsigned int getSight() const;
+    // Power below 0.1; a transport counts by its freight's full power scaled
+    // by the transport's own health.
+    bool isDestroyed() const;
+    static bool isDestroyed(double power) { return power < 0.1; }
     // The own name, or the unit spec's display name when it has none.
     std::string getName() const;
     const std::string& getOwnName() const { return name; }
