@@ -132,11 +132,6 @@ protected:
     // end of Disappear finishes.
     void onStateExit() override;
 
-    // The type's base power for the owner, and the power against a territory
-    // (or none).
-    double getBasePower() const;
-    double getPower(const Territory* territory) const;
-
 private:
     void announce();
 
