@@ -14,6 +14,12 @@ public:
 
     Player& getPlayer() const { return player; }
 
+    // Whether this diplomacy counts the player as an enemy or an ally.
+    bool hasEnemy(const Player& other) const;
+    bool hasAlly(const Player& other) const;
+    // Raises this (native) player's aggression against the player.
+    void modifyAggressionAgainst(const Player& other, double amount);
+
 private:
     Player& player;
 };
