@@ -257,6 +257,15 @@ std::set<unsigned int> Player::getRevealedTerritoriesByID() const {
     return ids;
 }
 
+void Player::addEvent(unsigned int type) {
+    if (sentEvents.count(type) != 0) {
+        return;
+    }
+    if (world.getEventManager().raise(type, static_cast<int>(getID())) != nullptr) {
+        sentEvents.insert(type);
+    }
+}
+
 std::vector<unsigned int> Player::getContactsByID() const {
     std::vector<unsigned int> ids;
     for (const Player* contact : contacts) {
@@ -459,6 +468,9 @@ Player::Record Player::read(orvek::core::Packet& packet, unsigned int pass, cons
             unsigned int type = 0;
             packet >> type;
             checkRead(packet);
+            if (type >= Event::TYPE_COUNT) {
+                ORVEK_THROW("Player record names the unknown event type " + orvek::core::toString(type) + ".");
+            }
             record.sentEvents.insert(type);
         }
         record.completedAdvancements = readNames(packet, world.getAdvancementManager());
