@@ -91,18 +91,6 @@ namespace {
 constexpr double FRIENDLY_MIN = 23.0 / 30.0;
 constexpr double NEUTRAL_MIN = 7.0 / 30.0;
 
-// Event types raised here.
-constexpr unsigned int EVENT_ALLIANCE_ENTERED = 0;
-constexpr unsigned int EVENT_ALLIANCE_TERMINATED = 1;
-constexpr unsigned int EVENT_DENOUNCED = 11;
-constexpr unsigned int EVENT_NON_AGGRESSION_ENTERED = 25;
-constexpr unsigned int EVENT_NON_AGGRESSION_TERMINATED = 26;
-constexpr unsigned int EVENT_PEACE_ENTERED = 33;
-constexpr unsigned int EVENT_PRAISED = 35;
-constexpr unsigned int EVENT_WAR_ENTERED = 48;
-constexpr unsigned int EVENT_FLAVOR_ALLIANCE_FORGED = 52;
-constexpr unsigned int EVENT_FLAVOR_WAR_DECLARED = 76;
-
 const char* const BULLET = "<br/><icon texture='GUI/Bullet'/>";
 
 // The longest caption name a client may send.
@@ -946,19 +934,19 @@ bool Diplomacy::performAction(unsigned int type, Player& other, const std::strin
     switch (type) {
     case Action::DeclareWar:
         enterWar(other);
-        sendEvents(EVENT_WAR_ENTERED, other);
+        sendEvents(Event::WarEntered, other);
         if (!player.isNative() && !other.isNative()) {
-            player.addEvent(EVENT_FLAVOR_WAR_DECLARED);
-            other.addEvent(EVENT_FLAVOR_WAR_DECLARED);
+            player.addEvent(Event::FlavorWarDeclared);
+            other.addEvent(Event::FlavorWarDeclared);
         }
         break;
     case Action::TerminateAlliance:
         exitAlliance(other);
-        sendEvents(EVENT_ALLIANCE_TERMINATED, other);
+        sendEvents(Event::AllianceTerminated, other);
         break;
     case Action::TerminateNonAggressionPact:
         exitNonAggressionPact(other);
-        sendEvents(EVENT_NON_AGGRESSION_TERMINATED, other);
+        sendEvents(Event::NonAggressionTerminated, other);
         break;
     case Action::TerminateResearchPact:
         exitResearchPact(other);
@@ -975,7 +963,7 @@ bool Diplomacy::performAction(unsigned int type, Player& other, const std::strin
         }
         if (!hasEnemy(other)) {
             enterWar(other);
-            sendEvents(EVENT_WAR_ENTERED, other);
+            sendEvents(Event::WarEntered, other);
         }
         break;
     case Action::AcceptCreditsForDeal1:
@@ -983,9 +971,9 @@ bool Diplomacy::performAction(unsigned int type, Player& other, const std::strin
         break;
     case Action::AllianceAccepted:
         enterAlliance(other);
-        sendEvents(EVENT_ALLIANCE_ENTERED, other);
-        player.addEvent(EVENT_FLAVOR_ALLIANCE_FORGED);
-        other.addEvent(EVENT_FLAVOR_ALLIANCE_FORGED);
+        sendEvents(Event::AllianceEntered, other);
+        player.addEvent(Event::FlavorAllianceForged);
+        other.addEvent(Event::FlavorAllianceForged);
         break;
     case Action::AllianceRejected:
         theirs.changeStanding(STANDING_DELTA_ALLIANCE_REJECTED, player);
@@ -1007,11 +995,11 @@ bool Diplomacy::performAction(unsigned int type, Player& other, const std::strin
         break;
     case Action::NonAggressionPactAccepted:
         enterNonAggressionPact(other);
-        sendEvents(EVENT_NON_AGGRESSION_ENTERED, other);
+        sendEvents(Event::NonAggressionEntered, other);
         break;
     case Action::PeaceAccepted:
         enterPeace(other);
-        sendEvents(EVENT_PEACE_ENTERED, other);
+        sendEvents(Event::PeaceEntered, other);
         break;
     case Action::ResearchPactAccepted:
         enterResearchPact(other);
@@ -1042,7 +1030,7 @@ bool Diplomacy::performAction(unsigned int type, Player& other, const std::strin
         shareMap(other);
         break;
     case Action::Denounce:
-        sendEvents(EVENT_DENOUNCED, other);
+        sendEvents(Event::Denounced, other);
         break;
     case Action::AcceptDenounce:
         receiveDenounceOrPraise(STANDING_DELTA_DENOUNCE_ACCEPTED, other);
@@ -1052,7 +1040,7 @@ bool Diplomacy::performAction(unsigned int type, Player& other, const std::strin
         break;
     case Action::AcceptPraise:
         receiveDenounceOrPraise(STANDING_DELTA_PRAISE_ACCEPTED, other);
-        sendEvents(EVENT_PRAISED, other);
+        sendEvents(Event::Praised, other);
         break;
     case Action::AcceptOpenBorders:
         enterOpenBorders(other);
@@ -1095,11 +1083,10 @@ void Diplomacy::sendEvents(unsigned int type, const Player& other) const {
         if (receiver == nullptr || (!receiver->hasContact(player) && !receiver->hasContact(other))) {
             continue;
         }
-        auto* event = new Event(type, getTurn(), static_cast<int>(receiver->getID()));
-        event->getData().encode(idOf(player), 1);
-        event->getData().encode(idOf(other), 1);
-        world.getEventManager().add(event);
-        world.sendMessage(WorldMessage::EVENT_CREATED, event);
+        orvek::core::Packet data;
+        data.encode(idOf(player), 1);
+        data.encode(idOf(other), 1);
+        world.getEventManager().raise(type, static_cast<int>(receiver->getID()), {}, &data);
     }
 }
 
@@ -1166,30 +1153,16 @@ void Diplomacy::enterWar(Player& other) {
     theirs.enterContract(WarContract, player, theirs.enemies, STANDING_DELTA_WAR_DECLARED);
 }
 
-namespace {
-
-void displaceUnits(World& world) {
-    for (Territory* territory : world.getTerritoryManager().getItems()) {
-        if (territory != nullptr) {
-            territory->displaceUnitsWithoutPermissionToEnter();
-        }
-    }
-}
-
-} // namespace
-
 void Diplomacy::enterPeace(Player& other) {
     Diplomacy& theirs = other.getDiplomacy();
     exitContract(other, enemies, STANDING_DELTA_PEACE_ACCEPTED);
     theirs.exitContract(player, theirs.enemies, STANDING_DELTA_PEACE_ACCEPTED);
-    displaceUnits(world);
 }
 
 void Diplomacy::exitAlliance(Player& other) {
     Diplomacy& theirs = other.getDiplomacy();
     exitContract(other, allies, 0.0);
     theirs.exitContract(player, theirs.allies, STANDING_DELTA_ALLIANCE_TERMINATED);
-    displaceUnits(world);
 }
 
 void Diplomacy::exitNonAggressionPact(Player& other) {
@@ -1214,7 +1187,6 @@ void Diplomacy::exitOpenBorders(Player& other) {
     Diplomacy& theirs = other.getDiplomacy();
     exitContract(other, openBordersPartners, 0.0);
     theirs.exitContract(player, theirs.openBordersPartners, STANDING_DELTA_OPEN_BORDERS_TERMINATED);
-    displaceUnits(world);
 }
 
 void Diplomacy::terminateAllPactsWith(Player& other) {
@@ -1333,7 +1305,7 @@ std::string Diplomacy::getDetailedStandingString(const orvek::core::LanguageMana
                                orvek::core::toString(getDetailedStandingGrade(getStanding(other))));
 }
 
-std::string Diplomacy::getString(const Player& other, bool withIncome) const {
+std::string Diplomacy::getString(const Player& other, [[maybe_unused]] bool withIncome) const {
     if (player.isDefeated() || other.isDefeated()) {
         return std::string();
     }
@@ -1369,10 +1341,6 @@ std::string Diplomacy::getString(const Player& other, bool withIncome) const {
     }
     if (hasTradingPartner(other)) {
         text += std::string(BULLET) + language.get("GUI/TradingPact");
-        if (withIncome) {
-            text += " " + Formatter::formatResource(player.getCreditsPerTurnFromTradingPact(other), true, true, false) +
-                    " <icon texture='Resources/Credits'/>";
-        }
     }
     return text;
 }
