@@ -1206,21 +1206,15 @@ void Diplomacy::terminateAllPactsWith(Player& other) {
 
 // Credits, maps and opinions.
 
-namespace {
-
-// The standing change of moving credits: the base delta scaled by the
-// amount's share of a tenth of the receiver's income, at most the base.
-double creditsDelta(double base, double amount, double income) {
+double Diplomacy::getCreditsStandingDelta(double base, double amount, double income) {
     return income > 0.0 ? base * std::min(amount / income * 0.1, 1.0) : base;
 }
-
-} // namespace
 
 void Diplomacy::receiveGift(Player& other, double amount) {
     const double income = player.getCreditsPerTurn(true);
     other.setCredits(other.getCredits() - amount);
     player.setCredits(player.getCredits() + amount);
-    const double delta = creditsDelta(STANDING_DELTA_GIFT_ACCEPTED, amount, income);
+    const double delta = getCreditsStandingDelta(STANDING_DELTA_GIFT_ACCEPTED, amount, income);
     other.getDiplomacy().changeStanding(delta, player);
     changeStanding(delta, other);
     world.sendMessage(WorldMessage::PLAYER_CHANGED, &other);
@@ -1231,7 +1225,7 @@ void Diplomacy::receiveGift(Player& other, double amount) {
 
 void Diplomacy::payTribute(Player& other, double amount) {
     const double income = player.getCreditsPerTurn(true);
-    const double delta = creditsDelta(STANDING_DELTA_TRIBUTE_ACCEPTED, amount, income);
+    const double delta = getCreditsStandingDelta(STANDING_DELTA_TRIBUTE_ACCEPTED, amount, income);
     player.setCredits(player.getCredits() - amount);
     other.setCredits(other.getCredits() + amount);
     changeStanding(delta, other);

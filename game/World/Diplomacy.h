@@ -229,6 +229,10 @@ public:
     void enterContract(unsigned int type, Player& other, Players& set, double delta);
     void exitContract(Player& other, Players& set, double delta);
 
+    // The standing change of moving credits: the base delta scaled by the
+    // amount's share of a tenth of the receiver's income per turn, at most
+    // the base; the base itself without income.
+    static double getCreditsStandingDelta(double base, double amount, double income);
     void payTribute(Player& other, double amount);
     void receiveGift(Player& other, double amount);
     void receiveDenounceOrPraise(double delta, Player& other);

@@ -313,7 +313,8 @@ void Player::addContact(Player& other) {
 }
 
 void Player::transferCredits(Player& receiver, double amount) {
-    const double moved = std::min(amount, credits);
+    // A player in debt has nothing to give: nothing negative is moved.
+    const double moved = std::max(0.0, std::min(amount, credits));
     credits -= moved;
     receiver.credits += moved;
     world.sendMessage(WorldMessage::PLAYER_CHANGED, this);
