@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Core/Exception.h"
+#include "engine/Core/Formatter.h"
+#include "engine/Core/LanguageManager.h"
 #include "engine/Core/Packet.h"
 #include "game/World/EventManager.h"
 #include "game/World/Reward.h"
@@ -228,6 +230,27 @@ TEST(EventTest, WritingTooManyTextsIsRefused) {
     }
     Packet packet;
     EXPECT_THROW(packet << event, orvek::core::Exception);
+}
+
+TEST(EventTest, LanguageTextsOfEveryTypeInEnglishAndGerman) {
+    const std::vector<std::string> helpers{"NearX", "Discovered", "HintPopulationLost", "HintSufferedDamage",
+                                           "HintInflictedDamage", "OutOfFood", "OutOfFoodHint", "OutOfMinerals",
+                                           "OutOfMineralsHint", "OutOfCredits", "OutOfCreditsHint"};
+    for (const std::string language : {"English", "German"}) {
+        orvek::core::LanguageManager table("language");
+        table.setFromDirectory("../Data/Core/Languages/" + language + "/");
+        std::vector<std::string> keys = helpers;
+        for (unsigned int code = 0; code < Event::TYPE_COUNT; ++code) {
+            keys.push_back(Event(code, 0, 0).getName());
+        }
+        for (const std::string& key : keys) {
+            const std::string* value = table.contains(Event::DIRECTORY + key);
+            ASSERT_NE(value, nullptr) << language << " " << key;
+            EXPECT_FALSE(value->empty()) << language << " " << key;
+            // Every text takes the arguments its list line gives, at most three.
+            EXPECT_NO_THROW((orvek::core::Formatter(*value) % "a" % "b" % "c").str()) << language << " " << key;
+        }
+    }
 }
 
 // A server world and its mirror, for event records in the world-state stream.
