@@ -1,5 +1,6 @@
 #include "game/World/Event.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Packet.h"
 #include "game/World/EventManager.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
 #include "game/World/Reward.h"
 #include "game/World/Serializer.h"
 #include "game/World/WorldMessage.h"
@@ -19,6 +22,7 @@ namespace {
 
 using orvek::core::Packet;
 using tarsune::world::Event;
+using tarsune::world::Player;
 
 using Bytes = std::vector<unsigned char>;
 
@@ -295,6 +299,32 @@ TEST_F(EventRecordTest, MalformedEventInTheStreamFailsTheRecord) {
     EXPECT_EQ(mirror->getEventManager().contains(0), nullptr);
     EXPECT_EQ(mirror->getEventManager().contains(1), nullptr);
     EXPECT_EQ(log.count(tarsune::world::WorldMessage::EVENT_CREATED), 0u);
+}
+
+TEST_F(EventRecordTest, SentOncePerPlayerTypesTravelWithThePlayerAndAreChecked) {
+    auto* ada = new Player(*world, "Ada", "Pilgrims");
+    world->getPlayerManager().add(ada);
+    ada->addEvent(Event::FlavorCityBuilt);
+    Packet stream;
+    world->getSerializer().serializeWorld(stream);
+    // The set as the values pass writes it: a count of one and the type.
+    const std::string set = text({1, 0, Event::FlavorCityBuilt, 0, 0, 0});
+    const std::size_t at = stream.getData().find(set);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(stream.getData().find(set, at + 1), std::string::npos);
+
+    std::string forged = stream.getData();
+    forged[at + 2] = static_cast<char>(Event::TYPE_COUNT);
+    Packet bad(forged);
+    EXPECT_THROW(mirror->getSerializer().deserialize(bad), orvek::core::Exception);
+    EXPECT_EQ(mirror->getPlayerManager().contains(0), nullptr);
+
+    mirror->getSerializer().deserialize(stream);
+    Player& copy = mirror->getPlayerManager().get(0);
+    EXPECT_EQ(copy.getSentEvents(), (std::set<unsigned int>{Event::FlavorCityBuilt}));
+    // The copy raises it no more either.
+    copy.addEvent(Event::FlavorCityBuilt);
+    EXPECT_EQ(mirror->getEventManager().contains(1), nullptr);
 }
 
 } // namespace
