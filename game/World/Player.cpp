@@ -18,6 +18,8 @@
 #include "game/World/DeviceType.h"
 #include "game/World/DeviceTypeManager.h"
 #include "game/World/Diplomacy.h"
+#include "game/World/Event.h"
+#include "game/World/EventManager.h"
 #include "game/World/Faction.h"
 #include "game/World/FactionManager.h"
 #include "game/World/Feature.h"
@@ -252,6 +254,15 @@ std::set<unsigned int> Player::getRevealedTerritoriesByID() const {
     return ids;
 }
 
+void Player::addEvent(unsigned int type) {
+    if (sentEvents.count(type) != 0) {
+        return;
+    }
+    if (world.getEventManager().raise(type, static_cast<int>(getID())) != nullptr) {
+        sentEvents.insert(type);
+    }
+}
+
 std::vector<unsigned int> Player::getContactsByID() const {
     std::vector<unsigned int> ids;
     for (const Player* contact : contacts) {
@@ -379,6 +390,9 @@ Player::Record Player::read(orvek::core::Packet& packet, unsigned int pass, cons
             unsigned int type = 0;
             packet >> type;
             checkRead(packet);
+            if (type >= Event::TYPE_COUNT) {
+                ORVEK_THROW("Player record names the unknown event type " + orvek::core::toString(type) + ".");
+            }
             record.sentEvents.insert(type);
         }
         record.completedAdvancements = readNames(packet, world.getAdvancementManager());

@@ -161,6 +161,10 @@ public:
     const std::set<Feature*>& getDiscoveredFeatures() const { return discoveredFeatures; }
     const std::set<UnitType*>& getDiscoveredUnitTypes() const { return discoveredUnitTypes; }
     const std::set<unsigned int>& getSentEvents() const { return sentEvents; }
+    // Raises the once-per-player event of the type for this player in the
+    // current turn, without texts or payload; nothing when the player has
+    // had one of that type already in this game.
+    void addEvent(unsigned int type);
     const std::set<Territory*>& getExploredTerritories() const { return exploredTerritories; }
     const std::set<Territory*>& getRevealedTerritories() const { return revealedTerritories; }
     const std::set<Territory*>& getSightedTerritories() const { return sightedTerritories; }
