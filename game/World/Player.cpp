@@ -234,6 +234,17 @@ std::vector<Operation*> Player::getOperations() const {
     return operations;
 }
 
+std::vector<Operation*> Player::getOperationsWithCategory(unsigned int category) const {
+    std::vector<Operation*> operations;
+    for (Operation* operation : getOperations()) {
+        if (operation->hasType() && operation->getType().getCategory() == category &&
+            operation->hasState(Operation::IDLE)) {
+            operations.push_back(operation);
+        }
+    }
+    return operations;
+}
+
 void Player::addTechnology(Technology& technology) {
     technologies.insert(&technology);
 }

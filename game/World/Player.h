@@ -210,6 +210,8 @@ public:
     // The operations of the world's operation table that belong to this
     // player, in table order.
     std::vector<Operation*> getOperations() const;
+    // Those of them of the operation type category that are still idle.
+    std::vector<Operation*> getOperationsWithCategory(unsigned int category) const;
 
     // The record body for a pass: 1 everything, 2 values, 3 references, 10 the
     // explored territories; other passes carry the report scheduler's (empty)

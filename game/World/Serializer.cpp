@@ -221,6 +221,11 @@ void Serializer::serializeWorldPass(orvek::core::Packet& packet, unsigned int pa
             serializeUnit(*unit, packet, pass);
         }
     }
+    for (Operation* operation : world.getOperationManager().getItems()) {
+        if (operation != nullptr) {
+            serializeOperation(*operation, packet, pass);
+        }
+    }
     for (Event* event : world.getEventManager().getItems()) {
         if (event != nullptr) {
             serializeEvent(*event, packet, pass);
@@ -432,11 +437,25 @@ void Serializer::readOperation(orvek::core::Packet& packet, RecordContext& conte
     unsigned int recordPass = 0;
     unsigned int id = 0;
     readHeader(packet, 2, recordPass, id);
+    const bool existed = context.has(RecordContext::OPERATION, id);
     if (checkEntityRecord(context, RecordContext::OPERATION, id, recordPass, 0xFFFF)) {
         scheduleRemoval(world, world.getOperationManager(), id, WorldMessage::OPERATION_REMOVED, steps);
         return;
     }
-    ORVEK_THROW("Operation record bodies are not read by this program.");
+    Operation::Record record = Operation::read(packet, recordPass, context);
+    // Everything an operation does needs its type: a record without one
+    // neither creates an operation nor changes one that has none.
+    if (!record.values) {
+        const Operation* current = world.getOperationManager().contains(id);
+        if (!existed || (current != nullptr && !current->hasType())) {
+            ORVEK_THROW("Operation " + orvek::core::toString(id) + " has no type.");
+        }
+    }
+    World& target = world;
+    scheduleUpdate<Operation>(
+        world, world.getOperationManager(), id, std::move(record),
+        Messages{WorldMessage::OPERATION_CREATED, WorldMessage::OPERATION_CHANGED, WorldMessage::OPERATION_REMOVED},
+        [&target] { return std::make_unique<Operation>(target); }, steps);
 }
 
 void Serializer::readPollution(orvek::core::Packet& packet, RecordContext& /*context*/, Steps& steps) const {
