@@ -161,6 +161,10 @@ public:
     const std::set<Feature*>& getDiscoveredFeatures() const { return discoveredFeatures; }
     const std::set<UnitType*>& getDiscoveredUnitTypes() const { return discoveredUnitTypes; }
     const std::set<unsigned int>& getSentEvents() const { return sentEvents; }
+    // Raises the once-per-player event of the type for this player in the
+    // current turn, without texts or payload; nothing when the player has
+    // had one of that type already in this game.
+    void addEvent(unsigned int type);
     const std::set<Territory*>& getExploredTerritories() const { return exploredTerritories; }
     const std::set<Territory*>& getRevealedTerritories() const { return revealedTerritories; }
     const std::set<Territory*>& getSightedTerritories() const { return sightedTerritories; }
@@ -175,6 +179,25 @@ public:
     void setContactsByID(const std::vector<unsigned int>& ids);
     // Forgets a player that leaves the world.
     void removeContact(Player& player) { contacts.erase(&player); }
+
+    // What diplomacy asks of the player: contacts made, credits moved
+    // between players, maps shared and massed troops.
+    bool hasContact(const Player& other) const { return contacts.count(const_cast<Player*>(&other)) != 0; }
+    // Adds the contact when it is new, announces the player and, in the
+    // server's world, raises ContactEstablished for it.
+    void addContact(Player& other);
+    // Moves the smaller of the amount and the own credits to the receiver
+    // and announces both players.
+    void transferCredits(Player& receiver, double amount);
+    void addExploredTerritories(const std::set<Territory*>& territories);
+    // The credits per turn from the units' upkeep and, with pacts, from the
+    // trading pacts; cities yield no credits in this library yet.
+    double getCreditsPerTurn(bool withPacts) const;
+    double getCreditsPerTurnFromTradingPact(const Player& partner) const;
+    double getCreditsPerTurnFromTradingPacts() const;
+    // Three or more military units of this player stand outside its own
+    // land next to land of the other player.
+    bool hasTroopConcentrationsAtBordersOfPlayer(const Player& other) const;
 
     // Places.
     Territory* getStartTerritory() const { return startTerritory; }
