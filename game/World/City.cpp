@@ -11,6 +11,7 @@
 #include "engine/Core/Rand.h"
 #include "game/World/CityManager.h"
 #include "game/World/Faction.h"
+#include "game/World/Modifiers.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/RecordContext.h"
@@ -507,6 +508,32 @@ void City::apply(const Record& record) {
 void City::deserialize(orvek::core::Packet& packet, unsigned int pass) {
     const RecordContext context(world);
     apply(read(packet, pass, context));
+}
+
+double City::getPopulationBasePower() const {
+    return static_cast<double>(population);
+}
+
+double City::getPopulationPower(const Operation* operation) const {
+    double power = static_cast<double>(population);
+    if (operation == nullptr) {
+        return power;
+    }
+    double factor = 1.0;
+    if (territory != nullptr) {
+        territory->getModifiers().modifyPowerMultiplier(factor, *operation);
+    }
+    buildingModifiers.modifyPowerMultiplier(factor, *operation);
+    power *= factor;
+    if (territory != nullptr) {
+        territory->getModifiers().modifyPower(power, *operation);
+    }
+    buildingModifiers.modifyPower(power, *operation);
+    return power;
+}
+
+double City::getPopulationDefendingPower(const Operation* operation) const {
+    return getPopulationPower(operation);
 }
 
 } // namespace tarsune::world

@@ -17,6 +17,7 @@ class Packet;
 namespace tarsune::world {
 
 class BuildingType;
+class Operation;
 class Player;
 class RecordContext;
 class Territory;
@@ -137,6 +138,12 @@ public:
     bool hasCoast() const;
 
     unsigned int getPopulation() const { return population; }
+    // The population's power when the city's tile is struck: the population
+    // itself, against an operation through the power modifiers of the
+    // territory and then of the buildings.
+    double getPopulationBasePower() const;
+    double getPopulationPower(const Operation* operation) const;
+    double getPopulationDefendingPower(const Operation* operation) const;
     // Sets the population and the tier with it.
     void setPopulation(unsigned int value);
     unsigned int getTier() const { return tier; }

@@ -8,6 +8,9 @@
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Packet.h"
 #include "game/World/Advancement.h"
+#include "game/World/UnitManager.h"
+#include "game/World/Unit.h"
+#include "game/World/Attribute.h"
 #include "game/World/AdvancementManager.h"
 #include "game/World/ArmorType.h"
 #include "game/World/ArmorTypeManager.h"
@@ -18,6 +21,8 @@
 #include "game/World/DeviceType.h"
 #include "game/World/DeviceTypeManager.h"
 #include "game/World/Diplomacy.h"
+#include "game/World/Event.h"
+#include "game/World/EventManager.h"
 #include "game/World/Faction.h"
 #include "game/World/FactionManager.h"
 #include "game/World/Feature.h"
@@ -33,11 +38,15 @@
 #include "game/World/TechnologyManager.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
 #include "game/World/UnitType.h"
+#include "game/World/UnitDesignManager.h"
 #include "game/World/UnitTypeManager.h"
 #include "game/World/WeaponType.h"
 #include "game/World/WeaponTypeManager.h"
 #include "game/World/World.h"
+#include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 
 namespace tarsune::world {
@@ -172,14 +181,17 @@ Player::Player(World& world, const std::string& name, const std::string& faction
       researchingTechnology(nullptr),
       startTerritory(nullptr),
       taxRate(10),
+      unitDesignManager(nullptr),
       winner(false),
       world(world) {
     diplomacy = new Diplomacy(*this);
     reportScheduler = new ReportScheduler(*this);
     setFaction(factionName.empty() ? nullptr : &world.getFactionManager().get(factionName));
+    unitDesignManager = new UnitDesignManager(*this, world.getUnitDesignFactory());
 }
 
 Player::~Player() {
+    delete unitDesignManager;
     delete reportScheduler;
     delete diplomacy;
 }
@@ -232,6 +244,17 @@ std::vector<Operation*> Player::getOperations() const {
     return operations;
 }
 
+std::vector<Operation*> Player::getOperationsWithCategory(unsigned int category) const {
+    std::vector<Operation*> operations;
+    for (Operation* operation : getOperations()) {
+        if (operation->hasType() && operation->getType().getCategory() == category &&
+            operation->hasState(Operation::IDLE)) {
+            operations.push_back(operation);
+        }
+    }
+    return operations;
+}
+
 void Player::addTechnology(Technology& technology) {
     technologies.insert(&technology);
 }
@@ -250,6 +273,60 @@ std::set<unsigned int> Player::getRevealedTerritoriesByID() const {
         ids.insert(territory->getID());
     }
     return ids;
+}
+
+void Player::addEvent(unsigned int type) {
+    if (sentEvents.count(type) != 0) {
+        return;
+    }
+    if (world.getEventManager().raise(type, static_cast<int>(getID())) != nullptr) {
+        sentEvents.insert(type);
+    }
+}
+
+bool Player::hasExploredTerritory(const Territory& territory) const {
+    return exploredTerritories.count(const_cast<Territory*>(&territory)) != 0;
+}
+
+bool Player::hasSightedTerritory(const Territory& territory) const {
+    return sightedTerritories.count(const_cast<Territory*>(&territory)) != 0;
+}
+
+void Player::addSightedTerritory(Territory& territory) {
+    if (!territory.isBoundary()) {
+        sightedTerritories.insert(&territory);
+    }
+}
+
+void Player::addRevealedTerritory(Territory& territory) {
+    if (!territory.isBoundary()) {
+        revealedTerritories.insert(&territory);
+    }
+}
+
+void Player::discoverUnitType(UnitType& unitType, const Territory& territory) {
+    if (!unitType.isDiscoverable() || !discoveredUnitTypes.insert(&unitType).second) {
+        return;
+    }
+    if (world.isServer() && !world.isLoading()) {
+        orvek::core::Packet data;
+        data.encode(static_cast<unsigned int>(territory.getID()), 4);
+        world.getEventManager().raise(Event::LifeformDiscovered, static_cast<int>(getID()), {unitType.getName()},
+                                      &data);
+    }
+}
+
+int Player::getConversionsAvailable() const {
+    int cap = 0;
+    int count = 0;
+    for (const Unit* unit : world.getUnitManager().getItems()) {
+        if (unit == nullptr || unit->getPlayer() != this) {
+            continue;
+        }
+        cap += unit->hasAttribute(Attribute::CONVERT_NATIVE) ? 1 : 0;
+        count += unit->isConverted() ? 1 : 0;
+    }
+    return cap - count;
 }
 
 std::vector<unsigned int> Player::getContactsByID() const {
@@ -284,6 +361,82 @@ void Player::setContactsByID(const std::vector<unsigned int>& ids) {
         result.insert(&world.getPlayerManager().get(id));
     }
     contacts = std::move(result);
+}
+
+void Player::addContact(Player& other) {
+    if (!contacts.insert(&other).second) {
+        return;
+    }
+    world.sendMessage(WorldMessage::PLAYER_CHANGED, this);
+    if (world.isServer()) {
+        orvek::core::Packet data;
+        data.encode(other.getID(), 1);
+        world.getEventManager().raise(Event::ContactEstablished, static_cast<int>(getID()), {}, &data);
+    }
+}
+
+void Player::transferCredits(Player& receiver, double amount) {
+    // A player in debt has nothing to give: nothing negative is moved.
+    const double moved = std::max(0.0, std::min(amount, credits));
+    credits -= moved;
+    receiver.credits += moved;
+    world.sendMessage(WorldMessage::PLAYER_CHANGED, this);
+    world.sendMessage(WorldMessage::PLAYER_CHANGED, &receiver);
+}
+
+void Player::addExploredTerritories(const std::set<Territory*>& territories) {
+    exploredTerritories.insert(territories.begin(), territories.end());
+}
+
+double Player::getCreditsPerTurn(bool withPacts) const {
+    double value = 0.0;
+    for (const Unit* unit : world.getUnitManager().getItems()) {
+        if (unit != nullptr && unit->getPlayer() == this) {
+            value -= unit->getUpkeep();
+        }
+    }
+    if (withPacts) {
+        value += getCreditsPerTurnFromTradingPacts();
+    }
+    return value;
+}
+
+double Player::getCreditsPerTurnFromTradingPact(const Player& partner) const {
+    const int duration = diplomacy->getContractDuration(Diplomacy::TradingPactContract, partner);
+    if (duration < 0) {
+        return 0.0;
+    }
+    const double income = partner.getCreditsPerTurn(false) * (std::min(duration, 9) + 1) * 0.01;
+    return std::max(income, 0.0);
+}
+
+double Player::getCreditsPerTurnFromTradingPacts() const {
+    double value = 0.0;
+    for (const Player* partner : diplomacy->getTradingPartners()) {
+        value += getCreditsPerTurnFromTradingPact(*partner);
+    }
+    modifiers.modifyCreditsPerTurn(value);
+    return value;
+}
+
+bool Player::hasTroopConcentrationsAtBordersOfPlayer(const Player& other) const {
+    unsigned int count = 0;
+    for (const Unit* unit : world.getUnitManager().getItems()) {
+        if (unit == nullptr || unit->getPlayer() != this || unit->getType() == nullptr || unit->getType()->isCivilian()) {
+            continue;
+        }
+        const Territory* territory = unit->getTerritory();
+        if (territory == nullptr || territory->getControllingPlayer() == this) {
+            continue;
+        }
+        for (const Territory* nearby : territory->getNeighborsNearby()) {
+            if (nearby->getControllingPlayer() == &other) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count > 2;
 }
 
 void Player::serialize(orvek::core::Packet& packet, unsigned int pass) {
@@ -379,6 +532,9 @@ Player::Record Player::read(orvek::core::Packet& packet, unsigned int pass, cons
             unsigned int type = 0;
             packet >> type;
             checkRead(packet);
+            if (type >= Event::TYPE_COUNT) {
+                ORVEK_THROW("Player record names the unknown event type " + orvek::core::toString(type) + ".");
+            }
             record.sentEvents.insert(type);
         }
         record.completedAdvancements = readNames(packet, world.getAdvancementManager());

@@ -28,6 +28,7 @@ class RecordContext;
 class Technology;
 class Territory;
 class TieredEntity;
+class UnitDesignManager;
 class UnitType;
 class World;
 
@@ -102,6 +103,9 @@ public:
     World& getWorld() const { return world; }
     Diplomacy& getDiplomacy() const { return *diplomacy; }
     ReportScheduler& getReportScheduler() const { return *reportScheduler; }
+    // The player's unit designs, loaded from the design folders when the
+    // player is made and replaced by the records of the world-state stream.
+    UnitDesignManager& getUnitDesignManager() const { return *unitDesignManager; }
 
     // Identity and display.
     // "AI" for a computer player, otherwise the stored name.
@@ -161,6 +165,22 @@ public:
     const std::set<Feature*>& getDiscoveredFeatures() const { return discoveredFeatures; }
     const std::set<UnitType*>& getDiscoveredUnitTypes() const { return discoveredUnitTypes; }
     const std::set<unsigned int>& getSentEvents() const { return sentEvents; }
+    // Raises the once-per-player event of the type for this player in the
+    // current turn, without texts or payload; nothing when the player has
+    // had one of that type already in this game.
+    void addEvent(unsigned int type);
+    // Map knowledge: membership tests, and insertion into the sighted or
+    // revealed set of a territory that is not a boundary territory.
+    bool hasExploredTerritory(const Territory& territory) const;
+    bool hasSightedTerritory(const Territory& territory) const;
+    void addSightedTerritory(Territory& territory);
+    void addRevealedTerritory(Territory& territory);
+    // Remembers a discoverable unit type seen at the territory; a server
+    // world that is not loading tells the player with an event.
+    void discoverUnitType(UnitType& unitType, const Territory& territory);
+    // Units with "ConvertNative" less the converted natives among the
+    // player's units.
+    int getConversionsAvailable() const;
     const std::set<Territory*>& getExploredTerritories() const { return exploredTerritories; }
     const std::set<Territory*>& getRevealedTerritories() const { return revealedTerritories; }
     const std::set<Territory*>& getSightedTerritories() const { return sightedTerritories; }
@@ -175,6 +195,25 @@ public:
     void setContactsByID(const std::vector<unsigned int>& ids);
     // Forgets a player that leaves the world.
     void removeContact(Player& player) { contacts.erase(&player); }
+
+    // What diplomacy asks of the player: contacts made, credits moved
+    // between players, maps shared and massed troops.
+    bool hasContact(const Player& other) const { return contacts.count(const_cast<Player*>(&other)) != 0; }
+    // Adds the contact when it is new, announces the player and, in the
+    // server's world, raises ContactEstablished for it.
+    void addContact(Player& other);
+    // Moves the smaller of the amount and the own credits to the receiver
+    // and announces both players.
+    void transferCredits(Player& receiver, double amount);
+    void addExploredTerritories(const std::set<Territory*>& territories);
+    // The credits per turn from the units' upkeep and, with pacts, from the
+    // trading pacts; cities yield no credits in this library yet.
+    double getCreditsPerTurn(bool withPacts) const;
+    double getCreditsPerTurnFromTradingPact(const Player& partner) const;
+    double getCreditsPerTurnFromTradingPacts() const;
+    // Three or more military units of this player stand outside its own
+    // land next to land of the other player.
+    bool hasTroopConcentrationsAtBordersOfPlayer(const Player& other) const;
 
     // Places.
     Territory* getStartTerritory() const { return startTerritory; }
@@ -206,6 +245,8 @@ public:
     // The operations of the world's operation table that belong to this
     // player, in table order.
     std::vector<Operation*> getOperations() const;
+    // Those of them of the operation type category that are still idle.
+    std::vector<Operation*> getOperationsWithCategory(unsigned int category) const;
 
     // The record body for a pass: 1 everything, 2 values, 3 references, 10 the
     // explored territories; other passes carry the report scheduler's (empty)
@@ -258,6 +299,7 @@ private:
     Territory* startTerritory;
     unsigned int taxRate;
     std::set<Technology*> technologies;
+    UnitDesignManager* unitDesignManager;
     bool winner;
     World& world;
 };

@@ -20,4 +20,12 @@ unsigned int PlayerManager::getControlledNonNativePlayerCount() const {
     return count;
 }
 
+void PlayerManager::addEvent(unsigned int type) {
+    for (Player* player : entities) {
+        if (player != nullptr) {
+            player->addEvent(type);
+        }
+    }
+}
+
 } // namespace tarsune::world

@@ -17,6 +17,8 @@ public:
     unsigned int getThreadCount() const { return threadCount; }
     // Players that are not native and are computer- or human-controlled.
     unsigned int getControlledNonNativePlayerCount() const;
+    // Player::addEvent of the type for every player, in slot order.
+    void addEvent(unsigned int type);
 
 private:
     World& world;

@@ -12,6 +12,8 @@
 #include "engine/Core/Packet.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/Diplomacy.h"
+#include "game/World/DiplomacyAction.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
 #include "game/World/Faction.h"
@@ -21,11 +23,13 @@
 #include "game/World/PlayerManager.h"
 #include "game/World/Pollution.h"
 #include "game/World/RecordContext.h"
+#include "game/World/Sorter.h"
 #include "game/World/Technology.h"
 #include "game/World/TechnologyManager.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
 #include "game/World/Unit.h"
+#include "game/World/UnitDesignManager.h"
 #include "game/World/UnitManager.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
@@ -126,7 +130,7 @@ void scheduleUpdate(World& world, Manager& manager, unsigned int id, Record reco
 
 } // namespace
 
-Serializer::Serializer(World& world) : pass(Pass::FULL), version("", "", "", ""), world(world) {}
+Serializer::Serializer(World& world) : pass(Pass::FULL), sender(nullptr), version("", "", "", ""), world(world) {}
 
 Serializer::~Serializer() = default;
 
@@ -137,6 +141,11 @@ void Serializer::serializeCity(City& city, orvek::core::Packet& packet, unsigned
     if (pass != Pass::REMOVE) {
         city.serialize(packet, pass);
     }
+}
+
+void Serializer::serializeDiplomacy(Diplomacy& diplomacy, orvek::core::Packet& packet, unsigned int pass) const {
+    writeHeader(packet, ObjectID::DIPLOMACY, pass, diplomacy.getPlayer().getID(), 1);
+    diplomacy.serialize(packet, pass);
 }
 
 void Serializer::serializeEvent(Event& event, orvek::core::Packet& packet, unsigned int pass) const {
@@ -181,6 +190,21 @@ void Serializer::serializeUnit(Unit& unit, orvek::core::Packet& packet, unsigned
     }
 }
 
+void Serializer::serializeUnitDesignManager(UnitDesignManager& manager, orvek::core::Packet& packet,
+                                            unsigned int pass) const {
+    if (pass != Pass::FULL && pass != Pass::VALUES) {
+        return;
+    }
+    if (manager.getCount() > UnitDesignManager::DESIGNS_MAX) {
+        ORVEK_THROW("Player " + orvek::core::toString(manager.getPlayer()->getID()) + " has " +
+                    orvek::core::toString(manager.getCount()) + " unit designs; a record holds at most " +
+                    orvek::core::toString(UnitDesignManager::DESIGNS_MAX) + ".");
+    }
+    packet << static_cast<unsigned char>(ObjectID::UNIT_DESIGN_MANAGER)
+           << static_cast<unsigned char>(manager.getPlayer()->getID());
+    manager.serialize(packet, pass);
+}
+
 void Serializer::serializeWorldParameters(orvek::core::Packet& packet) const {
     packet << static_cast<unsigned char>(ObjectID::WORLD_PARAMETERS);
     world.getParameters().serialize(packet, Pass::FULL);
@@ -204,6 +228,10 @@ void Serializer::serializeWorldPass(orvek::core::Packet& packet, unsigned int pa
     for (Player* player : world.getPlayerManager().getItems()) {
         if (player != nullptr) {
             serializePlayer(*player, packet, pass);
+            if (pass == Pass::VALUES) {
+                serializeUnitDesignManager(player->getUnitDesignManager(), packet, pass);
+            }
+            serializeDiplomacy(player->getDiplomacy(), packet, pass);
         }
     }
     for (Territory* territory : world.getTerritoryManager().getItems()) {
@@ -221,6 +249,11 @@ void Serializer::serializeWorldPass(orvek::core::Packet& packet, unsigned int pa
             serializeUnit(*unit, packet, pass);
         }
     }
+    for (Operation* operation : world.getOperationManager().getItems()) {
+        if (operation != nullptr) {
+            serializeOperation(*operation, packet, pass);
+        }
+    }
     for (Event* event : world.getEventManager().getItems()) {
         if (event != nullptr) {
             serializeEvent(*event, packet, pass);
@@ -232,6 +265,27 @@ void Serializer::serializeWorldPass(orvek::core::Packet& packet, unsigned int pa
 // Reading.
 
 void Serializer::deserialize(orvek::core::Packet& packet) {
+    read(packet, nullptr);
+}
+
+bool Serializer::deserializeFromClient(orvek::core::Packet& packet, unsigned int from, std::string& error) {
+    try {
+        read(packet, &from);
+        return true;
+    } catch (const std::exception& caught) {
+        error = "Records from player " + orvek::core::toString(from) + ": " + caught.what();
+        ORVEK_WARNING(error);
+        return false;
+    }
+}
+
+void Serializer::read(orvek::core::Packet& packet, const unsigned int* from) {
+    // Reset on every way out, an exception included.
+    struct SenderScope {
+        const unsigned int*& slot;
+        SenderScope(const unsigned int*& slot, const unsigned int* value) : slot(slot) { slot = value; }
+        ~SenderScope() { slot = nullptr; }
+    } scope(sender, from);
     RecordContext context(world);
     Steps steps;
     unsigned int index = 0;
@@ -269,6 +323,9 @@ bool Serializer::deserialize(orvek::core::Packet& packet, std::string& error) {
 
 void Serializer::readRecord(unsigned int objectID, orvek::core::Packet& packet, RecordContext& context,
                             Steps& steps) {
+    if (sender != nullptr && objectID != ObjectID::WORLD_PARAMETERS && objectID != ObjectID::UNIT_DESIGN_MANAGER) {
+        ORVEK_THROW("A client sends only world parameters and its own unit designs.");
+    }
     switch (objectID) {
     case ObjectID::CITY:
         readCity(packet, context, steps);
@@ -297,9 +354,13 @@ void Serializer::readRecord(unsigned int objectID, orvek::core::Packet& packet, 
     case ObjectID::WORLD_PARAMETERS:
         readWorldParameters(packet, context, steps);
         return;
-    case ObjectID::DIPLOMACY:
-    case ObjectID::STATISTICS:
     case ObjectID::UNIT_DESIGN_MANAGER:
+        readUnitDesignManager(packet, context, steps);
+        return;
+    case ObjectID::DIPLOMACY:
+        readDiplomacy(packet, context, steps);
+        return;
+    case ObjectID::STATISTICS:
         ORVEK_THROW("Records of this kind are not read by this program.");
     default:
         // The bytes behind it cannot be told apart: the rest of the packet is
@@ -318,8 +379,13 @@ void Serializer::readPlayer(orvek::core::Packet& packet, RecordContext& context,
     PlayerManager& players = world.getPlayerManager();
     if (checkEntityRecord(context, RecordContext::PLAYER, id, recordPass, 0xFF)) {
         // The others forget the player before it is deleted.
-        steps.emplace_back([&players, id] {
+        World& owner = world;
+        steps.emplace_back([&owner, &players, id] {
             Player* leaving = players.contains(id);
+            // The sorted design list points into the leaving player's designs.
+            if (leaving != nullptr && leaving->isController()) {
+                owner.getSorter().clearUnitDesigns();
+            }
             for (Player* other : players.getItems()) {
                 if (other != nullptr && leaving != nullptr) {
                     other->removeContact(*leaving);
@@ -335,6 +401,33 @@ void Serializer::readPlayer(orvek::core::Packet& packet, RecordContext& context,
         world, players, id, std::move(record),
         Messages{WorldMessage::PLAYER_CREATED, WorldMessage::PLAYER_CHANGED, WorldMessage::PLAYER_REMOVED},
         [&target] { return std::make_unique<Player>(target, "", ""); }, steps);
+}
+
+void Serializer::readUnitDesignManager(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {
+    unsigned char idByte = 0;
+    packet >> idByte;
+    if (!packet.isGood()) {
+        ORVEK_THROW("The record ends inside its header.");
+    }
+    const unsigned int id = idByte;
+    if (id >= static_cast<unsigned int>(World::PLAYERS_MAX) || !context.has(RecordContext::PLAYER, id)) {
+        ORVEK_THROW("Player with ID " + orvek::core::toString(id) + " does not exist.");
+    }
+    if (sender != nullptr && id != *sender) {
+        ORVEK_THROW("The designs belong to player " + orvek::core::toString(id) + ".");
+    }
+    auto designs =
+        std::make_shared<UnitDesignManager::Designs>(UnitDesignManager::read(world, packet, Pass::FULL));
+    World& target = world;
+    steps.emplace_back([&target, id, designs] {
+        Player* player = target.getPlayerManager().contains(id);
+        if (player == nullptr) {
+            return;
+        }
+        UnitDesignManager& manager = player->getUnitDesignManager();
+        manager.apply(std::move(*designs));
+        target.sendMessage(WorldMessage::UNIT_DESIGNS_CHANGED, &manager);
+    });
 }
 
 void Serializer::readTerritory(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {
@@ -401,6 +494,25 @@ void Serializer::readEvent(orvek::core::Packet& packet, RecordContext& context, 
     });
 }
 
+void Serializer::readDiplomacy(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {
+    unsigned int recordPass = 0;
+    unsigned int id = 0;
+    readHeader(packet, 1, recordPass, id);
+    if (!context.has(RecordContext::PLAYER, id)) {
+        ORVEK_THROW("Entity with ID " + orvek::core::toString(id) + " does not exist.");
+    }
+    Diplomacy::Record record = Diplomacy::read(packet, recordPass, context);
+    World& target = world;
+    steps.emplace_back([&target, id, record = std::move(record)] {
+        Player* player = target.getPlayerManager().contains(id);
+        if (player == nullptr) {
+            return;
+        }
+        player->getDiplomacy().apply(record);
+        target.sendMessage(WorldMessage::DIPLOMACY_CHANGED, &player->getDiplomacy());
+    });
+}
+
 void Serializer::readCity(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {
     unsigned int recordPass = 0;
     unsigned int id = 0;
@@ -437,11 +549,25 @@ void Serializer::readOperation(orvek::core::Packet& packet, RecordContext& conte
     unsigned int recordPass = 0;
     unsigned int id = 0;
     readHeader(packet, 2, recordPass, id);
+    const bool existed = context.has(RecordContext::OPERATION, id);
     if (checkEntityRecord(context, RecordContext::OPERATION, id, recordPass, 0xFFFF)) {
         scheduleRemoval(world, world.getOperationManager(), id, WorldMessage::OPERATION_REMOVED, steps);
         return;
     }
-    ORVEK_THROW("Operation record bodies are not read by this program.");
+    Operation::Record record = Operation::read(packet, recordPass, context);
+    // Everything an operation does needs its type: a record without one
+    // neither creates an operation nor changes one that has none.
+    if (!record.values) {
+        const Operation* current = world.getOperationManager().contains(id);
+        if (!existed || (current != nullptr && !current->hasType())) {
+            ORVEK_THROW("Operation " + orvek::core::toString(id) + " has no type.");
+        }
+    }
+    World& target = world;
+    scheduleUpdate<Operation>(
+        world, world.getOperationManager(), id, std::move(record),
+        Messages{WorldMessage::OPERATION_CREATED, WorldMessage::OPERATION_CHANGED, WorldMessage::OPERATION_REMOVED},
+        [&target] { return std::make_unique<Operation>(target); }, steps);
 }
 
 void Serializer::readPollution(orvek::core::Packet& packet, RecordContext& /*context*/, Steps& steps) const {
@@ -635,6 +761,42 @@ bool Serializer::deserializeStartResearch(unsigned int sender, orvek::core::Pack
         return refuse("research choice", sender, "the player already owns \"" + name + "\".");
     }
     player->setResearchingTechnology(technology);
+    return true;
+}
+
+void Serializer::serializeDiplomacyAction(DiplomacyAction& action, orvek::core::Packet& packet) const {
+    action.serialize(packet, Pass::REMOVE);
+}
+
+bool Serializer::deserializeDiplomacyAction(orvek::core::Packet& packet, unsigned int sender) const {
+    DiplomacyAction action(world, DiplomacyAction::None, nullptr, nullptr, std::string(), std::string());
+    action.deserialize(packet, Pass::REMOVE);
+    if (!packet.isGood()) {
+        return refuse("diplomatic action", sender, "the command ends early.");
+    }
+    Player* actor = action.getActor();
+    if (actor == nullptr || actor->getID() != sender) {
+        return refuse("diplomatic action", sender, "the actor is not the sending player.");
+    }
+    std::string reason;
+    if (!actor->getDiplomacy().checkReceivedAction(action, reason)) {
+        return refuse("diplomatic action " + orvek::core::toString(action.getType()), sender, reason);
+    }
+    return actor->getDiplomacy().performAction(action.getType(), *action.getReceiver(), action.getAmount(),
+                                               action.getDealType(), action.getCaption());
+}
+
+bool Serializer::deserializeDiplomacyAction(orvek::core::Packet& packet) const {
+    DiplomacyAction action(world, DiplomacyAction::None, nullptr, nullptr, std::string(), std::string());
+    action.deserialize(packet, Pass::REMOVE);
+    if (!packet.isGood() || action.getActor() == nullptr || action.getReceiver() == nullptr) {
+        ORVEK_WARNING("A diplomatic action names no actor or no receiver.");
+        return false;
+    }
+    if (action.getReceiver()->isAIControlled()) {
+        return false;
+    }
+    world.sendMessage(WorldMessage::DIPLOMACY_ACTION_RECEIVED, &action);
     return true;
 }
 

@@ -13,6 +13,8 @@ class Packet;
 namespace tarsune::world {
 
 class City;
+class Diplomacy;
+class DiplomacyAction;
 class Event;
 class Operation;
 class Player;
@@ -21,6 +23,7 @@ class RecordContext;
 class Technology;
 class Territory;
 class Unit;
+class UnitDesignManager;
 class World;
 
 // Writes and reads the world-state records and the command packets. A
@@ -76,12 +79,17 @@ public:
 
     // Record writers; each appends one record.
     void serializeCity(City& city, orvek::core::Packet& packet, unsigned int pass) const;
+    void serializeDiplomacy(Diplomacy& diplomacy, orvek::core::Packet& packet, unsigned int pass) const;
     void serializeEvent(Event& event, orvek::core::Packet& packet, unsigned int pass) const;
     void serializeOperation(Operation& operation, orvek::core::Packet& packet, unsigned int pass) const;
     void serializePlayer(Player& player, orvek::core::Packet& packet, unsigned int pass) const;
     void serializePollution(Pollution& pollution, orvek::core::Packet& packet, unsigned int pass) const;
     void serializeTerritory(Territory& territory, orvek::core::Packet& packet, unsigned int pass) const;
     void serializeUnit(Unit& unit, orvek::core::Packet& packet, unsigned int pass) const;
+    // Passes 1 and 2 only: the owner's ID and the designs. Throws, writing
+    // nothing, for a manager of more designs than the record can count.
+    void serializeUnitDesignManager(UnitDesignManager& manager, orvek::core::Packet& packet,
+                                    unsigned int pass) const;
     void serializeWorldParameters(orvek::core::Packet& packet) const;
     // This program's version and the controlled player's faction name.
     void serializeSaveGameHeader(orvek::core::Packet& packet) const;
@@ -97,6 +105,10 @@ public:
     // The same for the threads that must not end on a bad peer: false, with
     // the reason in error and logged as a warning.
     bool deserialize(orvek::core::Packet& packet, std::string& error);
+    // The records a client sends: only world parameters and the sender's own
+    // unit designs are accepted; any other record refuses the whole packet,
+    // as a bad record does (false, the reason in error and logged).
+    bool deserializeFromClient(orvek::core::Packet& packet, unsigned int sender, std::string& error);
 
     // Command payloads sent by a client and read by the server. Every server
     // reader takes the ID of the player whose connection sent the command,
@@ -112,11 +124,18 @@ public:
                                            orvek::core::Packet& packet) const;
     void serializeRenameUnit(const Unit& unit, orvek::core::Packet& packet) const;
     orvek::core::Packet serializeStartResearch(const Technology& technology) const;
+    void serializeDiplomacyAction(DiplomacyAction& action, orvek::core::Packet& packet) const;
 
     // Server readers; true when the command was applied.
     bool deserializeRenameCity(orvek::core::Packet& packet, unsigned int sender) const;
     bool deserializeRenameUnit(orvek::core::Packet& packet, unsigned int sender) const;
     bool deserializeStartResearch(unsigned int sender, orvek::core::Packet& packet) const;
+    // Performs a diplomatic action of the sender once its diplomacy accepts
+    // it (Diplomacy::checkReceivedAction).
+    bool deserializeDiplomacyAction(orvek::core::Packet& packet, unsigned int sender) const;
+    // The client's reader: announces the action to the dialogue when its
+    // receiver is not a computer player; false when nothing was announced.
+    bool deserializeDiplomacyAction(orvek::core::Packet& packet) const;
 
     // Client readers. The controlled player gains the technology.
     bool deserializeResearchComplete(orvek::core::Packet& packet) const;
@@ -134,10 +153,13 @@ private:
     using Steps = std::vector<std::function<void()>>;
 
     void serializeWorldPass(orvek::core::Packet& packet, unsigned int pass) const;
+    void read(orvek::core::Packet& packet, const unsigned int* sender);
     void readRecord(unsigned int objectID, orvek::core::Packet& packet, RecordContext& context, Steps& steps);
+    void readUnitDesignManager(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readPlayer(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readTerritory(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readEvent(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
+    void readDiplomacy(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readCity(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readUnit(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readOperation(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
@@ -146,6 +168,9 @@ private:
     void readSaveGameHeader(orvek::core::Packet& packet, RecordContext& context, Steps& steps);
 
     unsigned int pass;
+    // The player whose connection sent the packet being read, or null for
+    // the server's own stream and saved games.
+    const unsigned int* sender;
     tarsune::core::Version version;
     World& world;
 };

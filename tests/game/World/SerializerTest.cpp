@@ -74,7 +74,7 @@ protected:
         first->setExploredTerritoriesByID({3, 4, 5, 40});
         first->setStartTerritory(&tile(*world, 2, 1));
 
-        auto* event = new Event(7, 3, 1);
+        auto* event = new Event(Event::FeatureDiscovered, 3, 1);
         event->addString("Crater");
         event->getData().encode(17u, 4);
         world->getEventManager().add(event);
@@ -109,8 +109,8 @@ TEST_F(SerializerTest, WholeWorldRoundTripsIntoAMirror) {
     EXPECT_EQ(bot.getName(), "AI");
     EXPECT_EQ(bot.getDifficulty(), 4u);
     const Event& event = mirror->getEventManager().get(0);
-    EXPECT_EQ(event.getType(), 7u);
-    EXPECT_EQ(event.getReceiver(), 1u);
+    EXPECT_EQ(event.getType(), 22u);
+    EXPECT_EQ(event.getReceiver(), 1);
     EXPECT_EQ(event.getStrings(), (std::vector<std::string>{"Crater"}));
 
     // Created during the values run, changed during the two others; the
