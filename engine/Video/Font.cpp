@@ -263,6 +263,12 @@ void Font::build(const FontStyle& style) {
             y += rowHeight;
             x = SPACING;
         }
+        if (static_cast<std::uint64_t>(y) + h + 2 * SPACING > MAX_ATLAS_HEIGHT) {
+            ORVEK_WARNING("The atlas of \"" + getName() + "\" is full: codes from " + orvek::core::toString(c) +
+                          " on are left empty.");
+            FT_Done_Glyph(glyph);
+            break;
+        }
         const auto advance = static_cast<long>(glyph->advance.x / 65536) + xWeight;
         cache->addGlyph(c, new FontGlyph(orvek::core::Box(orvek::core::Vector(float(x) - 8.0f, float(y) - 8.0f),
                                                           orvek::core::Vector(float(x + w + 8), float(y + h + 8))),

@@ -29,6 +29,9 @@ class Font : public orvek::core::Resource {
 public:
     static constexpr std::uint32_t LATIN_EXTENDED_A_END = 384;
     static constexpr std::uint32_t SPACING = 8;
+    // The tallest atlas a style builds: a face whose glyphs would need more
+    // leaves the codes that no longer fit empty.
+    static constexpr std::uint32_t MAX_ATLAS_HEIGHT = 8192;
 
     Font(Video& video, const std::string& name, const std::string& path);
     Font(Video& video, const std::string& name, unsigned char* data, unsigned int size);

@@ -36,6 +36,7 @@
 #include "game/World/Actions/SpawnStarterUnits.h"
 #include "game/World/Actions/SpawnUnits.h"
 #include "game/World/Actions/WorsenEcoregion.h"
+#include "game/World/Operation.h"
 #include "game/World/Unit.h"
 #include "game/World/World.h"
 
@@ -186,6 +187,9 @@ bool Actions::isAvailable(const Unit& unit) const {
 }
 
 bool Actions::canExecute(Operation& operation) const {
+    if (operation.hasStallingState() || !operation.belongsToController()) {
+        return false;
+    }
     for (const Action* action : actions) {
         if (!action->canExecute(operation)) {
             return false;

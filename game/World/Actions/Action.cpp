@@ -1,5 +1,7 @@
 #include "game/World/Actions/Action.h"
 
+#include "game/World/Operation.h"
+
 namespace tarsune::world {
 
 bool Actions::Action::canExecute(Operation& /*operation*/) const {
@@ -52,6 +54,15 @@ bool Actions::Action::isValid(Player& /*player*/) const {
 
 bool Actions::Action::isValid(Unit& /*unit*/) const {
     return true;
+}
+
+Territory::Set Actions::Action::getArea(const Operation& operation, unsigned int radius) {
+    Territory::Set area;
+    if (Territory* target = operation.getTerritory()) {
+        area = target->getNeighborsInRange(radius);
+        area.insert(target);
+    }
+    return area;
 }
 
 } // namespace tarsune::world

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/World/Actions.h"
+#include "game/World/Territory.h"
 
 namespace tarsune::world {
 
@@ -28,6 +29,11 @@ public:
     virtual bool isValid(Operation& operation) const;
     virtual bool isValid(Player& player) const;
     virtual bool isValid(Unit& unit) const;
+
+protected:
+    // The area of an operation: its target and every territory within the
+    // radius of it, each once; empty without a target.
+    static Territory::Set getArea(const Operation& operation, unsigned int radius);
 };
 
 } // namespace tarsune::world

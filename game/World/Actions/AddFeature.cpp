@@ -4,6 +4,7 @@
 
 #include "game/World/DataReader.h"
 #include "game/World/FeatureManager.h"
+#include "game/World/Operation.h"
 #include "game/World/Territory.h"
 #include "game/World/Unit.h"
 #include "game/World/World.h"
@@ -23,6 +24,13 @@ bool Actions::AddFeature::isValid(Unit& unit) const {
 bool Actions::AddFeature::execute(Unit& unit) const {
     if (Territory* target = unit.getTarget()) {
         target->addFeature(feature, duration);
+    }
+    return true;
+}
+
+bool Actions::AddFeature::execute(Operation& operation) const {
+    for (Territory* territory : getArea(operation, radius)) {
+        territory->addFeature(feature, duration);
     }
     return true;
 }

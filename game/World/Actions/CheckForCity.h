@@ -13,7 +13,15 @@ public:
     explicit CheckForCity(const boost::property_tree::ptree& element);
     bool isAllied() const { return allied; }
 
+    bool canExecute(Operation& operation) const override;
+    bool canExecute(Unit& unit) const override;
+    bool isValid(Operation& operation) const override;
+    bool isValid(Unit& unit) const override;
+
 private:
+    // The city test for the player on the territory (either may be none).
+    bool test(const Player* player, const Territory* territory) const;
+
     bool allied;
 };
 

@@ -3,6 +3,7 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include "game/World/DataReader.h"
+#include "game/World/Operation.h"
 #include "game/World/Territory.h"
 #include "game/World/Unit.h"
 
@@ -21,6 +22,13 @@ bool Actions::RemoveFeature::isValid(Unit& unit) const {
 bool Actions::RemoveFeature::execute(Unit& unit) const {
     if (Territory* target = unit.getTarget()) {
         target->removeFeature(feature);
+    }
+    return true;
+}
+
+bool Actions::RemoveFeature::execute(Operation& operation) const {
+    for (Territory* territory : getArea(operation, radius)) {
+        territory->removeFeature(feature);
     }
     return true;
 }

@@ -19,6 +19,7 @@ public:
 
     bool isValid(Unit& unit) const override;
     bool execute(Unit& unit) const override;
+    bool execute(Operation& operation) const override;
 
 private:
     std::string feature;

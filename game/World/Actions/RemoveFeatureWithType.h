@@ -13,6 +13,8 @@ public:
     unsigned int getFeatureType() const { return featureType; }
     unsigned int getRadius() const { return radius; }
 
+    bool execute(Operation& operation) const override;
+
 private:
     unsigned int featureType;
     unsigned int radius;

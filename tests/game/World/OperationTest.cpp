@@ -328,6 +328,19 @@ TEST_F(OperationTest, OwnersListsAndCategories) {
     EXPECT_FALSE(empty < empty);
 }
 
+TEST_F(OperationTest, ControllerOwnsOnlyItsOwnOperations) {
+    Operation& adas = add(*nuke, *ada);
+    Operation& bots = add(*nuke, *bot);
+    // The server controls no player: every operation is its own.
+    EXPECT_TRUE(adas.belongsToController());
+    EXPECT_TRUE(bots.belongsToController());
+    Packet stream = wholeWorld(*world);
+    mirror->getSerializer().deserialize(stream);
+    mirror->setControllerID(1);
+    EXPECT_FALSE(mirror->getOperationManager().get(0).belongsToController());
+    EXPECT_TRUE(mirror->getOperationManager().get(1).belongsToController());
+}
+
 TEST_F(OperationTest, WholeWorldCarriesOperationsIntoTheMirror) {
     Operation& idle = add(*nuke, *bot);
     idle.setBuildingType(&world->getBuildingTypeManager().get("Silo"));

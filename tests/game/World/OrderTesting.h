@@ -30,8 +30,12 @@ protected:
                "<actions><checkForMovement/><addFeature feature=\"Crater\"/></actions></order>";
     }
 
+    // Further content files of a test, written before the worlds load.
+    virtual void writeContent() {}
+
     void SetUp() override {
         MapTest::SetUp();
+        writeContent();
         writeGame("Weapons/Gun.xml", "<weapon category=\"Artillery\" rangeMin=\"1\" rangeMax=\"2\"><branches>"
                                      "<branch unitCategory=\"Trooper\" icon=\"Weapons/Gun\"/></branches></weapon>");
         writeGame("Units/Ranger.xml", "<unit category=\"Trooper\" field=\"Land\" movement=\"1\" power=\"1\" "

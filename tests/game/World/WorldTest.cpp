@@ -12,6 +12,8 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/Message.h"
 #include "engine/Core/Messenger.h"
+#include "game/World/Actions/AddFeature.h"
+#include "game/World/Actions/RemoveFeature.h"
 #include "game/World/BuildingTypeManager.h"
 #include "game/World/AdvancementManager.h"
 #include "game/World/ArmorTypeManager.h"
@@ -26,6 +28,7 @@
 #include "game/World/OperationManager.h"
 #include "game/World/OperationType.h"
 #include "game/World/OperationTypeManager.h"
+#include "game/World/Order.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/TechnologyManager.h"
@@ -428,6 +431,26 @@ TEST_F(WorldTest, DataSetLoadsAndResolves) {
         }
         if (!unit->getTechnologyReward().empty()) {
             EXPECT_NE(world->getTechnologyManager().contains(unit->getTechnologyReward()), nullptr);
+        }
+        // Every order does something, names features that exist and has a
+        // hint text.
+        for (const auto* order : unit->getOrders()) {
+            SCOPED_TRACE(order->getName());
+            EXPECT_FALSE(order->getActions().isEmpty());
+            EXPECT_NO_THROW(order->getHint(*language));
+            for (std::size_t i = 0; i < order->getActions().getSize(); ++i) {
+                const auto& action = order->getActions().getAction(i);
+                std::string feature;
+                if (const auto* add = dynamic_cast<const tarsune::world::Actions::AddFeature*>(&action)) {
+                    feature = add->getFeature();
+                } else if (const auto* remove =
+                               dynamic_cast<const tarsune::world::Actions::RemoveFeature*>(&action)) {
+                    feature = remove->getFeature();
+                }
+                if (!feature.empty()) {
+                    EXPECT_NE(world->getFeatureManager().contains(feature), nullptr) << feature;
+                }
+            }
         }
         // Restriction features resolve once the data set has features.
         if (world->getFeatureManager().getCount() != 0) {
