@@ -109,3 +109,73 @@ TEST(Combat, VictoryChanceMatchesTheDrawnFactor) {
 }
 
 } // namespace
+
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
+#include "game/World/UnitTypeManager.h"
+#include "game/World/WorldGenerator.h"
+#include "tests/game/World/MapTesting.h"
+
+namespace {
+
+using tarsune::world::Unit;
+
+// Two units of known power on neighbouring tiles.
+class CombatOutcomeTest : public tarsune::testing::MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        writeGame("Units/Striker.xml", unitText("Trooper", "power=\"12\""));
+        writeGame("Units/Guard.xml", unitText("Trooper", "power=\"10\""));
+        loadWorlds("8 6");
+        world->getGenerator().generateTerritories();
+        first = new tarsune::world::Player(*world, "Ada", "");
+        world->getPlayerManager().add(first);
+        second = new tarsune::world::Player(*world, "Bo", "");
+        world->getPlayerManager().add(second);
+    }
+
+    Unit& makeUnit(tarsune::world::Player* owner, const std::string& type, int x) {
+        auto* unit = new Unit(*world);
+        unit->getSpec().setUnitType(world->getUnitTypeManager().get(type));
+        unit->setPlayer(owner);
+        unit->setTerritory(&tile(*world, x, 2));
+        world->getUnitManager().add(unit);
+        return *unit;
+    }
+
+    tarsune::world::Player* first = nullptr;
+    tarsune::world::Player* second = nullptr;
+};
+
+TEST_F(CombatOutcomeTest, UnitAgainstUnitReadsTheUnitsPowers) {
+    Unit& attacker = makeUnit(first, "Striker", 2);
+    Unit& defender = makeUnit(second, "Guard", 3);
+    const Combat::Outcome outcome = Combat::getOutcome(attacker, defender);
+    EXPECT_EQ(outcome.defender, &defender);
+    EXPECT_DOUBLE_EQ(outcome.attackingPower, attacker.getAttackingPower(&defender));
+    EXPECT_DOUBLE_EQ(outcome.defendingPower, defender.getDefendingPower(&attacker, nullptr));
+    EXPECT_DOUBLE_EQ(outcome.victoryChance,
+                     Combat::getVictoryChance(outcome.attackingPower, outcome.defenderPower, outcome.defendingPower,
+                                              false));
+    EXPECT_DOUBLE_EQ(outcome.attackerCasualties, Combat::getCasualties(outcome.attackingPower, outcome.defendingPower));
+    EXPECT_DOUBLE_EQ(outcome.attackerPowerShare + outcome.defenderPowerShare, 1.0);
+    EXPECT_GT(outcome.attackingPower, 0.0);
+
+    // The quick outcome fills only the defender and the share.
+    const Combat::Outcome quick = Combat::getQuickOutcome(attacker, defender);
+    EXPECT_EQ(quick.defender, &defender);
+    EXPECT_DOUBLE_EQ(quick.attackerPowerShare, outcome.attackerPowerShare);
+    EXPECT_EQ(quick.victoryChance, 0.0);
+    EXPECT_EQ(quick.attackingPower, 0.0);
+    EXPECT_EQ(quick.efficiency, 0.0);
+
+    // A territory without an enemy defender gives no defender and efficiency 0.
+    const Combat::Outcome empty = Combat::getOutcome(attacker, tile(*world, 5, 4));
+    EXPECT_EQ(empty.defender, nullptr);
+    EXPECT_EQ(empty.efficiency, 0.0);
+}
+
+} // namespace
