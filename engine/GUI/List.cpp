@@ -7,6 +7,7 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/Message.h"
 #include "engine/GUI/AbstractListItem.h"
+#include "engine/GUI/ListRows.h"
 #include "engine/GUI/Field.h"
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/GUIFactory.h"
@@ -87,36 +88,15 @@ bool List::isBottomAligned() const {
 }
 
 unsigned int List::getScrollLength(unsigned int n) const {
-    unsigned int length = 0;
-    for (unsigned int i = 0; i < n && i < items.size(); ++i) {
-        length = static_cast<unsigned int>(static_cast<float>(length) + items[i]->getDimension().getY());
-    }
-    return length;
+    return ListRows::getScrollLength(items, n);
 }
 
 unsigned int List::getTopItemID() const {
-    const auto scrolled = static_cast<float>(scrollBar->getScrolledLength());
-    float sum = 0.0f;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        sum += items[i]->getDimension().getY();
-        if (sum >= scrolled) {
-            return static_cast<unsigned int>(i);
-        }
-    }
-    return 0;
+    return ListRows::getTopItemID(items, scrollBar->getScrolledLength());
 }
 
 float List::getTopItemOffset() const {
-    const auto scrolled = static_cast<float>(scrollBar->getScrolledLength());
-    float sum = 0.0f;
-    for (AbstractListItem* item : items) {
-        const float height = item->getDimension().getY();
-        sum += height;
-        if (sum >= scrolled) {
-            return sum - scrolled - height;
-        }
-    }
-    return 0.0f;
+    return ListRows::getTopItemOffset(items, scrollBar->getScrolledLength());
 }
 
 void List::refreshItems() {

@@ -1,7 +1,5 @@
 #include "game/World/ArmorType.h"
 
-#include <boost/property_tree/ptree.hpp>
-
 #include "engine/Core/Exception.h"
 #include "game/World/Formatter.h"
 #include "game/World/UnitSpec.h"
@@ -22,11 +20,7 @@ ArmorType::~ArmorType() = default;
 
 void ArmorType::load() {
     try {
-        const boost::property_tree::ptree root = readRootElement("armor");
-        setImage(root.get<std::string>("<xmlattr>.image", DEFAULT_IMAGE));
-        for (const auto& child : root) {
-            TieredEntity::load(child);
-        }
+        readPlainFile("armor", &DEFAULT_IMAGE);
     } catch (const std::exception& error) {
         ORVEK_THROW(describeLoadError(error));
     }
@@ -50,10 +44,7 @@ double ArmorType::getPowerPercent(const Player* /*player*/) const {
 }
 
 double ArmorType::getCostPercent(const Player* /*player*/) const {
-    double value = 1.0;
-    getModifiers().modifyUnitCostMultiplier(value);
-    getModifiers().modifyUnitCost(value);
-    return (value - 1.0) * 100.0;
+    return getUnitCostPercent();
 }
 
 double ArmorType::getPower(const UnitSpec& spec, const Player* player) const {
@@ -74,24 +65,7 @@ double ArmorType::getCost(const UnitSpec& spec, const Player* player) const {
 }
 
 bool ArmorType::operator<(const ArmorType& other) const {
-    const std::string name = getName();
-    const std::string otherName = other.getName();
-    if (name == otherName) {
-        return false;
-    }
-    if (name == "None") {
-        return true;
-    }
-    if (otherName == "None") {
-        return false;
-    }
-    if (otherName == BEST) {
-        return true;
-    }
-    if (name == BEST) {
-        return false;
-    }
-    return name < otherName;
+    return isPartBefore(getName(), other.getName(), &BEST);
 }
 
 } // namespace tarsune::world

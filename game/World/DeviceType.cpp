@@ -1,7 +1,5 @@
 #include "game/World/DeviceType.h"
 
-#include <boost/property_tree/ptree.hpp>
-
 #include "engine/Core/Exception.h"
 #include "game/World/Formatter.h"
 #include "game/World/UnitSpec.h"
@@ -21,11 +19,7 @@ DeviceType::~DeviceType() = default;
 
 void DeviceType::load() {
     try {
-        const boost::property_tree::ptree root = readRootElement("device");
-        setImage(root.get<std::string>("<xmlattr>.image", DEFAULT_IMAGE));
-        for (const auto& child : root) {
-            TieredEntity::load(child);
-        }
+        readPlainFile("device", &DEFAULT_IMAGE);
     } catch (const std::exception& error) {
         ORVEK_THROW(describeLoadError(error));
     }
@@ -41,10 +35,7 @@ std::string DeviceType::getStats(const WorldParameters* /*parameters*/, const Pl
 }
 
 double DeviceType::getCostPercent(const Player* /*player*/) const {
-    double value = 1.0;
-    getModifiers().modifyUnitCostMultiplier(value);
-    getModifiers().modifyUnitCost(value);
-    return (value - 1.0) * 100.0;
+    return getUnitCostPercent();
 }
 
 double DeviceType::getCost(const UnitSpec& spec, const Player* player) const {
@@ -57,19 +48,7 @@ double DeviceType::getCost(const UnitSpec& spec, const Player* player) const {
 }
 
 bool DeviceType::operator<(const DeviceType& other) const {
-    const std::string name = getName();
-    const std::string otherName = other.getName();
-    // "None" is not before itself: the order stays a strict weak order.
-    if (name == otherName) {
-        return false;
-    }
-    if (name == "None") {
-        return true;
-    }
-    if (otherName == "None") {
-        return false;
-    }
-    return name < otherName;
+    return isPartBefore(getName(), other.getName(), nullptr);
 }
 
 } // namespace tarsune::world

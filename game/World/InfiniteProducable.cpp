@@ -1,7 +1,5 @@
 #include "game/World/InfiniteProducable.h"
 
-#include <boost/property_tree/ptree.hpp>
-
 #include "engine/Core/Exception.h"
 
 namespace tarsune::world {
@@ -20,10 +18,7 @@ InfiniteProducable::~InfiniteProducable() = default;
 
 void InfiniteProducable::load() {
     try {
-        const boost::property_tree::ptree root = readRootElement("infiniteProducable");
-        for (const auto& child : root) {
-            TieredEntity::load(child);
-        }
+        readPlainFile("infiniteProducable", nullptr);
     } catch (const std::exception& error) {
         ORVEK_THROW(describeLoadError(error));
     }

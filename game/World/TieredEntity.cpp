@@ -198,4 +198,41 @@ std::string TieredEntity::describeLoadError(const std::exception& error) const {
     return "\"" + getPath() + "\": " + error.what();
 }
 
+void TieredEntity::readPlainFile(const std::string& rootTag, const std::string* defaultImage) {
+    const boost::property_tree::ptree root = readRootElement(rootTag);
+    if (defaultImage != nullptr) {
+        setImage(root.get<std::string>("<xmlattr>.image", *defaultImage));
+    }
+    for (const auto& child : root) {
+        load(child);
+    }
+}
+
+double TieredEntity::getUnitCostPercent() const {
+    double value = 1.0;
+    modifiers.modifyUnitCostMultiplier(value);
+    modifiers.modifyUnitCost(value);
+    return (value - 1.0) * 100.0;
+}
+
+bool TieredEntity::isPartBefore(const std::string& name, const std::string& otherName, const std::string* last) {
+    // Equal names are never before each other: the order stays a strict weak order.
+    if (name == otherName) {
+        return false;
+    }
+    if (name == "None") {
+        return true;
+    }
+    if (otherName == "None") {
+        return false;
+    }
+    if (last != nullptr && otherName == *last) {
+        return true;
+    }
+    if (last != nullptr && name == *last) {
+        return false;
+    }
+    return name < otherName;
+}
+
 } // namespace tarsune::world

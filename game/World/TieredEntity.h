@@ -102,6 +102,16 @@ protected:
     // The text an error of a file reader carries out of it: the file's path
     // and the caught error's text.
     std::string describeLoadError(const std::exception& error) const;
+    // Reads a definition that has nothing of its own but the image: the root
+    // element rootTag, its "image" attribute (defaultImage when absent, left
+    // alone when defaultImage is null) and the common children. Errors pass
+    // through: the caller's reader names itself and the file.
+    void readPlainFile(const std::string& rootTag, const std::string* defaultImage);
+    // The definition's own change of a unit's cost, in percent.
+    double getUnitCostPercent() const;
+    // The display order of unit parts by name: "None" first, then last
+    // (when not null) at the end, the others by name.
+    static bool isPartBefore(const std::string& name, const std::string& otherName, const std::string* last);
 
 private:
     std::set<std::string> attributes;
