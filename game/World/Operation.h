@@ -11,6 +11,7 @@ class BuildingType;
 class City;
 class OperationType;
 class Player;
+class Territory;
 class World;
 
 // An operation in play. Its ID is its slot in the operation table.
@@ -37,6 +38,11 @@ public:
     void setBuildingType(BuildingType* value) { buildingType = value; }
     City* getCity() const { return city; }
     void setCity(City* value) { city = value; }
+
+    // The type's base power for the owner, and the power against a territory
+    // (or none).
+    double getBasePower() const;
+    double getPower(const Territory* territory) const;
 
 private:
     BuildingType* buildingType;

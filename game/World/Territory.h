@@ -21,6 +21,7 @@ namespace tarsune::world {
 
 class City;
 class Feature;
+class Operation;
 class Player;
 class RecordContext;
 class Unit;
@@ -184,6 +185,19 @@ public:
     City* getControllingCity() const { return controllingCity; }
     void setControllingCity(City* value);
     Player* getControllingPlayer() const;
+
+    // Defence values of the tile against an attacking unit or an operation
+    // (either may be none): the summed idle and defending powers of the units
+    // that neither move nor are carried, the efficiency of an attacker of own
+    // power a striking with power s, the defenders' mean casualties, and, when
+    // asked, the population of a city of a non-native player.
+    double getPower(bool withCity) const;
+    double getDefendingPower(const Unit* attacker, const Operation* operation, bool withCity) const;
+    double getEfficiency(double a, double s, const Unit* attacker, const Operation* operation, bool withCity) const;
+    double getCasualties(double s, const Unit* attacker, const Operation* operation, bool withCity) const;
+    // The enemy unit against which the attacker's power share is smallest, or
+    // null.
+    Unit* getDefender(const Unit& attacker) const;
 
     // The record body for a pass: 1 values and references, 2 values and
     // countdowns, 3 references, 10 countdowns; nothing for other passes.

@@ -16,6 +16,7 @@ namespace tarsune::world {
 
 class ArmorType;
 class DeviceType;
+class Operation;
 class Order;
 class Player;
 class RecordContext;
@@ -197,6 +198,17 @@ public:
     bool hasPersistentState() const;
     bool hasStallingState() const;
     bool hasOverlayState() const;
+
+    // Power in the roles of a fight, scaled by health: attacking a defender
+    // (or none), defending against an attacker or an operation (either may be
+    // none), and the base powers of those roles. The battle states are put
+    // back as they were.
+    double getAttackingPower(const Unit* defender) const;
+    double getDefendingPower(const Unit* attacker, const Operation* operation) const;
+    double getAttackingBasePower() const;
+    double getDefendingBasePower(const Unit* attacker, const Operation* operation) const;
+    // True when the owner, unit type, weapon, device or armour has it.
+    bool hasAttribute(const std::string& attribute) const;
 
     // The record body for a pass: 1 everything but the heal flag, 2 values
     // and the heal flag, 3 the links, 4 the state.
