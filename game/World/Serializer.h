@@ -21,6 +21,7 @@ class RecordContext;
 class Technology;
 class Territory;
 class Unit;
+class UnitDesign;
 class UnitDesignManager;
 class World;
 
@@ -121,11 +122,24 @@ public:
                                            orvek::core::Packet& packet) const;
     void serializeRenameUnit(const Unit& unit, orvek::core::Packet& packet) const;
     orvek::core::Packet serializeStartResearch(const Technology& technology) const;
+    void serializeCityGrowthPolicy(const City& city, orvek::core::Packet& packet) const;
+    // The city's territory to acquire as a 32-bit ID, all bits set for none.
+    void serializeSetTerritoryToAcquire(const City& city, orvek::core::Packet& packet) const;
+    // The unit's order name and the 16-bit ID of its target territory.
+    orvek::core::Packet serializeOrder(const Unit& unit) const;
+    // The unit's ID, then the design's record with pass 1.
+    void serializeRefitUnit(const Unit& unit, UnitDesign& design, orvek::core::Packet& packet) const;
 
     // Server readers; true when the command was applied.
     bool deserializeRenameCity(orvek::core::Packet& packet, unsigned int sender) const;
     bool deserializeRenameUnit(orvek::core::Packet& packet, unsigned int sender) const;
     bool deserializeStartResearch(unsigned int sender, orvek::core::Packet& packet) const;
+    // A growth policy outside the known ones is refused.
+    bool deserializeCityGrowthPolicy(orvek::core::Packet& packet, unsigned int sender) const;
+    // The design is checked part by part: every part exists, the four make a
+    // unit spec that may be built, the player meets its requirements; the
+    // unit stands in a city, can still move, and the player can pay.
+    bool deserializeRefitUnit(orvek::core::Packet& packet, unsigned int sender) const;
 
     // Client readers. The controlled player gains the technology.
     bool deserializeResearchComplete(orvek::core::Packet& packet) const;
