@@ -234,7 +234,93 @@ def markup():
     }
 
 
+def be(fmt, *values):
+    return struct.pack(">" + fmt, *values)
+
+
+def glyph(points):
+    """A simple glyph of one closed contour of on-curve points."""
+    xs = [x for x, _ in points]
+    ys = [y for _, y in points]
+    data = be("hhhhh", 1, min(xs), min(ys), max(xs), max(ys)) + be("H", len(points) - 1) + be("H", 0)
+    data += bytes([0x01] * len(points))
+    last = 0
+    for x in xs:
+        data += be("h", x - last)
+        last = x
+    last = 0
+    for y in ys:
+        data += be("h", y - last)
+        last = y
+    return data + b"\0" * (len(data) % 2)
+
+
+def sfnt(tables):
+    tags = sorted(tables)
+    count = len(tags)
+    power = 1
+    while power * 2 <= count:
+        power *= 2
+    entry = power.bit_length() - 1
+    header = be("IHHHH", 0x00010000, count, power * 16, entry, count * 16 - power * 16)
+    offset = 12 + 16 * count
+    records = b""
+    body = b""
+    for tag in tags:
+        data = tables[tag]
+        padded = data + b"\0" * (-len(data) % 4)
+        checksum = sum(struct.unpack(">%dI" % (len(padded) // 4), padded)) & 0xFFFFFFFF
+        records += tag.encode() + be("III", checksum, offset + len(body), len(data))
+        body += padded
+    return header + records + body
+
+
+def font():
+    """A TrueType face of three outlines: a box for missing codes, "A" and
+    "V" (kerned against each other); the other capitals map to empty glyphs."""
+    outlines = [glyph([(50, 0), (50, 700), (450, 700), (450, 0)]),
+                glyph([(0, 0), (300, 700), (600, 0)]),
+                glyph([(0, 700), (600, 700), (300, 0)])]
+    # Glyph i + 1 is the capital 0x41 + i: "A" is 1 and "V" is 22.
+    glyphs = [outlines[0], outlines[1]] + [b""] * 20 + [outlines[2]] + [b""] * 4
+    loca = b""
+    glyf = b""
+    for data in glyphs:
+        loca += be("H", len(glyf) // 2)
+        glyf += data
+    loca += be("H", len(glyf) // 2)
+    count = len(glyphs)
+    head = be("IIIIHH", 0x00010000, 0x00010000, 0, 0x5F0F3CF5, 0x000B, 1000) + b"\0" * 16 \
+        + be("hhhhHHhhh", 0, 0, 600, 700, 0, 8, 2, 0, 0)
+    hhea = be("IhhhHhhhhhh", 0x00010000, 800, -200, 0, 650, 0, 0, 600, 1, 0, 0) + b"\0" * 8 + be("hH", 0, count)
+    maxp = be("IHHHHHHHHHHHHHH", 0x00010000, count, 4, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0)
+    hmtx = b"".join(be("Hh", 650, 0) for _ in range(count))
+    segments = [(0x41, 0x5A, 1 - 0x41), (0xFFFF, 0xFFFF, 1)]
+    n = len(segments)
+    power = 1
+    while power * 2 <= n:
+        power *= 2
+    subtable = be("HHHH", 2 * n, 2 * power, power.bit_length() - 1, 2 * n - 2 * power)
+    subtable += b"".join(be("H", end) for _, end, _ in segments) + be("H", 0)
+    subtable += b"".join(be("H", start) for start, _, _ in segments)
+    subtable += b"".join(be("h", delta if delta < 0x8000 else delta - 0x10000) for _, _, delta in segments)
+    subtable += b"".join(be("H", 0) for _ in segments)
+    subtable = be("HHH", 4, 6 + len(subtable), 0) + subtable
+    cmap = be("HHHHI", 0, 1, 3, 1, 12) + subtable
+    pairs = be("HHh", 1, 22, -80)
+    kern = be("HH", 0, 1) + be("HHH", 0, 6 + 8 + len(pairs), 0x0001) + be("HHHH", 1, 6, 0, 0) + pairs
+    face = sfnt({"head": head, "hhea": hhea, "maxp": maxp, "hmtx": hmtx, "cmap": cmap, "loca": loca,
+                 "glyf": glyf, "kern": kern})
+    # Style bytes: size, hinting, flags (stroke, oblique, glow, weight rule), weight.
+    return {
+        "plain": bytes([15, 0, 0, 0]) + face,
+        "styled": bytes([23, 2, 0x1 | 0x4 | 0x8 | 0x20, 1]) + face,
+        "bitmap": bytes([7, 3, 0x18 | 0x80, 2]) + face,
+    }
+
+
 TARGETS_MORE = {
+    "Font": font,
     "Animation": animation,
     "Markup": markup,
     "Mesh": mesh,

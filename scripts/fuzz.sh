@@ -19,6 +19,7 @@ declare -A max_len=(
   [Animation]=8192
   [ArgumentManager]=2048
   [Compressor]=8192
+  [Font]=4096
   [Markup]=4096
   [Mesh]=8192
   [NetworkFrames]=4096
@@ -80,9 +81,9 @@ for name in "${names[@]}"; do
   echo "== $name: ${seconds}s"
   # Memory: 2 GiB for the process, 256 MiB for any one allocation, so that a
   # decoder allocating what a length field declares is reported.
-  # The mesh reader's owner, the video module, needs an X display.
+  # The video module, owner of meshes and fonts, needs an X display.
   launcher=()
-  if [ "$name" = Mesh ] && [ -z "${DISPLAY:-}" ]; then
+  if { [ "$name" = Mesh ] || [ "$name" = Font ]; } && [ -z "${DISPLAY:-}" ]; then
     launcher=(xvfb-run -a)
   fi
   if ! "${launcher[@]}" "$build/fuzz/${name}Fuzzer" "$work" "${options[@]}" \
