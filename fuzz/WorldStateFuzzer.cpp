@@ -204,7 +204,11 @@ int writeCorpus(const std::string& directory) {
     serializer.serializePollution(world.getPollution(), parameters, 1);
     seed("parameters-and-pollution", parameters.getData());
     seed("truncated", s.stream.getData().substr(0, s.stream.getData().size() / 2));
-    std::printf("Wrote 9 seeds to %s\n", directory.c_str());
+    // Once freed a tile that a player's map knowledge still pointed at.
+    Packet tileRemoval;
+    serializer.serializeTerritory(land, tileRemoval, 0);
+    seed("territory-removal", tileRemoval.getData());
+    std::printf("Wrote 10 seeds to %s\n", directory.c_str());
     return 0;
 }
 

@@ -428,8 +428,9 @@ void Serializer::readTerritory(orvek::core::Packet& packet, RecordContext& conte
     }
     TerritoryManager& territories = world.getTerritoryManager();
     if (checkEntityRecord(context, RecordContext::TERRITORY, id, recordPass, 0xFFFE)) {
-        scheduleRemoval(world, territories, id, WorldMessage::TERRITORY_REMOVED, steps);
-        return;
+        // Neighbours, units, cities and the players' map knowledge all point
+        // at tiles: a tile leaves only with the whole world, never by a record.
+        ORVEK_THROW("Territory " + orvek::core::toString(id) + " cannot be removed on its own.");
     }
     Territory::Record record = Territory::read(packet, recordPass, context);
     if (record.values) {

@@ -629,4 +629,18 @@ TEST_F(SerializerRefitTest, RefitsAreCheckedBeforeAnythingChanges) {
     EXPECT_EQ(plain.getSpec().getUnitType()->getName(), "Guard");
 }
 
+// A tile is never removed by a record: neighbours, units and the players'
+// map knowledge point at it.
+TEST_F(SerializerTest, TerritoryRemovalRecordsAreRefused) {
+    Packet stream = wholeWorld(*world);
+    mirror->getSerializer().deserialize(stream);
+    const std::string before = mirrorState();
+    Packet removal;
+    world->getSerializer().serializeTerritory(tile(*world, 3, 0), removal, Serializer::Pass::REMOVE);
+    std::string error;
+    EXPECT_FALSE(mirror->getSerializer().deserialize(removal, error));
+    EXPECT_NE(error.find("cannot be removed"), std::string::npos) << error;
+    EXPECT_EQ(mirrorState(), before);
+}
+
 } // namespace
