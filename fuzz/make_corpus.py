@@ -3,6 +3,10 @@
 
 Each seed is a small valid or nearly valid input of its decoder. Run it again
 after changing a target's input layout; the files it writes are committed.
+
+The world-state stream's seeds are real records of a small world, which only
+the target itself can make: build it and run
+    WorldStateFuzzer --write-corpus fuzz/corpus/WorldState
 """
 
 import gzip

@@ -29,7 +29,9 @@
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
 #include "game/World/Unit.h"
+#include "game/World/UnitDesign.h"
 #include "game/World/UnitDesignManager.h"
+#include "game/World/UnitSpecManager.h"
 #include "game/World/UnitManager.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
@@ -441,8 +443,9 @@ void Serializer::readTerritory(orvek::core::Packet& packet, RecordContext& conte
     }
     TerritoryManager& territories = world.getTerritoryManager();
     if (checkEntityRecord(context, RecordContext::TERRITORY, id, recordPass, 0xFFFE)) {
-        scheduleRemoval(world, territories, id, WorldMessage::TERRITORY_REMOVED, steps);
-        return;
+        // Neighbours, units, cities and the players' map knowledge all point
+        // at tiles: a tile leaves only with the whole world, never by a record.
+        ORVEK_THROW("Territory " + orvek::core::toString(id) + " cannot be removed on its own.");
     }
     Territory::Record record = Territory::read(packet, recordPass, context);
     if (record.values) {
@@ -697,6 +700,120 @@ orvek::core::Packet Serializer::serializeStartResearch(const Technology& technol
     orvek::core::Packet packet;
     packet << technology.getName();
     return packet;
+}
+
+void Serializer::serializeCityGrowthPolicy(const City& city, orvek::core::Packet& packet) const {
+    writeCityID(packet, city);
+    packet << static_cast<unsigned char>(city.getGrowthPolicy());
+}
+
+void Serializer::serializeSetTerritoryToAcquire(const City& city, orvek::core::Packet& packet) const {
+    const Territory* territory = city.getTerritoryToAcquire();
+    packet << (territory == nullptr ? 0xFFFFFFFFu : territory->getID());
+    writeCityID(packet, city);
+}
+
+orvek::core::Packet Serializer::serializeOrder(const Unit& unit) const {
+    orvek::core::Packet packet;
+    packet << static_cast<unsigned short>(unit.getID()) << unit.getOrderName();
+    const Territory* target = unit.getTarget();
+    packet << static_cast<unsigned short>(target == nullptr ? 0xFFFFu : target->getID());
+    return packet;
+}
+
+void Serializer::serializeRefitUnit(const Unit& unit, UnitDesign& design, orvek::core::Packet& packet) const {
+    packet << static_cast<unsigned short>(unit.getID());
+    design.serialize(packet, Pass::FULL);
+}
+
+bool Serializer::deserializeCityGrowthPolicy(orvek::core::Packet& packet, unsigned int sender) const {
+    unsigned short id = 0;
+    unsigned char policy = 0;
+    packet >> id >> policy;
+    if (!packet.isGood()) {
+        return refuse("growth policy", sender, "the command ends early.");
+    }
+    City* city = world.getCityManager().contains(id);
+    if (city == nullptr) {
+        return refuse("growth policy", sender, "City with ID " + orvek::core::toString(id) + " does not exist.");
+    }
+    if (city->getPlayer() == nullptr || city->getPlayer()->getID() != sender) {
+        return refuse("growth policy", sender, "the city belongs to another player.");
+    }
+    if (policy > CityGrowthPolicy::Raze) {
+        return refuse("growth policy", sender,
+                      "growth policy " + orvek::core::toString(static_cast<unsigned int>(policy)) + " is unknown.");
+    }
+    city->setGrowthPolicy(policy);
+    world.sendMessage(WorldMessage::CITY_CHANGED, city);
+    return true;
+}
+
+bool Serializer::deserializeRefitUnit(orvek::core::Packet& packet, unsigned int sender) const {
+    unsigned short id = 0;
+    packet >> id;
+    if (!packet.isGood()) {
+        return refuse("refit", sender, "the command ends early.");
+    }
+    Unit* unit = world.getUnitManager().contains(id);
+    if (unit == nullptr) {
+        return refuse("refit", sender, "Unit with ID " + orvek::core::toString(id) + " does not exist.");
+    }
+    Player* player = unit->getPlayer();
+    if (player == nullptr || player->getID() != sender) {
+        return refuse("refit", sender, "the unit belongs to another player.");
+    }
+    std::unique_ptr<UnitDesign> design;
+    try {
+        design = std::make_unique<UnitDesign>(world);
+        design->deserialize(packet, Pass::FULL);
+    } catch (const std::exception& error) {
+        return refuse("refit", sender, std::string("the design is refused: ") + error.what());
+    }
+    // The name the player gave the design, without the spec name.
+    const std::string ownName =
+        design->toString().substr(0, design->toString().size() - design->UnitSpec::getName().size());
+    if (!isAcceptableName(ownName)) {
+        return refuse("refit", sender, "the design's name is too long or holds control characters.");
+    }
+    if (world.getUnitSpecManager().contains(design->UnitSpec::getName()) == nullptr || !design->isProducable()) {
+        return refuse("refit", sender, "\"" + design->UnitSpec::getName() + "\" is no unit that can be built.");
+    }
+    if (!design->getRequirements().isSatisfied(*player)) {
+        return refuse("refit", sender, "the player does not meet the requirements of \"" + design->toString() + "\".");
+    }
+    if (!unit->hasTerritory() || unit->getTerritory()->getCity() == nullptr) {
+        return refuse("refit", sender, "the unit is not in a city.");
+    }
+    if (unit->getMovement() <= 0.0 || unit->isDestroyed()) {
+        return refuse("refit", sender, "the unit cannot move.");
+    }
+    const double cost = unit->getSpec().getRefitCost(*design, *player);
+    if (player->getCredits() < cost) {
+        return refuse("refit", sender, "the refit costs more credits than the player has.");
+    }
+    player->setCredits(player->getCredits() - cost);
+    world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
+    world.sendMessage(WorldMessage::UNIT_REMOVED, unit);
+    UnitSpec& spec = unit->getSpec();
+    spec.setUnitType(*design->getUnitType());
+    spec.setWeaponType(*design->getWeaponType());
+    spec.setDeviceType(*design->getDeviceType());
+    spec.setArmorType(*design->getArmorType());
+    // A design named as its spec leaves the unit its own name; a unit type
+    // without a text in the language table counts as named otherwise.
+    std::string specName;
+    try {
+        specName = design->UnitSpec::getDisplayName();
+    } catch (const std::exception&) {
+        specName.clear();
+    }
+    if (!ownName.empty() && ownName != specName) {
+        unit->setName(ownName);
+    }
+    unit->setMovement(0.0);
+    world.sendMessage(WorldMessage::UNIT_CREATED, unit);
+    return true;
 }
 
 bool Serializer::deserializeRenameCity(orvek::core::Packet& packet, unsigned int sender) const {

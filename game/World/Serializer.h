@@ -23,6 +23,7 @@ class RecordContext;
 class Technology;
 class Territory;
 class Unit;
+class UnitDesign;
 class UnitDesignManager;
 class World;
 
@@ -125,6 +126,13 @@ public:
     void serializeRenameUnit(const Unit& unit, orvek::core::Packet& packet) const;
     orvek::core::Packet serializeStartResearch(const Technology& technology) const;
     void serializeDiplomacyAction(DiplomacyAction& action, orvek::core::Packet& packet) const;
+    void serializeCityGrowthPolicy(const City& city, orvek::core::Packet& packet) const;
+    // The city's territory to acquire as a 32-bit ID, all bits set for none.
+    void serializeSetTerritoryToAcquire(const City& city, orvek::core::Packet& packet) const;
+    // The unit's order name and the 16-bit ID of its target territory.
+    orvek::core::Packet serializeOrder(const Unit& unit) const;
+    // The unit's ID, then the design's record with pass 1.
+    void serializeRefitUnit(const Unit& unit, UnitDesign& design, orvek::core::Packet& packet) const;
 
     // Server readers; true when the command was applied.
     bool deserializeRenameCity(orvek::core::Packet& packet, unsigned int sender) const;
@@ -136,6 +144,12 @@ public:
     // The client's reader: announces the action to the dialogue when its
     // receiver is not a computer player; false when nothing was announced.
     bool deserializeDiplomacyAction(orvek::core::Packet& packet) const;
+    // A growth policy outside the known ones is refused.
+    bool deserializeCityGrowthPolicy(orvek::core::Packet& packet, unsigned int sender) const;
+    // The design is checked part by part: every part exists, the four make a
+    // unit spec that may be built, the player meets its requirements; the
+    // unit stands in a city, can still move, and the player can pay.
+    bool deserializeRefitUnit(orvek::core::Packet& packet, unsigned int sender) const;
 
     // Client readers. The controlled player gains the technology.
     bool deserializeResearchComplete(orvek::core::Packet& packet) const;

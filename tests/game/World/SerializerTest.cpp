@@ -10,6 +10,7 @@
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Packet.h"
 #include "game/World/AdvancementManager.h"
+#include "game/World/ArmorType.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
 #include "game/World/Event.h"
@@ -22,6 +23,8 @@
 #include "game/World/Technology.h"
 #include "game/World/TechnologyManager.h"
 #include "game/World/Unit.h"
+#include "game/World/UnitDesign.h"
+#include "game/World/UnitType.h"
 #include "game/World/UnitManager.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/World/MapTesting.h"
@@ -35,12 +38,19 @@ using tarsune::world::Player;
 using tarsune::world::Serializer;
 using tarsune::world::Territory;
 using tarsune::world::Unit;
+using tarsune::world::UnitDesign;
 using tarsune::world::WorldMessage;
 
 using Bytes = std::vector<unsigned char>;
 
 Bytes bytesOf(const Packet& packet) {
     return Bytes(packet.getData().begin(), packet.getData().end());
+}
+
+// A literal with the NULs it holds.
+template <std::size_t N>
+std::string raw(const char (&bytes)[N]) {
+    return std::string(bytes, N - 1);
 }
 
 std::string text(std::initializer_list<unsigned char> bytes) {
@@ -481,6 +491,156 @@ TEST_F(SerializerCommandTest, AnnouncementsFillTheirTexts) {
         Packet payload(c.payload);
         EXPECT_EQ(world->getSerializer().deserializeLanguage(payload), c.expected) << c.what;
     }
+}
+
+TEST_F(SerializerCommandTest, GrowthPolicyAndOtherPayloads) {
+    const Serializer& serializer = world->getSerializer();
+    City& city = world->getCityManager().get(0);
+    const Unit& unit = world->getUnitManager().get(0);
+    Packet policy;
+    serializer.serializeCityGrowthPolicy(city, policy);
+    Packet acquire;
+    serializer.serializeSetTerritoryToAcquire(city, acquire);
+    UnitDesign design(*world, "Guard-Trooper0+None+None+None#2");
+    Packet refit;
+    serializer.serializeRefitUnit(unit, design, refit);
+    EXPECT_EQ(policy.getData(), text({0, 0, 0}));
+    EXPECT_EQ(acquire.getData(), text({0xFF, 0xFF, 0xFF, 0xFF, 0, 0}));
+    EXPECT_EQ(serializer.serializeOrder(unit).getData(), text({0, 0, 0, 0xFF, 0xFF}));
+    EXPECT_EQ(refit.getData(), text({0, 0}) + raw("Guard\0Trooper0\0None\0None\0None\0"));
+
+    const struct {
+        const char* what;
+        std::string payload;
+        unsigned int sender;
+        bool applied;
+        unsigned int policy;
+    } cases[] = {
+        {"owner", text({0, 0, 1}), 0, true, 1},
+        {"back to growing", text({0, 0, 0}), 0, true, 0},
+        {"foreign city", text({1, 0, 1}), 0, false, 0},
+        {"forged sender", text({0, 0, 1}), 1, false, 0},
+        {"unknown policy", text({0, 0, 2}), 0, false, 0},
+        {"unknown city", text({9, 0, 1}), 0, false, 0},
+        {"short", text({0, 0}), 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        Packet packet(c.payload);
+        EXPECT_EQ(world->getSerializer().deserializeCityGrowthPolicy(packet, c.sender), c.applied) << c.what;
+        EXPECT_EQ(city.getGrowthPolicy(), c.policy) << c.what;
+        EXPECT_EQ(world->getCityManager().get(1).getGrowthPolicy(), 0u) << c.what;
+        EXPECT_EQ(log.count(WorldMessage::CITY_CHANGED), c.applied ? 1u : 0u) << c.what;
+    }
+}
+
+// A unit of the first player in its city, and a unit type worth refitting to.
+class SerializerRefitTest : public tarsune::testing::MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        writeGame("Units/Guard.xml", unitText("Trooper", "cost=\"30\""));
+        language->set("Units/Guard", "Sentry");
+        loadWorlds("8 6");
+        world->getGenerator().generateTerritories();
+        for (const char* name : {"Ada", "Bo"}) {
+            world->getPlayerManager().add(new Player(*world, name, ""));
+        }
+        auto* city = new City(*world);
+        city->setPlayer(&world->getPlayerManager().get(0));
+        city->setTerritory(&tile(*world, 1, 1));
+        world->getCityManager().add(city);
+        world->addReceiver(&log);
+    }
+
+    Unit& makeUnit(unsigned int player, int x) {
+        auto* unit = new Unit(*world);
+        unit->setPlayer(&world->getPlayerManager().get(player));
+        unit->setTerritory(&tile(*world, x, 1));
+        unit->setName("Scout");
+        unit->setMovement(1.0);
+        world->getUnitManager().add(unit);
+        return *unit;
+    }
+
+    Packet payload(const Unit& unit, const std::string& design) {
+        Packet packet;
+        packet << static_cast<unsigned short>(unit.getID()) << design;
+        return packet;
+    }
+};
+
+TEST_F(SerializerRefitTest, RefitsAreCheckedBeforeAnythingChanges) {
+    Player& ada = world->getPlayerManager().get(0);
+    const std::string plate = raw("Guard\0Guard\0None\0None\0None\0");
+    const UnitDesign target(*world, "Guard-Guard+None+None+None");
+    const double cost = makeUnit(0, 1).getSpec().getRefitCost(target, ada);
+    ASSERT_GT(cost, 1.0);
+    const struct {
+        const char* what;
+        unsigned int owner;
+        int x;
+        double movement;
+        std::string design;
+        unsigned int sender;
+        double credits;
+    } refused[] = {
+        {"forged sender", 0, 1, 1.0, plate, 1, cost},
+        {"foreign unit", 1, 1, 1.0, plate, 0, cost},
+        {"outside a city", 0, 2, 1.0, plate, 0, cost},
+        {"no movement left", 0, 1, 0.0, plate, 0, cost},
+        {"one credit short", 0, 1, 1.0, plate, 0, cost - 1.0},
+        {"unknown part", 0, 1, 1.0, raw("G\0Guard\0None\0None\0Mail\0"), 0, cost},
+        {"part missing", 0, 1, 1.0, raw("G\0Guard\0None\0None"), 0, cost},
+        {"spec never built", 0, 1, 1.0, raw("G\0Wolf\0None\0None\0None\0"), 0, cost},
+    };
+    for (const auto& c : refused) {
+        Unit& unit = makeUnit(c.owner, c.x);
+        unit.setMovement(c.movement);
+        world->getPlayerManager().get(c.owner).setCredits(c.credits);
+        log.clear();
+        Packet packet(text({static_cast<unsigned char>(unit.getID()), 0}) + c.design);
+        EXPECT_FALSE(world->getSerializer().deserializeRefitUnit(packet, c.sender)) << c.what;
+        EXPECT_EQ(unit.getSpec().getUnitType()->getName(), "Trooper0") << c.what;
+        EXPECT_EQ(unit.getName(), "Scout") << c.what;
+        EXPECT_DOUBLE_EQ(world->getPlayerManager().get(c.owner).getCredits(), c.credits) << c.what;
+        EXPECT_TRUE(log.types.empty()) << c.what;
+    }
+
+    // With exactly the cost the unit is refitted and takes the design's name.
+    Unit& unit = makeUnit(0, 1);
+    ada.setCredits(cost);
+    log.clear();
+    Packet packet(text({static_cast<unsigned char>(unit.getID()), 0}) + plate);
+    ASSERT_TRUE(world->getSerializer().deserializeRefitUnit(packet, 0));
+    EXPECT_EQ(unit.getSpec().getUnitType()->getName(), "Guard");
+    EXPECT_EQ(unit.getName(), "Guard");
+    EXPECT_DOUBLE_EQ(ada.getCredits(), 0.0);
+    EXPECT_DOUBLE_EQ(unit.getMovement(), 0.0);
+    EXPECT_EQ(log.types, (std::vector<unsigned int>{WorldMessage::PLAYER_CHANGED, WorldMessage::UNIT_REMOVED,
+                                                    WorldMessage::UNIT_CREATED}));
+    // A design named as its spec leaves the unit its own name.
+    Unit& plain = makeUnit(0, 1);
+    ada.setCredits(cost);
+    Packet back(text({static_cast<unsigned char>(plain.getID()), 0}) +
+                raw("Sentry\0Guard\0None\0None\0None\0"));
+    ASSERT_TRUE(world->getSerializer().deserializeRefitUnit(back, 0));
+    EXPECT_EQ(plain.getName(), "Scout");
+    EXPECT_EQ(plain.getSpec().getUnitType()->getName(), "Guard");
+}
+
+// A tile is never removed by a record: neighbours, units and the players'
+// map knowledge point at it.
+TEST_F(SerializerTest, TerritoryRemovalRecordsAreRefused) {
+    Packet stream = wholeWorld(*world);
+    mirror->getSerializer().deserialize(stream);
+    const std::string before = mirrorState();
+    Packet removal;
+    world->getSerializer().serializeTerritory(tile(*world, 3, 0), removal, Serializer::Pass::REMOVE);
+    std::string error;
+    EXPECT_FALSE(mirror->getSerializer().deserialize(removal, error));
+    EXPECT_NE(error.find("cannot be removed"), std::string::npos) << error;
+    EXPECT_EQ(mirrorState(), before);
 }
 
 } // namespace
