@@ -1,23 +1,304 @@
 #include "game/World/Operation.h"
 
+#include <functional>
+
+#include "engine/Core/Exception.h"
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Packet.h"
+#include "game/World/Actions.h"
+#include "game/World/Advancement.h"
+#include "game/World/BuildingType.h"
+#include "game/World/BuildingTypeManager.h"
+#include "game/World/City.h"
+#include "game/World/CityManager.h"
+#include "game/World/EntityState.h"
+#include "game/World/Faction.h"
+#include "game/World/Feature.h"
+#include "game/World/OperationType.h"
+#include "game/World/OperationTypeManager.h"
+#include "game/World/Order.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/RecordContext.h"
+#include "game/World/Serializer.h"
+#include "game/World/Territory.h"
+#include "game/World/TerritoryManager.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+
 namespace tarsune::world {
 
+namespace {
+
+constexpr unsigned int NONE_16 = 0xFFFF;
+
+void checkRead(const orvek::core::Packet& packet) {
+    if (!packet.isGood()) {
+        ORVEK_THROW("Operation record ends early.");
+    }
+}
+
+unsigned int read16(orvek::core::Packet& packet) {
+    unsigned short value = 0;
+    packet >> value;
+    checkRead(packet);
+    return value;
+}
+
+void write16(orvek::core::Packet& packet, int id) {
+    packet << static_cast<unsigned short>(id < 0 || id > static_cast<int>(NONE_16) ? NONE_16 : id);
+}
+
+// Appends a piece of text after a line break when both are non-empty.
+void join(std::string& text, const std::string& piece) {
+    if (!text.empty() && !piece.empty()) {
+        text += "<br/>";
+    }
+    text += piece;
+}
+
+} // namespace
+
 Operation::Operation(World& world)
-    : orvek::core::Entity(static_cast<unsigned int>(-1)), orvek::core::StateMachine(0),
+    : orvek::core::Entity(static_cast<unsigned int>(-1)),
+      orvek::core::StateMachine(IDLE),
       buildingType(nullptr),
       city(nullptr),
+      order(nullptr),
       player(nullptr),
+      territory(nullptr),
       type(nullptr),
       world(world) {}
 
 Operation::Operation(World& world, const OperationType& type, Player& player)
-    : orvek::core::Entity(static_cast<unsigned int>(-1)), orvek::core::StateMachine(0),
+    : orvek::core::Entity(static_cast<unsigned int>(-1)),
+      orvek::core::StateMachine(IDLE),
       buildingType(nullptr),
       city(nullptr),
-      player(&player),
+      order(nullptr),
+      player(nullptr),
+      territory(nullptr),
       type(&type),
-      world(world) {}
+      world(world) {
+    setPlayer(&player);
+}
 
 Operation::~Operation() = default;
+
+void Operation::setPlayer(Player* value) {
+    if (value != player) {
+        player = value;
+    }
+}
+
+const OperationType& Operation::getType() const {
+    if (type == nullptr) {
+        ORVEK_THROW("Operation has no type.");
+    }
+    return *type;
+}
+
+void Operation::setOrderByName(const std::string& name) {
+    order = getType().getOrder(name);
+}
+
+int Operation::getTerritoryID() const {
+    return territory == nullptr ? -1 : static_cast<int>(territory->getID());
+}
+
+bool Operation::belongsToController() const {
+    return !world.hasController() || player == &world.getController();
+}
+
+bool Operation::hasStallingState() const {
+    return hasState(DEPLOY);
+}
+
+bool Operation::canExecuteOrderForTerritory(const std::string& name, Territory* target) {
+    const Order* previousOrder = order;
+    setOrderByName(name);
+    if (order == nullptr) {
+        order = previousOrder;
+        return false;
+    }
+    Territory* previousTarget = territory;
+    territory = target;
+    const bool result = order->getActions().canExecute(*this);
+    order = previousOrder;
+    territory = previousTarget;
+    return result;
+}
+
+double Operation::getBasePower() const {
+    return getType().getBasePower(player);
+}
+
+double Operation::getPower(const Territory* /*target*/) const {
+    return getBasePower();
+}
+
+std::string Operation::getProperties(const Territory& target) const {
+    std::string text;
+    if (player != nullptr) {
+        for (const Advancement* advancement : player->getAdvancements()) {
+            join(text, getProperties(*advancement));
+        }
+    }
+    for (const Feature* feature : target.getFeatures()) {
+        join(text, getProperties(*feature));
+    }
+    if (const City* standing = target.getCity()) {
+        for (const BuildingType* building : standing->getBuildings()) {
+            join(text, getProperties(*building));
+        }
+    }
+    if (player != nullptr && player->getFaction() != nullptr) {
+        join(text, getProperties(*player->getFaction()));
+    }
+    return text;
+}
+
+std::string Operation::getProperties(const TieredEntity& /*entity*/) const {
+    return std::string();
+}
+
+void Operation::executeOrder() {
+    if (!hasState(IDLE) || territory == nullptr || order == nullptr) {
+        return;
+    }
+    if (!order->getActions().canExecute(*this)) {
+        return;
+    }
+    setState(DEPLOY, true, false, false);
+}
+
+bool Operation::operator<(const Operation& other) const {
+    if (type == nullptr) {
+        return false;
+    }
+    if (other.type == nullptr) {
+        return true;
+    }
+    return std::less<const OperationType*>()(type, other.type);
+}
+
+void Operation::announce() {
+    world.sendMessage(WorldMessage::OPERATION_CHANGED, this);
+}
+
+void Operation::onStateEnter() {
+    const std::string* name = nullptr;
+    if (hasState(DEPLOY)) {
+        name = &OperationType::DEPLOY_STATE;
+    } else if (hasState(DISAPPEAR)) {
+        name = &OperationType::DISAPPEAR_STATE;
+    } else {
+        return;
+    }
+    const unsigned int duration = OperationType::toMilliseconds(getType().getStates().get(*name).getDuration());
+    setStateDuration(duration);
+    announce();
+    // An untimed disappearance would never end: it ends at once.
+    if (duration == 0 && hasState(DISAPPEAR)) {
+        setState(FINISHED, true, false, false);
+    }
+}
+
+void Operation::onStateExit() {
+    if (hasState(DEPLOY)) {
+        if (order != nullptr) {
+            order->getActions().execute(*this);
+        }
+        setState(DISAPPEAR, true, false, false);
+    } else if (hasState(DISAPPEAR)) {
+        setState(FINISHED, true, false, false);
+    }
+}
+
+// Record.
+
+void Operation::serialize(orvek::core::Packet& packet, unsigned int pass) {
+    const bool values = pass == Serializer::Pass::FULL || pass == Serializer::Pass::VALUES;
+    const bool references = pass == Serializer::Pass::FULL || pass == Serializer::Pass::REFERENCES;
+    const bool state = pass == Serializer::Pass::FULL || pass == Serializer::Pass::LINKS;
+    if (values) {
+        packet << getType().getName();
+    }
+    if (references) {
+        packet << static_cast<unsigned char>(player == nullptr ? 0xFF : player->getID());
+        write16(packet, getTerritoryID());
+        write16(packet, city == nullptr ? -1 : static_cast<int>(city->getID()));
+        packet << (buildingType == nullptr ? std::string() : buildingType->getName());
+    }
+    if (state) {
+        packet << static_cast<unsigned char>(getState());
+    }
+}
+
+Operation::Record Operation::read(orvek::core::Packet& packet, unsigned int pass, const RecordContext& context) {
+    const World& world = context.getWorld();
+    Record record;
+    record.values = pass == Serializer::Pass::FULL || pass == Serializer::Pass::VALUES;
+    record.references = pass == Serializer::Pass::FULL || pass == Serializer::Pass::REFERENCES;
+    record.hasState = pass == Serializer::Pass::FULL || pass == Serializer::Pass::LINKS;
+    if (record.values) {
+        std::string name;
+        packet >> name;
+        checkRead(packet);
+        record.type = &world.getOperationTypeManager().get(name);
+    }
+    if (record.references) {
+        unsigned char owner = 0;
+        packet >> owner;
+        checkRead(packet);
+        if (!context.has(RecordContext::PLAYER, owner)) {
+            ORVEK_THROW("Operation owner " + orvek::core::toString(static_cast<unsigned int>(owner)) +
+                        " does not exist.");
+        }
+        record.player = owner;
+        record.territory = read16(packet);
+        record.city = read16(packet);
+        packet >> record.buildingType;
+        checkRead(packet);
+    }
+    if (record.hasState) {
+        unsigned char state = 0;
+        packet >> state;
+        checkRead(packet);
+        if (state > FINISHED) {
+            ORVEK_THROW("Operation state " + orvek::core::toString(static_cast<unsigned int>(state)) +
+                        " is out of range.");
+        }
+        record.state = state;
+    }
+    return record;
+}
+
+void Operation::apply(const Record& record) {
+    if (record.values) {
+        type = record.type;
+    }
+    if (record.references) {
+        setPlayer(world.getPlayerManager().contains(record.player));
+        territory = world.getTerritoryManager().contains(record.territory);
+        city = world.getCityManager().contains(record.city);
+        buildingType = world.getBuildingTypeManager().contains(record.buildingType);
+    }
+    if (record.hasState) {
+        setState(record.state, true, false, false);
+    }
+}
+
+void Operation::deserialize(orvek::core::Packet& packet, unsigned int pass) {
+    const RecordContext context(world);
+    const Record record = read(packet, pass, context);
+    // Deploying and disappearing take their time from the type.
+    if (record.hasState && (record.state == DEPLOY || record.state == DISAPPEAR) && type == nullptr &&
+        record.type == nullptr) {
+        ORVEK_THROW("Operation " + orvek::core::toString(getID()) + " has no type to enter state " +
+                    orvek::core::toString(record.state) + " with.");
+    }
+    apply(record);
+}
 
 } // namespace tarsune::world

@@ -1,26 +1,97 @@
 #include "game/World/OperationType.h"
 
+#include <cmath>
+#include <limits>
+#include <memory>
+
 #include <boost/property_tree/ptree.hpp>
 
 #include "engine/Core/Exception.h"
+#include "engine/Core/LexicalCast.h"
+#include "game/World/DataReader.h"
+#include "game/World/Order.h"
 
 namespace tarsune::world {
 
+const std::unordered_map<std::string, unsigned int> OperationType::CATEGORYMAP = {
+    {"BlackHole", BLACK_HOLE}, {"DropPod", DROP_POD},       {"EMPBeam", EMP_BEAM},
+    {"Growth", GROWTH},        {"Missile", MISSILE},        {"NanoRobots", NANO_ROBOTS},
+    {"Promotion", PROMOTION},  {"Satellite", SATELLITE},    {"Shield", SHIELD},
+    {"Bombardment", BOMBARDMENT}, {"ColonyPod", COLONY_POD},
+};
+const std::string OperationType::DEFAULT_IMAGE = "Reports/ResearchComplete/Operation";
 const std::string OperationType::DIRECTORY = "Operations/";
+const std::string OperationType::DEPLOY_STATE = "Deploy";
+const std::string OperationType::DISAPPEAR_STATE = "Disappear";
 
 OperationType::OperationType(orvek::core::LanguageManager& languageManager, const std::string& name, const std::string& path)
-    : Producable(languageManager, name, path) {
-    load();
+    : Producable(languageManager, name, path),
+      category(0),
+      damageCities(false),
+      deployable(true),
+      power(0.0) {
+    try {
+        load();
+    } catch (...) {
+        unloadOrders();
+        throw;
+    }
 }
 
-OperationType::~OperationType() = default;
+OperationType::~OperationType() {
+    unloadOrders();
+}
+
+void OperationType::unloadOrders() {
+    for (const Order* order : orders) {
+        delete order;
+    }
+    orders.clear();
+}
 
 void OperationType::load() {
     try {
         const boost::property_tree::ptree root = readRootElement("operation");
-        setImage(root.get<std::string>("<xmlattr>.image", ""));
+        categoryName = root.get<std::string>("<xmlattr>.category");
+        const auto found = CATEGORYMAP.find(categoryName);
+        if (found == CATEGORYMAP.end()) {
+            ORVEK_THROW(getName() + ": Invalid category: \"" + categoryName + "\".");
+        }
+        category = found->second;
+        deployable = DataReader::getBool(root, "<xmlattr>.deployable", true);
+        setImage(root.get<std::string>("<xmlattr>.image", DEFAULT_IMAGE));
+        power = DataReader::getDouble(root, "<xmlattr>.power", 0.0);
+        damageCities = DataReader::getBool(root, "<xmlattr>.damageCities", false);
         for (const auto& child : root) {
-            TieredEntity::load(child);
+            if (child.first == "model") {
+                model.setType(DataReader::getUnsignedInt(child.second, "<xmlattr>.type", model.getType()));
+            } else if (child.first == "orders") {
+                for (const auto& element : child.second) {
+                    if (element.first == "<xmlattr>") {
+                        ORVEK_THROW("Invalid tag: \"<xmlattr>\".");
+                    }
+                    auto order = std::make_unique<Order>(element.second);
+                    orders.push_back(order.get());
+                    order.release();
+                }
+            } else if (child.first == "states") {
+                if (child.second.count("<xmlattr>") != 0) {
+                    ORVEK_THROW("Invalid tag: \"<xmlattr>\".");
+                }
+                states.load(child.second);
+            } else {
+                TieredEntity::load(child);
+            }
+        }
+        // An operation waits in each of the two states for its duration; a
+        // deployment without time would hold up every turn.
+        for (const std::string* name : {&DEPLOY_STATE, &DISAPPEAR_STATE}) {
+            if (states.contains(*name) == nullptr) {
+                ORVEK_THROW(getName() + ": Missing state: \"" + *name + "\".");
+            }
+        }
+        if (toMilliseconds(states.get(DEPLOY_STATE).getDuration()) == 0) {
+            ORVEK_THROW(getName() + ": The state \"" + DEPLOY_STATE + "\" lasts less than one millisecond.");
         }
     } catch (const std::exception& error) {
         ORVEK_THROW(describeLoadError(error));
@@ -29,6 +100,41 @@ void OperationType::load() {
 
 const std::string& OperationType::getDirectory() const {
     return DIRECTORY;
+}
+
+std::string OperationType::getStats(const WorldParameters* parameters, const Player* player) const {
+    return "<icon texture='Attributes/Production'/> " + orvek::core::toString(getCost(parameters, player));
+}
+
+const Order* OperationType::getOrder(const std::string& name) const {
+    for (const Order* order : orders) {
+        if (order->getName() == name) {
+            return order;
+        }
+    }
+    return nullptr;
+}
+
+double OperationType::getBasePower(const Player* /*player*/) const {
+    double factor = 1.0;
+    getModifiers().modifyBasePowerMultiplier(factor);
+    double value = power * factor;
+    getModifiers().modifyBasePower(value);
+    return value;
+}
+
+bool OperationType::isOffensiveHitter() const {
+    return category == BLACK_HOLE || category == EMP_BEAM || category == MISSILE || category == BOMBARDMENT;
+}
+
+unsigned int OperationType::toMilliseconds(double duration) {
+    if (!(duration > 0.0)) {
+        return 0;
+    }
+    if (duration >= static_cast<double>(std::numeric_limits<unsigned int>::max())) {
+        return std::numeric_limits<unsigned int>::max();
+    }
+    return static_cast<unsigned int>(std::trunc(duration));
 }
 
 bool OperationType::operator<(const OperationType& other) const {

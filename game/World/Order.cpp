@@ -6,6 +6,8 @@
 #include "engine/Core/LanguageManager.h"
 #include "game/World/DataReader.h"
 #include "game/World/Unit.h"
+#include "game/World/WeaponType.h"
+#include "game/World/World.h"
 
 namespace tarsune::world {
 
@@ -77,6 +79,23 @@ std::string Order::getIcon() const {
 
 std::string Order::getHint(const orvek::core::LanguageManager& languageManager) const {
     return languageManager.get(getIcon() + "Hint");
+}
+
+bool Order::isInExecutionRange(const Unit& unit) const {
+    const Territory* territory = unit.getTerritory();
+    const Territory* target = unit.getTarget();
+    if (name == ATTACK) {
+        const WeaponType* weapon = unit.getWeaponType();
+        if (weapon == nullptr || territory == nullptr || target == nullptr) {
+            return false;
+        }
+        const unsigned int distance = unit.getWorld().getTileDistance(*territory, *target);
+        return distance >= weapon->getRangeMin() && distance <= weapon->getRangeMax();
+    }
+    if (name == DROP) {
+        return true;
+    }
+    return territory != nullptr && territory == target;
 }
 
 } // namespace tarsune::world

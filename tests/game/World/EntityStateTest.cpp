@@ -63,4 +63,24 @@ TEST_F(EntityStateTest, AttributesDefaultsAndTable) {
     EXPECT_EQ(states.contains("Fire"), nullptr);
 }
 
+TEST_F(EntityStateTest, EmptyTablesAndAttributesOfTheList) {
+    EntityStates states;
+    states.load(tarsune::testing::parseElement("<states><a name=\"Deploy\"/></states>"));
+    states.load(tarsune::testing::parseElement("<states/>"));
+    EXPECT_EQ(states.contains("Deploy"), nullptr);
+    EXPECT_THROW(states.get("Deploy"), orvek::core::Exception);
+
+    // One variation always gives the first variant.
+    states.load(tarsune::testing::parseElement("<states><s name=\"Fire\" animation=\"Shot\" "
+                                               "animationVariations=\"1\"/></states>"));
+    for (int draw = 0; draw < 5; ++draw) {
+        EXPECT_EQ(states.get("Fire").getRandomAnimation(), "Shot0");
+    }
+
+    // Attributes of the "states" element are one more state without a name.
+    EXPECT_THROW(states.load(tarsune::testing::parseElement(
+                     "<states speed=\"2\"><s name=\"Idle\"/></states>")),
+                 boost::property_tree::ptree_error);
+}
+
 } // namespace

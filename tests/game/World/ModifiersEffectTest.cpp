@@ -27,6 +27,7 @@
 #include "game/World/UnitSpec.h"
 #include "game/World/UnitSpecManager.h"
 #include "game/World/WorldMessage.h"
+#include "tests/game/World/OperationTesting.h"
 #include "tests/game/World/WorldTesting.h"
 
 namespace {
@@ -49,7 +50,7 @@ class ModifiersEffectTest : public tarsune::testing::WorldFolderTest {
 protected:
     void loadWorld() {
         writeDefaultParts();
-        writeGame("Operations/Scan.xml", "<operation/>");
+        writeGame("Operations/Scan.xml", tarsune::testing::operationText("Satellite"));
         writeGame("Technologies/Optics.xml", "<technology category=\"Physics\" reward=\"Unit\"/>");
         load();
         // The unit spec the units effect names.
@@ -107,7 +108,7 @@ TEST_F(ModifiersEffectTest, OperationsAreCreatedAndAnnouncedOneByOne) {
         ASSERT_EQ(recorder.types, std::vector<unsigned int>(c.created, tarsune::world::WorldMessage::OPERATION_CREATED));
         for (std::size_t i = 0; i < operations.size(); ++i) {
             EXPECT_EQ(operations[i]->getID(), i);
-            EXPECT_EQ(operations[i]->getType(), &world->getOperationTypeManager().get("Scan"));
+            EXPECT_EQ(&operations[i]->getType(), &world->getOperationTypeManager().get("Scan"));
             EXPECT_EQ(operations[i]->getCity(), &city);
             EXPECT_EQ(operations[i]->getBuildingType(), nullptr);
             EXPECT_EQ(recorder.data[i], operations[i]);
@@ -160,7 +161,7 @@ TEST_F(ModifiersEffectTest, NamesAreCheckedWhenTheDataLoads) {
     for (const Case& c : cases) {
         clearData();
         writeDefaultParts();
-        writeGame("Operations/Scan.xml", "<operation/>");
+        writeGame("Operations/Scan.xml", tarsune::testing::operationText("Satellite"));
         writeGame("Technologies/Optics.xml", "<technology category=\"Physics\" reward=\"Unit\"/>");
         writeGame("Buildings/Lab.xml", std::string("<building upkeep=\"1\"><modifiers><modifier><effects>") + c.effect +
                                            "</effects></modifier></modifiers></building>");

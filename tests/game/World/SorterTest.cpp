@@ -28,6 +28,7 @@
 #include "game/World/UnitTypeManager.h"
 #include "game/World/WeaponType.h"
 #include "game/World/WeaponTypeManager.h"
+#include "tests/game/World/OperationTesting.h"
 #include "tests/game/World/WorldTesting.h"
 
 namespace {
@@ -61,9 +62,9 @@ TEST_F(SorterTest, FixtureLists) {
         writeGame(std::string("Armors/") + armor + ".xml", "<armor/>");
     }
     writeGame("Devices/Aaa.xml", "<device/>");
-    writeGame("Operations/Late.xml", "<operation tier=\"2\"/>");
-    writeGame("Operations/Zeta.xml", "<operation tier=\"1\"/>");
-    writeGame("Operations/Alpha.xml", "<operation tier=\"1\"/>");
+    writeGame("Operations/Late.xml", tarsune::testing::operationText("Missile", "tier=\"2\""));
+    writeGame("Operations/Zeta.xml", tarsune::testing::operationText("Missile", "tier=\"1\""));
+    writeGame("Operations/Alpha.xml", tarsune::testing::operationText("Missile", "tier=\"1\""));
     writeGame("Technologies/A.xml", "<technology category=\"Physics\" reward=\"Unit\"/>");
     writeGame("Technologies/B.xml", "<technology category=\"Physics\" reward=\"Unit\"/>");
     writeGame("Technologies/C.xml", "<technology category=\"Physics\" reward=\"Unit\"/>");

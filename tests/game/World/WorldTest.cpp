@@ -24,6 +24,8 @@
 #include "game/World/EventManager.h"
 #include "game/World/Operation.h"
 #include "game/World/OperationManager.h"
+#include "game/World/OperationType.h"
+#include "game/World/OperationTypeManager.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/TechnologyManager.h"
@@ -371,6 +373,21 @@ TEST_F(WorldTest, DataSetLoadsAndResolves) {
     for (const char* name : {"CreditsInf", "GrowthInf"}) {
         EXPECT_NE(world->getInfiniteProducableManager().contains(name), nullptr) << name;
     }
+    // Operation types: the starting colony pod and the drop pod the units
+    // use, each deployed through its "Deploy" order.
+    for (const auto* operation : world->getOperationTypeManager().getAll()) {
+        EXPECT_NO_THROW(operation->getInfo(nullptr, nullptr)) << operation->getName();
+        EXPECT_FALSE(operation->getDescription().empty()) << operation->getName();
+        EXPECT_NE(operation->getOrder("Deploy"), nullptr) << operation->getName();
+    }
+    ASSERT_NE(world->getOperationTypeManager().contains("ColonyPod"), nullptr);
+    EXPECT_EQ(world->getOperationTypeManager().get("ColonyPod").getCategory(),
+              tarsune::world::OperationType::COLONY_POD);
+    std::set<unsigned int> operationCategories;
+    for (const auto* operation : world->getOperationTypeManager().getAll()) {
+        operationCategories.insert(operation->getCategory());
+    }
+    EXPECT_EQ(operationCategories.count(tarsune::world::OperationType::DROP_POD), 1u);
     unsigned int playable = 0;
     unsigned int native = 0;
     for (const auto* faction : world->getFactionManager().getAll()) {

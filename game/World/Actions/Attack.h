@@ -1,0 +1,15 @@
+#pragma once
+
+#include <boost/property_tree/ptree_fwd.hpp>
+
+#include "game/World/Actions/Action.h"
+
+namespace tarsune::world {
+
+// The unit fights the defender of its target, or approaches it. Tag "attack".
+class Actions::Attack : public Actions::Action {
+public:
+    explicit Attack(const boost::property_tree::ptree& element);
+};
+
+} // namespace tarsune::world

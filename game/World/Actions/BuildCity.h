@@ -1,0 +1,15 @@
+#pragma once
+
+#include <boost/property_tree/ptree_fwd.hpp>
+
+#include "game/World/Actions/Action.h"
+
+namespace tarsune::world {
+
+// The unit founds a city on its target. Tag "buildCity".
+class Actions::BuildCity : public Actions::Action {
+public:
+    explicit BuildCity(const boost::property_tree::ptree& element);
+};
+
+} // namespace tarsune::world

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <boost/property_tree/ptree_fwd.hpp>
+
+#include "game/World/Actions/Action.h"
+
+namespace tarsune::world {
+
+// Condition: the unit can move. Tag "checkForMovement".
+class Actions::CheckForMovement : public Actions::Action {
+public:
+    explicit CheckForMovement(const boost::property_tree::ptree& element);
+};
+
+} // namespace tarsune::world

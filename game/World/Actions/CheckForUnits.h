@@ -1,0 +1,15 @@
+#pragma once
+
+#include <boost/property_tree/ptree_fwd.hpp>
+
+#include "game/World/Actions/Action.h"
+
+namespace tarsune::world {
+
+// Condition: units of the operation's owner or of an ally on its target. Tag "checkForUnits".
+class Actions::CheckForUnits : public Actions::Action {
+public:
+    explicit CheckForUnits(const boost::property_tree::ptree& element);
+};
+
+} // namespace tarsune::world

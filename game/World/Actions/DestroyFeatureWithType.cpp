@@ -1,0 +1,20 @@
+#include "game/World/Actions/DestroyFeatureWithType.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include "game/World/DataReader.h"
+#include "game/World/Feature.h"
+#include "game/World/Territory.h"
+#include "game/World/Unit.h"
+
+namespace tarsune::world {
+
+Actions::DestroyFeatureWithType::DestroyFeatureWithType(const boost::property_tree::ptree& element)
+    : featureType(Feature::getTypeFromTypeName(element.get<std::string>("<xmlattr>.featureType"))) {}
+
+bool Actions::DestroyFeatureWithType::isValid(Unit& unit) const {
+    const Territory* target = unit.getTarget();
+    return target != nullptr && target->hasFeatureWithType(featureType);
+}
+
+} // namespace tarsune::world

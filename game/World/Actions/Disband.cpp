@@ -1,0 +1,12 @@
+#include "game/World/Actions/Disband.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include "game/World/DataReader.h"
+
+namespace tarsune::world {
+
+Actions::Disband::Disband(const boost::property_tree::ptree& element)
+    : gainCredits(DataReader::getBool(element, "<xmlattr>.gainCredits", true)) {}
+
+} // namespace tarsune::world

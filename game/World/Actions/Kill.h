@@ -1,0 +1,15 @@
+#pragma once
+
+#include <boost/property_tree/ptree_fwd.hpp>
+
+#include "game/World/Actions/Action.h"
+
+namespace tarsune::world {
+
+// The unit dies. Tag "kill".
+class Actions::Kill : public Actions::Action {
+public:
+    explicit Kill(const boost::property_tree::ptree& element);
+};
+
+} // namespace tarsune::world

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <boost/property_tree/ptree_fwd.hpp>
+
+#include "game/World/Actions/Action.h"
+
+namespace tarsune::world {
+
+// An operation kills every unit on its target. Tag "killAllUnits".
+class Actions::KillAllUnits : public Actions::Action {
+public:
+    explicit KillAllUnits(const boost::property_tree::ptree& element);
+};
+
+} // namespace tarsune::world

@@ -1,0 +1,28 @@
+#include "game/World/Actions/RemoveFeature.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include "game/World/DataReader.h"
+#include "game/World/Territory.h"
+#include "game/World/Unit.h"
+
+namespace tarsune::world {
+
+Actions::RemoveFeature::RemoveFeature(const boost::property_tree::ptree& element)
+    : feature(element.get<std::string>("<xmlattr>.feature")),
+      radius(DataReader::getUnsignedInt(element, "<xmlattr>.radius", 0)),
+      landscapingPriority(DataReader::getDouble(element, "<xmlattr>.landscapingPriority", 0.0)) {}
+
+bool Actions::RemoveFeature::isValid(Unit& unit) const {
+    const Territory* target = unit.getTarget();
+    return target != nullptr && target->hasFeature(feature);
+}
+
+bool Actions::RemoveFeature::execute(Unit& unit) const {
+    if (Territory* target = unit.getTarget()) {
+        target->removeFeature(feature);
+    }
+    return true;
+}
+
+} // namespace tarsune::world

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <boost/property_tree/ptree_fwd.hpp>
+
+#include "game/World/Actions/Action.h"
+
+namespace tarsune::world {
+
+// The unit turns the ecoregion of its target into the next worse one of its
+// chain. Tag "worsenEcoregion".
+class Actions::WorsenEcoregion : public Actions::Action {
+public:
+    explicit WorsenEcoregion(const boost::property_tree::ptree& element);
+
+    bool isValid(Unit& unit) const override;
+    bool execute(Unit& unit) const override;
+};
+
+} // namespace tarsune::world
