@@ -1299,7 +1299,7 @@ std::string Diplomacy::getDetailedStandingString(const orvek::core::LanguageMana
                                orvek::core::toString(getDetailedStandingGrade(getStanding(other))));
 }
 
-std::string Diplomacy::getString(const Player& other, [[maybe_unused]] bool withIncome) const {
+std::string Diplomacy::getString(const Player& other, bool withIncome) const {
     if (player.isDefeated() || other.isDefeated()) {
         return std::string();
     }
@@ -1335,6 +1335,10 @@ std::string Diplomacy::getString(const Player& other, [[maybe_unused]] bool with
     }
     if (hasTradingPartner(other)) {
         text += std::string(BULLET) + language.get("GUI/TradingPact");
+        if (withIncome) {
+            text += " " + Formatter::formatResource(player.getCreditsPerTurnFromTradingPact(other), true, true, false) +
+                    " <icon texture='Resources/Credits'/>";
+        }
     }
     return text;
 }

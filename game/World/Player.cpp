@@ -391,7 +391,7 @@ void Player::addExploredTerritories(const std::set<Territory*>& territories) {
 double Player::getCreditsPerTurn(bool withPacts) const {
     double value = 0.0;
     for (const Unit* unit : world.getUnitManager().getItems()) {
-        if (unit != nullptr && unit->getPlayer() == this) {
+        if (unit != nullptr && unit->getPlayer() == this && !unit->isDestroyed()) {
             value -= unit->getUpkeep();
         }
     }

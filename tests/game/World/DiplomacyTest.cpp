@@ -12,6 +12,7 @@
 #include "game/World/DiplomacyAction.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
+#include "game/World/Formatter.h"
 #include "game/World/Serializer.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/World/DiplomacyTesting.h"
@@ -688,6 +689,11 @@ TEST_F(DiplomacyTest, RelationTexts) {
     EXPECT_EQ(of(a).getString(*b, false),
               "<br/><icon texture='GUI/Bullet'/><style name='Small' color='Green'/>Alliance<style name='Small'/>"
               "<br/><icon texture='GUI/Bullet'/>Trade");
+    EXPECT_EQ(of(a).getString(*b, true),
+              "<br/><icon texture='GUI/Bullet'/><style name='Small' color='Green'/>Alliance<style name='Small'/>"
+              "<br/><icon texture='GUI/Bullet'/>Trade " +
+                  tarsune::world::Formatter::formatResource(0.0, true, true, false) +
+                  " <icon texture='Resources/Credits'/>");
     EXPECT_EQ(of(a).getString(*c, false),
               "<br/><icon texture='GUI/Bullet'/><style name='Small' color='Red'/>War<style name='Small'/>");
     of(a).changeStanding(0.9 - of(a).getStanding(*b), *b);
