@@ -35,12 +35,15 @@
 #include "game/World/TechnologyManager.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
 #include "game/World/UnitType.h"
 #include "game/World/UnitDesignManager.h"
 #include "game/World/UnitTypeManager.h"
 #include "game/World/WeaponType.h"
 #include "game/World/WeaponTypeManager.h"
 #include "game/World/World.h"
+#include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 
 namespace tarsune::world {
@@ -310,6 +313,81 @@ void Player::setContactsByID(const std::vector<unsigned int>& ids) {
         result.insert(&world.getPlayerManager().get(id));
     }
     contacts = std::move(result);
+}
+
+void Player::addContact(Player& other) {
+    if (!contacts.insert(&other).second) {
+        return;
+    }
+    world.sendMessage(WorldMessage::PLAYER_CHANGED, this);
+    if (world.isServer()) {
+        orvek::core::Packet data;
+        data.encode(other.getID(), 1);
+        world.getEventManager().raise(Event::ContactEstablished, static_cast<int>(getID()), {}, &data);
+    }
+}
+
+void Player::transferCredits(Player& receiver, double amount) {
+    const double moved = std::min(amount, credits);
+    credits -= moved;
+    receiver.credits += moved;
+    world.sendMessage(WorldMessage::PLAYER_CHANGED, this);
+    world.sendMessage(WorldMessage::PLAYER_CHANGED, &receiver);
+}
+
+void Player::addExploredTerritories(const std::set<Territory*>& territories) {
+    exploredTerritories.insert(territories.begin(), territories.end());
+}
+
+double Player::getCreditsPerTurn(bool withPacts) const {
+    double value = 0.0;
+    for (const Unit* unit : world.getUnitManager().getItems()) {
+        if (unit != nullptr && unit->getPlayer() == this) {
+            value -= unit->getUpkeep();
+        }
+    }
+    if (withPacts) {
+        value += getCreditsPerTurnFromTradingPacts();
+    }
+    return value;
+}
+
+double Player::getCreditsPerTurnFromTradingPact(const Player& partner) const {
+    const int duration = diplomacy->getContractDuration(Diplomacy::TradingPactContract, partner);
+    if (duration < 0) {
+        return 0.0;
+    }
+    const double income = partner.getCreditsPerTurn(false) * (std::min(duration, 9) + 1) * 0.01;
+    return std::max(income, 0.0);
+}
+
+double Player::getCreditsPerTurnFromTradingPacts() const {
+    double value = 0.0;
+    for (const Player* partner : diplomacy->getTradingPartners()) {
+        value += getCreditsPerTurnFromTradingPact(*partner);
+    }
+    modifiers.modifyCreditsPerTurn(value);
+    return value;
+}
+
+bool Player::hasTroopConcentrationsAtBordersOfPlayer(const Player& other) const {
+    unsigned int count = 0;
+    for (const Unit* unit : world.getUnitManager().getItems()) {
+        if (unit == nullptr || unit->getPlayer() != this || unit->getType() == nullptr || unit->getType()->isCivilian()) {
+            continue;
+        }
+        const Territory* territory = unit->getTerritory();
+        if (territory == nullptr || territory->getControllingPlayer() == this) {
+            continue;
+        }
+        for (const Territory* nearby : territory->getNeighborsNearby()) {
+            if (nearby->getControllingPlayer() == &other) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count > 2;
 }
 
 void Player::serialize(orvek::core::Packet& packet, unsigned int pass) {

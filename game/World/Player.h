@@ -184,6 +184,25 @@ public:
     // Forgets a player that leaves the world.
     void removeContact(Player& player) { contacts.erase(&player); }
 
+    // What diplomacy asks of the player: contacts made, credits moved
+    // between players, maps shared and massed troops.
+    bool hasContact(const Player& other) const { return contacts.count(const_cast<Player*>(&other)) != 0; }
+    // Adds the contact when it is new, announces the player and, in the
+    // server's world, raises ContactEstablished for it.
+    void addContact(Player& other);
+    // Moves the smaller of the amount and the own credits to the receiver
+    // and announces both players.
+    void transferCredits(Player& receiver, double amount);
+    void addExploredTerritories(const std::set<Territory*>& territories);
+    // The credits per turn from the units' upkeep and, with pacts, from the
+    // trading pacts; cities yield no credits in this library yet.
+    double getCreditsPerTurn(bool withPacts) const;
+    double getCreditsPerTurnFromTradingPact(const Player& partner) const;
+    double getCreditsPerTurnFromTradingPacts() const;
+    // Three or more military units of this player stand outside its own
+    // land next to land of the other player.
+    bool hasTroopConcentrationsAtBordersOfPlayer(const Player& other) const;
+
     // Places.
     Territory* getStartTerritory() const { return startTerritory; }
     void setStartTerritory(Territory* value) { startTerritory = value; }

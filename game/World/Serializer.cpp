@@ -12,6 +12,8 @@
 #include "engine/Core/Packet.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/Diplomacy.h"
+#include "game/World/DiplomacyAction.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
 #include "game/World/Faction.h"
@@ -141,6 +143,11 @@ void Serializer::serializeCity(City& city, orvek::core::Packet& packet, unsigned
     }
 }
 
+void Serializer::serializeDiplomacy(Diplomacy& diplomacy, orvek::core::Packet& packet, unsigned int pass) const {
+    writeHeader(packet, ObjectID::DIPLOMACY, pass, diplomacy.getPlayer().getID(), 1);
+    diplomacy.serialize(packet, pass);
+}
+
 void Serializer::serializeEvent(Event& event, orvek::core::Packet& packet, unsigned int pass) const {
     writeHeader(packet, ObjectID::EVENT, pass, event.getID(), 2);
     if (pass == Pass::FULL || pass == Pass::VALUES) {
@@ -221,6 +228,7 @@ void Serializer::serializeWorldPass(orvek::core::Packet& packet, unsigned int pa
     for (Player* player : world.getPlayerManager().getItems()) {
         if (player != nullptr) {
             serializePlayer(*player, packet, pass);
+            serializeDiplomacy(player->getDiplomacy(), packet, pass);
             if (pass == Pass::VALUES) {
                 serializeUnitDesignManager(player->getUnitDesignManager(), packet, pass);
             }
@@ -350,6 +358,8 @@ void Serializer::readRecord(unsigned int objectID, orvek::core::Packet& packet, 
         readUnitDesignManager(packet, context, steps);
         return;
     case ObjectID::DIPLOMACY:
+        readDiplomacy(packet, context, steps);
+        return;
     case ObjectID::STATISTICS:
         ORVEK_THROW("Records of this kind are not read by this program.");
     default:
@@ -481,6 +491,25 @@ void Serializer::readEvent(orvek::core::Packet& packet, RecordContext& context, 
         if (created) {
             target.sendMessage(WorldMessage::EVENT_CREATED, event);
         }
+    });
+}
+
+void Serializer::readDiplomacy(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {
+    unsigned int recordPass = 0;
+    unsigned int id = 0;
+    readHeader(packet, 1, recordPass, id);
+    if (!context.has(RecordContext::PLAYER, id)) {
+        ORVEK_THROW("Entity with ID " + orvek::core::toString(id) + " does not exist.");
+    }
+    Diplomacy::Record record = Diplomacy::read(packet, recordPass, context);
+    World& target = world;
+    steps.emplace_back([&target, id, record = std::move(record)] {
+        Player* player = target.getPlayerManager().contains(id);
+        if (player == nullptr) {
+            return;
+        }
+        player->getDiplomacy().apply(record);
+        target.sendMessage(WorldMessage::DIPLOMACY_CHANGED, &player->getDiplomacy());
     });
 }
 
@@ -727,6 +756,42 @@ bool Serializer::deserializeStartResearch(unsigned int sender, orvek::core::Pack
         return refuse("research choice", sender, "the player already owns \"" + name + "\".");
     }
     player->setResearchingTechnology(technology);
+    return true;
+}
+
+void Serializer::serializeDiplomacyAction(DiplomacyAction& action, orvek::core::Packet& packet) const {
+    action.serialize(packet, Pass::REMOVE);
+}
+
+bool Serializer::deserializeDiplomacyAction(orvek::core::Packet& packet, unsigned int sender) const {
+    DiplomacyAction action(world, DiplomacyAction::None, nullptr, nullptr, std::string(), std::string());
+    action.deserialize(packet, Pass::REMOVE);
+    if (!packet.isGood()) {
+        return refuse("diplomatic action", sender, "the command ends early.");
+    }
+    Player* actor = action.getActor();
+    if (actor == nullptr || actor->getID() != sender) {
+        return refuse("diplomatic action", sender, "the actor is not the sending player.");
+    }
+    std::string reason;
+    if (!actor->getDiplomacy().checkReceivedAction(action, reason)) {
+        return refuse("diplomatic action " + orvek::core::toString(action.getType()), sender, reason);
+    }
+    return actor->getDiplomacy().performAction(action.getType(), *action.getReceiver(), action.getAmount(),
+                                               action.getDealType(), action.getCaption());
+}
+
+bool Serializer::deserializeDiplomacyAction(orvek::core::Packet& packet) const {
+    DiplomacyAction action(world, DiplomacyAction::None, nullptr, nullptr, std::string(), std::string());
+    action.deserialize(packet, Pass::REMOVE);
+    if (!packet.isGood() || action.getActor() == nullptr || action.getReceiver() == nullptr) {
+        ORVEK_WARNING("A diplomatic action names no actor or no receiver.");
+        return false;
+    }
+    if (action.getReceiver()->isAIControlled()) {
+        return false;
+    }
+    world.sendMessage(WorldMessage::DIPLOMACY_ACTION_RECEIVED, &action);
     return true;
 }
 

@@ -13,6 +13,8 @@ class Packet;
 namespace tarsune::world {
 
 class City;
+class Diplomacy;
+class DiplomacyAction;
 class Event;
 class Operation;
 class Player;
@@ -77,6 +79,7 @@ public:
 
     // Record writers; each appends one record.
     void serializeCity(City& city, orvek::core::Packet& packet, unsigned int pass) const;
+    void serializeDiplomacy(Diplomacy& diplomacy, orvek::core::Packet& packet, unsigned int pass) const;
     void serializeEvent(Event& event, orvek::core::Packet& packet, unsigned int pass) const;
     void serializeOperation(Operation& operation, orvek::core::Packet& packet, unsigned int pass) const;
     void serializePlayer(Player& player, orvek::core::Packet& packet, unsigned int pass) const;
@@ -121,11 +124,18 @@ public:
                                            orvek::core::Packet& packet) const;
     void serializeRenameUnit(const Unit& unit, orvek::core::Packet& packet) const;
     orvek::core::Packet serializeStartResearch(const Technology& technology) const;
+    void serializeDiplomacyAction(DiplomacyAction& action, orvek::core::Packet& packet) const;
 
     // Server readers; true when the command was applied.
     bool deserializeRenameCity(orvek::core::Packet& packet, unsigned int sender) const;
     bool deserializeRenameUnit(orvek::core::Packet& packet, unsigned int sender) const;
     bool deserializeStartResearch(unsigned int sender, orvek::core::Packet& packet) const;
+    // Performs a diplomatic action of the sender once its diplomacy accepts
+    // it (Diplomacy::checkReceivedAction).
+    bool deserializeDiplomacyAction(orvek::core::Packet& packet, unsigned int sender) const;
+    // The client's reader: announces the action to the dialogue when its
+    // receiver is not a computer player; false when nothing was announced.
+    bool deserializeDiplomacyAction(orvek::core::Packet& packet) const;
 
     // Client readers. The controlled player gains the technology.
     bool deserializeResearchComplete(orvek::core::Packet& packet) const;
@@ -149,6 +159,7 @@ private:
     void readPlayer(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readTerritory(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readEvent(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
+    void readDiplomacy(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readCity(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readUnit(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readOperation(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
