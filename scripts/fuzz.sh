@@ -29,6 +29,7 @@ declare -A max_len=(
   [TextForms]=256
   [Version]=1024
   [Vorbis]=32768
+  [WorldState]=16384
   [XMLData]=8192
 )
 # Dictionaries of the targets whose inputs have a syntax.

@@ -521,7 +521,12 @@ void Serializer::readCity(orvek::core::Packet& packet, RecordContext& context, S
         scheduleRemoval(world, world.getCityManager(), id, WorldMessage::CITY_REMOVED, steps);
         return;
     }
-    ORVEK_THROW("City record bodies are not read by this program.");
+    City::Record record = City::read(packet, recordPass, context);
+    World& target = world;
+    scheduleUpdate<City>(
+        world, world.getCityManager(), id, std::move(record),
+        Messages{WorldMessage::CITY_CREATED, WorldMessage::CITY_CHANGED, WorldMessage::CITY_REMOVED},
+        [&target] { return std::make_unique<City>(target); }, steps);
 }
 
 void Serializer::readUnit(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {

@@ -65,7 +65,13 @@ Territory::Territory(World& world)
       city(nullptr),
       controllingCity(nullptr) {}
 
-Territory::~Territory() = default;
+Territory::~Territory() {
+    // No city keeps a pointer to a territory that is gone.
+    setControllingCity(nullptr);
+    if (city != nullptr && city->getTerritory() == this) {
+        city->setTerritory(nullptr);
+    }
+}
 
 void Territory::setCoordinates(const orvek::core::Vector& value) {
     coordinates = value;
@@ -262,7 +268,17 @@ unsigned int Territory::getCityID() const {
 }
 
 void Territory::setControllingCity(City* value) {
+    // Both sides stay in step: the city's set of controlled territories.
+    if (controllingCity == value) {
+        return;
+    }
+    if (controllingCity != nullptr) {
+        controllingCity->removeControlledTerritory(this);
+    }
     controllingCity = value;
+    if (controllingCity != nullptr) {
+        controllingCity->addControlledTerritory(this);
+    }
 }
 
 Player* Territory::getControllingPlayer() const {
