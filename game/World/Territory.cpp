@@ -8,10 +8,12 @@
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Packet.h"
 #include "game/World/City.h"
+#include "game/World/Diplomacy.h"
 #include "game/World/CityManager.h"
 #include "game/World/Feature.h"
 #include "game/World/FeatureManager.h"
 #include "game/World/Player.h"
+#include "game/World/Unit.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/RecordContext.h"
 #include "game/World/Serializer.h"
@@ -619,6 +621,39 @@ double Territory::getMovementCost(const Unit& unit) const {
         feature->getModifiers().modifyMovementCost(value, unit);
     }
     return value;
+}
+
+// Occupants.
+
+bool Territory::hasEnemyCity(const Player& player) const {
+    return city != nullptr && city->getPlayer() != nullptr && player.getDiplomacy().hasEnemy(*city->getPlayer());
+}
+
+bool Territory::hasEnemyUnits(const Player& player) const {
+    for (const Unit* unit : units) {
+        if (unit->getPlayer() != nullptr && !unit->isDestroyed() && player.getDiplomacy().hasEnemy(*unit->getPlayer())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Territory::hasNonAlliedCity(const Player& player) const {
+    const Player* owner = city == nullptr ? nullptr : city->getPlayer();
+    return owner != nullptr && owner != &player && !player.getDiplomacy().hasAlly(*owner);
+}
+
+bool Territory::hasNonAllied(const Player& player) const {
+    if (hasNonAlliedCity(player)) {
+        return true;
+    }
+    for (const Unit* unit : units) {
+        const Player* owner = unit->getPlayer();
+        if (owner != nullptr && owner != &player && !unit->isDestroyed() && !player.getDiplomacy().hasAlly(*owner)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace tarsune::world

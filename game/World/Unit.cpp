@@ -7,12 +7,15 @@
 
 #include "engine/Core/Exception.h"
 #include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
 #include "game/World/ArmorType.h"
 #include "game/World/ArmorTypeManager.h"
+#include "game/World/City.h"
 #include "game/World/DeviceType.h"
 #include "game/World/DeviceTypeManager.h"
 #include "game/World/Order.h"
+#include "game/World/Pathfinder.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/RecordContext.h"
@@ -159,6 +162,7 @@ Unit::Unit(World& world, const UnitSpec& spec, Territory& territory, Player& pla
         home = &territory;
     }
     setTerritory(&territory);
+    previousTerritory = &territory;
 }
 
 Unit::~Unit() {
@@ -224,7 +228,7 @@ unsigned int Unit::getRemainingOrderDuration() const {
     return order->getDuration() - orderDuration;
 }
 
-void Unit::setTerritory(Territory* value) {
+void Unit::placeOn(Territory* value) {
     if (value == territory) {
         return;
     }
@@ -235,6 +239,25 @@ void Unit::setTerritory(Territory* value) {
     if (territory != nullptr) {
         territory->addUnit(*this);
     }
+}
+
+void Unit::setTerritory(Territory* value) {
+    if (value == territory) {
+        return;
+    }
+    previousTerritory = territory;
+    if (territory != nullptr) {
+        territory->removeUnit(*this);
+    }
+    territory = value;
+    if (freight != nullptr) {
+        freight->setTerritory(value);
+    }
+    if (territory != nullptr) {
+        territory->addUnit(*this);
+    }
+    opponent = nullptr;
+    opponentTerritory = nullptr;
 }
 
 unsigned int Unit::getOpponentID() const {
@@ -265,6 +288,14 @@ void Unit::setFreight(Unit* value) {
     freight = value;
     if (freight != nullptr) {
         freight->transport = this;
+        try {
+            name = freight->getName() + " " + (getType() == nullptr ? std::string() : getType()->getDisplayName());
+        } catch (const orvek::core::Exception& exception) {
+            // A text missing from the language table leaves the name as it was.
+            ORVEK_WARNING(exception.what());
+        }
+        health = freight->health;
+        experience = freight->experience;
     }
 }
 
@@ -346,7 +377,7 @@ void Unit::onStateEnter() {
             carrier->setState(REMOVE, true, false, false);
             carrier->announce();
         }
-        setTerritory(nullptr);
+        placeOn(nullptr);
         return;
     case DIE:
         setStateDuration(2000);
@@ -543,7 +574,7 @@ void Unit::apply(const Record& record) {
                 lastPath.push_back(step);
             }
         }
-        setTerritory(territories.contains(record.territory));
+        placeOn(territories.contains(record.territory));
     }
     if (record.hasState) {
         setState(record.state, true, false, false);
@@ -580,8 +611,147 @@ bool Unit::isDestroyed() const {
 }
 
 unsigned int Unit::getSight() const {
-    const double sight = spec.getSight(player);
+    double sight = spec.getSight(player);
+    if (territory != nullptr) {
+        territory->getModifiers().modifySight(sight, spec);
+    }
     return sight > 0.0 ? static_cast<unsigned int>(sight) : 0u;
+}
+
+// Movement and transport.
+
+unsigned int Unit::getMovementMax() const {
+    const double value = spec.getMovement(player);
+    return value > 0.0 ? static_cast<unsigned int>(value) : 0u;
+}
+
+bool Unit::hasAttribute(const std::string& attribute) const {
+    const TieredEntity* parts[] = {spec.getUnitType(), spec.getWeaponType(), spec.getDeviceType(),
+                                   spec.getArmorType()};
+    for (const TieredEntity* part : parts) {
+        if (part != nullptr && part->getAttributes().count(attribute) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Unit::canAttackFromTerritoryToTarget(const Territory& from, const Territory& to) const {
+    const Unit& striker = freight != nullptr ? *freight : *this;
+    const UnitType* type = striker.getType();
+    const WeaponType* weapon = striker.getWeaponType();
+    if (type == nullptr || weapon == nullptr) {
+        return false;
+    }
+    if ((type->getField() == UnitType::LAND && !from.isLand()) ||
+        (type->getField() == UnitType::WATER && !from.isWater())) {
+        return false;
+    }
+    const unsigned int distance = world.getTileDistance(from, to);
+    return distance >= weapon->getRangeMin() && distance <= weapon->getRangeMax();
+}
+
+void Unit::resetMovement() {
+    movement = transport != nullptr ? 0.0 : static_cast<double>(getMovementMax());
+}
+
+bool Unit::canEnterTerritory(const Territory& to) const {
+    if (to.isBoundary() || !hasLeashToTerritory(to)) {
+        return false;
+    }
+    const UnitType* type = getType();
+    if (type != nullptr && !type->canEnterTerritory(to)) {
+        return false;
+    }
+    if (player != nullptr && !player->canEnterTerritory(to)) {
+        return false;
+    }
+    if (type != nullptr && ((type->getField() == UnitType::LAND && to.isWater()) ||
+                            (type->getField() == UnitType::WATER && to.isLand()))) {
+        return false;
+    }
+    return player == nullptr || !to.hasNonAllied(*player);
+}
+
+bool Unit::hasLeashToTerritory(const Territory& to) const {
+    if (player == nullptr || !player->isNative() || home == nullptr) {
+        return true;
+    }
+    return world.getTileDistance(*home, to) <= getLeashRange();
+}
+
+unsigned int Unit::getLeashRange() const {
+    const WorldParameters& parameters = world.getParameters();
+    const double growth = std::max(1.0, parameters.getAlienAggressionModifier() *
+                                            std::pow(2.0, 0.02 * parameters.getTurn() - 1.0));
+    const double range = (getType() == nullptr ? 0.0 : static_cast<double>(getType()->getLeashRange())) * growth;
+    // std::round rounds halves away from zero.
+    return static_cast<unsigned int>(std::round(range));
+}
+
+bool Unit::canHarborInTerritory(const Territory& to) const {
+    const City* city = to.getCity();
+    return city != nullptr && city->getPlayer() != nullptr && !city->getPlayer()->isNative();
+}
+
+void Unit::setTransport(Unit* value) {
+    if (transport != nullptr) {
+        health = transport->health;
+        experience = transport->experience;
+    }
+    transport = value;
+}
+
+bool Unit::hasPathToTarget(const Territory& to) const {
+    if (player == nullptr || territory == nullptr) {
+        return false;
+    }
+    return player->getPathfinder().getDistance(*territory, to, this) > 1;
+}
+
+orvek::core::Vector Unit::getFacing() const {
+    if (territory != nullptr && opponentTerritory != nullptr) {
+        orvek::core::Vector d = opponentTerritory->getPositionWrapped(*territory) - territory->getPosition();
+        return d.normalize();
+    }
+    if (territory != nullptr && lastPath.size() >= 2) {
+        const Territory& from = *lastPath[lastPath.size() - 2];
+        orvek::core::Vector d = territory->getPosition() - from.getPositionWrapped(*territory);
+        return d.normalize();
+    }
+    static const orvek::core::Vector fixed = orvek::core::Vector(1.0f, -1.0f, 0.0f, 0.0f).normalize();
+    return fixed;
+}
+
+void Unit::buildSightedAndExploredTerritories(std::set<Territory*>& sighted, std::set<Territory*>& explored) const {
+    if (territory == nullptr) {
+        return;
+    }
+    sighted.insert(territory);
+    explored.insert(territory);
+    const unsigned int sight = getSight();
+    const Territory::Set& candidates =
+        sight <= 2 ? territory->getNeighborsNearby() : territory->getNeighborsInTheArea();
+    for (Territory* candidate : candidates) {
+        if (candidate->isBoundary()) {
+            continue;
+        }
+        const unsigned int distance = world.getTileDistance(*territory, *candidate);
+        if (distance < 2) {
+            sighted.insert(candidate);
+            explored.insert(candidate);
+        } else if (sight >= distance) {
+            bool seesExplored = false;
+            bool seesSighted = false;
+            world.getLineOfSight(*territory, *candidate, static_cast<double>(sight), seesExplored, seesSighted);
+            if (seesExplored) {
+                explored.insert(candidate);
+            }
+            if (seesSighted) {
+                sighted.insert(candidate);
+            }
+        }
+    }
 }
 
 } // namespace tarsune::world
