@@ -4,7 +4,6 @@
 
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
-#include <boost/property_map/function_property_map.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -51,6 +50,20 @@ using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, 
 using Vertex = boost::graph_traits<Graph>::vertex_descriptor;
 
 struct Found {};
+
+// The path finder's own estimate, in tile widths.
+class Estimate : public boost::astar_heuristic<Graph, float> {
+public:
+    Estimate(const tarsune::world::Pathfinder& paths, const std::vector<tarsune::world::Territory*>& territories,
+             const tarsune::world::Territory& goal)
+        : paths(&paths), territories(&territories), goal(&goal) {}
+    float operator()(Vertex v) const { return paths->getPathCostEstimate(*(*territories)[v], *goal); }
+
+private:
+    const tarsune::world::Pathfinder* paths;
+    const std::vector<tarsune::world::Territory*>* territories;
+    const tarsune::world::Territory* goal;
+};
 
 class GoalVisitor : public boost::default_astar_visitor {
 public:
@@ -152,8 +165,6 @@ void BM_BoostAStarLongRoutes(benchmark::State& state) {
     std::size_t steps = 0;
     for (auto _ : state) {
         for (const auto& [from, to] : m.pairs) {
-            const tarsune::world::Territory* goal = to;
-            auto heuristic = [&](Vertex v) { return paths.getPathCostEstimate(*territories[v], *goal); };
             // Every search starts from a clean slate, as ours does.
             std::fill(colors.begin(), colors.end(), boost::white_color);
             std::fill(distances.begin(), distances.end(), std::numeric_limits<float>::max());
@@ -165,7 +176,7 @@ void BM_BoostAStarLongRoutes(benchmark::State& state) {
             try {
                 boost::astar_search_no_init(
                     m.graph, from->getID(),
-                    boost::make_function_property_map<Vertex, float>(heuristic),
+                    Estimate(paths, territories, *to),
                     boost::visitor(GoalVisitor(to->getID()))
                         .predecessor_map(predecessors.data())
                         .distance_map(distances.data())
