@@ -89,8 +89,10 @@ struct Map {
         write(folder / "World/Armors/None.xml", "<armor/>");
         write(folder / "World/Devices/None.xml", "<device/>");
         write(folder / "World/Weapons/None.xml",
-              "<weapon category=\"None\"><branches><branch unitCategory=\"Transport\" icon=\"Weapons/None\"/>"
-              "</branches></weapon>");
+              "<weapon category=\"None\"><branches><branch unitCategory=\"Trooper\" icon=\"Weapons/None\"/>"
+              "<branch unitCategory=\"Transport\" icon=\"Weapons/None\"/></branches></weapon>");
+        write(folder / "World/Units/Trooper0.xml", "<unit category=\"Trooper\" field=\"Land\" movement=\"1\" "
+                                                   "power=\"1\" sight=\"1\" upkeep=\"1\"/>");
         write(folder / "World/Units/Transport.xml", "<unit category=\"Transport\" field=\"Water\" movement=\"4\" "
                                                     "power=\"1\" sight=\"1\" upkeep=\"1\"/>");
         write(folder / "World/WorldParameters.xml",
