@@ -31,6 +31,7 @@
 #include "game/World/OperationManager.h"
 #include "game/World/OperationType.h"
 #include "game/World/OperationTypeManager.h"
+#include "game/World/Pathfinder.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/RecordContext.h"
 #include "game/World/Serializer.h"
@@ -174,6 +175,7 @@ Player::Player(World& world, const std::string& name, const std::string& faction
       minerals(10.0),
       mineralsPenalty(0.0),
       name(name),
+      pathfinder(nullptr),
       ping(0.0),
       ready(false),
       reportScheduler(nullptr),
@@ -181,6 +183,7 @@ Player::Player(World& world, const std::string& name, const std::string& faction
       researchingTechnology(nullptr),
       startTerritory(nullptr),
       taxRate(10),
+      travelOnWater(false),
       unitDesignManager(nullptr),
       winner(false),
       world(world) {
@@ -191,6 +194,7 @@ Player::Player(World& world, const std::string& name, const std::string& faction
 }
 
 Player::~Player() {
+    delete pathfinder;
     delete unitDesignManager;
     delete reportScheduler;
     delete diplomacy;
@@ -720,6 +724,57 @@ std::vector<TieredEntity*> Player::getNewOptions(Technology& technology) {
         technologies.erase(&technology);
     }
     return options;
+}
+
+// Map knowledge, access and routes.
+
+bool Player::hasExploredTerritory(const Territory& territory) const {
+    return exploredTerritories.count(const_cast<Territory*>(&territory)) != 0;
+}
+
+bool Player::hasSightedTerritory(const Territory& territory) const {
+    return sightedTerritories.count(const_cast<Territory*>(&territory)) != 0;
+}
+
+bool Player::canEnterTerritory(const Territory& territory) const {
+    const Player* controlling = territory.getControllingPlayer();
+    if (controlling == nullptr || controlling == this) {
+        return true;
+    }
+    return diplomacy->hasOpenBordersPartner(*controlling) || diplomacy->hasAlly(*controlling) ||
+           diplomacy->hasEnemy(*controlling);
+}
+
+void Player::setSightedTerritories() {
+    sightedTerritories.clear();
+    for (Unit* unit : world.getUnitManager().getItems()) {
+        if (unit != nullptr && unit->getPlayer() == this && unit->hasTerritory()) {
+            unit->buildSightedAndExploredTerritories(sightedTerritories, exploredTerritories);
+        }
+    }
+    if (defeated) {
+        for (Territory* territory : world.getTerritoryManager().getItems()) {
+            if (territory != nullptr && !territory->isBoundary()) {
+                sightedTerritories.insert(territory);
+                exploredTerritories.insert(territory);
+            }
+        }
+    }
+    for (Territory* territory : revealedTerritories) {
+        if (!territory->isBoundary()) {
+            sightedTerritories.insert(territory);
+            exploredTerritories.insert(territory);
+        }
+    }
+}
+
+Pathfinder& Player::getPathfinder() {
+    if (pathfinder == nullptr) {
+        auto* made = new Pathfinder(*this);
+        made->init();
+        pathfinder = made;
+    }
+    return *pathfinder;
 }
 
 } // namespace tarsune::world

@@ -24,6 +24,7 @@ class Diplomacy;
 class Faction;
 class Feature;
 class Operation;
+class Pathfinder;
 class RecordContext;
 class Technology;
 class Territory;
@@ -248,6 +249,23 @@ public:
     // Those of them of the operation type category that are still idle.
     std::vector<Operation*> getOperationsWithCategory(unsigned int category) const;
 
+    // Map knowledge, access and routes.
+    bool hasExploredTerritory(const Territory& territory) const;
+    bool hasSightedTerritory(const Territory& territory) const;
+    // The player's units may enter a territory that nobody controls, that
+    // the player controls, or that an open-borders partner, an ally or an
+    // enemy controls.
+    bool canEnterTerritory(const Territory& territory) const;
+    bool hasTravelOnWater() const { return travelOnWater; }
+    void setTravelOnWater(bool value) { travelOnWater = value; }
+    // Rebuilds the sighted territories from the player's units and revealed
+    // territories (every territory for a defeated player); what comes into
+    // sight is explored.
+    void setSightedTerritories();
+    // The player's route search; made on first use, with nodes for the
+    // territory table as it is then.
+    Pathfinder& getPathfinder();
+
     // The record body for a pass: 1 everything, 2 values, 3 references, 10 the
     // explored territories; other passes carry the report scheduler's (empty)
     // body alone.
@@ -287,6 +305,7 @@ private:
     double mineralsPenalty;
     Modifiers modifiers;
     std::string name;
+    Pathfinder* pathfinder;
     double ping;
     bool ready;
     ReportScheduler* reportScheduler;
@@ -299,6 +318,7 @@ private:
     Territory* startTerritory;
     unsigned int taxRate;
     std::set<Technology*> technologies;
+    bool travelOnWater;
     UnitDesignManager* unitDesignManager;
     bool winner;
     World& world;

@@ -7,12 +7,14 @@
 
 #include "engine/Core/Exception.h"
 #include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
 #include "game/World/ArmorType.h"
 #include "game/World/Attribute.h"
 #include "game/World/City.h"
 #include "game/World/Diplomacy.h"
 #include "game/World/ArmorTypeManager.h"
+#include "game/World/City.h"
 #include "game/World/DeviceType.h"
 #include "game/World/DeviceTypeManager.h"
 #include "game/World/Event.h"
@@ -29,6 +31,7 @@
 #include "engine/Core/Rand.h"
 #include "game/World/Combat.h"
 #include "game/World/CityManager.h"
+#include "game/World/Pathfinder.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/RecordContext.h"
@@ -224,6 +227,7 @@ Unit::Unit(World& world, const UnitSpec& spec, Territory& territory, Player& pla
         home = &territory;
     }
     setTerritory(&territory);
+    previousTerritory = &territory;
 }
 
 Unit::~Unit() {
@@ -289,7 +293,7 @@ unsigned int Unit::getRemainingOrderDuration() const {
     return order->getDuration() - orderDuration;
 }
 
-void Unit::setTerritory(Territory* value) {
+void Unit::placeOn(Territory* value) {
     if (value == territory) {
         return;
     }
@@ -300,6 +304,25 @@ void Unit::setTerritory(Territory* value) {
     if (territory != nullptr) {
         territory->addUnit(*this);
     }
+}
+
+void Unit::setTerritory(Territory* value) {
+    if (value == territory) {
+        return;
+    }
+    previousTerritory = territory;
+    if (territory != nullptr) {
+        territory->removeUnit(*this);
+    }
+    territory = value;
+    if (freight != nullptr) {
+        freight->setTerritory(value);
+    }
+    if (territory != nullptr) {
+        territory->addUnit(*this);
+    }
+    opponent = nullptr;
+    opponentTerritory = nullptr;
 }
 
 unsigned int Unit::getOpponentID() const {
@@ -330,6 +353,14 @@ void Unit::setFreight(Unit* value) {
     freight = value;
     if (freight != nullptr) {
         freight->transport = this;
+        try {
+            name = freight->getName() + " " + (getType() == nullptr ? std::string() : getType()->getDisplayName());
+        } catch (const orvek::core::Exception& exception) {
+            // A text missing from the language table leaves the name as it was.
+            ORVEK_WARNING(exception.what());
+        }
+        health = freight->health;
+        experience = freight->experience;
     }
 }
 
@@ -411,7 +442,7 @@ void Unit::onStateEnter() {
             carrier->setState(REMOVE, true, false, false);
             carrier->announce();
         }
-        setTerritory(nullptr);
+        placeOn(nullptr);
         return;
     case DIE:
         setStateDuration(2000);
@@ -613,7 +644,7 @@ void Unit::apply(const Record& record) {
                 lastPath.push_back(step);
             }
         }
-        setTerritory(territories.contains(record.territory));
+        placeOn(territories.contains(record.territory));
     }
     if (record.hasState) {
         setState(record.state, true, false, false);
@@ -650,7 +681,10 @@ bool Unit::isDestroyed() const {
 }
 
 unsigned int Unit::getSight() const {
-    const double sight = spec.getSight(player);
+    double sight = spec.getSight(player);
+    if (territory != nullptr) {
+        territory->getModifiers().modifySight(sight, spec);
+    }
     return sight > 0.0 ? static_cast<unsigned int>(sight) : 0u;
 }
 
@@ -888,6 +922,7 @@ bool Unit::hasAttribute(const std::string& attribute) const {
 double Unit::getExperienceGain() const {
     return spec.getExperienceGain(player);
 }
+// Movement and transport.
 
 unsigned int Unit::getMovementMax() const {
     const double value = spec.getMovement(player);
@@ -1551,6 +1586,109 @@ bool Unit::destroyFeatureWithType(unsigned int type) {
                                       {featureName, controlling->getName()}, &data);
     }
     return true;
+}
+
+void Unit::resetMovement() {
+    movement = transport != nullptr ? 0.0 : static_cast<double>(getMovementMax());
+}
+
+bool Unit::canEnterTerritory(const Territory& to) const {
+    if (to.isBoundary() || !hasLeashToTerritory(to)) {
+        return false;
+    }
+    const UnitType* type = getType();
+    if (type != nullptr && !type->canEnterTerritory(to)) {
+        return false;
+    }
+    if (player != nullptr && !player->canEnterTerritory(to)) {
+        return false;
+    }
+    if (type != nullptr && ((type->getField() == UnitType::LAND && to.isWater()) ||
+                            (type->getField() == UnitType::WATER && to.isLand()))) {
+        return false;
+    }
+    return player == nullptr || !to.hasNonAllied(*player);
+}
+
+bool Unit::hasLeashToTerritory(const Territory& to) const {
+    if (player == nullptr || !player->isNative() || home == nullptr) {
+        return true;
+    }
+    return world.getTileDistance(*home, to) <= getLeashRange();
+}
+
+unsigned int Unit::getLeashRange() const {
+    const WorldParameters& parameters = world.getParameters();
+    const double growth = std::max(1.0, parameters.getAlienAggressionModifier() *
+                                            std::pow(2.0, 0.02 * parameters.getTurn() - 1.0));
+    const double range = (getType() == nullptr ? 0.0 : static_cast<double>(getType()->getLeashRange())) * growth;
+    // std::round rounds halves away from zero.
+    return static_cast<unsigned int>(std::round(range));
+}
+
+bool Unit::canHarborInTerritory(const Territory& to) const {
+    const City* city = to.getCity();
+    return city != nullptr && city->getPlayer() != nullptr && !city->getPlayer()->isNative();
+}
+
+void Unit::setTransport(Unit* value) {
+    if (transport != nullptr) {
+        health = transport->health;
+        experience = transport->experience;
+    }
+    transport = value;
+}
+
+bool Unit::hasPathToTarget(const Territory& to) const {
+    if (player == nullptr || territory == nullptr) {
+        return false;
+    }
+    return player->getPathfinder().getDistance(*territory, to, this) > 1;
+}
+
+orvek::core::Vector Unit::getFacing() const {
+    if (territory != nullptr && opponentTerritory != nullptr) {
+        orvek::core::Vector d = opponentTerritory->getPositionWrapped(*territory) - territory->getPosition();
+        return d.normalize();
+    }
+    if (territory != nullptr && lastPath.size() >= 2) {
+        const Territory& from = *lastPath[lastPath.size() - 2];
+        orvek::core::Vector d = territory->getPosition() - from.getPositionWrapped(*territory);
+        return d.normalize();
+    }
+    static const orvek::core::Vector fixed = orvek::core::Vector(1.0f, -1.0f, 0.0f, 0.0f).normalize();
+    return fixed;
+}
+
+void Unit::buildSightedAndExploredTerritories(std::set<Territory*>& sighted, std::set<Territory*>& explored) const {
+    if (territory == nullptr) {
+        return;
+    }
+    sighted.insert(territory);
+    explored.insert(territory);
+    const unsigned int sight = getSight();
+    const Territory::Set& candidates =
+        sight <= 2 ? territory->getNeighborsNearby() : territory->getNeighborsInTheArea();
+    for (Territory* candidate : candidates) {
+        if (candidate->isBoundary()) {
+            continue;
+        }
+        const unsigned int distance = world.getTileDistance(*territory, *candidate);
+        if (distance < 2) {
+            sighted.insert(candidate);
+            explored.insert(candidate);
+        } else if (sight >= distance) {
+            bool seesExplored = false;
+            bool seesSighted = false;
+            world.getLineOfSight(*territory, *candidate, static_cast<double>(sight), seesExplored, seesSighted);
+            if (seesExplored) {
+                explored.insert(candidate);
+            }
+            if (seesSighted) {
+                sighted.insert(candidate);
+            }
+        }
+    }
 }
 
 } // namespace tarsune::world

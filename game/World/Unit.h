@@ -1,11 +1,13 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/Core/Entity.h"
 #include "engine/Core/Serializable.h"
 #include "engine/Core/StateMachine.h"
+#include "engine/Core/Vector.h"
 #include "game/World/UnitSpec.h"
 
 namespace orvek::core {
@@ -176,7 +178,9 @@ public:
 
     Territory* getTerritory() const { return territory; }
     bool hasTerritory() const { return territory != nullptr; }
-    // Moves the unit onto a territory's stack (off the one it stood on).
+    // Moves the unit onto a territory: the one it stood on becomes the
+    // previous territory, carried freight comes along, the territory takes
+    // it with arrival processing, and the opponent is forgotten.
     void setTerritory(Territory* value);
     Territory* getPreviousTerritory() const { return previousTerritory; }
     Territory* getTarget() const { return target; }
@@ -193,10 +197,13 @@ public:
     unsigned int getTransportID() const;
     Unit* getFreight() const { return freight; }
     unsigned int getFreightID() const;
-    // Links a transport and its freight both ways; null undoes the link.
+    // Links a transport and its freight both ways; null undoes the link. A
+    // transport that takes freight takes its name (with the transport's type
+    // name), health and experience.
     void setFreight(Unit* value);
     bool isTransport() const;
 
+<<<<<<< HEAD
     // Power and combat. The queries that assume battle states for the unit
     // and its opponent take them as arguments and never write the units, so
     // several threads may evaluate the same units at once.
@@ -282,6 +289,38 @@ public:
     double getSellValue(bool force) const;
     static double getRefitCost(const std::vector<Unit*>& units, const UnitSpec& design);
     bool destroyFeatureWithType(unsigned int type);
+=======
+    // Movement and transport.
+    // The unit spec's movement for the owner, cut to a whole number.
+    unsigned int getMovementMax() const;
+    // The unit (or the freight it carries) could strike the target from the
+    // territory.
+    bool canAttackFromTerritoryToTarget(const Territory& from, const Territory& to) const;
+    // Full movement for the turn; a carried unit has none.
+    void resetMovement();
+    // Boundary, leash, the unit type's restrictions, the owner's access, the
+    // unit's field and foreign occupants, tested in this order.
+    bool canEnterTerritory(const Territory& territory) const;
+    // A native unit with a home stays within its leash range of it.
+    bool hasLeashToTerritory(const Territory& territory) const;
+    // The unit type's leash range, growing with the turn and the aliens'
+    // aggression.
+    unsigned int getLeashRange() const;
+    // A city of a player who is not native stands on the territory.
+    bool canHarborInTerritory(const Territory& territory) const;
+    // Links the unit to the transport that carries it (null: none); the
+    // unit first takes over its old transport's health and experience.
+    void setTransport(Unit* value);
+    // The unit's route to the territory for this unit is longer than one step.
+    bool hasPathToTarget(const Territory& territory) const;
+    // The direction the unit faces on the map: toward its opponent, else
+    // along its last step, else a fixed direction.
+    orvek::core::Vector getFacing() const;
+    // Adds what the unit sights and explores from its territory: its
+    // territory and the adjacent tiles always, farther tiles within its
+    // sight (at most four steps) by the line of sight.
+    void buildSightedAndExploredTerritories(std::set<Territory*>& sighted, std::set<Territory*>& explored) const;
+>>>>>>> path
 
     // State predicates.
     bool hasPersistentState() const;
@@ -305,6 +344,9 @@ protected:
     void onStateExit() override;
 
 private:
+    // Puts the unit on a territory's stack (off the one it stood on) and
+    // nothing else: for records and removal.
+    void placeOn(Territory* value);
     // On entering Die or Disappear: freight that this unit carries leaves
     // with it.
     void releaseFreight();

@@ -1,0 +1,496 @@
+#include "game/World/Pathfinder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+
+#include "game/World/AI/Threat.h"
+#include "game/World/ArmorType.h"
+#include "game/World/ArmorTypeManager.h"
+#include "game/World/Attribute.h"
+#include "game/World/DeviceType.h"
+#include "game/World/DeviceTypeManager.h"
+#include "game/World/Order.h"
+#include "game/World/Player.h"
+#include "game/World/Territory.h"
+#include "game/World/TerritoryManager.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitType.h"
+#include "game/World/UnitTypeManager.h"
+#include "game/World/WeaponType.h"
+#include "game/World/WeaponTypeManager.h"
+#include "game/World/World.h"
+
+namespace tarsune::world {
+
+const int Pathfinder::DEFAULT_MAX_LENGTH = 8;
+
+namespace {
+
+constexpr float FORBIDDEN = -1.0f;
+
+} // namespace
+
+Pathfinder::Node::Node()
+    : coordinates(0.0f, 0.0f, 0.0f, 1.0f),
+      cost(0.0f),
+      movementCost(0.0f),
+      estimate(0.0f),
+      movementLeft(0.0f),
+      movement(0.0f),
+      neighborCount(0),
+      neighbors{},
+      parent(nullptr),
+      territory(nullptr),
+      totalCost(0.0f),
+      turns(0),
+      queueIndex(NodeQueue::NOT_QUEUED),
+      queueOrder(0),
+      closedSearch(0),
+      visitedSearch(0),
+      queued(false) {}
+
+// Open list.
+
+Pathfinder::NodeQueue::~NodeQueue() {
+    for (Node* node : heap) {
+        node->queueIndex = NOT_QUEUED;
+    }
+}
+
+bool Pathfinder::NodeQueue::compareNodes(const Node* a, const Node* b) {
+    if (a->totalCost != b->totalCost) {
+        return a->totalCost < b->totalCost;
+    }
+    return a->queueOrder < b->queueOrder;
+}
+
+void Pathfinder::NodeQueue::place(std::size_t index, Node* node) {
+    heap[index] = node;
+    node->queueIndex = static_cast<unsigned int>(index);
+}
+
+void Pathfinder::NodeQueue::siftUp(std::size_t index) {
+    Node* node = heap[index];
+    while (index > 0) {
+        const std::size_t parent = (index - 1) / 2;
+        if (!compareNodes(node, heap[parent])) {
+            break;
+        }
+        place(index, heap[parent]);
+        index = parent;
+    }
+    place(index, node);
+}
+
+void Pathfinder::NodeQueue::siftDown(std::size_t index) {
+    Node* node = heap[index];
+    const std::size_t count = heap.size();
+    for (;;) {
+        std::size_t child = 2 * index + 1;
+        if (child >= count) {
+            break;
+        }
+        if (child + 1 < count && compareNodes(heap[child + 1], heap[child])) {
+            ++child;
+        }
+        if (!compareNodes(heap[child], node)) {
+            break;
+        }
+        place(index, heap[child]);
+        index = child;
+    }
+    place(index, node);
+}
+
+void Pathfinder::NodeQueue::push(Node& node) {
+    if (contains(node)) {
+        return;
+    }
+    node.queueOrder = pushes++;
+    heap.push_back(&node);
+    siftUp(heap.size() - 1);
+}
+
+Pathfinder::Node* Pathfinder::NodeQueue::pop() {
+    if (heap.empty()) {
+        return nullptr;
+    }
+    Node* first = heap.front();
+    Node* last = heap.back();
+    heap.pop_back();
+    if (!heap.empty()) {
+        place(0, last);
+        siftDown(0);
+    }
+    first->queueIndex = NOT_QUEUED;
+    return first;
+}
+
+void Pathfinder::NodeQueue::remove(Node& node) {
+    if (!contains(node)) {
+        return;
+    }
+    const std::size_t index = node.queueIndex;
+    Node* last = heap.back();
+    heap.pop_back();
+    node.queueIndex = NOT_QUEUED;
+    if (index < heap.size()) {
+        place(index, last);
+        siftDown(index);
+        siftUp(last->queueIndex);
+    }
+}
+
+bool Pathfinder::NodeQueue::contains(const Node& node) const {
+    return node.queueIndex < heap.size() && heap[node.queueIndex] == &node;
+}
+
+void Pathfinder::NodeQueue::update(Node& node) {
+    if (contains(node)) {
+        siftUp(node.queueIndex);
+    }
+}
+
+// Path finder.
+
+Pathfinder::Pathfinder(Player& player)
+    : target(nullptr),
+      player(player),
+      threatField(nullptr),
+      transport(nullptr),
+      world(&player.getWorld()),
+      search(0) {
+    const UnitType& unitType = world->getUnitTypeManager().get("Transport");
+    const ArmorType& armorType = world->getArmorTypeManager().get("None");
+    const WeaponType& weaponType = world->getWeaponTypeManager().get("None");
+    const DeviceType& deviceType = world->getDeviceTypeManager().get("None");
+    transport = new Unit(*world);
+    transport->setPlayer(&player);
+    transport->getSpec().setUnitType(unitType);
+    transport->getSpec().setArmorType(armorType);
+    transport->getSpec().setWeaponType(weaponType);
+    transport->getSpec().setDeviceType(deviceType);
+}
+
+Pathfinder::~Pathfinder() {
+    delete transport;
+}
+
+void Pathfinder::init() {
+    const std::vector<Territory*>& territories = world->getTerritoryManager().getItems();
+    nodes.assign(territories.size(), Node());
+    target = nullptr;
+    for (std::size_t i = 0; i < territories.size(); ++i) {
+        nodes[i].territory = territories[i];
+        if (territories[i] != nullptr) {
+            nodes[i].coordinates = territories[i]->getCoordinates();
+        }
+    }
+    for (Node& node : nodes) {
+        if (node.territory == nullptr) {
+            continue;
+        }
+        for (Territory* neighbor : node.territory->getNeighbors()) {
+            // A hexagon has six neighbours; a table that links more is not a map.
+            if (node.neighborCount == 6) {
+                break;
+            }
+            if (neighbor->getID() < nodes.size() && nodes[neighbor->getID()].territory == neighbor) {
+                node.neighbors[node.neighborCount++] = &nodes[neighbor->getID()];
+            }
+        }
+    }
+}
+
+Pathfinder::Node* Pathfinder::nodeOf(const Territory& territory) {
+    const unsigned int id = territory.getID();
+    if (id >= nodes.size() || nodes[id].territory != &territory) {
+        return nullptr;
+    }
+    return &nodes[id];
+}
+
+unsigned int Pathfinder::nextSearch() {
+    if (++search == 0) {
+        // The stamps have gone round: forget every earlier search.
+        for (Node& node : nodes) {
+            node.closedSearch = 0;
+            node.visitedSearch = 0;
+        }
+        search = 1;
+    }
+    return search;
+}
+
+float Pathfinder::getPathCostEstimate(const Territory& from, const Territory& to) const {
+    const orvek::core::Vector d = to.getPositionWrapped(from) - from.getPosition();
+    const double x = d.getX() / Territory::WIDTH;
+    const double y = d.getY() / Territory::HEIGHT;
+    return static_cast<float>(std::sqrt(x * x + y * y));
+}
+
+bool Pathfinder::isThreatened(const Territory& territory, bool civilian) const {
+    if (!player.isAIControlled() || !(territory.isWater() || civilian) || threatField == nullptr ||
+        threatField->size() != nodes.size() || territory.getID() >= threatField->size()) {
+        return false;
+    }
+    return (*threatField)[territory.getID()].totalPower[ai::NEARBY] > 0.0;
+}
+
+void Pathfinder::getStepCost(const Territory& from, const Territory& to, const Unit* unit, float& cost,
+                             float& factor) const {
+    if (to.isBoundary()) {
+        cost = FORBIDDEN;
+        return;
+    }
+    if (unit == nullptr) {
+        return;
+    }
+    const UnitType* type = unit->getType();
+    const Player* owner = unit->getPlayer();
+    if (type == nullptr || owner == nullptr || !type->canEnterTerritory(to) || !owner->canEnterTerritory(to) ||
+        (!owner->isAIControlled() && !owner->hasExploredTerritory(to))) {
+        cost = FORBIDDEN;
+        return;
+    }
+    const bool sightedEnemies = to.hasEnemyUnits(*owner) && owner->hasSightedTerritory(to);
+    if (to.hasNonAlliedCity(*owner) || sightedEnemies) {
+        if (&to != target) {
+            cost = FORBIDDEN;
+            return;
+        }
+        if (type->getCategory() == UnitType::TRANSPORT) {
+            if (from.isWater() && sightedEnemies) {
+                cost = FORBIDDEN;
+                return;
+            }
+        } else if (unit->getOrder() != nullptr && unit->getOrderName() != Order::ATTACK) {
+            cost = FORBIDDEN;
+            return;
+        }
+    }
+    const float movementLeft = from.getID() < nodes.size() ? nodes[from.getID()].movement : 0.0f;
+    // A unit with any movement left can make one more step, which uses up at
+    // most what is left; a cost below 0 from odd modifiers counts as free.
+    const float normal =
+        std::max(0.0f, std::min(static_cast<float>(to.getMovementCost(*unit)), movementLeft));
+    switch (type->getField()) {
+    case UnitType::LAND:
+        if (isThreatened(to, type->isCivilian())) {
+            factor = 10.0f;
+        }
+        if (to.isWater()) {
+            if (!owner->hasTravelOnWater()) {
+                cost = FORBIDDEN;
+            } else {
+                // Embarking takes all movement left.
+                cost = from.isWater() ? normal : movementLeft;
+            }
+        } else {
+            // So does going ashore.
+            cost = from.isLand() ? normal : movementLeft;
+        }
+        return;
+    case UnitType::WATER:
+        if (unit->isTransport() && unit->getFreight() != nullptr) {
+            const UnitType* carried = unit->getFreight()->getType();
+            if (isThreatened(to, carried != nullptr && carried->isCivilian())) {
+                factor = 10.0f;
+            }
+            if (to.isWater()) {
+                cost = from.isWater() ? normal : movementLeft;
+            } else {
+                cost = from.isLand() ? normal : movementLeft;
+            }
+        } else if (to.isLand()) {
+            cost = unit->canHarborInTerritory(to) ? normal : FORBIDDEN;
+        } else {
+            cost = normal;
+        }
+        return;
+    default:
+        // Aircraft pay one point per step over any terrain.
+        return;
+    }
+}
+
+Pathfinder::Path Pathfinder::getPath(const Territory& start, const Territory& goal, const Unit* unit,
+                                     unsigned int limit) {
+    Node* first = nodeOf(start);
+    Node* last = nodeOf(goal);
+    if (first == nullptr || last == nullptr) {
+        return {};
+    }
+    const UnitType* type = unit == nullptr ? nullptr : unit->getType();
+    bool attackMode = false;
+    if (unit != nullptr) {
+        const Player* owner = unit->getPlayer();
+        if (owner == nullptr || type == nullptr || !owner->hasExploredTerritory(goal) ||
+            !owner->canEnterTerritory(goal)) {
+            return {};
+        }
+        const bool enemyCity = goal.hasEnemyCity(*owner);
+        const bool sightedEnemies = owner->hasSightedTerritory(goal) && goal.hasEnemyUnits(*owner);
+        if (enemyCity && !sightedEnemies && unit->hasAttribute(Attribute::NO_CITY_CAPTURE)) {
+            return {};
+        }
+        if (enemyCity || sightedEnemies) {
+            if (unit->getOrderName() != Order::ATTACK || type->isCivilian()) {
+                return {};
+            }
+            attackMode = sightedEnemies;
+        } else if (type->getField() == UnitType::LAND && goal.isWater() && !owner->hasTravelOnWater()) {
+            return {};
+        } else if (type->getField() == UnitType::WATER && goal.isLand() && unit->getFreight() == nullptr &&
+                   !unit->canHarborInTerritory(goal)) {
+            return {};
+        }
+    }
+
+    target = &goal;
+    const unsigned int closed = nextSearch();
+    NodeQueue open;
+
+    first->cost = 0.0f;
+    first->movementCost = 0.0f;
+    first->estimate = getPathCostEstimate(start, goal);
+    first->totalCost = first->estimate;
+    first->parent = nullptr;
+    first->turns = 0;
+    first->movementLeft = unit == nullptr ? 1.0f : static_cast<float>(unit->getMovement());
+    open.push(*first);
+
+    const bool land = type != nullptr && type->getField() == UnitType::LAND;
+    Node* end = nullptr;
+    while (!open.empty()) {
+        Node* n = open.pop();
+        unsigned int turns = n->turns;
+        if (n->movementLeft <= 0.0f) {
+            if (unit == nullptr) {
+                n->movement = 1.0f;
+            } else if (land && n->territory->isWater()) {
+                n->movement = static_cast<float>(transport->getMovementMax());
+            } else {
+                n->movement = static_cast<float>(unit->getMovementMax());
+            }
+            ++turns;
+        } else {
+            n->movement = n->movementLeft;
+        }
+        if (n == last || (limit > 0 && world->getTileDistance(start, *n->territory) >= limit) ||
+            (attackMode && unit->canAttackFromTerritoryToTarget(*n->territory, goal))) {
+            end = n;
+            break;
+        }
+        for (unsigned int i = 0; i < n->neighborCount; ++i) {
+            Node* m = n->neighbors[i];
+            float cost = 1.0f;
+            float factor = 1.0f;
+            getStepCost(*n->territory, *m->territory, unit, cost, factor);
+            if (cost == FORBIDDEN) {
+                continue;
+            }
+            const float newCost = cost * factor + n->cost;
+            const bool inOpen = open.contains(*m);
+            const bool inClosed = m->closedSearch == closed;
+            if ((inOpen || inClosed) && newCost >= m->cost) {
+                continue;
+            }
+            m->cost = newCost;
+            m->parent = n;
+            m->movementCost = cost + n->movementCost;
+            m->estimate = getPathCostEstimate(*m->territory, goal);
+            m->turns = turns;
+            m->totalCost = m->estimate + m->cost;
+            m->movementLeft = n->movement - cost;
+            m->closedSearch = 0;
+            if (inOpen) {
+                open.update(*m);
+            } else {
+                open.push(*m);
+            }
+        }
+        n->closedSearch = closed;
+    }
+    if (end == nullptr) {
+        return {};
+    }
+    Path path;
+    for (Node* node = end; node != nullptr && path.size() <= nodes.size(); node = node->parent) {
+        path.push_back(node);
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+int Pathfinder::getDistance(const Territory& from, const Territory& to, const Unit* unit) {
+    if (&from == &to) {
+        return 0;
+    }
+    return static_cast<int>(getPath(from, to, unit, DEFAULT_MAX_LENGTH).size()) - 1;
+}
+
+int Pathfinder::getEstimatedDistance(const Territory& from, const Territory& to, const Unit* unit) {
+    const unsigned int distance = world->getTileDistance(from, to);
+    if (distance <= static_cast<unsigned int>(DEFAULT_MAX_LENGTH)) {
+        return getDistance(from, to, unit);
+    }
+    return static_cast<int>(2 * distance);
+}
+
+Pathfinder::Area Pathfinder::getMovementArea(const Unit& unit) {
+    Area area;
+    if (unit.getTerritory() == nullptr) {
+        return area;
+    }
+    Node* first = nodeOf(*unit.getTerritory());
+    if (first == nullptr) {
+        return area;
+    }
+    const unsigned int visited = nextSearch();
+    first->movementCost = 0.0f;
+    first->movementLeft = static_cast<float>(unit.getMovement());
+    // The start counts as visited, so that a way back to it never raises its
+    // cost above 0.
+    first->visitedSearch = visited;
+    area.insert(first);
+    std::deque<Node*> queue{first};
+    first->queued = true;
+    while (!queue.empty()) {
+        Node* e = queue.front();
+        queue.pop_front();
+        e->queued = false;
+        if (e->movementLeft <= 0.0f) {
+            continue;
+        }
+        e->movement = e->movementLeft;
+        for (unsigned int i = 0; i < e->neighborCount; ++i) {
+            Node* m = e->neighbors[i];
+            if (m->visitedSearch != visited) {
+                m->movementCost = std::numeric_limits<float>::max();
+                m->visitedSearch = visited;
+            }
+            float cost = 1.0f;
+            float factor = 1.0f;
+            getStepCost(*e->territory, *m->territory, &unit, cost, factor);
+            if (cost == FORBIDDEN) {
+                continue;
+            }
+            area.insert(m);
+            const float total = cost + e->movementCost;
+            if (m->movementCost > total) {
+                m->movementCost = total;
+                m->movementLeft = e->movementLeft - cost;
+                if (!m->queued) {
+                    m->queued = true;
+                    queue.push_back(m);
+                }
+            }
+        }
+    }
+    return area;
+}
+
+} // namespace tarsune::world
