@@ -728,14 +728,6 @@ std::vector<TieredEntity*> Player::getNewOptions(Technology& technology) {
 
 // Map knowledge, access and routes.
 
-bool Player::hasExploredTerritory(const Territory& territory) const {
-    return exploredTerritories.count(const_cast<Territory*>(&territory)) != 0;
-}
-
-bool Player::hasSightedTerritory(const Territory& territory) const {
-    return sightedTerritories.count(const_cast<Territory*>(&territory)) != 0;
-}
-
 bool Player::canEnterTerritory(const Territory& territory) const {
     const Player* controlling = territory.getControllingPlayer();
     if (controlling == nullptr || controlling == this) {

@@ -250,8 +250,6 @@ public:
     std::vector<Operation*> getOperationsWithCategory(unsigned int category) const;
 
     // Map knowledge, access and routes.
-    bool hasExploredTerritory(const Territory& territory) const;
-    bool hasSightedTerritory(const Territory& territory) const;
     // The player's units may enter a territory that nobody controls, that
     // the player controls, or that an open-borders partner, an ally or an
     // enemy controls.

@@ -259,13 +259,6 @@ public:
     std::pair<double, Unit*> getDefenderAndAttackerVictoryChance(const Unit& attacker) const;
     Unit* getDefender(const Unit& attacker) const;
 
-    // Occupants, as the asking player sees its relations: a city or a unit
-    // that is not destroyed of an enemy; a city of a player who is neither
-    // the asker nor an ally, or such units.
-    bool hasEnemyCity(const Player& player) const;
-    bool hasEnemyUnits(const Player& player) const;
-    bool hasNonAlliedCity(const Player& player) const;
-    bool hasNonAllied(const Player& player) const;
 
     // The record body for a pass: 1 values and references, 2 values and
     // countdowns, 3 references, 10 countdowns; nothing for other passes.

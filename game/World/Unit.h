@@ -203,7 +203,6 @@ public:
     void setFreight(Unit* value);
     bool isTransport() const;
 
-<<<<<<< HEAD
     // Power and combat. The queries that assume battle states for the unit
     // and its opponent take them as arguments and never write the units, so
     // several threads may evaluate the same units at once.
@@ -289,13 +288,7 @@ public:
     double getSellValue(bool force) const;
     static double getRefitCost(const std::vector<Unit*>& units, const UnitSpec& design);
     bool destroyFeatureWithType(unsigned int type);
-=======
     // Movement and transport.
-    // The unit spec's movement for the owner, cut to a whole number.
-    unsigned int getMovementMax() const;
-    // The unit (or the freight it carries) could strike the target from the
-    // territory.
-    bool canAttackFromTerritoryToTarget(const Territory& from, const Territory& to) const;
     // Full movement for the turn; a carried unit has none.
     void resetMovement();
     // Boundary, leash, the unit type's restrictions, the owner's access, the
@@ -320,7 +313,6 @@ public:
     // territory and the adjacent tiles always, farther tiles within its
     // sight (at most four steps) by the line of sight.
     void buildSightedAndExploredTerritories(std::set<Territory*>& sighted, std::set<Territory*>& explored) const;
->>>>>>> path
 
     // State predicates.
     bool hasPersistentState() const;
