@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -292,6 +293,27 @@ TEST_F(ResearchTreeTest, HiddenAndOutOfRangeTechnologies) {
     for (const Technology* t : world->getResearchTree().getMatrix()) {
         EXPECT_NE(t, &secret);
         EXPECT_NE(t, &beyond);
+    }
+}
+
+// The game's own technologies: every visible one gets a cell.
+TEST_F(ResearchTreeTest, DataSetTree) {
+    std::filesystem::remove_all(gameData());
+    std::filesystem::copy(std::filesystem::path(TARSUNE_SOURCE_DIR) / "Data", gameData(),
+                          std::filesystem::copy_options::recursive);
+    language->setFromDirectory("../Data/Core/Languages/English/");
+    makeWorld(true);
+    ASSERT_NO_THROW(load());
+    ASSERT_FALSE(world->getSorter().getTechnologies().empty());
+    for (const unsigned int seed : {0u, 424242u}) {
+        SCOPED_TRACE(seed);
+        generate(seed);
+        expectTreeRules();
+        for (const Technology* t : world->getSorter().getTechnologies()) {
+            if (!t->isHidden()) {
+                EXPECT_NE(t->getIndex(), orvek::core::Vector(-1.0f, -1.0f)) << t->getName();
+            }
+        }
     }
 }
 
