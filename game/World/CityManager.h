@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Core/EntityManager.h"
 #include "game/World/City.h"
 
@@ -12,6 +14,10 @@ public:
     ~CityManager() override;
 
     const std::vector<City*>& getItems() const { return entities; }
+
+    // The cities whose owner is not native (an owner is required), in table
+    // order.
+    std::vector<City*> getNonNative() const;
 };
 
 } // namespace tarsune::world

@@ -8,6 +8,9 @@
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Packet.h"
 #include "game/World/Advancement.h"
+#include "game/World/UnitManager.h"
+#include "game/World/Unit.h"
+#include "game/World/Attribute.h"
 #include "game/World/AdvancementManager.h"
 #include "game/World/ArmorType.h"
 #include "game/World/ArmorTypeManager.h"
@@ -38,6 +41,7 @@
 #include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
 #include "game/World/UnitType.h"
+#include "game/World/UnitDesignManager.h"
 #include "game/World/UnitTypeManager.h"
 #include "game/World/WeaponType.h"
 #include "game/World/WeaponTypeManager.h"
@@ -177,14 +181,17 @@ Player::Player(World& world, const std::string& name, const std::string& faction
       researchingTechnology(nullptr),
       startTerritory(nullptr),
       taxRate(10),
+      unitDesignManager(nullptr),
       winner(false),
       world(world) {
     diplomacy = new Diplomacy(*this);
     reportScheduler = new ReportScheduler(*this);
     setFaction(factionName.empty() ? nullptr : &world.getFactionManager().get(factionName));
+    unitDesignManager = new UnitDesignManager(*this, world.getUnitDesignFactory());
 }
 
 Player::~Player() {
+    delete unitDesignManager;
     delete reportScheduler;
     delete diplomacy;
 }
@@ -275,6 +282,51 @@ void Player::addEvent(unsigned int type) {
     if (world.getEventManager().raise(type, static_cast<int>(getID())) != nullptr) {
         sentEvents.insert(type);
     }
+}
+
+bool Player::hasExploredTerritory(const Territory& territory) const {
+    return exploredTerritories.count(const_cast<Territory*>(&territory)) != 0;
+}
+
+bool Player::hasSightedTerritory(const Territory& territory) const {
+    return sightedTerritories.count(const_cast<Territory*>(&territory)) != 0;
+}
+
+void Player::addSightedTerritory(Territory& territory) {
+    if (!territory.isBoundary()) {
+        sightedTerritories.insert(&territory);
+    }
+}
+
+void Player::addRevealedTerritory(Territory& territory) {
+    if (!territory.isBoundary()) {
+        revealedTerritories.insert(&territory);
+    }
+}
+
+void Player::discoverUnitType(UnitType& unitType, const Territory& territory) {
+    if (!unitType.isDiscoverable() || !discoveredUnitTypes.insert(&unitType).second) {
+        return;
+    }
+    if (world.isServer() && !world.isLoading()) {
+        orvek::core::Packet data;
+        data.encode(static_cast<unsigned int>(territory.getID()), 4);
+        world.getEventManager().raise(Event::LifeformDiscovered, static_cast<int>(getID()), {unitType.getName()},
+                                      &data);
+    }
+}
+
+int Player::getConversionsAvailable() const {
+    int cap = 0;
+    int count = 0;
+    for (const Unit* unit : world.getUnitManager().getItems()) {
+        if (unit == nullptr || unit->getPlayer() != this) {
+            continue;
+        }
+        cap += unit->hasAttribute(Attribute::CONVERT_NATIVE) ? 1 : 0;
+        count += unit->isConverted() ? 1 : 0;
+    }
+    return cap - count;
 }
 
 std::vector<unsigned int> Player::getContactsByID() const {

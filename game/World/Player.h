@@ -28,6 +28,7 @@ class RecordContext;
 class Technology;
 class Territory;
 class TieredEntity;
+class UnitDesignManager;
 class UnitType;
 class World;
 
@@ -102,6 +103,9 @@ public:
     World& getWorld() const { return world; }
     Diplomacy& getDiplomacy() const { return *diplomacy; }
     ReportScheduler& getReportScheduler() const { return *reportScheduler; }
+    // The player's unit designs, loaded from the design folders when the
+    // player is made and replaced by the records of the world-state stream.
+    UnitDesignManager& getUnitDesignManager() const { return *unitDesignManager; }
 
     // Identity and display.
     // "AI" for a computer player, otherwise the stored name.
@@ -165,6 +169,18 @@ public:
     // current turn, without texts or payload; nothing when the player has
     // had one of that type already in this game.
     void addEvent(unsigned int type);
+    // Map knowledge: membership tests, and insertion into the sighted or
+    // revealed set of a territory that is not a boundary territory.
+    bool hasExploredTerritory(const Territory& territory) const;
+    bool hasSightedTerritory(const Territory& territory) const;
+    void addSightedTerritory(Territory& territory);
+    void addRevealedTerritory(Territory& territory);
+    // Remembers a discoverable unit type seen at the territory; a server
+    // world that is not loading tells the player with an event.
+    void discoverUnitType(UnitType& unitType, const Territory& territory);
+    // Units with "ConvertNative" less the converted natives among the
+    // player's units.
+    int getConversionsAvailable() const;
     const std::set<Territory*>& getExploredTerritories() const { return exploredTerritories; }
     const std::set<Territory*>& getRevealedTerritories() const { return revealedTerritories; }
     const std::set<Territory*>& getSightedTerritories() const { return sightedTerritories; }
@@ -283,6 +299,7 @@ private:
     Territory* startTerritory;
     unsigned int taxRate;
     std::set<Technology*> technologies;
+    UnitDesignManager* unitDesignManager;
     bool winner;
     World& world;
 };

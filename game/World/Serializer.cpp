@@ -23,11 +23,13 @@
 #include "game/World/PlayerManager.h"
 #include "game/World/Pollution.h"
 #include "game/World/RecordContext.h"
+#include "game/World/Sorter.h"
 #include "game/World/Technology.h"
 #include "game/World/TechnologyManager.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
 #include "game/World/Unit.h"
+#include "game/World/UnitDesignManager.h"
 #include "game/World/UnitManager.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
@@ -128,7 +130,7 @@ void scheduleUpdate(World& world, Manager& manager, unsigned int id, Record reco
 
 } // namespace
 
-Serializer::Serializer(World& world) : pass(Pass::FULL), version("", "", "", ""), world(world) {}
+Serializer::Serializer(World& world) : pass(Pass::FULL), sender(nullptr), version("", "", "", ""), world(world) {}
 
 Serializer::~Serializer() = default;
 
@@ -188,6 +190,21 @@ void Serializer::serializeUnit(Unit& unit, orvek::core::Packet& packet, unsigned
     }
 }
 
+void Serializer::serializeUnitDesignManager(UnitDesignManager& manager, orvek::core::Packet& packet,
+                                            unsigned int pass) const {
+    if (pass != Pass::FULL && pass != Pass::VALUES) {
+        return;
+    }
+    if (manager.getCount() > UnitDesignManager::DESIGNS_MAX) {
+        ORVEK_THROW("Player " + orvek::core::toString(manager.getPlayer()->getID()) + " has " +
+                    orvek::core::toString(manager.getCount()) + " unit designs; a record holds at most " +
+                    orvek::core::toString(UnitDesignManager::DESIGNS_MAX) + ".");
+    }
+    packet << static_cast<unsigned char>(ObjectID::UNIT_DESIGN_MANAGER)
+           << static_cast<unsigned char>(manager.getPlayer()->getID());
+    manager.serialize(packet, pass);
+}
+
 void Serializer::serializeWorldParameters(orvek::core::Packet& packet) const {
     packet << static_cast<unsigned char>(ObjectID::WORLD_PARAMETERS);
     world.getParameters().serialize(packet, Pass::FULL);
@@ -211,6 +228,9 @@ void Serializer::serializeWorldPass(orvek::core::Packet& packet, unsigned int pa
     for (Player* player : world.getPlayerManager().getItems()) {
         if (player != nullptr) {
             serializePlayer(*player, packet, pass);
+            if (pass == Pass::VALUES) {
+                serializeUnitDesignManager(player->getUnitDesignManager(), packet, pass);
+            }
             serializeDiplomacy(player->getDiplomacy(), packet, pass);
         }
     }
@@ -245,6 +265,27 @@ void Serializer::serializeWorldPass(orvek::core::Packet& packet, unsigned int pa
 // Reading.
 
 void Serializer::deserialize(orvek::core::Packet& packet) {
+    read(packet, nullptr);
+}
+
+bool Serializer::deserializeFromClient(orvek::core::Packet& packet, unsigned int from, std::string& error) {
+    try {
+        read(packet, &from);
+        return true;
+    } catch (const std::exception& caught) {
+        error = "Records from player " + orvek::core::toString(from) + ": " + caught.what();
+        ORVEK_WARNING(error);
+        return false;
+    }
+}
+
+void Serializer::read(orvek::core::Packet& packet, const unsigned int* from) {
+    // Reset on every way out, an exception included.
+    struct SenderScope {
+        const unsigned int*& slot;
+        SenderScope(const unsigned int*& slot, const unsigned int* value) : slot(slot) { slot = value; }
+        ~SenderScope() { slot = nullptr; }
+    } scope(sender, from);
     RecordContext context(world);
     Steps steps;
     unsigned int index = 0;
@@ -282,6 +323,9 @@ bool Serializer::deserialize(orvek::core::Packet& packet, std::string& error) {
 
 void Serializer::readRecord(unsigned int objectID, orvek::core::Packet& packet, RecordContext& context,
                             Steps& steps) {
+    if (sender != nullptr && objectID != ObjectID::WORLD_PARAMETERS && objectID != ObjectID::UNIT_DESIGN_MANAGER) {
+        ORVEK_THROW("A client sends only world parameters and its own unit designs.");
+    }
     switch (objectID) {
     case ObjectID::CITY:
         readCity(packet, context, steps);
@@ -310,11 +354,13 @@ void Serializer::readRecord(unsigned int objectID, orvek::core::Packet& packet, 
     case ObjectID::WORLD_PARAMETERS:
         readWorldParameters(packet, context, steps);
         return;
+    case ObjectID::UNIT_DESIGN_MANAGER:
+        readUnitDesignManager(packet, context, steps);
+        return;
     case ObjectID::DIPLOMACY:
         readDiplomacy(packet, context, steps);
         return;
     case ObjectID::STATISTICS:
-    case ObjectID::UNIT_DESIGN_MANAGER:
         ORVEK_THROW("Records of this kind are not read by this program.");
     default:
         // The bytes behind it cannot be told apart: the rest of the packet is
@@ -333,8 +379,13 @@ void Serializer::readPlayer(orvek::core::Packet& packet, RecordContext& context,
     PlayerManager& players = world.getPlayerManager();
     if (checkEntityRecord(context, RecordContext::PLAYER, id, recordPass, 0xFF)) {
         // The others forget the player before it is deleted.
-        steps.emplace_back([&players, id] {
+        World& owner = world;
+        steps.emplace_back([&owner, &players, id] {
             Player* leaving = players.contains(id);
+            // The sorted design list points into the leaving player's designs.
+            if (leaving != nullptr && leaving->isController()) {
+                owner.getSorter().clearUnitDesigns();
+            }
             for (Player* other : players.getItems()) {
                 if (other != nullptr && leaving != nullptr) {
                     other->removeContact(*leaving);
@@ -350,6 +401,33 @@ void Serializer::readPlayer(orvek::core::Packet& packet, RecordContext& context,
         world, players, id, std::move(record),
         Messages{WorldMessage::PLAYER_CREATED, WorldMessage::PLAYER_CHANGED, WorldMessage::PLAYER_REMOVED},
         [&target] { return std::make_unique<Player>(target, "", ""); }, steps);
+}
+
+void Serializer::readUnitDesignManager(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {
+    unsigned char idByte = 0;
+    packet >> idByte;
+    if (!packet.isGood()) {
+        ORVEK_THROW("The record ends inside its header.");
+    }
+    const unsigned int id = idByte;
+    if (id >= static_cast<unsigned int>(World::PLAYERS_MAX) || !context.has(RecordContext::PLAYER, id)) {
+        ORVEK_THROW("Player with ID " + orvek::core::toString(id) + " does not exist.");
+    }
+    if (sender != nullptr && id != *sender) {
+        ORVEK_THROW("The designs belong to player " + orvek::core::toString(id) + ".");
+    }
+    auto designs =
+        std::make_shared<UnitDesignManager::Designs>(UnitDesignManager::read(world, packet, Pass::FULL));
+    World& target = world;
+    steps.emplace_back([&target, id, designs] {
+        Player* player = target.getPlayerManager().contains(id);
+        if (player == nullptr) {
+            return;
+        }
+        UnitDesignManager& manager = player->getUnitDesignManager();
+        manager.apply(std::move(*designs));
+        target.sendMessage(WorldMessage::UNIT_DESIGNS_CHANGED, &manager);
+    });
 }
 
 void Serializer::readTerritory(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {
@@ -443,7 +521,12 @@ void Serializer::readCity(orvek::core::Packet& packet, RecordContext& context, S
         scheduleRemoval(world, world.getCityManager(), id, WorldMessage::CITY_REMOVED, steps);
         return;
     }
-    ORVEK_THROW("City record bodies are not read by this program.");
+    City::Record record = City::read(packet, recordPass, context);
+    World& target = world;
+    scheduleUpdate<City>(
+        world, world.getCityManager(), id, std::move(record),
+        Messages{WorldMessage::CITY_CREATED, WorldMessage::CITY_CHANGED, WorldMessage::CITY_REMOVED},
+        [&target] { return std::make_unique<City>(target); }, steps);
 }
 
 void Serializer::readUnit(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {

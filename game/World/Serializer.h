@@ -23,6 +23,7 @@ class RecordContext;
 class Technology;
 class Territory;
 class Unit;
+class UnitDesignManager;
 class World;
 
 // Writes and reads the world-state records and the command packets. A
@@ -85,6 +86,10 @@ public:
     void serializePollution(Pollution& pollution, orvek::core::Packet& packet, unsigned int pass) const;
     void serializeTerritory(Territory& territory, orvek::core::Packet& packet, unsigned int pass) const;
     void serializeUnit(Unit& unit, orvek::core::Packet& packet, unsigned int pass) const;
+    // Passes 1 and 2 only: the owner's ID and the designs. Throws, writing
+    // nothing, for a manager of more designs than the record can count.
+    void serializeUnitDesignManager(UnitDesignManager& manager, orvek::core::Packet& packet,
+                                    unsigned int pass) const;
     void serializeWorldParameters(orvek::core::Packet& packet) const;
     // This program's version and the controlled player's faction name.
     void serializeSaveGameHeader(orvek::core::Packet& packet) const;
@@ -100,6 +105,10 @@ public:
     // The same for the threads that must not end on a bad peer: false, with
     // the reason in error and logged as a warning.
     bool deserialize(orvek::core::Packet& packet, std::string& error);
+    // The records a client sends: only world parameters and the sender's own
+    // unit designs are accepted; any other record refuses the whole packet,
+    // as a bad record does (false, the reason in error and logged).
+    bool deserializeFromClient(orvek::core::Packet& packet, unsigned int sender, std::string& error);
 
     // Command payloads sent by a client and read by the server. Every server
     // reader takes the ID of the player whose connection sent the command,
@@ -144,7 +153,9 @@ private:
     using Steps = std::vector<std::function<void()>>;
 
     void serializeWorldPass(orvek::core::Packet& packet, unsigned int pass) const;
+    void read(orvek::core::Packet& packet, const unsigned int* sender);
     void readRecord(unsigned int objectID, orvek::core::Packet& packet, RecordContext& context, Steps& steps);
+    void readUnitDesignManager(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readPlayer(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readTerritory(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readEvent(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
@@ -157,6 +168,9 @@ private:
     void readSaveGameHeader(orvek::core::Packet& packet, RecordContext& context, Steps& steps);
 
     unsigned int pass;
+    // The player whose connection sent the packet being read, or null for
+    // the server's own stream and saved games.
+    const unsigned int* sender;
     tarsune::core::Version version;
     World& world;
 };

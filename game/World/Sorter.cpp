@@ -20,6 +20,9 @@
 #include "game/World/OperationTypeManager.h"
 #include "game/World/Technology.h"
 #include "game/World/TechnologyManager.h"
+#include "game/World/Player.h"
+#include "game/World/UnitDesign.h"
+#include "game/World/UnitDesignManager.h"
 #include "game/World/UnitSpec.h"
 #include "game/World/UnitSpecManager.h"
 #include "game/World/UnitType.h"
@@ -81,6 +84,13 @@ void Sorter::sortAll() {
     sortListByDisplayName(technologies, world.getTechnologyManager());
     sortList(unitSpecs, world.getUnitSpecManager());
     sortList(weaponTypes, world.getWeaponTypeManager());
+}
+
+void Sorter::sortUnitDesigns() {
+    if (!world.hasController()) {
+        return;
+    }
+    sortList(unitDesigns, world.getController().getUnitDesignManager());
 }
 
 } // namespace tarsune::world

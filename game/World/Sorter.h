@@ -12,6 +12,7 @@ class Faction;
 class InfiniteProducable;
 class OperationType;
 class Technology;
+class UnitDesign;
 class UnitSpec;
 class UnitType;
 class WeaponType;
@@ -41,6 +42,11 @@ public:
 
     // Rebuilds every content list from the world's managers.
     void sortAll();
+    // Rebuilds the list of the controlling player's unit designs; without a
+    // controlling player the list stays as it is.
+    void sortUnitDesigns();
+    // Empties the design list, for when the designs it points to go away.
+    void clearUnitDesigns() { unitDesigns.clear(); }
 
     const std::vector<Advancement*>& getAdvancements() const { return advancements; }
     const std::vector<ArmorType*>& getArmorTypes() const { return armorTypes; }
@@ -50,6 +56,7 @@ public:
     const std::vector<InfiniteProducable*>& getInfiniteProducables() const { return infiniteProducables; }
     const std::vector<OperationType*>& getOperationTypes() const { return operationTypes; }
     const std::vector<Technology*>& getTechnologies() const { return technologies; }
+    const std::vector<UnitDesign*>& getUnitDesigns() const { return unitDesigns; }
     const std::vector<UnitSpec*>& getUnitSpecs() const { return unitSpecs; }
     const std::vector<UnitType*>& getUnitTypes() const { return unitTypes; }
     const std::vector<WeaponType*>& getWeaponTypes() const { return weaponTypes; }
@@ -65,6 +72,7 @@ private:
     std::vector<InfiniteProducable*> infiniteProducables;
     std::vector<OperationType*> operationTypes;
     std::vector<Technology*> technologies;
+    std::vector<UnitDesign*> unitDesigns;
     std::vector<UnitSpec*> unitSpecs;
     std::vector<UnitType*> unitTypes;
     std::vector<WeaponType*> weaponTypes;

@@ -11,7 +11,23 @@
 #include "game/World/CityManager.h"
 #include "game/World/Feature.h"
 #include "game/World/FeatureManager.h"
+#include "game/World/Diplomacy.h"
+#include "game/World/Event.h"
+#include "game/World/EventManager.h"
+#include "game/World/Faction.h"
+#include "engine/Core/Formatter.h"
+#include "engine/Core/Logger.h"
+#include "game/World/Attribute.h"
+#include "game/World/Combat.h"
+#include "game/World/Operation.h"
+#include "game/World/OperationManager.h"
+#include "game/World/Order.h"
 #include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/Reward.h"
+#include "game/World/Rewards.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitType.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/RecordContext.h"
 #include "game/World/Serializer.h"
@@ -33,6 +49,26 @@ constexpr unsigned short NO_CITY = 0xFFFF;
 
 // The visited bits of the water count, shared by all calls of the thread.
 thread_local std::vector<bool> visitedWater;
+
+const std::string NATIVE_ATTRIBUTE = "Native";
+
+bool isMoving(const Unit& unit) {
+    return unit.hasState(Unit::MOVE) || unit.hasState(Unit::DISAPPEAR) || unit.hasState(Unit::REMOVE);
+}
+
+bool lessUnit(const Unit* a, const Unit* b) {
+    return *a < *b;
+}
+
+std::string colorFor(double power, double base) {
+    if (power > base) {
+        return "<style color='Green'/>";
+    }
+    if (power < base) {
+        return "<style color='Red'/>";
+    }
+    return "<style color='Yellow'/>";
+}
 
 City* cityAt(const World& world, unsigned short id) {
     return world.getCityManager().contains(id);
@@ -65,7 +101,13 @@ Territory::Territory(World& world)
       city(nullptr),
       controllingCity(nullptr) {}
 
-Territory::~Territory() = default;
+Territory::~Territory() {
+    // No city keeps a pointer to a territory that is gone.
+    setControllingCity(nullptr);
+    if (city != nullptr && city->getTerritory() == this) {
+        city->setTerritory(nullptr);
+    }
+}
 
 void Territory::setCoordinates(const orvek::core::Vector& value) {
     coordinates = value;
@@ -247,9 +289,24 @@ std::string Territory::getCoordinatesStringAlt() const {
     return "X" + orvek::core::toString(coordinates.getX()) + "Y" + orvek::core::toString(coordinates.getY());
 }
 
-void Territory::addUnit(Unit& unit) {
-    if (std::find(units.begin(), units.end(), &unit) == units.end()) {
-        units.push_back(&unit);
+void Territory::addUnit(Unit& unit, bool enter, bool /*refresh*/) {
+    if (std::find(units.begin(), units.end(), &unit) != units.end()) {
+        return;
+    }
+    const bool arrive = enter && world.isServer();
+    if (arrive) {
+        // Before the unit is on the stack, so that only those already here
+        // count.
+        warn(unit);
+    }
+    units.push_back(&unit);
+    if (arrive) {
+        if (unit.getType() != nullptr) {
+            discoverUnitType(*unit.getType());
+        }
+        exploreFeatures(unit);
+        captureCity(unit);
+        wakeUpNearbyGuardingUnits(unit);
     }
 }
 
@@ -262,7 +319,17 @@ unsigned int Territory::getCityID() const {
 }
 
 void Territory::setControllingCity(City* value) {
+    // Both sides stay in step: the city's set of controlled territories.
+    if (controllingCity == value) {
+        return;
+    }
+    if (controllingCity != nullptr) {
+        controllingCity->removeControlledTerritory(this);
+    }
     controllingCity = value;
+    if (controllingCity != nullptr) {
+        controllingCity->addControlledTerritory(this);
+    }
 }
 
 Player* Territory::getControllingPlayer() const {
@@ -380,6 +447,525 @@ void Territory::apply(const Record& record) {
 void Territory::deserialize(orvek::core::Packet& packet, unsigned int pass) {
     const RecordContext context(world);
     apply(read(packet, pass, context));
+}
+
+// The stack and who stands on the tile.
+
+void Territory::bringToTop(Unit& unit) {
+    const auto at = std::find(units.begin(), units.end(), &unit);
+    if (at == units.end()) {
+        return;
+    }
+    units.erase(at);
+    units.push_back(&unit);
+}
+
+void Territory::killAllUnits() {
+    const std::vector<Unit*> stack = units;
+    for (Unit* unit : stack) {
+        unit->kill();
+    }
+}
+
+std::vector<Unit*> Territory::getIdleUnits() const {
+    std::vector<Unit*> result;
+    std::copy_if(units.begin(), units.end(), std::back_inserter(result), [](const Unit* u) { return u->isIdle(); });
+    return result;
+}
+
+std::vector<Unit*> Territory::getUnitsWithoutTransport() const {
+    std::vector<Unit*> result;
+    std::copy_if(units.begin(), units.end(), std::back_inserter(result),
+                 [](const Unit* u) { return u->getTransport() == nullptr; });
+    return result;
+}
+
+std::vector<Unit*> Territory::getMovableUnits() const {
+    std::vector<Unit*> result;
+    std::copy_if(units.begin(), units.end(), std::back_inserter(result), [](const Unit* u) { return u->canMove(); });
+    return result;
+}
+
+std::vector<Unit*> Territory::getNonMovingUnits() const {
+    std::vector<Unit*> result;
+    std::copy_if(units.begin(), units.end(), std::back_inserter(result),
+                 [](const Unit* u) { return !isMoving(*u) && u->getTransport() == nullptr; });
+    return result;
+}
+
+std::vector<Unit*> Territory::getNonMovingUnitsSorted() const {
+    std::vector<Unit*> result = getNonMovingUnits();
+    std::stable_sort(result.begin(), result.end(), lessUnit);
+    return result;
+}
+
+std::vector<Unit*> Territory::getUnitsSorted() const {
+    std::vector<Unit*> result = units;
+    std::stable_sort(result.begin(), result.end(), lessUnit);
+    return result;
+}
+
+std::vector<Unit*> Territory::getSelectableControllerUnits() const {
+    std::vector<Unit*> result;
+    for (auto unit = units.rbegin(); unit != units.rend(); ++unit) {
+        if ((*unit)->getPlayer() != nullptr && (*unit)->getPlayer()->isController() && (*unit)->isSelectable()) {
+            result.push_back(*unit);
+        }
+    }
+    return result;
+}
+
+std::vector<Unit*> Territory::getSelectableControllerUnits(unsigned int category) const {
+    std::vector<Unit*> result = getSelectableControllerUnits();
+    result.erase(std::remove_if(result.begin(), result.end(),
+                                [category](const Unit* u) {
+                                    return u->getType() == nullptr || u->getType()->getCategory() != category;
+                                }),
+                 result.end());
+    return result;
+}
+
+std::vector<Unit*> Territory::getAllMilitaryDefenders(const Player& player) const {
+    std::vector<Unit*> result;
+    for (Unit* unit : units) {
+        if (unit->getPlayer() == &player && unit->getOrderName() == Order::HOLD_POSITION && unit->getType() != nullptr &&
+            !unit->getType()->isCivilian() && unit->getType()->getCategory() != UnitType::TRANSPORT &&
+            !unit->isDestroyed() && unit->getTransport() == nullptr) {
+            result.push_back(unit);
+        }
+    }
+    return result;
+}
+
+std::vector<Unit*> Territory::getVisibleUnits() const {
+    std::vector<Unit*> result;
+    Unit* representative = nullptr;
+    for (auto at = units.rbegin(); at != units.rend(); ++at) {
+        Unit* unit = *at;
+        if (unit == nullptr || (unit->getTransport() != nullptr && !unit->hasState(Unit::MOVE))) {
+            continue;
+        }
+        if (unit->hasState(Unit::MOVE) || unit->hasState(Unit::DISPLACE) || unit->hasState(Unit::DISAPPEAR)) {
+            result.push_back(unit);
+        } else if (representative == nullptr || unit->hasState(Unit::FIGHT) || unit->hasState(Unit::ENDURE) ||
+                   unit->hasState(Unit::SUFFER) || unit->hasState(Unit::DIE)) {
+            representative = unit;
+        }
+    }
+    if (representative != nullptr) {
+        result.push_back(representative);
+    }
+    return result;
+}
+
+Unit* Territory::getSelectableUnit() const {
+    const std::vector<Unit*> visible = getVisibleUnits();
+    for (auto at = visible.rbegin(); at != visible.rend(); ++at) {
+        if ((*at)->isSelectable()) {
+            return *at;
+        }
+    }
+    return nullptr;
+}
+
+Player* Territory::getPlayer() const {
+    if (city != nullptr) {
+        return city->getPlayer();
+    }
+    return units.empty() ? nullptr : units.front()->getPlayer();
+}
+
+Player* Territory::getPlayerOrControllingPlayer() const {
+    Player* result = getPlayer();
+    return result != nullptr ? result : getControllingPlayer();
+}
+
+Player* Territory::getContact(const Player& player) const {
+    Player* controlling = getControllingPlayer();
+    if (controlling != nullptr && controlling != &player && player.hasExploredTerritory(*this)) {
+        return controlling;
+    }
+    Player* standing = getPlayer();
+    if (standing != nullptr && standing != &player && player.hasSightedTerritory(*this)) {
+        return standing;
+    }
+    return nullptr;
+}
+
+bool Territory::hasPlayerUnits(const Player& player) const {
+    return std::any_of(units.begin(), units.end(), [&player](const Unit* u) { return u->getPlayer() == &player; });
+}
+
+bool Territory::hasPlayer(const Player& player) const {
+    return (city != nullptr && city->getPlayer() == &player) || hasPlayerUnits(player);
+}
+
+bool Territory::hasAllyUnits(const Player& player) const {
+    return std::any_of(units.begin(), units.end(), [&player](const Unit* u) { return u->isAlly(player); });
+}
+
+bool Territory::hasEnemyCity(const Player& player) const {
+    return city != nullptr && city->getPlayer() != nullptr && player.getDiplomacy().hasEnemy(*city->getPlayer());
+}
+
+bool Territory::hasEnemyUnits(const Player& player) const {
+    return std::any_of(units.begin(), units.end(), [&player](const Unit* u) {
+        return u->getPlayer() != nullptr && u->getPlayer() != &player &&
+               player.getDiplomacy().hasEnemy(*u->getPlayer()) && !u->isDestroyed();
+    });
+}
+
+bool Territory::hasEnemy(const Player& player) const {
+    return hasEnemyCity(player) || hasEnemyUnits(player);
+}
+
+bool Territory::hasEnemyUnitsNearby(const Player& player) const {
+    return hasEnemyUnits(player) || std::any_of(neighborsNearby.begin(), neighborsNearby.end(),
+                                                [&player](const Territory* t) { return t->hasEnemyUnits(player); });
+}
+
+bool Territory::hasNonEnemyCity(const Player& player) const {
+    return city != nullptr && city->getPlayer() != nullptr && city->getPlayer() != &player &&
+           !player.getDiplomacy().hasEnemy(*city->getPlayer());
+}
+
+bool Territory::hasNonEnemyUnits(const Player& player) const {
+    return std::any_of(units.begin(), units.end(), [&player](const Unit* u) {
+        return u->getPlayer() != nullptr && u->getPlayer() != &player &&
+               !player.getDiplomacy().hasEnemy(*u->getPlayer()) && !u->isDestroyed();
+    });
+}
+
+bool Territory::hasNonEnemy(const Player& player) const {
+    return hasNonEnemyCity(player) || hasNonEnemyUnits(player);
+}
+
+bool Territory::hasNonAlliedCity(const Player& player) const {
+    return city != nullptr && city->getPlayer() != nullptr && city->getPlayer() != &player &&
+           !player.getDiplomacy().hasAlly(*city->getPlayer());
+}
+
+bool Territory::hasNonAlliedUnits(const Player& player) const {
+    return std::any_of(units.begin(), units.end(), [&player](const Unit* u) {
+        return u->getPlayer() != nullptr && u->getPlayer() != &player &&
+               !player.getDiplomacy().hasAlly(*u->getPlayer()) && !u->isDestroyed();
+    });
+}
+
+bool Territory::hasNonAllied(const Player& player) const {
+    return hasNonAlliedCity(player) || hasNonAlliedUnits(player);
+}
+
+bool Territory::hasNonNativeLifeNearby() const {
+    const auto nonNative = [](const Territory* t) {
+        const Player* owner = t->getPlayer();
+        return owner != nullptr && !owner->isNative();
+    };
+    return nonNative(this) || std::any_of(neighborsNearby.begin(), neighborsNearby.end(), nonNative);
+}
+
+bool Territory::hasNonNativeLifeInTheArea() const {
+    const auto nonNative = [](const Territory* t) {
+        const Player* owner = t->getPlayer();
+        return owner != nullptr && !owner->isNative();
+    };
+    return nonNative(this) || std::any_of(neighborsInTheArea.begin(), neighborsInTheArea.end(), nonNative);
+}
+
+bool Territory::hasUnitOrOperationWithStallingState() const {
+    if (std::any_of(units.begin(), units.end(), [](const Unit* u) { return u->hasStallingState(); })) {
+        return true;
+    }
+    const std::vector<Operation*>& operations = world.getOperationManager().getItems();
+    return std::any_of(operations.begin(), operations.end(), [this](const Operation* o) {
+        return o != nullptr && o->getTerritory() == this && o->hasStallingState();
+    });
+}
+
+bool Territory::isVisibleToHumanPlayer() const {
+    for (const Player* player : world.getPlayerManager().getItems()) {
+        if (player == nullptr || !player->isHumanControlled()) {
+            continue;
+        }
+        if (player->hasSightedTerritory(*this) ||
+            std::any_of(neighbors.begin(), neighbors.end(),
+                        [player](const Territory* t) { return player->hasSightedTerritory(*t); })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+City* Territory::getClosestCityByTileDistance(const std::vector<City*>& cities) const {
+    City* closest = nullptr;
+    unsigned int best = 0;
+    for (City* candidate : cities) {
+        if (candidate == nullptr || candidate->getTerritory() == nullptr) {
+            continue;
+        }
+        const unsigned int distance = world.getTileDistance(*this, *candidate->getTerritory());
+        if (closest == nullptr || distance < best) {
+            closest = candidate;
+            best = distance;
+        }
+    }
+    return closest;
+}
+
+// Arrival.
+
+void Territory::warn(const Unit& unit) {
+    Player* owner = getControllingPlayer();
+    if (owner == nullptr || !unit.hasEnemy(*owner) || hasEnemyUnits(*owner)) {
+        return;
+    }
+    std::vector<City*> cities;
+    for (City* candidate : world.getCityManager().getItems()) {
+        if (candidate != nullptr && candidate->getPlayer() == owner) {
+            cities.push_back(candidate);
+        }
+    }
+    const City* nearest = getClosestCityByTileDistance(cities);
+    orvek::core::Packet data;
+    data.encode(static_cast<unsigned int>(getID()), 4);
+    world.getEventManager().raise(Event::EnemyDetected, static_cast<int>(owner->getID()),
+                                  {unit.getName(), nearest == nullptr ? std::string() : nearest->getName()}, &data);
+}
+
+void Territory::discoverUnitType(const UnitType& unitType) {
+    if (!unitType.isDiscoverable()) {
+        return;
+    }
+    for (Player* player : world.getPlayerManager().getItems()) {
+        if (player != nullptr && player->isHumanControlled() && player->hasSightedTerritory(*this)) {
+            player->discoverUnitType(const_cast<UnitType&>(unitType), *this);
+        }
+    }
+}
+
+void Territory::exploreFeatures(Unit& unit) {
+    Player* owner = unit.getPlayer();
+    if (owner == nullptr || owner->isNative() || unit.getTransport() != nullptr ||
+        (unit.getType() != nullptr && unit.getType()->getField() == UnitType::AIR)) {
+        return;
+    }
+    if (hasFeature(Feature::OBSERVATORY)) {
+        owner->addEvent(Event::FlavorObservatoryExplored);
+    }
+    std::vector<Feature*> ruins;
+    for (Feature* feature : features) {
+        if (feature->getName() == Feature::RUIN || feature->getName() == Feature::SUNKEN_RUIN) {
+            ruins.push_back(feature);
+        }
+    }
+    for (const Feature* ruin : ruins) {
+        removeFeature(ruin->getName());
+    }
+    for (const Feature* ruin : ruins) {
+        if (ruin->getRewards().isEmpty()) {
+            // A ruin without a reward table gives nothing; the turn goes on.
+            ORVEK_WARNING("No rewards set for " + ruin->getName() + "; the ruin at " + getCoordinatesString() +
+                          " gives nothing.");
+            continue;
+        }
+        const std::optional<Reward> reward = ruin->getRewards().pick(*owner, world.getParameters().getTurn());
+        owner->addEvent(Event::FlavorExploringTheRuin);
+        if (!reward) {
+            continue;
+        }
+        const bool sunken = ruin->getName() == Feature::SUNKEN_RUIN;
+        orvek::core::Packet data;
+        reward->serialize(data);
+        world.getEventManager().raise(sunken ? Event::RewardSunkenRuinExplored : Event::RewardRuinExplored,
+                                      static_cast<int>(owner->getID()), {}, &data);
+        unit.consumeReward(*reward);
+    }
+}
+
+void Territory::captureCity(Unit& unit) {
+    Player* owner = unit.getPlayer();
+    if (city == nullptr || owner == nullptr || city->getPlayer() == nullptr || city->getPlayer() == owner ||
+        owner->getDiplomacy().hasAlly(*city->getPlayer())) {
+        return;
+    }
+    // A native attacker damages the city and a hive is razed; both belong to
+    // the city's own damage rules and leave the owner as it is here.
+    if (owner->isNative() || city->getPlayer()->isNative()) {
+        return;
+    }
+    Player* previous = city->getPlayer();
+    orvek::core::Packet captured;
+    captured.encode(static_cast<unsigned int>(city->getID()), 2);
+    captured.encode(static_cast<unsigned int>(getID()), 4);
+    world.getEventManager().raise(Event::UnitCapturedCity, static_cast<int>(owner->getID()),
+                                  {unit.getName(), city->getName()}, &captured);
+    orvek::core::Packet lost;
+    lost.encode(static_cast<unsigned int>(getID()), 4);
+    world.getEventManager().raise(Event::CityCapturedByPlayer, static_cast<int>(previous->getID()),
+                                  {city->getName(), owner->getFactionName()}, &lost);
+    city->setPlayer(owner);
+}
+
+void Territory::wakeUpNearbyGuardingUnits(const Unit& unit) {
+    if (unit.getPlayer() == nullptr) {
+        return;
+    }
+    for (Territory* nearby : neighborsNearby) {
+        const std::vector<Unit*> stack = nearby->units;
+        for (Unit* guard : stack) {
+            Player* owner = guard->getPlayer();
+            if (owner == nullptr || guard->isDestroyed() || guard->getOrderName() != Order::GUARD ||
+                !owner->hasSightedTerritory(*this) || !owner->getDiplomacy().hasEnemy(*unit.getPlayer())) {
+                continue;
+            }
+            if (guard->isInAttackRange(*this) || world.getTileDistance(*nearby, *this) <= 1) {
+                guard->cancelOrder();
+            }
+        }
+    }
+}
+
+void Territory::damage(double power, bool includeCity, const Operation& operation, std::set<Player*>& players) {
+    const std::vector<Unit*> stack = units;
+    for (Unit* unit : stack) {
+        if (unit->getTransport() != nullptr) {
+            continue;
+        }
+        if (unit->getPlayer() != nullptr) {
+            players.insert(unit->getPlayer());
+        }
+        unit->sufferOperationPowerDamage(power, operation);
+        world.sendMessage(WorldMessage::UNIT_CHANGED, unit);
+    }
+    if (includeCity && city != nullptr && city->getPlayer() != nullptr) {
+        players.insert(city->getPlayer());
+    }
+}
+
+// Defence values.
+
+double Territory::getPower(bool withCity) const {
+    double sum = 0.0;
+    for (const Unit* defender : getNonMovingUnits()) {
+        sum += defender->getPower();
+    }
+    if (withCity && city != nullptr && city->getPlayer() != nullptr && !city->getPlayer()->isNative()) {
+        sum += city->getPopulationBasePower();
+    }
+    return sum;
+}
+
+double Territory::getDefendingPower(const Unit* attacker, const Operation* operation, bool withCity) const {
+    double sum = 0.0;
+    for (const Unit* defender : getNonMovingUnits()) {
+        sum += defender->getDefendingPower(attacker, operation);
+    }
+    if (withCity && city != nullptr && city->getPlayer() != nullptr && !city->getPlayer()->isNative()) {
+        sum += city->getPopulationDefendingPower(operation);
+    }
+    return sum;
+}
+
+double Territory::getEfficiency(double attackPower, double strength, const Unit* attacker,
+                                const Operation* operation, bool withCity) const {
+    const bool scaled = attacker != nullptr && attacker->hasAttribute(Attribute::NO_ENEMY_RETALIATION);
+    double sum = 0.0;
+    for (const Unit* defender : getNonMovingUnits()) {
+        const double share = scaled ? strength * defender->getHealth() : strength;
+        sum += Combat::getEfficiency(attackPower, share, defender->getPower(),
+                                     defender->getDefendingPower(attacker, operation), true);
+    }
+    if (withCity && city != nullptr && city->getPlayer() != nullptr && !city->getPlayer()->isNative()) {
+        sum += Combat::getEfficiency(attackPower, strength, city->getPopulationBasePower(),
+                                     city->getPopulationDefendingPower(operation), true);
+    }
+    return sum;
+}
+
+double Territory::getCasualties(double strength, const Unit* attacker, const Operation* operation,
+                                bool withCity) const {
+    const bool scaled = attacker != nullptr && attacker->hasAttribute(Attribute::NO_ENEMY_RETALIATION);
+    const std::vector<Unit*> defenders = getNonMovingUnits();
+    std::size_t count = defenders.size();
+    double sum = 0.0;
+    for (const Unit* defender : defenders) {
+        const double share = scaled ? strength * defender->getHealth() : strength;
+        sum += Combat::getCasualties(defender->getDefendingPower(attacker, operation), share);
+    }
+    if (withCity && city != nullptr && city->getPlayer() != nullptr && !city->getPlayer()->isNative()) {
+        sum += Combat::getCasualties(city->getPopulationDefendingPower(operation), strength);
+        ++count;
+    }
+    return count == 0 ? 0.0 : sum / static_cast<double>(count);
+}
+
+double Territory::getHealth() const {
+    double weighted = 0.0;
+    double weights = 0.0;
+    for (const Unit* unit : units) {
+        if (unit->hasState(Unit::MOVE) || unit->hasState(Unit::DISAPPEAR)) {
+            continue;
+        }
+        const double weight = unit->getMaxPower();
+        weighted += unit->getHealth() * weight;
+        weights += weight;
+    }
+    return weights > 0.0 ? weighted / weights : 0.0;
+}
+
+std::string Territory::getDefendersString(const Unit* attacker, const Operation* operation, bool withCity) const {
+    std::string text;
+    for (const Unit* defender : getNonMovingUnits()) {
+        const double base = defender->getDefendingBasePower(attacker, operation);
+        const double power = defender->getDefendingPower(attacker, operation);
+        if (!text.empty()) {
+            text += "<br/>";
+        }
+        const Faction* faction = defender->getPlayer() == nullptr ? nullptr : defender->getPlayer()->getFaction();
+        text += defender->getType()->getIconTag(16) + " " + (faction == nullptr ? std::string() : faction->getIconTag(16)) +
+                " " + defender->getName() + " <icon texture='Attributes/Power'/>" + colorFor(power, base) +
+                orvek::core::Formatter::formatDecimal(power, 1, false) + "<style color='Default'/> (" +
+                orvek::core::Formatter::formatDecimal(base, 1, false) + ")";
+    }
+    if (withCity && city != nullptr && city->getPlayer() != nullptr && !city->getPlayer()->isNative()) {
+        const double base = city->getPopulationBasePower();
+        const double power = city->getPopulationDefendingPower(operation);
+        if (!text.empty()) {
+            text += "<br/>";
+        }
+        const Faction* faction = city->getPlayer()->getFaction();
+        text += "<icon texture='Icons/City' width='16'/> " +
+                (faction == nullptr ? std::string() : faction->getIconTag(16)) + " " + city->getName() +
+                " <icon texture='Attributes/Power'/>" + colorFor(power, base) +
+                orvek::core::Formatter::formatDecimal(power, 1, false) + "<style color='Default'/> (" +
+                orvek::core::Formatter::formatDecimal(base, 1, false) + ")";
+    }
+    return text;
+}
+
+std::pair<double, Unit*> Territory::getDefenderAndAttackerVictoryChance(const Unit& attacker) const {
+    const Player* owner = attacker.getPlayer();
+    std::pair<double, Unit*> best(0.0, nullptr);
+    if (owner == nullptr) {
+        return best;
+    }
+    for (Unit* defender : units) {
+        if (defender->getPlayer() == nullptr || defender->getPlayer() == owner || defender->isDestroyed() ||
+            defender->getTransport() != nullptr || !owner->getDiplomacy().hasEnemy(*defender->getPlayer())) {
+            continue;
+        }
+        const double share =
+            Combat::getPowerShare(attacker.getAttackingPower(defender), defender->getDefendingPower(&attacker, nullptr));
+        // The smallest share wins; among equal shares the first in the stack.
+        if (best.second == nullptr || share < best.first) {
+            best = {share, defender};
+        }
+    }
+    return best;
+}
+
+Unit* Territory::getDefender(const Unit& attacker) const {
+    return getDefenderAndAttackerVictoryChance(attacker).second;
 }
 
 } // namespace tarsune::world

@@ -21,9 +21,11 @@ namespace tarsune::world {
 
 class City;
 class Feature;
+class Operation;
 class Player;
 class RecordContext;
 class Unit;
+class UnitType;
 class World;
 
 // One hexagonal tile of the map. Its ID is its slot in the territory table.
@@ -174,8 +176,11 @@ public:
 
     // Units and cities.
     const std::vector<Unit*>& getUnits() const { return units; }
-    // Puts a unit on top of the stack; a unit already there stays where it is.
-    void addUnit(Unit& unit);
+    // Puts a unit on top of the stack; a unit already there stays where it
+    // is. With enter, a server world runs the arrival: the enemy warning,
+    // the discovery of the unit's type, the ruins, the city standing here and
+    // the guards nearby.
+    void addUnit(Unit& unit, bool enter = false, bool refresh = false);
     void removeUnit(Unit& unit);
     City* getCity() const { return city; }
     void setCity(City* value) { city = value; }
@@ -184,6 +189,75 @@ public:
     City* getControllingCity() const { return controllingCity; }
     void setControllingCity(City* value);
     Player* getControllingPlayer() const;
+
+    // The stack, bottom first, and who stands on the tile.
+    void bringToTop(Unit& unit);
+    void killAllUnits();
+    std::vector<Unit*> getIdleUnits() const;
+    std::vector<Unit*> getUnitsWithoutTransport() const;
+    std::vector<Unit*> getMovableUnits() const;
+    // The tile's defenders: neither moving, vanishing nor carried.
+    std::vector<Unit*> getNonMovingUnits() const;
+    std::vector<Unit*> getNonMovingUnitsSorted() const;
+    std::vector<Unit*> getUnitsSorted() const;
+    // The controlled player's selectable units, top first; the category
+    // variant keeps those of the unit category.
+    std::vector<Unit*> getSelectableControllerUnits() const;
+    std::vector<Unit*> getSelectableControllerUnits(unsigned int category) const;
+    std::vector<Unit*> getAllMilitaryDefenders(const Player& player) const;
+    // Every unit in motion and one unit for the standing stack.
+    std::vector<Unit*> getVisibleUnits() const;
+    Unit* getSelectableUnit() const;
+    Player* getPlayer() const;
+    Player* getPlayerOrControllingPlayer() const;
+    Player* getContact(const Player& player) const;
+    bool hasPlayerUnits(const Player& player) const;
+    bool hasPlayer(const Player& player) const;
+    bool hasAllyUnits(const Player& player) const;
+    bool hasEnemyCity(const Player& player) const;
+    bool hasEnemyUnits(const Player& player) const;
+    bool hasEnemy(const Player& player) const;
+    bool hasEnemyUnitsNearby(const Player& player) const;
+    bool hasNonEnemyCity(const Player& player) const;
+    bool hasNonEnemyUnits(const Player& player) const;
+    bool hasNonEnemy(const Player& player) const;
+    bool hasNonAlliedCity(const Player& player) const;
+    bool hasNonAlliedUnits(const Player& player) const;
+    bool hasNonAllied(const Player& player) const;
+    bool hasNonNativeLifeNearby() const;
+    bool hasNonNativeLifeInTheArea() const;
+    bool hasUnitOrOperationWithStallingState() const;
+    bool isVisibleToHumanPlayer() const;
+    // The city nearest by tile distance; the first of equally near ones.
+    City* getClosestCityByTileDistance(const std::vector<City*>& cities) const;
+
+    // Arrival, operation damage and displacement (server side).
+    void warn(const Unit& unit);
+    void discoverUnitType(const UnitType& unitType);
+    void exploreFeatures(Unit& unit);
+    void captureCity(Unit& unit);
+    void wakeUpNearbyGuardingUnits(const Unit& unit);
+    // Strikes every uncarried unit (and the city, with includeCity) with an
+    // operation's power; the struck players are added to the set.
+    void damage(double power, bool includeCity, const Operation& operation, std::set<Player*>& players);
+    void displaceUnitsWithoutPermissionToEnter();
+    // The nearest tile, breadth first from this one, that the unit may enter.
+    Territory* getClosestTerritoryThatCanBeEntered(const Unit& unit) const;
+
+    // Defence values against an attacking unit or an operation (either may
+    // be null); with city, the population of a non-native city counts.
+    double getPower(bool withCity) const;
+    double getDefendingPower(const Unit* attacker, const Operation* operation, bool withCity) const;
+    double getEfficiency(double attackPower, double strength, const Unit* attacker, const Operation* operation,
+                         bool withCity) const;
+    double getCasualties(double strength, const Unit* attacker, const Operation* operation, bool withCity) const;
+    // The units' mean health weighted by their full power.
+    double getHealth() const;
+    std::string getDefendersString(const Unit* attacker, const Operation* operation, bool withCity) const;
+    // The enemy defender against which the attacker stands the worst chance,
+    // with that chance; (0, null) without one.
+    std::pair<double, Unit*> getDefenderAndAttackerVictoryChance(const Unit& attacker) const;
+    Unit* getDefender(const Unit& attacker) const;
 
     // The record body for a pass: 1 values and references, 2 values and
     // countdowns, 3 references, 10 countdowns; nothing for other passes.

@@ -9,10 +9,26 @@
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Packet.h"
 #include "game/World/ArmorType.h"
+#include "game/World/Attribute.h"
+#include "game/World/City.h"
+#include "game/World/Diplomacy.h"
 #include "game/World/ArmorTypeManager.h"
 #include "game/World/DeviceType.h"
 #include "game/World/DeviceTypeManager.h"
+#include "game/World/Event.h"
+#include "game/World/EventManager.h"
+#include "game/World/Feature.h"
+#include "engine/Core/Formatter.h"
+#include "game/World/Operation.h"
+#include "game/World/OperationType.h"
 #include "game/World/Order.h"
+#include "game/World/Reward.h"
+#include "game/World/RewardType.h"
+#include "game/World/UnitSpecManager.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Rand.h"
+#include "game/World/Combat.h"
+#include "game/World/CityManager.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/RecordContext.h"
@@ -92,6 +108,55 @@ unsigned int idOf(const T* entity) {
 void write16(orvek::core::Packet& packet, unsigned int id) {
     packet << static_cast<unsigned short>(id > NONE_16 ? NONE_16 : id);
 }
+
+// The battle states that the power queries running on this thread assume,
+// innermost last. The units themselves are only read, so other threads may
+// query the same units meanwhile.
+struct AssumedBattleState {
+    const Unit* unit;
+    unsigned int state;
+};
+
+thread_local std::vector<AssumedBattleState> assumedBattleStates;
+
+class AssumedBattleStates {
+public:
+    AssumedBattleStates(const Unit& unit, unsigned int state, const Unit* opponent, unsigned int opponentState)
+        : size(assumedBattleStates.size()) {
+        assumedBattleStates.push_back({&unit, state});
+        if (opponent != nullptr) {
+            assumedBattleStates.push_back({opponent, opponentState});
+        }
+    }
+    ~AssumedBattleStates() { assumedBattleStates.resize(size); }
+    AssumedBattleStates(const AssumedBattleStates&) = delete;
+    AssumedBattleStates& operator=(const AssumedBattleStates&) = delete;
+
+private:
+    std::size_t size;
+};
+
+
+// Feature types a founded city clears, and the vegetation a pollution
+// reward destroys.
+constexpr unsigned int FEATURE_VEGETATION = 3;
+
+const std::string NATIVE_ATTRIBUTE = "Native";
+const std::string FEATURE_SOURCE = "GUI/Feature";
+
+std::string number(double value) {
+    return orvek::core::Formatter::formatDecimal(value, 1, false);
+}
+
+std::string flag(bool value) {
+    return orvek::core::toString(value ? 1 : 0);
+}
+
+// Rounds halves away from zero.
+double rounded(double value) {
+    return std::round(value);
+}
+
 
 } // namespace
 
@@ -381,6 +446,11 @@ void Unit::onStateExit() {
     case DISAPPEAR:
         setState(REMOVE, true, false, false);
         break;
+    case FIGHT:
+    case ENDURE:
+        sufferExperienceGained();
+        sufferDamageTaken();
+        break;
     default:
         break;
     }
@@ -564,12 +634,923 @@ double Unit::getUpkeep() const {
 }
 
 double Unit::getPower() const {
-    return spec.getPower(player);
+    return getIdlePower(nullptr, nullptr);
+}
+
+bool Unit::isDestroyed() const {
+    if (freight == nullptr) {
+        return isDestroyed(getPower());
+    }
+    // The freight's power at full health; a freight without health has none
+    // to scale back, so its spec's power stands for it.
+    const double freightHealth = freight->getHealth();
+    const double freightPower =
+        freightHealth > 0.0 ? freight->getPower() / freightHealth : freight->getSpec().getPower(freight->getPlayer());
+    return isDestroyed(freightPower * health);
 }
 
 unsigned int Unit::getSight() const {
     const double sight = spec.getSight(player);
     return sight > 0.0 ? static_cast<unsigned int>(sight) : 0u;
+}
+
+// Power and combat.
+
+unsigned int Unit::getBattleState() const {
+    for (auto assumed = assumedBattleStates.rbegin(); assumed != assumedBattleStates.rend(); ++assumed) {
+        if (assumed->unit == this) {
+            return assumed->state;
+        }
+    }
+    return battleState;
+}
+
+double Unit::getFullPower(const Unit* opponent, const Operation* operation) const {
+    const UnitType* unitType = getType();
+    if (unitType == nullptr) {
+        return 0.0;
+    }
+    const bool armorCounts = !(getBattleState() == ATTACKING && hasAttribute(Attribute::NO_ENEMY_RETALIATION));
+    const bool weaponCounts = opponent != nullptr ? !(getBattleState() == DEFENDING &&
+                                                      opponent->hasAttribute(Attribute::NO_ENEMY_RETALIATION))
+                                                  : operation == nullptr;
+    const Modifiers* cityModifiers = nullptr;
+    if (territory != nullptr && territory->getCity() != nullptr) {
+        cityModifiers = &territory->getCity()->getBuildingModifiers();
+    }
+
+    // The sources in their order; the territory and the buildings of a city
+    // on it only face an opponent unit.
+    std::vector<const Modifiers*> sources;
+    sources.push_back(&unitType->getModifiers());
+    if (armorCounts && getArmorType() != nullptr) {
+        sources.push_back(&getArmorType()->getModifiers());
+    }
+    if (weaponCounts && getWeaponType() != nullptr) {
+        sources.push_back(&getWeaponType()->getModifiers());
+    }
+    if (spec.getDeviceType() != nullptr) {
+        sources.push_back(&spec.getDeviceType()->getModifiers());
+    }
+    if (player != nullptr) {
+        sources.push_back(&player->getModifiers());
+    }
+    if (opponent != nullptr && territory != nullptr) {
+        sources.push_back(&territory->getModifiers());
+        if (cityModifiers != nullptr) {
+            sources.push_back(cityModifiers);
+        }
+    }
+
+    double power = unitType->getPower(nullptr);
+    double factor = 1.0;
+    for (const Modifiers* source : sources) {
+        source->modifyBasePowerMultiplier(factor, *this, opponent);
+    }
+    power *= factor;
+    for (const Modifiers* source : sources) {
+        source->modifyBasePower(power, *this, opponent);
+    }
+
+    if (operation != nullptr) {
+        // Against an operation the weapon never takes part, and the
+        // territory and the buildings always do.
+        std::vector<const Modifiers*> against;
+        against.push_back(&unitType->getModifiers());
+        if (armorCounts && getArmorType() != nullptr) {
+            against.push_back(&getArmorType()->getModifiers());
+        }
+        if (spec.getDeviceType() != nullptr) {
+            against.push_back(&spec.getDeviceType()->getModifiers());
+        }
+        if (player != nullptr) {
+            against.push_back(&player->getModifiers());
+        }
+        if (territory != nullptr) {
+            against.push_back(&territory->getModifiers());
+            if (cityModifiers != nullptr) {
+                against.push_back(cityModifiers);
+            }
+        }
+        factor = 1.0;
+        for (const Modifiers* source : against) {
+            source->modifyPowerMultiplier(factor, *operation);
+        }
+        factor += getRankPowerModifier();
+        power *= factor;
+        for (const Modifiers* source : against) {
+            source->modifyPower(power, *operation);
+        }
+        return power;
+    }
+
+    factor = 1.0;
+    for (const Modifiers* source : sources) {
+        source->modifyPowerMultiplier(factor, *this, opponent);
+    }
+    factor += getRankPowerModifier() + getFlankingPowerModifier(opponent);
+    power *= factor;
+    for (const Modifiers* source : sources) {
+        source->modifyPower(power, *this, opponent);
+    }
+    return power;
+}
+
+double Unit::getPower(const Unit* opponent, const Operation* operation) const {
+    return getFullPower(opponent, operation) * health;
+}
+
+double Unit::getPower(unsigned int ownState, const Unit* opponent, unsigned int opponentState,
+                      const Operation* operation) const {
+    const AssumedBattleStates assumed(*this, ownState, opponent, opponentState);
+    return getPower(opponent, operation);
+}
+
+double Unit::getIdlePower(const Unit* opponent, const Operation* operation) const {
+    return getPower(NO_BATTLE, opponent, NO_BATTLE, operation);
+}
+
+double Unit::getAttackingPower(const Unit* defender) const {
+    return getPower(ATTACKING, defender, DEFENDING, nullptr);
+}
+
+double Unit::getDefendingPower(const Unit* attacker, const Operation* operation) const {
+    return getPower(DEFENDING, attacker, ATTACKING, operation);
+}
+
+double Unit::getMaxPower() const {
+    // The power before the health factor, so that a unit of health 0 has
+    // the power it would have at full health.
+    const AssumedBattleStates assumed(*this, NO_BATTLE, nullptr, NO_BATTLE);
+    return getFullPower(nullptr, nullptr);
+}
+
+double Unit::getOldPower() const {
+    return getMaxPower() * oldHealth;
+}
+
+double Unit::getRankPowerModifier() const {
+    if (freight != nullptr) {
+        return 0.0;
+    }
+    return getRank() * POWER_PER_RANK;
+}
+
+double Unit::getFlankingPowerModifier(const Unit* opponent) const {
+    if (opponent == nullptr || opponent->territory == nullptr || territory == nullptr ||
+        opponent->player == nullptr) {
+        return 0.0;
+    }
+    std::vector<const Territory*> flanks;
+    for (const Territory* neighbor : opponent->territory->getNeighbors()) {
+        if (neighbor != territory && neighbor->hasEnemyUnits(*opponent->player) &&
+            world.getTileDistance(*neighbor, *territory) == 2) {
+            flanks.push_back(neighbor);
+        }
+    }
+    for (std::size_t i = 0; i < flanks.size(); ++i) {
+        for (std::size_t j = i + 1; j < flanks.size(); ++j) {
+            if (world.getTileDistance(*flanks[i], *flanks[j]) == 2) {
+                return 2.0 * FLANKING_MODIFIER;
+            }
+        }
+    }
+    return flanks.empty() ? 0.0 : FLANKING_MODIFIER;
+}
+
+double Unit::getBasePower() const {
+    return spec.getBasePower(player, true, true) * health;
+}
+
+double Unit::getAttackingBasePower() const {
+    return spec.getBasePower(player, !hasAttribute(Attribute::NO_ENEMY_RETALIATION), true) * health;
+}
+
+double Unit::getDefendingBasePower(const Unit* attacker, const Operation* operation) const {
+    bool weapon = operation == nullptr;
+    if (attacker != nullptr) {
+        weapon = !(getBattleState() == DEFENDING && attacker->hasAttribute(Attribute::NO_ENEMY_RETALIATION));
+    }
+    return spec.getBasePower(player, true, weapon) * health;
+}
+
+bool Unit::canAttack() const {
+    static const std::string NONE = "None";
+    if (getWeaponType() != nullptr && getWeaponType()->getName() != NONE) {
+        return true;
+    }
+    return freight != nullptr && freight->getWeaponType() != nullptr && freight->getWeaponType()->getName() != NONE;
+}
+
+bool Unit::canAttackFromTerritoryToTarget(const Territory& from, const Territory& to) const {
+    const Unit& attacker = freight != nullptr ? *freight : *this;
+    if (!attacker.canAttack() || attacker.getType() == nullptr || attacker.getWeaponType() == nullptr) {
+        return false;
+    }
+    const unsigned int field = attacker.getType()->getField();
+    if ((field == UnitType::LAND && !from.isLand()) || (field == UnitType::WATER && !from.isWater())) {
+        return false;
+    }
+    const unsigned int distance = world.getTileDistance(from, to);
+    return distance >= attacker.getWeaponType()->getRangeMin() && distance <= attacker.getWeaponType()->getRangeMax();
+}
+
+bool Unit::isInAttackRange(const Territory& other) const {
+    return territory != nullptr && getWeaponType() != nullptr &&
+           getWeaponType()->canAttackAtRange(world.getTileDistance(*territory, other));
+}
+
+// Attributes and relations.
+
+bool Unit::canMove() const {
+    return movement > 0.0 && !isDestroyed();
+}
+
+bool Unit::isIdle() const {
+    return canMove() && order == nullptr && !automatized;
+}
+
+bool Unit::isSelectable() const {
+    return !isDestroyed() && transport == nullptr && !hasState(DISAPPEAR) && !hasState(REMOVE);
+}
+
+bool Unit::operator<(const Unit& other) const {
+    if (spec != other.spec) {
+        return spec < other.spec;
+    }
+    return getName() < other.getName();
+}
+
+bool Unit::hasAttribute(const std::string& attribute) const {
+    return getType() != nullptr && spec.hasAttribute(attribute);
+}
+
+double Unit::getExperienceGain() const {
+    return spec.getExperienceGain(player);
+}
+
+unsigned int Unit::getMovementMax() const {
+    const double value = spec.getMovement(player);
+    return value > 0.0 ? static_cast<unsigned int>(value) : 0u;
+}
+
+bool Unit::hasEnemy(const Player& other) const {
+    return player != nullptr && player != &other && other.getDiplomacy().hasEnemy(*player);
+}
+
+bool Unit::isAlly(const Player& other) const {
+    return player != nullptr && player != &other && other.getDiplomacy().hasAlly(*player);
+}
+
+// Damage, healing and rewards.
+
+std::string Unit::getTitle() const {
+    return (getType() == nullptr ? std::string() : getType()->getIconTag(16)) + " " + getName();
+}
+
+std::string Unit::getClosestCityName() const {
+    if (territory == nullptr) {
+        return std::string();
+    }
+    std::vector<City*> cities;
+    for (City* city : world.getCityManager().getItems()) {
+        if (city != nullptr && city->getPlayer() != nullptr && !city->getPlayer()->isNative()) {
+            cities.push_back(city);
+        }
+    }
+    const City* closest = territory->getClosestCityByTileDistance(cities);
+    return closest == nullptr ? std::string() : closest->getName();
+}
+
+void Unit::raiseEvent(unsigned int type, const std::vector<std::string>& texts) {
+    if (player == nullptr) {
+        return;
+    }
+    orvek::core::Packet data;
+    data.encode(static_cast<unsigned int>(getID()), 2);
+    data.encode(static_cast<unsigned int>(territory == nullptr ? -1 : territory->getID()), 4);
+    world.getEventManager().raise(type, static_cast<int>(player->getID()), texts, &data);
+}
+
+void Unit::sufferHealthDamage(double damage, const std::string& source, const std::string& /*second*/,
+                              const Player* damager, bool suffer) {
+    if (transport != nullptr || !(damage > 0.0)) {
+        return;
+    }
+    const double maxPower = getMaxPower();
+    setHealth(getPower() <= 0.0 ? 0.0 : health - damage);
+    canHealFlag = false;
+    if (player != nullptr && player->isNative() && damager != nullptr) {
+        player->getDiplomacy().modifyAggressionAgainst(*damager, 1.0);
+        if (!hasAttribute(Attribute::NO_ATTACKER)) {
+            home = nullptr;
+        }
+    }
+    const bool destroyed = isDestroyed();
+    if (!source.empty()) {
+        const unsigned int type = damager == player ? (destroyed ? Event::OtherKilledUnit : Event::OtherDamagedUnit)
+                                                    : (destroyed ? Event::UnitKilledByOther
+                                                                 : Event::UnitDamagedByOther);
+        raiseEvent(type, {getTitle(), source, number(maxPower * damage), number(getPower()), flag(destroyed),
+                          getClosestCityName()});
+    }
+    if (destroyed) {
+        setState(DIE, true, false, false);
+    } else if (suffer) {
+        setState(SUFFER, true, false, false);
+    }
+}
+
+void Unit::sufferBasePowerDamage(double power, const std::string& source, const std::string& second,
+                                 const Player* damager, bool suffer) {
+    const double own = getPower();
+    // A unit without power left loses all its health.
+    const double damage = own > 0.0 ? std::min(health * power / own, health) : health;
+    sufferHealthDamage(damage, source, second, damager, suffer);
+}
+
+void Unit::sufferOperationPowerDamage(double power, const Operation& operation) {
+    const OperationType& type = operation.getType();
+    const std::string source = OperationType::DIRECTORY + type.getName();
+    const std::string second = type.getIconTag(16);
+    const double defending = getIdlePower(nullptr, &operation);
+    const double damage = defending > 0.0 ? std::min(health * power / defending, health) : health;
+    sufferHealthDamage(damage, source, second, operation.getPlayer(), false);
+}
+
+void Unit::sufferDamageTaken() {
+    const double damage = healthDamageTaken;
+    const double maxPower = getMaxPower();
+    setHealth(health - damage);
+    canHealFlag = false;
+    healthDamageTaken = 0.0;
+    if (order != nullptr && order->getName() == Order::GUARD) {
+        setOrder(nullptr, true);
+    }
+    if (opponent != nullptr) {
+        const bool destroyed = isDestroyed();
+        const bool opponentBeaten = isDestroyed(opponentPowerLeft);
+        const unsigned int type =
+            getBattleState() == ATTACKING ? (opponentBeaten ? Event::UnitKilledUnit : Event::UnitAttackedUnit)
+                                          : (destroyed ? Event::UnitKilledByUnit : Event::UnitAttackedByUnit);
+        raiseEvent(type, {getTitle(), opponent->getName(), number(maxPower * damage),
+                          number(opponent->getMaxPower() * damageDealt), number(getPower()),
+                          number(opponentPowerLeft), flag(destroyed), flag(opponentBeaten), getClosestCityName()});
+    }
+    if (!isDestroyed()) {
+        setState(SUFFER, true, false, false);
+        return;
+    }
+    if (hasAttribute(NATIVE_ATTRIBUTE) && opponent != nullptr && opponent->hasAttribute(Attribute::CONVERT_NATIVE) &&
+        opponent->player != nullptr && opponent->player->getConversionsAvailable() > 0) {
+        // The native joins the side that beat it.
+        setHealth(0.1);
+        player = opponent->player;
+        if (conversionTurn == 0) {
+            conversionTurn = world.getParameters().getTurn();
+        }
+        movement = 0.0;
+        lastPath.clear();
+        lastPath.push_back(territory);
+        Territory* destination = territory;
+        if (opponent->territory != nullptr && getType()->canEnterTerritory(*opponent->territory) &&
+            !opponent->territory->hasEnemy(*player)) {
+            destination = opponent->territory;
+        } else if (territory != nullptr) {
+            for (Territory* neighbor : territory->getNeighbors()) {
+                if (neighbor->isLand() && !neighbor->hasEnemy(*player)) {
+                    destination = neighbor;
+                    break;
+                }
+            }
+        }
+        lastPath.push_back(destination);
+        setTerritory(destination);
+        setOrder(nullptr, true);
+        setState(MOVE, true, false, false);
+        return;
+    }
+    setState(DIE, true, false, false);
+}
+
+bool Unit::kill() {
+    setHealth(0.0);
+    setState(DIE, true, false, false);
+    announce();
+    return true;
+}
+
+void Unit::heal(bool area) {
+    if (area && hasAttribute(Attribute::HEAL_AREA) && territory != nullptr) {
+        const std::vector<Unit*> stack = territory->getUnits();
+        for (Unit* other : stack) {
+            if (other != this) {
+                other->heal(false);
+            }
+        }
+    }
+    health = std::clamp(health + getHealingRate(), 0.0, 1.0);
+}
+
+double Unit::getHealingRate() const {
+    double rate = spec.getHealingRate(player);
+    if (territory != nullptr) {
+        territory->getModifiers().modifyHealingRate(rate, spec);
+        if (territory->getCity() != nullptr) {
+            territory->getCity()->getBuildingModifiers().modifyHealingRate(rate, spec);
+        }
+    }
+    return rate;
+}
+
+bool Unit::canHealInTerritory(const Territory& place) const {
+    return (player != nullptr && player->isNative()) || !place.hasFeature(Feature::FUNGUS);
+}
+
+void Unit::consumeReward(const Reward& reward) {
+    if (player == nullptr) {
+        return;
+    }
+    const double value = rounded(reward.getValue());
+    switch (reward.getType()) {
+    case RewardType::CREDITS:
+        player->setCredits(player->getCredits() + value);
+        world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
+        return;
+    case RewardType::FOOD:
+        player->setFood(static_cast<int>(player->getFood() + value));
+        world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
+        return;
+    case RewardType::MINERALS:
+        // Stock never goes below nothing.
+        player->setMinerals(static_cast<unsigned int>(std::max(0.0, player->getMinerals() + value)));
+        world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
+        return;
+    case RewardType::POLLUTE: {
+        if (territory == nullptr) {
+            return;
+        }
+        territory->removeFeatureWithType(FEATURE_VEGETATION);
+        territory->addFeature(Feature::POLLUTION, 0);
+        // Each neighbour is polluted with a chance of the value (1 in
+        // 1 / value); nothing spreads for a value of 0 or below, every
+        // neighbour for a value of 1 or more.
+        const double share = reward.getValue();
+        if (!(share > 0.0)) {
+            return;
+        }
+        const double odds = std::floor(1.0 / share - 1.0);
+        const unsigned int range = odds > 0.0 ? static_cast<unsigned int>(std::min(odds, 4294967294.0)) : 0u;
+        for (Territory* neighbor : territory->getNeighbors()) {
+            if (neighbor->canBePolluted() && orvek::core::rng->_get(0u, range) == 0) {
+                neighbor->pollute();
+            }
+        }
+        return;
+    }
+    case RewardType::UNIT: {
+        if (territory == nullptr) {
+            return;
+        }
+        const auto count = static_cast<long>(value);
+        const UnitSpec* bug = nullptr;
+        try {
+            bug = world.getUnitSpecManager().get("Bug0", "Bug0", "None", "None");
+        } catch (const orvek::core::Exception& error) {
+            // The turn goes on without the creatures.
+            ORVEK_WARNING(std::string("Unit reward skipped: ") + error.what());
+            return;
+        }
+        for (long i = 0; i < count; ++i) {
+            auto* unit = new Unit(world, *bug, *territory, *player);
+            unit->setState(APPEAR, true, false, false);
+            world.getUnitManager().add(unit);
+            world.sendMessage(WorldMessage::UNIT_CREATED, unit);
+        }
+        return;
+    }
+    case RewardType::UNIT_DAMAGE:
+        sufferBasePowerDamage(reward.getValue(), FEATURE_SOURCE, std::string(), nullptr, true);
+        announce();
+        return;
+    case RewardType::UNIT_RANK:
+        oldExperience = experience;
+        experience += EXPERIENCE_PER_RANK * value;
+        announce();
+        return;
+    default:
+        return;
+    }
+}
+
+// Orders and turn.
+
+void Unit::setOrder(const Order* value, bool propagate) {
+    if (value != order) {
+        previousOrder = order;
+        order = value;
+        orderDuration = 0;
+    }
+    if (!propagate) {
+        return;
+    }
+    if (transport != nullptr) {
+        const Order* passed = nullptr;
+        if (value != nullptr && transport->getType() != nullptr) {
+            passed = transport->getType()->getOrderByName(value->getName());
+            if (passed == nullptr) {
+                passed = transport->getType()->getOrderByName(Order::MOVE);
+            }
+        }
+        transport->setOrder(passed, false);
+    }
+    if (freight != nullptr) {
+        const Order* passed = nullptr;
+        if (value != nullptr && freight->getType() != nullptr) {
+            passed = freight->getType()->getOrderByName(value->getName());
+        }
+        freight->setOrder(passed, false);
+    }
+}
+
+void Unit::setOrderByName(const std::string& orderName, bool propagate) {
+    setOrder(getType() == nullptr ? nullptr : getType()->getOrderByName(orderName), propagate);
+}
+
+void Unit::setTarget(Territory* value, bool propagate) {
+    previousTarget = target;
+    target = value;
+    if (!propagate) {
+        return;
+    }
+    if (transport != nullptr) {
+        transport->setTarget(value, false);
+    }
+    if (freight != nullptr) {
+        freight->setTarget(value, false);
+    }
+}
+
+void Unit::cancelOrder() {
+    setOrder(nullptr, true);
+    setTarget(territory, true);
+    if (hasPersistentState()) {
+        setState(IDLE, true, false, false);
+    }
+    announce();
+}
+
+bool Unit::setNamedOrderHere(const std::string& orderName) {
+    if (getOrderName() != orderName) {
+        setOrderByName(orderName, true);
+        setTarget(territory, true);
+        announce();
+    }
+    return false;
+}
+
+bool Unit::holdPosition() {
+    return setNamedOrderHere(Order::HOLD_POSITION);
+}
+
+bool Unit::guard() {
+    return setNamedOrderHere(Order::GUARD);
+}
+
+bool Unit::skip() {
+    return setNamedOrderHere(Order::SKIP);
+}
+
+bool Unit::holdPositionUntilHealed() {
+    setNamedOrderHere(Order::HEAL);
+    return health == 1.0;
+}
+
+unsigned int Unit::getStackedOrderDuration() const {
+    unsigned int duration = orderDuration;
+    if (territory == nullptr || order == nullptr) {
+        return duration;
+    }
+    for (const Unit* other : territory->getUnits()) {
+        if (other != this && other->order == order && !other->isDestroyed()) {
+            duration += other->orderDuration;
+        }
+    }
+    return duration;
+}
+
+const Order* Unit::getSmartOrderForTarget(const Territory& place) const {
+    if (&place == territory || player == nullptr || getType() == nullptr || !player->hasExploredTerritory(place)) {
+        return nullptr;
+    }
+    if (place.hasEnemyCity(*player) || (player->hasSightedTerritory(place) && place.hasEnemyUnits(*player))) {
+        return canAttack() ? getType()->getOrderByName(Order::ATTACK) : nullptr;
+    }
+    return getType()->getOrderByName(Order::MOVE);
+}
+
+bool Unit::isValidOrderForTarget(const std::string& orderName, Territory& place) {
+    const Order* tried = getType() == nullptr ? nullptr : getType()->getOrderByName(orderName);
+    if (tried == nullptr) {
+        return false;
+    }
+    // The order and target are tried on the unit and every field the trial
+    // touched, on this unit and on its transport and freight, is put back.
+    struct Saved {
+        Unit* unit;
+        const Order* order;
+        const Order* previousOrder;
+        unsigned int orderDuration;
+        Territory* target;
+        Territory* previousTarget;
+    };
+    std::vector<Saved> saved;
+    for (Unit* unit : {this, transport, freight}) {
+        if (unit != nullptr) {
+            saved.push_back({unit, unit->order, unit->previousOrder, unit->orderDuration, unit->target,
+                             unit->previousTarget});
+        }
+    }
+    setOrder(tried, true);
+    setTarget(&place, true);
+    const bool valid = tried->getActions().isValid(*this);
+    for (const Saved& entry : saved) {
+        entry.unit->order = entry.order;
+        entry.unit->previousOrder = entry.previousOrder;
+        entry.unit->orderDuration = entry.orderDuration;
+        entry.unit->target = entry.target;
+        entry.unit->previousTarget = entry.previousTarget;
+    }
+    return valid;
+}
+
+void Unit::executeOrder() {
+    if (order == nullptr || transport != nullptr || isDestroyed()) {
+        return;
+    }
+    const Order* current = order;
+    if (!current->getActions().isValid(*this)) {
+        cancelOrder();
+        return;
+    }
+    if (current->getName() != Order::MOVE && !current->isInExecutionRange(*this)) {
+        return;
+    }
+    if (!current->getActions().canExecute(*this)) {
+        return;
+    }
+    double duration = current->getDuration();
+    if (duration > 0.0) {
+        if (player != nullptr) {
+            player->getModifiers().modifyLandscapeDuration(duration);
+        }
+        duration = rounded(duration);
+    }
+    const double stacked = getStackedOrderDuration();
+    if (duration > stacked) {
+        ++orderDuration;
+        movement = 0.0;
+        if (current->getDurationState() != 0) {
+            setState(current->getDurationState(), true, false, false);
+        }
+        announce();
+        if (stacked + 1.0 < duration) {
+            return;
+        }
+    }
+    if (current->getActions().execute(*this)) {
+        cancelOrder();
+    }
+}
+
+bool Unit::attack() {
+    if (target == nullptr || player == nullptr || !target->hasEnemy(*player)) {
+        cancelOrder();
+        return false;
+    }
+    if (freight != nullptr) {
+        // A loaded transport does not fight; it carries its freight on.
+        return false;
+    }
+    if (!canAttack()) {
+        cancelOrder();
+        return false;
+    }
+    if (!canMove() || territory == nullptr || getWeaponType() == nullptr ||
+        !getWeaponType()->canAttackAtRange(world.getTileDistance(*territory, *target))) {
+        return false;
+    }
+    if (territory->hasUnitOrOperationWithStallingState() || target->hasUnitOrOperationWithStallingState()) {
+        return false;
+    }
+    Unit* defender = target->getDefender(*this);
+    if (defender == nullptr) {
+        return false;
+    }
+    Territory* defenderTerritory = defender->territory;
+    if (!defender->hasAttribute(Attribute::VULNERABLE)) {
+        if (hasAttribute(Attribute::AGILE)) {
+            movement -= 1.0;
+        } else {
+            movement = 0.0;
+        }
+    }
+    player->addRevealedTerritory(*territory);
+    player->addRevealedTerritory(*defenderTerritory);
+    if (!player->isAIControlled()) {
+        world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
+    }
+    if (Player* other = defender->player) {
+        other->addRevealedTerritory(*territory);
+        other->addRevealedTerritory(*defenderTerritory);
+        if (!other->isAIControlled()) {
+            world.sendMessage(WorldMessage::PLAYER_CHANGED, other);
+        }
+    }
+
+    battleState = ATTACKING;
+    opponent = defender;
+    opponentTerritory = defenderTerritory;
+    const bool noRetaliation = hasAttribute(Attribute::NO_ENEMY_RETALIATION);
+    opponentWeaponExplosion =
+        noRetaliation || defender->getWeaponType() == nullptr ? 0u : defender->getWeaponType()->getExplosion();
+
+    std::vector<Unit*> targets;
+    if (hasAttribute(Attribute::SPLASH_ATTACK)) {
+        targets = defenderTerritory->getUnits();
+    } else {
+        targets.push_back(defender);
+    }
+    damageDealt = 0.0;
+    opponentPowerLeft = 0.0;
+
+    for (Unit* struck : targets) {
+        if (struck->player != nullptr && !struck->player->isAIControlled()) {
+            struck->setOrder(nullptr, true);
+            struck->setTarget(territory, true);
+        }
+        struck->battleState = DEFENDING;
+        struck->opponent = this;
+        struck->opponentTerritory = territory;
+        struck->opponentWeaponExplosion = getWeaponType()->getExplosion();
+
+        const double attacking = getAttackingPower(struck);
+        const double roll = orvek::core::rng->_get(Combat::RANDOM_MIN, Combat::RANDOM_MAX);
+        const double defending = struck->getDefendingPower(this, nullptr);
+        const double strength = roll * attacking;
+        double damage = 0.0;
+        if (noRetaliation) {
+            damage = defending > 0.0 ? std::min({struck->health * (struck->health * strength) / defending,
+                                                 struck->health, 1.0})
+                                     : std::min(struck->health, 1.0);
+        } else {
+            if (!(hasAttribute(Attribute::FIRST_STRIKE) && strength >= defending)) {
+                healthDamageTaken = strength > 0.0 ? std::min({health * defending / strength, health, 1.0})
+                                                   : std::min(health, 1.0);
+            }
+            struck->damageDealt = healthDamageTaken;
+            struck->opponentPowerLeft = getMaxPower() * (health - healthDamageTaken);
+            damage = defending > 0.0 ? std::min({struck->health * strength / defending, struck->health, 1.0})
+                                     : std::min(struck->health, 1.0);
+        }
+        struck->healthDamageTaken = damage;
+        damageDealt += damage;
+        opponentPowerLeft += struck->getMaxPower() * (struck->health - struck->healthDamageTaken);
+        if (struck->player != nullptr && struck->player->isNative()) {
+            struck->player->getDiplomacy().modifyAggressionAgainst(*player, 1.0);
+            if (!struck->hasAttribute(Attribute::NO_ATTACKER)) {
+                struck->home = nullptr;
+            }
+        }
+    }
+
+    std::vector<Unit*> participants = targets;
+    participants.push_back(this);
+    std::vector<bool> killed;
+    for (Unit* participant : participants) {
+        const bool dies =
+            isDestroyed(participant->getPower() - participant->getMaxPower() * participant->healthDamageTaken);
+        if (dies) {
+            participant->healthDamageTaken = std::min(participant->health, 1.0);
+        }
+        killed.push_back(dies);
+    }
+    for (std::size_t i = 0; i < participants.size(); ++i) {
+        Unit* participant = participants[i];
+        if (killed[i] && participant->getType() != nullptr) {
+            for (std::size_t j = 0; j < participants.size(); ++j) {
+                if (!killed[j]) {
+                    participants[j]->experienceGained +=
+                        participants[j]->getExperienceGain() * participant->getType()->getExperienceWorth();
+                }
+            }
+        }
+        participant->canHealFlag = false;
+        participant->setState(participant != this && noRetaliation ? ENDURE : FIGHT, true, false, false);
+        participant->announce();
+    }
+    for (std::size_t i = 0; i < participants.size(); ++i) {
+        const UnitType* type = participants[i]->getType();
+        if (!killed[i] || type == nullptr || type->getTechnologyReward().empty()) {
+            continue;
+        }
+        for (Unit* participant : participants) {
+            if (participant->player == nullptr || participant->player->isNative()) {
+                continue;
+            }
+            if (type->getName() == "Leviathan") {
+                participant->player->addEvent(Event::FlavorSpecialAlienKilled);
+            }
+        }
+    }
+    return true;
+}
+
+void Unit::process() {
+    if (isDestroyed() || hasState(APPEAR) || hasState(DIE) || hasState(DISAPPEAR) || hasState(REMOVE)) {
+        return;
+    }
+    if (territory != nullptr) {
+        double damage = 0.0;
+        territory->getModifiers().modifyDamage(damage, *this);
+        sufferBasePowerDamage(damage, FEATURE_SOURCE, std::string(), nullptr, false);
+        if (isDestroyed()) {
+            return;
+        }
+    }
+    if ((movement == static_cast<double>(getMovementMax()) && canHealFlag) || hasAttribute(Attribute::ALWAYS_HEAL)) {
+        heal(true);
+    }
+    movement = static_cast<double>(getMovementMax());
+    canHealFlag = true;
+    setOpponent(nullptr);
+    if (getOrderName() == Order::SKIP) {
+        setOrder(nullptr, true);
+    }
+    if (!hasPersistentState()) {
+        setState(IDLE, true, false, false);
+    }
+}
+
+bool Unit::disband(bool credit) {
+    if (credit && player != nullptr) {
+        const double value = getSellValue(false);
+        if (value > 0.0) {
+            player->setCredits(player->getCredits() + value);
+            world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
+        }
+    }
+    setState(DISAPPEAR, true, false, false);
+    announce();
+    return true;
+}
+
+double Unit::getSellValue(bool force) const {
+    if (!force) {
+        const Player* controlling = territory == nullptr ? nullptr : territory->getControllingPlayer();
+        if (controlling == nullptr || player == nullptr ||
+            (controlling != player && !controlling->getDiplomacy().hasAlly(*player))) {
+            return 0.0;
+        }
+    }
+    return getCost() * City::SELL_MULTIPLIER * City::CREDITS_PER_PRODUCTION * health;
+}
+
+double Unit::getRefitCost(const std::vector<Unit*>& units, const UnitSpec& design) {
+    double cost = 0.0;
+    for (const Unit* unit : units) {
+        if (unit != nullptr && unit->player != nullptr) {
+            cost += unit->spec.getRefitCost(design, *unit->player);
+        }
+    }
+    return cost;
+}
+
+bool Unit::destroyFeatureWithType(unsigned int type) {
+    if (territory == nullptr) {
+        return false;
+    }
+    const Feature* feature = nullptr;
+    for (const Feature* candidate : territory->getFeatures()) {
+        if (candidate->getType() == type) {
+            feature = candidate;
+            break;
+        }
+    }
+    if (feature == nullptr) {
+        return false;
+    }
+    const std::string featureName = feature->getName();
+    movement = 0.0;
+    territory->removeFeature(featureName);
+    const City* controlling = territory->getControllingCity();
+    if (controlling != nullptr && controlling->getPlayer() != nullptr && controlling->getPlayer() != player) {
+        orvek::core::Packet data;
+        data.encode(static_cast<unsigned int>(territory->getID()), 4);
+        world.getEventManager().raise(Event::ImprovementLost, static_cast<int>(controlling->getPlayer()->getID()),
+                                      {featureName, controlling->getName()}, &data);
+    }
+    return true;
 }
 
 } // namespace tarsune::world

@@ -16,7 +16,9 @@ namespace tarsune::world {
 
 class ArmorType;
 class DeviceType;
+class Operation;
 class Order;
+class Reward;
 class Player;
 class RecordContext;
 class Territory;
@@ -118,6 +120,10 @@ public:
     double getUpkeep() const;
     double getPower() const;
     unsigned int getSight() const;
+    // Power below 0.1; a transport counts by its freight's full power scaled
+    // by the transport's own health.
+    bool isDestroyed() const;
+    static bool isDestroyed(double power) { return power < 0.1; }
     // The own name, or the unit spec's display name when it has none.
     std::string getName() const;
     const std::string& getOwnName() const { return name; }
@@ -152,7 +158,9 @@ public:
     void setMoveEfficiency(double value) { moveEfficiency = value; }
     // The unit's role in the current fight.
     enum BattleState : unsigned int { ATTACKING = 0, DEFENDING = 1, NO_BATTLE = 2 };
-    unsigned int getBattleState() const { return battleState; }
+    // The battle state in force: the one a power query on this thread
+    // assumes for the unit while it runs, else the stored one.
+    unsigned int getBattleState() const;
     void setBattleState(unsigned int value) { battleState = value; }
     unsigned int getOpponentWeaponExplosion() const { return opponentWeaponExplosion; }
     bool hasOverlayFloatingChanges() const { return overlayFloatingChanges; }
@@ -189,6 +197,92 @@ public:
     void setFreight(Unit* value);
     bool isTransport() const;
 
+    // Power and combat. The queries that assume battle states for the unit
+    // and its opponent take them as arguments and never write the units, so
+    // several threads may evaluate the same units at once.
+    // The power in the battle state in force against an opponent unit or an
+    // operation (either may be null).
+    double getPower(const Unit* opponent, const Operation* operation) const;
+    // The same with the unit and the opponent assumed in the given states.
+    double getPower(unsigned int ownState, const Unit* opponent, unsigned int opponentState,
+                    const Operation* operation) const;
+    double getIdlePower(const Unit* opponent, const Operation* operation) const;
+    double getAttackingPower(const Unit* defender) const;
+    double getDefendingPower(const Unit* attacker, const Operation* operation) const;
+    // The power at full health (defined for a unit of health 0 too).
+    double getMaxPower() const;
+    double getOldPower() const;
+    double getRankPowerModifier() const;
+    // 0, 0.25 for one flank, 0.5 for a pincer on the opponent's rear.
+    double getFlankingPowerModifier(const Unit* opponent) const;
+    double getBasePower() const;
+    double getAttackingBasePower() const;
+    double getDefendingBasePower(const Unit* attacker, const Operation* operation) const;
+    bool canAttack() const;
+    bool canAttackFromTerritoryToTarget(const Territory& from, const Territory& to) const;
+    bool isInAttackRange(const Territory& territory) const;
+    // The attack on the target; true when a fight took place.
+    bool attack();
+
+    // Movement points left and not destroyed.
+    bool canMove() const;
+    // Can move, has no order and is not automatized.
+    bool isIdle() const;
+    bool isSelectable() const;
+    // By spec, then by name.
+    bool operator<(const Unit& other) const;
+    // The fight under way: the damage this unit dealt and what is left of
+    // its opponents' power.
+    double getDamageDealt() const { return damageDealt; }
+    double getOpponentPowerLeft() const { return opponentPowerLeft; }
+
+    // Attributes and relations.
+    // The unit type, weapon, device or armour carries the attribute.
+    bool hasAttribute(const std::string& attribute) const;
+    double getExperienceGain() const;
+    unsigned int getMovementMax() const;
+    // The owner is among the player's enemies (never the player itself).
+    bool hasEnemy(const Player& player) const;
+    bool isAlly(const Player& player) const;
+
+    // Damage, healing and rewards.
+    // Applies the outcome of a fight when its animation ends.
+    void sufferDamageTaken();
+    void sufferHealthDamage(double damage, const std::string& source, const std::string& second,
+                            const Player* damager, bool suffer);
+    void sufferBasePowerDamage(double power, const std::string& source, const std::string& second,
+                               const Player* damager, bool suffer);
+    void sufferOperationPowerDamage(double power, const Operation& operation);
+    bool kill();
+    void heal(bool area);
+    double getHealingRate() const;
+    bool canHealInTerritory(const Territory& territory) const;
+    void consumeReward(const Reward& reward);
+
+    // Orders and turn.
+    const Order* getPreviousOrder() const { return previousOrder; }
+    Territory* getPreviousTarget() const { return previousTarget; }
+    void setOrder(const Order* value, bool propagate);
+    void setOrderByName(const std::string& orderName, bool propagate);
+    void setTarget(Territory* value, bool propagate);
+    void cancelOrder();
+    bool holdPosition();
+    bool guard();
+    bool skip();
+    // True once the unit is at full health.
+    bool holdPositionUntilHealed();
+    const Order* getSmartOrderForTarget(const Territory& territory) const;
+    // Whether the named order's actions would be valid at the territory; the
+    // unit is left as it was.
+    bool isValidOrderForTarget(const std::string& orderName, Territory& territory);
+    unsigned int getStackedOrderDuration() const;
+    void executeOrder();
+    void process();
+    bool disband(bool credit);
+    double getSellValue(bool force) const;
+    static double getRefitCost(const std::vector<Unit*>& units, const UnitSpec& design);
+    bool destroyFeatureWithType(unsigned int type);
+
     // State predicates.
     bool hasPersistentState() const;
     bool hasStallingState() const;
@@ -215,6 +309,14 @@ private:
     // with it.
     void releaseFreight();
     void announce();
+    // The power before the health factor.
+    double getFullPower(const Unit* opponent, const Operation* operation) const;
+    // Adds an event of the type for the owner with the texts and the unit's
+    // and territory's IDs as data.
+    void raiseEvent(unsigned int type, const std::vector<std::string>& texts);
+    std::string getTitle() const;
+    std::string getClosestCityName() const;
+    bool setNamedOrderHere(const std::string& orderName);
 
     bool automatized;
     unsigned int battleState;
@@ -237,6 +339,10 @@ private:
     unsigned int opponentWeaponExplosion;
     const Order* order;
     unsigned int orderDuration;
+    double damageDealt = 0.0;
+    double opponentPowerLeft = 0.0;
+    const Order* previousOrder = nullptr;
+    Territory* previousTarget = nullptr;
     bool overlayFloatingChanges;
     Player* player;
     Territory* previousTerritory;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <set>
 #include <vector>
 
 #include "engine/Core/EntityManager.h"
@@ -7,20 +9,52 @@
 
 namespace tarsune::world {
 
+class Player;
+
 // The world's table of units, each in the slot of its ID, with the buffer of
 // units that left the table and wait for deletion.
 class UnitManager : public orvek::core::EntityManager<Unit> {
 public:
+    // One unit's step of order execution, and whether a unit still moves
+    // toward its target after its step (it has an order, stands off its
+    // target, has movement left and is not destroyed).
+    using Step = std::function<void(Unit&)>;
+    using MovePredicate = std::function<bool(const Unit&)>;
+
     UnitManager();
     ~UnitManager() override;
 
     const std::vector<Unit*>& getItems() const { return entities; }
 
+    // The player's units whose unit type is not civilian, in table order.
+    unsigned int getMilitaryUnitCount(const Player& player) const;
+    std::vector<Unit*> getMilitaryUnits(const Player& player) const;
+    // Some unit is native: its owner, or its unit type, weapon, device or
+    // armour carries "Native".
+    bool hasNativeUnits() const;
+    bool hasUnitWithStallingState() const;
+
+    // Holds a unit taken out of the table for deletion; a unit is held once.
+    void deleteBuffered(Unit* unit);
     // Deletes every buffered unit, in the buffer's order, and empties it.
     void resolveBuffers();
 
+    // The unit step of a turn: the buffer is resolved, then every unit of a
+    // copy of the table runs the step in table order and is then announced
+    // changed, so that units added meanwhile do not run.
+    void process(const Step& step);
+
+    // One step of order execution. Computer players' units go first, ordered
+    // by move efficiency minus a jitter from [0, 0.001) of the calling
+    // thread's generator, attacks 1000 earlier; while one of them still moves
+    // toward its target after its step, the step ends there.
+    // Otherwise the human players' units (keyed by the jitter alone, attacks
+    // 1000 earlier) join the list and the whole list runs again, the computer
+    // players' units a second time.
+    void executeOrders(const Step& step, const MovePredicate& stillMoving) const;
+
 private:
-    std::vector<Unit*> deletionBuffer;
+    std::set<Unit*> deletionBuffer;
 };
 
 } // namespace tarsune::world

@@ -11,6 +11,9 @@
 #include "game/World/PlayerManager.h"
 #include "game/World/Serializer.h"
 #include "game/World/UnitManager.h"
+#include "game/World/ArmorTypeManager.h"
+#include "game/World/DeviceTypeManager.h"
+#include "game/World/WeaponTypeManager.h"
 #include "game/World/UnitType.h"
 #include "game/World/UnitTypeManager.h"
 #include "game/World/WorldMessage.h"
@@ -231,6 +234,64 @@ TEST_F(UnitTest, BadRecordsAreRefused) {
         EXPECT_FALSE(mirror->getSerializer().deserialize(packet, error)) << c.what;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(mirror->getUnitManager().contains(0), nullptr) << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Units of a weak type and of a transport on a map of the server world.
+class UnitDestructionTest : public tarsune::testing::MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        writeGame("Units/Wisp.xml", unitText("Trooper", "power=\"0.05\""));
+        writeGame("Units/Barge.xml", unitText("Transport", "power=\"0.5\""));
+        loadWorlds("8 6");
+        world->getGenerator().generateTerritories();
+        owner = new Player(*world, "Ada", "");
+        world->getPlayerManager().add(owner);
+    }
+
+    Unit& makeUnit(const std::string& type) {
+        const tarsune::world::UnitSpec spec(*world, world->getUnitTypeManager().get(type),
+                                            world->getWeaponTypeManager().get("None"),
+                                            world->getDeviceTypeManager().get("None"),
+                                            world->getArmorTypeManager().get("None"));
+        auto* unit = new Unit(*world, spec, tile(*world, 1, 1), *owner);
+        world->getUnitManager().add(unit);
+        return *unit;
+    }
+
+    Player* owner = nullptr;
+};
+
+TEST_F(UnitDestructionTest, PowerBelowATenthDestroys) {
+    for (const auto& [power, destroyed] : {std::pair{0.0, true}, {0.0999, true}, {0.1, false}, {2.0, false}}) {
+        EXPECT_EQ(Unit::isDestroyed(power), destroyed) << power;
+    }
+    EXPECT_TRUE(makeUnit("Wisp").isDestroyed());
+    EXPECT_FALSE(makeUnit("Trooper0").isDestroyed());
+
+    // A transport counts by its freight's full power times its own health.
+    const struct {
+        const char* freight;
+        double transportHealth;
+        double freightHealth;
+        bool destroyed;
+    } cases[] = {
+        {"Trooper0", 1.0, 1.0, false}, {"Trooper0", 0.2, 0.5, false}, {"Trooper0", 0.05, 1.0, true},
+        {"Trooper0", 1.0, 0.0, false}, {"Wisp", 1.0, 1.0, true},
+    };
+    for (const auto& c : cases) {
+        Unit& barge = makeUnit("Barge");
+        Unit& freight = makeUnit(c.freight);
+        barge.setFreight(&freight);
+        barge.setHealth(c.transportHealth);
+        freight.setHealth(c.freightHealth);
+        EXPECT_EQ(barge.isDestroyed(), c.destroyed) << c.freight << " " << c.transportHealth << " " << c.freightHealth;
+        barge.setFreight(nullptr);
     }
 }
 

@@ -1,0 +1,135 @@
+#include "game/World/Combat.h"
+
+#include "game/World/Attribute.h"
+#include "game/World/Operation.h"
+#include "game/World/Territory.h"
+#include "game/World/Unit.h"
+
+namespace tarsune::world {
+
+namespace {
+
+// Both shares use the attacking power without any health factor.
+void setShares(Combat::Outcome& outcome) {
+    outcome.attackerPowerShare = Combat::getPowerShare(outcome.attackingPower, outcome.defendingPower);
+    outcome.defenderPowerShare = Combat::getPowerShare(outcome.defendingPower, outcome.attackingPower);
+}
+
+} // namespace
+
+Combat::Outcome Combat::getOutcome(const Unit& attacker, const Unit& defender) {
+    Outcome outcome;
+    const bool noRetaliation = attacker.hasAttribute(Attribute::NO_ENEMY_RETALIATION);
+    outcome.attackerPower = attacker.getPower();
+    outcome.attackingPower = attacker.getAttackingPower(&defender);
+    outcome.defenderPower = defender.getPower();
+    outcome.defendingPower = defender.getDefendingPower(&attacker, nullptr);
+    if (noRetaliation) {
+        // The defender does not strike back; what it loses falls with its
+        // health.
+        const double striking = outcome.attackingPower * defender.getHealth();
+        outcome.efficiency =
+            getEfficiency(outcome.attackerPower, striking, outcome.defenderPower, outcome.defendingPower, false);
+        outcome.defenderCasualties = getCasualties(outcome.defendingPower, striking);
+        outcome.attackerCasualties = 0.0;
+        outcome.victoryChance = 1.0;
+    } else {
+        outcome.victoryChance =
+            getVictoryChance(outcome.attackingPower, outcome.defenderPower, outcome.defendingPower, false);
+        outcome.efficiency = getEfficiency(outcome.attackerPower, outcome.attackingPower, outcome.defenderPower,
+                                           outcome.defendingPower, false);
+        outcome.attackerCasualties = getCasualties(outcome.attackingPower, outcome.defendingPower);
+        outcome.defenderCasualties = getCasualties(outcome.defendingPower, outcome.attackingPower);
+    }
+    outcome.attackerBasePower = attacker.getAttackingBasePower();
+    outcome.defender = &defender;
+    outcome.defenderBasePower = defender.getDefendingBasePower(&attacker, nullptr);
+    setShares(outcome);
+    return outcome;
+}
+
+Combat::Outcome Combat::getOutcome(const Unit& attacker, const Territory& territory) {
+    if (!attacker.hasAttribute(Attribute::SPLASH_ATTACK)) {
+        const Unit* defender = territory.getDefender(attacker);
+        if (defender == nullptr) {
+            return Outcome();
+        }
+        return getOutcome(attacker, *defender);
+    }
+    // A splash attack hits every unit on the territory; the city's
+    // population is left out.
+    Outcome outcome;
+    outcome.attackerPower = attacker.getPower();
+    outcome.attackingPower = attacker.getAttackingPower(nullptr);
+    outcome.defenderPower = territory.getPower(false);
+    outcome.defendingPower = territory.getDefendingPower(&attacker, nullptr, false);
+    outcome.efficiency =
+        territory.getEfficiency(outcome.attackerPower, outcome.attackingPower, &attacker, nullptr, false);
+    outcome.defenderCasualties = territory.getCasualties(outcome.attackingPower, &attacker, nullptr, false);
+    outcome.attackerBasePower = attacker.getAttackingBasePower();
+    outcome.attackerCasualties = 0.0;
+    outcome.defenderBasePower = -1.0;
+    outcome.victoryChance = 1.0;
+    setShares(outcome);
+    return outcome;
+}
+
+Combat::Outcome Combat::getOutcome(const Operation& operation, const Territory& territory) {
+    Outcome outcome;
+    outcome.attackerPower = operation.getPower(nullptr);
+    outcome.attackingPower = operation.getPower(&territory);
+    outcome.defenderPower = territory.getPower(true);
+    outcome.defendingPower = territory.getDefendingPower(nullptr, &operation, true);
+    outcome.efficiency = outcome.attackingPower > 0.0
+                             ? territory.getEfficiency(outcome.attackerPower, outcome.attackingPower, nullptr,
+                                                       &operation, true)
+                             : 0.0;
+    outcome.defenderCasualties = territory.getCasualties(outcome.attackingPower, nullptr, &operation, true);
+    outcome.attackerBasePower = operation.getBasePower();
+    // An operation is spent by its strike.
+    outcome.attackerCasualties = 1.0;
+    outcome.defenderBasePower = -1.0;
+    outcome.victoryChance = 1.0;
+    setShares(outcome);
+    return outcome;
+}
+
+Combat::Outcome Combat::getQuickOutcome(const Unit& attacker, const Unit& defender) {
+    Outcome outcome;
+    const double attackingPower = attacker.getAttackingPower(&defender);
+    const double defendingPower = defender.getDefendingPower(&attacker, nullptr);
+    outcome.defender = &defender;
+    if (attacker.hasAttribute(Attribute::NO_ENEMY_RETALIATION)) {
+        outcome.efficiency = getEfficiency(attacker.getPower(), attackingPower * defender.getHealth(),
+                                           defender.getPower(), defendingPower, false);
+    } else {
+        outcome.attackerPowerShare = getPowerShare(attackingPower, defendingPower);
+    }
+    return outcome;
+}
+
+Combat::Outcome Combat::getQuickOutcome(const Unit& attacker, const Territory& territory) {
+    if (attacker.hasAttribute(Attribute::SPLASH_ATTACK)) {
+        Outcome outcome;
+        outcome.efficiency = territory.getEfficiency(attacker.getPower(), attacker.getAttackingPower(nullptr),
+                                                     &attacker, nullptr, false);
+        return outcome;
+    }
+    const Unit* defender = territory.getDefender(attacker);
+    if (defender == nullptr) {
+        return Outcome();
+    }
+    return getQuickOutcome(attacker, *defender);
+}
+
+Combat::Outcome Combat::getQuickOutcome(const Operation& operation, const Territory& territory) {
+    Outcome outcome;
+    const double attackingPower = operation.getPower(&territory);
+    if (attackingPower > 0.0) {
+        outcome.efficiency = territory.getEfficiency(operation.getPower(nullptr), attackingPower, nullptr,
+                                                     &operation, true);
+    }
+    return outcome;
+}
+
+} // namespace tarsune::world

@@ -1,0 +1,181 @@
+#include "game/World/Combat.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tarsune::world::Combat;
+
+struct VictoryCase {
+    const char* name;
+    double attacking;
+    double power;
+    double defending;
+    bool capped;
+    double chance;
+};
+
+TEST(Combat, VictoryChanceTable) {
+    const VictoryCase cases[] = {
+        // h = 8 x 12 / 10 = 9.6: (12 - 8) / 4.8.
+        {"worked example", 12.0, 8.0, 10.0, false, (12.0 - 8.0) / 4.8},
+        // h equals the defender's power: (1.25 - 1) / 0.5.
+        {"even powers", 10.0, 10.0, 10.0, false, 0.5},
+        {"capped even powers", 10.0, 10.0, 10.0, true, 0.5},
+        // Capped, h never exceeds t, so the chance stays at 0.5 at most.
+        {"capped strong attack", 40.0, 10.0, 10.0, true, 0.5},
+        {"exactly 1/0.75 stronger", 40.0, 7.0, 30.0, false, 1.0},
+        {"far stronger", 100.0, 7.0, 10.0, false, 1.0},
+        {"exactly 0.8 as strong", 8.0, 7.0, 10.0, false, 0.0},
+        {"far weaker", 1.0, 7.0, 10.0, false, 0.0},
+        {"defender without power", 5.0, 0.0, 10.0, false, 1.0},
+        {"defender without defending power", 5.0, 8.0, 0.0, false, 1.0},
+        {"defender with neither", 5.0, 0.0, 0.0, true, 1.0},
+        {"attack without power", 0.0, 8.0, 10.0, false, 0.0},
+        {"attack without power, capped", 0.0, 8.0, 10.0, true, 0.0},
+        {"attack and defender without power", 0.0, 0.0, 10.0, false, 1.0},
+    };
+    for (const VictoryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double chance = Combat::getVictoryChance(c.attacking, c.power, c.defending, c.capped);
+        EXPECT_FALSE(std::isnan(chance));
+        EXPECT_NEAR(chance, c.chance, 1e-12);
+    }
+}
+
+TEST(Combat, WorkedExampleFormulas) {
+    // Attacker power 9, attacking power 12, defender power 8, defending power 10.
+    EXPECT_NEAR(Combat::getVictoryChance(12.0, 8.0, 10.0, false), 0.833333333333, 1e-9);
+    EXPECT_NEAR(Combat::getEfficiency(9.0, 12.0, 8.0, 10.0, false), 9.6 / 9.0, 1e-12);
+    EXPECT_DOUBLE_EQ(Combat::getCasualties(12.0, 10.0), 10.0 / 12.0);
+    EXPECT_DOUBLE_EQ(Combat::getCasualties(10.0, 12.0), 1.0);
+    EXPECT_DOUBLE_EQ(Combat::getPowerShare(12.0, 10.0), 12.0 / 22.0);
+    EXPECT_DOUBLE_EQ(Combat::getPowerShare(10.0, 12.0), 10.0 / 22.0);
+}
+
+struct FormulaCase {
+    const char* name;
+    double value;
+    double expected;
+};
+
+TEST(Combat, FormulaTable) {
+    const FormulaCase cases[] = {
+        {"damage of a weak hit", Combat::getDamage(0.8, 10.0, 5.0, true), 0.4},
+        {"damage of a hit stronger than the unit is the health left", Combat::getDamage(0.3, 10.0, 50.0, true), 0.3},
+        {"uncapped damage passes the health", Combat::getDamage(0.3, 10.0, 50.0, false), 1.5},
+        {"damage to a unit without power", Combat::getDamage(0.6, 0.0, 5.0, true), 0.6},
+        {"damage of a hit without power", Combat::getDamage(0.6, 0.0, 0.0, true), 0.0},
+        {"casualties below one", Combat::getCasualties(10.0, 4.0), 0.4},
+        {"casualties of a side without power", Combat::getCasualties(0.0, 4.0), 1.0},
+        {"casualties without either power", Combat::getCasualties(0.0, 0.0), 0.0},
+        {"capped efficiency destroys at most the target", Combat::getEfficiency(5.0, 30.0, 10.0, 10.0, true), 2.0},
+        {"uncapped efficiency", Combat::getEfficiency(5.0, 30.0, 10.0, 10.0, false), 6.0},
+        {"efficiency against a target without defending power", Combat::getEfficiency(5.0, 3.0, 10.0, 0.0, false),
+         2.0},
+        {"efficiency of an attacker without power", Combat::getEfficiency(0.0, 3.0, 10.0, 5.0, false), 0.0},
+        {"negative efficiency is raised to 0", Combat::getEfficiency(5.0, -3.0, 10.0, 5.0, false), 0.0},
+        {"share of two sides without power", Combat::getPowerShare(0.0, 0.0), 0.5},
+        {"share against no power", Combat::getPowerShare(3.0, 0.0), 1.0},
+    };
+    for (const FormulaCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(std::isnan(c.value));
+        EXPECT_FALSE(std::isinf(c.value));
+        EXPECT_NEAR(c.value, c.expected, 1e-12);
+    }
+}
+
+TEST(Combat, VictoryChanceMatchesTheDrawnFactor) {
+    // The chance is the share of factors in [RANDOM_MIN, RANDOM_MAX) with
+    // which the attack destroys the defender (factor x h >= t).
+    const double attacking = 11.0;
+    const double power = 8.0;
+    const double defending = 10.0;
+    const double h = power * attacking / defending;
+    const int steps = 100000;
+    int wins = 0;
+    for (int i = 0; i < steps; ++i) {
+        const double factor =
+            Combat::RANDOM_MIN + (Combat::RANDOM_MAX - Combat::RANDOM_MIN) * (i + 0.5) / steps;
+        if (factor * h >= power) {
+            ++wins;
+        }
+    }
+    EXPECT_NEAR(Combat::getVictoryChance(attacking, power, defending, false), static_cast<double>(wins) / steps,
+                1e-4);
+}
+
+} // namespace
+
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
+#include "game/World/UnitTypeManager.h"
+#include "game/World/WorldGenerator.h"
+#include "tests/game/World/MapTesting.h"
+
+namespace {
+
+using tarsune::world::Unit;
+
+// Two units of known power on neighbouring tiles.
+class CombatOutcomeTest : public tarsune::testing::MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        writeGame("Units/Striker.xml", unitText("Trooper", "power=\"12\""));
+        writeGame("Units/Guard.xml", unitText("Trooper", "power=\"10\""));
+        loadWorlds("8 6");
+        world->getGenerator().generateTerritories();
+        first = new tarsune::world::Player(*world, "Ada", "");
+        world->getPlayerManager().add(first);
+        second = new tarsune::world::Player(*world, "Bo", "");
+        world->getPlayerManager().add(second);
+    }
+
+    Unit& makeUnit(tarsune::world::Player* owner, const std::string& type, int x) {
+        auto* unit = new Unit(*world);
+        unit->getSpec().setUnitType(world->getUnitTypeManager().get(type));
+        unit->setPlayer(owner);
+        unit->setTerritory(&tile(*world, x, 2));
+        world->getUnitManager().add(unit);
+        return *unit;
+    }
+
+    tarsune::world::Player* first = nullptr;
+    tarsune::world::Player* second = nullptr;
+};
+
+TEST_F(CombatOutcomeTest, UnitAgainstUnitReadsTheUnitsPowers) {
+    Unit& attacker = makeUnit(first, "Striker", 2);
+    Unit& defender = makeUnit(second, "Guard", 3);
+    const Combat::Outcome outcome = Combat::getOutcome(attacker, defender);
+    EXPECT_EQ(outcome.defender, &defender);
+    EXPECT_DOUBLE_EQ(outcome.attackingPower, attacker.getAttackingPower(&defender));
+    EXPECT_DOUBLE_EQ(outcome.defendingPower, defender.getDefendingPower(&attacker, nullptr));
+    EXPECT_DOUBLE_EQ(outcome.victoryChance,
+                     Combat::getVictoryChance(outcome.attackingPower, outcome.defenderPower, outcome.defendingPower,
+                                              false));
+    EXPECT_DOUBLE_EQ(outcome.attackerCasualties, Combat::getCasualties(outcome.attackingPower, outcome.defendingPower));
+    EXPECT_DOUBLE_EQ(outcome.attackerPowerShare + outcome.defenderPowerShare, 1.0);
+    EXPECT_GT(outcome.attackingPower, 0.0);
+
+    // The quick outcome fills only the defender and the share.
+    const Combat::Outcome quick = Combat::getQuickOutcome(attacker, defender);
+    EXPECT_EQ(quick.defender, &defender);
+    EXPECT_DOUBLE_EQ(quick.attackerPowerShare, outcome.attackerPowerShare);
+    EXPECT_EQ(quick.victoryChance, 0.0);
+    EXPECT_EQ(quick.attackingPower, 0.0);
+    EXPECT_EQ(quick.efficiency, 0.0);
+
+    // A territory without an enemy defender gives no defender and efficiency 0.
+    const Combat::Outcome empty = Combat::getOutcome(attacker, tile(*world, 5, 4));
+    EXPECT_EQ(empty.defender, nullptr);
+    EXPECT_EQ(empty.efficiency, 0.0);
+}
+
+} // namespace
