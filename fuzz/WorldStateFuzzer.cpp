@@ -155,7 +155,7 @@ void buildServer() {
     world.getUnitManager().add(unit);
     world.getUnitManager().add(new tarsune::world::Unit(world, wolf, *territories.contains(20), *bot));
 
-    auto* event = new tarsune::world::Event(7, 3, 1);
+    auto* event = new tarsune::world::Event(tarsune::world::Event::FeatureDiscovered, 3, 1);
     event->addString("Crater");
     event->getData().encode(17u, 4);
     world.getEventManager().add(event);
