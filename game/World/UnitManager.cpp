@@ -150,4 +150,17 @@ void UnitManager::executeOrders(const Step& step, const MovePredicate& stillMovi
     }
 }
 
+void UnitManager::process() {
+    process([](Unit& unit) { unit.process(); });
+}
+
+bool UnitManager::isStillMoving(const Unit& unit) {
+    return unit.getOrder() != nullptr && unit.getTarget() != nullptr && unit.getTerritory() != unit.getTarget() &&
+           unit.canMove();
+}
+
+void UnitManager::executeOrders() const {
+    executeOrders([](Unit& unit) { unit.executeOrder(); }, &UnitManager::isStillMoving);
+}
+
 } // namespace tarsune::world

@@ -43,6 +43,8 @@ public:
     // copy of the table runs the step in table order and is then announced
     // changed, so that units added meanwhile do not run.
     void process(const Step& step);
+    // The turn's unit step: every unit's own turn processing.
+    void process();
 
     // One step of order execution. Computer players' units go first, ordered
     // by move efficiency minus a jitter from [0, 0.001) of the calling
@@ -52,6 +54,10 @@ public:
     // 1000 earlier) join the list and the whole list runs again, the computer
     // players' units a second time.
     void executeOrders(const Step& step, const MovePredicate& stillMoving) const;
+    // The world's step: each unit executes its order, and a unit still moves
+    // while it has an order, stands off its target and can move.
+    void executeOrders() const;
+    static bool isStillMoving(const Unit& unit);
 
 private:
     std::set<Unit*> deletionBuffer;

@@ -373,6 +373,14 @@ TEST_F(WorldTest, DataSetLoadsAndResolves) {
         EXPECT_NE(world->getArmorTypeManager().contains(name), nullptr) << name;
     }
     EXPECT_NE(world->getDeviceTypeManager().contains("None"), nullptr);
+    // The boat a land unit takes at sea, which every route search needs.
+    ASSERT_NE(world->getUnitTypeManager().contains("Transport"), nullptr);
+    EXPECT_EQ(world->getUnitTypeManager().get("Transport").getField(), tarsune::world::UnitType::WATER);
+    {
+        auto* player = new tarsune::world::Player(*world, "Ada", "");
+        world->getPlayerManager().add(player);
+        EXPECT_NO_THROW(player->getPathfinder());
+    }
     for (const char* name : {"CreditsInf", "GrowthInf"}) {
         EXPECT_NE(world->getInfiniteProducableManager().contains(name), nullptr) << name;
     }
