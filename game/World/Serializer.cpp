@@ -770,7 +770,7 @@ bool Serializer::deserializeRefitUnit(orvek::core::Packet& packet, unsigned int 
     } catch (const std::exception& error) {
         return refuse("refit", sender, std::string("the design is refused: ") + error.what());
     }
-    // The name the player gave the design, without the spec name.
+    // The name the player gave the design, without the unit spec name.
     const std::string ownName =
         design->toString().substr(0, design->toString().size() - design->UnitSpec::getName().size());
     if (!isAcceptableName(ownName)) {
