@@ -1,5 +1,8 @@
 #pragma once
 
+#include <span>
+#include <utility>
+
 #include "game/World/Actions.h"
 #include "game/World/Territory.h"
 
@@ -11,6 +14,9 @@ namespace tarsune::world {
 // an operation or a player. Actions keep no state between calls.
 class Actions::Action {
 public:
+    // One step of an ecoregion chain: an ecoregion and the one it turns into.
+    using EcoregionStep = std::pair<const char*, const char*>;
+
     Action() = default;
     virtual ~Action() = default;
     Action(const Action&) = delete;
@@ -34,6 +40,13 @@ protected:
     // The area of an operation: its target and every territory within the
     // radius of it, each once; empty without a target.
     static Territory::Set getArea(const Operation& operation, unsigned int radius);
+
+    // The unit's target is land with an ecoregion that is not an end of the
+    // chain (one the chain leads to but never leaves).
+    static bool canChangeEcoregion(const Unit& unit, std::span<const EcoregionStep> chain);
+    // Turns the target's ecoregion one step along the chain; a forest on it
+    // grows again on the new ecoregion where it may.
+    static void changeEcoregion(Unit& unit, std::span<const EcoregionStep> chain);
 };
 
 } // namespace tarsune::world

@@ -1,22 +1,13 @@
 #include "game/World/Actions/WorsenEcoregion.h"
 
-#include <string>
-#include <utility>
-
 #include <boost/property_tree/ptree.hpp>
-
-#include "game/World/Feature.h"
-#include "game/World/Territory.h"
-#include "game/World/Unit.h"
 
 namespace tarsune::world {
 
 namespace {
 
-const std::string FOREST = "Forest";
-
 // Each ecoregion and the next worse one of its chain.
-const std::pair<const char*, const char*> NEXT[] = {
+const Actions::Action::EcoregionStep NEXT[] = {
     {"Tropical", "Savanna"},
     {"Savanna", "Desert"},
     {"Grassland", "Tundra"},
@@ -28,37 +19,11 @@ const std::pair<const char*, const char*> NEXT[] = {
 Actions::WorsenEcoregion::WorsenEcoregion(const boost::property_tree::ptree& /*element*/) {}
 
 bool Actions::WorsenEcoregion::isValid(Unit& unit) const {
-    const Territory* target = unit.getTarget();
-    if (target == nullptr || !target->isLand()) {
-        return false;
-    }
-    // A land tile without an ecoregion has nothing to change.
-    const Feature* ecoregion = target->getFeatureWithType(Feature::ECOREGION);
-    return ecoregion != nullptr && ecoregion->getName() != "Desert" && ecoregion->getName() != "Arctic";
+    return canChangeEcoregion(unit, NEXT);
 }
 
 bool Actions::WorsenEcoregion::execute(Unit& unit) const {
-    Territory* target = unit.getTarget();
-    if (target == nullptr) {
-        return true;
-    }
-    const Feature* ecoregion = target->getFeatureWithType(Feature::ECOREGION);
-    if (ecoregion == nullptr) {
-        return true;
-    }
-    const std::string current = ecoregion->getName();
-    for (const auto& [from, to] : NEXT) {
-        if (current == from) {
-            target->removeFeature(current);
-            target->addFeature(to, 0);
-            // The forest grows again on the new ecoregion where it may.
-            if (target->hasFeature(FOREST)) {
-                target->removeFeature(FOREST);
-                target->addFeature(FOREST, 0);
-            }
-            return true;
-        }
-    }
+    changeEcoregion(unit, NEXT);
     return true;
 }
 
