@@ -1753,6 +1753,7 @@ bool Unit::arrive(Territory& to) {
     }
     if (player != nullptr) {
         player->setSightedTerritories();
+        player->setContacts();
     }
     setState(MOVE, true, false, false);
     announce();
@@ -1858,6 +1859,7 @@ bool Unit::drop() {
     lastPath = {previousTerritory, territory};
     movement = 0.0;
     player->setSightedTerritories();
+    player->setContacts();
     setState(DROP, true, false, false);
     announce();
     return true;
@@ -1898,24 +1900,11 @@ int Unit::getEstimatedAttackDistance(const Territory& to) {
 
 // The owner's cities.
 
-std::vector<City*> Unit::getOwnerCities() const {
-    std::vector<City*> cities;
-    if (player == nullptr) {
-        return cities;
-    }
-    for (City* city : world.getCityManager().getItems()) {
-        if (city != nullptr && city->getPlayer() == player) {
-            cities.push_back(city);
-        }
-    }
-    return cities;
-}
-
 City* Unit::getClosestAlliedCityByTileDistance() const {
     if (territory == nullptr) {
         return nullptr;
     }
-    return territory->getClosestCityByTileDistance(getOwnerCities());
+    return player == nullptr ? nullptr : territory->getClosestCityByTileDistance(player->getCities());
 }
 
 City* Unit::getClosestAlliedCityByPathLength() const {
@@ -1929,7 +1918,7 @@ City* Unit::getClosestAlliedCityByPathLength() const {
     }
     City* closest = nullptr;
     int best = std::numeric_limits<int>::max();
-    for (City* city : getOwnerCities()) {
+    for (City* city : player->getCities()) {
         if (city->getTerritory() == nullptr) {
             continue;
         }

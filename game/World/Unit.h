@@ -392,8 +392,6 @@ private:
     bool disembark(Territory& to);
     bool embark(Territory& to);
     bool arrive(Territory& to);
-    // The owner's cities in table order.
-    std::vector<City*> getOwnerCities() const;
 
     bool automatized;
     unsigned int battleState;
