@@ -160,7 +160,8 @@ World::World(orvek::core::LanguageManager& languageManager, bool server)
     operationManager = new OperationManager();
     parameters = new WorldParameters(*this);
     planetaryNews = new PlanetaryNews(*this);
-    playerManager = new PlayerManager(*this, orvek::core::CPU::getHardwareConcurrency());
+    // At least the calling thread, also when the processor count reads 0.
+    playerManager = new PlayerManager(*this, std::max(1u, orvek::core::CPU::getHardwareConcurrency()));
     infiniteProducableManager = new InfiniteProducableManager(&factories->infiniteProducables);
     serializer = new Serializer(*this);
     technologyManager = new TechnologyManager(&factories->technologies);
@@ -319,6 +320,13 @@ void World::destroy(bool players) {
     removeAll(*this, *unitManager, WorldMessage::UNIT_REMOVED);
     removeAll(*this, *cityManager, WorldMessage::CITY_REMOVED);
     removeAll(*this, *territoryManager, WorldMessage::TERRITORY_REMOVED);
+    // Route searches hold the territories; a loaded or received world lays
+    // them out again over its own table.
+    for (Player* player : playerManager->getItems()) {
+        if (player != nullptr) {
+            player->releasePathfinderNodes();
+        }
+    }
     removeAll(*this, *eventManager, WorldMessage::EVENT_REMOVED);
     if (players) {
         // The table keeps its slots: a player's ID is its slot.
