@@ -10,6 +10,10 @@ namespace tarsune::world {
 class Actions::Drop : public Actions::Action {
 public:
     explicit Drop(const boost::property_tree::ptree& element);
+
+    bool canExecute(Unit& unit) const override;
+    bool isAvailable(const Player& player) const override;
+    bool isValid(Unit& unit) const override;
 };
 
 } // namespace tarsune::world
