@@ -39,4 +39,8 @@ bool Actions::Drop::isValid(Unit& unit) const {
            !target->hasEnemyUnits(*player);
 }
 
+bool Actions::Drop::execute(Unit& unit) const {
+    return unit.drop();
+}
+
 } // namespace tarsune::world

@@ -12,6 +12,7 @@ public:
     explicit Drop(const boost::property_tree::ptree& element);
 
     bool canExecute(Unit& unit) const override;
+    bool execute(Unit& unit) const override;
     bool isAvailable(const Player& player) const override;
     bool isValid(Unit& unit) const override;
 };
