@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <limits>
 
@@ -21,6 +22,7 @@
 #include "game/World/WeaponType.h"
 #include "game/World/WeaponTypeManager.h"
 #include "game/World/World.h"
+#include "game/World/WorldParameters.h"
 
 namespace tarsune::world {
 
@@ -34,6 +36,7 @@ constexpr float FORBIDDEN = -1.0f;
 
 Pathfinder::Node::Node()
     : coordinates(0.0f, 0.0f, 0.0f, 1.0f),
+      position(0.0f, 0.0f, 0.0f, 1.0f),
       cost(0.0f),
       movementCost(0.0f),
       estimate(0.0f),
@@ -49,14 +52,22 @@ Pathfinder::Node::Node()
       queueOrder(0),
       closedSearch(0),
       visitedSearch(0),
-      queued(false) {}
+      estimateSearch(0),
+      queued(false),
+      boundary(false) {}
 
 // Open list.
 
 Pathfinder::NodeQueue::~NodeQueue() {
-    for (Node* node : heap) {
-        node->queueIndex = NOT_QUEUED;
+    clear();
+}
+
+void Pathfinder::NodeQueue::clear() {
+    for (const Slot& slot : heap) {
+        slot.node->queueIndex = NOT_QUEUED;
     }
+    heap.clear();
+    pushes = 0;
 }
 
 bool Pathfinder::NodeQueue::compareNodes(const Node* a, const Node* b) {
@@ -66,50 +77,87 @@ bool Pathfinder::NodeQueue::compareNodes(const Node* a, const Node* b) {
     return a->queueOrder < b->queueOrder;
 }
 
-void Pathfinder::NodeQueue::place(std::size_t index, Node* node) {
-    heap[index] = node;
-    node->queueIndex = static_cast<unsigned int>(index);
+std::uint64_t Pathfinder::NodeQueue::makeKey(float totalCost, std::uint64_t order) {
+    // Both zeros compare equal, so they share one key.
+    const float value = totalCost == 0.0f ? 0.0f : totalCost;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    // Negative numbers sort reversed below the positive ones.
+    bits = (bits & 0x80000000u) != 0 ? ~bits : (bits | 0x80000000u);
+    return (static_cast<std::uint64_t>(bits) << 32) | (order & 0xFFFFFFFFu);
+}
+
+void Pathfinder::NodeQueue::renumber() {
+    std::vector<Slot> byArrival = heap;
+    std::sort(byArrival.begin(), byArrival.end(),
+              [](const Slot& a, const Slot& b) { return a.node->queueOrder < b.node->queueOrder; });
+    pushes = 0;
+    for (const Slot& slot : byArrival) {
+        slot.node->queueOrder = pushes++;
+    }
+    // The relative order is unchanged, so the heap stays a heap.
+    for (Slot& slot : heap) {
+        slot.key = (slot.key & 0xFFFFFFFF00000000u) | slot.node->queueOrder;
+    }
+}
+
+void Pathfinder::NodeQueue::place(std::size_t index, const Slot& slot) {
+    heap[index] = slot;
+    slot.node->queueIndex = static_cast<unsigned int>(index);
+}
+
+// A heap of four children per slot: half the depth of a binary heap, and
+// the children of a slot lie side by side.
+namespace {
+constexpr std::size_t ARITY = 4;
 }
 
 void Pathfinder::NodeQueue::siftUp(std::size_t index) {
-    Node* node = heap[index];
+    const Slot slot = heap[index];
     while (index > 0) {
-        const std::size_t parent = (index - 1) / 2;
-        if (!compareNodes(node, heap[parent])) {
+        const std::size_t parent = (index - 1) / ARITY;
+        if (!goesBefore(slot, heap[parent])) {
             break;
         }
         place(index, heap[parent]);
         index = parent;
     }
-    place(index, node);
+    place(index, slot);
 }
 
 void Pathfinder::NodeQueue::siftDown(std::size_t index) {
-    Node* node = heap[index];
+    const Slot slot = heap[index];
     const std::size_t count = heap.size();
     for (;;) {
-        std::size_t child = 2 * index + 1;
-        if (child >= count) {
+        const std::size_t firstChild = ARITY * index + 1;
+        if (firstChild >= count) {
             break;
         }
-        if (child + 1 < count && compareNodes(heap[child + 1], heap[child])) {
-            ++child;
+        const std::size_t lastChild = std::min(firstChild + ARITY, count);
+        std::size_t child = firstChild;
+        for (std::size_t other = firstChild + 1; other < lastChild; ++other) {
+            if (goesBefore(heap[other], heap[child])) {
+                child = other;
+            }
         }
-        if (!compareNodes(heap[child], node)) {
+        if (!goesBefore(heap[child], slot)) {
             break;
         }
         place(index, heap[child]);
         index = child;
     }
-    place(index, node);
+    place(index, slot);
 }
 
 void Pathfinder::NodeQueue::push(Node& node) {
     if (contains(node)) {
         return;
     }
+    if (pushes > 0xFFFFFFFFu) {
+        renumber();
+    }
     node.queueOrder = pushes++;
-    heap.push_back(&node);
+    heap.push_back(Slot{makeKey(node.totalCost, node.queueOrder), &node});
     siftUp(heap.size() - 1);
 }
 
@@ -117,8 +165,8 @@ Pathfinder::Node* Pathfinder::NodeQueue::pop() {
     if (heap.empty()) {
         return nullptr;
     }
-    Node* first = heap.front();
-    Node* last = heap.back();
+    Node* first = heap.front().node;
+    const Slot last = heap.back();
     heap.pop_back();
     if (!heap.empty()) {
         place(0, last);
@@ -133,22 +181,23 @@ void Pathfinder::NodeQueue::remove(Node& node) {
         return;
     }
     const std::size_t index = node.queueIndex;
-    Node* last = heap.back();
+    const Slot last = heap.back();
     heap.pop_back();
     node.queueIndex = NOT_QUEUED;
     if (index < heap.size()) {
         place(index, last);
         siftDown(index);
-        siftUp(last->queueIndex);
+        siftUp(last.node->queueIndex);
     }
 }
 
 bool Pathfinder::NodeQueue::contains(const Node& node) const {
-    return node.queueIndex < heap.size() && heap[node.queueIndex] == &node;
+    return node.queueIndex < heap.size() && heap[node.queueIndex].node == &node;
 }
 
 void Pathfinder::NodeQueue::update(Node& node) {
     if (contains(node)) {
+        heap[node.queueIndex].key = makeKey(node.totalCost, node.queueOrder);
         siftUp(node.queueIndex);
     }
 }
@@ -180,12 +229,16 @@ Pathfinder::~Pathfinder() {
 
 void Pathfinder::init() {
     const std::vector<Territory*>& territories = world->getTerritoryManager().getItems();
+    // The open list points at the nodes about to be replaced.
+    open.clear();
     nodes.assign(territories.size(), Node());
     target = nullptr;
     for (std::size_t i = 0; i < territories.size(); ++i) {
         nodes[i].territory = territories[i];
         if (territories[i] != nullptr) {
             nodes[i].coordinates = territories[i]->getCoordinates();
+            nodes[i].position = territories[i]->getPosition();
+            nodes[i].boundary = territories[i]->isBoundary();
         }
     }
     for (Node& node : nodes) {
@@ -218,6 +271,7 @@ unsigned int Pathfinder::nextSearch() {
         for (Node& node : nodes) {
             node.closedSearch = 0;
             node.visitedSearch = 0;
+            node.estimateSearch = 0;
         }
         search = 1;
     }
@@ -228,6 +282,32 @@ float Pathfinder::getPathCostEstimate(const Territory& from, const Territory& to
     const orvek::core::Vector d = to.getPositionWrapped(from) - from.getPosition();
     const double x = d.getX() / Territory::WIDTH;
     const double y = d.getY() / Territory::HEIGHT;
+    return static_cast<float>(std::sqrt(x * x + y * y));
+}
+
+float Pathfinder::getPathCostEstimate(const Node& from, const Node& to, const orvek::core::Vector& dimension) {
+    // Territory::getPositionWrapped of the target seen from the start, step
+    // by step in the same arithmetic, so that both estimates are equal.
+    const float width = dimension.getX();
+    const float height = dimension.getY();
+    const float dx = to.coordinates.getX() - from.coordinates.getX();
+    const float dy = to.coordinates.getY() - from.coordinates.getY();
+    float wrappedX = to.position.getX();
+    float wrappedY = to.position.getY();
+    if (dx >= width / 2.0f) {
+        wrappedX -= static_cast<float>(width * Territory::WIDTH);
+    } else if (dx <= -width / 2.0f) {
+        wrappedX += static_cast<float>(width * Territory::WIDTH);
+    }
+    if (dy >= height / 2.0f) {
+        wrappedY -= static_cast<float>(height * Territory::HEIGHT);
+    } else if (dy <= -height / 2.0f) {
+        wrappedY += static_cast<float>(height * Territory::HEIGHT);
+    }
+    const float differenceX = wrappedX - from.position.getX();
+    const float differenceY = wrappedY - from.position.getY();
+    const double x = differenceX / Territory::WIDTH;
+    const double y = differenceY / Territory::HEIGHT;
     return static_cast<float>(std::sqrt(x * x + y * y));
 }
 
@@ -350,12 +430,14 @@ Pathfinder::Path Pathfinder::getPath(const Territory& start, const Territory& go
     }
 
     target = &goal;
+    const orvek::core::Vector dimension = world->getParameters().getDimension();
     const unsigned int closed = nextSearch();
-    NodeQueue open;
+    open.clear();
 
     first->cost = 0.0f;
     first->movementCost = 0.0f;
     first->estimate = getPathCostEstimate(start, goal);
+    first->estimateSearch = closed;
     first->totalCost = first->estimate;
     first->parent = nullptr;
     first->turns = 0;
@@ -388,7 +470,12 @@ Pathfinder::Path Pathfinder::getPath(const Territory& start, const Territory& go
             Node* m = n->neighbors[i];
             float cost = 1.0f;
             float factor = 1.0f;
-            getStepCost(*n->territory, *m->territory, unit, cost, factor);
+            if (unit != nullptr) {
+                getStepCost(*n->territory, *m->territory, unit, cost, factor);
+            } else if (m->boundary) {
+                // Without a unit only the boundary is closed.
+                cost = FORBIDDEN;
+            }
             if (cost == FORBIDDEN) {
                 continue;
             }
@@ -401,7 +488,11 @@ Pathfinder::Path Pathfinder::getPath(const Territory& start, const Territory& go
             m->cost = newCost;
             m->parent = n;
             m->movementCost = cost + n->movementCost;
-            m->estimate = getPathCostEstimate(*m->territory, goal);
+            if (m->estimateSearch != closed) {
+                // The estimate toward this search's target never changes.
+                m->estimate = getPathCostEstimate(*m, *last, dimension);
+                m->estimateSearch = closed;
+            }
             m->turns = turns;
             m->totalCost = m->estimate + m->cost;
             m->movementLeft = n->movement - cost;
@@ -417,11 +508,15 @@ Pathfinder::Path Pathfinder::getPath(const Territory& start, const Territory& go
     if (end == nullptr) {
         return {};
     }
-    Path path;
-    for (Node* node = end; node != nullptr && path.size() <= nodes.size(); node = node->parent) {
-        path.push_back(node);
+    std::size_t length = 0;
+    for (const Node* node = end; node != nullptr && length <= nodes.size(); node = node->parent) {
+        ++length;
     }
-    std::reverse(path.begin(), path.end());
+    Path path(length);
+    Node* node = end;
+    for (std::size_t i = length; i > 0; --i, node = node->parent) {
+        path[i - 1] = node;
+    }
     return path;
 }
 

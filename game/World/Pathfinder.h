@@ -36,6 +36,8 @@ public:
         Node();
 
         orvek::core::Vector coordinates;
+        // The territory's place in the scene, for the estimate.
+        orvek::core::Vector position;
         // g of the search: step costs times their factors along the route.
         float cost;
         // The plain step costs along the route.
@@ -63,13 +65,19 @@ public:
         std::uint64_t queueOrder;
         unsigned int closedSearch;
         unsigned int visitedSearch;
+        // The search whose target the estimate was taken for.
+        unsigned int estimateSearch;
         bool queued;
+        // The territory's boundary flag, fixed once the territory is placed,
+        // kept here so that a search without a unit reads no territory.
+        bool boundary;
     };
 
     // The open list: nodes in ascending totalCost, and among equal values
-    // the one that entered first before the others. Kept as a binary heap
+    // the one that entered first before the others. Kept as a four-way heap
     // whose slots the nodes remember, so membership is a lookup and an
-    // improved node moves up in logarithmic time.
+    // improved node moves up in logarithmic time. Each slot carries the
+    // node's sort keys, so reordering the heap reads no node.
     class NodeQueue {
     public:
         static constexpr unsigned int NOT_QUEUED = 0xFFFFFFFFu;
@@ -89,15 +97,28 @@ public:
         void update(Node& node);
         bool empty() const { return heap.empty(); }
         std::size_t size() const { return heap.size(); }
+        // Empties the list for a new search, keeping its storage.
+        void clear();
         // True when the first node goes before the second.
         static bool compareNodes(const Node* a, const Node* b);
 
     private:
-        void place(std::size_t index, Node* node);
+        // The node and its place in the order: the totalCost's bits made
+        // to sort as the number does, above the 32-bit rank of arrival.
+        struct Slot {
+            std::uint64_t key;
+            Node* node;
+        };
+        static std::uint64_t makeKey(float totalCost, std::uint64_t order);
+        static bool goesBefore(const Slot& a, const Slot& b) { return a.key < b.key; }
+        // Gives the queued nodes fresh ranks of arrival from 0, in the order
+        // they had, before the ranks would outgrow 32 bits.
+        void renumber();
+        void place(std::size_t index, const Slot& slot);
         void siftUp(std::size_t index);
         void siftDown(std::size_t index);
 
-        std::vector<Node*> heap;
+        std::vector<Slot> heap;
         std::uint64_t pushes = 0;
     };
 
@@ -154,10 +175,16 @@ private:
     // the table that holds it.
     Node* nodeOf(const Territory& territory);
     bool isThreatened(const Territory& territory, bool civilian) const;
+    // getPathCostEstimate between the nodes' territories on a map of the
+    // dimension, from the nodes alone.
+    static float getPathCostEstimate(const Node& from, const Node& to, const orvek::core::Vector& dimension);
     unsigned int nextSearch();
 
     const Territory* target;
     std::vector<Node> nodes;
+    // The open list of the running search, kept between searches for its
+    // storage.
+    NodeQueue open;
     Player& player;
     const std::vector<ai::Threat>* threatField;
     Unit* transport;

@@ -19,6 +19,8 @@
 #include "game/World/Faction.h"
 #include "game/World/Operation.h"
 #include "game/World/OperationManager.h"
+#include "game/World/OperationType.h"
+#include "game/World/Order.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Pollution.h"
@@ -33,6 +35,7 @@
 #include "game/World/UnitDesign.h"
 #include "game/World/UnitDesignManager.h"
 #include "game/World/UnitSpecManager.h"
+#include "game/World/UnitType.h"
 #include "game/World/UnitManager.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
@@ -715,6 +718,91 @@ orvek::core::Packet Serializer::serializeOrder(const Unit& unit) const {
     const Territory* target = unit.getTarget();
     packet << static_cast<unsigned short>(target == nullptr ? 0xFFFFu : target->getID());
     return packet;
+}
+
+// Unit and operation orders.
+
+orvek::core::Packet Serializer::serializeOperationOrder(const Operation& operation) const {
+    orvek::core::Packet packet;
+    const Order* order = operation.getOrder();
+    packet << static_cast<unsigned short>(operation.getID()) << (order == nullptr ? std::string() : order->getName());
+    const Territory* target = operation.getTerritory();
+    packet << static_cast<unsigned short>(target == nullptr ? 0xFFFFu : target->getID());
+    return packet;
+}
+
+bool Serializer::deserializeOrder(orvek::core::Packet& packet, unsigned int sender) const {
+    unsigned short id = 0;
+    std::string name;
+    unsigned short targetID = 0;
+    packet >> id >> name >> targetID;
+    if (!packet.isGood()) {
+        return refuse("unit order", sender, "the command ends early.");
+    }
+    Unit* unit = world.getUnitManager().contains(id);
+    if (unit == nullptr) {
+        return refuse("unit order", sender, "Unit with ID " + orvek::core::toString(id) + " does not exist.");
+    }
+    if (unit->getPlayer() == nullptr || unit->getPlayer()->getID() != sender) {
+        return refuse("unit order", sender, "the unit belongs to another player.");
+    }
+    if (!name.empty() && (unit->getType() == nullptr || unit->getType()->getOrderByName(name) == nullptr)) {
+        return refuse("unit order", sender, "the unit has no order \"" + name + "\".");
+    }
+    Territory* target = world.getTerritoryManager().contains(targetID);
+    if (target == nullptr) {
+        return refuse("unit order", sender,
+                      "Territory with ID " + orvek::core::toString(targetID) + " does not exist.");
+    }
+    unit->setAutomatized(false);
+    unit->setOrderByName(name, true);
+    unit->setTarget(target, true);
+    world.sendMessage(WorldMessage::UNIT_CHANGED, unit);
+    return true;
+}
+
+bool Serializer::deserializeOperationOrder(orvek::core::Packet& packet, unsigned int sender) const {
+    unsigned short id = 0;
+    std::string name;
+    unsigned short targetID = 0;
+    packet >> id >> name >> targetID;
+    if (!packet.isGood()) {
+        return refuse("operation order", sender, "the command ends early.");
+    }
+    Operation* operation = world.getOperationManager().contains(id);
+    if (operation == nullptr || !operation->hasType()) {
+        return refuse("operation order", sender,
+                      "Operation with ID " + orvek::core::toString(id) + " does not exist.");
+    }
+    if (operation->getPlayer() == nullptr || operation->getPlayer()->getID() != sender) {
+        return refuse("operation order", sender, "the operation belongs to another player.");
+    }
+    if (operation->hasStallingState()) {
+        return refuse("operation order", sender, "the operation is deploying.");
+    }
+    const Order* order = operation->getType().getOrder(name);
+    if (order == nullptr) {
+        return refuse("operation order", sender, "the operation has no order \"" + name + "\".");
+    }
+    // All bits set: no target.
+    Territory* target = nullptr;
+    if (targetID != 0xFFFFu) {
+        target = world.getTerritoryManager().contains(targetID);
+        if (target == nullptr) {
+            return refuse("operation order", sender,
+                          "Territory with ID " + orvek::core::toString(targetID) + " does not exist.");
+        }
+    }
+    operation->setTerritory(target);
+    operation->setOrder(order);
+    if (!order->getActions().canExecute(*operation)) {
+        // The client learns that its order did not take.
+        operation->setTerritory(nullptr);
+        operation->setOrder(nullptr);
+        world.sendMessage(WorldMessage::OPERATION_CHANGED, operation);
+        return false;
+    }
+    return true;
 }
 
 void Serializer::serializeRefitUnit(const Unit& unit, UnitDesign& design, orvek::core::Packet& packet) const {

@@ -137,6 +137,17 @@ public:
     void serializeSetTerritoryToAcquire(const City& city, orvek::core::Packet& packet) const;
     // The unit's order name and the 16-bit ID of its target territory.
     orvek::core::Packet serializeOrder(const Unit& unit) const;
+    // Unit and operation orders: the operation's writer, and the server
+    // readers of both commands (16-bit entity ID, order name, 16-bit target
+    // territory ID). A unit order needs an order of the unit's type (an empty
+    // name clears the order) and a target in the territory table; an
+    // operation order needs an operation that is not deploying, an order of
+    // its type, and a target in the table or none (all bits set). An
+    // operation order whose actions cannot execute clears the operation's
+    // order and target again and announces the operation.
+    orvek::core::Packet serializeOperationOrder(const Operation& operation) const;
+    bool deserializeOrder(orvek::core::Packet& packet, unsigned int sender) const;
+    bool deserializeOperationOrder(orvek::core::Packet& packet, unsigned int sender) const;
     // The unit's ID, then the design's record with pass 1.
     void serializeRefitUnit(const Unit& unit, UnitDesign& design, orvek::core::Packet& packet) const;
 

@@ -10,6 +10,10 @@ namespace tarsune::world {
 class Actions::Attack : public Actions::Action {
 public:
     explicit Attack(const boost::property_tree::ptree& element);
+
+    bool canExecute(Unit& unit) const override;
+    bool execute(Unit& unit) const override;
+    bool isValid(Unit& unit) const override;
 };
 
 } // namespace tarsune::world

@@ -2,8 +2,18 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include "game/World/Unit.h"
+
 namespace tarsune::world {
 
 Actions::CheckForMovement::CheckForMovement(const boost::property_tree::ptree& /*element*/) {}
+
+bool Actions::CheckForMovement::canExecute(Unit& unit) const {
+    return unit.canMove();
+}
+
+bool Actions::CheckForMovement::isValid(Unit& unit) const {
+    return unit.canMove();
+}
 
 } // namespace tarsune::world

@@ -10,6 +10,9 @@ namespace tarsune::world {
 class Actions::CheckForMovement : public Actions::Action {
 public:
     explicit CheckForMovement(const boost::property_tree::ptree& element);
+
+    bool canExecute(Unit& unit) const override;
+    bool isValid(Unit& unit) const override;
 };
 
 } // namespace tarsune::world

@@ -10,6 +10,9 @@ namespace tarsune::world {
 class Actions::CheckForUnits : public Actions::Action {
 public:
     explicit CheckForUnits(const boost::property_tree::ptree& element);
+
+    bool canExecute(Operation& operation) const override;
+    bool isValid(Operation& operation) const override;
 };
 
 } // namespace tarsune::world

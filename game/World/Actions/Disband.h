@@ -10,6 +10,8 @@ namespace tarsune::world {
 class Actions::Disband : public Actions::Action {
 public:
     explicit Disband(const boost::property_tree::ptree& element);
+
+    bool execute(Unit& unit) const override;
     bool hasGainCredits() const { return gainCredits; }
 
 private:

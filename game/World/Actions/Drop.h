@@ -10,6 +10,11 @@ namespace tarsune::world {
 class Actions::Drop : public Actions::Action {
 public:
     explicit Drop(const boost::property_tree::ptree& element);
+
+    bool canExecute(Unit& unit) const override;
+    bool execute(Unit& unit) const override;
+    bool isAvailable(const Player& player) const override;
+    bool isValid(Unit& unit) const override;
 };
 
 } // namespace tarsune::world

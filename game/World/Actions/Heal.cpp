@@ -12,6 +12,10 @@ bool Actions::Heal::canExecute(Unit& unit) const {
     return unit.getHealth() < 1.0;
 }
 
+bool Actions::Heal::execute(Unit& unit) const {
+    return unit.holdPositionUntilHealed();
+}
+
 bool Actions::Heal::isValid(Unit& unit) const {
     return unit.getHealth() < 1.0;
 }

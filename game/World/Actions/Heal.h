@@ -12,6 +12,7 @@ public:
     explicit Heal(const boost::property_tree::ptree& element);
 
     bool canExecute(Unit& unit) const override;
+    bool execute(Unit& unit) const override;
     bool isValid(Unit& unit) const override;
 };
 

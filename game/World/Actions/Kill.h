@@ -10,6 +10,8 @@ namespace tarsune::world {
 class Actions::Kill : public Actions::Action {
 public:
     explicit Kill(const boost::property_tree::ptree& element);
+
+    bool execute(Unit& unit) const override;
 };
 
 } // namespace tarsune::world

@@ -10,6 +10,8 @@ namespace tarsune::world {
 class Actions::Move : public Actions::Action {
 public:
     explicit Move(const boost::property_tree::ptree& element);
+
+    bool execute(Unit& unit) const override;
 };
 
 } // namespace tarsune::world

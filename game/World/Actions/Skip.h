@@ -10,6 +10,8 @@ namespace tarsune::world {
 class Actions::Skip : public Actions::Action {
 public:
     explicit Skip(const boost::property_tree::ptree& element);
+
+    bool execute(Unit& unit) const override;
 };
 
 } // namespace tarsune::world

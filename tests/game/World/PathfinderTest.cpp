@@ -421,4 +421,77 @@ TEST_F(PathfinderNodeQueueTest, PopsInCostOrderFirstComeFirstAmongEquals) {
     }
 }
 
+// Enough nodes for several levels of the heap, with many equal costs, some
+// lowered and some removed: the pops follow cost, then arrival.
+TEST_F(PathfinderNodeQueueTest, ManyNodesPopInCostThenArrivalOrder) {
+    constexpr std::size_t COUNT = 300;
+    std::vector<Pathfinder::Node> nodes(COUNT);
+    Pathfinder::NodeQueue queue;
+    unsigned int seed = 12345;
+    for (std::size_t i = 0; i < COUNT; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        nodes[i].totalCost = static_cast<float>((seed >> 16) % 20);
+        queue.push(nodes[i]);
+    }
+    std::vector<std::size_t> expected;
+    for (std::size_t i = 0; i < COUNT; ++i) {
+        if (i % 7 == 3 && nodes[i].totalCost > 0.0f) {
+            nodes[i].totalCost -= 1.0f;
+            queue.update(nodes[i]);
+        }
+        if (i % 11 == 5) {
+            queue.remove(nodes[i]);
+        } else {
+            expected.push_back(i);
+        }
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&nodes](std::size_t a, std::size_t b) { return nodes[a].totalCost < nodes[b].totalCost; });
+    std::vector<std::size_t> order;
+    while (const Pathfinder::Node* node = queue.pop()) {
+        order.push_back(static_cast<std::size_t>(node - nodes.data()));
+    }
+    EXPECT_EQ(order, expected);
+
+    // Cleared for the next search: nothing queued, arrival counted afresh.
+    for (Pathfinder::Node& node : nodes) {
+        node.totalCost = 1.0f;
+    }
+    queue.push(nodes[9]);
+    queue.push(nodes[4]);
+    queue.clear();
+    EXPECT_TRUE(queue.empty());
+    EXPECT_FALSE(queue.contains(nodes[9]));
+    EXPECT_EQ(nodes[4].queueIndex, Pathfinder::NodeQueue::NOT_QUEUED);
+    queue.push(nodes[4]);
+    queue.push(nodes[9]);
+    EXPECT_EQ(queue.pop(), &nodes[4]);
+    EXPECT_EQ(queue.pop(), &nodes[9]);
+}
+
+// The estimate a search keeps in its nodes is the territory estimate, to
+// the bit, across the map's wrap in both directions.
+TEST_F(PathfinderTest, NodeEstimatesEqualTheTerritoryEstimate) {
+    Pathfinder& paths = humanPaths();
+    const std::pair<int, int> goals[] = {{0, 0}, {23, 15}, {12, 8}, {1, 14}, {22, 1}};
+    const std::pair<int, int> starts[] = {{20, 3}, {2, 12}, {12, 0}};
+    std::size_t compared = 0;
+    for (const auto& [gx, gy] : goals) {
+        for (const auto& [sx, sy] : starts) {
+            const Territory& goal = at(gx, gy);
+            const auto path = paths.getPath(at(sx, sy), goal, nullptr, 0);
+            ASSERT_FALSE(path.empty());
+            const unsigned int search = paths.getNodes()[at(sx, sy).getID()].estimateSearch;
+            for (const Pathfinder::Node& node : paths.getNodes()) {
+                if (node.territory != nullptr && node.estimateSearch == search) {
+                    EXPECT_EQ(node.estimate, paths.getPathCostEstimate(*node.territory, goal))
+                        << node.territory->getCoordinatesString() << " toward (" << gx << ", " << gy << ")";
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 100u);
+}
+
 } // namespace
