@@ -210,7 +210,7 @@ public:
     void transferCredits(Player& receiver, double amount);
     void addExploredTerritories(const std::set<Territory*>& territories);
     // The credits per turn from the units' upkeep and, with pacts, from the
-    // trading pacts; cities yield no credits in this library yet.
+    // trading pacts.
     double getCreditsPerTurn(bool withPacts) const;
     double getCreditsPerTurnFromTradingPact(const Player& partner) const;
     double getCreditsPerTurnFromTradingPacts() const;
@@ -264,6 +264,34 @@ public:
     // The player's route search; made on first use, with nodes for the
     // territory table as it is then.
     Pathfinder& getPathfinder();
+
+    // Economy: the player's own parts of its yields.
+    // The growth of the cities that pool theirs, shared among them in
+    // proportion to their weights during one output refresh.
+    class GrowthPool {
+    public:
+        void addGrowth(double growth, double weight);
+        // The share of the weight; nothing while nothing is pooled.
+        double getGrowth(double weight) const;
+        void clear();
+
+    private:
+        double growth = 0.0;
+        double weight = 0.0;
+    };
+    GrowthPool& getGrowthPool();
+    // The growth a city gathers for its next colonist: round((1 - 0.95^P) x
+    // 120) x pace for the player's population P.
+    double getGrowthThreshold() const;
+    // The cities' populations summed.
+    double getPopulation() const;
+    // Minus the upkeep of the player's units.
+    double getCreditsPerTurnFromUnitUpkeep() const;
+    // The player's converted natives, and its units that can convert.
+    unsigned int getConversionsCount() const;
+    unsigned int getConversionsCap() const;
+    // 7 less half the tax rate.
+    double getMoraleFromTaxes() const;
 
     // Research and advancements.
     // The research toward the current target: what is left over plus what
@@ -332,6 +360,8 @@ public:
     void apply(const Record& record);
 
 private:
+    // Economy.
+    GrowthPool growthPool;
     // Research and advancements.
     Modifiers advancementModifiers;
     Modifiers factionModifiers;
