@@ -251,8 +251,6 @@ public:
     std::vector<Operation*> getOperationsWithCategory(unsigned int category) const;
 
     // Economy terms that the cities' yields and growth read.
-    const Modifiers& getFactionModifiers() const;
-    const Modifiers& getAdvancementModifiers() const;
     double getMoraleFromTaxes() const;
     double getMoraleFromDifficulty() const;
     double getGrowthThreshold() const;
