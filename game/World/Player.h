@@ -250,6 +250,13 @@ public:
     // Those of them of the operation type category that are still idle.
     std::vector<Operation*> getOperationsWithCategory(unsigned int category) const;
 
+    // Economy terms that the cities' yields and growth read.
+    double getMoraleFromTaxes() const;
+    double getMoraleFromDifficulty() const;
+    double getGrowthThreshold() const;
+    void refreshResourceOutput();
+    void setHeadquarters(City* city, bool moveBuilding);
+
     // Map knowledge, access and routes.
     // The player's units may enter a territory that nobody controls, that
     // the player controls, or that an open-borders partner, an ally or an

@@ -745,6 +745,85 @@ bool Serializer::deserializeCityGrowthPolicy(orvek::core::Packet& packet, unsign
     return true;
 }
 
+namespace {
+
+// The sender's own city of the ID, or null with the reason.
+City* ownCity(const World& world, unsigned int id, unsigned int sender, std::string& reason) {
+    City* city = world.getCityManager().contains(id);
+    if (city == nullptr) {
+        reason = "City with ID " + orvek::core::toString(id) + " does not exist.";
+        return nullptr;
+    }
+    if (city->getPlayer() == nullptr || city->getPlayer()->getID() != sender) {
+        reason = "the city belongs to another player.";
+        return nullptr;
+    }
+    return city;
+}
+
+constexpr unsigned int NO_TERRITORY = 0xFFFFFFFFu;
+
+} // namespace
+
+bool Serializer::deserializeSetTerritoryToAcquire(orvek::core::Packet& packet, unsigned int sender) const {
+    static const std::string command = "territory to acquire";
+    unsigned int territoryID = 0;
+    unsigned short cityID = 0;
+    packet >> territoryID >> cityID;
+    if (!packet.isGood()) {
+        return refuse(command, sender, "the command ends early.");
+    }
+    std::string reason;
+    City* city = ownCity(world, cityID, sender, reason);
+    if (city == nullptr) {
+        return refuse(command, sender, reason);
+    }
+    Territory* territory = nullptr;
+    if (territoryID != NO_TERRITORY) {
+        territory = world.getTerritoryManager().contains(territoryID);
+        if (territory == nullptr) {
+            return refuse(command, sender,
+                          "Territory with ID " + orvek::core::toString(territoryID) + " does not exist.");
+        }
+        if (!territory->canBeAcquiredByCity(*city)) {
+            return refuse(command, sender, "the city cannot acquire territory " + orvek::core::toString(territoryID) +
+                                               ".");
+        }
+    }
+    city->setTerritoryToAcquire(territory);
+    world.sendMessage(WorldMessage::CITY_CHANGED, city);
+    return true;
+}
+
+bool Serializer::deserializeTransferTerritoryControl(orvek::core::Packet& packet, unsigned int sender) const {
+    static const std::string command = "territory transfer";
+    unsigned int territoryID = 0;
+    unsigned short cityID = 0;
+    packet >> territoryID >> cityID;
+    if (!packet.isGood()) {
+        return refuse(command, sender, "the command ends early.");
+    }
+    std::string reason;
+    City* city = ownCity(world, cityID, sender, reason);
+    if (city == nullptr) {
+        return refuse(command, sender, reason);
+    }
+    Territory* territory = world.getTerritoryManager().contains(territoryID);
+    if (territory == nullptr) {
+        return refuse(command, sender, "Territory with ID " + orvek::core::toString(territoryID) + " does not exist.");
+    }
+    const Player* controller = territory->getControllingPlayer();
+    if (controller == nullptr || controller->getID() != sender) {
+        return refuse(command, sender, "the territory is not controlled by the player's cities.");
+    }
+    // A city always controls the tile it stands on.
+    if (territory->getCity() != nullptr) {
+        return refuse(command, sender, "a city stands on the territory.");
+    }
+    territory->transferControl(city);
+    return true;
+}
+
 bool Serializer::deserializeRefitUnit(orvek::core::Packet& packet, unsigned int sender) const {
     unsigned short id = 0;
     packet >> id;

@@ -152,6 +152,12 @@ public:
     bool deserializeDiplomacyAction(orvek::core::Packet& packet) const;
     // A growth policy outside the known ones is refused.
     bool deserializeCityGrowthPolicy(orvek::core::Packet& packet, unsigned int sender) const;
+    // Territory control: the sender's own city only. The territory to
+    // acquire (all bits set for none) must be one the city may acquire; a
+    // transferred territory must be controlled by one of the sender's cities
+    // and not be the tile a city stands on.
+    bool deserializeSetTerritoryToAcquire(orvek::core::Packet& packet, unsigned int sender) const;
+    bool deserializeTransferTerritoryControl(orvek::core::Packet& packet, unsigned int sender) const;
     // The design is checked part by part: every part exists, the four make a
     // unit spec that may be built, the player meets its requirements; the
     // unit stands in a city, can still move, and the player can pay.
