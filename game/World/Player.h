@@ -250,11 +250,6 @@ public:
     // Those of them of the operation type category that are still idle.
     std::vector<Operation*> getOperationsWithCategory(unsigned int category) const;
 
-    // Economy terms that the cities' yields and growth read.
-    double getMoraleFromTaxes() const;
-    double getMoraleFromDifficulty() const;
-    double getGrowthThreshold() const;
-    void refreshResourceOutput();
     void setHeadquarters(City* city, bool moveBuilding);
 
     // Map knowledge, access and routes.
@@ -299,6 +294,61 @@ public:
     unsigned int getConversionsCap() const;
     // 7 less half the tax rate.
     double getMoraleFromTaxes() const;
+    // Sums of the same values of the player's cities.
+    double getResearchPerTurnFromTerritories() const;
+    double getResearchPerTurnFromScientists() const;
+    double getResearchPerTurnFromMorale() const;
+    double getResearchPerTurnFromFaction() const;
+    double getResearchPerTurnFromBuildings() const;
+    double getResearchPerTurnFromAdvancements() const;
+    double getProductionPerTurnFromWorkers() const;
+    double getProductionPerTurnFromBuildings() const;
+    double getGrossProductionPerTurn() const;
+    double getMineralsPerTurnFromMiners() const;
+    double getMineralsPerTurnFromMorale() const;
+    double getMineralsPerTurnFromBuildings() const;
+    double getMineralsPerTurn() const;
+    double getGrossMineralsPerTurn() const;
+    double getFoodPerTurnFromPopulation() const;
+    double getFoodPerTurnFromMorale() const;
+    double getFoodPerTurnFromFarmers() const;
+    double getFoodPerTurnFromBuildings() const;
+    double getFoodPerTurn() const;
+    double getGrossFoodPerTurn() const;
+    double getCreditsPerTurnFromTerritories() const;
+    double getCreditsPerTurnFromTaxes() const;
+    double getCreditsPerTurnFromFaction() const;
+    double getCreditsPerTurnFromBuildings() const;
+    double getCreditsPerTurnFromAdvancements() const;
+    double getCreditsPerTurnFromBuildingUpkeep() const;
+    double getMoraleFromBuildings() const;
+    // The cities' morale summed, not averaged.
+    double getMorale() const;
+    double getPollution() const;
+    // The lowest morale and habitat of the cities, 0 without cities; the
+    // highest pollution per turn, never below 0.
+    double getMoraleMin() const;
+    double getHabitatMin() const;
+    double getPollutionMax() const;
+    double getResearchPerTurn(bool withPacts) const;
+    double getResearchPerTurnFromResearchPact(const Player& partner) const;
+    double getResearchPerTurnFromResearchPacts() const;
+    // On a client the new rate is shown at once; the server takes it at the
+    // next refresh.
+    void setTaxRate(unsigned int value);
+    double getMoraleFromDifficulty() const;
+    // The food and minerals shortages, 0 while stock and gross income cover
+    // the demand, toward 1 as the cover shrinks.
+    void refreshPenalties();
+    // The cities' output in two stages, with the penalties between them.
+    void refreshResourceOutput();
+    // The research and trading pact income, before any player's turn.
+    void giveResourcesFromPacts();
+    // Books one turn's yields; a second turn in debt forces sales.
+    void processResources();
+    // Disbands units and dismantles buildings that cost upkeep, drawn at
+    // random, until their value covers the deficit or nothing is left.
+    void disbandAndDismantle(double deficit);
 
     // Research and advancements.
     // The research toward the current target: what is left over plus what
@@ -368,6 +418,7 @@ public:
 
 private:
     // Economy.
+    double sumOverCities(double (City::*value)() const) const;
     GrowthPool growthPool;
     // Research and advancements.
     Modifiers advancementModifiers;
