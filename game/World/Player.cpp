@@ -5,8 +5,10 @@
 
 #include "engine/Core/Color.h"
 #include "engine/Core/Exception.h"
+#include "engine/Core/LanguageManager.h"
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Packet.h"
+#include "game/World/AI/AI.h"
 #include "game/World/Advancement.h"
 #include "game/World/UnitManager.h"
 #include "game/World/Unit.h"
@@ -152,6 +154,15 @@ unsigned int readByte(orvek::core::Packet& packet, unsigned int max, const char*
     return value;
 }
 
+// A set of territories in ID order, so that what is raised or met while
+// walking it comes in the same order on every run.
+std::vector<Territory*> byID(const std::set<Territory*>& territories) {
+    std::vector<Territory*> result(territories.begin(), territories.end());
+    std::sort(result.begin(), result.end(),
+              [](const Territory* a, const Territory* b) { return a->getID() < b->getID(); });
+    return result;
+}
+
 template <typename T>
 std::set<T*> toSet(const std::vector<T*>& items) {
     return std::set<T*>(items.begin(), items.end());
@@ -188,7 +199,9 @@ Player::Player(World& world, const std::string& name, const std::string& faction
       travelOnWater(false),
       unitDesignManager(nullptr),
       winner(false),
-      world(world) {
+      world(world),
+      ai(nullptr) {
+    ai = new ai::AI(*this);
     diplomacy = new Diplomacy(*this);
     reportScheduler = new ReportScheduler(*this);
     setFaction(factionName.empty() ? nullptr : &world.getFactionManager().get(factionName));
@@ -200,6 +213,7 @@ Player::~Player() {
     delete unitDesignManager;
     delete reportScheduler;
     delete diplomacy;
+    delete ai;
 }
 
 std::string Player::getName() const {
@@ -390,7 +404,7 @@ void Player::addExploredTerritories(const std::set<Territory*>& territories) {
 }
 
 double Player::getCreditsPerTurn(bool withPacts) const {
-    double value = getCreditsPerTurnFromUnitUpkeep();
+    double value = sumOverCities(&City::getCreditsPerTurn) + getCreditsPerTurnFromUnitUpkeep();
     if (withPacts) {
         value += getCreditsPerTurnFromTradingPacts();
     }
@@ -417,10 +431,7 @@ double Player::getCreditsPerTurnFromTradingPacts() const {
 
 bool Player::hasTroopConcentrationsAtBordersOfPlayer(const Player& other) const {
     unsigned int count = 0;
-    for (const Unit* unit : world.getUnitManager().getItems()) {
-        if (unit == nullptr || unit->getPlayer() != this || unit->getType() == nullptr || unit->getType()->isCivilian()) {
-            continue;
-        }
+    for (const Unit* unit : world.getUnitManager().getMilitaryUnits(*this)) {
         const Territory* territory = unit->getTerritory();
         if (territory == nullptr || territory->getControllingPlayer() == this) {
             continue;
@@ -713,6 +724,24 @@ void Player::setSightedTerritories() {
             sightedTerritories.insert(territory);
             exploredTerritories.insert(territory);
         }
+    }
+    // What a human player sees on the server is discovered, in territory ID
+    // order so that the events come in the same order on every run.
+    if (world.isServer() && humanControlled) {
+        for (Territory* territory : byID(sightedTerritories)) {
+            for (Feature* feature : territory->getFeatures()) {
+                discoverFeature(*feature, *territory);
+            }
+            for (Unit* unit : territory->getUnits()) {
+                if (unit->getType() != nullptr) {
+                    discoverUnitType(const_cast<UnitType&>(*unit->getType()), *territory);
+                }
+            }
+        }
+    }
+    if (exploredTerritories.size() == world.getTerritoryManager().getItems().size() &&
+        !exploredTerritories.empty()) {
+        addEvent(Event::FlavorPlanetFullyExplored);
     }
 }
 
@@ -1079,5 +1108,450 @@ unsigned int Player::getConversionsCap() const {
 double Player::getMoraleFromTaxes() const {
     return 7.0 - 0.5 * static_cast<double>(taxRate);
 }
+
+// Map knowledge, contacts, headquarters, the player's turn and its lists.
+
+void Player::discoverFeature(Feature& feature, const Territory& territory) {
+    if (!feature.isDiscoverable() || !discoveredFeatures.insert(&feature).second) {
+        return;
+    }
+    if (world.isServer() && !world.isLoading()) {
+        orvek::core::Packet data;
+        data.encode(static_cast<unsigned int>(territory.getID()), 4);
+        world.getEventManager().raise(Event::FeatureDiscovered, static_cast<int>(getID()), {feature.getName()},
+                                      &data);
+    }
+}
+
+void Player::revealAllTerritories() {
+    for (Territory* territory : world.getTerritoryManager().getItems()) {
+        if (territory != nullptr && !territory->isBoundary()) {
+            revealedTerritories.insert(territory);
+        }
+    }
+}
+
+void Player::exploreAllTerritories() {
+    for (Territory* territory : world.getTerritoryManager().getItems()) {
+        if (territory != nullptr && !territory->isBoundary()) {
+            exploredTerritories.insert(territory);
+        }
+    }
+}
+
+bool Player::hasContactWithAnyHumanFaction() const {
+    return std::any_of(contacts.begin(), contacts.end(), [](const Player* contact) { return !contact->isNative(); });
+}
+
+void Player::setContacts() {
+    for (Territory* territory : byID(sightedTerritories)) {
+        Player* controlling = territory->getControllingPlayer();
+        if (controlling != nullptr && controlling != this) {
+            addContact(*controlling);
+        }
+        for (Unit* unit : territory->getUnits()) {
+            if (unit->getPlayer() != nullptr && unit->getPlayer() != this) {
+                addContact(*unit->getPlayer());
+            }
+        }
+    }
+}
+
+void Player::disbandAllUnits() {
+    for (Unit* unit : getUnits()) {
+        unit->disband(false);
+    }
+}
+
+std::vector<City*> Player::getCities() const {
+    std::vector<City*> cities;
+    for (City* city : world.getCityManager().getItems()) {
+        if (city != nullptr && city->getPlayer() == this) {
+            cities.push_back(city);
+        }
+    }
+    return cities;
+}
+
+std::vector<City*> Player::getCitiesSorted() const {
+    std::vector<City*> cities = getCities();
+    std::stable_sort(cities.begin(), cities.end(), [](const City* a, const City* b) { return *a < *b; });
+    return cities;
+}
+
+std::vector<std::pair<City*, BuildingType*>> Player::getBuildings() const {
+    std::vector<std::pair<City*, BuildingType*>> buildings;
+    for (City* city : getCities()) {
+        for (BuildingType* building : city->getBuildings()) {
+            buildings.emplace_back(city, building);
+        }
+    }
+    return buildings;
+}
+
+std::vector<Unit*> Player::getUnits() const {
+    std::vector<Unit*> units;
+    for (Unit* unit : world.getUnitManager().getItems()) {
+        if (unit != nullptr && unit->getPlayer() == this && !unit->isDestroyed()) {
+            units.push_back(unit);
+        }
+    }
+    return units;
+}
+
+std::vector<Unit*> Player::getUnits(unsigned int category) const {
+    std::vector<Unit*> units;
+    for (Unit* unit : getUnits()) {
+        if (unit->getType() != nullptr && unit->getType()->getCategory() == category) {
+            units.push_back(unit);
+        }
+    }
+    return units;
+}
+
+std::vector<Unit*> Player::getUnitsIdle() const {
+    std::vector<Unit*> units;
+    for (Unit* unit : getUnits()) {
+        if (unit->isIdle()) {
+            units.push_back(unit);
+        }
+    }
+    return units;
+}
+
+std::vector<Unit*> Player::getSelectableUnits() const {
+    std::vector<Unit*> units;
+    for (Unit* unit : world.getUnitManager().getItems()) {
+        if (unit != nullptr && unit->getPlayer() == this && unit->isSelectable()) {
+            units.push_back(unit);
+        }
+    }
+    return units;
+}
+
+std::vector<Unit*> Player::getSelectableUnits(unsigned int category) const {
+    std::vector<Unit*> units;
+    for (Unit* unit : getSelectableUnits()) {
+        if (unit->getType() != nullptr && unit->getType()->getCategory() == category) {
+            units.push_back(unit);
+        }
+    }
+    return units;
+}
+
+std::vector<Unit*> Player::getUnitsSorted() const {
+    std::vector<Unit*> units = getUnits();
+    std::stable_sort(units.begin(), units.end(), [](const Unit* a, const Unit* b) { return *a < *b; });
+    return units;
+}
+
+unsigned int Player::getCityAndColonizerCount() const {
+    return static_cast<unsigned int>(getCities().size() + getUnits(UnitType::COLONIZER).size());
+}
+
+std::vector<Operation*> Player::getOperationsWithType(const OperationType& type) const {
+    std::vector<Operation*> operations;
+    for (Operation* operation : getOperations()) {
+        if (operation->hasType() && &operation->getType() == &type) {
+            operations.push_back(operation);
+        }
+    }
+    return operations;
+}
+
+namespace {
+
+// Distance from the given territory to a candidate's, across the map's edges,
+// in single precision.
+float distanceTo(const Territory& from, const Territory& candidate) {
+    return (candidate.getPositionWrapped(from) - from.getPosition()).getLength();
+}
+
+} // namespace
+
+City* Player::getClosestCity(const Territory& territory, const std::set<City*>& excluded) const {
+    City* closest = nullptr;
+    float closestDistance = 0.0f;
+    for (City* city : getCities()) {
+        if (excluded.count(city) != 0 || city->getTerritory() == nullptr) {
+            continue;
+        }
+        const float distance = distanceTo(territory, *city->getTerritory());
+        if (closest == nullptr || distance < closestDistance) {
+            closest = city;
+            closestDistance = distance;
+        }
+    }
+    return closest;
+}
+
+Unit* Player::getClosestIdleUnit(const Territory& territory, const std::set<Unit*>& excluded) const {
+    Unit* closest = nullptr;
+    float closestDistance = 0.0f;
+    for (Unit* unit : getUnits()) {
+        if (!unit->isSelectable() || !unit->isIdle() || excluded.count(unit) != 0 || !unit->hasTerritory()) {
+            continue;
+        }
+        const float distance = distanceTo(territory, *unit->getTerritory());
+        if (closest == nullptr || distance < closestDistance) {
+            closest = unit;
+            closestDistance = distance;
+        }
+    }
+    return closest;
+}
+
+void Player::addOperation(Operation& operation) {
+    if (std::find(recordedOperations.begin(), recordedOperations.end(), &operation) == recordedOperations.end()) {
+        recordedOperations.push_back(&operation);
+    }
+}
+
+void Player::removeOperation(Operation& operation) {
+    const auto found = std::find(recordedOperations.begin(), recordedOperations.end(), &operation);
+    if (found != recordedOperations.end()) {
+        recordedOperations.erase(found);
+    }
+}
+
+
+// Economy: the sums of the cities.
+
+namespace {
+
+// The player's cities in table order.
+template <typename Visit>
+void forEachCity(const World& world, const Player& player, Visit visit) {
+    for (const City* city : world.getCityManager().getItems()) {
+        if (city != nullptr && city->getPlayer() == &player) {
+            visit(*city);
+        }
+    }
+}
+
+} // namespace
+
+double Player::sumOverCities(double (City::*value)() const) const {
+    double sum = 0.0;
+    forEachCity(world, *this, [&sum, value](const City& city) { sum += (city.*value)(); });
+    return sum;
+}
+
+double Player::getResearchPerTurnFromTerritories() const {
+    return sumOverCities(&City::getResearchPerTurnFromTerritories);
+}
+double Player::getResearchPerTurnFromScientists() const {
+    return sumOverCities(&City::getResearchPerTurnFromScientists);
+}
+double Player::getResearchPerTurnFromMorale() const {
+    return sumOverCities(&City::getResearchPerTurnFromMorale);
+}
+double Player::getResearchPerTurnFromFaction() const {
+    return sumOverCities(&City::getResearchPerTurnFromFaction);
+}
+double Player::getResearchPerTurnFromBuildings() const {
+    return sumOverCities(&City::getResearchPerTurnFromBuildings);
+}
+double Player::getResearchPerTurnFromAdvancements() const {
+    return sumOverCities(&City::getResearchPerTurnFromAdvancements);
+}
+double Player::getProductionPerTurnFromWorkers() const {
+    return sumOverCities(&City::getProductionPerTurnFromWorkers);
+}
+double Player::getProductionPerTurnFromBuildings() const {
+    return sumOverCities(&City::getProductionPerTurnFromBuildings);
+}
+double Player::getGrossProductionPerTurn() const {
+    return sumOverCities(&City::getGrossProductionPerTurn);
+}
+double Player::getMineralsPerTurnFromMiners() const {
+    return sumOverCities(&City::getMineralsPerTurnFromMiners);
+}
+double Player::getMineralsPerTurnFromMorale() const {
+    return sumOverCities(&City::getMineralsPerTurnFromMorale);
+}
+double Player::getMineralsPerTurnFromBuildings() const {
+    return sumOverCities(&City::getMineralsPerTurnFromBuildings);
+}
+double Player::getMineralsPerTurn() const {
+    return sumOverCities(&City::getMineralsPerTurn);
+}
+double Player::getGrossMineralsPerTurn() const {
+    return sumOverCities(&City::getGrossMineralsPerTurn);
+}
+double Player::getFoodPerTurnFromPopulation() const {
+    return sumOverCities(&City::getFoodPerTurnFromPopulation);
+}
+double Player::getFoodPerTurnFromMorale() const {
+    return sumOverCities(&City::getFoodPerTurnFromMorale);
+}
+double Player::getFoodPerTurnFromFarmers() const {
+    return sumOverCities(&City::getFoodPerTurnFromFarmers);
+}
+double Player::getFoodPerTurnFromBuildings() const {
+    return sumOverCities(&City::getFoodPerTurnFromBuildings);
+}
+double Player::getFoodPerTurn() const {
+    return sumOverCities(&City::getFoodPerTurn);
+}
+double Player::getGrossFoodPerTurn() const {
+    return sumOverCities(&City::getGrossFoodPerTurn);
+}
+double Player::getCreditsPerTurnFromTerritories() const {
+    return sumOverCities(&City::getCreditsPerTurnFromTerritories);
+}
+double Player::getCreditsPerTurnFromTaxes() const {
+    return sumOverCities(&City::getCreditsPerTurnFromTaxes);
+}
+double Player::getCreditsPerTurnFromFaction() const {
+    return sumOverCities(&City::getCreditsPerTurnFromFaction);
+}
+double Player::getCreditsPerTurnFromBuildings() const {
+    return sumOverCities(&City::getCreditsPerTurnFromBuildings);
+}
+double Player::getCreditsPerTurnFromAdvancements() const {
+    return sumOverCities(&City::getCreditsPerTurnFromAdvancements);
+}
+double Player::getCreditsPerTurnFromBuildingUpkeep() const {
+    return sumOverCities(&City::getCreditsPerTurnFromBuildingUpkeep);
+}
+double Player::getMoraleFromBuildings() const {
+    return sumOverCities(&City::getMoraleFromBuildings);
+}
+double Player::getMorale() const {
+    return sumOverCities(&City::getMorale);
+}
+double Player::getPollution() const {
+    return sumOverCities(&City::getPollutionPerTurn);
+}
+
+
+double Player::getMoraleMin() const {
+    bool any = false;
+    double lowest = 0.0;
+    forEachCity(world, *this, [&](const City& city) {
+        lowest = any ? std::min(lowest, city.getMorale()) : city.getMorale();
+        any = true;
+    });
+    return lowest;
+}
+
+double Player::getHabitatMin() const {
+    bool any = false;
+    double lowest = 0.0;
+    forEachCity(world, *this, [&](const City& city) {
+        lowest = any ? std::min(lowest, city.getHabitat()) : city.getHabitat();
+        any = true;
+    });
+    return lowest;
+}
+
+double Player::getPollutionMax() const {
+    double highest = 0.0;
+    forEachCity(world, *this, [&highest](const City& city) { highest = std::max(highest, city.getPollutionPerTurn()); });
+    return highest;
+}
+
+double Player::getResearchPerTurn(bool withPacts) const {
+    double value = sumOverCities(&City::getResearchPerTurn);
+    if (withPacts) {
+        value += getResearchPerTurnFromResearchPacts();
+    }
+    return value;
+}
+
+
+
+double Player::getResearchPerTurnFromResearchPact(const Player& partner) const {
+    const int duration = diplomacy->getContractDuration(Diplomacy::ResearchPactContract, partner);
+    if (duration < 0) {
+        return 0.0;
+    }
+    return partner.getResearchPerTurn(false) * (std::min(duration, 9) + 1) * 0.01;
+}
+
+double Player::getResearchPerTurnFromResearchPacts() const {
+    double value = 0.0;
+    for (const Player* partner : diplomacy->getResearchPartners()) {
+        value += getResearchPerTurnFromResearchPact(*partner);
+    }
+    return value;
+}
+
+
+
+
+void Player::setTaxRate(unsigned int value) {
+    taxRate = value;
+    if (!world.isServer()) {
+        refreshResourceOutput();
+        world.sendMessage(WorldMessage::PLAYER_CHANGED, this);
+    }
+}
+
+
+
+void Player::refreshPenalties() {
+    const double eaten = -getFoodPerTurnFromPopulation();
+    foodPenalty = eaten > 0.0 ? 1.0 - std::min((food + getGrossFoodPerTurn()) / eaten, 1.0) : 0.0;
+    const double used = getGrossProductionPerTurn();
+    mineralsPenalty = used > 0.0 ? 1.0 - std::min((minerals + getGrossMineralsPerTurn()) / used, 1.0) : 0.0;
+}
+
+void Player::refreshResourceOutput() {
+    growthPool.clear();
+    world.getCityManager().refreshResourceOutput(*this, 0);
+    refreshPenalties();
+    world.getCityManager().refreshResourceOutput(*this, 1);
+}
+
+void Player::giveResourcesFromPacts() {
+    researchLeftOver += getResearchPerTurnFromResearchPacts();
+    credits += getCreditsPerTurnFromTradingPacts();
+}
+
+
+
+double Player::getMoraleFromDifficulty() const {
+    if (!aiControlled) {
+        return 0.0;
+    }
+    // The statistics keep no scores yet, so no human player has one and the
+    // bonus modifier is 1.
+    const double m = 1.0;
+    switch (difficulty) {
+    case 0:
+        return 2.0 * m - 4.0;
+    case 1:
+        return 0.0;
+    case 2:
+        return 2.0 * (m + 1.0);
+    case 3:
+        return 4.0 * (m + 1.0);
+    case 4:
+        return 8.0 * (m + 1.0);
+    default:
+        return 0.0;
+    }
+}
+std::string Player::getResearchTurnsRequired(const Technology& technology) const {
+    const double perTurn = getResearchPerTurn(true);
+    // A rate of nothing or less never gets there.
+    if (!(perTurn > 0.0)) {
+        const std::string* text = world.getLanguageManager().contains("GUI/INFINITY");
+        return text != nullptr ? *text : std::string("GUI/INFINITY");
+    }
+    double remaining = technology.getCost(&world.getParameters(), this) - researchLeftOver;
+    const auto found = researchProgress.find(const_cast<Technology*>(&technology));
+    if (found != researchProgress.end()) {
+        remaining -= found->second;
+    }
+    if (remaining <= 0.0) {
+        return "1";
+    }
+    const double turns = std::min(std::ceil(remaining / perTurn), 99.0);
+    return orvek::core::toString(static_cast<unsigned int>(turns));
+}
+
 
 } // namespace tarsune::world
