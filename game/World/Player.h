@@ -264,6 +264,22 @@ public:
     // territory table as it is then.
     Pathfinder& getPathfinder();
 
+    // Economy, used by the cities' growth.
+    class GrowthPool {
+    public:
+        void addGrowth(double growth, double weight);
+        double getGrowth(double weight) const;
+        void clear();
+
+    private:
+        double growth = 0.0;
+        double weight = 0.0;
+    };
+    GrowthPool& getGrowthPool();
+    double getGrowthThreshold() const;
+    const Modifiers& getFactionModifiers() const;
+    const Modifiers& getAdvancementModifiers() const;
+
     // The record body for a pass: 1 everything, 2 values, 3 references, 10 the
     // explored territories; other passes carry the report scheduler's (empty)
     // body alone.

@@ -790,9 +790,13 @@ void Territory::captureCity(Unit& unit) {
         owner->getDiplomacy().hasAlly(*city->getPlayer())) {
         return;
     }
-    // A native attacker damages the city and a hive is razed; both belong to
-    // the city's own damage rules and leave the owner as it is here.
-    if (owner->isNative() || city->getPlayer()->isNative()) {
+    // A native attacker damages the city; a hive is razed by the arrival.
+    if (owner->isNative()) {
+        city->sufferPowerDamage(unit);
+        return;
+    }
+    if (city->getPlayer()->isNative()) {
+        city->raze(&unit, unit.getName(), owner);
         return;
     }
     Player* previous = city->getPlayer();
@@ -841,6 +845,7 @@ void Territory::damage(double power, bool includeCity, const Operation& operatio
     }
     if (includeCity && city != nullptr && city->getPlayer() != nullptr) {
         players.insert(city->getPlayer());
+        city->sufferOperationPowerDamage(power, operation, true);
     }
 }
 

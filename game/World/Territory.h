@@ -244,6 +244,11 @@ public:
     // The nearest tile, breadth first from this one, that the unit may enter.
     Territory* getClosestTerritoryThatCanBeEntered(const Unit& unit) const;
 
+    // Landscaping priorities, read by the landscaping actions: negative when
+    // the change raises the tile's yields for the player.
+    double getLandscapePriorityToAddFeature(const Player& player, const Feature& feature) const;
+    double getLandscapePriorityToRemoveFeature(const Player& player, const Feature& feature) const;
+
     // Defence values against an attacking unit or an operation (either may
     // be null); with city, the population of a non-native city counts.
     double getPower(bool withCity) const;
