@@ -157,7 +157,7 @@ void Serializer::serializeDiplomacy(Diplomacy& diplomacy, orvek::core::Packet& p
 
 void Serializer::serializeEvent(Event& event, orvek::core::Packet& packet, unsigned int pass) const {
     writeHeader(packet, ObjectID::EVENT, pass, event.getID(), 2);
-    if (pass == Pass::FULL || pass == Pass::VALUES) {
+    if (Pass::hasValues(pass)) {
         event.write(packet);
     }
 }
@@ -478,7 +478,7 @@ void Serializer::readEvent(orvek::core::Packet& packet, RecordContext& context, 
         scheduleRemoval(world, events, id, WorldMessage::EVENT_REMOVED, steps);
         return;
     }
-    const bool body = recordPass == Pass::FULL || recordPass == Pass::VALUES;
+    const bool body = Pass::hasValues(recordPass);
     Event::Record record;
     if (body) {
         record = Event::read(packet);

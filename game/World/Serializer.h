@@ -66,6 +66,11 @@ public:
         static constexpr unsigned int LINKS = 4;
         // Territory countdowns, a player's explored territories.
         static constexpr unsigned int PARTIAL = 10;
+
+        // The sections of an entity's record that a pass carries.
+        static constexpr bool hasValues(unsigned int pass) { return pass == FULL || pass == VALUES; }
+        static constexpr bool hasReferences(unsigned int pass) { return pass == FULL || pass == REFERENCES; }
+        static constexpr bool hasLinks(unsigned int pass) { return pass == FULL || pass == LINKS; }
     };
 
     explicit Serializer(World& world);
