@@ -767,11 +767,16 @@ void City::produce() {
     const std::string key = producable.getTranslatedName(player);
     const double cost = producable.getCost(&world.getParameters(), player);
     if (cost <= available) {
+        const double stored = productionLeftOver;
         productionLeftOver = available - cost;
         if (spawnProduction(head)) {
             productionProgress.erase(key);
             removeProduction(0);
             world.sendMessage(WorldMessage::CITY_CHANGED, this);
+        } else {
+            // Nothing was made, so nothing is paid: a colonizer waiting for a
+            // colonist keeps the city's production.
+            productionLeftOver = stored;
         }
         return;
     }
@@ -1216,7 +1221,12 @@ void City::raze(Unit* unit, const std::string& reason, const Player* razingPlaye
         const Feature* hive = world.getFeatureManager().contains(Feature::HIVE);
         std::optional<Reward> reward;
         if (hive != nullptr) {
-            reward = hive->getRewards().pick(hunter, 0);
+            try {
+                reward = hive->getRewards().pick(hunter, 0);
+            } catch (const std::exception& error) {
+                // The hive is gone all the same; only the reward is lost.
+                ORVEK_WARNING(std::string("Hive reward skipped: ") + error.what());
+            }
         }
         if (reward) {
             if (reward->getType() == 0) {

@@ -51,6 +51,7 @@ protected:
     void SetUp() override {
         CityMapTest::SetUp();
         language->set("GUI/INFINITY", "oo");
+        language->set("Units/Pod", "Pod");
     }
 
     const tarsune::world::Producable& producable(const std::string& name) {
@@ -102,8 +103,8 @@ TEST_F(CityProduction, CompletionCarriesTheSurplusAndRaisesTheEvent) {
     EXPECT_EQ(done[0]->getData().getData().size(), 6u);
     EXPECT_GE(messages.count(WorldMessage::CITY_CHANGED), 1u);
 
-    // The operation completes from the surplus of 15 once its 25 are there.
-    city.setProduction(10.0 - perTurn);
+    // The operation completes once its 25 are there.
+    city.setProduction(25.0 - perTurn);
     city.produce();
     ASSERT_TRUE(city.getProductionQueue().empty());
     ASSERT_EQ(ada->getOperations().size(), 1u);
@@ -176,7 +177,8 @@ TEST_F(CityProduction, ColonizersCostAColonistAndWaitForOne) {
     empty.produce();
     EXPECT_EQ(events(Event::UnitProductionComplete, *ada).size(), 1u);
     EXPECT_EQ(queueOf(empty), (std::vector<std::string>{"Settler-Pod+Nothing+None+None"}));
-    EXPECT_DOUBLE_EQ(empty.getProductionLeftOver(), 10.0);
+    // Nothing made, nothing paid.
+    EXPECT_DOUBLE_EQ(empty.getProductionLeftOver(), 40.0);
     empty.setPopulation(1);
     empty.produce();
     ASSERT_EQ(events(Event::UnitProductionComplete, *ada).size(), 2u);
