@@ -28,6 +28,8 @@
 #include "game/World/ProductionQueue.h"
 #include "game/World/RecordContext.h"
 #include "game/World/Requirements.h"
+
+#include "game/World/SaveGameHeader.h"
 #include "game/World/Sorter.h"
 #include "game/World/Technology.h"
 #include "game/World/TechnologyManager.h"
@@ -218,10 +220,9 @@ void Serializer::serializeWorldParameters(orvek::core::Packet& packet) const {
 }
 
 void Serializer::serializeSaveGameHeader(orvek::core::Packet& packet) const {
+    SaveGameHeader header(world);
     packet << static_cast<unsigned char>(ObjectID::SAVE_GAME_HEADER);
-    tarsune::core::Version::VERSION.serialize(packet);
-    const Player* controller = world.hasController() ? &world.getController() : nullptr;
-    packet << (controller == nullptr ? std::string() : controller->getFactionName());
+    header.serialize(packet, Pass::FULL);
 }
 
 void Serializer::serializeWorld(orvek::core::Packet& packet) const {
@@ -612,13 +613,9 @@ void Serializer::readWorldParameters(orvek::core::Packet& packet, RecordContext&
 }
 
 void Serializer::readSaveGameHeader(orvek::core::Packet& packet, RecordContext& context, Steps& steps) {
-    tarsune::core::Version read("", "", "", "");
-    read.deserialize(packet);
-    std::string factionName;
-    packet >> factionName;
-    if (!packet.isGood()) {
-        ORVEK_THROW("Saved-game header ends early.");
-    }
+    SaveGameHeader header;
+    header.deserialize(packet, Pass::FULL);
+    const tarsune::core::Version read = header.getVersion();
     // The records behind it are read by the rules of that version.
     context.setVersion(read.toString());
     steps.emplace_back([this, read] { version = read; });
@@ -751,6 +748,85 @@ bool Serializer::deserializeCityGrowthPolicy(orvek::core::Packet& packet, unsign
     }
     city->setGrowthPolicy(policy);
     world.sendMessage(WorldMessage::CITY_CHANGED, city);
+    return true;
+}
+
+namespace {
+
+// The sender's own city of the ID, or null with the reason.
+City* ownCity(const World& world, unsigned int id, unsigned int sender, std::string& reason) {
+    City* city = world.getCityManager().contains(id);
+    if (city == nullptr) {
+        reason = "City with ID " + orvek::core::toString(id) + " does not exist.";
+        return nullptr;
+    }
+    if (city->getPlayer() == nullptr || city->getPlayer()->getID() != sender) {
+        reason = "the city belongs to another player.";
+        return nullptr;
+    }
+    return city;
+}
+
+constexpr unsigned int NO_TERRITORY = 0xFFFFFFFFu;
+
+} // namespace
+
+bool Serializer::deserializeSetTerritoryToAcquire(orvek::core::Packet& packet, unsigned int sender) const {
+    static const std::string command = "territory to acquire";
+    unsigned int territoryID = 0;
+    unsigned short cityID = 0;
+    packet >> territoryID >> cityID;
+    if (!packet.isGood()) {
+        return refuse(command, sender, "the command ends early.");
+    }
+    std::string reason;
+    City* city = ownCity(world, cityID, sender, reason);
+    if (city == nullptr) {
+        return refuse(command, sender, reason);
+    }
+    Territory* territory = nullptr;
+    if (territoryID != NO_TERRITORY) {
+        territory = world.getTerritoryManager().contains(territoryID);
+        if (territory == nullptr) {
+            return refuse(command, sender,
+                          "Territory with ID " + orvek::core::toString(territoryID) + " does not exist.");
+        }
+        if (!territory->canBeAcquiredByCity(*city)) {
+            return refuse(command, sender, "the city cannot acquire territory " + orvek::core::toString(territoryID) +
+                                               ".");
+        }
+    }
+    city->setTerritoryToAcquire(territory);
+    world.sendMessage(WorldMessage::CITY_CHANGED, city);
+    return true;
+}
+
+bool Serializer::deserializeTransferTerritoryControl(orvek::core::Packet& packet, unsigned int sender) const {
+    static const std::string command = "territory transfer";
+    unsigned int territoryID = 0;
+    unsigned short cityID = 0;
+    packet >> territoryID >> cityID;
+    if (!packet.isGood()) {
+        return refuse(command, sender, "the command ends early.");
+    }
+    std::string reason;
+    City* city = ownCity(world, cityID, sender, reason);
+    if (city == nullptr) {
+        return refuse(command, sender, reason);
+    }
+    Territory* territory = world.getTerritoryManager().contains(territoryID);
+    if (territory == nullptr) {
+        return refuse(command, sender, "Territory with ID " + orvek::core::toString(territoryID) + " does not exist.");
+    }
+    const Player* controller = territory->getControllingPlayer();
+    if (controller == nullptr || controller->getID() != sender) {
+        return refuse(command, sender, "the territory is not controlled by the player's cities.");
+    }
+    // A city always controls the tile it stands on.
+    if (territory->getCity() != nullptr) {
+        return refuse(command, sender, "a city stands on the territory.");
+    }
+    territory->transferControl(city);
     return true;
 }
 

@@ -99,7 +99,8 @@ public:
     void serializeUnitDesignManager(UnitDesignManager& manager, orvek::core::Packet& packet,
                                     unsigned int pass) const;
     void serializeWorldParameters(orvek::core::Packet& packet) const;
-    // This program's version and the controlled player's faction name.
+    // The byte 6, then this program's version and the controlled player's
+    // faction name; throws when the world has no controlled player.
     void serializeSaveGameHeader(orvek::core::Packet& packet) const;
     // The world parameters, then every entity with pass 2, 3 and 4.
     void serializeWorld(orvek::core::Packet& packet) const;
@@ -162,6 +163,12 @@ public:
     bool deserializeRemoveProduction(orvek::core::Packet& packet, unsigned int sender) const;
     bool deserializePurchaseProduction(orvek::core::Packet& packet, unsigned int sender) const;
     bool deserializeSell(orvek::core::Packet& packet, unsigned int sender) const;
+    // Territory control: the sender's own city only. The territory to
+    // acquire (all bits set for none) must be one the city may acquire; a
+    // transferred territory must be controlled by one of the sender's cities
+    // and not be the tile a city stands on.
+    bool deserializeSetTerritoryToAcquire(orvek::core::Packet& packet, unsigned int sender) const;
+    bool deserializeTransferTerritoryControl(orvek::core::Packet& packet, unsigned int sender) const;
     // The design is checked part by part: every part exists, the four make a
     // unit spec that may be built, the player meets its requirements; the
     // unit stands in a city, can still move, and the player can pay.

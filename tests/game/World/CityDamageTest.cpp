@@ -10,7 +10,7 @@
 #include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
 #include "game/World/UnitSpecManager.h"
-#include "tests/game/World/CityTesting.h"
+#include "tests/game/World/CityTurnTesting.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ using tarsune::world::Unit;
 using tarsune::world::WorldMessage;
 
 // Population damage, native attacks, razing and capture.
-class CityDamage : public tarsune::testing::CityMapTest {
+class CityDamage : public tarsune::testing::CityTurnMapTest {
 protected:
     void writeContent() override {
         writeGame("Units/Beast3.xml", unitText("Trooper", "power=\"3\""));

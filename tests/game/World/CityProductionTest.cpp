@@ -14,7 +14,7 @@
 #include "game/World/ProductionItem.h"
 #include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
-#include "tests/game/World/CityTesting.h"
+#include "tests/game/World/CityTurnTesting.h"
 
 namespace {
 
@@ -46,10 +46,10 @@ bool logged(const std::vector<std::string>& lines, const std::string& part) {
     return false;
 }
 
-class CityProduction : public tarsune::testing::CityMapTest {
+class CityProduction : public tarsune::testing::CityTurnMapTest {
 protected:
     void SetUp() override {
-        CityMapTest::SetUp();
+        CityTurnMapTest::SetUp();
         language->set("GUI/INFINITY", "oo");
         language->set("Units/Pod", "Pod");
     }

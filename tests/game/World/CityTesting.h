@@ -1,115 +1,145 @@
 #pragma once
 
-// A server world on an 8 x 6 land map with two faction players (a human
-// and a computer player), the natives, and what a city can produce: a
-// farm, a sellable-less monument, a launch site with a cooldown that grants
-// a scan, the headquarters, the two infinite producables, a scan operation
-// and a colony pod.
+// A generated 8 x 6 server map of land with a settling faction and the
+// natives, features with food and minerals, buildings with yields and the
+// city name lists: the ground for founding cities and reading their yields.
 
+#include <set>
 #include <string>
+#include <vector>
 
-#include "engine/Core/Packet.h"
-#include "game/World/BuildingType.h"
-#include "game/World/BuildingTypeManager.h"
+#include <gtest/gtest.h>
+
 #include "game/World/City.h"
-#include "game/World/CityManager.h"
-#include "game/World/Event.h"
-#include "game/World/EventManager.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
-#include "game/World/WorldMessage.h"
+#include "game/World/WorldGenerator.h"
 #include "tests/game/World/MapTesting.h"
-#include "tests/game/World/OperationTesting.h"
 
 namespace tarsune::testing {
 
+// One modifier with the given effects, as the content files write it.
+inline std::string effects(const std::string& inner) {
+    return "<modifiers><modifier><effects>" + inner + "</effects></modifier></modifiers>";
+}
+
 class CityMapTest : public MapTest {
 protected:
-    // Further content files of a test, written before the worlds load.
-    virtual void writeContent() {}
-
     void SetUp() override {
         MapTest::SetUp();
         writeGame("Factions/Swarm.xml", "<faction color=\"Green\" native=\"1\"/>");
         writeGame("Features/City.xml", "<feature type=\"City\"/>");
-        writeGame("Features/Hive.xml", "<feature type=\"City\"/>");
-        writeGame("Buildings/Farm.xml", "<building cost=\"40\" upkeep=\"1\"/>");
-        writeGame("Buildings/Monument.xml", "<building cost=\"30\" upkeep=\"0\" sellable=\"false\"/>");
-        writeGame("Buildings/Silo.xml", "<building cost=\"50\" upkeep=\"1\" cooldown=\"3\"><cooldownModifiers>"
-                                        "<modifier><effects><operations name=\"Scan\"/></effects></modifier>"
-                                        "</cooldownModifiers></building>");
-        writeGame("Buildings/Headquarters.xml", "<building cost=\"20\" upkeep=\"0\"/>");
-        writeGame("Buildings/BlackHoleBuilding.xml", "<building cost=\"90\" upkeep=\"1\"/>");
+        writeGame("Features/Hive.xml", "<feature type=\"City\" native=\"true\"/>");
+        // Food 2 on plains, minerals 2 on hills, both on a bonus.
+        writeGame("Features/Plains.xml",
+                  "<feature type=\"Terrain\">" + effects("<foodPerTurn add=\"2\"/>") + "</feature>");
+        writeGame("Features/Hills.xml",
+                  "<feature type=\"Terrain\">" + effects("<mineralsPerTurn add=\"2\"/>") + "</feature>");
+        writeGame("Features/Bonus.xml", "<feature type=\"ResourceBonus\">" +
+                                            effects("<foodPerTurn add=\"1\"/><mineralsPerTurn add=\"1\"/>") +
+                                            "</feature>");
+        writeGame("Features/Farm.xml",
+                  "<feature type=\"Modification\">" + effects("<foodPerTurn add=\"2\"/>") + "</feature>");
+        writeGame("Features/Mine.xml",
+                  "<feature type=\"Modification\">" + effects("<mineralsPerTurn add=\"3\"/>") + "</feature>");
+        writeGame("Buildings/Granary.xml",
+                  "<building cost=\"40\" upkeep=\"1\">" +
+                      effects("<foodPerTurnMultiplier add=\"0.5\"/><foodPerTurn add=\"1\"/>") + "</building>");
+        writeGame("Buildings/Temple.xml",
+                  "<building cost=\"50\" upkeep=\"2\">" + effects("<morale add=\"4\"/><habitat add=\"2\"/>") +
+                      "</building>");
+        writeGame("Buildings/Factory.xml",
+                  "<building cost=\"90\" upkeep=\"3\">" +
+                      effects("<productionPerTurnMultiplier add=\"0.5\"/><productionPerTurn add=\"2\"/>"
+                              "<pollution add=\"1\"/>") +
+                      "</building>");
         writeGame("InfiniteProducables/CreditsInf.xml", "<infiniteProducable/>");
-        writeGame("InfiniteProducables/GrowthInf.xml", "<infiniteProducable/>");
-        writeGame("Operations/Scan.xml", operationText("Satellite", "cost=\"25\" power=\"4\""));
-        writeGame("Units/Pod.xml", unitText("Colonizer", "cost=\"30\""));
-        writeGame("Weapons/Nothing.xml", "<weapon category=\"None\"><branches><branch unitCategory=\"Colonizer\" "
-                                         "icon=\"Weapons/None\"/></branches></weapon>");
         writeContent();
         loadWorlds("8 6");
         world->getGenerator().generateTerritories();
-        for (tarsune::world::Territory* territory : world->getTerritoryManager().getItems()) {
-            territory->setLand(true);
+        for (Territory* each : world->getTerritoryManager().getItems()) {
+            each->setLand(true);
         }
-        ada = addPlayer("Ada", "Pilgrims");
-        ada->setHumanControlled(true);
-        bot = addPlayer("Bot", "Pilgrims");
-        bot->setAIControlled(true);
-        natives = addPlayer("", "Swarm");
-        world->addReceiver(&messages);
+        pilgrims = new world::Player(*world, "Ada", "Pilgrims");
+        world->getPlayerManager().add(pilgrims);
+        natives = new world::Player(*world, "", "Swarm");
+        world->getPlayerManager().add(natives);
+        setList("Pilgrims", {"Haven", "Zion", "Ark", "Eden"});
+        setList("Swarm", {"Nest"});
+        setList("Neutral", {"Oasis", "Mesa", "Dune", "Vale"});
+        exploreAll(*pilgrims);
     }
 
-    void TearDown() override {
-        world->removeReceiver(&messages);
-        MapTest::TearDown();
+    using Territory = world::Territory;
+
+    // Further content of a test's own, written before the worlds load.
+    virtual void writeContent() {}
+
+    void setList(const std::string& list, const std::vector<std::string>& names) {
+        language->set("Cities/" + list + "Count", static_cast<unsigned int>(names.size()));
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            language->set("Cities/" + list + std::to_string(i), names[i]);
+        }
     }
 
-    tarsune::world::Player* addPlayer(const std::string& name, const std::string& faction) {
-        auto* player = new tarsune::world::Player(*world, name, faction);
-        world->getPlayerManager().add(player);
-        return player;
+    void exploreAll(world::Player& player) {
+        std::set<Territory*> all;
+        for (Territory* each : world->getTerritoryManager().getItems()) {
+            all.insert(each);
+        }
+        player.addExploredTerritories(all);
     }
 
-    // A city of the owner standing on (x, y), of that population, in the
-    // world's city table.
-    tarsune::world::City& found(tarsune::world::Player& owner, int x, int y, unsigned int population,
-                                const std::string& feature = "City") {
-        auto* city = new tarsune::world::City(*world);
-        tarsune::world::City::Record record(*world);
-        record.values = true;
-        record.feature = feature;
-        record.name = "City" + std::to_string(x) + std::to_string(y);
-        record.population = population;
-        city->apply(record);
-        city->setPlayer(&owner);
-        world->getCityManager().add(city);
-        city->setTerritory(&tile(*world, x, y));
+    Territory& at(int x, int y) { return tile(*world, x, y); }
+
+    world::City& found(int x, int y, world::Player* owner = nullptr) {
+        world::City* city = at(x, y).addCity(owner == natives ? "Hive" : "City", owner == nullptr ? *pilgrims : *owner);
+        EXPECT_NE(city, nullptr);
         return *city;
     }
 
-    tarsune::world::BuildingType& building(const std::string& name) {
-        return world->getBuildingTypeManager().get(name);
-    }
-
-    // The events of the type addressed to the player, oldest first.
-    std::vector<tarsune::world::Event*> events(unsigned int type, const tarsune::world::Player& receiver) {
-        std::vector<tarsune::world::Event*> result;
-        for (tarsune::world::Event* event : world->getEventManager().getItems()) {
-            if (event != nullptr && event->getType() == type &&
-                event->getReceiver() == static_cast<int>(receiver.getID())) {
-                result.push_back(event);
-            }
+    std::vector<unsigned int> idsOf(const world::City::TerritorySet& set) const {
+        std::vector<unsigned int> ids;
+        for (const Territory* each : set) {
+            ids.push_back(each->getID());
         }
-        return result;
+        return ids;
     }
 
-    tarsune::world::Player* ada = nullptr;
-    tarsune::world::Player* bot = nullptr;
-    tarsune::world::Player* natives = nullptr;
-    MessageLog messages;
+    // Rewrites the city's values as a record from the server would bring
+    // them; the change edits the record first.
+    template <typename Change>
+    void rewrite(world::City& city, Change change) {
+        world::City::Record record(*world);
+        record.values = true;
+        record.feature = city.getFeature();
+        record.name = city.getName();
+        record.growthPolicy = city.getGrowthPolicy();
+        record.population = city.getPopulation();
+        record.territoriesAcquired = city.getTerritoriesAcquired();
+        record.growth = city.getGrowth();
+        record.farmers = city.getFarmers();
+        record.miners = city.getMiners();
+        record.workers = city.getWorkers();
+        record.scientists = city.getScientists();
+        record.productionProgress = city.getProductionProgress();
+        record.productionLeftOver = city.getProductionLeftOver();
+        record.productionQueue = city.getProductionQueue();
+        record.purchasedProductionThisTurn = city.hasPurchasedProductionThisTurn();
+        record.soldThisTurn = city.hasSoldThisTurn();
+        record.pollution = city.getPollution();
+        record.colonistLocks = city.getColonistLocks();
+        record.moraleFromTakeover = city.getMoraleFromTakeover();
+        record.buildings = city.getBuildings();
+        record.links = true;
+        change(record);
+        city.apply(record);
+    }
+
+    world::Player* pilgrims = nullptr;
+    world::Player* natives = nullptr;
 };
 
 } // namespace tarsune::testing

@@ -15,7 +15,7 @@
 #include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
 #include "game/World/UnitSpecManager.h"
-#include "tests/game/World/CityTesting.h"
+#include "tests/game/World/CityTurnTesting.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ using tarsune::world::Territory;
 using tarsune::world::Unit;
 
 // Area damage of operations: a plain strike and a city-damaging bomb.
-class ActionsDamage : public tarsune::testing::CityMapTest {
+class ActionsDamage : public tarsune::testing::CityTurnMapTest {
 protected:
     void writeContent() override {
         writeGame("Operations/Bomb.xml", tarsune::testing::operationText("Missile", "power=\"2\" damageCities=\"true\""));
@@ -36,7 +36,7 @@ protected:
     }
 
     void SetUp() override {
-        CityMapTest::SetUp();
+        CityTurnMapTest::SetUp();
         language->set("Units/Tank", "Tank");
     }
 

@@ -14,7 +14,7 @@
 #include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
 #include "game/World/UnitSpecManager.h"
-#include "tests/game/World/CityTesting.h"
+#include "tests/game/World/CityTurnTesting.h"
 
 namespace {
 
@@ -26,10 +26,10 @@ using tarsune::world::Territory;
 using tarsune::world::Unit;
 
 // The effects of operations and advancements on units and standings.
-class ActionsEffects : public tarsune::testing::CityMapTest {
+class ActionsEffects : public tarsune::testing::CityTurnMapTest {
 protected:
     void SetUp() override {
-        CityMapTest::SetUp();
+        CityTurnMapTest::SetUp();
         language->set("Units/Trooper0", "Trooper");
     }
 
