@@ -70,6 +70,9 @@ public:
     void process();
     // Research, then economy, then military victory, then elimination.
     void processVictoryAndDefeat() const;
+    // While nobody has won: every non-native player without cities and
+    // units is defeated and eliminated, and the others are told.
+    void processElimination() const;
     // One computer-player pass over every player, on the workers and this
     // thread; returns when every player's pass has finished.
     void processAI(unsigned int pass);
@@ -80,7 +83,6 @@ private:
     void processResearchVictory() const;
     void processEconomyVictory() const;
     void processMilitaryVictory() const;
-    void processElimination() const;
     // Decides one victory kind among the players whose progress reached 1.
     void processVictory(unsigned int victory) const;
     // A new event of the type for the receiver, with an optional payload.

@@ -17,6 +17,7 @@
 #include "game/World/AI/Agent.h"
 #include "game/World/Faction.h"
 #include "game/World/FactionManager.h"
+#include "game/World/Unit.h"
 #include "tests/game/World/PlayerTesting.h"
 
 namespace {
@@ -24,6 +25,7 @@ namespace {
 using tarsune::world::Event;
 using tarsune::world::Player;
 using tarsune::world::PlayerManager;
+using tarsune::world::Unit;
 
 // What the agents of one pass did: which player ran on which thread, in the
 // order they ran, and the first draw of each thread's generator.
@@ -234,6 +236,51 @@ TEST_F(PlayerManagerTest, ThreadCountZeroIsRefusedAndWorkersEndWithTheTable) {
         EXPECT_EQ(runs.players.size(), passes * 2u);
     }
     EXPECT_GE(world->getPlayerManager().getThreadCount(), 1u);
+}
+
+TEST_F(PlayerManagerTest, EliminationOfPlayersWithoutCitiesAndUnits) {
+    Player& natives = addPlayer("", "Swarm", false);
+    Player& builder = addPlayer("Di", "Concord", true);
+    Unit& last = addUnit("Rover", 2, 2, *human);
+    addCity(builder, 6, 6, "Delta");
+    auto& players = world->getPlayerManager();
+    messages.clear();
+    players.processElimination();
+
+    EXPECT_TRUE(computer->isDefeated());
+    EXPECT_TRUE(computer->isEliminated());
+    for (Player* kept : {human, &builder, &natives}) {
+        EXPECT_FALSE(kept->isDefeated()) << kept->getName();
+    }
+    EXPECT_EQ(countOf(*computer, Event::FlavorEliminationDefeat), 1u);
+    for (Player* other : {human, &builder, &natives}) {
+        const auto news = eventsOf(*other, Event::NewsFactionEliminated);
+        ASSERT_EQ(news.size(), 1u) << other->getName();
+        orvek::core::Packet data = news[0]->getData();
+        data.resetDecodePosition();
+        unsigned int id = 0xFF;
+        data.decode(id, 1);
+        EXPECT_EQ(id, computer->getID());
+    }
+    EXPECT_EQ(countOf(*computer, Event::NewsFactionEliminated), 0u);
+    EXPECT_GE(messages.count(tarsune::world::WorldMessage::PLAYER_CHANGED), 1u);
+
+    // Once out, a player is not eliminated again; a unit keeps a player in.
+    const std::size_t events = world->getEventManager().getItems().size();
+    players.processElimination();
+    EXPECT_EQ(world->getEventManager().getItems().size(), events);
+    EXPECT_FALSE(human->isDefeated());
+
+    // The last unit destroyed: the next processing eliminates its owner,
+    // unless the game is already won.
+    last.setHealth(0.0);
+    builder.setWinner(true);
+    players.processElimination();
+    EXPECT_FALSE(human->isDefeated());
+    builder.setWinner(false);
+    players.processElimination();
+    EXPECT_TRUE(human->isEliminated());
+    EXPECT_EQ(countOf(builder, Event::NewsFactionEliminated), 2u);
 }
 
 } // namespace
