@@ -16,8 +16,17 @@ class Packet;
 
 namespace tarsune::world {
 
+class ArmorType;
 class BuildingType;
+class InfiniteProducable;
 class Operation;
+class OperationType;
+class Producable;
+class ProductionItem;
+class Unit;
+class UnitDesign;
+class UnitType;
+class WeaponType;
 class Player;
 class RecordContext;
 class Territory;
@@ -127,7 +136,9 @@ public:
     // The same draw without throwing: false when no name is free.
     bool chooseName(std::string& result) const;
     Player* getPlayer() const { return player; }
-    void setPlayer(Player* value) { player = value; }
+    // Changes the owner; on the server a change from one owner to another is
+    // a capture with its consequences, a first owner is only taken.
+    void setPlayer(Player* value);
     Player* getPlayerTakenFrom() const { return playerTakenFrom; }
     Territory* getTerritory() const { return territory; }
     // Stands the city on the territory: the territory's city and controlling
@@ -343,15 +354,85 @@ public:
     double getPollutionPerTurnFromProduction() const { return pollutionPerTurnFromProduction; }
     double getPollutionPerTurnFromResearch() const { return pollutionPerTurnFromResearch; }
     double getPollutionPerTurnFromTerritories() const { return pollutionPerTurnFromTerritories; }
-    // Growth, read by the refresh and the acquisition turns.
-    void refreshGrowthPerTurn(unsigned int pass);
-    double getGrowthPerTurn() const;
-    unsigned int getGrowthTurnsLeft() const;
 
-    // Buildings that the owner's headquarters moves (declared here for the
-    // player's headquarters; built with the city's production).
+    // Growth, production and purchase, the city's turn, damage and razing.
+    // Pass 0: natural growth and the share in the owner's growth pool; pass
+    // 1: migration, modifiers, production, starvation and razing.
+    void refreshGrowthPerTurn(unsigned int pass);
+    // 0 for a native owner.
+    double getGrowthPerTurn() const;
+    double getGrowthPerTurnFromAdvancements() const { return growthPerTurnFromAdvancements; }
+    double getGrowthPerTurnFromBuildings() const { return growthPerTurnFromBuildings; }
+    double getGrowthPerTurnFromFaction() const { return growthPerTurnFromFaction; }
+    double getGrowthPerTurnFromMigration() const { return growthPerTurnFromMigration; }
+    double getGrowthPerTurnFromNaturalGrowth() const { return growthPerTurnFromNaturalGrowth; }
+    double getGrowthPerTurnFromProduction() const { return growthPerTurnFromProduction; }
+    double getGrowthPerTurnFromRazing() const { return growthPerTurnFromRazing; }
+    double getGrowthPerTurnFromStarvation() const { return growthPerTurnFromStarvation; }
+    double getGrowthPerTurnFromTerritories() const { return growthPerTurnFromTerritories; }
+    // 2^((morale + habitat) / 8): the city's share of the owner's migration.
+    double getGrowthWeight() const;
+    // The growth step of the turn: colonists are born for every threshold
+    // reached (one CityGrown event each) and die while the store is negative.
+    void grow();
+    // Turns until the population changes (1 to 99), 0 when it does not.
+    unsigned int getGrowthTurnsLeft() const;
+    // The same as text, red when shrinking, "-" when static.
+    std::string getGrowthTurnsLeftCaption() const;
+
+    // Queue edits; none announces anything.
+    void addProduction(const std::string& name);
+    // Replaces the head item.
+    void setProduction(const std::string& name);
+    // An index outside the queue is logged and changes nothing.
+    void removeProduction(unsigned int index);
+    void clearProduction() { productionQueue.clear(); }
+    // The production available to the head item: the stored production and
+    // the head's kept progress.
+    double getProduction() const;
+    // The production step of the turn: completes the head item when paid.
+    void produce();
+    // Creates what the item produces; false when nothing could be created.
+    // Throws "Invalid production." for an item of no known kind.
+    bool spawnProduction(const ProductionItem& item);
     void addBuilding(BuildingType& building);
     void removeBuilding(BuildingType& building);
+    bool canSell(const BuildingType& building) const;
+    void sell(BuildingType& building);
+    double getSellValue(const BuildingType& building) const;
+    double getBuyoutCost() const;
+    double getPurchaseCost(const Producable& producable) const;
+    bool canPurchase(const Producable& producable) const;
+    // Buys the named item out; index is its queue position, -1 when it is not
+    // queued. Nothing happens when it was refused.
+    void purchaseProduction(const std::string& name, int index);
+    // Counts building cooldowns down and lets the takeover penalty recover.
+    void cooldown();
+    std::string getProductionTurnsRequired(double missing) const;
+    std::string getProductionTurnsRequired(const Producable& producable, int index) const;
+    std::string getProductionTurnsLeft() const;
+    std::vector<BuildingType*> getProducableBuildings() const;
+    std::vector<InfiniteProducable*> getProducableInfiniteProducables() const;
+    std::vector<OperationType*> getProducableOperations() const;
+    std::vector<UnitDesign*> getProducableUnitDesigns() const;
+    std::vector<UnitType*> getProducableUnitTypes() const;
+    std::vector<WeaponType*> getProducableWeapons() const;
+    std::vector<ArmorType*> getProducableArmors() const;
+
+    // The city's turn on the server: pass 0 production and growth, pass 1
+    // territory, colonists, cooldowns and announcements.
+    void process(unsigned int pass);
+    // Removes the city from the world and deletes it; the unit and the
+    // razing player may be null. The city must not be used afterwards.
+    void raze(Unit* unit, const std::string& reason, const Player* razingPlayer);
+    // A native unit attacks: the city survives and kills it, or is razed.
+    void sufferPowerDamage(Unit& unit);
+    // The population loses the fraction; a city that may not be razed stays
+    // at population 0.
+    void sufferHealthDamage(double fraction, const std::string& source, const Player* damagingPlayer, bool mayRaze);
+    void sufferOperationPowerDamage(double power, const Operation& operation, bool mayRaze);
+    // 50 x (2 - the world's pollution intensity), rounded.
+    double getPollutionThreshold() const;
 
     // Names byte by byte; a prefix comes first.
     bool operator<(const City& other) const { return name < other.name; }
@@ -401,6 +482,21 @@ private:
     Territory* territoryToAcquire;
     unsigned int tier;
     unsigned int workers;
+    // Growth, production and purchase, the city's turn, damage and razing.
+    double growthPerTurn = 0.0;
+    double growthPerTurnFromAdvancements = 0.0;
+    double growthPerTurnFromBuildings = 0.0;
+    double growthPerTurnFromFaction = 0.0;
+    double growthPerTurnFromMigration = 0.0;
+    double growthPerTurnFromNaturalGrowth = 0.0;
+    double growthPerTurnFromProduction = 0.0;
+    double growthPerTurnFromRazing = 0.0;
+    double growthPerTurnFromStarvation = 0.0;
+    double growthPerTurnFromTerritories = 0.0;
+    // Raises an event of the type for the receiver, with its texts and
+    // data.
+    void raiseEvent(unsigned int type, const Player& receiver, const std::vector<std::string>& texts,
+                    const orvek::core::Packet* data) const;
     // Colonists, harvesting and yields per turn: the harvests and the cached
     // values with their parts by source, all 0 until the first refresh.
     HarvestMap foodHarvestingTerritories;

@@ -19,8 +19,8 @@ class Packet;
 namespace tarsune::world {
 
 class Advancement;
-class City;
 class BuildingType;
+class City;
 class Diplomacy;
 class Faction;
 class Feature;
@@ -217,7 +217,7 @@ public:
     void transferCredits(Player& receiver, double amount);
     void addExploredTerritories(const std::set<Territory*>& territories);
     // The credits per turn from the units' upkeep and, with pacts, from the
-    // trading pacts.
+    // trading pacts; cities yield no credits in this library yet.
     double getCreditsPerTurn(bool withPacts) const;
     double getCreditsPerTurnFromTradingPact(const Player& partner) const;
     double getCreditsPerTurnFromTradingPacts() const;
@@ -257,7 +257,6 @@ public:
     // Those of them of the operation type category that are still idle.
     std::vector<Operation*> getOperationsWithCategory(unsigned int category) const;
 
-
     // Map knowledge, access and routes.
     // The player's units may enter a territory that nobody controls, that
     // the player controls, or that an open-borders partner, an ally or an
@@ -273,6 +272,62 @@ public:
     // territory table as it is then.
     Pathfinder& getPathfinder();
 
+    // Map knowledge, contacts, headquarters, the player's turn and its lists.
+    // The computer-player controller, made with the player.
+    ai::AI& getAI() const { return *ai; }
+    void setEliminated(bool value) { eliminated = value; }
+    // Remembers a discoverable feature seen at the territory; a server world
+    // that is not loading tells the player with an event.
+    void discoverFeature(Feature& feature, const Territory& territory);
+    // Every territory that is not a boundary territory becomes revealed, or
+    // explored.
+    void revealAllTerritories();
+    void exploreAllTerritories();
+    // Some contact is a player that is not native.
+    bool hasContactWithAnyHumanFaction() const;
+    // Meets the controlling players of the sighted territories and the
+    // owners of the units on them, territories in ID order.
+    void setContacts();
+    // Some explored territory takes a city of the player and is worth it.
+    bool hasRoomToExpand() const;
+    // With moveBuilding the headquarters building leaves the old city and
+    // enters the new one; without it only the pointer changes.
+    void setHeadquarters(City* city, bool moveBuilding);
+    // Chooses the new headquarters after the old one was lost: size and
+    // nearness to the lost one count.
+    void relocateHeadquarters();
+    // The start of a new game for the player.
+    void initialize();
+    // One turn of the player, on the server.
+    void process();
+    // Stage 0 of every city, then stage 1 of every city.
+    void processCities();
+    // The end-of-turn warnings on resources, unrest, pollution and habitat.
+    void processEvents();
+    // Disbands every unit of the player without credit.
+    void disbandAllUnits();
+    // Lists, each walking the world's tables in ID order.
+    std::vector<City*> getCities() const;
+    std::vector<City*> getCitiesSorted() const;
+    std::vector<std::pair<City*, BuildingType*>> getBuildings() const;
+    // The units that are not destroyed, all or of one unit category.
+    std::vector<Unit*> getUnits() const;
+    std::vector<Unit*> getUnits(unsigned int category) const;
+    std::vector<Unit*> getUnitsIdle() const;
+    std::vector<Unit*> getSelectableUnits() const;
+    std::vector<Unit*> getSelectableUnits(unsigned int category) const;
+    std::vector<Unit*> getUnitsSorted() const;
+    unsigned int getCityAndColonizerCount() const;
+    std::vector<Operation*> getOperationsWithType(const OperationType& type) const;
+    // The nearest city, or selectable idle unit, of the player not left out;
+    // the first in table order wins ties; null when none remains.
+    City* getClosestCity(const Territory& territory, const std::set<City*>& excluded) const;
+    Unit* getClosestIdleUnit(const Territory& territory, const std::set<Unit*>& excluded) const;
+    // The operations that recorded themselves with the player, in the order
+    // they did; independent of getOperations.
+    const std::vector<Operation*>& getRecordedOperations() const { return recordedOperations; }
+    void addOperation(Operation& operation);
+    void removeOperation(Operation& operation);
     // Economy: the player's own parts of its yields.
     // The growth of the cities that pool theirs, shared among them in
     // proportion to their weights during one output refresh.
@@ -408,63 +463,6 @@ public:
     // "Best" placeholder; the first of equals in registry order; null when
     // none fits.
     ArmorType* getBestArmor(const UnitSpec& spec) const;
-
-    // Map knowledge, contacts, headquarters, the player's turn and its lists.
-    // The computer-player controller, made with the player.
-    ai::AI& getAI() const { return *ai; }
-    void setEliminated(bool value) { eliminated = value; }
-    // Remembers a discoverable feature seen at the territory; a server world
-    // that is not loading tells the player with an event.
-    void discoverFeature(Feature& feature, const Territory& territory);
-    // Every territory that is not a boundary territory becomes revealed, or
-    // explored.
-    void revealAllTerritories();
-    void exploreAllTerritories();
-    // Some contact is a player that is not native.
-    bool hasContactWithAnyHumanFaction() const;
-    // Meets the controlling players of the sighted territories and the
-    // owners of the units on them, territories in ID order.
-    void setContacts();
-    // Some explored territory takes a city of the player and is worth it.
-    bool hasRoomToExpand() const;
-    // With moveBuilding the headquarters building leaves the old city and
-    // enters the new one; without it only the pointer changes.
-    void setHeadquarters(City* city, bool moveBuilding);
-    // Chooses the new headquarters after the old one was lost: size and
-    // nearness to the lost one count.
-    void relocateHeadquarters();
-    // The start of a new game for the player.
-    void initialize();
-    // One turn of the player, on the server.
-    void process();
-    // Stage 0 of every city, then stage 1 of every city.
-    void processCities();
-    // The end-of-turn warnings on resources, unrest, pollution and habitat.
-    void processEvents();
-    // Disbands every unit of the player without credit.
-    void disbandAllUnits();
-    // Lists, each walking the world's tables in ID order.
-    std::vector<City*> getCities() const;
-    std::vector<City*> getCitiesSorted() const;
-    std::vector<std::pair<City*, BuildingType*>> getBuildings() const;
-    // The units that are not destroyed, all or of one unit category.
-    std::vector<Unit*> getUnits() const;
-    std::vector<Unit*> getUnits(unsigned int category) const;
-    std::vector<Unit*> getUnitsIdle() const;
-    std::vector<Unit*> getSelectableUnits() const;
-    std::vector<Unit*> getSelectableUnits(unsigned int category) const;
-    std::vector<Unit*> getUnitsSorted() const;
-    unsigned int getCityAndColonizerCount() const;
-    std::vector<Operation*> getOperationsWithType(const OperationType& type) const;
-    // The nearest city, or selectable idle unit, of the player not left out;
-    // the first in table order wins ties; null when none remains.
-    City* getClosestCity(const Territory& territory, const std::set<City*>& excluded) const;
-    Unit* getClosestIdleUnit(const Territory& territory, const std::set<Unit*>& excluded) const;
-    // The operations that recorded themselves with the player, in the order
-    // they did; independent of getOperations.
-    const std::vector<Operation*>& getRecordedOperations() const { return recordedOperations; }
-    void addOperation(Operation& operation);
-    void removeOperation(Operation& operation);
 
     // The record body for a pass: 1 everything, 2 values, 3 references, 10 the
     // explored territories; other passes carry the report scheduler's (empty)

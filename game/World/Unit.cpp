@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/Core/Exception.h"
@@ -321,7 +322,9 @@ void Unit::setTerritory(Territory* value) {
         freight->setTerritory(value);
     }
     if (territory != nullptr) {
-        territory->addUnit(*this);
+        // Arrival: warnings, discoveries, ruins, capture and guards on a
+        // server world, and the controlling city's refresh.
+        territory->addUnit(*this, true, true);
     }
     opponent = nullptr;
     opponentTerritory = nullptr;
@@ -1350,7 +1353,9 @@ void Unit::executeOrder() {
         cancelOrder();
         return;
     }
-    if (current->getName() != Order::MOVE && !current->isInExecutionRange(*this)) {
+    // Out of range the unit approaches; a move that finds no route cancels
+    // the order, which then stays cancelled.
+    if (!current->moveInExecutionRange(*this) || order != current) {
         return;
     }
     if (!current->getActions().canExecute(*this)) {
@@ -1387,7 +1392,7 @@ bool Unit::attack() {
     }
     if (freight != nullptr) {
         // A loaded transport does not fight; it carries its freight on.
-        return false;
+        return move();
     }
     if (!canAttack()) {
         cancelOrder();
@@ -1402,7 +1407,7 @@ bool Unit::attack() {
     }
     Unit* defender = target->getDefender(*this);
     if (defender == nullptr) {
-        return false;
+        return move();
     }
     Territory* defenderTerritory = defender->territory;
     if (!defender->hasAttribute(Attribute::VULNERABLE)) {
@@ -1717,6 +1722,292 @@ void Unit::buildSightedAndExploredTerritories(std::set<Territory*>& sighted, std
             }
         }
     }
+}
+
+// Moves, embarking, disembarking, displacement and drop pods.
+
+bool Unit::move() {
+    if (target == territory) {
+        return true;
+    }
+    if (!canMove() || territory == nullptr || target == nullptr || player == nullptr ||
+        territory->hasUnitOrOperationWithStallingState()) {
+        return false;
+    }
+    const Pathfinder::Path route = player->getPathfinder().getPath(
+        *territory, *target, this, static_cast<unsigned int>(Pathfinder::DEFAULT_MAX_LENGTH));
+    if (route.size() < 2) {
+        cancelOrder();
+        return false;
+    }
+    lastPath.assign(1, route.front()->territory);
+    const bool landUnit = getType() != nullptr && getType()->getField() == UnitType::LAND;
+    Territory* destination = nullptr;
+    for (std::size_t i = 1; i < route.size(); ++i) {
+        Territory* next = route[i]->territory;
+        if (next == nullptr || next->hasUnitOrOperationWithStallingState() || next->hasEnemyUnits(*player)) {
+            break;
+        }
+        // Shores are crossed only on the first step of a move: the territory
+        // measured from is the one the move began on.
+        const bool disembarking = freight != nullptr && next->isLand();
+        const bool embarking = !disembarking && landUnit && next->isWater() && !territory->isWater();
+        if ((disembarking || embarking) && world.getTileDistance(*territory, *next) > 1) {
+            break;
+        }
+        destination = next;
+        lastPath.push_back(next);
+        if (disembarking) {
+            return disembark(*next);
+        }
+        if (embarking) {
+            return embark(*next);
+        }
+        movement = std::max(0.0, movement - next->getMovementCost(*this));
+        if (!(movement > 0.0)) {
+            break;
+        }
+    }
+    if (destination == nullptr) {
+        return false;
+    }
+    return arrive(*destination);
+}
+
+bool Unit::arrive(Territory& to) {
+    setTerritory(&to);
+    if (freight != nullptr) {
+        world.sendMessage(WorldMessage::UNIT_CHANGED, freight);
+    }
+    if (player != nullptr) {
+        player->setSightedTerritories();
+    }
+    setState(MOVE, true, false, false);
+    announce();
+    return territory == target;
+}
+
+bool Unit::disembark(Territory& to) {
+    Unit& carried = *freight;
+    carried.setTransport(nullptr);
+    carried.overlayFloatingChanges = false;
+    world.sendMessage(WorldMessage::UNIT_CHANGED, &carried);
+    carried.overlayFloatingChanges = true;
+
+    Territory* from = territory;
+    carried.setTerritory(&to);
+    carried.setOrder(target == nullptr ? nullptr : carried.getSmartOrderForTarget(*target), true);
+    carried.setTarget(target, true);
+    carried.lastPath = {from, &to};
+    carried.movement = 0.0;
+    carried.setState(MOVE, true, false, false);
+    carried.announce();
+
+    overlayFloatingChanges = false;
+    setFreight(nullptr);
+    setTarget(territory, true);
+    disband(true);
+    overlayFloatingChanges = true;
+    return false;
+}
+
+bool Unit::embark(Territory& to) {
+    if (player == nullptr || !player->hasTravelOnWater()) {
+        // Nothing moves: the route stays as it was when the move began.
+        lastPath.pop_back();
+        return false;
+    }
+    const UnitSpec* boat = nullptr;
+    try {
+        boat = world.getUnitSpecManager().get("Transport", "None", "None", "None");
+    } catch (const orvek::core::Exception& exception) {
+        // Content without the boat: the unit stays ashore, as it was.
+        ORVEK_WARNING(exception.what());
+        lastPath.pop_back();
+        return false;
+    }
+    setOrder(nullptr, true);
+    auto* carrier = new Unit(world);
+    carrier->spec.setUnitType(*boat->getUnitType());
+    carrier->spec.setWeaponType(*boat->getWeaponType());
+    carrier->spec.setDeviceType(*boat->getDeviceType());
+    carrier->spec.setArmorType(*boat->getArmorType());
+    carrier->player = player;
+    carrier->territory = &to;
+    carrier->previousTerritory = territory;
+    carrier->lastPath = {territory, &to};
+    carrier->movement = 0.0;
+    movement = 0.0;
+
+    carrier->setFreight(this);
+    transport = carrier;
+    carrier->setOrderByName(Order::MOVE, true);
+    carrier->setTarget(target, true);
+    carrier->setState(APPEAR, true, false, false);
+    world.getUnitManager().add(carrier);
+    world.sendMessage(WorldMessage::UNIT_CREATED, carrier);
+    to.addUnit(*carrier, true, true);
+    return arrive(to);
+}
+
+bool Unit::displace() {
+    if (territory == nullptr) {
+        return false;
+    }
+    Territory* to = territory->getClosestTerritoryThatCanBeEntered(*this);
+    if (to == nullptr || to == territory) {
+        return false;
+    }
+    setTerritory(to);
+    lastPath = {previousTerritory, territory};
+    setState(DISPLACE, true, false, false);
+    announce();
+    return true;
+}
+
+bool Unit::drop() {
+    if (target == territory) {
+        return true;
+    }
+    if (territory == nullptr || target == nullptr || player == nullptr || territory->getCity() == nullptr ||
+        territory->getCity()->getPlayer() != player) {
+        return false;
+    }
+    const std::vector<Operation*> pods = player->getOperationsWithCategory(OperationType::DROP_POD);
+    if (pods.empty()) {
+        return false;
+    }
+    Operation& pod = *pods.back();
+    pod.setTerritory(target);
+    pod.setOrderByName(Order::DEPLOY);
+    world.sendMessage(WorldMessage::OPERATION_CHANGED, &pod);
+
+    setTerritory(target);
+    lastPath = {previousTerritory, territory};
+    movement = 0.0;
+    player->setSightedTerritories();
+    setState(DROP, true, false, false);
+    announce();
+    return true;
+}
+
+Territory* Unit::getDropTarget() {
+    const Order* dropOrder = getType() == nullptr ? nullptr : getType()->getOrderByName(Order::DROP);
+    if (dropOrder == nullptr || target == nullptr) {
+        return nullptr;
+    }
+    Territory* const original = target;
+    Territory* found = nullptr;
+    if (dropOrder->getActions().canExecute(*this)) {
+        found = original;
+    } else {
+        for (Territory* neighbor : original->getNeighbors()) {
+            target = neighbor;
+            if (dropOrder->getActions().canExecute(*this)) {
+                found = neighbor;
+                break;
+            }
+        }
+    }
+    target = original;
+    return found;
+}
+
+int Unit::getEstimatedAttackDistance(const Territory& to) {
+    if (player == nullptr || territory == nullptr) {
+        return -1;
+    }
+    const Order* const original = order;
+    order = getType() == nullptr ? nullptr : getType()->getOrderByName(Order::ATTACK);
+    const int distance = player->getPathfinder().getEstimatedDistance(*territory, to, this);
+    order = original;
+    return distance;
+}
+
+// The owner's cities.
+
+std::vector<City*> Unit::getOwnerCities() const {
+    std::vector<City*> cities;
+    if (player == nullptr) {
+        return cities;
+    }
+    for (City* city : world.getCityManager().getItems()) {
+        if (city != nullptr && city->getPlayer() == player) {
+            cities.push_back(city);
+        }
+    }
+    return cities;
+}
+
+City* Unit::getClosestAlliedCityByTileDistance() const {
+    if (territory == nullptr) {
+        return nullptr;
+    }
+    return territory->getClosestCityByTileDistance(getOwnerCities());
+}
+
+City* Unit::getClosestAlliedCityByPathLength() const {
+    if (territory == nullptr || player == nullptr) {
+        return nullptr;
+    }
+    City* here = territory->getCity();
+    if (here != nullptr && here->getPlayer() != nullptr &&
+        (here->getPlayer() == player || player->getDiplomacy().hasAlly(*here->getPlayer()))) {
+        return here;
+    }
+    City* closest = nullptr;
+    int best = std::numeric_limits<int>::max();
+    for (City* city : getOwnerCities()) {
+        if (city->getTerritory() == nullptr) {
+            continue;
+        }
+        const int distance = player->getPathfinder().getEstimatedDistance(*territory, *city->getTerritory(), this);
+        if (distance > 0 && distance < best) {
+            best = distance;
+            closest = city;
+        }
+    }
+    return closest;
+}
+
+// Landscaping and founding.
+
+void Unit::setLandscapingOrder() {
+    Territory* place = transport != nullptr ? transport->target : target;
+    if (place == nullptr || player == nullptr || getType() == nullptr) {
+        return;
+    }
+    const std::vector<std::pair<double, const Order*>> orders = getType()->getLandscapingOrders(*player, *place);
+    if (!orders.empty()) {
+        setOrder(orders.front().second, true);
+    }
+}
+
+bool Unit::hasLandscapingOrder() const {
+    return order != nullptr && player != nullptr && target != nullptr &&
+           order->getActions().getLandscapingPriority(*player, *target) < 0.0;
+}
+
+void Unit::buildCity() {
+    if (territory == nullptr || player == nullptr || territory->getCity() != nullptr) {
+        return;
+    }
+    for (unsigned int type : {Feature::MODIFICATION, Feature::RESOURCE_BONUS, Feature::ROAD, Feature::VEGETATION}) {
+        territory->removeFeatureWithType(type);
+    }
+    City* city = nullptr;
+    try {
+        city = new City(world, Feature::CITY, *territory, *player);
+    } catch (const orvek::core::Exception& exception) {
+        // No free name: the settler stays a settler.
+        ORVEK_WARNING(exception.what());
+        return;
+    }
+    city->setTerritory(territory);
+    world.getCityManager().add(city);
+    world.sendMessage(WorldMessage::CITY_CREATED, city);
+    player->setSightedTerritories();
+    player->addEvent(Event::FlavorCityBuilt);
 }
 
 } // namespace tarsune::world

@@ -17,6 +17,7 @@ class Packet;
 namespace tarsune::world {
 
 class ArmorType;
+class City;
 class DeviceType;
 class Operation;
 class Order;
@@ -314,6 +315,41 @@ public:
     // sight (at most four steps) by the line of sight.
     void buildSightedAndExploredTerritories(std::set<Territory*>& sighted, std::set<Territory*>& explored) const;
 
+    // Moves along the route, embarking, disembarking, displacement, drop
+    // pods, the owner's cities near the unit, landscaping and founding.
+    // One move along the owner's route to the target: as far as movement,
+    // stalled or enemy-held territories and shores allow. A land unit that
+    // steps onto water embarks in a transport made on the spot; a transport
+    // that reaches land sets its freight down and disbands. True when the
+    // unit then stands on its target.
+    bool move();
+    // Pushes the unit to the nearest territory it may enter; true when it
+    // moved.
+    bool displace();
+    // Lands the unit from one of the owner's drop pods on its target; it must
+    // start from one of the owner's cities. True when it stands on the target.
+    bool drop();
+    // The target, or the first of its neighbours, from which the unit type's
+    // Drop order could be carried out; null when none fits. The target is
+    // left as it was.
+    Territory* getDropTarget();
+    // The path finder's estimated distance to the territory for the unit as
+    // if it had its type's Attack order; the order is left as it was.
+    int getEstimatedAttackDistance(const Territory& territory);
+    // Among the owner's cities, the nearest by tiles; null without one.
+    City* getClosestAlliedCityByTileDistance() const;
+    // The owner's or an ally's city the unit stands in; else the owner's
+    // city of the shortest estimated route (the first of equal ones).
+    City* getClosestAlliedCityByPathLength() const;
+    // Gives the unit the best landscaping order of its type at its target
+    // (its transport's target when carried).
+    void setLandscapingOrder();
+    // The order's actions rate the target below 0 for the owner.
+    bool hasLandscapingOrder() const;
+    // Founds a city for the owner on the unit's territory, clearing its
+    // modifications, resource bonus, road and vegetation first.
+    void buildCity();
+
     // State predicates.
     bool hasPersistentState() const;
     bool hasStallingState() const;
@@ -351,6 +387,13 @@ private:
     std::string getTitle() const;
     std::string getClosestCityName() const;
     bool setNamedOrderHere(const std::string& orderName);
+    // The parts of a move: the freight set down on land, the transport made
+    // for a land unit at sea, and the arrival that ends a move.
+    bool disembark(Territory& to);
+    bool embark(Territory& to);
+    bool arrive(Territory& to);
+    // The owner's cities in table order.
+    std::vector<City*> getOwnerCities() const;
 
     bool automatized;
     unsigned int battleState;
