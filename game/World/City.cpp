@@ -1,7 +1,11 @@
 #include "game/World/City.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 
 #include "engine/Core/Exception.h"
 #include "engine/Core/LanguageManager.h"
@@ -9,7 +13,30 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
 #include "engine/Core/Rand.h"
+#include "game/World/ArmorType.h"
 #include "game/World/CityManager.h"
+#include "game/World/Combat.h"
+#include "game/World/Event.h"
+#include "game/World/EventManager.h"
+#include "game/World/Feature.h"
+#include "game/World/FeatureManager.h"
+#include "game/World/InfiniteProducable.h"
+#include "game/World/Operation.h"
+#include "game/World/OperationManager.h"
+#include "game/World/OperationType.h"
+#include "game/World/Pollution.h"
+#include "game/World/ProductionItem.h"
+#include "game/World/Requirements.h"
+#include "game/World/Reward.h"
+#include "game/World/Rewards.h"
+#include "game/World/Sorter.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitDesign.h"
+#include "game/World/UnitManager.h"
+#include "game/World/UnitType.h"
+#include "game/World/WeaponType.h"
+#include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
 #include "game/World/Faction.h"
 #include "game/World/Modifiers.h"
 #include "game/World/Player.h"
@@ -20,7 +47,12 @@
 #include "game/World/BuildingType.h"
 #include "game/World/BuildingTypeManager.h"
 #include "game/World/Territory.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
 #include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
+#include "game/World/Producable.h"
 
 namespace tarsune::world {
 
@@ -75,12 +107,12 @@ City::City(World& world, const std::string& feature, Territory& territory, Playe
 }
 
 City::~City() {
-    const std::set<Territory*> controlled = controlledTerritories;
+    const TerritorySet controlled = controlledTerritories;
     for (Territory* each : controlled) {
         if (each->getCity() == this) {
             each->setCity(nullptr);
         }
-        each->setControllingCity(nullptr);
+        each->clearControllingCity();
     }
     if (territory != nullptr && territory->getCity() == this) {
         territory->setCity(nullptr);
@@ -225,6 +257,665 @@ void City::refreshBuildingModifiers() {
     for (const BuildingType* building : buildings) {
         buildingModifiers.addModifiers(building->getModifiers());
     }
+}
+
+// Colonists, harvesting and territory acquisition.
+
+bool City::TerritoryLess::operator()(const Territory* first, const Territory* second) const {
+    return first->getID() < second->getID();
+}
+
+City::Harvest::Harvest(double value) : colonists(0), maxYield(value), nextYield(value), yield(0.0) {}
+
+void City::Harvest::addColonist() {
+    yield += nextYield;
+    ++colonists;
+    nextYield = 0.0;
+}
+
+void City::Harvest::removeAllColonists() {
+    yield = 0.0;
+    colonists = 0;
+    nextYield = maxYield;
+}
+
+namespace {
+
+constexpr unsigned int POOL_COUNT = 4;
+
+bool isNativeOwner(const Player* player) {
+    return player != nullptr && player->isNative();
+}
+
+} // namespace
+
+void City::initialize() {
+    if (territory == nullptr) {
+        return;
+    }
+    territory->addFeature(feature, 0);
+    setTerritory(territory);
+    acquireNeighbors();
+    setTerritoryToAcquire(nullptr);
+    if (player != nullptr && !player->isNative()) {
+        if (player->getHeadquarters() != nullptr) {
+            workers = 1;
+        } else {
+            player->setHeadquarters(this, true);
+            world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
+            scientists = 1;
+        }
+        refreshHarvestableTerritories();
+        allocateIdleColonists();
+    }
+    world.sendMessage(WorldMessage::CITY_CHANGED, this);
+}
+
+void City::toggleColonistLock(unsigned int pool) {
+    if (pool >= POOL_COUNT || pool >= colonistLocks.size()) {
+        return;
+    }
+    colonistLocks[pool] = !colonistLocks[pool];
+    world.sendMessage(WorldMessage::CITY_CHANGED, this);
+}
+
+unsigned int City::transferColonists(unsigned int from, unsigned int to, unsigned int count) {
+    if (from >= POOL_COUNT || to >= POOL_COUNT) {
+        return 0;
+    }
+    unsigned int* pools[POOL_COUNT] = {&farmers, &miners, &workers, &scientists};
+    unsigned int moved = std::min(count, *pools[from]);
+    if (to == static_cast<unsigned int>(ColonistPool::Farmers)) {
+        moved = std::min(moved, farmersMax > farmers ? farmersMax - farmers : 0u);
+    } else if (to == static_cast<unsigned int>(ColonistPool::Miners)) {
+        moved = std::min(moved, minersMax > miners ? minersMax - miners : 0u);
+    }
+    *pools[from] -= moved;
+    *pools[to] += moved;
+    refreshHarvestingTerritories();
+    world.sendMessage(WorldMessage::CITY_CHANGED, this);
+    return moved;
+}
+
+void City::allocateIdleColonists() {
+    farmers = std::min(farmers, farmersMax);
+    miners = std::min(miners, minersMax);
+    unsigned int* pools[POOL_COUNT] = {&farmers, &miners, &workers, &scientists};
+    // Counted wide, so that no population or pool size overflows the sum.
+    long long idle = static_cast<long long>(population);
+    for (const unsigned int* pool : pools) {
+        idle -= static_cast<long long>(*pool);
+    }
+    idleColonists = static_cast<int>(std::clamp<long long>(idle, INT32_MIN, INT32_MAX));
+    const unsigned int caps[POOL_COUNT] = {farmersMax, minersMax, 999, 999};
+    // Surplus colonists leave the largest pool; scientists first on a tie.
+    while (idle < 0) {
+        int largest = -1;
+        for (int pool = static_cast<int>(POOL_COUNT) - 1; pool >= 0; --pool) {
+            if (*pools[pool] > 0 && (largest < 0 || *pools[pool] > *pools[largest])) {
+                largest = pool;
+            }
+        }
+        if (largest < 0) {
+            break;
+        }
+        --*pools[largest];
+        ++idle;
+    }
+    // Idle colonists join the smallest unlocked pool while one has room,
+    // otherwise the smallest of all.
+    while (idle > 0) {
+        bool room = false;
+        for (unsigned int pool = 0; pool < POOL_COUNT; ++pool) {
+            if (!colonistLocks[pool] && *pools[pool] < caps[pool]) {
+                room = true;
+            }
+        }
+        int smallest = -1;
+        for (unsigned int pool = 0; pool < POOL_COUNT; ++pool) {
+            if (room && colonistLocks[pool]) {
+                continue;
+            }
+            if (smallest < 0 || *pools[pool] < *pools[smallest]) {
+                smallest = static_cast<int>(pool);
+            }
+        }
+        ++*pools[smallest];
+        --idle;
+    }
+    refreshHarvestingTerritories();
+}
+
+void City::allocateAllColonists() {
+    farmers = 0;
+    miners = 0;
+    workers = 0;
+    scientists = 0;
+    unsigned int idle = population;
+    idleColonists = static_cast<int>(std::min(idle, static_cast<unsigned int>(INT32_MAX)));
+    refreshHarvestingTerritories();
+    for (unsigned int i = 1; i <= 4 && player != nullptr && player->getFoodPenalty() != 0.0; ++i) {
+        farmers = std::min(farmersMax, static_cast<unsigned int>(std::ceil(idle * 0.25 * i)));
+        refreshHarvestingTerritories();
+    }
+    idle -= std::min(idle, farmers);
+    if (idle > 0) {
+        scientists = std::min(idle, static_cast<unsigned int>(std::ceil(idle * 0.33)));
+        idle -= scientists;
+    }
+    idleColonists = static_cast<int>(std::min(idle, static_cast<unsigned int>(INT32_MAX)));
+    for (unsigned int n = 4; n >= 1; --n) {
+        workers = std::min(idle, static_cast<unsigned int>(std::ceil(idle * n * 0.25)));
+        miners = idle - workers;
+        refreshHarvestingTerritories();
+        if (player == nullptr || player->getMineralsPenalty() == 0.0) {
+            break;
+        }
+    }
+}
+
+void City::refreshHarvestableTerritories() {
+    territoryModifiers.clear();
+    harvestableTerritories.clear();
+    foodHarvestingTerritories.clear();
+    mineralHarvestingTerritories.clear();
+    farmersMax = 0;
+    minersMax = 0;
+    for (Territory* each : controlledTerritories) {
+        if (!each->canBeHarvestedByCity(*this)) {
+            continue;
+        }
+        territoryModifiers.addModifiers(each->getModifiers());
+        harvestableTerritories.insert(each);
+        const double food = each->getFood(player);
+        if (food > 0.0) {
+            foodHarvestingTerritories.emplace(each, Harvest(food));
+            ++farmersMax;
+        }
+        const double minerals = each->getMinerals(player);
+        if (minerals > 0.0) {
+            mineralHarvestingTerritories.emplace(each, Harvest(minerals));
+            ++minersMax;
+        }
+    }
+}
+
+void City::refreshHarvestingTerritories(HarvestMap& harvests, unsigned int count) const {
+    for (auto& [each, harvest] : harvests) {
+        harvest.removeAllColonists();
+    }
+    const orvek::core::Vector origin =
+        territory == nullptr ? orvek::core::Vector(0.0f, 0.0f, 0.0f, 1.0f) : territory->getCoordinates();
+    for (unsigned int placed = 0; placed < count; ++placed) {
+        Harvest* best = nullptr;
+        double bestScore = -1.0;
+        for (auto& [each, harvest] : harvests) {
+            if (harvest.nextYield <= 0.0) {
+                continue;
+            }
+            const float dx = each->getCoordinates().getX() - origin.getX();
+            const float dy = each->getCoordinates().getY() - origin.getY();
+            const float squared = dx * dx + dy * dy;
+            const double score = harvest.nextYield - 1e-6 * static_cast<double>(squared) -
+                                 1e-9 * static_cast<double>(each->getID());
+            if (score > bestScore) {
+                bestScore = score;
+                best = &harvest;
+            }
+        }
+        if (best == nullptr) {
+            break;
+        }
+        best->addColonist();
+    }
+}
+
+void City::refreshHarvestingTerritories() {
+    refreshHarvestingTerritories(foodHarvestingTerritories, farmers);
+    refreshHarvestingTerritories(mineralHarvestingTerritories, miners);
+    if (player != nullptr) {
+        player->refreshResourceOutput();
+    }
+}
+
+bool City::hasHarvestableTerritory(const Territory& value) const {
+    return harvestableTerritories.count(const_cast<Territory*>(&value)) != 0;
+}
+
+void City::buildFoodScources(std::vector<ResourceSource>& sources) {
+    for (Territory* each : harvestableTerritories) {
+        ResourceSource source;
+        source.city = this;
+        source.baseYield = each->getFood(player);
+        source.yield = source.baseYield * foodPerTurnCoefficient;
+        applyMorale(source.yield);
+        source.capacity = 1;
+        source.priority = source.yield;
+        sources.push_back(source);
+    }
+}
+
+void City::buildMineralScources(std::vector<ResourceSource>& sources) {
+    for (Territory* each : harvestableTerritories) {
+        ResourceSource source;
+        source.city = this;
+        source.baseYield = each->getMinerals(player);
+        source.yield = source.baseYield * mineralsPerTurnCoefficient;
+        applyMorale(source.yield);
+        source.capacity = 1;
+        source.priority = source.yield;
+        sources.push_back(source);
+    }
+}
+
+void City::buildProductionScources(std::vector<ResourceSource>& sources) {
+    ResourceSource source;
+    source.city = this;
+    source.baseYield = PRODUCTION_PER_WORKER;
+    source.yield = productionPerTurnCoefficient * PRODUCTION_PER_WORKER;
+    applyMorale(source.yield);
+    source.capacity = -1;
+    source.priority = source.yield;
+    sources.push_back(source);
+    // The first workers of a city weigh far more than the unlimited rest:
+    // each further one 100 / i times the one before, computed step by step so
+    // that the weights stay finite for every population.
+    const double share = std::max(static_cast<double>(population) * 0.25, 1.0);
+    const unsigned int extra = static_cast<unsigned int>(std::round(share));
+    for (unsigned int i = 1; i <= extra; ++i) {
+        source.capacity = 1;
+        source.priority = std::min(source.priority * 100.0 / static_cast<double>(i),
+                                   std::numeric_limits<double>::max());
+        sources.push_back(source);
+    }
+}
+
+void City::buildResearchScources(std::vector<ResourceSource>& sources) {
+    ResourceSource source;
+    source.city = this;
+    source.baseYield = RESEARCH_PER_SCIENTIST;
+    source.yield = researchPerTurnCoefficient * RESEARCH_PER_SCIENTIST;
+    applyMorale(source.yield);
+    source.capacity = -1;
+    source.priority = source.yield;
+    sources.push_back(source);
+}
+
+void City::acquireNeighbors() {
+    if (territory == nullptr) {
+        return;
+    }
+    for (Territory* each : territory->getNeighbors()) {
+        if (!each->isBoundary() && each->getControllingCity() == nullptr) {
+            each->setControllingCity(this);
+            ++territoriesAcquired;
+        }
+    }
+}
+
+void City::setTerritoryToAcquire(Territory* value) {
+    if (value != nullptr && value->canBeAcquiredByCity(*this)) {
+        territoryToAcquire = value;
+        return;
+    }
+    territoryToAcquire = nullptr;
+    if (territory == nullptr) {
+        return;
+    }
+    double bestScore = 0.0;
+    for (Territory* each : territory->getNeighborsInTheArea()) {
+        if (!each->canBeAcquiredByCity(*this)) {
+            continue;
+        }
+        const double r = orvek::core::rng->_get(0.0, 0.01);
+        const double d = static_cast<double>(world.getTileDistance(*territory, *each));
+        const double score = (each->getScore() + r) / (d * d * d * d);
+        if (territoryToAcquire == nullptr || score > bestScore) {
+            territoryToAcquire = each;
+            bestScore = score;
+        }
+    }
+}
+
+void City::acquireTerritory() {
+    if (territoryToAcquire == nullptr) {
+        setTerritoryToAcquire(nullptr);
+        if (territoryToAcquire == nullptr) {
+            return;
+        }
+    }
+    if (territoriesAcquired >= population) {
+        return;
+    }
+    ++territoriesAcquired;
+    territoryToAcquire->setControllingCity(this);
+    setTerritoryToAcquire(nullptr);
+    if (player != nullptr) {
+        player->setSightedTerritories();
+    }
+}
+
+std::string City::getTerritoryAcquireTurnsLeft() const {
+    const double growthPerTurn = getGrowthPerTurn();
+    if (growthPerTurn <= 0.0 || player == nullptr) {
+        return world.getLanguageManager().get("GUI/INFINITY");
+    }
+    const double missing = territoriesAcquired > population ? territoriesAcquired - population : 0u;
+    const double turns =
+        std::ceil(player->getGrowthThreshold() / growthPerTurn) * missing + static_cast<double>(getGrowthTurnsLeft());
+    return orvek::core::toString(turns);
+}
+
+void City::releaseTerritories() {
+    const TerritorySet controlled = controlledTerritories;
+    for (Territory* each : controlled) {
+        each->setControllingCity(nullptr);
+    }
+}
+
+void City::buildSightedAndExploredTerritories(std::set<Territory*>& sighted, std::set<Territory*>& explored) const {
+    for (const Territory* each : controlledTerritories) {
+        for (Territory* neighbor : each->getNeighbors()) {
+            sighted.insert(neighbor);
+            explored.insert(neighbor);
+        }
+    }
+}
+
+// Yields per turn.
+
+namespace {
+
+// What a modifier operation makes of 0.
+template <typename Operation>
+double fromZero(Operation operation) {
+    double value = 0.0;
+    operation(value);
+    return value;
+}
+
+// The change a modifier operation makes to the running value.
+template <typename Operation>
+double sequential(double& value, Operation operation) {
+    const double before = value;
+    operation(value);
+    return value - before;
+}
+
+const Modifiers& noModifiers() {
+    static const Modifiers none;
+    return none;
+}
+
+} // namespace
+
+void City::refreshResourceOutput(unsigned int pass) {
+    if (pass == 0) {
+        refreshHabitat();
+        refreshPollutionPerTurn();
+        refreshMorale();
+        refreshGrowthPerTurn(0);
+        refreshFoodPerTurn();
+        refreshMineralsPerTurn();
+        refreshProductionPerTurn(0);
+        refreshResearchPerTurn();
+    } else if (pass == 1) {
+        refreshGrowthPerTurn(1);
+        refreshProductionPerTurn(1);
+        refreshCreditsPerTurn();
+    }
+}
+
+void City::refreshHabitat() {
+    const Modifiers& faction = player == nullptr ? noModifiers() : player->getFactionModifiers();
+    const Modifiers& advancements = player == nullptr ? noModifiers() : player->getAdvancementModifiers();
+    habitatFromCity = 8.0;
+    habitatFromBuildings = fromZero([this](double& v) { buildingModifiers.modifyHabitat(v); });
+    habitatFromFaction = fromZero([&faction](double& v) { faction.modifyHabitat(v); });
+    habitatFromAdvancements = fromZero([&advancements](double& v) { advancements.modifyHabitat(v); });
+    habitatFromPopulation = -static_cast<double>(population);
+    habitat = habitatFromCity + habitatFromBuildings + habitatFromFaction + habitatFromAdvancements +
+              habitatFromPopulation;
+}
+
+void City::refreshPollutionPerTurn() {
+    const Modifiers& faction = player == nullptr ? noModifiers() : player->getFactionModifiers();
+    const Modifiers& advancements = player == nullptr ? noModifiers() : player->getAdvancementModifiers();
+    pollutionPerTurnFromFood = farmers * 0.4;
+    pollutionPerTurnFromMinerals = miners * 0.6;
+    pollutionPerTurnFromProduction = workers * 0.8;
+    pollutionPerTurnFromResearch = scientists * 0.2;
+    double value = pollutionPerTurnFromFood + pollutionPerTurnFromMinerals + pollutionPerTurnFromProduction +
+                   pollutionPerTurnFromResearch;
+    pollutionPerTurnFromFaction = sequential(value, [&faction](double& v) { faction.modifyPollution(v); });
+    pollutionPerTurnFromAdvancements =
+        sequential(value, [&advancements](double& v) { advancements.modifyPollution(v); });
+    // Only the land around the city pollutes through its features.
+    double fromTerritories = 0.0;
+    for (const Territory* each : controlledTerritories) {
+        if (each != territory) {
+            each->getModifiers().modifyPollution(fromTerritories);
+        }
+    }
+    pollutionPerTurnFromTerritories = fromTerritories;
+    value += fromTerritories;
+    pollutionPerTurnFromBuildings = sequential(value, [this](double& v) { buildingModifiers.modifyPollution(v); });
+    pollutionPerTurn = std::max(value, 0.0);
+}
+
+void City::refreshMorale() {
+    const Modifiers& faction = player == nullptr ? noModifiers() : player->getFactionModifiers();
+    const Modifiers& advancements = player == nullptr ? noModifiers() : player->getAdvancementModifiers();
+    double value = player == nullptr ? 0.0 : player->getMoraleFromTaxes();
+    moraleFromFaction = fromZero([&faction](double& v) { faction.modifyMorale(v); });
+    moraleFromAdvancements = fromZero([&advancements](double& v) { advancements.modifyMorale(v); });
+    moraleFromTerritories = fromZero([this](double& v) { territoryModifiers.modifyMorale(v); });
+    moraleFromBuildings = fromZero([this](double& v) { buildingModifiers.modifyMorale(v); });
+    value += moraleFromFaction + moraleFromAdvancements + moraleFromTerritories;
+    moraleFromPollution = -pollutionPerTurn;
+    moraleFromHabitat = std::min(habitat, 0.0);
+    value += moraleFromBuildings + moraleFromTakeover + moraleFromPollution + moraleFromHabitat;
+    if (growthPolicy == CityGrowthPolicy::Raze) {
+        moraleFromRazing = std::min(-20.0 - value, -20.0);
+        value += moraleFromRazing;
+    } else {
+        moraleFromRazing = 0.0;
+    }
+    morale = value + (player == nullptr ? 0.0 : player->getMoraleFromDifficulty());
+}
+
+void City::applyMorale(double& value) const {
+    value = std::max(0.0, value * (1.0 + 0.05 * std::max(getMorale(), -20.0)));
+}
+
+void City::refreshFoodPerTurn() {
+    foodPerTurnFromFarmers = 0.0;
+    for (const auto& [each, harvest] : foodHarvestingTerritories) {
+        foodPerTurnFromFarmers += harvest.yield;
+    }
+    double output = foodPerTurnFromFarmers;
+    applyMorale(output);
+    foodPerTurnFromMorale = output - foodPerTurnFromFarmers;
+    foodPerTurnFromBuildingsCoefficient =
+        fromZero([this](double& v) { buildingModifiers.modifyFoodPerTurnCoefficient(v, nullptr); });
+    foodPerTurnFromBuildingsConstant =
+        fromZero([this](double& v) { buildingModifiers.modifyFoodPerTurnConstant(v, nullptr); });
+    foodPerTurnCoefficient = 1.0 + foodPerTurnFromBuildingsCoefficient;
+    foodPerTurnConstant = foodPerTurnFromBuildingsConstant;
+    foodPerTurnFromBuildings = foodPerTurnFromBuildingsConstant + output * foodPerTurnFromBuildingsCoefficient;
+    grossFoodPerTurn = foodPerTurnConstant + output * foodPerTurnCoefficient;
+    foodPerTurnFromPopulation = growthPolicy == CityGrowthPolicy::Raze ? 0.0 : -static_cast<double>(population);
+    foodPerTurn = grossFoodPerTurn + foodPerTurnFromPopulation;
+}
+
+void City::refreshMineralsPerTurn() {
+    mineralsPerTurnFromMiners = 0.0;
+    for (const auto& [each, harvest] : mineralHarvestingTerritories) {
+        mineralsPerTurnFromMiners += harvest.yield;
+    }
+    double output = mineralsPerTurnFromMiners;
+    applyMorale(output);
+    mineralsPerTurnFromMorale = output - mineralsPerTurnFromMiners;
+    mineralsPerTurnFromBuildingsCoefficient =
+        fromZero([this](double& v) { buildingModifiers.modifyMineralsPerTurnCoefficient(v, nullptr); });
+    mineralsPerTurnFromBuildingsConstant =
+        fromZero([this](double& v) { buildingModifiers.modifyMineralsPerTurnConstant(v, nullptr); });
+    mineralsPerTurnCoefficient = 1.0 + mineralsPerTurnFromBuildingsCoefficient;
+    mineralsPerTurnConstant = mineralsPerTurnFromBuildingsConstant;
+    mineralsPerTurnFromBuildings =
+        mineralsPerTurnFromBuildingsConstant + output * mineralsPerTurnFromBuildingsCoefficient;
+    grossMineralsPerTurn = mineralsPerTurnConstant + output * mineralsPerTurnCoefficient;
+    mineralsPerTurn = grossMineralsPerTurn;
+}
+
+void City::refreshProductionPerTurn(unsigned int pass) {
+    if (pass == 1) {
+        const double penalty = player == nullptr ? 0.0 : player->getMineralsPenalty();
+        if (penalty > 0.0) {
+            productionPerTurnFromMineralShortage = -penalty * productionPerTurn;
+            productionPerTurn += productionPerTurnFromMineralShortage;
+        } else {
+            productionPerTurnFromMineralShortage = 0.0;
+        }
+        return;
+    }
+    if (pass != 0) {
+        return;
+    }
+    const Modifiers& faction = player == nullptr ? noModifiers() : player->getFactionModifiers();
+    const Modifiers& advancements = player == nullptr ? noModifiers() : player->getAdvancementModifiers();
+    productionPerTurnFromWorkers = workers * PRODUCTION_PER_WORKER;
+    double output = productionPerTurnFromWorkers;
+    applyMorale(output);
+    productionPerTurnFromMorale = output - productionPerTurnFromWorkers;
+    productionPerTurnCoefficient = 1.0;
+    productionPerTurnConstant = 0.0;
+    struct Source {
+        const Modifiers& modifiers;
+        double& coefficient;
+        double& constant;
+        double& part;
+    };
+    const Source sources[] = {
+        {faction, productionPerTurnFromFactionCoefficient, productionPerTurnFromFactionConstant,
+         productionPerTurnFromFaction},
+        {advancements, productionPerTurnFromAdvancementsCoefficient, productionPerTurnFromAdvancementsConstant,
+         productionPerTurnFromAdvancements},
+        {territoryModifiers, productionPerTurnFromTerritoriesCoefficient, productionPerTurnFromTerritoriesConstant,
+         productionPerTurnFromTerritories},
+        {buildingModifiers, productionPerTurnFromBuildingsCoefficient, productionPerTurnFromBuildingsConstant,
+         productionPerTurnFromBuildings},
+    };
+    for (const Source& source : sources) {
+        source.coefficient = fromZero([&source](double& v) { source.modifiers.modifyProductionPerTurnCoefficient(v); });
+        source.constant = fromZero([&source](double& v) { source.modifiers.modifyProductionPerTurnConstant(v); });
+        productionPerTurnCoefficient += source.coefficient;
+        productionPerTurnConstant += source.constant;
+        source.part = source.constant + output * source.coefficient;
+    }
+    productionPerTurn = productionPerTurnConstant + output * productionPerTurnCoefficient;
+    grossProductionPerTurn = productionPerTurn;
+    // Every point of production uses up one mineral.
+    mineralsPerTurn = grossMineralsPerTurn - productionPerTurn;
+}
+
+void City::refreshResearchPerTurn() {
+    const Modifiers& faction = player == nullptr ? noModifiers() : player->getFactionModifiers();
+    const Modifiers& advancements = player == nullptr ? noModifiers() : player->getAdvancementModifiers();
+    researchPerTurnFromScientists = scientists * RESEARCH_PER_SCIENTIST;
+    double output = researchPerTurnFromScientists;
+    applyMorale(output);
+    researchPerTurnFromMorale = output - researchPerTurnFromScientists;
+    researchPerTurnCoefficient = 1.0;
+    researchPerTurnConstant = 0.0;
+    struct Source {
+        const Modifiers& modifiers;
+        double& coefficient;
+        double& constant;
+        double& part;
+    };
+    const Source sources[] = {
+        {faction, researchPerTurnFromFactionCoefficient, researchPerTurnFromFactionConstant,
+         researchPerTurnFromFaction},
+        {advancements, researchPerTurnFromAdvancementsCoefficient, researchPerTurnFromAdvancementsConstant,
+         researchPerTurnFromAdvancements},
+        {territoryModifiers, researchPerTurnFromTerritoriesCoefficient, researchPerTurnFromTerritoriesConstant,
+         researchPerTurnFromTerritories},
+        {buildingModifiers, researchPerTurnFromBuildingsCoefficient, researchPerTurnFromBuildingsConstant,
+         researchPerTurnFromBuildings},
+    };
+    for (const Source& source : sources) {
+        source.coefficient = fromZero([&source](double& v) { source.modifiers.modifyResearchPerTurnCoefficient(v); });
+        source.constant = fromZero([&source](double& v) { source.modifiers.modifyResearchPerTurnConstant(v); });
+        researchPerTurnCoefficient += source.coefficient;
+        researchPerTurnConstant += source.constant;
+        source.part = source.constant + output * source.coefficient;
+    }
+    researchPerTurn = researchPerTurnConstant + output * researchPerTurnCoefficient;
+}
+
+void City::refreshCreditsPerTurn() {
+    const Modifiers& faction = player == nullptr ? noModifiers() : player->getFactionModifiers();
+    const Modifiers& advancements = player == nullptr ? noModifiers() : player->getAdvancementModifiers();
+    const double taxRate = player == nullptr ? 0.0 : static_cast<double>(player->getTaxRate());
+    creditsPerTurnFromTaxes = (2.0 * population) * 0.1 * taxRate;
+    double value = creditsPerTurnFromTaxes;
+    creditsPerTurnFromMorale = sequential(value, [this](double& v) { applyMorale(v); });
+    creditsPerTurnFromFaction = sequential(value, [&faction](double& v) { faction.modifyCreditsPerTurn(v); });
+    creditsPerTurnFromAdvancements =
+        sequential(value, [&advancements](double& v) { advancements.modifyCreditsPerTurn(v); });
+    creditsPerTurnFromTerritories =
+        sequential(value, [this](double& v) { territoryModifiers.modifyCreditsPerTurn(v); });
+    creditsPerTurnFromBuildings = sequential(value, [this](double& v) { buildingModifiers.modifyCreditsPerTurn(v); });
+    creditsPerTurnFromProduction = 0.0;
+    if (!productionQueue.empty()) {
+        const Producable& head = productionQueue.at(0).getProducable();
+        if (head.getTranslatedName(player) == "CreditsInf") {
+            creditsPerTurnFromProduction = getProductionPerTurn() * CREDITS_PER_PRODUCTION;
+            head.getModifiers().modifyCreditsPerTurn(creditsPerTurnFromProduction);
+            value += creditsPerTurnFromProduction;
+        }
+    }
+    double upkeep = 0.0;
+    for (const BuildingType* building : buildings) {
+        upkeep += building->getUpkeep(player);
+    }
+    upkeep = -upkeep;
+    buildingModifiers.modifyBuildingUpkeep(upkeep);
+    if (player != nullptr) {
+        player->getModifiers().modifyBuildingUpkeep(upkeep);
+    }
+    creditsPerTurnFromBuildingUpkeep = upkeep;
+    value += upkeep;
+    creditsPerTurn = value;
+}
+
+double City::getProductionPerTurn() const {
+    if (!isNativeOwner(player)) {
+        return productionPerTurn;
+    }
+    unsigned int defenders = 0;
+    for (const Unit* unit : world.getUnitManager().getMilitaryUnits(*player)) {
+        if (territory != nullptr && unit->getHome() == territory) {
+            ++defenders;
+        }
+    }
+    if (defenders >= 2 * getRecommendedDefenderCount()) {
+        return 0.0;
+    }
+    return world.getParameters().getAlienAggressionModifier();
+}
+
+double City::getMorale() const {
+    return isNativeOwner(player) ? 0.0 : morale;
+}
+
+double City::getPollutionPerTurn() const {
+    return isNativeOwner(player) ? 0.0 : pollutionPerTurn;
+}
+
+double City::getResearchPerTurn() const {
+    return isNativeOwner(player) ? 0.0 : researchPerTurn;
 }
 
 bool City::LessByName::operator()(const City* first, const City* second) const {
@@ -534,6 +1225,756 @@ double City::getPopulationPower(const Operation* operation) const {
 
 double City::getPopulationDefendingPower(const Operation* operation) const {
     return getPopulationPower(operation);
+}
+
+// Growth, production and purchase, the city's turn, damage and razing.
+
+namespace {
+
+// Rounds halves away from zero.
+double roundHalfAway(double value) {
+    return std::round(value);
+}
+
+// The turns as the city screen shows them: at least 1, at most 99.
+std::string cappedTurns(double turns) {
+    const double capped = std::clamp(std::ceil(turns), 1.0, 99.0);
+    return orvek::core::toString(static_cast<int>(capped));
+}
+
+// The owner's cities in ID order.
+std::vector<City*> citiesOf(const World& world, const Player* owner) {
+    std::vector<City*> result;
+    for (City* each : world.getCityManager().getItems()) {
+        if (each != nullptr && owner != nullptr && each->getPlayer() == owner) {
+            result.push_back(each);
+        }
+    }
+    return result;
+}
+
+// The data packet of an event: each value in its byte width.
+orvek::core::Packet eventData(std::initializer_list<std::pair<unsigned int, unsigned int>> values) {
+    orvek::core::Packet data;
+    for (const auto& [value, width] : values) {
+        data.encode(value, width);
+    }
+    return data;
+}
+
+} // namespace
+
+void City::raiseEvent(unsigned int type, const Player& receiver, const std::vector<std::string>& texts,
+                      const orvek::core::Packet* data) const {
+    world.getEventManager().raise(type, static_cast<int>(receiver.getID()), texts, data);
+}
+
+// Growth.
+
+double City::getGrowthWeight() const {
+    return std::pow(2.0, (getMorale() + getHabitat()) / 8.0);
+}
+
+double City::getGrowthPerTurn() const {
+    return player != nullptr && player->isNative() ? 0.0 : growthPerTurn;
+}
+
+void City::refreshGrowthPerTurn(unsigned int pass) {
+    if (pass == 0) {
+        growthPerTurnFromNaturalGrowth = static_cast<double>(population);
+        growthPerTurn = static_cast<double>(population);
+        if (growthPolicy == CityGrowthPolicy::Raze || player == nullptr) {
+            return;
+        }
+        player->getGrowthPool().addGrowth(static_cast<double>(population), getGrowthWeight());
+        return;
+    }
+    if (pass != 1) {
+        return;
+    }
+    const bool razing = growthPolicy == CityGrowthPolicy::Raze;
+    double g = growthPerTurn;
+    growthPerTurnFromMigration =
+        razing || player == nullptr ? 0.0
+                                    : player->getGrowthPool().getGrowth(getGrowthWeight()) - growthPerTurnFromNaturalGrowth;
+    g += growthPerTurnFromMigration;
+    const auto step = [&g](const Modifiers& modifiers, double& part) {
+        const double before = g;
+        modifiers.modifyGrowth(g);
+        part = g - before;
+    };
+    growthPerTurnFromFaction = 0.0;
+    growthPerTurnFromAdvancements = 0.0;
+    if (player != nullptr) {
+        step(player->getFactionModifiers(), growthPerTurnFromFaction);
+        step(player->getAdvancementModifiers(), growthPerTurnFromAdvancements);
+    }
+    step(territoryModifiers, growthPerTurnFromTerritories);
+    step(buildingModifiers, growthPerTurnFromBuildings);
+    growthPerTurnFromProduction = 0.0;
+    if (!productionQueue.empty() &&
+        productionQueue.at(0).getProducable().getTranslatedName(player) == InfiniteProducable::GROWTH) {
+        const double before = g;
+        g *= 1.0 + getProductionPerTurn() / 16.0;
+        growthPerTurnFromProduction = g - before;
+    }
+    const double threshold = player != nullptr ? player->getGrowthThreshold() : 0.0;
+    growthPerTurnFromStarvation = 0.0;
+    if (player != nullptr && player->getFoodPenalty() > 0.0) {
+        const double starving = -(player->getFoodPenalty() * static_cast<double>(population) / 6.0) * threshold;
+        growthPerTurnFromStarvation = starving - g;
+        g = starving;
+    }
+    growthPerTurnFromRazing = 0.0;
+    if (razing && g > -threshold) {
+        double r = -threshold - g;
+        if (population == 0) {
+            r = std::max(r, -growth);
+        }
+        g += r;
+        growthPerTurnFromRazing = r;
+    }
+    growthPerTurn = g;
+}
+
+void City::grow() {
+    if (player == nullptr) {
+        return;
+    }
+    const unsigned int before = population;
+    growth += growthPerTurn;
+    // A threshold of 0 or less would never stop the births.
+    while (player->getGrowthThreshold() > 0.0 && growth >= player->getGrowthThreshold()) {
+        growth -= player->getGrowthThreshold();
+        setPopulation(population + 1);
+        const orvek::core::Packet data = eventData({{getID(), 2}, {territory != nullptr ? territory->getID() : 0u, 4}});
+        raiseEvent(Event::CityGrown, *player, {name}, &data);
+    }
+    if (growth < 0.0) {
+        if (population == 0) {
+            growth = 0.0;
+        }
+        while (population > 0 && growth < 0.0) {
+            setPopulation(population - 1);
+            growth += player->getGrowthThreshold();
+            if (population == 0) {
+                growth = 0.0;
+            }
+        }
+    }
+    if (population != before) {
+        territoryChanged = true;
+    }
+}
+
+unsigned int City::getGrowthTurnsLeft() const {
+    const double g = getGrowthPerTurn();
+    if (g == 0.0) {
+        return 0;
+    }
+    const double threshold = player != nullptr ? player->getGrowthThreshold() : 0.0;
+    const double turns = g > 0.0 ? std::ceil(std::max(threshold - growth, 0.0) / g) : std::ceil(growth / -g);
+    if (!(turns >= 1.0)) {
+        return 1;
+    }
+    return turns >= 100.0 ? 99 : static_cast<unsigned int>(turns);
+}
+
+std::string City::getGrowthTurnsLeftCaption() const {
+    const unsigned int turns = getGrowthTurnsLeft();
+    if (turns == 0) {
+        return "-";
+    }
+    return (getGrowthPerTurn() < 0.0 ? "<style color='Red'/>" : "") + orvek::core::toString(turns);
+}
+
+// Production and purchase.
+
+void City::addProduction(const std::string& itemName) {
+    productionQueue.push_back(ProductionItem(world, itemName));
+}
+
+void City::setProduction(const std::string& itemName) {
+    ProductionItem item(world, itemName);
+    if (!productionQueue.empty()) {
+        productionQueue.erase(0);
+    }
+    productionQueue.insert(0, item);
+}
+
+void City::removeProduction(unsigned int index) {
+    if (!productionQueue.erase(index)) {
+        ORVEK_WARNING("Invalid item ID \"" + orvek::core::toString(index) + "\".");
+    }
+}
+
+double City::getProduction() const {
+    double result = productionLeftOver;
+    if (!productionQueue.empty()) {
+        const auto found = productionProgress.find(productionQueue.at(0).getProducable().getTranslatedName(player));
+        if (found != productionProgress.end()) {
+            result += found->second;
+        }
+    }
+    return result;
+}
+
+void City::produce() {
+    if (productionQueue.empty()) {
+        return;
+    }
+    productionLeftOver += getProductionPerTurn();
+    const double available = getProduction();
+    const ProductionItem head = productionQueue.at(0);
+    const Producable& producable = head.getProducable();
+    if (dynamic_cast<const InfiniteProducable*>(&producable) != nullptr) {
+        productionLeftOver = 0.0;
+        return;
+    }
+    const std::string key = producable.getTranslatedName(player);
+    const double cost = producable.getCost(&world.getParameters(), player);
+    if (cost <= available) {
+        const double stored = productionLeftOver;
+        productionLeftOver = available - cost;
+        if (spawnProduction(head)) {
+            productionProgress.erase(key);
+            removeProduction(0);
+            world.sendMessage(WorldMessage::CITY_CHANGED, this);
+        } else {
+            // Nothing was made, so nothing is paid: a colonizer waiting for a
+            // colonist keeps the city's production.
+            productionLeftOver = stored;
+        }
+        return;
+    }
+    if (player != nullptr && !player->isAIControlled()) {
+        productionProgress[key] += productionLeftOver;
+        productionLeftOver = 0.0;
+    }
+}
+
+bool City::spawnProduction(const ProductionItem& item) {
+    const Producable& producable = item.getProducable();
+    if (player == nullptr) {
+        return false;
+    }
+    const unsigned int territoryID = territory != nullptr ? territory->getID() : 0u;
+    if (const auto* building = dynamic_cast<const BuildingType*>(&producable)) {
+        BuildingType* shared = world.getBuildingTypeManager().contains(building->getName());
+        if (shared == nullptr) {
+            ORVEK_THROW("Invalid production.");
+        }
+        if (shared->getName() == BuildingType::HEADQUARTERS) {
+            City* former = player->getHeadquarters();
+            player->setHeadquarters(this, true);
+            if (former != nullptr && former != this) {
+                world.sendMessage(WorldMessage::CITY_CHANGED, former);
+            }
+        } else {
+            addBuilding(*shared);
+        }
+        const orvek::core::Packet data = eventData({{getID(), 2}, {territoryID, 4}});
+        raiseEvent(Event::BuildingProductionComplete, *player, {name, shared->getName()}, &data);
+        return true;
+    }
+    if (const auto* type = dynamic_cast<const OperationType*>(&producable)) {
+        auto* operation = new Operation(world, *type, *player);
+        world.getOperationManager().add(operation);
+        world.sendMessage(WorldMessage::OPERATION_CREATED, operation);
+        const orvek::core::Packet data = eventData({{operation->getID(), 2}});
+        raiseEvent(Event::OperationProductionComplete, *player, {name, type->getName()}, &data);
+        return true;
+    }
+    const UnitDesign* design = item.getUnitDesign();
+    if (design == nullptr || territory == nullptr || design->getUnitType() == nullptr) {
+        ORVEK_THROW("Invalid production.");
+    }
+    if (design->getUnitType()->getCategory() == UnitType::COLONIZER) {
+        if (population == 0) {
+            return false;
+        }
+        setPopulation(population - 1);
+        territoryChanged = true;
+    }
+    auto* unit = new Unit(world, *design, *territory, *player);
+    if (design->getDisplayName() != design->UnitSpec::getDisplayName()) {
+        unit->setName(design->getDisplayName());
+    }
+    double rank = static_cast<double>(unit->getRank());
+    buildingModifiers.modifyUnitRank(rank);
+    unit->setRank(static_cast<unsigned int>(std::max(rank, 0.0)));
+    unit->setState(Unit::APPEAR, true, false, false);
+    world.getUnitManager().add(unit);
+    world.sendMessage(WorldMessage::UNIT_CREATED, unit);
+    const orvek::core::Packet data = eventData({{unit->getID(), 2}, {territoryID, 4}});
+    raiseEvent(Event::UnitProductionComplete, *player, {name, unit->getName(), design->getUnitType()->getName()},
+               &data);
+    return true;
+}
+
+void City::addBuilding(BuildingType& building) {
+    if (building.getCooldown() != 0) {
+        buildingCooldowns.emplace(&building, building.getCooldown());
+    }
+    buildings.insert(&building);
+    refreshBuildingModifiers();
+    if (player == nullptr) {
+        return;
+    }
+    unsigned int flavor = 0;
+    unsigned int news = 0;
+    if (building.getName() == BuildingType::BLACK_HOLE_GENERATOR) {
+        flavor = Event::FlavorWeBuiltBlackHoleGenerator;
+        news = Event::NewsBlackHoleGeneratorBuilt;
+    } else if (building.getName() == BuildingType::NUCLEAR_LAUNCH_CENTER) {
+        flavor = Event::FlavorWeBuiltNuclearLaunchCenter;
+        news = Event::NewsNuclearLaunchCenterBuilt;
+    } else {
+        return;
+    }
+    player->addEvent(flavor);
+    const orvek::core::Packet data = eventData({{player->getID(), 1}});
+    for (const Player* other : world.getPlayerManager().getItems()) {
+        if (other != nullptr && other != player) {
+            raiseEvent(news, *other, {}, &data);
+        }
+    }
+}
+
+void City::removeBuilding(BuildingType& building) {
+    buildings.erase(&building);
+    buildingCooldowns.erase(&building);
+    refreshBuildingModifiers();
+}
+
+bool City::canSell(const BuildingType& building) const {
+    if (soldThisTurn || moraleFromTakeover != 0.0) {
+        return false;
+    }
+    return building.isSellable();
+}
+
+void City::sell(BuildingType& building) {
+    if (!canSell(building) || buildings.erase(&building) == 0) {
+        return;
+    }
+    buildingCooldowns.erase(&building);
+    refreshBuildingModifiers();
+    if (player != nullptr) {
+        player->setCredits(player->getCredits() + getSellValue(building));
+    }
+    soldThisTurn = true;
+    world.sendMessage(WorldMessage::CITY_CHANGED, this);
+    if (player != nullptr) {
+        world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
+    }
+}
+
+double City::getSellValue(const BuildingType& building) const {
+    return building.getCost(&world.getParameters(), player) * SELL_MULTIPLIER * CREDITS_PER_PRODUCTION;
+}
+
+double City::getBuyoutCost() const {
+    double sum = 10.0 * static_cast<double>(population);
+    for (const BuildingType* building : buildings) {
+        sum += building->getCost(&world.getParameters(), player);
+    }
+    return sum * BUYOUT_MULTIPLIER * CREDITS_PER_PRODUCTION;
+}
+
+double City::getPurchaseCost(const Producable& producable) const {
+    double progress = productionLeftOver;
+    const auto found = productionProgress.find(producable.getTranslatedName(player));
+    if (found != productionProgress.end()) {
+        progress += found->second;
+    }
+    double cost = std::max(producable.getCost(&world.getParameters(), player) - progress, 0.0) * CREDITS_PER_PRODUCTION;
+    if (player != nullptr) {
+        player->getModifiers().modifyPurchaseCost(cost);
+    }
+    return std::max(cost, 0.0);
+}
+
+bool City::canPurchase(const Producable& producable) const {
+    if (purchasedProductionThisTurn || player == nullptr ||
+        !(producable.getCost(&world.getParameters(), player) > 0.0)) {
+        return false;
+    }
+    return player->getCredits() >= std::ceil(getPurchaseCost(producable));
+}
+
+void City::purchaseProduction(const std::string& itemName, int index) {
+    if (purchasedProductionThisTurn || player == nullptr) {
+        return;
+    }
+    if (index >= 0 && static_cast<std::size_t>(index) >= productionQueue.size()) {
+        ORVEK_WARNING("Invalid item ID \"" + orvek::core::toString(index) + "\".");
+        return;
+    }
+    const ProductionItem item(world, itemName);
+    const Producable& producable = item.getProducable();
+    const double cost = getPurchaseCost(producable);
+    if (player->getCredits() < cost) {
+        return;
+    }
+    player->setCredits(player->getCredits() - cost);
+    const std::string key = producable.getTranslatedName(player);
+    const double full = producable.getCost(&world.getParameters(), player);
+    double stored = productionLeftOver - full;
+    const auto found = productionProgress.find(key);
+    if (found != productionProgress.end()) {
+        stored += found->second;
+    }
+    productionLeftOver = std::max(stored, 0.0);
+    productionProgress[key] = full;
+    if (index >= 0) {
+        const ProductionItem& queued = productionQueue.at(static_cast<std::size_t>(index));
+        const std::string& queuedName = queued.getProducable().getName();
+        if (queuedName != itemName) {
+            ORVEK_WARNING("Item name \"" + itemName + "\" does not match item ID \"" + orvek::core::toString(index) +
+                          "\"'s name \"" + queuedName + "\".");
+        } else {
+            productionQueue.erase(static_cast<std::size_t>(index));
+        }
+    }
+    productionQueue.insert(0, item);
+    purchasedProductionThisTurn = true;
+    world.sendMessage(WorldMessage::CITY_CHANGED, this);
+    world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
+}
+
+void City::cooldown() {
+    for (auto& [building, turns] : buildingCooldowns) {
+        if (turns == 0) {
+            building->cooldownComplete(*this);
+            turns = building->getCooldown();
+        } else if (!building->isCharged(*this)) {
+            --turns;
+            if (turns == 0) {
+                building->cooldownComplete(*this);
+                turns = building->getCooldown();
+            }
+        }
+    }
+    if (moraleFromTakeover < 0.0) {
+        moraleFromTakeover = std::min(moraleFromTakeover + 2.0, 0.0);
+    } else {
+        playerTakenFrom = player;
+    }
+}
+
+std::string City::getProductionTurnsRequired(double missing) const {
+    if (missing <= 0.0) {
+        return "1";
+    }
+    const double perTurn = getProductionPerTurn();
+    if (perTurn <= 0.0) {
+        return world.getLanguageManager().get("GUI/INFINITY");
+    }
+    return cappedTurns(missing / perTurn);
+}
+
+std::string City::getProductionTurnsRequired(const Producable& producable, int index) const {
+    const double cost = producable.getCost(&world.getParameters(), player);
+    if (cost <= 0.0) {
+        return world.getLanguageManager().get("GUI/INFINITY");
+    }
+    double missing = cost - productionLeftOver;
+    const std::string key = producable.getTranslatedName(player);
+    const std::size_t limit = std::min(static_cast<std::size_t>(std::max(index, 0)), productionQueue.size());
+    for (std::size_t i = 0; i < limit; ++i) {
+        if (productionQueue.at(i).getProducable().getTranslatedName(player) == key) {
+            return getProductionTurnsRequired(missing);
+        }
+    }
+    const auto found = productionProgress.find(key);
+    if (found != productionProgress.end()) {
+        missing -= found->second;
+    }
+    return getProductionTurnsRequired(missing);
+}
+
+std::string City::getProductionTurnsLeft() const {
+    if (productionQueue.empty()) {
+        return world.getLanguageManager().get("GUI/INFINITY");
+    }
+    return getProductionTurnsRequired(productionQueue.at(0).getProducable(), 0);
+}
+
+namespace {
+
+// Whether one definition is allowed in the city: producable and its
+// requirements met by the city.
+template <typename T>
+bool allowed(const T& type, const City& city) {
+    return type.isProducable() && type.getRequirements().isSatisfied(city);
+}
+
+bool queued(const ProductionQueue& queue, const std::string& name) {
+    return std::any_of(queue.begin(), queue.end(), [&name](const ProductionItem& item) { return item == name; });
+}
+
+template <typename T>
+std::vector<T*> allowedOf(const std::vector<T*>& source, const City& city) {
+    std::vector<T*> result;
+    for (T* each : source) {
+        if (allowed(*each, city)) {
+            result.push_back(each);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+std::vector<BuildingType*> City::getProducableBuildings() const {
+    std::vector<BuildingType*> result;
+    for (BuildingType* each : world.getSorter().getBuildingTypes()) {
+        if (allowed(*each, *this) && buildings.count(each) == 0 && !queued(productionQueue, each->getName())) {
+            result.push_back(each);
+        }
+    }
+    return result;
+}
+
+std::vector<InfiniteProducable*> City::getProducableInfiniteProducables() const {
+    std::vector<InfiniteProducable*> result;
+    for (InfiniteProducable* each : world.getSorter().getInfiniteProducables()) {
+        if (allowed(*each, *this) && !queued(productionQueue, each->getName())) {
+            result.push_back(each);
+        }
+    }
+    return result;
+}
+
+std::vector<OperationType*> City::getProducableOperations() const {
+    return allowedOf(world.getSorter().getOperationTypes(), *this);
+}
+
+std::vector<UnitDesign*> City::getProducableUnitDesigns() const {
+    return allowedOf(world.getSorter().getUnitDesigns(), *this);
+}
+
+std::vector<UnitType*> City::getProducableUnitTypes() const {
+    return allowedOf(world.getSorter().getUnitTypes(), *this);
+}
+
+std::vector<WeaponType*> City::getProducableWeapons() const {
+    return allowedOf(world.getSorter().getWeaponTypes(), *this);
+}
+
+std::vector<ArmorType*> City::getProducableArmors() const {
+    return allowedOf(world.getSorter().getArmorTypes(), *this);
+}
+
+// The turn, capture, damage and razing.
+
+void City::process(unsigned int pass) {
+    const bool native = player != nullptr && player->isNative();
+    if (pass == 0) {
+        purchasedProductionThisTurn = false;
+        soldThisTurn = false;
+        produce();
+        if (!native) {
+            grow();
+        }
+        return;
+    }
+    if (pass != 1 || native) {
+        return;
+    }
+    if (population == 0 && growthPolicy == CityGrowthPolicy::Raze) {
+        raze(nullptr, "GUI/RazeOrder", player);
+        return;
+    }
+    acquireNeighbors();
+    acquireTerritory();
+    refreshHarvestableTerritories();
+    allocateIdleColonists();
+    cooldown();
+    world.sendMessage(WorldMessage::CITY_CHANGED, this);
+    if (territoryChanged) {
+        territoryChanged = false;
+        world.sendMessage(WorldMessage::TERRITORY_CHANGED, territory);
+    }
+}
+
+void City::setPlayer(Player* value) {
+    Player* previous = player;
+    if (value == previous) {
+        return;
+    }
+    player = value;
+    // A city without an owner yet, or one in a mirror, only takes the new one;
+    // a first owner is the one it was founded by.
+    if (previous == nullptr && playerTakenFrom == nullptr) {
+        playerTakenFrom = value;
+    }
+    if (!world.isServer() || previous == nullptr || value == nullptr) {
+        return;
+    }
+    if (value == playerTakenFrom) {
+        moraleFromTakeover = 0.0;
+    } else {
+        moraleFromTakeover = TAKEOVER_MORALE_PENALTY;
+        previous->addEvent(Event::FlavorLostCityControl);
+        value->addEvent(Event::FlavorEnemyCityCaptured);
+        if (citiesOf(world, previous).empty()) {
+            value->addEvent(Event::FlavorEliminatedFaction);
+        }
+    }
+    if (previous->getHeadquarters() == this) {
+        previous->relocateHeadquarters();
+    }
+    if (value->getHeadquarters() == nullptr) {
+        value->setHeadquarters(this, true);
+    }
+    refreshHarvestableTerritories();
+    allocateIdleColonists();
+    productionQueue.clear();
+    productionProgress.clear();
+    productionLeftOver = 0.0;
+    world.sendMessage(WorldMessage::CITY_CHANGED, this);
+    if (territory != nullptr) {
+        previous->addRevealedTerritory(*territory);
+    }
+    world.sendMessage(WorldMessage::PLAYER_CHANGED, previous);
+    world.sendMessage(WorldMessage::PLAYER_CHANGED, value);
+    const auto controlled = controlledTerritories;
+    for (Territory* each : controlled) {
+        each->displaceUnitsWithoutPermissionToEnter();
+    }
+}
+
+void City::raze(Unit* unit, const std::string& reason, const Player* razingPlayer) {
+    Player* owner = player;
+    if (owner != nullptr && owner->getHeadquarters() == this) {
+        owner->relocateHeadquarters();
+    }
+    Territory* standing = territory;
+    if (standing != nullptr) {
+        standing->setCity(nullptr);
+        standing->removeFeature(feature);
+    }
+    releaseTerritories();
+    CityManager& cities = world.getCityManager();
+    if (cities.contains(getID()) == this) {
+        cities.remove(getID(), false);
+    }
+    world.sendMessage(WorldMessage::CITY_REMOVED, this);
+    if (owner != nullptr) {
+        if (standing != nullptr) {
+            owner->addRevealedTerritory(*standing);
+        }
+        world.sendMessage(WorldMessage::PLAYER_CHANGED, owner);
+    }
+    const unsigned int territoryID = standing != nullptr ? standing->getID() : 0u;
+    const orvek::core::Packet data = eventData({{territoryID, 4}});
+    if (feature != Feature::HIVE) {
+        if (owner != nullptr) {
+            if (unit != nullptr) {
+                owner->addEvent(Event::FlavorCityRazedByAliens);
+            }
+            raiseEvent(unit != nullptr ? Event::CityRazedByUnit : Event::CityRazedByOther, *owner, {name, reason},
+                       &data);
+            if (razingPlayer == owner) {
+                raiseEvent(unit != nullptr ? Event::UnitRazedCity : Event::OtherRazedCity, *owner, {name, reason},
+                           &data);
+            }
+        }
+    } else if (unit != nullptr && unit->getPlayer() != nullptr) {
+        Player& hunter = *unit->getPlayer();
+        hunter.addEvent(Event::FlavorHiveCleared);
+        const Feature* hive = world.getFeatureManager().contains(Feature::HIVE);
+        std::optional<Reward> reward;
+        if (hive != nullptr) {
+            try {
+                reward = hive->getRewards().pick(hunter, 0);
+            } catch (const std::exception& error) {
+                // The hive is gone all the same; only the reward is lost.
+                ORVEK_WARNING(std::string("Hive reward skipped: ") + error.what());
+            }
+        }
+        if (reward) {
+            if (reward->getType() == 0) {
+                reward->setValue(reward->getValue() * static_cast<double>(tier + 1));
+            }
+            orvek::core::Packet rewardData;
+            reward->serialize(rewardData);
+            const Player* receiver = razingPlayer != nullptr ? razingPlayer : &hunter;
+            raiseEvent(Event::RewardHiveDestroyed, *receiver, {}, &rewardData);
+            unit->consumeReward(*reward);
+        }
+    }
+    delete this;
+}
+
+void City::sufferPowerDamage(Unit& unit) {
+    const double factor = orvek::core::rng->_get(Combat::RANDOM_MIN, Combat::RANDOM_MAX);
+    double damage = unit.getPower() * factor;
+    if (unit.getType() != nullptr) {
+        unit.getType()->getModifiers().modifyPowerDamage(damage);
+    }
+    const double remaining = roundHalfAway(static_cast<double>(population) - damage);
+    if (remaining > 0.0) {
+        Player* attacker = unit.getPlayer();
+        const std::string unitName = unit.getName();
+        unit.kill();
+        setPopulation(static_cast<unsigned int>(remaining));
+        world.sendMessage(WorldMessage::TERRITORY_CHANGED, territory);
+        refreshHarvestableTerritories();
+        allocateIdleColonists();
+        world.sendMessage(WorldMessage::CITY_CHANGED, this);
+        if (player != nullptr) {
+            const orvek::core::Packet data = eventData({{territory != nullptr ? territory->getID() : 0u, 4}});
+            raiseEvent(attacker == player ? Event::UnitAttackedCity : Event::CityAttackedByUnit, *player,
+                       {name, unitName, orvek::core::toString(roundHalfAway(damage)),
+                        orvek::core::toString(static_cast<int>(remaining))},
+                       &data);
+        }
+        return;
+    }
+    unit.sufferBasePowerDamage(static_cast<double>(population), "GUI/City", "<icon texture='Icons/City' width='16'/>",
+                               nullptr, true);
+    world.sendMessage(WorldMessage::UNIT_CHANGED, &unit);
+    raze(&unit, unit.getName(), unit.getPlayer());
+}
+
+void City::sufferHealthDamage(double fraction, const std::string& source, const Player* damagingPlayer, bool mayRaze) {
+    const double loss = static_cast<double>(population) * fraction;
+    double remaining = roundHalfAway(static_cast<double>(population) - loss);
+    if (remaining <= 0.0) {
+        if (mayRaze) {
+            raze(nullptr, source, damagingPlayer);
+            return;
+        }
+        remaining = 0.0;
+    }
+    setPopulation(static_cast<unsigned int>(remaining));
+    world.sendMessage(WorldMessage::TERRITORY_CHANGED, territory);
+    refreshHarvestableTerritories();
+    allocateIdleColonists();
+    world.sendMessage(WorldMessage::CITY_CHANGED, this);
+    if (player != nullptr) {
+        const orvek::core::Packet data = eventData({{territory != nullptr ? territory->getID() : 0u, 4}});
+        raiseEvent(damagingPlayer == player ? Event::OtherDamagedCity : Event::CityDamagedByOther, *player,
+                   {name, source, orvek::core::toString(roundHalfAway(loss)),
+                    orvek::core::toString(static_cast<int>(remaining))},
+                   &data);
+    }
+}
+
+void City::sufferOperationPowerDamage(double power, const Operation& operation, bool mayRaze) {
+    const double defence = getPopulationPower(&operation);
+    // A city without defending power loses everything to any strike.
+    const double fraction = defence > 0.0 ? power / defence : (power > 0.0 ? 1.0 : 0.0);
+    sufferHealthDamage(fraction, OperationType::DIRECTORY + operation.getType().getName(), operation.getPlayer(),
+                       mayRaze);
+}
+
+double City::getPollutionThreshold() const {
+    const double intensity = std::clamp(world.getPollution().getIntensity(), 0.0, 1.0);
+    return roundHalfAway(POLLUTION_THRESHOLD * (2.0 - intensity));
 }
 
 } // namespace tarsune::world

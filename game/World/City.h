@@ -16,8 +16,17 @@ class Packet;
 
 namespace tarsune::world {
 
+class ArmorType;
 class BuildingType;
+class InfiniteProducable;
 class Operation;
+class OperationType;
+class Producable;
+class ProductionItem;
+class Unit;
+class UnitDesign;
+class UnitType;
+class WeaponType;
 class Player;
 class RecordContext;
 class Territory;
@@ -35,6 +44,12 @@ struct CityGrowthPolicy {
 // A city on the map. Its ID is its slot in the world's city table.
 class City : public orvek::core::Entity, public orvek::core::Serializable {
 public:
+    // Orders territories by entity ID, so that every walk over a city's
+    // territories is the same on every run.
+    struct TerritoryLess {
+        bool operator()(const Territory* first, const Territory* second) const;
+    };
+    using TerritorySet = std::set<Territory*, TerritoryLess>;
     // The share of a price paid back when something is sold or replaced.
     static const double SELL_MULTIPLIER;
     static const double BUYOUT_MULTIPLIER;
@@ -121,7 +136,9 @@ public:
     // The same draw without throwing: false when no name is free.
     bool chooseName(std::string& result) const;
     Player* getPlayer() const { return player; }
-    void setPlayer(Player* value) { player = value; }
+    // Changes the owner; on the server a change from one owner to another is
+    // a capture with its consequences, a first owner is only taken.
+    void setPlayer(Player* value);
     Player* getPlayerTakenFrom() const { return playerTakenFrom; }
     Territory* getTerritory() const { return territory; }
     // Stands the city on the territory: the territory's city and controlling
@@ -178,10 +195,10 @@ public:
 
     // Territories whose controlling city this city is; kept in step by
     // Territory::setControllingCity.
-    const std::set<Territory*>& getControlledTerritories() const { return controlledTerritories; }
+    const TerritorySet& getControlledTerritories() const { return controlledTerritories; }
     void addControlledTerritory(Territory* value);
     void removeControlledTerritory(Territory* value);
-    const std::set<Territory*>& getHarvestableTerritories() const { return harvestableTerritories; }
+    const TerritorySet& getHarvestableTerritories() const { return harvestableTerritories; }
 
     // Tier + 1, at most 1 for a native owner and 3 otherwise.
     unsigned int getInfluenceRange() const;
@@ -195,10 +212,227 @@ public:
     // Rebuilds the modifiers of all buildings, in the buildings' order.
     void refreshBuildingModifiers();
 
-    // Buildings that the owner's headquarters moves (declared here for the
-    // player's headquarters; built with the city's production).
+    // Colonists, harvesting, territory acquisition and yields per turn.
+    // What the colonists of one territory harvest of one resource.
+    struct Harvest {
+        explicit Harvest(double value);
+        // The next colonist harvests what is left; a territory takes one.
+        void addColonist();
+        void removeAllColonists();
+
+        int colonists;
+        double maxYield;
+        double nextYield;
+        double yield;
+    };
+    // One place where the computer player's allocation may put a colonist.
+    struct ResourceSource {
+        City* city = nullptr;
+        double yield = 0.0;
+        double baseYield = 0.0;
+        double priority = 0.0;
+        // Colonists it can still take; -1 without limit.
+        int capacity = 0;
+
+        bool operator<(const ResourceSource& other) const { return priority < other.priority; }
+    };
+    using HarvestMap = std::map<Territory*, Harvest, TerritoryLess>;
+
+    // The founding steps once the city is in the city table: its feature on
+    // the tile, the tile and its free neighbours under control, the next
+    // tile to acquire, the headquarters or a first worker, the colonists.
+    void initialize();
+    // Flips a pool's lock and announces the city; a pool above 3 is ignored.
+    void toggleColonistLock(unsigned int pool);
+    // Moves up to count colonists between two pools (farmers and miners up
+    // to their caps); returns how many moved, 0 for a pool above 3.
+    unsigned int transferColonists(unsigned int from, unsigned int to, unsigned int count);
+    // Gives every colonist without a pool one, or takes surplus colonists out
+    // of the largest pools, then places the harvesters.
+    void allocateIdleColonists();
+    // Spreads the whole population anew to cover the owner's food and
+    // mineral needs.
+    void allocateAllColonists();
+    void refreshHarvestableTerritories();
+    // Places the farmers and miners, then refreshes the owner's output.
+    void refreshHarvestingTerritories();
+    // Places count colonists on the richest territories of the map, nearer
+    // ones and then lower IDs first between equal yields.
+    void refreshHarvestingTerritories(HarvestMap& harvests, unsigned int count) const;
+    bool hasHarvestableTerritory(const Territory& value) const;
+    const HarvestMap& getFoodHarvestingTerritories() const { return foodHarvestingTerritories; }
+    const HarvestMap& getMineralHarvestingTerritories() const { return mineralHarvestingTerritories; }
+    void buildFoodScources(std::vector<ResourceSource>& sources);
+    void buildMineralScources(std::vector<ResourceSource>& sources);
+    void buildProductionScources(std::vector<ResourceSource>& sources);
+    void buildResearchScources(std::vector<ResourceSource>& sources);
+    // Takes control of every free neighbour of the city's territory.
+    void acquireNeighbors();
+    // Takes control of the territory to acquire while fewer territories were
+    // acquired than the city has colonists.
+    void acquireTerritory();
+    // Takes the territory when the city may acquire it; otherwise (and for
+    // none) chooses the best one within four tiles, or none.
+    void setTerritoryToAcquire(Territory* value);
+    std::string getTerritoryAcquireTurnsLeft() const;
+    // Gives up control of every controlled territory.
+    void releaseTerritories();
+    void buildSightedAndExploredTerritories(std::set<Territory*>& sighted, std::set<Territory*>& explored) const;
+
+    // Pass 0: habitat, pollution, morale, growth, food, minerals, production
+    // and research; pass 1: growth, the mineral shortage and credits.
+    void refreshResourceOutput(unsigned int pass);
+    void refreshHabitat();
+    void refreshPollutionPerTurn();
+    void refreshMorale();
+    void refreshFoodPerTurn();
+    void refreshMineralsPerTurn();
+    void refreshProductionPerTurn(unsigned int pass);
+    void refreshResearchPerTurn();
+    void refreshCreditsPerTurn();
+    // 5 % of the colonists' output per point of morale, nothing at -20.
+    void applyMorale(double& value) const;
+    // A native hive produces creatures until enough defenders call it home.
+    double getProductionPerTurn() const;
+    // 0 for a native owner.
+    double getMorale() const;
+    double getPollutionPerTurn() const;
+    double getResearchPerTurn() const;
+
+    double getCreditsPerTurn() const { return creditsPerTurn; }
+    double getCreditsPerTurnFromAdvancements() const { return creditsPerTurnFromAdvancements; }
+    double getCreditsPerTurnFromBuildings() const { return creditsPerTurnFromBuildings; }
+    double getCreditsPerTurnFromBuildingUpkeep() const { return creditsPerTurnFromBuildingUpkeep; }
+    double getCreditsPerTurnFromFaction() const { return creditsPerTurnFromFaction; }
+    double getCreditsPerTurnFromMorale() const { return creditsPerTurnFromMorale; }
+    double getCreditsPerTurnFromProduction() const { return creditsPerTurnFromProduction; }
+    double getCreditsPerTurnFromTaxes() const { return creditsPerTurnFromTaxes; }
+    double getCreditsPerTurnFromTerritories() const { return creditsPerTurnFromTerritories; }
+    double getFoodPerTurn() const { return foodPerTurn; }
+    double getGrossFoodPerTurn() const { return grossFoodPerTurn; }
+    double getFoodPerTurnFromBuildings() const { return foodPerTurnFromBuildings; }
+    double getFoodPerTurnFromFarmers() const { return foodPerTurnFromFarmers; }
+    double getFoodPerTurnFromMorale() const { return foodPerTurnFromMorale; }
+    double getFoodPerTurnFromPopulation() const { return foodPerTurnFromPopulation; }
+    double getMineralsPerTurn() const { return mineralsPerTurn; }
+    double getGrossMineralsPerTurn() const { return grossMineralsPerTurn; }
+    double getMineralsPerTurnFromBuildings() const { return mineralsPerTurnFromBuildings; }
+    double getMineralsPerTurnFromMiners() const { return mineralsPerTurnFromMiners; }
+    double getMineralsPerTurnFromMorale() const { return mineralsPerTurnFromMorale; }
+    double getGrossProductionPerTurn() const { return grossProductionPerTurn; }
+    double getProductionPerTurnFromAdvancements() const { return productionPerTurnFromAdvancements; }
+    double getProductionPerTurnFromBuildings() const { return productionPerTurnFromBuildings; }
+    double getProductionPerTurnFromFaction() const { return productionPerTurnFromFaction; }
+    double getProductionPerTurnFromMineralShortage() const { return productionPerTurnFromMineralShortage; }
+    double getProductionPerTurnFromMorale() const { return productionPerTurnFromMorale; }
+    double getProductionPerTurnFromTerritories() const { return productionPerTurnFromTerritories; }
+    double getProductionPerTurnFromWorkers() const { return productionPerTurnFromWorkers; }
+    double getResearchPerTurnFromAdvancements() const { return researchPerTurnFromAdvancements; }
+    double getResearchPerTurnFromBuildings() const { return researchPerTurnFromBuildings; }
+    double getResearchPerTurnFromFaction() const { return researchPerTurnFromFaction; }
+    double getResearchPerTurnFromMorale() const { return researchPerTurnFromMorale; }
+    double getResearchPerTurnFromScientists() const { return researchPerTurnFromScientists; }
+    double getResearchPerTurnFromTerritories() const { return researchPerTurnFromTerritories; }
+    double getHabitat() const { return habitat; }
+    double getHabitatFromAdvancements() const { return habitatFromAdvancements; }
+    double getHabitatFromBuildings() const { return habitatFromBuildings; }
+    double getHabitatFromCity() const { return habitatFromCity; }
+    double getHabitatFromFaction() const { return habitatFromFaction; }
+    double getHabitatFromPopulation() const { return habitatFromPopulation; }
+    double getMoraleFromAdvancements() const { return moraleFromAdvancements; }
+    double getMoraleFromBuildings() const { return moraleFromBuildings; }
+    double getMoraleFromFaction() const { return moraleFromFaction; }
+    double getMoraleFromHabitat() const { return moraleFromHabitat; }
+    double getMoraleFromPollution() const { return moraleFromPollution; }
+    double getMoraleFromRazing() const { return moraleFromRazing; }
+    double getMoraleFromTerritories() const { return moraleFromTerritories; }
+    double getPollutionPerTurnFromAdvancements() const { return pollutionPerTurnFromAdvancements; }
+    double getPollutionPerTurnFromBuildings() const { return pollutionPerTurnFromBuildings; }
+    double getPollutionPerTurnFromFaction() const { return pollutionPerTurnFromFaction; }
+    double getPollutionPerTurnFromFood() const { return pollutionPerTurnFromFood; }
+    double getPollutionPerTurnFromMinerals() const { return pollutionPerTurnFromMinerals; }
+    double getPollutionPerTurnFromProduction() const { return pollutionPerTurnFromProduction; }
+    double getPollutionPerTurnFromResearch() const { return pollutionPerTurnFromResearch; }
+    double getPollutionPerTurnFromTerritories() const { return pollutionPerTurnFromTerritories; }
+
+    // Growth, production and purchase, the city's turn, damage and razing.
+    // Pass 0: natural growth and the share in the owner's growth pool; pass
+    // 1: migration, modifiers, production, starvation and razing.
+    void refreshGrowthPerTurn(unsigned int pass);
+    // 0 for a native owner.
+    double getGrowthPerTurn() const;
+    double getGrowthPerTurnFromAdvancements() const { return growthPerTurnFromAdvancements; }
+    double getGrowthPerTurnFromBuildings() const { return growthPerTurnFromBuildings; }
+    double getGrowthPerTurnFromFaction() const { return growthPerTurnFromFaction; }
+    double getGrowthPerTurnFromMigration() const { return growthPerTurnFromMigration; }
+    double getGrowthPerTurnFromNaturalGrowth() const { return growthPerTurnFromNaturalGrowth; }
+    double getGrowthPerTurnFromProduction() const { return growthPerTurnFromProduction; }
+    double getGrowthPerTurnFromRazing() const { return growthPerTurnFromRazing; }
+    double getGrowthPerTurnFromStarvation() const { return growthPerTurnFromStarvation; }
+    double getGrowthPerTurnFromTerritories() const { return growthPerTurnFromTerritories; }
+    // 2^((morale + habitat) / 8): the city's share of the owner's migration.
+    double getGrowthWeight() const;
+    // The growth step of the turn: colonists are born for every threshold
+    // reached (one CityGrown event each) and die while the store is negative.
+    void grow();
+    // Turns until the population changes (1 to 99), 0 when it does not.
+    unsigned int getGrowthTurnsLeft() const;
+    // The same as text, red when shrinking, "-" when static.
+    std::string getGrowthTurnsLeftCaption() const;
+
+    // Queue edits; none announces anything.
+    void addProduction(const std::string& name);
+    // Replaces the head item.
+    void setProduction(const std::string& name);
+    // An index outside the queue is logged and changes nothing.
+    void removeProduction(unsigned int index);
+    void clearProduction() { productionQueue.clear(); }
+    // The production available to the head item: the stored production and
+    // the head's kept progress.
+    double getProduction() const;
+    // The production step of the turn: completes the head item when paid.
+    void produce();
+    // Creates what the item produces; false when nothing could be created.
+    // Throws "Invalid production." for an item of no known kind.
+    bool spawnProduction(const ProductionItem& item);
     void addBuilding(BuildingType& building);
     void removeBuilding(BuildingType& building);
+    bool canSell(const BuildingType& building) const;
+    void sell(BuildingType& building);
+    double getSellValue(const BuildingType& building) const;
+    double getBuyoutCost() const;
+    double getPurchaseCost(const Producable& producable) const;
+    bool canPurchase(const Producable& producable) const;
+    // Buys the named item out; index is its queue position, -1 when it is not
+    // queued. Nothing happens when it was refused.
+    void purchaseProduction(const std::string& name, int index);
+    // Counts building cooldowns down and lets the takeover penalty recover.
+    void cooldown();
+    std::string getProductionTurnsRequired(double missing) const;
+    std::string getProductionTurnsRequired(const Producable& producable, int index) const;
+    std::string getProductionTurnsLeft() const;
+    std::vector<BuildingType*> getProducableBuildings() const;
+    std::vector<InfiniteProducable*> getProducableInfiniteProducables() const;
+    std::vector<OperationType*> getProducableOperations() const;
+    std::vector<UnitDesign*> getProducableUnitDesigns() const;
+    std::vector<UnitType*> getProducableUnitTypes() const;
+    std::vector<WeaponType*> getProducableWeapons() const;
+    std::vector<ArmorType*> getProducableArmors() const;
+
+    // The city's turn on the server: pass 0 production and growth, pass 1
+    // territory, colonists, cooldowns and announcements.
+    void process(unsigned int pass);
+    // Removes the city from the world and deletes it; the unit and the
+    // razing player may be null. The city must not be used afterwards.
+    void raze(Unit* unit, const std::string& reason, const Player* razingPlayer);
+    // A native unit attacks: the city survives and kills it, or is razed.
+    void sufferPowerDamage(Unit& unit);
+    // The population loses the fraction; a city that may not be razed stays
+    // at population 0.
+    void sufferHealthDamage(double fraction, const std::string& source, const Player* damagingPlayer, bool mayRaze);
+    void sufferOperationPowerDamage(double power, const Operation& operation, bool mayRaze);
+    // 50 x (2 - the world's pollution intensity), rounded.
+    double getPollutionThreshold() const;
 
     // Names byte by byte; a prefix comes first.
     bool operator<(const City& other) const { return name < other.name; }
@@ -218,13 +452,13 @@ private:
     Modifiers buildingModifiers;
     std::set<BuildingType*> buildings;
     std::vector<bool> colonistLocks;
-    std::set<Territory*> controlledTerritories;
+    TerritorySet controlledTerritories;
     unsigned int farmers;
     unsigned int farmersMax;
     std::string feature;
     double growth;
     unsigned int growthPolicy;
-    std::set<Territory*> harvestableTerritories;
+    TerritorySet harvestableTerritories;
     int idleColonists;
     unsigned int miners;
     unsigned int minersMax;
@@ -248,6 +482,61 @@ private:
     Territory* territoryToAcquire;
     unsigned int tier;
     unsigned int workers;
+    // Growth, production and purchase, the city's turn, damage and razing.
+    double growthPerTurn = 0.0;
+    double growthPerTurnFromAdvancements = 0.0;
+    double growthPerTurnFromBuildings = 0.0;
+    double growthPerTurnFromFaction = 0.0;
+    double growthPerTurnFromMigration = 0.0;
+    double growthPerTurnFromNaturalGrowth = 0.0;
+    double growthPerTurnFromProduction = 0.0;
+    double growthPerTurnFromRazing = 0.0;
+    double growthPerTurnFromStarvation = 0.0;
+    double growthPerTurnFromTerritories = 0.0;
+    // Raises an event of the type for the receiver, with its texts and
+    // data.
+    void raiseEvent(unsigned int type, const Player& receiver, const std::vector<std::string>& texts,
+                    const orvek::core::Packet* data) const;
+    // Colonists, harvesting and yields per turn: the harvests and the cached
+    // values with their parts by source, all 0 until the first refresh.
+    HarvestMap foodHarvestingTerritories;
+    HarvestMap mineralHarvestingTerritories;
+    double creditsPerTurn = 0.0, creditsPerTurnFromAdvancements = 0.0, creditsPerTurnFromBuildings = 0.0,
+           creditsPerTurnFromBuildingUpkeep = 0.0, creditsPerTurnFromFaction = 0.0, creditsPerTurnFromMorale = 0.0,
+           creditsPerTurnFromProduction = 0.0, creditsPerTurnFromTaxes = 0.0, creditsPerTurnFromTerritories = 0.0;
+    double foodPerTurn = 0.0, foodPerTurnCoefficient = 0.0, foodPerTurnConstant = 0.0, foodPerTurnFromBuildings = 0.0,
+           foodPerTurnFromBuildingsCoefficient = 0.0, foodPerTurnFromBuildingsConstant = 0.0,
+           foodPerTurnFromFarmers = 0.0, foodPerTurnFromMorale = 0.0, foodPerTurnFromPopulation = 0.0;
+    double grossFoodPerTurn = 0.0, grossMineralsPerTurn = 0.0, grossProductionPerTurn = 0.0;
+    double habitat = 0.0, habitatFromAdvancements = 0.0, habitatFromBuildings = 0.0, habitatFromCity = 0.0,
+           habitatFromFaction = 0.0, habitatFromPopulation = 0.0;
+    double mineralsPerTurn = 0.0, mineralsPerTurnCoefficient = 0.0, mineralsPerTurnConstant = 0.0,
+           mineralsPerTurnFromBuildings = 0.0, mineralsPerTurnFromBuildingsCoefficient = 0.0,
+           mineralsPerTurnFromBuildingsConstant = 0.0, mineralsPerTurnFromMiners = 0.0,
+           mineralsPerTurnFromMorale = 0.0;
+    double morale = 0.0, moraleFromAdvancements = 0.0, moraleFromBuildings = 0.0, moraleFromFaction = 0.0,
+           moraleFromHabitat = 0.0, moraleFromPollution = 0.0, moraleFromTerritories = 0.0, moraleFromRazing = 0.0;
+    double pollutionPerTurn = 0.0, pollutionPerTurnFromAdvancements = 0.0, pollutionPerTurnFromBuildings = 0.0,
+           pollutionPerTurnFromFaction = 0.0, pollutionPerTurnFromFood = 0.0, pollutionPerTurnFromMinerals = 0.0,
+           pollutionPerTurnFromProduction = 0.0, pollutionPerTurnFromResearch = 0.0,
+           pollutionPerTurnFromTerritories = 0.0;
+    double productionPerTurn = 0.0, productionPerTurnCoefficient = 0.0, productionPerTurnConstant = 0.0,
+           productionPerTurnFromAdvancements = 0.0, productionPerTurnFromAdvancementsCoefficient = 0.0,
+           productionPerTurnFromAdvancementsConstant = 0.0, productionPerTurnFromBuildings = 0.0,
+           productionPerTurnFromBuildingsCoefficient = 0.0, productionPerTurnFromBuildingsConstant = 0.0,
+           productionPerTurnFromFaction = 0.0, productionPerTurnFromFactionCoefficient = 0.0,
+           productionPerTurnFromFactionConstant = 0.0, productionPerTurnFromMineralShortage = 0.0,
+           productionPerTurnFromMorale = 0.0, productionPerTurnFromTerritories = 0.0,
+           productionPerTurnFromTerritoriesCoefficient = 0.0, productionPerTurnFromTerritoriesConstant = 0.0,
+           productionPerTurnFromWorkers = 0.0;
+    double researchPerTurn = 0.0, researchPerTurnCoefficient = 0.0, researchPerTurnConstant = 0.0,
+           researchPerTurnFromAdvancements = 0.0, researchPerTurnFromAdvancementsCoefficient = 0.0,
+           researchPerTurnFromAdvancementsConstant = 0.0, researchPerTurnFromBuildings = 0.0,
+           researchPerTurnFromBuildingsCoefficient = 0.0, researchPerTurnFromBuildingsConstant = 0.0,
+           researchPerTurnFromFaction = 0.0, researchPerTurnFromFactionCoefficient = 0.0,
+           researchPerTurnFromFactionConstant = 0.0, researchPerTurnFromMorale = 0.0,
+           researchPerTurnFromScientists = 0.0, researchPerTurnFromTerritories = 0.0,
+           researchPerTurnFromTerritoriesCoefficient = 0.0, researchPerTurnFromTerritoriesConstant = 0.0;
     World& world;
 };
 

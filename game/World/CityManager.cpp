@@ -18,4 +18,12 @@ std::vector<City*> CityManager::getNonNative() const {
     return result;
 }
 
+void CityManager::refreshResourceOutput(const Player& player, unsigned int pass) const {
+    for (City* city : entities) {
+        if (city != nullptr && city->getPlayer() == &player) {
+            city->refreshResourceOutput(pass);
+        }
+    }
+}
+
 } // namespace tarsune::world

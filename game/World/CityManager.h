@@ -7,6 +7,8 @@
 
 namespace tarsune::world {
 
+class Player;
+
 // The world's table of cities, each in the slot of its ID.
 class CityManager : public orvek::core::EntityManager<City> {
 public:
@@ -18,6 +20,10 @@ public:
     // The cities whose owner is not native (an owner is required), in table
     // order.
     std::vector<City*> getNonNative() const;
+
+    // One pass of the player's output refresh on each of the player's
+    // cities, in table order: 0 the yields, 1 what the owner's totals decide.
+    void refreshResourceOutput(const Player& player, unsigned int pass) const;
 };
 
 } // namespace tarsune::world

@@ -33,7 +33,9 @@ class Territory;
 class TieredEntity;
 class Unit;
 class UnitDesignManager;
+class UnitSpec;
 class UnitType;
+class ArmorType;
 class World;
 
 namespace ai {
@@ -241,7 +243,6 @@ public:
     double getResearchLeftOver() const { return researchLeftOver; }
     void setResearchLeftOver(unsigned int value) { researchLeftOver = value; }
     Technology* getResearchingTechnology() const { return researchingTechnology; }
-    void setResearchingTechnology(Technology* value) { researchingTechnology = value; }
     std::string getResearchingTechnologyName() const;
     const std::map<Technology*, double, LessByName<Technology>>& getResearchProgress() const {
         return researchProgress;
@@ -332,6 +333,141 @@ public:
     const std::vector<Operation*>& getRecordedOperations() const { return recordedOperations; }
     void addOperation(Operation& operation);
     void removeOperation(Operation& operation);
+    // Economy: the player's own parts of its yields.
+    // The growth of the cities that pool theirs, shared among them in
+    // proportion to their weights during one output refresh.
+    class GrowthPool {
+    public:
+        void addGrowth(double growth, double weight);
+        // The share of the weight; nothing while nothing is pooled.
+        double getGrowth(double weight) const;
+        void clear();
+
+    private:
+        double growth = 0.0;
+        double weight = 0.0;
+    };
+    GrowthPool& getGrowthPool();
+    // The growth a city gathers for its next colonist: round((1 - 0.95^P) x
+    // 120) x pace for the player's population P.
+    double getGrowthThreshold() const;
+    // The cities' populations summed.
+    double getPopulation() const;
+    // Minus the upkeep of the player's units.
+    double getCreditsPerTurnFromUnitUpkeep() const;
+    // The player's converted natives, and its units that can convert.
+    unsigned int getConversionsCount() const;
+    unsigned int getConversionsCap() const;
+    // 7 less half the tax rate.
+    double getMoraleFromTaxes() const;
+    // Sums of the same values of the player's cities.
+    double getResearchPerTurnFromTerritories() const;
+    double getResearchPerTurnFromScientists() const;
+    double getResearchPerTurnFromMorale() const;
+    double getResearchPerTurnFromFaction() const;
+    double getResearchPerTurnFromBuildings() const;
+    double getResearchPerTurnFromAdvancements() const;
+    double getProductionPerTurnFromWorkers() const;
+    double getProductionPerTurnFromBuildings() const;
+    double getGrossProductionPerTurn() const;
+    double getMineralsPerTurnFromMiners() const;
+    double getMineralsPerTurnFromMorale() const;
+    double getMineralsPerTurnFromBuildings() const;
+    double getMineralsPerTurn() const;
+    double getGrossMineralsPerTurn() const;
+    double getFoodPerTurnFromPopulation() const;
+    double getFoodPerTurnFromMorale() const;
+    double getFoodPerTurnFromFarmers() const;
+    double getFoodPerTurnFromBuildings() const;
+    double getFoodPerTurn() const;
+    double getGrossFoodPerTurn() const;
+    double getCreditsPerTurnFromTerritories() const;
+    double getCreditsPerTurnFromTaxes() const;
+    double getCreditsPerTurnFromFaction() const;
+    double getCreditsPerTurnFromBuildings() const;
+    double getCreditsPerTurnFromAdvancements() const;
+    double getCreditsPerTurnFromBuildingUpkeep() const;
+    double getMoraleFromBuildings() const;
+    // The cities' morale summed, not averaged.
+    double getMorale() const;
+    double getPollution() const;
+    // The lowest morale and habitat of the cities, 0 without cities; the
+    // highest pollution per turn, never below 0.
+    double getMoraleMin() const;
+    double getHabitatMin() const;
+    double getPollutionMax() const;
+    double getResearchPerTurn(bool withPacts) const;
+    double getResearchPerTurnFromResearchPact(const Player& partner) const;
+    double getResearchPerTurnFromResearchPacts() const;
+    // On a client the new rate is shown at once; the server takes it at the
+    // next refresh.
+    void setTaxRate(unsigned int value);
+    double getMoraleFromDifficulty() const;
+    // The food and minerals shortages, 0 while stock and gross income cover
+    // the demand, toward 1 as the cover shrinks.
+    void refreshPenalties();
+    // The cities' output in two stages, with the penalties between them.
+    void refreshResourceOutput();
+    // The research and trading pact income, before any player's turn.
+    void giveResourcesFromPacts();
+    // Books one turn's yields; a second turn in debt forces sales.
+    void processResources();
+    // Disbands units and dismantles buildings that cost upkeep, drawn at
+    // random, until their value covers the deficit or nothing is left.
+    void disbandAndDismantle(double deficit);
+
+    // Research and advancements.
+    // The research toward the current target: what is left over plus what
+    // was spent on the target before.
+    double getResearch() const;
+    // Takes a new target (or none) whose requirements the player meets;
+    // anything else leaves the target as it is. Research already spent on a
+    // technology stays with it.
+    void setResearchingTechnology(Technology* value);
+    // One research step: completes the target when the research covers its
+    // cost; otherwise a human player's research goes onto the target.
+    void processResearch();
+    // Gives the technology with everything it announces: the era, the
+    // completion and what it makes available. Nothing for an owned one.
+    void completeResearch(Technology& technology);
+    void removeTechnology(Technology& technology) { technologies.erase(&technology); }
+    // Turns until the technology is researched at the current rate, at most
+    // 99, or the infinity text when no research comes in.
+    std::string getResearchTurnsRequired(const Technology& technology) const;
+    std::vector<Technology*> getResearchableTechnologies() const;
+    std::vector<Technology*> getTechnologiesWithReward(unsigned int reward) const;
+    // The owned technologies' costs without the player's modifiers.
+    double getAccumulatedResearchCost() const;
+    // The entries of the list, in list order, that the technology makes
+    // available: met with it, not met without it. Only the technology set is
+    // touched for the test and it is left as it was found. For unit,
+    // weapon, device, armour, operation and building types, advancements and
+    // tiered entities.
+    template <typename T>
+    std::vector<T*> getNewOptions(const std::vector<T*>& list, Technology& technology);
+    // One event of the type for the player per entry, named by the entry.
+    template <typename T>
+    void sendEvents(const std::vector<T*>& list, unsigned int type);
+    // Acquires every advancement, in registry order, whose requirements the
+    // player meets and that it neither holds nor has completed.
+    void acquireAdvancements();
+    // Counts the held advancements' turns down; those that run out are
+    // completed for good.
+    void proceedAdvancementDurations();
+    // Rebuilds the modifiers from the held advancements and the faction,
+    // then the attributes and the travel on water.
+    void refreshModifiers();
+    // On the server, the unit specs a computer player may produce.
+    void refreshProducables();
+    bool hasAttribute(const std::string& name) const { return attributes.count(name) != 0; }
+    const std::set<std::string>& getAttributes() const { return attributes; }
+    const Modifiers& getAdvancementModifiers() const { return advancementModifiers; }
+    const Modifiers& getFactionModifiers() const { return factionModifiers; }
+    const std::vector<UnitSpec*>& getProducableUnitSpecs() const { return producableUnitSpecs; }
+    // The strongest armour for the player that the spec may carry, never the
+    // "Best" placeholder; the first of equals in registry order; null when
+    // none fits.
+    ArmorType* getBestArmor(const UnitSpec& spec) const;
 
     // The record body for a pass: 1 everything, 2 values, 3 references, 10 the
     // explored territories; other passes carry the report scheduler's (empty)
@@ -347,6 +483,15 @@ public:
     void apply(const Record& record);
 
 private:
+    // Economy.
+    double sumOverCities(double (City::*value)() const) const;
+    GrowthPool growthPool;
+    // Research and advancements.
+    Modifiers advancementModifiers;
+    Modifiers factionModifiers;
+    std::set<std::string> attributes;
+    std::vector<UnitSpec*> producableUnitSpecs;
+
     bool admin;
     std::map<Advancement*, unsigned int, LessByName<Advancement>> advancementDurations;
     std::set<Advancement*> advancements;

@@ -14,8 +14,16 @@ public:
     Pollution(const Pollution&) = delete;
     Pollution& operator=(const Pollution&) = delete;
 
+    // The intensity at which the planet's news reports the pollution.
+    static constexpr double THRESHOLD = 0.75;
+
     World& getWorld() const { return world; }
     double getIntensity() const { return intensity; }
+
+    // Recomputes the intensity from the non-native cities' pollution per
+    // land territory, limited to 0 to 1, and announces it; crossing the
+    // threshold upward raises the news for every player.
+    void process();
 
     // The intensity in the full and values passes; nothing in the others.
     void serialize(orvek::core::Packet& packet, unsigned int pass) override;

@@ -10,6 +10,8 @@
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
+#include "game/World/BuildingType.h"
+#include "game/World/BuildingTypeManager.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
 #include "game/World/Diplomacy.h"
@@ -24,7 +26,11 @@
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Pollution.h"
+#include "game/World/ProductionItem.h"
+#include "game/World/ProductionQueue.h"
 #include "game/World/RecordContext.h"
+#include "game/World/Requirements.h"
+
 #include "game/World/SaveGameHeader.h"
 #include "game/World/Sorter.h"
 #include "game/World/Technology.h"
@@ -833,6 +839,85 @@ bool Serializer::deserializeCityGrowthPolicy(orvek::core::Packet& packet, unsign
     return true;
 }
 
+namespace {
+
+// The sender's own city of the ID, or null with the reason.
+City* ownCity(const World& world, unsigned int id, unsigned int sender, std::string& reason) {
+    City* city = world.getCityManager().contains(id);
+    if (city == nullptr) {
+        reason = "City with ID " + orvek::core::toString(id) + " does not exist.";
+        return nullptr;
+    }
+    if (city->getPlayer() == nullptr || city->getPlayer()->getID() != sender) {
+        reason = "the city belongs to another player.";
+        return nullptr;
+    }
+    return city;
+}
+
+constexpr unsigned int NO_TERRITORY = 0xFFFFFFFFu;
+
+} // namespace
+
+bool Serializer::deserializeSetTerritoryToAcquire(orvek::core::Packet& packet, unsigned int sender) const {
+    static const std::string command = "territory to acquire";
+    unsigned int territoryID = 0;
+    unsigned short cityID = 0;
+    packet >> territoryID >> cityID;
+    if (!packet.isGood()) {
+        return refuse(command, sender, "the command ends early.");
+    }
+    std::string reason;
+    City* city = ownCity(world, cityID, sender, reason);
+    if (city == nullptr) {
+        return refuse(command, sender, reason);
+    }
+    Territory* territory = nullptr;
+    if (territoryID != NO_TERRITORY) {
+        territory = world.getTerritoryManager().contains(territoryID);
+        if (territory == nullptr) {
+            return refuse(command, sender,
+                          "Territory with ID " + orvek::core::toString(territoryID) + " does not exist.");
+        }
+        if (!territory->canBeAcquiredByCity(*city)) {
+            return refuse(command, sender, "the city cannot acquire territory " + orvek::core::toString(territoryID) +
+                                               ".");
+        }
+    }
+    city->setTerritoryToAcquire(territory);
+    world.sendMessage(WorldMessage::CITY_CHANGED, city);
+    return true;
+}
+
+bool Serializer::deserializeTransferTerritoryControl(orvek::core::Packet& packet, unsigned int sender) const {
+    static const std::string command = "territory transfer";
+    unsigned int territoryID = 0;
+    unsigned short cityID = 0;
+    packet >> territoryID >> cityID;
+    if (!packet.isGood()) {
+        return refuse(command, sender, "the command ends early.");
+    }
+    std::string reason;
+    City* city = ownCity(world, cityID, sender, reason);
+    if (city == nullptr) {
+        return refuse(command, sender, reason);
+    }
+    Territory* territory = world.getTerritoryManager().contains(territoryID);
+    if (territory == nullptr) {
+        return refuse(command, sender, "Territory with ID " + orvek::core::toString(territoryID) + " does not exist.");
+    }
+    const Player* controller = territory->getControllingPlayer();
+    if (controller == nullptr || controller->getID() != sender) {
+        return refuse(command, sender, "the territory is not controlled by the player's cities.");
+    }
+    // A city always controls the tile it stands on.
+    if (territory->getCity() != nullptr) {
+        return refuse(command, sender, "a city stands on the territory.");
+    }
+    territory->transferControl(city);
+    return true;
+}
+
 bool Serializer::deserializeRefitUnit(orvek::core::Packet& packet, unsigned int sender) const {
     unsigned short id = 0;
     packet >> id;
@@ -1050,6 +1135,177 @@ std::string Serializer::deserializeLanguage(orvek::core::Packet& packet) const {
         ORVEK_WARNING("Announcement \"" + key + "\" cannot be formatted: " + error.what());
         return *text;
     }
+}
+
+// Production commands.
+
+namespace {
+
+// Why the city may not produce the item now; empty when it may.
+std::string productionRefusal(const City& city, const ProductionItem& item) {
+    const Producable& producable = item.getProducable();
+    if (const UnitDesign* design = item.getUnitDesign()) {
+        if (!design->isProducable() || !design->getRequirements().isSatisfied(city)) {
+            return "the city may not produce " + producable.getName() + ".";
+        }
+        return std::string();
+    }
+    if (!producable.isProducable() || !producable.getRequirements().isSatisfied(city)) {
+        return "the city may not produce " + producable.getName() + ".";
+    }
+    for (const BuildingType* building : city.getBuildings()) {
+        if (building->getName() == producable.getName()) {
+            return producable.getName() + " stands in the city already.";
+        }
+    }
+    return std::string();
+}
+
+} // namespace
+
+City* Serializer::readOwnCity(orvek::core::Packet& packet, unsigned int sender, const std::string& command) const {
+    unsigned short id = 0;
+    packet >> id;
+    if (!packet.isGood()) {
+        refuse(command, sender, "the command ends early.");
+        return nullptr;
+    }
+    City* city = world.getCityManager().contains(id);
+    if (city == nullptr) {
+        refuse(command, sender, "City with ID " + orvek::core::toString(id) + " does not exist.");
+        return nullptr;
+    }
+    if (city->getPlayer() == nullptr || city->getPlayer()->getID() != sender) {
+        refuse(command, sender, "the city belongs to another player.");
+        return nullptr;
+    }
+    return city;
+}
+
+bool Serializer::readProductionItem(orvek::core::Packet& packet, unsigned int sender, const std::string& command,
+                                    const City& city, std::unique_ptr<ProductionItem>& item) const {
+    std::string name;
+    packet >> name;
+    if (!packet.isGood()) {
+        return refuse(command, sender, "the command ends early.");
+    }
+    try {
+        item = std::make_unique<ProductionItem>(world, name);
+    } catch (const std::exception& error) {
+        return refuse(command, sender, error.what());
+    }
+    const std::string reason = productionRefusal(city, *item);
+    if (!reason.empty()) {
+        item.reset();
+        return refuse(command, sender, reason);
+    }
+    return true;
+}
+
+bool Serializer::deserializeAddProduction(orvek::core::Packet& packet, unsigned int sender) const {
+    City* city = readOwnCity(packet, sender, "add production");
+    std::unique_ptr<ProductionItem> item;
+    if (city == nullptr || !readProductionItem(packet, sender, "add production", *city, item)) {
+        return false;
+    }
+    if (city->getProductionQueue().size() >= ProductionQueue::ITEMS_MAX) {
+        return refuse("add production", sender, "the production queue is full.");
+    }
+    city->getProductionQueue().push_back(*item);
+    world.sendMessage(WorldMessage::CITY_CHANGED, city);
+    return true;
+}
+
+bool Serializer::deserializeSetProduction(orvek::core::Packet& packet, unsigned int sender) const {
+    City* city = readOwnCity(packet, sender, "set production");
+    std::unique_ptr<ProductionItem> item;
+    if (city == nullptr || !readProductionItem(packet, sender, "set production", *city, item)) {
+        return false;
+    }
+    ProductionQueue& queue = city->getProductionQueue();
+    if (!queue.empty()) {
+        queue.erase(0);
+    }
+    queue.insert(0, *item);
+    world.sendMessage(WorldMessage::CITY_CHANGED, city);
+    return true;
+}
+
+bool Serializer::deserializeRemoveProduction(orvek::core::Packet& packet, unsigned int sender) const {
+    City* city = readOwnCity(packet, sender, "remove production");
+    if (city == nullptr) {
+        return false;
+    }
+    unsigned char index = 0;
+    packet >> index;
+    if (!packet.isGood()) {
+        return refuse("remove production", sender, "the command ends early.");
+    }
+    if (index >= city->getProductionQueue().size()) {
+        return refuse("remove production", sender,
+                      "Invalid item ID \"" + orvek::core::toString(static_cast<unsigned int>(index)) + "\".");
+    }
+    city->removeProduction(index);
+    world.sendMessage(WorldMessage::CITY_CHANGED, city);
+    return true;
+}
+
+bool Serializer::deserializePurchaseProduction(orvek::core::Packet& packet, unsigned int sender) const {
+    unsigned short id = 0;
+    packet >> id;
+    if (!packet.isGood()) {
+        return refuse("purchase", sender, "the command ends early.");
+    }
+    City* city = world.getCityManager().contains(id);
+    if (city == nullptr) {
+        ORVEK_WARNING("City with ID " + orvek::core::toString(id) + " does not exist.");
+        return false;
+    }
+    if (city->getPlayer() == nullptr || city->getPlayer()->getID() != sender) {
+        return refuse("purchase", sender, "the city belongs to another player.");
+    }
+    std::unique_ptr<ProductionItem> item;
+    if (!readProductionItem(packet, sender, "purchase", *city, item)) {
+        return false;
+    }
+    signed char index = 0;
+    packet >> index;
+    if (!packet.isGood()) {
+        return refuse("purchase", sender, "the command ends early.");
+    }
+    if (index < -1 || (index >= 0 && static_cast<std::size_t>(index) >= city->getProductionQueue().size())) {
+        return refuse("purchase", sender,
+                      "Invalid item ID \"" + orvek::core::toString(static_cast<int>(index)) + "\".");
+    }
+    if (!city->canPurchase(item->getProducable())) {
+        return refuse("purchase", sender, "the city cannot buy " + item->getProducable().getName() + " now.");
+    }
+    city->purchaseProduction(item->getProducable().getName(), index);
+    return true;
+}
+
+bool Serializer::deserializeSell(orvek::core::Packet& packet, unsigned int sender) const {
+    City* city = readOwnCity(packet, sender, "sale");
+    if (city == nullptr) {
+        return false;
+    }
+    std::string name;
+    packet >> name;
+    if (!packet.isGood()) {
+        return refuse("sale", sender, "the command ends early.");
+    }
+    BuildingType* building = world.getBuildingTypeManager().contains(name);
+    if (building == nullptr) {
+        return refuse("sale", sender, "the building type \"" + name + "\" does not exist.");
+    }
+    if (city->getBuildings().count(building) == 0) {
+        return refuse("sale", sender, name + " does not stand in the city.");
+    }
+    if (!city->canSell(*building)) {
+        return refuse("sale", sender, "the city cannot sell " + name + " now.");
+    }
+    city->sell(*building);
+    return true;
 }
 
 } // namespace tarsune::world

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class Event;
 class Operation;
 class Player;
 class Pollution;
+class ProductionItem;
 class RecordContext;
 class Technology;
 class Territory;
@@ -163,6 +165,21 @@ public:
     bool deserializeDiplomacyAction(orvek::core::Packet& packet) const;
     // A growth policy outside the known ones is refused.
     bool deserializeCityGrowthPolicy(orvek::core::Packet& packet, unsigned int sender) const;
+    // Production commands of a city: the item must be one the city may
+    // produce now (its type producable, the city meeting its requirements,
+    // a building not standing in the city); a purchase also one the player
+    // can pay for, a sale a building standing in the city that it may sell.
+    bool deserializeAddProduction(orvek::core::Packet& packet, unsigned int sender) const;
+    bool deserializeSetProduction(orvek::core::Packet& packet, unsigned int sender) const;
+    bool deserializeRemoveProduction(orvek::core::Packet& packet, unsigned int sender) const;
+    bool deserializePurchaseProduction(orvek::core::Packet& packet, unsigned int sender) const;
+    bool deserializeSell(orvek::core::Packet& packet, unsigned int sender) const;
+    // Territory control: the sender's own city only. The territory to
+    // acquire (all bits set for none) must be one the city may acquire; a
+    // transferred territory must be controlled by one of the sender's cities
+    // and not be the tile a city stands on.
+    bool deserializeSetTerritoryToAcquire(orvek::core::Packet& packet, unsigned int sender) const;
+    bool deserializeTransferTerritoryControl(orvek::core::Packet& packet, unsigned int sender) const;
     // The design is checked part by part: every part exists, the four make a
     // unit spec that may be built, the player meets its requirements; the
     // unit stands in a city, can still move, and the player can pay.
@@ -182,6 +199,13 @@ public:
 
 private:
     using Steps = std::vector<std::function<void()>>;
+
+    // The production commands' common reads: the sender's own city, and an
+    // item that city may produce; null or false, with the refusal logged,
+    // otherwise.
+    City* readOwnCity(orvek::core::Packet& packet, unsigned int sender, const std::string& command) const;
+    bool readProductionItem(orvek::core::Packet& packet, unsigned int sender, const std::string& command,
+                            const City& city, std::unique_ptr<ProductionItem>& item) const;
 
     void serializeWorldPass(orvek::core::Packet& packet, unsigned int pass) const;
     void read(orvek::core::Packet& packet, const unsigned int* sender);

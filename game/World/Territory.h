@@ -188,6 +188,10 @@ public:
     unsigned int getCityID() const;
     City* getControllingCity() const { return controllingCity; }
     void setControllingCity(City* value);
+    // Only unlinks the controller, announcing nothing and making no city
+    // choose again: for a city or territory being destroyed, whose
+    // neighbours may be gone already.
+    void clearControllingCity();
     Player* getControllingPlayer() const;
 
     // The stack, bottom first, and who stands on the tile.
@@ -259,6 +263,49 @@ public:
     std::pair<double, Unit*> getDefenderAndAttackerVictoryChance(const Unit& attacker) const;
     Unit* getDefender(const Unit& attacker) const;
 
+
+    // Control by cities.
+    // Hands the tile to another city (or frees it) and refreshes both.
+    void transferControl(City* value);
+    // The controlling city takes its harvestable tiles and colonists anew.
+    void refreshControllingCity();
+    // The same after an enemy of the controlling city's owner entered or
+    // left a tile without a city.
+    void refreshControllingCity(const Unit& unit);
+    // Free, within the city's influence, explored by its owner and next to
+    // one of its tiles.
+    bool canBeAcquiredByCity(const City& value) const;
+    // Controlled by the city, without enemy or pollution.
+    bool canBeHarvestedByCity(const City& value) const;
+    // Founds a city of the player with the map feature here; null when a
+    // city stands here already.
+    City* addCity(const std::string& feature, Player& player);
+    bool canAddCity(const Player& player) const;
+
+    // Evaluation. Priorities are negative when worth taking, more negative
+    // being better, and 0 when unsuitable.
+    double getScore() const;
+    double getColonizationPriority() const;
+    double getStartPriority(const std::set<Territory*>& starts) const;
+    // The tile distance to the nearest tile held by a non-native player or
+    // in the set; all bits set without one.
+    unsigned int getClosestPlayerDistance(const std::set<Territory*>& territories) const;
+    double getLandscapePriorityToAddFeature(const Player& player, const Feature& feature) const;
+    double getLandscapePriorityToRemoveFeature(const Player& player, const Feature& feature) const;
+    // At most one modification or vegetation: the one raising the player's
+    // yields here the most.
+    std::vector<Feature*> getRecommendedImprovements(const Player& player) const;
+    // The power of the player's enemies here as far as the player may know.
+    double getEnemyPower(const Player& player) const;
+    double getAdjacentEnemyPower(const Player& player) const;
+    double getNearbyEnemyPower(const Player& player) const;
+    double getEnemyPowerInTheArea(const Player& player) const;
+    double getEnemyPowerInRange(const Player& player, unsigned int range) const;
+    bool hasNativeLifeInRange(unsigned int range) const;
+    bool hasCityInRange(unsigned int range) const;
+    double getFeatureDensity(const std::vector<std::pair<std::string, double>>& weights) const;
+    double getUnitDensity(const std::map<std::string, double>& weights) const;
+    double getHivePopulationDensity(unsigned int range) const;
 
     // The record body for a pass: 1 values and references, 2 values and
     // countdowns, 3 references, 10 countdowns; nothing for other passes.

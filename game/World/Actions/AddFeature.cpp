@@ -35,4 +35,12 @@ bool Actions::AddFeature::execute(Operation& operation) const {
     return true;
 }
 
+bool Actions::AddFeature::canExecute(Unit& unit) const {
+    return unit.canMove() && isValid(unit);
+}
+
+double Actions::AddFeature::getLandscapingPriority(const Player& player, const Territory& territory) const {
+    return territory.getLandscapePriorityToAddFeature(player, territory.getWorld().getFeatureManager().get(feature));
+}
+
 } // namespace tarsune::world

@@ -13,6 +13,7 @@ public:
     explicit ChangeStandings(const boost::property_tree::ptree& element);
     double getDelta() const { return delta; }
 
+    bool execute(Player& player) const override;
 private:
     double delta;
 };

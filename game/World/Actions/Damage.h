@@ -13,6 +13,8 @@ public:
     explicit Damage(const boost::property_tree::ptree& element);
     unsigned int getRadius() const { return radius; }
 
+    bool canExecute(Operation& operation) const override;
+    bool execute(Operation& operation) const override;
 private:
     unsigned int radius;
 };

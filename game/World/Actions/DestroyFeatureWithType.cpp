@@ -17,4 +17,12 @@ bool Actions::DestroyFeatureWithType::isValid(Unit& unit) const {
     return target != nullptr && target->hasFeatureWithType(featureType);
 }
 
+bool Actions::DestroyFeatureWithType::canExecute(Unit& unit) const {
+    return unit.canMove() && isValid(unit);
+}
+
+bool Actions::DestroyFeatureWithType::execute(Unit& unit) const {
+    return unit.destroyFeatureWithType(featureType);
+}
+
 } // namespace tarsune::world

@@ -14,6 +14,8 @@ public:
 
     bool isValid(Unit& unit) const override;
 
+    bool canExecute(Unit& unit) const override;
+    bool execute(Unit& unit) const override;
 private:
     unsigned int featureType;
 };

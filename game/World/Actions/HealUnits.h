@@ -10,6 +10,7 @@ namespace tarsune::world {
 class Actions::HealUnits : public Actions::Action {
 public:
     explicit HealUnits(const boost::property_tree::ptree& element);
+    bool execute(Operation& operation) const override;
 };
 
 } // namespace tarsune::world

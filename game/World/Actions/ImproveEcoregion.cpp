@@ -1,6 +1,7 @@
 #include "game/World/Actions/ImproveEcoregion.h"
 
 #include <boost/property_tree/ptree.hpp>
+#include "game/World/Unit.h"
 
 namespace tarsune::world {
 
@@ -25,6 +26,10 @@ bool Actions::ImproveEcoregion::isValid(Unit& unit) const {
 bool Actions::ImproveEcoregion::execute(Unit& unit) const {
     changeEcoregion(unit, NEXT);
     return true;
+}
+
+bool Actions::ImproveEcoregion::canExecute(Unit& unit) const {
+    return unit.canMove() && isValid(unit);
 }
 
 } // namespace tarsune::world

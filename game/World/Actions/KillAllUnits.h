@@ -10,6 +10,8 @@ namespace tarsune::world {
 class Actions::KillAllUnits : public Actions::Action {
 public:
     explicit KillAllUnits(const boost::property_tree::ptree& element);
+    bool canExecute(Operation& operation) const override;
+    bool execute(Operation& operation) const override;
 };
 
 } // namespace tarsune::world

@@ -10,6 +10,7 @@ namespace tarsune::world {
 class Actions::PromoteUnits : public Actions::Action {
 public:
     explicit PromoteUnits(const boost::property_tree::ptree& element);
+    bool execute(Operation& operation) const override;
 };
 
 } // namespace tarsune::world

@@ -6,6 +6,8 @@
 #include "game/World/Operation.h"
 #include "game/World/Territory.h"
 #include "game/World/Unit.h"
+#include "game/World/FeatureManager.h"
+#include "game/World/World.h"
 
 namespace tarsune::world {
 
@@ -31,6 +33,15 @@ bool Actions::RemoveFeature::execute(Operation& operation) const {
         territory->removeFeature(feature);
     }
     return true;
+}
+
+bool Actions::RemoveFeature::canExecute(Unit& unit) const {
+    return unit.canMove() && isValid(unit);
+}
+
+double Actions::RemoveFeature::getLandscapingPriority(const Player& player, const Territory& territory) const {
+    return territory.getLandscapePriorityToRemoveFeature(player,
+                                                         territory.getWorld().getFeatureManager().get(feature));
 }
 
 } // namespace tarsune::world

@@ -21,6 +21,8 @@ public:
     bool execute(Unit& unit) const override;
     bool execute(Operation& operation) const override;
 
+    bool canExecute(Unit& unit) const override;
+    double getLandscapingPriority(const Player& player, const Territory& territory) const override;
 private:
     std::string feature;
     unsigned int radius;

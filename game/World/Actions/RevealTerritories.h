@@ -12,6 +12,7 @@ public:
     explicit RevealTerritories(const boost::property_tree::ptree& element);
     unsigned int getRadius() const { return radius; }
 
+    bool execute(Operation& operation) const override;
 private:
     unsigned int radius;
 };

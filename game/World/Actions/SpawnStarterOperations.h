@@ -10,6 +10,8 @@ namespace tarsune::world {
 class Actions::SpawnStarterOperations : public Actions::Action {
 public:
     explicit SpawnStarterOperations(const boost::property_tree::ptree& element);
+    bool canExecute(Operation& operation) const override;
+    bool execute(Operation& operation) const override;
 };
 
 } // namespace tarsune::world

@@ -11,6 +11,8 @@ namespace tarsune::world {
 class Actions::SpawnStarterUnits : public Actions::Action {
 public:
     explicit SpawnStarterUnits(const boost::property_tree::ptree& element);
+    bool canExecute(Operation& operation) const override;
+    bool execute(Operation& operation) const override;
 };
 
 } // namespace tarsune::world

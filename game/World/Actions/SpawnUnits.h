@@ -19,6 +19,9 @@ public:
     const std::string& getType() const { return type; }
     const std::string& getWeapon() const { return weapon; }
 
+    bool canExecute(Operation& operation) const override;
+    bool execute(Operation& operation) const override;
+    bool execute(Player& player) const override;
 private:
     std::string armor;
     unsigned int count;

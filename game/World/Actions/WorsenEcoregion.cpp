@@ -1,6 +1,7 @@
 #include "game/World/Actions/WorsenEcoregion.h"
 
 #include <boost/property_tree/ptree.hpp>
+#include "game/World/Unit.h"
 
 namespace tarsune::world {
 
@@ -25,6 +26,10 @@ bool Actions::WorsenEcoregion::isValid(Unit& unit) const {
 bool Actions::WorsenEcoregion::execute(Unit& unit) const {
     changeEcoregion(unit, NEXT);
     return true;
+}
+
+bool Actions::WorsenEcoregion::canExecute(Unit& unit) const {
+    return unit.canMove() && isValid(unit);
 }
 
 } // namespace tarsune::world

@@ -14,6 +14,7 @@ public:
 
     bool isValid(Unit& unit) const override;
     bool execute(Unit& unit) const override;
+    bool canExecute(Unit& unit) const override;
 };
 
 } // namespace tarsune::world
