@@ -340,16 +340,7 @@ void Player::discoverUnitType(UnitType& unitType, const Territory& territory) {
 }
 
 int Player::getConversionsAvailable() const {
-    int cap = 0;
-    int count = 0;
-    for (const Unit* unit : world.getUnitManager().getItems()) {
-        if (unit == nullptr || unit->getPlayer() != this) {
-            continue;
-        }
-        cap += unit->hasAttribute(Attribute::CONVERT_NATIVE) ? 1 : 0;
-        count += unit->isConverted() ? 1 : 0;
-    }
-    return cap - count;
+    return static_cast<int>(getConversionsCap()) - static_cast<int>(getConversionsCount());
 }
 
 std::vector<unsigned int> Player::getContactsByID() const {
@@ -412,12 +403,7 @@ void Player::addExploredTerritories(const std::set<Territory*>& territories) {
 }
 
 double Player::getCreditsPerTurn(bool withPacts) const {
-    double value = 0.0;
-    for (const Unit* unit : world.getUnitManager().getItems()) {
-        if (unit != nullptr && unit->getPlayer() == this && !unit->isDestroyed()) {
-            value -= unit->getUpkeep();
-        }
-    }
+    double value = getCreditsPerTurnFromUnitUpkeep();
     if (withPacts) {
         value += getCreditsPerTurnFromTradingPacts();
     }
@@ -1244,6 +1230,86 @@ ArmorType* Player::getBestArmor(const UnitSpec& spec) const {
         }
     }
     return best;
+}
+
+
+// Economy.
+
+namespace {
+
+// The player's units that are not destroyed, in table order.
+std::vector<const Unit*> unitsOf(const World& world, const Player& player) {
+    std::vector<const Unit*> units;
+    for (const Unit* unit : world.getUnitManager().getItems()) {
+        if (unit != nullptr && unit->getPlayer() == &player && !unit->isDestroyed()) {
+            units.push_back(unit);
+        }
+    }
+    return units;
+}
+
+} // namespace
+
+void Player::GrowthPool::addGrowth(double growthAdded, double weightAdded) {
+    growth += growthAdded;
+    weight += weightAdded;
+}
+
+double Player::GrowthPool::getGrowth(double share) const {
+    return weight > 0.0 ? share / weight * growth : 0.0;
+}
+
+void Player::GrowthPool::clear() {
+    growth = 0.0;
+    weight = 0.0;
+}
+
+Player::GrowthPool& Player::getGrowthPool() {
+    return growthPool;
+}
+
+double Player::getGrowthThreshold() const {
+    // std::round takes halves away from zero.
+    const double base = std::round((1.0 - std::pow(0.95, getPopulation())) * 120.0);
+    return base * world.getParameters().getPaceModifier();
+}
+
+double Player::getPopulation() const {
+    double sum = 0.0;
+    for (const City* city : world.getCityManager().getItems()) {
+        if (city != nullptr && city->getPlayer() == this) {
+            sum += city->getPopulation();
+        }
+    }
+    return sum;
+}
+
+double Player::getCreditsPerTurnFromUnitUpkeep() const {
+    double value = 0.0;
+    for (const Unit* unit : unitsOf(world, *this)) {
+        value -= unit->getUpkeep();
+    }
+    return value;
+}
+
+unsigned int Player::getConversionsCount() const {
+    unsigned int count = 0;
+    for (const Unit* unit : unitsOf(world, *this)) {
+        count += unit->isConverted() ? 1 : 0;
+    }
+    return count;
+}
+
+unsigned int Player::getConversionsCap() const {
+    unsigned int cap = 0;
+    for (const Unit* unit : unitsOf(world, *this)) {
+        cap += unit->hasAttribute(Attribute::CONVERT_NATIVE) ? 1 : 0;
+    }
+    return cap;
+}
+
+double Player::getMoraleFromTaxes() const {
+    return 7.0 - 0.5 * static_cast<double>(taxRate);
 }
 
 } // namespace tarsune::world

@@ -217,7 +217,7 @@ public:
     void transferCredits(Player& receiver, double amount);
     void addExploredTerritories(const std::set<Territory*>& territories);
     // The credits per turn from the units' upkeep and, with pacts, from the
-    // trading pacts; cities yield no credits in this library yet.
+    // trading pacts.
     double getCreditsPerTurn(bool withPacts) const;
     double getCreditsPerTurnFromTradingPact(const Player& partner) const;
     double getCreditsPerTurnFromTradingPacts() const;
@@ -257,32 +257,6 @@ public:
     // Those of them of the operation type category that are still idle.
     std::vector<Operation*> getOperationsWithCategory(unsigned int category) const;
 
-    // The growth the player's growing cities pool during one output refresh
-    // and share by weight.
-    class GrowthPool {
-    public:
-        void addGrowth(double value, double weightValue) {
-            growth += value;
-            weight += weightValue;
-        }
-        // The weight's share of the pooled growth; 0 without pooled weight.
-        double getGrowth(double weightValue) const { return weight <= 0.0 ? 0.0 : weightValue / weight * growth; }
-        void clear() {
-            growth = 0.0;
-            weight = 0.0;
-        }
-
-    private:
-        double growth = 0.0;
-        double weight = 0.0;
-    };
-    GrowthPool& getGrowthPool() { return growthPool; }
-
-    // Economy terms that the cities' yields and growth read.
-    double getMoraleFromTaxes() const;
-    double getMoraleFromDifficulty() const;
-    double getGrowthThreshold() const;
-    void refreshResourceOutput();
 
     // Map knowledge, access and routes.
     // The player's units may enter a territory that nobody controls, that
@@ -355,6 +329,90 @@ public:
     const std::vector<Operation*>& getRecordedOperations() const { return recordedOperations; }
     void addOperation(Operation& operation);
     void removeOperation(Operation& operation);
+
+    // Economy: the player's own parts of its yields.
+    // The growth of the cities that pool theirs, shared among them in
+    // proportion to their weights during one output refresh.
+    class GrowthPool {
+    public:
+        void addGrowth(double growth, double weight);
+        // The share of the weight; nothing while nothing is pooled.
+        double getGrowth(double weight) const;
+        void clear();
+
+    private:
+        double growth = 0.0;
+        double weight = 0.0;
+    };
+    GrowthPool& getGrowthPool();
+    // The growth a city gathers for its next colonist: round((1 - 0.95^P) x
+    // 120) x pace for the player's population P.
+    double getGrowthThreshold() const;
+    // The cities' populations summed.
+    double getPopulation() const;
+    // Minus the upkeep of the player's units.
+    double getCreditsPerTurnFromUnitUpkeep() const;
+    // The player's converted natives, and its units that can convert.
+    unsigned int getConversionsCount() const;
+    unsigned int getConversionsCap() const;
+    // 7 less half the tax rate.
+    double getMoraleFromTaxes() const;
+    // Sums of the same values of the player's cities.
+    double getResearchPerTurnFromTerritories() const;
+    double getResearchPerTurnFromScientists() const;
+    double getResearchPerTurnFromMorale() const;
+    double getResearchPerTurnFromFaction() const;
+    double getResearchPerTurnFromBuildings() const;
+    double getResearchPerTurnFromAdvancements() const;
+    double getProductionPerTurnFromWorkers() const;
+    double getProductionPerTurnFromBuildings() const;
+    double getGrossProductionPerTurn() const;
+    double getMineralsPerTurnFromMiners() const;
+    double getMineralsPerTurnFromMorale() const;
+    double getMineralsPerTurnFromBuildings() const;
+    double getMineralsPerTurn() const;
+    double getGrossMineralsPerTurn() const;
+    double getFoodPerTurnFromPopulation() const;
+    double getFoodPerTurnFromMorale() const;
+    double getFoodPerTurnFromFarmers() const;
+    double getFoodPerTurnFromBuildings() const;
+    double getFoodPerTurn() const;
+    double getGrossFoodPerTurn() const;
+    double getCreditsPerTurnFromTerritories() const;
+    double getCreditsPerTurnFromTaxes() const;
+    double getCreditsPerTurnFromFaction() const;
+    double getCreditsPerTurnFromBuildings() const;
+    double getCreditsPerTurnFromAdvancements() const;
+    double getCreditsPerTurnFromBuildingUpkeep() const;
+    double getMoraleFromBuildings() const;
+    // The cities' morale summed, not averaged.
+    double getMorale() const;
+    double getPollution() const;
+    // The lowest morale and habitat of the cities, 0 without cities; the
+    // highest pollution per turn, never below 0.
+    double getMoraleMin() const;
+    double getHabitatMin() const;
+    double getPollutionMax() const;
+    double getResearchPerTurn(bool withPacts) const;
+    double getResearchPerTurnFromResearchPact(const Player& partner) const;
+    double getResearchPerTurnFromResearchPacts() const;
+    // On a client the new rate is shown at once; the server takes it at the
+    // next refresh.
+    void setTaxRate(unsigned int value);
+    double getMoraleFromDifficulty() const;
+    // The food and minerals shortages, 0 while stock and gross income cover
+    // the demand, toward 1 as the cover shrinks.
+    void refreshPenalties();
+    // The cities' output in two stages, with the penalties between them.
+    void refreshResourceOutput();
+    // The research and trading pact income, before any player's turn.
+    void giveResourcesFromPacts();
+    // Books one turn's yields; a second turn in debt forces sales.
+    void processResources();
+    // Disbands units and dismantles buildings that cost upkeep, drawn at
+    // random, until their value covers the deficit or nothing is left.
+    void disbandAndDismantle(double deficit);
+
     // Research and advancements.
     // The research toward the current target: what is left over plus what
     // was spent on the target before.
@@ -422,6 +480,9 @@ public:
     void apply(const Record& record);
 
 private:
+    // Economy.
+    double sumOverCities(double (City::*value)() const) const;
+    GrowthPool growthPool;
     // Research and advancements.
     Modifiers advancementModifiers;
     Modifiers factionModifiers;
@@ -473,8 +534,6 @@ private:
     // Map knowledge, contacts, headquarters, the player's turn and its lists.
     ai::AI* ai;
     std::vector<Operation*> recordedOperations;
-    // The cities' pooled growth.
-    GrowthPool growthPool;
 };
 
 } // namespace tarsune::world
