@@ -25,6 +25,7 @@ class Reward;
 class Player;
 class RecordContext;
 class Territory;
+class TieredEntity;
 class UnitType;
 class WeaponType;
 class World;
@@ -252,6 +253,39 @@ public:
     bool hasEnemy(const Player& player) const;
     bool isAlly(const Player& player) const;
 
+    // Display texts: markup for the client's unit lists, selection panel,
+    // territory hint and battle preview (the description lines excepted).
+    // Each attribute text is a hint, an icon and the value.
+    std::string getUpkeepString() const;
+    std::string getSightString() const;
+    std::string getMovementString() const;
+    std::string getHealthString() const;
+    std::string getPowerString() const;
+    std::string getRankString() const;
+    // The rank's name in place of its number.
+    std::string getRankStringLong() const;
+    // The order and its target, idle or automatized, grey when the unit
+    // cannot move.
+    std::string getStatusString() const;
+    std::string getStatusTexture() const;
+    // Empty for units the controlling player may not see the plans of.
+    std::string getStatusIcon() const;
+    // One line of the battle preview; empty when the value is 0.
+    std::string getModifierString(double value, const std::string& key) const;
+    // What the entity's modifiers do to the unit's power against the
+    // opponent; empty when it has no stated properties or changes the power
+    // by less than 0.01.
+    std::string getModifierString(const TieredEntity& entity, const Unit* opponent) const;
+    // Everything that raises or lowers the unit's power in its battle state.
+    std::string getProperties(const Unit* opponent) const;
+    // The same as attacker or defender; the battle states stay as they were.
+    std::string getAttackingProperties(const Unit* defender) const;
+    std::string getDefendingProperties(const Unit* attacker) const;
+    // The attacking list with the bonus for several targets on the territory.
+    std::string getAttackingProperties(const Territory& territory) const;
+    std::string getTaskString() const;
+    std::string getLocationString() const;
+
     // Damage, healing and rewards.
     // Applies the outcome of a fight when its animation ends.
     void sufferDamageTaken();
@@ -392,8 +426,6 @@ private:
     bool disembark(Territory& to);
     bool embark(Territory& to);
     bool arrive(Territory& to);
-    // The owner's cities in table order.
-    std::vector<City*> getOwnerCities() const;
 
     bool automatized;
     unsigned int battleState;

@@ -9,6 +9,7 @@
 #include "game/World/Combat.h"
 #include "game/World/EventManager.h"
 #include "game/World/Order.h"
+#include "game/World/Pathfinder.h"
 #include "game/World/UnitType.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
@@ -603,6 +604,40 @@ TEST_F(UnitMove, FoundingACityClearsTheTile) {
     other.buildCity();
     EXPECT_EQ(at(9, 9).getCity(), nullptr);
     EXPECT_EQ(world->getCityManager().getItems().size(), cities + 1);
+}
+
+TEST_F(UnitMove, AttackDistanceStopsInWeaponRange) {
+    enterWar(*human, *computer);
+    addUnitWith("Marine", "Gun", "None", 6, 8, *computer);
+    Unit& marine = addUnitWith("Marine", "Gun", "None", 2, 8, *human);
+    human->addRevealedTerritory(at(6, 8));
+    human->setSightedTerritories();
+    marine.setOrderByName(Order::MOVE, true);
+    // Moving in would be refused; attacking needs three steps to be in range.
+    EXPECT_EQ(human->getPathfinder().getDistance(at(2, 8), at(6, 8), &marine), -1);
+    EXPECT_EQ(marine.getEstimatedAttackDistance(at(6, 8)), 3);
+    EXPECT_EQ(marine.getOrderName(), Order::MOVE);
+    EXPECT_EQ(marine.getOrderDuration(), 0u);
+}
+
+TEST_F(UnitMove, RouteSearchesFollowAReplacedMap) {
+    const auto route = [this] {
+        return tilesOf(human->getPathfinder().getPath(at(2, 8), at(6, 8), nullptr, 0));
+    };
+    const std::vector<std::string> expected = route();
+    ASSERT_EQ(expected.size(), 5u);
+    // Emptied, the world leaves the search without territories; refilled,
+    // the search runs over the new ones.
+    world->destroy(false);
+    EXPECT_FALSE(human->getPathfinder().isInitialized());
+    world->getGenerator().generateTerritories();
+    for (Territory* territory : world->getTerritoryManager().getItems()) {
+        territory->setLand(true);
+    }
+    EXPECT_EQ(route(), expected);
+    for (const auto& node : human->getPathfinder().getNodes()) {
+        EXPECT_EQ(node.territory, &world->getTerritoryManager().get(node.territory->getID()));
+    }
 }
 
 } // namespace
