@@ -1,0 +1,147 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Core/Packet.h"
+#include "game/World/ProductionItem.h"
+#include "game/World/Serializer.h"
+#include "tests/game/World/CityTurnTesting.h"
+
+namespace {
+
+using orvek::core::Packet;
+using tarsune::world::City;
+using tarsune::world::WorldMessage;
+
+std::vector<std::string> queueOf(const City& city) {
+    std::vector<std::string> names;
+    for (const tarsune::world::ProductionItem& item : city.getProductionQueue()) {
+        names.push_back(item.getProducable().getName());
+    }
+    return names;
+}
+
+// The server's readers of the production, purchase and sale commands.
+class SerializerProductionCommands : public tarsune::testing::CityTurnMapTest {
+protected:
+    void writeContent() override {
+        writeGame("Buildings/Vault.xml", "<building cost=\"40\" upkeep=\"1\"><requirements><group><player>"
+                                         "<technology name=\"Optics\"/></player></group></requirements></building>");
+    }
+
+    void SetUp() override {
+        CityTurnMapTest::SetUp();
+        city = &found(*ada, 2, 2, 3);
+        other = &found(*bot, 5, 3, 3);
+        city->addProduction("Farm");
+        city->addBuilding(building("Silo"));
+        ada->setCredits(100.0);
+    }
+
+    static Packet command(unsigned int cityID, const std::function<void(Packet&)>& rest) {
+        Packet packet;
+        packet << static_cast<unsigned short>(cityID);
+        rest(packet);
+        return packet;
+    }
+
+    const tarsune::world::Serializer& serializer() { return world->getSerializer(); }
+
+    City* city = nullptr;
+    City* other = nullptr;
+};
+
+TEST_F(SerializerProductionCommands, AcceptedCommandsChangeTheSendersCity) {
+    const unsigned int sender = ada->getID();
+    ada->setCredits(1000.0);
+    const unsigned int id = city->getID();
+    Packet add = serializer().serializeAddProduction(*city, "Scan");
+    EXPECT_TRUE(serializer().deserializeAddProduction(add, sender));
+    Packet set = serializer().serializeSetProduction(*city, "Monument");
+    EXPECT_TRUE(serializer().deserializeSetProduction(set, sender));
+    EXPECT_EQ(queueOf(*city), (std::vector<std::string>{"Monument", "Scan"}));
+    Packet remove = serializer().serializeRemoveProduction(*city, 1);
+    EXPECT_TRUE(serializer().deserializeRemoveProduction(remove, sender));
+    EXPECT_EQ(queueOf(*city), (std::vector<std::string>{"Monument"}));
+    EXPECT_EQ(messages.count(WorldMessage::CITY_CHANGED), 3u);
+
+    Packet buy = serializer().serializePurchaseProduction(*city, "Scan", -1);
+    EXPECT_TRUE(serializer().deserializePurchaseProduction(buy, sender));
+    EXPECT_EQ(queueOf(*city), (std::vector<std::string>{"Scan", "Monument"}));
+    EXPECT_TRUE(city->hasPurchasedProductionThisTurn());
+    EXPECT_DOUBLE_EQ(ada->getCredits(), 1000.0 - 25.0 * 8.0);
+
+    const double credits = ada->getCredits();
+    Packet sell = serializer().serializeSell(*city, "Silo");
+    EXPECT_TRUE(serializer().deserializeSell(sell, sender));
+    EXPECT_DOUBLE_EQ(ada->getCredits(), credits + 100.0);
+    EXPECT_EQ(city->getBuildings().count(&building("Silo")), 0u);
+    EXPECT_EQ(id, city->getID());
+}
+
+TEST_F(SerializerProductionCommands, RefusedCommandsChangeNothing) {
+    using Reader = bool (tarsune::world::Serializer::*)(Packet&, unsigned int) const;
+    const tarsune::world::Serializer* s = &serializer();
+    const unsigned int mine = city->getID();
+    const unsigned int theirs = other->getID();
+    const auto text = [](const std::string& value) { return [value](Packet& p) { p << value; }; };
+    const auto purchase = [](const std::string& value, int index) {
+        return [value, index](Packet& p) { p << value << static_cast<signed char>(index); };
+    };
+    struct Case {
+        const char* what;
+        Reader reader;
+        unsigned int cityID;
+        std::function<void(Packet&)> rest;
+    };
+    const std::vector<Case> cases = {
+        {"add to another's city", &tarsune::world::Serializer::deserializeAddProduction, theirs, text("Scan")},
+        {"add to no city", &tarsune::world::Serializer::deserializeAddProduction, 77, text("Scan")},
+        {"add an unknown name", &tarsune::world::Serializer::deserializeAddProduction, mine, text("Nothing")},
+        {"add a standing building", &tarsune::world::Serializer::deserializeAddProduction, mine, text("Silo")},
+        {"add a building whose requirements fail", &tarsune::world::Serializer::deserializeAddProduction, mine,
+         text("Vault")},
+        {"add without a name", &tarsune::world::Serializer::deserializeAddProduction, mine, [](Packet&) {}},
+        {"set in another's city", &tarsune::world::Serializer::deserializeSetProduction, theirs, text("Scan")},
+        {"set an unknown name", &tarsune::world::Serializer::deserializeSetProduction, mine, text("-Pod+X+None+None")},
+        {"remove beyond the queue", &tarsune::world::Serializer::deserializeRemoveProduction, mine,
+         [](Packet& p) { p << static_cast<unsigned char>(1); }},
+        {"remove without an index", &tarsune::world::Serializer::deserializeRemoveProduction, mine, [](Packet&) {}},
+        {"buy in another's city", &tarsune::world::Serializer::deserializePurchaseProduction, theirs,
+         purchase("Scan", -1)},
+        {"buy in no city", &tarsune::world::Serializer::deserializePurchaseProduction, 77, purchase("Scan", -1)},
+        {"buy beyond the queue", &tarsune::world::Serializer::deserializePurchaseProduction, mine,
+         purchase("Scan", 3)},
+        {"buy below -1", &tarsune::world::Serializer::deserializePurchaseProduction, mine, purchase("Scan", -2)},
+        {"buy more than the credits", &tarsune::world::Serializer::deserializePurchaseProduction, mine,
+         purchase("Monument", -1)},
+        {"buy an infinite producable", &tarsune::world::Serializer::deserializePurchaseProduction, mine,
+         purchase("CreditsInf", -1)},
+        {"buy without an index", &tarsune::world::Serializer::deserializePurchaseProduction, mine, text("Scan")},
+        {"sell in another's city", &tarsune::world::Serializer::deserializeSell, theirs, text("Silo")},
+        {"sell an unknown building", &tarsune::world::Serializer::deserializeSell, mine, text("Castle")},
+        {"sell a building not standing", &tarsune::world::Serializer::deserializeSell, mine, text("Farm")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        Packet packet = command(c.cityID, c.rest);
+        EXPECT_FALSE((s->*c.reader)(packet, ada->getID()));
+        EXPECT_EQ(queueOf(*city), (std::vector<std::string>{"Farm"}));
+        EXPECT_EQ(queueOf(*other), (std::vector<std::string>{}));
+        EXPECT_DOUBLE_EQ(ada->getCredits(), 100.0);
+        EXPECT_FALSE(city->hasPurchasedProductionThisTurn());
+        EXPECT_EQ(city->getBuildings().count(&building("Silo")), 1u);
+        EXPECT_TRUE(messages.types.empty());
+    }
+    // A purchase for a city that does not exist names the city.
+    bool named = false;
+    for (const std::string& line : logLines()) {
+        named = named || line.find("City with ID 77 does not exist.") != std::string::npos;
+    }
+    EXPECT_TRUE(named);
+}
+
+} // namespace
