@@ -98,4 +98,15 @@ bool Order::isInExecutionRange(const Unit& unit) const {
     return territory != nullptr && territory == target;
 }
 
+bool Order::moveInExecutionRange(Unit& unit) const {
+    if (name == MOVE) {
+        // Moving itself is the work of the order's actions.
+        return true;
+    }
+    if (isInExecutionRange(unit)) {
+        return true;
+    }
+    return unit.move();
+}
+
 } // namespace tarsune::world

@@ -763,8 +763,18 @@ Pathfinder& Player::getPathfinder() {
         auto* made = new Pathfinder(*this);
         made->init();
         pathfinder = made;
+    } else if (pathfinder->getNodes().size() != world.getTerritoryManager().getItems().size()) {
+        // The territory table grew (a world received or read record by
+        // record) or was refilled after the world was emptied.
+        pathfinder->init();
     }
     return *pathfinder;
+}
+
+void Player::releasePathfinderNodes() {
+    if (pathfinder != nullptr) {
+        pathfinder->init();
+    }
 }
 
 // Map knowledge, contacts, headquarters, the player's turn and its lists.

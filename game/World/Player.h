@@ -269,8 +269,13 @@ public:
     // sight is explored.
     void setSightedTerritories();
     // The player's route search; made on first use, with nodes for the
-    // territory table as it is then.
+    // territory table as it is then, and laid out again whenever the table
+    // has changed size since.
     Pathfinder& getPathfinder();
+    // Route search over a replaced territory table: lays the path finder out
+    // over the table as it is now, so that it keeps no territory that left;
+    // the next getPathfinder lays it out again once the table is refilled.
+    void releasePathfinderNodes();
 
     // Map knowledge, contacts, headquarters, the player's turn and its lists.
     // The computer-player controller, made with the player.

@@ -846,6 +846,52 @@ void Territory::damage(double power, bool includeCity, const Operation& operatio
 
 // Defence values.
 
+// Displacement.
+
+void Territory::displaceUnitsWithoutPermissionToEnter() {
+    std::vector<Unit*> displaced;
+    for (Unit* unit : units) {
+        if (unit->getTransport() == nullptr && unit->getPlayer() != nullptr && !unit->getPlayer()->isNative() &&
+            !unit->canEnterTerritory(*this)) {
+            displaced.push_back(unit);
+        }
+    }
+    for (Unit* unit : displaced) {
+        unit->displace();
+    }
+}
+
+Territory* Territory::getClosestTerritoryThatCanBeEntered(const Unit& unit) const {
+    // One visited bit per slot of the territory table.
+    const std::size_t slots =
+        std::max<std::size_t>(world.getTerritoryManager().getItems().size(), static_cast<std::size_t>(getID()) + 1);
+    std::vector<bool> visited(slots, false);
+    const auto visit = [&visited](const Territory& t) {
+        if (t.getID() >= visited.size()) {
+            visited.resize(static_cast<std::size_t>(t.getID()) + 1, false);
+        }
+        const bool seen = visited[t.getID()];
+        visited[t.getID()] = true;
+        return !seen;
+    };
+    std::deque<const Territory*> queue;
+    visit(*this);
+    queue.push_back(this);
+    while (!queue.empty()) {
+        const Territory* t = queue.front();
+        queue.pop_front();
+        if (unit.canEnterTerritory(*t)) {
+            return const_cast<Territory*>(t);
+        }
+        for (const Territory* neighbor : t->neighbors) {
+            if (!neighbor->isBoundary() && visit(*neighbor)) {
+                queue.push_back(neighbor);
+            }
+        }
+    }
+    return nullptr;
+}
+
 double Territory::getPower(bool withCity) const {
     double sum = 0.0;
     for (const Unit* defender : getNonMovingUnits()) {

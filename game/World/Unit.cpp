@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/Core/Exception.h"
@@ -21,6 +22,11 @@
 #include "game/World/EventManager.h"
 #include "game/World/Feature.h"
 #include "engine/Core/Formatter.h"
+#include "engine/Core/LanguageManager.h"
+#include "game/World/Advancement.h"
+#include "game/World/BuildingType.h"
+#include "game/World/Faction.h"
+#include "game/World/Formatter.h"
 #include "game/World/Operation.h"
 #include "game/World/OperationType.h"
 #include "game/World/Order.h"
@@ -321,7 +327,9 @@ void Unit::setTerritory(Territory* value) {
         freight->setTerritory(value);
     }
     if (territory != nullptr) {
-        territory->addUnit(*this);
+        // Arrival: warnings, discoveries, ruins, capture and guards on a
+        // server world, and the controlling city's refresh.
+        territory->addUnit(*this, true, true);
     }
     opponent = nullptr;
     opponentTerritory = nullptr;
@@ -688,6 +696,228 @@ unsigned int Unit::getSight() const {
         territory->getModifiers().modifySight(sight, spec);
     }
     return sight > 0.0 ? static_cast<unsigned int>(sight) : 0u;
+}
+
+// Display texts.
+
+namespace {
+
+std::string hinted(const std::string& hint, const std::string& icon, const std::string& value) {
+    return "<hint>" + hint + "</hint><icon texture='Attributes/" + icon + "'/> " + value + "<hint/>";
+}
+
+// Joins the non-empty parts with line breaks.
+void appendLine(std::string& text, const std::string& line) {
+    if (line.empty()) {
+        return;
+    }
+    if (!text.empty()) {
+        text += "<br/>";
+    }
+    text += line;
+}
+
+// The rank icon, yellow for the highest rank, with the hint on ranks.
+std::string rankText(const orvek::core::LanguageManager& language, unsigned int rank, const std::string& shown) {
+    orvek::core::Formatter hint(language.get("GUI/RankHint"));
+    hint % (rank + 1) % (Unit::RANK_MAX + 1) % (Unit::POWER_PER_RANK * 100.0);
+    return "<hint>" + hint.str() + "</hint><icon texture='Attributes/Rank'" +
+           (rank == Unit::RANK_MAX ? " color='Yellow'" : "") + "/>  " + shown + "<hint/>";
+}
+
+std::string modifierLine(const orvek::core::LanguageManager& language, const std::string& name, double percent) {
+    orvek::core::Formatter text(language.get("GUI/EntityPowerModifier"));
+    text % name % Formatter::formatResource(static_cast<int>(std::lround(percent)), true, true, false);
+    return text.str();
+}
+
+} // namespace
+
+std::string Unit::getUpkeepString() const {
+    return hinted(world.getLanguageManager().get("GUI/UpkeepHint"), "Upkeep",
+                  orvek::core::Formatter::formatDecimal(getUpkeep(), 1, false));
+}
+
+std::string Unit::getSightString() const {
+    return hinted(world.getLanguageManager().get("GUI/SightHint"), "Sight", orvek::core::toString(getSight()));
+}
+
+std::string Unit::getMovementString() const {
+    return hinted(world.getLanguageManager().get("GUI/MovementHint"), "Movement",
+                  orvek::core::toString(movement) + " / " + orvek::core::toString(getMovementMax()));
+}
+
+std::string Unit::getHealthString() const {
+    return hinted(world.getLanguageManager().get("GUI/HealthHint"), "Health",
+                  orvek::core::toString(static_cast<int>(health * 100.0)) + "%");
+}
+
+std::string Unit::getPowerString() const {
+    return hinted(world.getLanguageManager().get("GUI/PowerHint"), "Power",
+                  orvek::core::Formatter::formatDecimal(getPower(), 1, false));
+}
+
+std::string Unit::getRankString() const {
+    return rankText(world.getLanguageManager(), getRank(), orvek::core::toString(getRank() + 1));
+}
+
+std::string Unit::getRankStringLong() const {
+    return rankText(world.getLanguageManager(), getRank(),
+                    world.getLanguageManager().get("Ranks/Rank" + orvek::core::toString(getRank())));
+}
+
+std::string Unit::getStatusString() const {
+    const orvek::core::LanguageManager& language = spec.getUnitType()->getLanguageManager();
+    std::string text = canMove() ? std::string() : std::string("<style color='Gray'/>");
+    if (order != nullptr) {
+        text += language.get(Order::DIRECTORY + order->getName());
+        if (target != nullptr && target != territory) {
+            text += " " + target->getCoordinatesString();
+        }
+    } else if (!automatized) {
+        text += language.get("Orders/Idle");
+    } else {
+        text += language.get(home != nullptr ? "Orders/ImproveClosestCity" : "Orders/Automatize");
+    }
+    return text;
+}
+
+std::string Unit::getStatusTexture() const {
+    if (order != nullptr) {
+        return order->getIcon();
+    }
+    if (automatized) {
+        return home != nullptr ? "Orders/ImproveClosestCity" : "Orders/Automatize";
+    }
+    return "Orders/Idle";
+}
+
+std::string Unit::getStatusIcon() const {
+    const bool own = player != nullptr && player->isController();
+    const Player* controller = world.hasController() ? &world.getController() : nullptr;
+    if (!own && (controller == nullptr || (!isAlly(*controller) && !controller->isSpectator()))) {
+        return std::string();
+    }
+    const std::string color = canMove() ? "Default" : "Gray";
+    std::string text = "<style color='" + color + "'/>";
+    if (order != nullptr && target != nullptr && target != territory) {
+        text += target->getCoordinatesString() + " ";
+    }
+    return text + "<icon texture='" + getStatusTexture() + "' color='" + color + "'/>";
+}
+
+std::string Unit::getModifierString(double value, const std::string& key) const {
+    if (value == 0.0) {
+        return std::string();
+    }
+    const orvek::core::LanguageManager& language = world.getLanguageManager();
+    return modifierLine(language, language.get(key), value * 100.0);
+}
+
+std::string Unit::getModifierString(const TieredEntity& entity, const Unit* opponent) const {
+    if (entity.getProperties().empty()) {
+        return std::string();
+    }
+    const double power = getPower();
+    // Without power of its own no share of it can be shown.
+    if (!(power > 0.0)) {
+        return std::string();
+    }
+    const Modifiers& modifiers = entity.getModifiers();
+    double factor = 1.0;
+    modifiers.modifyPowerMultiplier(factor, *this, opponent);
+    double modified = power * factor;
+    modifiers.modifyPower(modified, *this, opponent);
+    if (opponent != nullptr) {
+        double unconditional = 1.0;
+        modifiers.modifyPower(unconditional);
+        modified += (1.0 - unconditional) * power;
+    }
+    if (std::fabs(modified - power) < 0.01) {
+        return std::string();
+    }
+    return modifierLine(world.getLanguageManager(), entity.getDisplayName(), (modified / power - 1.0) * 100.0);
+}
+
+std::string Unit::getProperties(const Unit* opponent) const {
+    const orvek::core::LanguageManager& language = world.getLanguageManager();
+    const bool noRetaliation = hasAttribute(Attribute::NO_ENEMY_RETALIATION);
+    const bool armorCounts = !(getBattleState() == ATTACKING && noRetaliation);
+    const bool weaponCounts = !(opponent != nullptr && getBattleState() == DEFENDING &&
+                                opponent->hasAttribute(Attribute::NO_ENEMY_RETALIATION));
+    std::string text;
+    if (noRetaliation) {
+        appendLine(text, language.get("GUI/NoEnemyRetaliation"));
+    }
+    if (!armorCounts) {
+        appendLine(text, language.get("GUI/NoGainFromArmor"));
+    } else if (getArmorType() != nullptr) {
+        appendLine(text, getModifierString(*getArmorType(), opponent));
+    }
+    if (!weaponCounts) {
+        appendLine(text, language.get("GUI/NoGainFromWeapon"));
+    } else if (getWeaponType() != nullptr) {
+        appendLine(text, getModifierString(*getWeaponType(), opponent));
+    }
+    if (getType() != nullptr) {
+        appendLine(text, getModifierString(*getType(), opponent));
+    }
+    if (spec.getDeviceType() != nullptr) {
+        appendLine(text, getModifierString(*spec.getDeviceType(), opponent));
+    }
+    if (territory != nullptr) {
+        for (const Feature* feature : territory->getFeatures()) {
+            appendLine(text, getModifierString(*feature, opponent));
+        }
+        if (territory->getCity() != nullptr) {
+            for (const BuildingType* building : territory->getCity()->getBuildings()) {
+                appendLine(text, getModifierString(*building, opponent));
+            }
+        }
+    }
+    appendLine(text, getModifierString(getFlankingPowerModifier(opponent), "GUI/Flanking"));
+    appendLine(text, getModifierString(getRankPowerModifier(), "GUI/Rank"));
+    if (player != nullptr) {
+        for (const Advancement* advancement : player->getAdvancements()) {
+            appendLine(text, getModifierString(*advancement, opponent));
+        }
+        if (player->getFaction() != nullptr) {
+            appendLine(text, getModifierString(*player->getFaction(), opponent));
+        }
+    }
+    return text;
+}
+
+std::string Unit::getAttackingProperties(const Unit* defender) const {
+    const AssumedBattleStates assumed(*this, ATTACKING, defender, DEFENDING);
+    return getProperties(defender);
+}
+
+std::string Unit::getDefendingProperties(const Unit* attacker) const {
+    const AssumedBattleStates assumed(*this, DEFENDING, attacker, ATTACKING);
+    return getProperties(attacker);
+}
+
+std::string Unit::getAttackingProperties(const Territory& territory) const {
+    std::string text = getAttackingProperties(static_cast<const Unit*>(nullptr));
+    const std::size_t targets = territory.getNonMovingUnits().size();
+    if (targets > 1) {
+        const orvek::core::LanguageManager& language = world.getLanguageManager();
+        orvek::core::Formatter line(language.get("GUI/EntityBaseDamageModifier"));
+        line % (orvek::core::toString(static_cast<unsigned int>(targets)) + " " + language.get("GUI/Targets")) %
+            Formatter::formatResource(static_cast<int>((targets - 1) * 100), true, true, false);
+        appendLine(text, line.str());
+    }
+    return text;
+}
+
+std::string Unit::getTaskString() const {
+    return getLocationString() + ": " + getOrderName() + " " +
+           (target != nullptr ? target->getCoordinatesString() : std::string());
+}
+
+std::string Unit::getLocationString() const {
+    return getName() + " " + (territory != nullptr ? territory->getCoordinatesString() : std::string());
 }
 
 // Power and combat.
@@ -1350,7 +1580,9 @@ void Unit::executeOrder() {
         cancelOrder();
         return;
     }
-    if (current->getName() != Order::MOVE && !current->isInExecutionRange(*this)) {
+    // Out of range the unit approaches; a move that finds no route cancels
+    // the order, which then stays cancelled.
+    if (!current->moveInExecutionRange(*this) || order != current) {
         return;
     }
     if (!current->getActions().canExecute(*this)) {
@@ -1387,7 +1619,7 @@ bool Unit::attack() {
     }
     if (freight != nullptr) {
         // A loaded transport does not fight; it carries its freight on.
-        return false;
+        return move();
     }
     if (!canAttack()) {
         cancelOrder();
@@ -1402,7 +1634,7 @@ bool Unit::attack() {
     }
     Unit* defender = target->getDefender(*this);
     if (defender == nullptr) {
-        return false;
+        return move();
     }
     Territory* defenderTerritory = defender->territory;
     if (!defender->hasAttribute(Attribute::VULNERABLE)) {
@@ -1717,6 +1949,281 @@ void Unit::buildSightedAndExploredTerritories(std::set<Territory*>& sighted, std
             }
         }
     }
+}
+
+// Moves, embarking, disembarking, displacement and drop pods.
+
+bool Unit::move() {
+    if (target == territory) {
+        return true;
+    }
+    if (!canMove() || territory == nullptr || target == nullptr || player == nullptr ||
+        territory->hasUnitOrOperationWithStallingState()) {
+        return false;
+    }
+    const Pathfinder::Path route = player->getPathfinder().getPath(
+        *territory, *target, this, static_cast<unsigned int>(Pathfinder::DEFAULT_MAX_LENGTH));
+    if (route.size() < 2) {
+        cancelOrder();
+        return false;
+    }
+    lastPath.assign(1, route.front()->territory);
+    const bool landUnit = getType() != nullptr && getType()->getField() == UnitType::LAND;
+    Territory* destination = nullptr;
+    for (std::size_t i = 1; i < route.size(); ++i) {
+        Territory* next = route[i]->territory;
+        if (next == nullptr || next->hasUnitOrOperationWithStallingState() || next->hasEnemyUnits(*player)) {
+            break;
+        }
+        // Shores are crossed only on the first step of a move: the territory
+        // measured from is the one the move began on.
+        const bool disembarking = freight != nullptr && next->isLand();
+        const bool embarking = !disembarking && landUnit && next->isWater() && !territory->isWater();
+        if ((disembarking || embarking) && world.getTileDistance(*territory, *next) > 1) {
+            break;
+        }
+        destination = next;
+        lastPath.push_back(next);
+        if (disembarking) {
+            return disembark(*next);
+        }
+        if (embarking) {
+            return embark(*next);
+        }
+        movement = std::max(0.0, movement - next->getMovementCost(*this));
+        if (!(movement > 0.0)) {
+            break;
+        }
+    }
+    if (destination == nullptr) {
+        return false;
+    }
+    return arrive(*destination);
+}
+
+bool Unit::arrive(Territory& to) {
+    setTerritory(&to);
+    if (freight != nullptr) {
+        world.sendMessage(WorldMessage::UNIT_CHANGED, freight);
+    }
+    if (player != nullptr) {
+        player->setSightedTerritories();
+        player->setContacts();
+    }
+    setState(MOVE, true, false, false);
+    announce();
+    return territory == target;
+}
+
+bool Unit::disembark(Territory& to) {
+    Unit& carried = *freight;
+    carried.setTransport(nullptr);
+    carried.overlayFloatingChanges = false;
+    world.sendMessage(WorldMessage::UNIT_CHANGED, &carried);
+    carried.overlayFloatingChanges = true;
+
+    Territory* from = territory;
+    carried.setTerritory(&to);
+    carried.setOrder(target == nullptr ? nullptr : carried.getSmartOrderForTarget(*target), true);
+    carried.setTarget(target, true);
+    carried.lastPath = {from, &to};
+    carried.movement = 0.0;
+    carried.setState(MOVE, true, false, false);
+    carried.announce();
+
+    overlayFloatingChanges = false;
+    setFreight(nullptr);
+    setTarget(territory, true);
+    disband(true);
+    overlayFloatingChanges = true;
+    return false;
+}
+
+bool Unit::embark(Territory& to) {
+    if (player == nullptr || !player->hasTravelOnWater()) {
+        // Nothing moves: the route stays as it was when the move began.
+        lastPath.pop_back();
+        return false;
+    }
+    const UnitSpec* boat = nullptr;
+    try {
+        boat = world.getUnitSpecManager().get("Transport", "None", "None", "None");
+    } catch (const orvek::core::Exception& exception) {
+        // Content without the boat: the unit stays ashore, as it was.
+        ORVEK_WARNING(exception.what());
+        lastPath.pop_back();
+        return false;
+    }
+    setOrder(nullptr, true);
+    auto* carrier = new Unit(world);
+    carrier->spec.setUnitType(*boat->getUnitType());
+    carrier->spec.setWeaponType(*boat->getWeaponType());
+    carrier->spec.setDeviceType(*boat->getDeviceType());
+    carrier->spec.setArmorType(*boat->getArmorType());
+    carrier->player = player;
+    carrier->territory = &to;
+    carrier->previousTerritory = territory;
+    carrier->lastPath = {territory, &to};
+    carrier->movement = 0.0;
+    movement = 0.0;
+
+    carrier->setFreight(this);
+    transport = carrier;
+    carrier->setOrderByName(Order::MOVE, true);
+    carrier->setTarget(target, true);
+    carrier->setState(APPEAR, true, false, false);
+    world.getUnitManager().add(carrier);
+    world.sendMessage(WorldMessage::UNIT_CREATED, carrier);
+    to.addUnit(*carrier, true, true);
+    return arrive(to);
+}
+
+bool Unit::displace() {
+    if (territory == nullptr) {
+        return false;
+    }
+    Territory* to = territory->getClosestTerritoryThatCanBeEntered(*this);
+    if (to == nullptr || to == territory) {
+        return false;
+    }
+    setTerritory(to);
+    lastPath = {previousTerritory, territory};
+    setState(DISPLACE, true, false, false);
+    announce();
+    return true;
+}
+
+bool Unit::drop() {
+    if (target == territory) {
+        return true;
+    }
+    if (territory == nullptr || target == nullptr || player == nullptr || territory->getCity() == nullptr ||
+        territory->getCity()->getPlayer() != player) {
+        return false;
+    }
+    const std::vector<Operation*> pods = player->getOperationsWithCategory(OperationType::DROP_POD);
+    if (pods.empty()) {
+        return false;
+    }
+    Operation& pod = *pods.back();
+    pod.setTerritory(target);
+    pod.setOrderByName(Order::DEPLOY);
+    world.sendMessage(WorldMessage::OPERATION_CHANGED, &pod);
+
+    setTerritory(target);
+    lastPath = {previousTerritory, territory};
+    movement = 0.0;
+    player->setSightedTerritories();
+    player->setContacts();
+    setState(DROP, true, false, false);
+    announce();
+    return true;
+}
+
+Territory* Unit::getDropTarget() {
+    const Order* dropOrder = getType() == nullptr ? nullptr : getType()->getOrderByName(Order::DROP);
+    if (dropOrder == nullptr || target == nullptr) {
+        return nullptr;
+    }
+    Territory* const original = target;
+    Territory* found = nullptr;
+    if (dropOrder->getActions().canExecute(*this)) {
+        found = original;
+    } else {
+        for (Territory* neighbor : original->getNeighbors()) {
+            target = neighbor;
+            if (dropOrder->getActions().canExecute(*this)) {
+                found = neighbor;
+                break;
+            }
+        }
+    }
+    target = original;
+    return found;
+}
+
+int Unit::getEstimatedAttackDistance(const Territory& to) {
+    if (player == nullptr || territory == nullptr) {
+        return -1;
+    }
+    const Order* const original = order;
+    order = getType() == nullptr ? nullptr : getType()->getOrderByName(Order::ATTACK);
+    const int distance = player->getPathfinder().getEstimatedDistance(*territory, to, this);
+    order = original;
+    return distance;
+}
+
+// The owner's cities.
+
+City* Unit::getClosestAlliedCityByTileDistance() const {
+    if (territory == nullptr) {
+        return nullptr;
+    }
+    return player == nullptr ? nullptr : territory->getClosestCityByTileDistance(player->getCities());
+}
+
+City* Unit::getClosestAlliedCityByPathLength() const {
+    if (territory == nullptr || player == nullptr) {
+        return nullptr;
+    }
+    City* here = territory->getCity();
+    if (here != nullptr && here->getPlayer() != nullptr &&
+        (here->getPlayer() == player || player->getDiplomacy().hasAlly(*here->getPlayer()))) {
+        return here;
+    }
+    City* closest = nullptr;
+    int best = std::numeric_limits<int>::max();
+    for (City* city : player->getCities()) {
+        if (city->getTerritory() == nullptr) {
+            continue;
+        }
+        const int distance = player->getPathfinder().getEstimatedDistance(*territory, *city->getTerritory(), this);
+        if (distance > 0 && distance < best) {
+            best = distance;
+            closest = city;
+        }
+    }
+    return closest;
+}
+
+// Landscaping and founding.
+
+void Unit::setLandscapingOrder() {
+    Territory* place = transport != nullptr ? transport->target : target;
+    if (place == nullptr || player == nullptr || getType() == nullptr) {
+        return;
+    }
+    const std::vector<std::pair<double, const Order*>> orders = getType()->getLandscapingOrders(*player, *place);
+    if (!orders.empty()) {
+        setOrder(orders.front().second, true);
+    }
+}
+
+bool Unit::hasLandscapingOrder() const {
+    return order != nullptr && player != nullptr && target != nullptr &&
+           order->getActions().getLandscapingPriority(*player, *target) < 0.0;
+}
+
+void Unit::buildCity() {
+    if (territory == nullptr || player == nullptr || territory->getCity() != nullptr) {
+        return;
+    }
+    for (unsigned int type : {Feature::MODIFICATION, Feature::RESOURCE_BONUS, Feature::ROAD, Feature::VEGETATION}) {
+        territory->removeFeatureWithType(type);
+    }
+    City* city = nullptr;
+    try {
+        city = new City(world, Feature::CITY, *territory, *player);
+    } catch (const orvek::core::Exception& exception) {
+        // No free name: the settler stays a settler.
+        ORVEK_WARNING(exception.what());
+        return;
+    }
+    city->setTerritory(territory);
+    world.getCityManager().add(city);
+    world.sendMessage(WorldMessage::CITY_CREATED, city);
+    player->setSightedTerritories();
+    player->addEvent(Event::FlavorCityBuilt);
 }
 
 } // namespace tarsune::world

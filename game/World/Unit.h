@@ -17,6 +17,7 @@ class Packet;
 namespace tarsune::world {
 
 class ArmorType;
+class City;
 class DeviceType;
 class Operation;
 class Order;
@@ -24,6 +25,7 @@ class Reward;
 class Player;
 class RecordContext;
 class Territory;
+class TieredEntity;
 class UnitType;
 class WeaponType;
 class World;
@@ -251,6 +253,39 @@ public:
     bool hasEnemy(const Player& player) const;
     bool isAlly(const Player& player) const;
 
+    // Display texts: markup for the client's unit lists, selection panel,
+    // territory hint and battle preview (the description lines excepted).
+    // Each attribute text is a hint, an icon and the value.
+    std::string getUpkeepString() const;
+    std::string getSightString() const;
+    std::string getMovementString() const;
+    std::string getHealthString() const;
+    std::string getPowerString() const;
+    std::string getRankString() const;
+    // The rank's name in place of its number.
+    std::string getRankStringLong() const;
+    // The order and its target, idle or automatized, grey when the unit
+    // cannot move.
+    std::string getStatusString() const;
+    std::string getStatusTexture() const;
+    // Empty for units the controlling player may not see the plans of.
+    std::string getStatusIcon() const;
+    // One line of the battle preview; empty when the value is 0.
+    std::string getModifierString(double value, const std::string& key) const;
+    // What the entity's modifiers do to the unit's power against the
+    // opponent; empty when it has no stated properties or changes the power
+    // by less than 0.01.
+    std::string getModifierString(const TieredEntity& entity, const Unit* opponent) const;
+    // Everything that raises or lowers the unit's power in its battle state.
+    std::string getProperties(const Unit* opponent) const;
+    // The same as attacker or defender; the battle states stay as they were.
+    std::string getAttackingProperties(const Unit* defender) const;
+    std::string getDefendingProperties(const Unit* attacker) const;
+    // The attacking list with the bonus for several targets on the territory.
+    std::string getAttackingProperties(const Territory& territory) const;
+    std::string getTaskString() const;
+    std::string getLocationString() const;
+
     // Damage, healing and rewards.
     // Applies the outcome of a fight when its animation ends.
     void sufferDamageTaken();
@@ -314,6 +349,41 @@ public:
     // sight (at most four steps) by the line of sight.
     void buildSightedAndExploredTerritories(std::set<Territory*>& sighted, std::set<Territory*>& explored) const;
 
+    // Moves along the route, embarking, disembarking, displacement, drop
+    // pods, the owner's cities near the unit, landscaping and founding.
+    // One move along the owner's route to the target: as far as movement,
+    // stalled or enemy-held territories and shores allow. A land unit that
+    // steps onto water embarks in a transport made on the spot; a transport
+    // that reaches land sets its freight down and disbands. True when the
+    // unit then stands on its target.
+    bool move();
+    // Pushes the unit to the nearest territory it may enter; true when it
+    // moved.
+    bool displace();
+    // Lands the unit from one of the owner's drop pods on its target; it must
+    // start from one of the owner's cities. True when it stands on the target.
+    bool drop();
+    // The target, or the first of its neighbours, from which the unit type's
+    // Drop order could be carried out; null when none fits. The target is
+    // left as it was.
+    Territory* getDropTarget();
+    // The path finder's estimated distance to the territory for the unit as
+    // if it had its type's Attack order; the order is left as it was.
+    int getEstimatedAttackDistance(const Territory& territory);
+    // Among the owner's cities, the nearest by tiles; null without one.
+    City* getClosestAlliedCityByTileDistance() const;
+    // The owner's or an ally's city the unit stands in; else the owner's
+    // city of the shortest estimated route (the first of equal ones).
+    City* getClosestAlliedCityByPathLength() const;
+    // Gives the unit the best landscaping order of its type at its target
+    // (its transport's target when carried).
+    void setLandscapingOrder();
+    // The order's actions rate the target below 0 for the owner.
+    bool hasLandscapingOrder() const;
+    // Founds a city for the owner on the unit's territory, clearing its
+    // modifications, resource bonus, road and vegetation first.
+    void buildCity();
+
     // State predicates.
     bool hasPersistentState() const;
     bool hasStallingState() const;
@@ -351,6 +421,11 @@ private:
     std::string getTitle() const;
     std::string getClosestCityName() const;
     bool setNamedOrderHere(const std::string& orderName);
+    // The parts of a move: the freight set down on land, the transport made
+    // for a land unit at sea, and the arrival that ends a move.
+    bool disembark(Territory& to);
+    bool embark(Territory& to);
+    bool arrive(Territory& to);
 
     bool automatized;
     unsigned int battleState;

@@ -320,6 +320,13 @@ void World::destroy(bool players) {
     removeAll(*this, *unitManager, WorldMessage::UNIT_REMOVED);
     removeAll(*this, *cityManager, WorldMessage::CITY_REMOVED);
     removeAll(*this, *territoryManager, WorldMessage::TERRITORY_REMOVED);
+    // Route searches hold the territories; a loaded or received world lays
+    // them out again over its own table.
+    for (Player* player : playerManager->getItems()) {
+        if (player != nullptr) {
+            player->releasePathfinderNodes();
+        }
+    }
     removeAll(*this, *eventManager, WorldMessage::EVENT_REMOVED);
     if (players) {
         // The table keeps its slots: a player's ID is its slot.

@@ -52,6 +52,7 @@ protected:
         for (const char* name : {"Transport", "Rover", "Skiff", "Glider", "Settler", "Crawler"}) {
             language->set(std::string("Units/") + name, name);
         }
+        writeMoreContent();
         loadWorlds(dimension);
         world->getGenerator().generateTerritories();
         std::set<unsigned int> all;
@@ -69,6 +70,10 @@ protected:
             player->setExploredTerritoriesByID(all);
         }
     }
+
+    // Fixtures of their own replace or add content files here, before the
+    // worlds are loaded.
+    virtual void writeMoreContent() {}
 
     tarsune::world::Territory& at(int x, int y) { return tile(*world, x, y); }
 

@@ -541,6 +541,8 @@ protected:
         MapTest::SetUp();
         writeGame("Units/Guard.xml", unitText("Trooper", "cost=\"30\""));
         language->set("Units/Guard", "Sentry");
+        // Units arriving next to a foreign city are named in its warning.
+        language->set("Units/Trooper0", "Trooper");
         loadWorlds("8 6");
         world->getGenerator().generateTerritories();
         for (const char* name : {"Ada", "Bo"}) {
