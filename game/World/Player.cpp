@@ -1167,6 +1167,15 @@ void Player::setContacts() {
     }
 }
 
+void Player::initialize() {
+    refreshModifiers();
+    refreshProducables();
+    modifiers.modifyTechnologies(*this);
+    modifiers.modifyCredits(credits);
+    setSightedTerritories();
+    diplomacy->initialize();
+}
+
 void Player::disbandAllUnits() {
     for (Unit* unit : getUnits()) {
         unit->disband(false);

@@ -9,6 +9,7 @@
 #include "game/World/OperationManager.h"
 #include "game/World/OperationType.h"
 #include "game/World/OperationTypeManager.h"
+#include "game/World/TechnologyManager.h"
 #include "game/World/Unit.h"
 #include "game/World/UnitType.h"
 #include "tests/game/World/OperationTesting.h"
@@ -127,6 +128,39 @@ TEST_F(PlayerLists, DisbandingAllUnitsPaysNothing) {
     EXPECT_TRUE(rover.hasState(Unit::DISAPPEAR));
     EXPECT_TRUE(settler.hasState(Unit::DISAPPEAR));
     EXPECT_FALSE(kept.hasState(Unit::DISAPPEAR));
+}
+
+} // namespace
+
+namespace {
+
+using tarsune::world::Player;
+
+class PlayerStart : public tarsune::testing::PlayerFixture {
+protected:
+    void writeContent() override {
+        writeGame("Factions/Guild.xml", "<faction color=\"Yellow\"><modifiers><modifier><effects>"
+                                        "<technologies name=\"Optics\"/><credits add=\"15\"/></effects>"
+                                        "</modifier></modifiers></faction>");
+    }
+};
+
+TEST_F(PlayerStart, InitializeGrantsTheFactionsStartAndSight) {
+    auto* player = new Player(*world, "Eve", "Guild");
+    player->setHumanControlled(true);
+    world->getPlayerManager().add(player);
+    addUnit("Trooper0", 6, 6, *player);
+    const double credits = player->getCredits();
+    player->initialize();
+    EXPECT_EQ(player->getTechnologies().count(&world->getTechnologyManager().get("Optics")), 1u);
+    EXPECT_DOUBLE_EQ(player->getCredits(), credits + 15.0);
+    EXPECT_TRUE(player->hasSightedTerritory(at(6, 6)));
+    EXPECT_TRUE(player->hasExploredTerritory(at(6, 6)));
+    // A player of a faction without modifiers starts as it is.
+    const double before = human->getCredits();
+    human->initialize();
+    EXPECT_DOUBLE_EQ(human->getCredits(), before);
+    EXPECT_TRUE(human->getTechnologies().empty());
 }
 
 } // namespace
