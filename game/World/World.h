@@ -107,6 +107,8 @@ public:
     WeaponTypeManager& getWeaponTypeManager() const { return *weaponTypeManager; }
 
     bool isServer() const { return server; }
+    // Planetary news: the world's schedule of planet-wide news items.
+    PlanetaryNews& getPlanetaryNews() const { return *planetaryNews; }
     bool isLoading() const { return loading; }
     bool isProcessing() const { return processing; }
     bool isNew() const;
