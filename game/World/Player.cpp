@@ -35,6 +35,8 @@
 #include "game/World/PlayerManager.h"
 #include "game/World/RecordContext.h"
 #include "game/World/Serializer.h"
+#include "game/World/Sorter.h"
+#include "game/World/UnitSpec.h"
 #include "game/World/Technology.h"
 #include "game/World/TechnologyManager.h"
 #include "game/World/Territory.h"
@@ -214,6 +216,8 @@ bool Player::isNative() const {
 
 void Player::setFaction(const Faction* value) {
     faction = value;
+    refreshModifiers();
+    refreshProducables();
 }
 
 const orvek::core::Color& Player::getColor() const {
@@ -261,6 +265,8 @@ std::vector<Operation*> Player::getOperationsWithCategory(unsigned int category)
 
 void Player::addTechnology(Technology& technology) {
     technologies.insert(&technology);
+    refreshModifiers();
+    refreshProducables();
 }
 
 std::set<unsigned int> Player::getExploredTerritoriesByID() const {
@@ -677,53 +683,17 @@ void Player::apply(const Record& record) {
     if (record.ping) {
         ping = record.pingValue;
     }
+    // What the faction and the advancements grant follows the record.
+    if (record.pass == Serializer::Pass::FULL || record.pass == Serializer::Pass::LINKS) {
+        refreshModifiers();
+        refreshProducables();
+        setSightedTerritories();
+    }
 }
 
 void Player::deserialize(orvek::core::Packet& packet, unsigned int pass) {
     const RecordContext context(world);
     apply(read(packet, pass, context));
-}
-
-namespace {
-
-// The definitions of a manager in display order.
-template <typename Manager>
-auto inDisplayOrder(const Manager& manager) {
-    auto all = manager.getAll();
-    std::stable_sort(all.begin(), all.end(), [](const auto* a, const auto* b) { return *a < *b; });
-    return all;
-}
-
-} // namespace
-
-std::vector<TieredEntity*> Player::getNewOptions(Technology& technology) {
-    const bool owned = technologies.count(&technology) != 0;
-    std::vector<TieredEntity*> options;
-    const auto collect = [&](const auto& candidates) {
-        for (auto* candidate : candidates) {
-            technologies.erase(&technology);
-            if (candidate->getRequirements().isSatisfied(*this)) {
-                continue;
-            }
-            technologies.insert(&technology);
-            if (candidate->getRequirements().isSatisfied(*this)) {
-                options.push_back(candidate);
-            }
-        }
-    };
-    collect(inDisplayOrder(world.getUnitTypeManager()));
-    collect(inDisplayOrder(world.getWeaponTypeManager()));
-    collect(inDisplayOrder(world.getDeviceTypeManager()));
-    collect(inDisplayOrder(world.getArmorTypeManager()));
-    collect(inDisplayOrder(world.getOperationTypeManager()));
-    collect(inDisplayOrder(world.getBuildingTypeManager()));
-    collect(inDisplayOrder(world.getAdvancementManager()));
-    if (owned) {
-        technologies.insert(&technology);
-    } else {
-        technologies.erase(&technology);
-    }
-    return options;
 }
 
 // Map knowledge, access and routes.
@@ -767,6 +737,281 @@ Pathfinder& Player::getPathfinder() {
         pathfinder = made;
     }
     return *pathfinder;
+}
+
+
+// Research and advancements.
+
+namespace {
+
+// Held or owned definitions by name, so that what follows from walking them
+// is the same on every run.
+template <typename T>
+std::vector<T*> byName(const std::set<T*>& items) {
+    std::vector<T*> sorted(items.begin(), items.end());
+    std::sort(sorted.begin(), sorted.end(), [](const T* a, const T* b) { return a->getName() < b->getName(); });
+    return sorted;
+}
+
+} // namespace
+
+double Player::getResearch() const {
+    double research = researchLeftOver;
+    if (researchingTechnology != nullptr) {
+        const auto found = researchProgress.find(researchingTechnology);
+        if (found != researchProgress.end()) {
+            research += found->second;
+        }
+    }
+    return research;
+}
+
+void Player::setResearchingTechnology(Technology* value) {
+    if (value == researchingTechnology) {
+        return;
+    }
+    const TieredEntity* target = value;
+    if (target == nullptr || target->getRequirements().isSatisfied(*this)) {
+        researchingTechnology = value;
+    }
+}
+
+void Player::processResearch() {
+    if (researchingTechnology == nullptr) {
+        return;
+    }
+    Technology& target = *researchingTechnology;
+    const double research = getResearch();
+    const double cost = target.getCost(&world.getParameters(), this);
+    if (research >= cost) {
+        researchLeftOver = research - cost;
+        completeResearch(target);
+        researchingTechnology = nullptr;
+        researchProgress.erase(&target);
+        return;
+    }
+    if (!aiControlled) {
+        researchProgress[&target] += researchLeftOver;
+        researchLeftOver = 0.0;
+    }
+}
+
+void Player::completeResearch(Technology& technology) {
+    if (technologies.count(&technology) != 0) {
+        return;
+    }
+    const unsigned int tier = technology.getTier();
+    bool eraChanged = false;
+    if (era == 0 && tier == 1) {
+        era = 1;
+        eraChanged = true;
+    } else if (era <= 1 && tier == 2) {
+        era = 2;
+        eraChanged = true;
+    }
+    EventManager& events = world.getEventManager();
+    if (eraChanged) {
+        events.raise(era == 1 ? Event::FlavorEra1Entered : Event::FlavorEra2Entered, static_cast<int>(getID()));
+        orvek::core::Packet data;
+        data.encode(getID(), 1);
+        events.raiseForContactsOf(era == 1 ? Event::Era1Entered : Event::Era2Entered, *this, &data);
+    }
+    addTechnology(technology);
+    std::pair<Player*, Technology*> completed(this, &technology);
+    world.sendMessage(WorldMessage::RESEARCH_COMPLETED, &completed);
+    events.raise(Event::ResearchComplete, static_cast<int>(getID()), {technology.getName()});
+    const Sorter& sorter = world.getSorter();
+    sendEvents(getNewOptions(sorter.getUnitTypes(), technology), Event::DiscoveredUnitType);
+    sendEvents(getNewOptions(sorter.getWeaponTypes(), technology), Event::DiscoveredWeaponType);
+    sendEvents(getNewOptions(sorter.getDeviceTypes(), technology), Event::DiscoveredDeviceType);
+    sendEvents(getNewOptions(sorter.getArmorTypes(), technology), Event::DiscoveredArmorType);
+    sendEvents(getNewOptions(sorter.getOperationTypes(), technology), Event::DiscoveredOperationType);
+    sendEvents(getNewOptions(sorter.getBuildingTypes(), technology), Event::DiscoveredBuildingType);
+    sendEvents(getNewOptions(sorter.getAdvancements(), technology), Event::DiscoveredAdvancement);
+    if (eraChanged) {
+        // The look of the cities' tiles follows the era.
+        world.sendMessage(WorldMessage::PLAYER_CHANGED, this);
+        for (City* city : world.getCityManager().getItems()) {
+            if (city != nullptr && city->getPlayer() == this && city->getTerritory() != nullptr) {
+                world.sendMessage(WorldMessage::TERRITORY_CHANGED, city->getTerritory());
+            }
+        }
+    }
+}
+
+std::vector<Technology*> Player::getResearchableTechnologies() const {
+    std::vector<Technology*> result;
+    for (Technology* technology : world.getSorter().getTechnologies()) {
+        const TieredEntity& entity = *technology;
+        if (!entity.isHidden() && technologies.count(technology) == 0 && entity.getRequirements().isSatisfied(*this)) {
+            result.push_back(technology);
+        }
+    }
+    return result;
+}
+
+std::vector<Technology*> Player::getTechnologiesWithReward(unsigned int reward) const {
+    std::vector<Technology*> result;
+    for (Technology* technology : byName(technologies)) {
+        if (technology->getReward() == reward) {
+            result.push_back(technology);
+        }
+    }
+    return result;
+}
+
+double Player::getAccumulatedResearchCost() const {
+    double cost = 0.0;
+    for (const Technology* technology : byName(technologies)) {
+        cost += technology->getCost(&world.getParameters(), nullptr);
+    }
+    return cost;
+}
+
+template <typename T>
+std::vector<T*> Player::getNewOptions(const std::vector<T*>& list, Technology& technology) {
+    const bool owned = technologies.count(&technology) != 0;
+    std::vector<T*> options;
+    for (T* candidate : list) {
+        const TieredEntity& entity = *candidate;
+        technologies.erase(&technology);
+        if (entity.getRequirements().isSatisfied(*this)) {
+            continue;
+        }
+        technologies.insert(&technology);
+        if (entity.getRequirements().isSatisfied(*this)) {
+            options.push_back(candidate);
+        }
+    }
+    if (owned) {
+        technologies.insert(&technology);
+    } else {
+        technologies.erase(&technology);
+    }
+    return options;
+}
+
+template std::vector<UnitType*> Player::getNewOptions(const std::vector<UnitType*>&, Technology&);
+template std::vector<WeaponType*> Player::getNewOptions(const std::vector<WeaponType*>&, Technology&);
+template std::vector<DeviceType*> Player::getNewOptions(const std::vector<DeviceType*>&, Technology&);
+template std::vector<ArmorType*> Player::getNewOptions(const std::vector<ArmorType*>&, Technology&);
+template std::vector<OperationType*> Player::getNewOptions(const std::vector<OperationType*>&, Technology&);
+template std::vector<BuildingType*> Player::getNewOptions(const std::vector<BuildingType*>&, Technology&);
+template std::vector<Advancement*> Player::getNewOptions(const std::vector<Advancement*>&, Technology&);
+template std::vector<TieredEntity*> Player::getNewOptions(const std::vector<TieredEntity*>&, Technology&);
+
+std::vector<TieredEntity*> Player::getNewOptions(Technology& technology) {
+    const Sorter& sorter = world.getSorter();
+    std::vector<TieredEntity*> candidates;
+    const auto append = [&candidates](const auto& list) { candidates.insert(candidates.end(), list.begin(), list.end()); };
+    append(sorter.getUnitTypes());
+    append(sorter.getWeaponTypes());
+    append(sorter.getDeviceTypes());
+    append(sorter.getArmorTypes());
+    append(sorter.getOperationTypes());
+    append(sorter.getBuildingTypes());
+    append(sorter.getAdvancements());
+    return getNewOptions(candidates, technology);
+}
+
+template <typename T>
+void Player::sendEvents(const std::vector<T*>& list, unsigned int type) {
+    for (const T* entry : list) {
+        world.getEventManager().raise(type, static_cast<int>(getID()), {entry->getName()});
+    }
+}
+
+template void Player::sendEvents(const std::vector<UnitType*>&, unsigned int);
+template void Player::sendEvents(const std::vector<WeaponType*>&, unsigned int);
+template void Player::sendEvents(const std::vector<DeviceType*>&, unsigned int);
+template void Player::sendEvents(const std::vector<ArmorType*>&, unsigned int);
+template void Player::sendEvents(const std::vector<OperationType*>&, unsigned int);
+template void Player::sendEvents(const std::vector<BuildingType*>&, unsigned int);
+template void Player::sendEvents(const std::vector<Advancement*>&, unsigned int);
+
+void Player::acquireAdvancements() {
+    for (Advancement* advancement : world.getAdvancementManager().getAll()) {
+        const TieredEntity& entity = *advancement;
+        if (advancements.count(advancement) != 0 || completedAdvancements.count(advancement) != 0 ||
+            !entity.getRequirements().isSatisfied(*this)) {
+            continue;
+        }
+        advancement->acquire(*this);
+        advancements.insert(advancement);
+        if (advancement->getDuration() != 0) {
+            advancementDurations[advancement] = advancement->getDuration();
+        }
+        // Advancements examined later see this one's modifiers.
+        refreshModifiers();
+        refreshProducables();
+    }
+}
+
+void Player::proceedAdvancementDurations() {
+    std::vector<Advancement*> expired;
+    for (auto& [advancement, turns] : advancementDurations) {
+        if (turns > 1) {
+            --turns;
+        } else {
+            expired.push_back(advancement);
+        }
+    }
+    for (Advancement* advancement : expired) {
+        advancements.erase(advancement);
+        advancementDurations.erase(advancement);
+        completedAdvancements.insert(advancement);
+    }
+    if (!expired.empty()) {
+        refreshModifiers();
+        refreshProducables();
+    }
+}
+
+void Player::refreshModifiers() {
+    advancementModifiers.clear();
+    for (const Advancement* advancement : byName(advancements)) {
+        advancementModifiers.addModifiers(advancement->getModifiers());
+    }
+    factionModifiers.clear();
+    if (faction != nullptr) {
+        factionModifiers.addModifiers(faction->getModifiers());
+    }
+    modifiers.clear();
+    modifiers.addModifiers(advancementModifiers);
+    modifiers.addModifiers(factionModifiers);
+    attributes.clear();
+    modifiers.modifyAttributes(attributes);
+    travelOnWater = hasAttribute(Attribute::TRAVEL_ON_WATER);
+}
+
+void Player::refreshProducables() {
+    if (!world.isServer() || !aiControlled || faction == nullptr) {
+        return;
+    }
+    producableUnitSpecs.clear();
+    for (UnitSpec* spec : world.getSorter().getUnitSpecs()) {
+        if (spec->isProducable() && spec->getRequirements().isSatisfied(*this)) {
+            producableUnitSpecs.push_back(spec);
+        }
+    }
+}
+
+ArmorType* Player::getBestArmor(const UnitSpec& spec) const {
+    ArmorType* best = nullptr;
+    double bestPower = 0.0;
+    for (ArmorType* armor : world.getArmorTypeManager().getAll()) {
+        const TieredEntity& entity = *armor;
+        if (armor->getName() == ArmorType::BEST || !entity.getRequirements().isSatisfied(*this) ||
+            !entity.getRequirements().isSatisfied(spec)) {
+            continue;
+        }
+        const double power = armor->getPowerPercent(this);
+        if (best == nullptr || power > bestPower) {
+            best = armor;
+            bestPower = power;
+        }
+    }
+    return best;
 }
 
 } // namespace tarsune::world

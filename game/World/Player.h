@@ -30,7 +30,9 @@ class Technology;
 class Territory;
 class TieredEntity;
 class UnitDesignManager;
+class UnitSpec;
 class UnitType;
+class ArmorType;
 class World;
 
 // One participant of a game: a human, a computer player or the natives. Its
@@ -234,7 +236,6 @@ public:
     double getResearchLeftOver() const { return researchLeftOver; }
     void setResearchLeftOver(unsigned int value) { researchLeftOver = value; }
     Technology* getResearchingTechnology() const { return researchingTechnology; }
-    void setResearchingTechnology(Technology* value) { researchingTechnology = value; }
     std::string getResearchingTechnologyName() const;
     const std::map<Technology*, double, LessByName<Technology>>& getResearchProgress() const {
         return researchProgress;
@@ -264,6 +265,59 @@ public:
     // territory table as it is then.
     Pathfinder& getPathfinder();
 
+    // Research and advancements.
+    // The research toward the current target: what is left over plus what
+    // was spent on the target before.
+    double getResearch() const;
+    // Takes a new target (or none) whose requirements the player meets;
+    // anything else leaves the target as it is. Research already spent on a
+    // technology stays with it.
+    void setResearchingTechnology(Technology* value);
+    // One research step: completes the target when the research covers its
+    // cost; otherwise a human player's research goes onto the target.
+    void processResearch();
+    // Gives the technology with everything it announces: the era, the
+    // completion and what it makes available. Nothing for an owned one.
+    void completeResearch(Technology& technology);
+    void removeTechnology(Technology& technology) { technologies.erase(&technology); }
+    // Turns until the technology is researched at the current rate, at most
+    // 99, or the infinity text when no research comes in.
+    std::string getResearchTurnsRequired(const Technology& technology) const;
+    std::vector<Technology*> getResearchableTechnologies() const;
+    std::vector<Technology*> getTechnologiesWithReward(unsigned int reward) const;
+    // The owned technologies' costs without the player's modifiers.
+    double getAccumulatedResearchCost() const;
+    // The entries of the list, in list order, that the technology makes
+    // available: met with it, not met without it. Only the technology set is
+    // touched for the test and it is left as it was found. For unit,
+    // weapon, device, armour, operation and building types, advancements and
+    // tiered entities.
+    template <typename T>
+    std::vector<T*> getNewOptions(const std::vector<T*>& list, Technology& technology);
+    // One event of the type for the player per entry, named by the entry.
+    template <typename T>
+    void sendEvents(const std::vector<T*>& list, unsigned int type);
+    // Acquires every advancement, in registry order, whose requirements the
+    // player meets and that it neither holds nor has completed.
+    void acquireAdvancements();
+    // Counts the held advancements' turns down; those that run out are
+    // completed for good.
+    void proceedAdvancementDurations();
+    // Rebuilds the modifiers from the held advancements and the faction,
+    // then the attributes and the travel on water.
+    void refreshModifiers();
+    // On the server, the unit specs a computer player may produce.
+    void refreshProducables();
+    bool hasAttribute(const std::string& name) const { return attributes.count(name) != 0; }
+    const std::set<std::string>& getAttributes() const { return attributes; }
+    const Modifiers& getAdvancementModifiers() const { return advancementModifiers; }
+    const Modifiers& getFactionModifiers() const { return factionModifiers; }
+    const std::vector<UnitSpec*>& getProducableUnitSpecs() const { return producableUnitSpecs; }
+    // The strongest armour for the player that the spec may carry, never the
+    // "Best" placeholder; the first of equals in registry order; null when
+    // none fits.
+    ArmorType* getBestArmor(const UnitSpec& spec) const;
+
     // The record body for a pass: 1 everything, 2 values, 3 references, 10 the
     // explored territories; other passes carry the report scheduler's (empty)
     // body alone.
@@ -278,6 +332,12 @@ public:
     void apply(const Record& record);
 
 private:
+    // Research and advancements.
+    Modifiers advancementModifiers;
+    Modifiers factionModifiers;
+    std::set<std::string> attributes;
+    std::vector<UnitSpec*> producableUnitSpecs;
+
     bool admin;
     std::map<Advancement*, unsigned int, LessByName<Advancement>> advancementDurations;
     std::set<Advancement*> advancements;

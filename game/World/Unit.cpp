@@ -25,6 +25,8 @@
 #include "game/World/OperationType.h"
 #include "game/World/Order.h"
 #include "game/World/Reward.h"
+#include "game/World/Technology.h"
+#include "game/World/TechnologyManager.h"
 #include "game/World/RewardType.h"
 #include "game/World/UnitSpecManager.h"
 #include "engine/Core/Logger.h"
@@ -916,6 +918,10 @@ bool Unit::operator<(const Unit& other) const {
 }
 
 bool Unit::hasAttribute(const std::string& attribute) const {
+    // What the owner's advancements and faction grant reaches every unit.
+    if (player != nullptr && player->hasAttribute(attribute)) {
+        return true;
+    }
     return getType() != nullptr && spec.hasAttribute(attribute);
 }
 
@@ -1143,6 +1149,22 @@ void Unit::consumeReward(const Reward& reward) {
         }
         return;
     }
+    case RewardType::RESEARCH:
+        // A whole number of points; a negative reward takes no more than
+        // there is.
+        player->setResearchLeftOver(
+            static_cast<unsigned int>(std::min(std::max(0.0, player->getResearchLeftOver() + value), 4294967295.0)));
+        player->processResearch();
+        player->acquireAdvancements();
+        world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
+        return;
+    case RewardType::TECHNOLOGY:
+        if (Technology* technology = world.getTechnologyManager().contains(reward.getName())) {
+            player->completeResearch(*technology);
+        } else {
+            ORVEK_WARNING("Technology reward names the unknown technology \"" + reward.getName() + "\".");
+        }
+        return;
     case RewardType::UNIT: {
         if (territory == nullptr) {
             return;
@@ -1495,6 +1517,12 @@ bool Unit::attack() {
             }
             if (type->getName() == "Leviathan") {
                 participant->player->addEvent(Event::FlavorSpecialAlienKilled);
+            }
+            if (Technology* technology = world.getTechnologyManager().contains(type->getTechnologyReward())) {
+                participant->player->completeResearch(*technology);
+            } else {
+                ORVEK_WARNING("Unit type \"" + type->getName() + "\" rewards the unknown technology \"" +
+                              type->getTechnologyReward() + "\".");
             }
         }
     }
