@@ -36,6 +36,7 @@
 #include "game/World/RecordContext.h"
 #include "game/World/Serializer.h"
 #include "game/World/Sorter.h"
+#include "game/World/Statistics.h"
 #include "game/World/UnitSpec.h"
 #include "game/World/Technology.h"
 #include "game/World/TechnologyManager.h"
@@ -184,6 +185,7 @@ Player::Player(World& world, const std::string& name, const std::string& faction
       researchLeftOver(0.0),
       researchingTechnology(nullptr),
       startTerritory(nullptr),
+      statistics(nullptr),
       taxRate(10),
       travelOnWater(false),
       unitDesignManager(nullptr),
@@ -191,6 +193,7 @@ Player::Player(World& world, const std::string& name, const std::string& faction
       world(world) {
     diplomacy = new Diplomacy(*this);
     reportScheduler = new ReportScheduler(*this);
+    statistics = new Statistics(*this);
     setFaction(factionName.empty() ? nullptr : &world.getFactionManager().get(factionName));
     unitDesignManager = new UnitDesignManager(*this, world.getUnitDesignFactory());
 }
@@ -198,6 +201,7 @@ Player::Player(World& world, const std::string& name, const std::string& faction
 Player::~Player() {
     delete pathfinder;
     delete unitDesignManager;
+    delete statistics;
     delete reportScheduler;
     delete diplomacy;
 }

@@ -26,6 +26,7 @@ class Feature;
 class Operation;
 class Pathfinder;
 class RecordContext;
+class Statistics;
 class Technology;
 class Territory;
 class TieredEntity;
@@ -106,6 +107,8 @@ public:
     World& getWorld() const { return world; }
     Diplomacy& getDiplomacy() const { return *diplomacy; }
     ReportScheduler& getReportScheduler() const { return *reportScheduler; }
+    // Statistics: the player's score histories and victory progress.
+    Statistics& getStatistics() const { return *statistics; }
     // The player's unit designs, loaded from the design folders when the
     // player is made and replaced by the records of the world-state stream.
     UnitDesignManager& getUnitDesignManager() const { return *unitDesignManager; }
@@ -318,6 +321,10 @@ public:
     // none fits.
     ArmorType* getBestArmor(const UnitSpec& spec) const;
 
+    // Economy totals the statistics read.
+    // The sum of the buyout costs of the player's cities and units.
+    double getBuyoutCost() const;
+
     // The record body for a pass: 1 everything, 2 values, 3 references, 10 the
     // explored territories; other passes carry the report scheduler's (empty)
     // body alone.
@@ -374,6 +381,8 @@ private:
     std::set<unsigned int> sentEvents;
     std::set<Territory*> sightedTerritories;
     Territory* startTerritory;
+    // Statistics.
+    Statistics* statistics;
     unsigned int taxRate;
     std::set<Technology*> technologies;
     bool travelOnWater;

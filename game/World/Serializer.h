@@ -20,6 +20,7 @@ class Operation;
 class Player;
 class Pollution;
 class RecordContext;
+class Statistics;
 class Technology;
 class Territory;
 class Unit;
@@ -91,6 +92,9 @@ public:
     void serializePlayer(Player& player, orvek::core::Packet& packet, unsigned int pass) const;
     void serializePollution(Pollution& pollution, orvek::core::Packet& packet, unsigned int pass) const;
     void serializeTerritory(Territory& territory, orvek::core::Packet& packet, unsigned int pass) const;
+    // The same body in every pass. Throws, writing nothing, for a history
+    // longer than a record can count.
+    void serializeStatistics(const Statistics& statistics, orvek::core::Packet& packet, unsigned int pass) const;
     void serializeUnit(Unit& unit, orvek::core::Packet& packet, unsigned int pass) const;
     // Passes 1 and 2 only: the owner's ID and the designs. Throws, writing
     // nothing, for a manager of more designs than the record can count.
@@ -184,6 +188,7 @@ private:
     void readUnit(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readOperation(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readPollution(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
+    void readStatistics(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readWorldParameters(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readSaveGameHeader(orvek::core::Packet& packet, RecordContext& context, Steps& steps);
 
