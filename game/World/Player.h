@@ -321,10 +321,6 @@ public:
     // none fits.
     ArmorType* getBestArmor(const UnitSpec& spec) const;
 
-    // Economy totals the statistics read.
-    // The sum of the buyout costs of the player's cities and units.
-    double getBuyoutCost() const;
-
     // The record body for a pass: 1 everything, 2 values, 3 references, 10 the
     // explored territories; other passes carry the report scheduler's (empty)
     // body alone.
