@@ -38,6 +38,7 @@
 #include "game/World/RecordContext.h"
 #include "game/World/Serializer.h"
 #include "game/World/Sorter.h"
+#include "game/World/Statistics.h"
 #include "game/World/UnitSpec.h"
 #include "game/World/Technology.h"
 #include "game/World/TechnologyManager.h"
@@ -195,6 +196,7 @@ Player::Player(World& world, const std::string& name, const std::string& faction
       researchLeftOver(0.0),
       researchingTechnology(nullptr),
       startTerritory(nullptr),
+      statistics(nullptr),
       taxRate(10),
       travelOnWater(false),
       unitDesignManager(nullptr),
@@ -204,6 +206,7 @@ Player::Player(World& world, const std::string& name, const std::string& faction
     ai = new ai::AI(*this);
     diplomacy = new Diplomacy(*this);
     reportScheduler = new ReportScheduler(*this);
+    statistics = new Statistics(*this);
     setFaction(factionName.empty() ? nullptr : &world.getFactionManager().get(factionName));
     unitDesignManager = new UnitDesignManager(*this, world.getUnitDesignFactory());
 }
@@ -211,6 +214,7 @@ Player::Player(World& world, const std::string& name, const std::string& faction
 Player::~Player() {
     delete pathfinder;
     delete unitDesignManager;
+    delete statistics;
     delete reportScheduler;
     delete diplomacy;
     delete ai;

@@ -28,6 +28,7 @@ class Operation;
 class OperationType;
 class Pathfinder;
 class RecordContext;
+class Statistics;
 class Technology;
 class Territory;
 class TieredEntity;
@@ -113,6 +114,8 @@ public:
     World& getWorld() const { return world; }
     Diplomacy& getDiplomacy() const { return *diplomacy; }
     ReportScheduler& getReportScheduler() const { return *reportScheduler; }
+    // Statistics: the player's score histories and victory progress.
+    Statistics& getStatistics() const { return *statistics; }
     // The player's unit designs, loaded from the design folders when the
     // player is made and replaced by the records of the world-state stream.
     UnitDesignManager& getUnitDesignManager() const { return *unitDesignManager; }
@@ -528,6 +531,8 @@ private:
     std::set<unsigned int> sentEvents;
     std::set<Territory*> sightedTerritories;
     Territory* startTerritory;
+    // Statistics.
+    Statistics* statistics;
     unsigned int taxRate;
     std::set<Technology*> technologies;
     bool travelOnWater;

@@ -33,6 +33,7 @@
 
 #include "game/World/SaveGameHeader.h"
 #include "game/World/Sorter.h"
+#include "game/World/Statistics.h"
 #include "game/World/Technology.h"
 #include "game/World/TechnologyManager.h"
 #include "game/World/Territory.h"
@@ -195,6 +196,16 @@ void Serializer::serializeTerritory(Territory& territory, orvek::core::Packet& p
     }
 }
 
+void Serializer::serializeStatistics(const Statistics& statistics, orvek::core::Packet& packet,
+                                     unsigned int pass) const {
+    // The body goes to a packet of its own first, so that a history too long
+    // for the record leaves nothing behind.
+    orvek::core::Packet body;
+    body << statistics;
+    writeHeader(packet, ObjectID::STATISTICS, pass, statistics.getPlayer().getID(), 1);
+    packet << body;
+}
+
 void Serializer::serializeUnit(Unit& unit, orvek::core::Packet& packet, unsigned int pass) const {
     writeHeader(packet, ObjectID::UNIT, pass, unit.getID(), 2);
     if (pass != Pass::REMOVE) {
@@ -243,6 +254,7 @@ void Serializer::serializeWorldPass(orvek::core::Packet& packet, unsigned int pa
                 serializeUnitDesignManager(player->getUnitDesignManager(), packet, pass);
             }
             serializeDiplomacy(player->getDiplomacy(), packet, pass);
+            serializeStatistics(player->getStatistics(), packet, pass);
         }
     }
     for (Territory* territory : world.getTerritoryManager().getItems()) {
@@ -372,7 +384,8 @@ void Serializer::readRecord(unsigned int objectID, orvek::core::Packet& packet, 
         readDiplomacy(packet, context, steps);
         return;
     case ObjectID::STATISTICS:
-        ORVEK_THROW("Records of this kind are not read by this program.");
+        readStatistics(packet, context, steps);
+        return;
     default:
         // The bytes behind it cannot be told apart: the rest of the packet is
         // not read.
@@ -522,6 +535,27 @@ void Serializer::readDiplomacy(orvek::core::Packet& packet, RecordContext& conte
         }
         player->getDiplomacy().apply(record);
         target.sendMessage(WorldMessage::DIPLOMACY_CHANGED, &player->getDiplomacy());
+    });
+}
+
+void Serializer::readStatistics(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {
+    unsigned int recordPass = 0;
+    unsigned int id = 0;
+    // The pass is not used: the body is the same in every pass.
+    readHeader(packet, 1, recordPass, id);
+    if (!context.has(RecordContext::PLAYER, id)) {
+        ORVEK_THROW("Entity with ID " + orvek::core::toString(id) + " does not exist.");
+    }
+    auto record = std::make_shared<Statistics::Record>(Statistics::read(packet));
+    World& target = world;
+    steps.emplace_back([&target, id, record] {
+        Player* player = target.getPlayerManager().contains(id);
+        if (player == nullptr) {
+            return;
+        }
+        Statistics& statistics = player->getStatistics();
+        statistics.apply(*record);
+        target.sendMessage(WorldMessage::STATISTICS_CHANGED, &statistics);
     });
 }
 

@@ -22,6 +22,7 @@ class Player;
 class Pollution;
 class ProductionItem;
 class RecordContext;
+class Statistics;
 class Technology;
 class Territory;
 class Unit;
@@ -93,6 +94,9 @@ public:
     void serializePlayer(Player& player, orvek::core::Packet& packet, unsigned int pass) const;
     void serializePollution(Pollution& pollution, orvek::core::Packet& packet, unsigned int pass) const;
     void serializeTerritory(Territory& territory, orvek::core::Packet& packet, unsigned int pass) const;
+    // The same body in every pass. Throws, writing nothing, for a history
+    // longer than a record can count.
+    void serializeStatistics(const Statistics& statistics, orvek::core::Packet& packet, unsigned int pass) const;
     void serializeUnit(Unit& unit, orvek::core::Packet& packet, unsigned int pass) const;
     // Passes 1 and 2 only: the owner's ID and the designs. Throws, writing
     // nothing, for a manager of more designs than the record can count.
@@ -219,6 +223,7 @@ private:
     void readUnit(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readOperation(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readPollution(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
+    void readStatistics(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readWorldParameters(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readSaveGameHeader(orvek::core::Packet& packet, RecordContext& context, Steps& steps);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 
 #include "engine/Core/CPU.h"
 #include "engine/Core/Exception.h"
@@ -138,6 +139,12 @@ int roundToInt(double value) {
 
 } // namespace
 
+// Statistics: the research victory's threshold, computed once.
+struct World::ResearchVictoryThreshold {
+    std::once_flag computed;
+    double value = 0.0;
+};
+
 World::World(orvek::core::LanguageManager& languageManager, bool server)
     : autoSave(new orvek::core::Packet()),
       controllerID(-1),
@@ -174,6 +181,7 @@ World::World(orvek::core::LanguageManager& languageManager, bool server)
     sorter = new Sorter(*this);
     pollution = new Pollution(*this);
     researchTree = new ResearchTree(*this);
+    researchVictoryThreshold = std::make_unique<ResearchVictoryThreshold>();
     addReceiver(this);
 }
 
@@ -207,6 +215,13 @@ World::~World() {
     delete infiniteProducableManager;
     delete factories;
     delete autoSave;
+}
+
+double World::getResearchVictoryThreshold() const {
+    std::call_once(researchVictoryThreshold->computed, [this] {
+        researchVictoryThreshold->value = 0.75 * technologyManager->getTotalCost(parameters);
+    });
+    return researchVictoryThreshold->value;
 }
 
 void World::onMessage(const orvek::core::Message& message) {

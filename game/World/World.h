@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,13 @@ public:
     WeaponTypeManager& getWeaponTypeManager() const { return *weaponTypeManager; }
 
     bool isServer() const { return server; }
+    // Statistics: the accumulated research cost that a research victory asks
+    // for, 0.75 of the total cost of the technologies that are not hidden
+    // under the parameters; computed at its first use, by one thread, and
+    // kept for the rest of this world's game.
+    double getResearchVictoryThreshold() const;
+    // Planetary news: the world's schedule of planet-wide news items.
+    PlanetaryNews& getPlanetaryNews() const { return *planetaryNews; }
     bool isLoading() const { return loading; }
     bool isProcessing() const { return processing; }
     bool isNew() const;
@@ -167,6 +175,9 @@ private:
     UnitSpecManager* unitSpecManager;
     UnitTypeManager* unitTypeManager;
     WeaponTypeManager* weaponTypeManager;
+    // Statistics.
+    struct ResearchVictoryThreshold;
+    std::unique_ptr<ResearchVictoryThreshold> researchVictoryThreshold;
 };
 
 } // namespace tarsune::world

@@ -65,6 +65,9 @@ TEST_F(RewardsTest, VariationDrawsAroundTheBase) {
     read(rewards, "<rewards><food base=\"10\" variation=\"2\"/><minerals base=\"10\" variation=\"-2\"/></rewards>");
     std::set<std::uint8_t> kinds;
     std::vector<double> first;
+    // The world's own set-up draws from the generator too (the news
+    // schedule): both runs start from the same seed.
+    orvek::core::rng->seed(0);
     for (int i = 0; i < 200; ++i) {
         const std::optional<Reward> reward = rewards.pick(*player, 0);
         ASSERT_TRUE(reward.has_value());
