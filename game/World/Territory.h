@@ -259,6 +259,11 @@ public:
     std::pair<double, Unit*> getDefenderAndAttackerVictoryChance(const Unit& attacker) const;
     Unit* getDefender(const Unit& attacker) const;
 
+    // World generation: the rating of a start position and the founding of
+    // a city (hives).
+    double getStartPriority(const Set& starts) const;
+    City* addCity(const std::string& feature, Player& player);
+
 
     // The record body for a pass: 1 values and references, 2 values and
     // countdowns, 3 references, 10 countdowns; nothing for other passes.
