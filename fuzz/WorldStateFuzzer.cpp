@@ -1,6 +1,6 @@
 // Reads the input as a world-state stream into a client's mirror of a small
 // world, the way a client applies the server's records and a saved game is
-// loaded. A stream that is refused must leave the mirror exactly as it was; a
+// loaded, and as a saved game the load panel describes. A stream that is refused must leave the mirror exactly as it was; a
 // stream that is accepted must leave a world that writes itself out again.
 //
 // The seed corpus is made of real records of the same small world:
@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Core/Exception.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Packet.h"
 #include "engine/Core/Rand.h"
@@ -27,6 +28,8 @@
 #include "game/World/FeatureManager.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
+#include "game/World/SaveGameHeader.h"
+#include "game/World/SavedGames.h"
 #include "game/World/Serializer.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
@@ -39,6 +42,7 @@
 #include "game/World/WeaponTypeManager.h"
 #include "game/World/World.h"
 #include "game/World/WorldGenerator.h"
+#include "game/World/WorldParameters.h"
 
 namespace {
 
@@ -100,6 +104,8 @@ struct State {
     std::unique_ptr<fuzzsupport::ScratchDirectory> scratch;
     std::unique_ptr<orvek::core::LanguageManager> language;
     std::unique_ptr<World> server;
+    // Whose parameters the saved-game listing reads into.
+    std::unique_ptr<World> listing;
     Packet stream;
 };
 
@@ -176,6 +182,8 @@ int writeCorpus(const std::string& directory) {
     tarsune::world::Unit& unit = world.getUnitManager().get(0);
     Territory& land = *world.getTerritoryManager().contains(9);
     seed("whole-world", s.stream.getData());
+    // A saved game carries the faction of the player who saved it.
+    world.setControllerID(0);
     Packet header;
     serializer.serializeSaveGameHeader(header);
     seed("saved-game", header.getData() + s.stream.getData());
@@ -231,6 +239,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
     s.language = std::make_unique<orvek::core::LanguageManager>("language");
     buildServer();
+    s.listing = loadedWorld(false);
     for (int i = 1; i + 1 < *argc; ++i) {
         if (std::strcmp((*argv)[i], "--write-corpus") == 0) {
             std::exit(writeCorpus((*argv)[i + 1]));
@@ -249,7 +258,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mirror->getSerializer().deserialize(base);
     const std::string before = wholeWorld(*mirror);
 
-    Packet input(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    // The saved-game listing reads the header and the parameters behind it:
+    // a description or a clear refusal.
+    try {
+        tarsune::world::SaveGameHeader header;
+        tarsune::world::SavedGames::describe(bytes, "input", header, &s.listing->getParameters());
+    } catch (const orvek::core::Exception&) {
+    }
+
+    Packet input(bytes);
     std::string error;
     if (!mirror->getSerializer().deserialize(input, error)) {
         FUZZ_CHECK(!error.empty());

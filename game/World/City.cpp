@@ -326,8 +326,8 @@ bool lessByName(const BuildingType* first, const BuildingType* second) {
 } // namespace
 
 void City::serialize(orvek::core::Packet& packet, unsigned int pass) {
-    const bool values = pass == Serializer::Pass::FULL || pass == Serializer::Pass::VALUES;
-    const bool references = pass == Serializer::Pass::FULL || pass == Serializer::Pass::REFERENCES;
+    const bool values = Serializer::Pass::hasValues(pass);
+    const bool references = Serializer::Pass::hasReferences(pass);
     // Every limit is checked before the first byte is written.
     if (values) {
         if (productionProgress.size() > orvek::core::Packet::CONTAINER_ELEMENTS_MAX) {
@@ -393,9 +393,9 @@ void City::serialize(orvek::core::Packet& packet, unsigned int pass) {
 City::Record City::read(orvek::core::Packet& packet, unsigned int pass, const RecordContext& context) {
     World& world = context.getWorld();
     Record record(world);
-    record.values = pass == Serializer::Pass::FULL || pass == Serializer::Pass::VALUES;
-    record.references = pass == Serializer::Pass::FULL || pass == Serializer::Pass::REFERENCES;
-    record.links = pass == Serializer::Pass::FULL || pass == Serializer::Pass::LINKS;
+    record.values = Serializer::Pass::hasValues(pass);
+    record.references = Serializer::Pass::hasReferences(pass);
+    record.links = Serializer::Pass::hasLinks(pass);
     if (record.values) {
         record.feature = readText(packet);
         record.name = readText(packet);

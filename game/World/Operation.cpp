@@ -218,9 +218,9 @@ void Operation::onStateExit() {
 // Record.
 
 void Operation::serialize(orvek::core::Packet& packet, unsigned int pass) {
-    const bool values = pass == Serializer::Pass::FULL || pass == Serializer::Pass::VALUES;
-    const bool references = pass == Serializer::Pass::FULL || pass == Serializer::Pass::REFERENCES;
-    const bool state = pass == Serializer::Pass::FULL || pass == Serializer::Pass::LINKS;
+    const bool values = Serializer::Pass::hasValues(pass);
+    const bool references = Serializer::Pass::hasReferences(pass);
+    const bool state = Serializer::Pass::hasLinks(pass);
     if (values) {
         packet << getType().getName();
     }
@@ -238,9 +238,9 @@ void Operation::serialize(orvek::core::Packet& packet, unsigned int pass) {
 Operation::Record Operation::read(orvek::core::Packet& packet, unsigned int pass, const RecordContext& context) {
     const World& world = context.getWorld();
     Record record;
-    record.values = pass == Serializer::Pass::FULL || pass == Serializer::Pass::VALUES;
-    record.references = pass == Serializer::Pass::FULL || pass == Serializer::Pass::REFERENCES;
-    record.hasState = pass == Serializer::Pass::FULL || pass == Serializer::Pass::LINKS;
+    record.values = Serializer::Pass::hasValues(pass);
+    record.references = Serializer::Pass::hasReferences(pass);
+    record.hasState = Serializer::Pass::hasLinks(pass);
     if (record.values) {
         std::string name;
         packet >> name;

@@ -30,24 +30,10 @@ OperationType::OperationType(orvek::core::LanguageManager& languageManager, cons
       damageCities(false),
       deployable(true),
       power(0.0) {
-    try {
-        load();
-    } catch (...) {
-        unloadOrders();
-        throw;
-    }
+    load();
 }
 
-OperationType::~OperationType() {
-    unloadOrders();
-}
-
-void OperationType::unloadOrders() {
-    for (const Order* order : orders) {
-        delete order;
-    }
-    orders.clear();
-}
+OperationType::~OperationType() = default;
 
 void OperationType::load() {
     try {
@@ -66,14 +52,7 @@ void OperationType::load() {
             if (child.first == "model") {
                 model.setType(DataReader::getUnsignedInt(child.second, "<xmlattr>.type", model.getType()));
             } else if (child.first == "orders") {
-                for (const auto& element : child.second) {
-                    if (element.first == "<xmlattr>") {
-                        ORVEK_THROW("Invalid tag: \"<xmlattr>\".");
-                    }
-                    auto order = std::make_unique<Order>(element.second);
-                    orders.push_back(order.get());
-                    order.release();
-                }
+                orders.load(child.second);
             } else if (child.first == "states") {
                 if (child.second.count("<xmlattr>") != 0) {
                     ORVEK_THROW("Invalid tag: \"<xmlattr>\".");
@@ -107,12 +86,7 @@ std::string OperationType::getStats(const WorldParameters* parameters, const Pla
 }
 
 const Order* OperationType::getOrder(const std::string& name) const {
-    for (const Order* order : orders) {
-        if (order->getName() == name) {
-            return order;
-        }
-    }
-    return nullptr;
+    return orders.find(name);
 }
 
 double OperationType::getBasePower(const Player* /*player*/) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/World/EntityStates.h"
+#include "game/World/OrderList.h"
 #include "game/World/Producable.h"
 
 namespace tarsune::world {
@@ -73,7 +74,7 @@ public:
     bool hasDamageCities() const { return damageCities; }
     bool isDeployable() const { return deployable; }
     const Model& getModel() const { return model; }
-    const std::vector<Order*>& getOrders() const { return orders; }
+    const std::vector<const Order*>& getOrders() const { return orders.get(); }
     const EntityStates& getStates() const { return states; }
     // The first order of that name, or null.
     const Order* getOrder(const std::string& name) const;
@@ -92,14 +93,12 @@ public:
     bool operator<(const OperationType& other) const;
 
 private:
-    void unloadOrders();
-
     unsigned int category;
     std::string categoryName;
     bool damageCities;
     bool deployable;
     Model model;
-    std::vector<Order*> orders;
+    OrderList orders;
     double power;
     EntityStates states;
 };

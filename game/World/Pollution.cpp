@@ -10,7 +10,7 @@ namespace tarsune::world {
 namespace {
 
 bool hasBody(unsigned int pass) {
-    return pass == Serializer::Pass::FULL || pass == Serializer::Pass::VALUES;
+    return Serializer::Pass::hasValues(pass);
 }
 
 } // namespace

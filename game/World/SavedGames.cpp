@@ -1,10 +1,31 @@
 #include "game/World/SavedGames.h"
 
+#include <filesystem>
+
+#include "engine/Core/Compressor.h"
+#include "engine/Core/Exception.h"
+#include "engine/Core/Packet.h"
 #include "engine/Core/Project.h"
+#include "game/World/SaveGameHeader.h"
+#include "game/World/Serializer.h"
+#include "game/World/World.h"
+#include "game/World/WorldParameters.h"
 
 namespace tarsune::world {
 
 const std::string SavedGames::EXTENSION = ".TarsuneSave";
+
+namespace {
+
+[[noreturn]] void invalid(const std::string& name) {
+    ORVEK_THROW("Invalid save game: \"" + name + "\".");
+}
+
+std::string nameOf(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+} // namespace
 
 std::string SavedGames::getDirectory() {
     return orvek::core::Project::getUserDataPath() + "SavedGames/";
@@ -16,6 +37,45 @@ std::string SavedGames::getSinglePlayerDirectory() {
 
 std::string SavedGames::getMultiplayerDirectory() {
     return getDirectory() + "Multiplayer/";
+}
+
+void SavedGames::write(const World& world, const std::string& saveData, const std::string& path) {
+    orvek::core::Packet packet;
+    world.getSerializer().serializeSaveGameHeader(packet);
+    packet.getData() += saveData;
+    // The compressor writes beside the target and moves the file over it
+    // once complete: a failed save never costs the game saved there before.
+    orvek::core::Compressor().compressData(packet.getData(), path, -1);
+}
+
+std::string SavedGames::read(const std::string& path) {
+    std::string content = orvek::core::Compressor().uncompressFile(path);
+    if (content.empty() || static_cast<unsigned char>(content[0]) != Serializer::ObjectID::SAVE_GAME_HEADER) {
+        invalid(nameOf(path));
+    }
+    return content;
+}
+
+bool SavedGames::describe(const std::string& content, const std::string& name, SaveGameHeader& header,
+                          WorldParameters* parameters) {
+    orvek::core::Packet packet(content);
+    unsigned char kind = 0;
+    packet >> kind;
+    if (!packet.isGood() || kind != Serializer::ObjectID::SAVE_GAME_HEADER) {
+        invalid(name);
+    }
+    header.deserialize(packet, Serializer::Pass::FULL);
+    if (!tarsune::core::Version::isCompatible(header.getVersion())) {
+        return false;
+    }
+    if (parameters != nullptr) {
+        packet >> kind;
+        if (!packet.isGood() || kind != Serializer::ObjectID::WORLD_PARAMETERS) {
+            invalid(name);
+        }
+        parameters->deserialize(packet, Serializer::Pass::FULL);
+    }
+    return true;
 }
 
 } // namespace tarsune::world

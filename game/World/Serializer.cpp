@@ -23,6 +23,7 @@
 #include "game/World/PlayerManager.h"
 #include "game/World/Pollution.h"
 #include "game/World/RecordContext.h"
+#include "game/World/SaveGameHeader.h"
 #include "game/World/Sorter.h"
 #include "game/World/Technology.h"
 #include "game/World/TechnologyManager.h"
@@ -152,7 +153,7 @@ void Serializer::serializeDiplomacy(Diplomacy& diplomacy, orvek::core::Packet& p
 
 void Serializer::serializeEvent(Event& event, orvek::core::Packet& packet, unsigned int pass) const {
     writeHeader(packet, ObjectID::EVENT, pass, event.getID(), 2);
-    if (pass == Pass::FULL || pass == Pass::VALUES) {
+    if (Pass::hasValues(pass)) {
         event.write(packet);
     }
 }
@@ -213,10 +214,9 @@ void Serializer::serializeWorldParameters(orvek::core::Packet& packet) const {
 }
 
 void Serializer::serializeSaveGameHeader(orvek::core::Packet& packet) const {
+    SaveGameHeader header(world);
     packet << static_cast<unsigned char>(ObjectID::SAVE_GAME_HEADER);
-    tarsune::core::Version::VERSION.serialize(packet);
-    const Player* controller = world.hasController() ? &world.getController() : nullptr;
-    packet << (controller == nullptr ? std::string() : controller->getFactionName());
+    header.serialize(packet, Pass::FULL);
 }
 
 void Serializer::serializeWorld(orvek::core::Packet& packet) const {
@@ -473,7 +473,7 @@ void Serializer::readEvent(orvek::core::Packet& packet, RecordContext& context, 
         scheduleRemoval(world, events, id, WorldMessage::EVENT_REMOVED, steps);
         return;
     }
-    const bool body = recordPass == Pass::FULL || recordPass == Pass::VALUES;
+    const bool body = Pass::hasValues(recordPass);
     Event::Record record;
     if (body) {
         record = Event::read(packet);
@@ -607,13 +607,9 @@ void Serializer::readWorldParameters(orvek::core::Packet& packet, RecordContext&
 }
 
 void Serializer::readSaveGameHeader(orvek::core::Packet& packet, RecordContext& context, Steps& steps) {
-    tarsune::core::Version read("", "", "", "");
-    read.deserialize(packet);
-    std::string factionName;
-    packet >> factionName;
-    if (!packet.isGood()) {
-        ORVEK_THROW("Saved-game header ends early.");
-    }
+    SaveGameHeader header;
+    header.deserialize(packet, Pass::FULL);
+    const tarsune::core::Version read = header.getVersion();
     // The records behind it are read by the rules of that version.
     context.setVersion(read.toString());
     steps.emplace_back([this, read] { version = read; });

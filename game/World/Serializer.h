@@ -64,6 +64,11 @@ public:
         static constexpr unsigned int LINKS = 4;
         // Territory countdowns, a player's explored territories.
         static constexpr unsigned int PARTIAL = 10;
+
+        // The sections of an entity's record that a pass carries.
+        static constexpr bool hasValues(unsigned int pass) { return pass == FULL || pass == VALUES; }
+        static constexpr bool hasReferences(unsigned int pass) { return pass == FULL || pass == REFERENCES; }
+        static constexpr bool hasLinks(unsigned int pass) { return pass == FULL || pass == LINKS; }
     };
 
     explicit Serializer(World& world);
@@ -92,7 +97,8 @@ public:
     void serializeUnitDesignManager(UnitDesignManager& manager, orvek::core::Packet& packet,
                                     unsigned int pass) const;
     void serializeWorldParameters(orvek::core::Packet& packet) const;
-    // This program's version and the controlled player's faction name.
+    // The byte 6, then this program's version and the controlled player's
+    // faction name; throws when the world has no controlled player.
     void serializeSaveGameHeader(orvek::core::Packet& packet) const;
     // The world parameters, then every entity with pass 2, 3 and 4.
     void serializeWorld(orvek::core::Packet& packet) const;

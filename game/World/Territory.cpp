@@ -339,9 +339,9 @@ Player* Territory::getControllingPlayer() const {
 }
 
 void Territory::serialize(orvek::core::Packet& packet, unsigned int pass) {
-    const bool values = pass == Serializer::Pass::FULL || pass == Serializer::Pass::VALUES;
+    const bool values = Serializer::Pass::hasValues(pass);
     const bool durations = pass == Serializer::Pass::VALUES || pass == Serializer::Pass::PARTIAL;
-    const bool references = pass == Serializer::Pass::FULL || pass == Serializer::Pass::REFERENCES;
+    const bool references = Serializer::Pass::hasReferences(pass);
     if (values) {
         packet.encode(static_cast<unsigned int>(coordinates.getX()), 2);
         packet.encode(static_cast<unsigned int>(coordinates.getY()), 2);
@@ -369,9 +369,9 @@ void Territory::serialize(orvek::core::Packet& packet, unsigned int pass) {
 Territory::Record Territory::read(orvek::core::Packet& packet, unsigned int pass, const RecordContext& context) {
     Record record;
     record.pass = pass;
-    record.values = pass == Serializer::Pass::FULL || pass == Serializer::Pass::VALUES;
+    record.values = Serializer::Pass::hasValues(pass);
     record.durations = pass == Serializer::Pass::VALUES || pass == Serializer::Pass::PARTIAL;
-    record.references = pass == Serializer::Pass::FULL || pass == Serializer::Pass::REFERENCES;
+    record.references = Serializer::Pass::hasReferences(pass);
     const FeatureManager& featureManager = context.getWorld().getFeatureManager();
     if (record.values) {
         unsigned char flags[3] = {};

@@ -491,9 +491,9 @@ void Unit::onStateExit() {
 // Record.
 
 void Unit::serialize(orvek::core::Packet& packet, unsigned int pass) {
-    const bool values = pass == Serializer::Pass::FULL || pass == Serializer::Pass::VALUES;
-    const bool references = pass == Serializer::Pass::FULL || pass == Serializer::Pass::REFERENCES;
-    const bool state = pass == Serializer::Pass::FULL || pass == Serializer::Pass::LINKS;
+    const bool values = Serializer::Pass::hasValues(pass);
+    const bool references = Serializer::Pass::hasReferences(pass);
+    const bool state = Serializer::Pass::hasLinks(pass);
     if (values) {
         packet << name << spec.getUnitType()->getName() << spec.getWeaponType()->getName()
                << spec.getDeviceType()->getName() << spec.getArmorType()->getName() << getOrderName() << orderDuration
@@ -526,9 +526,9 @@ void Unit::serialize(orvek::core::Packet& packet, unsigned int pass) {
 Unit::Record Unit::read(orvek::core::Packet& packet, unsigned int pass, const RecordContext& context) {
     const World& world = context.getWorld();
     Record record;
-    record.values = pass == Serializer::Pass::FULL || pass == Serializer::Pass::VALUES;
-    record.references = pass == Serializer::Pass::FULL || pass == Serializer::Pass::REFERENCES;
-    record.hasState = pass == Serializer::Pass::FULL || pass == Serializer::Pass::LINKS;
+    record.values = Serializer::Pass::hasValues(pass);
+    record.references = Serializer::Pass::hasReferences(pass);
+    record.hasState = Serializer::Pass::hasLinks(pass);
     if (record.values) {
         std::string unitType;
         std::string weaponType;

@@ -144,24 +144,10 @@ UnitType::UnitType(orvek::core::LanguageManager& languageManager, const std::str
       sight(0),
       sortRank(NO_RANK),
       upkeep(0.0) {
-    try {
-        load();
-    } catch (...) {
-        unloadOrders();
-        throw;
-    }
+    load();
 }
 
-UnitType::~UnitType() {
-    unloadOrders();
-}
-
-void UnitType::unloadOrders() {
-    for (const Order* order : orders) {
-        delete order;
-    }
-    orders.clear();
-}
+UnitType::~UnitType() = default;
 
 void UnitType::load() {
     restrictions.unload();
@@ -197,14 +183,7 @@ void UnitType::load() {
             } else if (child.first == "model") {
                 model.loadFromPropertyTree(child.second);
             } else if (child.first == "orders") {
-                for (const auto& element : child.second) {
-                    if (element.first == "<xmlattr>") {
-                        ORVEK_THROW("Invalid tag: \"<xmlattr>\".");
-                    }
-                    auto order = std::make_unique<Order>(element.second);
-                    orders.push_back(order.get());
-                    order.release();
-                }
+                orders.load(child.second);
             } else if (child.first == "restrictions") {
                 restrictions.loadFromPropertyTree(child.second);
             } else if (child.first == "states") {
@@ -265,28 +244,18 @@ double UnitType::getHealingRate(const Player* /*player*/) const {
 }
 
 const Order* UnitType::getOrderByName(const std::string& name) const {
-    for (const Order* order : orders) {
-        if (order->getName() == name) {
-            return order;
-        }
-    }
-    return nullptr;
+    return orders.find(name);
 }
 
 int UnitType::getOrderID(const std::string& name) const {
-    for (std::size_t index = 0; index < orders.size(); ++index) {
-        if (orders[index]->getName() == name) {
-            return static_cast<int>(index);
-        }
-    }
-    return -1;
+    return orders.indexOf(name);
 }
 
 std::vector<std::pair<double, const Order*>> UnitType::getLandscapingOrders(const Player& player,
                                                                             const Territory& territory) const {
     std::vector<std::pair<double, const Order*>> result;
     const std::set<std::string>& disabled = player.getDisabledFormerOrders();
-    for (const Order* order : orders) {
+    for (const Order* order : orders.get()) {
         const double priority = order->getActions().getLandscapingPriority(player, territory);
         if (priority < 0.0 && disabled.count(order->getName()) == 0) {
             result.emplace_back(priority, order);

@@ -9,6 +9,7 @@
 
 #include "engine/Core/Vector.h"
 #include "game/World/EntityStates.h"
+#include "game/World/OrderList.h"
 #include "game/World/TieredEntity.h"
 
 namespace tarsune::world {
@@ -150,7 +151,7 @@ public:
     const Model& getModel() const { return model; }
     const UnitGroup& getUnitGroup() const { return group; }
     const Restrictions& getRestrictions() const { return restrictions; }
-    const std::vector<const Order*>& getOrders() const { return orders; }
+    const std::vector<const Order*>& getOrders() const { return orders.get(); }
     const EntityStates& getStates() const { return states; }
     unsigned int getSortRank() const { return sortRank; }
 
@@ -174,8 +175,6 @@ public:
     bool operator<(const UnitType& other) const;
 
 private:
-    void unloadOrders();
-
     unsigned int category;
     std::string categoryName;
     double experienceGain;
@@ -186,7 +185,7 @@ private:
     unsigned int leashRange;
     Model model;
     unsigned int movement;
-    std::vector<const Order*> orders;
+    OrderList orders;
     double power;
     Restrictions restrictions;
     bool showYieldOverlay;
