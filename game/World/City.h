@@ -195,6 +195,11 @@ public:
     // Rebuilds the modifiers of all buildings, in the buildings' order.
     void refreshBuildingModifiers();
 
+    // Buildings that the owner's headquarters moves (declared here for the
+    // player's headquarters; built with the city's production).
+    void addBuilding(BuildingType& building);
+    void removeBuilding(BuildingType& building);
+
     // Names byte by byte; a prefix comes first.
     bool operator<(const City& other) const { return name < other.name; }
 

@@ -83,11 +83,22 @@ Operation::Operation(World& world, const OperationType& type, Player& player)
     setPlayer(&player);
 }
 
-Operation::~Operation() = default;
+Operation::~Operation() {
+    // The player records its operations; a destroyed one leaves the record.
+    if (player != nullptr) {
+        player->removeOperation(*this);
+    }
+}
 
 void Operation::setPlayer(Player* value) {
     if (value != player) {
+        if (player != nullptr) {
+            player->removeOperation(*this);
+        }
         player = value;
+        if (player != nullptr) {
+            player->addOperation(*this);
+        }
     }
 }
 

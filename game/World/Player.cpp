@@ -7,6 +7,7 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Packet.h"
+#include "game/World/AI/AI.h"
 #include "game/World/Advancement.h"
 #include "game/World/UnitManager.h"
 #include "game/World/Unit.h"
@@ -150,6 +151,15 @@ unsigned int readByte(orvek::core::Packet& packet, unsigned int max, const char*
     return value;
 }
 
+// A set of territories in ID order, so that what is raised or met while
+// walking it comes in the same order on every run.
+std::vector<Territory*> byID(const std::set<Territory*>& territories) {
+    std::vector<Territory*> result(territories.begin(), territories.end());
+    std::sort(result.begin(), result.end(),
+              [](const Territory* a, const Territory* b) { return a->getID() < b->getID(); });
+    return result;
+}
+
 template <typename T>
 std::set<T*> toSet(const std::vector<T*>& items) {
     return std::set<T*>(items.begin(), items.end());
@@ -186,7 +196,9 @@ Player::Player(World& world, const std::string& name, const std::string& faction
       travelOnWater(false),
       unitDesignManager(nullptr),
       winner(false),
-      world(world) {
+      world(world),
+      ai(nullptr) {
+    ai = new ai::AI(*this);
     diplomacy = new Diplomacy(*this);
     reportScheduler = new ReportScheduler(*this);
     setFaction(factionName.empty() ? nullptr : &world.getFactionManager().get(factionName));
@@ -198,6 +210,7 @@ Player::~Player() {
     delete unitDesignManager;
     delete reportScheduler;
     delete diplomacy;
+    delete ai;
 }
 
 std::string Player::getName() const {
@@ -425,10 +438,7 @@ double Player::getCreditsPerTurnFromTradingPacts() const {
 
 bool Player::hasTroopConcentrationsAtBordersOfPlayer(const Player& other) const {
     unsigned int count = 0;
-    for (const Unit* unit : world.getUnitManager().getItems()) {
-        if (unit == nullptr || unit->getPlayer() != this || unit->getType() == nullptr || unit->getType()->isCivilian()) {
-            continue;
-        }
+    for (const Unit* unit : world.getUnitManager().getMilitaryUnits(*this)) {
         const Territory* territory = unit->getTerritory();
         if (territory == nullptr || territory->getControllingPlayer() == this) {
             continue;
@@ -758,6 +768,24 @@ void Player::setSightedTerritories() {
             exploredTerritories.insert(territory);
         }
     }
+    // What a human player sees on the server is discovered, in territory ID
+    // order so that the events come in the same order on every run.
+    if (world.isServer() && humanControlled) {
+        for (Territory* territory : byID(sightedTerritories)) {
+            for (Feature* feature : territory->getFeatures()) {
+                discoverFeature(*feature, *territory);
+            }
+            for (Unit* unit : territory->getUnits()) {
+                if (unit->getType() != nullptr) {
+                    discoverUnitType(const_cast<UnitType&>(*unit->getType()), *territory);
+                }
+            }
+        }
+    }
+    if (exploredTerritories.size() == world.getTerritoryManager().getItems().size() &&
+        !exploredTerritories.empty()) {
+        addEvent(Event::FlavorPlanetFullyExplored);
+    }
 }
 
 Pathfinder& Player::getPathfinder() {
@@ -767,6 +795,211 @@ Pathfinder& Player::getPathfinder() {
         pathfinder = made;
     }
     return *pathfinder;
+}
+
+// Map knowledge, contacts, headquarters, the player's turn and its lists.
+
+void Player::discoverFeature(Feature& feature, const Territory& territory) {
+    if (!feature.isDiscoverable() || !discoveredFeatures.insert(&feature).second) {
+        return;
+    }
+    if (world.isServer() && !world.isLoading()) {
+        orvek::core::Packet data;
+        data.encode(static_cast<unsigned int>(territory.getID()), 4);
+        world.getEventManager().raise(Event::FeatureDiscovered, static_cast<int>(getID()), {feature.getName()},
+                                      &data);
+    }
+}
+
+void Player::revealAllTerritories() {
+    for (Territory* territory : world.getTerritoryManager().getItems()) {
+        if (territory != nullptr && !territory->isBoundary()) {
+            revealedTerritories.insert(territory);
+        }
+    }
+}
+
+void Player::exploreAllTerritories() {
+    for (Territory* territory : world.getTerritoryManager().getItems()) {
+        if (territory != nullptr && !territory->isBoundary()) {
+            exploredTerritories.insert(territory);
+        }
+    }
+}
+
+bool Player::hasContactWithAnyHumanFaction() const {
+    return std::any_of(contacts.begin(), contacts.end(), [](const Player* contact) { return !contact->isNative(); });
+}
+
+void Player::setContacts() {
+    for (Territory* territory : byID(sightedTerritories)) {
+        Player* controlling = territory->getControllingPlayer();
+        if (controlling != nullptr && controlling != this) {
+            addContact(*controlling);
+        }
+        for (Unit* unit : territory->getUnits()) {
+            if (unit->getPlayer() != nullptr && unit->getPlayer() != this) {
+                addContact(*unit->getPlayer());
+            }
+        }
+    }
+}
+
+void Player::disbandAllUnits() {
+    for (Unit* unit : getUnits()) {
+        unit->disband(false);
+    }
+}
+
+std::vector<City*> Player::getCities() const {
+    std::vector<City*> cities;
+    for (City* city : world.getCityManager().getItems()) {
+        if (city != nullptr && city->getPlayer() == this) {
+            cities.push_back(city);
+        }
+    }
+    return cities;
+}
+
+std::vector<City*> Player::getCitiesSorted() const {
+    std::vector<City*> cities = getCities();
+    std::stable_sort(cities.begin(), cities.end(), [](const City* a, const City* b) { return *a < *b; });
+    return cities;
+}
+
+std::vector<std::pair<City*, BuildingType*>> Player::getBuildings() const {
+    std::vector<std::pair<City*, BuildingType*>> buildings;
+    for (City* city : getCities()) {
+        for (BuildingType* building : city->getBuildings()) {
+            buildings.emplace_back(city, building);
+        }
+    }
+    return buildings;
+}
+
+std::vector<Unit*> Player::getUnits() const {
+    std::vector<Unit*> units;
+    for (Unit* unit : world.getUnitManager().getItems()) {
+        if (unit != nullptr && unit->getPlayer() == this && !unit->isDestroyed()) {
+            units.push_back(unit);
+        }
+    }
+    return units;
+}
+
+std::vector<Unit*> Player::getUnits(unsigned int category) const {
+    std::vector<Unit*> units;
+    for (Unit* unit : getUnits()) {
+        if (unit->getType() != nullptr && unit->getType()->getCategory() == category) {
+            units.push_back(unit);
+        }
+    }
+    return units;
+}
+
+std::vector<Unit*> Player::getUnitsIdle() const {
+    std::vector<Unit*> units;
+    for (Unit* unit : getUnits()) {
+        if (unit->isIdle()) {
+            units.push_back(unit);
+        }
+    }
+    return units;
+}
+
+std::vector<Unit*> Player::getSelectableUnits() const {
+    std::vector<Unit*> units;
+    for (Unit* unit : world.getUnitManager().getItems()) {
+        if (unit != nullptr && unit->getPlayer() == this && unit->isSelectable()) {
+            units.push_back(unit);
+        }
+    }
+    return units;
+}
+
+std::vector<Unit*> Player::getSelectableUnits(unsigned int category) const {
+    std::vector<Unit*> units;
+    for (Unit* unit : getSelectableUnits()) {
+        if (unit->getType() != nullptr && unit->getType()->getCategory() == category) {
+            units.push_back(unit);
+        }
+    }
+    return units;
+}
+
+std::vector<Unit*> Player::getUnitsSorted() const {
+    std::vector<Unit*> units = getUnits();
+    std::stable_sort(units.begin(), units.end(), [](const Unit* a, const Unit* b) { return *a < *b; });
+    return units;
+}
+
+unsigned int Player::getCityAndColonizerCount() const {
+    return static_cast<unsigned int>(getCities().size() + getUnits(UnitType::COLONIZER).size());
+}
+
+std::vector<Operation*> Player::getOperationsWithType(const OperationType& type) const {
+    std::vector<Operation*> operations;
+    for (Operation* operation : getOperations()) {
+        if (operation->hasType() && &operation->getType() == &type) {
+            operations.push_back(operation);
+        }
+    }
+    return operations;
+}
+
+namespace {
+
+// Distance from the given territory to a candidate's, across the map's edges,
+// in single precision.
+float distanceTo(const Territory& from, const Territory& candidate) {
+    return (candidate.getPositionWrapped(from) - from.getPosition()).getLength();
+}
+
+} // namespace
+
+City* Player::getClosestCity(const Territory& territory, const std::set<City*>& excluded) const {
+    City* closest = nullptr;
+    float closestDistance = 0.0f;
+    for (City* city : getCities()) {
+        if (excluded.count(city) != 0 || city->getTerritory() == nullptr) {
+            continue;
+        }
+        const float distance = distanceTo(territory, *city->getTerritory());
+        if (closest == nullptr || distance < closestDistance) {
+            closest = city;
+            closestDistance = distance;
+        }
+    }
+    return closest;
+}
+
+Unit* Player::getClosestIdleUnit(const Territory& territory, const std::set<Unit*>& excluded) const {
+    Unit* closest = nullptr;
+    float closestDistance = 0.0f;
+    for (Unit* unit : getUnits()) {
+        if (!unit->isSelectable() || !unit->isIdle() || excluded.count(unit) != 0 || !unit->hasTerritory()) {
+            continue;
+        }
+        const float distance = distanceTo(territory, *unit->getTerritory());
+        if (closest == nullptr || distance < closestDistance) {
+            closest = unit;
+            closestDistance = distance;
+        }
+    }
+    return closest;
+}
+
+void Player::addOperation(Operation& operation) {
+    if (std::find(recordedOperations.begin(), recordedOperations.end(), &operation) == recordedOperations.end()) {
+        recordedOperations.push_back(&operation);
+    }
+}
+
+void Player::removeOperation(Operation& operation) {
+    const auto found = std::find(recordedOperations.begin(), recordedOperations.end(), &operation);
+    if (found != recordedOperations.end()) {
+        recordedOperations.erase(found);
+    }
 }
 
 } // namespace tarsune::world

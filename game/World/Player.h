@@ -19,19 +19,26 @@ class Packet;
 namespace tarsune::world {
 
 class Advancement;
+class BuildingType;
 class City;
 class Diplomacy;
 class Faction;
 class Feature;
 class Operation;
+class OperationType;
 class Pathfinder;
 class RecordContext;
 class Technology;
 class Territory;
 class TieredEntity;
+class Unit;
 class UnitDesignManager;
 class UnitType;
 class World;
+
+namespace ai {
+class AI;
+}
 
 // One participant of a game: a human, a computer player or the natives. Its
 // ID is its slot in the world's player table.
@@ -267,6 +274,63 @@ public:
     // territory table as it is then.
     Pathfinder& getPathfinder();
 
+    // Map knowledge, contacts, headquarters, the player's turn and its lists.
+    // The computer-player controller, made with the player.
+    ai::AI& getAI() const { return *ai; }
+    void setEliminated(bool value) { eliminated = value; }
+    // Remembers a discoverable feature seen at the territory; a server world
+    // that is not loading tells the player with an event.
+    void discoverFeature(Feature& feature, const Territory& territory);
+    // Every territory that is not a boundary territory becomes revealed, or
+    // explored.
+    void revealAllTerritories();
+    void exploreAllTerritories();
+    // Some contact is a player that is not native.
+    bool hasContactWithAnyHumanFaction() const;
+    // Meets the controlling players of the sighted territories and the
+    // owners of the units on them, territories in ID order.
+    void setContacts();
+    // Some explored territory takes a city of the player and is worth it.
+    bool hasRoomToExpand() const;
+    // With moveBuilding the headquarters building leaves the old city and
+    // enters the new one; without it only the pointer changes.
+    void setHeadquarters(City* city, bool moveBuilding);
+    // Chooses the new headquarters after the old one was lost: size and
+    // nearness to the lost one count.
+    void relocateHeadquarters();
+    // The start of a new game for the player.
+    void initialize();
+    // One turn of the player, on the server.
+    void process();
+    // Stage 0 of every city, then stage 1 of every city.
+    void processCities();
+    // The end-of-turn warnings on resources, unrest, pollution and habitat.
+    void processEvents();
+    // Disbands every unit of the player without credit.
+    void disbandAllUnits();
+    // Lists, each walking the world's tables in ID order.
+    std::vector<City*> getCities() const;
+    std::vector<City*> getCitiesSorted() const;
+    std::vector<std::pair<City*, BuildingType*>> getBuildings() const;
+    // The units that are not destroyed, all or of one unit category.
+    std::vector<Unit*> getUnits() const;
+    std::vector<Unit*> getUnits(unsigned int category) const;
+    std::vector<Unit*> getUnitsIdle() const;
+    std::vector<Unit*> getSelectableUnits() const;
+    std::vector<Unit*> getSelectableUnits(unsigned int category) const;
+    std::vector<Unit*> getUnitsSorted() const;
+    unsigned int getCityAndColonizerCount() const;
+    std::vector<Operation*> getOperationsWithType(const OperationType& type) const;
+    // The nearest city, or selectable idle unit, of the player not left out;
+    // the first in table order wins ties; null when none remains.
+    City* getClosestCity(const Territory& territory, const std::set<City*>& excluded) const;
+    Unit* getClosestIdleUnit(const Territory& territory, const std::set<Unit*>& excluded) const;
+    // The operations that recorded themselves with the player, in the order
+    // they did; independent of getOperations.
+    const std::vector<Operation*>& getRecordedOperations() const { return recordedOperations; }
+    void addOperation(Operation& operation);
+    void removeOperation(Operation& operation);
+
     // The record body for a pass: 1 everything, 2 values, 3 references, 10 the
     // explored territories; other passes carry the report scheduler's (empty)
     // body alone.
@@ -323,6 +387,9 @@ private:
     UnitDesignManager* unitDesignManager;
     bool winner;
     World& world;
+    // Map knowledge, contacts, headquarters, the player's turn and its lists.
+    ai::AI* ai;
+    std::vector<Operation*> recordedOperations;
 };
 
 } // namespace tarsune::world

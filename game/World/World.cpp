@@ -160,7 +160,8 @@ World::World(orvek::core::LanguageManager& languageManager, bool server)
     operationManager = new OperationManager();
     parameters = new WorldParameters(*this);
     planetaryNews = new PlanetaryNews(*this);
-    playerManager = new PlayerManager(*this, orvek::core::CPU::getHardwareConcurrency());
+    // At least the calling thread, also when the processor count reads 0.
+    playerManager = new PlayerManager(*this, std::max(1u, orvek::core::CPU::getHardwareConcurrency()));
     infiniteProducableManager = new InfiniteProducableManager(&factories->infiniteProducables);
     serializer = new Serializer(*this);
     technologyManager = new TechnologyManager(&factories->technologies);

@@ -1,0 +1,239 @@
+#include "game/World/PlayerManager.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Core/Rand.h"
+#include "game/World/AI/AI.h"
+#include "game/World/AI/AIPass.h"
+#include "game/World/AI/Agent.h"
+#include "game/World/Faction.h"
+#include "game/World/FactionManager.h"
+#include "tests/game/World/PlayerTesting.h"
+
+namespace {
+
+using tarsune::world::Event;
+using tarsune::world::Player;
+using tarsune::world::PlayerManager;
+
+// What the agents of one pass did: which player ran on which thread, in the
+// order they ran, and the first draw of each thread's generator.
+struct Runs {
+    std::mutex mutex;
+    std::vector<unsigned int> players;
+    std::vector<std::thread::id> threads;
+    std::vector<unsigned int> draws;
+};
+
+class RecordingAgent : public tarsune::world::ai::Agent {
+public:
+    RecordingAgent(tarsune::world::ai::AI& ai, Runs& runs, bool fail) : Agent(ai), runs(runs), fail(fail) {
+        pass = tarsune::world::ai::PrePass | tarsune::world::ai::PostPass;
+        appliedToHumans = true;
+    }
+    void process() override {
+        const unsigned int draw = orvek::core::rng->_get(0u, 1000000u);
+        {
+            std::lock_guard<std::mutex> lock(runs.mutex);
+            runs.players.push_back(getPlayer().getID());
+            runs.threads.push_back(std::this_thread::get_id());
+            runs.draws.push_back(draw);
+        }
+        if (fail) {
+            throw std::runtime_error("broken agent");
+        }
+    }
+
+private:
+    Runs& runs;
+    bool fail;
+};
+
+class PlayerManagerTest : public tarsune::testing::PlayerFixture {
+protected:
+    // A table of its own with the thread count, holding count players whose
+    // agents record their runs.
+    std::unique_ptr<PlayerManager> makeTable(unsigned int threadCount, unsigned int count, Runs& runs,
+                                             unsigned int failing = 99) {
+        auto table = std::make_unique<PlayerManager>(*world, threadCount);
+        for (unsigned int id = 0; id < count; ++id) {
+            Player* player = table->create(*world, id, "P" + std::to_string(id));
+            player->setAIControlled(id % 2 == 0);
+            player->getAI().addAgent(new RecordingAgent(player->getAI(), runs, id == failing));
+        }
+        return table;
+    }
+
+    Player& addPlayer(const std::string& name, const std::string& faction, bool humanControlled) {
+        auto* player = new Player(*world, name, faction);
+        player->setHumanControlled(humanControlled);
+        player->setAIControlled(!humanControlled);
+        world->getPlayerManager().add(player);
+        return *player;
+    }
+};
+
+TEST_F(PlayerManagerTest, SlotsAndCounts) {
+    Runs runs;
+    PlayerManager table(*world, 1);
+    EXPECT_EQ(table.getItems().size(), 16u);
+    EXPECT_EQ(table.getAvailableID(), 0u);
+    ASSERT_NE(table.create(*world, 3, "Ann"), nullptr);
+    EXPECT_EQ(table.create(*world, 3, "Bob"), nullptr);
+    EXPECT_EQ(table.get(3).getName(), "Ann");
+    EXPECT_EQ(table.create(*world, 16, "Out"), nullptr);
+    for (unsigned int id = 0; id < 16; ++id) {
+        table.create(*world, id, "P");
+    }
+    EXPECT_EQ(table.getAvailableID(), 0xFFFFFFFFu);
+    EXPECT_EQ(table.getPlayerCount(), 16u);
+
+    // The world's own table: a human, a computer, a native and an idle slot.
+    Player& natives = addPlayer("", "Swarm", false);
+    Player& idle = addPlayer("", "Concord", false);
+    idle.setAIControlled(false);
+    auto& players = world->getPlayerManager();
+    EXPECT_EQ(players.getPlayerCount(), 4u);
+    EXPECT_EQ(players.getHumanPlayerCount(), 1u);
+    EXPECT_EQ(players.getNonAIPlayerCount(), 2u);
+    EXPECT_EQ(players.getNonNativePlayerCount(), 3u);
+    EXPECT_EQ(players.getControlledNonNativePlayerCount(), 2u);
+    EXPECT_EQ(players.getHumanControlledPlayers(), std::vector<Player*>{human});
+    EXPECT_EQ(players.getPlayer(world->getFactionManager().get("Swarm")), &natives);
+    EXPECT_EQ(players.getPlayer(world->getFactionManager().get("Pilgrims")), nullptr);
+    // Pilgrims is free, Concord taken, Swarm native.
+    std::vector<std::string> free;
+    for (const auto* faction : players.getAvailablePlayerFactions()) {
+        free.push_back(faction->getName());
+    }
+    EXPECT_EQ(free, std::vector<std::string>{"Pilgrims"});
+    EXPECT_EQ(players.getWinner(), nullptr);
+    computer->setWinner(true);
+    EXPECT_EQ(players.getWinner(), computer);
+}
+
+TEST_F(PlayerManagerTest, ReadinessCountsHumansOnly) {
+    Player& second = addPlayer("Cy", "", true);
+    const struct {
+        bool firstDefeated, firstReady, secondDefeated, secondReady, allReady;
+    } cases[] = {
+        {false, true, false, true, true},   {false, true, false, false, false},
+        {true, false, false, true, true},   {true, false, true, true, false},
+        {true, true, true, true, true},     {false, false, true, true, false},
+    };
+    auto& players = world->getPlayerManager();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(&c - cases));
+        human->setDefeated(c.firstDefeated);
+        human->setReady(c.firstReady);
+        second.setDefeated(c.secondDefeated);
+        second.setReady(c.secondReady);
+        computer->setReady(false);
+        EXPECT_EQ(players.allPlayersReady(), c.allReady);
+    }
+    human->setHumanControlled(false);
+    second.setHumanControlled(false);
+    EXPECT_TRUE(players.allPlayersReady());
+
+    messages.clear();
+    players.setReadyForAll(true, true);
+    EXPECT_TRUE(human->isReady() && second.isReady() && computer->isReady());
+    EXPECT_EQ(messages.count(tarsune::world::WorldMessage::PLAYER_CHANGED), 3u);
+    messages.clear();
+    players.setReadyForAll(false, false);
+    EXPECT_FALSE(human->isReady() || second.isReady() || computer->isReady());
+    EXPECT_TRUE(messages.types.empty());
+}
+
+TEST_F(PlayerManagerTest, OneThreadRunsEveryPassOnTheCallerInOrder) {
+    Runs first;
+    Runs second;
+    for (Runs* runs : {&first, &second}) {
+        orvek::core::rng = std::make_unique<orvek::core::Rand>(42);
+        auto table = makeTable(1, 5, *runs);
+        table->processAI(tarsune::world::ai::PrePass);
+        EXPECT_EQ(table->getPass(), 1u);
+        table->processAI(tarsune::world::ai::PostPass);
+        EXPECT_EQ(table->getPass(), 2u);
+    }
+    EXPECT_EQ(first.players, (std::vector<unsigned int>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4}));
+    for (const std::thread::id& id : first.threads) {
+        EXPECT_EQ(id, std::this_thread::get_id());
+    }
+    // The same seed gives the same draws.
+    EXPECT_EQ(first.draws, second.draws);
+    const auto lines = logLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string("Processing AI (pre-pass) ...")) +
+                  std::count(lines.begin(), lines.end(), std::string("AI (post-pass) processed.")),
+              4);
+}
+
+TEST_F(PlayerManagerTest, WorkersShareThePassAndFailuresStayContained) {
+    Runs runs;
+    {
+        auto table = makeTable(4, 12, runs, 5);
+        messages.clear();
+        for (int turn = 0; turn < 20; ++turn) {
+            table->processAI(tarsune::world::ai::PostPass);
+        }
+        // Every player after each pass, from the calling thread.
+        EXPECT_EQ(messages.count(tarsune::world::WorldMessage::PLAYER_CHANGED), 20u * 12u);
+    }
+    ASSERT_EQ(runs.players.size(), 20u * 12u);
+    std::vector<unsigned int> sorted = runs.players;
+    std::sort(sorted.begin(), sorted.end());
+    for (unsigned int id = 0; id < 12; ++id) {
+        EXPECT_EQ(std::count(sorted.begin(), sorted.end(), id), 20) << id;
+    }
+    const std::set<std::thread::id> threads(runs.threads.begin(), runs.threads.end());
+    EXPECT_LE(threads.size(), 4u);
+    // Every worker's generator starts from seed 0.
+    orvek::core::Rand zero(0);
+    const unsigned int firstOfZero = zero._get(0u, 1000000u);
+    for (std::size_t i = 0; i < runs.players.size(); ++i) {
+        if (runs.threads[i] != std::this_thread::get_id()) {
+            // Draws after the first continue the worker's stream; the first
+            // run of each worker draws what seed 0 gives first.
+            auto first = std::find(runs.threads.begin(), runs.threads.end(), runs.threads[i]);
+            if (first - runs.threads.begin() == static_cast<long>(i)) {
+                EXPECT_EQ(runs.draws[i], firstOfZero);
+            }
+        }
+    }
+    const auto lines = logLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("broken agent") != std::string::npos;
+    }));
+}
+
+TEST_F(PlayerManagerTest, ThreadCountZeroIsRefusedAndWorkersEndWithTheTable) {
+    try {
+        PlayerManager table(*world, 0);
+        FAIL() << "a table without threads was made";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "barrier constructor: count cannot be zero.");
+    }
+    // Workers waiting at the barrier, with or without a pass before, end
+    // with the table.
+    for (unsigned int passes : {0u, 1u}) {
+        Runs runs;
+        auto table = makeTable(3, 2, runs);
+        for (unsigned int i = 0; i < passes; ++i) {
+            table->processAI(tarsune::world::ai::PrePass);
+        }
+        table.reset();
+        EXPECT_EQ(runs.players.size(), passes * 2u);
+    }
+    EXPECT_GE(world->getPlayerManager().getThreadCount(), 1u);
+}
+
+} // namespace
