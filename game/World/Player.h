@@ -214,9 +214,6 @@ public:
     // and announces both players.
     void transferCredits(Player& receiver, double amount);
     void addExploredTerritories(const std::set<Territory*>& territories);
-    // World generation: every territory that is not a boundary tile becomes
-    // explored (the native players know the whole map).
-    void exploreAllTerritories();
     // The credits per turn from the units' upkeep and, with pacts, from the
     // trading pacts; cities yield no credits in this library yet.
     double getCreditsPerTurn(bool withPacts) const;
