@@ -284,10 +284,9 @@ void World::setFromDirectory(tarsune::core::Data& data, std::string directory) {
     } else if (std::filesystem::exists(directory + generatorFile)) {
         orvek::core::logger.logInfo("Loading world generator settings ...");
         generator->setFromFile(directory + generatorFile);
-    } else {
-        ORVEK_WARNING("No world generator settings at \"" + directory + generatorFile +
-                      "\"; no world can be generated.");
     }
+    // Without any copy the settings stay unread: a client's world never
+    // generates, and the server's generation refuses to start.
 
     // Effects keep names that are looked up when they act; a name that
     // nothing bears is an error of the data, found here rather than in play.

@@ -171,6 +171,20 @@ TEST_F(WorldGeneratorSettingsTest, RefusesAMissingOrUnreadableKeyNamingIt) {
     EXPECT_THROW(world->getGenerator().setFromFile((root / "nothing.xml").string()), orvek::core::Exception);
 }
 
+// Without any settings file a world loads, and its generation refuses to start.
+TEST_F(WorldGeneratorSettingsTest, GenerationWithoutSettingsIsRefused) {
+    load();
+    WorldGenerator& generator = world->getGenerator();
+    EXPECT_TRUE(generator.getLandEcoregions().empty());
+    generator.generateTerritories();
+    try {
+        generator.generateLand();
+        ADD_FAILURE() << "accepted";
+    } catch (const orvek::core::Exception& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("settings have not been read"));
+    }
+}
+
 // A world loads the game's settings, a user copy in their place, and refuses a broken one.
 TEST_F(WorldGeneratorSettingsTest, WorldLoadsTheUserCopyInPlaceOfTheGamesAndRefusesABrokenFile) {
     writeGame("WorldGenerator.xml", SETTINGS);
