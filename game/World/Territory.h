@@ -261,7 +261,7 @@ public:
 
     // World generation: the rating of a start position and the founding of
     // a city (hives).
-    double getStartPriority(const Set& starts) const;
+    double getStartPriority(const std::set<Territory*>& starts) const;
     City* addCity(const std::string& feature, Player& player);
 
 

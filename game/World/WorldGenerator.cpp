@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include <boost/property_tree/ptree.hpp>
@@ -694,7 +695,7 @@ void WorldGenerator::generateSunkenRuins(std::vector<double>& densities) const {
 // ---------------------------------------------------------------------------
 // Start positions
 
-Territory* WorldGenerator::findStartTerritory(const Territory::Set& starts) const {
+Territory* WorldGenerator::findStartTerritory(const std::set<Territory*>& starts) const {
     Territory* best = nullptr;
     double bestPriority = 0.0;
     // Every tile is rated in table order: the rating draws for each fit tile.
@@ -720,7 +721,7 @@ void WorldGenerator::generateHumans() const {
         ORVEK_THROW("The world has no human or computer player to give a start position.");
     }
 
-    Territory::Set starts;
+    std::set<Territory*> starts;
     // One start that nobody holds keeps the real ones away from it.
     Territory* reserved = findStartTerritory(starts);
     if (reserved == nullptr) {

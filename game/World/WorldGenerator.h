@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,7 @@ public:
     void generateSunkenRuins(std::vector<double>& densities) const;
 
     // Start positions and colony pods of the human and computer players.
-    Territory* findStartTerritory(const Territory::Set& starts) const;
+    Territory* findStartTerritory(const std::set<Territory*>& starts) const;
     void generateHumans() const;
 
     // The native creature players, their units and hives.
