@@ -291,6 +291,18 @@ void World::setFromDirectory(tarsune::core::Data& data, std::string directory) {
     }
     data.setLoadingManager(nullptr);
 
+    // The generator settings, the user's copy in place of the game's own.
+    const std::string generatorFile = "WorldGenerator.xml";
+    if (std::filesystem::is_regular_file(userDirectory + generatorFile)) {
+        orvek::core::logger.logInfo("Loading user world generator settings ...");
+        generator->setFromFile(userDirectory + generatorFile);
+    } else if (std::filesystem::exists(directory + generatorFile)) {
+        orvek::core::logger.logInfo("Loading world generator settings ...");
+        generator->setFromFile(directory + generatorFile);
+    }
+    // Without any copy the settings stay unread: a client's world never
+    // generates, and the server's generation refuses to start.
+
     // Effects keep names that are looked up when they act; a name that
     // nothing bears is an error of the data, found here rather than in play.
     checkEffectNames(*this, *advancementManager);
