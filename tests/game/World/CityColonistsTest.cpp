@@ -11,7 +11,7 @@
 #include "game/World/Player.h"
 #include "game/World/Territory.h"
 #include "game/World/WorldMessage.h"
-#include "tests/game/World/CityTesting.h"
+#include "tests/game/World/ControlTesting.h"
 
 namespace {
 
@@ -33,15 +33,15 @@ struct Pools {
 };
 
 // A city at (3, 2) whose ring holds the food and mineral tiles of the test.
-class CityColonists : public tarsune::testing::CityMapTest {
+class CityColonists : public tarsune::testing::ControlMapTest {
 protected:
     void SetUp() override {
-        CityMapTest::SetUp();
+        ControlMapTest::SetUp();
         world->addReceiver(&serverLog);
     }
     void TearDown() override {
         world->removeReceiver(&serverLog);
-        CityMapTest::TearDown();
+        ControlMapTest::TearDown();
     }
 
     // Puts the pools at the counts, with a population of their sum.

@@ -10,7 +10,7 @@
 #include "game/World/ProductionItem.h"
 #include "game/World/Territory.h"
 #include "game/World/WorldParameters.h"
-#include "tests/game/World/CityTesting.h"
+#include "tests/game/World/ControlTesting.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using tarsune::world::Territory;
 
 // A city at (3, 2) with two plains and two hills in its ring. The owner's
 // tax rate is 10, which gives 2 morale.
-class CityYields : public tarsune::testing::CityMapTest {
+class CityYields : public tarsune::testing::ControlMapTest {
 protected:
     void writeContent() override {
         // Brings a city of two farmers to morale 10: 2 from taxes, -0.8 from
@@ -32,7 +32,7 @@ protected:
     }
 
     void SetUp() override {
-        CityMapTest::SetUp();
+        ControlMapTest::SetUp();
         city = &found(3, 2);
         at(4, 2).addFeature("Plains", 0);
         at(3, 3).addFeature("Plains", 0);

@@ -9,7 +9,7 @@
 #include "game/World/PlayerManager.h"
 #include "game/World/Serializer.h"
 #include "game/World/Territory.h"
-#include "tests/game/World/CityTesting.h"
+#include "tests/game/World/ControlTesting.h"
 
 namespace {
 
@@ -19,10 +19,10 @@ using tarsune::world::Player;
 using tarsune::world::Territory;
 
 // Two cities of the player and one of a rival, as the server sees them.
-class SerializerTerritoryCommands : public tarsune::testing::CityMapTest {
+class SerializerTerritoryCommands : public tarsune::testing::ControlMapTest {
 protected:
     void SetUp() override {
-        CityMapTest::SetUp();
+        ControlMapTest::SetUp();
         rival = new Player(*world, "Ben", "Pilgrims");
         world->getPlayerManager().add(rival);
         exploreAll(*rival);

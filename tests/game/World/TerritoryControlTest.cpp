@@ -10,7 +10,7 @@
 #include "game/World/PlayerManager.h"
 #include "game/World/Territory.h"
 #include "game/World/WorldMessage.h"
-#include "tests/game/World/CityTesting.h"
+#include "tests/game/World/ControlTesting.h"
 
 namespace {
 
@@ -19,15 +19,15 @@ using tarsune::world::Player;
 using tarsune::world::Territory;
 using tarsune::world::WorldMessage;
 
-class TerritoryControl : public tarsune::testing::CityMapTest {
+class TerritoryControl : public tarsune::testing::ControlMapTest {
 protected:
     void SetUp() override {
-        CityMapTest::SetUp();
+        ControlMapTest::SetUp();
         world->addReceiver(&serverLog);
     }
     void TearDown() override {
         world->removeReceiver(&serverLog);
-        CityMapTest::TearDown();
+        ControlMapTest::TearDown();
     }
 
     bool announced(unsigned int type, const void* data) const {

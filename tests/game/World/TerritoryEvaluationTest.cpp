@@ -9,7 +9,7 @@
 #include "game/World/FeatureManager.h"
 #include "game/World/Player.h"
 #include "game/World/Territory.h"
-#include "tests/game/World/CityTesting.h"
+#include "tests/game/World/ControlTesting.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using tarsune::world::City;
 using tarsune::world::Feature;
 using tarsune::world::Territory;
 
-class TerritoryEvaluation : public tarsune::testing::CityMapTest {
+class TerritoryEvaluation : public tarsune::testing::ControlMapTest {
 protected:
     Feature& feature(const std::string& name) { return world->getFeatureManager().get(name); }
 };

@@ -25,7 +25,7 @@ inline std::string effects(const std::string& inner) {
     return "<modifiers><modifier><effects>" + inner + "</effects></modifier></modifiers>";
 }
 
-class CityMapTest : public MapTest {
+class ControlMapTest : public MapTest {
 protected:
     void SetUp() override {
         MapTest::SetUp();
