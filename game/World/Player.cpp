@@ -8,6 +8,7 @@
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Packet.h"
+#include "engine/Core/Logger.h"
 #include "game/World/AI/AI.h"
 #include "game/World/Advancement.h"
 #include "game/World/UnitManager.h"
@@ -1576,5 +1577,57 @@ std::string Player::getResearchTurnsRequired(const Technology& technology) const
     return orvek::core::toString(static_cast<unsigned int>(turns));
 }
 
+
+// Headquarters: the city that holds the headquarters building.
+
+void Player::setHeadquarters(City* city, bool moveBuilding) {
+    if (!moveBuilding) {
+        headquarters = city;
+        return;
+    }
+    // A data set without the building still keeps track of the city.
+    BuildingType* building = world.getBuildingTypeManager().contains(BuildingType::HEADQUARTERS);
+    if (building == nullptr) {
+        ORVEK_WARNING("The data set has no building \"" + BuildingType::HEADQUARTERS + "\".");
+        headquarters = city;
+        return;
+    }
+    if (headquarters != nullptr) {
+        headquarters->removeBuilding(*building);
+    }
+    headquarters = city;
+    if (city != nullptr) {
+        city->addBuilding(*building);
+    }
+}
+
+void Player::relocateHeadquarters() {
+    City* best = nullptr;
+    double bestScore = 0.0;
+    for (City* city : getCities()) {
+        if (city == headquarters) {
+            continue;
+        }
+        double score = city->getPopulation() * 0.0625;
+        if (headquarters != nullptr && headquarters->getTerritory() != nullptr && city->getTerritory() != nullptr) {
+            const unsigned int distance = world.getTileDistance(*headquarters->getTerritory(), *city->getTerritory());
+            // Two cities never share a tile; a distance of 0 still gives a
+            // defined, greatest bonus.
+            score += 8.0 / std::max(distance, 1u);
+        }
+        // Equal scores keep the first city in table order.
+        if (best == nullptr || score > bestScore) {
+            best = city;
+            bestScore = score;
+        }
+    }
+    if (best == nullptr) {
+        setHeadquarters(nullptr, true);
+    } else {
+        setHeadquarters(best, true);
+        world.sendMessage(WorldMessage::CITY_CHANGED, best);
+    }
+    world.sendMessage(WorldMessage::PLAYER_CHANGED, this);
+}
 
 } // namespace tarsune::world

@@ -263,12 +263,6 @@ public:
     std::pair<double, Unit*> getDefenderAndAttackerVictoryChance(const Unit& attacker) const;
     Unit* getDefender(const Unit& attacker) const;
 
-    // World generation: the rating of a start position and the founding of
-    // a city (hives).
-    double getStartPriority(const std::set<Territory*>& starts) const;
-    City* addCity(const std::string& feature, Player& player);
-
-
     // Control by cities.
     // Hands the tile to another city (or frees it) and refreshes both.
     void transferControl(City* value);

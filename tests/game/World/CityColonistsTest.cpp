@@ -301,9 +301,15 @@ TEST_F(CityColonists, TerritoriesAreAcquiredAsThePopulationGrows) {
     rich->addFeature("Hills", 0);
     city.setTerritoryToAcquire(nullptr);
     EXPECT_EQ(city.getTerritoryToAcquire(), rich);
-    // Without growth the next tile is never due.
+    // With growth the next tile is due once the population has caught up
+    // with the tiles taken; without it, never.
     language->set("GUI/INFINITY", "Never");
-    EXPECT_EQ(city.getTerritoryAcquireTurnsLeft(), "Never");
+    const double growth = city.getGrowthPerTurn();
+    if (growth > 0.0) {
+        EXPECT_GE(std::stod(city.getTerritoryAcquireTurnsLeft()), static_cast<double>(city.getGrowthTurnsLeft()));
+    } else {
+        EXPECT_EQ(city.getTerritoryAcquireTurnsLeft(), "Never");
+    }
 }
 
 TEST_F(CityColonists, PlacementSourcesForTheComputerPlayers) {

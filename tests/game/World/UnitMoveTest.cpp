@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/Core/Rand.h"
 #include "game/World/Combat.h"
+#include "game/World/Event.h"
 #include "game/World/EventManager.h"
 #include "game/World/Order.h"
 #include "game/World/Pathfinder.h"
@@ -18,6 +20,7 @@
 namespace {
 
 using tarsune::world::City;
+using tarsune::world::Event;
 using tarsune::world::Order;
 using tarsune::world::Player;
 using tarsune::world::Territory;
@@ -458,8 +461,21 @@ TEST_F(UnitMove, ArrivingInAnUndefendedEnemyCityCapturesIt) {
     EXPECT_TRUE(marine.attack());
     EXPECT_EQ(marine.getTerritory(), &at(9, 8));
     EXPECT_EQ(city.getPlayer(), human);
-    // The owner is warned of the enemy, then both sides hear of the capture.
-    EXPECT_EQ(world->getEventManager().getItems().size(), events + 3);
+    // The owner is warned of the enemy, then both sides hear of the capture;
+    // the loser of its last city also hears it is gone, and the winner that
+    // it took an enemy city and saw a faction end.
+    std::vector<std::pair<unsigned int, int>> raised;
+    const auto& items = world->getEventManager().getItems();
+    for (std::size_t i = events; i < items.size(); ++i) {
+        ASSERT_NE(items[i], nullptr);
+        raised.emplace_back(items[i]->getType(), items[i]->getReceiver());
+    }
+    EXPECT_EQ(raised, (std::vector<std::pair<unsigned int, int>>{{Event::EnemyDetected, 1},
+                                                                {Event::UnitCapturedCity, 0},
+                                                                {Event::CityCapturedByPlayer, 1},
+                                                                {Event::FlavorLostCityControl, 1},
+                                                                {Event::FlavorEnemyCityCaptured, 0},
+                                                                {Event::FlavorEliminatedFaction, 0}}));
 }
 
 TEST_F(UnitMove, DisplacementFindsTheNearestTileAllowed) {
@@ -523,9 +539,11 @@ TEST_F(UnitMove, DropPodsLandUnitsFromTheirCities) {
     // Outside a city, or in another player's, there is no pod to take.
     addPod(*human);
     EXPECT_FALSE(marine.drop());
-    City& foreign = addCity(4, 4, *computer);
-    EXPECT_FALSE(marine.drop());
-    foreign.setPlayer(human);
+    Unit& visitor = addUnit("Marine", 6, 6, *human);
+    visitor.setTarget(&at(14, 10), true);
+    addCity(6, 6, *computer);
+    EXPECT_FALSE(visitor.drop());
+    addCity(4, 4, *human);
     // No idle pod of the owner.
     world->getOperationManager().remove(0, true);
     addPod(*computer);
