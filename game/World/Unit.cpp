@@ -2211,17 +2211,13 @@ void Unit::buildCity() {
     for (unsigned int type : {Feature::MODIFICATION, Feature::RESOURCE_BONUS, Feature::ROAD, Feature::VEGETATION}) {
         territory->removeFeatureWithType(type);
     }
-    City* city = nullptr;
     try {
-        city = new City(world, Feature::CITY, *territory, *player);
+        territory->addCity(Feature::CITY, *player);
     } catch (const orvek::core::Exception& exception) {
         // No free name: the settler stays a settler.
         ORVEK_WARNING(exception.what());
         return;
     }
-    city->setTerritory(territory);
-    world.getCityManager().add(city);
-    world.sendMessage(WorldMessage::CITY_CREATED, city);
     player->setSightedTerritories();
     player->addEvent(Event::FlavorCityBuilt);
 }

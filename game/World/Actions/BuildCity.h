@@ -10,6 +10,10 @@ namespace tarsune::world {
 class Actions::BuildCity : public Actions::Action {
 public:
     explicit BuildCity(const boost::property_tree::ptree& element);
+    bool canExecute(Unit& unit) const override;
+    bool execute(Unit& unit) const override;
+    // The owner may found a city on the target.
+    bool isValid(Unit& unit) const override;
 };
 
 } // namespace tarsune::world

@@ -13,6 +13,7 @@ class Actions::HasAttribute : public Actions::Action {
 public:
     explicit HasAttribute(const boost::property_tree::ptree& element);
     const std::string& getAttribute() const { return attribute; }
+    bool isAvailable(const Player& player) const override;
 
 private:
     std::string attribute;
