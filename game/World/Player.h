@@ -467,7 +467,7 @@ public:
     const Modifiers& getAdvancementModifiers() const { return advancementModifiers; }
     const Modifiers& getFactionModifiers() const { return factionModifiers; }
     const std::vector<UnitSpec*>& getProducableUnitSpecs() const { return producableUnitSpecs; }
-    // The strongest armour for the player that the spec may carry, never the
+    // The strongest armour for the player that the unit spec may carry, never the
     // "Best" placeholder; the first of equals in registry order; null when
     // none fits.
     ArmorType* getBestArmor(const UnitSpec& spec) const;

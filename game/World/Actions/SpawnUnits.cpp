@@ -25,7 +25,7 @@ Actions::SpawnUnits::SpawnUnits(const boost::property_tree::ptree& element)
 
 namespace {
 
-// One new unit of the spec for the player on the territory.
+// One new unit of the unit spec for the player on the territory.
 void spawn(World& world, const UnitSpec& spec, Territory& territory, Player& player) {
     auto* unit = new Unit(world, spec, territory, player);
     unit->setState(Unit::APPEAR, true, false, false);
