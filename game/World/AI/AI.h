@@ -9,11 +9,20 @@ class Player;
 namespace tarsune::world::ai {
 
 class Agent;
+class BuildAgent;
+class DiplomacyAgent;
+class LandscapeAgent;
+class RetreatAgent;
+class StrategyAgent;
+class ThreatAgent;
 
-// A player's computer controller: its agents in run order. Every player has
-// one; only the server's turn engine runs it.
+// A player's computer controller: its seventeen agents in run order. Every
+// player has one; only the server's turn engine runs it. The client uses only
+// the threat agent of its controlled player.
 class AI {
 public:
+    // Creates the agents in run order, the threat agent first, since the
+    // agents that read the threat field take it when they are built.
     explicit AI(Player& player);
     // Deletes the agents in run order.
     ~AI();
@@ -22,6 +31,12 @@ public:
 
     Player& getPlayer() const { return player; }
     const std::vector<Agent*>& getAgents() const { return agents; }
+    BuildAgent& getBuildAgent() const { return *buildAgent; }
+    DiplomacyAgent& getDiplomacyAgent() const { return *diplomacyAgent; }
+    LandscapeAgent& getLandscapeAgent() const { return *landscapeAgent; }
+    RetreatAgent& getRetreatAgent() const { return *retreatAgent; }
+    StrategyAgent& getStrategyAgent() const { return *strategyAgent; }
+    ThreatAgent& getThreatAgent() const { return *threatAgent; }
     // Appends an agent to the run order; the AI owns it from now on.
     void addAgent(Agent* agent);
 
@@ -32,7 +47,13 @@ public:
 
 private:
     std::vector<Agent*> agents;
+    BuildAgent* buildAgent;
+    DiplomacyAgent* diplomacyAgent;
     Player& player;
+    RetreatAgent* retreatAgent;
+    StrategyAgent* strategyAgent;
+    LandscapeAgent* landscapeAgent;
+    ThreatAgent* threatAgent;
 };
 
 } // namespace tarsune::world::ai

@@ -40,11 +40,12 @@ TEST_F(AI, AgentsRunByPassMaskAndControl) {
     world->getPlayerManager().add(player);
     std::vector<std::string> runs;
     auto& ai = player->getAI();
+    const std::size_t own = ai.getAgents().size();
     ai.addAgent(new NamedAgent(ai, runs, "threat", tarsune::world::ai::PostPass, true));
     ai.addAgent(new NamedAgent(ai, runs, "attack", tarsune::world::ai::PostPass, false));
     ai.addAgent(new NamedAgent(ai, runs, "build", tarsune::world::ai::PrePass, false));
     ai.addAgent(new NamedAgent(ai, runs, "landscape", tarsune::world::ai::PostPass, true));
-    EXPECT_EQ(ai.getAgents().size(), 4u);
+    EXPECT_EQ(ai.getAgents().size(), own + 4);
     EXPECT_EQ(&ai.getAgents()[0]->getPlayer(), player);
     EXPECT_EQ(&ai.getAgents()[0]->getWorld(), world.get());
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "game/World/AI/Agent.h"
+
+namespace tarsune::world::ai {
+
+// Clears the orders and move efficiencies that the planners of this turn replace.
+class CancelOrderAgent : public Agent {
+public:
+    explicit CancelOrderAgent(AI& ai);
+    ~CancelOrderAgent() override;
+
+    void process() override;
+};
+
+} // namespace tarsune::world::ai
