@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 
@@ -42,6 +43,7 @@
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/RecordContext.h"
+#include "game/World/RecordReader.h"
 #include "game/World/Serializer.h"
 #include "game/World/TerritoryManager.h"
 #include "game/World/BuildingType.h"
@@ -647,6 +649,55 @@ const Modifiers& noModifiers() {
     return none;
 }
 
+const Modifiers& factionModifiersOf(const Player* owner) {
+    return owner == nullptr ? noModifiers() : owner->getFactionModifiers();
+}
+
+const Modifiers& advancementModifiersOf(const Player* owner) {
+    return owner == nullptr ? noModifiers() : owner->getAdvancementModifiers();
+}
+
+using ModifierOperation = void (Modifiers::*)(double&) const;
+
+// One list that shapes a yield and the member that keeps what it gave.
+struct YieldStep {
+    const Modifiers& modifiers;
+    double& part;
+};
+
+// Passes the running value through each list in turn; each part is the
+// change its list made.
+void passThrough(double& value, ModifierOperation operation, std::initializer_list<YieldStep> steps) {
+    for (const YieldStep& step : steps) {
+        step.part = sequential(value, [&step, operation](double& v) { (step.modifiers.*operation)(v); });
+    }
+}
+
+// One list of a coefficient-and-constant yield and the members that keep its
+// coefficient, its constant and its part.
+struct YieldSource {
+    const Modifiers& modifiers;
+    double& coefficient;
+    double& constant;
+    double& part;
+};
+
+// Each list's coefficient and constant, both from 0, are stored and summed
+// into the totals (from 1 and 0); a list's part is its constant plus the
+// output after morale times its coefficient.
+void addCoefficientsAndConstants(std::initializer_list<YieldSource> sources, ModifierOperation coefficientOf,
+                                 ModifierOperation constantOf, double output, double& coefficient, double& constant) {
+    coefficient = 1.0;
+    constant = 0.0;
+    for (const YieldSource& source : sources) {
+        source.coefficient = fromZero([&source, coefficientOf](double& v) { (source.modifiers.*coefficientOf)(v); });
+        source.constant = fromZero([&source, constantOf](double& v) { (source.modifiers.*constantOf)(v); });
+        coefficient += source.coefficient;
+        constant += source.constant;
+        source.part = source.constant + output * source.coefficient;
+    }
+}
+
 } // namespace
 
 void City::refreshResourceOutput(unsigned int pass) {
@@ -667,8 +718,8 @@ void City::refreshResourceOutput(unsigned int pass) {
 }
 
 void City::refreshHabitat() {
-    const Modifiers& faction = player == nullptr ? noModifiers() : player->getFactionModifiers();
-    const Modifiers& advancements = player == nullptr ? noModifiers() : player->getAdvancementModifiers();
+    const Modifiers& faction = factionModifiersOf(player);
+    const Modifiers& advancements = advancementModifiersOf(player);
     habitatFromCity = 8.0;
     habitatFromBuildings = fromZero([this](double& v) { buildingModifiers.modifyHabitat(v); });
     habitatFromFaction = fromZero([&faction](double& v) { faction.modifyHabitat(v); });
@@ -679,17 +730,15 @@ void City::refreshHabitat() {
 }
 
 void City::refreshPollutionPerTurn() {
-    const Modifiers& faction = player == nullptr ? noModifiers() : player->getFactionModifiers();
-    const Modifiers& advancements = player == nullptr ? noModifiers() : player->getAdvancementModifiers();
     pollutionPerTurnFromFood = farmers * 0.4;
     pollutionPerTurnFromMinerals = miners * 0.6;
     pollutionPerTurnFromProduction = workers * 0.8;
     pollutionPerTurnFromResearch = scientists * 0.2;
     double value = pollutionPerTurnFromFood + pollutionPerTurnFromMinerals + pollutionPerTurnFromProduction +
                    pollutionPerTurnFromResearch;
-    pollutionPerTurnFromFaction = sequential(value, [&faction](double& v) { faction.modifyPollution(v); });
-    pollutionPerTurnFromAdvancements =
-        sequential(value, [&advancements](double& v) { advancements.modifyPollution(v); });
+    passThrough(value, &Modifiers::modifyPollution,
+                {{factionModifiersOf(player), pollutionPerTurnFromFaction},
+                 {advancementModifiersOf(player), pollutionPerTurnFromAdvancements}});
     // Only the land around the city pollutes through its features.
     double fromTerritories = 0.0;
     for (const Territory* each : controlledTerritories) {
@@ -699,13 +748,13 @@ void City::refreshPollutionPerTurn() {
     }
     pollutionPerTurnFromTerritories = fromTerritories;
     value += fromTerritories;
-    pollutionPerTurnFromBuildings = sequential(value, [this](double& v) { buildingModifiers.modifyPollution(v); });
+    passThrough(value, &Modifiers::modifyPollution, {{buildingModifiers, pollutionPerTurnFromBuildings}});
     pollutionPerTurn = std::max(value, 0.0);
 }
 
 void City::refreshMorale() {
-    const Modifiers& faction = player == nullptr ? noModifiers() : player->getFactionModifiers();
-    const Modifiers& advancements = player == nullptr ? noModifiers() : player->getAdvancementModifiers();
+    const Modifiers& faction = factionModifiersOf(player);
+    const Modifiers& advancements = advancementModifiersOf(player);
     double value = player == nullptr ? 0.0 : player->getMoraleFromTaxes();
     moraleFromFaction = fromZero([&faction](double& v) { faction.modifyMorale(v); });
     moraleFromAdvancements = fromZero([&advancements](double& v) { advancements.modifyMorale(v); });
@@ -782,37 +831,21 @@ void City::refreshProductionPerTurn(unsigned int pass) {
     if (pass != 0) {
         return;
     }
-    const Modifiers& faction = player == nullptr ? noModifiers() : player->getFactionModifiers();
-    const Modifiers& advancements = player == nullptr ? noModifiers() : player->getAdvancementModifiers();
     productionPerTurnFromWorkers = workers * PRODUCTION_PER_WORKER;
     double output = productionPerTurnFromWorkers;
     applyMorale(output);
     productionPerTurnFromMorale = output - productionPerTurnFromWorkers;
-    productionPerTurnCoefficient = 1.0;
-    productionPerTurnConstant = 0.0;
-    struct Source {
-        const Modifiers& modifiers;
-        double& coefficient;
-        double& constant;
-        double& part;
-    };
-    const Source sources[] = {
-        {faction, productionPerTurnFromFactionCoefficient, productionPerTurnFromFactionConstant,
-         productionPerTurnFromFaction},
-        {advancements, productionPerTurnFromAdvancementsCoefficient, productionPerTurnFromAdvancementsConstant,
-         productionPerTurnFromAdvancements},
-        {territoryModifiers, productionPerTurnFromTerritoriesCoefficient, productionPerTurnFromTerritoriesConstant,
-         productionPerTurnFromTerritories},
-        {buildingModifiers, productionPerTurnFromBuildingsCoefficient, productionPerTurnFromBuildingsConstant,
-         productionPerTurnFromBuildings},
-    };
-    for (const Source& source : sources) {
-        source.coefficient = fromZero([&source](double& v) { source.modifiers.modifyProductionPerTurnCoefficient(v); });
-        source.constant = fromZero([&source](double& v) { source.modifiers.modifyProductionPerTurnConstant(v); });
-        productionPerTurnCoefficient += source.coefficient;
-        productionPerTurnConstant += source.constant;
-        source.part = source.constant + output * source.coefficient;
-    }
+    addCoefficientsAndConstants(
+        {{factionModifiersOf(player), productionPerTurnFromFactionCoefficient, productionPerTurnFromFactionConstant,
+          productionPerTurnFromFaction},
+         {advancementModifiersOf(player), productionPerTurnFromAdvancementsCoefficient,
+          productionPerTurnFromAdvancementsConstant, productionPerTurnFromAdvancements},
+         {territoryModifiers, productionPerTurnFromTerritoriesCoefficient, productionPerTurnFromTerritoriesConstant,
+          productionPerTurnFromTerritories},
+         {buildingModifiers, productionPerTurnFromBuildingsCoefficient, productionPerTurnFromBuildingsConstant,
+          productionPerTurnFromBuildings}},
+        &Modifiers::modifyProductionPerTurnCoefficient, &Modifiers::modifyProductionPerTurnConstant, output,
+        productionPerTurnCoefficient, productionPerTurnConstant);
     productionPerTurn = productionPerTurnConstant + output * productionPerTurnCoefficient;
     grossProductionPerTurn = productionPerTurn;
     // Every point of production uses up one mineral.
@@ -820,53 +853,34 @@ void City::refreshProductionPerTurn(unsigned int pass) {
 }
 
 void City::refreshResearchPerTurn() {
-    const Modifiers& faction = player == nullptr ? noModifiers() : player->getFactionModifiers();
-    const Modifiers& advancements = player == nullptr ? noModifiers() : player->getAdvancementModifiers();
     researchPerTurnFromScientists = scientists * RESEARCH_PER_SCIENTIST;
     double output = researchPerTurnFromScientists;
     applyMorale(output);
     researchPerTurnFromMorale = output - researchPerTurnFromScientists;
-    researchPerTurnCoefficient = 1.0;
-    researchPerTurnConstant = 0.0;
-    struct Source {
-        const Modifiers& modifiers;
-        double& coefficient;
-        double& constant;
-        double& part;
-    };
-    const Source sources[] = {
-        {faction, researchPerTurnFromFactionCoefficient, researchPerTurnFromFactionConstant,
-         researchPerTurnFromFaction},
-        {advancements, researchPerTurnFromAdvancementsCoefficient, researchPerTurnFromAdvancementsConstant,
-         researchPerTurnFromAdvancements},
-        {territoryModifiers, researchPerTurnFromTerritoriesCoefficient, researchPerTurnFromTerritoriesConstant,
-         researchPerTurnFromTerritories},
-        {buildingModifiers, researchPerTurnFromBuildingsCoefficient, researchPerTurnFromBuildingsConstant,
-         researchPerTurnFromBuildings},
-    };
-    for (const Source& source : sources) {
-        source.coefficient = fromZero([&source](double& v) { source.modifiers.modifyResearchPerTurnCoefficient(v); });
-        source.constant = fromZero([&source](double& v) { source.modifiers.modifyResearchPerTurnConstant(v); });
-        researchPerTurnCoefficient += source.coefficient;
-        researchPerTurnConstant += source.constant;
-        source.part = source.constant + output * source.coefficient;
-    }
+    addCoefficientsAndConstants(
+        {{factionModifiersOf(player), researchPerTurnFromFactionCoefficient, researchPerTurnFromFactionConstant,
+          researchPerTurnFromFaction},
+         {advancementModifiersOf(player), researchPerTurnFromAdvancementsCoefficient,
+          researchPerTurnFromAdvancementsConstant, researchPerTurnFromAdvancements},
+         {territoryModifiers, researchPerTurnFromTerritoriesCoefficient, researchPerTurnFromTerritoriesConstant,
+          researchPerTurnFromTerritories},
+         {buildingModifiers, researchPerTurnFromBuildingsCoefficient, researchPerTurnFromBuildingsConstant,
+          researchPerTurnFromBuildings}},
+        &Modifiers::modifyResearchPerTurnCoefficient, &Modifiers::modifyResearchPerTurnConstant, output,
+        researchPerTurnCoefficient, researchPerTurnConstant);
     researchPerTurn = researchPerTurnConstant + output * researchPerTurnCoefficient;
 }
 
 void City::refreshCreditsPerTurn() {
-    const Modifiers& faction = player == nullptr ? noModifiers() : player->getFactionModifiers();
-    const Modifiers& advancements = player == nullptr ? noModifiers() : player->getAdvancementModifiers();
     const double taxRate = player == nullptr ? 0.0 : static_cast<double>(player->getTaxRate());
     creditsPerTurnFromTaxes = (2.0 * population) * 0.1 * taxRate;
     double value = creditsPerTurnFromTaxes;
     creditsPerTurnFromMorale = sequential(value, [this](double& v) { applyMorale(v); });
-    creditsPerTurnFromFaction = sequential(value, [&faction](double& v) { faction.modifyCreditsPerTurn(v); });
-    creditsPerTurnFromAdvancements =
-        sequential(value, [&advancements](double& v) { advancements.modifyCreditsPerTurn(v); });
-    creditsPerTurnFromTerritories =
-        sequential(value, [this](double& v) { territoryModifiers.modifyCreditsPerTurn(v); });
-    creditsPerTurnFromBuildings = sequential(value, [this](double& v) { buildingModifiers.modifyCreditsPerTurn(v); });
+    passThrough(value, &Modifiers::modifyCreditsPerTurn,
+                {{factionModifiersOf(player), creditsPerTurnFromFaction},
+                 {advancementModifiersOf(player), creditsPerTurnFromAdvancements},
+                 {territoryModifiers, creditsPerTurnFromTerritories},
+                 {buildingModifiers, creditsPerTurnFromBuildings}});
     creditsPerTurnFromProduction = 0.0;
     if (!productionQueue.empty()) {
         const Producable& head = productionQueue.at(0).getProducable();
@@ -936,67 +950,9 @@ namespace {
 constexpr unsigned int NONE_8 = 0xFF;
 constexpr unsigned int NONE_16 = 0xFFFF;
 
-void checkRead(const orvek::core::Packet& packet) {
-    if (!packet.isGood()) {
-        ORVEK_THROW("City record ends early.");
-    }
-}
-
-double readFinite(orvek::core::Packet& packet, const char* what) {
-    double value = 0.0;
-    packet >> value;
-    checkRead(packet);
-    if (!std::isfinite(value)) {
-        ORVEK_THROW(std::string("City ") + what + " is not a number.");
-    }
-    return value;
-}
-
-unsigned int read8(orvek::core::Packet& packet) {
-    unsigned char value = 0;
-    packet >> value;
-    checkRead(packet);
-    return value;
-}
-
-unsigned int read16(orvek::core::Packet& packet) {
-    unsigned short value = 0;
-    packet >> value;
-    checkRead(packet);
-    return value;
-}
-
-std::string readText(orvek::core::Packet& packet) {
-    std::string value;
-    packet >> value;
-    checkRead(packet);
-    return value;
-}
-
-bool readBool(orvek::core::Packet& packet) {
-    return read8(packet) != 0;
-}
-
 // A count that fits the record's byte; larger counts are written as 255.
 unsigned char byteOf(unsigned int value) {
     return static_cast<unsigned char>(std::min(value, City::BYTE_MAX));
-}
-
-unsigned int readPlayer(orvek::core::Packet& packet, const RecordContext& context, const char* what) {
-    const unsigned int id = read8(packet);
-    if (id != NONE_8 && !context.has(RecordContext::PLAYER, id)) {
-        ORVEK_THROW(std::string("City ") + what + " " + orvek::core::toString(id) + " does not exist.");
-    }
-    return id;
-}
-
-unsigned int readTerritory(orvek::core::Packet& packet, const RecordContext& context, const char* what,
-                           bool noneAllowed) {
-    const unsigned int id = read16(packet);
-    if ((id != NONE_16 || !noneAllowed) && !context.has(RecordContext::TERRITORY, id)) {
-        ORVEK_THROW(std::string("City ") + what + " " + orvek::core::toString(id) + " does not exist.");
-    }
-    return id;
 }
 
 void writeCount(orvek::core::Packet& packet, std::size_t count, const char* what) {
@@ -1083,53 +1039,52 @@ void City::serialize(orvek::core::Packet& packet, unsigned int pass) {
 
 City::Record City::read(orvek::core::Packet& packet, unsigned int pass, const RecordContext& context) {
     World& world = context.getWorld();
+    RecordReader in(packet, "City");
     Record record(world);
     record.values = Serializer::Pass::hasValues(pass);
     record.references = Serializer::Pass::hasReferences(pass);
     record.links = Serializer::Pass::hasLinks(pass);
     if (record.values) {
-        record.feature = readText(packet);
-        record.name = readText(packet);
-        record.growthPolicy = read8(packet);
+        record.feature = in.readText();
+        record.name = in.readText();
+        record.growthPolicy = in.read8();
         if (record.growthPolicy > CityGrowthPolicy::Raze) {
             ORVEK_THROW("City growth policy " + orvek::core::toString(record.growthPolicy) + " is out of range.");
         }
-        record.population = read8(packet);
-        record.territoriesAcquired = read8(packet);
-        record.growth = readFinite(packet, "growth");
-        record.farmers = read8(packet);
-        record.miners = read8(packet);
-        record.workers = read8(packet);
-        record.scientists = read8(packet);
-        const unsigned int progressCount = read16(packet);
+        record.population = in.read8();
+        record.territoriesAcquired = in.read8();
+        record.growth = in.readFinite("growth");
+        record.farmers = in.read8();
+        record.miners = in.read8();
+        record.workers = in.read8();
+        record.scientists = in.read8();
+        const unsigned int progressCount = in.read16();
         for (unsigned int i = 0; i < progressCount; ++i) {
-            const std::string key = readText(packet);
-            record.productionProgress[key] = readFinite(packet, "production progress");
+            const std::string key = in.readText();
+            record.productionProgress[key] = in.readFinite("production progress");
         }
-        record.productionLeftOver = readFinite(packet, "production left over");
+        record.productionLeftOver = in.readFinite("production left over");
         packet >> record.productionQueue;
-        record.purchasedProductionThisTurn = readBool(packet);
-        record.soldThisTurn = readBool(packet);
-        record.pollution = readFinite(packet, "pollution");
-        const unsigned int lockCount = read16(packet);
+        record.purchasedProductionThisTurn = in.readBool();
+        record.soldThisTurn = in.readBool();
+        record.pollution = in.readFinite("pollution");
+        const unsigned int lockCount = in.read16();
         if (lockCount != 4) {
             ORVEK_THROW("City colonist locks count " + orvek::core::toString(lockCount) + " instead of 4.");
         }
         for (unsigned int i = 0; i < lockCount; ++i) {
-            record.colonistLocks.push_back(readBool(packet));
+            record.colonistLocks.push_back(in.readBool());
         }
-        record.moraleFromTakeover = readFinite(packet, "morale from takeover");
+        record.moraleFromTakeover = in.readFinite("morale from takeover");
         BuildingTypeManager& buildingTypes = world.getBuildingTypeManager();
-        const unsigned int buildingCount = read16(packet);
+        const unsigned int buildingCount = in.read16();
         for (unsigned int i = 0; i < buildingCount; ++i) {
-            record.buildings.insert(&buildingTypes.get(readText(packet)));
+            record.buildings.insert(&buildingTypes.get(in.readText()));
         }
-        const unsigned int cooldownCount = read16(packet);
+        const unsigned int cooldownCount = in.read16();
         for (unsigned int i = 0; i < cooldownCount; ++i) {
-            BuildingType* building = &buildingTypes.get(readText(packet));
-            unsigned int turns = 0;
-            packet >> turns;
-            checkRead(packet);
+            BuildingType* building = &buildingTypes.get(in.readText());
+            const unsigned int turns = in.read32();
             if (record.buildings.count(building) == 0) {
                 ORVEK_THROW("City cooldown of \"" + building->getName() + "\", which the city does not have.");
             }
@@ -1137,13 +1092,14 @@ City::Record City::read(orvek::core::Packet& packet, unsigned int pass, const Re
         }
     }
     if (record.references) {
-        record.player = readPlayer(packet, context, "owner");
-        record.playerTakenFrom = readPlayer(packet, context, "previous owner");
-        record.territory = readTerritory(packet, context, "territory", true);
-        record.territoryToAcquire = readTerritory(packet, context, "territory to acquire", true);
-        const unsigned int count = read16(packet);
+        record.player = in.readID(1, context, RecordContext::PLAYER, "owner", true);
+        record.playerTakenFrom = in.readID(1, context, RecordContext::PLAYER, "previous owner", true);
+        record.territory = in.readID(2, context, RecordContext::TERRITORY, "territory", true);
+        record.territoryToAcquire = in.readID(2, context, RecordContext::TERRITORY, "territory to acquire", true);
+        const unsigned int count = in.read16();
         for (unsigned int i = 0; i < count; ++i) {
-            record.harvestableTerritories.push_back(readTerritory(packet, context, "harvestable territory", false));
+            record.harvestableTerritories.push_back(
+                in.readID(2, context, RecordContext::TERRITORY, "harvestable territory", false));
         }
     }
     return record;
@@ -1298,19 +1254,11 @@ void City::refreshGrowthPerTurn(unsigned int pass) {
         razing || player == nullptr ? 0.0
                                     : player->getGrowthPool().getGrowth(getGrowthWeight()) - growthPerTurnFromNaturalGrowth;
     g += growthPerTurnFromMigration;
-    const auto step = [&g](const Modifiers& modifiers, double& part) {
-        const double before = g;
-        modifiers.modifyGrowth(g);
-        part = g - before;
-    };
-    growthPerTurnFromFaction = 0.0;
-    growthPerTurnFromAdvancements = 0.0;
-    if (player != nullptr) {
-        step(player->getFactionModifiers(), growthPerTurnFromFaction);
-        step(player->getAdvancementModifiers(), growthPerTurnFromAdvancements);
-    }
-    step(territoryModifiers, growthPerTurnFromTerritories);
-    step(buildingModifiers, growthPerTurnFromBuildings);
+    passThrough(g, &Modifiers::modifyGrowth,
+                {{factionModifiersOf(player), growthPerTurnFromFaction},
+                 {advancementModifiersOf(player), growthPerTurnFromAdvancements},
+                 {territoryModifiers, growthPerTurnFromTerritories},
+                 {buildingModifiers, growthPerTurnFromBuildings}});
     growthPerTurnFromProduction = 0.0;
     if (!productionQueue.empty() &&
         productionQueue.at(0).getProducable().getTranslatedName(player) == InfiniteProducable::GROWTH) {

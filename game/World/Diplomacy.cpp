@@ -18,6 +18,7 @@
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/RecordContext.h"
+#include "game/World/RecordReader.h"
 #include "game/World/Serializer.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
@@ -99,12 +100,6 @@ constexpr std::size_t CAPTION_LENGTH_MAX = 64;
 // Log entries on the wire: a 32-bit turn, the type and the player ID in a
 // byte each.
 constexpr unsigned int LOG_TURN_WIDTH = 4;
-
-void checkRead(const orvek::core::Packet& packet) {
-    if (!packet.isGood()) {
-        ORVEK_THROW("Diplomacy record ends early.");
-    }
-}
 
 unsigned int idOf(const Player& player) {
     return player.getID();
@@ -280,10 +275,9 @@ void writeLog(orvek::core::Packet& packet, const std::vector<Diplomacy::LogEntry
     }
 }
 
-std::vector<Diplomacy::LogEntry> readLog(orvek::core::Packet& packet, bool contracts) {
-    unsigned short count = 0;
-    packet >> count;
-    checkRead(packet);
+std::vector<Diplomacy::LogEntry> readLog(RecordReader& in, bool contracts) {
+    orvek::core::Packet& packet = in.getPacket();
+    const unsigned int count = in.read16();
     std::vector<Diplomacy::LogEntry> log;
     log.reserve(count);
     for (unsigned int i = 0; i < count; ++i) {
@@ -292,7 +286,7 @@ std::vector<Diplomacy::LogEntry> readLog(orvek::core::Packet& packet, bool contr
         unsigned char playerID = 0;
         packet.decode(entry.turn, LOG_TURN_WIDTH);
         packet >> type >> playerID;
-        checkRead(packet);
+        in.check();
         entry.type = type;
         entry.playerID = playerID;
         if (contracts ? !isContractType(entry.type) : (entry.type == 0 || entry.type > Action::TYPE_MAX)) {
@@ -320,18 +314,16 @@ void writeValues(orvek::core::Packet& packet, const std::vector<double>& values)
 
 // A vector of exactly one value per player slot, each finite and, for
 // standings, within 0 .. 1.
-std::vector<double> readValues(orvek::core::Packet& packet, const char* what, bool unit) {
-    unsigned short count = 0;
-    packet >> count;
-    checkRead(packet);
+std::vector<double> readValues(RecordReader& in, const char* what, bool unit) {
+    const unsigned int count = in.read16();
     if (count != static_cast<unsigned int>(World::PLAYERS_MAX)) {
-        ORVEK_THROW(std::string("Diplomacy ") + what + " hold " + orvek::core::toString(static_cast<unsigned int>(count)) +
+        ORVEK_THROW(std::string("Diplomacy ") + what + " hold " + orvek::core::toString(count) +
                     " entries instead of " + orvek::core::toString(World::PLAYERS_MAX) + ".");
     }
     std::vector<double> values(count, 0.0);
     for (double& value : values) {
-        packet >> value;
-        checkRead(packet);
+        in.getPacket() >> value;
+        in.check();
         if (!std::isfinite(value) || (unit && (value < 0.0 || value > 1.0))) {
             ORVEK_THROW(std::string("Diplomacy ") + what + " hold a value out of range.");
         }
@@ -346,17 +338,13 @@ void writeSet(orvek::core::Packet& packet, const Diplomacy::Players& set) {
     }
 }
 
-std::vector<unsigned int> readSet(orvek::core::Packet& packet, const RecordContext& context) {
-    unsigned short count = 0;
-    packet >> count;
-    checkRead(packet);
+std::vector<unsigned int> readSet(RecordReader& in, const RecordContext& context) {
+    const unsigned int count = in.read16();
     std::vector<unsigned int> ids;
     for (unsigned int i = 0; i < count; ++i) {
-        unsigned short id = 0;
-        packet >> id;
-        checkRead(packet);
+        const unsigned int id = in.read16();
         if (!context.has(RecordContext::PLAYER, id)) {
-            ORVEK_THROW("Entity with ID " + orvek::core::toString(static_cast<unsigned int>(id)) + " does not exist.");
+            ORVEK_THROW("Entity with ID " + orvek::core::toString(id) + " does not exist.");
         }
         ids.push_back(id);
     }
@@ -1157,12 +1145,14 @@ void Diplomacy::enterPeace(Player& other) {
     Diplomacy& theirs = other.getDiplomacy();
     exitContract(other, enemies, STANDING_DELTA_PEACE_ACCEPTED);
     theirs.exitContract(player, theirs.enemies, STANDING_DELTA_PEACE_ACCEPTED);
+    displaceUnitsOnEveryTerritory();
 }
 
 void Diplomacy::exitAlliance(Player& other) {
     Diplomacy& theirs = other.getDiplomacy();
     exitContract(other, allies, 0.0);
     theirs.exitContract(player, theirs.allies, STANDING_DELTA_ALLIANCE_TERMINATED);
+    displaceUnitsOnEveryTerritory();
 }
 
 void Diplomacy::exitNonAggressionPact(Player& other) {
@@ -1187,6 +1177,18 @@ void Diplomacy::exitOpenBorders(Player& other) {
     Diplomacy& theirs = other.getDiplomacy();
     exitContract(other, openBordersPartners, 0.0);
     theirs.exitContract(player, theirs.openBordersPartners, STANDING_DELTA_OPEN_BORDERS_TERMINATED);
+    displaceUnitsOnEveryTerritory();
+}
+
+void Diplomacy::displaceUnitsOnEveryTerritory() {
+    if (!world.isServer()) {
+        return;
+    }
+    for (Territory* territory : world.getTerritoryManager().getItems()) {
+        if (territory != nullptr) {
+            territory->displaceUnitsWithoutPermissionToEnter();
+        }
+    }
 }
 
 void Diplomacy::terminateAllPactsWith(Player& other) {
@@ -1332,6 +1334,11 @@ std::string Diplomacy::getString(const Player& other, bool withIncome) const {
     }
     if (hasResearchPartner(other)) {
         text += std::string(BULLET) + language.get("GUI/ResearchPact");
+        if (withIncome) {
+            text += " " +
+                    Formatter::formatResource(player.getResearchPerTurnFromResearchPact(other), true, true, false) +
+                    " <icon texture='Resources/Research'/>";
+        }
     }
     if (hasTradingPartner(other)) {
         text += std::string(BULLET) + language.get("GUI/TradingPact");
@@ -1366,22 +1373,23 @@ void Diplomacy::serialize(orvek::core::Packet& packet, unsigned int pass) {
 }
 
 Diplomacy::Record Diplomacy::read(orvek::core::Packet& packet, unsigned int pass, const RecordContext& context) {
+    RecordReader in(packet, "Diplomacy");
     Record record;
     const bool full = pass == Serializer::Pass::FULL;
     record.values = full || pass == Serializer::Pass::VALUES;
     record.counters = pass == Serializer::Pass::VALUES;
     record.references = full || pass == Serializer::Pass::REFERENCES;
     if (record.values) {
-        record.standings = readValues(packet, "standings", true);
-        record.actionLog = readLog(packet, false);
-        record.contractLog = readLog(packet, true);
+        record.standings = readValues(in, "standings", true);
+        record.actionLog = readLog(in, false);
+        record.contractLog = readLog(in, true);
     }
     if (record.counters) {
-        record.aggression = readValues(packet, "aggression counters", false);
+        record.aggression = readValues(in, "aggression counters", false);
     }
     if (record.references) {
         for (std::vector<unsigned int>& set : record.sets) {
-            set = readSet(packet, context);
+            set = readSet(in, context);
         }
     }
     return record;

@@ -260,6 +260,9 @@ private:
     unsigned int getTurn() const;
     Players* getSet(unsigned int index);
     void deliver(const DiplomacyAction& action, Player& other);
+    // Moves every unit off land its owner may no longer enter, tile by tile
+    // in ID order; the server's world only (mirrors get the moves from it).
+    void displaceUnitsOnEveryTerritory();
 
     std::vector<LogEntry> actionLog;
     std::vector<double> aggression;

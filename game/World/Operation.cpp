@@ -20,6 +20,7 @@
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/RecordContext.h"
+#include "game/World/RecordReader.h"
 #include "game/World/Serializer.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
@@ -31,19 +32,6 @@ namespace tarsune::world {
 namespace {
 
 constexpr unsigned int NONE_16 = 0xFFFF;
-
-void checkRead(const orvek::core::Packet& packet) {
-    if (!packet.isGood()) {
-        ORVEK_THROW("Operation record ends early.");
-    }
-}
-
-unsigned int read16(orvek::core::Packet& packet) {
-    unsigned short value = 0;
-    packet >> value;
-    checkRead(packet);
-    return value;
-}
 
 void write16(orvek::core::Packet& packet, int id) {
     packet << static_cast<unsigned short>(id < 0 || id > static_cast<int>(NONE_16) ? NONE_16 : id);
@@ -248,37 +236,24 @@ void Operation::serialize(orvek::core::Packet& packet, unsigned int pass) {
 
 Operation::Record Operation::read(orvek::core::Packet& packet, unsigned int pass, const RecordContext& context) {
     const World& world = context.getWorld();
+    RecordReader in(packet, "Operation");
     Record record;
     record.values = Serializer::Pass::hasValues(pass);
     record.references = Serializer::Pass::hasReferences(pass);
     record.hasState = Serializer::Pass::hasLinks(pass);
     if (record.values) {
-        std::string name;
-        packet >> name;
-        checkRead(packet);
-        record.type = &world.getOperationTypeManager().get(name);
+        record.type = &world.getOperationTypeManager().get(in.readText());
     }
     if (record.references) {
-        unsigned char owner = 0;
-        packet >> owner;
-        checkRead(packet);
-        if (!context.has(RecordContext::PLAYER, owner)) {
-            ORVEK_THROW("Operation owner " + orvek::core::toString(static_cast<unsigned int>(owner)) +
-                        " does not exist.");
-        }
-        record.player = owner;
-        record.territory = read16(packet);
-        record.city = read16(packet);
-        packet >> record.buildingType;
-        checkRead(packet);
+        record.player = in.readID(1, context, RecordContext::PLAYER, "owner", false);
+        record.territory = in.read16();
+        record.city = in.read16();
+        record.buildingType = in.readText();
     }
     if (record.hasState) {
-        unsigned char state = 0;
-        packet >> state;
-        checkRead(packet);
+        const unsigned int state = in.read8();
         if (state > FINISHED) {
-            ORVEK_THROW("Operation state " + orvek::core::toString(static_cast<unsigned int>(state)) +
-                        " is out of range.");
+            ORVEK_THROW("Operation state " + orvek::core::toString(state) + " is out of range.");
         }
         record.state = state;
     }

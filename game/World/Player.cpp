@@ -37,6 +37,7 @@
 #include "game/World/Pathfinder.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/RecordContext.h"
+#include "game/World/RecordReader.h"
 #include "game/World/Serializer.h"
 #include "game/World/Sorter.h"
 #include "game/World/Statistics.h"
@@ -67,12 +68,6 @@ namespace {
 constexpr unsigned short NO_CITY = 0xFFFF;
 constexpr unsigned int NO_TERRITORY = 0xFFFFFFFF;
 
-void checkRead(const orvek::core::Packet& packet) {
-    if (!packet.isGood()) {
-        ORVEK_THROW("Player record ends early.");
-    }
-}
-
 // Writes the names of a set of definitions, sorted by name.
 template <typename Container>
 void writeNames(orvek::core::Packet& packet, const Container& items) {
@@ -89,16 +84,11 @@ void writeNames(orvek::core::Packet& packet, const Container& items) {
 }
 
 template <typename Manager>
-auto readNames(orvek::core::Packet& packet, const Manager& manager) {
+auto readNames(RecordReader& in, const Manager& manager) {
     std::vector<decltype(&manager.get(std::string()))> result;
-    unsigned short count = 0;
-    packet >> count;
-    checkRead(packet);
+    const unsigned int count = in.read16();
     for (unsigned int i = 0; i < count; ++i) {
-        std::string name;
-        packet >> name;
-        checkRead(packet);
-        result.push_back(&manager.get(name));
+        result.push_back(&manager.get(in.readText()));
     }
     return result;
 }
@@ -112,16 +102,12 @@ void writeIDs(orvek::core::Packet& packet, const std::set<unsigned int>& ids) {
 
 // A count and that many IDs of the table, in the order read; an ID the table
 // will not hold throws, naming the kind.
-std::vector<unsigned int> readIDs(orvek::core::Packet& packet, const RecordContext& context, RecordContext::Kind table,
+std::vector<unsigned int> readIDs(RecordReader& in, const RecordContext& context, RecordContext::Kind table,
                                   const char* kind) {
     std::vector<unsigned int> result;
-    unsigned short count = 0;
-    packet >> count;
-    checkRead(packet);
+    const unsigned int count = in.read16();
     for (unsigned int i = 0; i < count; ++i) {
-        unsigned int id = 0;
-        packet >> id;
-        checkRead(packet);
+        const unsigned int id = in.read32();
         if (!context.has(table, id)) {
             ORVEK_THROW(std::string(kind) + " with ID " + orvek::core::toString(id) + " does not exist.");
         }
@@ -130,30 +116,9 @@ std::vector<unsigned int> readIDs(orvek::core::Packet& packet, const RecordConte
     return result;
 }
 
-std::set<unsigned int> readTerritoryIDs(orvek::core::Packet& packet, const RecordContext& context) {
-    const std::vector<unsigned int> ids = readIDs(packet, context, RecordContext::TERRITORY, "Territory");
+std::set<unsigned int> readTerritoryIDs(RecordReader& in, const RecordContext& context) {
+    const std::vector<unsigned int> ids = readIDs(in, context, RecordContext::TERRITORY, "Territory");
     return std::set<unsigned int>(ids.begin(), ids.end());
-}
-
-double readFinite(orvek::core::Packet& packet, const char* what) {
-    double value = 0.0;
-    packet >> value;
-    checkRead(packet);
-    if (!std::isfinite(value)) {
-        ORVEK_THROW(std::string("Player ") + what + " is not a number.");
-    }
-    return value;
-}
-
-unsigned int readByte(orvek::core::Packet& packet, unsigned int max, const char* what) {
-    unsigned char value = 0;
-    packet >> value;
-    checkRead(packet);
-    if (value > max) {
-        ORVEK_THROW(std::string("Player ") + what + " " + orvek::core::toString(static_cast<unsigned int>(value)) +
-                    " is out of range.");
-    }
-    return value;
 }
 
 // A set of territories in ID order, so that what is raised or met while
@@ -506,11 +471,12 @@ void Player::serialize(orvek::core::Packet& packet, unsigned int pass) {
 
 Player::Record Player::read(orvek::core::Packet& packet, unsigned int pass, const RecordContext& context) {
     const World& world = context.getWorld();
+    RecordReader in(packet, "Player");
     Record record;
     record.pass = pass;
     if (pass == Serializer::Pass::PARTIAL) {
         record.explored = true;
-        record.exploredTerritories = readTerritoryIDs(packet, context);
+        record.exploredTerritories = readTerritoryIDs(in, context);
         return record;
     }
     const bool full = pass == Serializer::Pass::FULL;
@@ -523,68 +489,68 @@ Player::Record Player::read(orvek::core::Packet& packet, unsigned int pass, cons
     if (record.identity) {
         std::string factionName;
         packet >> record.name >> factionName >> record.admin >> record.humanControlled >> record.aiControlled;
-        checkRead(packet);
+        in.check();
         record.faction = factionName.empty() ? nullptr : world.getFactionManager().contains(factionName);
-        record.difficulty = readByte(packet, DIFFICULTY_MAX, "difficulty");
+        record.difficulty = in.readByte(DIFFICULTY_MAX, "difficulty");
         packet >> record.ready >> record.defeated >> record.eliminated >> record.winner;
-        checkRead(packet);
-        record.era = readByte(packet, ERA_MAX, "era");
-        record.taxRate = readByte(packet, TAX_RATE_MAX, "tax rate");
-        record.food = readFinite(packet, "food");
-        record.minerals = readFinite(packet, "minerals");
-        record.researchLeftOver = readFinite(packet, "research left over");
-        record.credits = readFinite(packet, "credits");
-        record.advancements = readNames(packet, world.getAdvancementManager());
+        in.check();
+        record.era = in.readByte(ERA_MAX, "era");
+        record.taxRate = in.readByte(TAX_RATE_MAX, "tax rate");
+        record.food = in.readFinite("food");
+        record.minerals = in.readFinite("minerals");
+        record.researchLeftOver = in.readFinite("research left over");
+        record.credits = in.readFinite("credits");
+        record.advancements = readNames(in, world.getAdvancementManager());
     }
     if (record.values) {
         unsigned short count = 0;
         packet >> count;
-        checkRead(packet);
+        in.check();
         for (unsigned int i = 0; i < count; ++i) {
             unsigned int type = 0;
             packet >> type;
-            checkRead(packet);
+            in.check();
             if (type >= Event::TYPE_COUNT) {
                 ORVEK_THROW("Player record names the unknown event type " + orvek::core::toString(type) + ".");
             }
             record.sentEvents.insert(type);
         }
-        record.completedAdvancements = readNames(packet, world.getAdvancementManager());
+        record.completedAdvancements = readNames(in, world.getAdvancementManager());
         packet >> count;
-        checkRead(packet);
+        in.check();
         for (unsigned int i = 0; i < count; ++i) {
             std::string name;
             unsigned int turns = 0;
             packet >> name >> turns;
-            checkRead(packet);
+            in.check();
             record.advancementDurations.emplace_back(&world.getAdvancementManager().get(name), turns);
         }
-        record.discoveredFeatures = readNames(packet, world.getFeatureManager());
-        record.discoveredUnitTypes = readNames(packet, world.getUnitTypeManager());
+        record.discoveredFeatures = readNames(in, world.getFeatureManager());
+        record.discoveredUnitTypes = readNames(in, world.getUnitTypeManager());
     }
     if (record.references) {
         packet >> record.headquarters;
-        checkRead(packet);
-        record.revealedTerritories = readTerritoryIDs(packet, context);
-        record.contacts = readIDs(packet, context, RecordContext::PLAYER, "Player");
+        in.check();
+        record.revealedTerritories = readTerritoryIDs(in, context);
+        record.contacts = readIDs(in, context, RecordContext::PLAYER, "Player");
         unsigned short count = 0;
         packet >> count;
-        checkRead(packet);
+        in.check();
         for (unsigned int i = 0; i < count; ++i) {
             std::string name;
             packet >> name;
-            checkRead(packet);
+            in.check();
             Technology& technology = world.getTechnologyManager().get(name);
-            record.researchProgress.emplace_back(&technology, readFinite(packet, "research progress"));
+            record.researchProgress.emplace_back(&technology, in.readFinite("research progress"));
         }
         std::string researching;
         packet >> researching;
-        checkRead(packet);
+        in.check();
         record.researchingTechnology = researching.empty() ? nullptr : world.getTechnologyManager().contains(researching);
     }
     if (record.ownReferences) {
-        record.exploredTerritories = readTerritoryIDs(packet, context);
-        const auto technologies = readNames(packet, world.getTechnologyManager());
+        record.exploredTerritories = readTerritoryIDs(in, context);
+        const auto technologies = readNames(in, world.getTechnologyManager());
         record.technologies.assign(technologies.begin(), technologies.end());
         if (context.getVersion() == "1.0.0") {
             // Streams of that version carry no start territory: the player
@@ -601,17 +567,17 @@ Player::Record Player::read(orvek::core::Packet& packet, unsigned int pass, cons
             record.startTerritory = static_cast<unsigned int>(id);
         } else {
             packet >> record.startTerritory;
-            checkRead(packet);
+            in.check();
             if (!context.has(RecordContext::TERRITORY, record.startTerritory)) {
                 record.startTerritory = NO_TERRITORY;
             }
         }
     }
     if (!ReportScheduler::read(packet, pass, record.reports)) {
-        checkRead(packet);
+        in.check();
     }
     if (record.ping) {
-        record.pingValue = readFinite(packet, "ping");
+        record.pingValue = in.readFinite("ping");
     }
     return record;
 }

@@ -43,6 +43,7 @@
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/RecordContext.h"
+#include "game/World/RecordReader.h"
 #include "game/World/Serializer.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
@@ -77,38 +78,6 @@ const std::array<std::pair<const char*, unsigned int>, 9>& stateNames() {
                                                                               {"Work", 9},
                                                                               {"Fight", 10}}};
     return states;
-}
-
-void checkRead(const orvek::core::Packet& packet) {
-    if (!packet.isGood()) {
-        ORVEK_THROW("Unit record ends early.");
-    }
-}
-
-double readFinite(orvek::core::Packet& packet, const char* what) {
-    double value = 0.0;
-    packet >> value;
-    checkRead(packet);
-    if (!std::isfinite(value)) {
-        ORVEK_THROW(std::string("Unit ") + what + " is not a number.");
-    }
-    return value;
-}
-
-unsigned int read16(orvek::core::Packet& packet) {
-    unsigned short value = 0;
-    packet >> value;
-    checkRead(packet);
-    return value;
-}
-
-// A territory reference: none, or a territory that exists.
-unsigned int readTerritory(orvek::core::Packet& packet, const RecordContext& context, const char* what) {
-    const unsigned int id = read16(packet);
-    if (id != NONE_16 && !context.has(RecordContext::TERRITORY, id)) {
-        ORVEK_THROW(std::string("Unit ") + what + " " + orvek::core::toString(id) + " does not exist.");
-    }
-    return id;
 }
 
 template <typename T>
@@ -535,6 +504,7 @@ void Unit::serialize(orvek::core::Packet& packet, unsigned int pass) {
 
 Unit::Record Unit::read(orvek::core::Packet& packet, unsigned int pass, const RecordContext& context) {
     const World& world = context.getWorld();
+    RecordReader in(packet, "Unit");
     Record record;
     record.values = Serializer::Pass::hasValues(pass);
     record.references = Serializer::Pass::hasReferences(pass);
@@ -546,58 +516,47 @@ Unit::Record Unit::read(orvek::core::Packet& packet, unsigned int pass, const Re
         std::string armorType;
         packet >> record.name >> unitType >> weaponType >> deviceType >> armorType >> record.orderName >>
             record.orderDuration;
-        checkRead(packet);
+        in.check();
         record.unitType = &world.getUnitTypeManager().get(unitType);
         record.weaponType = &world.getWeaponTypeManager().get(weaponType);
         record.deviceType = &world.getDeviceTypeManager().get(deviceType);
         record.armorType = &world.getArmorTypeManager().get(armorType);
-        record.health = readFinite(packet, "health");
+        record.health = in.readFinite("health");
         if (record.health < 0.0 || record.health > 1.0) {
             ORVEK_THROW("Unit health " + orvek::core::toString(record.health) + " is out of range.");
         }
-        record.movement = readFinite(packet, "movement");
+        record.movement = in.readFinite("movement");
         packet >> record.automatized;
-        checkRead(packet);
-        record.experience = readFinite(packet, "experience");
+        in.check();
+        record.experience = in.readFinite("experience");
         unsigned short conversion = 0;
         packet >> conversion >> record.opponentWeaponExplosion >> record.overlayFloatingChanges;
-        checkRead(packet);
+        in.check();
         record.conversionTurn = conversion;
     }
     if (pass == Serializer::Pass::VALUES) {
-        unsigned char flag = 0;
-        packet >> flag;
-        checkRead(packet);
         record.hasCanHeal = true;
-        record.canHealFlag = flag != 0;
+        record.canHealFlag = in.readBool();
     }
     if (record.references) {
-        unsigned char owner = 0;
-        packet >> owner;
-        checkRead(packet);
-        if (!context.has(RecordContext::PLAYER, owner)) {
-            ORVEK_THROW("Unit owner " + orvek::core::toString(static_cast<unsigned int>(owner)) + " does not exist.");
-        }
-        record.player = owner;
-        record.territory = readTerritory(packet, context, "territory");
-        record.previousTerritory = readTerritory(packet, context, "previous territory");
-        record.target = readTerritory(packet, context, "target");
-        record.opponent = read16(packet);
-        record.opponentTerritory = read16(packet);
-        record.transport = read16(packet);
-        record.freight = read16(packet);
-        record.home = read16(packet);
-        const unsigned int count = read16(packet);
+        record.player = in.readID(1, context, RecordContext::PLAYER, "owner", false);
+        record.territory = in.readID(2, context, RecordContext::TERRITORY, "territory", true);
+        record.previousTerritory = in.readID(2, context, RecordContext::TERRITORY, "previous territory", true);
+        record.target = in.readID(2, context, RecordContext::TERRITORY, "target", true);
+        record.opponent = in.read16();
+        record.opponentTerritory = in.read16();
+        record.transport = in.read16();
+        record.freight = in.read16();
+        record.home = in.read16();
+        const unsigned int count = in.read16();
         for (unsigned int i = 0; i < count; ++i) {
-            record.lastPath.push_back(readTerritory(packet, context, "path territory"));
+            record.lastPath.push_back(in.readID(2, context, RecordContext::TERRITORY, "path territory", true));
         }
     }
     if (record.hasState) {
-        unsigned char state = 0;
-        packet >> state;
-        checkRead(packet);
+        const unsigned int state = in.read8();
         if (state < IDLE || state > STATE_MAX) {
-            ORVEK_THROW("Unit state " + orvek::core::toString(static_cast<unsigned int>(state)) + " is out of range.");
+            ORVEK_THROW("Unit state " + orvek::core::toString(state) + " is out of range.");
         }
         record.state = state;
     }

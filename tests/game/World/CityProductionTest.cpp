@@ -186,6 +186,70 @@ TEST_F(CityProduction, ColonizersCostAColonistAndWaitForOne) {
     EXPECT_EQ(empty.getPopulation(), 0u);
 }
 
+TEST_F(CityProduction, ProducingTheHeadquartersMovesItToTheCity) {
+    City& capital = found(*ada, 2, 2, 3);
+    City& colony = found(*ada, 5, 3, 3);
+    tarsune::world::BuildingType& headquarters = building("Headquarters");
+    const auto produceHeadquarters = [&](City& city) {
+        city.setProduction("Headquarters");
+        city.addProduction("Farm");
+        city.setProduction(25.0 - city.getProductionPerTurn());
+        messages.clear();
+        city.produce();
+    };
+    const auto announced = [this](const City& city) {
+        for (std::size_t i = 0; i < messages.types.size(); ++i) {
+            if (messages.types[i] == WorldMessage::CITY_CHANGED && messages.data[i] == &city) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto names = [](const std::vector<tarsune::world::BuildingType*>& buildings) {
+        std::vector<std::string> result;
+        for (const tarsune::world::BuildingType* each : buildings) {
+            result.push_back(each->getName());
+        }
+        return result;
+    };
+    const auto producable = [&names](const City& city) {
+        const std::vector<std::string> all = names(city.getProducableBuildings());
+        return std::find(all.begin(), all.end(), "Headquarters") != all.end();
+    };
+
+    // The first headquarters: the city becomes it and holds the building.
+    ASSERT_EQ(ada->getHeadquarters(), nullptr);
+    produceHeadquarters(capital);
+    EXPECT_EQ(ada->getHeadquarters(), &capital);
+    EXPECT_EQ(capital.getBuildings().count(&headquarters), 1u);
+    EXPECT_EQ(queueOf(capital), (std::vector<std::string>{"Farm"}));
+    EXPECT_DOUBLE_EQ(capital.getProductionLeftOver(), 5.0);
+    EXPECT_FALSE(producable(capital));
+    EXPECT_TRUE(producable(colony));
+
+    // Produced elsewhere, it moves: the building leaves the former
+    // headquarters, which is announced, and stands in the new one alone.
+    produceHeadquarters(colony);
+    EXPECT_EQ(ada->getHeadquarters(), &colony);
+    EXPECT_EQ(colony.getBuildings().count(&headquarters), 1u);
+    EXPECT_EQ(capital.getBuildings().count(&headquarters), 0u);
+    EXPECT_TRUE(announced(capital));
+    EXPECT_TRUE(announced(colony));
+    EXPECT_TRUE(producable(capital));
+    EXPECT_FALSE(producable(colony));
+    const auto done = events(Event::BuildingProductionComplete, *ada);
+    ASSERT_EQ(done.size(), 2u);
+    EXPECT_EQ(done[1]->getStrings(), (std::vector<std::string>{colony.getName(), "Headquarters"}));
+    EXPECT_EQ(done[1]->getData().getData().substr(0, 2),
+              std::string({static_cast<char>(colony.getID() & 0xFF), static_cast<char>(colony.getID() >> 8)}));
+    // One headquarters building in the whole world.
+    EXPECT_EQ(std::count_if(world->getCityManager().getItems().begin(), world->getCityManager().getItems().end(),
+                            [&headquarters](const City* city) {
+                                return city != nullptr && city->getBuildings().count(&headquarters) != 0;
+                            }),
+              1);
+}
+
 TEST_F(CityProduction, NuclearAndBlackHoleBuildingsTellEveryOtherPlayer) {
     City& city = found(*ada, 2, 2, 3);
     city.addBuilding(building("BlackHoleBuilding"));
