@@ -682,11 +682,18 @@ struct YieldSource {
     double& part;
 };
 
-// Each list's coefficient and constant, both from 0, are stored and summed
-// into the totals (from 1 and 0); a list's part is its constant plus the
-// output after morale times its coefficient.
-void addCoefficientsAndConstants(std::initializer_list<YieldSource> sources, ModifierOperation coefficientOf,
-                                 ModifierOperation constantOf, double output, double& coefficient, double& constant) {
+// A coefficient-and-constant yield of the colonists' base output: the base
+// after morale (the change kept in fromMorale), then each list's coefficient
+// and constant, both from 0, stored and summed into the totals (from 1 and
+// 0); a list's part is its constant plus the output after morale times its
+// coefficient. The yield is the total constant plus that output times the
+// total coefficient.
+double coefficientYield(const City& city, double base, double& fromMorale, std::initializer_list<YieldSource> sources,
+                        ModifierOperation coefficientOf, ModifierOperation constantOf, double& coefficient,
+                        double& constant) {
+    double output = base;
+    city.applyMorale(output);
+    fromMorale = output - base;
     coefficient = 1.0;
     constant = 0.0;
     for (const YieldSource& source : sources) {
@@ -696,6 +703,7 @@ void addCoefficientsAndConstants(std::initializer_list<YieldSource> sources, Mod
         constant += source.constant;
         source.part = source.constant + output * source.coefficient;
     }
+    return constant + output * coefficient;
 }
 
 } // namespace
@@ -832,10 +840,8 @@ void City::refreshProductionPerTurn(unsigned int pass) {
         return;
     }
     productionPerTurnFromWorkers = workers * PRODUCTION_PER_WORKER;
-    double output = productionPerTurnFromWorkers;
-    applyMorale(output);
-    productionPerTurnFromMorale = output - productionPerTurnFromWorkers;
-    addCoefficientsAndConstants(
+    productionPerTurn = coefficientYield(
+        *this, productionPerTurnFromWorkers, productionPerTurnFromMorale,
         {{factionModifiersOf(player), productionPerTurnFromFactionCoefficient, productionPerTurnFromFactionConstant,
           productionPerTurnFromFaction},
          {advancementModifiersOf(player), productionPerTurnFromAdvancementsCoefficient,
@@ -844,9 +850,8 @@ void City::refreshProductionPerTurn(unsigned int pass) {
           productionPerTurnFromTerritories},
          {buildingModifiers, productionPerTurnFromBuildingsCoefficient, productionPerTurnFromBuildingsConstant,
           productionPerTurnFromBuildings}},
-        &Modifiers::modifyProductionPerTurnCoefficient, &Modifiers::modifyProductionPerTurnConstant, output,
+        &Modifiers::modifyProductionPerTurnCoefficient, &Modifiers::modifyProductionPerTurnConstant,
         productionPerTurnCoefficient, productionPerTurnConstant);
-    productionPerTurn = productionPerTurnConstant + output * productionPerTurnCoefficient;
     grossProductionPerTurn = productionPerTurn;
     // Every point of production uses up one mineral.
     mineralsPerTurn = grossMineralsPerTurn - productionPerTurn;
@@ -854,10 +859,8 @@ void City::refreshProductionPerTurn(unsigned int pass) {
 
 void City::refreshResearchPerTurn() {
     researchPerTurnFromScientists = scientists * RESEARCH_PER_SCIENTIST;
-    double output = researchPerTurnFromScientists;
-    applyMorale(output);
-    researchPerTurnFromMorale = output - researchPerTurnFromScientists;
-    addCoefficientsAndConstants(
+    researchPerTurn = coefficientYield(
+        *this, researchPerTurnFromScientists, researchPerTurnFromMorale,
         {{factionModifiersOf(player), researchPerTurnFromFactionCoefficient, researchPerTurnFromFactionConstant,
           researchPerTurnFromFaction},
          {advancementModifiersOf(player), researchPerTurnFromAdvancementsCoefficient,
@@ -866,9 +869,8 @@ void City::refreshResearchPerTurn() {
           researchPerTurnFromTerritories},
          {buildingModifiers, researchPerTurnFromBuildingsCoefficient, researchPerTurnFromBuildingsConstant,
           researchPerTurnFromBuildings}},
-        &Modifiers::modifyResearchPerTurnCoefficient, &Modifiers::modifyResearchPerTurnConstant, output,
+        &Modifiers::modifyResearchPerTurnCoefficient, &Modifiers::modifyResearchPerTurnConstant,
         researchPerTurnCoefficient, researchPerTurnConstant);
-    researchPerTurn = researchPerTurnConstant + output * researchPerTurnCoefficient;
 }
 
 void City::refreshCreditsPerTurn() {
