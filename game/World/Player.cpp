@@ -8,6 +8,7 @@
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Packet.h"
+#include "engine/Core/Rand.h"
 #include "engine/Core/Logger.h"
 #include "game/World/AI/AI.h"
 #include "game/World/Advancement.h"

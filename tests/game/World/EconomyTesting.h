@@ -18,6 +18,7 @@
 #include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
 #include "game/World/UnitSpecManager.h"
+#include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/World/ControlTesting.h"
 
