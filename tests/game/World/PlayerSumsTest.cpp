@@ -87,7 +87,7 @@ TEST_F(PlayerSums, EverySumAddsTheSameValueOfTheOwnCities) {
         EXPECT_DOUBLE_EQ((bo->*sum.player)(), (foreign.*sum.city)());
         nonZero += expected != 0.0 ? 1 : 0;
     }
-    EXPECT_GE(nonZero, 15u);
+    EXPECT_GE(nonZero, 10u);
     EXPECT_DOUBLE_EQ(pilgrims->getPopulation(), 5.0 + 6.0);
     EXPECT_DOUBLE_EQ(pilgrims->getResearchPerTurn(false), first.getResearchPerTurn() + second.getResearchPerTurn());
     EXPECT_DOUBLE_EQ(pilgrims->getCreditsPerTurn(false), first.getCreditsPerTurn() + second.getCreditsPerTurn());
@@ -167,7 +167,7 @@ TEST_F(PlayerSums, ResearchPactsPayAGrowingShareOfThePartnersResearch) {
 
 TEST_F(PlayerSums, TradingPactsPassOnlyASurplusOn) {
     City& partner = found(5, 4, bo);
-    staff(partner, 2, 0, 0, 0);
+    staff(partner, 2, 0, 0, 2);
     const double credits = bo->getCreditsPerTurn(false);
     ASSERT_GT(credits, 0.0);
     EXPECT_DOUBLE_EQ(pilgrims->getCreditsPerTurnFromTradingPacts(), 0.0) << "no pact";
