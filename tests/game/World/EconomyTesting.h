@@ -80,8 +80,8 @@ protected:
     }
 
     world::Unit& unit(const std::string& type, world::Player& owner, Territory& where) {
-        const world::UnitSpec* spec = world->getUnitSpecManager().get(type, "None", "None", "None");
-        auto* made = new world::Unit(*world, *spec, where, owner);
+        const world::UnitSpec* unitSpec = world->getUnitSpecManager().get(type, "None", "None", "None");
+        auto* made = new world::Unit(*world, *unitSpec, where, owner);
         world->getUnitManager().add(made);
         return *made;
     }
