@@ -16,6 +16,7 @@
 #include "engine/Core/Rand.h"
 #include "game/World/ArmorType.h"
 #include "game/World/CityManager.h"
+#include "game/World/Diplomacy.h"
 #include "game/World/Combat.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
@@ -1925,6 +1926,53 @@ void City::sufferOperationPowerDamage(double power, const Operation& operation, 
 double City::getPollutionThreshold() const {
     const double intensity = std::clamp(world.getPollution().getIntensity(), 0.0, 1.0);
     return roundHalfAway(POLLUTION_THRESHOLD * (2.0 - intensity));
+}
+
+// Pollution of the city's tiles.
+
+void City::pollute() {
+    if (player == nullptr || player->isNative()) {
+        return;
+    }
+    const double perTurn = getPollutionPerTurn();
+    // A value that is not finite would never drain below the threshold.
+    if (std::isfinite(perTurn)) {
+        pollution += perTurn;
+    }
+    // The threshold is at least 50, so every round takes a real share off.
+    for (double threshold = getPollutionThreshold(); pollution > threshold; threshold = getPollutionThreshold()) {
+        // A tile harvested for food and for minerals is drawn twice as often.
+        std::vector<Territory*> candidates;
+        for (const HarvestMap* harvests : {&foodHarvestingTerritories, &mineralHarvestingTerritories}) {
+            for (const auto& [candidate, harvest] : *harvests) {
+                if (candidate->canBePolluted()) {
+                    candidates.push_back(candidate);
+                }
+            }
+        }
+        if (!candidates.empty()) {
+            const unsigned int last = static_cast<unsigned int>(candidates.size() - 1);
+            candidates[orvek::core::rng->_get(0u, last)]->pollute();
+        }
+        for (Player* native : world.getPlayerManager().getItems()) {
+            if (native != nullptr && native->isNative()) {
+                native->getDiplomacy().modifyAggressionAgainst(*player, 1.0);
+            }
+        }
+        pollution -= threshold;
+    }
+}
+
+std::string City::getPollutionTurnsLeft() const {
+    const double perTurn = getPollutionPerTurn();
+    const double threshold = getPollutionThreshold();
+    // Pollution that shrinks passes the threshold on the next step or never.
+    if (perTurn == 0.0 || !std::isfinite(perTurn) || (perTurn < 0.0 && !(pollution + perTurn > threshold))) {
+        return world.getLanguageManager().get("GUI/INFINITY");
+    }
+    double turns = perTurn < 0.0 ? 1.0 : std::ceil((threshold - pollution) / perTurn);
+    turns = std::clamp(turns, 1.0, 99.0);
+    return orvek::core::toString(static_cast<int>(turns));
 }
 
 } // namespace tarsune::world

@@ -433,6 +433,14 @@ public:
     void sufferOperationPowerDamage(double power, const Operation& operation, bool mayRaze);
     // 50 x (2 - the world's pollution intensity), rounded.
     double getPollutionThreshold() const;
+    // The pollution step: the pollution per turn is gathered, and every
+    // threshold's worth pollutes one harvested tile at random and raises
+    // every native player's aggression against the owner by 1. Nothing for
+    // a native or owner-less city.
+    void pollute();
+    // Turns until the gathered pollution passes the threshold, 1 to 99, or
+    // the infinity text when it never will at the current rate.
+    std::string getPollutionTurnsLeft() const;
 
     // Names byte by byte; a prefix comes first.
     bool operator<(const City& other) const { return name < other.name; }

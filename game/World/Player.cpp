@@ -8,6 +8,7 @@
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Packet.h"
+#include "engine/Core/Rand.h"
 #include "engine/Core/Logger.h"
 #include "game/World/AI/AI.h"
 #include "game/World/Advancement.h"
@@ -1172,7 +1173,9 @@ std::vector<City*> Player::getCitiesSorted() const {
 std::vector<std::pair<City*, BuildingType*>> Player::getBuildings() const {
     std::vector<std::pair<City*, BuildingType*>> buildings;
     for (City* city : getCities()) {
-        for (BuildingType* building : city->getBuildings()) {
+        // A city keeps its buildings by address; by name they come in the
+        // same order on every run.
+        for (BuildingType* building : byName(city->getBuildings())) {
             buildings.emplace_back(city, building);
         }
     }
@@ -1594,6 +1597,151 @@ void Player::relocateHeadquarters() {
         world.sendMessage(WorldMessage::CITY_CHANGED, best);
     }
     world.sendMessage(WorldMessage::PLAYER_CHANGED, this);
+}
+
+// The player's turn.
+
+void Player::process() {
+    if (!aiControlled) {
+        revealedTerritories.clear();
+    }
+    proceedAdvancementDurations();
+    setSightedTerritories();
+    setContacts();
+    diplomacy->process();
+    refreshResourceOutput();
+    processResources();
+    processResearch();
+    processCities();
+    acquireAdvancements();
+    // The cities' output as the turn has left them.
+    refreshResourceOutput();
+    processEvents();
+    reportScheduler->process();
+    // A computer player's revealed tiles counted in this turn's sight.
+    if (aiControlled) {
+        revealedTerritories.clear();
+    }
+}
+
+void Player::processCities() {
+    // The snapshot keeps each city's ID, so that a city razed in its turn is
+    // never reached through its freed memory again.
+    std::vector<std::pair<unsigned int, City*>> cities;
+    for (City* city : getCities()) {
+        cities.emplace_back(city->getID(), city);
+    }
+    CityManager& table = world.getCityManager();
+    for (unsigned int pass : {0u, 1u}) {
+        for (const auto& [id, city] : cities) {
+            if (table.contains(id) == city && city->getPlayer() == this) {
+                city->process(pass);
+            }
+        }
+    }
+}
+
+void Player::processEvents() {
+    EventManager& events = world.getEventManager();
+    const int receiver = static_cast<int>(getID());
+    if (food + getFoodPerTurn() < 0.0) {
+        events.raise(Event::OutOfResource, receiver, {"Food"});
+    }
+    if (minerals + getMineralsPerTurn() < 0.0) {
+        events.raise(Event::OutOfResource, receiver, {"Minerals"});
+    }
+    if (credits + getCreditsPerTurn(true) < 0.0) {
+        events.raise(Event::OutOfResource, receiver, {"Credits"});
+    }
+    if (getMoraleMin() <= -4.0) {
+        addEvent(Event::FlavorCityUnrest);
+    }
+    if (getPollutionMax() >= 4.0) {
+        addEvent(Event::FlavorEmpirePollutionThresholdReached);
+    }
+    if (getHabitatMin() < 0.0) {
+        addEvent(Event::FlavorPopulationLimitReached);
+    }
+}
+
+void Player::processResources() {
+    food = std::max(food + getFoodPerTurn(), 0.0);
+    minerals = std::max(minerals + getMineralsPerTurn(), 0.0);
+    // Without a target the turn's research is lost.
+    if (researchingTechnology != nullptr) {
+        researchLeftOver += getResearchPerTurn(false);
+    }
+    const double before = credits;
+    credits += getCreditsPerTurn(false);
+    // The first turn that ends in debt is free; a second one in a row sells.
+    if (!isNative() && before < 0.0 && credits < 0.0) {
+        disbandAndDismantle(-credits);
+    }
+    world.sendMessage(WorldMessage::PLAYER_CHANGED, this);
+}
+
+void Player::disbandAndDismantle(double deficit) {
+    // A unit already leaving the map (disbanded or dying earlier in the
+    // turn) is not sold a second time.
+    std::vector<Unit*> units;
+    for (Unit* unit : getUnits()) {
+        if (!unit->hasState(Unit::DISAPPEAR) && !unit->hasState(Unit::DIE) && !unit->hasState(Unit::REMOVE)) {
+            units.push_back(unit);
+        }
+    }
+    std::vector<std::pair<City*, BuildingType*>> buildings = getBuildings();
+    EventManager& events = world.getEventManager();
+    const int receiver = static_cast<int>(getID());
+    // Takes the entry at a random index, the last one filling its place.
+    auto take = [](auto& list) {
+        const unsigned int index = orvek::core::rng->_get(0u, static_cast<unsigned int>(list.size() - 1));
+        auto taken = list[index];
+        list[index] = list.back();
+        list.pop_back();
+        return taken;
+    };
+    while (deficit > 0.0) {
+        if (!units.empty()) {
+            // With buildings left as well, one draw in three takes a building.
+            if (buildings.empty() || orvek::core::rng->_get(0u, 2u) != 0) {
+                Unit* unit = take(units);
+                if (unit->getUpkeep() == 0.0) {
+                    continue;
+                }
+                const double value = unit->getSellValue(true);
+                orvek::core::Packet data;
+                data.encode(unit->getTerritory() != nullptr ? unit->getTerritory()->getID() : 0u, 4);
+                events.raise(Event::UnitDisbanded, receiver, {unit->getName()}, &data);
+                unit->disband(true);
+                deficit -= value;
+                continue;
+            }
+        } else if (buildings.empty()) {
+            break;
+        }
+        const auto [city, building] = take(buildings);
+        if (building->getUpkeep(this) == 0.0) {
+            continue;
+        }
+        // A city sells one building a turn, none under a takeover penalty and
+        // never an unsellable one: what stays is neither reported nor counted.
+        if (!city->canSell(*building)) {
+            continue;
+        }
+        const double value = city->getSellValue(*building);
+        orvek::core::Packet data;
+        data.encode(city->getID(), 2);
+        data.encode(city->getTerritory() != nullptr ? city->getTerritory()->getID() : 0u, 4);
+        events.raise(Event::BuildingDismantled, receiver, {city->getName(), building->getName()}, &data);
+        city->sell(*building);
+        deficit -= value;
+    }
+}
+
+bool Player::hasRoomToExpand() const {
+    return std::any_of(exploredTerritories.begin(), exploredTerritories.end(), [this](const Territory* territory) {
+        return territory->canAddCity(*this) && territory->getColonizationPriority() < 0.0;
+    });
 }
 
 } // namespace tarsune::world
