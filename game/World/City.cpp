@@ -1609,7 +1609,7 @@ bool City::canPurchase(const Producable& producable) const {
     return player->getCredits() >= std::ceil(getPurchaseCost(producable));
 }
 
-void City::purchaseProduction(const std::string& itemName, int index) {
+void City::purchaseProduction(const std::string& itemName, int index, bool announce) {
     if (purchasedProductionThisTurn || player == nullptr) {
         return;
     }
@@ -1645,8 +1645,10 @@ void City::purchaseProduction(const std::string& itemName, int index) {
     }
     productionQueue.insert(0, item);
     purchasedProductionThisTurn = true;
-    world.sendMessage(WorldMessage::CITY_CHANGED, this);
-    world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
+    if (announce) {
+        world.sendMessage(WorldMessage::CITY_CHANGED, this);
+        world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
+    }
 }
 
 void City::cooldown() {

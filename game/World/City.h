@@ -413,8 +413,10 @@ public:
     double getPurchaseCost(const Producable& producable) const;
     bool canPurchase(const Producable& producable) const;
     // Buys the named item out; index is its queue position, -1 when it is not
-    // queued. Nothing happens when it was refused.
-    void purchaseProduction(const std::string& name, int index);
+    // queued. Nothing happens when it was refused. Without announce the city
+    // and its owner are not announced changed (a computer player's pass runs
+    // on a worker thread, which must not send world messages).
+    void purchaseProduction(const std::string& name, int index, bool announce = true);
     // Counts building cooldowns down and lets the takeover penalty recover.
     void cooldown();
     std::string getProductionTurnsRequired(double missing) const;

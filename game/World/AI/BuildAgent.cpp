@@ -77,6 +77,11 @@ BuildAgent::BuildAgent(AI& ai) : Agent(ai) {
 BuildAgent::~BuildAgent() = default;
 
 void BuildAgent::process() {
+    struct Pass {
+        bool& flag;
+        explicit Pass(bool& flag) : flag(flag) { flag = true; }
+        ~Pass() { flag = false; }
+    } scope(inPass);
     for (City* city : player.getCities()) {
         process(*city);
     }
@@ -142,7 +147,7 @@ void BuildAgent::process(City& city) {
     // The highest score, the greatest name among equal scores.
     const auto chosen = std::max_element(candidates.begin(), candidates.end());
     city.addProduction(chosen->second);
-    city.purchaseProduction(chosen->second, 0);
+    city.purchaseProduction(chosen->second, 0, !inPass);
 }
 
 void BuildAgent::checkData(const World& world) {

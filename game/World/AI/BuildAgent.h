@@ -32,6 +32,12 @@ public:
     // Throws orvek::core::Exception naming what is missing when the data
     // holds a native faction but not the two unit specs its cities breed.
     static void checkData(const World& world);
+
+private:
+    // Set while the agent's own pass runs on a worker thread: purchases are
+    // then not announced (the player set announces every player after the
+    // pass).
+    bool inPass = false;
 };
 
 } // namespace tarsune::world::ai
