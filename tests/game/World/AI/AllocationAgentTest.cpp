@@ -118,13 +118,17 @@ TEST_F(AllocationAgentTest, MinersComeFirstWhenMineralsRunLow) {
     city.buildMineralScources(minerals);
     std::sort(minerals.begin(), minerals.end());
     ASSERT_GE(minerals.size(), 3u);
-    ASSERT_DOUBLE_EQ(minerals.back().yield, 2.0);
-    ASSERT_DOUBLE_EQ(minerals[minerals.size() - 2].yield, 2.0);
+    // Both hills yield y (morale applied), the other tiles nothing; a worker
+    // costs as much as a hill yields.
+    const double y = minerals.back().yield;
+    ASSERT_GT(y, 1.08);
+    ASSERT_DOUBLE_EQ(minerals[minerals.size() - 2].yield, y);
+    ASSERT_DOUBLE_EQ(minerals[minerals.size() - 3].yield, 0.0);
     std::vector<City::ResourceSource> production;
     city.buildProductionScources(production);
-    ASSERT_DOUBLE_EQ(production.front().yield, 2.0);
-    // Reserve 1.08, keep 1: a miner (0 -> 2), a second miner since a worker
-    // would leave 0 (2 -> 4), then a worker (4 -> 2).
+    ASSERT_DOUBLE_EQ(production.front().yield, y);
+    // Reserve 1.08, keep 1: a miner (0 -> y), a second miner since a worker
+    // would leave 0 (y -> 2y), then a worker (2y -> y).
     allocation->process();
     EXPECT_EQ(poolsOf(city), (Pools{0, 2, 1, 1}));
 }

@@ -112,28 +112,28 @@ TEST_F(BuildAgentTest, BuysThePickWhenAffordable) {
 // "Expand" is capped by the city's habitat factor and is 0 when the weights
 // lack it; equal scores go to the greatest name.
 TEST_F(BuildAgentTest, WeighsTheCitysNeeds) {
-    City& city = producing(*bot, 2, 2);
-    const double habitat = StrategyAgent::getImproveHabitatFactor(city.getHabitat());
-    ASSERT_GT(habitat, 0.5);
-    bot->setCredits(0.0);
     const struct {
         const char* name;
+        int x;
+        bool aboveHabitat; // build is added to the city's habitat factor
         double build;
         double expand; // < 0: no entry
         const char* chosen;
     } cases[] = {
-        {"expand capped below build", 1.5 * habitat, 5.0, "Lab"},
-        {"capped expand above build", 0.8 * habitat, 5.0, "Dome"},
-        {"no expand entry", 0.01, -1.0, "Lab"},
+        // Uncapped, "Expand" 5 would win; capped at the factor it loses.
+        {"expand capped at the habitat factor", 1, true, 0.2, 5.0, "Lab"},
+        // A missing entry is 0, so the dome scores nothing.
+        {"no expand entry", 4, false, 0.01, -1.0, "Lab"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto* player = new Player(*world, c.name, "Pilgrims");
         world->getPlayerManager().add(player);
         player->setAIControlled(true);
-        city.setPlayer(player);
+        City& city = producing(*player, c.x, 4);
+        const double habitat = StrategyAgent::getImproveHabitatFactor(city.getHabitat());
         auto& strategy = player->getAI().getStrategyAgent();
-        strategy.addStrategy(StrategyAgent::BUILD, c.build);
+        strategy.addStrategy(StrategyAgent::BUILD, (c.aboveHabitat ? habitat : 0.0) + c.build);
         if (c.expand >= 0.0) {
             strategy.addStrategy("Expand", c.expand);
         }

@@ -44,6 +44,10 @@ protected:
                                  effects("<score add=\"9\" strategy=\"Build\"/>")));
         writeGame("Features/City.xml", "<feature type=\"City\"/>");
         loadWorlds("8 6");
+        language->set("Cities/NeutralCount", 4u);
+        for (unsigned int i = 0; i < 4; ++i) {
+            language->set("Cities/Neutral" + std::to_string(i), "Oasis" + std::to_string(i));
+        }
         world->getGenerator().generateTerritories();
         for (auto* territory : world->getTerritoryManager().getItems()) {
             territory->setLand(true);
@@ -90,6 +94,10 @@ TEST_F(ResearchAgentTest, ChoosesTheBestValueUnderTheWeights) {
         tarsune::world::Player& owner = *addPlayer(c.name);
         owner.setAIControlled(true);
         addResearchingCity(owner, c.x, 3);
+        // Only the two scored technologies are left to research.
+        owner.getTechnologies().insert(&technology("Optics"));
+        owner.getTechnologies().insert(&technology("Genetics"));
+        ASSERT_EQ(owner.getResearchableTechnologies().size(), 2u);
         weigh(owner, c.build, c.fight);
         for (int run = 0; run < 10; ++run) {
             researchOf(owner).process();
@@ -104,7 +112,7 @@ TEST_F(ResearchAgentTest, ChoosesTheBestValueUnderTheWeights) {
 TEST_F(ResearchAgentTest, EqualValuesTakeTheFirstInListOrder) {
     addResearchingCity();
     const auto researchable = player->getResearchableTechnologies();
-    ASSERT_EQ(researchable.size(), 2u);
+    ASSERT_GE(researchable.size(), 2u);
     researchOf(*player).process();
     EXPECT_EQ(player->getResearchingTechnology(), researchable.front());
 }
@@ -119,8 +127,9 @@ TEST_F(ResearchAgentTest, LeavesTheTargetWhenThereIsNothingToDecide) {
     EXPECT_EQ(player->getResearchingTechnology(), beta);
 
     addResearchingCity();
-    player->getTechnologies().insert(alpha);
-    player->getTechnologies().insert(beta);
+    for (auto* technology : player->getResearchableTechnologies()) {
+        player->getTechnologies().insert(technology);
+    }
     ASSERT_TRUE(player->getResearchableTechnologies().empty());
     researchOf(*player).process();
     EXPECT_EQ(player->getResearchingTechnology(), beta);

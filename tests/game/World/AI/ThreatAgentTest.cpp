@@ -160,7 +160,8 @@ TEST_F(ThreatAgentTest, NativeUnitsByHomeAndAggression) {
     natives->getDiplomacy().initializeAggression();
     Unit& leashed = brute("3", *centre, *natives);
     leashed.setHome(centre);
-    brute("5", *centre, *natives);
+    // Native units are made with a home; this one has lost it.
+    brute("5", *centre, *natives).setHome(nullptr);
     const struct {
         bool enemy;
         double aggression;
