@@ -56,6 +56,8 @@
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 #include "game/World/Producable.h"
+#include "game/World/AI/AI.h"
+#include "game/World/AI/BuildAgent.h"
 
 namespace tarsune::world {
 
@@ -310,6 +312,9 @@ void City::initialize() {
         }
         refreshHarvestableTerritories();
         allocateIdleColonists();
+    }
+    if (player != nullptr) {
+        player->getAI().getBuildAgent().process(*this);
     }
     world.sendMessage(WorldMessage::CITY_CHANGED, this);
 }
@@ -1390,6 +1395,7 @@ void City::produce() {
         if (spawnProduction(head)) {
             productionProgress.erase(key);
             removeProduction(0);
+            player->getAI().getBuildAgent().process(*this);
             world.sendMessage(WorldMessage::CITY_CHANGED, this);
         } else {
             // Nothing was made, so nothing is paid: a colonizer waiting for a
@@ -1554,7 +1560,7 @@ bool City::canPurchase(const Producable& producable) const {
     return player->getCredits() >= std::ceil(getPurchaseCost(producable));
 }
 
-void City::purchaseProduction(const std::string& itemName, int index) {
+void City::purchaseProduction(const std::string& itemName, int index, bool announce) {
     if (purchasedProductionThisTurn || player == nullptr) {
         return;
     }
@@ -1590,8 +1596,10 @@ void City::purchaseProduction(const std::string& itemName, int index) {
     }
     productionQueue.insert(0, item);
     purchasedProductionThisTurn = true;
-    world.sendMessage(WorldMessage::CITY_CHANGED, this);
-    world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
+    if (announce) {
+        world.sendMessage(WorldMessage::CITY_CHANGED, this);
+        world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
+    }
 }
 
 void City::cooldown() {

@@ -266,6 +266,15 @@ public:
     void buildMineralScources(std::vector<ResourceSource>& sources);
     void buildProductionScources(std::vector<ResourceSource>& sources);
     void buildResearchScources(std::vector<ResourceSource>& sources);
+    // The colonist pools and constant yields that the computer player's
+    // allocation reads and writes directly (the constants as last refreshed).
+    int getIdleColonists() const { return idleColonists; }
+    void setIdleColonists(int value) { idleColonists = value; }
+    void setFarmers(unsigned int value) { farmers = value; }
+    void setMiners(unsigned int value) { miners = value; }
+    double getFoodPerTurnConstant() const { return foodPerTurnConstant; }
+    double getMineralsPerTurnConstant() const { return mineralsPerTurnConstant; }
+    double getProductionPerTurnConstant() const { return productionPerTurnConstant; }
     // Takes control of every free neighbour of the city's territory.
     void acquireNeighbors();
     // Takes control of the territory to acquire while fewer territories were
@@ -404,8 +413,10 @@ public:
     double getPurchaseCost(const Producable& producable) const;
     bool canPurchase(const Producable& producable) const;
     // Buys the named item out; index is its queue position, -1 when it is not
-    // queued. Nothing happens when it was refused.
-    void purchaseProduction(const std::string& name, int index);
+    // queued. Nothing happens when it was refused. Without announce the city
+    // and its owner are not announced changed (a computer player's pass runs
+    // on a worker thread, which must not send world messages).
+    void purchaseProduction(const std::string& name, int index, bool announce = true);
     // Counts building cooldowns down and lets the takeover penalty recover.
     void cooldown();
     std::string getProductionTurnsRequired(double missing) const;
