@@ -63,6 +63,9 @@ public:
     struct LessByTotalScore {
         bool operator()(const Player* a, const Player* b) const;
     };
+    // What it costs to buy the player out: its cities' and its units' buyout
+    // costs summed.
+    double getBuyoutCost() const;
 
     // What one player record body carries, read and checked before anything
     // of the world changes.
@@ -416,9 +419,6 @@ public:
     // next refresh.
     void setTaxRate(unsigned int value);
     double getMoraleFromDifficulty() const;
-    // What it costs to buy the player out: its cities' and its units' buyout
-    // costs summed.
-    double getBuyoutCost() const;
     // The food and minerals shortages, 0 while stock and gross income cover
     // the demand, toward 1 as the cover shrinks.
     void refreshPenalties();
