@@ -1513,9 +1513,9 @@ double Player::getMoraleFromDifficulty() const {
     if (!aiControlled) {
         return 0.0;
     }
-    // The statistics keep no scores yet, so no human player has one and the
-    // bonus modifier is 1.
-    const double m = 1.0;
+    // Below 1 only while the computer player leads every human in
+    // military, economy and research: then it needs less help.
+    const double m = statistics->getAIMoraleBonusModifier();
     switch (difficulty) {
     case 0:
         return 2.0 * m - 4.0;
@@ -1531,6 +1531,41 @@ double Player::getMoraleFromDifficulty() const {
         return 0.0;
     }
 }
+
+// Buyout and the order by score.
+
+double Player::getBuyoutCost() const {
+    double sum = 0.0;
+    for (const City* city : getCities()) {
+        sum += city->getBuyoutCost();
+    }
+    for (const Unit* unit : getUnits()) {
+        sum += unit->getBuyoutCost();
+    }
+    return sum;
+}
+
+namespace {
+
+std::string factionDisplayName(const Player& player) {
+    return player.getFaction() != nullptr ? player.getFaction()->getDisplayName() : std::string();
+}
+
+} // namespace
+
+bool Player::LessByFaction::operator()(const Player* a, const Player* b) const {
+    return factionDisplayName(*a) < factionDisplayName(*b);
+}
+
+bool Player::LessByTotalScore::operator()(const Player* a, const Player* b) const {
+    const double first = a->getStatistics().getTotalScore();
+    const double second = b->getStatistics().getTotalScore();
+    if (first != second) {
+        return first < second;
+    }
+    return LessByFaction()(a, b);
+}
+
 std::string Player::getResearchTurnsRequired(const Technology& technology) const {
     const double perTurn = getResearchPerTurn(true);
     // A rate of nothing or less never gets there.

@@ -53,6 +53,19 @@ public:
     struct LessByName {
         bool operator()(const T* a, const T* b) const { return a->getName() < b->getName(); }
     };
+    // Players by their factions' display names, byte-wise; a player without
+    // a faction goes first.
+    struct LessByFaction {
+        bool operator()(const Player* a, const Player* b) const;
+    };
+    // Players by their latest total score; equal scores go by faction as in
+    // LessByFaction.
+    struct LessByTotalScore {
+        bool operator()(const Player* a, const Player* b) const;
+    };
+    // What it costs to buy the player out: its cities' and its units' buyout
+    // costs summed.
+    double getBuyoutCost() const;
 
     // What one player record body carries, read and checked before anything
     // of the world changes.

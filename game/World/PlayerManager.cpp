@@ -18,6 +18,7 @@
 #include "game/World/EventManager.h"
 #include "game/World/Faction.h"
 #include "game/World/Sorter.h"
+#include "game/World/Statistics.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
@@ -31,6 +32,36 @@ constexpr unsigned int DIFFICULTY_RANDOM = 5;
 constexpr unsigned int DIFFICULTY_DRAWN_MAX = 4;
 
 enum Victory : unsigned int { ECONOMY = 1, MILITARY = 2, RESEARCH = 3 };
+
+// How one kind of victory is decided and told.
+struct VictoryKind {
+    unsigned int code;
+    bool (WorldParameters::*allowed)() const;
+    double (Statistics::*progress)() const;
+    unsigned int winnerEvent;
+    unsigned int loserEvent;
+    // The natives lose too.
+    bool nativesLose;
+    // Each loser is announced before its event.
+    bool announceLosers;
+};
+
+const VictoryKind& getVictoryKind(unsigned int code) {
+    static const VictoryKind kinds[] = {
+        {ECONOMY, &WorldParameters::hasAllowEconomyVictory, &Statistics::getEconomyVictoryProgress,
+         Event::FlavorEconomyVictory, Event::FlavorEconomyDefeat, true, false},
+        {MILITARY, &WorldParameters::hasAllowMilitaryVictory, &Statistics::getMilitaryVictoryProgress,
+         Event::FlavorMilitaryVictory, Event::FlavorMilitaryDefeat, false, true},
+        {RESEARCH, &WorldParameters::hasAllowResearchVictory, &Statistics::getResearchVictoryProgress,
+         Event::FlavorResearchVictory, Event::FlavorResearchDefeat, true, true},
+    };
+    for (const VictoryKind& kind : kinds) {
+        if (kind.code == code) {
+            return kind;
+        }
+    }
+    throw std::invalid_argument("Unknown victory " + std::to_string(code) + ".");
+}
 
 } // namespace
 
@@ -283,6 +314,95 @@ void PlayerManager::resolveRandomSettings() const {
         const unsigned int index = orvek::core::rng->_get(0u, static_cast<unsigned int>(available.size() - 1));
         player->setFaction(available[index]);
         world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
+    }
+}
+
+void PlayerManager::initialize() {
+    for (Player* player : entities) {
+        if (player != nullptr) {
+            player->initialize();
+        }
+    }
+    processStatistics();
+}
+
+void PlayerManager::processStatistics() const {
+    for (Player* player : entities) {
+        if (player != nullptr) {
+            player->getStatistics().process();
+        }
+    }
+}
+
+void PlayerManager::process() {
+    // Every pact pays before any player's turn, so that the order of the
+    // slots does not decide who has the income in time.
+    for (Player* player : entities) {
+        if (player != nullptr) {
+            player->giveResourcesFromPacts();
+        }
+    }
+    for (Player* player : entities) {
+        if (player != nullptr) {
+            player->process();
+        }
+    }
+    processStatistics();
+    processVictoryAndDefeat();
+    setReadyForAll(false, false);
+}
+
+void PlayerManager::processVictoryAndDefeat() const {
+    processResearchVictory();
+    processEconomyVictory();
+    processMilitaryVictory();
+    processElimination();
+}
+
+void PlayerManager::processResearchVictory() const {
+    processVictory(RESEARCH);
+}
+
+void PlayerManager::processEconomyVictory() const {
+    processVictory(ECONOMY);
+}
+
+void PlayerManager::processMilitaryVictory() const {
+    processVictory(MILITARY);
+}
+
+void PlayerManager::processVictory(unsigned int victory) const {
+    const VictoryKind& kind = getVictoryKind(victory);
+    if (!(world.getParameters().*kind.allowed)() || getWinner() != nullptr) {
+        return;
+    }
+    // A defeated player is out of the game and cannot win it, whatever its
+    // statistics still show.
+    std::vector<Player*> candidates;
+    for (Player* player : entities) {
+        if (player != nullptr && !player->isNative() && !player->isDefeated() &&
+            (player->getStatistics().*kind.progress)() >= 1.0) {
+            candidates.push_back(player);
+        }
+    }
+    if (candidates.empty()) {
+        return;
+    }
+    Player* winner = candidates[orvek::core::rng->_get(0u, static_cast<unsigned int>(candidates.size() - 1))];
+    winner->setWinner(true);
+    world.sendMessage(WorldMessage::PLAYER_CHANGED, winner);
+    world.getParameters().setVictory(kind.code);
+    world.sendMessage(WorldMessage::PARAMETERS_CHANGED, nullptr);
+    raise(kind.winnerEvent, *winner);
+    for (Player* loser : entities) {
+        if (loser == nullptr || loser == winner || (loser->isNative() && !kind.nativesLose)) {
+            continue;
+        }
+        loser->setDefeated(true);
+        if (kind.announceLosers) {
+            world.sendMessage(WorldMessage::PLAYER_CHANGED, loser);
+        }
+        raise(kind.loserEvent, *loser);
     }
 }
 

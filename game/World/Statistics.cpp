@@ -89,6 +89,7 @@ void Statistics::process() {
     calculateResearchScore();
     calculateDiplomacyScore();
     calculateTotalScore();
+    calculateEconomyVictoryProgress();
     calculateMilitaryVictoryProgress();
     calculateResearchVictoryProgress();
     world.sendMessage(WorldMessage::STATISTICS_CHANGED, this);
@@ -173,6 +174,29 @@ void Statistics::calculateTotalScore() {
 
 double Statistics::getVictoryProgressTurnModifier() const {
     return std::min(static_cast<double>(world.getParameters().getTurn()) / VICTORY_PROGRESS_TURN_MODIFIER, 1.0);
+}
+
+void Statistics::calculateEconomyVictoryProgress() {
+    if (!world.getParameters().hasAllowEconomyVictory()) {
+        return;
+    }
+    const double previous = economyVictoryProgress;
+    double others = 0.0;
+    for (const Player* other : world.getPlayerManager().getItems()) {
+        if (other != nullptr && other != &player && !other->isNative()) {
+            others += std::max(0.0, other->getBuyoutCost());
+        }
+    }
+    const double credits = player.getCredits();
+    double ratio = 0.0;
+    if (others > 0.0) {
+        ratio = std::max(std::min(credits / (0.75 * others), 1.0), 0.0);
+    } else {
+        // Nobody to buy out: any credits at all are enough, a debt never.
+        ratio = credits < 0.0 ? 0.0 : 1.0;
+    }
+    economyVictoryProgress = ratio * getVictoryProgressTurnModifier();
+    sendVictoryProgressEvents(economyVictoryProgress, previous, Event::NewsEconomyVictoryNear);
 }
 
 void Statistics::calculateMilitaryVictoryProgress() {

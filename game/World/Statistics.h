@@ -50,10 +50,9 @@ public:
     World& getWorld() const { return world; }
 
     // The statistics step of a turn: fits every history to the current turn,
-    // computes the turn's scores and the military and research victory
-    // progress, and announces STATISTICS_CHANGED. Natives get no statistics.
-    // The economy victory's progress, which weighs the credits against the
-    // others' buyout costs, comes with the players' buyout costs.
+    // computes the turn's scores and the economy, military and research
+    // victory progress, and announces STATISTICS_CHANGED. Natives get no
+    // statistics.
     void process();
 
     // The latest entries, 0 for an empty history.
@@ -144,6 +143,9 @@ private:
     void calculateResearchScore();
     void calculateDiplomacyScore();
     void calculateTotalScore();
+    // The credits against three quarters of what buying out every other
+    // non-native player costs.
+    void calculateEconomyVictoryProgress();
     void calculateMilitaryVictoryProgress();
     void calculateResearchVictoryProgress();
     double getScoreAgainstOthers(double (Statistics::*score)() const) const;

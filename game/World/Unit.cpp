@@ -629,6 +629,10 @@ double Unit::getCost() const {
     return spec.getCost(&world.getParameters(), player);
 }
 
+double Unit::getBuyoutCost() const {
+    return 2.0 * getCost();
+}
+
 double Unit::getUpkeep() const {
     return spec.getUpkeep(player);
 }

@@ -121,6 +121,8 @@ public:
     // The unit spec's values for the owner: cost under the world's parameters,
     // upkeep, power without an opponent and sight.
     double getCost() const;
+    // Twice the cost: what buying the unit out costs.
+    double getBuyoutCost() const;
     double getUpkeep() const;
     double getPower() const;
     unsigned int getSight() const;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -543,6 +544,110 @@ TEST_F(StatisticsTest, Modifiers) {
     EXPECT_DOUBLE_EQ(of(a).getMilitaryModifier(), 2.0);
     setScores(b, 0.0, 0.0, 0.0);
     EXPECT_DOUBLE_EQ(of(a).getMilitaryModifier(), 1.0);
+}
+
+TEST_F(StatisticsTest, EconomyProgressWeighsCreditsAgainstTheOthersBuyout) {
+    // Bo's buyout: a city of 5 with a farm, (10 x 5 + 50) x 2, and a guard,
+    // 2 x 40; together 280, of which three quarters are 210. The natives'
+    // city is not bought out.
+    addCity(b, 5, {"Farm"});
+    addUnit(b, "Guard", 0.5);
+    addCity(natives, 8, {"Lab"});
+    ASSERT_DOUBLE_EQ(b->getBuyoutCost(), 280.0);
+    struct Case {
+        unsigned int turn;
+        double credits;
+        double progress;
+    };
+    const Case cases[] = {
+        {50, 105.0, 0.5}, {50, 210.0, 1.0},  {50, 420.0, 1.0},  {50, 0.0, 0.0},  {50, -50.0, 0.0},
+        {25, 420.0, 0.5}, {25, 105.0, 0.25}, {80, 157.5, 0.75}, {0, 420.0, 0.0},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(std::to_string(step.turn) + " " + std::to_string(step.credits));
+        setTurn(step.turn);
+        a->setCredits(step.credits);
+        of(a).process();
+        EXPECT_DOUBLE_EQ(of(a).getEconomyVictoryProgress(), step.progress);
+    }
+    // Bo still counts when defeated; Ada's own city never does.
+    b->setDefeated(true);
+    addCity(a, 9, {"Lab"});
+    setTurn(50);
+    a->setCredits(105.0);
+    of(a).process();
+    EXPECT_DOUBLE_EQ(of(a).getEconomyVictoryProgress(), 0.5);
+    // Bo against Ada's buyout, (10 x 9 + 100) x 2 = 380, with the credits he has.
+    b->setCredits(0.75 * 380.0 / 4.0);
+    of(b).process();
+    EXPECT_DOUBLE_EQ(of(b).getEconomyVictoryProgress(), 0.25);
+    // A victory that is not allowed keeps its progress.
+    world->getParameters().setAllowEconomyVictory(false);
+    a->setCredits(420.0);
+    of(a).process();
+    EXPECT_DOUBLE_EQ(of(a).getEconomyVictoryProgress(), 0.5);
+}
+
+TEST_F(StatisticsTest, EconomyProgressWithNobodyToBuyOut) {
+    // Only the natives own anything: any credits are enough, a debt never.
+    addCity(natives, 8, {"Lab"});
+    addUnit(natives, "Guard", 1.0);
+    setTurn(50);
+    for (const auto& [credits, progress] : {std::pair{0.0, 1.0}, {10.0, 1.0}, {-1.0, 0.0}, {1e9, 1.0}}) {
+        a->setCredits(credits);
+        of(a).process();
+        EXPECT_DOUBLE_EQ(of(a).getEconomyVictoryProgress(), progress) << credits;
+        EXPECT_FALSE(std::isnan(of(a).getEconomyVictoryProgress()));
+    }
+}
+
+TEST_F(StatisticsTest, NearEconomyVictoryIsAnnouncedThroughTheStep) {
+    addCity(b, 5, {"Farm"});
+    addUnit(b, "Guard", 1.0);
+    setTurn(50);
+    // 0.75 of 210 is 157.5.
+    for (double credits : {150.0, 160.0, 170.0, 100.0, 200.0}) {
+        a->setCredits(credits);
+        of(a).process();
+    }
+    std::vector<const Event*> near;
+    for (const Event* event : world->getEventManager().getItems()) {
+        if (event != nullptr && event->getType() == Event::NewsEconomyVictoryNear) {
+            near.push_back(event);
+        }
+    }
+    // Crossed at 160 and again at 200 after falling back at 100.
+    ASSERT_EQ(near.size(), 2u);
+    for (const Event* event : near) {
+        EXPECT_EQ(event->getReceiver(), -1);
+        EXPECT_EQ(event->getData().getData(), std::string(1, static_cast<char>(a->getID())));
+    }
+}
+
+TEST_F(StatisticsTest, MoraleFromDifficultyFollowsTheBonusModifier) {
+    setScores(a, 100.0, 100.0, 100.0);
+    setScores(b, 50.0, 50.0, 50.0);
+    struct Case {
+        unsigned int difficulty;
+        double withHalf;
+        double withOne;
+    };
+    // 2m - 4, 0, 2(m + 1), 4(m + 1), 8(m + 1), and 0 for anything else.
+    const Case cases[] = {{0, -3.0, -2.0}, {1, 0.0, 0.0}, {2, 3.0, 4.0}, {3, 6.0, 8.0}, {4, 12.0, 16.0}, {5, 0.0, 0.0}};
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.difficulty);
+        c->setDifficulty(step.difficulty);
+        // Leading every human everywhere: the largest of 0.5, 0.25 and 1/3.
+        setScores(c, 200.0, 400.0, 300.0);
+        ASSERT_DOUBLE_EQ(of(c).getAIMoraleBonusModifier(), 0.5);
+        EXPECT_DOUBLE_EQ(c->getMoraleFromDifficulty(), step.withHalf);
+        // Behind Ada in economy: no bonus.
+        setScores(c, 50.0, 400.0, 300.0);
+        EXPECT_DOUBLE_EQ(c->getMoraleFromDifficulty(), step.withOne);
+    }
+    // A human player gains nothing whatever the difficulty.
+    a->setDifficulty(4);
+    EXPECT_DOUBLE_EQ(a->getMoraleFromDifficulty(), 0.0);
 }
 
 // The record.
