@@ -577,7 +577,9 @@ void World::load(orvek::core::Packet& packet) {
             territoryManager->setAccessibleWaterTerritories();
             for (Player* player : playerManager->getItems()) {
                 if (player != nullptr) {
-                    player->getPathfinder().init();
+                    // Every player is new from the stream: its route search
+                    // is made and laid out over the table read.
+                    player->getPathfinder();
                     player->setSightedTerritories();
                     player->getAI().getThreatAgent().process();
                 }

@@ -102,6 +102,12 @@ protected:
         event->addString("Crater");
         event->getData().encode(17u, 4);
         game->getEventManager().add(event);
+        // Every player's sight, as the players' start gives it.
+        for (Player* player : game->getPlayerManager().getItems()) {
+            if (player != nullptr) {
+                player->setSightedTerritories();
+            }
+        }
         game->setControllerID(0);
         game->save(saved);
     }
