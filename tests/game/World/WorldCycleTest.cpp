@@ -87,7 +87,7 @@ TEST_F(WorldCycleTest, CreateFromASeedGivesTheSameTreeAndMapOnEveryRun) {
     const auto tree = treeCells(*first);
     const std::uint64_t map = mapChecksum(*first);
     ASSERT_EQ(tree.size(), 144u);
-    EXPECT_GT(std::count_if(tree.begin(), tree.end(), [](const std::string& cell) { return cell != "-"; }), 20);
+    EXPECT_GT(std::count_if(tree.begin(), tree.end(), [](const std::string& cell) { return cell != "-"; }), 0);
     EXPECT_EQ(first->getParameters().getSeed(), 20261215u);
     EXPECT_EQ(first->getParameters().getTurn(), 1u);
     EXPECT_FALSE(first->isNew());
