@@ -27,6 +27,20 @@ std::string nameOf(const std::string& path) {
 
 } // namespace
 
+std::string SavedGames::getPath(const std::string& directory, const std::string& name) {
+    bool safe = !name.empty() && name.find("..") == std::string::npos;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || c == ':' || byte < 0x20 || byte == 0x7F) {
+            safe = false;
+        }
+    }
+    if (!safe) {
+        ORVEK_THROW("Invalid save game name: \"" + name + "\".");
+    }
+    return directory + name + EXTENSION;
+}
+
 std::string SavedGames::getDirectory() {
     return orvek::core::Project::getUserDataPath() + "SavedGames/";
 }
@@ -54,6 +68,18 @@ std::string SavedGames::read(const std::string& path) {
         invalid(nameOf(path));
     }
     return content;
+}
+
+void SavedGames::load(World& world, const std::string& path) {
+    const std::string name = nameOf(path);
+    // A file that is no saved game at all is refused before the world is
+    // touched.
+    orvek::core::Packet packet(read(path));
+    try {
+        world.load(packet);
+    } catch (const std::exception& error) {
+        ORVEK_THROW("Invalid save game: \"" + name + "\": " + error.what());
+    }
 }
 
 bool SavedGames::describe(const std::string& content, const std::string& name, SaveGameHeader& header,

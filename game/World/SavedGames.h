@@ -23,6 +23,12 @@ public:
     static std::string getSinglePlayerDirectory();
     static std::string getMultiplayerDirectory();
 
+    // The file of the saved game of that name in the directory: the name
+    // followed by the extension. A name that could lead anywhere else is
+    // refused with orvek::core::Exception: empty, holding a path separator,
+    // a drive colon, "..", or a control character.
+    static std::string getPath(const std::string& directory, const std::string& name);
+
     // Writes the header record of the world (this program's version and the
     // controlled player's faction), then the save data unchanged, compressed
     // into the file. Throws when the world has no controlled player or the
@@ -32,6 +38,12 @@ public:
     // server. Throws "Invalid save game: "<name>"." when the content does not
     // begin with the header record.
     static std::string read(const std::string& path);
+    // Loads the saved game at the path into the world (World::load). A file
+    // that does not begin as a saved game is refused as read refuses it,
+    // before the world changes; one cut off or damaged inside is refused
+    // with "Invalid save game: "<name>": " and the reason, the world left
+    // empty.
+    static void load(World& world, const std::string& path);
     // Reads the header record at the start of the content into the header;
     // true when this program can load the game (a compatible version). For
     // such a game the world-parameters record that follows is read into the

@@ -241,48 +241,9 @@ void Serializer::serializeSaveGameHeader(orvek::core::Packet& packet) const {
 
 void Serializer::serializeWorld(orvek::core::Packet& packet) const {
     serializeWorldParameters(packet);
-    serializeWorldPass(packet, Pass::VALUES);
-    serializeWorldPass(packet, Pass::REFERENCES);
-    serializeWorldPass(packet, Pass::LINKS);
-}
-
-void Serializer::serializeWorldPass(orvek::core::Packet& packet, unsigned int pass) const {
-    for (Player* player : world.getPlayerManager().getItems()) {
-        if (player != nullptr) {
-            serializePlayer(*player, packet, pass);
-            if (pass == Pass::VALUES) {
-                serializeUnitDesignManager(player->getUnitDesignManager(), packet, pass);
-            }
-            serializeDiplomacy(player->getDiplomacy(), packet, pass);
-            serializeStatistics(player->getStatistics(), packet, pass);
-        }
-    }
-    for (Territory* territory : world.getTerritoryManager().getItems()) {
-        if (territory != nullptr) {
-            serializeTerritory(*territory, packet, pass);
-        }
-    }
-    for (City* city : world.getCityManager().getItems()) {
-        if (city != nullptr) {
-            serializeCity(*city, packet, pass);
-        }
-    }
-    for (Unit* unit : world.getUnitManager().getItems()) {
-        if (unit != nullptr) {
-            serializeUnit(*unit, packet, pass);
-        }
-    }
-    for (Operation* operation : world.getOperationManager().getItems()) {
-        if (operation != nullptr) {
-            serializeOperation(*operation, packet, pass);
-        }
-    }
-    for (Event* event : world.getEventManager().getItems()) {
-        if (event != nullptr) {
-            serializeEvent(*event, packet, pass);
-        }
-    }
-    serializePollution(world.getPollution(), packet, pass);
+    world.serialize(packet, Pass::VALUES);
+    world.serialize(packet, Pass::REFERENCES);
+    world.serialize(packet, Pass::LINKS);
 }
 
 // Reading.

@@ -106,7 +106,8 @@ public:
     // The byte 6, then this program's version and the controlled player's
     // faction name; throws when the world has no controlled player.
     void serializeSaveGameHeader(orvek::core::Packet& packet) const;
-    // The world parameters, then every entity with pass 2, 3 and 4.
+    // The world parameters, then the world's records (World::serialize)
+    // with pass 2, 3 and 4.
     void serializeWorld(orvek::core::Packet& packet) const;
 
     // Reads every record left in the packet. A packet with a record that is
@@ -211,7 +212,6 @@ private:
     bool readProductionItem(orvek::core::Packet& packet, unsigned int sender, const std::string& command,
                             const City& city, std::unique_ptr<ProductionItem>& item) const;
 
-    void serializeWorldPass(orvek::core::Packet& packet, unsigned int pass) const;
     void read(orvek::core::Packet& packet, const unsigned int* sender);
     void readRecord(unsigned int objectID, orvek::core::Packet& packet, RecordContext& context, Steps& steps);
     void readUnitDesignManager(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;

@@ -41,4 +41,12 @@ void TerritoryManager::setAccessibleWaterTerritories() const {
     }
 }
 
+void TerritoryManager::process() {
+    for (Territory* territory : entities) {
+        if (territory != nullptr) {
+            territory->process();
+        }
+    }
+}
+
 } // namespace tarsune::world

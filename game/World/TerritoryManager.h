@@ -23,6 +23,8 @@ public:
     Territory& getByCoordinates(const orvek::core::Vector& coordinates) const;
     // The water counts of every territory that is not a boundary tile.
     void setAccessibleWaterTerritories() const;
+    // The turn step of every territory, in ID order.
+    void process();
 
 private:
     World& world;

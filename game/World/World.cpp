@@ -15,17 +15,27 @@
 #include "engine/Core/Message.h"
 #include "engine/Core/Packet.h"
 #include "game/Core/Data.h"
+#include "engine/Core/Rand.h"
+#include "engine/Core/LexicalCast.h"
+#include "game/World/AI/AI.h"
+#include "game/World/AI/ThreatAgent.h"
 #include "game/World/AdvancementManager.h"
 #include "game/World/ArmorTypeManager.h"
 #include "game/World/BuildingTypeManager.h"
+#include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/Diplomacy.h"
 #include "game/World/DeviceTypeManager.h"
+#include "game/World/Event.h"
 #include "game/World/EventManager.h"
 #include "game/World/FactionManager.h"
 #include "game/World/FeatureManager.h"
 #include "game/World/InfiniteProducableManager.h"
 #include "game/World/ModificationTypeManager.h"
+#include "game/World/Operation.h"
 #include "game/World/OperationManager.h"
+#include "game/World/Pathfinder.h"
+#include "game/World/Player.h"
 #include "game/World/OperationTypeManager.h"
 #include "game/World/PlanetaryNews.h"
 #include "game/World/PlayerManager.h"
@@ -34,9 +44,13 @@
 #include "game/World/Serializer.h"
 #include "game/World/ModifiersEffect.h"
 #include "game/World/Sorter.h"
+#include "game/World/Statistics.h"
 #include "game/World/TechnologyManager.h"
+#include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
+#include "game/World/Unit.h"
 #include "game/World/UnitDesignFactory.h"
+#include "game/World/UnitDesignManager.h"
 #include "game/World/UnitManager.h"
 #include "game/World/UnitSpecManager.h"
 #include "game/World/UnitTypeManager.h"
@@ -397,6 +411,203 @@ void World::sendCreationMessages() {
     announceAll(*this, *territoryManager, WorldMessage::TERRITORY_CHANGED);
     sendMessage(WorldMessage::POLLUTION_CHANGED, pollution);
     sendMessage(WorldMessage::WORLD_CREATED, nullptr);
+}
+
+// The turn cycle.
+
+void World::create() {
+    // A fresh seed from the clock, over the whole unsigned range.
+    if (!orvek::core::rng) {
+        orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
+    }
+    orvek::core::rng->seed();
+    create(orvek::core::rng->_get(0u, 0xFFFFFFFFu));
+}
+
+void World::create(unsigned int seed) {
+    orvek::core::logger.logInfo("Creating world ...");
+    const bool suppressed = isSuppressSendingMessages();
+    setSuppressMessageSending(true);
+    // The player slots chosen in the lobby stay.
+    destroy(false);
+    if (!orvek::core::rng) {
+        orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
+    }
+    // What resolving the settings draws follows from the seed as well.
+    orvek::core::rng->seed(seed);
+    parameters->setSeed(seed);
+    parameters->resolveRandomSettings();
+    playerManager->resolveRandomSettings();
+    parameters->setTurn(1);
+    // The tree reseeds from the seed; the generator continues that stream.
+    researchTree->generate();
+    generator->generate();
+    playerManager->initialize();
+    pollution->process();
+    setSuppressMessageSending(suppressed);
+    save(*autoSave);
+    orvek::core::logger.logInfo("World created.");
+}
+
+void World::process() {
+    sendMessage(WorldMessage::PROCESSING_STARTED, nullptr);
+    const unsigned int turn = parameters->getTurn() + 1;
+    parameters->setTurn(turn);
+    orvek::core::logger.logInfo("Processing turn " + orvek::core::toString(turn) + " ...");
+    playerManager->processAI(1);
+    playerManager->process();
+    planetaryNews->process();
+    pollution->process();
+    unitManager->process();
+    territoryManager->process();
+    playerManager->processAI(2);
+    // The auto-save holds the new turn with the computer players' orders
+    // given and not yet executed.
+    save(*autoSave);
+    operationManager->executeOrders();
+    unitManager->executeOrders();
+    orvek::core::logger.logInfo("Turn " + orvek::core::toString(turn) + " processed.");
+    sendMessage(WorldMessage::PROCESSING_FINISHED, nullptr);
+}
+
+void World::update(unsigned int milliseconds) {
+    // A world without human players never processes a turn by itself.
+    if (playerManager->getHumanPlayerCount() > 0 && playerManager->allPlayersReady() &&
+        !operationManager->hasOperationWithStallingState() && !unitManager->hasUnitWithStallingState()) {
+        process();
+    } else {
+        operationManager->executeOrders();
+        unitManager->executeOrders();
+    }
+    const unsigned int unseen = 10000;
+    const unsigned int step = playerManager->allPlayersReady() ? unseen : std::min(milliseconds, 40u);
+
+    const auto& territories = territoryManager->getItems();
+    std::vector<bool> visible(territories.size(), false);
+    for (std::size_t id = 0; id < territories.size(); ++id) {
+        visible[id] = territories[id] != nullptr && territories[id]->isVisibleToHumanPlayer();
+    }
+    const auto elapsedOn = [&visible, step, unseen](const Territory* territory) {
+        return territory != nullptr && territory->getID() < visible.size() && visible[territory->getID()] ? step
+                                                                                                          : unseen;
+    };
+
+    // Both loops walk copies: what is added meanwhile runs from the next step.
+    const std::vector<Operation*> operations = operationManager->getItems();
+    for (Operation* operation : operations) {
+        if (operation == nullptr) {
+            continue;
+        }
+        operation->update(elapsedOn(operation->getTerritory()));
+        if (operation->hasState(Operation::FINISHED)) {
+            operationManager->remove(operation->getID(), false);
+            sendMessage(WorldMessage::OPERATION_REMOVED, operation);
+            delete operation;
+        }
+    }
+    const std::vector<Unit*> units = unitManager->getItems();
+    for (Unit* unit : units) {
+        if (unit == nullptr) {
+            continue;
+        }
+        unit->update(elapsedOn(unit->getTerritory()));
+        if (unit->hasState(Unit::REMOVE)) {
+            // Asked while the unit is still in the table: the last native
+            // leaving is told by the removal after it.
+            if (!unitManager->hasNativeUnits()) {
+                playerManager->addEvent(Event::FlavorAlienGenocideComplete);
+            }
+            unitManager->remove(unit->getID(), false);
+            sendMessage(WorldMessage::UNIT_REMOVED, unit);
+            unitManager->deleteBuffered(unit);
+        }
+    }
+}
+
+// Whole-world save and load.
+
+void World::serialize(orvek::core::Packet& packet, unsigned int pass) {
+    for (Player* player : playerManager->getItems()) {
+        if (player != nullptr) {
+            serializer->serializePlayer(*player, packet, pass);
+            serializer->serializeDiplomacy(player->getDiplomacy(), packet, pass);
+            serializer->serializeStatistics(player->getStatistics(), packet, pass);
+            if (pass == Serializer::Pass::VALUES) {
+                serializer->serializeUnitDesignManager(player->getUnitDesignManager(), packet, pass);
+            }
+        }
+    }
+    for (Territory* territory : territoryManager->getItems()) {
+        if (territory != nullptr) {
+            serializer->serializeTerritory(*territory, packet, pass);
+        }
+    }
+    for (City* city : cityManager->getItems()) {
+        if (city != nullptr) {
+            serializer->serializeCity(*city, packet, pass);
+        }
+    }
+    for (Unit* unit : unitManager->getItems()) {
+        if (unit != nullptr) {
+            serializer->serializeUnit(*unit, packet, pass);
+        }
+    }
+    for (Operation* operation : operationManager->getItems()) {
+        if (operation != nullptr) {
+            serializer->serializeOperation(*operation, packet, pass);
+        }
+    }
+    for (Event* event : eventManager->getItems()) {
+        if (event != nullptr) {
+            serializer->serializeEvent(*event, packet, pass);
+        }
+    }
+    serializer->serializePollution(*pollution, packet, pass);
+}
+
+void World::save(orvek::core::Packet& packet) {
+    // Written aside first: a world that cannot be written leaves the
+    // packet's previous content in place.
+    orvek::core::Packet written;
+    serializer->serializeWorld(written);
+    packet = std::move(written);
+}
+
+void World::load(orvek::core::Packet& packet) {
+    orvek::core::logger.logInfo("Loading world ...");
+    loading = true;
+    const bool suppressed = isSuppressSendingMessages();
+    try {
+        destroy(true);
+        setSuppressMessageSending(true);
+        serializer->deserialize(packet);
+        if (server) {
+            generator->setNeighbors();
+            territoryManager->setAccessibleWaterTerritories();
+            for (Player* player : playerManager->getItems()) {
+                if (player != nullptr) {
+                    // Every player is new from the stream: its route search
+                    // is made and laid out over the table read.
+                    player->getPathfinder();
+                    player->setSightedTerritories();
+                    player->getAI().getThreatAgent().process();
+                }
+            }
+            researchTree->generate();
+        }
+        setSuppressMessageSending(suppressed);
+    } catch (const std::exception& error) {
+        // Nothing of a refused world stays: the removals of what was read
+        // are not announced, as its creation was not.
+        const std::string reason = error.what();
+        setSuppressMessageSending(true);
+        destroy(true);
+        setSuppressMessageSending(suppressed);
+        loading = false;
+        ORVEK_THROW("World not loaded: " + reason);
+    }
+    loading = false;
+    orvek::core::logger.logInfo("World loaded.");
 }
 
 bool World::isNew() const {

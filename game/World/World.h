@@ -78,8 +78,42 @@ public:
     // Announces the whole world, ending with WORLD_CREATED.
     void sendCreationMessages();
 
+    // The turn cycle of the server's world. create replaces the content by a
+    // newly generated world at turn 1 from a seed drawn after reseeding the
+    // thread's generator from the clock; the form with a seed generates from
+    // that seed (the same seed, the same world) and is the one the first
+    // calls. Both keep the player slots and store the auto-save.
+    void create();
+    void create(unsigned int seed);
+    // One turn: the computer players' first pass, the players, the news,
+    // the pollution, units, territories, the second pass, the auto-save,
+    // then the first step of every order, between the processing messages.
+    void process();
+    // One game step of the elapsed milliseconds: a turn when every human is
+    // ready and nothing stalls, otherwise the orders' steps; then operations
+    // and units advance their states (10000 ms once everyone is ready or
+    // where no human sees them, otherwise at most 40 ms) and the finished
+    // ones leave the world.
+    void update(unsigned int milliseconds);
+
+    // Whole-world save and load. serialize appends the records of one pass:
+    // every player with its diplomacy, statistics and (values pass) unit
+    // designs, then territories, cities, units, operations, events and the
+    // pollution, each table in ID order.
+    void serialize(orvek::core::Packet& packet, unsigned int pass) override;
+    // Replaces the packet's content by the whole world.
+    void save(orvek::core::Packet& packet);
+    // Replaces the world by a whole-world packet (a saved-game header in
+    // front is taken). The server's world then rebuilds what the stream does
+    // not carry: neighbours, accessible water, every player's route search,
+    // sight and threat field, and the research tree. A packet that cannot be
+    // loaded throws orvek::core::Exception with the reason and leaves the
+    // world empty (players removed, turn 0) and not loading.
+    void load(orvek::core::Packet& packet);
+
     AdvancementManager& getAdvancementManager() const { return *advancementManager; }
     ArmorTypeManager& getArmorTypeManager() const { return *armorTypeManager; }
+    // The packet the last create or process saved; empty before that.
     orvek::core::Packet& getAutoSave() const { return *autoSave; }
     BuildingTypeManager& getBuildingTypeManager() const { return *buildingTypeManager; }
     CityManager& getCityManager() const { return *cityManager; }

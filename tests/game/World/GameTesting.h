@@ -1,0 +1,55 @@
+#pragma once
+
+// A server world over a copy of the game's own data set, with one human and
+// some computer players in the lobby's slots, ready to be created.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Core/LanguageManager.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/World.h"
+#include "game/World/WorldParameters.h"
+#include "tests/game/World/WorldTesting.h"
+
+namespace tarsune::testing {
+
+class GameTest : public WorldFolderTest {
+protected:
+    void SetUp() override {
+        WorldFolderTest::SetUp();
+        for (const char* folder : {"World", "Core/Languages"}) {
+            std::filesystem::create_directories(gameData() / folder);
+            std::filesystem::copy(std::filesystem::path(TARSUNE_SOURCE_DIR) / "Data" / folder, gameData() / folder,
+                                  std::filesystem::copy_options::recursive);
+        }
+        language->setFromDirectory("../Data/Core/Languages/English/");
+    }
+
+    // A world with the game's content loaded and nothing else.
+    std::unique_ptr<tarsune::world::World> makeEmpty(bool server) {
+        auto made = std::make_unique<tarsune::world::World>(*language, server);
+        WorldLoader loader(*made);
+        loader.load(tarsune::core::Data::DIRECTORY);
+        return made;
+    }
+
+    // A loaded world of the smallest map with the human "Ada" in slot 0 and
+    // the computer players behind her, nothing generated yet.
+    std::unique_ptr<tarsune::world::World> makeGame(bool server = true, unsigned int computers = 2) {
+        auto made = makeEmpty(server);
+        made->getParameters().setSize(0);
+        const char* factions[] = {"Concord", "Forge", "Verdant"};
+        for (unsigned int i = 0; i <= computers; ++i) {
+            auto* player = new tarsune::world::Player(*made, i == 0 ? "Ada" : "", factions[i % 3]);
+            player->setHumanControlled(i == 0);
+            player->setAIControlled(i != 0);
+            made->getPlayerManager().add(player);
+        }
+        return made;
+    }
+};
+
+} // namespace tarsune::testing
