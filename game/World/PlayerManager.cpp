@@ -489,12 +489,4 @@ void PlayerManager::processAIThreadMain() {
     }
 }
 
-// Turn cycle link: the world's create and process call these two. Their
-// bodies (every player's start and turn, statistics, victories) belong to the
-// player manager's turn work; until it lands they do nothing, and that work
-// replaces this block.
-void PlayerManager::initialize() {}
-
-void PlayerManager::process() {}
-
 } // namespace tarsune::world
