@@ -17,7 +17,8 @@ class AgentTest : public MoveTest {
 protected:
     // Trooper: land, 1 movement, sight 2. Pioneer: a civilian colonizer,
     // land, 1 movement. Gunboat: water, 2 movement. Stinger: a native
-    // creature on a leash of 2 with the trooper's orders.
+    // creature on a leash of 2 with the trooper's orders; Spore: the same
+    // that never attacks, at 1 movement. Cities may stand on any land.
     void writeMoreContent() override {
         MoveTest::writeMoreContent();
         const std::string orders = "<orders><order name=\"Move\"/><order name=\"Attack\"/>"
@@ -32,7 +33,11 @@ protected:
                                        "</orders></unit>");
         writeGame("Units/Stinger.xml", "<unit category=\"Creature\" field=\"Land\" movement=\"3\" power=\"1\" "
                                        "sight=\"1\" upkeep=\"0\" leashRange=\"2\">" + orders + "</unit>");
-        for (const char* name : {"Trooper", "Gunboat", "Pioneer", "Stinger"}) {
+        writeGame("Units/Spore.xml", "<unit category=\"Creature\" field=\"Land\" movement=\"1\" power=\"1\" "
+                                     "sight=\"1\" upkeep=\"0\" leashRange=\"2\"><attributes><attribute "
+                                     "name=\"NoAttacker\"/></attributes>" + orders + "</unit>");
+        writeGame("Features/City.xml", "<feature type=\"City\"/>");
+        for (const char* name : {"Trooper", "Gunboat", "Pioneer", "Stinger", "Spore"}) {
             language->set(std::string("Units/") + name, name);
         }
     }
