@@ -500,3 +500,48 @@ TEST_F(DiplomacyAgentTest, SomePlayersTakeNoInitiative) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DiplomacyAgentTest, ChecksAdmitTheAnswersComputerPlayersGive) {
+    c->setCredits(100.0);
+    // A answers nothing by itself here: the checks alone are asked.
+    a->setAIControlled(false);
+    a->setHumanControlled(true);
+    const struct {
+        const char* name;
+        unsigned int awaited;
+        const char* awaitedDeal;
+        unsigned int answer;
+        const char* amount;
+        const char* dealType;
+        bool accepted;
+    } cases[] = {
+        {"credits asked for an alliance", Action::OfferAlliance, "", Action::DemandCreditsForDeal, "", "24", true},
+        {"credits asked for another deal", Action::OfferAlliance, "", Action::DemandCreditsForDeal, "", "27", false},
+        {"agreeing to pay, the deal named", Action::DemandCreditsForDeal, "35", Action::AcceptCreditsForDeal0, "",
+         "35", true},
+        {"agreeing to pay, no deal named", Action::DemandCreditsForDeal, "35", Action::AcceptCreditsForDeal0, "", "",
+         true},
+        {"agreeing to pay for another deal", Action::DemandCreditsForDeal, "35", Action::AcceptCreditsForDeal0, "",
+         "24", false},
+        {"agreeing to pay with an amount", Action::DemandCreditsForDeal, "35", Action::AcceptCreditsForDeal0, "5",
+         "35", false},
+        {"refusing to pay, the deal named", Action::DemandCreditsForDeal, "35", Action::RejectCreditsForDeal0, "",
+         "35", true},
+        {"the refusal acknowledged", Action::RejectCreditsForDeal0, "", Action::CreditsForDealRejected, "", "", true},
+        {"the later refusal acknowledged", Action::RejectCreditsForDeal1, "", Action::CreditsForDealRejected, "", "",
+         true},
+        {"an acknowledgement of nothing", Action::Praise, "", Action::CreditsForDealRejected, "", "", false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        // C sent the message that A's answer must fit.
+        of(c).performAction(row.awaited, *a, "", row.awaitedDeal, "");
+        const Action answer(*world, row.answer, a, c, row.amount, row.dealType);
+        std::string reason;
+        EXPECT_EQ(of(a).checkReceivedAction(answer, reason), row.accepted) << reason;
+    }
+}
+
+} // namespace
