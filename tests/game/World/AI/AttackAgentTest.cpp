@@ -92,7 +92,7 @@ TEST_F(AttackAgentTest, AtMostThreeEnemyCitiesNearestTheArmyAreFocused) {
     const std::vector<Unit*> army = troopers(*computer, {{4, 8}, {4, 8}, {7, 8}});
     const orvek::core::Vector centre(5.0f, 8.0f, 0.0f);
     std::vector<Territory*> cities;
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{9, 8}, {5, 3}, {15, 8}, {20, 12}, {12, 14}}) {
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{9, 8}, {11, 8}, {13, 8}, {16, 8}, {19, 8}}) {
         cities.push_back(addCity(x, y, *human).getTerritory());
     }
     // Cities that are never focused: of a player at peace, of natives, and one
@@ -138,7 +138,7 @@ TEST_F(AttackAgentTest, FocusedCitiesDrawFiveTimesTheirRequiredPowerOtherTargets
     Territory& open = at(6, 11);
     addUnit("Trooper", 6, 11, *human);
     std::vector<std::pair<int, int>> tiles;
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < 24; ++i) {
         tiles.emplace_back(6 + i % 3, 8 + i % 2);
     }
     const std::vector<Unit*> army = troopers(*computer, tiles);
@@ -247,14 +247,13 @@ TEST_F(AttackAgentTest, NativeUnitsStayOnTheirLeashOnePerTarget) {
     Unit& second = addUnit("Stinger", 12, 8, natives);
     ASSERT_EQ(worm.getHome(), &at(12, 8));
     const unsigned int leash = worm.getLeashRange();
-    // Human troopers inside the leash, one beyond it, a computer trooper close by.
+    // Human cities inside the leash, one beyond it, a computer trooper close by.
     Territory& near = at(12 + static_cast<int>(leash) - 1, 8);
     Territory& edge = at(12, 8 + static_cast<int>(leash));
     const unsigned int reach = leash + (worm.getWeaponType() == nullptr ? 0u : worm.getWeaponType()->getRangeMax());
     Territory& beyond = at(12 - static_cast<int>(reach) - 1, 8);
     for (Territory* t : {&near, &edge, &beyond}) {
-        addUnit("Trooper", static_cast<int>(t->getCoordinates().getX()), static_cast<int>(t->getCoordinates().getY()),
-                *human);
+        addCity(static_cast<int>(t->getCoordinates().getX()), static_cast<int>(t->getCoordinates().getY()), *human);
     }
     Territory& computers = at(13, 9);
     addUnit("Trooper", 13, 9, *computer);

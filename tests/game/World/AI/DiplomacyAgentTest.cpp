@@ -16,6 +16,7 @@
 #include "game/World/AI/AI.h"
 #include "game/World/DiplomacyAction.h"
 #include "game/World/Statistics.h"
+#include "game/World/WorldGenerator.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/World/DiplomacyTesting.h"
 
@@ -122,6 +123,7 @@ protected:
 TEST_F(DiplomacyAgentTest, ScoresFollowStandingAggressivenessAndWeights) {
     // S = 0.8, A = 0.5 (the faction default), every weight 0.5 (no scores).
     setStanding(a, b, 0.8);
+    world->getGenerator().generateTerritories();
     a->setExploredTerritoriesByID({0});
     b->setExploredTerritoriesByID({0, 1, 2});
     ASSERT_DOUBLE_EQ(a->getFaction()->getAggressiveness(), 0.5);
