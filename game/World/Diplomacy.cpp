@@ -11,6 +11,8 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
 #include "engine/Core/Rand.h"
+#include "game/World/AI/AI.h"
+#include "game/World/AI/DiplomacyAgent.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
 #include "game/World/Faction.h"
@@ -141,7 +143,8 @@ std::vector<unsigned int> answersTo(unsigned int type) {
     case Action::Eliminated:
         return {Action::Goodbye};
     case Action::OfferAlliance:
-        return {Action::AllianceAccepted, Action::AllianceRejected};
+        // A computer receiver may also ask credits for the alliance.
+        return {Action::AllianceAccepted, Action::AllianceRejected, Action::DemandCreditsForDeal};
     case Action::OfferNonAggressionPact:
         return {Action::NonAggressionPactAccepted, Action::NonAggressionPactRejected, Action::DemandCreditsForDeal};
     case Action::OfferPeace:
@@ -180,6 +183,10 @@ std::vector<unsigned int> answersTo(unsigned int type) {
         return {Action::AcceptCreditsForDeal0, Action::RejectCreditsForDeal0};
     case Action::DemandCreditsInDeal:
         return {Action::AcceptCreditsForDeal1, Action::RejectCreditsForDeal1};
+    case Action::RejectCreditsForDeal0:
+    case Action::RejectCreditsForDeal1:
+        // A computer player acknowledges the refusal.
+        return {Action::CreditsForDealRejected};
     case Action::OfferShareMap:
         return {Action::AcceptShareMap, Action::RejectShareMap, Action::DemandCreditsForDeal};
     case Action::Denounce:
@@ -198,6 +205,8 @@ std::vector<unsigned int> answersTo(unsigned int type) {
 // The acceptance code that credits may be asked for, 0 for offers without one.
 unsigned int acceptanceOf(unsigned int offer) {
     switch (offer) {
+    case Action::OfferAlliance:
+        return Action::AllianceAccepted;
     case Action::OfferNonAggressionPact:
         return Action::NonAggressionPactAccepted;
     case Action::OfferPeace:
@@ -847,6 +856,15 @@ bool Diplomacy::checkReceivedAction(const DiplomacyAction& action, std::string& 
             return false;
         }
         return checkDeal(orvek::core::toString(acceptanceOf(pending->getType())));
+    case Action::AcceptCreditsForDeal0:
+    case Action::RejectCreditsForDeal0:
+        // The deal may be named again, as computer players do; only the one
+        // negotiated.
+        if (!amount.empty()) {
+            reason = "the answer carries no amount.";
+            return false;
+        }
+        return dealType.empty() || checkDeal(pending->getDealType());
     default:
         if (!amount.empty() || !dealType.empty()) {
             reason = "the answer carries no amount and no deal.";
@@ -870,7 +888,10 @@ void Diplomacy::deliver(const DiplomacyAction& action, Player& other) {
     pendingActions.erase(idOf(other));
     other.getDiplomacy().pendingActions.insert_or_assign(idOf(player), waiting);
     if (other.isAIControlled() || player.isNative()) {
-        // A computer receiver answers through its own diplomacy agent.
+        // A computer receiver answers through its own diplomacy agent, at
+        // once; so does a human one addressed by natives.
+        other.getAI().getDiplomacyAgent().respondToAction(waiting.getType(), player, waiting.getAmount(),
+                                                          waiting.getDealType());
         return;
     }
     world.sendMessage(WorldMessage::DIPLOMACY_ACTION_RECEIVED, &waiting);
@@ -1059,7 +1080,11 @@ void Diplomacy::performQueuedActions() {
     std::list<DiplomacyAction> actions;
     actions.swap(queuedActions);
     for (const DiplomacyAction& action : actions) {
-        if (action.getReceiver() != nullptr) {
+        // An initiative that an earlier action of the flush made void (the
+        // pact already entered, the war already ended) is dropped: queued
+        // actions pass the checks of a human player's.
+        std::string reason;
+        if (action.getReceiver() != nullptr && checkReceivedAction(action, reason)) {
             performAction(action.getType(), *action.getReceiver(), std::string(), std::string(), std::string());
         }
     }

@@ -445,7 +445,11 @@ TEST_F(DiplomacyTest, HumanReceiversGetTheMessageNativesNever) {
     b->setAIControlled(true);
     of(a).performAction(Action::Praise, *b, "", "", "");
     world->removeReceiver(&inbox);
-    EXPECT_EQ(received, (std::vector<unsigned int>{Action::OfferTradingPact}));
+    // The computer receiver's answer to the praise reaches the human actor;
+    // the natives' declaration reaches no dialogue.
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0], Action::OfferTradingPact);
+    EXPECT_TRUE(received[1] == Action::AcceptPraise || received[1] == Action::RejectPraise) << received[1];
     // Natives make no contact.
     EXPECT_FALSE(a->hasContact(*natives));
     EXPECT_TRUE(b->hasContact(*a));
