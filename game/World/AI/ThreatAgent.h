@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "game/World/AI/Agent.h"
+#include "game/World/AI/Threat.h"
 
 namespace tarsune::world::ai {
 
@@ -11,6 +14,13 @@ public:
     ~ThreatAgent() override;
 
     void process() override;
+
+    // The threat records by territory ID.
+    std::vector<Threat>& getThreatField() { return threatField; }
+    const std::vector<Threat>& getThreatField() const { return threatField; }
+
+private:
+    std::vector<Threat> threatField;
 };
 
 } // namespace tarsune::world::ai
