@@ -10,6 +10,7 @@
 #include "engine/Core/Packet.h"
 #include "engine/Core/Logger.h"
 #include "game/World/AI/AI.h"
+#include "game/World/AI/ThreatAgent.h"
 #include "game/World/Advancement.h"
 #include "game/World/UnitManager.h"
 #include "game/World/Unit.h"
@@ -753,6 +754,9 @@ void Player::setSightedTerritories() {
 Pathfinder& Player::getPathfinder() {
     if (pathfinder == nullptr) {
         auto* made = new Pathfinder(*this);
+        // Computer players' routes avoid threatened steps; the field object
+        // lives as long as the AI, so the pointer stays valid.
+        made->setThreatField(&ai->getThreatAgent().getThreatField());
         made->init();
         pathfinder = made;
     } else if (pathfinder->getNodes().size() != world.getTerritoryManager().getItems().size()) {

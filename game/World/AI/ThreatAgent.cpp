@@ -1,8 +1,28 @@
 #include "game/World/AI/ThreatAgent.h"
 
+#include <algorithm>
+
 #include "game/World/AI/AIPass.h"
+#include "game/World/Diplomacy.h"
+#include "game/World/Player.h"
+#include "game/World/Territory.h"
+#include "game/World/TerritoryManager.h"
+#include "game/World/Unit.h"
+#include "game/World/World.h"
 
 namespace tarsune::world::ai {
+
+namespace {
+
+// Adds the territory values of one record into one scope of another.
+void fold(Threat& into, unsigned int scope, const Threat& from) {
+    into.maxPower[scope] = std::max(into.maxPower[scope], from.maxPower[TERRITORY]);
+    into.totalPower[scope] += from.totalPower[TERRITORY];
+    into.unitCount[scope] += from.unitCount[TERRITORY];
+    into.neutralPower[scope] += from.neutralPower[TERRITORY];
+}
+
+} // namespace
 
 ThreatAgent::ThreatAgent(AI& ai) : Agent(ai) {
     appliedToHumans = true;
@@ -10,6 +30,80 @@ ThreatAgent::ThreatAgent(AI& ai) : Agent(ai) {
 
 ThreatAgent::~ThreatAgent() = default;
 
-void ThreatAgent::process() {}
+bool ThreatAgent::isHostile(const Unit& unit) const {
+    const Player* other = unit.getPlayer();
+    if (other == nullptr || other == &player || unit.isDestroyed()) {
+        return false;
+    }
+    if (!player.getDiplomacy().hasEnemy(*other)) {
+        return false;
+    }
+    return !other->isNative() || other->getDiplomacy().hasAggressionAgainst(player) || unit.getHome() == nullptr;
+}
+
+bool ThreatAgent::isNeutral(const Unit& unit) const {
+    const Player* other = unit.getPlayer();
+    if (other == nullptr || other == &player || unit.isDestroyed() || other->isNative()) {
+        return false;
+    }
+    const Diplomacy& diplomacy = player.getDiplomacy();
+    return !diplomacy.hasEnemy(*other) && !diplomacy.hasAlly(*other);
+}
+
+void ThreatAgent::process() {
+    const std::size_t count = world.getTerritoryManager().getItems().size();
+    threatField.assign(count, Threat());
+    const bool computer = player.isAIControlled();
+    for (const Territory* territory : player.getExploredTerritories()) {
+        if (territory == nullptr || territory->getID() >= count) {
+            continue;
+        }
+        if (!computer && !player.hasSightedTerritory(*territory)) {
+            continue;
+        }
+        Threat& threat = threatField[territory->getID()];
+        for (const Unit* unit : territory->getUnits()) {
+            if (unit == nullptr) {
+                continue;
+            }
+            if (isHostile(*unit)) {
+                const double power = unit->getPower();
+                threat.totalPower[TERRITORY] += power;
+                threat.unitCount[TERRITORY] += 1;
+                threat.maxPower[TERRITORY] = std::max(threat.maxPower[TERRITORY], power);
+            } else if (isNeutral(*unit)) {
+                threat.neutralPower[TERRITORY] += unit->getPower();
+            }
+        }
+        for (unsigned int scope : {NEIGHBORS, AREA, NEARBY}) {
+            threat.maxPower[scope] = threat.maxPower[TERRITORY];
+            threat.totalPower[scope] = threat.totalPower[TERRITORY];
+            threat.unitCount[scope] = threat.unitCount[TERRITORY];
+            threat.neutralPower[scope] = threat.neutralPower[TERRITORY];
+        }
+    }
+    // Spreading reads only the territory scope, which it never writes, so
+    // the order of the territories does not matter.
+    for (const Territory* territory : player.getExploredTerritories()) {
+        if (territory == nullptr || territory->getID() >= count) {
+            continue;
+        }
+        Threat& threat = threatField[territory->getID()];
+        for (const Territory* neighbor : territory->getNeighborsInTheArea()) {
+            if (neighbor == nullptr || neighbor->getID() >= count) {
+                continue;
+            }
+            const Threat& from = threatField[neighbor->getID()];
+            const unsigned int distance = world.getTileDistance(*territory, *neighbor);
+            if (distance <= 1) {
+                fold(threat, NEIGHBORS, from);
+            }
+            if (distance <= 2) {
+                fold(threat, NEARBY, from);
+            }
+            fold(threat, AREA, from);
+        }
+    }
+}
 
 } // namespace tarsune::world::ai
