@@ -53,6 +53,8 @@
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 #include "game/World/Producable.h"
+#include "game/World/AI/AI.h"
+#include "game/World/AI/BuildAgent.h"
 
 namespace tarsune::world {
 
@@ -307,6 +309,9 @@ void City::initialize() {
         }
         refreshHarvestableTerritories();
         allocateIdleColonists();
+    }
+    if (player != nullptr) {
+        player->getAI().getBuildAgent().process(*this);
     }
     world.sendMessage(WorldMessage::CITY_CHANGED, this);
 }
@@ -1439,6 +1444,7 @@ void City::produce() {
         if (spawnProduction(head)) {
             productionProgress.erase(key);
             removeProduction(0);
+            player->getAI().getBuildAgent().process(*this);
             world.sendMessage(WorldMessage::CITY_CHANGED, this);
         } else {
             // Nothing was made, so nothing is paid: a colonizer waiting for a

@@ -266,6 +266,15 @@ public:
     void buildMineralScources(std::vector<ResourceSource>& sources);
     void buildProductionScources(std::vector<ResourceSource>& sources);
     void buildResearchScources(std::vector<ResourceSource>& sources);
+    // The colonist pools and constant yields that the computer player's
+    // allocation reads and writes directly (the constants as last refreshed).
+    int getIdleColonists() const { return idleColonists; }
+    void setIdleColonists(int value) { idleColonists = value; }
+    void setFarmers(unsigned int value) { farmers = value; }
+    void setMiners(unsigned int value) { miners = value; }
+    double getFoodPerTurnConstant() const { return foodPerTurnConstant; }
+    double getMineralsPerTurnConstant() const { return mineralsPerTurnConstant; }
+    double getProductionPerTurnConstant() const { return productionPerTurnConstant; }
     // Takes control of every free neighbour of the city's territory.
     void acquireNeighbors();
     // Takes control of the territory to acquire while fewer territories were

@@ -1634,4 +1634,15 @@ void Player::relocateHeadquarters() {
     world.sendMessage(WorldMessage::PLAYER_CHANGED, this);
 }
 
+// What the computer players' strategy asks of the map: some explored
+// territory takes a city of this player and is worth colonizing.
+bool Player::hasRoomToExpand() const {
+    for (const Territory* territory : exploredTerritories) {
+        if (territory != nullptr && territory->canAddCity(*this) && territory->getColonizationPriority() < 0.0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace tarsune::world

@@ -44,6 +44,7 @@
 #include "game/World/WorldGenerator.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
+#include "game/World/AI/BuildAgent.h"
 
 namespace tarsune::world {
 
@@ -331,6 +332,14 @@ void World::setFromDirectory(tarsune::core::Data& data, std::string directory) {
             ORVEK_THROW("Acquisition modifiers of \"" + advancement->getDirectory() + advancement->getName() +
                         "\": " + error.what());
         }
+    }
+
+    // The unit specs that the computer players' agents name, checked for a
+    // data set that can generate worlds (and so native cities); a fixture
+    // without generator settings makes none.
+    if (std::filesystem::is_regular_file(userDirectory + generatorFile) ||
+        std::filesystem::exists(directory + generatorFile)) {
+        ai::BuildAgent::checkData(*this);
     }
 
     sorter->sortAll();

@@ -1,0 +1,218 @@
+#include "game/World/AI/BuildAgent.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Core/Exception.h"
+#include "engine/Core/Rand.h"
+#include "game/World/AI/AI.h"
+#include "game/World/AI/StrategyAgent.h"
+#include "game/World/City.h"
+#include "game/World/Player.h"
+#include "game/World/ProductionItem.h"
+#include "game/World/UnitSpec.h"
+#include "game/World/UnitSpecManager.h"
+#include "tests/game/World/CityTurnTesting.h"
+
+namespace {
+
+using tarsune::world::City;
+using tarsune::world::Player;
+using tarsune::world::ai::BuildAgent;
+using tarsune::world::ai::StrategyAgent;
+
+std::vector<std::string> queueOf(const City& city) {
+    std::vector<std::string> names;
+    for (const tarsune::world::ProductionItem& item : city.getProductionQueue()) {
+        names.push_back(item.getProducable().getName());
+    }
+    return names;
+}
+
+const std::string SPITTER = tarsune::world::UnitSpec::getName("SpitterBug", "SpitterBug", "None", "None");
+const std::string BUG = tarsune::world::UnitSpec::getName("Bug0", "Bug0", "None", "None");
+
+// The city turn world with the natives' two creatures, a lab that scores
+// with "Build" and a habitat dome that scores with "Expand", both of the
+// same cost and tier.
+class BuildAgentTest : public tarsune::testing::CityTurnMapTest {
+protected:
+    void writeContent() override {
+        for (const char* creature : {"SpitterBug", "Bug0"}) {
+            writeGame(std::string("Weapons/") + creature + ".xml",
+                      "<weapon category=\"Cannon\"><branches><branch unitCategory=\"Creature\" "
+                      "icon=\"Weapons/None\"/></branches></weapon>");
+            writeGame(std::string("Units/") + creature + ".xml", unitText("Creature", ""));
+        }
+        const auto scored = [](const std::string& strategy) {
+            return "<building cost=\"40\" upkeep=\"1\"><modifiers><modifier><effects><score add=\"1\" strategy=\"" +
+                   strategy + "\"/></effects></modifier></modifiers></building>";
+        };
+        writeGame("Buildings/Lab.xml", scored("Build"));
+        writeGame("Buildings/Dome.xml", scored("Expand"));
+    }
+
+    // A city of the owner producing something every turn.
+    City& producing(Player& owner, int x, int y) {
+        City& city = found(owner, x, y, 3);
+        city.setProductionColonists(3);
+        city.refreshResourceOutput(0);
+        city.refreshResourceOutput(1);
+        EXPECT_GT(city.getProductionPerTurn(), 0.0);
+        return city;
+    }
+
+    BuildAgent& agentOf(Player& player) { return player.getAI().getBuildAgent(); }
+};
+
+TEST_F(BuildAgentTest, NativesBreedSpitterBugsOneTimeInFour) {
+    City& hive = found(*natives, 6, 3, 8, "Hive");
+    natives->setCredits(1e6);
+    natives->setAIControlled(true);
+    orvek::core::rng = std::make_unique<orvek::core::Rand>(11);
+    unsigned int spitters = 0;
+    const unsigned int runs = 800;
+    for (unsigned int run = 0; run < runs; ++run) {
+        agentOf(*natives).process(hive);
+        const auto queue = queueOf(hive);
+        ASSERT_EQ(queue.size(), 1u);
+        ASSERT_TRUE(queue[0] == SPITTER || queue[0] == BUG) << queue[0];
+        spitters += queue[0] == SPITTER ? 1 : 0;
+    }
+    // 200 expected; five standard deviations either side.
+    EXPECT_GT(spitters, 140u);
+    EXPECT_LT(spitters, 260u);
+    EXPECT_FALSE(hive.hasPurchasedProductionThisTurn());
+    EXPECT_DOUBLE_EQ(natives->getCredits(), 1e6);
+}
+
+// The pick of highest score is bought at once when the player can pay, and
+// stays queued when it cannot.
+TEST_F(BuildAgentTest, BuysThePickWhenAffordable) {
+    City& rich = producing(*bot, 2, 2);
+    agentOf(*bot).process(); // weights none yet: every score is 0
+    bot->getAI().getStrategyAgent().addStrategy(StrategyAgent::BUILD, 1.0);
+
+    bot->setCredits(0.0);
+    agentOf(*bot).process(rich);
+    EXPECT_EQ(queueOf(rich), (std::vector<std::string>{"Lab"}));
+    EXPECT_FALSE(rich.hasPurchasedProductionThisTurn());
+    EXPECT_DOUBLE_EQ(bot->getCredits(), 0.0);
+
+    bot->setCredits(1e6);
+    const double cost = rich.getPurchaseCost(rich.getProductionQueue().at(0).getProducable());
+    agentOf(*bot).process(rich);
+    EXPECT_EQ(queueOf(rich), (std::vector<std::string>{"Lab"}));
+    EXPECT_TRUE(rich.hasPurchasedProductionThisTurn());
+    EXPECT_DOUBLE_EQ(bot->getCredits(), 1e6 - cost);
+}
+
+// "Expand" is capped by the city's habitat factor and is 0 when the weights
+// lack it; equal scores go to the greatest name.
+TEST_F(BuildAgentTest, WeighsTheCitysNeeds) {
+    City& city = producing(*bot, 2, 2);
+    const double habitat = StrategyAgent::getImproveHabitatFactor(city.getHabitat());
+    ASSERT_GT(habitat, 0.5);
+    bot->setCredits(0.0);
+    const struct {
+        const char* name;
+        double build;
+        double expand; // < 0: no entry
+        const char* chosen;
+    } cases[] = {
+        {"expand capped below build", 1.5 * habitat, 5.0, "Lab"},
+        {"capped expand above build", 0.8 * habitat, 5.0, "Dome"},
+        {"no expand entry", 0.01, -1.0, "Lab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* player = new Player(*world, c.name, "Pilgrims");
+        world->getPlayerManager().add(player);
+        player->setAIControlled(true);
+        city.setPlayer(player);
+        auto& strategy = player->getAI().getStrategyAgent();
+        strategy.addStrategy(StrategyAgent::BUILD, c.build);
+        if (c.expand >= 0.0) {
+            strategy.addStrategy("Expand", c.expand);
+        }
+        for (int run = 0; run < 5; ++run) {
+            agentOf(*player).process(city);
+            EXPECT_EQ(queueOf(city), (std::vector<std::string>{c.chosen}));
+        }
+    }
+}
+
+// Without weights every score is 0: the greatest name wins, which is a
+// building here, never the headquarters.
+TEST_F(BuildAgentTest, EqualScoresTakeTheGreatestName) {
+    City& city = producing(*bot, 2, 2);
+    bot->setCredits(0.0);
+    std::string greatest;
+    for (const auto* building : city.getProducableBuildings()) {
+        if (building->getName() != "Headquarters" && building->getName() > greatest) {
+            greatest = building->getName();
+        }
+    }
+    ASSERT_FALSE(greatest.empty());
+    agentOf(*bot).process(city);
+    EXPECT_EQ(queueOf(city), (std::vector<std::string>{greatest}));
+}
+
+// Human players' cities, and cities without production, get nothing.
+TEST_F(BuildAgentTest, LeavesHumansAloneAndIdleCitiesEmpty) {
+    City& human = producing(*ada, 2, 2);
+    human.addProduction("Farm");
+    agentOf(*ada).process(human);
+    EXPECT_EQ(queueOf(human), (std::vector<std::string>{"Farm"}));
+
+    City& idle = found(*bot, 5, 3, 1);
+    idle.setProductionColonists(0);
+    idle.refreshResourceOutput(0);
+    idle.refreshResourceOutput(1);
+    if (idle.getProductionPerTurn() == 0.0) {
+        idle.addProduction("Farm");
+        agentOf(*bot).process(idle);
+        EXPECT_TRUE(queueOf(idle).empty());
+    }
+}
+
+// The cities ask the build agent: a computer player's new city and a city
+// that completed its item get a new production.
+TEST_F(BuildAgentTest, CitiesAskWhenFoundedAndAfterEachItem) {
+    City& city = producing(*bot, 2, 2);
+    bot->setCredits(0.0);
+    bot->getAI().getStrategyAgent().addStrategy(StrategyAgent::BUILD, 1.0);
+    city.addProduction("Farm");
+    city.setProduction(1000.0);
+    city.produce();
+    EXPECT_EQ(city.getBuildings().count(&building("Farm")), 1u);
+    EXPECT_EQ(queueOf(city), (std::vector<std::string>{"Lab"}));
+}
+
+TEST_F(BuildAgentTest, DataCheckNamesTheMissingSpec) {
+    EXPECT_NO_THROW(BuildAgent::checkData(*world));
+    EXPECT_NE(world->getUnitSpecManager().contains(SPITTER), nullptr);
+    EXPECT_NE(world->getUnitSpecManager().contains(BUG), nullptr);
+}
+
+// A world whose data holds natives but not their creatures fails the check.
+class BuildAgentDataTest : public tarsune::testing::MapTest {};
+
+TEST_F(BuildAgentDataTest, MissingCreaturesAreALoadError) {
+    writeGame("Factions/Swarm.xml", "<faction color=\"Green\" native=\"1\"/>");
+    loadWorlds("8 6");
+    try {
+        BuildAgent::checkData(*world);
+        FAIL() << "no error";
+    } catch (const orvek::core::Exception& error) {
+        EXPECT_NE(std::string(error.what()).find("\"" + tarsune::world::UnitSpec::getName("SpitterBug", "SpitterBug",
+                                                                                        "None", "None") +
+                                                 "\""),
+                  std::string::npos)
+            << error.what();
+    }
+}
+
+} // namespace
