@@ -23,7 +23,8 @@ namespace tarsune::testing {
 class AgentTest : public MoveTest {
 protected:
     // Former: land, 1 movement, Move, the three-turn ClearFungus, the
-    // two-turn ClearThicket and the two automation orders. Thicket:
+    // two-turn ClearThicket and the two automation orders. Settler: a
+    // civilian that can move. Thicket:
     // vegetation that is more wanted gone than fungus. Para: a trooper with
     // Move, Attack and Drop. Brute: power 2. Scanner: a satellite. Warhead: a
     // missile of power 5. Spark: a missile of power 1.
@@ -39,6 +40,10 @@ protected:
                   "<order name=\"Automatize\"><actions><automatize/></actions></order>"
                   "<order name=\"AutomatizeNearCity\"><actions><automatize restrictToClosestCity=\"true\"/>"
                   "</actions></order></orders></unit>");
+        writeGame("Units/Settler.xml", "<unit category=\"Colonizer\" field=\"Land\" movement=\"2\" power=\"1\" "
+                                       "sight=\"1\" upkeep=\"1\"><attributes><attribute name=\"Civilian\"/>"
+                                       "</attributes><orders><order name=\"Move\"><actions><move/></actions>"
+                                       "</order></orders></unit>");
         writeGame("Features/Thicket.xml", "<feature type=\"Vegetation\"><modifiers><modifier><effects>"
                                           "<landscapePriority add=\"-2\"/></effects></modifier></modifiers>"
                                           "</feature>");
@@ -63,9 +68,15 @@ protected:
         }
     }
 
+    // The map's size; the moves world's unless a fixture needs more room.
+    virtual std::string dimension() const { return "24 16"; }
+
     void SetUp() override {
         MoveTest::SetUp();
-        loadMoveWorld();
+        loadPathWorld(dimension());
+        third = new tarsune::world::Player(*world, "Cy", "");
+        world->getPlayerManager().add(third);
+        third->setExploredTerritoriesByID(human->getExploredTerritoriesByID());
         world->addReceiver(&messages);
     }
 

@@ -11,8 +11,15 @@ namespace {
 
 using tarsune::world::Unit;
 
+// The computer sees the whole map, as a drop needs sight of its target.
 class DropAgent : public tarsune::testing::AgentTest {
 protected:
+    void SetUp() override {
+        AgentTest::SetUp();
+        computer->revealAllTerritories();
+        computer->setSightedTerritories();
+    }
+
     // A unit of the type in the computer's city on (2, 8), bound for (x, 8).
     Unit& bound(const std::string& type, int x) {
         Unit& unit = idleUnit(type, 2, 8, *computer);

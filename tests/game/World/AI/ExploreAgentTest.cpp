@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -83,7 +84,13 @@ TEST_F(ExploreAgent, RuinsRankFirstAndTheCentreItselfAboveAll) {
     EXPECT_LT(agent.getExplorationValues()[at(4, 7).getID()], 0.0);
 }
 
-TEST_F(ExploreAgent, OnlyHealthyIdleUnitsWithinSixteenTilesExplore) {
+// A map wide enough for targets more than sixteen tiles away.
+class ExploreAgentFar : public ExploreAgent {
+protected:
+    std::string dimension() const override { return "40 30"; }
+};
+
+TEST_F(ExploreAgentFar, OnlyHealthyIdleUnitsWithinSixteenTilesExplore) {
     // Everything is explored; a single ruin is the one target.
     const struct {
         const char* name;
@@ -93,7 +100,7 @@ TEST_F(ExploreAgent, OnlyHealthyIdleUnitsWithinSixteenTilesExplore) {
         bool explores;
     } cases[] = {
         {"near", 6, 5, 1.0, false, true},
-        {"far", 12, 13, 1.0, false, false},
+        {"far", 22, 20, 1.0, false, false},
         {"damaged", 6, 5, 0.75, false, false},
         {"busy", 6, 5, 1.0, true, false},
     };

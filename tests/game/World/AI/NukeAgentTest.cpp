@@ -37,7 +37,7 @@ TEST_F(NukeAgent, StrikesGoWhereTheyDestroyMostAndClearedTargetsClose) {
     garrison(15, 5, "Marine", 1);
     Operation& first = addOperation("Warhead", *computer);
     Operation& second = addOperation("Warhead", *computer);
-    Operation& third = addOperation("Warhead", *computer);
+    Operation& spare = addOperation("Warhead", *computer);
     tarsune::world::ai::NukeAgent agent(computer->getAI());
     // Power 5 against units of power 1: the share of its power each tile
     // destroys.
@@ -51,8 +51,8 @@ TEST_F(NukeAgent, StrikesGoWhereTheyDestroyMostAndClearedTargetsClose) {
     // strike, so the next goes to the next best; the poor one gets none.
     EXPECT_EQ(first.getTerritory(), &at(5, 5));
     EXPECT_EQ(second.getTerritory(), &at(10, 5));
-    EXPECT_EQ(third.getTerritory(), nullptr);
-    EXPECT_EQ(third.getOrder(), nullptr);
+    EXPECT_EQ(spare.getTerritory(), nullptr);
+    EXPECT_EQ(spare.getOrder(), nullptr);
     for (Operation* strike : {&first, &second}) {
         ASSERT_NE(strike->getOrder(), nullptr);
         EXPECT_EQ(strike->getOrder()->getName(), "Deploy");

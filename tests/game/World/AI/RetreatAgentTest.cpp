@@ -35,6 +35,11 @@ TEST_F(RetreatAgent, DamagedUnitsAndThreatenedCiviliansFallBackToACity) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clearThreats(*computer)[at(9, 8).getID()].totalPower[NEARBY] = c.nearbyThreat;
+        // A transport waits at sea, on a channel to the city.
+        const bool sea = std::string(c.type) == "Transport";
+        for (int x = 5; x <= 9; ++x) {
+            at(x, 8).setLand(!sea);
+        }
         Unit& unit = idleUnit(c.type, 9, 8, *computer);
         unit.setHealth(c.health);
         tarsune::world::ai::RetreatAgent agent(computer->getAI());
@@ -74,6 +79,26 @@ TEST_F(RetreatAgent, AHumansUnitsRetreatOnlyWhenAutomated) {
     EXPECT_EQ(own.getOrder(), nullptr);
     EXPECT_EQ(orderOf(automated), "Move");
     EXPECT_EQ(automated.getTarget(), city.getTerritory());
+}
+
+TEST_F(RetreatAgent, CiviliansFleeEnemiesWithinTwoTilesOfTheThreatField) {
+    tarsune::world::City& city = addCity(4, 8, *computer);
+    enterWar(*computer, *third);
+    const struct {
+        int enemyX;
+        bool retreats;
+    } cases[] = {{11, true}, {12, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.enemyX);
+        Unit& enemy = idleUnit("Marine", c.enemyX, 8, *third);
+        Unit& settler = idleUnit("Settler", 9, 8, *computer);
+        ASSERT_EQ(world->getTileDistance(at(9, 8), at(c.enemyX, 8)), static_cast<unsigned int>(c.enemyX - 9));
+        computer->getAI().getThreatAgent().process();
+        computer->getAI().getRetreatAgent().process();
+        EXPECT_EQ(settler.getTarget(), c.retreats ? city.getTerritory() : &at(9, 8));
+        removeUnit(settler);
+        removeUnit(enemy);
+    }
 }
 
 } // namespace
