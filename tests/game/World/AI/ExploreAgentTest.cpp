@@ -139,4 +139,30 @@ TEST_F(ExploreAgent, NativesAndTransportsDoNotExplore) {
     EXPECT_EQ(marine.getOrder(), nullptr);
 }
 
+TEST_F(ExploreAgent, UnitsExploreOnlyWhereTheirFieldLetsThem) {
+    // Two ruins, one on land and one sunken at sea; everything else known.
+    at(10, 5).setLand(false);
+    at(10, 5).setFeatures({&world->getFeatureManager().get("SunkenRuin")});
+    at(6, 9).setFeatures({&world->getFeatureManager().get("Ruin")});
+    at(11, 5).setLand(false);
+    Unit& marine = idleUnit("Marine", 8, 7, *computer);
+    Unit& skiff = idleUnit("Skiff", 11, 5, *computer);
+    Unit& boat = idleUnit("Transport", 11, 5, *computer);
+    // Damaged, so that planning leaves the values to be read.
+    for (Unit* unit : {&marine, &skiff, &boat}) {
+        unit->setHealth(0.5);
+    }
+    tarsune::world::ai::ExploreAgent agent(computer->getAI());
+    computer->setTravelOnWater(false);
+    agent.process();
+    ASSERT_EQ(agent.getExplorationValues()[at(10, 5).getID()], -100.0);
+    ASSERT_EQ(agent.getExplorationValues()[at(6, 9).getID()], -100.0);
+    EXPECT_LT(agent.evaluateMove(marine, at(6, 9)), 0.0);
+    EXPECT_EQ(agent.evaluateMove(marine, at(10, 5)), 0.0);
+    EXPECT_LT(agent.evaluateMove(skiff, at(10, 5)), 0.0);
+    EXPECT_EQ(agent.evaluateMove(skiff, at(6, 9)), 0.0);
+    // A transport sails where a skiff would, but explores nothing.
+    EXPECT_EQ(agent.evaluateMove(boat, at(10, 5)), 0.0);
+}
+
 } // namespace
