@@ -2167,6 +2167,10 @@ bool Unit::hasLandscapingOrder() const {
            order->getActions().getLandscapingPriority(*player, *target) < 0.0;
 }
 
+unsigned int Unit::getTargetTileDistance() const {
+    return territory != nullptr && target != nullptr ? world.getTileDistance(*territory, *target) : 0;
+}
+
 void Unit::buildCity() {
     if (territory == nullptr || player == nullptr || territory->getCity() != nullptr) {
         return;

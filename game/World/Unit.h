@@ -382,6 +382,8 @@ public:
     void setLandscapingOrder();
     // The order's actions rate the target below 0 for the owner.
     bool hasLandscapingOrder() const;
+    // Tiles from the unit's territory to its target; 0 without either.
+    unsigned int getTargetTileDistance() const;
     // Founds a city for the owner on the unit's territory, clearing its
     // modifications, resource bonus, road and vegetation first.
     void buildCity();

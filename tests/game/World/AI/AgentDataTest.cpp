@@ -1,0 +1,63 @@
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/World/Feature.h"
+#include "game/World/FeatureManager.h"
+#include "game/World/OperationType.h"
+#include "game/World/OperationTypeManager.h"
+#include "game/World/Order.h"
+#include "game/World/UnitType.h"
+#include "game/World/UnitTypeManager.h"
+#include "tests/game/World/WorldTesting.h"
+
+namespace {
+
+using tarsune::world::Order;
+using tarsune::world::UnitType;
+
+class AgentData : public tarsune::testing::WorldFolderTest {};
+
+// The names the unit and operation agents of the computer players look up
+// exist in the game's own data set.
+TEST_F(AgentData, TheGameDataHoldsWhatTheAgentsName) {
+    std::filesystem::remove_all(gameData());
+    std::filesystem::copy(std::filesystem::path(TARSUNE_SOURCE_DIR) / "Data", gameData(),
+                          std::filesystem::copy_options::recursive);
+    makeWorld(true);
+    ASSERT_NO_THROW(load());
+
+    // The former whose orders are the landscaping orders offered.
+    const UnitType* former = world->getUnitTypeManager().contains("Former");
+    ASSERT_NE(former, nullptr);
+    EXPECT_EQ(former->getCategory(), UnitType::FORMER);
+    for (const char* name : {"Move", "Automatize", "BuildFarm", "BuildMine", "ClearFungus"}) {
+        EXPECT_NE(former->getOrderByName(name), nullptr) << name;
+    }
+    // The units the agents send somewhere walk there; some can drop.
+    unsigned int droppers = 0;
+    for (const UnitType* type : world->getUnitTypeManager().getAll()) {
+        EXPECT_NE(type->getOrderByName(Order::MOVE), nullptr) << type->getName();
+        droppers += type->getOrderByName(Order::DROP) != nullptr ? 1 : 0;
+    }
+    EXPECT_GE(droppers, 1u);
+    // Satellites to scan, strikes to deploy, pods to drop with.
+    unsigned int satellites = 0;
+    unsigned int strikes = 0;
+    unsigned int pods = 0;
+    for (const auto* operation : world->getOperationTypeManager().getAll()) {
+        satellites += operation->getCategory() == tarsune::world::OperationType::SATELLITE ? 1 : 0;
+        strikes += operation->isOffensiveHitter() && operation->getBasePower(nullptr) > 0.0 ? 1 : 0;
+        pods += operation->getCategory() == tarsune::world::OperationType::DROP_POD ? 1 : 0;
+    }
+    EXPECT_GE(satellites, 1u);
+    EXPECT_GE(strikes, 1u);
+    EXPECT_GE(pods, 1u);
+    // The ruins that explorers look for.
+    for (const std::string& name : {tarsune::world::Feature::RUIN, tarsune::world::Feature::SUNKEN_RUIN}) {
+        EXPECT_NE(world->getFeatureManager().contains(name), nullptr) << name;
+    }
+}
+
+} // namespace
