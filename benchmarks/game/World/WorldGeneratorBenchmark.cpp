@@ -43,7 +43,7 @@ struct Game {
 };
 
 Game& sharedGame() {
-    Game& game = sharedGame();
+    static Game game;
     return game;
 }
 
