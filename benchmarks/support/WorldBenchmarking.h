@@ -8,29 +8,14 @@
 #include <fstream>
 #include <string>
 
-#include "game/Core/Data.h"
 #include "game/World/World.h"
+#include "tests/support/WorldLoader.h"
 
 namespace tarsune::benchmarking {
 
-// A loader that only loads a world, on the calling thread.
-class WorldLoader : public tarsune::core::Data {
-public:
-    explicit WorldLoader(tarsune::world::World& world) : world(world) {}
-    ~WorldLoader() override { stopLoading(); }
-
-    void loadThreadMain(const std::string& directory) override {
-        world.setFromDirectory(*this, directory);
-        setLoadingComplete();
-    }
-
-private:
-    tarsune::world::World& world;
-};
-
 // Loads the world's content from the folder, whose name ends in "/".
 inline void loadWorld(tarsune::world::World& world, const std::string& directory) {
-    WorldLoader loader(world);
+    testsupport::WorldLoader loader(world);
     loader.load(directory);
 }
 

@@ -47,6 +47,13 @@ Game& sharedGame() {
     return game;
 }
 
+// The map's width and height, as "60x36".
+void labelWithDimension(benchmark::State& state, const Game& game) {
+    const auto& dimension = game.world.getParameters().getDimension();
+    state.SetLabel(std::to_string(static_cast<int>(dimension.getX())) + "x" +
+                   std::to_string(static_cast<int>(dimension.getY())));
+}
+
 // One whole world per iteration, from the seed as world creation runs it.
 void BM_WorldGeneratorGenerate(benchmark::State& state) {
     Game& game = sharedGame();
@@ -60,9 +67,7 @@ void BM_WorldGeneratorGenerate(benchmark::State& state) {
         state.ResumeTiming();
         game.world.getGenerator().generate();
     }
-    const auto& dimension = game.world.getParameters().getDimension();
-    state.SetLabel(std::to_string(static_cast<int>(dimension.getX())) + "x" +
-                   std::to_string(static_cast<int>(dimension.getY())));
+    labelWithDimension(state, game);
 }
 BENCHMARK(BM_WorldGeneratorGenerate)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
@@ -77,9 +82,7 @@ void BM_WorldGeneratorTerritoriesOnly(benchmark::State& state) {
         state.ResumeTiming();
         game.world.getGenerator().generateTerritories();
     }
-    const auto& dimension = game.world.getParameters().getDimension();
-    state.SetLabel(std::to_string(static_cast<int>(dimension.getX())) + "x" +
-                   std::to_string(static_cast<int>(dimension.getY())));
+    labelWithDimension(state, game);
 }
 BENCHMARK(BM_WorldGeneratorTerritoriesOnly)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
