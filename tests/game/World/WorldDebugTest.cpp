@@ -13,6 +13,7 @@
 #include "game/World/Operation.h"
 #include "game/World/OperationManager.h"
 #include "game/World/OperationType.h"
+#include "game/World/OperationTypeManager.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Sorter.h"
@@ -24,6 +25,7 @@
 #include "game/World/UnitManager.h"
 #include "game/World/UnitSpec.h"
 #include "game/World/UnitSpecManager.h"
+#include "game/World/UnitType.h"
 #include "game/World/WorldGenerator.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
@@ -402,7 +404,7 @@ protected:
 
 TEST_F(WorldDebugDataSetTest, AllUnitsAndTechnologies) {
     Territory& start = *world->getTerritoryManager().getItems().at(9);
-    auto* settler = new Unit(*world, world->getUnitSpecManager().get("Settler", "None", "None", "None"), start,
+    auto* settler = new Unit(*world, *world->getUnitSpecManager().get("Settler", "None", "None", "None"), start,
                              *player);
     world->getUnitManager().add(settler);
 
