@@ -112,6 +112,7 @@ protected:
         bo = addPlayer("Bo", "");
         first = addUnit("-Trooper0+None+None+None", tile(2, 1), *ada);
         addUnit("-Trooper0+None+None+None", tile(5, 4), *ada);
+        log.clear();
         world->addReceiver(&log);
     }
 
@@ -268,10 +269,8 @@ TEST_F(WorldDebugTest, AllUnitsInTableOrderOnTheFirstUnitsTile) {
         EXPECT_EQ(world->getUnitManager().contains(unit->getID()), unit);
     }
     EXPECT_EQ(added, expected);
-    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
-    // The first new unit fills the slot the removed one left.
-    ASSERT_FALSE(ids.empty());
-    EXPECT_EQ(ids.front(), 0u);
+    // Bo's trooper took the slot the removed unit left; the new units follow.
+    EXPECT_EQ(ids, (std::vector<unsigned int>{3, 4, 5, 6}));
     // Each row the data lacks is named once; none of the four present are.
     const std::vector<std::string> lines = logLines();
     for (const char* skipped : {"-Former+None+None+None", "-Trooper1Shock+Sniper1+None+Armor3",
