@@ -1,5 +1,6 @@
 #include "game/World/Serializer.h"
 
+#include <cctype>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -732,21 +733,61 @@ orvek::core::Packet Serializer::serializeOperationOrder(const Operation& operati
     return packet;
 }
 
-bool Serializer::deserializeOrder(orvek::core::Packet& packet, unsigned int sender) const {
+namespace {
+
+// The start of a unit or operation order: the entity's ID, the order's name
+// and the target's ID.
+struct OrderCommand {
     unsigned short id = 0;
     std::string name;
     unsigned short targetID = 0;
-    packet >> id >> name >> targetID;
+};
+
+bool isOrderable(const Unit&) {
+    return true;
+}
+
+// An operation without a type has no orders to take.
+bool isOrderable(const Operation& operation) {
+    return operation.hasType();
+}
+
+// Reads the start of an order command for an entity of the table; the entity
+// must exist and belong to the sender. Null, with the refusal logged,
+// otherwise. kind names the entity in the log ("unit", "operation").
+template <typename Entity, typename Table>
+Entity* readOrderCommand(orvek::core::Packet& packet, unsigned int sender, const Table& table,
+                         const std::string& kind, OrderCommand& command) {
+    packet >> command.id >> command.name >> command.targetID;
+    const std::string what = kind + " order";
     if (!packet.isGood()) {
-        return refuse("unit order", sender, "the command ends early.");
+        refuse(what, sender, "the command ends early.");
+        return nullptr;
     }
-    Unit* unit = world.getUnitManager().contains(id);
+    Entity* entity = table.contains(command.id);
+    if (entity == nullptr || !isOrderable(*entity)) {
+        std::string title = kind;
+        title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
+        refuse(what, sender, title + " with ID " + orvek::core::toString(command.id) + " does not exist.");
+        return nullptr;
+    }
+    if (entity->getPlayer() == nullptr || entity->getPlayer()->getID() != sender) {
+        refuse(what, sender, "the " + kind + " belongs to another player.");
+        return nullptr;
+    }
+    return entity;
+}
+
+} // namespace
+
+bool Serializer::deserializeOrder(orvek::core::Packet& packet, unsigned int sender) const {
+    OrderCommand command;
+    Unit* unit = readOrderCommand<Unit>(packet, sender, world.getUnitManager(), "unit", command);
     if (unit == nullptr) {
-        return refuse("unit order", sender, "Unit with ID " + orvek::core::toString(id) + " does not exist.");
+        return false;
     }
-    if (unit->getPlayer() == nullptr || unit->getPlayer()->getID() != sender) {
-        return refuse("unit order", sender, "the unit belongs to another player.");
-    }
+    const std::string& name = command.name;
+    const unsigned short targetID = command.targetID;
     if (!name.empty() && (unit->getType() == nullptr || unit->getType()->getOrderByName(name) == nullptr)) {
         return refuse("unit order", sender, "the unit has no order \"" + name + "\".");
     }
@@ -763,21 +804,14 @@ bool Serializer::deserializeOrder(orvek::core::Packet& packet, unsigned int send
 }
 
 bool Serializer::deserializeOperationOrder(orvek::core::Packet& packet, unsigned int sender) const {
-    unsigned short id = 0;
-    std::string name;
-    unsigned short targetID = 0;
-    packet >> id >> name >> targetID;
-    if (!packet.isGood()) {
-        return refuse("operation order", sender, "the command ends early.");
+    OrderCommand command;
+    Operation* operation =
+        readOrderCommand<Operation>(packet, sender, world.getOperationManager(), "operation", command);
+    if (operation == nullptr) {
+        return false;
     }
-    Operation* operation = world.getOperationManager().contains(id);
-    if (operation == nullptr || !operation->hasType()) {
-        return refuse("operation order", sender,
-                      "Operation with ID " + orvek::core::toString(id) + " does not exist.");
-    }
-    if (operation->getPlayer() == nullptr || operation->getPlayer()->getID() != sender) {
-        return refuse("operation order", sender, "the operation belongs to another player.");
-    }
+    const std::string& name = command.name;
+    const unsigned short targetID = command.targetID;
     if (operation->hasStallingState()) {
         return refuse("operation order", sender, "the operation is deploying.");
     }

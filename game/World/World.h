@@ -172,6 +172,20 @@ public:
     void getLineOfSight(const Territory& from, const Territory& to, double budget, bool& explored,
                         bool& sighted) const;
 
+    // Debug commands, for tests and the admin of a development server; no
+    // player's command reaches them.
+    // Hands the player technologies ("Technology"), units ("Unit", placed on
+    // the territory of the player's first unit) or operations ("Operation"):
+    // the one of that name, or "all" of them. Names and categories are
+    // compared exactly. True when something was added or "all" was asked
+    // for; a request that adds nothing says why in the log.
+    bool add(const std::string& category, const std::string& name, Player& player);
+    // "playerResources": every player's stocks and incomes on standard
+    // output; "technologies": the description of every technology that is
+    // not hidden, for the player in slot 0, in the log. Other keywords do
+    // nothing.
+    void print(const std::string& keyword) const;
+
 private:
     class Factories;
 

@@ -636,18 +636,30 @@ void WorldGenerator::generateResourceBoni() const {
     }
 }
 
-void WorldGenerator::generateRuins() const {
-    std::vector<double> densities = generateDensities();
-    for (const Player* player : world.getPlayerManager().getItems()) {
+namespace {
+
+// The density table with the start of every human and computer player, and
+// the tiles of the start's ring given by around, blocked.
+std::vector<double> generateDensitiesAwayFromStarts(const WorldGenerator& generator,
+                                                    const Territory::Set& (Territory::*around)() const) {
+    std::vector<double> densities = generator.generateDensities();
+    for (const Player* player : generator.getWorld().getPlayerManager().getItems()) {
         if (player == nullptr || player->isNative() || player->getStartTerritory() == nullptr) {
             continue;
         }
         const Territory& start = *player->getStartTerritory();
         densities.at(start.getID()) = -1.0;
-        for (const Territory* nearby : start.getNeighborsNearby()) {
+        for (const Territory* nearby : (start.*around)()) {
             densities.at(nearby->getID()) = -1.0;
         }
     }
+    return densities;
+}
+
+} // namespace
+
+void WorldGenerator::generateRuins() const {
+    std::vector<double> densities = generateDensitiesAwayFromStarts(*this, &Territory::getNeighborsNearby);
     generateLandRuins(densities);
     generateSunkenRuins(densities);
 }
@@ -774,17 +786,7 @@ Player& WorldGenerator::addNativePlayer(const std::string& factionName) const {
 }
 
 void WorldGenerator::generateAliens() const {
-    std::vector<double> densities = generateDensities();
-    for (const Player* player : world.getPlayerManager().getItems()) {
-        if (player == nullptr || player->isNative() || player->getStartTerritory() == nullptr) {
-            continue;
-        }
-        const Territory& start = *player->getStartTerritory();
-        densities.at(start.getID()) = -1.0;
-        for (const Territory* nearby : start.getNeighborsInTheArea()) {
-            densities.at(nearby->getID()) = -1.0;
-        }
-    }
+    std::vector<double> densities = generateDensitiesAwayFromStarts(*this, &Territory::getNeighborsInTheArea);
     generateBugs(densities);
     generateQueenFlyers(densities);
     generateGiants(densities);

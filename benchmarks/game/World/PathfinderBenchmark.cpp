@@ -6,17 +6,15 @@
 #include <boost/graph/astar_search.hpp>
 
 #include <algorithm>
-#include <filesystem>
 #include <limits>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "benchmarks/support/WorldBenchmarking.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Rand.h"
-#include "game/Core/Data.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Territory.h"
@@ -26,24 +24,6 @@
 #include "game/World/WorldParameters.h"
 
 namespace {
-
-class Loader : public tarsune::core::Data {
-public:
-    explicit Loader(tarsune::world::World& world) : world(world) {}
-    ~Loader() override { stopLoading(); }
-    void loadThreadMain(const std::string& directory) override {
-        world.setFromDirectory(*this, directory);
-        setLoadingComplete();
-    }
-
-private:
-    tarsune::world::World& world;
-};
-
-void write(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-}
 
 using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
                                     boost::property<boost::edge_weight_t, float>>;
@@ -82,25 +62,22 @@ private:
 // all of it, and the same tile graph as a Boost graph with the same step
 // costs (1 per step, without a unit) and the same heuristic.
 struct Map {
-    Map() : language("language"), world(language, true) {
+    Map() : folder("tarsune-path-benchmark"), language("language"), world(language, true) {
         orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
-        folder = std::filesystem::temp_directory_path() / "tarsune-path-benchmark";
-        std::filesystem::remove_all(folder);
-        write(folder / "World/Armors/None.xml", "<armor/>");
-        write(folder / "World/Devices/None.xml", "<device/>");
-        write(folder / "World/Weapons/None.xml",
+        folder.write("World/Armors/None.xml", "<armor/>");
+        folder.write("World/Devices/None.xml", "<device/>");
+        folder.write("World/Weapons/None.xml",
               "<weapon category=\"None\"><branches><branch unitCategory=\"Trooper\" icon=\"Weapons/None\"/>"
               "<branch unitCategory=\"Transport\" icon=\"Weapons/None\"/></branches></weapon>");
-        write(folder / "World/Units/Trooper0.xml", "<unit category=\"Trooper\" field=\"Land\" movement=\"1\" "
+        folder.write("World/Units/Trooper0.xml", "<unit category=\"Trooper\" field=\"Land\" movement=\"1\" "
                                                    "power=\"1\" sight=\"1\" upkeep=\"1\"/>");
-        write(folder / "World/Units/Transport.xml", "<unit category=\"Transport\" field=\"Water\" movement=\"4\" "
+        folder.write("World/Units/Transport.xml", "<unit category=\"Transport\" field=\"Water\" movement=\"4\" "
                                                     "power=\"1\" sight=\"1\" upkeep=\"1\"/>");
-        write(folder / "World/WorldParameters.xml",
+        folder.write("World/WorldParameters.xml",
               "<worldParameters><size><tiny dimension=\"24 16\"/><small dimension=\"32 20\"/>"
               "<medium dimension=\"40 24\"/><large dimension=\"50 30\"/><huge dimension=\"60 36\"/></size>"
               "</worldParameters>");
-        Loader loader(world);
-        loader.load(folder.string() + "/");
+        tarsune::benchmarking::loadWorld(world, folder.getDirectory());
         world.getParameters().setSize(tarsune::world::WorldParameters::SIZE_RANDOM - 1);
         world.getGenerator().generateTerritories();
         player = new tarsune::world::Player(world, "Ann", "");
@@ -120,14 +97,13 @@ struct Map {
             pairs.emplace_back(&at(route[0].first, route[0].second), &at(route[1].first, route[1].second));
         }
     }
-    ~Map() { std::filesystem::remove_all(folder); }
 
     tarsune::world::Territory& at(int x, int y) {
         return world.getTerritoryManager().getByCoordinates(
             orvek::core::Vector(static_cast<float>(x), static_cast<float>(y), 0.0f, 1.0f));
     }
 
-    std::filesystem::path folder;
+    tarsune::benchmarking::DataFolder folder;
     orvek::core::LanguageManager language;
     tarsune::world::World world;
     tarsune::world::Player* player = nullptr;

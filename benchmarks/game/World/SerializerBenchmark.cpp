@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "benchmarks/support/WorldBenchmarking.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Packet.h"
 #include "engine/Core/Rand.h"
-#include "game/Core/Data.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Technology.h"
@@ -24,20 +24,6 @@
 
 namespace {
 
-// Loads a world's content on the calling thread.
-class Loader : public tarsune::core::Data {
-public:
-    explicit Loader(tarsune::world::World& world) : world(world) {}
-    ~Loader() override { stopLoading(); }
-    void loadThreadMain(const std::string& directory) override {
-        world.setFromDirectory(*this, directory);
-        setLoadingComplete();
-    }
-
-private:
-    tarsune::world::World& world;
-};
-
 // A server world of the largest map size with every player slot taken, every
 // player knowing half the map and owning every technology, and two units on
 // every land tile; and an empty client mirror that reads its stream.
@@ -45,8 +31,7 @@ struct Worlds {
     Worlds() : language("language"), server(language, true), client(language, false) {
         orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
         for (tarsune::world::World* world : {&server, &client}) {
-            Loader loader(*world);
-            loader.load(tarsune::core::Data::DIRECTORY);
+            tarsune::benchmarking::loadWorld(*world, tarsune::benchmarking::repositoryData());
             world->getParameters().setSize(tarsune::world::WorldParameters::SIZE_RANDOM - 1);
         }
         server.getGenerator().generateTerritories();

@@ -2,13 +2,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "benchmarks/support/WorldBenchmarking.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Rand.h"
-#include "game/Core/Data.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/ResearchTree.h"
@@ -17,33 +16,12 @@
 
 namespace {
 
-class Loader : public tarsune::core::Data {
-public:
-    explicit Loader(tarsune::world::World& world) : world(world) {}
-    ~Loader() override { stopLoading(); }
-    void loadThreadMain(const std::string& directory) override {
-        world.setFromDirectory(*this, directory);
-        setLoadingComplete();
-    }
-
-private:
-    tarsune::world::World& world;
-};
-
-// The repository's own data set, four levels above this file.
-std::string dataDirectory() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "Data")
-               .string() +
-           "/";
-}
-
 // A server world over the game's data set, with a human and three computer players.
 struct Game {
     Game() : language("language"), world(language, true) {
         orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
-        language.setFromDirectory(dataDirectory() + "Core/Languages/English/");
-        Loader loader(world);
-        loader.load(dataDirectory());
+        language.setFromDirectory(tarsune::benchmarking::repositoryData() + "Core/Languages/English/");
+        tarsune::benchmarking::loadWorld(world, tarsune::benchmarking::repositoryData());
         world.setSuppressMessageSending(true);
     }
 
@@ -64,9 +42,21 @@ struct Game {
     tarsune::world::World world;
 };
 
+Game& sharedGame() {
+    static Game game;
+    return game;
+}
+
+// The map's width and height, as "60x36".
+void labelWithDimension(benchmark::State& state, const Game& game) {
+    const auto& dimension = game.world.getParameters().getDimension();
+    state.SetLabel(std::to_string(static_cast<int>(dimension.getX())) + "x" +
+                   std::to_string(static_cast<int>(dimension.getY())));
+}
+
 // One whole world per iteration, from the seed as world creation runs it.
 void BM_WorldGeneratorGenerate(benchmark::State& state) {
-    static Game game;
+    Game& game = sharedGame();
     const auto size = static_cast<unsigned int>(state.range(0));
     unsigned int seed = 1;
     for (auto _ : state) {
@@ -77,10 +67,23 @@ void BM_WorldGeneratorGenerate(benchmark::State& state) {
         state.ResumeTiming();
         game.world.getGenerator().generate();
     }
-    const auto& dimension = game.world.getParameters().getDimension();
-    state.SetLabel(std::to_string(static_cast<int>(dimension.getX())) + "x" +
-                   std::to_string(static_cast<int>(dimension.getY())));
+    labelWithDimension(state, game);
 }
 BENCHMARK(BM_WorldGeneratorGenerate)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The reference: only the grid that every generation fills, the territories
+// of the same map laid out with their neighbours.
+void BM_WorldGeneratorTerritoriesOnly(benchmark::State& state) {
+    Game& game = sharedGame();
+    const auto size = static_cast<unsigned int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.reset(size);
+        state.ResumeTiming();
+        game.world.getGenerator().generateTerritories();
+    }
+    labelWithDimension(state, game);
+}
+BENCHMARK(BM_WorldGeneratorTerritoriesOnly)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -20,23 +20,11 @@
 #include "game/World/DataReader.h"
 #include "game/World/World.h"
 #include "tests/game/Core/DataFolderTesting.h"
+#include "tests/support/WorldLoader.h"
 
 namespace tarsune::testing {
 
-// A loader that only loads a world, on the calling thread.
-class WorldLoader : public tarsune::core::Data {
-public:
-    explicit WorldLoader(tarsune::world::World& world) : world(world) {}
-    ~WorldLoader() override { stopLoading(); }
-
-    void loadThreadMain(const std::string& directory) override {
-        world.setFromDirectory(*this, directory);
-        setLoadingComplete();
-    }
-
-private:
-    tarsune::world::World& world;
-};
+using testsupport::WorldLoader;
 
 // The root element of an XML text, as the content readers see it.
 inline boost::property_tree::ptree parseElement(const std::string& text) {

@@ -1,0 +1,54 @@
+#pragma once
+
+// Shared by the world library's benchmarks: a world's content loaded on the
+// calling thread, from the repository's data set or from a data folder that
+// a benchmark writes for itself.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/World/World.h"
+#include "tests/support/WorldLoader.h"
+
+namespace tarsune::benchmarking {
+
+// Loads the world's content from the folder, whose name ends in "/".
+inline void loadWorld(tarsune::world::World& world, const std::string& directory) {
+    testsupport::WorldLoader loader(world);
+    loader.load(directory);
+}
+
+// The repository's own "Data/" folder, wherever the benchmark runs from.
+inline std::string repositoryData() {
+    return (std::filesystem::path(TARSUNE_SOURCE_DIR) / "Data").string() + "/";
+}
+
+// A data folder of the benchmark's own below the temporary directory, empty
+// at the start and removed at the end.
+class DataFolder {
+public:
+    explicit DataFolder(const std::string& name) : root(std::filesystem::temp_directory_path() / name) {
+        std::filesystem::remove_all(root);
+    }
+    ~DataFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+
+    // Writes the text to the file below the folder, making its folders.
+    void write(const std::string& relative, const std::string& text) const {
+        const std::filesystem::path path = root / relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+
+    std::string getDirectory() const { return root.string() + "/"; }
+
+private:
+    std::filesystem::path root;
+};
+
+} // namespace tarsune::benchmarking
