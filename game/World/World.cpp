@@ -160,7 +160,7 @@ struct World::ResearchVictoryThreshold {
     double value = 0.0;
 };
 
-World::World(orvek::core::LanguageManager& languageManager, bool server)
+World::World(orvek::core::LanguageManager& languageManager, bool server, unsigned int aiThreadCount)
     : autoSave(new orvek::core::Packet()),
       controllerID(-1),
       factories(new Factories(languageManager)),
@@ -183,7 +183,8 @@ World::World(orvek::core::LanguageManager& languageManager, bool server)
     parameters = new WorldParameters(*this);
     planetaryNews = new PlanetaryNews(*this);
     // At least the calling thread, also when the processor count reads 0.
-    playerManager = new PlayerManager(*this, std::max(1u, orvek::core::CPU::getHardwareConcurrency()));
+    playerManager = new PlayerManager(
+        *this, aiThreadCount != 0 ? aiThreadCount : std::max(1u, orvek::core::CPU::getHardwareConcurrency()));
     infiniteProducableManager = new InfiniteProducableManager(&factories->infiniteProducables);
     serializer = new Serializer(*this);
     technologyManager = new TechnologyManager(&factories->technologies);

@@ -59,7 +59,11 @@ public:
     static const int PLAYERS_MAX;
     static const int NON_NATIVE_PLAYERS_MAX;
 
-    World(orvek::core::LanguageManager& languageManager, bool server);
+    // The computer players' passes run on aiThreadCount threads, the calling
+    // one included; 0 takes one per processor. With 1 the turn thread runs
+    // every computer player itself, in ID order, so that a seed repeats a
+    // whole game exactly.
+    World(orvek::core::LanguageManager& languageManager, bool server, unsigned int aiThreadCount = 0);
     ~World() override;
     World(const World&) = delete;
     World& operator=(const World&) = delete;

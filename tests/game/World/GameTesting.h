@@ -28,9 +28,10 @@ protected:
         language->setFromDirectory("../Data/Core/Languages/English/");
     }
 
-    // A world with the game's content loaded and nothing else.
-    std::unique_ptr<tarsune::world::World> makeEmpty(bool server) {
-        auto made = std::make_unique<tarsune::world::World>(*language, server);
+    // A world with the game's content loaded and nothing else; its computer
+    // players' passes run on aiThreads threads (0: one per processor).
+    std::unique_ptr<tarsune::world::World> makeEmpty(bool server, unsigned int aiThreads = 0) {
+        auto made = std::make_unique<tarsune::world::World>(*language, server, aiThreads);
         WorldLoader loader(*made);
         loader.load(tarsune::core::Data::DIRECTORY);
         return made;
@@ -38,8 +39,9 @@ protected:
 
     // A loaded world of the smallest map with the human "Ada" in slot 0 and
     // the computer players behind her, nothing generated yet.
-    std::unique_ptr<tarsune::world::World> makeGame(bool server = true, unsigned int computers = 2) {
-        auto made = makeEmpty(server);
+    std::unique_ptr<tarsune::world::World> makeGame(bool server = true, unsigned int computers = 2,
+                                                    unsigned int aiThreads = 0) {
+        auto made = makeEmpty(server, aiThreads);
         made->getParameters().setSize(0);
         const char* factions[] = {"Concord", "Forge", "Verdant"};
         for (unsigned int i = 0; i <= computers; ++i) {

@@ -36,10 +36,15 @@ struct Runs {
     std::vector<unsigned int> draws;
 };
 
+// A pass bit that no agent of the computer players carries: a pass with it
+// alone runs the recording agents only, so their draws are the first of each
+// worker's generator.
+constexpr unsigned int RecordingPass = 4;
+
 class RecordingAgent : public tarsune::world::ai::Agent {
 public:
     RecordingAgent(tarsune::world::ai::AI& ai, Runs& runs, bool fail) : Agent(ai), runs(runs), fail(fail) {
-        pass = tarsune::world::ai::PrePass | tarsune::world::ai::PostPass;
+        pass = tarsune::world::ai::PrePass | tarsune::world::ai::PostPass | RecordingPass;
         appliedToHumans = true;
     }
     void process() override {
@@ -185,7 +190,7 @@ TEST_F(PlayerManagerTest, WorkersShareThePassAndFailuresStayContained) {
         auto table = makeTable(4, 12, runs, 5);
         messages.clear();
         for (int turn = 0; turn < 20; ++turn) {
-            table->processAI(tarsune::world::ai::PostPass);
+            table->processAI(RecordingPass);
         }
         // Every player after each pass, from the calling thread.
         EXPECT_EQ(messages.count(tarsune::world::WorldMessage::PLAYER_CHANGED), 20u * 12u);

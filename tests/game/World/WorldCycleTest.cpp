@@ -167,10 +167,12 @@ TEST_F(WorldCycleTest, TurnsWithComputerPlayersRunInOrder) {
     }
 }
 
+// With one computer-player thread the turn thread runs every computer player
+// itself, so the seed alone decides the game.
 TEST_F(WorldCycleTest, TheSameSeedGivesTheSameTurns) {
     std::string saved[2];
     for (std::string& result : saved) {
-        auto world = makeGame(true, 2);
+        auto world = makeGame(true, 2, 1);
         world->create(99u);
         for (int turn = 0; turn < 3; ++turn) {
             world->process();

@@ -415,8 +415,9 @@ TEST_F(WorldDebugDataSetTest, AllUnitsAndTechnologies) {
             EXPECT_EQ(unit->getTerritory(), &start);
         }
     }
-    // The native rows; the data set's own roster names the others otherwise.
-    EXPECT_EQ(added, (std::vector<std::string>{"Bug0", "BugQueen", "SpitterBug", "QueenFlyer", "Flyer", "Giant",
+    // The former and the native rows; the data set's own roster names the
+    // others otherwise.
+    EXPECT_EQ(added, (std::vector<std::string>{"Former", "Bug0", "BugQueen", "SpitterBug", "QueenFlyer", "Flyer", "Giant",
                                                "Shark", "Leviathan", "Aspidoch"}));
 
     EXPECT_TRUE(world->add("Technology", "all", *player));
