@@ -42,7 +42,7 @@ bool isNamed(const Part* part, const std::string& name) {
     return part != nullptr && part->getName() == name;
 }
 
-// Whether the city may build the spec at all: placeholder armour, ships in a
+// Whether the city may build the unit spec at all: placeholder armour, ships in a
 // city without sea, alien chassis and dressed-up colonizers and formers are
 // left out.
 bool isAdmissible(const UnitSpec& spec, const City& city) {

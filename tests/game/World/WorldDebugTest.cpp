@@ -133,7 +133,7 @@ protected:
             orvek::core::Vector(static_cast<float>(x), static_cast<float>(y), 0.0f, 1.0f));
     }
 
-    // The spec names of the player's units, in ID order.
+    // The unit spec names of the player's units, in ID order.
     std::vector<std::string> specsOf(const Player& player) const {
         std::vector<std::string> names;
         for (const Unit* unit : player.getUnits()) {
