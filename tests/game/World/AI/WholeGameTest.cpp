@@ -121,8 +121,9 @@ protected:
 };
 
 // Kept off until the computer players carry a game: on our data set they
-// found no city, produce no operation and go to no war in 100 turns, and two
-// runs from one seed part ways. Run it with --gtest_also_run_disabled_tests.
+// found cities and give formers work, but produce no operation and go to no
+// war in 100 turns, and two runs from one seed part ways. Run it with
+// --gtest_also_run_disabled_tests.
 TEST_F(WholeGame, DISABLED_ComputerFactionsPlayAHundredTurnsAndTheSeedRepeatsThem) {
     Happenings seen;
     orvek::core::Packet atFifty;
