@@ -1,9 +1,9 @@
 #include "game/World/AI/ColonizeAgent.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "game/World/AI/AI.h"
+#include "game/World/AI/MoveTurns.h"
 #include "game/World/AI/Threat.h"
 #include "game/World/AI/ThreatAgent.h"
 #include "game/World/Order.h"
@@ -70,12 +70,8 @@ double ColonizeAgent::evaluateMove(const Unit& unit, const Territory& territory)
     if (distance < 0) {
         return 0.0;
     }
-    const unsigned int movement = unit.getMovementMax();
-    if (movement == 0) {
-        // The site is never reached.
-        return 0.0;
-    }
-    return priorities[territory.getID()] / (std::ceil(static_cast<double>(distance) / movement) + 3.0);
+    // A unit without movement never arrives: the score goes to 0.
+    return priorities[territory.getID()] / (getMoveTurns(distance, unit.getMovementMax()) + 3.0);
 }
 
 bool ColonizeAgent::executeMove(Unit& unit, Territory& territory) {

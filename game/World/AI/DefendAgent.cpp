@@ -1,11 +1,11 @@
 #include "game/World/AI/DefendAgent.h"
 
 #include <algorithm>
-#include <cmath>
 #include <tuple>
 #include <utility>
 
 #include "game/World/AI/AI.h"
+#include "game/World/AI/MoveTurns.h"
 #include "game/World/AI/ThreatAgent.h"
 #include "game/World/Attribute.h"
 #include "game/World/City.h"
@@ -111,13 +111,9 @@ double DefendAgent::evaluateMove(const Unit& unit, const Territory& territory) c
     if (distance < 0) {
         return 0.0;
     }
-    const unsigned int movement = unit.getMovementMax();
-    if (movement == 0) {
-        // The territory is never reached.
-        return 0.0;
-    }
+    // A unit without movement never arrives: the score goes to 0.
     const double weight = native && type->getAttributes().count(Attribute::NO_ATTACKER) != 0 ? -100.0 : -1.0;
-    return weight / (std::ceil(static_cast<double>(distance) / movement) + 1.0);
+    return weight / (getMoveTurns(distance, unit.getMovementMax()) + 1.0);
 }
 
 bool DefendAgent::executeMove(Unit& unit, Territory& territory) {
