@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace tarsune::server {
+
+// One client connection and what the server knows of it.
+struct Client {
+    // The TCP server's connection ID.
+    unsigned int connection = 0;
+    // VERSION came first and was compatible; until then nothing else is taken.
+    bool versionAccepted = false;
+    // From PLAYER_NAME; empty while the client has not joined.
+    std::string name;
+    // The ID of the player this client controls, -1 while none.
+    int player = -1;
+    // The first human to join administers the lobby (slots of others,
+    // parameters, loading) and, on a development server, the debug commands.
+    bool admin = false;
+    // Flood control: commands taken in the current second and its start.
+    unsigned int commandCount = 0;
+    unsigned long long countStart = 0;
+};
+
+} // namespace tarsune::server

@@ -1,0 +1,265 @@
+#include "game/Server/Session.h"
+
+#include <chrono>
+
+#include "engine/Core/Logger.h"
+#include "engine/Core/Packet.h"
+#include "engine/Network/NetworkMessage.h"
+#include "engine/Network/ReservedCommand.h"
+#include "engine/Network/TCP/Server.h"
+#include "game/Core/Version.h"
+#include "game/Network/Command.h"
+#include "game/Server/Chat.h"
+#include "game/Server/GameCommands.h"
+#include "game/Server/Lobby.h"
+#include "game/Server/Publisher.h"
+#include "game/Server/RecordBroadcaster.h"
+#include "game/World/Serializer.h"
+#include "game/World/World.h"
+
+namespace tarsune::server {
+
+using tarsune::network::Command;
+
+namespace {
+
+unsigned long long nowMilliseconds() {
+    return static_cast<unsigned long long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+} // namespace
+
+Session::Session(tarsune::world::World& world, orvek::network::tcp::Server& tcp, const Options& options)
+    : world(world), tcp(tcp), options(options) {
+    records = std::make_unique<RecordBroadcaster>(*this);
+    world.addReceiver(records.get());
+    lobby = std::make_unique<Lobby>(*this);
+    gameCommands = std::make_unique<GameCommands>(*this);
+    chat = std::make_unique<Chat>(*this);
+}
+
+Session::~Session() = default;
+
+void Session::setPublisher(std::unique_ptr<Publisher> value) {
+    publisher = std::move(value);
+}
+
+Client* Session::getClient(unsigned int connection) {
+    const auto found = clients.find(connection);
+    return found == clients.end() ? nullptr : &found->second;
+}
+
+Client* Session::getClientOfPlayer(unsigned int player) {
+    for (auto& [connection, client] : clients) {
+        if (!client.name.empty() && client.player == static_cast<int>(player)) {
+            return &client;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Client*> Session::getJoinedClients() {
+    std::vector<Client*> joined;
+    for (auto& [connection, client] : clients) {
+        if (!client.name.empty()) {
+            joined.push_back(&client);
+        }
+    }
+    return joined;
+}
+
+void Session::send(const Client& client, unsigned short command, const orvek::core::Packet& payload) {
+    tcp.addMessage(command, payload, static_cast<int>(client.connection));
+}
+
+void Session::sendToAll(unsigned short command, const orvek::core::Packet& payload) {
+    for (Client* client : getJoinedClients()) {
+        send(*client, command, payload);
+    }
+}
+
+void Session::sendToPlayer(unsigned int player, unsigned short command, const orvek::core::Packet& payload) {
+    if (Client* client = getClientOfPlayer(player)) {
+        send(*client, command, payload);
+    }
+}
+
+void Session::sendServerInfo(const Client& client, const std::string& key) {
+    orvek::core::Packet payload;
+    payload << key;
+    send(client, Command::SERVER_INFO, payload);
+}
+
+namespace {
+
+orvek::core::Packet announcement(const std::string& key, const std::vector<std::string>& arguments) {
+    orvek::core::Packet payload;
+    payload << key;
+    for (const std::string& argument : arguments) {
+        payload << argument;
+    }
+    return payload;
+}
+
+} // namespace
+
+void Session::announce(const std::string& key, const std::vector<std::string>& arguments) {
+    sendToAll(Command::ANNOUNCEMENT, announcement(key, arguments));
+}
+
+void Session::announce(const Client& client, const std::string& key, const std::vector<std::string>& arguments) {
+    send(client, Command::ANNOUNCEMENT, announcement(key, arguments));
+}
+
+void Session::sendWorld(const Client& client) {
+    if (client.player >= 0) {
+        orvek::core::Packet controller;
+        controller << static_cast<unsigned char>(client.player);
+        send(client, Command::CONTROLLER_ID, controller);
+    }
+    orvek::core::Packet stream;
+    world.getSerializer().serializeWorld(stream);
+    send(client, Command::WORLD, stream);
+}
+
+void Session::close(unsigned int connection) {
+    if (getClient(connection) == nullptr) {
+        return;
+    }
+    tcp.sendMessages();
+    tcp.flush();
+    tcp.disconnect(static_cast<int>(connection));
+    disconnected(connection);
+}
+
+void Session::refuse(const Client& client, unsigned short command, const std::string& reason) const {
+    ORVEK_WARNING("Refused " + Command::getName(command) + " from connection " + std::to_string(client.connection) +
+                  (client.name.empty() ? std::string() : " (\"" + client.name + "\")") + ": " + reason);
+}
+
+void Session::update(unsigned int milliseconds) {
+    while (orvek::network::NetworkMessage message = tcp.getMessage(-1)) {
+        if (message.getSenderID() < 0) {
+            continue;
+        }
+        const auto connection = static_cast<unsigned int>(message.getSenderID());
+        switch (message.getCommand()) {
+        case orvek::network::ReservedCommand::CONNECTED:
+            connected(connection);
+            break;
+        case orvek::network::ReservedCommand::DISCONNECTED:
+            disconnected(connection);
+            break;
+        default:
+            if (Client* client = getClient(connection)) {
+                if (count(*client)) {
+                    dispatch(*client, message);
+                }
+            }
+            break;
+        }
+    }
+    if (phase == Phase::LOBBY) {
+        lobby->update(milliseconds);
+    } else {
+        gameCommands->update(milliseconds);
+    }
+    records->flush();
+    if (publisher) {
+        publisher->update(milliseconds);
+    }
+    tcp.sendMessages();
+}
+
+void Session::connected(unsigned int connection) {
+    Client client;
+    client.connection = connection;
+    client.countStart = nowMilliseconds();
+    clients[connection] = client;
+    hadClient = true;
+    orvek::core::logger.logInfo("Connection " + std::to_string(connection) + " from " +
+                                tcp.getRemoteAddress(connection) + ".");
+}
+
+void Session::disconnected(unsigned int connection) {
+    Client* client = getClient(connection);
+    if (client == nullptr) {
+        return;
+    }
+    if (!client->name.empty()) {
+        if (phase == Phase::LOBBY) {
+            lobby->leave(*client);
+        } else {
+            gameCommands->leave(*client);
+        }
+    }
+    orvek::core::logger.logInfo("Connection " + std::to_string(connection) + " closed.");
+    clients.erase(connection);
+    if (!options.dedicated && hadClient && clients.empty()) {
+        finished = true;
+    }
+}
+
+bool Session::count(Client& client) {
+    const unsigned long long now = nowMilliseconds();
+    if (now - client.countStart >= 1000) {
+        client.countStart = now;
+        client.commandCount = 0;
+    }
+    if (++client.commandCount > COMMANDS_PER_SECOND_MAX) {
+        ORVEK_WARNING("Connection " + std::to_string(client.connection) + " floods the server with commands; closing it.");
+        close(client.connection);
+        return false;
+    }
+    return true;
+}
+
+void Session::dispatch(Client& client, orvek::network::NetworkMessage& message) {
+    const unsigned short command = message.getCommand();
+    if (!client.versionAccepted) {
+        tarsune::core::Version version("", "", "", "");
+        if (command == Command::VERSION) {
+            version.deserialize(message);
+        }
+        if (command != Command::VERSION || !message.isGood() || !tarsune::core::Version::isCompatible(version)) {
+            refuse(client, command, "the connection must begin with a compatible VERSION.");
+            sendServerInfo(client, "IncompatibleVersion");
+            close(client.connection);
+            return;
+        }
+        client.versionAccepted = true;
+        return;
+    }
+    if (command == Command::PLAYER_NAME) {
+        std::string name;
+        message >> name;
+        if (!message.isGood() || !client.name.empty()) {
+            refuse(client, command, message.isGood() ? "the client has joined already." : "malformed payload.");
+            return;
+        }
+        if (name.empty()) {
+            name = "Player";
+        }
+        if (!lobby->join(client, name)) {
+            sendServerInfo(client, "ServerFull");
+            close(client.connection);
+        }
+        return;
+    }
+    if (client.name.empty()) {
+        refuse(client, command, "the client has not joined.");
+        return;
+    }
+    if (command == Command::CHAT || command == Command::CHAT_COMMAND) {
+        chat->handle(client, message);
+        return;
+    }
+    const bool taken = phase == Phase::LOBBY ? lobby->handle(client, message) : gameCommands->handle(client, message);
+    if (!taken) {
+        refuse(client, command, phase == Phase::LOBBY ? "not a command of the lobby." : "not a command of the game.");
+    }
+}
+
+} // namespace tarsune::server

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/Server/Client.h"
+
+namespace orvek::core {
+class Packet;
+}
+namespace orvek::network {
+class NetworkMessage;
+}
+namespace orvek::network::tcp {
+class Client;
+class Server;
+} // namespace orvek::network::tcp
+namespace tarsune::world {
+class World;
+}
+
+namespace tarsune::server {
+
+class Chat;
+class GameCommands;
+class Lobby;
+class Publisher;
+class RecordBroadcaster;
+
+// The running game server between its TCP server and its world: the table of
+// clients, the phase of the game, the parts that take the commands of each
+// phase, and the sending of commands to clients. Everything runs on the one
+// thread that calls update; the world is never touched from elsewhere.
+class Session {
+public:
+    struct Options {
+        // "--development": the admin's chat commands reach the world's debug commands.
+        bool development = false;
+        // Without "--no-dedicated" the server keeps running with no client.
+        bool dedicated = true;
+    };
+
+    enum class Phase { LOBBY, GAME };
+
+    // Commands a client may send in one second before its connection is closed.
+    static constexpr unsigned int COMMANDS_PER_SECOND_MAX = 500;
+
+    Session(tarsune::world::World& world, orvek::network::tcp::Server& tcp, const Options& options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    tarsune::world::World& getWorld() const { return world; }
+    orvek::network::tcp::Server& getTCP() const { return tcp; }
+    const Options& getOptions() const { return options; }
+    Phase getPhase() const { return phase; }
+    void setPhase(Phase value) { phase = value; }
+
+    Lobby& getLobby() const { return *lobby; }
+    GameCommands& getGameCommands() const { return *gameCommands; }
+    RecordBroadcaster& getRecords() const { return *records; }
+    Chat& getChat() const { return *chat; }
+    // Null unless the server publishes itself (setPublisher).
+    Publisher* getPublisher() const { return publisher.get(); }
+    void setPublisher(std::unique_ptr<Publisher> value);
+
+    // Clients by connection ID; a client is in the table from CONNECTED to
+    // DISCONNECTED (or until the server closes it).
+    std::map<unsigned int, Client>& getClients() { return clients; }
+    Client* getClient(unsigned int connection);
+    // The joined client that controls the player, or null.
+    Client* getClientOfPlayer(unsigned int player);
+    // Joined clients (with a name) in connection order.
+    std::vector<Client*> getJoinedClients();
+
+    // Queues a command for one client, for every joined client, or for the
+    // client of a player (nothing when no client controls it). Queued
+    // commands leave at the end of update, in the order they were queued.
+    void send(const Client& client, unsigned short command, const orvek::core::Packet& payload);
+    void sendToAll(unsigned short command, const orvek::core::Packet& payload);
+    void sendToPlayer(unsigned int player, unsigned short command, const orvek::core::Packet& payload);
+    // SERVER_INFO with a key of the "Messages/" table.
+    void sendServerInfo(const Client& client, const std::string& key);
+    // ANNOUNCEMENT: a key of the "Messages/" table and its arguments, to
+    // everyone or to one client.
+    void announce(const std::string& key, const std::vector<std::string>& arguments = {});
+    void announce(const Client& client, const std::string& key, const std::vector<std::string>& arguments = {});
+    // Sends CONTROLLER_ID with the client's player (when it has one) and the
+    // whole world (WORLD).
+    void sendWorld(const Client& client);
+    // Sends what is queued for the client, then closes its connection and
+    // takes it out of the table as if it had left.
+    void close(unsigned int connection);
+
+    // A refused command: logged with the sender and the reason; nothing changes.
+    void refuse(const Client& client, unsigned short command, const std::string& reason) const;
+
+    // One pass of the main loop: takes every waiting message and hands it to
+    // the part of the current phase, updates the parts with the elapsed
+    // milliseconds, sends the world's changes and everything queued.
+    void update(unsigned int milliseconds);
+    // True once a non-dedicated server has had a client and the last one left.
+    bool isFinished() const { return finished; }
+
+private:
+    void connected(unsigned int connection);
+    void disconnected(unsigned int connection);
+    void dispatch(Client& client, orvek::network::NetworkMessage& message);
+    // Counts the client's command; false (and the connection closed) when it floods.
+    bool count(Client& client);
+
+    tarsune::world::World& world;
+    orvek::network::tcp::Server& tcp;
+    Options options;
+    Phase phase = Phase::LOBBY;
+    std::map<unsigned int, Client> clients;
+    std::unique_ptr<RecordBroadcaster> records;
+    std::unique_ptr<Lobby> lobby;
+    std::unique_ptr<GameCommands> gameCommands;
+    std::unique_ptr<Chat> chat;
+    std::unique_ptr<Publisher> publisher;
+    bool hadClient = false;
+    bool finished = false;
+};
+
+} // namespace tarsune::server
