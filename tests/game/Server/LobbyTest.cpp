@@ -428,6 +428,160 @@ TEST_F(LobbyTest, ResetReturnsASinglePlayerLobbyToItsDefaults) {
     EXPECT_EQ(admin->getMirror()->getWorld().getParameters().getSize(), 2u);
 }
 
+// A saved game of three players: humans 0 and 1 and a computer player 2,
+// saved by player 1.
+class LoadedGameTest : public LobbyTest {
+protected:
+    static const tarsune::testing::SavedGame& saved() {
+        static const tarsune::testing::SavedGame game = tarsune::testing::makeSavedGame({true, true, false}, 1, 1234);
+        return game;
+    }
+};
+
+TEST_F(LoadedGameTest, ASavedGameSentAsWorldStartsWithThePlayerTheHeaderNames) {
+    TestClient* admin = join("Ana", true);
+    ASSERT_NE(admin, nullptr);
+    admin->send(Command::WORLD, saved().contents);
+    const auto controller = admin->waitFor(Command::CONTROLLER_ID);
+    ASSERT_TRUE(controller.has_value()) << log();
+    EXPECT_EQ(admin->controller, 1);
+    ASSERT_TRUE(admin->waitFor(Command::WORLD).has_value());
+    ASSERT_TRUE(admin->waitFor(Command::WORLD_COMPLETE).has_value());
+    // The sender asked for the game itself: it gets no START_GAME.
+    EXPECT_EQ(admin->count(Command::START_GAME), 0u);
+    EXPECT_TRUE(admin->mirrorErrors.empty()) << admin->mirrorErrors.front();
+    tarsune::world::World& world = admin->getMirror()->getWorld();
+    EXPECT_EQ(world.getParameters().getSeed(), 1234u);
+    EXPECT_EQ(world.getParameters().getTurn(), 1u);
+    EXPECT_EQ(world.getControllerID(), 1);
+    const auto& players = world.getPlayerManager();
+    EXPECT_EQ(players.get(1).getFactionName(), saved().factions[1]);
+    EXPECT_EQ(players.get(1).getName(), "Ana");
+    EXPECT_TRUE(players.get(1).isHumanControlled());
+    EXPECT_TRUE(players.get(1).isAdmin());
+    // The other human of the saved game has no client: the computer plays it.
+    EXPECT_TRUE(players.get(0).isAIControlled());
+    EXPECT_FALSE(players.get(0).isHumanControlled());
+    EXPECT_TRUE(players.get(2).isAIControlled());
+    EXPECT_GT(world.getTerritoryManager().getItems().size(), 0u);
+    // The game runs: nobody takes a seat any more.
+    TestClient& late = newClient();
+    ASSERT_TRUE(late.connect(port));
+    late.sendVersion();
+    late.sendName("Late");
+    const auto info = late.waitFor(Command::SERVER_INFO);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(texts(*info), std::vector<std::string>{"ServerFull"});
+    EXPECT_TRUE(serverRuns());
+}
+
+TEST_F(LoadedGameTest, ASavedGameLoadedInTheLobbyKeepsItsPlayersAndStartsAsSaved) {
+    TestClient* admin = join("Ana", true);
+    ASSERT_NE(admin, nullptr);
+    TestClient* guest = join("Ben", true);
+    ASSERT_NE(guest, nullptr);
+    guest->send(Command::LOAD_IN_LOBBY, saved().contents);
+    admin->send(Command::LOAD_IN_LOBBY, saved().contents);
+    for (TestClient* client : {admin, guest}) {
+        ASSERT_TRUE(client->waitFor(Command::CONTROLLER_ID).has_value()) << log();
+        ASSERT_TRUE(client->waitFor(Command::WORLD).has_value());
+        EXPECT_TRUE(client->mirrorErrors.empty()) << client->mirrorErrors.front();
+        EXPECT_FALSE(client->getMirror()->getWorld().isNew());
+    }
+    EXPECT_NE(log().find("Refused LOAD_IN_LOBBY from connection 1 (\"Ben\"): only the admin may load a game."),
+              std::string::npos);
+    // The admin takes the header's player, the guest the other human.
+    EXPECT_EQ(admin->controller, 1);
+    EXPECT_EQ(guest->controller, 0);
+    const auto& seen = guest->getMirror()->getWorld().getPlayerManager();
+    EXPECT_EQ(seen.get(0).getName(), "Ben");
+    EXPECT_EQ(seen.get(0).getFactionName(), saved().factions[0]);
+    EXPECT_EQ(seen.get(1).getName(), "Ana");
+
+    // Its players and parameters are fixed.
+    admin->settle(QUIET);
+    const std::size_t recordsBefore = admin->count(Command::RECORDS);
+    admin->send(Command::SET_PLAYER_SLOT, slot(2, 1));
+    admin->send(Command::SET_PLAYER_FACTION, faction(1, "Random"));
+    admin->send(Command::RECORDS, parametersRecord(admin->getMirror()->getWorld()));
+    EXPECT_TRUE(logShows("Refused RECORDS from connection 0 (\"Ana\"): the players and parameters of a loaded game "
+                         "are fixed."));
+    EXPECT_NE(log().find("Refused SET_PLAYER_SLOT from connection 0 (\"Ana\"): the players and parameters of a "
+                         "loaded game are fixed."),
+              std::string::npos);
+    EXPECT_EQ(admin->count(Command::RECORDS), recordsBefore);
+
+    admin->send(Command::READY);
+    guest->send(Command::READY);
+    for (TestClient* client : {admin, guest}) {
+        const auto countdown = client->waitFor(Command::ANNOUNCEMENT);
+        ASSERT_TRUE(countdown.has_value());
+        EXPECT_EQ(texts(*countdown), std::vector<std::string>{"Countdown5"});
+        ASSERT_TRUE(client->waitFor(Command::START_GAME, Milliseconds(15000)).has_value());
+        ASSERT_TRUE(client->waitFor(Command::CONTROLLER_ID).has_value());
+        ASSERT_TRUE(client->waitFor(Command::WORLD).has_value());
+        ASSERT_TRUE(client->waitFor(Command::WORLD_COMPLETE).has_value());
+        // The saved game goes on; no new world was made.
+        tarsune::world::World& world = client->getMirror()->getWorld();
+        EXPECT_EQ(world.getParameters().getSeed(), 1234u);
+        EXPECT_EQ(world.getParameters().getTurn(), 1u);
+        EXPECT_TRUE(world.getPlayerManager().get(2).isAIControlled());
+    }
+    EXPECT_EQ(admin->controller, 1);
+    EXPECT_EQ(guest->controller, 0);
+}
+
+TEST_F(LoadedGameTest, ASavedGameThatCannotBeReadLeavesTheLobbyAsItWas) {
+    TestClient* admin = join("Ana", true);
+    ASSERT_NE(admin, nullptr);
+    admin->send(Command::SET_PLAYER_SLOT, slot(2, 4));
+    ASSERT_TRUE(sees(*admin, [](tarsune::world::World& world) { return world.getPlayerManager().get(2).isAIControlled(); }));
+
+    const std::string& bytes = saved().contents.getData();
+    orvek::core::Packet cut(bytes.substr(0, bytes.size() * 2 / 3));
+    orvek::core::Packet noHeader(bytes.substr(1));
+    orvek::core::Packet old;
+    old << static_cast<unsigned char>(tarsune::world::Serializer::ObjectID::SAVE_GAME_HEADER);
+    tarsune::core::Version("0.9.0", "1", "Release 2", "build").serialize(old);
+    old << saved().factions[1];
+    old << orvek::core::Packet(bytes.substr(old.getData().size() - 4));
+    orvek::core::Packet unknownFaction;
+    unknownFaction << static_cast<unsigned char>(tarsune::world::Serializer::ObjectID::SAVE_GAME_HEADER);
+    tarsune::core::Version::VERSION.serialize(unknownFaction);
+    unknownFaction << std::string("Nobody");
+    // A header for a faction nobody in the game leads.
+    const std::vector<std::pair<orvek::core::Packet, std::string>> cases = {
+        {cut, "InvalidSaveGame"},
+        {noHeader, "InvalidSaveGame"},
+        {old, "IncompatibleVersion"},
+        {unknownFaction, "InvalidSaveGame"},
+        {orvek::core::Packet(), "InvalidSaveGame"},
+    };
+    for (const auto& [contents, key] : cases) {
+        admin->send(Command::WORLD, contents);
+        const auto info = admin->waitFor(Command::SERVER_INFO);
+        ASSERT_TRUE(info.has_value()) << key;
+        EXPECT_EQ(texts(*info), std::vector<std::string>{key});
+    }
+    admin->settle(QUIET);
+    EXPECT_EQ(admin->count(Command::WORLD), 1u);
+    EXPECT_EQ(admin->count(Command::START_GAME), 0u);
+    // The lobby is as it was, for the admin and for a newcomer.
+    admin->send(Command::SET_PLAYER_SLOT, slot(3, 5));
+    EXPECT_TRUE(sees(*admin, [](tarsune::world::World& world) { return world.getPlayerManager().get(3).isAIControlled(); }));
+    TestClient* guest = join("Ben", true);
+    ASSERT_NE(guest, nullptr);
+    EXPECT_EQ(guest->controller, 1);
+    const auto& players = guest->getMirror()->getWorld().getPlayerManager();
+    EXPECT_TRUE(guest->getMirror()->getWorld().isNew());
+    EXPECT_EQ(players.getPlayerCount(), 6u);
+    EXPECT_TRUE(players.get(0).isAdmin());
+    EXPECT_EQ(players.get(0).getName(), "Ana");
+    EXPECT_TRUE(players.get(2).isAIControlled());
+    EXPECT_EQ(guest->getMirror()->getWorld().getTerritoryManager().getItems().size(), 0u);
+    EXPECT_TRUE(serverRuns());
+}
+
 class ServerLifeTest : public tarsune::testing::ServerFixture {};
 
 TEST_F(ServerLifeTest, ANonDedicatedServerEndsWhenTheLastPlayerHasLeft) {

@@ -190,7 +190,7 @@ TEST_F(ServerProgramTest, ListensOnTheGivenPortAndAddress) {
 TEST_F(ServerProgramTest, HelpListsTheOptionsAndStartsNothing) {
     const Run run = runServer({"--port=0", "--help"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    for (const char* option : {"Options:", "--address=ADDRESS", "--help", "--no-dedicated", "--no-publish",
+    for (const char* option : {"Options:", "--address=ADDRESS", "--development", "--help", "--no-dedicated", "--no-publish",
                                "--no-update", "--port=PORT"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option << "\n" << run.out;
     }
