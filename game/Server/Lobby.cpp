@@ -91,7 +91,8 @@ public:
         world.getParameters().setTurn(0);
         for (const Settings& settings : players) {
             Player* player = world.getPlayerManager().create(world, settings.id, settings.name);
-            player->setFaction(settings.faction.empty() ? nullptr : world.getFactionManager().contains(settings.faction));
+            player->setFaction(settings.faction.empty() ? nullptr
+                                                        : world.getFactionManager().contains(settings.faction));
             player->setAdmin(settings.admin);
             player->setHumanControlled(settings.human);
             player->setAIControlled(settings.computer);
@@ -196,8 +197,9 @@ void Lobby::take(Client& client, Player& player) {
 }
 
 void Lobby::leave(Client& client) {
-    Player* player =
-        client.player < 0 ? nullptr : session.getWorld().getPlayerManager().contains(static_cast<unsigned int>(client.player));
+    Player* player = client.player < 0
+                         ? nullptr
+                         : session.getWorld().getPlayerManager().contains(static_cast<unsigned int>(client.player));
     client.player = -1;
     if (player != nullptr) {
         makeOpen(*player);
@@ -333,7 +335,7 @@ std::string Lobby::setSlot(Client& client, orvek::network::NetworkMessage& messa
         }
         const unsigned int id = players.getAvailableID();
         player = id < static_cast<unsigned int>(tarsune::world::World::PLAYERS_MAX) ? players.create(world, id, "")
-                                                                                     : nullptr;
+                                                                                    : nullptr;
         if (player == nullptr) {
             return "the player table is full.";
         }
@@ -407,8 +409,9 @@ std::string Lobby::setParameters(Client& client, orvek::network::NetworkMessage&
 }
 
 std::string Lobby::toggleReady(Client& client) {
-    Player* player =
-        client.player < 0 ? nullptr : session.getWorld().getPlayerManager().contains(static_cast<unsigned int>(client.player));
+    Player* player = client.player < 0
+                         ? nullptr
+                         : session.getWorld().getPlayerManager().contains(static_cast<unsigned int>(client.player));
     if (player == nullptr) {
         return "the sender has no player.";
     }

@@ -179,7 +179,6 @@ TEST_F(LobbyTest, ReadyStartsTheCountdownAndTheGame) {
     EXPECT_TRUE(serverRuns());
 }
 
-
 // The world-parameters record a client's lobby sends, written by its mirror.
 orvek::core::Packet parametersRecord(tarsune::world::World& world) {
     orvek::core::Packet records;
@@ -243,7 +242,8 @@ TEST_F(LobbyTest, ForgedAndMalformedLobbyCommandsChangeNothing) {
     TestClient* guest = join("Ben", true);
     ASSERT_NE(guest, nullptr);
     admin->send(Command::SET_PLAYER_SLOT, slot(2, 4));
-    ASSERT_TRUE(sees(*guest, [](tarsune::world::World& world) { return world.getPlayerManager().get(2).isAIControlled(); }));
+    ASSERT_TRUE(
+        sees(*guest, [](tarsune::world::World& world) { return world.getPlayerManager().get(2).isAIControlled(); }));
     const std::string taken = playableFaction(guest->getMirror()->getWorld());
     admin->send(Command::SET_PLAYER_FACTION, faction(0, taken));
     ASSERT_TRUE(sees(*guest, [&](tarsune::world::World& world) {
@@ -317,7 +317,8 @@ TEST_F(LobbyTest, ForgedAndMalformedLobbyCommandsChangeNothing) {
 
     // The server runs on and takes a sound command.
     admin->send(Command::SET_PLAYER_SLOT, slot(3, 5));
-    EXPECT_TRUE(sees(*guest, [](tarsune::world::World& world) { return world.getPlayerManager().get(3).isAIControlled(); }));
+    EXPECT_TRUE(
+        sees(*guest, [](tarsune::world::World& world) { return world.getPlayerManager().get(3).isAIControlled(); }));
     EXPECT_TRUE(serverRuns());
 }
 
@@ -325,8 +326,8 @@ TEST_F(LobbyTest, MalformedFramesAndFloodsCloseTheConnectionAndTheServerRunsOn) 
     TestClient* admin = join("Ana", true);
     ASSERT_NE(admin, nullptr);
     // A frame longer than the layer takes.
-    EXPECT_TRUE(tarsune::testing::sendRawAndWaitForClose(port, std::string("\xff\xff\xff\x7f", 4) + "xx",
-                                                         Milliseconds(10000)));
+    EXPECT_TRUE(
+        tarsune::testing::sendRawAndWaitForClose(port, std::string("\xff\xff\xff\x7f", 4) + "xx", Milliseconds(10000)));
     // A joined client that floods the server with commands.
     TestClient* flooder = join("Flo", false);
     ASSERT_NE(flooder, nullptr);
@@ -337,11 +338,11 @@ TEST_F(LobbyTest, MalformedFramesAndFloodsCloseTheConnectionAndTheServerRunsOn) 
     EXPECT_TRUE(flooder->waitForDisconnection()) << log();
     EXPECT_TRUE(logShows("floods the server with commands"));
     // The flooder's slot is free again, and the admin is served.
-    EXPECT_TRUE(sees(*admin, [](tarsune::world::World& world) {
-        return !world.getPlayerManager().get(1).isHumanControlled();
-    }));
+    EXPECT_TRUE(sees(
+        *admin, [](tarsune::world::World& world) { return !world.getPlayerManager().get(1).isHumanControlled(); }));
     admin->send(Command::SET_PLAYER_SLOT, slot(2, 4));
-    EXPECT_TRUE(sees(*admin, [](tarsune::world::World& world) { return world.getPlayerManager().get(2).isAIControlled(); }));
+    EXPECT_TRUE(
+        sees(*admin, [](tarsune::world::World& world) { return world.getPlayerManager().get(2).isAIControlled(); }));
     EXPECT_TRUE(serverRuns());
 }
 
@@ -394,7 +395,8 @@ TEST_F(LobbyTest, LeavingFreesTheSlotAndPassesTheAdminOn) {
     }));
     // The new admin's lobby commands are taken, and a newcomer takes the first free slot.
     third->send(Command::SET_PLAYER_SLOT, slot(4, 3));
-    EXPECT_TRUE(sees(*third, [](tarsune::world::World& world) { return world.getPlayerManager().get(4).isAIControlled(); }));
+    EXPECT_TRUE(
+        sees(*third, [](tarsune::world::World& world) { return world.getPlayerManager().get(4).isAIControlled(); }));
     TestClient* newcomer = join("Dan", true);
     ASSERT_NE(newcomer, nullptr);
     EXPECT_EQ(newcomer->controller, 0);
@@ -535,7 +537,8 @@ TEST_F(LoadedGameTest, ASavedGameThatCannotBeReadLeavesTheLobbyAsItWas) {
     TestClient* admin = join("Ana", true);
     ASSERT_NE(admin, nullptr);
     admin->send(Command::SET_PLAYER_SLOT, slot(2, 4));
-    ASSERT_TRUE(sees(*admin, [](tarsune::world::World& world) { return world.getPlayerManager().get(2).isAIControlled(); }));
+    ASSERT_TRUE(
+        sees(*admin, [](tarsune::world::World& world) { return world.getPlayerManager().get(2).isAIControlled(); }));
 
     const std::string& bytes = saved().contents.getData();
     orvek::core::Packet cut(bytes.substr(0, bytes.size() * 2 / 3));
@@ -568,7 +571,8 @@ TEST_F(LoadedGameTest, ASavedGameThatCannotBeReadLeavesTheLobbyAsItWas) {
     EXPECT_EQ(admin->count(Command::START_GAME), 0u);
     // The lobby is as it was, for the admin and for a newcomer.
     admin->send(Command::SET_PLAYER_SLOT, slot(3, 5));
-    EXPECT_TRUE(sees(*admin, [](tarsune::world::World& world) { return world.getPlayerManager().get(3).isAIControlled(); }));
+    EXPECT_TRUE(
+        sees(*admin, [](tarsune::world::World& world) { return world.getPlayerManager().get(3).isAIControlled(); }));
     TestClient* guest = join("Ben", true);
     ASSERT_NE(guest, nullptr);
     EXPECT_EQ(guest->controller, 1);
