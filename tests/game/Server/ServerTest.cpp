@@ -212,6 +212,19 @@ TEST_F(ServerProgramTest, TheReasonForNotStartingIsLoggedAsAnError) {
     EXPECT_NE(log().find("Error: Server.cpp:"), std::string::npos) << log();
 }
 
+// A port another program listens on: the server says so and ends without
+// entering the table.
+TEST_F(ServerProgramTest, APortThatCannotBeListenedOnEndsItWithStatusOne) {
+    boost::asio::io_context service;
+    boost::asio::ip::tcp::acceptor taken(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    const unsigned int port = taken.local_endpoint().port();
+    const Run run = runServer({"--port=" + orvek::core::toString(port), "--address=127.0.0.1", "--no-publish"});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("Could not listen on 127.0.0.1:" + orvek::core::toString(port) + "."), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(table->getServers().empty());
+}
+
 TEST_F(ServerProgramTest, BadArgumentsAndATakenSlotEndItWithStatusOne) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--port=70000"}, std::vector<std::string>{"--port=0", "--address=nowhere"}}) {
