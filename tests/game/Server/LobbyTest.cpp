@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 #include <vector>
 
@@ -428,6 +429,59 @@ TEST_F(LobbyTest, ResetReturnsASinglePlayerLobbyToItsDefaults) {
     EXPECT_FALSE(players.get(0).hasFaction());
     EXPECT_FALSE(players.get(2).isControlled());
     EXPECT_EQ(admin->getMirror()->getWorld().getParameters().getSize(), 2u);
+}
+
+// What the new-game panel sends on Start for the smallest map: the faction
+// of slot 0, two computer slots and three closed ones, the parameters and
+// READY; the game starts after the countdown with three players and the
+// random choices resolved.
+TEST_F(LobbyTest, TheNewGamePanelsCommandsStartASinglePlayerGame) {
+    TestClient* client = join("Ana", true);
+    ASSERT_NE(client, nullptr);
+    tarsune::world::World& world = client->getMirror()->getWorld();
+    const std::string chosen = playableFaction(world);
+    client->send(Command::SET_PLAYER_FACTION, faction(0, chosen));
+    // Difficulty 5 is the random one (kind 7).
+    const std::vector<unsigned int> kinds = {2 + 1, 7, 1, 1, 1};
+    for (int id = 1; id < 6; ++id) {
+        client->send(Command::SET_PLAYER_SLOT, slot(id, kinds[static_cast<std::size_t>(id - 1)]));
+    }
+    world.getParameters().setSize(0);
+    world.getParameters().setShape(3);
+    world.getParameters().setAlienAggression(5);
+    world.getParameters().setPace(4);
+    client->send(Command::RECORDS, parametersRecord(world));
+    client->send(Command::READY);
+    const auto countdown = client->waitFor(Command::ANNOUNCEMENT);
+    ASSERT_TRUE(countdown.has_value());
+    EXPECT_EQ(texts(*countdown), std::vector<std::string>{"Countdown5"});
+    ASSERT_TRUE(client->waitFor(Command::START_GAME, Milliseconds(15000)).has_value()) << log();
+    ASSERT_TRUE(client->waitFor(Command::WORLD_COMPLETE).has_value());
+    EXPECT_TRUE(client->mirrorErrors.empty()) << client->mirrorErrors.front();
+    const auto& players = world.getPlayerManager();
+    EXPECT_EQ(players.getControlledNonNativePlayerCount(), 3u);
+    EXPECT_EQ(players.get(0).getFactionName(), chosen);
+    std::set<std::string> factions;
+    for (unsigned int id = 0; id < 3; ++id) {
+        const Player& player = players.get(id);
+        EXPECT_TRUE(player.hasFaction()) << id;
+        EXPECT_FALSE(player.isNative()) << id;
+        factions.insert(player.getFactionName());
+        if (id > 0) {
+            EXPECT_TRUE(player.isAIControlled()) << id;
+            EXPECT_LT(player.getDifficulty(), 5u) << id;
+        }
+    }
+    EXPECT_EQ(factions.size(), 3u);
+    for (unsigned int id = 3; id < 6; ++id) {
+        const Player* closed = players.contains(id);
+        EXPECT_TRUE(closed == nullptr || closed->isNative()) << id;
+    }
+    EXPECT_EQ(players.get(1).getDifficulty(), 1u);
+    EXPECT_EQ(world.getParameters().getSize(), 0u);
+    EXPECT_LT(world.getParameters().getShape(), 3u);
+    EXPECT_LT(world.getParameters().getAlienAggression(), 5u);
+    EXPECT_LT(world.getParameters().getPace(), 4u);
 }
 
 // A saved game of three players: humans 0 and 1 and a computer player 2,
