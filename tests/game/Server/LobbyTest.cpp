@@ -177,6 +177,13 @@ TEST_F(LobbyTest, ReadyStartsTheCountdownAndTheGame) {
     EXPECT_TRUE(world.getPlayerManager().get(0).hasFaction());
     EXPECT_TRUE(world.getPlayerManager().get(1).hasFaction());
     EXPECT_FALSE(world.getPlayerManager().get(0).isReady());
+
+    // The game phase has begun: READY now ends the turn.
+    admin->send(Command::READY);
+    ASSERT_TRUE(admin->waitFor(Command::PROCESSING_STARTED, Milliseconds(60000)).has_value()) << log();
+    ASSERT_TRUE(admin->waitFor(Command::PROCESSING_FINISHED, Milliseconds(60000)).has_value()) << log();
+    EXPECT_TRUE(admin->mirrorErrors.empty()) << admin->mirrorErrors.front();
+    EXPECT_EQ(world.getParameters().getTurn(), 2u);
     EXPECT_TRUE(serverRuns());
 }
 
