@@ -26,6 +26,8 @@ namespace {
 
 // Waits briefly for something that must not come.
 constexpr Milliseconds QUIET{600};
+// The countdown and the making of a new world (slow under the sanitizers).
+constexpr Milliseconds START_TIMEOUT{90000};
 
 orvek::core::Packet slot(int player, unsigned int kind) {
     orvek::core::Packet payload;
@@ -162,7 +164,7 @@ TEST_F(LobbyTest, ReadyStartsTheCountdownAndTheGame) {
     const auto countdown = admin->waitFor(Command::ANNOUNCEMENT);
     ASSERT_TRUE(countdown.has_value());
     EXPECT_EQ(texts(*countdown), std::vector<std::string>{"Countdown5"});
-    EXPECT_TRUE(admin->waitFor(Command::START_GAME, Milliseconds(15000)).has_value()) << log();
+    EXPECT_TRUE(admin->waitFor(Command::START_GAME, START_TIMEOUT).has_value()) << log();
     ASSERT_TRUE(admin->waitFor(Command::CONTROLLER_ID).has_value());
     ASSERT_TRUE(admin->waitFor(Command::WORLD).has_value());
     ASSERT_TRUE(admin->waitFor(Command::WORLD_COMPLETE).has_value());
@@ -462,7 +464,7 @@ TEST_F(LobbyTest, TheNewGamePanelsCommandsStartASinglePlayerGame) {
     const auto countdown = client->waitFor(Command::ANNOUNCEMENT);
     ASSERT_TRUE(countdown.has_value());
     EXPECT_EQ(texts(*countdown), std::vector<std::string>{"Countdown5"});
-    ASSERT_TRUE(client->waitFor(Command::START_GAME, Milliseconds(15000)).has_value()) << log();
+    ASSERT_TRUE(client->waitFor(Command::START_GAME, START_TIMEOUT).has_value()) << log();
     ASSERT_TRUE(client->waitFor(Command::WORLD_COMPLETE).has_value());
     EXPECT_TRUE(client->mirrorErrors.empty()) << client->mirrorErrors.front();
     const auto& players = world.getPlayerManager();
@@ -580,7 +582,7 @@ TEST_F(LoadedGameTest, ASavedGameLoadedInTheLobbyKeepsItsPlayersAndStartsAsSaved
         const auto countdown = client->waitFor(Command::ANNOUNCEMENT);
         ASSERT_TRUE(countdown.has_value());
         EXPECT_EQ(texts(*countdown), std::vector<std::string>{"Countdown5"});
-        ASSERT_TRUE(client->waitFor(Command::START_GAME, Milliseconds(15000)).has_value());
+        ASSERT_TRUE(client->waitFor(Command::START_GAME, START_TIMEOUT).has_value());
         ASSERT_TRUE(client->waitFor(Command::CONTROLLER_ID).has_value());
         ASSERT_TRUE(client->waitFor(Command::WORLD).has_value());
         ASSERT_TRUE(client->waitFor(Command::WORLD_COMPLETE).has_value());

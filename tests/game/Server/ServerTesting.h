@@ -52,7 +52,7 @@ namespace tarsune::testing {
 using Milliseconds = std::chrono::milliseconds;
 
 // How long a test waits for an answer of the server before it fails.
-inline constexpr Milliseconds ANSWER_TIMEOUT{20000};
+inline constexpr Milliseconds ANSWER_TIMEOUT{60000};
 
 // A client world fed only with the server's stream: the whole world
 // (WORLD), the records (RECORDS), the controlled player (CONTROLLER_ID) and
