@@ -387,6 +387,22 @@ TEST_F(LobbyTest, UnreadyingStopsTheCountdown) {
     EXPECT_TRUE(admin->getMirror()->getWorld().isNew());
 }
 
+TEST_F(LobbyTest, ANewcomerStopsTheCountdown) {
+    TestClient* admin = join("Ana", true);
+    ASSERT_NE(admin, nullptr);
+    admin->send(Command::SET_PLAYER_SLOT, slot(1, 4));
+    admin->send(Command::READY);
+    const auto countdown = admin->waitFor(Command::ANNOUNCEMENT);
+    ASSERT_TRUE(countdown.has_value());
+    EXPECT_EQ(texts(*countdown), std::vector<std::string>{"Countdown5"});
+    TestClient* newcomer = join("Ben", true);
+    ASSERT_NE(newcomer, nullptr);
+    const auto stopped = admin->waitFor(Command::ANNOUNCEMENT);
+    ASSERT_TRUE(stopped.has_value());
+    EXPECT_EQ(texts(*stopped), std::vector<std::string>{"CountdownStopped"});
+    EXPECT_FALSE(admin->receives(Command::START_GAME, Milliseconds(6000)));
+}
+
 TEST_F(LobbyTest, LeavingFreesTheSlotAndPassesTheAdminOn) {
     TestClient* admin = join("Ana", true);
     ASSERT_NE(admin, nullptr);
@@ -545,6 +561,9 @@ TEST_F(LoadedGameTest, ASavedGameLoadedInTheLobbyKeepsItsPlayersAndStartsAsSaved
     ASSERT_NE(admin, nullptr);
     TestClient* guest = join("Ben", true);
     ASSERT_NE(guest, nullptr);
+    // The saved game has two humans: a third client has no seat in it.
+    TestClient* third = join("Cid", false);
+    ASSERT_NE(third, nullptr);
     guest->send(Command::LOAD_IN_LOBBY, saved().contents);
     admin->send(Command::LOAD_IN_LOBBY, saved().contents);
     for (TestClient* client : {admin, guest}) {
@@ -562,6 +581,10 @@ TEST_F(LoadedGameTest, ASavedGameLoadedInTheLobbyKeepsItsPlayersAndStartsAsSaved
     EXPECT_EQ(seen.get(0).getName(), "Ben");
     EXPECT_EQ(seen.get(0).getFactionName(), saved().factions[0]);
     EXPECT_EQ(seen.get(1).getName(), "Ana");
+    const auto full = third->waitFor(Command::SERVER_INFO);
+    ASSERT_TRUE(full.has_value());
+    EXPECT_EQ(texts(*full), std::vector<std::string>{"ServerFull"});
+    EXPECT_TRUE(third->waitForDisconnection());
 
     // Its players and parameters are fixed.
     admin->settle(QUIET);
