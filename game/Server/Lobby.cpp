@@ -1,6 +1,7 @@
 #include "game/Server/Lobby.h"
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include <boost/regex.hpp>
@@ -616,13 +617,19 @@ void Lobby::start(const Client* starter) {
         try {
             world.create();
         } catch (const std::exception& error) {
+            // A fresh lobby with every client seated again, the admin kept.
             ORVEK_WARNING(std::string("The world could not be created: ") + error.what());
-            reset();
+            std::vector<std::pair<Client*, bool>> seated;
             for (Client* client : session.getJoinedClients()) {
+                seated.emplace_back(client, client->admin);
+            }
+            reset();
+            for (const auto& [client, admin] : seated) {
                 if (Player* open = getFirstOpenPlayer()) {
+                    client->admin = admin;
                     open->setHumanControlled(true);
                     open->setName(client->name);
-                    open->setAdmin(client->admin);
+                    open->setAdmin(admin);
                     take(*client, *open);
                 }
             }
