@@ -204,6 +204,11 @@ void Lobby::leave(Client& client) {
     client.player = -1;
     if (player != nullptr) {
         makeOpen(*player);
+        // A seat of a new game is free again as a whole; a loaded game's
+        // player keeps what it leads.
+        if (session.getWorld().isNew()) {
+            player->setFaction(nullptr);
+        }
         sendPlayer(*player, &client);
     }
     if (client.admin) {

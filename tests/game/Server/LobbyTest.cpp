@@ -410,10 +410,12 @@ TEST_F(LobbyTest, LeavingFreesTheSlotAndPassesTheAdminOn) {
     ASSERT_NE(guest, nullptr);
     TestClient* third = join("Cid", true);
     ASSERT_NE(third, nullptr);
+    guest->send(Command::SET_PLAYER_FACTION, faction(1, playableFaction(guest->getMirror()->getWorld())));
+    ASSERT_TRUE(sees(*admin, [](tarsune::world::World& world) { return world.getPlayerManager().get(1).hasFaction(); }));
     guest->getTCP().disconnect(0);
     EXPECT_TRUE(sees(*admin, [](tarsune::world::World& world) {
         const Player& freed = world.getPlayerManager().get(1);
-        return !freed.isHumanControlled() && freed.getName().empty();
+        return !freed.isHumanControlled() && freed.getName().empty() && !freed.hasFaction();
     }));
     admin->getTCP().disconnect(0);
     EXPECT_TRUE(sees(*third, [](tarsune::world::World& world) {
