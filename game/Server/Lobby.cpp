@@ -59,6 +59,28 @@ unsigned int countNonNative(const PlayerManager& players) {
     return count;
 }
 
+// A name from a client as the others see it: control characters (a line
+// break would forge log lines and chat rows) left out, at most
+// Lobby::NAME_LENGTH_MAX bytes, never cut inside a UTF-8 sequence, "Player"
+// when nothing is left.
+std::string cleanName(const std::string& name) {
+    std::string clean;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            clean.push_back(c);
+        }
+    }
+    if (clean.size() > Lobby::NAME_LENGTH_MAX) {
+        std::size_t end = Lobby::NAME_LENGTH_MAX;
+        while (end > 0 && (static_cast<unsigned char>(clean[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+        clean.resize(end);
+    }
+    return clean.empty() ? std::string("Player") : clean;
+}
+
 void makeOpen(Player& player) {
     player.setHumanControlled(false);
     player.setAIControlled(false);
@@ -165,7 +187,7 @@ bool Lobby::join(Client& client, const std::string& name) {
         orvek::core::logger.logInfo("No open player for \"" + name + "\".");
         return false;
     }
-    client.name = name.substr(0, NAME_LENGTH_MAX);
+    client.name = cleanName(name);
     bool hasAdmin = false;
     for (Client* other : session.getJoinedClients()) {
         hasAdmin = hasAdmin || (other != &client && other->admin);

@@ -89,6 +89,20 @@ TEST_F(LobbyTest, JoiningGivesTheFirstOpenPlayerAndTheLobbyWorld) {
     TestClient* second = join("Ben", true);
     ASSERT_NE(second, nullptr) << log();
     EXPECT_EQ(second->controller, 1);
+    // Names come without control characters and at most 32 bytes long,
+    // never cut inside a character.
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"Eve\nRefused\t", "EveRefused"},
+        {std::string(31, 'a') + "\xc3\xa9z", std::string(31, 'a')},
+        {"\x01\x02", "Player"},
+    };
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_NE(join(names[i].first, false), nullptr) << i;
+        EXPECT_TRUE(sees(*first, [&](tarsune::world::World& seen) {
+            const Player* joined = seen.getPlayerManager().contains(static_cast<unsigned int>(2 + i));
+            return joined != nullptr && joined->getName() == names[i].second;
+        })) << i;
+    }
     EXPECT_FALSE(player(*second, 1)->isAdmin());
     EXPECT_EQ(player(*second, 0)->getName(), "Ana");
     // The first client learns of the second as a record.
