@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,108 @@ TEST_F(GameCommandsTest, ForgedAndMalformedCommandsChangeNothing) {
     rate << static_cast<unsigned char>(12);
     send(*bob, Command::TAX_RATE, rate);
     ASSERT_TRUE(pumpUntil([&] { return player(1).getTaxRate() == 12u; }));
+}
+
+} // namespace
+} // namespace tarsune::testing
+
+namespace tarsune::testing {
+namespace {
+
+// A single-player game with five computer players runs its turns through
+// the server, and the client's mirror, built only from what the server sent
+// (WORLD, then RECORDS and the processing commands), matches the server's
+// world after every turn.
+TEST_F(GameCommandsTest, ASinglePlayerGameWithFiveComputerPlayersRunsTwentyTurnsAndTheMirrorFollows) {
+    createGame({"Ada"}, 5);
+    startSession();
+    ada = &join("Ada", 0, true, true);
+    Operation* pod = colonyPodOf(0);
+    ASSERT_NE(pod, nullptr);
+    send(*ada, Command::OPERATION_ORDER, orderPayload(pod->getID(), "Deploy", player(0).getStartTerritory()->getID()));
+    ASSERT_TRUE(pumpUntil([&] { return unitOf(0, "Settler") != nullptr; }));
+    settle();
+    for (unsigned int turn = 2; turn <= 21; ++turn) {
+        const std::size_t finished = ada->count(Command::PROCESSING_FINISHED);
+        send(*ada, Command::READY);
+        ASSERT_TRUE(pumpUntil([&] { return ada->count(Command::PROCESSING_FINISHED) == finished + 1; }))
+            << "turn " << turn;
+        settle(20);
+        ASSERT_EQ(world->getParameters().getTurn(), turn);
+        ASSERT_EQ(ada->mirror->getParameters().getTurn(), turn);
+        // Every entity's live record is the same on both sides, but for a
+        // unit whose opponent has left the world: the server keeps naming it
+        // until the unit's next turn, a client has let go of it.
+        auto staleOpponent = [&](const std::string& name) {
+            std::istringstream words(name);
+            std::string kind;
+            unsigned int id = 0;
+            words >> kind >> id;
+            const Unit* unit = kind == "Unit" ? world->getUnitManager().contains(id) : nullptr;
+            return unit != nullptr && unit->getOpponent() != nullptr &&
+                   world->getUnitManager().contains(unit->getOpponent()->getID()) != unit->getOpponent();
+        };
+        const auto serverFull = fullRecordsOf(*world);
+        const auto mirrorFull = fullRecordsOf(*ada->mirror);
+        for (const auto& [name, bytes] : serverFull) {
+            const auto found = mirrorFull.find(name);
+            ASSERT_TRUE(found != mirrorFull.end()) << "turn " << turn << ": " << name;
+            EXPECT_TRUE(found->second == bytes || staleOpponent(name)) << "turn " << turn << ": " << name;
+        }
+        EXPECT_EQ(serverFull.size(), mirrorFull.size()) << "turn " << turn;
+        // The whole-world streams are equal but for what only the server
+        // keeps:
+        // - the events of other players (a client learns its own and
+        //   everyone's);
+        // - the values that live records leave out (pass 2 of players,
+        //   diplomacy and units: sent events, advancement durations,
+        //   discoveries, report schedules, aggression counters, healing);
+        // - of the other players, the technologies and explored tiles (pass 3);
+        // - the explored tiles of a defeated controlled player: the client
+        //   opens the whole map to its spectator at once, the server at the
+        //   spectator's next turn;
+        // - the once-per-game events that the client's world raises itself
+        //   ("FlavorPlanetFullyExplored" for that spectator), in a free slot
+        //   of its event table.
+        for (const std::string& name : differingRecords(*world, *ada->mirror)) {
+            std::istringstream words(name);
+            std::string kind;
+            unsigned int id = 0;
+            std::string passWord;
+            unsigned int pass = 0;
+            words >> kind >> id >> passWord >> pass;
+            bool serverOnly = false;
+            if (kind == "Event") {
+                const tarsune::world::Event* event = world->getEventManager().contains(id);
+                const tarsune::world::Event* mirrored = ada->mirror->getEventManager().contains(id);
+                const bool othersEvent = event != nullptr && event->getReceiver() != 0 && event->getReceiver() != -1;
+                const bool raisedByClient =
+                    mirrored != nullptr && mirrored->getType() == tarsune::world::Event::FlavorPlanetFullyExplored;
+                serverOnly = othersEvent && (mirrored == nullptr || raisedByClient);
+            } else if (kind == "Unit" && pass == 3) {
+                serverOnly = staleOpponent(name);
+            } else if ((kind == "Player" || kind == "Diplomacy" || kind == "Unit") && pass == 2) {
+                serverOnly = true;
+            } else if (kind == "Player" && pass == 3) {
+                serverOnly = id != 0 || player(0).isDefeated();
+            }
+            EXPECT_TRUE(serverOnly) << "turn " << turn << ": " << name;
+        }
+    }
+    // The computer players played: they founded cities, and the client saw them.
+    std::size_t computerCities = 0;
+    for (unsigned int id = 1; id <= 5; ++id) {
+        computerCities += player(id).getCities().size();
+    }
+    EXPECT_GT(computerCities, 0u);
+    auto cityCount = [](const tarsune::world::World& of) {
+        std::size_t count = 0;
+        for (const City* city : of.getCityManager().getItems()) {
+            count += city != nullptr ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(cityCount(*ada->mirror), cityCount(*world));
 }
 
 } // namespace
