@@ -147,8 +147,20 @@ TEST_F(ServerProgramTest, ListensOnEveryAddressRegistersAndLeavesOnTheSignals) {
         EXPECT_NE(log().find("Listening on 0.0.0.0:" + orvek::core::toString(static_cast<unsigned int>(port)) + "."),
                   std::string::npos)
             << log();
-        EXPECT_TRUE(connects(port));
-        EXPECT_TRUE(waitUntil([&] { return log().find("Connection from 127.0.0.1:") != std::string::npos; }));
+        {
+            // Held open until the server has taken it: the server reads the
+            // peer's address from the open connection.
+            boost::asio::io_context service;
+            boost::asio::ip::tcp::socket socket(service);
+            boost::system::error_code error;
+            socket.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
+            EXPECT_FALSE(error) << error.message();
+            EXPECT_TRUE(waitUntil([&] { return log().find("Connection from 127.0.0.1:") != std::string::npos; }))
+                << log();
+        }
+        // A connection that never joined does not end a non-dedicated server.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(server.isRunning());
 
         ASSERT_EQ(kill(id, signal), 0);
         ASSERT_TRUE(ends(server)) << signal;
@@ -178,7 +190,7 @@ TEST_F(ServerProgramTest, ListensOnTheGivenPortAndAddress) {
 TEST_F(ServerProgramTest, HelpListsTheOptionsAndStartsNothing) {
     const Run run = runServer({"--port=0", "--help"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    for (const char* option : {"Options:", "--address=ADDRESS", "--help", "--no-dedicated", "--no-publish",
+    for (const char* option : {"Options:", "--address=ADDRESS", "--development", "--help", "--no-dedicated", "--no-publish",
                                "--no-update", "--port=PORT"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option << "\n" << run.out;
     }
@@ -198,6 +210,19 @@ TEST_F(ServerProgramTest, TheReasonForNotStartingIsLoggedAsAnError) {
     EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find(reason), std::string::npos) << run.out;
     EXPECT_NE(log().find("Error: Server.cpp:"), std::string::npos) << log();
+}
+
+// A port another program listens on: the server says so and ends without
+// entering the table.
+TEST_F(ServerProgramTest, APortThatCannotBeListenedOnEndsItWithStatusOne) {
+    boost::asio::io_context service;
+    boost::asio::ip::tcp::acceptor taken(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    const unsigned int port = taken.local_endpoint().port();
+    const Run run = runServer({"--port=" + orvek::core::toString(port), "--address=127.0.0.1", "--no-publish"});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("Could not listen on 127.0.0.1:" + orvek::core::toString(port) + "."), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(table->getServers().empty());
 }
 
 TEST_F(ServerProgramTest, BadArgumentsAndATakenSlotEndItWithStatusOne) {
