@@ -10,6 +10,7 @@
 #include "game/World/ProductionItem.h"
 #include "game/World/ProductionQueue.h"
 #include "game/World/UnitType.h"
+#include "tests/game/Server/ServerTesting.h"
 #include "tests/game/Server/SessionTesting.h"
 
 namespace tarsune::testing {
@@ -419,6 +420,193 @@ TEST_F(GameCommandsTest, ASinglePlayerGameWithFiveComputerPlayersRunsTwentyTurns
         return count;
     };
     EXPECT_EQ(cityCount(*ada->mirror), cityCount(*world));
+}
+
+} // namespace
+} // namespace tarsune::testing
+
+// End to end: the real TarsuneServer, spoken to over TCP as the client
+// program does.
+
+namespace tarsune::testing {
+namespace {
+
+// A saved single-player game on the smallest map: the human in slot 0 and
+// computer players behind, as the client sends it (header record first).
+orvek::core::Packet smallSavedGame(unsigned int computers, unsigned int seed) {
+    orvek::core::LanguageManager language("language");
+    tarsune::world::World world(language, true, 1);
+    tarsune::server::Data data(language, world);
+    data.load(tarsune::core::Data::DIRECTORY);
+    world.getParameters().setSize(0);
+    tarsune::world::PlayerManager& players = world.getPlayerManager();
+    for (unsigned int id = 0; id <= computers; ++id) {
+        tarsune::world::Player* player = players.create(world, id, id == 0 ? "Ana" : "");
+        player->setHumanControlled(id == 0);
+        player->setAIControlled(id != 0);
+        player->setFaction(players.getAvailablePlayerFactions().at(0));
+    }
+    world.create(seed);
+    world.setControllerID(0);
+    orvek::core::Packet contents;
+    world.getSerializer().serializeSaveGameHeader(contents);
+    world.getSerializer().serializeWorld(contents);
+    return contents;
+}
+
+class ServerGameTest : public ServerFixture {
+protected:
+    // A client that has loaded the saved game on a fresh server and holds
+    // the whole world.
+    TestClient* startGame(const orvek::core::Packet& saved) {
+        if (startServer() == 0) {
+            return nullptr;
+        }
+        TestClient* client = join("Ana", true);
+        if (client == nullptr) {
+            return nullptr;
+        }
+        client->send(Command::WORLD, saved);
+        if (!client->waitFor(Command::WORLD_COMPLETE).has_value()) {
+            return nullptr;
+        }
+        return client;
+    }
+
+    static tarsune::world::Unit* unitOf(tarsune::world::World& world, const std::string& type) {
+        for (tarsune::world::Unit* unit : world.getPlayerManager().get(0).getUnits()) {
+            if (unit->getType()->getName() == type) {
+                return unit;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(ServerGameTest, OrdersAndProductionComeBackAsRecordsAndReadyRunsTheTurn) {
+    TestClient* client = startGame(smallSavedGame(2, 31));
+    ASSERT_NE(client, nullptr) << log();
+    tarsune::world::World& mirror = client->getMirror()->getWorld();
+    tarsune::world::Player& ana = mirror.getPlayerManager().get(0);
+
+    // The colony pod lands: the units it brings reach the client as records.
+    tarsune::world::Operation* pod = nullptr;
+    for (tarsune::world::Operation* operation : ana.getOperations()) {
+        if (operation->getType().getCategoryName() == "ColonyPod") {
+            pod = operation;
+        }
+    }
+    ASSERT_NE(pod, nullptr);
+    client->send(Command::OPERATION_ORDER, orderPayload(pod->getID(), "Deploy", ana.getStartTerritory()->getID()));
+    ASSERT_TRUE(client->waitUntilTrue([&] { return unitOf(mirror, "Settler") != nullptr; }, ANSWER_TIMEOUT)) << log();
+
+    // A unit order: the settler founds a city.
+    tarsune::world::Unit* settler = unitOf(mirror, "Settler");
+    client->send(Command::ORDER, orderPayload(settler->getID(), "BuildCity", settler->getTerritory()->getID()));
+    ASSERT_TRUE(client->waitUntilTrue([&] { return !ana.getCities().empty(); }, ANSWER_TIMEOUT)) << log();
+    City& city = *ana.getCities().front();
+
+    // A production change.
+    const std::string item =
+        city.getProductionQueue().size() > 0 && city.getProductionQueue().at(0) == "CreditsInf" ? "GrowthInf"
+                                                                                                 : "CreditsInf";
+    orvek::core::Packet production;
+    production << static_cast<unsigned short>(city.getID()) << item;
+    client->send(Command::SET_PRODUCTION, production);
+    ASSERT_TRUE(client->waitUntilTrue(
+        [&] { return city.getProductionQueue().size() > 0 && city.getProductionQueue().at(0) == item; }, ANSWER_TIMEOUT))
+        << log();
+
+    // READY: the turn, between its two processing commands, with its records.
+    client->settle(Milliseconds(200));
+    const std::size_t before = client->history.size();
+    client->send(Command::READY);
+    ASSERT_TRUE(client->waitFor(Command::PROCESSING_FINISHED).has_value()) << log();
+    std::vector<unsigned short> turn;
+    for (std::size_t i = before; i < client->history.size(); ++i) {
+        turn.push_back(client->history[i].getCommand());
+    }
+    const auto started = std::find(turn.begin(), turn.end(), Command::PROCESSING_STARTED);
+    const auto finished = std::find(turn.begin(), turn.end(), Command::PROCESSING_FINISHED);
+    ASSERT_NE(started, turn.end());
+    ASSERT_LT(started, finished);
+    EXPECT_NE(std::find(started, finished, Command::RECORDS), finished);
+    EXPECT_EQ(mirror.getParameters().getTurn(), 2u);
+    EXPECT_TRUE(client->mirrorErrors.empty()) << client->mirrorErrors.front();
+}
+
+TEST_F(ServerGameTest, ASavedGameLoadsAgainAsTheSameGame) {
+    TestClient* client = startGame(smallSavedGame(2, 32));
+    ASSERT_NE(client, nullptr) << log();
+    client->send(Command::READY);
+    ASSERT_TRUE(client->waitFor(Command::PROCESSING_FINISHED).has_value()) << log();
+    client->send(Command::SAVE_GAME);
+    const auto answer = client->waitFor(Command::SAVE_GAME);
+    ASSERT_TRUE(answer.has_value()) << log();
+    // The client writes the save data behind its header.
+    orvek::core::Packet saved;
+    client->getMirror()->getWorld().getSerializer().serializeSaveGameHeader(saved);
+    saved.getData() += answer->getPayload();
+    // The save data as a world of its own.
+    Mirror direct;
+    orvek::core::Packet data(answer->getPayload());
+    direct.getWorld().load(data);
+    ASSERT_EQ(direct.getWorld().getParameters().getTurn(), 2u);
+
+    // A new server loads it, and what it sends is that game.
+    clients.clear();
+    kill(server->getID(), SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return !server->isRunning(); }));
+    TestClient* again = startGame(saved);
+    ASSERT_NE(again, nullptr) << log();
+    EXPECT_TRUE(again->mirrorErrors.empty());
+    // Loading recomputes the computer players' sight, which explores the
+    // tiles they see: their reference records (pass 3) are the one part that
+    // may differ from the saved stream.
+    for (const std::string& name : differingRecords(direct.getWorld(), again->getMirror()->getWorld())) {
+        std::istringstream words(name);
+        std::string kind;
+        unsigned int id = 0;
+        std::string passWord;
+        unsigned int pass = 0;
+        words >> kind >> id >> passWord >> pass;
+        EXPECT_TRUE(kind == "Player" && pass == 3 && id != 0) << name;
+    }
+}
+
+TEST_F(ServerGameTest, ForgedCommandsChangeNothingAndTheServerRunsOn) {
+    TestClient* client = startGame(smallSavedGame(1, 33));
+    ASSERT_NE(client, nullptr) << log();
+    tarsune::world::World& mirror = client->getMirror()->getWorld();
+    // A unit of the computer player, a diplomatic answer to no offer, a
+    // malformed order.
+    tarsune::world::Unit* foreign = nullptr;
+    for (tarsune::world::Unit* unit : mirror.getUnitManager().getItems()) {
+        if (unit != nullptr && unit->getPlayer()->getID() != 0) {
+            foreign = unit;
+            break;
+        }
+    }
+    ASSERT_NE(foreign, nullptr);
+    tarsune::world::Territory* next = *foreign->getTerritory()->getNeighbors().begin();
+    client->send(Command::ORDER, orderPayload(foreign->getID(), "Move", next->getID()));
+    orvek::core::Packet answer;
+    answer << static_cast<unsigned char>(tarsune::world::DiplomacyAction::AllianceAccepted)
+           << static_cast<unsigned char>(0) << static_cast<unsigned char>(1) << std::string() << std::string()
+           << std::string();
+    client->send(Command::DIPLOMACY_ACTION, answer);
+    orvek::core::Packet shortOrder;
+    shortOrder << static_cast<unsigned char>(1);
+    client->send(Command::ORDER, shortOrder);
+    EXPECT_TRUE(logShows("Refused ORDER from connection")) << log();
+    EXPECT_TRUE(logShows("Refused DIPLOMACY_ACTION from connection")) << log();
+    EXPECT_TRUE(logShows("malformed payload")) << log();
+    client->settle(Milliseconds(300));
+    EXPECT_EQ(client->count(Command::RECORDS), 0u);
+    EXPECT_TRUE(serverRuns());
+    // The next good command is taken.
+    client->send(Command::READY);
+    EXPECT_TRUE(client->waitFor(Command::PROCESSING_FINISHED).has_value()) << log();
 }
 
 } // namespace
