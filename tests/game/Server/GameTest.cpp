@@ -222,6 +222,21 @@ TEST_F(GameCommandsTest, ALeavingPlayersSideGoesOnUnderAComputerPlayer) {
     ASSERT_TRUE(pumpUntil([&] { return world->getParameters().getTurn() == 2u; }));
 }
 
+TEST_F(GameCommandsTest, WhenTheAdminLeavesTheNextClientAdministersTheGame) {
+    startTwoHumans(true);
+    player(0).setAdmin(true);
+    settle();
+    network->getTCPClient().disconnect(static_cast<int>(ada->id));
+    ASSERT_TRUE(pumpUntil([&] { return session->getClient(ada->connection) == nullptr; }));
+    settle();
+    EXPECT_TRUE(session->getClient(bob->connection)->admin);
+    EXPECT_TRUE(player(1).isAdmin());
+    EXPECT_FALSE(player(0).isAdmin());
+    // Bob's world learnt it from the records.
+    EXPECT_TRUE(bob->mirror->getPlayerManager().get(1).isAdmin());
+    EXPECT_TRUE(bob->mirror->getPlayerManager().get(0).isAIControlled());
+}
+
 // Forged and malformed commands: each is refused, the world is unchanged,
 // and the server takes the next good command.
 TEST_F(GameCommandsTest, ForgedAndMalformedCommandsChangeNothing) {
