@@ -222,7 +222,13 @@ bool GameCommands::apply(Client& client, unsigned short command, orvek::network:
     case Command::REFIT_UNIT:
         return serializer.deserializeRefitUnit(message, sender);
     case Command::START_RESEARCH:
-        return serializer.deserializeStartResearch(sender, message);
+        if (!serializer.deserializeStartResearch(sender, message)) {
+            return false;
+        }
+        // The reader announces nothing; the record brings every client in line.
+        session.getWorld().sendMessage(tarsune::world::WorldMessage::PLAYER_CHANGED,
+                                       &session.getWorld().getPlayerManager().get(sender));
+        return true;
     case Command::DIPLOMACY_ACTION:
         return serializer.deserializeDiplomacyAction(message, sender);
     case Command::TOGGLE_COLONIST_LOCK:

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "game/World/DiplomacyAction.h"
 #include "game/World/OperationType.h"
 #include "game/World/ProductionItem.h"
+#include "game/World/Technology.h"
+#include "game/World/TechnologyManager.h"
 #include "game/World/ProductionQueue.h"
 #include "game/World/UnitType.h"
 #include "tests/game/Server/ServerTesting.h"
@@ -220,6 +223,51 @@ TEST_F(GameCommandsTest, ALeavingPlayersSideGoesOnUnderAComputerPlayer) {
     // Ada alone ends the turn now.
     send(*ada, Command::READY);
     ASSERT_TRUE(pumpUntil([&] { return world->getParameters().getTurn() == 2u; }));
+}
+
+// The commands the server handles itself, and the research choice, apply
+// to the sender's own player and city, and the other client learns what
+// the records carry.
+TEST_F(GameCommandsTest, SettingsAndColonistsApplyToTheSendersOwnPlayerAndCity) {
+    startTwoHumans(true);
+    City& city = foundAdasCity();
+    settle();
+
+    orvek::core::Packet rate;
+    rate << static_cast<unsigned char>(15);
+    send(*ada, Command::TAX_RATE, rate);
+    orvek::core::Packet orders;
+    orders << static_cast<unsigned short>(2) << std::string("Farm") << std::string("Mine");
+    send(*ada, Command::DISABLED_FORMER_ORDERS, orders);
+    tarsune::world::Technology* technology = nullptr;
+    for (tarsune::world::Technology* each : world->getTechnologyManager().getAll()) {
+        if (player(0).getTechnologies().count(each) == 0) {
+            technology = each;
+            break;
+        }
+    }
+    ASSERT_NE(technology, nullptr);
+    orvek::core::Packet research;
+    research << technology->getName();
+    send(*ada, Command::START_RESEARCH, research);
+    const std::vector<bool> locks = city.getColonistLocks();
+    orvek::core::Packet lock;
+    lock << static_cast<unsigned short>(city.getID()) << static_cast<unsigned char>(2);
+    send(*ada, Command::TOGGLE_COLONIST_LOCK, lock);
+    // Bob's toggle of Ada's city is refused.
+    send(*bob, Command::TOGGLE_COLONIST_LOCK, lock);
+    ASSERT_TRUE(pumpUntil([&] { return player(0).getResearchingTechnology() == technology; }));
+    settle();
+
+    EXPECT_EQ(player(0).getTaxRate(), 15u);
+    EXPECT_EQ(player(1).getTaxRate(), bob->mirror->getPlayerManager().get(1).getTaxRate());
+    EXPECT_EQ(player(0).getDisabledFormerOrders(), (std::set<std::string>{"Farm", "Mine"}));
+    EXPECT_TRUE(player(1).getDisabledFormerOrders().empty());
+    EXPECT_EQ(city.getColonistLocks()[2], !locks[2]);
+    const tarsune::world::World& bobs = *bob->mirror;
+    EXPECT_EQ(bobs.getPlayerManager().get(0).getTaxRate(), 15u);
+    EXPECT_EQ(bobs.getPlayerManager().get(0).getResearchingTechnology()->getName(), technology->getName());
+    EXPECT_EQ(bobs.getCityManager().get(city.getID()).getColonistLocks(), city.getColonistLocks());
 }
 
 TEST_F(GameCommandsTest, WhenTheAdminLeavesTheNextClientAdministersTheGame) {
