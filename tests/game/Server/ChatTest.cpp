@@ -85,6 +85,9 @@ protected:
 TEST_F(ChatTest, PublicLinesReachEveryonePrivateLinesOnlySenderAndAddressee) {
     start(false);
     send(*ada, Command::CHAT, chatPayload(1, "just between us"));
+    // Bob answers once the private line has reached him, so that every
+    // client's server-side queue had the private line first.
+    ASSERT_TRUE(pumpUntil([&] { return linesOf(*bob).size() == 1; }));
     send(*bob, Command::CHAT, chatPayload(-1, "hello all"));
     ASSERT_TRUE(pumpUntil([&] { return linesOf(*cy).size() == 1 && linesOf(*ada).size() == 2; }));
     settle();

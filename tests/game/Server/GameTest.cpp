@@ -626,7 +626,18 @@ TEST_F(ServerGameTest, ASavedGameLoadsAgainAsTheSameGame) {
     // Loading recomputes the computer players' sight, which explores the
     // tiles they see: their reference records (pass 3) are the one part that
     // may differ from the saved stream.
-    for (const std::string& name : differingRecords(direct.getWorld(), again->getMirror()->getWorld())) {
+    // The whole world as the new server sent it (the game runs on after it).
+    Mirror sent;
+    bool found = false;
+    for (const NetworkMessage& message : again->history) {
+        if (message.getCommand() == Command::WORLD) {
+            orvek::core::Packet world(message.getPayload());
+            sent.getWorld().load(world);
+            found = true;
+        }
+    }
+    ASSERT_TRUE(found);
+    for (const std::string& name : differingRecords(direct.getWorld(), sent.getWorld())) {
         std::istringstream words(name);
         std::string kind;
         unsigned int id = 0;
