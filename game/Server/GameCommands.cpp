@@ -222,7 +222,13 @@ bool GameCommands::apply(Client& client, unsigned short command, orvek::network:
     case Command::REFIT_UNIT:
         return serializer.deserializeRefitUnit(message, sender);
     case Command::START_RESEARCH:
-        return serializer.deserializeStartResearch(sender, message);
+        if (!serializer.deserializeStartResearch(sender, message)) {
+            return false;
+        }
+        // The reader announces nothing; the record brings every client in line.
+        session.getWorld().sendMessage(tarsune::world::WorldMessage::PLAYER_CHANGED,
+                                       &session.getWorld().getPlayerManager().get(sender));
+        return true;
     case Command::DIPLOMACY_ACTION:
         return serializer.deserializeDiplomacyAction(message, sender);
     case Command::TOGGLE_COLONIST_LOCK:
@@ -403,7 +409,25 @@ void GameCommands::leave(Client& client) {
     player->setHumanControlled(false);
     player->setAIControlled(true);
     player->setReady(false);
+    const bool wasAdmin = client.admin || player->isAdmin();
+    player->setAdmin(false);
+    client.admin = false;
     world.sendMessage(tarsune::world::WorldMessage::PLAYER_CHANGED, player);
+    if (wasAdmin) {
+        // The game keeps an admin: the next client in connection order.
+        for (Client* other : session.getJoinedClients()) {
+            tarsune::world::Player* next =
+                other->player < 0 ? nullptr : world.getPlayerManager().contains(static_cast<unsigned int>(other->player));
+            if (other->connection == client.connection || next == nullptr) {
+                continue;
+            }
+            other->admin = true;
+            next->setAdmin(true);
+            world.sendMessage(tarsune::world::WorldMessage::PLAYER_CHANGED, next);
+            orvek::core::logger.logInfo("\"" + other->name + "\" administers the game now.");
+            break;
+        }
+    }
     orvek::core::logger.logInfo("Player " + orvek::core::toString(player->getID()) + " (\"" + client.name +
                                 "\") left the game; a computer player takes over.");
     for (Client* other : session.getJoinedClients()) {

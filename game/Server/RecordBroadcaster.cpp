@@ -93,6 +93,14 @@ void RecordBroadcaster::onMessage(const orvek::core::Message& message) {
         orvek::core::Packet record;
         serializer.serializeUnit(unit, record, Serializer::Pass::REMOVE);
         removed(UNIT, unit.getID(), record.getData(), -1);
+        // A unit that fought it still names it as its opponent until its next
+        // turn; a client deletes the unit with the removal record, so such a
+        // unit's record goes again behind the removal and lets go of it.
+        for (tarsune::world::Unit* other : world.getUnitManager().getItems()) {
+            if (other != nullptr && other != &unit && other->getOpponent() == &unit) {
+                again(UNIT, other->getID());
+            }
+        }
         break;
     }
     case WorldMessage::EVENT_CREATED: {
@@ -220,6 +228,15 @@ void RecordBroadcaster::changed(Kind kind, unsigned int id) {
         // An entity created since the first change may be named by this
         // record: send it behind the creation.
         entry.dropped = true;
+    }
+    append(kind, id);
+    live[key] = entries.size() - 1;
+}
+
+void RecordBroadcaster::again(Kind kind, unsigned int id) {
+    const Key key(kind, id);
+    if (const auto found = live.find(key); found != live.end() && !entries[found->second].created) {
+        entries[found->second].dropped = true;
     }
     append(kind, id);
     live[key] = entries.size() - 1;
@@ -356,6 +373,40 @@ void RecordBroadcaster::flush() {
         }
         kept.push_back(&entry);
         records.push_back(std::move(bytes));
+    }
+    // A unit's record names other units (its opponent, transport and
+    // freight), which the client looks up when it reads the record; a unit
+    // created later in this flush is not there yet, so the naming record is
+    // repeated behind the creations.
+    std::map<unsigned int, std::size_t> createdUnits;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i]->kind == UNIT && kept[i]->created) {
+            createdUnits[kept[i]->id] = i;
+        }
+    }
+    if (!createdUnits.empty()) {
+        const std::size_t count = kept.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (kept[i]->kind != UNIT || kept[i]->removed) {
+                continue;
+            }
+            const tarsune::world::Unit* unit = session.getWorld().getUnitManager().contains(kept[i]->id);
+            if (unit == nullptr) {
+                continue;
+            }
+            bool later = false;
+            for (const tarsune::world::Unit* named : {unit->getOpponent(), unit->getTransport(), unit->getFreight()}) {
+                if (named == nullptr) {
+                    continue;
+                }
+                const auto found = createdUnits.find(named->getID());
+                later = later || (found != createdUnits.end() && found->second > i);
+            }
+            if (later) {
+                kept.push_back(kept[i]);
+                records.push_back(records[i]);
+            }
+        }
     }
     for (Client* client : session.getJoinedClients()) {
         orvek::core::Packet payload;

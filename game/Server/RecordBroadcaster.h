@@ -86,6 +86,8 @@ private:
 
     void created(Kind kind, unsigned int id);
     void changed(Kind kind, unsigned int id);
+    // The entity's record goes (again) at the end of the order.
+    void again(Kind kind, unsigned int id);
     // The removal record is written while the entity is still readable.
     void removed(Kind kind, unsigned int id, const std::string& bytes, int receiver);
     void partial(Kind kind, unsigned int id, std::string bytes);

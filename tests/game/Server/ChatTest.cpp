@@ -5,6 +5,7 @@
 
 #include "game/Server/Chat.h"
 #include "game/World/TechnologyManager.h"
+#include "tests/game/Server/ServerTesting.h"
 #include "tests/game/Server/SessionTesting.h"
 
 namespace tarsune::testing {
@@ -84,6 +85,9 @@ protected:
 TEST_F(ChatTest, PublicLinesReachEveryonePrivateLinesOnlySenderAndAddressee) {
     start(false);
     send(*ada, Command::CHAT, chatPayload(1, "just between us"));
+    // Bob answers once the private line has reached him, so that every
+    // client's server-side queue had the private line first.
+    ASSERT_TRUE(pumpUntil([&] { return linesOf(*bob).size() == 1; }));
     send(*bob, Command::CHAT, chatPayload(-1, "hello all"));
     ASSERT_TRUE(pumpUntil([&] { return linesOf(*cy).size() == 1 && linesOf(*ada).size() == 2; }));
     settle();
@@ -168,6 +172,49 @@ TEST_F(ChatTest, TheAdminOfADevelopmentServerRunsTheDebugCommands) {
     EXPECT_EQ(ada->count(Command::RESEARCH_COMPLETE), all);
     EXPECT_EQ(bob->count(Command::RESEARCH_COMPLETE), 0u);
     EXPECT_TRUE(announcementsOf(*cy).empty());
+}
+
+} // namespace
+} // namespace tarsune::testing
+
+// End to end, in the lobby of the real server: a private line never reaches
+// a third client.
+
+namespace tarsune::testing {
+namespace {
+
+class ServerChatTest : public ServerFixture {};
+
+TEST_F(ServerChatTest, APrivateLineNeverReachesAThirdClient) {
+    ASSERT_NE(startServer(), 0);
+    TestClient* ana = join("Ana");
+    TestClient* bob = join("Bob");
+    TestClient* cy = join("Cy");
+    ASSERT_TRUE(ana != nullptr && bob != nullptr && cy != nullptr) << log();
+    ASSERT_GE(bob->controller, 0);
+    const int bobID = bob->controller;
+    ana->send(Command::CHAT, chatPayload(bobID, "for Bob only"));
+    ana->send(Command::CHAT, chatPayload(-1, "for all"));
+    auto lines = [](TestClient& client) {
+        std::vector<std::string> texts;
+        for (const NetworkMessage& message : client.history) {
+            if (message.getCommand() == Command::CHAT) {
+                orvek::core::Packet payload(message.getPayload());
+                signed char sender = 0;
+                signed char addressee = 0;
+                std::string text;
+                payload >> sender >> addressee >> text;
+                texts.push_back(text);
+            }
+        }
+        return texts;
+    };
+    ASSERT_TRUE(cy->waitUntilTrue([&] { return !lines(*cy).empty(); }, ANSWER_TIMEOUT)) << log();
+    bob->settle(Milliseconds(200));
+    ana->settle(Milliseconds(200));
+    EXPECT_EQ(lines(*cy), std::vector<std::string>{"for all"});
+    EXPECT_EQ(lines(*bob), (std::vector<std::string>{"for Bob only", "for all"}));
+    EXPECT_EQ(lines(*ana), (std::vector<std::string>{"for Bob only", "for all"}));
 }
 
 } // namespace

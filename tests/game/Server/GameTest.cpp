@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -7,8 +9,11 @@
 #include "game/World/DiplomacyAction.h"
 #include "game/World/OperationType.h"
 #include "game/World/ProductionItem.h"
+#include "game/World/Technology.h"
+#include "game/World/TechnologyManager.h"
 #include "game/World/ProductionQueue.h"
 #include "game/World/UnitType.h"
+#include "tests/game/Server/ServerTesting.h"
 #include "tests/game/Server/SessionTesting.h"
 
 namespace tarsune::testing {
@@ -220,6 +225,66 @@ TEST_F(GameCommandsTest, ALeavingPlayersSideGoesOnUnderAComputerPlayer) {
     ASSERT_TRUE(pumpUntil([&] { return world->getParameters().getTurn() == 2u; }));
 }
 
+// The commands the server handles itself, and the research choice, apply
+// to the sender's own player and city, and the other client learns what
+// the records carry.
+TEST_F(GameCommandsTest, SettingsAndColonistsApplyToTheSendersOwnPlayerAndCity) {
+    startTwoHumans(true);
+    City& city = foundAdasCity();
+    settle();
+
+    orvek::core::Packet rate;
+    rate << static_cast<unsigned char>(15);
+    send(*ada, Command::TAX_RATE, rate);
+    orvek::core::Packet orders;
+    orders << static_cast<unsigned short>(2) << std::string("Farm") << std::string("Mine");
+    send(*ada, Command::DISABLED_FORMER_ORDERS, orders);
+    tarsune::world::Technology* technology = nullptr;
+    for (tarsune::world::Technology* each : world->getTechnologyManager().getAll()) {
+        if (player(0).getTechnologies().count(each) == 0) {
+            technology = each;
+            break;
+        }
+    }
+    ASSERT_NE(technology, nullptr);
+    orvek::core::Packet research;
+    research << technology->getName();
+    send(*ada, Command::START_RESEARCH, research);
+    const std::vector<bool> locks = city.getColonistLocks();
+    orvek::core::Packet lock;
+    lock << static_cast<unsigned short>(city.getID()) << static_cast<unsigned char>(2);
+    send(*ada, Command::TOGGLE_COLONIST_LOCK, lock);
+    // Bob's toggle of Ada's city is refused.
+    send(*bob, Command::TOGGLE_COLONIST_LOCK, lock);
+    ASSERT_TRUE(pumpUntil([&] { return player(0).getResearchingTechnology() == technology; }));
+    settle();
+
+    EXPECT_EQ(player(0).getTaxRate(), 15u);
+    EXPECT_EQ(player(1).getTaxRate(), bob->mirror->getPlayerManager().get(1).getTaxRate());
+    EXPECT_EQ(player(0).getDisabledFormerOrders(), (std::set<std::string>{"Farm", "Mine"}));
+    EXPECT_TRUE(player(1).getDisabledFormerOrders().empty());
+    EXPECT_EQ(city.getColonistLocks()[2], !locks[2]);
+    const tarsune::world::World& bobs = *bob->mirror;
+    EXPECT_EQ(bobs.getPlayerManager().get(0).getTaxRate(), 15u);
+    EXPECT_EQ(bobs.getPlayerManager().get(0).getResearchingTechnology()->getName(), technology->getName());
+    EXPECT_EQ(bobs.getCityManager().get(city.getID()).getColonistLocks(), city.getColonistLocks());
+}
+
+TEST_F(GameCommandsTest, WhenTheAdminLeavesTheNextClientAdministersTheGame) {
+    startTwoHumans(true);
+    player(0).setAdmin(true);
+    settle();
+    network->getTCPClient().disconnect(static_cast<int>(ada->id));
+    ASSERT_TRUE(pumpUntil([&] { return session->getClient(ada->connection) == nullptr; }));
+    settle();
+    EXPECT_TRUE(session->getClient(bob->connection)->admin);
+    EXPECT_TRUE(player(1).isAdmin());
+    EXPECT_FALSE(player(0).isAdmin());
+    // Bob's world learnt it from the records.
+    EXPECT_TRUE(bob->mirror->getPlayerManager().get(1).isAdmin());
+    EXPECT_TRUE(bob->mirror->getPlayerManager().get(0).isAIControlled());
+}
+
 // Forged and malformed commands: each is refused, the world is unchanged,
 // and the server takes the next good command.
 TEST_F(GameCommandsTest, ForgedAndMalformedCommandsChangeNothing) {
@@ -316,6 +381,306 @@ TEST_F(GameCommandsTest, ForgedAndMalformedCommandsChangeNothing) {
     rate << static_cast<unsigned char>(12);
     send(*bob, Command::TAX_RATE, rate);
     ASSERT_TRUE(pumpUntil([&] { return player(1).getTaxRate() == 12u; }));
+}
+
+} // namespace
+} // namespace tarsune::testing
+
+namespace tarsune::testing {
+namespace {
+
+// A single-player game with five computer players runs its turns through
+// the server, and the client's mirror, built only from what the server sent
+// (WORLD, then RECORDS and the processing commands), matches the server's
+// world after every turn.
+TEST_F(GameCommandsTest, ASinglePlayerGameWithFiveComputerPlayersRunsTwentyTurnsAndTheMirrorFollows) {
+    createGame({"Ada"}, 5);
+    startSession();
+    ada = &join("Ada", 0, true, true);
+    Operation* pod = colonyPodOf(0);
+    ASSERT_NE(pod, nullptr);
+    send(*ada, Command::OPERATION_ORDER, orderPayload(pod->getID(), "Deploy", player(0).getStartTerritory()->getID()));
+    ASSERT_TRUE(pumpUntil([&] { return unitOf(0, "Settler") != nullptr; }));
+    settle();
+    for (unsigned int turn = 2; turn <= 21; ++turn) {
+        const std::size_t finished = ada->count(Command::PROCESSING_FINISHED);
+        send(*ada, Command::READY);
+        ASSERT_TRUE(pumpUntil([&] { return ada->count(Command::PROCESSING_FINISHED) == finished + 1; }))
+            << "turn " << turn;
+        settle(20);
+        ASSERT_EQ(world->getParameters().getTurn(), turn);
+        ASSERT_EQ(ada->mirror->getParameters().getTurn(), turn);
+        // Every entity's live record is the same on both sides, but for a
+        // unit whose opponent has left the world: the server keeps naming it
+        // until the unit's next turn, a client has let go of it.
+        auto staleOpponent = [&](const std::string& name) {
+            std::istringstream words(name);
+            std::string kind;
+            unsigned int id = 0;
+            words >> kind >> id;
+            const Unit* unit = kind == "Unit" ? world->getUnitManager().contains(id) : nullptr;
+            return unit != nullptr && unit->getOpponent() != nullptr &&
+                   world->getUnitManager().contains(unit->getOpponent()->getID()) != unit->getOpponent();
+        };
+        const auto serverFull = fullRecordsOf(*world);
+        const auto mirrorFull = fullRecordsOf(*ada->mirror);
+        for (const auto& [name, bytes] : serverFull) {
+            const auto found = mirrorFull.find(name);
+            ASSERT_TRUE(found != mirrorFull.end()) << "turn " << turn << ": " << name;
+            EXPECT_TRUE(found->second == bytes || staleOpponent(name)) << "turn " << turn << ": " << name;
+        }
+        EXPECT_EQ(serverFull.size(), mirrorFull.size()) << "turn " << turn;
+        // The whole-world streams are equal but for what only the server
+        // keeps:
+        // - the events of other players (a client learns its own and
+        //   everyone's);
+        // - the values that live records leave out (pass 2 of players,
+        //   diplomacy and units: sent events, advancement durations,
+        //   discoveries, report schedules, aggression counters, healing);
+        // - of the other players, the technologies and explored tiles (pass 3);
+        // - the explored tiles of a defeated controlled player: the client
+        //   opens the whole map to its spectator at once, the server at the
+        //   spectator's next turn;
+        // - the once-per-game events that the client's world raises itself
+        //   ("FlavorPlanetFullyExplored" for that spectator), in a free slot
+        //   of its event table.
+        for (const std::string& name : differingRecords(*world, *ada->mirror)) {
+            std::istringstream words(name);
+            std::string kind;
+            unsigned int id = 0;
+            std::string passWord;
+            unsigned int pass = 0;
+            words >> kind >> id >> passWord >> pass;
+            bool serverOnly = false;
+            if (kind == "Event") {
+                const tarsune::world::Event* event = world->getEventManager().contains(id);
+                const tarsune::world::Event* mirrored = ada->mirror->getEventManager().contains(id);
+                const bool othersEvent = event != nullptr && event->getReceiver() != 0 && event->getReceiver() != -1;
+                const bool raisedByClient =
+                    mirrored != nullptr && mirrored->getType() == tarsune::world::Event::FlavorPlanetFullyExplored;
+                serverOnly = othersEvent && (mirrored == nullptr || raisedByClient);
+            } else if (kind == "Unit" && pass == 3) {
+                serverOnly = staleOpponent(name);
+            } else if ((kind == "Player" || kind == "Diplomacy" || kind == "Unit") && pass == 2) {
+                serverOnly = true;
+            } else if (kind == "Player" && pass == 3) {
+                serverOnly = id != 0 || player(0).isDefeated();
+            }
+            EXPECT_TRUE(serverOnly) << "turn " << turn << ": " << name;
+        }
+    }
+    // The computer players played: they founded cities, and the client saw them.
+    std::size_t computerCities = 0;
+    for (unsigned int id = 1; id <= 5; ++id) {
+        computerCities += player(id).getCities().size();
+    }
+    EXPECT_GT(computerCities, 0u);
+    auto cityCount = [](const tarsune::world::World& of) {
+        std::size_t count = 0;
+        for (const City* city : of.getCityManager().getItems()) {
+            count += city != nullptr ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(cityCount(*ada->mirror), cityCount(*world));
+}
+
+} // namespace
+} // namespace tarsune::testing
+
+// End to end: the real TarsuneServer, spoken to over TCP as the client
+// program does.
+
+namespace tarsune::testing {
+namespace {
+
+// A saved single-player game on the smallest map: the human in slot 0 and
+// computer players behind, as the client sends it (header record first).
+orvek::core::Packet smallSavedGame(unsigned int computers, unsigned int seed) {
+    orvek::core::LanguageManager language("language");
+    tarsune::world::World world(language, true, 1);
+    tarsune::server::Data data(language, world);
+    data.load(tarsune::core::Data::DIRECTORY);
+    world.getParameters().setSize(0);
+    tarsune::world::PlayerManager& players = world.getPlayerManager();
+    for (unsigned int id = 0; id <= computers; ++id) {
+        tarsune::world::Player* player = players.create(world, id, id == 0 ? "Ana" : "");
+        player->setHumanControlled(id == 0);
+        player->setAIControlled(id != 0);
+        player->setFaction(players.getAvailablePlayerFactions().at(0));
+    }
+    world.create(seed);
+    world.setControllerID(0);
+    orvek::core::Packet contents;
+    world.getSerializer().serializeSaveGameHeader(contents);
+    world.getSerializer().serializeWorld(contents);
+    return contents;
+}
+
+class ServerGameTest : public ServerFixture {
+protected:
+    // A client that has loaded the saved game on a fresh server and holds
+    // the whole world.
+    TestClient* startGame(const orvek::core::Packet& saved) {
+        if (startServer() == 0) {
+            return nullptr;
+        }
+        TestClient* client = join("Ana", true);
+        if (client == nullptr) {
+            return nullptr;
+        }
+        client->send(Command::WORLD, saved);
+        if (!client->waitFor(Command::WORLD_COMPLETE).has_value()) {
+            return nullptr;
+        }
+        return client;
+    }
+
+    static tarsune::world::Unit* unitOf(tarsune::world::World& world, const std::string& type) {
+        for (tarsune::world::Unit* unit : world.getPlayerManager().get(0).getUnits()) {
+            if (unit->getType()->getName() == type) {
+                return unit;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(ServerGameTest, OrdersAndProductionComeBackAsRecordsAndReadyRunsTheTurn) {
+    TestClient* client = startGame(smallSavedGame(2, 31));
+    ASSERT_NE(client, nullptr) << log();
+    tarsune::world::World& mirror = client->getMirror()->getWorld();
+    tarsune::world::Player& ana = mirror.getPlayerManager().get(0);
+
+    // The colony pod lands: the units it brings reach the client as records.
+    tarsune::world::Operation* pod = nullptr;
+    for (tarsune::world::Operation* operation : ana.getOperations()) {
+        if (operation->getType().getCategoryName() == "ColonyPod") {
+            pod = operation;
+        }
+    }
+    ASSERT_NE(pod, nullptr);
+    client->send(Command::OPERATION_ORDER, orderPayload(pod->getID(), "Deploy", ana.getStartTerritory()->getID()));
+    ASSERT_TRUE(client->waitUntilTrue([&] { return unitOf(mirror, "Settler") != nullptr; }, ANSWER_TIMEOUT)) << log();
+
+    // A unit order: the settler founds a city.
+    tarsune::world::Unit* settler = unitOf(mirror, "Settler");
+    client->send(Command::ORDER, orderPayload(settler->getID(), "BuildCity", settler->getTerritory()->getID()));
+    ASSERT_TRUE(client->waitUntilTrue([&] { return !ana.getCities().empty(); }, ANSWER_TIMEOUT)) << log();
+    City& city = *ana.getCities().front();
+
+    // A production change.
+    const std::string item =
+        city.getProductionQueue().size() > 0 && city.getProductionQueue().at(0) == "CreditsInf" ? "GrowthInf"
+                                                                                                 : "CreditsInf";
+    orvek::core::Packet production;
+    production << static_cast<unsigned short>(city.getID()) << item;
+    client->send(Command::SET_PRODUCTION, production);
+    ASSERT_TRUE(client->waitUntilTrue(
+        [&] { return city.getProductionQueue().size() > 0 && city.getProductionQueue().at(0) == item; }, ANSWER_TIMEOUT))
+        << log();
+
+    // READY: the turn, between its two processing commands, with its records.
+    client->settle(Milliseconds(200));
+    const std::size_t before = client->history.size();
+    client->send(Command::READY);
+    ASSERT_TRUE(client->waitFor(Command::PROCESSING_FINISHED).has_value()) << log();
+    std::vector<unsigned short> turn;
+    for (std::size_t i = before; i < client->history.size(); ++i) {
+        turn.push_back(client->history[i].getCommand());
+    }
+    const auto started = std::find(turn.begin(), turn.end(), Command::PROCESSING_STARTED);
+    const auto finished = std::find(turn.begin(), turn.end(), Command::PROCESSING_FINISHED);
+    ASSERT_NE(started, turn.end());
+    ASSERT_LT(started, finished);
+    EXPECT_NE(std::find(started, finished, Command::RECORDS), finished);
+    EXPECT_EQ(mirror.getParameters().getTurn(), 2u);
+    EXPECT_TRUE(client->mirrorErrors.empty()) << client->mirrorErrors.front();
+}
+
+TEST_F(ServerGameTest, ASavedGameLoadsAgainAsTheSameGame) {
+    TestClient* client = startGame(smallSavedGame(2, 32));
+    ASSERT_NE(client, nullptr) << log();
+    client->send(Command::READY);
+    ASSERT_TRUE(client->waitFor(Command::PROCESSING_FINISHED).has_value()) << log();
+    client->send(Command::SAVE_GAME);
+    const auto answer = client->waitFor(Command::SAVE_GAME);
+    ASSERT_TRUE(answer.has_value()) << log();
+    // The client writes the save data behind its header.
+    orvek::core::Packet saved;
+    client->getMirror()->getWorld().getSerializer().serializeSaveGameHeader(saved);
+    saved.getData() += answer->getPayload();
+    // The save data as a world of its own.
+    Mirror direct;
+    orvek::core::Packet data(answer->getPayload());
+    direct.getWorld().load(data);
+    ASSERT_EQ(direct.getWorld().getParameters().getTurn(), 2u);
+
+    // A new server loads it, and what it sends is that game.
+    clients.clear();
+    kill(server->getID(), SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return !server->isRunning(); }));
+    TestClient* again = startGame(saved);
+    ASSERT_NE(again, nullptr) << log();
+    EXPECT_TRUE(again->mirrorErrors.empty());
+    // Loading recomputes the computer players' sight, which explores the
+    // tiles they see: their reference records (pass 3) are the one part that
+    // may differ from the saved stream.
+    // The whole world as the new server sent it (the game runs on after it).
+    Mirror sent;
+    bool found = false;
+    for (const NetworkMessage& message : again->history) {
+        if (message.getCommand() == Command::WORLD) {
+            orvek::core::Packet world(message.getPayload());
+            sent.getWorld().load(world);
+            found = true;
+        }
+    }
+    ASSERT_TRUE(found);
+    for (const std::string& name : differingRecords(direct.getWorld(), sent.getWorld())) {
+        std::istringstream words(name);
+        std::string kind;
+        unsigned int id = 0;
+        std::string passWord;
+        unsigned int pass = 0;
+        words >> kind >> id >> passWord >> pass;
+        EXPECT_TRUE(kind == "Player" && pass == 3 && id != 0) << name;
+    }
+}
+
+TEST_F(ServerGameTest, ForgedCommandsChangeNothingAndTheServerRunsOn) {
+    TestClient* client = startGame(smallSavedGame(1, 33));
+    ASSERT_NE(client, nullptr) << log();
+    tarsune::world::World& mirror = client->getMirror()->getWorld();
+    // A unit of the computer player, a diplomatic answer to no offer, a
+    // malformed order.
+    tarsune::world::Unit* foreign = nullptr;
+    for (tarsune::world::Unit* unit : mirror.getUnitManager().getItems()) {
+        if (unit != nullptr && unit->getPlayer()->getID() != 0) {
+            foreign = unit;
+            break;
+        }
+    }
+    ASSERT_NE(foreign, nullptr);
+    tarsune::world::Territory* next = *foreign->getTerritory()->getNeighbors().begin();
+    client->send(Command::ORDER, orderPayload(foreign->getID(), "Move", next->getID()));
+    orvek::core::Packet answer;
+    answer << static_cast<unsigned char>(tarsune::world::DiplomacyAction::AllianceAccepted)
+           << static_cast<unsigned char>(0) << static_cast<unsigned char>(1) << std::string() << std::string()
+           << std::string();
+    client->send(Command::DIPLOMACY_ACTION, answer);
+    orvek::core::Packet shortOrder;
+    shortOrder << static_cast<unsigned char>(1);
+    client->send(Command::ORDER, shortOrder);
+    EXPECT_TRUE(logShows("Refused ORDER from connection")) << log();
+    EXPECT_TRUE(logShows("Refused DIPLOMACY_ACTION from connection")) << log();
+    EXPECT_TRUE(logShows("malformed payload")) << log();
+    client->settle(Milliseconds(300));
+    EXPECT_EQ(client->count(Command::RECORDS), 0u);
+    EXPECT_TRUE(serverRuns());
+    // The next good command is taken.
+    client->send(Command::READY);
+    EXPECT_TRUE(client->waitFor(Command::PROCESSING_FINISHED).has_value()) << log();
 }
 
 } // namespace

@@ -127,6 +127,54 @@ inline std::map<std::string, std::string> recordsOf(tarsune::world::World& world
     return records;
 }
 
+// The records of every entity with pass 1, as live updates carry them.
+inline std::map<std::string, std::string> fullRecordsOf(tarsune::world::World& world) {
+    using tarsune::world::Serializer;
+    std::map<std::string, std::string> records;
+    const Serializer& serializer = world.getSerializer();
+    const unsigned int pass = Serializer::Pass::FULL;
+    auto put = [&](const std::string& name, const std::function<void(orvek::core::Packet&)>& write) {
+        orvek::core::Packet packet;
+        write(packet);
+        records[name] = packet.getData();
+    };
+    for (tarsune::world::Player* player : world.getPlayerManager().getItems()) {
+        if (player == nullptr) {
+            continue;
+        }
+        const std::string id = std::to_string(player->getID());
+        put("Player " + id, [&](auto& p) { serializer.serializePlayer(*player, p, pass); });
+        put("Diplomacy " + id, [&](auto& p) { serializer.serializeDiplomacy(player->getDiplomacy(), p, pass); });
+        put("Statistics " + id, [&](auto& p) { serializer.serializeStatistics(player->getStatistics(), p, pass); });
+        put("UnitDesigns " + id,
+            [&](auto& p) { serializer.serializeUnitDesignManager(player->getUnitDesignManager(), p, pass); });
+    }
+    for (tarsune::world::Territory* territory : world.getTerritoryManager().getItems()) {
+        if (territory != nullptr) {
+            put("Territory " + std::to_string(territory->getID()),
+                [&](auto& p) { serializer.serializeTerritory(*territory, p, pass); });
+        }
+    }
+    for (tarsune::world::City* city : world.getCityManager().getItems()) {
+        if (city != nullptr) {
+            put("City " + std::to_string(city->getID()), [&](auto& p) { serializer.serializeCity(*city, p, pass); });
+        }
+    }
+    for (tarsune::world::Unit* unit : world.getUnitManager().getItems()) {
+        if (unit != nullptr) {
+            put("Unit " + std::to_string(unit->getID()), [&](auto& p) { serializer.serializeUnit(*unit, p, pass); });
+        }
+    }
+    for (tarsune::world::Operation* operation : world.getOperationManager().getItems()) {
+        if (operation != nullptr) {
+            put("Operation " + std::to_string(operation->getID()),
+                [&](auto& p) { serializer.serializeOperation(*operation, p, pass); });
+        }
+    }
+    put("Pollution", [&](auto& p) { serializer.serializePollution(world.getPollution(), p, pass); });
+    return records;
+}
+
 // The names of the records in which two worlds differ, or that only one has.
 inline std::vector<std::string> differingRecords(tarsune::world::World& a, tarsune::world::World& b) {
     const auto left = recordsOf(a);
@@ -310,6 +358,9 @@ protected:
             break;
         case Command::RECORDS:
             mirror.getSerializer().deserialize(message);
+            break;
+        case Command::RESEARCH_COMPLETE:
+            mirror.getSerializer().deserializeResearchComplete(message);
             break;
         case Command::PROCESSING_STARTED:
             mirror.getParameters().setTurn(mirror.getParameters().getTurn() + 1);
