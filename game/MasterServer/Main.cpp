@@ -1,6 +1,7 @@
 // A stand-in for the master server: it listens on the master server's port,
-// answers PING like every communicator and relays hole punching between the
-// programs connected to it. It serves no game list.
+// keeps the list of the game servers registered with it and answers the game
+// browser's queries with it, answers PING like every communicator and relays
+// hole punching between the programs connected to it.
 //
 //   TarsuneMasterServer [--address ADDRESS] [--port PORT] [--connections COUNT]
 //
@@ -11,6 +12,7 @@
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Network/TCP/Server.h"
 #include "engine/Network/TCP/TCP.h"
+#include "game/MasterServer/MasterServer.h"
 
 #include <atomic>
 #include <chrono>
@@ -89,12 +91,10 @@ int main(int argc, char** argv) {
         std::cerr << "Could not listen on " << address << ":" << port << ": " << error.what() << "\n";
         return 1;
     }
+    tarsune::masterserver::MasterServer master(server);
     while (running.load()) {
         network.resetRunTime();
-        // Its peers' messages need no answer of its own: PING, PRIVATE_ENDPOINT
-        // and PUNCH_HOLE are handled as they arrive.
-        while (server.getMessage(-1)) {
-        }
+        master.update();
         network.getTCP().sendMessages();
         std::this_thread::sleep_for(FRAME);
     }
