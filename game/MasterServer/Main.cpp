@@ -3,7 +3,9 @@
 // browser's queries with it, answers PING like every communicator and relays
 // hole punching between the programs connected to it.
 //
-//   TarsuneMasterServer [--address ADDRESS] [--port PORT] [--connections COUNT]
+//   TarsuneMasterServer [--address ADDRESS] [--port PORT] [--connections COUNT] [--games COUNT]
+//
+// --games bounds the games listed at once (a registration beyond it is refused).
 //
 // Runs until it is interrupted (SIGINT or SIGTERM).
 
@@ -45,7 +47,7 @@ bool readNumber(const std::string& text, unsigned long maximum, unsigned long& v
 }
 
 int usage(const std::string& problem) {
-    std::cerr << problem << "\nUsage: TarsuneMasterServer [--address ADDRESS] [--port PORT] [--connections COUNT]\n";
+    std::cerr << problem << "\nUsage: TarsuneMasterServer [--address ADDRESS] [--port PORT] [--connections COUNT] [--games COUNT]\n";
     return 2;
 }
 
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
     std::string address = "0.0.0.0";
     unsigned long port = DEFAULT_PORT;
     unsigned long connections = DEFAULT_CONNECTIONS;
+    unsigned long games = tarsune::masterserver::GameList::ENTRIES_MAX;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc) {
@@ -70,6 +73,10 @@ int main(int argc, char** argv) {
         } else if (option == "--connections") {
             if (!readNumber(value, 65535, connections) || connections == 0) {
                 return usage("Invalid connection count \"" + value + "\".");
+            }
+        } else if (option == "--games") {
+            if (!readNumber(value, 65535, games) || games == 0) {
+                return usage("Invalid game count \"" + value + "\".");
             }
         } else {
             return usage("Unknown option " + option + ".");
@@ -91,7 +98,7 @@ int main(int argc, char** argv) {
         std::cerr << "Could not listen on " << address << ":" << port << ": " << error.what() << "\n";
         return 1;
     }
-    tarsune::masterserver::MasterServer master(server);
+    tarsune::masterserver::MasterServer master(server, static_cast<std::size_t>(games));
     while (running.load()) {
         network.resetRunTime();
         master.update();
