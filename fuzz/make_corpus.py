@@ -7,6 +7,8 @@ after changing a target's input layout; the files it writes are committed.
 The world-state stream's seeds are real records of a small world, which only
 the target itself can make: build it and run
     WorldStateFuzzer --write-corpus fuzz/corpus/WorldState
+The game server's command payloads are made the same way:
+    ServerCommandsFuzzer --write-corpus fuzz/corpus/ServerCommands
 """
 
 import gzip
