@@ -152,6 +152,20 @@ def server_info():
     }
 
 
+def game_registration():
+    game = (u16(0xFFFF) + s("") + u16(7001) + s("Evening Game") + s("Ann") + b"\x00"
+            + u16(2) + s("Ann") + s("Bob") + u16(2) + s("Verdant") + s("") + b"\x06")
+    return {
+        "one": game,
+        "no-factions": (u16(0xFFFF) + s("") + u16(7001) + s("Solo") + s("Ann") + b"\x00"
+                        + u16(1) + s("Ann") + u16(0) + b"\x01"),
+        "two": game + game,
+        "truncated": game[:-1],
+        "bad-name": game.replace(b"Evening Game", b" Evening\nGame"),
+        "port-zero": game.replace(u16(7001), u16(0), 1),
+    }
+
+
 def argument_manager():
     return {
         "client": b"Tarsune\0--help\0--config-file=Custom.xml\0--bogus\0plain",
@@ -339,6 +353,7 @@ TARGETS_MORE = {
 TARGETS = {
     "ArgumentManager": argument_manager,
     "Compressor": compressor,
+    "GameRegistration": game_registration,
     "Packet": packet,
     "ServerInfo": server_info,
     "StringTable": string_table,
