@@ -11,6 +11,7 @@ namespace tarsune::server {
 class ArgumentOptions {
 public:
     static const char* const ADDRESS;
+    static const char* const DEVELOPMENT;
     static const char* const HELP;
     static const char* const NO_DEDICATED;
     static const char* const NO_PUBLISH;

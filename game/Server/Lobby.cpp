@@ -1,26 +1,627 @@
 #include "game/Server/Lobby.h"
 
+#include <exception>
+#include <vector>
+
+#include <boost/regex.hpp>
+
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Packet.h"
+#include "engine/Network/NetworkMessage.h"
+#include "game/Core/RegEx.h"
+#include "game/Core/Version.h"
+#include "game/Network/Command.h"
 #include "game/Server/Client.h"
+#include "game/Server/RecordBroadcaster.h"
 #include "game/Server/Session.h"
+#include "game/World/Faction.h"
+#include "game/World/FactionManager.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/SaveGameHeader.h"
+#include "game/World/Serializer.h"
+#include "game/World/World.h"
+#include "game/World/WorldParameters.h"
 
 namespace tarsune::server {
+
+using tarsune::network::Command;
+using tarsune::world::Player;
+using tarsune::world::PlayerManager;
+using tarsune::world::Serializer;
+
+namespace {
+
+// Slot kinds of SET_PLAYER_SLOT: 0 open, 1 closed, 2 + d a computer player of
+// difficulty d.
+constexpr unsigned int SLOT_OPEN = 0;
+constexpr unsigned int SLOT_CLOSED = 1;
+constexpr unsigned int SLOT_COMPUTER = 2;
+
+std::string number(unsigned int value) {
+    return orvek::core::toString(value);
+}
+
+// The payload was read whole and nothing is left over.
+bool readWhole(const orvek::core::Packet& packet) {
+    return packet.isGood() && packet.getRemaining() == 0;
+}
+
+unsigned int countNonNative(const PlayerManager& players) {
+    unsigned int count = 0;
+    for (const Player* player : players.getItems()) {
+        if (player != nullptr && !player->isNative()) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void makeOpen(Player& player) {
+    player.setHumanControlled(false);
+    player.setAIControlled(false);
+    player.setAdmin(false);
+    player.setReady(false);
+    player.setName("");
+}
+
+} // namespace
 
 Lobby::Lobby(Session& session) : session(session) {}
 
 Lobby::~Lobby() = default;
 
-bool Lobby::join(Client&, const std::string&) {
-    return false;
+bool Lobby::isOpen(const Player& player) {
+    return !player.isNative() && !player.isHumanControlled() && !player.isAIControlled();
 }
 
-bool Lobby::handle(Client&, orvek::network::NetworkMessage&) {
-    return false;
+Player* Lobby::getFirstOpenPlayer() const {
+    for (Player* player : session.getWorld().getPlayerManager().getItems()) {
+        if (player != nullptr && isOpen(*player)) {
+            return player;
+        }
+    }
+    return nullptr;
 }
 
-void Lobby::leave(Client&) {}
+void Lobby::reset() {
+    tarsune::world::World& world = session.getWorld();
+    world.destroy(true);
+    world.getParameters().reset();
+    PlayerManager& players = world.getPlayerManager();
+    for (unsigned int id = 0; id < static_cast<unsigned int>(tarsune::world::World::NON_NATIVE_PLAYERS_MAX); ++id) {
+        players.create(world, id, "");
+    }
+    for (auto& [connection, client] : session.getClients()) {
+        client.player = -1;
+        client.admin = false;
+    }
+    counting = false;
+    countdown = 0;
+    session.getRecords().clear();
+}
 
-void Lobby::update(unsigned int) {}
+bool Lobby::join(Client& client, const std::string& name) {
+    tarsune::world::World& world = session.getWorld();
+    PlayerManager& players = world.getPlayerManager();
+    // A session that never had a lobby (no player at all in a new world) opens one.
+    if (session.getPhase() == Session::Phase::LOBBY && world.isNew() && players.getPlayerCount() == 0) {
+        reset();
+    }
+    Player* player = getFirstOpenPlayer();
+    if (player == nullptr) {
+        orvek::core::logger.logInfo("No open player for \"" + name + "\".");
+        return false;
+    }
+    client.name = name.substr(0, NAME_LENGTH_MAX);
+    bool hasAdmin = false;
+    for (Client* other : session.getJoinedClients()) {
+        hasAdmin = hasAdmin || (other != &client && other->admin);
+    }
+    client.admin = !hasAdmin;
+    player->setHumanControlled(true);
+    player->setAIControlled(false);
+    player->setReady(false);
+    player->setName(client.name);
+    player->setAdmin(client.admin);
+    orvek::core::logger.logInfo("\"" + client.name + "\" joined as player " + number(player->getID()) +
+                                (client.admin ? " (admin)." : "."));
+    if (session.getPhase() == Session::Phase::GAME) {
+        // A running game: the client goes straight to the world screen.
+        client.player = static_cast<int>(player->getID());
+        session.send(client, Command::START_GAME, orvek::core::Packet());
+        session.sendWorld(client);
+        session.send(client, Command::WORLD_COMPLETE, orvek::core::Packet());
+        sendPlayer(*player, &client);
+        return true;
+    }
+    take(client, *player);
+    sendPlayer(*player, &client);
+    return true;
+}
 
-void Lobby::reset() {}
+void Lobby::take(Client& client, Player& player) {
+    client.player = static_cast<int>(player.getID());
+    session.sendWorld(client);
+}
+
+void Lobby::leave(Client& client) {
+    Player* player =
+        client.player < 0 ? nullptr : session.getWorld().getPlayerManager().contains(static_cast<unsigned int>(client.player));
+    client.player = -1;
+    if (player != nullptr) {
+        makeOpen(*player);
+        sendPlayer(*player, &client);
+    }
+    if (client.admin) {
+        client.admin = false;
+        passAdmin(client);
+    }
+}
+
+void Lobby::passAdmin(const Client& leaving) {
+    for (Client* other : session.getJoinedClients()) {
+        if (other == &leaving || other->player < 0) {
+            continue;
+        }
+        other->admin = true;
+        if (Player* player = session.getWorld().getPlayerManager().contains(static_cast<unsigned int>(other->player))) {
+            player->setAdmin(true);
+            sendPlayer(*player, &leaving);
+        }
+        orvek::core::logger.logInfo("\"" + other->name + "\" administers the game now.");
+        return;
+    }
+}
+
+bool Lobby::handle(Client& client, orvek::network::NetworkMessage& message) {
+    std::string reason;
+    const unsigned short command = message.getCommand();
+    switch (command) {
+    case Command::SET_PLAYER_FACTION:
+        reason = setFaction(client, message);
+        break;
+    case Command::SET_PLAYER_SLOT:
+        reason = setSlot(client, message);
+        break;
+    case Command::RECORDS:
+        reason = setParameters(client, message);
+        break;
+    case Command::READY:
+        reason = toggleReady(client);
+        break;
+    case Command::RESET_WORLD:
+        reason = resetWorld(client);
+        break;
+    case Command::WORLD:
+        reason = load(client, message, true);
+        break;
+    case Command::LOAD_IN_LOBBY:
+        reason = load(client, message, false);
+        break;
+    default:
+        return false;
+    }
+    if (!reason.empty()) {
+        session.refuse(client, command, reason);
+    }
+    return true;
+}
+
+std::string Lobby::checkLobbyChange(const Client& client, bool adminOnly) const {
+    if (adminOnly && !client.admin) {
+        return "only the admin may do this.";
+    }
+    if (!session.getWorld().isNew()) {
+        return "the players and parameters of a loaded game are fixed.";
+    }
+    if (counting) {
+        return "the start countdown runs.";
+    }
+    return std::string();
+}
+
+std::string Lobby::setFaction(Client& client, orvek::network::NetworkMessage& message) {
+    unsigned char id = 0;
+    std::string name;
+    message >> id >> name;
+    if (!readWhole(message)) {
+        return "malformed payload.";
+    }
+    if (std::string reason = checkLobbyChange(client, false); !reason.empty()) {
+        return reason;
+    }
+    tarsune::world::World& world = session.getWorld();
+    PlayerManager& players = world.getPlayerManager();
+    Player* player = players.contains(id);
+    if (player == nullptr || player->isNative()) {
+        return "no player " + number(id) + " to choose a faction for.";
+    }
+    // Every player chooses its own faction; the admin chooses the computer players'.
+    const bool own = client.player == static_cast<int>(id);
+    if (!own && !(client.admin && player->isAIControlled())) {
+        return "player " + number(id) + " is not the sender's to change.";
+    }
+    const tarsune::world::Faction* faction = nullptr;
+    if (name != "Random") {
+        faction = world.getFactionManager().contains(name);
+        if (faction == nullptr || faction->isNative()) {
+            return "\"" + name + "\" is no playable faction.";
+        }
+        const Player* holder = players.getPlayer(*faction);
+        if (holder != nullptr && holder != player) {
+            return "player " + number(holder->getID()) + " leads \"" + name + "\" already.";
+        }
+    }
+    player->setFaction(faction);
+    sendPlayer(*player);
+    return std::string();
+}
+
+std::string Lobby::setSlot(Client& client, orvek::network::NetworkMessage& message) {
+    signed char slot = 0;
+    unsigned char kind = 0;
+    message >> slot >> kind;
+    if (!readWhole(message)) {
+        return "malformed payload.";
+    }
+    if (std::string reason = checkLobbyChange(client, true); !reason.empty()) {
+        return reason;
+    }
+    if (kind > SLOT_COMPUTER + Player::DIFFICULTY_MAX) {
+        return "unknown slot kind " + number(kind) + ".";
+    }
+    tarsune::world::World& world = session.getWorld();
+    PlayerManager& players = world.getPlayerManager();
+    Player* player = nullptr;
+    if (slot == -1) {
+        if (kind == SLOT_CLOSED) {
+            return "a slot without a player is closed already.";
+        }
+        if (countNonNative(players) >= static_cast<unsigned int>(tarsune::world::World::NON_NATIVE_PLAYERS_MAX)) {
+            return "every player slot is taken.";
+        }
+        const unsigned int id = players.getAvailableID();
+        player = id < static_cast<unsigned int>(tarsune::world::World::PLAYERS_MAX) ? players.create(world, id, "")
+                                                                                     : nullptr;
+        if (player == nullptr) {
+            return "the player table is full.";
+        }
+    } else {
+        player = slot < 0 ? nullptr : players.contains(static_cast<unsigned int>(slot));
+        if (player == nullptr || player->isNative()) {
+            return "no player " + orvek::core::toString(static_cast<int>(slot)) + " in the lobby.";
+        }
+        if (player->isHumanControlled()) {
+            return "player " + number(player->getID()) + " is a human player's.";
+        }
+        if (kind == SLOT_CLOSED) {
+            orvek::core::Packet records;
+            world.getSerializer().serializePlayer(*player, records, Serializer::Pass::REMOVE);
+            players.remove(player->getID(), true);
+            sendRecords(records);
+            return std::string();
+        }
+    }
+    if (kind == SLOT_OPEN) {
+        makeOpen(*player);
+    } else {
+        player->setHumanControlled(false);
+        player->setAIControlled(true);
+        player->setAdmin(false);
+        player->setReady(false);
+        player->setDifficulty(kind - SLOT_COMPUTER);
+    }
+    sendPlayer(*player);
+    return std::string();
+}
+
+std::string Lobby::setParameters(Client& client, orvek::network::NetworkMessage& message) {
+    if (std::string reason = checkLobbyChange(client, true); !reason.empty()) {
+        return reason;
+    }
+    tarsune::world::World& world = session.getWorld();
+    orvek::core::Packet records(message.getPayload());
+    unsigned char kind = 0;
+    records >> kind;
+    if (!records.isGood() || kind != Serializer::ObjectID::WORLD_PARAMETERS) {
+        return "only a world-parameters record is taken in the lobby.";
+    }
+    tarsune::world::WorldParameters read(world);
+    try {
+        read.deserialize(records, Serializer::Pass::FULL);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    if (!readWhole(records)) {
+        return "malformed payload: one world-parameters record and nothing else is taken.";
+    }
+    if (!read.getName().empty() && !boost::regex_match(read.getName(), tarsune::core::RegEx::SERVER_NAME)) {
+        return "the game name \"" + read.getName() + "\" is not valid.";
+    }
+    // What the lobby sets; the seed, the turn and the victory stay the server's.
+    tarsune::world::WorldParameters& parameters = world.getParameters();
+    parameters.setMultiplayer(read.isMultiplayer());
+    parameters.setShape(read.getShape());
+    parameters.setSize(read.getSize());
+    parameters.setTemperature(read.getTemperature());
+    parameters.setAlienAggression(read.getAlienAggression());
+    parameters.setRevealedResearchTiers(read.getRevealedResearchTiers());
+    parameters.setAllowEconomyVictory(read.hasAllowEconomyVictory());
+    parameters.setAllowMilitaryVictory(read.hasAllowMilitaryVictory());
+    parameters.setAllowResearchVictory(read.hasAllowResearchVictory());
+    parameters.setName(read.getName());
+    parameters.setPace(read.getPace());
+    sendParameters();
+    return std::string();
+}
+
+std::string Lobby::toggleReady(Client& client) {
+    Player* player =
+        client.player < 0 ? nullptr : session.getWorld().getPlayerManager().contains(static_cast<unsigned int>(client.player));
+    if (player == nullptr) {
+        return "the sender has no player.";
+    }
+    player->setReady(!player->isReady());
+    sendPlayer(*player);
+    return std::string();
+}
+
+std::string Lobby::resetWorld(Client& client) {
+    if (!client.admin) {
+        return "only the admin may do this.";
+    }
+    if (!session.getWorld().isNew()) {
+        return "a loaded game is not reset.";
+    }
+    if (session.getJoinedClients().size() != 1) {
+        return "only a lobby of one player returns to its defaults.";
+    }
+    // A fresh lobby with the sender in the first slot, as after joining.
+    const std::string name = client.name;
+    reset();
+    Player* player = getFirstOpenPlayer();
+    client.admin = true;
+    player->setHumanControlled(true);
+    player->setName(name);
+    player->setAdmin(true);
+    take(client, *player);
+    return std::string();
+}
+
+std::string Lobby::load(Client& client, orvek::network::NetworkMessage& message, bool startNow) {
+    if (!client.admin) {
+        return "only the admin may load a game.";
+    }
+    if (counting) {
+        return "the start countdown runs.";
+    }
+    tarsune::world::World& world = session.getWorld();
+    orvek::core::Packet saved(message.getPayload());
+    unsigned char kind = 0;
+    saved >> kind;
+    tarsune::world::SaveGameHeader header;
+    if (!saved.isGood() || kind != Serializer::ObjectID::SAVE_GAME_HEADER) {
+        session.sendServerInfo(client, "InvalidSaveGame");
+        return "a saved game begins with its header.";
+    }
+    try {
+        header.deserialize(saved, Serializer::Pass::FULL);
+    } catch (const std::exception& error) {
+        session.sendServerInfo(client, "InvalidSaveGame");
+        return error.what();
+    }
+    if (!tarsune::core::Version::isCompatible(header.getVersion())) {
+        session.sendServerInfo(client, "IncompatibleVersion");
+        return "the saved game's version \"" + header.getVersion().toString() + "\" is not compatible.";
+    }
+    const tarsune::world::Faction* faction = world.getFactionManager().contains(header.getPlayerFaction());
+    if (faction == nullptr || faction->isNative()) {
+        session.sendServerInfo(client, "InvalidSaveGame");
+        return "the saved game names no playable faction (\"" + header.getPlayerFaction() + "\").";
+    }
+
+    // The lobby as it is, to return to when the saved game is refused.
+    orvek::core::Packet lobbyWorld;
+    world.save(lobbyWorld);
+    const auto restore = [&](const std::string& reason) {
+        try {
+            world.load(lobbyWorld);
+        } catch (const std::exception& error) {
+            ORVEK_WARNING(std::string("The lobby could not be restored: ") + error.what());
+            reset();
+            for (Client* other : session.getJoinedClients()) {
+                if (Player* open = getFirstOpenPlayer()) {
+                    open->setHumanControlled(true);
+                    open->setName(other->name);
+                    take(*other, *open);
+                }
+            }
+        }
+        session.sendServerInfo(client, "InvalidSaveGame");
+        return reason;
+    };
+    saved.resetDecodePosition();
+    try {
+        world.load(saved);
+    } catch (const std::exception& error) {
+        return restore(error.what());
+    }
+    PlayerManager& players = world.getPlayerManager();
+    Player* own = players.getPlayer(*faction);
+    if (world.isNew()) {
+        return restore("the saved game has no turn.");
+    }
+    if (own == nullptr) {
+        return restore("no player of the saved game leads \"" + faction->getName() + "\".");
+    }
+
+    // The sender takes the player of the header; the other joined clients take
+    // the saved game's other human players in ID order.
+    std::vector<Player*> humans;
+    for (Player* player : players.getItems()) {
+        if (player != nullptr) {
+            player->setAdmin(false);
+            player->setReady(false);
+            if (player != own && player->isHumanControlled() && !player->isNative()) {
+                humans.push_back(player);
+            }
+        }
+    }
+    own->setHumanControlled(true);
+    own->setAIControlled(false);
+    own->setName(client.name);
+    own->setAdmin(true);
+    client.player = static_cast<int>(own->getID());
+    std::vector<unsigned int> unplaced;
+    std::size_t next = 0;
+    for (Client* other : session.getJoinedClients()) {
+        if (other == &client) {
+            continue;
+        }
+        other->admin = false;
+        other->player = -1;
+        if (next < humans.size()) {
+            Player* player = humans[next++];
+            player->setName(other->name);
+            other->player = static_cast<int>(player->getID());
+        } else {
+            unplaced.push_back(other->connection);
+        }
+    }
+    // Human players nobody took are open for a later client.
+    for (; next < humans.size(); ++next) {
+        makeOpen(*humans[next]);
+    }
+    session.getRecords().clear();
+    orvek::core::logger.logInfo("Saved game loaded for \"" + client.name + "\" as player " + number(own->getID()) +
+                                (startNow ? "; starting." : " in the lobby."));
+    for (const unsigned int connection : unplaced) {
+        if (Client* other = session.getClient(connection)) {
+            session.sendServerInfo(*other, "ServerFull");
+            session.close(connection);
+        }
+    }
+    if (startNow) {
+        start(&client);
+    } else {
+        for (Client* other : session.getJoinedClients()) {
+            session.sendWorld(*other);
+        }
+    }
+    return std::string();
+}
+
+bool Lobby::canStart() const {
+    const PlayerManager& players = session.getWorld().getPlayerManager();
+    unsigned int humans = 0;
+    for (const Player* player : players.getItems()) {
+        if (player != nullptr && player->isHumanControlled()) {
+            ++humans;
+            if (!player->isReady()) {
+                return false;
+            }
+        }
+    }
+    return humans > 0 && players.getControlledNonNativePlayerCount() > 1;
+}
+
+void Lobby::update(unsigned int milliseconds) {
+    if (session.getPhase() != Session::Phase::LOBBY) {
+        return;
+    }
+    const bool ready = canStart();
+    if (!counting) {
+        if (ready) {
+            counting = true;
+            countdown = 0;
+            orvek::core::logger.logInfo("Every player is ready; the game starts in five seconds.");
+            session.announce("Countdown5");
+        }
+        return;
+    }
+    if (!ready) {
+        counting = false;
+        countdown = 0;
+        orvek::core::logger.logInfo("Countdown stopped.");
+        session.announce("CountdownStopped");
+        return;
+    }
+    countdown += milliseconds;
+    if (countdown >= COUNTDOWN_MILLISECONDS) {
+        start();
+    }
+}
+
+void Lobby::start(const Client* starter) {
+    counting = false;
+    countdown = 0;
+    tarsune::world::World& world = session.getWorld();
+    PlayerManager& players = world.getPlayerManager();
+    const auto items = players.getItems();
+    for (Player* player : items) {
+        if (player == nullptr || !isOpen(*player)) {
+            continue;
+        }
+        if (world.isNew()) {
+            // A slot nobody took is not played.
+            players.remove(player->getID(), true);
+        } else {
+            // A loaded game's player nobody took goes on under the computer.
+            player->setAIControlled(true);
+        }
+    }
+    players.setReadyForAll(false, false);
+    if (world.isNew()) {
+        try {
+            world.create();
+        } catch (const std::exception& error) {
+            ORVEK_WARNING(std::string("The world could not be created: ") + error.what());
+            reset();
+            for (Client* client : session.getJoinedClients()) {
+                if (Player* open = getFirstOpenPlayer()) {
+                    open->setHumanControlled(true);
+                    open->setName(client->name);
+                    open->setAdmin(client->admin);
+                    take(*client, *open);
+                }
+            }
+            return;
+        }
+    }
+    session.getRecords().clear();
+    orvek::core::logger.logInfo("Game started.");
+    for (Client* client : session.getJoinedClients()) {
+        if (client != starter) {
+            session.send(*client, Command::START_GAME, orvek::core::Packet());
+        }
+    }
+    for (Client* client : session.getJoinedClients()) {
+        session.sendWorld(*client);
+        session.send(*client, Command::WORLD_COMPLETE, orvek::core::Packet());
+    }
+    session.setPhase(Session::Phase::GAME);
+}
+
+void Lobby::sendRecords(const orvek::core::Packet& records, const Client* except) {
+    for (Client* client : session.getJoinedClients()) {
+        if (client != except) {
+            session.send(*client, Command::RECORDS, records);
+        }
+    }
+}
+
+void Lobby::sendPlayer(Player& player, const Client* except) {
+    orvek::core::Packet records;
+    session.getWorld().getSerializer().serializePlayer(player, records, Serializer::Pass::FULL);
+    sendRecords(records, except);
+}
+
+void Lobby::sendParameters() {
+    orvek::core::Packet records;
+    session.getWorld().getSerializer().serializeWorldParameters(records);
+    sendRecords(records);
+}
 
 } // namespace tarsune::server

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
+namespace orvek::core {
+class Packet;
+}
 namespace orvek::network {
 class NetworkMessage;
+}
+namespace tarsune::world {
+class Player;
 }
 
 namespace tarsune::server {
@@ -14,8 +21,17 @@ class Session;
 // The lobby phase: joining, player slots and factions, the world parameters,
 // readiness and the countdown, starting a new game, and loading saved games
 // (started at once or set up in the lobby).
+//
+// Every command is checked before it changes anything; a refused command is
+// logged through Session::refuse and leaves the lobby as it was. Changes
+// reach every joined client as RECORDS.
 class Lobby {
 public:
+    // The countdown's length once every human player is ready.
+    static constexpr unsigned int COUNTDOWN_MILLISECONDS = 5000;
+    // The longest player name kept from PLAYER_NAME, in bytes.
+    static constexpr std::size_t NAME_LENGTH_MAX = 32;
+
     explicit Lobby(Session& session);
     ~Lobby();
     Lobby(const Lobby&) = delete;
@@ -34,8 +50,42 @@ public:
     // A new lobby: the world's defaults and six open players with IDs 0 to 5.
     void reset();
 
+    bool isCountingDown() const { return counting; }
+    // Every human player is ready and more than one non-native player is
+    // controlled: the countdown runs while this holds.
+    bool canStart() const;
+    // Starts the game now: a new world is created (a loaded one is kept),
+    // START_GAME goes to every joined client but the one given (which asked
+    // for the game itself), then the whole world and WORLD_COMPLETE to each.
+    void start(const Client* starter = nullptr);
+
 private:
+    // Each returns the reason of a refusal, empty when the command was applied.
+    std::string setFaction(Client& client, orvek::network::NetworkMessage& message);
+    std::string setSlot(Client& client, orvek::network::NetworkMessage& message);
+    std::string setParameters(Client& client, orvek::network::NetworkMessage& message);
+    std::string toggleReady(Client& client);
+    std::string resetWorld(Client& client);
+    std::string load(Client& client, orvek::network::NetworkMessage& message, bool startNow);
+    // The lobby changes that need admin rights, a new world and no countdown.
+    std::string checkLobbyChange(const Client& client, bool adminOnly) const;
+
+    // A non-native player that neither a human nor the computer controls.
+    static bool isOpen(const tarsune::world::Player& player);
+    tarsune::world::Player* getFirstOpenPlayer() const;
+    // Gives the client the player and sends it its player and the world.
+    void take(Client& client, tarsune::world::Player& player);
+    // The earliest joined client other than the one leaving becomes admin.
+    void passAdmin(const Client& leaving);
+
+    // RECORDS to every joined client (but the one given) with one record.
+    void sendRecords(const orvek::core::Packet& records, const Client* except = nullptr);
+    void sendPlayer(tarsune::world::Player& player, const Client* except = nullptr);
+    void sendParameters();
+
     Session& session;
+    bool counting = false;
+    unsigned int countdown = 0;
 };
 
 } // namespace tarsune::server

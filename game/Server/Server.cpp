@@ -1,13 +1,15 @@
 #include "game/Server/Server.h"
 
+#include <signal.h>
+
+#include <chrono>
 #include <csignal>
 #include <exception>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/signal_set.hpp>
 #include <boost/system/error_code.hpp>
 
 #include "engine/Core/ArgumentManager.h"
@@ -18,12 +20,17 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Process.h"
 #include "engine/Core/Project.h"
+#include "engine/Network/Network.h"
+#include "engine/Network/TCP/Server.h"
+#include "game/Core/CommunicationEndpoint.h"
 #include "game/Core/Logs.h"
 #include "game/Core/ProcessControl.h"
 #include "game/Server/ArgumentOptions.h"
 #include "game/Server/Data.h"
+#include "game/Server/Lobby.h"
+#include "game/Server/Publisher.h"
+#include "game/Server/Session.h"
 #include "game/World/World.h"
-#include "game/Server/Listener.h"
 
 namespace tarsune::server {
 
@@ -97,32 +104,89 @@ void Server::listOptions(const orvek::core::ArgumentManager& arguments) {
     }
 }
 
+namespace {
+
+// Set by SIGINT and SIGTERM; the main loop ends at its next pass.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int number) {
+    stopSignal = number;
+}
+
+// Catches the two signals for the lifetime of the object and restores the
+// previous handlers afterwards.
+class StopSignals {
+public:
+    StopSignals() {
+        stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previousInterrupt);
+        sigaction(SIGTERM, &action, &previousTerminate);
+    }
+    ~StopSignals() {
+        sigaction(SIGINT, &previousInterrupt, nullptr);
+        sigaction(SIGTERM, &previousTerminate, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction previousInterrupt {};
+    struct sigaction previousTerminate {};
+};
+
+unsigned long long steadyMilliseconds() {
+    return static_cast<unsigned long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now().time_since_epoch())
+                                               .count());
+}
+
+} // namespace
+
 void Server::run(orvek::core::ArgumentManager& arguments) {
     const unsigned short requestedPort =
         parsePort(arguments.has(ArgumentOptions::PORT) ? arguments.get(ArgumentOptions::PORT) : std::string());
     const boost::asio::ip::address address = arguments.has(ArgumentOptions::ADDRESS)
                                                  ? parseAddress(arguments.get(ArgumentOptions::ADDRESS))
                                                  : boost::asio::ip::address(boost::asio::ip::address_v4::any());
-    orvek::core::logger.logInfo(std::string("Publishing: ") + (arguments.has(ArgumentOptions::NO_PUBLISH) ? "0" : "1"));
-    orvek::core::logger.logInfo(std::string("Dedicated: ") + (arguments.has(ArgumentOptions::NO_DEDICATED) ? "0" : "1"));
+    const bool publishing = !arguments.has(ArgumentOptions::NO_PUBLISH);
+    Session::Options options;
+    options.development = arguments.has(ArgumentOptions::DEVELOPMENT);
+    options.dedicated = !arguments.has(ArgumentOptions::NO_DEDICATED);
+    orvek::core::logger.logInfo(std::string("Publishing: ") + (publishing ? "1" : "0"));
+    orvek::core::logger.logInfo(std::string("Dedicated: ") + (options.dedicated ? "1" : "0"));
+    orvek::core::logger.logInfo(std::string("Development: ") + (options.development ? "1" : "0"));
+    // Caught from here on, so that the table entry is always removed.
+    StopSignals signals;
 
     orvek::core::LanguageManager languageManager("language");
     tarsune::world::World world(languageManager, true);
     Data data(languageManager, world);
     data.load(tarsune::core::Data::DIRECTORY);
 
-    boost::asio::io_context service;
-    // Caught from here on, so that the table entry is always removed.
-    boost::asio::signal_set signals(service, SIGINT, SIGTERM);
-    signals.async_wait([&service](const boost::system::error_code& error, int number) {
-        if (!error) {
-            orvek::core::logger.logInfo("Signal " + orvek::core::toString(number) + " received.");
-            service.stop();
-        }
-    });
+    orvek::network::Network network;
+    // The server takes every waiting message in each pass.
+    network.setMaxRunTime(0);
+    orvek::network::tcp::Server& tcp = network.getTCPServer();
+    tcp.listen(address.to_string(), requestedPort, CONNECTIONS_MAX);
+    unsigned short port = 0;
+    try {
+        port = tcp.getLocalPort();
+    } catch (const std::exception&) {
+        ORVEK_THROW("Could not listen on " + address.to_string() + ":" +
+                    orvek::core::toString(static_cast<unsigned int>(requestedPort)) + ".");
+    }
+    orvek::core::logger.logInfo("Listening on " + address.to_string() + ":" +
+                                orvek::core::toString(static_cast<unsigned int>(port)) + ".");
 
-    Listener listener(service, address, requestedPort);
-    const unsigned short port = listener.getPort();
+    Session session(world, tcp, options);
+    session.getLobby().reset();
+    if (publishing) {
+        const auto [masterHost, masterPort] = Publisher::getMasterServer(arguments);
+        session.setPublisher(std::make_unique<Publisher>(session, network.getTCPClient(), masterHost, masterPort));
+    }
 
     const tarsune::core::ProcessControl table;
     const int id = orvek::core::Process::getSelfID();
@@ -135,8 +199,21 @@ void Server::run(orvek::core::ArgumentManager& arguments) {
     orvek::core::logger.logInfo("Registered game server " + orvek::core::toString(id) + " on port " +
                                 orvek::core::toString(static_cast<unsigned int>(port)) + ".");
 
-    service.run();
-    listener.close();
+    unsigned long long last = steadyMilliseconds();
+    while (stopSignal == 0 && !session.isFinished()) {
+        const unsigned long long now = steadyMilliseconds();
+        network.resetRunTime();
+        session.update(static_cast<unsigned int>(now - last));
+        last = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(LOOP_MILLISECONDS));
+    }
+    if (stopSignal != 0) {
+        orvek::core::logger.logInfo("Signal " + orvek::core::toString(static_cast<int>(stopSignal)) + " received.");
+    } else {
+        orvek::core::logger.logInfo("The last player has left.");
+    }
+    tcp.stopListening();
+    tcp.flush();
 }
 
 unsigned short Server::parsePort(const std::string& value) {

@@ -10,11 +10,19 @@ class ArgumentManager;
 
 namespace tarsune::server {
 
-// The game server program: takes its options, listens for players on TCP,
-// publishes its process ID and port in the user's process table, and runs
-// until SIGTERM or SIGINT, when it leaves the table and ends.
+// The game server program: takes its options, loads the server's world from
+// the data set, listens for players on TCP, publishes its process ID and port
+// in the user's process table, and runs the session's passes until SIGTERM or
+// SIGINT (or, with "--no-dedicated", until the last player has left), when it
+// leaves the table and ends.
 class Server {
 public:
+    // Connections the TCP server takes at once: the six players and room for
+    // clients that are turned away.
+    static constexpr unsigned int CONNECTIONS_MAX = 16;
+    // The main loop's pause between two passes.
+    static constexpr unsigned int LOOP_MILLISECONDS = 10;
+
     Server() = default;
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;

@@ -40,7 +40,9 @@ Session::Session(tarsune::world::World& world, orvek::network::tcp::Server& tcp,
     chat = std::make_unique<Chat>(*this);
 }
 
-Session::~Session() = default;
+Session::~Session() {
+    world.removeReceiver(records.get());
+}
 
 void Session::setPublisher(std::unique_ptr<Publisher> value) {
     publisher = std::move(value);
@@ -153,6 +155,10 @@ void Session::update(unsigned int milliseconds) {
             disconnected(connection);
             break;
         default:
+            // The TCP layer's own commands (pings and their answers) are its business.
+            if (message.getCommand() < Command::FIRST) {
+                break;
+            }
             if (Client* client = getClient(connection)) {
                 if (count(*client)) {
                     dispatch(*client, message);
@@ -178,9 +184,9 @@ void Session::connected(unsigned int connection) {
     client.connection = connection;
     client.countStart = nowMilliseconds();
     clients[connection] = client;
-    hadClient = true;
-    orvek::core::logger.logInfo("Connection " + std::to_string(connection) + " from " +
-                                tcp.getRemoteAddress(connection) + ".");
+    orvek::core::logger.logInfo("Connection from " + tcp.getRemoteAddress(connection) + ":" +
+                                std::to_string(tcp.getRemotePort(connection)) + " (connection " +
+                                std::to_string(connection) + ").");
 }
 
 void Session::disconnected(unsigned int connection) {
@@ -197,7 +203,7 @@ void Session::disconnected(unsigned int connection) {
     }
     orvek::core::logger.logInfo("Connection " + std::to_string(connection) + " closed.");
     clients.erase(connection);
-    if (!options.dedicated && hadClient && clients.empty()) {
+    if (!options.dedicated && hadClient && getJoinedClients().empty()) {
         finished = true;
     }
 }
@@ -245,7 +251,9 @@ void Session::dispatch(Client& client, orvek::network::NetworkMessage& message) 
         if (!lobby->join(client, name)) {
             sendServerInfo(client, "ServerFull");
             close(client.connection);
+            return;
         }
+        hadClient = true;
         return;
     }
     if (client.name.empty()) {

@@ -101,7 +101,8 @@ public:
     // the part of the current phase, updates the parts with the elapsed
     // milliseconds, sends the world's changes and everything queued.
     void update(unsigned int milliseconds);
-    // True once a non-dedicated server has had a client and the last one left.
+    // True once a non-dedicated server has had a joined client and the last
+    // joined one left.
     bool isFinished() const { return finished; }
 
 private:

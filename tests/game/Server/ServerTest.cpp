@@ -147,8 +147,20 @@ TEST_F(ServerProgramTest, ListensOnEveryAddressRegistersAndLeavesOnTheSignals) {
         EXPECT_NE(log().find("Listening on 0.0.0.0:" + orvek::core::toString(static_cast<unsigned int>(port)) + "."),
                   std::string::npos)
             << log();
-        EXPECT_TRUE(connects(port));
-        EXPECT_TRUE(waitUntil([&] { return log().find("Connection from 127.0.0.1:") != std::string::npos; }));
+        {
+            // Held open until the server has taken it: the server reads the
+            // peer's address from the open connection.
+            boost::asio::io_context service;
+            boost::asio::ip::tcp::socket socket(service);
+            boost::system::error_code error;
+            socket.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
+            EXPECT_FALSE(error) << error.message();
+            EXPECT_TRUE(waitUntil([&] { return log().find("Connection from 127.0.0.1:") != std::string::npos; }))
+                << log();
+        }
+        // A connection that never joined does not end a non-dedicated server.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(server.isRunning());
 
         ASSERT_EQ(kill(id, signal), 0);
         ASSERT_TRUE(ends(server)) << signal;
