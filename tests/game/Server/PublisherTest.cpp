@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "game/World/World.h"
 #include "game/World/WorldParameters.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
+#include "tests/game/Server/ServerTesting.h"
 #include "tests/support/Exceptions.h"
 
 namespace {
@@ -356,6 +358,174 @@ TEST_F(PublisherTest, ReconnectsAfterTheDelayWhenTheMasterServerIsLostOrNotThere
     EXPECT_FALSE(masterNext(0, 300ms));
     run(Publisher::RECONNECT_DELAY);
     expectGreeting(info);
+}
+
+// The real programs: TarsuneServer started without "--no-publish" against
+// TarsuneMasterServer on a free port, and a game browser that asks the master
+// server for the list as the client program does.
+class PublishedServerTest : public tarsune::testing::ServerFixture {
+protected:
+    void TearDown() override {
+        browser.reset();
+        ServerFixture::TearDown();
+        if (master && master->isRunning()) {
+            kill(master->getID(), SIGTERM);
+            if (!tarsune::testing::waitUntil([&] { return !master->isRunning(); })) {
+                master->terminate(true);
+            }
+        }
+    }
+
+    void startMaster() {
+        {
+            boost::asio::io_context service;
+            boost::asio::ip::tcp::acceptor probe(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
+            masterPort = probe.local_endpoint().port();
+        }
+        orvek::core::Process::Context context;
+        context.stdOut = orvek::core::Process::Context::STREAM_NONE;
+        master = std::make_unique<orvek::core::Process>(
+            std::vector<std::string>{std::string(TARSUNE_BINARIES_DIR) + "/TarsuneMasterServer", "--address",
+                                     "127.0.0.1", "--port", std::to_string(masterPort)},
+            context);
+    }
+
+    std::vector<std::string> publishedArguments() const {
+        return {"--port=0", "--address=127.0.0.1", "--no-update",
+                "--master-server=127.0.0.1:" + std::to_string(masterPort)};
+    }
+
+    // The game browser: connection 1 to the master server, VERSION, the relay,
+    // then the list.
+    struct Browser {
+        Browser() { network.setMaxRunTime(0); }
+        ~Browser() { network.getTCPClient().disconnect(-1); }
+        orvek::network::tcp::Client& tcp() { return network.getTCPClient(); }
+
+        bool connect(unsigned short port) {
+            return tarsune::testing::waitUntil([&] {
+                tcp().connect("127.0.0.1", port, tarsune::core::CommunicationEndpoint::MASTER_SERVER_ID, -1);
+                const NetworkMessage message =
+                    networktest::next(network, tcp(), tarsune::core::CommunicationEndpoint::MASTER_SERVER_ID, 1000ms);
+                if (message != ReservedCommand::CONNECTED) {
+                    return false;
+                }
+                Packet version;
+                tarsune::core::Version::VERSION.serialize(version);
+                tcp().addMessage(Command::VERSION, version, 1);
+                tcp().setRelay(1);
+                tcp().sendMessages();
+                return true;
+            });
+        }
+
+        // One query, read as the game browser reads the answer.
+        bool query(std::multiset<ServerInfo>& games) {
+            tcp().addMessage(Command::GAME_LIST, Packet(), 1);
+            tcp().sendMessages();
+            NetworkMessage answer = networktest::next(network, tcp(), 1);
+            if (answer != Command::GAME_LIST) {
+                return false;
+            }
+            games.clear();
+            while (answer.isGood() && answer.getRemaining() > 0) {
+                ServerInfo info;
+                info.deserialize(answer);
+                games.insert(info);
+            }
+            return true;
+        }
+
+        bool queryUntil(const std::function<bool(const std::multiset<ServerInfo>&)>& check,
+                        std::multiset<ServerInfo>& games) {
+            return tarsune::testing::waitUntil([&] {
+                const bool answered = query(games) && check(games);
+                if (!answered) {
+                    std::this_thread::sleep_for(100ms);
+                }
+                return answered;
+            });
+        }
+
+        orvek::network::Network network;
+    };
+
+    unsigned short masterPort = 0;
+    std::unique_ptr<orvek::core::Process> master;
+    std::unique_ptr<Browser> browser;
+};
+
+TEST_F(PublishedServerTest, ARegisteredGameAppearsInTheListAndCanBeJoinedFromIt) {
+    startMaster();
+    browser = std::make_unique<Browser>();
+    ASSERT_TRUE(browser->connect(masterPort));
+    ASSERT_NE(startServer(publishedArguments()), 0);
+    EXPECT_TRUE(logShows("Registered the game at the master server."));
+
+    std::multiset<ServerInfo> games;
+    ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 1; }, games)) << log();
+    ServerInfo listed = *games.begin();
+    EXPECT_EQ(listed.name, "Tarsune");
+    EXPECT_EQ(listed.address, "127.0.0.1");
+    EXPECT_EQ(listed.port, port);
+    EXPECT_TRUE(listed.players.empty());
+    EXPECT_EQ(listed.maxPlayers, 6) << "a new lobby's six open players";
+
+    // Joining players show in the list, the first as the host.
+    ASSERT_NE(join("Ada"), nullptr);
+    ASSERT_NE(join("Bo"), nullptr);
+    ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 1 && list.begin()->players.size() == 2; },
+                                    games));
+    listed = *games.begin();
+    EXPECT_EQ(listed.players, (std::vector<std::string>{"Ada", "Bo"}));
+    EXPECT_EQ(listed.factions.size(), 2u);
+    EXPECT_EQ(listed.host, "Ada");
+
+    // The browser joins the row: the listed address and port, the listed ID as
+    // the relay index.
+    tarsune::testing::TestClient& joiner = newClient();
+    joiner.getTCP().connect(listed.address, listed.port, 0, listed.id);
+    ASSERT_TRUE(joiner.waitUntilTrue([&] { return joiner.connected; }, tarsune::testing::ANSWER_TIMEOUT));
+    joiner.sendVersion();
+    joiner.sendName("Cy");
+    EXPECT_TRUE(joiner.waitFor(Command::CONTROLLER_ID).has_value());
+    ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 1 && list.begin()->players.size() == 3; },
+                                    games));
+
+    // The game leaves the list when its server ends.
+    kill(server->getID(), SIGTERM);
+    ASSERT_TRUE(tarsune::testing::waitUntil([&] { return !server->isRunning(); }));
+    ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.empty(); }, games));
+}
+
+TEST_F(PublishedServerTest, TheServerRegistersOnceTheMasterServerComesUp) {
+    // The master server's port is known but nothing listens there yet.
+    {
+        boost::asio::io_context service;
+        boost::asio::ip::tcp::acceptor probe(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
+        masterPort = probe.local_endpoint().port();
+    }
+    ASSERT_NE(startServer(publishedArguments()), 0);
+    EXPECT_TRUE(logShows("Could not reach the master server 127.0.0.1:" + std::to_string(masterPort)));
+    orvek::core::Process::Context context;
+    context.stdOut = orvek::core::Process::Context::STREAM_NONE;
+    master = std::make_unique<orvek::core::Process>(
+        std::vector<std::string>{std::string(TARSUNE_BINARIES_DIR) + "/TarsuneMasterServer", "--address", "127.0.0.1",
+                                 "--port", std::to_string(masterPort)},
+        context);
+    browser = std::make_unique<Browser>();
+    ASSERT_TRUE(browser->connect(masterPort));
+    std::multiset<ServerInfo> games;
+    // The next attempt comes after the reconnection delay.
+    ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 1; }, games)) << log();
+    EXPECT_EQ(games.begin()->port, port);
+}
+
+TEST_F(PublishedServerTest, AnInvalidMasterServerOptionEndsTheServer) {
+    EXPECT_EQ(startServer({"--port=0", "--no-update", "--master-server=127.0.0.1"}), 0);
+    ASSERT_TRUE(tarsune::testing::waitUntil([&] { return !server->isRunning(); }));
+    EXPECT_EQ(server->getExitStatus(), 1);
+    EXPECT_TRUE(logShows("Invalid master server \"127.0.0.1\": HOST:PORT expected."));
 }
 
 } // namespace
