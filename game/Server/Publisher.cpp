@@ -7,6 +7,7 @@
 #include <boost/regex.hpp>
 
 #include "engine/Core/ArgumentManager.h"
+#include "engine/Core/ConfigManager.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
@@ -66,6 +67,27 @@ Publisher::~Publisher() {
 
 void Publisher::setGameName(const std::string& name) {
     gameName = isListable(name) ? name : DEFAULT_GAME_NAME;
+}
+
+std::string Publisher::readGameName(const std::string& path) {
+    orvek::core::ConfigManager config("config");
+    config.setFile(path);
+    try {
+        config.readFromFile();
+    } catch (const std::exception& error) {
+        ORVEK_WARNING("The game name could not be read from \"" + path + "\": " + error.what());
+        return DEFAULT_GAME_NAME;
+    }
+    const std::string* name = config.contains("GameName");
+    if (name == nullptr) {
+        return DEFAULT_GAME_NAME;
+    }
+    if (!isListable(*name)) {
+        ORVEK_WARNING("The game name \"" + *name + "\" of \"" + path + "\" cannot be listed; \"" +
+                      DEFAULT_GAME_NAME + "\" is listed instead.");
+        return DEFAULT_GAME_NAME;
+    }
+    return *name;
 }
 
 void Publisher::update(unsigned int milliseconds) {

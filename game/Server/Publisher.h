@@ -51,6 +51,10 @@ public:
     // server's "GameName" setting); a name the game browser could not list
     // (see RegEx::SERVER_NAME) is replaced by DEFAULT_GAME_NAME.
     void setGameName(const std::string& name);
+    // The "GameName" entry of a settings file (root "config"); the default
+    // name when the file is missing or unreadable or the entry is missing or
+    // not listable.
+    static std::string readGameName(const std::string& path);
     const std::string& getGameName() const { return gameName; }
 
     // True from the master server's CONNECTED to its DISCONNECTED.

@@ -23,6 +23,7 @@
 #include "engine/Network/Network.h"
 #include "engine/Network/TCP/Server.h"
 #include "game/Core/CommunicationEndpoint.h"
+#include "game/Core/Config.h"
 #include "game/Core/Logs.h"
 #include "game/Core/ProcessControl.h"
 #include "game/Server/ArgumentOptions.h"
@@ -185,7 +186,10 @@ void Server::run(orvek::core::ArgumentManager& arguments) {
     session.getLobby().reset();
     if (publishing) {
         const auto [masterHost, masterPort] = Publisher::getMasterServer(arguments);
-        session.setPublisher(std::make_unique<Publisher>(session, network.getTCPClient(), masterHost, masterPort));
+        auto publisher = std::make_unique<Publisher>(session, network.getTCPClient(), masterHost, masterPort);
+        publisher->setGameName(
+            Publisher::readGameName(orvek::core::Project::getUserDataPath() + tarsune::core::Config::SERVER));
+        session.setPublisher(std::move(publisher));
     }
 
     const tarsune::core::ProcessControl table;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -95,6 +96,31 @@ TEST(PublisherOptionsTest, TheOptionNamesTheMasterServerElseTheDefaultOneIsUsed)
                                                                                    static_cast<unsigned short>(7123)));
     EXPECT_EQ(testsupport::thrownMessage([] { masterServerOf({"--master-server=nowhere"}); }),
               "Invalid master server \"nowhere\": HOST:PORT expected.");
+}
+
+TEST(PublisherOptionsTest, TheGameNameSettingIsReadFromTheSettingsFile) {
+    char pattern[] = "/tmp/PublisherSettingsXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = pattern;
+    const auto file = [&](const std::string& text) {
+        const std::string path = (folder / "TarsuneServer.xml").string();
+        std::ofstream(path) << text;
+        return path;
+    };
+    const auto entry = [](const std::string& value) {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config>\n\t<entry name=\"ServerPort\" value=\"0\"/>\n"
+               "\t<entry name=\"GameName\" value=\"" +
+               value + "\"/>\n</config>\n";
+    };
+    networktest::QuietLog quiet;
+    EXPECT_EQ(Publisher::readGameName((folder / "missing.xml").string()), "Tarsune");
+    EXPECT_EQ(Publisher::readGameName(file(entry("Friday Night 3"))), "Friday Night 3");
+    EXPECT_EQ(Publisher::readGameName(file(entry(" Leading blank"))), "Tarsune");
+    EXPECT_EQ(Publisher::readGameName(file(entry(std::string(33, 'a')))), "Tarsune");
+    EXPECT_EQ(Publisher::readGameName(file("<config><entry name=\"ServerPort\" value=\"0\"/></config>")), "Tarsune");
+    EXPECT_EQ(Publisher::readGameName(file("<config><entry name=")), "Tarsune");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 // A session on the repository's data set listening on 127.0.0.1, a stand-in
@@ -459,13 +485,18 @@ TEST_F(PublishedServerTest, ARegisteredGameAppearsInTheListAndCanBeJoinedFromIt)
     startMaster();
     browser = std::make_unique<Browser>();
     ASSERT_TRUE(browser->connect(masterPort));
+    // The server's own settings name the game.
+    const std::filesystem::path settings = root / ".local/share/Orvek Studios/Tarsune/Config/TarsuneServer.xml";
+    std::filesystem::create_directories(settings.parent_path());
+    std::ofstream(settings) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config>\n\t<entry name=\"GameName\" "
+                               "value=\"Open Table\"/>\n</config>\n";
     ASSERT_NE(startServer(publishedArguments()), 0);
     EXPECT_TRUE(logShows("Registered the game at the master server."));
 
     std::multiset<ServerInfo> games;
     ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 1; }, games)) << log();
     ServerInfo listed = *games.begin();
-    EXPECT_EQ(listed.name, "Tarsune");
+    EXPECT_EQ(listed.name, "Open Table");
     EXPECT_EQ(listed.address, "127.0.0.1");
     EXPECT_EQ(listed.port, port);
     EXPECT_TRUE(listed.players.empty());
@@ -519,6 +550,7 @@ TEST_F(PublishedServerTest, TheServerRegistersOnceTheMasterServerComesUp) {
     // The next attempt comes after the reconnection delay.
     ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 1; }, games)) << log();
     EXPECT_EQ(games.begin()->port, port);
+    EXPECT_EQ(games.begin()->name, "Tarsune") << "no settings file: the default name";
 }
 
 TEST_F(PublishedServerTest, AnInvalidMasterServerOptionEndsTheServer) {
