@@ -30,6 +30,7 @@
 #include "game/Server/Session.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
+#include "game/World/Serializer.h"
 #include "game/World/World.h"
 #include "game/World/WorldParameters.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
@@ -503,7 +504,8 @@ TEST_F(PublishedServerTest, ARegisteredGameAppearsInTheListAndCanBeJoinedFromIt)
     EXPECT_EQ(listed.maxPlayers, 6) << "a new lobby's six open players";
 
     // Joining players show in the list, the first as the host.
-    ASSERT_NE(join("Ada"), nullptr);
+    tarsune::testing::TestClient* ada = join("Ada", true);
+    ASSERT_NE(ada, nullptr);
     ASSERT_NE(join("Bo"), nullptr);
     ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 1 && list.begin()->players.size() == 2; },
                                     games));
@@ -511,6 +513,16 @@ TEST_F(PublishedServerTest, ARegisteredGameAppearsInTheListAndCanBeJoinedFromIt)
     EXPECT_EQ(listed.players, (std::vector<std::string>{"Ada", "Bo"}));
     EXPECT_EQ(listed.factions.size(), 2u);
     EXPECT_EQ(listed.host, "Ada");
+
+    // The admin names the game in the lobby: the list follows.
+    tarsune::world::World& mirror = ada->getMirror()->getWorld();
+    mirror.getParameters().setName("Renamed Lobby");
+    Packet parameters;
+    mirror.getSerializer().serializeWorldParameters(parameters);
+    ada->send(Command::RECORDS, parameters);
+    ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 1 && list.begin()->name == "Renamed Lobby"; },
+                                    games))
+        << log();
 
     // The browser joins the row: the listed address and port, the listed ID as
     // the relay index.
