@@ -110,6 +110,13 @@ void writeData(const fuzzsupport::ScratchDirectory& scratch) {
 struct State {
     std::unique_ptr<fuzzsupport::ScratchDirectory> scratch;
     std::unique_ptr<orvek::core::LanguageManager> language;
+    // The server world of the last input, emptied and filled again for the
+    // next one (loading the content anew for every input is slow), and the
+    // whole-world stream every input must start from.
+    std::unique_ptr<World> server;
+    std::string reference;
+    // The client's mirror, emptied before each read.
+    std::unique_ptr<World> mirror;
 };
 
 State& state() {
@@ -130,11 +137,8 @@ std::string wholeWorld(World& world) {
     return packet.getData();
 }
 
-// A server world: Ada (player 0) with a city, a unit in it and a design;
-// her rival Rex (player 1) with a unit of his own.
-std::unique_ptr<World> buildServer() {
-    std::unique_ptr<World> made = loadedWorld(true);
-    World& world = *made;
+// The game of the small world on a world whose content is loaded.
+void populate(World& world) {
     world.getGenerator().generateTerritories();
     world.getGenerator().setNeighbors();
     auto& features = world.getFeatureManager();
@@ -174,6 +178,13 @@ std::unique_ptr<World> buildServer() {
     scout->setName("Scout");
     world.getUnitManager().add(scout);
     world.getUnitManager().add(new tarsune::world::Unit(world, wolf, *territories.contains(20), *rex));
+}
+
+// A server world: Ada (player 0) with a city, a unit in it and a design;
+// her rival Rex (player 1) with a unit of his own.
+std::unique_ptr<World> buildServer() {
+    std::unique_ptr<World> made = loadedWorld(true);
+    populate(*made);
     return made;
 }
 
@@ -321,10 +332,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2) {
         return 0;
     }
-    // The same draws on every run, so that a finding repeats.
+    // The same draws and the same world on every run, so that a finding repeats.
+    State& s = state();
     orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
-    std::unique_ptr<World> world = buildServer();
+    if (s.server) {
+        s.server->destroy(true);
+        s.server->getParameters().reset();
+        populate(*s.server);
+    }
+    if (!s.server || wholeWorld(*s.server) != s.reference) {
+        orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
+        s.server = buildServer();
+    }
+    World* world = s.server.get();
     const std::string before = wholeWorld(*world);
+    if (s.reference.empty()) {
+        s.reference = before;
+    }
+    FUZZ_CHECK(before == s.reference);
     const unsigned char command = static_cast<unsigned char>(data[0] % (RECORDS + 1));
     const unsigned int sender = data[1];
     Packet payload(std::string(reinterpret_cast<const char*>(data + 2), size - 2));
@@ -335,9 +360,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What was applied writes out and reads back into a client's mirror.
     Packet after;
     world->getSerializer().serializeWorld(after);
-    std::unique_ptr<World> mirror = loadedWorld(false);
-    mirror->setControllerID(0);
+    if (s.mirror) {
+        s.mirror->destroy(true);
+    } else {
+        s.mirror = loadedWorld(false);
+    }
+    s.mirror->setControllerID(0);
     std::string error;
-    FUZZ_CHECK(mirror->getSerializer().deserialize(after, error));
+    FUZZ_CHECK(s.mirror->getSerializer().deserialize(after, error));
     return 0;
 }
