@@ -1,16 +1,134 @@
 #include "game/Server/Chat.h"
 
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Packet.h"
+#include "engine/Network/NetworkMessage.h"
+#include "game/Network/Command.h"
 #include "game/Server/Client.h"
 #include "game/Server/Session.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/World.h"
 
 namespace tarsune::server {
+
+using tarsune::network::Command;
 
 Chat::Chat(Session& session) : session(session) {}
 
 Chat::~Chat() = default;
 
-bool Chat::handle(Client&, orvek::network::NetworkMessage&) {
+bool Chat::handle(Client& client, orvek::network::NetworkMessage& message) {
+    if (message.getCommand() == Command::CHAT) {
+        chat(client, message);
+        return true;
+    }
+    if (message.getCommand() == Command::CHAT_COMMAND) {
+        command(client, message);
+        return true;
+    }
     return false;
+}
+
+unsigned int Chat::countCharacters(const std::string& text) {
+    unsigned int count = 0;
+    for (const char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool Chat::readLine(Client& client, unsigned short command, orvek::network::NetworkMessage& message,
+                    std::string& text) {
+    message >> text;
+    if (!message.isGood() || message.getRemaining() != 0) {
+        session.refuse(client, command, "malformed payload.");
+        return false;
+    }
+    if (countCharacters(text) > TEXT_MAX) {
+        session.refuse(client, command, "the line is longer than " + orvek::core::toString(TEXT_MAX) + " characters.");
+        return false;
+    }
+    return true;
+}
+
+void Chat::chat(Client& client, orvek::network::NetworkMessage& message) {
+    signed char addressee = 0;
+    message >> addressee;
+    std::string text;
+    if (!readLine(client, Command::CHAT, message, text)) {
+        return;
+    }
+    if (text.empty()) {
+        session.refuse(client, Command::CHAT, "an empty line.");
+        return;
+    }
+    if (addressee < -1 || (addressee >= 0 && session.getWorld().getPlayerManager().contains(
+                                                 static_cast<unsigned int>(addressee)) == nullptr)) {
+        session.refuse(client, Command::CHAT,
+                       "player " + orvek::core::toString(static_cast<int>(addressee)) + " does not exist.");
+        return;
+    }
+    orvek::core::Packet line;
+    line << static_cast<signed char>(client.player) << addressee << text;
+    if (addressee == -1) {
+        session.sendToAll(Command::CHAT, line);
+        return;
+    }
+    // A private line: the sender sees it too; nobody else does.
+    session.send(client, Command::CHAT, line);
+    Client* receiver = session.getClientOfPlayer(static_cast<unsigned int>(addressee));
+    if (receiver != nullptr && receiver->connection != client.connection) {
+        session.send(*receiver, Command::CHAT, line);
+    }
+}
+
+void Chat::command(Client& client, orvek::network::NetworkMessage& message) {
+    std::string line;
+    if (!readLine(client, Command::CHAT_COMMAND, message, line)) {
+        return;
+    }
+    if (!session.getOptions().development || !client.admin) {
+        session.refuse(client, Command::CHAT_COMMAND,
+                       session.getOptions().development ? "only the admin runs chat commands."
+                                                        : "chat commands need a development server.");
+        session.announce(client, "ChatCommandRefused");
+        return;
+    }
+    tarsune::world::World& world = session.getWorld();
+    tarsune::world::Player* player =
+        client.player < 0 ? nullptr : world.getPlayerManager().contains(static_cast<unsigned int>(client.player));
+    if (session.getPhase() != Session::Phase::GAME || player == nullptr) {
+        session.refuse(client, Command::CHAT_COMMAND, "chat commands run in a game only.");
+        session.announce(client, "ChatCommandRefused");
+        return;
+    }
+    // "/word rest": the first word names the command.
+    const std::size_t space = line.find(' ');
+    const std::string verb = line.substr(0, space);
+    std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
+    orvek::core::logger.logInfo("Chat command from player " + orvek::core::toString(player->getID()) + ": " + line);
+    if (verb == "/add") {
+        const std::size_t gap = rest.find(' ');
+        const std::string category = rest.substr(0, gap);
+        const std::string name = gap == std::string::npos ? std::string() : rest.substr(gap + 1);
+        if (category.empty() || name.empty()) {
+            session.announce(client, "ChatCommandUnknown", {line});
+            return;
+        }
+        const bool added = world.add(category, name, *player);
+        session.announce(client, added ? "ChatCommandDone" : "ChatCommandFailed", {line});
+        return;
+    }
+    if (verb == "/print" && !rest.empty()) {
+        world.print(rest);
+        session.announce(client, "ChatCommandDone", {line});
+        return;
+    }
+    session.announce(client, "ChatCommandUnknown", {line});
 }
 
 } // namespace tarsune::server

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace orvek::network {
 class NetworkMessage;
 }
@@ -11,8 +13,21 @@ class Session;
 
 // Chat lines (CHAT) to everyone or to one player, and chat commands
 // (CHAT_COMMAND) for the world's debug commands on a development server.
+//
+// A line goes out as the sender's player ID, the addressee (-1 for
+// everyone) and the text: to every joined client, or only to the sender and
+// the addressee's client. Chat commands run only for the admin of a server
+// started with "--development" and only in a running game:
+//   "/add Category name" hands the sender's player a technology, unit or
+//   operation ("Technology", "Unit", "Operation"; the name may be "all"),
+//   "/print keyword" prints "playerResources" or "technologies".
+// Anything else is refused with an announcement to the sender alone.
 class Chat {
 public:
+    // The most characters a chat line may hold (the client's input line holds
+    // as many).
+    static constexpr unsigned int TEXT_MAX = 120;
+
     explicit Chat(Session& session);
     ~Chat();
     Chat(const Chat&) = delete;
@@ -21,7 +36,16 @@ public:
     // CHAT and CHAT_COMMAND in any phase; false for any other command.
     bool handle(Client& client, orvek::network::NetworkMessage& message);
 
+    // The characters of a UTF-8 text (bytes that do not continue a character).
+    static unsigned int countCharacters(const std::string& text);
+
 private:
+    void chat(Client& client, orvek::network::NetworkMessage& message);
+    void command(Client& client, orvek::network::NetworkMessage& message);
+    // Reads the rest of the payload as one bounded text; false, refused, otherwise.
+    bool readLine(Client& client, unsigned short command, orvek::network::NetworkMessage& message,
+                  std::string& text);
+
     Session& session;
 };
 

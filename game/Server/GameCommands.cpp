@@ -1,20 +1,420 @@
 #include "game/Server/GameCommands.h"
 
+#include <exception>
+#include <set>
+#include <vector>
+
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Packet.h"
+#include "engine/Network/NetworkMessage.h"
+#include "game/Network/Command.h"
 #include "game/Server/Client.h"
 #include "game/Server/Session.h"
+#include "game/World/City.h"
+#include "game/World/CityManager.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/Serializer.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
 
 namespace tarsune::server {
+
+using tarsune::network::Command;
+using tarsune::world::Serializer;
+
+namespace {
+
+// Farmers, miners, workers, scientists.
+constexpr unsigned int COLONIST_POOLS = 4;
+
+// The fields of a command payload, in order.
+enum class Field { U8, U16, U32, TEXT };
+
+// The layout of every game command whose payload has a fixed shape. Commands
+// with a count (DISABLED_FORMER_ORDERS) or records (RECORDS) are checked by
+// their handlers.
+const std::vector<Field>* layoutOf(unsigned short command) {
+    using F = Field;
+    static const std::vector<Field> none;
+    static const std::vector<Field> cityText = {F::U16, F::TEXT};
+    static const std::vector<Field> cityText8 = {F::U16, F::TEXT, F::U8};
+    static const std::vector<Field> city8 = {F::U16, F::U8};
+    static const std::vector<Field> city888 = {F::U16, F::U8, F::U8, F::U8};
+    static const std::vector<Field> order = {F::U16, F::TEXT, F::U16};
+    static const std::vector<Field> territoryCity = {F::U32, F::U16};
+    static const std::vector<Field> text = {F::TEXT};
+    static const std::vector<Field> byte = {F::U8};
+    static const std::vector<Field> refit = {F::U16, F::TEXT, F::TEXT, F::TEXT, F::TEXT, F::TEXT};
+    static const std::vector<Field> diplomacy = {F::U8, F::U8, F::U8, F::TEXT, F::TEXT, F::TEXT};
+    switch (command) {
+    case Command::ADD_PRODUCTION:
+    case Command::SET_PRODUCTION:
+    case Command::SELL:
+    case Command::RENAME_CITY:
+    case Command::RENAME_UNIT:
+        return &cityText;
+    case Command::PURCHASE_PRODUCTION:
+        return &cityText8;
+    case Command::REMOVE_PRODUCTION:
+    case Command::CITY_GROWTH_POLICY:
+    case Command::TOGGLE_COLONIST_LOCK:
+        return &city8;
+    case Command::TRANSFER_COLONISTS:
+        return &city888;
+    case Command::ORDER:
+    case Command::OPERATION_ORDER:
+        return &order;
+    case Command::SET_TERRITORY_TO_ACQUIRE:
+    case Command::TRANSFER_TERRITORY_CONTROL:
+        return &territoryCity;
+    case Command::START_RESEARCH:
+        return &text;
+    case Command::TAX_RATE:
+        return &byte;
+    case Command::REFIT_UNIT:
+        return &refit;
+    case Command::DIPLOMACY_ACTION:
+        return &diplomacy;
+    case Command::READY:
+    case Command::SAVE_GAME:
+    case Command::AUTO_SAVE:
+        return &none;
+    default:
+        return nullptr;
+    }
+}
+
+// Reads one text of at most GameCommands::TEXT_MAX bytes; false when the
+// payload ends first or the text is longer.
+bool readText(orvek::core::Packet& packet, std::string& text) {
+    packet >> text;
+    return packet.isGood() && text.size() <= GameCommands::TEXT_MAX;
+}
+
+// Whether the payload holds exactly the fields, with nothing left over.
+bool hasLayout(const orvek::network::NetworkMessage& message, const std::vector<Field>& fields,
+               std::string& reason) {
+    orvek::core::Packet packet(message.getPayload());
+    for (const Field field : fields) {
+        switch (field) {
+        case Field::U8: {
+            unsigned char value = 0;
+            packet >> value;
+            break;
+        }
+        case Field::U16: {
+            unsigned short value = 0;
+            packet >> value;
+            break;
+        }
+        case Field::U32: {
+            unsigned int value = 0;
+            packet >> value;
+            break;
+        }
+        case Field::TEXT: {
+            std::string text;
+            packet >> text;
+            if (packet.isGood() && text.size() > GameCommands::TEXT_MAX) {
+                reason = "a text is longer than " + orvek::core::toString(GameCommands::TEXT_MAX) + " bytes.";
+                return false;
+            }
+            break;
+        }
+        }
+        if (!packet.isGood()) {
+            reason = "malformed payload: it ends early.";
+            return false;
+        }
+    }
+    if (packet.getRemaining() != 0) {
+        reason = "malformed payload: " + orvek::core::toString(static_cast<unsigned int>(packet.getRemaining())) +
+                 " bytes left over.";
+        return false;
+    }
+    return true;
+}
+
+// The sender's own city of the ID, or null with the reason.
+tarsune::world::City* ownCity(tarsune::world::World& world, unsigned int id, unsigned int sender,
+                              std::string& reason) {
+    tarsune::world::City* city = world.getCityManager().contains(id);
+    if (city == nullptr) {
+        reason = "City with ID " + orvek::core::toString(id) + " does not exist.";
+        return nullptr;
+    }
+    if (city->getPlayer() == nullptr || city->getPlayer()->getID() != sender) {
+        reason = "the city belongs to another player.";
+        return nullptr;
+    }
+    return city;
+}
+
+} // namespace
 
 GameCommands::GameCommands(Session& session) : session(session) {}
 
 GameCommands::~GameCommands() = default;
 
-bool GameCommands::handle(Client&, orvek::network::NetworkMessage&) {
-    return false;
+bool GameCommands::handle(Client& client, orvek::network::NetworkMessage& message) {
+    const unsigned short command = message.getCommand();
+    const std::vector<Field>* layout = layoutOf(command);
+    if (layout == nullptr && command != Command::DISABLED_FORMER_ORDERS && command != Command::RECORDS) {
+        return false;
+    }
+    std::string reason;
+    tarsune::world::Player* player =
+        client.player < 0 ? nullptr : session.getWorld().getPlayerManager().contains(static_cast<unsigned int>(client.player));
+    if (player == nullptr) {
+        session.refuse(client, command, "the client controls no player.");
+        return true;
+    }
+    if (layout != nullptr && !hasLayout(message, *layout, reason)) {
+        session.refuse(client, command, reason);
+        return true;
+    }
+    bool applied = false;
+    try {
+        applied = apply(client, command, message, reason);
+    } catch (const std::exception& error) {
+        // A reader that throws has changed nothing it could not check first;
+        // the command is dropped and the game goes on.
+        applied = false;
+        reason = error.what();
+    }
+    if (!applied) {
+        session.refuse(client, command, reason.empty() ? "the world refused it (see above)." : reason);
+    }
+    return true;
 }
 
-void GameCommands::leave(Client&) {}
+bool GameCommands::apply(Client& client, unsigned short command, orvek::network::NetworkMessage& message,
+                         std::string& reason) {
+    const auto sender = static_cast<unsigned int>(client.player);
+    Serializer& serializer = session.getWorld().getSerializer();
+    switch (command) {
+    case Command::ADD_PRODUCTION:
+        return serializer.deserializeAddProduction(message, sender);
+    case Command::SET_PRODUCTION:
+        return serializer.deserializeSetProduction(message, sender);
+    case Command::REMOVE_PRODUCTION:
+        return serializer.deserializeRemoveProduction(message, sender);
+    case Command::PURCHASE_PRODUCTION:
+        return serializer.deserializePurchaseProduction(message, sender);
+    case Command::SELL:
+        return serializer.deserializeSell(message, sender);
+    case Command::CITY_GROWTH_POLICY:
+        return serializer.deserializeCityGrowthPolicy(message, sender);
+    case Command::RENAME_CITY:
+        return serializer.deserializeRenameCity(message, sender);
+    case Command::RENAME_UNIT:
+        return serializer.deserializeRenameUnit(message, sender);
+    case Command::SET_TERRITORY_TO_ACQUIRE:
+        return serializer.deserializeSetTerritoryToAcquire(message, sender);
+    case Command::TRANSFER_TERRITORY_CONTROL:
+        return serializer.deserializeTransferTerritoryControl(message, sender);
+    case Command::ORDER:
+        return serializer.deserializeOrder(message, sender);
+    case Command::OPERATION_ORDER:
+        return serializer.deserializeOperationOrder(message, sender);
+    case Command::REFIT_UNIT:
+        return serializer.deserializeRefitUnit(message, sender);
+    case Command::START_RESEARCH:
+        return serializer.deserializeStartResearch(sender, message);
+    case Command::DIPLOMACY_ACTION:
+        return serializer.deserializeDiplomacyAction(message, sender);
+    case Command::TOGGLE_COLONIST_LOCK:
+        return toggleColonistLock(client, message, reason);
+    case Command::TRANSFER_COLONISTS:
+        return transferColonists(client, message, reason);
+    case Command::READY:
+        return ready(client, reason);
+    case Command::SAVE_GAME:
+    case Command::AUTO_SAVE:
+        return save(client, command);
+    case Command::DISABLED_FORMER_ORDERS:
+        return setDisabledFormerOrders(client, message, reason);
+    case Command::TAX_RATE:
+        return setTaxRate(client, message, reason);
+    case Command::RECORDS:
+        return readRecords(client, message, reason);
+    default:
+        reason = "not a command of the game.";
+        return false;
+    }
+}
 
-void GameCommands::update(unsigned int) {}
+bool GameCommands::ready(Client& client, std::string& reason) {
+    tarsune::world::World& world = session.getWorld();
+    tarsune::world::Player& player = world.getPlayerManager().get(static_cast<unsigned int>(client.player));
+    if (world.isProcessing()) {
+        reason = "the turn is being processed.";
+        return false;
+    }
+    if (!player.isReady()) {
+        player.setReady(true);
+        world.sendMessage(tarsune::world::WorldMessage::PLAYER_CHANGED, &player);
+    }
+    return true;
+}
+
+bool GameCommands::save(Client& client, unsigned short command) {
+    tarsune::world::World& world = session.getWorld();
+    orvek::core::Packet data;
+    if (command == Command::AUTO_SAVE && world.getAutoSave().getData().size() > 0) {
+        data = orvek::core::Packet(world.getAutoSave().getData());
+    } else {
+        // A save request, or an automatic one before the first turn's
+        // auto-save: the world as it stands.
+        world.save(data);
+    }
+    session.send(client, Command::SAVE_GAME, data);
+    return true;
+}
+
+bool GameCommands::setDisabledFormerOrders(Client& client, orvek::network::NetworkMessage& message,
+                                           std::string& reason) {
+    unsigned short count = 0;
+    message >> count;
+    if (!message.isGood()) {
+        reason = "malformed payload: it ends early.";
+        return false;
+    }
+    if (count > DISABLED_FORMER_ORDERS_MAX) {
+        reason = "more than " + orvek::core::toString(DISABLED_FORMER_ORDERS_MAX) + " order names.";
+        return false;
+    }
+    std::set<std::string> names;
+    for (unsigned int i = 0; i < count; ++i) {
+        std::string name;
+        if (!readText(message, name)) {
+            reason = message.isGood() ? "an order name is longer than " + orvek::core::toString(TEXT_MAX) + " bytes."
+                                      : "malformed payload: it ends early.";
+            return false;
+        }
+        names.insert(name);
+    }
+    if (message.getRemaining() != 0) {
+        reason = "malformed payload: bytes left over.";
+        return false;
+    }
+    tarsune::world::World& world = session.getWorld();
+    tarsune::world::Player& player = world.getPlayerManager().get(static_cast<unsigned int>(client.player));
+    player.setDisabledFormerOrders(names);
+    return true;
+}
+
+bool GameCommands::setTaxRate(Client& client, orvek::network::NetworkMessage& message, std::string& reason) {
+    unsigned char rate = 0;
+    message >> rate;
+    if (rate > TAX_RATE_MAX) {
+        reason = "tax rate " + orvek::core::toString(static_cast<unsigned int>(rate)) + " is out of range.";
+        return false;
+    }
+    tarsune::world::World& world = session.getWorld();
+    tarsune::world::Player& player = world.getPlayerManager().get(static_cast<unsigned int>(client.player));
+    player.setTaxRate(rate);
+    // The server's player takes the rate at its next refresh; the clients
+    // learn the rate now.
+    world.sendMessage(tarsune::world::WorldMessage::PLAYER_CHANGED, &player);
+    return true;
+}
+
+bool GameCommands::toggleColonistLock(Client& client, orvek::network::NetworkMessage& message, std::string& reason) {
+    unsigned short id = 0;
+    unsigned char pool = 0;
+    message >> id >> pool;
+    tarsune::world::City* city = ownCity(session.getWorld(), id, static_cast<unsigned int>(client.player), reason);
+    if (city == nullptr) {
+        return false;
+    }
+    if (pool >= COLONIST_POOLS) {
+        reason = "colonist pool " + orvek::core::toString(static_cast<unsigned int>(pool)) + " is out of range.";
+        return false;
+    }
+    city->toggleColonistLock(pool);
+    return true;
+}
+
+bool GameCommands::transferColonists(Client& client, orvek::network::NetworkMessage& message, std::string& reason) {
+    unsigned short id = 0;
+    unsigned char from = 0;
+    unsigned char to = 0;
+    unsigned char count = 0;
+    message >> id >> from >> to >> count;
+    tarsune::world::City* city = ownCity(session.getWorld(), id, static_cast<unsigned int>(client.player), reason);
+    if (city == nullptr) {
+        return false;
+    }
+    if (from >= COLONIST_POOLS || to >= COLONIST_POOLS || from == to) {
+        reason = "colonist pools " + orvek::core::toString(static_cast<unsigned int>(from)) + " and " +
+                 orvek::core::toString(static_cast<unsigned int>(to)) + " are no transfer.";
+        return false;
+    }
+    city->transferColonists(from, to, count);
+    return true;
+}
+
+// In a running game a client sends only its own unit designs (the
+// workshop): the packet must be nothing but unit-design records, each a
+// player byte, a 16-bit count and that many designs of five texts. World
+// parameters are the lobby's and are refused here; the serializer checks
+// the owner and every part.
+bool GameCommands::readRecords(Client& client, orvek::network::NetworkMessage& message, std::string& reason) {
+    orvek::core::Packet packet(message.getPayload());
+    if (packet.getRemaining() == 0) {
+        reason = "no records.";
+        return false;
+    }
+    while (packet.getRemaining() > 0) {
+        unsigned char objectID = 0;
+        unsigned char owner = 0;
+        unsigned short count = 0;
+        packet >> objectID;
+        if (objectID != Serializer::ObjectID::UNIT_DESIGN_MANAGER) {
+            reason = "a client sends only its own unit designs during a game.";
+            return false;
+        }
+        packet >> owner >> count;
+        for (unsigned int i = 0; packet.isGood() && i < 5u * count; ++i) {
+            std::string text;
+            if (!readText(packet, text)) {
+                break;
+            }
+        }
+        if (!packet.isGood()) {
+            reason = "malformed records.";
+            return false;
+        }
+    }
+    return session.getWorld().getSerializer().deserializeFromClient(message, static_cast<unsigned int>(client.player),
+                                                                     reason);
+}
+
+void GameCommands::leave(Client& client) {
+    tarsune::world::World& world = session.getWorld();
+    tarsune::world::Player* player =
+        client.player < 0 ? nullptr : world.getPlayerManager().contains(static_cast<unsigned int>(client.player));
+    if (player == nullptr) {
+        return;
+    }
+    player->setHumanControlled(false);
+    player->setAIControlled(true);
+    player->setReady(false);
+    world.sendMessage(tarsune::world::WorldMessage::PLAYER_CHANGED, player);
+    orvek::core::logger.logInfo("Player " + orvek::core::toString(player->getID()) + " (\"" + client.name +
+                                "\") left the game; a computer player takes over.");
+    for (Client* other : session.getJoinedClients()) {
+        if (other->connection != client.connection) {
+            session.announce(*other, "PlayerLeftGame", {client.name});
+        }
+    }
+}
+
+void GameCommands::update(unsigned int milliseconds) {
+    session.getWorld().update(milliseconds);
+}
 
 } // namespace tarsune::server

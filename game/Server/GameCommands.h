@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace orvek::network {
 class NetworkMessage;
 }
@@ -12,8 +14,20 @@ class Session;
 // The game phase: every player command goes to the world's reader with the
 // sender's player, READY ends the sender's turn, and the world runs (orders,
 // animations and, when everyone is ready, the turn).
+//
+// Clients are untrusted: before a reader sees a payload, its layout is
+// checked against the command's fields (widths, text lengths, counts, no
+// bytes left over); the readers then check ownership and values. A refused
+// command changes nothing and is logged with its sender.
 class GameCommands {
 public:
+    // The longest text a command field may carry, in bytes.
+    static constexpr unsigned int TEXT_MAX = 255;
+    // The most order names DISABLED_FORMER_ORDERS may carry.
+    static constexpr unsigned int DISABLED_FORMER_ORDERS_MAX = 64;
+    // The tax rate counts 5 % steps, 0 to 20.
+    static constexpr unsigned int TAX_RATE_MAX = 20;
+
     explicit GameCommands(Session& session);
     ~GameCommands();
     GameCommands(const GameCommands&) = delete;
@@ -22,12 +36,25 @@ public:
     // Commands of the game phase; false when the command is none of the
     // game's (the session refuses it).
     bool handle(Client& client, orvek::network::NetworkMessage& message);
-    // The client left during the game: its side goes on under a computer player.
+    // The client left during the game: its side goes on under a computer
+    // player, and the others are told.
     void leave(Client& client);
     // World::update with the elapsed milliseconds.
     void update(unsigned int milliseconds);
 
 private:
+    // The command's reader or the server's own handling; false when it was
+    // refused, with the reason.
+    bool apply(Client& client, unsigned short command, orvek::network::NetworkMessage& message,
+               std::string& reason);
+    bool ready(Client& client, std::string& reason);
+    bool save(Client& client, unsigned short command);
+    bool setDisabledFormerOrders(Client& client, orvek::network::NetworkMessage& message, std::string& reason);
+    bool setTaxRate(Client& client, orvek::network::NetworkMessage& message, std::string& reason);
+    bool toggleColonistLock(Client& client, orvek::network::NetworkMessage& message, std::string& reason);
+    bool transferColonists(Client& client, orvek::network::NetworkMessage& message, std::string& reason);
+    bool readRecords(Client& client, orvek::network::NetworkMessage& message, std::string& reason);
+
     Session& session;
 };
 

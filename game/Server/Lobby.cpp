@@ -66,6 +66,56 @@ void makeOpen(Player& player) {
     player.setName("");
 }
 
+// What a lobby holds of a new world: its parameters and its players'
+// settings, to put back when a saved game is refused after the world had to
+// be emptied for it.
+class LobbySnapshot {
+public:
+    explicit LobbySnapshot(tarsune::world::World& world) {
+        world.getSerializer().serializeWorldParameters(parameters);
+        for (const Player* player : world.getPlayerManager().getItems()) {
+            if (player != nullptr) {
+                players.push_back({player->getID(), player->isAIControlled() ? std::string() : player->getName(),
+                                   player->getFactionName(), player->isAdmin(), player->isHumanControlled(),
+                                   player->isAIControlled(), player->isReady(), player->getDifficulty()});
+            }
+        }
+    }
+
+    void restore(tarsune::world::World& world) const {
+        world.destroy(true);
+        orvek::core::Packet copy(parameters.getData());
+        unsigned char kind = 0;
+        copy >> kind;
+        world.getParameters().deserialize(copy, Serializer::Pass::FULL);
+        world.getParameters().setTurn(0);
+        for (const Settings& settings : players) {
+            Player* player = world.getPlayerManager().create(world, settings.id, settings.name);
+            player->setFaction(settings.faction.empty() ? nullptr
+                                                        : world.getFactionManager().contains(settings.faction));
+            player->setAdmin(settings.admin);
+            player->setHumanControlled(settings.human);
+            player->setAIControlled(settings.computer);
+            player->setReady(settings.ready);
+            player->setDifficulty(settings.difficulty);
+        }
+    }
+
+private:
+    struct Settings {
+        unsigned int id;
+        std::string name;
+        std::string faction;
+        bool admin;
+        bool human;
+        bool computer;
+        bool ready;
+        unsigned int difficulty;
+    };
+    orvek::core::Packet parameters;
+    std::vector<Settings> players;
+};
+
 } // namespace
 
 Lobby::Lobby(Session& session) : session(session) {}
@@ -147,8 +197,9 @@ void Lobby::take(Client& client, Player& player) {
 }
 
 void Lobby::leave(Client& client) {
-    Player* player =
-        client.player < 0 ? nullptr : session.getWorld().getPlayerManager().contains(static_cast<unsigned int>(client.player));
+    Player* player = client.player < 0
+                         ? nullptr
+                         : session.getWorld().getPlayerManager().contains(static_cast<unsigned int>(client.player));
     client.player = -1;
     if (player != nullptr) {
         makeOpen(*player);
@@ -284,7 +335,7 @@ std::string Lobby::setSlot(Client& client, orvek::network::NetworkMessage& messa
         }
         const unsigned int id = players.getAvailableID();
         player = id < static_cast<unsigned int>(tarsune::world::World::PLAYERS_MAX) ? players.create(world, id, "")
-                                                                                     : nullptr;
+                                                                                    : nullptr;
         if (player == nullptr) {
             return "the player table is full.";
         }
@@ -358,8 +409,9 @@ std::string Lobby::setParameters(Client& client, orvek::network::NetworkMessage&
 }
 
 std::string Lobby::toggleReady(Client& client) {
-    Player* player =
-        client.player < 0 ? nullptr : session.getWorld().getPlayerManager().contains(static_cast<unsigned int>(client.player));
+    Player* player = client.player < 0
+                         ? nullptr
+                         : session.getWorld().getPlayerManager().contains(static_cast<unsigned int>(client.player));
     if (player == nullptr) {
         return "the sender has no player.";
     }
@@ -423,22 +475,9 @@ std::string Lobby::load(Client& client, orvek::network::NetworkMessage& message,
     }
 
     // The lobby as it is, to return to when the saved game is refused.
-    orvek::core::Packet lobbyWorld;
-    world.save(lobbyWorld);
+    const LobbySnapshot snapshot(world);
     const auto restore = [&](const std::string& reason) {
-        try {
-            world.load(lobbyWorld);
-        } catch (const std::exception& error) {
-            ORVEK_WARNING(std::string("The lobby could not be restored: ") + error.what());
-            reset();
-            for (Client* other : session.getJoinedClients()) {
-                if (Player* open = getFirstOpenPlayer()) {
-                    open->setHumanControlled(true);
-                    open->setName(other->name);
-                    take(*other, *open);
-                }
-            }
-        }
+        snapshot.restore(world);
         session.sendServerInfo(client, "InvalidSaveGame");
         return reason;
     };

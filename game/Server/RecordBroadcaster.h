@@ -1,5 +1,10 @@
 #pragma once
 
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/Core/Messenger.h"
 
 namespace tarsune::server {
@@ -11,6 +16,21 @@ class Session;
 // change once and in the order it happened; flush sends them as RECORDS. It
 // also forwards the turn's start and end (PROCESSING_STARTED, PROCESSING_FINISHED)
 // behind the records that came before them.
+//
+// Gathering: a change of an entity notes the entity once, at its first
+// change; its full record is written when the records are flushed, so that
+// it carries the entity's latest state. An entity that changes again after
+// another entity was created since its first change moves behind that
+// creation (its record may name the new entity). A removal drops what was
+// noted of the entity and is sent where it happened; an entity created and
+// removed between two flushes is not sent at all. Partial records (the
+// serializer's pass above 9 while the change is announced) are written at
+// once, since the pass holds only for that announcement; repeated partial
+// records of one entity keep the latest.
+//
+// Events go only to their receiver's client (or to every client for an
+// event of every player): a client's world acts on the discoveries that
+// events carry for its controlled player.
 class RecordBroadcaster : public orvek::core::Messenger {
 public:
     explicit RecordBroadcaster(Session& session);
@@ -22,8 +42,69 @@ public:
     // Drops what was gathered (a world sent whole makes it moot).
     void clear();
 
+    // The records waiting for the next flush.
+    std::size_t getPendingCount() const;
+    // The bytes of RECORDS payloads sent so far, summed over the clients,
+    // and the number of RECORDS messages.
+    unsigned long long getBytesSent() const { return bytesSent; }
+    unsigned long long getMessagesSent() const { return messagesSent; }
+
 private:
+    enum Kind {
+        CITY,
+        DIPLOMACY,
+        EVENT,
+        OPERATION,
+        PARAMETERS,
+        PLAYER,
+        PLAYER_PARTIAL,
+        POLLUTION,
+        STATISTICS,
+        TERRITORY,
+        TERRITORY_PARTIAL,
+        UNIT,
+        UNIT_DESIGNS,
+    };
+
+    struct Entry {
+        Kind kind;
+        unsigned int id;
+        // Sequence number of the entry's place in the order.
+        unsigned long long sequence;
+        bool removed = false;
+        // Created since the last flush: the clients do not know it yet.
+        bool created = false;
+        // Dropped entries stay in the list as holes until the flush.
+        bool dropped = false;
+        // Partial records: written when they were announced.
+        std::string bytes;
+        // Events: the receiver's player ID, -1 for every player.
+        int receiver = -1;
+    };
+
+    using Key = std::pair<int, unsigned int>;
+
+    void created(Kind kind, unsigned int id);
+    void changed(Kind kind, unsigned int id);
+    // The removal record is written while the entity is still readable.
+    void removed(Kind kind, unsigned int id, const std::string& bytes, int receiver);
+    void partial(Kind kind, unsigned int id, std::string bytes);
+    Entry& append(Kind kind, unsigned int id);
+    // The entry's record as it stands now; empty when its entity is gone.
+    std::string write(const Entry& entry) const;
+    // Queues a command for the client of a player, after the records so far.
+    void sendAfterRecords(unsigned int player, unsigned short command, const std::string& payload);
+
     Session& session;
+    std::vector<Entry> entries;
+    // The live entry of each entity among entries.
+    std::map<Key, std::size_t> live;
+    unsigned long long sequence = 0;
+    // The sequence number of the latest creation since the last flush.
+    unsigned long long lastCreation = 0;
+    bool anyCreation = false;
+    unsigned long long bytesSent = 0;
+    unsigned long long messagesSent = 0;
 };
 
 } // namespace tarsune::server

@@ -172,10 +172,14 @@ void Server::run(orvek::core::ArgumentManager& arguments) {
     network.setMaxRunTime(0);
     orvek::network::tcp::Server& tcp = network.getTCPServer();
     tcp.listen(address.to_string(), requestedPort, CONNECTIONS_MAX);
+    // A socket that could not be bound has no port (or throws when it is closed).
     unsigned short port = 0;
     try {
         port = tcp.getLocalPort();
     } catch (const std::exception&) {
+        port = 0;
+    }
+    if (port == 0) {
         ORVEK_THROW("Could not listen on " + address.to_string() + ":" +
                     orvek::core::toString(static_cast<unsigned int>(requestedPort)) + ".");
     }

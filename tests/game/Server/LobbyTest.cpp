@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 #include <vector>
 
@@ -176,7 +177,494 @@ TEST_F(LobbyTest, ReadyStartsTheCountdownAndTheGame) {
     EXPECT_TRUE(world.getPlayerManager().get(0).hasFaction());
     EXPECT_TRUE(world.getPlayerManager().get(1).hasFaction());
     EXPECT_FALSE(world.getPlayerManager().get(0).isReady());
+
+    // The game phase has begun: READY now ends the turn.
+    admin->send(Command::READY);
+    ASSERT_TRUE(admin->waitFor(Command::PROCESSING_STARTED, Milliseconds(60000)).has_value()) << log();
+    ASSERT_TRUE(admin->waitFor(Command::PROCESSING_FINISHED, Milliseconds(60000)).has_value()) << log();
+    EXPECT_TRUE(admin->mirrorErrors.empty()) << admin->mirrorErrors.front();
+    EXPECT_EQ(world.getParameters().getTurn(), 2u);
     EXPECT_TRUE(serverRuns());
+}
+
+// The world-parameters record a client's lobby sends, written by its mirror.
+orvek::core::Packet parametersRecord(tarsune::world::World& world) {
+    orvek::core::Packet records;
+    world.getSerializer().serializeWorldParameters(records);
+    return records;
+}
+
+TEST_F(LobbyTest, SlotsFactionsAndParametersChangeAndReachTheOtherClient) {
+    TestClient* admin = join("Ana", true);
+    ASSERT_NE(admin, nullptr);
+    TestClient* guest = join("Ben", true);
+    ASSERT_NE(guest, nullptr);
+    tarsune::world::World& seen = guest->getMirror()->getWorld();
+    const std::string chosen = playableFaction(seen);
+    const std::string other = playableFaction(seen, chosen);
+    ASSERT_FALSE(other.empty());
+
+    // Computer players, a closed slot and a player made in the first free slot.
+    admin->send(Command::SET_PLAYER_SLOT, slot(2, 2 + 3));
+    admin->send(Command::SET_PLAYER_SLOT, slot(5, 1));
+    admin->send(Command::SET_PLAYER_SLOT, slot(4, 1));
+    admin->send(Command::SET_PLAYER_SLOT, slot(-1, 2 + 5));
+    // Factions: the guest's own, the admin's for a computer player.
+    guest->send(Command::SET_PLAYER_FACTION, faction(1, chosen));
+    admin->send(Command::SET_PLAYER_FACTION, faction(2, other));
+    // The parameters as the lobby's controls set them.
+    tarsune::world::WorldParameters& parameters = admin->getMirror()->getWorld().getParameters();
+    parameters.setSize(4);
+    parameters.setPace(3);
+    parameters.setAllowMilitaryVictory(false);
+    parameters.setMultiplayer(true);
+    parameters.setName("Night Game");
+    admin->send(Command::RECORDS, parametersRecord(admin->getMirror()->getWorld()));
+
+    EXPECT_TRUE(sees(*guest, [&](tarsune::world::World& world) {
+        const auto& players = world.getPlayerManager();
+        const Player* computer = players.contains(2);
+        const Player* made = players.contains(4);
+        return computer != nullptr && computer->isAIControlled() && computer->getDifficulty() == 3 &&
+               computer->getFactionName() == other && players.contains(5) == nullptr && made != nullptr &&
+               made->isAIControlled() && made->getDifficulty() == 5 && players.get(1).getFactionName() == chosen &&
+               world.getParameters().getSize() == 4 && world.getParameters().getPace() == 3 &&
+               !world.getParameters().hasAllowMilitaryVictory() && world.getParameters().getName() == "Night Game";
+    })) << log();
+    EXPECT_TRUE(guest->mirrorErrors.empty()) << guest->mirrorErrors.front();
+    // The record never makes the lobby's world old or sets its seed.
+    EXPECT_TRUE(seen.isNew());
+    EXPECT_EQ(seen.getParameters().getSeed(), 0u);
+    // The admin's mirror agrees.
+    EXPECT_TRUE(sees(*admin, [&](tarsune::world::World& world) {
+        return world.getPlayerManager().contains(4) != nullptr && world.getPlayerManager().contains(5) == nullptr &&
+               world.getPlayerManager().get(1).getFactionName() == chosen;
+    }));
+}
+
+// Commands that are not the sender's to give, or not well formed, change
+// nothing; the server answers the next sound command as before.
+TEST_F(LobbyTest, ForgedAndMalformedLobbyCommandsChangeNothing) {
+    TestClient* admin = join("Ana", true);
+    ASSERT_NE(admin, nullptr);
+    TestClient* guest = join("Ben", true);
+    ASSERT_NE(guest, nullptr);
+    admin->send(Command::SET_PLAYER_SLOT, slot(2, 4));
+    ASSERT_TRUE(
+        sees(*guest, [](tarsune::world::World& world) { return world.getPlayerManager().get(2).isAIControlled(); }));
+    const std::string taken = playableFaction(guest->getMirror()->getWorld());
+    admin->send(Command::SET_PLAYER_FACTION, faction(0, taken));
+    ASSERT_TRUE(sees(*guest, [&](tarsune::world::World& world) {
+        return world.getPlayerManager().get(0).getFactionName() == taken;
+    }));
+    guest->settle(QUIET);
+    admin->settle(QUIET);
+    const std::size_t recordsBefore = admin->count(Command::RECORDS);
+
+    struct Forged {
+        const char* what;
+        TestClient* sender;
+        unsigned short command;
+        orvek::core::Packet payload;
+    };
+    orvek::core::Packet badParameters;
+    badParameters << static_cast<unsigned char>(tarsune::world::Serializer::ObjectID::WORLD_PARAMETERS) << true;
+    orvek::core::Packet twoRecords = parametersRecord(admin->getMirror()->getWorld());
+    twoRecords << parametersRecord(admin->getMirror()->getWorld());
+    orvek::core::Packet playerRecord;
+    admin->getMirror()->getWorld().getSerializer().serializePlayer(
+        admin->getMirror()->getWorld().getPlayerManager().get(1), playerRecord, tarsune::world::Serializer::Pass::FULL);
+    orvek::core::Packet shortSlot;
+    shortSlot << static_cast<signed char>(2);
+    orvek::core::Packet longSlot = slot(2, 1);
+    longSlot << static_cast<unsigned char>(0);
+    const std::vector<Forged> cases = {
+        {"a non-admin closes a computer slot", guest, Command::SET_PLAYER_SLOT, slot(2, 1)},
+        {"a non-admin opens a slot", guest, Command::SET_PLAYER_SLOT, slot(-1, 0)},
+        {"the admin closes another human's slot", admin, Command::SET_PLAYER_SLOT, slot(1, 1)},
+        {"the admin changes its own slot", admin, Command::SET_PLAYER_SLOT, slot(0, 4)},
+        {"an unknown slot kind", admin, Command::SET_PLAYER_SLOT, slot(3, 8)},
+        {"a player outside the table", admin, Command::SET_PLAYER_SLOT, slot(40, 4)},
+        {"a short slot payload", admin, Command::SET_PLAYER_SLOT, shortSlot},
+        {"a slot payload with bytes left over", admin, Command::SET_PLAYER_SLOT, longSlot},
+        {"a non-admin sets another human's faction", guest, Command::SET_PLAYER_FACTION, faction(0, "Random")},
+        {"a non-admin sets a computer's faction", guest, Command::SET_PLAYER_FACTION, faction(2, "Random")},
+        {"a faction another player leads", guest, Command::SET_PLAYER_FACTION, faction(1, taken)},
+        {"a faction that does not exist", guest, Command::SET_PLAYER_FACTION, faction(1, "Nobody")},
+        {"the natives' faction", guest, Command::SET_PLAYER_FACTION, faction(1, "Natives")},
+        {"a faction for an open player", admin, Command::SET_PLAYER_FACTION, faction(3, "Random")},
+        {"parameters from a non-admin", guest, Command::RECORDS, parametersRecord(guest->getMirror()->getWorld())},
+        {"a short parameters record", admin, Command::RECORDS, badParameters},
+        {"two parameters records", admin, Command::RECORDS, twoRecords},
+        {"a player record", admin, Command::RECORDS, playerRecord},
+        {"a reset with two players", admin, Command::RESET_WORLD, orvek::core::Packet()},
+        {"a command of the game", admin, Command::ORDER, orvek::core::Packet()},
+        {"a command number nobody uses", admin, 26, orvek::core::Packet()},
+        {"a command number past the table", admin, 300, orvek::core::Packet()},
+    };
+    for (const Forged& forged : cases) {
+        forged.sender->send(forged.command, forged.payload);
+    }
+    admin->settle(Milliseconds(1500));
+    guest->settle(Milliseconds(100));
+    EXPECT_EQ(admin->count(Command::RECORDS), recordsBefore) << log();
+    const auto& players = guest->getMirror()->getWorld().getPlayerManager();
+    EXPECT_EQ(players.getPlayerCount(), 6u);
+    EXPECT_TRUE(players.get(2).isAIControlled());
+    EXPECT_EQ(players.get(2).getDifficulty(), 2u);
+    EXPECT_TRUE(players.get(1).isHumanControlled());
+    EXPECT_EQ(players.get(0).getFactionName(), taken);
+    EXPECT_FALSE(players.get(1).hasFaction());
+    EXPECT_FALSE(players.get(2).hasFaction());
+    EXPECT_EQ(guest->getMirror()->getWorld().getParameters().getSize(), 2u);
+    // Each refusal is logged with its sender.
+    EXPECT_NE(log().find("Refused SET_PLAYER_SLOT from connection 1 (\"Ben\"): only the admin may do this."),
+              std::string::npos);
+    EXPECT_NE(log().find("Refused SET_PLAYER_FACTION from connection 1 (\"Ben\")"), std::string::npos);
+    EXPECT_NE(log().find("Refused RECORDS from connection 0 (\"Ana\")"), std::string::npos);
+
+    // The server runs on and takes a sound command.
+    admin->send(Command::SET_PLAYER_SLOT, slot(3, 5));
+    EXPECT_TRUE(
+        sees(*guest, [](tarsune::world::World& world) { return world.getPlayerManager().get(3).isAIControlled(); }));
+    EXPECT_TRUE(serverRuns());
+}
+
+TEST_F(LobbyTest, MalformedFramesAndFloodsCloseTheConnectionAndTheServerRunsOn) {
+    TestClient* admin = join("Ana", true);
+    ASSERT_NE(admin, nullptr);
+    // A frame longer than the layer takes.
+    EXPECT_TRUE(
+        tarsune::testing::sendRawAndWaitForClose(port, std::string("\xff\xff\xff\x7f", 4) + "xx", Milliseconds(10000)));
+    // A joined client that floods the server with commands.
+    TestClient* flooder = join("Flo", false);
+    ASSERT_NE(flooder, nullptr);
+    for (int i = 0; i < 700; ++i) {
+        flooder->getTCP().addMessage(26, orvek::core::Packet(), 0);
+    }
+    flooder->getTCP().sendMessages();
+    EXPECT_TRUE(flooder->waitForDisconnection()) << log();
+    EXPECT_TRUE(logShows("floods the server with commands"));
+    // The flooder's slot is free again, and the admin is served.
+    EXPECT_TRUE(sees(
+        *admin, [](tarsune::world::World& world) { return !world.getPlayerManager().get(1).isHumanControlled(); }));
+    admin->send(Command::SET_PLAYER_SLOT, slot(2, 4));
+    EXPECT_TRUE(
+        sees(*admin, [](tarsune::world::World& world) { return world.getPlayerManager().get(2).isAIControlled(); }));
+    EXPECT_TRUE(serverRuns());
+}
+
+TEST_F(LobbyTest, UnreadyingStopsTheCountdown) {
+    TestClient* admin = join("Ana", true);
+    ASSERT_NE(admin, nullptr);
+    TestClient* guest = join("Ben", true);
+    ASSERT_NE(guest, nullptr);
+    admin->send(Command::READY);
+    // One human is not ready yet.
+    EXPECT_FALSE(guest->receives(Command::ANNOUNCEMENT, QUIET));
+    guest->send(Command::READY);
+    for (TestClient* client : {admin, guest}) {
+        const auto countdown = client->waitFor(Command::ANNOUNCEMENT);
+        ASSERT_TRUE(countdown.has_value());
+        EXPECT_EQ(texts(*countdown), std::vector<std::string>{"Countdown5"});
+    }
+    // During the countdown the lobby is fixed.
+    admin->send(Command::SET_PLAYER_SLOT, slot(2, 4));
+    guest->send(Command::READY);
+    for (TestClient* client : {admin, guest}) {
+        const auto stopped = client->waitFor(Command::ANNOUNCEMENT);
+        ASSERT_TRUE(stopped.has_value());
+        EXPECT_EQ(texts(*stopped), std::vector<std::string>{"CountdownStopped"});
+    }
+    EXPECT_NE(log().find("Refused SET_PLAYER_SLOT from connection 0 (\"Ana\"): the start countdown runs."),
+              std::string::npos);
+    // Well past the five seconds nothing has started.
+    EXPECT_FALSE(admin->receives(Command::START_GAME, Milliseconds(6000)));
+    EXPECT_EQ(guest->count(Command::START_GAME), 0u);
+    EXPECT_FALSE(admin->getMirror()->getWorld().getPlayerManager().get(2).isAIControlled());
+    EXPECT_TRUE(admin->getMirror()->getWorld().isNew());
+}
+
+TEST_F(LobbyTest, LeavingFreesTheSlotAndPassesTheAdminOn) {
+    TestClient* admin = join("Ana", true);
+    ASSERT_NE(admin, nullptr);
+    TestClient* guest = join("Ben", true);
+    ASSERT_NE(guest, nullptr);
+    TestClient* third = join("Cid", true);
+    ASSERT_NE(third, nullptr);
+    guest->getTCP().disconnect(0);
+    EXPECT_TRUE(sees(*admin, [](tarsune::world::World& world) {
+        const Player& freed = world.getPlayerManager().get(1);
+        return !freed.isHumanControlled() && freed.getName().empty();
+    }));
+    admin->getTCP().disconnect(0);
+    EXPECT_TRUE(sees(*third, [](tarsune::world::World& world) {
+        return !world.getPlayerManager().get(0).isHumanControlled() && world.getPlayerManager().get(2).isAdmin();
+    }));
+    // The new admin's lobby commands are taken, and a newcomer takes the first free slot.
+    third->send(Command::SET_PLAYER_SLOT, slot(4, 3));
+    EXPECT_TRUE(
+        sees(*third, [](tarsune::world::World& world) { return world.getPlayerManager().get(4).isAIControlled(); }));
+    TestClient* newcomer = join("Dan", true);
+    ASSERT_NE(newcomer, nullptr);
+    EXPECT_EQ(newcomer->controller, 0);
+    EXPECT_FALSE(newcomer->getMirror()->getWorld().getPlayerManager().get(0).isAdmin());
+}
+
+TEST_F(LobbyTest, ResetReturnsASinglePlayerLobbyToItsDefaults) {
+    TestClient* admin = join("Ana", true);
+    ASSERT_NE(admin, nullptr);
+    admin->send(Command::SET_PLAYER_SLOT, slot(1, 1));
+    admin->send(Command::SET_PLAYER_SLOT, slot(2, 4));
+    admin->send(Command::SET_PLAYER_FACTION, faction(0, playableFaction(admin->getMirror()->getWorld())));
+    tarsune::world::WorldParameters& parameters = admin->getMirror()->getWorld().getParameters();
+    parameters.setSize(0);
+    admin->send(Command::RECORDS, parametersRecord(admin->getMirror()->getWorld()));
+    ASSERT_TRUE(sees(*admin, [](tarsune::world::World& world) {
+        return world.getPlayerManager().contains(1) == nullptr && world.getPlayerManager().get(0).hasFaction() &&
+               world.getParameters().getSize() == 0;
+    }));
+    admin->getMirror()->getWorld().destroy(false);
+    admin->send(Command::RESET_WORLD);
+    ASSERT_TRUE(admin->waitFor(Command::CONTROLLER_ID).has_value());
+    ASSERT_TRUE(admin->waitFor(Command::WORLD).has_value());
+    const auto& players = admin->getMirror()->getWorld().getPlayerManager();
+    EXPECT_EQ(admin->controller, 0);
+    EXPECT_EQ(players.getPlayerCount(), 6u);
+    EXPECT_TRUE(players.get(0).isHumanControlled());
+    EXPECT_TRUE(players.get(0).isAdmin());
+    EXPECT_FALSE(players.get(0).hasFaction());
+    EXPECT_FALSE(players.get(2).isControlled());
+    EXPECT_EQ(admin->getMirror()->getWorld().getParameters().getSize(), 2u);
+}
+
+// What the new-game panel sends on Start for the smallest map: the faction
+// of slot 0, two computer slots and three closed ones, the parameters and
+// READY; the game starts after the countdown with three players and the
+// random choices resolved.
+TEST_F(LobbyTest, TheNewGamePanelsCommandsStartASinglePlayerGame) {
+    TestClient* client = join("Ana", true);
+    ASSERT_NE(client, nullptr);
+    tarsune::world::World& world = client->getMirror()->getWorld();
+    const std::string chosen = playableFaction(world);
+    client->send(Command::SET_PLAYER_FACTION, faction(0, chosen));
+    // Difficulty 5 is the random one (kind 7).
+    const std::vector<unsigned int> kinds = {2 + 1, 7, 1, 1, 1};
+    for (int id = 1; id < 6; ++id) {
+        client->send(Command::SET_PLAYER_SLOT, slot(id, kinds[static_cast<std::size_t>(id - 1)]));
+    }
+    world.getParameters().setSize(0);
+    world.getParameters().setShape(3);
+    world.getParameters().setAlienAggression(5);
+    world.getParameters().setPace(4);
+    client->send(Command::RECORDS, parametersRecord(world));
+    client->send(Command::READY);
+    const auto countdown = client->waitFor(Command::ANNOUNCEMENT);
+    ASSERT_TRUE(countdown.has_value());
+    EXPECT_EQ(texts(*countdown), std::vector<std::string>{"Countdown5"});
+    ASSERT_TRUE(client->waitFor(Command::START_GAME, Milliseconds(15000)).has_value()) << log();
+    ASSERT_TRUE(client->waitFor(Command::WORLD_COMPLETE).has_value());
+    EXPECT_TRUE(client->mirrorErrors.empty()) << client->mirrorErrors.front();
+    const auto& players = world.getPlayerManager();
+    EXPECT_EQ(players.getControlledNonNativePlayerCount(), 3u);
+    EXPECT_EQ(players.get(0).getFactionName(), chosen);
+    std::set<std::string> factions;
+    for (unsigned int id = 0; id < 3; ++id) {
+        const Player& player = players.get(id);
+        EXPECT_TRUE(player.hasFaction()) << id;
+        EXPECT_FALSE(player.isNative()) << id;
+        factions.insert(player.getFactionName());
+        if (id > 0) {
+            EXPECT_TRUE(player.isAIControlled()) << id;
+            EXPECT_LT(player.getDifficulty(), 5u) << id;
+        }
+    }
+    EXPECT_EQ(factions.size(), 3u);
+    for (unsigned int id = 3; id < 6; ++id) {
+        const Player* closed = players.contains(id);
+        EXPECT_TRUE(closed == nullptr || closed->isNative()) << id;
+    }
+    EXPECT_EQ(players.get(1).getDifficulty(), 1u);
+    EXPECT_EQ(world.getParameters().getSize(), 0u);
+    EXPECT_LT(world.getParameters().getShape(), 3u);
+    EXPECT_LT(world.getParameters().getAlienAggression(), 5u);
+    EXPECT_LT(world.getParameters().getPace(), 4u);
+}
+
+// A saved game of three players: humans 0 and 1 and a computer player 2,
+// saved by player 1.
+class LoadedGameTest : public LobbyTest {
+protected:
+    static const tarsune::testing::SavedGame& saved() {
+        static const tarsune::testing::SavedGame game = tarsune::testing::makeSavedGame({true, true, false}, 1, 1234);
+        return game;
+    }
+};
+
+TEST_F(LoadedGameTest, ASavedGameSentAsWorldStartsWithThePlayerTheHeaderNames) {
+    TestClient* admin = join("Ana", true);
+    ASSERT_NE(admin, nullptr);
+    admin->send(Command::WORLD, saved().contents);
+    const auto controller = admin->waitFor(Command::CONTROLLER_ID);
+    ASSERT_TRUE(controller.has_value()) << log();
+    EXPECT_EQ(admin->controller, 1);
+    ASSERT_TRUE(admin->waitFor(Command::WORLD).has_value());
+    ASSERT_TRUE(admin->waitFor(Command::WORLD_COMPLETE).has_value());
+    // The sender asked for the game itself: it gets no START_GAME.
+    EXPECT_EQ(admin->count(Command::START_GAME), 0u);
+    EXPECT_TRUE(admin->mirrorErrors.empty()) << admin->mirrorErrors.front();
+    tarsune::world::World& world = admin->getMirror()->getWorld();
+    EXPECT_EQ(world.getParameters().getSeed(), 1234u);
+    EXPECT_EQ(world.getParameters().getTurn(), 1u);
+    EXPECT_EQ(world.getControllerID(), 1);
+    const auto& players = world.getPlayerManager();
+    EXPECT_EQ(players.get(1).getFactionName(), saved().factions[1]);
+    EXPECT_EQ(players.get(1).getName(), "Ana");
+    EXPECT_TRUE(players.get(1).isHumanControlled());
+    EXPECT_TRUE(players.get(1).isAdmin());
+    // The other human of the saved game has no client: the computer plays it.
+    EXPECT_TRUE(players.get(0).isAIControlled());
+    EXPECT_FALSE(players.get(0).isHumanControlled());
+    EXPECT_TRUE(players.get(2).isAIControlled());
+    EXPECT_GT(world.getTerritoryManager().getItems().size(), 0u);
+    // The game runs: nobody takes a seat any more.
+    TestClient& late = newClient();
+    ASSERT_TRUE(late.connect(port));
+    late.sendVersion();
+    late.sendName("Late");
+    const auto info = late.waitFor(Command::SERVER_INFO);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(texts(*info), std::vector<std::string>{"ServerFull"});
+    EXPECT_TRUE(serverRuns());
+}
+
+TEST_F(LoadedGameTest, ASavedGameLoadedInTheLobbyKeepsItsPlayersAndStartsAsSaved) {
+    TestClient* admin = join("Ana", true);
+    ASSERT_NE(admin, nullptr);
+    TestClient* guest = join("Ben", true);
+    ASSERT_NE(guest, nullptr);
+    guest->send(Command::LOAD_IN_LOBBY, saved().contents);
+    admin->send(Command::LOAD_IN_LOBBY, saved().contents);
+    for (TestClient* client : {admin, guest}) {
+        ASSERT_TRUE(client->waitFor(Command::CONTROLLER_ID).has_value()) << log();
+        ASSERT_TRUE(client->waitFor(Command::WORLD).has_value());
+        EXPECT_TRUE(client->mirrorErrors.empty()) << client->mirrorErrors.front();
+        EXPECT_FALSE(client->getMirror()->getWorld().isNew());
+    }
+    EXPECT_NE(log().find("Refused LOAD_IN_LOBBY from connection 1 (\"Ben\"): only the admin may load a game."),
+              std::string::npos);
+    // The admin takes the header's player, the guest the other human.
+    EXPECT_EQ(admin->controller, 1);
+    EXPECT_EQ(guest->controller, 0);
+    const auto& seen = guest->getMirror()->getWorld().getPlayerManager();
+    EXPECT_EQ(seen.get(0).getName(), "Ben");
+    EXPECT_EQ(seen.get(0).getFactionName(), saved().factions[0]);
+    EXPECT_EQ(seen.get(1).getName(), "Ana");
+
+    // Its players and parameters are fixed.
+    admin->settle(QUIET);
+    const std::size_t recordsBefore = admin->count(Command::RECORDS);
+    admin->send(Command::SET_PLAYER_SLOT, slot(2, 1));
+    admin->send(Command::SET_PLAYER_FACTION, faction(1, "Random"));
+    admin->send(Command::RECORDS, parametersRecord(admin->getMirror()->getWorld()));
+    EXPECT_TRUE(logShows("Refused RECORDS from connection 0 (\"Ana\"): the players and parameters of a loaded game "
+                         "are fixed."));
+    EXPECT_NE(log().find("Refused SET_PLAYER_SLOT from connection 0 (\"Ana\"): the players and parameters of a "
+                         "loaded game are fixed."),
+              std::string::npos);
+    EXPECT_EQ(admin->count(Command::RECORDS), recordsBefore);
+
+    admin->send(Command::READY);
+    guest->send(Command::READY);
+    for (TestClient* client : {admin, guest}) {
+        const auto countdown = client->waitFor(Command::ANNOUNCEMENT);
+        ASSERT_TRUE(countdown.has_value());
+        EXPECT_EQ(texts(*countdown), std::vector<std::string>{"Countdown5"});
+        ASSERT_TRUE(client->waitFor(Command::START_GAME, Milliseconds(15000)).has_value());
+        ASSERT_TRUE(client->waitFor(Command::CONTROLLER_ID).has_value());
+        ASSERT_TRUE(client->waitFor(Command::WORLD).has_value());
+        ASSERT_TRUE(client->waitFor(Command::WORLD_COMPLETE).has_value());
+        // The saved game goes on; no new world was made.
+        tarsune::world::World& world = client->getMirror()->getWorld();
+        EXPECT_EQ(world.getParameters().getSeed(), 1234u);
+        EXPECT_EQ(world.getParameters().getTurn(), 1u);
+        EXPECT_TRUE(world.getPlayerManager().get(2).isAIControlled());
+    }
+    EXPECT_EQ(admin->controller, 1);
+    EXPECT_EQ(guest->controller, 0);
+}
+
+TEST_F(LoadedGameTest, ASavedGameThatCannotBeReadLeavesTheLobbyAsItWas) {
+    TestClient* admin = join("Ana", true);
+    ASSERT_NE(admin, nullptr);
+    admin->send(Command::SET_PLAYER_SLOT, slot(2, 4));
+    ASSERT_TRUE(
+        sees(*admin, [](tarsune::world::World& world) { return world.getPlayerManager().get(2).isAIControlled(); }));
+
+    const std::string& bytes = saved().contents.getData();
+    orvek::core::Packet cut(bytes.substr(0, bytes.size() * 2 / 3));
+    orvek::core::Packet noHeader(bytes.substr(1));
+    orvek::core::Packet old;
+    old << static_cast<unsigned char>(tarsune::world::Serializer::ObjectID::SAVE_GAME_HEADER);
+    tarsune::core::Version("0.9.0", "1", "Release 2", "build").serialize(old);
+    old << saved().factions[1];
+    old << orvek::core::Packet(bytes.substr(old.getData().size() - 4));
+    orvek::core::Packet unknownFaction;
+    unknownFaction << static_cast<unsigned char>(tarsune::world::Serializer::ObjectID::SAVE_GAME_HEADER);
+    tarsune::core::Version::VERSION.serialize(unknownFaction);
+    unknownFaction << std::string("Nobody");
+    // A header for a faction nobody in the game leads.
+    const std::vector<std::pair<orvek::core::Packet, std::string>> cases = {
+        {cut, "InvalidSaveGame"},
+        {noHeader, "InvalidSaveGame"},
+        {old, "IncompatibleVersion"},
+        {unknownFaction, "InvalidSaveGame"},
+        {orvek::core::Packet(), "InvalidSaveGame"},
+    };
+    for (const auto& [contents, key] : cases) {
+        admin->send(Command::WORLD, contents);
+        const auto info = admin->waitFor(Command::SERVER_INFO);
+        ASSERT_TRUE(info.has_value()) << key;
+        EXPECT_EQ(texts(*info), std::vector<std::string>{key});
+    }
+    admin->settle(QUIET);
+    EXPECT_EQ(admin->count(Command::WORLD), 1u);
+    EXPECT_EQ(admin->count(Command::START_GAME), 0u);
+    // The lobby is as it was, for the admin and for a newcomer.
+    admin->send(Command::SET_PLAYER_SLOT, slot(3, 5));
+    EXPECT_TRUE(
+        sees(*admin, [](tarsune::world::World& world) { return world.getPlayerManager().get(3).isAIControlled(); }));
+    TestClient* guest = join("Ben", true);
+    ASSERT_NE(guest, nullptr);
+    EXPECT_EQ(guest->controller, 1);
+    const auto& players = guest->getMirror()->getWorld().getPlayerManager();
+    EXPECT_TRUE(guest->getMirror()->getWorld().isNew());
+    EXPECT_EQ(players.getPlayerCount(), 6u);
+    EXPECT_TRUE(players.get(0).isAdmin());
+    EXPECT_EQ(players.get(0).getName(), "Ana");
+    EXPECT_TRUE(players.get(2).isAIControlled());
+    EXPECT_EQ(guest->getMirror()->getWorld().getTerritoryManager().getItems().size(), 0u);
+    EXPECT_TRUE(serverRuns());
+}
+
+class ServerLifeTest : public tarsune::testing::ServerFixture {};
+
+TEST_F(ServerLifeTest, ANonDedicatedServerEndsWhenTheLastPlayerHasLeft) {
+    std::vector<std::string> arguments = localArguments();
+    arguments.push_back("--no-dedicated");
+    ASSERT_NE(startServer(arguments), 0);
+    TestClient* first = join("Ana");
+    ASSERT_NE(first, nullptr);
+    TestClient* second = join("Ben");
+    ASSERT_NE(second, nullptr);
+    first->getTCP().disconnect(0);
+    std::this_thread::sleep_for(Milliseconds(300));
+    EXPECT_TRUE(serverRuns());
+    second->getTCP().disconnect(0);
+    EXPECT_TRUE(tarsune::testing::waitUntil([&] { return !serverRuns(); }));
+    EXPECT_EQ(server->getExitStatus(), 0);
+    EXPECT_TRUE(table->getServers().empty());
+    EXPECT_NE(log().find("The last player has left."), std::string::npos);
 }
 
 } // namespace

@@ -190,7 +190,7 @@ TEST_F(ServerProgramTest, ListensOnTheGivenPortAndAddress) {
 TEST_F(ServerProgramTest, HelpListsTheOptionsAndStartsNothing) {
     const Run run = runServer({"--port=0", "--help"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    for (const char* option : {"Options:", "--address=ADDRESS", "--help", "--no-dedicated", "--no-publish",
+    for (const char* option : {"Options:", "--address=ADDRESS", "--development", "--help", "--no-dedicated", "--no-publish",
                                "--no-update", "--port=PORT"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option << "\n" << run.out;
     }
@@ -210,6 +210,19 @@ TEST_F(ServerProgramTest, TheReasonForNotStartingIsLoggedAsAnError) {
     EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
     EXPECT_EQ(run.out.find(reason), std::string::npos) << run.out;
     EXPECT_NE(log().find("Error: Server.cpp:"), std::string::npos) << log();
+}
+
+// A port another program listens on: the server says so and ends without
+// entering the table.
+TEST_F(ServerProgramTest, APortThatCannotBeListenedOnEndsItWithStatusOne) {
+    boost::asio::io_context service;
+    boost::asio::ip::tcp::acceptor taken(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    const unsigned int port = taken.local_endpoint().port();
+    const Run run = runServer({"--port=" + orvek::core::toString(port), "--address=127.0.0.1", "--no-publish"});
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("Could not listen on 127.0.0.1:" + orvek::core::toString(port) + "."), std::string::npos)
+        << run.err;
+    EXPECT_TRUE(table->getServers().empty());
 }
 
 TEST_F(ServerProgramTest, BadArgumentsAndATakenSlotEndItWithStatusOne) {

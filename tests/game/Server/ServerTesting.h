@@ -114,6 +114,38 @@ private:
     tarsune::server::Data data;
 };
 
+// The uncompressed contents of a saved game, as the client program sends
+// them: the header record naming the faction of the given controlled player,
+// then the whole world. The game is made on a server world in this process:
+// the humans and computer players given (by ID, each leading the next
+// playable faction), created from the seed at turn 1.
+struct SavedGame {
+    orvek::core::Packet contents;
+    // The faction each player of the game leads, by ID.
+    std::vector<std::string> factions;
+};
+
+inline SavedGame makeSavedGame(const std::vector<bool>& humans, unsigned int controller, unsigned int seed) {
+    orvek::core::LanguageManager language("language");
+    tarsune::world::World world(language, true, 1);
+    tarsune::server::Data data(language, world);
+    data.load(tarsune::core::Data::DIRECTORY);
+    tarsune::world::PlayerManager& players = world.getPlayerManager();
+    SavedGame saved;
+    for (unsigned int id = 0; id < humans.size(); ++id) {
+        tarsune::world::Player* player = players.create(world, id, humans[id] ? "Human" + std::to_string(id) : "");
+        player->setHumanControlled(humans[id]);
+        player->setAIControlled(!humans[id]);
+        player->setFaction(players.getAvailablePlayerFactions().at(0));
+        saved.factions.push_back(player->getFactionName());
+    }
+    world.create(seed);
+    world.setControllerID(static_cast<int>(controller));
+    world.getSerializer().serializeSaveGameHeader(saved.contents);
+    world.getSerializer().serializeWorld(saved.contents);
+    return saved;
+}
+
 // One client of the game server over its own engine network module (two
 // network threads), connection 0 as in the client program.
 class TestClient {
