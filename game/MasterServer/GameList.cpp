@@ -15,8 +15,9 @@ namespace {
 
 // Text the game browser shows: bounded, and without control characters.
 bool isPlainText(const std::string& text, std::size_t lengthMax) {
-    return text.size() <= lengthMax &&
-           std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    return text.size() <= lengthMax && std::none_of(text.begin(), text.end(), [](char c) {
+               return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+           });
 }
 
 } // namespace

@@ -47,7 +47,9 @@ bool readNumber(const std::string& text, unsigned long maximum, unsigned long& v
 }
 
 int usage(const std::string& problem) {
-    std::cerr << problem << "\nUsage: TarsuneMasterServer [--address ADDRESS] [--port PORT] [--connections COUNT] [--games COUNT]\n";
+    std::cerr << problem
+              << "\nUsage: TarsuneMasterServer [--address ADDRESS] [--port PORT] [--connections COUNT]"
+                 " [--games COUNT]\n";
     return 2;
 }
 

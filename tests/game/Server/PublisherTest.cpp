@@ -91,8 +91,9 @@ std::pair<std::string, unsigned short> masterServerOf(std::vector<std::string> l
 }
 
 TEST(PublisherOptionsTest, TheOptionNamesTheMasterServerElseTheDefaultOneIsUsed) {
-    EXPECT_EQ(masterServerOf({"--port=0"}), std::make_pair(tarsune::core::CommunicationEndpoint::MASTER_SERVER_HOST,
-                                                           tarsune::core::CommunicationEndpoint::getMasterServerPort()));
+    EXPECT_EQ(masterServerOf({"--port=0"}),
+              std::make_pair(tarsune::core::CommunicationEndpoint::MASTER_SERVER_HOST,
+                             tarsune::core::CommunicationEndpoint::getMasterServerPort()));
     EXPECT_EQ(masterServerOf({"--master-server=127.0.0.1:7123"}), std::make_pair(std::string("127.0.0.1"),
                                                                                    static_cast<unsigned short>(7123)));
     EXPECT_EQ(testsupport::thrownMessage([] { masterServerOf({"--master-server=nowhere"}); }),
@@ -507,8 +508,12 @@ TEST_F(PublishedServerTest, ARegisteredGameAppearsInTheListAndCanBeJoinedFromIt)
     tarsune::testing::TestClient* ada = join("Ada", true);
     ASSERT_NE(ada, nullptr);
     ASSERT_NE(join("Bo"), nullptr);
-    ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 1 && list.begin()->players.size() == 2; },
-                                    games));
+    const auto playersListed = [](std::size_t count) {
+        return [count](const std::multiset<ServerInfo>& list) {
+            return list.size() == 1 && list.begin()->players.size() == count;
+        };
+    };
+    ASSERT_TRUE(browser->queryUntil(playersListed(2), games));
     listed = *games.begin();
     EXPECT_EQ(listed.players, (std::vector<std::string>{"Ada", "Bo"}));
     EXPECT_EQ(listed.factions.size(), 2u);
@@ -520,8 +525,8 @@ TEST_F(PublishedServerTest, ARegisteredGameAppearsInTheListAndCanBeJoinedFromIt)
     Packet parameters;
     mirror.getSerializer().serializeWorldParameters(parameters);
     ada->send(Command::RECORDS, parameters);
-    ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 1 && list.begin()->name == "Renamed Lobby"; },
-                                    games))
+    ASSERT_TRUE(browser->queryUntil(
+        [](const auto& list) { return list.size() == 1 && list.begin()->name == "Renamed Lobby"; }, games))
         << log();
 
     // The browser joins the row: the listed address and port, the listed ID as
@@ -532,8 +537,7 @@ TEST_F(PublishedServerTest, ARegisteredGameAppearsInTheListAndCanBeJoinedFromIt)
     joiner.sendVersion();
     joiner.sendName("Cy");
     EXPECT_TRUE(joiner.waitFor(Command::CONTROLLER_ID).has_value());
-    ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 1 && list.begin()->players.size() == 3; },
-                                    games));
+    ASSERT_TRUE(browser->queryUntil(playersListed(3), games));
 
     // The game leaves the list when its server ends.
     kill(server->getID(), SIGTERM);
