@@ -7,6 +7,8 @@ after changing a target's input layout; the files it writes are committed.
 The world-state stream's seeds are real records of a small world, which only
 the target itself can make: build it and run
     WorldStateFuzzer --write-corpus fuzz/corpus/WorldState
+The game server's command payloads are made the same way:
+    ServerCommandsFuzzer --write-corpus fuzz/corpus/ServerCommands
 """
 
 import gzip
@@ -147,6 +149,20 @@ def server_info():
         "one": game,
         "list": game + blank + game,
         "truncated": game + game[:9],
+    }
+
+
+def game_registration():
+    game = (u16(0xFFFF) + s("") + u16(7001) + s("Evening Game") + s("Ann") + b"\x00"
+            + u16(2) + s("Ann") + s("Bob") + u16(2) + s("Verdant") + s("") + b"\x06")
+    return {
+        "one": game,
+        "no-factions": (u16(0xFFFF) + s("") + u16(7001) + s("Solo") + s("Ann") + b"\x00"
+                        + u16(1) + s("Ann") + u16(0) + b"\x01"),
+        "two": game + game,
+        "truncated": game[:-1],
+        "bad-name": game.replace(b"Evening Game", b" Evening\nGame"),
+        "port-zero": game.replace(u16(7001), u16(0), 1),
     }
 
 
@@ -337,6 +353,7 @@ TARGETS_MORE = {
 TARGETS = {
     "ArgumentManager": argument_manager,
     "Compressor": compressor,
+    "GameRegistration": game_registration,
     "Packet": packet,
     "ServerInfo": server_info,
     "StringTable": string_table,

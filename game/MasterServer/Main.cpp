@@ -1,8 +1,11 @@
 // A stand-in for the master server: it listens on the master server's port,
-// answers PING like every communicator and relays hole punching between the
-// programs connected to it. It serves no game list.
+// keeps the list of the game servers registered with it and answers the game
+// browser's queries with it, answers PING like every communicator and relays
+// hole punching between the programs connected to it.
 //
-//   TarsuneMasterServer [--address ADDRESS] [--port PORT] [--connections COUNT]
+//   TarsuneMasterServer [--address ADDRESS] [--port PORT] [--connections COUNT] [--games COUNT]
+//
+// --games bounds the games listed at once (a registration beyond it is refused).
 //
 // Runs until it is interrupted (SIGINT or SIGTERM).
 
@@ -11,6 +14,7 @@
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Network/TCP/Server.h"
 #include "engine/Network/TCP/TCP.h"
+#include "game/MasterServer/MasterServer.h"
 
 #include <atomic>
 #include <chrono>
@@ -43,7 +47,9 @@ bool readNumber(const std::string& text, unsigned long maximum, unsigned long& v
 }
 
 int usage(const std::string& problem) {
-    std::cerr << problem << "\nUsage: TarsuneMasterServer [--address ADDRESS] [--port PORT] [--connections COUNT]\n";
+    std::cerr << problem
+              << "\nUsage: TarsuneMasterServer [--address ADDRESS] [--port PORT] [--connections COUNT]"
+                 " [--games COUNT]\n";
     return 2;
 }
 
@@ -53,6 +59,7 @@ int main(int argc, char** argv) {
     std::string address = "0.0.0.0";
     unsigned long port = DEFAULT_PORT;
     unsigned long connections = DEFAULT_CONNECTIONS;
+    unsigned long games = tarsune::masterserver::GameList::ENTRIES_MAX;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (i + 1 >= argc) {
@@ -68,6 +75,10 @@ int main(int argc, char** argv) {
         } else if (option == "--connections") {
             if (!readNumber(value, 65535, connections) || connections == 0) {
                 return usage("Invalid connection count \"" + value + "\".");
+            }
+        } else if (option == "--games") {
+            if (!readNumber(value, 65535, games) || games == 0) {
+                return usage("Invalid game count \"" + value + "\".");
             }
         } else {
             return usage("Unknown option " + option + ".");
@@ -89,12 +100,10 @@ int main(int argc, char** argv) {
         std::cerr << "Could not listen on " << address << ":" << port << ": " << error.what() << "\n";
         return 1;
     }
+    tarsune::masterserver::MasterServer master(server, static_cast<std::size_t>(games));
     while (running.load()) {
         network.resetRunTime();
-        // Its peers' messages need no answer of its own: PING, PRIVATE_ENDPOINT
-        // and PUNCH_HOLE are handled as they arrive.
-        while (server.getMessage(-1)) {
-        }
+        master.update();
         network.getTCP().sendMessages();
         std::this_thread::sleep_for(FRAME);
     }

@@ -12,6 +12,8 @@ const char* const ArgumentOptions::NO_PUBLISH = "no-publish";
 const char* const ArgumentOptions::NO_UPDATE = "no-update";
 const char* const ArgumentOptions::PORT = "port";
 
+const char* const ArgumentOptions::MASTER_SERVER = "master-server";
+
 ArgumentOptions::ArgumentOptions(orvek::core::ArgumentManager& argumentManager) {
     argumentManager.addOption(ADDRESS, "ADDRESS", "Accept players on this address only (default: every address).");
     argumentManager.addOption(DEVELOPMENT, "", "Let the admin use the debug commands in the chat.");
@@ -20,6 +22,8 @@ ArgumentOptions::ArgumentOptions(orvek::core::ArgumentManager& argumentManager) 
     argumentManager.addOption(NO_PUBLISH, "", "Do not list the game on the master server.");
     argumentManager.addOption(NO_UPDATE, "", "Do not check for updates.");
     argumentManager.addOption(PORT, "PORT", "Accept players on this TCP port (0: any free port).");
+
+    argumentManager.addOption(MASTER_SERVER, "HOST:PORT", "Publish the game to this master server.");
 }
 
 } // namespace tarsune::server

@@ -18,6 +18,10 @@ public:
     static const char* const NO_UPDATE;
     static const char* const PORT;
 
+    // The master server the game is published to: "HOST:PORT" (default: the
+    // master server's host and port of CommunicationEndpoint).
+    static const char* const MASTER_SERVER;
+
     explicit ArgumentOptions(orvek::core::ArgumentManager& argumentManager);
 };
 

@@ -23,6 +23,7 @@
 #include "engine/Network/Network.h"
 #include "engine/Network/TCP/Server.h"
 #include "game/Core/CommunicationEndpoint.h"
+#include "game/Core/Config.h"
 #include "game/Core/Logs.h"
 #include "game/Core/ProcessControl.h"
 #include "game/Server/ArgumentOptions.h"
@@ -188,9 +189,11 @@ void Server::run(orvek::core::ArgumentManager& arguments) {
     Session session(world, tcp, options);
     session.getLobby().reset();
     if (publishing) {
-        session.setPublisher(std::make_unique<Publisher>(session, network.getTCPClient(),
-                                                         tarsune::core::CommunicationEndpoint::MASTER_SERVER_HOST,
-                                                         tarsune::core::CommunicationEndpoint::getMasterServerPort()));
+        const auto [masterHost, masterPort] = Publisher::getMasterServer(arguments);
+        auto publisher = std::make_unique<Publisher>(session, network.getTCPClient(), masterHost, masterPort);
+        publisher->setGameName(
+            Publisher::readGameName(orvek::core::Project::getUserDataPath() + tarsune::core::Config::SERVER));
+        session.setPublisher(std::move(publisher));
     }
 
     const tarsune::core::ProcessControl table;

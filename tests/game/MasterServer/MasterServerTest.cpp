@@ -3,6 +3,9 @@
 #include "engine/Network/TCP/Client.h"
 #include "engine/Network/TCP/Server.h"
 #include "engine/Network/TCP/TCP.h"
+#include "game/Core/ServerInfo.h"
+#include "game/Core/Version.h"
+#include "game/Network/Command.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +31,8 @@ using orvek::core::Packet;
 using orvek::network::Network;
 using orvek::network::NetworkMessage;
 using orvek::network::ReservedCommand;
+using tarsune::core::ServerInfo;
+using tarsune::network::Command;
 
 const std::string PROGRAM = std::string(TARSUNE_BINARIES_DIR) + "/TarsuneMasterServer";
 
@@ -138,10 +146,265 @@ TEST_F(MasterServer, AnswersPingsAndRelaysAHolePunchBetweenItsPeers) {
 TEST_F(MasterServer, RefusesBadOptions) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--port", "0"}, {"--port", "70000"}, {"--port", "12x"}, {"--connections", "0"},
-          {"--colour", "red"}, {"--port"}}) {
+          {"--colour", "red"}, {"--port"}, {"--games", "0"}, {"--games", "many"}}) {
         MasterServerProcess master(arguments);
         EXPECT_EQ(master.wait(), 2) << arguments[0];
     }
+}
+
+// A program on the master server's connection 1, as the game browser and the
+// game server's publisher are.
+class Peer {
+public:
+    bool connect(unsigned short port) { return join(network, port); }
+    orvek::network::tcp::Client& client() { return network.getTCPClient(); }
+
+    void send(unsigned short command, const Packet& payload = Packet()) {
+        client().addMessage(command, payload, 1);
+        network.getTCP().sendMessages();
+    }
+    void hello() {
+        Packet version;
+        tarsune::core::Version::VERSION.serialize(version);
+        send(Command::VERSION, version);
+    }
+    void registerGame(const ServerInfo& info) {
+        Packet payload;
+        info.serialize(payload);
+        send(Command::GAME_LIST, payload);
+    }
+    // The next message of the master server other than a keep-alive one.
+    NetworkMessage next(std::chrono::milliseconds limit = networktest::WAIT_LIMIT) {
+        return networktest::next(network, client(), 1, limit);
+    }
+    // Asks for the list and reads the answer as the game browser does; false
+    // when no GAME_LIST came.
+    bool query(std::multiset<ServerInfo>& games) {
+        send(Command::GAME_LIST);
+        NetworkMessage answer = next();
+        if (answer != Command::GAME_LIST) {
+            return false;
+        }
+        games.clear();
+        while (answer.isGood() && answer.getRemaining() > 0) {
+            ServerInfo info;
+            info.deserialize(answer);
+            games.insert(info);
+        }
+        return true;
+    }
+    // Asks again until the list passes the check.
+    bool queryUntil(const std::function<bool(const std::multiset<ServerInfo>&)>& check,
+                    std::multiset<ServerInfo>& games) {
+        return waitUntil([&] { return query(games) && check(games); });
+    }
+    // Waits for the master server to close the connection.
+    bool closed() {
+        return waitUntil([&] {
+            for (;;) {
+                const NetworkMessage message = networktest::take(network, client(), 1);
+                if (!message) {
+                    return false;
+                }
+                if (message == ReservedCommand::DISCONNECTED) {
+                    return true;
+                }
+            }
+        });
+    }
+
+    Network network;
+};
+
+ServerInfo description(const std::string& name, unsigned short port) {
+    ServerInfo info;
+    info.name = name;
+    info.host = "Ada";
+    info.port = port;
+    info.players = {"Ada", "Bo"};
+    info.factions = {"Concord", ""};
+    info.maxPlayers = 6;
+    return info;
+}
+
+std::string serverInfoKey(NetworkMessage message) {
+    std::string key;
+    if (message == Command::SERVER_INFO) {
+        message >> key;
+    }
+    return key;
+}
+
+class MasterServerList : public MasterServer {
+protected:
+    void start(std::vector<std::string> extra = {}) {
+        port = unusedPort();
+        std::vector<std::string> arguments = {"--address", "127.0.0.1", "--port", std::to_string(port)};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        master = std::make_unique<MasterServerProcess>(arguments);
+    }
+    std::unique_ptr<Peer> peer(bool hello = true) {
+        auto made = std::make_unique<Peer>();
+        EXPECT_TRUE(made->connect(port));
+        if (hello) {
+            made->hello();
+        }
+        return made;
+    }
+
+    unsigned short port = 0;
+    std::unique_ptr<MasterServerProcess> master;
+};
+
+TEST_F(MasterServerList, RegisteredGamesAreListedUpdatedAndDroppedWithTheirConnection) {
+    start();
+    auto browser = peer();
+    std::multiset<ServerInfo> games;
+    ASSERT_TRUE(browser->query(games));
+    EXPECT_TRUE(games.empty());
+
+    auto first = peer();
+    auto second = peer();
+    ServerInfo claimed = description("Zeta", 7001);
+    claimed.address = "198.51.100.7";
+    claimed.id = 42;
+    claimed.flag = true;
+    first->registerGame(claimed);
+    second->registerGame(description("Alpha", 7002));
+    ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 2; }, games));
+    ASSERT_EQ(games.begin()->name, "Alpha");
+    const ServerInfo zeta = *games.rbegin();
+    EXPECT_EQ(zeta.name, "Zeta");
+    EXPECT_EQ(zeta.address, "127.0.0.1") << "the connection's address, not the claimed one";
+    EXPECT_NE(zeta.id, 42);
+    EXPECT_NE(zeta.id, games.begin()->id);
+    EXPECT_FALSE(zeta.flag);
+    EXPECT_EQ(zeta.port, 7001);
+    EXPECT_EQ(zeta.host, "Ada");
+    EXPECT_EQ(zeta.players, (std::vector<std::string>{"Ada", "Bo"}));
+    EXPECT_EQ(zeta.factions, (std::vector<std::string>{"Concord", ""}));
+    EXPECT_EQ(zeta.maxPlayers, 6);
+
+    // A new description from the same connection replaces its entry.
+    ServerInfo changed = description("Zeta", 7001);
+    changed.players.push_back("Cy");
+    first->registerGame(changed);
+    ASSERT_TRUE(browser->queryUntil(
+        [](const auto& list) { return list.size() == 2 && list.rbegin()->players.size() == 3; }, games));
+    EXPECT_EQ(games.rbegin()->id, zeta.id);
+
+    // The game leaves with its connection.
+    first->client().disconnect(1);
+    first.reset();
+    ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 1; }, games));
+    EXPECT_EQ(games.begin()->name, "Alpha");
+}
+
+TEST_F(MasterServerList, MalformedRegistrationsAreRefusedAndChangeNothing) {
+    start();
+    auto server = peer();
+    auto browser = peer();
+    server->registerGame(description("Kept", 7001));
+    std::multiset<ServerInfo> games;
+    ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 1; }, games));
+
+    ServerInfo badName = description("Kept", 7001);
+    badName.name = "Bad\nName";
+    Packet cut;
+    description("Cut", 7001).serialize(cut);
+    cut.getData().resize(cut.getData().size() - 2);
+    Packet twice;
+    description("One", 7001).serialize(twice);
+    description("Two", 7001).serialize(twice);
+    Packet named;
+    badName.serialize(named);
+    for (const Packet& payload : {cut, twice, named}) {
+        server->send(Command::GAME_LIST, payload);
+        EXPECT_EQ(serverInfoKey(server->next()), "InvalidGameDescription");
+    }
+    ASSERT_TRUE(browser->query(games));
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games.begin()->name, "Kept");
+    EXPECT_EQ(games.begin()->port, 7001);
+
+    // The refused peer keeps its connection and may register properly.
+    server->registerGame(description("Renamed", 7003));
+    ASSERT_TRUE(browser->queryUntil(
+        [](const auto& list) { return list.size() == 1 && list.begin()->name == "Renamed"; }, games));
+}
+
+TEST_F(MasterServerList, AConnectionMustBeginWithACompatibleVersion) {
+    start();
+    auto skipped = peer(false);
+    skipped->send(Command::GAME_LIST);
+    EXPECT_EQ(serverInfoKey(skipped->next()), "IncompatibleVersion");
+    EXPECT_TRUE(skipped->closed());
+
+    auto old = peer(false);
+    Packet version;
+    tarsune::core::Version("0.0.1-none", "r", "b", "x").serialize(version);
+    old->send(Command::VERSION, version);
+    old->send(Command::GAME_LIST);
+    EXPECT_EQ(serverInfoKey(old->next()), "IncompatibleVersion");
+    EXPECT_TRUE(old->closed());
+
+    // Neither left anything behind, and the master server runs on.
+    auto browser = peer();
+    std::multiset<ServerInfo> games;
+    ASSERT_TRUE(browser->query(games));
+    EXPECT_TRUE(games.empty());
+}
+
+TEST_F(MasterServerList, AFullListRefusesNewGamesButKeepsRefreshingItsOwn) {
+    start({"--games", "1"});
+    auto first = peer();
+    auto second = peer();
+    auto browser = peer();
+    first->registerGame(description("First", 7001));
+    std::multiset<ServerInfo> games;
+    ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 1; }, games));
+    second->registerGame(description("Second", 7002));
+    EXPECT_EQ(serverInfoKey(second->next()), "GameListFull");
+    first->registerGame(description("First Again", 7001));
+    ASSERT_TRUE(browser->queryUntil(
+        [](const auto& list) { return list.size() == 1 && list.begin()->name == "First Again"; }, games));
+}
+
+TEST_F(MasterServerList, AFloodingPeerIsClosedAndItsGameDropped) {
+    start();
+    auto flood = peer();
+    auto browser = peer();
+    flood->registerGame(description("Flood", 7001));
+    std::multiset<ServerInfo> games;
+    ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 1; }, games));
+    for (int i = 0; i < 200; ++i) {
+        flood->client().addMessage(Command::GAME_LIST, Packet(), 1);
+    }
+    flood->network.getTCP().sendMessages();
+    EXPECT_TRUE(flood->closed());
+    ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.empty(); }, games));
+}
+
+// The listed ID is the index under which the relay knows the game server: a
+// client that cannot reach the listed address gets a punched connection to it.
+TEST_F(MasterServerList, TheListedIDIntroducesAClientToTheGameServer) {
+    start();
+    auto server = peer();
+    auto browser = peer();
+    for (Peer* each : {server.get(), browser.get()}) {
+        each->client().setRelay(1);
+        each->network.getTCP().sendMessages();
+    }
+    server->registerGame(description("Hosted", 7001));
+    std::multiset<ServerInfo> games;
+    ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 1; }, games));
+    const unsigned short id = games.begin()->id;
+
+    browser->client().connect("127.0.0.1", unusedPort(), 0, id);
+    EXPECT_EQ(pumpNext({&browser->network, &server->network}, browser->network, browser->client(), 0),
+              ReservedCommand::CONNECTED);
+    EXPECT_EQ(pumpNext({&browser->network, &server->network}, server->network, server->network.getTCPServer()),
+              ReservedCommand::CONNECTED);
 }
 
 } // namespace

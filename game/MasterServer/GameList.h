@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+#include "game/Core/ServerInfo.h"
+
+namespace orvek::core {
+class Packet;
+}
+
+namespace tarsune::masterserver {
+
+// The master server's list of open games: one description per connection of
+// a game server that registered. The list, not the game server, fills in the
+// ID (the connection, which is also the index under which the relay knows the
+// game server) and the address (the connection's remote address); a game
+// server claims only what it alone knows: its port, name, host, players,
+// factions and the most players it takes.
+class GameList {
+public:
+    // Bounds of one registration; a description beyond any of them is refused.
+    static constexpr std::size_t PAYLOAD_MAX = 4096;
+    static constexpr std::size_t NAME_LENGTH_MAX = 32;
+    static constexpr std::size_t TEXT_LENGTH_MAX = 64;
+    static constexpr std::size_t PLAYERS_MAX = 16;
+    // Entries kept at most unless the owner sets another bound.
+    static constexpr std::size_t ENTRIES_MAX = 1024;
+
+    explicit GameList(std::size_t entriesMax = ENTRIES_MAX);
+
+    // Reads a registration: exactly one description filling the whole
+    // payload, within the bounds above. Returns why it is refused, or the
+    // empty text when the description was read into `info`.
+    static std::string read(orvek::core::Packet& payload, tarsune::core::ServerInfo& info);
+
+    // Registers the description as the game of the connection, or replaces
+    // the connection's earlier one. False, with nothing changed, when the
+    // connection has no entry yet and the list is full.
+    bool set(unsigned int connection, const std::string& address, const tarsune::core::ServerInfo& claimed);
+    // False when the connection had no entry.
+    bool remove(unsigned int connection);
+    // Null when the connection has no entry.
+    const tarsune::core::ServerInfo* find(unsigned int connection) const;
+    std::size_t size() const { return entries.size(); }
+    std::size_t getEntriesMax() const { return entriesMax; }
+
+    // The answer to a query: every description, one after another, in
+    // connection order, with no count before them.
+    void serialize(orvek::core::Packet& packet) const;
+
+private:
+    std::size_t entriesMax;
+    std::map<unsigned int, tarsune::core::ServerInfo> entries;
+};
+
+} // namespace tarsune::masterserver

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+#include "game/MasterServer/GameList.h"
+
+namespace orvek::network {
+class NetworkMessage;
+}
+namespace orvek::network::tcp {
+class Server;
+}
+
+namespace tarsune::masterserver {
+
+// The master server's conversation with its peers over its TCP server: a
+// connection begins with a compatible VERSION; then GAME_LIST with one
+// server description registers (or refreshes) the connection's game, and an
+// empty GAME_LIST asks for the list of every registered game. A game leaves
+// the list with its connection. Refused commands are logged and change
+// nothing; a peer that floods is closed. Everything runs on the thread that
+// calls update.
+class MasterServer {
+public:
+    // Commands a peer may send in one second (keep-alive pings included)
+    // before its connection is closed.
+    static constexpr unsigned int COMMANDS_PER_SECOND_MAX = 50;
+    // How long a refused peer keeps its connection so that the reason
+    // (SERVER_INFO) can leave first.
+    static constexpr unsigned long long CLOSE_DELAY = 500;
+
+    explicit MasterServer(orvek::network::tcp::Server& tcp, std::size_t entriesMax = GameList::ENTRIES_MAX);
+    MasterServer(const MasterServer&) = delete;
+    MasterServer& operator=(const MasterServer&) = delete;
+
+    // Takes every waiting message, answers, closes the peers whose time is
+    // up and sends what is queued.
+    void update();
+
+    const GameList& getGameList() const { return games; }
+
+private:
+    struct Peer {
+        bool versionAccepted = false;
+        // Set when the peer is to be closed: no command is taken any more,
+        // and the connection goes at this time.
+        unsigned long long closeAt = 0;
+        unsigned int commandCount = 0;
+        unsigned long long countStart = 0;
+    };
+
+    void connected(unsigned int connection, unsigned long long now);
+    void disconnected(unsigned int connection);
+    void handle(unsigned int connection, Peer& peer, orvek::network::NetworkMessage& message, unsigned long long now);
+    void registerGame(unsigned int connection, orvek::network::NetworkMessage& message);
+    // Logs the refusal; with a key, tells the peer with SERVER_INFO.
+    void refuse(unsigned int connection, unsigned short command, const std::string& reason,
+                const std::string& key = std::string());
+    void sendServerInfo(unsigned int connection, const std::string& key);
+    // Ends the connection now, without a word to the peer.
+    void close(unsigned int connection);
+
+    orvek::network::tcp::Server& tcp;
+    GameList games;
+    std::map<unsigned int, Peer> peers;
+};
+
+} // namespace tarsune::masterserver
