@@ -251,6 +251,33 @@ TEST_F(WholeGame, ComputerFactionsExpandResearchProduceOperationsAndGoToWar) {
               << seen.citiesCaptured << std::endl;
 }
 
+// A turn that runs before the colony pods land (no city, no unit yet)
+// leaves the factions in the game: the pod they still hold counts.
+TEST_F(WholeGame, FactionsWaitingForTheirColonyPodAreNotEliminated) {
+    auto world = makeComputerGame();
+    world->create(SEED);
+    for (const Player* player : world->getPlayerManager().getItems()) {
+        if (isFaction(player)) {
+            ASSERT_TRUE(player->getCities().empty() && player->getUnits().empty());
+            ASSERT_FALSE(player->getOperations().empty());
+        }
+    }
+    world->process();
+    for (const Player* player : world->getPlayerManager().getItems()) {
+        if (isFaction(player)) {
+            EXPECT_FALSE(player->isDefeated()) << player->getFactionName();
+            EXPECT_FALSE(player->isEliminated()) << player->getFactionName();
+        }
+    }
+    Happenings seen;
+    step(*world, seen);
+    for (const Player* player : world->getPlayerManager().getItems()) {
+        if (isFaction(player)) {
+            EXPECT_FALSE(player->getUnits().empty()) << player->getFactionName() << " never landed";
+        }
+    }
+}
+
 // Kept off until the world's sets and maps are walked in ID order: two runs
 // from one seed part ways. Run it with --gtest_also_run_disabled_tests.
 TEST_F(WholeGame, DISABLED_TheSeedRepeatsAHundredTurnsAndALoadedGamePlaysOnAlike) {
