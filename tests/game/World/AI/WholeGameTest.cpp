@@ -138,9 +138,12 @@ protected:
     }
 
     // Game steps until no order or operation holds the next turn up, as the
-    // game server runs them between two turns.
+    // game server runs them between two turns. A step runs the orders before
+    // it moves the units' states on, so units whose move just ended act in
+    // the next step: only two calm steps in a row end the turn.
     static void step(World& world, Happenings& seen) {
-        for (int count = 0; count < 200; ++count) {
+        unsigned int calm = 0;
+        for (int count = 0; count < 200 && calm < 2; ++count) {
             for (const Operation* operation : world.getOperationManager().getItems()) {
                 if (operation != nullptr && operation->getState() == Operation::DEPLOY &&
                     seen.produced.count(operation->getID()) != 0 && seen.deployedIDs.insert(operation->getID()).second) {
@@ -148,10 +151,9 @@ protected:
                 }
             }
             world.update(10000);
-            if (!world.getUnitManager().hasUnitWithStallingState() &&
-                !world.getOperationManager().hasOperationWithStallingState()) {
-                break;
-            }
+            const bool stalling = world.getUnitManager().hasUnitWithStallingState() ||
+                                  world.getOperationManager().hasOperationWithStallingState();
+            calm = stalling ? 0 : calm + 1;
         }
     }
 
@@ -244,6 +246,7 @@ TEST_F(WholeGame, ComputerFactionsExpandResearchProduceOperationsAndGoToWar) {
     EXPECT_GT(seen.operationsDeployed, 0u) << "no produced operation deployed";
     EXPECT_GT(seen.firstWarTurn, 0u) << "no war between the factions";
     EXPECT_GT(seen.combatDeaths, 0u) << "no unit died in combat";
+    EXPECT_GT(seen.factionFights + seen.citiesCaptured, 0u) << "the factions' war was never fought";
     std::cout << "cities " << seen.citiesFounded << ", operations " << seen.operationsCreated << " ("
               << seen.operationsDeployed << " deployed), first war on turn " << seen.firstWarTurn << ", combat deaths "
               << seen.combatDeaths << ", fights between factions " << seen.factionFights << " (" << seen.factionKills
