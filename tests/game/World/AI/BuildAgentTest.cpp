@@ -333,7 +333,7 @@ TEST_F(BuildAgentPartsTest, ColonizersAndFormersAreBuiltBare) {
             for (const char* armor : {"None", "Plate"}) {
                 const std::string name = tarsune::world::UnitSpec::getName(c.unit, "Nothing", device, armor);
                 EXPECT_NE(std::find_if(specs.begin(), specs.end(),
-                                       [&name](const auto* spec) { return spec->getName() == name; }),
+                                       [&name](const auto* each) { return each->getName() == name; }),
                           specs.end())
                     << name;
             }
