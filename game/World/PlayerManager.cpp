@@ -415,8 +415,10 @@ void PlayerManager::processElimination() const {
         return;
     }
     for (Player* player : entities) {
+        // A player still holding an operation (its colony pod before landing)
+        // is not out of the game.
         if (player == nullptr || player->isNative() || player->isDefeated() || !player->getCities().empty() ||
-            !player->getUnits().empty()) {
+            !player->getUnits().empty() || !player->getOperations().empty()) {
             continue;
         }
         player->setDefeated(true);

@@ -1,12 +1,21 @@
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "game/World/BuildingType.h"
+#include "game/World/BuildingTypeManager.h"
 #include "game/World/Feature.h"
 #include "game/World/FeatureManager.h"
 #include "game/World/OperationType.h"
 #include "game/World/OperationTypeManager.h"
+#include "game/World/Technology.h"
+#include "game/World/TechnologyManager.h"
+#include "game/World/WeaponType.h"
+#include "game/World/WeaponTypeManager.h"
+#include "game/World/Requirements.h"
+#include "game/World/Modifiers.h"
 #include "game/World/Order.h"
 #include "game/World/UnitType.h"
 #include "game/World/UnitTypeManager.h"
@@ -58,6 +67,48 @@ TEST_F(AgentData, TheGameDataHoldsWhatTheAgentsName) {
     for (const std::string& name : {tarsune::world::Feature::RUIN, tarsune::world::Feature::SUNKEN_RUIN}) {
         EXPECT_NE(world->getFeatureManager().contains(name), nullptr) << name;
     }
+}
+
+// What the computer players weigh: every technology scores under some
+// strategy, every weapon a faction builds scores for fighting (else unarmed
+// troops score as high as armed ones and cost less), and some building
+// grants operations on a cooldown, the only way the build agent's picks
+// bring operations.
+TEST_F(AgentData, TheGameDataGivesTheAgentsSomethingToWeigh) {
+    std::filesystem::remove_all(gameData());
+    std::filesystem::copy(std::filesystem::path(TARSUNE_SOURCE_DIR) / "Data", gameData(),
+                          std::filesystem::copy_options::recursive);
+    makeWorld(true);
+    ASSERT_NO_THROW(load());
+
+    std::map<std::string, double> everything;
+    for (const char* name : {"Build", "Fight", "ImproveHabitat", "ImproveMorale", "ImprovePollution", "Operations",
+                             "ImproveFood", "ImproveMinerals", "Explore", "Transport", "Expand", "AntiWMD",
+                             "Landscape", "Waterborne", "Airborne", "Biological", "Mechanical", "AntiAirborne",
+                             "AntiBiological", "AntiMechanical"}) {
+        everything[name] = 1.0;
+    }
+    for (const tarsune::world::Technology* technology : world->getTechnologyManager().getAll()) {
+        EXPECT_GT(technology->getScore(everything), 0.0) << technology->getName();
+    }
+    const std::map<std::string, double> fight{{"Fight", 1.0}};
+    unsigned int armed = 0;
+    for (const tarsune::world::WeaponType* weapon : world->getWeaponTypeManager().getAll()) {
+        const tarsune::world::TieredEntity& entity = *weapon;
+        if (!entity.isProducable() || weapon->getName() == "None") {
+            continue;
+        }
+        double score = 0.0;
+        entity.getModifiers().modifyScore(score, fight);
+        EXPECT_GT(score, 0.0) << weapon->getName();
+        armed += entity.getRequirements().getGroups().empty() ? 1 : 0;
+    }
+    EXPECT_GE(armed, 1u) << "no weapon is there from the start";
+    unsigned int granting = 0;
+    for (const tarsune::world::BuildingType* building : world->getBuildingTypeManager().getAll()) {
+        granting += building->getCooldown() > 0 ? 1 : 0;
+    }
+    EXPECT_GE(granting, 1u);
 }
 
 } // namespace

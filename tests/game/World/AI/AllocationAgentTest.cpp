@@ -152,6 +152,26 @@ TEST_F(AllocationAgentTest, FarmersCoverFoodThenTheRestMoveOn) {
     EXPECT_EQ(city.getFarmers(), 0u);
 }
 
+// A city being razed feeds no population: the same city and stock that
+// need farmers while growing need none once it is razed, and its colonists
+// go to work instead.
+TEST_F(AllocationAgentTest, ACityBeingRazedNeedsNoFarmers) {
+    City& city = cityOf(10, false);
+    pilgrims->setMinerals(1000);
+    pilgrims->setFood(5);
+    allocation->process();
+    const Pools growing = poolsOf(city);
+    EXPECT_GT(growing.farmers, 0u);
+
+    city.setGrowthPolicy(tarsune::world::CityGrowthPolicy::Raze);
+    city.refreshFoodPerTurn();
+    ASSERT_EQ(city.getFoodPerTurnFromPopulation(), 0.0);
+    allocation->process();
+    const unsigned int keep = AllocationAgent::getResearchKeep(10, 0.5);
+    EXPECT_EQ(poolsOf(city), (Pools{0, 0, 10 - keep, keep}));
+    EXPECT_EQ(city.getIdleColonists(), 0);
+}
+
 AllocationAgent& allocationOf(tarsune::world::Player& player) {
     for (tarsune::world::ai::Agent* agent : player.getAI().getAgents()) {
         if (auto* found = dynamic_cast<AllocationAgent*>(agent)) {

@@ -1,5 +1,7 @@
 #include "game/World/AI/BuildAgent.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@
 #include "game/World/ProductionItem.h"
 #include "game/World/UnitSpec.h"
 #include "game/World/UnitSpecManager.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/TerritoryManager.h"
+#include "game/World/Territory.h"
 #include "tests/game/World/CityTurnTesting.h"
 
 namespace {
@@ -212,6 +217,133 @@ TEST_F(BuildAgentDataTest, MissingCreaturesAreALoadError) {
                                                  "\""),
                   std::string::npos)
             << error.what();
+    }
+}
+
+// Parts that would win if the agent let them: a boat that scores with
+// "Sail", a beacon and a plate that score with "Dress", on a colonizer
+// ("Settle") and a former ("Dig") that score less when bare.
+class BuildAgentPartsTest : public BuildAgentTest {
+protected:
+    void writeContent() override {
+        BuildAgentTest::writeContent();
+        const auto scoredUnit = [](const std::string& category, const std::string& field,
+                                   const std::string& attribute, const std::string& strategy) {
+            return "<unit category=\"" + category + "\" field=\"" + field +
+                   "\" movement=\"1\" power=\"1\" sight=\"1\" upkeep=\"1\" cost=\"20\">" +
+                   (attribute.empty() ? std::string()
+                                      : "<attributes><attribute name=\"" + attribute + "\"/></attributes>") +
+                   "<modifiers><modifier><effects><score add=\"100\" strategy=\"" + strategy +
+                   "\"/></effects></modifier></modifiers></unit>";
+        };
+        writeGame("Units/Boat.xml", scoredUnit("Watercraft", "Water", "Waterborne", "Sail"));
+        writeGame("Units/Pod.xml", scoredUnit("Colonizer", "Land", "Civilian", "Settle"));
+        writeGame("Units/Digger.xml", scoredUnit("Former", "Land", "Civilian", "Dig"));
+        writeGame("Weapons/Nothing.xml",
+                  "<weapon category=\"None\"><branches><branch unitCategory=\"Colonizer\" icon=\"Weapons/None\"/>"
+                  "<branch unitCategory=\"Former\" icon=\"Weapons/None\"/><branch unitCategory=\"Watercraft\" "
+                  "icon=\"Weapons/None\"/></branches></weapon>");
+        const std::string dress =
+            "<modifiers><modifier><effects><score add=\"40\" strategy=\"Dress\"/></effects></modifier></modifiers>";
+        writeGame("Devices/Beacon.xml", "<device>" + dress + "</device>");
+        writeGame("Armors/Plate.xml", "<armor>" + dress + "</armor>");
+    }
+
+    // Turns the first count territories nearest the city into one body of
+    // water that the city's territory reaches.
+    void flood(City& city, unsigned int count) {
+        std::vector<tarsune::world::Territory*> order{city.getTerritory()};
+        std::set<tarsune::world::Territory*> seen{city.getTerritory()};
+        for (std::size_t at = 0; at < order.size() && order.size() <= count; ++at) {
+            std::vector<tarsune::world::Territory*> next(order[at]->getNeighbors().begin(),
+                                                         order[at]->getNeighbors().end());
+            std::sort(next.begin(), next.end(), [](const auto* a, const auto* b) { return a->getID() < b->getID(); });
+            for (tarsune::world::Territory* neighbor : next) {
+                if (order.size() <= count && seen.insert(neighbor).second) {
+                    order.push_back(neighbor);
+                }
+            }
+        }
+        ASSERT_EQ(order.size(), count + 1);
+        for (std::size_t at = 1; at < order.size(); ++at) {
+            order[at]->setLand(false);
+        }
+        city.getTerritory()->setAccessibleWaterTerritories();
+        ASSERT_EQ(city.getTerritory()->getAccessibleWaterTerritories(), count);
+    }
+};
+
+// A boat is built only in a city that reaches more than 9 water territories;
+// below that the best land pick wins.
+TEST_F(BuildAgentPartsTest, BoatsOnlyWhereTheCityReachesTenWaters) {
+    // Boats come in every dress; the pod only bare.
+    const std::string boat = "-Boat+Nothing+";
+    const std::string pod = tarsune::world::UnitSpec::getName("Pod", "Nothing", "None", "None");
+    const struct {
+        unsigned int waters;
+        const std::string& chosen;
+    } cases[] = {{10, boat}, {9, pod}, {0, pod}};
+    int x = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.waters);
+        auto* player = new Player(*world, "Sailor" + std::to_string(x), "Pilgrims");
+        world->getPlayerManager().add(player);
+        player->setAIControlled(true);
+        player->setCredits(0.0);
+        City& city = producing(*player, x, 3);
+        x += 3;
+        if (c.waters > 0) {
+            flood(city, c.waters);
+        }
+        player->refreshProducables();
+        auto& strategy = player->getAI().getStrategyAgent();
+        strategy.addStrategy("Sail", 10.0);
+        strategy.addStrategy("Settle", 1.0);
+        agentOf(*player).process(city);
+        const std::vector<std::string> queue = queueOf(city);
+        ASSERT_EQ(queue.size(), 1u);
+        EXPECT_EQ(queue.front().substr(0, c.chosen.size()), c.chosen) << queue.front();
+        // Leave the map dry for the next city.
+        for (tarsune::world::Territory* territory : world->getTerritoryManager().getItems()) {
+            territory->setLand(true);
+        }
+    }
+}
+
+// Colonizers and formers are built bare: a beacon or a plate would lift
+// their score far above the bare design, and the agent never takes them.
+TEST_F(BuildAgentPartsTest, ColonizersAndFormersAreBuiltBare) {
+    const struct {
+        const char* strategy;
+        const char* unit;
+    } cases[] = {{"Settle", "Pod"}, {"Dig", "Digger"}};
+    int x = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        auto* player = new Player(*world, std::string("Dresser") + c.unit, "Pilgrims");
+        world->getPlayerManager().add(player);
+        player->setAIControlled(true);
+        player->setCredits(0.0);
+        City& city = producing(*player, x, 2);
+        x += 3;
+        player->refreshProducables();
+        // Every dressed design of the unit is producable and scores higher.
+        const auto& specs = player->getProducableUnitSpecs();
+        for (const char* device : {"None", "Beacon"}) {
+            for (const char* armor : {"None", "Plate"}) {
+                const std::string name = tarsune::world::UnitSpec::getName(c.unit, "Nothing", device, armor);
+                EXPECT_NE(std::find_if(specs.begin(), specs.end(),
+                                       [&name](const auto* each) { return each->getName() == name; }),
+                          specs.end())
+                    << name;
+            }
+        }
+        auto& strategy = player->getAI().getStrategyAgent();
+        strategy.addStrategy(c.strategy, 1.0);
+        strategy.addStrategy("Dress", 1.0);
+        agentOf(*player).process(city);
+        EXPECT_EQ(queueOf(city),
+                  (std::vector<std::string>{tarsune::world::UnitSpec::getName(c.unit, "Nothing", "None", "None")}));
     }
 }
 

@@ -2,8 +2,11 @@
 // factions and the natives play turn after turn with every agent, on the
 // turn thread alone, so that a seed decides everything.
 
+#include <algorithm>
 #include <cstdint>
+#include <iostream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,10 +17,12 @@
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
 #include "game/World/Diplomacy.h"
+#include "game/World/Event.h"
 #include "game/World/Operation.h"
 #include "game/World/OperationManager.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
+#include "game/World/Technology.h"
 #include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
 #include "game/World/World.h"
@@ -27,40 +32,102 @@
 
 namespace {
 
+using tarsune::world::Event;
+using tarsune::world::Operation;
 using tarsune::world::Player;
+using tarsune::world::Unit;
 using tarsune::world::World;
 using tarsune::world::WorldMessage;
+
+bool isFaction(const Player* player) { return player != nullptr && !player->isNative(); }
 
 // What happened in a game, gathered turn by turn.
 struct Happenings {
     unsigned int citiesFounded = 0;
     unsigned int operationsCreated = 0;
-    bool war = false;
+    unsigned int operationsDeployed = 0;
+    unsigned int combatDeaths = 0;
+    unsigned int factionFights = 0;
+    unsigned int factionKills = 0;
+    unsigned int citiesCaptured = 0;
+    unsigned int firstWarTurn = 0;
     bool landscaping = false;
-    bool deployed = false;
+    // Operations produced or granted during play, by ID, until they go; the
+    // colony pods of the start are not among them.
+    std::set<unsigned int> produced;
+    std::set<unsigned int> deployedIDs;
 };
 
 class Watcher : public orvek::core::Messenger {
 public:
-    explicit Watcher(Happenings& seen) : seen(seen) {}
+    Watcher(World& world, Happenings& seen) : world(world), seen(seen) {}
     void onMessage(const orvek::core::Message& message) override {
-        if (message.getType() == WorldMessage::CITY_CREATED) {
+        switch (message.getType()) {
+        case WorldMessage::CITY_CREATED:
             ++seen.citiesFounded;
-        } else if (message.getType() == WorldMessage::OPERATION_CREATED) {
-            ++seen.operationsCreated;
+            break;
+        case WorldMessage::OPERATION_CREATED: {
+            const auto* operation = static_cast<const Operation*>(message.getData());
+            if (operation != nullptr && isFaction(operation->getPlayer())) {
+                ++seen.operationsCreated;
+                seen.produced.insert(operation->getID());
+            }
+            break;
+        }
+        case WorldMessage::OPERATION_REMOVED: {
+            const auto* operation = static_cast<const Operation*>(message.getData());
+            if (operation != nullptr) {
+                seen.produced.erase(operation->getID());
+            }
+            break;
+        }
+        case WorldMessage::EVENT_CREATED:
+            onEvent(*static_cast<const Event*>(message.getData()));
+            break;
+        default:
+            break;
         }
     }
 
 private:
+    void onEvent(const Event& event) {
+        const unsigned int type = event.getType();
+        if (type == Event::CityCapturedByPlayer) {
+            ++seen.citiesCaptured;
+        }
+        if (type == Event::UnitKilledByUnit) {
+            ++seen.combatDeaths;
+        }
+        if (type != Event::UnitAttackedUnit && type != Event::UnitKilledUnit) {
+            return;
+        }
+        // The attacker's side raises it while both fighters still stand in
+        // the table, each with the other as opponent.
+        for (const Unit* unit : world.getUnitManager().getItems()) {
+            const Unit* opponent = unit != nullptr ? unit->getOpponent() : nullptr;
+            if (opponent != nullptr && isFaction(unit->getPlayer()) && isFaction(opponent->getPlayer()) &&
+                unit->getPlayer() != opponent->getPlayer()) {
+                ++seen.factionFights;
+                seen.factionKills += type == Event::UnitKilledUnit ? 1 : 0;
+                return;
+            }
+        }
+    }
+
+    World& world;
     Happenings& seen;
 };
 
 class WholeGame : public tarsune::testing::GameTest {
 protected:
-    // Three computer factions in the lobby; the generator adds the natives.
+    static constexpr unsigned int SEED = 20261215u;
+
+    // Three computer factions in the lobby on one continent of the smallest
+    // map; the generator adds the natives.
     std::unique_ptr<World> makeComputerGame() {
         auto made = makeEmpty(true, 1);
         made->getParameters().setSize(0);
+        made->getParameters().setShape(2);
         for (const char* faction : {"Concord", "Forge", "Verdant"}) {
             auto* player = new Player(*made, "", faction);
             player->setHumanControlled(false);
@@ -70,42 +137,55 @@ protected:
         return made;
     }
 
-    // One turn as the game server plays it without humans: the turn, then
-    // game steps until no order or operation holds the next turn up.
-    static void playTurn(World& world, Happenings& seen) {
-        world.process();
-        for (int step = 0; step < 200; ++step) {
-            for (const tarsune::world::Operation* operation : world.getOperationManager().getItems()) {
-                if (operation != nullptr && operation->getState() == tarsune::world::Operation::DEPLOY) {
-                    seen.deployed = true;
+    // Game steps until no order or operation holds the next turn up, as the
+    // game server runs them between two turns. A step runs the orders before
+    // it moves the units' states on, so units whose move just ended act in
+    // the next step: only two calm steps in a row end the turn.
+    static void step(World& world, Happenings& seen) {
+        unsigned int calm = 0;
+        for (int count = 0; count < 200 && calm < 2; ++count) {
+            for (const Operation* operation : world.getOperationManager().getItems()) {
+                if (operation != nullptr && operation->getState() == Operation::DEPLOY &&
+                    seen.produced.count(operation->getID()) != 0 && seen.deployedIDs.insert(operation->getID()).second) {
+                    ++seen.operationsDeployed;
                 }
             }
             world.update(10000);
-            if (!world.getUnitManager().hasUnitWithStallingState() &&
-                !world.getOperationManager().hasOperationWithStallingState()) {
-                break;
-            }
+            const bool stalling = world.getUnitManager().hasUnitWithStallingState() ||
+                                  world.getOperationManager().hasOperationWithStallingState();
+            calm = stalling ? 0 : calm + 1;
         }
+    }
+
+    // One turn as the game server plays it without humans: the turn, then
+    // its steps.
+    static void playTurn(World& world, Happenings& seen) {
+        world.process();
+        step(world, seen);
         for (const Player* player : world.getPlayerManager().getItems()) {
-            if (player == nullptr) {
+            if (!isFaction(player)) {
                 continue;
             }
             for (const auto& entry : player->getDiplomacy().getContractLog()) {
                 const Player* other = world.getPlayerManager().contains(entry.playerID);
-                if (entry.type == tarsune::world::Diplomacy::WarContract && !player->isNative() && other != nullptr &&
-                    !other->isNative()) {
-                    seen.war = true;
+                if (entry.type == tarsune::world::Diplomacy::WarContract && isFaction(other) &&
+                    seen.firstWarTurn == 0) {
+                    seen.firstWarTurn = world.getParameters().getTurn();
                 }
             }
-            if (player->isNative()) {
-                continue;
-            }
-            for (const tarsune::world::Unit* unit : player->getUnits()) {
-                if (unit->hasLandscapingOrder()) {
-                    seen.landscaping = true;
-                }
+            for (const Unit* unit : player->getUnits()) {
+                seen.landscaping = seen.landscaping || unit->hasLandscapingOrder();
             }
         }
+    }
+
+    // A new game from the seed with its first turn played out: the colony
+    // pods land before the second turn starts.
+    std::unique_ptr<World> startGame(Happenings& seen) {
+        auto world = makeComputerGame();
+        world->create(SEED);
+        step(*world, seen);
+        return world;
     }
 
     // The whole-world stream's digest (FNV-1a): equal games, equal digests.
@@ -118,21 +198,97 @@ protected:
         }
         return hash;
     }
+
+    static unsigned int highestTier(const Player& player) {
+        unsigned int tier = 0;
+        for (const tarsune::world::Technology* technology : player.getTechnologies()) {
+            tier = std::max(tier, technology->getTier());
+        }
+        return tier;
+    }
 };
 
-// Kept off until the computer players carry a game: on our data set they
-// found cities and give formers work, but produce no operation and go to no
-// war in 100 turns, and two runs from one seed part ways. Run it with
-// --gtest_also_run_disabled_tests.
-TEST_F(WholeGame, DISABLED_ComputerFactionsPlayAHundredTurnsAndTheSeedRepeatsThem) {
+TEST_F(WholeGame, ComputerFactionsExpandResearchProduceOperationsAndGoToWar) {
+    Happenings seen;
+    auto world = makeComputerGame();
+    Watcher watcher(*world, seen);
+    world->addReceiver(&watcher);
+    world->create(SEED);
+    step(*world, seen);
+    const unsigned int citiesAtStart = seen.citiesFounded;
+    for (unsigned int turn = 2; turn <= 100; ++turn) {
+        ASSERT_NO_THROW(playTurn(*world, seen)) << "turn " << turn;
+    }
+    world->removeReceiver(&watcher);
+    EXPECT_EQ(world->getParameters().getTurn(), 100u);
+
+    unsigned int factions = 0;
+    unsigned int grown = 0;
+    for (const Player* player : world->getPlayerManager().getItems()) {
+        if (!isFaction(player) || player->isDefeated()) {
+            continue;
+        }
+        ++factions;
+        grown += player->getCities().size() >= 2 ? 1 : 0;
+        SCOPED_TRACE(player->getFactionName());
+        EXPECT_GE(highestTier(*player), 1u) << "research that never left the first tier";
+        unsigned int population = 0;
+        for (const tarsune::world::City* city : player->getCities()) {
+            population += city->getPopulation();
+        }
+        EXPECT_GT(population, player->getCities().size()) << "cities that never grew";
+    }
+    EXPECT_GE(grown, 2u) << "the factions did not grow past their first city";
+    EXPECT_GE(factions, 2u) << "the factions did not last the game";
+    EXPECT_GT(seen.citiesFounded, citiesAtStart + 3) << "too few cities founded";
+    EXPECT_TRUE(seen.landscaping) << "no former given landscaping work";
+    EXPECT_GT(seen.operationsCreated, 0u) << "no operation produced";
+    EXPECT_GT(seen.operationsDeployed, 0u) << "no produced operation deployed";
+    EXPECT_GT(seen.firstWarTurn, 0u) << "no war between the factions";
+    EXPECT_GT(seen.combatDeaths, 0u) << "no unit died in combat";
+    EXPECT_GT(seen.factionFights + seen.citiesCaptured, 0u) << "the factions' war was never fought";
+    std::cout << "cities " << seen.citiesFounded << ", operations " << seen.operationsCreated << " ("
+              << seen.operationsDeployed << " deployed), first war on turn " << seen.firstWarTurn << ", combat deaths "
+              << seen.combatDeaths << ", fights between factions " << seen.factionFights << " (" << seen.factionKills
+              << " won), cities captured "
+              << seen.citiesCaptured << std::endl;
+}
+
+// A turn that runs before the colony pods land (no city, no unit yet)
+// leaves the factions in the game: the pod they still hold counts.
+TEST_F(WholeGame, FactionsWaitingForTheirColonyPodAreNotEliminated) {
+    auto world = makeComputerGame();
+    world->create(SEED);
+    for (const Player* player : world->getPlayerManager().getItems()) {
+        if (isFaction(player)) {
+            ASSERT_TRUE(player->getCities().empty() && player->getUnits().empty());
+            ASSERT_FALSE(player->getOperations().empty());
+        }
+    }
+    world->process();
+    for (const Player* player : world->getPlayerManager().getItems()) {
+        if (isFaction(player)) {
+            EXPECT_FALSE(player->isDefeated()) << player->getFactionName();
+            EXPECT_FALSE(player->isEliminated()) << player->getFactionName();
+        }
+    }
+    Happenings seen;
+    step(*world, seen);
+    for (const Player* player : world->getPlayerManager().getItems()) {
+        if (isFaction(player)) {
+            EXPECT_FALSE(player->getUnits().empty()) << player->getFactionName() << " never landed";
+        }
+    }
+}
+
+// Kept off until the world's sets and maps are walked in ID order: two runs
+// from one seed part ways. Run it with --gtest_also_run_disabled_tests.
+TEST_F(WholeGame, DISABLED_TheSeedRepeatsAHundredTurnsAndALoadedGamePlaysOnAlike) {
     Happenings seen;
     orvek::core::Packet atFifty;
     std::uint64_t atHundred[2] = {};
     for (int run = 0; run < 2; ++run) {
-        auto world = makeComputerGame();
-        Watcher watcher(seen);
-        world->addReceiver(&watcher);
-        world->create(20261215u);
+        auto world = startGame(seen);
         for (unsigned int turn = 2; turn <= 100; ++turn) {
             ASSERT_NO_THROW(playTurn(*world, seen)) << "turn " << turn;
             if (run == 0 && turn == 50) {
@@ -141,14 +297,8 @@ TEST_F(WholeGame, DISABLED_ComputerFactionsPlayAHundredTurnsAndTheSeedRepeatsThe
         }
         EXPECT_EQ(world->getParameters().getTurn(), 100u);
         atHundred[run] = stream(*world);
-        world->removeReceiver(&watcher);
     }
     EXPECT_EQ(atHundred[0], atHundred[1]) << "the same seed played the game differently";
-    EXPECT_TRUE(seen.war) << "no war between the factions";
-    EXPECT_GT(seen.citiesFounded, 0u) << "no city founded";
-    EXPECT_TRUE(seen.landscaping) << "no former given landscaping work";
-    EXPECT_GT(seen.operationsCreated, 0u) << "no operation produced";
-    EXPECT_TRUE(seen.deployed) << "no operation deployed";
 
     // Two loads of the turn-50 save, each played on from the same generator
     // state, reach the same turn 100.
