@@ -489,4 +489,26 @@ void PlayerManager::processAIThreadMain() {
     }
 }
 
+// A new game on a used world.
+
+void PlayerManager::reset() {
+    for (Player* player : entities) {
+        if (player != nullptr) {
+            player->reset();
+        }
+    }
+}
+
+void PlayerManager::removeNativePlayers() {
+    const std::vector<Player*> items = entities;
+    for (Player* player : items) {
+        if (player == nullptr || !player->isNative()) {
+            continue;
+        }
+        remove(player->getID(), false);
+        world.sendMessage(WorldMessage::PLAYER_REMOVED, player);
+        delete player;
+    }
+}
+
 } // namespace tarsune::world
