@@ -20,7 +20,7 @@ constexpr unsigned int LARGEST_SIZE = 4;
 constexpr unsigned int COMPUTER_PLAYERS = 6;
 constexpr unsigned int SEED = 20261216u;
 // Turns played before the timed turns begin.
-constexpr unsigned int MID_GAME_TURNS = 30;
+constexpr unsigned int MID_GAME_TURNS = 50;
 
 orvek::core::LanguageManager& sharedLanguage() {
     static orvek::core::LanguageManager language("language");
@@ -67,29 +67,51 @@ const orvek::core::Packet& midGame() {
     return saved;
 }
 
-// One turn (World::process) of the mid-game per iteration; the world loads
-// the mid-game once and then plays on, so the iterations time the turns that
-// follow it. Argument: the computer-player thread count, 1 (the reference,
-// the turn thread alone) or 0 (one per processor).
-void BM_WorldProcessTurn(benchmark::State& state) {
-    const auto threads = static_cast<unsigned int>(state.range(0));
+// Before each timed step the world loads the mid-game again (not timed), so
+// that every iteration and both thread counts time the same turn from the
+// same state: with more than one thread the computer players' draws differ,
+// and a game played on would soon be another game.
+void reload(benchmark::State& state, tarsune::world::World& world) {
+    state.PauseTiming();
     orvek::core::Packet packet(midGame().getData());
-    auto world = makeWorld(threads);
-    world->load(packet);
+    world.load(packet);
     orvek::core::rng->seed(SEED);
-    unsigned int players = 0;
-    for (const tarsune::world::Player* player : world->getPlayerManager().getItems()) {
-        players += player != nullptr ? 1 : 0;
-    }
-    for (auto _ : state) {
-        world->process();
-    }
-    const unsigned int used = world->getPlayerManager().getThreadCount();
-    state.counters["threads"] = used;
-    state.counters["players"] = players;
-    state.counters["turn"] = world->getParameters().getTurn();
+    state.ResumeTiming();
+}
+
+void label(benchmark::State& state, const tarsune::world::World& world, unsigned int threads) {
+    state.counters["threads"] = world.getPlayerManager().getThreadCount();
+    state.counters["players"] = world.getPlayerManager().getPlayerCount();
     state.SetLabel(threads == 1 ? "one thread (reference)" : "one thread per processor");
 }
-BENCHMARK(BM_WorldProcessTurn)->Arg(1)->Arg(0)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One turn (World::process) of the mid-game per iteration. Argument: the
+// computer-player thread count, 1 (the reference: the turn thread alone) or
+// 0 (one per processor).
+void BM_WorldProcessTurn(benchmark::State& state) {
+    const auto threads = static_cast<unsigned int>(state.range(0));
+    auto world = makeWorld(threads);
+    for (auto _ : state) {
+        reload(state, *world);
+        world->process();
+    }
+    label(state, *world, threads);
+}
+BENCHMARK(BM_WorldProcessTurn)->Arg(1)->Arg(0)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The part of that turn that the threads share: the computer players' two
+// passes (PlayerManager::processAI) on the mid-game, without the rest of the
+// turn; the same arguments.
+void BM_WorldAIPasses(benchmark::State& state) {
+    const auto threads = static_cast<unsigned int>(state.range(0));
+    auto world = makeWorld(threads);
+    for (auto _ : state) {
+        reload(state, *world);
+        world->getPlayerManager().processAI(1);
+        world->getPlayerManager().processAI(2);
+    }
+    label(state, *world, threads);
+}
+BENCHMARK(BM_WorldAIPasses)->Arg(1)->Arg(0)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
