@@ -193,4 +193,41 @@ TEST_F(WorldRecreateTest, EmptyingKeepsThePlayersHoldingNothingOfTheOldGame) {
     }
 }
 
+// Between two games the lobby changes: the computer players leave, a human
+// takes a slot. The natives of the new game take the lowest free slots
+// as they would in a world that never held a game.
+TEST_F(WorldRecreateTest, ALobbyChangedBetweenGamesStartsAsAFreshWorldWould) {
+    const auto joinBo = [](World& world) {
+        auto* bo = new Player(world, "Bo", "Verdant");
+        bo->setHumanControlled(true);
+        bo->setID(1);
+        world.getPlayerManager().add(bo);
+    };
+    Records used;
+    {
+        auto world = makeGame(true, 2, 1);
+        world->create(777u);
+        world->process();
+        // Back in the lobby, the world emptied first (its units and
+        // operations name their players): both computer players leave, Bo
+        // takes slot 1, slot 2 stays free.
+        world->destroy(false);
+        world->getPlayerManager().remove(1, true);
+        world->getPlayerManager().remove(2, true);
+        joinBo(*world);
+        world->create(888u);
+        EXPECT_EQ(world->getPlayerManager().getPlayerCount(), 9u);
+        EXPECT_EQ(world->getPlayerManager().get(2).getFactionName(), "Bugs");
+        used = recordsOf(*world);
+    }
+    auto fresh = makeEmpty(true, 1);
+    fresh->getParameters().setSize(0);
+    auto* ada = new Player(*fresh, "Ada", "Concord");
+    ada->setHumanControlled(true);
+    fresh->getPlayerManager().add(ada);
+    joinBo(*fresh);
+    fresh->create(888u);
+    EXPECT_EQ(firstDifference(used, recordsOf(*fresh)), "");
+}
+
 } // namespace
