@@ -17,6 +17,8 @@
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
 #include "game/World/Faction.h"
+#include "game/World/Operation.h"
+#include "game/World/OperationType.h"
 #include "game/World/Sorter.h"
 #include "game/World/Statistics.h"
 #include "game/World/World.h"
@@ -410,13 +412,30 @@ void PlayerManager::raise(unsigned int type, const Player& receiver, const orvek
     world.getEventManager().raise(type, static_cast<int>(receiver.getID()), {}, data);
 }
 
+namespace {
+
+// A colony pod of the player, whether it waits for its order or is on its
+// way down.
+bool holdsColonyPod(const Player& player) {
+    for (const Operation* operation : player.getOperations()) {
+        if (operation->getType().getCategory() == OperationType::COLONY_POD) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void PlayerManager::processElimination() const {
     if (getWinner() != nullptr) {
         return;
     }
     for (Player* player : entities) {
+        // A player whose colony pod has not landed yet (every player at the
+        // start of a game) still has its whole game before it.
         if (player == nullptr || player->isNative() || player->isDefeated() || !player->getCities().empty() ||
-            !player->getUnits().empty()) {
+            !player->getUnits().empty() || holdsColonyPod(*player)) {
             continue;
         }
         player->setDefeated(true);
