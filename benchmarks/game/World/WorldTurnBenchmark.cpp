@@ -10,7 +10,9 @@
 #include "engine/Core/Packet.h"
 #include "engine/Core/Rand.h"
 #include "game/World/Player.h"
+#include "game/World/OperationManager.h"
 #include "game/World/PlayerManager.h"
+#include "game/World/UnitManager.h"
 #include "game/World/WorldParameters.h"
 
 namespace {
@@ -58,7 +60,17 @@ const orvek::core::Packet& midGame() {
         }
         world->create(SEED);
         for (unsigned int turn = 0; turn < MID_GAME_TURNS; ++turn) {
+            // As the game server plays without humans: the turn, then game
+            // steps until nothing holds the next turn up (pods land, units
+            // arrive).
             world->process();
+            for (int step = 0; step < 200; ++step) {
+                world->update(10000);
+                if (!world->getUnitManager().hasUnitWithStallingState() &&
+                    !world->getOperationManager().hasOperationWithStallingState()) {
+                    break;
+                }
+            }
         }
         orvek::core::Packet packet;
         world->save(packet);
