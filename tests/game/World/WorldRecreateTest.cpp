@@ -154,6 +154,7 @@ TEST_F(WorldRecreateTest, EmptyingKeepsThePlayersHoldingNothingOfTheOldGame) {
     world->create(4321u);
     world->process();
     Player& ada = world->getPlayerManager().get(0);
+    ada.addContact(world->getPlayerManager().get(1));
     ASSERT_FALSE(ada.getExploredTerritories().empty());
     ASSERT_FALSE(ada.getContacts().empty());
     const unsigned int players = world->getPlayerManager().getPlayerCount();
