@@ -1783,4 +1783,66 @@ bool Player::hasRoomToExpand() const {
     });
 }
 
+// A new game for a kept player.
+
+void Player::reset() {
+    delete pathfinder;
+    pathfinder = nullptr;
+    delete unitDesignManager;
+    unitDesignManager = nullptr;
+    delete statistics;
+    statistics = nullptr;
+    delete reportScheduler;
+    reportScheduler = nullptr;
+    delete diplomacy;
+    diplomacy = nullptr;
+    delete ai;
+    ai = nullptr;
+
+    growthPool.clear();
+    advancementModifiers = Modifiers();
+    factionModifiers = Modifiers();
+    attributes.clear();
+    producableUnitSpecs.clear();
+    advancementDurations.clear();
+    advancements.clear();
+    completedAdvancements.clear();
+    contacts.clear();
+    credits = 20.0;
+    defeated = false;
+    disabledFormerOrders.clear();
+    discoveredFeatures.clear();
+    discoveredUnitTypes.clear();
+    eliminated = false;
+    era = 0;
+    exploredTerritories.clear();
+    food = 10.0;
+    foodPenalty = 0.0;
+    headquarters = nullptr;
+    minerals = 10.0;
+    mineralsPenalty = 0.0;
+    modifiers = Modifiers();
+    researchProgress.clear();
+    researchLeftOver = 0.0;
+    researchingTechnology = nullptr;
+    revealedTerritories.clear();
+    sentEvents.clear();
+    sightedTerritories.clear();
+    startTerritory = nullptr;
+    taxRate = 10;
+    technologies.clear();
+    travelOnWater = false;
+    winner = false;
+    recordedOperations.clear();
+
+    // The owned objects in the constructor's order, each as a new player
+    // gets it.
+    ai = new ai::AI(*this);
+    diplomacy = new Diplomacy(*this);
+    reportScheduler = new ReportScheduler(*this);
+    statistics = new Statistics(*this);
+    setFaction(faction);
+    unitDesignManager = new UnitDesignManager(*this, world.getUnitDesignFactory());
+}
+
 } // namespace tarsune::world

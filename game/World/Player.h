@@ -498,6 +498,14 @@ public:
     // Applies a body that read accepted.
     void apply(const Record& record);
 
+    // A new game for a player the lobby keeps: its ID, name, faction,
+    // admin and control flags, difficulty, readiness and latency stay; all it
+    // held of the previous game (resources, research, advancements, map
+    // knowledge, contacts, events, diplomacy, statistics, reports, unit
+    // designs, route search and computer-player state) returns to a fresh
+    // player's.
+    void reset();
+
 private:
     // Economy.
     double sumOverCities(double (City::*value)() const) const;

@@ -17,6 +17,8 @@
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
 #include "game/World/Faction.h"
+#include "game/World/Operation.h"
+#include "game/World/OperationType.h"
 #include "game/World/Sorter.h"
 #include "game/World/Statistics.h"
 #include "game/World/World.h"
@@ -410,15 +412,30 @@ void PlayerManager::raise(unsigned int type, const Player& receiver, const orvek
     world.getEventManager().raise(type, static_cast<int>(receiver.getID()), {}, data);
 }
 
+namespace {
+
+// A colony pod of the player, whether it waits for its order or is on its
+// way down.
+bool holdsColonyPod(const Player& player) {
+    for (const Operation* operation : player.getOperations()) {
+        if (operation->getType().getCategory() == OperationType::COLONY_POD) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void PlayerManager::processElimination() const {
     if (getWinner() != nullptr) {
         return;
     }
     for (Player* player : entities) {
-        // A player still holding an operation (its colony pod before landing)
-        // is not out of the game.
+        // A player whose colony pod has not landed yet (every player at the
+        // start of a game) still has its whole game before it.
         if (player == nullptr || player->isNative() || player->isDefeated() || !player->getCities().empty() ||
-            !player->getUnits().empty() || !player->getOperations().empty()) {
+            !player->getUnits().empty() || holdsColonyPod(*player)) {
             continue;
         }
         player->setDefeated(true);
@@ -488,6 +505,28 @@ bool PlayerManager::processAIThreaded() {
 void PlayerManager::processAIThreadMain() {
     orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
     while (processAIThreaded()) {
+    }
+}
+
+// A new game on a used world.
+
+void PlayerManager::reset() {
+    for (Player* player : entities) {
+        if (player != nullptr) {
+            player->reset();
+        }
+    }
+}
+
+void PlayerManager::removeNativePlayers() {
+    const std::vector<Player*> items = entities;
+    for (Player* player : items) {
+        if (player == nullptr || !player->isNative()) {
+            continue;
+        }
+        remove(player->getID(), false);
+        world.sendMessage(WorldMessage::PLAYER_REMOVED, player);
+        delete player;
     }
 }
 

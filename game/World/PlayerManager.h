@@ -77,6 +77,15 @@ public:
     // thread; returns when every player's pass has finished.
     void processAI(unsigned int pass);
 
+    // When the world's entities go and its players stay: every player keeps
+    // its slot and starts afresh (Player::reset), holding nothing of the
+    // entities that left.
+    void reset();
+    // Before a new game: the native players, whom the generator makes for
+    // every game, leave their slots, each announced with PLAYER_REMOVED and
+    // then deleted.
+    void removeNativePlayers();
+
 private:
     class Threads;
 

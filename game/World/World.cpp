@@ -379,6 +379,11 @@ void World::destroy(bool players) {
         }
     }
     removeAll(*this, *eventManager, WorldMessage::EVENT_REMOVED);
+    if (!players) {
+        // The players stay for the next game, holding nothing of this one:
+        // their map knowledge, cities and records named what just left.
+        playerManager->reset();
+    }
     if (players) {
         // The table keeps its slots: a player's ID is its slot.
         const auto items = playerManager->getItems();
@@ -429,8 +434,11 @@ void World::create(unsigned int seed) {
     orvek::core::logger.logInfo("Creating world ...");
     const bool suppressed = isSuppressSendingMessages();
     setSuppressMessageSending(true);
-    // The player slots chosen in the lobby stay.
+    // The player slots chosen in the lobby stay; the natives of a game
+    // played before go, the generator makes them anew.
     destroy(false);
+    playerManager->removeNativePlayers();
+    parameters->setVictory(0);
     if (!orvek::core::rng) {
         orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
     }

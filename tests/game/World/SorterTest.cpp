@@ -119,7 +119,7 @@ TEST_F(SorterTest, DataSetLists) {
     EXPECT_EQ(sorter.getArmorTypes().front()->getName(), "None");
     EXPECT_EQ(sorter.getArmorTypes().back()->getName(), "Best");
     EXPECT_EQ(sorter.getDeviceTypes().front()->getName(), "None");
-    EXPECT_EQ(names(sorter.getArmorTypes()), std::vector<std::string>({"None", "Plating", "Best"}));
+    EXPECT_EQ(names(sorter.getArmorTypes()), std::vector<std::string>({"None", "Armor0", "Armor3", "Plating", "Best"}));
 }
 
 } // namespace

@@ -415,10 +415,17 @@ TEST_F(WorldDebugDataSetTest, AllUnitsAndTechnologies) {
             EXPECT_EQ(unit->getTerritory(), &start);
         }
     }
-    // The former and the native rows; the data set's own roster names the
-    // others otherwise.
-    EXPECT_EQ(added, (std::vector<std::string>{"Former", "Bug0", "BugQueen", "SpitterBug", "QueenFlyer", "Flyer", "Giant",
-                                               "Shark", "Leviathan", "Aspidoch"}));
+    // Every row of the table, in its order.
+    EXPECT_EQ(added, (std::vector<std::string>{"Colonizer",   "Former",      "Trooper0",    "Trooper1",  "Trooper1Shock",
+                                               "Trooper2",    "ATV0",        "ATV1",        "ATV2",      "Tank0",
+                                               "Tank1",       "Tank2",       "Mech0",       "Mech1",     "Mech2",
+                                               "Aircraft0",   "Aircraft1",   "Aircraft2",   "Watercraft0", "Watercraft1",
+                                               "Watercraft2", "Bug0",        "BugQueen",    "SpitterBug", "QueenFlyer",
+                                               "Flyer",       "Giant",       "Shark",       "Leviathan", "Aspidoch"}));
+    // Nothing of the table was skipped.
+    for (const std::string& line : rawLogLines()) {
+        EXPECT_EQ(line.find("does not exist; skipped"), std::string::npos) << line;
+    }
 
     EXPECT_TRUE(world->add("Technology", "all", *player));
     EXPECT_EQ(player->getTechnologies().size(), world->getTechnologyManager().getCount());

@@ -1,0 +1,75 @@
+#include "game/World/PlayerManager.h"
+
+#include <gtest/gtest.h>
+
+#include "game/World/Operation.h"
+#include "game/World/OperationManager.h"
+#include "game/World/OperationType.h"
+#include "game/World/Player.h"
+#include "game/World/UnitManager.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+#include "tests/game/World/GameTesting.h"
+
+namespace {
+
+using tarsune::world::Operation;
+using tarsune::world::OperationType;
+using tarsune::world::Player;
+
+// The start of a game over the game's own data set: every player holds its
+// colony pod and nothing else until the pod lands.
+class PlayerEliminationTest : public tarsune::testing::GameTest {};
+
+TEST_F(PlayerEliminationTest, APlayerWhosePodHasNotLandedIsNotEliminated) {
+    auto world = makeGame(true, 2, 1);
+    world->create(2468u);
+    auto& players = world->getPlayerManager();
+    for (unsigned int id = 0; id < 3; ++id) {
+        const Player& player = players.get(id);
+        ASSERT_TRUE(player.getUnits().empty()) << id;
+        ASSERT_TRUE(player.getCities().empty()) << id;
+        ASSERT_EQ(player.getOperationsWithCategory(OperationType::COLONY_POD).size(), 1u) << id;
+    }
+
+    players.processElimination();
+    for (unsigned int id = 0; id < 3; ++id) {
+        EXPECT_FALSE(players.get(id).isDefeated()) << id;
+        EXPECT_FALSE(players.get(id).isEliminated()) << id;
+    }
+
+    // The pod of player 2 is gone without landing: nothing is left to it.
+    Operation* pod = players.get(2).getOperationsWithCategory(OperationType::COLONY_POD).front();
+    world->getOperationManager().remove(pod->getID(), false);
+    world->sendMessage(tarsune::world::WorldMessage::OPERATION_REMOVED, pod);
+    delete pod;
+    players.processElimination();
+    EXPECT_TRUE(players.get(2).isEliminated());
+    EXPECT_FALSE(players.get(0).isDefeated());
+    EXPECT_FALSE(players.get(1).isDefeated());
+}
+
+// The first turns of a game of computer players, played as the game server
+// plays them without humans (the turn, then game steps until nothing holds
+// the next turn up): each pod lands and its player is still in the game.
+TEST_F(PlayerEliminationTest, ComputerPlayersOutliveTheirFirstTurns) {
+    auto world = makeGame(true, 2, 1);
+    world->create(1357u);
+    for (int turn = 0; turn < 4; ++turn) {
+        world->process();
+        for (int step = 0; step < 200; ++step) {
+            world->update(10000);
+            if (!world->getUnitManager().hasUnitWithStallingState() &&
+                !world->getOperationManager().hasOperationWithStallingState()) {
+                break;
+            }
+        }
+    }
+    for (unsigned int id = 1; id < 3; ++id) {
+        const Player& player = world->getPlayerManager().get(id);
+        EXPECT_FALSE(player.isEliminated()) << id;
+        EXPECT_FALSE(player.getUnits().empty() && player.getCities().empty()) << id;
+    }
+}
+
+} // namespace
