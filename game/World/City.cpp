@@ -266,10 +266,6 @@ void City::refreshBuildingModifiers() {
 
 // Colonists, harvesting and territory acquisition.
 
-bool City::TerritoryLess::operator()(const Territory* first, const Territory* second) const {
-    return first->getID() < second->getID();
-}
-
 City::Harvest::Harvest(double value) : colonists(0), maxYield(value), nextYield(value), yield(0.0) {}
 
 void City::Harvest::addColonist() {
@@ -621,7 +617,7 @@ void City::releaseTerritories() {
     }
 }
 
-void City::buildSightedAndExploredTerritories(std::set<Territory*>& sighted, std::set<Territory*>& explored) const {
+void City::buildSightedAndExploredTerritories(SetByID<Territory>& sighted, SetByID<Territory>& explored) const {
     for (const Territory* each : controlledTerritories) {
         for (Territory* neighbor : each->getNeighbors()) {
             sighted.insert(neighbor);

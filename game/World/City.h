@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/World/ByID.h"
 #include "engine/Core/Entity.h"
 #include "engine/Core/Serializable.h"
 #include "game/World/Modifiers.h"
@@ -46,10 +47,8 @@ class City : public orvek::core::Entity, public orvek::core::Serializable {
 public:
     // Orders territories by entity ID, so that every walk over a city's
     // territories is the same on every run.
-    struct TerritoryLess {
-        bool operator()(const Territory* first, const Territory* second) const;
-    };
-    using TerritorySet = std::set<Territory*, TerritoryLess>;
+    using TerritoryLess = LessByID;
+    using TerritorySet = SetByID<Territory>;
     // The share of a price paid back when something is sold or replaced.
     static const double SELL_MULTIPLIER;
     static const double BUYOUT_MULTIPLIER;
@@ -94,8 +93,8 @@ public:
         double pollution = 0.0;
         std::vector<bool> colonistLocks;
         double moraleFromTakeover = 0.0;
-        std::set<BuildingType*> buildings;
-        std::map<BuildingType*, unsigned int> buildingCooldowns;
+        SetByName<BuildingType> buildings;
+        MapByName<BuildingType, unsigned int> buildingCooldowns;
         bool references = false;
         unsigned int player = 0xFF;
         unsigned int playerTakenFrom = 0xFF;
@@ -146,7 +145,7 @@ public:
     void setTerritory(Territory* value);
     Territory* getTerritoryToAcquire() const { return territoryToAcquire; }
     const std::string& getFeature() const { return feature; }
-    const std::set<BuildingType*>& getBuildings() const { return buildings; }
+    const SetByName<BuildingType>& getBuildings() const { return buildings; }
     const Modifiers& getBuildingModifiers() const { return buildingModifiers; }
     const Modifiers& getTerritoryModifiers() const { return territoryModifiers; }
     // Turns left until the building fires again; -1 without an entry.
@@ -286,7 +285,7 @@ public:
     std::string getTerritoryAcquireTurnsLeft() const;
     // Gives up control of every controlled territory.
     void releaseTerritories();
-    void buildSightedAndExploredTerritories(std::set<Territory*>& sighted, std::set<Territory*>& explored) const;
+    void buildSightedAndExploredTerritories(SetByID<Territory>& sighted, SetByID<Territory>& explored) const;
 
     // Pass 0: habitat, pollution, morale, growth, food, minerals, production
     // and research; pass 1: growth, the mineral shortage and credits.
@@ -467,9 +466,9 @@ public:
     void apply(const Record& record);
 
 private:
-    std::map<BuildingType*, unsigned int> buildingCooldowns;
+    MapByName<BuildingType, unsigned int> buildingCooldowns;
     Modifiers buildingModifiers;
-    std::set<BuildingType*> buildings;
+    SetByName<BuildingType> buildings;
     std::vector<bool> colonistLocks;
     TerritorySet controlledTerritories;
     unsigned int farmers;

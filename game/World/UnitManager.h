@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "game/World/ByID.h"
 #include "engine/Core/EntityManager.h"
 #include "game/World/Unit.h"
 
@@ -60,7 +61,7 @@ public:
     static bool isStillMoving(const Unit& unit);
 
 private:
-    std::set<Unit*> deletionBuffer;
+    SetByID<Unit> deletionBuffer;
 };
 
 } // namespace tarsune::world

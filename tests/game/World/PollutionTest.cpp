@@ -52,8 +52,8 @@ protected:
         return count;
     }
 
-    std::set<Territory*> polluted() {
-        std::set<Territory*> result;
+    tarsune::world::SetByID<Territory> polluted() {
+        tarsune::world::SetByID<Territory> result;
         for (Territory* each : world->getTerritoryManager().getItems()) {
             if (each->hasFeature("Pollution")) {
                 result.insert(each);
@@ -121,7 +121,7 @@ TEST_F(PollutionTest, ACityPollutesOneHarvestedTilePerThreshold) {
     at(2, 2).addFeature("Hills", 0);
     staff(city, 1, 1, 0, 0);
     ASSERT_DOUBLE_EQ(city.getPollutionPerTurn(), 1.0);
-    std::set<Territory*> harvested;
+    tarsune::world::SetByID<Territory> harvested;
     for (const auto& [each, harvest] : city.getFoodHarvestingTerritories()) {
         harvested.insert(each);
     }
