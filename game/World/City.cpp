@@ -419,18 +419,23 @@ void City::allocateAllColonists() {
 }
 
 void City::refreshHarvestableTerritories() {
-    territoryModifiers.clear();
     harvestableTerritories.clear();
+    for (Territory* each : controlledTerritories) {
+        if (each->canBeHarvestedByCity(*this)) {
+            harvestableTerritories.insert(each);
+        }
+    }
+    refreshHarvests();
+}
+
+void City::refreshHarvests() {
+    territoryModifiers.clear();
     foodHarvestingTerritories.clear();
     mineralHarvestingTerritories.clear();
     farmersMax = 0;
     minersMax = 0;
-    for (Territory* each : controlledTerritories) {
-        if (!each->canBeHarvestedByCity(*this)) {
-            continue;
-        }
+    for (Territory* each : harvestableTerritories) {
         territoryModifiers.addModifiers(each->getModifiers());
-        harvestableTerritories.insert(each);
         const double food = each->getFood(player);
         if (food > 0.0) {
             foodHarvestingTerritories.emplace(each, Harvest(food));
@@ -472,6 +477,12 @@ void City::refreshHarvestingTerritories(HarvestMap& harvests, unsigned int count
         }
         best->addColonist();
     }
+}
+
+void City::refreshAfterLoad() {
+    refreshHarvests();
+    refreshHarvestingTerritories(foodHarvestingTerritories, farmers);
+    refreshHarvestingTerritories(mineralHarvestingTerritories, miners);
 }
 
 void City::refreshHarvestingTerritories() {

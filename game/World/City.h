@@ -253,6 +253,9 @@ public:
     // mineral needs.
     void allocateAllColonists();
     void refreshHarvestableTerritories();
+    // The harvest tables, their caps and the tiles' modifiers from the
+    // harvestable tiles, no colonist placed yet.
+    void refreshHarvests();
     // Places the farmers and miners, then refreshes the owner's output.
     void refreshHarvestingTerritories();
     // Places count colonists on the richest territories of the map, nearer
@@ -454,6 +457,12 @@ public:
 
     // Names byte by byte; a prefix comes first.
     bool operator<(const City& other) const { return name < other.name; }
+
+    // What the stream does not carry, rebuilt once a world is loaded: the
+    // harvest tables, their caps and the tiles' modifiers from the
+    // harvestable tiles as read, and the farmers and miners placed on them.
+    // The pools and the harvestable tiles stay as read.
+    void refreshAfterLoad();
 
     // The record body for a pass: 1 values and references, 2 values, 3
     // references, 4 nothing.

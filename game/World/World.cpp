@@ -18,6 +18,7 @@
 #include "engine/Core/Rand.h"
 #include "engine/Core/LexicalCast.h"
 #include "game/World/AI/AI.h"
+#include "game/World/AI/StrategyAgent.h"
 #include "game/World/AI/ThreatAgent.h"
 #include "game/World/AdvancementManager.h"
 #include "game/World/ArmorTypeManager.h"
@@ -592,9 +593,13 @@ void World::load(orvek::core::Packet& packet) {
                     player->getPathfinder();
                     player->setSightedTerritories();
                     player->getAI().getThreatAgent().process();
+                    // The weights the next turn's first pass reads, kept by
+                    // the computer player between turns and not written.
+                    player->getAI().getStrategyAgent().process();
                 }
             }
             researchTree->generate();
+            cityManager->refreshAfterLoad(*playerManager);
         }
         setSuppressMessageSending(suppressed);
     } catch (const std::exception& error) {
