@@ -593,13 +593,19 @@ void World::load(orvek::core::Packet& packet) {
                     player->getPathfinder();
                     player->setSightedTerritories();
                     player->getAI().getThreatAgent().process();
-                    // The weights the next turn's first pass reads, kept by
-                    // the computer player between turns and not written.
-                    player->getAI().getStrategyAgent().process();
                 }
             }
             researchTree->generate();
+            // What the next turn reads and the stream does not carry: the
+            // cities' harvests and yields, the players' output, and the
+            // weights the computer players keep between turns (read from
+            // those yields).
             cityManager->refreshAfterLoad(*playerManager);
+            for (Player* player : playerManager->getItems()) {
+                if (player != nullptr) {
+                    player->getAI().getStrategyAgent().process();
+                }
+            }
         }
         setSuppressMessageSending(suppressed);
     } catch (const std::exception& error) {

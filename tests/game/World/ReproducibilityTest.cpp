@@ -16,6 +16,8 @@
 
 #include "engine/Core/Packet.h"
 #include "engine/Core/Rand.h"
+#include "game/World/AI/AI.h"
+#include "game/World/AI/StrategyAgent.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
 #include "game/World/Event.h"
@@ -202,6 +204,46 @@ std::string listed(const std::vector<std::string>& lines) {
     return result;
 }
 
+// What the stream does not hold but the next turn reads, as one line per
+// city and player: a loaded world rebuilds it. Left out: a city's idle
+// colonists (the allocation counts them anew before it reads them) and the
+// threat map (rebuilt at loading and at the start of every second pass,
+// before anything reads it).
+std::vector<std::string> unwritten(World& world) {
+    std::vector<std::string> result;
+    for (const tarsune::world::City* city : world.getCityManager().getItems()) {
+        if (city == nullptr) {
+            continue;
+        }
+        std::ostringstream text;
+        text << "city " << city->getID() << ": caps " << city->getFarmersMax() << "/" << city->getMinersMax()
+             << ", harvests";
+        for (const auto* harvests : {&city->getFoodHarvestingTerritories(), &city->getMineralHarvestingTerritories()}) {
+            for (const auto& [territory, harvest] : *harvests) {
+                text << " " << territory->getID() << ":" << harvest.colonists << "x" << harvest.yield;
+            }
+        }
+        text << ", per turn " << city->getFoodPerTurn() << " " << city->getMineralsPerTurn() << " "
+             << city->getProductionPerTurn() << " " << city->getResearchPerTurn() << " " << city->getCreditsPerTurn()
+             << " " << city->getGrowthPerTurn() << " " << city->getPollutionPerTurn();
+        result.push_back(text.str());
+    }
+    for (Player* player : world.getPlayerManager().getItems()) {
+        if (player == nullptr) {
+            continue;
+        }
+        std::ostringstream text;
+        text << "player " << player->getID() << ": penalties " << player->getFoodPenalty() << " "
+             << player->getMineralsPenalty() << ", credits per turn " << player->getCreditsPerTurn(true)
+             << ", strategies";
+        for (const auto& [name, weight] : player->getAI().getStrategyAgent().getStrategies()) {
+            text << " " << name << "=" << weight;
+        }
+        result.push_back(text.str());
+    }
+    return result;
+}
+
 class Reproducibility : public tarsune::testing::GameTest {
 protected:
     // Three computer factions in the lobby, their passes on the turn thread
@@ -294,6 +336,7 @@ TEST_F(Reproducibility, ASavedGameLoadsAsItWasAndPlaysOnAlike) {
     constexpr unsigned int PLAY_ON_SEED = 50u;
     orvek::core::Packet saved;
     std::vector<Record> atSave;
+    std::vector<std::string> unwrittenAtSave;
     std::vector<std::vector<Record>> original;
     {
         auto game = makeComputerGame();
@@ -303,6 +346,7 @@ TEST_F(Reproducibility, ASavedGameLoadsAsItWasAndPlaysOnAlike) {
         }
         game->save(saved);
         atSave = records(*game);
+        unwrittenAtSave = unwritten(*game);
         orvek::core::rng->seed(PLAY_ON_SEED);
         original = play(*game, TURNS);
     }
@@ -314,6 +358,11 @@ TEST_F(Reproducibility, ASavedGameLoadsAsItWasAndPlaysOnAlike) {
         const std::vector<std::string> differing = differences(atSave, records(*game));
         ASSERT_TRUE(differing.empty()) << "the loaded world differs from the saved one in " << differing.size()
                                        << " records" << listed(differing);
+        const std::vector<std::string> rebuilt = unwritten(*game);
+        ASSERT_EQ(rebuilt.size(), unwrittenAtSave.size());
+        for (std::size_t i = 0; i < rebuilt.size(); ++i) {
+            EXPECT_EQ(rebuilt[i], unwrittenAtSave[i]) << "not rebuilt at loading";
+        }
         orvek::core::rng->seed(PLAY_ON_SEED);
         turns = play(*game, TURNS);
     }
