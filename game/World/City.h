@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/World/ByID.h"
 #include "engine/Core/Entity.h"
 #include "engine/Core/Serializable.h"
+#include "game/World/ByID.h"
 #include "game/World/Modifiers.h"
 #include "game/World/ProductionQueue.h"
 

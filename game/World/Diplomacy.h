@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/World/ByID.h"
 #include "engine/Core/Serializable.h"
+#include "game/World/ByID.h"
 #include "game/World/DiplomacyAction.h"
 
 namespace orvek::core {

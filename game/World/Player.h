@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/World/ByID.h"
 #include "engine/Core/Entity.h"
 #include "engine/Core/Serializable.h"
+#include "game/World/ByID.h"
 #include "game/World/Modifiers.h"
 #include "game/World/ReportScheduler.h"
 

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "game/World/ByID.h"
 #include "engine/Core/Entity.h"
 #include "engine/Core/Messenger.h"
 #include "engine/Core/Serializable.h"
 #include "engine/Core/Vector.h"
+#include "game/World/ByID.h"
 #include "game/World/Modifiers.h"
 
 namespace orvek::core {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "game/World/ByID.h"
 #include "engine/Core/Entity.h"
 #include "engine/Core/Serializable.h"
 #include "engine/Core/StateMachine.h"
 #include "engine/Core/Vector.h"
+#include "game/World/ByID.h"
 #include "game/World/UnitSpec.h"
 
 namespace orvek::core {

@@ -4,8 +4,8 @@
 #include <set>
 #include <vector>
 
-#include "game/World/ByID.h"
 #include "engine/Core/EntityManager.h"
+#include "game/World/ByID.h"
 #include "game/World/Unit.h"
 
 namespace tarsune::world {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/World/ByID.h"
 #include "engine/Core/Vector.h"
+#include "game/World/ByID.h"
 #include "game/World/Territory.h"
 
 namespace tarsune::world {
