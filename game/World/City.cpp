@@ -266,10 +266,6 @@ void City::refreshBuildingModifiers() {
 
 // Colonists, harvesting and territory acquisition.
 
-bool City::TerritoryLess::operator()(const Territory* first, const Territory* second) const {
-    return first->getID() < second->getID();
-}
-
 City::Harvest::Harvest(double value) : colonists(0), maxYield(value), nextYield(value), yield(0.0) {}
 
 void City::Harvest::addColonist() {
@@ -423,18 +419,23 @@ void City::allocateAllColonists() {
 }
 
 void City::refreshHarvestableTerritories() {
-    territoryModifiers.clear();
     harvestableTerritories.clear();
+    for (Territory* each : controlledTerritories) {
+        if (each->canBeHarvestedByCity(*this)) {
+            harvestableTerritories.insert(each);
+        }
+    }
+    refreshHarvests();
+}
+
+void City::refreshHarvests() {
+    territoryModifiers.clear();
     foodHarvestingTerritories.clear();
     mineralHarvestingTerritories.clear();
     farmersMax = 0;
     minersMax = 0;
-    for (Territory* each : controlledTerritories) {
-        if (!each->canBeHarvestedByCity(*this)) {
-            continue;
-        }
+    for (Territory* each : harvestableTerritories) {
         territoryModifiers.addModifiers(each->getModifiers());
-        harvestableTerritories.insert(each);
         const double food = each->getFood(player);
         if (food > 0.0) {
             foodHarvestingTerritories.emplace(each, Harvest(food));
@@ -476,6 +477,12 @@ void City::refreshHarvestingTerritories(HarvestMap& harvests, unsigned int count
         }
         best->addColonist();
     }
+}
+
+void City::refreshAfterLoad() {
+    refreshHarvests();
+    refreshHarvestingTerritories(foodHarvestingTerritories, farmers);
+    refreshHarvestingTerritories(mineralHarvestingTerritories, miners);
 }
 
 void City::refreshHarvestingTerritories() {
@@ -621,7 +628,7 @@ void City::releaseTerritories() {
     }
 }
 
-void City::buildSightedAndExploredTerritories(std::set<Territory*>& sighted, std::set<Territory*>& explored) const {
+void City::buildSightedAndExploredTerritories(SetByID<Territory>& sighted, SetByID<Territory>& explored) const {
     for (const Territory* each : controlledTerritories) {
         for (Territory* neighbor : each->getNeighbors()) {
             sighted.insert(neighbor);

@@ -7,6 +7,7 @@
 
 #include "engine/Core/Entity.h"
 #include "engine/Core/Serializable.h"
+#include "game/World/ByID.h"
 #include "game/World/Modifiers.h"
 #include "game/World/ProductionQueue.h"
 
@@ -46,10 +47,8 @@ class City : public orvek::core::Entity, public orvek::core::Serializable {
 public:
     // Orders territories by entity ID, so that every walk over a city's
     // territories is the same on every run.
-    struct TerritoryLess {
-        bool operator()(const Territory* first, const Territory* second) const;
-    };
-    using TerritorySet = std::set<Territory*, TerritoryLess>;
+    using TerritoryLess = LessByID;
+    using TerritorySet = SetByID<Territory>;
     // The share of a price paid back when something is sold or replaced.
     static const double SELL_MULTIPLIER;
     static const double BUYOUT_MULTIPLIER;
@@ -94,8 +93,8 @@ public:
         double pollution = 0.0;
         std::vector<bool> colonistLocks;
         double moraleFromTakeover = 0.0;
-        std::set<BuildingType*> buildings;
-        std::map<BuildingType*, unsigned int> buildingCooldowns;
+        SetByName<BuildingType> buildings;
+        MapByName<BuildingType, unsigned int> buildingCooldowns;
         bool references = false;
         unsigned int player = 0xFF;
         unsigned int playerTakenFrom = 0xFF;
@@ -146,7 +145,7 @@ public:
     void setTerritory(Territory* value);
     Territory* getTerritoryToAcquire() const { return territoryToAcquire; }
     const std::string& getFeature() const { return feature; }
-    const std::set<BuildingType*>& getBuildings() const { return buildings; }
+    const SetByName<BuildingType>& getBuildings() const { return buildings; }
     const Modifiers& getBuildingModifiers() const { return buildingModifiers; }
     const Modifiers& getTerritoryModifiers() const { return territoryModifiers; }
     // Turns left until the building fires again; -1 without an entry.
@@ -254,6 +253,9 @@ public:
     // mineral needs.
     void allocateAllColonists();
     void refreshHarvestableTerritories();
+    // The harvest tables, their caps and the tiles' modifiers from the
+    // harvestable tiles, no colonist placed yet.
+    void refreshHarvests();
     // Places the farmers and miners, then refreshes the owner's output.
     void refreshHarvestingTerritories();
     // Places count colonists on the richest territories of the map, nearer
@@ -286,7 +288,7 @@ public:
     std::string getTerritoryAcquireTurnsLeft() const;
     // Gives up control of every controlled territory.
     void releaseTerritories();
-    void buildSightedAndExploredTerritories(std::set<Territory*>& sighted, std::set<Territory*>& explored) const;
+    void buildSightedAndExploredTerritories(SetByID<Territory>& sighted, SetByID<Territory>& explored) const;
 
     // Pass 0: habitat, pollution, morale, growth, food, minerals, production
     // and research; pass 1: growth, the mineral shortage and credits.
@@ -456,6 +458,12 @@ public:
     // Names byte by byte; a prefix comes first.
     bool operator<(const City& other) const { return name < other.name; }
 
+    // What the stream does not carry, rebuilt once a world is loaded: the
+    // harvest tables, their caps and the tiles' modifiers from the
+    // harvestable tiles as read, and the farmers and miners placed on them.
+    // The pools and the harvestable tiles stay as read.
+    void refreshAfterLoad();
+
     // The record body for a pass: 1 values and references, 2 values, 3
     // references, 4 nothing.
     void serialize(orvek::core::Packet& packet, unsigned int pass) override;
@@ -467,9 +475,9 @@ public:
     void apply(const Record& record);
 
 private:
-    std::map<BuildingType*, unsigned int> buildingCooldowns;
+    MapByName<BuildingType, unsigned int> buildingCooldowns;
     Modifiers buildingModifiers;
-    std::set<BuildingType*> buildings;
+    SetByName<BuildingType> buildings;
     std::vector<bool> colonistLocks;
     TerritorySet controlledTerritories;
     unsigned int farmers;

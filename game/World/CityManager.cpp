@@ -1,6 +1,7 @@
 #include "game/World/CityManager.h"
 
 #include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
 
 namespace tarsune::world {
 
@@ -22,6 +23,19 @@ void CityManager::refreshResourceOutput(const Player& player, unsigned int pass)
     for (City* city : entities) {
         if (city != nullptr && city->getPlayer() == &player) {
             city->refreshResourceOutput(pass);
+        }
+    }
+}
+
+void CityManager::refreshAfterLoad(const PlayerManager& players) const {
+    for (City* city : entities) {
+        if (city != nullptr) {
+            city->refreshAfterLoad();
+        }
+    }
+    for (Player* player : players.getItems()) {
+        if (player != nullptr) {
+            player->refreshResourceOutput();
         }
     }
 }

@@ -8,6 +8,7 @@
 namespace tarsune::world {
 
 class Player;
+class PlayerManager;
 
 // The world's table of cities, each in the slot of its ID.
 class CityManager : public orvek::core::EntityManager<City> {
@@ -24,6 +25,11 @@ public:
     // One pass of the player's output refresh on each of the player's
     // cities, in table order: 0 the yields, 1 what the owner's totals decide.
     void refreshResourceOutput(const Player& player, unsigned int pass) const;
+
+    // What a loaded stream does not carry but the next turn reads: every
+    // city's harvested tiles and yields, then every player's output, in
+    // table order, as the turn engine refreshes them.
+    void refreshAfterLoad(const PlayerManager& players) const;
 };
 
 } // namespace tarsune::world

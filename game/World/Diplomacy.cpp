@@ -362,10 +362,6 @@ std::vector<unsigned int> readSet(RecordReader& in, const RecordContext& context
 
 } // namespace
 
-bool Diplomacy::LessByID::operator()(const Player* a, const Player* b) const {
-    return a->getID() < b->getID();
-}
-
 Diplomacy::Diplomacy(Player& player)
     : aggression(static_cast<std::size_t>(World::PLAYERS_MAX), 0.0),
       player(player),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Core/Serializable.h"
+#include "game/World/ByID.h"
 #include "game/World/DiplomacyAction.h"
 
 namespace orvek::core {
@@ -30,10 +31,8 @@ class Diplomacy : public orvek::core::Serializable {
 public:
     // Partner sets, ordered by player ID so that every walk over them is the
     // same on every run.
-    struct LessByID {
-        bool operator()(const Player* a, const Player* b) const;
-    };
-    using Players = std::set<Player*, LessByID>;
+    using LessByID = tarsune::world::LessByID;
+    using Players = SetByID<Player>;
 
     struct LogEntry {
         unsigned int playerID = 0;

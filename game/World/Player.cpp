@@ -123,18 +123,10 @@ std::set<unsigned int> readTerritoryIDs(RecordReader& in, const RecordContext& c
     return std::set<unsigned int>(ids.begin(), ids.end());
 }
 
-// A set of territories in ID order, so that what is raised or met while
-// walking it comes in the same order on every run.
-std::vector<Territory*> byID(const std::set<Territory*>& territories) {
-    std::vector<Territory*> result(territories.begin(), territories.end());
-    std::sort(result.begin(), result.end(),
-              [](const Territory* a, const Territory* b) { return a->getID() < b->getID(); });
-    return result;
-}
-
+// The definitions of a record as a set in name order.
 template <typename T>
-std::set<T*> toSet(const std::vector<T*>& items) {
-    return std::set<T*>(items.begin(), items.end());
+SetByName<T> toSet(const std::vector<T*>& items) {
+    return SetByName<T>(items.begin(), items.end());
 }
 
 } // namespace
@@ -326,7 +318,7 @@ std::vector<unsigned int> Player::getContactsByID() const {
 }
 
 void Player::setExploredTerritoriesByID(const std::set<unsigned int>& ids) {
-    std::set<Territory*> result;
+    SetByID<Territory> result;
     for (unsigned int id : ids) {
         result.insert(&world.getTerritoryManager().get(id));
     }
@@ -334,7 +326,7 @@ void Player::setExploredTerritoriesByID(const std::set<unsigned int>& ids) {
 }
 
 void Player::setRevealedTerritoriesByID(const std::set<unsigned int>& ids) {
-    std::set<Territory*> result;
+    SetByID<Territory> result;
     for (unsigned int id : ids) {
         result.insert(&world.getTerritoryManager().get(id));
     }
@@ -343,7 +335,7 @@ void Player::setRevealedTerritoriesByID(const std::set<unsigned int>& ids) {
 }
 
 void Player::setContactsByID(const std::vector<unsigned int>& ids) {
-    std::set<Player*> result;
+    SetByID<Player> result;
     for (unsigned int id : ids) {
         result.insert(&world.getPlayerManager().get(id));
     }
@@ -371,7 +363,7 @@ void Player::transferCredits(Player& receiver, double amount) {
     world.sendMessage(WorldMessage::PLAYER_CHANGED, &receiver);
 }
 
-void Player::addExploredTerritories(const std::set<Territory*>& territories) {
+void Player::addExploredTerritories(const SetByID<Territory>& territories) {
     exploredTerritories.insert(territories.begin(), territories.end());
 }
 
@@ -619,7 +611,7 @@ void Player::apply(const Record& record) {
     // before this one apply; an entity that a receiver removed meanwhile is
     // left out.
     const auto territories = [this](const std::set<unsigned int>& ids) {
-        std::set<Territory*> result;
+        SetByID<Territory> result;
         for (unsigned int id : ids) {
             if (Territory* territory = world.getTerritoryManager().contains(id)) {
                 result.insert(territory);
@@ -701,7 +693,7 @@ void Player::setSightedTerritories() {
     // What a human player sees on the server is discovered, in territory ID
     // order so that the events come in the same order on every run.
     if (world.isServer() && humanControlled) {
-        for (Territory* territory : byID(sightedTerritories)) {
+        for (Territory* territory : sightedTerritories) {
             for (Feature* feature : territory->getFeatures()) {
                 discoverFeature(*feature, *territory);
             }
@@ -742,19 +734,6 @@ void Player::releasePathfinderNodes() {
 
 
 // Research and advancements.
-
-namespace {
-
-// Held or owned definitions by name, so that what follows from walking them
-// is the same on every run.
-template <typename T>
-std::vector<T*> byName(const std::set<T*>& items) {
-    std::vector<T*> sorted(items.begin(), items.end());
-    std::sort(sorted.begin(), sorted.end(), [](const T* a, const T* b) { return a->getName() < b->getName(); });
-    return sorted;
-}
-
-} // namespace
 
 double Player::getResearch() const {
     double research = researchLeftOver;
@@ -851,9 +830,13 @@ std::vector<Technology*> Player::getResearchableTechnologies() const {
     return result;
 }
 
+void Player::removeTechnology(Technology& technology) {
+    technologies.erase(&technology);
+}
+
 std::vector<Technology*> Player::getTechnologiesWithReward(unsigned int reward) const {
     std::vector<Technology*> result;
-    for (Technology* technology : byName(technologies)) {
+    for (Technology* technology : technologies) {
         if (technology->getReward() == reward) {
             result.push_back(technology);
         }
@@ -863,7 +846,7 @@ std::vector<Technology*> Player::getTechnologiesWithReward(unsigned int reward) 
 
 double Player::getAccumulatedResearchCost() const {
     double cost = 0.0;
-    for (const Technology* technology : byName(technologies)) {
+    for (const Technology* technology : technologies) {
         cost += technology->getCost(&world.getParameters(), nullptr);
     }
     return cost;
@@ -970,7 +953,7 @@ void Player::proceedAdvancementDurations() {
 
 void Player::refreshModifiers() {
     advancementModifiers.clear();
-    for (const Advancement* advancement : byName(advancements)) {
+    for (const Advancement* advancement : advancements) {
         advancementModifiers.addModifiers(advancement->getModifiers());
     }
     factionModifiers.clear();
@@ -1130,7 +1113,7 @@ bool Player::hasContactWithAnyHumanFaction() const {
 }
 
 void Player::setContacts() {
-    for (Territory* territory : byID(sightedTerritories)) {
+    for (Territory* territory : sightedTerritories) {
         Player* controlling = territory->getControllingPlayer();
         if (controlling != nullptr && controlling != this) {
             addContact(*controlling);
@@ -1177,9 +1160,8 @@ std::vector<City*> Player::getCitiesSorted() const {
 std::vector<std::pair<City*, BuildingType*>> Player::getBuildings() const {
     std::vector<std::pair<City*, BuildingType*>> buildings;
     for (City* city : getCities()) {
-        // A city keeps its buildings by address; by name they come in the
-        // same order on every run.
-        for (BuildingType* building : byName(city->getBuildings())) {
+        // A city keeps its buildings by name: the same order on every run.
+        for (BuildingType* building : city->getBuildings()) {
             buildings.emplace_back(city, building);
         }
     }
@@ -1266,7 +1248,7 @@ float distanceTo(const Territory& from, const Territory& candidate) {
 
 } // namespace
 
-City* Player::getClosestCity(const Territory& territory, const std::set<City*>& excluded) const {
+City* Player::getClosestCity(const Territory& territory, const SetByID<City>& excluded) const {
     City* closest = nullptr;
     float closestDistance = 0.0f;
     for (City* city : getCities()) {
@@ -1282,7 +1264,7 @@ City* Player::getClosestCity(const Territory& territory, const std::set<City*>& 
     return closest;
 }
 
-Unit* Player::getClosestIdleUnit(const Territory& territory, const std::set<Unit*>& excluded) const {
+Unit* Player::getClosestIdleUnit(const Territory& territory, const SetByID<Unit>& excluded) const {
     Unit* closest = nullptr;
     float closestDistance = 0.0f;
     for (Unit* unit : getUnits()) {

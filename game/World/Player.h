@@ -8,6 +8,7 @@
 
 #include "engine/Core/Entity.h"
 #include "engine/Core/Serializable.h"
+#include "game/World/ByID.h"
 #include "game/World/Modifiers.h"
 #include "game/World/ReportScheduler.h"
 
@@ -171,25 +172,25 @@ public:
     unsigned int getEra() const { return era; }
 
     // Sets.
-    const std::set<Advancement*>& getAdvancements() const { return advancements; }
-    const std::set<Advancement*>& getCompletedAdvancements() const { return completedAdvancements; }
+    const SetByName<Advancement>& getAdvancements() const { return advancements; }
+    const SetByName<Advancement>& getCompletedAdvancements() const { return completedAdvancements; }
     const std::map<Advancement*, unsigned int, LessByName<Advancement>>& getAdvancementDurations() const {
         return advancementDurations;
     }
-    const std::set<Technology*>& getTechnologies() const { return technologies; }
-    std::set<Technology*>& getTechnologies() { return technologies; }
-    void setTechnologies(const std::set<Technology*>& value) { technologies = value; }
+    const SetByName<Technology>& getTechnologies() const { return technologies; }
+    SetByName<Technology>& getTechnologies() { return technologies; }
+    void setTechnologies(const SetByName<Technology>& value) { technologies = value; }
     void addTechnology(Technology& technology);
     // The unit, weapon, device, armour, operation and building types and
     // the advancements, each kind in display order, whose requirements the
     // player meets with the technology but not without it. The technology
     // set is changed for the test and left as it was found.
     std::vector<TieredEntity*> getNewOptions(Technology& technology);
-    const std::set<Player*>& getContacts() const { return contacts; }
+    const SetByID<Player>& getContacts() const { return contacts; }
     const std::set<std::string>& getDisabledFormerOrders() const { return disabledFormerOrders; }
     void setDisabledFormerOrders(const std::set<std::string>& value) { disabledFormerOrders = value; }
-    const std::set<Feature*>& getDiscoveredFeatures() const { return discoveredFeatures; }
-    const std::set<UnitType*>& getDiscoveredUnitTypes() const { return discoveredUnitTypes; }
+    const SetByName<Feature>& getDiscoveredFeatures() const { return discoveredFeatures; }
+    const SetByName<UnitType>& getDiscoveredUnitTypes() const { return discoveredUnitTypes; }
     const std::set<unsigned int>& getSentEvents() const { return sentEvents; }
     // Raises the once-per-player event of the type for this player in the
     // current turn, without texts or payload; nothing when the player has
@@ -207,9 +208,9 @@ public:
     // Units with "ConvertNative" less the converted natives among the
     // player's units.
     int getConversionsAvailable() const;
-    const std::set<Territory*>& getExploredTerritories() const { return exploredTerritories; }
-    const std::set<Territory*>& getRevealedTerritories() const { return revealedTerritories; }
-    const std::set<Territory*>& getSightedTerritories() const { return sightedTerritories; }
+    const SetByID<Territory>& getExploredTerritories() const { return exploredTerritories; }
+    const SetByID<Territory>& getRevealedTerritories() const { return revealedTerritories; }
+    const SetByID<Territory>& getSightedTerritories() const { return sightedTerritories; }
     std::set<unsigned int> getExploredTerritoriesByID() const;
     std::set<unsigned int> getRevealedTerritoriesByID() const;
     std::vector<unsigned int> getContactsByID() const;
@@ -231,7 +232,7 @@ public:
     // Moves the smaller of the amount and the own credits to the receiver
     // and announces both players.
     void transferCredits(Player& receiver, double amount);
-    void addExploredTerritories(const std::set<Territory*>& territories);
+    void addExploredTerritories(const SetByID<Territory>& territories);
     // The credits per turn from the units' upkeep and, with pacts, from the
     // trading pacts; cities yield no credits in this library yet.
     double getCreditsPerTurn(bool withPacts) const;
@@ -342,8 +343,8 @@ public:
     std::vector<Operation*> getOperationsWithType(const OperationType& type) const;
     // The nearest city, or selectable idle unit, of the player not left out;
     // the first in table order wins ties; null when none remains.
-    City* getClosestCity(const Territory& territory, const std::set<City*>& excluded) const;
-    Unit* getClosestIdleUnit(const Territory& territory, const std::set<Unit*>& excluded) const;
+    City* getClosestCity(const Territory& territory, const SetByID<City>& excluded) const;
+    Unit* getClosestIdleUnit(const Territory& territory, const SetByID<Unit>& excluded) const;
     // The operations that recorded themselves with the player, in the order
     // they did; independent of getOperations.
     const std::vector<Operation*>& getRecordedOperations() const { return recordedOperations; }
@@ -446,7 +447,7 @@ public:
     // Gives the technology with everything it announces: the era, the
     // completion and what it makes available. Nothing for an owned one.
     void completeResearch(Technology& technology);
-    void removeTechnology(Technology& technology) { technologies.erase(&technology); }
+    void removeTechnology(Technology& technology);
     // Turns until the technology is researched at the current rate, at most
     // 99, or the infinity text when no research comes in.
     std::string getResearchTurnsRequired(const Technology& technology) const;
@@ -518,20 +519,20 @@ private:
 
     bool admin;
     std::map<Advancement*, unsigned int, LessByName<Advancement>> advancementDurations;
-    std::set<Advancement*> advancements;
+    SetByName<Advancement> advancements;
     bool aiControlled;
-    std::set<Advancement*> completedAdvancements;
-    std::set<Player*> contacts;
+    SetByName<Advancement> completedAdvancements;
+    SetByID<Player> contacts;
     double credits;
     bool defeated;
     unsigned int difficulty;
     Diplomacy* diplomacy;
     std::set<std::string> disabledFormerOrders;
-    std::set<Feature*> discoveredFeatures;
-    std::set<UnitType*> discoveredUnitTypes;
+    SetByName<Feature> discoveredFeatures;
+    SetByName<UnitType> discoveredUnitTypes;
     bool eliminated;
     unsigned int era;
-    std::set<Territory*> exploredTerritories;
+    SetByID<Territory> exploredTerritories;
     const Faction* faction;
     double food;
     double foodPenalty;
@@ -548,14 +549,14 @@ private:
     std::map<Technology*, double, LessByName<Technology>> researchProgress;
     double researchLeftOver;
     Technology* researchingTechnology;
-    std::set<Territory*> revealedTerritories;
+    SetByID<Territory> revealedTerritories;
     std::set<unsigned int> sentEvents;
-    std::set<Territory*> sightedTerritories;
+    SetByID<Territory> sightedTerritories;
     Territory* startTerritory;
     // Statistics.
     Statistics* statistics;
     unsigned int taxRate;
-    std::set<Technology*> technologies;
+    SetByName<Technology> technologies;
     bool travelOnWater;
     UnitDesignManager* unitDesignManager;
     bool winner;

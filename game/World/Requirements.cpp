@@ -18,7 +18,7 @@ namespace tarsune::world {
 
 namespace {
 
-void resolveBuildings(const World& world, const std::set<std::string>& names, std::set<BuildingType*>& buildings) {
+void resolveBuildings(const World& world, const std::set<std::string>& names, SetByName<BuildingType>& buildings) {
     buildings.clear();
     for (const std::string& name : names) {
         buildings.insert(&world.getBuildingTypeManager().get(name));
@@ -210,7 +210,7 @@ bool Requirements::isSatisfied(const UnitSpec& spec) const {
     return true;
 }
 
-std::set<Technology*>* Requirements::getTechnologies() {
+SetByName<Technology>* Requirements::getTechnologies() {
     return groups.empty() ? nullptr : &groups.front().getPlayer().getTechnologies();
 }
 
@@ -218,7 +218,7 @@ bool Requirements::hasTechnology(const Technology& technology) const {
     if (groups.empty()) {
         return false;
     }
-    const std::set<Technology*>& technologies = groups.front().getPlayer().getTechnologies();
+    const SetByName<Technology>& technologies = groups.front().getPlayer().getTechnologies();
     return technologies.count(const_cast<Technology*>(&technology)) != 0;
 }
 

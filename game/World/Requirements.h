@@ -8,6 +8,8 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include "game/World/ByID.h"
+
 namespace tarsune::world {
 
 class BuildingType;
@@ -32,12 +34,12 @@ public:
         unsigned int count() const;
         unsigned int matching(const City& city) const;
 
-        const std::set<BuildingType*>& getBuildings() const { return buildings; }
+        const SetByName<BuildingType>& getBuildings() const { return buildings; }
         const std::set<std::string>& getBuildingNames() const { return buildingNames; }
         const std::optional<bool>& getCoast() const { return coast; }
 
     private:
-        std::set<BuildingType*> buildings;
+        SetByName<BuildingType> buildings;
         std::set<std::string> buildingNames;
         std::optional<bool> coast;
     };
@@ -53,18 +55,18 @@ public:
         unsigned int count() const;
         unsigned int matching(const Player& player) const;
 
-        const std::set<BuildingType*>& getBuildings() const { return buildings; }
+        const SetByName<BuildingType>& getBuildings() const { return buildings; }
         const Faction* getFaction() const { return faction; }
-        std::set<Technology*>& getTechnologies() { return technologies; }
-        const std::set<Technology*>& getTechnologies() const { return technologies; }
+        SetByName<Technology>& getTechnologies() { return technologies; }
+        const SetByName<Technology>& getTechnologies() const { return technologies; }
         const std::set<std::string>& getBuildingNames() const { return buildingNames; }
         const std::string& getFactionName() const { return factionName; }
         const std::set<std::string>& getTechnologyNames() const { return technologyNames; }
 
     private:
-        std::set<BuildingType*> buildings;
+        SetByName<BuildingType> buildings;
         Faction* faction;
-        std::set<Technology*> technologies;
+        SetByName<Technology> technologies;
         std::set<std::string> buildingNames;
         std::string factionName;
         std::set<std::string> technologyNames;
@@ -112,23 +114,24 @@ public:
     bool isSatisfied(const UnitSpec& spec) const;
 
     // The first group's player technologies, or null without groups.
-    std::set<Technology*>* getTechnologies();
+    SetByName<Technology>* getTechnologies();
     bool hasTechnology(const Technology& technology) const;
     void addTechnology(Technology& technology);
     void addRequirements(const Requirements& other);
 
     const std::vector<Group>& getGroups() const { return groups; }
 
-    // How many elements both pointer-ordered sets hold, in one merged walk.
-    template <typename T>
-    static unsigned int matching(const std::set<T*>& a, const std::set<T*>& b) {
+    // How many elements both sets of one ordering hold, in one merged walk.
+    template <typename Set>
+    static unsigned int matching(const Set& a, const Set& b) {
+        const auto less = a.key_comp();
         unsigned int count = 0;
         auto first = a.begin();
         auto second = b.begin();
         while (first != a.end() && second != b.end()) {
-            if (*first < *second) {
+            if (less(*first, *second)) {
                 ++first;
-            } else if (*second < *first) {
+            } else if (less(*second, *first)) {
                 ++second;
             } else {
                 ++count;

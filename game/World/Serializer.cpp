@@ -586,9 +586,15 @@ void Serializer::readPollution(orvek::core::Packet& packet, RecordContext& /*con
     }
     Pollution& pollution = world.getPollution();
     const double intensity = pollution.read(packet, passByte);
+    // A pass without body is announced but changes nothing: the records are
+    // read before any applies, so the intensity read for it is the one from
+    // before the packet and would undo the values pass of the same stream.
+    const bool values = Pass::hasValues(passByte);
     World& target = world;
-    steps.emplace_back([&target, &pollution, intensity] {
-        pollution.apply(intensity);
+    steps.emplace_back([&target, &pollution, intensity, values] {
+        if (values) {
+            pollution.apply(intensity);
+        }
         target.sendMessage(WorldMessage::POLLUTION_CHANGED, &pollution);
     });
 }

@@ -858,7 +858,7 @@ void Territory::wakeUpNearbyGuardingUnits(const Unit& unit) {
     }
 }
 
-void Territory::damage(double power, bool includeCity, const Operation& operation, std::set<Player*>& players) {
+void Territory::damage(double power, bool includeCity, const Operation& operation, SetByID<Player>& players) {
     const std::vector<Unit*> stack = units;
     for (Unit* unit : stack) {
         if (unit->getTransport() != nullptr) {
@@ -1387,7 +1387,7 @@ double Territory::getColonizationPriority() const {
     return priority;
 }
 
-unsigned int Territory::getClosestPlayerDistance(const std::set<Territory*>& territories) const {
+unsigned int Territory::getClosestPlayerDistance(const SetByID<Territory>& territories) const {
     unsigned int closest = 0xFFFFFFFFu;
     for (const Territory* each : territories) {
         closest = std::min(closest, world.getTileDistance(*this, *each));
@@ -1404,7 +1404,7 @@ unsigned int Territory::getClosestPlayerDistance(const std::set<Territory*>& ter
     return closest;
 }
 
-double Territory::getStartPriority(const std::set<Territory*>& starts) const {
+double Territory::getStartPriority(const SetByID<Territory>& starts) const {
     const Feature* cityFeature = world.getFeatureManager().contains(Feature::CITY);
     if (boundary || !land || !units.empty() || city != nullptr || hasFeatureWithType(Feature::MODIFICATION) ||
         cityFeature == nullptr || !supportsFeature(*cityFeature)) {

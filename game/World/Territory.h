@@ -11,6 +11,7 @@
 #include "engine/Core/Messenger.h"
 #include "engine/Core/Serializable.h"
 #include "engine/Core/Vector.h"
+#include "game/World/ByID.h"
 #include "game/World/Modifiers.h"
 
 namespace orvek::core {
@@ -41,10 +42,8 @@ public:
     static const int BOUNDARY;
 
     // Orders territories by entity ID.
-    struct LessByID {
-        bool operator()(const Territory* a, const Territory* b) const { return a->getID() < b->getID(); }
-    };
-    using Set = std::set<Territory*, LessByID>;
+    using LessByID = tarsune::world::LessByID;
+    using Set = SetByID<Territory>;
     // Orders feature types by name, so that countdowns are written in the
     // same order on every run.
     struct LessByFeatureName {
@@ -243,7 +242,7 @@ public:
     void wakeUpNearbyGuardingUnits(const Unit& unit);
     // Strikes every uncarried unit (and the city, with includeCity) with an
     // operation's power; the struck players are added to the set.
-    void damage(double power, bool includeCity, const Operation& operation, std::set<Player*>& players);
+    void damage(double power, bool includeCity, const Operation& operation, SetByID<Player>& players);
     void displaceUnitsWithoutPermissionToEnter();
     // The nearest tile, breadth first from this one, that the unit may enter.
     Territory* getClosestTerritoryThatCanBeEntered(const Unit& unit) const;
@@ -285,10 +284,10 @@ public:
     // being better, and 0 when unsuitable.
     double getScore() const;
     double getColonizationPriority() const;
-    double getStartPriority(const std::set<Territory*>& starts) const;
+    double getStartPriority(const SetByID<Territory>& starts) const;
     // The tile distance to the nearest tile held by a non-native player or
     // in the set; all bits set without one.
-    unsigned int getClosestPlayerDistance(const std::set<Territory*>& territories) const;
+    unsigned int getClosestPlayerDistance(const SetByID<Territory>& territories) const;
     double getLandscapePriorityToAddFeature(const Player& player, const Feature& feature) const;
     double getLandscapePriorityToRemoveFeature(const Player& player, const Feature& feature) const;
     // At most one modification or vegetation: the one raising the player's

@@ -1883,7 +1883,7 @@ orvek::core::Vector Unit::getFacing() const {
     return fixed;
 }
 
-void Unit::buildSightedAndExploredTerritories(std::set<Territory*>& sighted, std::set<Territory*>& explored) const {
+void Unit::buildSightedAndExploredTerritories(SetByID<Territory>& sighted, SetByID<Territory>& explored) const {
     if (territory == nullptr) {
         return;
     }

@@ -8,6 +8,7 @@
 #include "engine/Core/Serializable.h"
 #include "engine/Core/StateMachine.h"
 #include "engine/Core/Vector.h"
+#include "game/World/ByID.h"
 #include "game/World/UnitSpec.h"
 
 namespace orvek::core {
@@ -349,7 +350,7 @@ public:
     // Adds what the unit sights and explores from its territory: its
     // territory and the adjacent tiles always, farther tiles within its
     // sight (at most four steps) by the line of sight.
-    void buildSightedAndExploredTerritories(std::set<Territory*>& sighted, std::set<Territory*>& explored) const;
+    void buildSightedAndExploredTerritories(SetByID<Territory>& sighted, SetByID<Territory>& explored) const;
 
     // Moves along the route, embarking, disembarking, displacement, drop
     // pods, the owner's cities near the unit, landscaping and founding.

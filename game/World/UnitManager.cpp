@@ -98,7 +98,7 @@ void UnitManager::deleteBuffered(Unit* unit) {
 }
 
 void UnitManager::resolveBuffers() {
-    const std::set<Unit*> units = std::move(deletionBuffer);
+    const SetByID<Unit> units = std::move(deletionBuffer);
     deletionBuffer.clear();
     for (Unit* unit : units) {
         delete unit;

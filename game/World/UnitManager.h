@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Core/EntityManager.h"
+#include "game/World/ByID.h"
 #include "game/World/Unit.h"
 
 namespace tarsune::world {
@@ -60,7 +61,7 @@ public:
     static bool isStillMoving(const Unit& unit);
 
 private:
-    std::set<Unit*> deletionBuffer;
+    SetByID<Unit> deletionBuffer;
 };
 
 } // namespace tarsune::world

@@ -18,6 +18,7 @@
 #include "engine/Core/Rand.h"
 #include "engine/Core/LexicalCast.h"
 #include "game/World/AI/AI.h"
+#include "game/World/AI/StrategyAgent.h"
 #include "game/World/AI/ThreatAgent.h"
 #include "game/World/AdvancementManager.h"
 #include "game/World/ArmorTypeManager.h"
@@ -603,6 +604,16 @@ void World::load(orvek::core::Packet& packet) {
                 }
             }
             researchTree->generate();
+            // What the next turn reads and the stream does not carry: the
+            // cities' harvests and yields, the players' output, and the
+            // weights the computer players keep between turns (read from
+            // those yields).
+            cityManager->refreshAfterLoad(*playerManager);
+            for (Player* player : playerManager->getItems()) {
+                if (player != nullptr) {
+                    player->getAI().getStrategyAgent().process();
+                }
+            }
         }
         setSuppressMessageSending(suppressed);
     } catch (const std::exception& error) {

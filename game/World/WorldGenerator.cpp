@@ -707,7 +707,7 @@ void WorldGenerator::generateSunkenRuins(std::vector<double>& densities) const {
 // ---------------------------------------------------------------------------
 // Start positions
 
-Territory* WorldGenerator::findStartTerritory(const std::set<Territory*>& starts) const {
+Territory* WorldGenerator::findStartTerritory(const SetByID<Territory>& starts) const {
     Territory* best = nullptr;
     double bestPriority = 0.0;
     // Every tile is rated in table order: the rating draws for each fit tile.
@@ -733,7 +733,7 @@ void WorldGenerator::generateHumans() const {
         ORVEK_THROW("The world has no human or computer player to give a start position.");
     }
 
-    std::set<Territory*> starts;
+    SetByID<Territory> starts;
     // One start that nobody holds keeps the real ones away from it.
     Territory* reserved = findStartTerritory(starts);
     if (reserved == nullptr) {

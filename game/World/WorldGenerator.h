@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Core/Vector.h"
+#include "game/World/ByID.h"
 #include "game/World/Territory.h"
 
 namespace tarsune::world {
@@ -83,7 +84,7 @@ public:
     void generateSunkenRuins(std::vector<double>& densities) const;
 
     // Start positions and colony pods of the human and computer players.
-    Territory* findStartTerritory(const std::set<Territory*>& starts) const;
+    Territory* findStartTerritory(const SetByID<Territory>& starts) const;
     void generateHumans() const;
 
     // The native creature players, their units and hives.

@@ -34,7 +34,7 @@ constexpr unsigned int NATIVE_TARGET_DISTANCE_MAX = 8;
 constexpr unsigned int WITHDRAWAL_DISTANCE_MAX = 4;
 
 // The explored territories by ID.
-std::vector<Territory*> sortedByID(const std::set<Territory*>& territories) {
+std::vector<Territory*> sortedByID(const SetByID<Territory>& territories) {
     std::vector<Territory*> result(territories.begin(), territories.end());
     std::sort(result.begin(), result.end(), Territory::LessByID());
     return result;

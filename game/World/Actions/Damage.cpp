@@ -39,7 +39,7 @@ bool Actions::Damage::execute(Operation& operation) const {
     // One factor for the whole area.
     const double power = operation.getPower(nullptr) * orvek::core::rng->_get(Combat::RANDOM_MIN, Combat::RANDOM_MAX);
     const bool cities = operation.getType().hasDamageCities();
-    std::set<Player*> hit;
+    SetByID<Player> hit;
     for (Territory* territory : area) {
         territory->damage(power, cities, operation, hit);
     }

@@ -351,8 +351,8 @@ TEST_F(CityColonists, PlacementSourcesForTheComputerPlayers) {
 
 TEST_F(CityColonists, NeighboursOfControlledLandAreSightedAndExplored) {
     City& city = found(3, 2);
-    std::set<Territory*> sighted;
-    std::set<Territory*> explored;
+    tarsune::world::SetByID<Territory> sighted;
+    tarsune::world::SetByID<Territory> explored;
     city.buildSightedAndExploredTerritories(sighted, explored);
     EXPECT_EQ(sighted, explored);
     EXPECT_EQ(sighted.count(&at(3, 2)), 1u);

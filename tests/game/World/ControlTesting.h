@@ -85,7 +85,7 @@ protected:
     }
 
     void exploreAll(world::Player& player) {
-        std::set<Territory*> all;
+        tarsune::world::SetByID<Territory> all;
         for (Territory* each : world->getTerritoryManager().getItems()) {
             all.insert(each);
         }

@@ -278,8 +278,8 @@ TEST_F(PlayerResearch, AdvancementsAreHeldForTheirDurationOnce) {
     Advancement* sails = &registry.get("Sails");
     Advancement* festival = &registry.get("Festival");
     // The shared map data's Calm and Zeal need nothing and come at once.
-    const std::set<Advancement*> free = {&registry.get("Calm"), &registry.get("Zeal")};
-    const auto with = [&free](std::set<Advancement*> more) {
+    const tarsune::world::SetByName<Advancement> free = {&registry.get("Calm"), &registry.get("Zeal")};
+    const auto with = [&free](tarsune::world::SetByName<Advancement> more) {
         more.insert(free.begin(), free.end());
         return more;
     };
@@ -310,7 +310,7 @@ TEST_F(PlayerResearch, AdvancementsAreHeldForTheirDurationOnce) {
     }
     player->proceedAdvancementDurations();
     EXPECT_EQ(player->getAdvancements(), with({sails}));
-    EXPECT_EQ(player->getCompletedAdvancements(), (std::set<Advancement*>{festival}));
+    EXPECT_EQ(player->getCompletedAdvancements(), (tarsune::world::SetByName<Advancement>{festival}));
     EXPECT_TRUE(player->getAdvancementDurations().empty());
     EXPECT_FALSE(scout.hasAttribute(Attribute::ALWAYS_HEAL));
     EXPECT_TRUE(scout.hasAttribute(Attribute::TRAVEL_ON_WATER));

@@ -454,7 +454,7 @@ TEST_F(PlayerTurn, RoomToExpandNeedsAKnownTileThatTakesACityAndIsWorthIt) {
         SCOPED_TRACE(c.name);
         auto* player = new Player(*world, "P", "Pilgrims");
         world->getPlayerManager().add(player);
-        player->addExploredTerritories(std::set<Territory*>(c.explored.begin(), c.explored.end()));
+        player->addExploredTerritories(tarsune::world::SetByID<Territory>(c.explored.begin(), c.explored.end()));
         EXPECT_EQ(player->hasRoomToExpand(), c.room);
     }
 }

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/Packet.h"
 #include "engine/Core/Rand.h"
 #include "game/World/Diplomacy.h"
+#include "game/World/Serializer.h"
 #include "game/World/World.h"
 #include "tests/game/World/EconomyTesting.h"
 
@@ -52,8 +54,8 @@ protected:
         return count;
     }
 
-    std::set<Territory*> polluted() {
-        std::set<Territory*> result;
+    tarsune::world::SetByID<Territory> polluted() {
+        tarsune::world::SetByID<Territory> result;
         for (Territory* each : world->getTerritoryManager().getItems()) {
             if (each->hasFeature("Pollution")) {
                 result.insert(each);
@@ -121,7 +123,7 @@ TEST_F(PollutionTest, ACityPollutesOneHarvestedTilePerThreshold) {
     at(2, 2).addFeature("Hills", 0);
     staff(city, 1, 1, 0, 0);
     ASSERT_DOUBLE_EQ(city.getPollutionPerTurn(), 1.0);
-    std::set<Territory*> harvested;
+    tarsune::world::SetByID<Territory> harvested;
     for (const auto& [each, harvest] : city.getFoodHarvestingTerritories()) {
         harvested.insert(each);
     }
@@ -165,6 +167,20 @@ TEST_F(PollutionTest, TheThresholdFollowsThePlanetsIntensity) {
         pollution().apply(c.intensity);
         EXPECT_DOUBLE_EQ(city.getPollutionThreshold(), c.threshold) << c.intensity;
     }
+}
+
+// The whole-world stream writes the intensity in its values pass only; the
+// reference and link passes that follow must not undo it.
+TEST_F(PollutionTest, TheIntensityComesBackFromTheWholeWorldStream) {
+    using Pass = tarsune::world::Serializer::Pass;
+    pollution().apply(0.4);
+    orvek::core::Packet stream;
+    for (const unsigned int pass : {Pass::VALUES, Pass::REFERENCES, Pass::LINKS}) {
+        world->getSerializer().serializePollution(pollution(), stream, pass);
+    }
+    pollution().apply(0.1);
+    world->getSerializer().deserialize(stream);
+    EXPECT_DOUBLE_EQ(pollution().getIntensity(), 0.4);
 }
 
 TEST_F(PollutionTest, ANativeCityNeverPollutes) {

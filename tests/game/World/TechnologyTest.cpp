@@ -162,7 +162,7 @@ TEST_F(TechnologyInfoTest, ProvidesWhatThePlayerGains) {
     const std::string bullet = "<br/><icon texture='GUI/Bullet'/>";
     EXPECT_EQ(alpha.getInfo(nullptr, &player),
               common + "<br/><br/>Provides" + bullet + "Scout" + bullet + "Tank" + bullet + "Plate" + bullet + "Lab");
-    EXPECT_EQ(player.getTechnologies(), (std::set<Technology*>{&technologies.get("B")}));
+    EXPECT_EQ(player.getTechnologies(), (tarsune::world::SetByName<Technology>{&technologies.get("B")}));
     // Owning the technology already changes nothing of the list, and the
     // player keeps it.
     player.addTechnology(alpha);

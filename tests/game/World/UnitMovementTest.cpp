@@ -133,8 +133,8 @@ TEST_F(UnitMovementTest, SightReachesAtMostFourTiles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unitType);
         Unit& unit = addUnit(c.unitType, 10, 8, *human);
-        std::set<Territory*> sighted;
-        std::set<Territory*> explored;
+        tarsune::world::SetByID<Territory> sighted;
+        tarsune::world::SetByID<Territory> explored;
         unit.buildSightedAndExploredTerritories(sighted, explored);
         EXPECT_EQ(sighted.size(), c.tiles);
         EXPECT_EQ(explored.size(), c.tiles);

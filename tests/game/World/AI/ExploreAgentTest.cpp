@@ -35,7 +35,7 @@ TEST_F(ExploreAgent, AtMostThreeUnitsSetOutOneForEachEdgeOfTheKnownMap) {
     }
     tarsune::world::ai::ExploreAgent agent(computer->getAI());
     agent.process();
-    std::set<Territory*> targets;
+    tarsune::world::SetByID<Territory> targets;
     unsigned int exploring = 0;
     for (Unit* unit : units) {
         if (unit->getOrder() == nullptr) {

@@ -34,7 +34,7 @@ TEST_F(ScanAgent, WithoutStrikesSatellitesGoDeepIntoTheUnknown) {
     tarsune::world::ai::ScanAgent agent(computer->getAI());
     agent.process();
     EXPECT_TRUE(agent.isSearchingUnexplored());
-    std::set<Territory*> targets;
+    tarsune::world::SetByID<Territory> targets;
     for (Operation* satellite : satellites) {
         ASSERT_NE(satellite->getOrder(), nullptr);
         EXPECT_EQ(satellite->getOrder()->getName(), "Deploy");
