@@ -92,13 +92,20 @@ bool UnitManager::hasUnitWithStallingState() const {
 }
 
 void UnitManager::deleteBuffered(Unit* unit) {
-    if (unit != nullptr) {
-        deletionBuffer.insert(unit);
+    if (unit == nullptr || std::find(deletionBuffer.begin(), deletionBuffer.end(), unit) != deletionBuffer.end()) {
+        return;
     }
+    for (Unit* other : entities) {
+        if (other != nullptr && other->getOpponent() == unit) {
+            other->setOpponent(nullptr);
+            other->getWorld().sendMessage(WorldMessage::UNIT_CHANGED, other);
+        }
+    }
+    deletionBuffer.push_back(unit);
 }
 
 void UnitManager::resolveBuffers() {
-    const SetByID<Unit> units = std::move(deletionBuffer);
+    const std::vector<Unit*> units = std::move(deletionBuffer);
     deletionBuffer.clear();
     for (Unit* unit : units) {
         delete unit;

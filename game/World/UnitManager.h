@@ -36,6 +36,9 @@ public:
     bool hasUnitWithStallingState() const;
 
     // Holds a unit taken out of the table for deletion; a unit is held once.
+    // The units of the table that fought it let go of it at once and are
+    // announced, so that no record or later step names a unit that has left
+    // the world.
     void deleteBuffered(Unit* unit);
     // Deletes every buffered unit, in the buffer's order, and empties it.
     void resolveBuffers();
@@ -61,7 +64,9 @@ public:
     static bool isStillMoving(const Unit& unit);
 
 private:
-    SetByID<Unit> deletionBuffer;
+    // In the order the units left the table: a removed unit's ID may be
+    // taken again before the buffer is resolved.
+    std::vector<Unit*> deletionBuffer;
 };
 
 } // namespace tarsune::world
