@@ -17,9 +17,10 @@ struct Client {
     // The first human to join administers the lobby (slots of others,
     // parameters, loading) and, on a development server, the debug commands.
     bool admin = false;
-    // Flood control: commands taken in the current second and its start.
+    // Flood control: commands taken in the current second and its start
+    // (engine clock ticks).
     unsigned int commandCount = 0;
-    unsigned long long countStart = 0;
+    unsigned int countStart = 0;
 };
 
 } // namespace tarsune::server

@@ -1,7 +1,6 @@
 #include "game/Server/Session.h"
 
-#include <chrono>
-
+#include "engine/Core/Clock.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
 #include "engine/Network/NetworkMessage.h"
@@ -20,16 +19,6 @@
 namespace tarsune::server {
 
 using tarsune::network::Command;
-
-namespace {
-
-unsigned long long nowMilliseconds() {
-    return static_cast<unsigned long long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
-}
-
-} // namespace
 
 Session::Session(tarsune::world::World& world, orvek::network::tcp::Server& tcp, const Options& options)
     : world(world), tcp(tcp), options(options) {
@@ -182,7 +171,7 @@ void Session::update(unsigned int milliseconds) {
 void Session::connected(unsigned int connection) {
     Client client;
     client.connection = connection;
-    client.countStart = nowMilliseconds();
+    client.countStart = orvek::core::Clock::getTicks();
     clients[connection] = client;
     orvek::core::logger.logInfo("Connection from " + tcp.getRemoteAddress(connection) + ":" +
                                 std::to_string(tcp.getRemotePort(connection)) + " (connection " +
@@ -209,7 +198,7 @@ void Session::disconnected(unsigned int connection) {
 }
 
 bool Session::count(Client& client) {
-    const unsigned long long now = nowMilliseconds();
+    const unsigned int now = orvek::core::Clock::getTicks();
     if (now - client.countStart >= 1000) {
         client.countStart = now;
         client.commandCount = 0;
