@@ -1,5 +1,6 @@
 #include "game/Server/Lobby.h"
 
+#include <cmath>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
 #include "engine/Network/NetworkMessage.h"
+#include "engine/Network/TCP/Server.h"
 #include "game/Core/RegEx.h"
 #include "game/Core/Version.h"
 #include "game/Network/Command.h"
@@ -87,6 +89,7 @@ void makeOpen(Player& player) {
     player.setAdmin(false);
     player.setReady(false);
     player.setName("");
+    player.setPing(0.0);
 }
 
 // What a lobby holds of a new world: its parameters and its players'
@@ -187,6 +190,10 @@ bool Lobby::join(Client& client, const std::string& name) {
         orvek::core::logger.logInfo("No open player for \"" + name + "\".");
         return false;
     }
+    // What the others have not been sent yet goes out now: the joiner's
+    // world below already holds it, and the joiner is not among the joined
+    // clients of this flush.
+    session.getRecords().flush();
     client.name = cleanName(name);
     bool hasAdmin = false;
     for (Client* other : session.getJoinedClients()) {
@@ -598,6 +605,7 @@ void Lobby::update(unsigned int milliseconds) {
     if (session.getPhase() != Session::Phase::LOBBY) {
         return;
     }
+    refreshLatencies();
     const bool ready = canStart();
     if (!counting) {
         if (ready) {
@@ -675,6 +683,21 @@ void Lobby::start(const Client* starter) {
         session.send(*client, Command::WORLD_COMPLETE, orvek::core::Packet());
     }
     session.setPhase(Session::Phase::GAME);
+}
+
+void Lobby::refreshLatencies() {
+    PlayerManager& players = session.getWorld().getPlayerManager();
+    for (Client* client : session.getJoinedClients()) {
+        Player* player = client->player < 0 ? nullptr : players.contains(static_cast<unsigned int>(client->player));
+        if (player == nullptr || !player->isHumanControlled()) {
+            continue;
+        }
+        const double latency = session.getTCP().getLastPingDelay(client->connection);
+        if (std::llround(latency * 1000.0) != std::llround(player->getPing() * 1000.0)) {
+            player->setPing(latency);
+            sendPlayer(*player);
+        }
+    }
 }
 
 void Lobby::sendRecords(const orvek::core::Packet& records, const Client* except) {

@@ -78,6 +78,12 @@ private:
     // The earliest joined client other than the one leaving becomes admin.
     void passAdmin(const Client& leaving);
 
+    // Each human player's latency is the last round trip of its client's
+    // connection (the TCP layer pings every connection once a second); a
+    // value that shows another whole millisecond goes to everyone in the
+    // player's record.
+    void refreshLatencies();
+
     // RECORDS to every joined client (but the one given) with one record.
     void sendRecords(const orvek::core::Packet& records, const Client* except = nullptr);
     void sendPlayer(tarsune::world::Player& player, const Client* except = nullptr);

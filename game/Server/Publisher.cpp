@@ -7,7 +7,6 @@
 #include <boost/regex.hpp>
 
 #include "engine/Core/ArgumentManager.h"
-#include "engine/Core/ConfigManager.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
@@ -22,6 +21,7 @@
 #include "game/Network/Command.h"
 #include "game/Server/ArgumentOptions.h"
 #include "game/Server/Session.h"
+#include "game/Server/Settings.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/World.h"
@@ -70,24 +70,10 @@ void Publisher::setGameName(const std::string& name) {
 }
 
 std::string Publisher::readGameName(const std::string& path) {
-    orvek::core::ConfigManager config("config");
-    config.setFile(path);
-    try {
-        config.readFromFile();
-    } catch (const std::exception& error) {
-        ORVEK_WARNING("The game name could not be read from \"" + path + "\": " + error.what());
-        return DEFAULT_GAME_NAME;
-    }
-    const std::string* name = config.contains("GameName");
-    if (name == nullptr) {
-        return DEFAULT_GAME_NAME;
-    }
-    if (!isListable(*name)) {
-        ORVEK_WARNING("The game name \"" + *name + "\" of \"" + path + "\" cannot be listed; \"" +
-                      DEFAULT_GAME_NAME + "\" is listed instead.");
-        return DEFAULT_GAME_NAME;
-    }
-    return *name;
+    Settings settings;
+    settings.read(path);
+    // The settings table admits only listable names.
+    return settings.getGameName();
 }
 
 void Publisher::update(unsigned int milliseconds) {

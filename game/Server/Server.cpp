@@ -31,6 +31,7 @@
 #include "game/Server/Lobby.h"
 #include "game/Server/Publisher.h"
 #include "game/Server/Session.h"
+#include "game/Server/Settings.h"
 #include "game/World/World.h"
 
 namespace tarsune::server {
@@ -147,8 +148,12 @@ unsigned long long steadyMilliseconds() {
 } // namespace
 
 void Server::run(orvek::core::ArgumentManager& arguments) {
+    Settings settings;
+    const std::string settingsFile = orvek::core::Project::getUserDataPath() + tarsune::core::Config::SERVER;
+    settings.read(settingsFile);
+    // "--port" wins over the setting.
     const unsigned short requestedPort =
-        parsePort(arguments.has(ArgumentOptions::PORT) ? arguments.get(ArgumentOptions::PORT) : std::string());
+        arguments.has(ArgumentOptions::PORT) ? parsePort(arguments.get(ArgumentOptions::PORT)) : settings.getPort();
     const boost::asio::ip::address address = arguments.has(ArgumentOptions::ADDRESS)
                                                  ? parseAddress(arguments.get(ArgumentOptions::ADDRESS))
                                                  : boost::asio::ip::address(boost::asio::ip::address_v4::any());
@@ -165,6 +170,7 @@ void Server::run(orvek::core::ArgumentManager& arguments) {
     orvek::core::LanguageManager languageManager("language");
     tarsune::world::World world(languageManager, true);
     Data data(languageManager, world);
+    data.setLanguage(settings.getWrittenLanguage());
     data.load(tarsune::core::Data::DIRECTORY);
 
     orvek::network::Network network;
@@ -191,8 +197,7 @@ void Server::run(orvek::core::ArgumentManager& arguments) {
     if (publishing) {
         const auto [masterHost, masterPort] = Publisher::getMasterServer(arguments);
         auto publisher = std::make_unique<Publisher>(session, network.getTCPClient(), masterHost, masterPort);
-        publisher->setGameName(
-            Publisher::readGameName(orvek::core::Project::getUserDataPath() + tarsune::core::Config::SERVER));
+        publisher->setGameName(settings.getGameName());
         session.setPublisher(std::move(publisher));
     }
 

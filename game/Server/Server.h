@@ -10,8 +10,10 @@ class ArgumentManager;
 
 namespace tarsune::server {
 
-// The game server program: takes its options, loads the server's world from
-// the data set, listens for players on TCP, publishes its process ID and port
+// The game server program: takes its options and its settings (the server's
+// own settings file: the port when "--port" is not given, the language of
+// its texts, the listed game name), loads the server's world from the data
+// set, listens for players on TCP, publishes its process ID and port
 // in the user's process table, and runs the session's passes until SIGTERM or
 // SIGINT (or, with "--no-dedicated", until the last player has left), when it
 // leaves the table and ends.

@@ -1,20 +1,39 @@
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/Core/Packet.h"
 #include "game/Core/Version.h"
 #include "game/Network/Command.h"
+#include "game/Server/Client.h"
+#include "game/Server/Lobby.h"
+#include "game/Server/RecordBroadcaster.h"
+#include "game/Server/Session.h"
 #include "game/World/Faction.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Serializer.h"
+#include "game/World/Operation.h"
+#include "game/World/OperationManager.h"
+#include "game/World/OperationType.h"
 #include "game/World/TerritoryManager.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
 #include "game/World/World.h"
+#include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Server/ServerTesting.h"
+#include "tests/game/Server/SessionTesting.h"
 
 using tarsune::network::Command;
 using tarsune::testing::Milliseconds;
@@ -275,7 +294,7 @@ TEST_F(LobbyTest, ForgedAndMalformedLobbyCommandsChangeNothing) {
     }));
     guest->settle(QUIET);
     admin->settle(QUIET);
-    const std::size_t recordsBefore = admin->count(Command::RECORDS);
+    const std::size_t recordsBefore = admin->countRecordChanges();
 
     struct Forged {
         const char* what;
@@ -323,7 +342,7 @@ TEST_F(LobbyTest, ForgedAndMalformedLobbyCommandsChangeNothing) {
     }
     admin->settle(Milliseconds(1500));
     guest->settle(Milliseconds(100));
-    EXPECT_EQ(admin->count(Command::RECORDS), recordsBefore) << log();
+    EXPECT_EQ(admin->countRecordChanges(), recordsBefore) << log();
     const auto& players = guest->getMirror()->getWorld().getPlayerManager();
     EXPECT_EQ(players.getPlayerCount(), 6u);
     EXPECT_TRUE(players.get(2).isAIControlled());
@@ -401,20 +420,148 @@ TEST_F(LobbyTest, UnreadyingStopsTheCountdown) {
     EXPECT_TRUE(admin->getMirror()->getWorld().isNew());
 }
 
+// The program end to end; the countdown's own clock is tried in-process
+// (LobbySessionTest). The newcomer's connection stands and has sent its
+// VERSION before the countdown begins, so that only PLAYER_NAME has to
+// arrive within the five seconds, however loaded the machine is.
 TEST_F(LobbyTest, ANewcomerStopsTheCountdown) {
     TestClient* admin = join("Ana", true);
     ASSERT_NE(admin, nullptr);
+    TestClient& newcomer = newClient(true);
+    ASSERT_TRUE(newcomer.connect(port));
+    newcomer.sendVersion();
     admin->send(Command::SET_PLAYER_SLOT, slot(1, 4));
     admin->send(Command::READY);
     const auto countdown = admin->waitFor(Command::ANNOUNCEMENT);
     ASSERT_TRUE(countdown.has_value());
     EXPECT_EQ(texts(*countdown), std::vector<std::string>{"Countdown5"});
-    TestClient* newcomer = join("Ben", true);
-    ASSERT_NE(newcomer, nullptr);
+    newcomer.sendName("Ben");
+    ASSERT_TRUE(newcomer.waitFor(Command::CONTROLLER_ID).has_value());
+    ASSERT_TRUE(newcomer.waitFor(Command::WORLD).has_value());
+    EXPECT_EQ(newcomer.controller, 2);
     const auto stopped = admin->waitFor(Command::ANNOUNCEMENT);
     ASSERT_TRUE(stopped.has_value());
     EXPECT_EQ(texts(*stopped), std::vector<std::string>{"CountdownStopped"});
     EXPECT_FALSE(admin->receives(Command::START_GAME, Milliseconds(6000)));
+}
+
+// A client program on a slow line: a socket of its own that joins with
+// VERSION and PLAYER_NAME and answers each of the server's pings with a
+// PONG only after the delay it is given.
+class SlowClient {
+public:
+    SlowClient(unsigned short port, const std::string& name, Milliseconds delay)
+        : socket(service), delay(static_cast<int>(delay.count())) {
+        boost::system::error_code error;
+        socket.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
+        if (error) {
+            return;
+        }
+        connected = true;
+        orvek::core::Packet version;
+        tarsune::core::Version::VERSION.serialize(version);
+        orvek::core::Packet player;
+        player << name;
+        write(tarsune::testing::frame(Command::VERSION, version.getData()) +
+              tarsune::testing::frame(Command::PLAYER_NAME, player.getData()));
+        reader = std::thread([this] { answerPings(); });
+    }
+    ~SlowClient() { leave(); }
+    SlowClient(const SlowClient&) = delete;
+    SlowClient& operator=(const SlowClient&) = delete;
+
+    void setDelay(Milliseconds value) { delay = static_cast<int>(value.count()); }
+    // Closes the connection.
+    void leave() {
+        boost::system::error_code ignored;
+        socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
+        if (reader.joinable()) {
+            reader.join();
+        }
+        socket.close(ignored);
+    }
+
+    bool connected = false;
+    std::atomic<unsigned int> pongs{0};
+
+private:
+    void write(const std::string& bytes) {
+        boost::system::error_code ignored;
+        boost::asio::write(socket, boost::asio::buffer(bytes), ignored);
+    }
+
+    // Reads frames (the 32-bit length of what follows, the command, the
+    // payload) until the connection ends.
+    void answerPings() {
+        std::string received;
+        char chunk[4096];
+        while (true) {
+            boost::system::error_code error;
+            const std::size_t read = socket.read_some(boost::asio::buffer(chunk), error);
+            if (error) {
+                return;
+            }
+            received.append(chunk, read);
+            while (received.size() >= 6) {
+                std::uint32_t length = 0;
+                for (int i = 3; i >= 0; --i) {
+                    length = (length << 8) | static_cast<unsigned char>(received[static_cast<std::size_t>(i)]);
+                }
+                if (received.size() < 4 + static_cast<std::size_t>(length)) {
+                    break;
+                }
+                const unsigned int command =
+                    static_cast<unsigned char>(received[4]) | (static_cast<unsigned char>(received[5]) << 8);
+                received.erase(0, 4 + static_cast<std::size_t>(length));
+                if (command == orvek::network::ReservedCommand::PING) {
+                    std::this_thread::sleep_for(Milliseconds(delay.load()));
+                    write(tarsune::testing::frame(orvek::network::ReservedCommand::PONG, std::string()));
+                    ++pongs;
+                }
+            }
+        }
+    }
+
+    boost::asio::io_context service;
+    boost::asio::ip::tcp::socket socket;
+    std::atomic<int> delay;
+    std::thread reader;
+};
+
+// The lobby shows each human player's latency: the last round trip of the
+// player's connection, in the player's record, sent to everyone as it changes.
+TEST_F(LobbyTest, EachHumansLatencyReachesEveryClientAndFollowsTheConnection) {
+    TestClient* admin = join("Ana", true);
+    ASSERT_NE(admin, nullptr);
+    TestClient* guest = join("Ben", true);
+    ASSERT_NE(guest, nullptr);
+    SlowClient slow(port, "Sly", Milliseconds(600));
+    ASSERT_TRUE(slow.connected);
+    for (TestClient* client : {admin, guest}) {
+        EXPECT_TRUE(sees(*client, [](tarsune::world::World& world) {
+            const Player* sly = world.getPlayerManager().contains(2);
+            return sly != nullptr && sly->isHumanControlled() && sly->getName() == "Sly" && sly->getPing() >= 0.6;
+        })) << log();
+    }
+    // The line gets fast: the value follows.
+    slow.setDelay(Milliseconds(0));
+    for (TestClient* client : {admin, guest}) {
+        EXPECT_TRUE(sees(*client, [](tarsune::world::World& world) {
+            const Player& sly = world.getPlayerManager().get(2);
+            return sly.getPing() < 0.5;
+        })) << log();
+    }
+    EXPECT_GE(slow.pongs.load(), 2u);
+    // The harness tells these records from those of lobby changes.
+    EXPECT_GE(guest->latencyRecords, 2u);
+    EXPECT_LT(guest->countRecordChanges(), guest->count(Command::RECORDS));
+    // A seat given up carries no latency any more.
+    slow.leave();
+    EXPECT_TRUE(sees(*admin, [](tarsune::world::World& world) {
+        const Player& freed = world.getPlayerManager().get(2);
+        return !freed.isHumanControlled() && freed.getPing() == 0.0;
+    }));
+    EXPECT_TRUE(admin->mirrorErrors.empty()) << admin->mirrorErrors.front();
 }
 
 TEST_F(LobbyTest, LeavingFreesTheSlotAndPassesTheAdminOn) {
@@ -604,7 +751,7 @@ TEST_F(LoadedGameTest, ASavedGameLoadedInTheLobbyKeepsItsPlayersAndStartsAsSaved
 
     // Its players and parameters are fixed.
     admin->settle(QUIET);
-    const std::size_t recordsBefore = admin->count(Command::RECORDS);
+    const std::size_t recordsBefore = admin->countRecordChanges();
     admin->send(Command::SET_PLAYER_SLOT, slot(2, 1));
     admin->send(Command::SET_PLAYER_FACTION, faction(1, "Random"));
     admin->send(Command::RECORDS, parametersRecord(admin->getMirror()->getWorld()));
@@ -613,7 +760,7 @@ TEST_F(LoadedGameTest, ASavedGameLoadedInTheLobbyKeepsItsPlayersAndStartsAsSaved
     EXPECT_NE(log().find("Refused SET_PLAYER_SLOT from connection 0 (\"Ana\"): the players and parameters of a "
                          "loaded game are fixed."),
               std::string::npos);
-    EXPECT_EQ(admin->count(Command::RECORDS), recordsBefore);
+    EXPECT_EQ(admin->countRecordChanges(), recordsBefore);
 
     admin->send(Command::READY);
     guest->send(Command::READY);
@@ -706,6 +853,257 @@ TEST_F(ServerLifeTest, ANonDedicatedServerEndsWhenTheLastPlayerHasLeft) {
     EXPECT_EQ(server->getExitStatus(), 0);
     EXPECT_TRUE(table->getServers().empty());
     EXPECT_NE(log().find("The last player has left."), std::string::npos);
+}
+
+// In-process: a Session in its lobby phase on a real TCP server, with
+// peers that join as the client program does. The server's clock is what
+// the test hands to each pass, so the countdown's five seconds are the
+// test's own and do not depend on how loaded the machine is.
+class LobbySessionTest : public tarsune::testing::SessionTest {
+protected:
+    using Peer = tarsune::testing::SessionTest::Peer;
+
+    void startLobby() {
+        startSession();
+        session->setPhase(tarsune::server::Session::Phase::LOBBY);
+        session->getLobby().reset();
+        // The smallest map, quick to make when the game starts.
+        world->getParameters().setSize(0);
+    }
+
+    // Passes of the server's loop in which no time passes, until the
+    // condition holds; false after a generous while.
+    template <typename Condition>
+    bool passUntil(Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return condition();
+            }
+            pump(0);
+            std::this_thread::sleep_for(Milliseconds(1));
+        }
+        return true;
+    }
+
+    // A connection of the client program that has sent its VERSION and not
+    // yet its name.
+    Peer& connect(bool mirror = false) {
+        auto peer = std::make_unique<Peer>();
+        peer->id = static_cast<unsigned int>(peers.size());
+        std::set<unsigned int> known;
+        for (const auto& entry : session->getClients()) {
+            known.insert(entry.first);
+        }
+        network->getTCPClient().connect("127.0.0.1", port, peer->id, -1);
+        EXPECT_TRUE(passUntil([&] { return session->getClients().size() > known.size(); }));
+        for (const auto& entry : session->getClients()) {
+            if (known.count(entry.first) == 0) {
+                peer->connection = entry.first;
+            }
+        }
+        if (mirror) {
+            peer->mirror = makeWorld(false);
+        }
+        peers.push_back(std::move(peer));
+        Peer& added = *peers.back();
+        orvek::core::Packet version;
+        tarsune::core::Version::VERSION.serialize(version);
+        send(added, Command::VERSION, version);
+        EXPECT_TRUE(passUntil([&] {
+            const tarsune::server::Client* client = session->getClient(added.connection);
+            return client != nullptr && client->versionAccepted;
+        }));
+        return added;
+    }
+
+    // PLAYER_NAME, then passes until the server has seated the peer.
+    void name(Peer& peer, const std::string& playerName) {
+        peer.name = playerName;
+        orvek::core::Packet payload;
+        payload << playerName;
+        send(peer, Command::PLAYER_NAME, payload);
+        EXPECT_TRUE(passUntil([&] {
+            const tarsune::server::Client* client = session->getClient(peer.connection);
+            return client != nullptr && client->player >= 0;
+        }));
+    }
+
+    Peer& enter(const std::string& playerName) {
+        Peer& peer = connect();
+        name(peer, playerName);
+        return peer;
+    }
+
+    // The keys of the announcements the peer has received, oldest first.
+    static std::vector<std::string> announcements(const Peer& peer) {
+        std::vector<std::string> keys;
+        for (const auto& message : peer.inbox) {
+            if (message.getCommand() == Command::ANNOUNCEMENT) {
+                keys.push_back(texts(message).at(0));
+            }
+        }
+        return keys;
+    }
+
+    void ready(Peer& peer) {
+        const bool before = player(static_cast<unsigned int>(session->getClient(peer.connection)->player)).isReady();
+        send(peer, Command::READY);
+        EXPECT_TRUE(passUntil([&] {
+            return player(static_cast<unsigned int>(session->getClient(peer.connection)->player)).isReady() != before;
+        }));
+    }
+
+    // Ana and a computer player, Ana ready: the countdown has begun.
+    Peer& countingDown() {
+        startLobby();
+        Peer& ana = enter("Ana");
+        send(ana, Command::SET_PLAYER_SLOT, slot(1, 4));
+        EXPECT_TRUE(passUntil([&] { return player(1).isAIControlled(); }));
+        ready(ana);
+        EXPECT_TRUE(passUntil([&] { return announcements(ana).size() == 1; }));
+        EXPECT_EQ(announcements(ana), std::vector<std::string>{"Countdown5"});
+        EXPECT_TRUE(session->getLobby().isCountingDown());
+        return ana;
+    }
+
+    // Passes in which no time passes, to let messages in flight arrive.
+    void idle(unsigned int passes = 50) {
+        for (unsigned int i = 0; i < passes; ++i) {
+            pump(0);
+            std::this_thread::sleep_for(Milliseconds(1));
+        }
+    }
+
+    // Lets the server's clock run on by the milliseconds, in passes of at
+    // most one second.
+    void elapse(unsigned int milliseconds) {
+        while (milliseconds > 0) {
+            const unsigned int step = std::min(milliseconds, 1000u);
+            pump(step);
+            milliseconds -= step;
+        }
+    }
+};
+
+TEST_F(LobbySessionTest, TheGameStartsOnceFiveSecondsOfTheServersClockHavePassed) {
+    Peer& ana = countingDown();
+    elapse(tarsune::server::Lobby::COUNTDOWN_MILLISECONDS - 1);
+    idle();
+    EXPECT_EQ(ana.count(Command::START_GAME), 0u);
+    EXPECT_EQ(session->getPhase(), tarsune::server::Session::Phase::LOBBY);
+    elapse(1);
+    EXPECT_EQ(session->getPhase(), tarsune::server::Session::Phase::GAME);
+    EXPECT_TRUE(passUntil([&] { return ana.count(Command::WORLD_COMPLETE) == 1; }));
+    const std::vector<unsigned short> commands = ana.commands();
+    const auto started = std::find(commands.begin(), commands.end(), Command::START_GAME);
+    ASSERT_NE(started, commands.end());
+    EXPECT_NE(std::find(started, commands.end(), Command::WORLD), commands.end());
+    EXPECT_FALSE(world->isNew());
+}
+
+// What stops a running countdown, each one millisecond before its end: the
+// game does not start however long the clock runs on.
+TEST_F(LobbySessionTest, ANewcomerOrAnUnreadyPlayerStopsTheCountdownUpToItsLastMillisecond) {
+    Peer& ana = countingDown();
+    elapse(tarsune::server::Lobby::COUNTDOWN_MILLISECONDS - 1);
+    // Connected and past its VERSION; its name arrives at the last moment.
+    Peer& ben = connect();
+    EXPECT_TRUE(session->getLobby().isCountingDown());
+    name(ben, "Ben");
+    EXPECT_TRUE(passUntil([&] { return announcements(ana).size() == 2; }));
+    EXPECT_EQ(announcements(ana), (std::vector<std::string>{"Countdown5", "CountdownStopped"}));
+    EXPECT_EQ(announcements(ben), std::vector<std::string>{"CountdownStopped"});
+    elapse(60000);
+    EXPECT_EQ(session->getPhase(), tarsune::server::Session::Phase::LOBBY);
+
+    // Both ready: a new countdown; Ben changes his mind at its last millisecond.
+    ready(ben);
+    EXPECT_TRUE(passUntil([&] { return announcements(ana).size() == 3; }));
+    EXPECT_EQ(announcements(ana).back(), "Countdown5");
+    elapse(tarsune::server::Lobby::COUNTDOWN_MILLISECONDS - 1);
+    // During the countdown the lobby is fixed.
+    send(ana, Command::SET_PLAYER_SLOT, slot(3, 4));
+    ready(ben);
+    EXPECT_TRUE(passUntil([&] { return announcements(ben).size() == 3; }));
+    EXPECT_EQ(announcements(ben).back(), "CountdownStopped");
+    elapse(60000);
+    idle();
+    EXPECT_EQ(session->getPhase(), tarsune::server::Session::Phase::LOBBY);
+    EXPECT_EQ(ana.count(Command::START_GAME) + ben.count(Command::START_GAME), 0u);
+    EXPECT_FALSE(player(3).isAIControlled());
+    EXPECT_TRUE(world->isNew());
+}
+
+// A client that joins a running game (a loaded game's human nobody had
+// taken): what the others have not been sent yet goes to them first; the
+// joiner's whole world already holds it, so the joiner never gets it again,
+// and it gets every later change.
+TEST_F(LobbySessionTest, AJoinerOfARunningGameGetsTheWorldAfterTheOthersGotWhatWasPending) {
+    createGame({"Ada", "Bob"}, 1);
+    startSession();
+    Peer& ada = join("Ada", 0, true, true);
+    // Bob's side waits for a client.
+    player(1).setHumanControlled(false);
+    player(1).setAIControlled(false);
+    player(1).setName("");
+    // Ada's colony pod lands and brings her first units.
+    tarsune::world::Operation* pod = nullptr;
+    for (tarsune::world::Operation* operation : player(0).getOperations()) {
+        if (operation->getType().getCategoryName() == "ColonyPod") {
+            pod = operation;
+        }
+    }
+    ASSERT_NE(pod, nullptr);
+    orvek::core::Packet deploy;
+    deploy << static_cast<unsigned short>(pod->getID()) << std::string("Deploy")
+           << static_cast<unsigned short>(player(0).getStartTerritory()->getID());
+    const unsigned int podID = pod->getID();
+    send(ada, Command::OPERATION_ORDER, deploy);
+    ASSERT_TRUE(pumpUntil([&] {
+        return player(0).getUnits().size() >= 2 && world->getOperationManager().contains(podID) == nullptr;
+    }));
+    settle();
+
+    Peer& cid = connect(true);
+    // Changes gathered for the next flush: a unit renamed and another taken
+    // out of the world.
+    const std::vector<tarsune::world::Unit*> units = player(0).getUnits();
+    ASSERT_GE(units.size(), 2u);
+    tarsune::world::Unit* renamed = units[0];
+    tarsune::world::Unit* removed = units[1];
+    const unsigned int removedID = removed->getID();
+    renamed->setName("Vanguard");
+    world->sendMessage(tarsune::world::WorldMessage::UNIT_CHANGED, renamed);
+    world->getUnitManager().remove(removedID, false);
+    world->sendMessage(tarsune::world::WorldMessage::UNIT_REMOVED, removed);
+    world->getUnitManager().deleteBuffered(removed);
+    ASSERT_GT(session->getRecords().getPendingCount(), 0u);
+    const std::size_t adaRecords = ada.count(Command::RECORDS);
+
+    // What the session does with PLAYER_NAME in the same pass.
+    ASSERT_TRUE(session->getLobby().join(*session->getClient(cid.connection), "Cid"));
+    settle();
+    // The pending records, then the record of the seat Cid has taken.
+    EXPECT_EQ(ada.count(Command::RECORDS), adaRecords + 2);
+    EXPECT_EQ(ada.mirror->getUnitManager().contains(removedID), nullptr);
+    EXPECT_EQ(ada.mirror->getUnitManager().get(renamed->getID()).getName(), "Vanguard");
+    EXPECT_EQ(cid.commands(), (std::vector<unsigned short>{Command::START_GAME, Command::CONTROLLER_ID, Command::WORLD,
+                                                           Command::WORLD_COMPLETE}));
+    EXPECT_EQ(cid.mirror->getControllerID(), 1);
+    EXPECT_EQ(cid.mirror->getUnitManager().get(renamed->getID()).getName(), "Vanguard");
+    EXPECT_EQ(cid.mirror->getUnitManager().contains(removedID), nullptr);
+    // Ada learns that Cid plays Bob's side.
+    EXPECT_TRUE(ada.mirror->getPlayerManager().get(1).isHumanControlled());
+    EXPECT_EQ(ada.mirror->getPlayerManager().get(1).getName(), "Cid");
+
+    // A later change reaches both, once.
+    orvek::core::Packet rename;
+    rename << static_cast<unsigned short>(renamed->getID()) << std::string("Rearguard");
+    send(ada, Command::RENAME_UNIT, rename);
+    EXPECT_TRUE(pumpUntil([&] { return cid.mirror->getUnitManager().get(renamed->getID()).getName() == "Rearguard"; }));
+    EXPECT_EQ(cid.count(Command::RECORDS), 1u);
+    EXPECT_EQ(tarsune::testing::fullRecordsOf(*cid.mirror), tarsune::testing::fullRecordsOf(*world));
 }
 
 } // namespace

@@ -106,6 +106,18 @@ public:
         return true;
     }
 
+    // The player's full record as this world would write it; empty without
+    // the player.
+    std::string playerRecord(unsigned int id) {
+        tarsune::world::Player* player = world.getPlayerManager().contains(id);
+        if (player == nullptr) {
+            return std::string();
+        }
+        orvek::core::Packet record;
+        world.getSerializer().serializePlayer(*player, record, tarsune::world::Serializer::Pass::FULL);
+        return record.getData();
+    }
+
     std::string error;
 
 private:
@@ -118,18 +130,23 @@ private:
 // them: the header record naming the faction of the given controlled player,
 // then the whole world. The game is made on a server world in this process:
 // the humans and computer players given (by ID, each leading the next
-// playable faction), created from the seed at turn 1.
+// playable faction), created from the seed at turn 1, on the map size given
+// (else the default one).
 struct SavedGame {
     orvek::core::Packet contents;
     // The faction each player of the game leads, by ID.
     std::vector<std::string> factions;
 };
 
-inline SavedGame makeSavedGame(const std::vector<bool>& humans, unsigned int controller, unsigned int seed) {
+inline SavedGame makeSavedGame(const std::vector<bool>& humans, unsigned int controller, unsigned int seed,
+                               std::optional<unsigned int> size = std::nullopt) {
     orvek::core::LanguageManager language("language");
     tarsune::world::World world(language, true, 1);
     tarsune::server::Data data(language, world);
     data.load(tarsune::core::Data::DIRECTORY);
+    if (size) {
+        world.getParameters().setSize(*size);
+    }
     tarsune::world::PlayerManager& players = world.getPlayerManager();
     SavedGame saved;
     for (unsigned int id = 0; id < humans.size(); ++id) {
@@ -219,8 +236,19 @@ public:
                 payload >> id;
                 controller = id;
             }
+            // A lone full player record may carry nothing new but the
+            // player's latency, which the lobby sends as it changes.
+            const std::string& bytes = message.getPayload();
+            const bool playerOnly = mirror && command == tarsune::network::Command::RECORDS && bytes.size() > 3 &&
+                                    static_cast<unsigned char>(bytes[0]) == tarsune::world::Serializer::ObjectID::PLAYER &&
+                                    static_cast<unsigned char>(bytes[1]) == tarsune::world::Serializer::Pass::FULL;
+            const unsigned int recordPlayer = playerOnly ? static_cast<unsigned char>(bytes[2]) : 0;
+            const std::string before = playerOnly ? mirror->playerRecord(recordPlayer) : std::string();
             if (mirror && !mirror->apply(message)) {
                 mirrorErrors.push_back(mirror->error);
+            }
+            if (playerOnly && isLatencyOnly(before, mirror->playerRecord(recordPlayer), bytes)) {
+                ++latencyRecords;
             }
             history.push_back(message);
             queue.push_back(message);
@@ -265,6 +293,10 @@ public:
         return n;
     }
 
+    // RECORDS in the history that changed more than a player's latency (a
+    // client with a mirror tells them apart).
+    std::size_t countRecordChanges() const { return count(tarsune::network::Command::RECORDS) - latencyRecords; }
+
     // True once the server has closed the connection.
     bool waitForDisconnection(Milliseconds timeout = ANSWER_TIMEOUT) {
         return waitUntilTrue([&] { return disconnected; }, timeout);
@@ -291,8 +323,20 @@ public:
     std::vector<orvek::network::NetworkMessage> history;
     std::deque<orvek::network::NetworkMessage> queue;
     std::vector<std::string> mirrorErrors;
+    // RECORDS that carried only a player's new latency.
+    std::size_t latencyRecords = 0;
 
 private:
+    // The payload was exactly the player's full record after it was read,
+    // and that record differs from the one before only in its last field,
+    // the latency (a double).
+    static bool isLatencyOnly(const std::string& before, const std::string& after, const std::string& payload) {
+        constexpr std::size_t LATENCY_BYTES = sizeof(double);
+        return !before.empty() && after == payload && before.size() == after.size() &&
+               before.size() > LATENCY_BYTES &&
+               before.compare(0, before.size() - LATENCY_BYTES, after, 0, after.size() - LATENCY_BYTES) == 0;
+    }
+
     orvek::network::Network network;
     std::unique_ptr<Mirror> mirror;
 };
