@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -20,10 +21,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/Core/Exception.h"
+#include "engine/Core/LanguageManager.h"
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Process.h"
 #include "game/Core/ProcessControl.h"
+#include "game/Server/Settings.h"
+#include "game/World/City.h"
+#include "game/World/Operation.h"
+#include "game/World/OperationType.h"
+#include "game/World/Territory.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitType.h"
 #include "tests/game/Core/ProcessTableTesting.h"
+#include "tests/game/Server/ServerTesting.h"
 #include "tests/support/Exceptions.h"
 
 using orvek::core::Process;
@@ -242,6 +252,204 @@ TEST_F(ServerProgramTest, BadArgumentsAndATakenSlotEndItWithStatusOne) {
     EXPECT_EQ(second.getExitStatus(), 1);
     EXPECT_NE(log().find("Another game server is registered in the process table."), std::string::npos);
     EXPECT_EQ(table->getServers(), std::vector<int>{first.getID()});
+}
+
+// The server's own settings file in the per-user data folder of the HOME given.
+std::filesystem::path settingsFile(const std::filesystem::path& home) {
+    return home / ".local/share/Orvek Studios/Tarsune/Config/TarsuneServer.xml";
+}
+
+void writeSettings(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream file(path);
+    file << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config>\n";
+    for (const auto& [key, value] : entries) {
+        file << "\t<entry name=\"" << key << "\" value=\"" << value << "\"/>\n";
+    }
+    file << "</config>\n";
+}
+
+// A port the system hands out and takes back at once.
+unsigned short freePort() {
+    boost::asio::io_context service;
+    boost::asio::ip::tcp::acceptor probe(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    return probe.local_endpoint().port();
+}
+
+// The keys the server takes from its settings file, each with the game
+// core's pattern and default: what fails its pattern, or cannot be used,
+// takes the default, and so does everything of a file that cannot be read.
+TEST_F(ServerProgramTest, TheSettingsFileGivesTheSharedKeysElseTheirDefaults) {
+    struct Case {
+        const char* what;
+        std::string contents;
+        std::string gameName;
+        unsigned short port;
+        std::string language;
+    };
+    const auto file = [](const std::vector<std::pair<std::string, std::string>>& entries) {
+        std::string text = "<config>";
+        for (const auto& [key, value] : entries) {
+            text += "<entry name=\"" + key + "\" value=\"" + value + "\"/>";
+        }
+        return text + "</config>";
+    };
+    const std::vector<Case> cases = {
+        {"no file", "", "Tarsune", 0, "English"},
+        {"every key",
+         file({{"GameName", "Night Owls 2"}, {"ServerPort", "7123"}, {"WrittenLanguage", "German"},
+               {"SpokenLanguage", "German"}, {"ServerPassword", "secret"}}),
+         "Night Owls 2", 7123, "German"},
+        {"values that fail their patterns",
+         file({{"GameName", " Leading blank"}, {"ServerPort", "123456"}, {"WrittenLanguage", "../../etc"}}), "Tarsune",
+         0, "English"},
+        {"a port past 65535", file({{"ServerPort", "70000"}}), "Tarsune", 0, "English"},
+        {"an empty port", file({{"ServerPort", ""}, {"GameName", std::string(32, 'a')}}), std::string(32, 'a'), 0,
+         "English"},
+        {"a key no table declares beside a good one", file({{"Unknown", "1"}, {"ServerPort", "1"}}), "Tarsune", 1,
+         "English"},
+        {"a file that is no XML", "<config><entry name=", "Tarsune", 0, "English"},
+    };
+    const std::filesystem::path path = root / "TarsuneServer.xml";
+    for (const Case& c : cases) {
+        std::filesystem::remove(path);
+        if (!c.contents.empty()) {
+            std::ofstream(path) << c.contents;
+        }
+        tarsune::server::Settings settings;
+        settings.read(path.string());
+        EXPECT_EQ(settings.getGameName(), c.gameName) << c.what;
+        EXPECT_EQ(settings.getPort(), c.port) << c.what;
+        EXPECT_EQ(settings.getWrittenLanguage(), c.language) << c.what;
+    }
+    // A second read starts afresh.
+    tarsune::server::Settings settings;
+    std::ofstream(path) << file({{"ServerPort", "7123"}});
+    settings.read(path.string());
+    std::ofstream(path) << file({{"GameName", "Other"}});
+    settings.read(path.string());
+    EXPECT_EQ(settings.getPort(), 0);
+    EXPECT_EQ(settings.getGameName(), "Other");
+}
+
+// Without "--port" the server listens on the port of its settings; the
+// option, when given, wins over the setting.
+TEST_F(ServerProgramTest, TheSettingsPortIsUsedUnlessThePortOptionIsGiven) {
+    const unsigned short free = freePort();
+    writeSettings(settingsFile(root), {{"ServerPort", orvek::core::toString(static_cast<unsigned int>(free))}});
+    Process& server = startServer({"--address=127.0.0.1", "--no-publish", "--no-update", "--no-dedicated"});
+    EXPECT_EQ(waitForRegistration(server.getID()), free) << log();
+    EXPECT_TRUE(connects(free));
+    kill(server.getID(), SIGTERM);
+    ASSERT_TRUE(ends(server));
+
+    // A setting naming a port another program holds does not matter with the option.
+    boost::asio::io_context service;
+    boost::asio::ip::tcp::acceptor taken(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    const unsigned int held = taken.local_endpoint().port();
+    writeSettings(settingsFile(root), {{"ServerPort", orvek::core::toString(held)}});
+    const Run refused = runServer({"--address=127.0.0.1", "--no-publish", "--no-update"});
+    EXPECT_EQ(refused.status, 1) << refused.err;
+    EXPECT_NE(refused.err.find("Could not listen on 127.0.0.1:" + orvek::core::toString(held) + "."), std::string::npos)
+        << refused.err;
+    Process& chosen = startServer({"--port=0", "--address=127.0.0.1", "--no-publish", "--no-update", "--no-dedicated"});
+    const unsigned short port = waitForRegistration(chosen.getID());
+    EXPECT_NE(port, 0);
+    EXPECT_NE(port, held);
+}
+
+class ServerLanguageTest : public tarsune::testing::ServerFixture {};
+
+// The names of new cities come from the texts of the server's language:
+// German names for a faction whose German list shares no name with the
+// English one.
+TEST_F(ServerLanguageTest, NewCitiesAreNamedInTheLanguageOfTheServersSettings) {
+    using tarsune::network::Command;
+    writeSettings(settingsFile(root), {{"WrittenLanguage", "German"}});
+    ASSERT_NE(startServer(), 0) << log();
+    tarsune::testing::TestClient* client = join("Ana", true);
+    ASSERT_NE(client, nullptr) << log();
+    client->send(Command::WORLD, tarsune::testing::makeSavedGame({true, false}, 0, 77, 0, {"Verdant"}).contents);
+    ASSERT_TRUE(client->waitFor(Command::WORLD_COMPLETE).has_value()) << log();
+    tarsune::world::World& mirror = client->getMirror()->getWorld();
+    tarsune::world::Player& ana = mirror.getPlayerManager().get(0);
+    ASSERT_EQ(ana.getFactionName(), "Verdant");
+
+    const auto order = [](unsigned int id, const std::string& name, unsigned int target) {
+        orvek::core::Packet payload;
+        payload << static_cast<unsigned short>(id) << name << static_cast<unsigned short>(target);
+        return payload;
+    };
+    tarsune::world::Operation* pod = nullptr;
+    for (tarsune::world::Operation* operation : ana.getOperations()) {
+        if (operation->getType().getCategoryName() == "ColonyPod") {
+            pod = operation;
+        }
+    }
+    ASSERT_NE(pod, nullptr);
+    client->send(Command::OPERATION_ORDER, order(pod->getID(), "Deploy", ana.getStartTerritory()->getID()));
+    tarsune::world::Unit* settler = nullptr;
+    ASSERT_TRUE(client->waitUntilTrue(
+        [&] {
+            for (tarsune::world::Unit* unit : ana.getUnits()) {
+                if (unit->getType()->getName() == "Settler") {
+                    settler = unit;
+                }
+            }
+            return settler != nullptr;
+        },
+        tarsune::testing::ANSWER_TIMEOUT))
+        << log();
+    client->send(Command::ORDER, order(settler->getID(), "BuildCity", settler->getTerritory()->getID()));
+    ASSERT_TRUE(client->waitUntilTrue([&] { return !ana.getCities().empty(); }, tarsune::testing::ANSWER_TIMEOUT))
+        << log();
+
+    std::set<std::string> german;
+    std::set<std::string> english;
+    for (const auto& [language, names] :
+         {std::pair<std::string, std::set<std::string>*>{"German", &german}, {"English", &english}}) {
+        orvek::core::LanguageManager texts("language");
+        texts.setFromDirectory("../Data/Core/Languages/" + language + "/");
+        const unsigned int count = orvek::core::toUnsignedInt(texts.get("Cities/VerdantCount"));
+        for (unsigned int i = 0; i < count; ++i) {
+            names->insert(texts.get("Cities/Verdant" + orvek::core::toString(i)));
+        }
+    }
+    const std::string& name = ana.getCities().front()->getName();
+    EXPECT_EQ(german.count(name), 1u) << name;
+    EXPECT_EQ(english.count(name), 0u) << name;
+    EXPECT_TRUE(client->mirrorErrors.empty()) << client->mirrorErrors.front();
+}
+
+// A language the data set has no texts for leaves the server's texts English.
+TEST(ServerDataTest, AChosenLanguageIsReadFirstAndEnglishFillsItsGaps) {
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(TARSUNE_BINARIES_DIR);
+    struct Case {
+        std::string language;
+        std::string concordCity;
+        // A list the German texts lack.
+        std::string bastionCity;
+    };
+    orvek::core::LanguageManager english("language");
+    english.setFromDirectory("../Data/Core/Languages/English/");
+    orvek::core::LanguageManager german("language");
+    german.setFromDirectory("../Data/Core/Languages/German/");
+    const std::vector<Case> cases = {
+        {"German", german.get("Cities/Concord0"), english.get("Cities/Bastion0")},
+        {"Klingon", english.get("Cities/Concord0"), english.get("Cities/Bastion0")},
+        {"../English", english.get("Cities/Concord0"), english.get("Cities/Bastion0")},
+    };
+    for (const Case& c : cases) {
+        orvek::core::LanguageManager language("language");
+        tarsune::world::World world(language, true, 1);
+        tarsune::server::Data data(language, world);
+        data.setLanguage(c.language);
+        data.load(tarsune::core::Data::DIRECTORY);
+        EXPECT_EQ(language.get("Cities/Concord0"), c.concordCity) << c.language;
+        EXPECT_EQ(language.get("Cities/Bastion0"), c.bastionCity) << c.language;
+    }
+    std::filesystem::current_path(saved);
 }
 
 } // namespace

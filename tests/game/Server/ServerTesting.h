@@ -38,6 +38,7 @@
 #include "game/Core/Version.h"
 #include "game/Network/Command.h"
 #include "game/Server/Data.h"
+#include "game/World/FactionManager.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/ResearchTree.h"
@@ -130,8 +131,8 @@ private:
 // them: the header record naming the faction of the given controlled player,
 // then the whole world. The game is made on a server world in this process:
 // the humans and computer players given (by ID, each leading the next
-// playable faction), created from the seed at turn 1, on the map size given
-// (else the default one).
+// playable faction, or the faction chosen for it), created from the seed at
+// turn 1, on the map size given (else the default one).
 struct SavedGame {
     orvek::core::Packet contents;
     // The faction each player of the game leads, by ID.
@@ -139,7 +140,8 @@ struct SavedGame {
 };
 
 inline SavedGame makeSavedGame(const std::vector<bool>& humans, unsigned int controller, unsigned int seed,
-                               std::optional<unsigned int> size = std::nullopt) {
+                               std::optional<unsigned int> size = std::nullopt,
+                               const std::vector<std::string>& chosen = {}) {
     orvek::core::LanguageManager language("language");
     tarsune::world::World world(language, true, 1);
     tarsune::server::Data data(language, world);
@@ -153,7 +155,8 @@ inline SavedGame makeSavedGame(const std::vector<bool>& humans, unsigned int con
         tarsune::world::Player* player = players.create(world, id, humans[id] ? "Human" + std::to_string(id) : "");
         player->setHumanControlled(humans[id]);
         player->setAIControlled(!humans[id]);
-        player->setFaction(players.getAvailablePlayerFactions().at(0));
+        player->setFaction(id < chosen.size() ? world.getFactionManager().contains(chosen[id])
+                                              : players.getAvailablePlayerFactions().at(0));
         saved.factions.push_back(player->getFactionName());
     }
     world.create(seed);
