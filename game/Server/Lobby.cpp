@@ -686,8 +686,15 @@ void Lobby::start(const Client* starter) {
 }
 
 void Lobby::refreshLatencies() {
+    // The latency is for the other players' eyes: the lobby of a lone
+    // client (a single-player game) sends none, and the values are taken up
+    // once a second client has come.
+    const std::vector<Client*> joined = session.getJoinedClients();
+    if (joined.size() < 2) {
+        return;
+    }
     PlayerManager& players = session.getWorld().getPlayerManager();
-    for (Client* client : session.getJoinedClients()) {
+    for (Client* client : joined) {
         Player* player = client->player < 0 ? nullptr : players.contains(static_cast<unsigned int>(client->player));
         if (player == nullptr || !player->isHumanControlled()) {
             continue;

@@ -81,7 +81,7 @@ private:
     // Each human player's latency is the last round trip of its client's
     // connection (the TCP layer pings every connection once a second); a
     // value that shows another whole millisecond goes to everyone in the
-    // player's record.
+    // player's record, while more than one client has joined.
     void refreshLatencies();
 
     // RECORDS to every joined client (but the one given) with one record.
