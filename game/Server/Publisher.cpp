@@ -70,8 +70,7 @@ void Publisher::setGameName(const std::string& name) {
 }
 
 std::string Publisher::readGameName(const std::string& path) {
-    Settings settings;
-    settings.read(path);
+    const Settings settings(path);
     // The settings table admits only listable names.
     return settings.getGameName();
 }

@@ -148,9 +148,7 @@ unsigned long long steadyMilliseconds() {
 } // namespace
 
 void Server::run(orvek::core::ArgumentManager& arguments) {
-    Settings settings;
-    const std::string settingsFile = orvek::core::Project::getUserDataPath() + tarsune::core::Config::SERVER;
-    settings.read(settingsFile);
+    const Settings settings(orvek::core::Project::getUserDataPath() + tarsune::core::Config::SERVER);
     // "--port" wins over the setting.
     const unsigned short requestedPort =
         arguments.has(ArgumentOptions::PORT) ? parsePort(arguments.get(ArgumentOptions::PORT)) : settings.getPort();

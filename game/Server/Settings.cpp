@@ -10,8 +10,8 @@
 
 namespace tarsune::server {
 
-Settings::Settings() : validator(std::make_unique<orvek::core::Validator>()) {
-    read(std::string());
+Settings::Settings(const std::string& path) : validator(std::make_unique<orvek::core::Validator>()) {
+    read(path);
 }
 
 Settings::~Settings() = default;

@@ -21,8 +21,9 @@ namespace tarsune::server {
 // two are read and kept but change nothing.
 class Settings {
 public:
-    // Every key at its default.
-    Settings();
+    // Reads the settings file (see read); without a path every key is at
+    // its default.
+    explicit Settings(const std::string& path = std::string());
     ~Settings();
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
