@@ -289,6 +289,10 @@ void Player::addSightedTerritory(Territory& territory) {
 void Player::addRevealedTerritory(Territory& territory) {
     if (!territory.isBoundary()) {
         revealedTerritories.insert(&territory);
+        // Explored at once, as a client reading the revealed set explores
+        // it: a human's revealed tiles are dropped before its next sight is
+        // built, so they would otherwise never be explored on the server.
+        exploredTerritories.insert(&territory);
     }
 }
 

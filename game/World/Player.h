@@ -197,7 +197,8 @@ public:
     // had one of that type already in this game.
     void addEvent(unsigned int type);
     // Map knowledge: membership tests, and insertion into the sighted or
-    // revealed set of a territory that is not a boundary territory.
+    // revealed set of a territory that is not a boundary territory (a
+    // revealed territory is explored as well).
     bool hasExploredTerritory(const Territory& territory) const;
     bool hasSightedTerritory(const Territory& territory) const;
     void addSightedTerritory(Territory& territory);

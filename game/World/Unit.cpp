@@ -1930,6 +1930,9 @@ bool Unit::move() {
         cancelOrder();
         return false;
     }
+    // A move that ends where it began still leaves its start as the last
+    // path: the unit is then announced, so that its record carries it.
+    const std::vector<Territory*> pathBefore = lastPath;
     lastPath.assign(1, route.front()->territory);
     const bool landUnit = getType() != nullptr && getType()->getField() == UnitType::LAND;
     Territory* destination = nullptr;
@@ -1951,7 +1954,11 @@ bool Unit::move() {
             return disembark(*next);
         }
         if (embarking) {
-            return embark(*next);
+            const bool embarked = embark(*next);
+            if (transport == nullptr && lastPath != pathBefore) {
+                announce();
+            }
+            return embarked;
         }
         movement = std::max(0.0, movement - next->getMovementCost(*this));
         if (!(movement > 0.0)) {
@@ -1959,6 +1966,9 @@ bool Unit::move() {
         }
     }
     if (destination == nullptr) {
+        if (lastPath != pathBefore) {
+            announce();
+        }
         return false;
     }
     return arrive(*destination);

@@ -389,15 +389,12 @@ TEST_F(GameCommandsTest, ForgedAndMalformedCommandsChangeNothing) {
 namespace tarsune::testing {
 namespace {
 
-// A single-player game with five computer players runs its turns through
-// the server, and the client's mirror, built only from what the server sent
-// (WORLD, then RECORDS and the processing commands), matches the server's
-// world after every turn.
-// Off for now: since the reproducible set orders, the player reset and the
-// larger unit roster came together, the mirror parts from the server after
-// about ten turns (a unit's and a player's live records); run it with
-// --gtest_also_run_disabled_tests while that is mended.
-TEST_F(GameCommandsTest, DISABLED_ASinglePlayerGameWithFiveComputerPlayersRunsTwentyTurnsAndTheMirrorFollows) {
+// A single-player game with five computer players (one of each playable
+// faction) runs its turns through the server, and the client's mirror, built
+// only from what the server sent (WORLD, then RECORDS and the processing
+// commands), matches the server's world after every turn.
+TEST_F(GameCommandsTest, ASinglePlayerGameWithFiveComputerPlayersRunsTwentyTurnsAndTheMirrorFollows) {
+    using tarsune::world::Serializer;
     createGame({"Ada"}, 5);
     startSession();
     ada = &join("Ada", 0, true, true);
@@ -406,6 +403,41 @@ TEST_F(GameCommandsTest, DISABLED_ASinglePlayerGameWithFiveComputerPlayersRunsTw
     send(*ada, Command::OPERATION_ORDER, orderPayload(pod->getID(), "Deploy", player(0).getStartTerritory()->getID()));
     ASSERT_TRUE(pumpUntil([&] { return unitOf(0, "Settler") != nullptr; }));
     settle();
+    std::set<std::string> factions;
+    for (unsigned int id = 0; id <= 5; ++id) {
+        factions.insert(player(id).getFactionName());
+    }
+    EXPECT_EQ(factions.size(), 6u);
+
+    // A player's record as the server would write it with the client's
+    // revealed or explored tiles in place of its own (restored at once).
+    auto withMirrorsTiles = [&](unsigned int id, unsigned int pass, bool revealed) {
+        tarsune::world::Player& server = player(id);
+        const tarsune::world::Player& mirrored = ada->mirror->getPlayerManager().get(id);
+        const auto ownRevealed = server.getRevealedTerritoriesByID();
+        const auto ownExplored = server.getExploredTerritoriesByID();
+        if (revealed) {
+            server.setRevealedTerritoriesByID(mirrored.getRevealedTerritoriesByID());
+        } else {
+            server.setExploredTerritoriesByID(mirrored.getExploredTerritoriesByID());
+        }
+        orvek::core::Packet record;
+        world->getSerializer().serializePlayer(server, record, pass);
+        server.setRevealedTerritoriesByID(ownRevealed);
+        server.setExploredTerritoriesByID(ownExplored);
+        return record.getData();
+    };
+    auto mirrorRecord = [&](unsigned int id, unsigned int pass) {
+        orvek::core::Packet record;
+        ada->mirror->getSerializer().serializePlayer(ada->mirror->getPlayerManager().get(id), record, pass);
+        return record.getData();
+    };
+    auto exploredAhead = [&](unsigned int id) {
+        const auto server = player(id).getExploredTerritoriesByID();
+        const auto mirrored = ada->mirror->getPlayerManager().get(id).getExploredTerritoriesByID();
+        return std::includes(mirrored.begin(), mirrored.end(), server.begin(), server.end());
+    };
+
     for (unsigned int turn = 2; turn <= 21; ++turn) {
         const std::size_t finished = ada->count(Command::PROCESSING_FINISHED);
         send(*ada, Command::READY);
@@ -414,24 +446,24 @@ TEST_F(GameCommandsTest, DISABLED_ASinglePlayerGameWithFiveComputerPlayersRunsTw
         settle(20);
         ASSERT_EQ(world->getParameters().getTurn(), turn);
         ASSERT_EQ(ada->mirror->getParameters().getTurn(), turn);
-        // Every entity's live record is the same on both sides, but for a
-        // unit whose opponent has left the world: the server keeps naming it
-        // until the unit's next turn, a client has let go of it.
-        auto staleOpponent = [&](const std::string& name) {
-            std::istringstream words(name);
-            std::string kind;
-            unsigned int id = 0;
-            words >> kind >> id;
-            const Unit* unit = kind == "Unit" ? world->getUnitManager().contains(id) : nullptr;
-            return unit != nullptr && unit->getOpponent() != nullptr &&
-                   world->getUnitManager().contains(unit->getOpponent()->getID()) != unit->getOpponent();
-        };
+        // Every entity's live record is the same on both sides, but for the
+        // revealed tiles of a computer player: those its units' fights reveal
+        // are not announced, as they serve only its own sight on the server.
         const auto serverFull = fullRecordsOf(*world);
         const auto mirrorFull = fullRecordsOf(*ada->mirror);
         for (const auto& [name, bytes] : serverFull) {
             const auto found = mirrorFull.find(name);
             ASSERT_TRUE(found != mirrorFull.end()) << "turn " << turn << ": " << name;
-            EXPECT_TRUE(found->second == bytes || staleOpponent(name)) << "turn " << turn << ": " << name;
+            if (found->second == bytes) {
+                continue;
+            }
+            std::istringstream words(name);
+            std::string kind;
+            unsigned int id = 0;
+            words >> kind >> id;
+            const bool computersRevealed = kind == "Player" && player(id).isAIControlled() &&
+                                           found->second == withMirrorsTiles(id, Serializer::Pass::FULL, true);
+            EXPECT_TRUE(computersRevealed) << "turn " << turn << ": " << name;
         }
         EXPECT_EQ(serverFull.size(), mirrorFull.size()) << "turn " << turn;
         // The whole-world streams are equal but for what only the server
@@ -441,7 +473,14 @@ TEST_F(GameCommandsTest, DISABLED_ASinglePlayerGameWithFiveComputerPlayersRunsTw
         // - the values that live records leave out (pass 2 of players,
         //   diplomacy and units: sent events, advancement durations,
         //   discoveries, report schedules, aggression counters, healing);
-        // - of the other players, the technologies and explored tiles (pass 3);
+        // - of the other players, the technologies and explored tiles (pass
+        //   3): a live player record carries neither, and a client learns
+        //   another's explored tiles only from a shared map;
+        // - the controlled player's explored tiles may run ahead on the
+        //   client, never behind: the client rebuilds its sight whenever it
+        //   reads its player's record (a feature that blocked the view may
+        //   have gone since), the server when the player's units move or its
+        //   turn runs;
         // - the explored tiles of a defeated controlled player: the client
         //   opens the whole map to its spectator at once, the server at the
         //   spectator's next turn;
@@ -463,12 +502,11 @@ TEST_F(GameCommandsTest, DISABLED_ASinglePlayerGameWithFiveComputerPlayersRunsTw
                 const bool raisedByClient =
                     mirrored != nullptr && mirrored->getType() == tarsune::world::Event::FlavorPlanetFullyExplored;
                 serverOnly = othersEvent && (mirrored == nullptr || raisedByClient);
-            } else if (kind == "Unit" && pass == 3) {
-                serverOnly = staleOpponent(name);
             } else if ((kind == "Player" || kind == "Diplomacy" || kind == "Unit") && pass == 2) {
                 serverOnly = true;
             } else if (kind == "Player" && pass == 3) {
-                serverOnly = id != 0 || player(0).isDefeated();
+                serverOnly = id != 0 || player(0).isDefeated() ||
+                             (exploredAhead(0) && mirrorRecord(0, pass) == withMirrorsTiles(0, pass, false));
             }
             EXPECT_TRUE(serverOnly) << "turn " << turn << ": " << name;
         }

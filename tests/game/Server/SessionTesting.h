@@ -255,17 +255,18 @@ protected:
     void createGame(const std::vector<std::string>& humans, unsigned int computers, unsigned int size = 0,
                     unsigned int seed = 7) {
         world->getParameters().setSize(size);
-        const char* factions[] = {"Concord", "Forge", "Verdant"};
+        // The six playable factions, one to each player.
+        const char* factions[] = {"Concord", "Forge", "Verdant", "Tideborn", "Bastion", "Wayfarers"};
         unsigned int id = 0;
         for (const std::string& name : humans) {
-            auto* player = new tarsune::world::Player(*world, name, factions[id % 3]);
+            auto* player = new tarsune::world::Player(*world, name, factions[id % 6]);
             player->setHumanControlled(true);
             player->setAIControlled(false);
             world->getPlayerManager().add(player);
             ++id;
         }
         for (unsigned int i = 0; i < computers; ++i, ++id) {
-            auto* player = new tarsune::world::Player(*world, "", factions[id % 3]);
+            auto* player = new tarsune::world::Player(*world, "", factions[id % 6]);
             player->setAIControlled(true);
             world->getPlayerManager().add(player);
         }

@@ -120,7 +120,11 @@ TEST_F(PlayerKnowledge, DiscoveriesWithoutEventsOnTheClient) {
 }
 
 TEST_F(PlayerKnowledge, RevealedDefeatedAndFullyExplored) {
+    // A revealed tile is explored at once, before any sight is built (a
+    // human's revealed tiles are dropped before its next sight is built).
     human->addRevealedTerritory(at(6, 6));
+    EXPECT_TRUE(human->hasExploredTerritory(at(6, 6)));
+    EXPECT_FALSE(human->hasSightedTerritory(at(6, 6)));
     human->setSightedTerritories();
     EXPECT_TRUE(human->hasSightedTerritory(at(6, 6)));
     human->setRevealedTerritoriesByID({});

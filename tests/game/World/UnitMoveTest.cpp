@@ -159,12 +159,20 @@ TEST_F(UnitMove, EnemiesOnTheNextStepStopTheMoveBeforeThem) {
     human->setSightedTerritories();
     marine.setOrderByName(Order::ATTACK, true);
     marine.setTarget(&at(3, 8), true);
+    serverLog.clear();
     EXPECT_FALSE(marine.move());
     EXPECT_EQ(marine.getTerritory(), &at(2, 8));
     EXPECT_DOUBLE_EQ(marine.getMovement(), 3.0);
     EXPECT_FALSE(marine.hasState(Unit::MOVE));
-    // Only the last path changed: it holds the start alone.
+    // Only the last path changed: it holds the start alone, and the unit is
+    // announced so that its record carries the new path to the clients.
     EXPECT_EQ(pathOf(marine), std::vector<std::string>{at(2, 8).getCoordinatesString()});
+    ASSERT_EQ(serverLog.count(WorldMessage::UNIT_CHANGED), 1u);
+    EXPECT_EQ(serverLog.data.back(), &marine);
+    // Blocked again, nothing changes and nothing more is announced.
+    serverLog.clear();
+    EXPECT_FALSE(marine.move());
+    EXPECT_EQ(serverLog.count(WorldMessage::UNIT_CHANGED), 0u);
 }
 
 TEST_F(UnitMove, ShoresAreCrossedOnlyOnTheFirstStep) {
