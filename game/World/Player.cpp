@@ -671,9 +671,71 @@ bool Player::canEnterTerritory(const Territory& territory) const {
 
 void Player::setSightedTerritories() {
     sightedTerritories.clear();
+    // What a unit sees follows from its tile, its sight range and the tiles
+    // that block sight: each such view is looked through once and kept until
+    // the map's sight layout changes, and units standing together with one
+    // range (a hive's defenders) add their view once.
+    const std::uint64_t layout = Territory::getSightLayoutVersion();
+    if (layout != sightViewsLayout || sightViews.size() > 8192) {
+        sightViews.clear();
+        sightViewsLayout = layout;
+    }
+    const std::uint64_t rebuild = ++sightRebuilds;
+    const std::vector<Territory*>& table = world.getTerritoryManager().getItems();
+    // Bit 1: sighted, bit 2: explored.
+    std::vector<unsigned char> seen(table.size(), 0);
+    std::vector<unsigned int> touched;
     for (Unit* unit : world.getUnitManager().getItems()) {
-        if (unit != nullptr && unit->getPlayer() == this && unit->hasTerritory()) {
-            unit->buildSightedAndExploredTerritories(sightedTerritories, exploredTerritories);
+        if (unit == nullptr || unit->getPlayer() != this || !unit->hasTerritory()) {
+            continue;
+        }
+        const std::pair<unsigned int, unsigned int> key(unit->getTerritory()->getID(), unit->getSight());
+        auto view = sightViews.find(key);
+        if (view == sightViews.end()) {
+            SetByID<Territory> sighted;
+            SetByID<Territory> explored;
+            unit->buildSightedAndExploredTerritories(sighted, explored);
+            SightView made;
+            for (const Territory* each : sighted) {
+                made.sighted.push_back(each->getID());
+            }
+            for (const Territory* each : explored) {
+                made.explored.push_back(each->getID());
+            }
+            view = sightViews.emplace(key, std::move(made)).first;
+        }
+        if (view->second.lastRebuild == rebuild) {
+            continue;
+        }
+        view->second.lastRebuild = rebuild;
+        for (const unsigned int id : view->second.sighted) {
+            if (id < seen.size()) {
+                if (seen[id] == 0) {
+                    touched.push_back(id);
+                }
+                seen[id] |= 1;
+            }
+        }
+        for (const unsigned int id : view->second.explored) {
+            if (id < seen.size()) {
+                if (seen[id] == 0) {
+                    touched.push_back(id);
+                }
+                seen[id] |= 2;
+            }
+        }
+    }
+    std::sort(touched.begin(), touched.end());
+    for (const unsigned int id : touched) {
+        Territory* territory = table[id];
+        if (territory == nullptr) {
+            continue;
+        }
+        if ((seen[id] & 1) != 0) {
+            sightedTerritories.insert(sightedTerritories.end(), territory);
+        }
+        if ((seen[id] & 2) != 0) {
+            exploredTerritories.insert(territory);
         }
     }
     if (defeated) {

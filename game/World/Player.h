@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -564,6 +565,16 @@ private:
     // Map knowledge, contacts, headquarters, the player's turn and its lists.
     ai::AI* ai;
     std::vector<Operation*> recordedOperations;
+    // The tiles one unit sees and explores from a tile with a sight range,
+    // by territory ID, kept while the map's sight layout stays as it was.
+    struct SightView {
+        std::vector<unsigned int> sighted;
+        std::vector<unsigned int> explored;
+        std::uint64_t lastRebuild = 0;
+    };
+    std::map<std::pair<unsigned int, unsigned int>, SightView> sightViews;
+    std::uint64_t sightViewsLayout = 0;
+    std::uint64_t sightRebuilds = 0;
 };
 
 } // namespace tarsune::world

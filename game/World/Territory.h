@@ -317,6 +317,11 @@ public:
     // Applies a body that read accepted.
     void apply(const Record& record);
 
+    // Counts every change to what a view over the map depends on: a tile
+    // made, placed, removed or given other neighbours, or a tile starting or
+    // ceasing to block sight. Views kept for a count are stale once it moves.
+    static std::uint64_t getSightLayoutVersion();
+
 private:
     // Announces the tile and every tile within the radius as changed.
     void announceAround(unsigned int radius);
