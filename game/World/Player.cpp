@@ -670,7 +670,6 @@ bool Player::canEnterTerritory(const Territory& territory) const {
 }
 
 void Player::setSightedTerritories() {
-    sightedTerritories.clear();
     // What a unit sees follows from its tile, its sight range and the tiles
     // that block sight: each such view is looked through once and kept until
     // the map's sight layout changes, and units standing together with one
@@ -678,6 +677,10 @@ void Player::setSightedTerritories() {
     const std::uint64_t layout = Territory::getSightLayoutVersion();
     if (layout != sightViewsLayout || sightViews.size() > 8192) {
         sightViews.clear();
+        // A tile made or removed meanwhile: nothing kept is walked again.
+        if (layout != sightViewsLayout) {
+            sightedTerritories.clear();
+        }
         sightViewsLayout = layout;
     }
     const std::uint64_t rebuild = ++sightRebuilds;
@@ -689,7 +692,8 @@ void Player::setSightedTerritories() {
         if (unit == nullptr || unit->getPlayer() != this || !unit->hasTerritory()) {
             continue;
         }
-        const std::pair<unsigned int, unsigned int> key(unit->getTerritory()->getID(), unit->getSight());
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(unit->getTerritory()->getID()) << 32) | unit->getSight();
         auto view = sightViews.find(key);
         if (view == sightViews.end()) {
             SetByID<Territory> sighted;
@@ -726,18 +730,35 @@ void Player::setSightedTerritories() {
         }
     }
     std::sort(touched.begin(), touched.end());
+    // One ordered walk: tiles still in sight keep their place in the set,
+    // and a tile explored before is found next to the one before it.
+    auto current = sightedTerritories.begin();
+    auto known = exploredTerritories.end();
     for (const unsigned int id : touched) {
         Territory* territory = table[id];
         if (territory == nullptr) {
             continue;
         }
         if ((seen[id] & 1) != 0) {
-            sightedTerritories.insert(sightedTerritories.end(), territory);
+            while (current != sightedTerritories.end() && (*current)->getID() < id) {
+                current = sightedTerritories.erase(current);
+            }
+            if (current != sightedTerritories.end() && *current == territory) {
+                ++current;
+            } else {
+                sightedTerritories.insert(current, territory);
+            }
         }
         if ((seen[id] & 2) != 0) {
-            exploredTerritories.insert(territory);
+            const auto next = known == exploredTerritories.end() ? known : std::next(known);
+            if (next != exploredTerritories.end() && *next == territory) {
+                known = next;
+            } else {
+                known = exploredTerritories.insert(territory).first;
+            }
         }
     }
+    sightedTerritories.erase(current, sightedTerritories.end());
     if (defeated) {
         for (Territory* territory : world.getTerritoryManager().getItems()) {
             if (territory != nullptr && !territory->isBoundary()) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -572,7 +573,8 @@ private:
         std::vector<unsigned int> explored;
         std::uint64_t lastRebuild = 0;
     };
-    std::map<std::pair<unsigned int, unsigned int>, SightView> sightViews;
+    // By tile ID (high half) and sight range; only looked up, never walked.
+    std::unordered_map<std::uint64_t, SightView> sightViews;
     std::uint64_t sightViewsLayout = 0;
     std::uint64_t sightRebuilds = 0;
 };

@@ -94,6 +94,12 @@ void ThreatAgent::process() {
                 continue;
             }
             const Threat& from = threatField[neighbor->getID()];
+            // A tile without power or units adds nothing to any scope (the
+            // sums and maxima here are never negative): most tiles are such.
+            if (from.unitCount[TERRITORY] == 0 && from.maxPower[TERRITORY] == 0.0 &&
+                from.totalPower[TERRITORY] == 0.0 && from.neutralPower[TERRITORY] == 0.0) {
+                continue;
+            }
             const unsigned int distance = world.getTileDistance(*territory, *neighbor);
             if (distance <= 1) {
                 fold(threat, NEIGHBORS, from);
