@@ -178,6 +178,10 @@ void Territory::setDistantNeighborsAndTerritories() {
     changeSightLayout();
     neighborsNearby = getNeighborsInRange(2);
     neighborsInTheArea = getNeighborsInRange(4);
+    neighborIDsInTheArea.clear();
+    for (const Territory* each : neighborsInTheArea) {
+        neighborIDsInTheArea.push_back(each->getID());
+    }
     territoriesInTheRegion = getNeighborsInRange(10);
     territoriesInTheRegion.insert(this);
 }
