@@ -688,12 +688,18 @@ void Player::setSightedTerritories() {
     // Bit 1: sighted, bit 2: explored.
     std::vector<unsigned char> seen(table.size(), 0);
     std::vector<unsigned int> touched;
+    // The key of the unit before, whose view is already counted.
+    std::uint64_t lastKey = 0;
+    bool afterView = false;
     for (Unit* unit : world.getUnitManager().getItems()) {
         if (unit == nullptr || unit->getPlayer() != this || !unit->hasTerritory()) {
             continue;
         }
         const std::uint64_t key =
             (static_cast<std::uint64_t>(unit->getTerritory()->getID()) << 32) | unit->getSight();
+        if (afterView && key == lastKey) {
+            continue;
+        }
         auto view = sightViews.find(key);
         if (view == sightViews.end()) {
             SetByID<Territory> sighted;
@@ -708,6 +714,8 @@ void Player::setSightedTerritories() {
             }
             view = sightViews.emplace(key, std::move(made)).first;
         }
+        lastKey = key;
+        afterView = true;
         if (view->second.lastRebuild == rebuild) {
             continue;
         }
@@ -729,7 +737,17 @@ void Player::setSightedTerritories() {
             }
         }
     }
-    std::sort(touched.begin(), touched.end());
+    if (touched.size() * 16 > seen.size()) {
+        // Much of the map in view: reading the marks in order is quicker.
+        touched.clear();
+        for (std::size_t id = 0; id < seen.size(); ++id) {
+            if (seen[id] != 0) {
+                touched.push_back(static_cast<unsigned int>(id));
+            }
+        }
+    } else {
+        std::sort(touched.begin(), touched.end());
+    }
     // One ordered walk: tiles still in sight keep their place in the set,
     // and a tile explored before is found next to the one before it.
     auto current = sightedTerritories.begin();
