@@ -30,6 +30,8 @@ public:
                             ORVEK_THROW("Invalid tag: \"" + effect.first + "\".");
                         }
                         effects.push_back(made);
+                        sight = sight || dynamic_cast<const effects::SightEffect*>(made) != nullptr ||
+                                dynamic_cast<const effects::SightMultiplierEffect*>(made) != nullptr;
                     }
                 } else {
                     ORVEK_THROW("Invalid tag: \"" + child.first + "\".");
@@ -88,6 +90,8 @@ public:
     }
 
     const std::vector<Effect*>& getEffects() const { return effects; }
+    // One of the effects changes sight: the others leave it as it is.
+    bool changesSight() const { return sight; }
 
 private:
     void destroy() {
@@ -103,6 +107,7 @@ private:
 
     std::vector<Condition*> conditions;
     std::vector<Effect*> effects;
+    bool sight = false;
 };
 
 std::vector<const Modifiers::Effect*> Modifiers::getEffects() const {
@@ -519,7 +524,11 @@ void Modifiers::modifyPowerMultiplier(double& value, const UnitSpec& spec) const
 }
 
 void Modifiers::modifySight(double& value, const UnitSpec& spec) const {
-    twoPass(modifiers, value, &Effect::modifySightMultiplier, &Effect::modifySight, matchingSpec(spec));
+    // Asked for every unit whenever a player's sight is rebuilt: modifiers
+    // without a sight effect are passed over before their conditions run.
+    const auto matching = matchingSpec(spec);
+    twoPass(modifiers, value, &Effect::modifySightMultiplier, &Effect::modifySight,
+            [&matching](const Modifier& modifier) { return modifier.changesSight() && matching(modifier); });
 }
 
 void Modifiers::modifyUnitCost(double& value, const UnitSpec& spec) const {

@@ -674,12 +674,113 @@ bool Player::canEnterTerritory(const Territory& territory) const {
 }
 
 void Player::setSightedTerritories() {
-    sightedTerritories.clear();
+    // What a unit sees follows from its tile, its sight range and the tiles
+    // that block sight: each such view is looked through once and kept until
+    // the map's sight layout changes, and units standing together with one
+    // range (a hive's defenders) add their view once.
+    const std::uint64_t layout = Territory::getSightLayoutVersion();
+    if (layout != sightViewsLayout || sightViews.size() > 8192) {
+        sightViews.clear();
+        // A tile made or removed meanwhile: nothing kept is walked again.
+        if (layout != sightViewsLayout) {
+            sightedTerritories.clear();
+        }
+        sightViewsLayout = layout;
+    }
+    const std::uint64_t rebuild = ++sightRebuilds;
+    const std::vector<Territory*>& table = world.getTerritoryManager().getItems();
+    // Bit 1: sighted, bit 2: explored.
+    std::vector<unsigned char> seen(table.size(), 0);
+    std::vector<unsigned int> touched;
+    // The key of the unit before, whose view is already counted.
+    std::uint64_t lastKey = 0;
+    bool afterView = false;
     for (Unit* unit : world.getUnitManager().getItems()) {
-        if (unit != nullptr && unit->getPlayer() == this && unit->hasTerritory()) {
-            unit->buildSightedAndExploredTerritories(sightedTerritories, exploredTerritories);
+        if (unit == nullptr || unit->getPlayer() != this || !unit->hasTerritory()) {
+            continue;
+        }
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(unit->getTerritory()->getID()) << 32) | unit->getSight();
+        if (afterView && key == lastKey) {
+            continue;
+        }
+        auto view = sightViews.find(key);
+        if (view == sightViews.end()) {
+            SetByID<Territory> sighted;
+            SetByID<Territory> explored;
+            unit->buildSightedAndExploredTerritories(sighted, explored);
+            SightView made;
+            for (const Territory* each : sighted) {
+                made.sighted.push_back(each->getID());
+            }
+            for (const Territory* each : explored) {
+                made.explored.push_back(each->getID());
+            }
+            view = sightViews.emplace(key, std::move(made)).first;
+        }
+        lastKey = key;
+        afterView = true;
+        if (view->second.lastRebuild == rebuild) {
+            continue;
+        }
+        view->second.lastRebuild = rebuild;
+        for (const unsigned int id : view->second.sighted) {
+            if (id < seen.size()) {
+                if (seen[id] == 0) {
+                    touched.push_back(id);
+                }
+                seen[id] |= 1;
+            }
+        }
+        for (const unsigned int id : view->second.explored) {
+            if (id < seen.size()) {
+                if (seen[id] == 0) {
+                    touched.push_back(id);
+                }
+                seen[id] |= 2;
+            }
         }
     }
+    if (touched.size() * 16 > seen.size()) {
+        // Much of the map in view: reading the marks in order is quicker.
+        touched.clear();
+        for (std::size_t id = 0; id < seen.size(); ++id) {
+            if (seen[id] != 0) {
+                touched.push_back(static_cast<unsigned int>(id));
+            }
+        }
+    } else {
+        std::sort(touched.begin(), touched.end());
+    }
+    // One ordered walk: tiles still in sight keep their place in the set,
+    // and a tile explored before is found next to the one before it.
+    auto current = sightedTerritories.begin();
+    auto known = exploredTerritories.end();
+    for (const unsigned int id : touched) {
+        Territory* territory = table[id];
+        if (territory == nullptr) {
+            continue;
+        }
+        if ((seen[id] & 1) != 0) {
+            while (current != sightedTerritories.end() && (*current)->getID() < id) {
+                current = sightedTerritories.erase(current);
+            }
+            if (current != sightedTerritories.end() && *current == territory) {
+                ++current;
+            } else {
+                sightedTerritories.insert(current, territory);
+            }
+        }
+        if ((seen[id] & 2) != 0) {
+            const auto next = known == exploredTerritories.end() ? known : std::next(known);
+            if (next != exploredTerritories.end() && *next == territory) {
+                known = next;
+            } else {
+                known = exploredTerritories.insert(territory).first;
+            }
+        }
+    }
+    sightedTerritories.erase(current, sightedTerritories.end());
     if (defeated) {
         for (Territory* territory : world.getTerritoryManager().getItems()) {
             if (territory != nullptr && !territory->isBoundary()) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -565,6 +567,17 @@ private:
     // Map knowledge, contacts, headquarters, the player's turn and its lists.
     ai::AI* ai;
     std::vector<Operation*> recordedOperations;
+    // The tiles one unit sees and explores from a tile with a sight range,
+    // by territory ID, kept while the map's sight layout stays as it was.
+    struct SightView {
+        std::vector<unsigned int> sighted;
+        std::vector<unsigned int> explored;
+        std::uint64_t lastRebuild = 0;
+    };
+    // By tile ID (high half) and sight range; only looked up, never walked.
+    std::unordered_map<std::uint64_t, SightView> sightViews;
+    std::uint64_t sightViewsLayout = 0;
+    std::uint64_t sightRebuilds = 0;
 };
 
 } // namespace tarsune::world

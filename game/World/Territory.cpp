@@ -1,6 +1,7 @@
 #include "game/World/Territory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <deque>
 
@@ -83,7 +84,19 @@ void checkRead(const orvek::core::Packet& packet) {
     }
 }
 
+// Shared by every world: a change in one only makes the views kept in the
+// others be looked through again.
+std::atomic<std::uint64_t> sightLayoutVersion{0};
+
+void changeSightLayout() {
+    sightLayoutVersion.fetch_add(1, std::memory_order_relaxed);
+}
+
 } // namespace
+
+std::uint64_t Territory::getSightLayoutVersion() {
+    return sightLayoutVersion.load(std::memory_order_relaxed);
+}
 
 bool Territory::LessByFeatureName::operator()(const Feature* a, const Feature* b) const {
     return a->getName() < b->getName();
@@ -102,9 +115,12 @@ Territory::Territory(World& world)
       obstructingSight(false),
       accessibleWaterTerritories(0),
       city(nullptr),
-      controllingCity(nullptr) {}
+      controllingCity(nullptr) {
+    changeSightLayout();
+}
 
 Territory::~Territory() {
+    changeSightLayout();
     // No city keeps a pointer to a territory that is gone.
     clearControllingCity();
     if (city != nullptr && city->getTerritory() == this) {
@@ -115,6 +131,7 @@ Territory::~Territory() {
 void Territory::setCoordinates(const orvek::core::Vector& value) {
     coordinates = value;
     boundary = false;
+    changeSightLayout();
     position = world.getPosition(coordinates);
 }
 
@@ -139,22 +156,32 @@ void Territory::setFeatures(const std::vector<Feature*>& value) {
 
 void Territory::refreshModifiers() {
     modifiers.clear();
+    const bool wasObstructingSight = obstructingSight;
     obstructingSight = false;
     for (const Feature* feature : features) {
         modifiers.addModifiers(feature->getModifiers());
         obstructingSight = obstructingSight || feature->isObstructingSight();
+    }
+    if (obstructingSight != wasObstructingSight) {
+        changeSightLayout();
     }
 }
 
 void Territory::addNeighbor(Territory& territory) {
     if (&territory != this) {
         neighbors.insert(&territory);
+        changeSightLayout();
     }
 }
 
 void Territory::setDistantNeighborsAndTerritories() {
+    changeSightLayout();
     neighborsNearby = getNeighborsInRange(2);
     neighborsInTheArea = getNeighborsInRange(4);
+    neighborIDsInTheArea.clear();
+    for (const Territory* each : neighborsInTheArea) {
+        neighborIDsInTheArea.push_back(each->getID());
+    }
     territoriesInTheRegion = getNeighborsInRange(10);
     territoriesInTheRegion.insert(this);
 }

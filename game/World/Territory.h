@@ -317,6 +317,14 @@ public:
     // Applies a body that read accepted.
     void apply(const Record& record);
 
+    // Counts every change to what a view over the map depends on: a tile
+    // made, placed, removed or given other neighbours, or a tile starting or
+    // ceasing to block sight. Views kept for a count are stale once it moves.
+    static std::uint64_t getSightLayoutVersion();
+    // The IDs of the tiles within 4 steps, in ID order: the area's tiles for
+    // walks that need only their IDs.
+    const std::vector<unsigned int>& getNeighborIDsInTheArea() const { return neighborIDsInTheArea; }
+
 private:
     // Announces the tile and every tile within the radius as changed.
     void announceAround(unsigned int radius);
@@ -343,6 +351,7 @@ private:
     std::vector<Unit*> units;
     City* city;
     City* controllingCity;
+    std::vector<unsigned int> neighborIDsInTheArea;
 };
 
 } // namespace tarsune::world

@@ -1,6 +1,7 @@
 #include "game/World/AI/ThreatAgent.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/World/AI/AIPass.h"
 #include "game/World/Diplomacy.h"
@@ -83,18 +84,27 @@ void ThreatAgent::process() {
         }
     }
     // Spreading reads only the territory scope, which it never writes, so
-    // the order of the territories does not matter.
+    // the order of the territories does not matter. A tile without power or
+    // units adds nothing to any scope (the sums and maxima here are never
+    // negative), and most tiles are such: only the others are folded in.
+    std::vector<char> holdsPower(count, 0);
+    for (std::size_t id = 0; id < count; ++id) {
+        const Threat& from = threatField[id];
+        holdsPower[id] = from.unitCount[TERRITORY] != 0 || from.maxPower[TERRITORY] != 0.0 ||
+                         from.totalPower[TERRITORY] != 0.0 || from.neutralPower[TERRITORY] != 0.0;
+    }
+    const auto& table = world.getTerritoryManager().getItems();
     for (const Territory* territory : player.getExploredTerritories()) {
         if (territory == nullptr || territory->getID() >= count) {
             continue;
         }
         Threat& threat = threatField[territory->getID()];
-        for (const Territory* neighbor : territory->getNeighborsInTheArea()) {
-            if (neighbor == nullptr || neighbor->getID() >= count) {
+        for (const unsigned int id : territory->getNeighborIDsInTheArea()) {
+            if (id >= count || holdsPower[id] == 0 || table[id] == nullptr) {
                 continue;
             }
-            const Threat& from = threatField[neighbor->getID()];
-            const unsigned int distance = world.getTileDistance(*territory, *neighbor);
+            const Threat& from = threatField[id];
+            const unsigned int distance = world.getTileDistance(*territory, *table[id]);
             if (distance <= 1) {
                 fold(threat, NEIGHBORS, from);
             }

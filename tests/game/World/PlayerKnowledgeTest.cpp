@@ -1,5 +1,7 @@
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -192,6 +194,74 @@ TEST_F(PlayerKnowledge, TroopsMassAtABorderFromThreeUnits) {
     addUnit("Rover", 5, 4, *human);
     EXPECT_TRUE(human->hasTroopConcentrationsAtBordersOfPlayer(*other));
     EXPECT_FALSE(human->hasTroopConcentrationsAtBordersOfPlayer(*computer));
+}
+
+// The sight rebuilt after each change equals the union of what each unit
+// sees when looked through on its own: views kept from an earlier rebuild
+// never outlive a change of the tiles' sight blocking, of a unit's place or
+// of the ranges standing on a tile.
+TEST_F(PlayerKnowledge, SightFollowsBlockingTilesMovesAndRanges) {
+    using Tiles = tarsune::world::SetByID<Territory>;
+    const auto eachOnItsOwn = [this](const Player& player) {
+        Tiles sighted;
+        Tiles explored;
+        for (Unit* unit : world->getUnitManager().getItems()) {
+            if (unit != nullptr && unit->getPlayer() == &player) {
+                unit->buildSightedAndExploredTerritories(sighted, explored);
+            }
+        }
+        return std::make_pair(sighted, explored);
+    };
+    Unit& rover = addUnit("Rover", 5, 5, *computer);
+    Unit& second = addUnit("Rover", 5, 5, *computer);
+    computer->setSightedTerritories();
+    const Tiles open = computer->getSightedTerritories();
+    ASSERT_EQ(open, eachOnItsOwn(*computer).first);
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        // The sighted tiles differ from those of the open field.
+        bool differs;
+    } steps[] = {
+        {"forests around the rovers",
+         [this] {
+             for (const auto& [x, y] : {std::pair{4, 5}, {6, 5}, {5, 4}, {5, 6}, {4, 4}, {4, 6}, {6, 4}, {6, 6}}) {
+                 setFeature(x, y, "Forest");
+             }
+         },
+         true},
+        {"the forests cleared",
+         [this] {
+             for (const auto& [x, y] : {std::pair{4, 5}, {6, 5}, {5, 4}, {5, 6}, {4, 4}, {4, 6}, {6, 4}, {6, 6}}) {
+                 at(x, y).setFeatures({});
+             }
+         },
+         false},
+        {"one rover gone, the other stays", [this, &second] { world->getUnitManager().remove(second.getID(), true); },
+         false},
+        {"a glider joins the rover", [this] { addUnit("Glider", 5, 5, *computer); }, true},
+        {"the rover and the glider move away",
+         [this, &rover] {
+             for (Unit* unit : world->getUnitManager().getItems()) {
+                 if (unit != nullptr && unit->getPlayer() == computer) {
+                     unit->setTerritory(&at(unit == &rover ? 9 : 1, 2));
+                 }
+             }
+         },
+         true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        computer->setSightedTerritories();
+        const auto expected = eachOnItsOwn(*computer);
+        EXPECT_EQ(computer->getSightedTerritories(), expected.first);
+        for (Territory* territory : expected.second) {
+            EXPECT_TRUE(computer->hasExploredTerritory(*territory)) << territory->getCoordinatesString();
+        }
+        EXPECT_EQ(computer->getSightedTerritories() != open, step.differs);
+    }
 }
 
 } // namespace
