@@ -454,6 +454,9 @@ void World::create(unsigned int seed) {
     generator->generate();
     playerManager->initialize();
     pollution->process();
+    // The schedule built with the world drew from whatever the thread held
+    // then; the game's own starts from the seed's stream.
+    planetaryNews->restart();
     setSuppressMessageSending(suppressed);
     save(*autoSave);
     orvek::core::logger.logInfo("World created.");
@@ -614,6 +617,10 @@ void World::load(orvek::core::Packet& packet) {
                     player->getAI().getStrategyAgent().process();
                 }
             }
+            // The schedule is not saved: a loaded game starts a fresh one
+            // from the stream that the research tree seeded above, so that
+            // every load of a save plays on alike.
+            planetaryNews->restart();
         }
         setSuppressMessageSending(suppressed);
     } catch (const std::exception& error) {
