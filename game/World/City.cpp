@@ -1804,6 +1804,9 @@ void City::setPlayer(Player* value) {
     if (territory != nullptr) {
         previous->addRevealedTerritory(*territory);
     }
+    // The cities the previous owner keeps share their migration without
+    // this one.
+    previous->refreshResourceOutput();
     world.sendMessage(WorldMessage::PLAYER_CHANGED, previous);
     world.sendMessage(WorldMessage::PLAYER_CHANGED, value);
     const auto controlled = controlledTerritories;
@@ -1832,6 +1835,8 @@ void City::raze(Unit* unit, const std::string& reason, const Player* razingPlaye
         if (standing != nullptr) {
             owner->addRevealedTerritory(*standing);
         }
+        // The owner's other cities share their migration without this one.
+        owner->refreshResourceOutput();
         world.sendMessage(WorldMessage::PLAYER_CHANGED, owner);
     }
     const unsigned int territoryID = standing != nullptr ? standing->getID() : 0u;

@@ -6,6 +6,8 @@
 // a unit the fields that differ.
 
 #include <cstddef>
+#include <exception>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -25,6 +27,7 @@
 #include "game/World/EventManager.h"
 #include "game/World/Operation.h"
 #include "game/World/OperationManager.h"
+#include "game/World/PlanetaryNews.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Serializer.h"
@@ -176,13 +179,102 @@ TEST_F(Reproducibility, TwoGamesFromOneSeedWriteTheSameStreamEveryTurn) {
     expectSameGames(games[0], games[1], 1, "two games from one seed");
 }
 
+// What the turn thread drew before a world was built (another game, a
+// lobby) decides nothing in the game: a world created from the seed, or
+// loading a save, starts its planetary news schedule afresh from the
+// seed's stream, and the schedule's draws fall on the same turns.
+TEST_F(Reproducibility, TheGameDoesNotDependOnWhatTheThreadDrewBeforeTheWorldWasBuilt) {
+    const auto schedule = [](World& world) {
+        const tarsune::world::PlanetaryNews& news = world.getPlanetaryNews();
+        std::vector<unsigned int> result = news.getNews();
+        result.push_back(news.getTurnsRemaining());
+        return result;
+    };
+    std::vector<unsigned int> created[2];
+    std::vector<unsigned int> loaded[2];
+    orvek::core::Packet saved;
+    for (unsigned int before = 0; before < 2; ++before) {
+        SCOPED_TRACE(before);
+        // Thread states that give the schedules built with the worlds
+        // different countdowns.
+        orvek::core::rng->seed(before == 0 ? 1u : 4u);
+        auto game = makeComputerGame();
+        game->create(SEED);
+        created[before] = schedule(*game);
+        if (before == 0) {
+            game->save(saved);
+        }
+        orvek::core::rng->seed(before == 0 ? 4u : 1u);
+        auto load = makeComputerGame();
+        orvek::core::Packet packet(saved.getData());
+        ASSERT_NO_THROW(load->load(packet));
+        loaded[before] = schedule(*load);
+    }
+    orvek::core::rng->seed(1u);
+    auto one = makeComputerGame();
+    orvek::core::rng->seed(4u);
+    auto other = makeComputerGame();
+    ASSERT_NE(schedule(*one), schedule(*other)) << "the thread states do not tell the schedules apart";
+    EXPECT_EQ(created[0], created[1]);
+    EXPECT_EQ(loaded[0], loaded[1]);
+    EXPECT_TRUE(loaded[0].size() == 1) << "a loaded schedule starts with an empty deck";
+}
+
+// The weights a computer player's last second pass set are what its next
+// first pass reads; a save carries them as they are, and a save whose
+// weights could not have been written is refused.
+TEST_F(Reproducibility, ASaveCarriesTheComputerPlayersStrategyWeights) {
+    auto game = makeComputerGame();
+    game->create(SEED);
+    Player& first = *game->getPlayerManager().getItems().front();
+    const std::map<std::string, double> held = {{"Build", 0.25}, {"Explore", -1.5}, {"Fight", 1e-300}};
+    first.getAI().getStrategyAgent().setStrategies(held);
+    {
+        orvek::core::Packet saved;
+        game->save(saved);
+        auto load = makeComputerGame();
+        orvek::core::Packet packet(saved.getData());
+        ASSERT_NO_THROW(load->load(packet));
+        EXPECT_EQ(load->getPlayerManager().get(first.getID()).getAI().getStrategyAgent().getStrategies(), held);
+    }
+    std::map<std::string, double> tooMany;
+    for (unsigned int i = 0; i <= Player::STRATEGIES_MAX; ++i) {
+        tooMany["Strategy" + std::to_string(i)] = 1.0;
+    }
+    const struct {
+        const char* what;
+        std::map<std::string, double> strategies;
+        const char* message;
+    } refused[] = {
+        {"a weight that is not a number", {{"Build", std::numeric_limits<double>::quiet_NaN()}}, "strategy weight"},
+        {"an endless weight", {{"Build", std::numeric_limits<double>::infinity()}}, "strategy weight"},
+        {"a weight without a name", {{"", 1.0}}, "without a name"},
+        {"too many weights", tooMany, "strategy weights"},
+    };
+    for (const auto& bad : refused) {
+        SCOPED_TRACE(bad.what);
+        first.getAI().getStrategyAgent().setStrategies(bad.strategies);
+        orvek::core::Packet saved;
+        game->save(saved);
+        auto load = makeComputerGame();
+        orvek::core::Packet packet(saved.getData());
+        try {
+            load->load(packet);
+            ADD_FAILURE() << "loaded";
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find(bad.message), std::string::npos) << error.what();
+        }
+        EXPECT_TRUE(load->getCityManager().getItems().empty() && load->getUnitManager().getItems().empty());
+    }
+}
+
 // A save loads into a world whose stream is the saved one, and two loads of
 // it, played on from one generator state, stay equal turn by turn; so does
 // the game it was saved from, played on from that state.
 TEST_F(Reproducibility, ASavedGameLoadsAsItWasAndPlaysOnAlike) {
     constexpr unsigned int SAVED_AT = 15;
     constexpr unsigned int TURNS = 15;
-    constexpr unsigned int PLAY_ON_SEED = 50u;
+    constexpr unsigned int PLAY_ON_SEED = 20261215u;
     orvek::core::Packet saved;
     std::vector<Record> atSave;
     std::vector<std::string> unwrittenAtSave;
