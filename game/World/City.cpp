@@ -1804,9 +1804,6 @@ void City::setPlayer(Player* value) {
     if (territory != nullptr) {
         previous->addRevealedTerritory(*territory);
     }
-    // The cities the previous owner keeps share their migration without
-    // this one.
-    previous->refreshResourceOutput();
     world.sendMessage(WorldMessage::PLAYER_CHANGED, previous);
     world.sendMessage(WorldMessage::PLAYER_CHANGED, value);
     const auto controlled = controlledTerritories;
