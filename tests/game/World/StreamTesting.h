@@ -84,7 +84,7 @@ inline std::vector<std::string> unitFields(const tarsune::world::Unit& unit) {
     }
     return {
         "name=" + unit.getOwnName(),
-        "spec=" + unit.getSpec().getName(),
+        "unitSpec=" + unit.getSpec().getName(),
         "player=" + idOf(unit.getPlayer()),
         "order=" + unit.getOrderName(),
         "orderDuration=" + std::to_string(unit.getOrderDuration()),
