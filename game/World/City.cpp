@@ -1832,6 +1832,8 @@ void City::raze(Unit* unit, const std::string& reason, const Player* razingPlaye
         if (standing != nullptr) {
             owner->addRevealedTerritory(*standing);
         }
+        // The owner's other cities share their migration without this one.
+        owner->refreshResourceOutput();
         world.sendMessage(WorldMessage::PLAYER_CHANGED, owner);
     }
     const unsigned int territoryID = standing != nullptr ? standing->getID() : 0u;

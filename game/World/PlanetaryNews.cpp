@@ -46,4 +46,9 @@ void PlanetaryNews::process() {
 
 void PlanetaryNews::processNews(unsigned int /*number*/) const {}
 
+void PlanetaryNews::restart() {
+    news.clear();
+    turnsRemaining = rollTurnsRemaining();
+}
+
 } // namespace tarsune::world

@@ -36,6 +36,12 @@ public:
     void process();
     // A news item that falls due; no news number changes the world.
     void processNews(unsigned int number) const;
+    // An empty deck and a fresh countdown from the calling thread's
+    // generator, as a new schedule starts. A world starting a game or
+    // loading one restarts its schedule once the generator follows from the
+    // seed, so that the game does not depend on what the thread drew before
+    // the world was built.
+    void restart();
 
 private:
     std::vector<unsigned int> news;

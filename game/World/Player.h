@@ -98,6 +98,9 @@ public:
         std::vector<std::pair<Advancement*, unsigned int>> advancementDurations;
         std::vector<Feature*> discoveredFeatures;
         std::vector<UnitType*> discoveredUnitTypes;
+        // The computer player's strategy weights, which the next turn's first
+        // pass reads before the second pass rebuilds them.
+        std::map<std::string, double> strategies;
         bool references = false;
         unsigned short headquarters = 0xFFFF;
         std::set<unsigned int> revealedTerritories;
@@ -119,6 +122,8 @@ public:
     static const unsigned int DIFFICULTY_MAX;
     static const unsigned int ERA_MAX;
     static const unsigned int TAX_RATE_MAX;
+    // The most strategy weights a saved player may hold.
+    static const unsigned int STRATEGIES_MAX;
 
     // A player of the world; a non-empty faction name must name a loaded
     // faction.

@@ -18,7 +18,6 @@
 #include "engine/Core/Rand.h"
 #include "engine/Core/LexicalCast.h"
 #include "game/World/AI/AI.h"
-#include "game/World/AI/StrategyAgent.h"
 #include "game/World/AI/ThreatAgent.h"
 #include "game/World/AdvancementManager.h"
 #include "game/World/ArmorTypeManager.h"
@@ -454,6 +453,9 @@ void World::create(unsigned int seed) {
     generator->generate();
     playerManager->initialize();
     pollution->process();
+    // The schedule built with the world drew from whatever the thread held
+    // then; the game's own starts from the seed's stream.
+    planetaryNews->restart();
     setSuppressMessageSending(suppressed);
     save(*autoSave);
     orvek::core::logger.logInfo("World created.");
@@ -605,15 +607,14 @@ void World::load(orvek::core::Packet& packet) {
             }
             researchTree->generate();
             // What the next turn reads and the stream does not carry: the
-            // cities' harvests and yields, the players' output, and the
-            // weights the computer players keep between turns (read from
-            // those yields).
+            // cities' harvests and yields and the players' output. The
+            // weights the computer players keep between turns come with the
+            // players' records.
             cityManager->refreshAfterLoad(*playerManager);
-            for (Player* player : playerManager->getItems()) {
-                if (player != nullptr) {
-                    player->getAI().getStrategyAgent().process();
-                }
-            }
+            // The schedule is not saved: a loaded game starts a fresh one
+            // from the stream that the research tree seeded above, so that
+            // every load of a save plays on alike.
+            planetaryNews->restart();
         }
         setSuppressMessageSending(suppressed);
     } catch (const std::exception& error) {

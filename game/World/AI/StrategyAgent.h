@@ -28,6 +28,8 @@ public:
     void process() override;
 
     const std::map<std::string, double>& getStrategies() const { return strategies; }
+    // The map as a saved game holds it.
+    void setStrategies(const std::map<std::string, double>& value) { strategies = value; }
     // Adds the weight to the name's entry (created when missing); traces the
     // pair on standard output for a human-controlled player.
     void addStrategy(const std::string& name, double weight);

@@ -2,9 +2,12 @@
 // one seed with one computer-player thread write the same whole-world stream
 // after every turn, and a saved game loads into worlds that equal the one it
 // was saved from and play on alike. On a difference the failure names the
-// first turn and the records (kind, entity ID, pass) that differ.
+// first turn and the records (kind, entity ID, pass) that differ, and for
+// a unit the fields that differ.
 
 #include <cstddef>
+#include <exception>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -24,6 +27,7 @@
 #include "game/World/EventManager.h"
 #include "game/World/Operation.h"
 #include "game/World/OperationManager.h"
+#include "game/World/PlanetaryNews.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Serializer.h"
@@ -34,6 +38,7 @@
 #include "game/World/World.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/World/GameTesting.h"
+#include "tests/game/World/StreamTesting.h"
 
 namespace {
 
@@ -43,166 +48,13 @@ using tarsune::world::World;
 
 constexpr unsigned int SEED = 20261215u;
 
-// One record of the whole-world stream with what it belongs to.
-struct Record {
-    unsigned int pass = 0;
-    unsigned int object = 0;
-    unsigned int id = 0;
-    std::string bytes;
+using Record = tarsune::testing::StreamRecord;
+using tarsune::testing::describe;
+using tarsune::testing::differences;
+using tarsune::testing::joined;
+using tarsune::testing::listed;
 
-    std::tuple<unsigned int, unsigned int, unsigned int> key() const { return {pass, object, id}; }
-};
-
-const char* objectName(unsigned int object) {
-    switch (object) {
-    case Serializer::ObjectID::CITY: return "city";
-    case Serializer::ObjectID::DIPLOMACY: return "diplomacy";
-    case Serializer::ObjectID::EVENT: return "event";
-    case Serializer::ObjectID::OPERATION: return "operation";
-    case Serializer::ObjectID::PLAYER: return "player";
-    case Serializer::ObjectID::POLLUTION: return "pollution";
-    case Serializer::ObjectID::STATISTICS: return "statistics";
-    case Serializer::ObjectID::TERRITORY: return "territory";
-    case Serializer::ObjectID::UNIT: return "unit";
-    case Serializer::ObjectID::UNIT_DESIGN_MANAGER: return "unit designs";
-    case Serializer::ObjectID::WORLD_PARAMETERS: return "world parameters";
-    default: return "unknown";
-    }
-}
-
-std::string describe(const Record& record) {
-    std::ostringstream text;
-    text << objectName(record.object) << " " << record.id << " (pass " << record.pass << ")";
-    return text.str();
-}
-
-// The world's stream cut into its records, in the order the stream writes
-// them; the records joined again must give the stream itself.
-std::vector<Record> records(World& world) {
-    const Serializer& serializer = world.getSerializer();
-    std::vector<Record> result;
-    auto add = [&result](unsigned int pass, unsigned int object, unsigned int id, orvek::core::Packet& packet) {
-        result.push_back({pass, object, id, packet.getData()});
-    };
-    {
-        orvek::core::Packet packet;
-        serializer.serializeWorldParameters(packet);
-        add(0, Serializer::ObjectID::WORLD_PARAMETERS, 0, packet);
-    }
-    for (const unsigned int pass : {Serializer::Pass::VALUES, Serializer::Pass::REFERENCES, Serializer::Pass::LINKS}) {
-        for (Player* player : world.getPlayerManager().getItems()) {
-            if (player == nullptr) {
-                continue;
-            }
-            orvek::core::Packet own, diplomacy, statistics;
-            serializer.serializePlayer(*player, own, pass);
-            add(pass, Serializer::ObjectID::PLAYER, player->getID(), own);
-            serializer.serializeDiplomacy(player->getDiplomacy(), diplomacy, pass);
-            add(pass, Serializer::ObjectID::DIPLOMACY, player->getID(), diplomacy);
-            serializer.serializeStatistics(player->getStatistics(), statistics, pass);
-            add(pass, Serializer::ObjectID::STATISTICS, player->getID(), statistics);
-            if (pass == Serializer::Pass::VALUES) {
-                orvek::core::Packet designs;
-                serializer.serializeUnitDesignManager(player->getUnitDesignManager(), designs, pass);
-                add(pass, Serializer::ObjectID::UNIT_DESIGN_MANAGER, player->getID(), designs);
-            }
-        }
-        for (tarsune::world::Territory* territory : world.getTerritoryManager().getItems()) {
-            if (territory != nullptr) {
-                orvek::core::Packet packet;
-                serializer.serializeTerritory(*territory, packet, pass);
-                add(pass, Serializer::ObjectID::TERRITORY, territory->getID(), packet);
-            }
-        }
-        for (tarsune::world::City* city : world.getCityManager().getItems()) {
-            if (city != nullptr) {
-                orvek::core::Packet packet;
-                serializer.serializeCity(*city, packet, pass);
-                add(pass, Serializer::ObjectID::CITY, city->getID(), packet);
-            }
-        }
-        for (tarsune::world::Unit* unit : world.getUnitManager().getItems()) {
-            if (unit != nullptr) {
-                orvek::core::Packet packet;
-                serializer.serializeUnit(*unit, packet, pass);
-                add(pass, Serializer::ObjectID::UNIT, unit->getID(), packet);
-            }
-        }
-        for (tarsune::world::Operation* operation : world.getOperationManager().getItems()) {
-            if (operation != nullptr) {
-                orvek::core::Packet packet;
-                serializer.serializeOperation(*operation, packet, pass);
-                add(pass, Serializer::ObjectID::OPERATION, operation->getID(), packet);
-            }
-        }
-        for (tarsune::world::Event* event : world.getEventManager().getItems()) {
-            if (event != nullptr) {
-                orvek::core::Packet packet;
-                serializer.serializeEvent(*event, packet, pass);
-                add(pass, Serializer::ObjectID::EVENT, event->getID(), packet);
-            }
-        }
-        orvek::core::Packet packet;
-        serializer.serializePollution(world.getPollution(), packet, pass);
-        add(pass, Serializer::ObjectID::POLLUTION, 0, packet);
-    }
-    return result;
-}
-
-std::string joined(const std::vector<Record>& parts) {
-    std::string result;
-    for (const Record& record : parts) {
-        result += record.bytes;
-    }
-    return result;
-}
-
-// The records that differ between two streams, by kind, entity and pass;
-// empty when the streams are equal.
-std::vector<std::string> differences(const std::vector<Record>& first, const std::vector<Record>& second) {
-    std::map<std::tuple<unsigned int, unsigned int, unsigned int>, const Record*> others;
-    for (const Record& record : second) {
-        others[record.key()] = &record;
-    }
-    std::vector<std::string> result;
-    for (const Record& record : first) {
-        const auto found = others.find(record.key());
-        if (found == others.end()) {
-            result.push_back(describe(record) + " only in the first world");
-            continue;
-        }
-        if (found->second->bytes != record.bytes) {
-            const std::string& other = found->second->bytes;
-            std::size_t at = 0;
-            while (at < record.bytes.size() && at < other.size() && record.bytes[at] == other[at]) {
-                ++at;
-            }
-            std::ostringstream text;
-            text << describe(record) << " differs from byte " << at << " of " << record.bytes.size() << "/"
-                 << other.size();
-            result.push_back(text.str());
-        }
-        others.erase(found);
-    }
-    for (const auto& [key, record] : others) {
-        result.push_back(describe(*record) + " only in the second world");
-    }
-    if (result.empty() && joined(first) != joined(second)) {
-        result.push_back("the same records in another order");
-    }
-    return result;
-}
-
-std::string listed(const std::vector<std::string>& lines) {
-    std::string result;
-    for (std::size_t i = 0; i < lines.size() && i < 12; ++i) {
-        result += "\n  " + lines[i];
-    }
-    if (lines.size() > 12) {
-        result += "\n  ... " + std::to_string(lines.size() - 12) + " more";
-    }
-    return result;
-}
+std::vector<Record> records(World& world) { return tarsune::testing::streamRecords(world); }
 
 // What the stream does not hold but the next turn reads, as one line per
 // city and player: a loaded world rebuilds it. Left out: a city's idle
@@ -327,13 +179,102 @@ TEST_F(Reproducibility, TwoGamesFromOneSeedWriteTheSameStreamEveryTurn) {
     expectSameGames(games[0], games[1], 1, "two games from one seed");
 }
 
+// What the turn thread drew before a world was built (another game, a
+// lobby) decides nothing in the game: a world created from the seed, or
+// loading a save, starts its planetary news schedule afresh from the
+// seed's stream, and the schedule's draws fall on the same turns.
+TEST_F(Reproducibility, TheGameDoesNotDependOnWhatTheThreadDrewBeforeTheWorldWasBuilt) {
+    const auto schedule = [](World& world) {
+        const tarsune::world::PlanetaryNews& news = world.getPlanetaryNews();
+        std::vector<unsigned int> result = news.getNews();
+        result.push_back(news.getTurnsRemaining());
+        return result;
+    };
+    std::vector<unsigned int> created[2];
+    std::vector<unsigned int> loaded[2];
+    orvek::core::Packet saved;
+    for (unsigned int before = 0; before < 2; ++before) {
+        SCOPED_TRACE(before);
+        // Thread states that give the schedules built with the worlds
+        // different countdowns.
+        orvek::core::rng->seed(before == 0 ? 1u : 4u);
+        auto game = makeComputerGame();
+        game->create(SEED);
+        created[before] = schedule(*game);
+        if (before == 0) {
+            game->save(saved);
+        }
+        orvek::core::rng->seed(before == 0 ? 4u : 1u);
+        auto load = makeComputerGame();
+        orvek::core::Packet packet(saved.getData());
+        ASSERT_NO_THROW(load->load(packet));
+        loaded[before] = schedule(*load);
+    }
+    orvek::core::rng->seed(1u);
+    auto one = makeComputerGame();
+    orvek::core::rng->seed(4u);
+    auto other = makeComputerGame();
+    ASSERT_NE(schedule(*one), schedule(*other)) << "the thread states do not tell the schedules apart";
+    EXPECT_EQ(created[0], created[1]);
+    EXPECT_EQ(loaded[0], loaded[1]);
+    EXPECT_TRUE(loaded[0].size() == 1) << "a loaded schedule starts with an empty deck";
+}
+
+// The weights a computer player's last second pass set are what its next
+// first pass reads; a save carries them as they are, and a save whose
+// weights could not have been written is refused.
+TEST_F(Reproducibility, ASaveCarriesTheComputerPlayersStrategyWeights) {
+    auto game = makeComputerGame();
+    game->create(SEED);
+    Player& first = *game->getPlayerManager().getItems().front();
+    const std::map<std::string, double> held = {{"Build", 0.25}, {"Explore", -1.5}, {"Fight", 1e-300}};
+    first.getAI().getStrategyAgent().setStrategies(held);
+    {
+        orvek::core::Packet saved;
+        game->save(saved);
+        auto load = makeComputerGame();
+        orvek::core::Packet packet(saved.getData());
+        ASSERT_NO_THROW(load->load(packet));
+        EXPECT_EQ(load->getPlayerManager().get(first.getID()).getAI().getStrategyAgent().getStrategies(), held);
+    }
+    std::map<std::string, double> tooMany;
+    for (unsigned int i = 0; i <= Player::STRATEGIES_MAX; ++i) {
+        tooMany["Strategy" + std::to_string(i)] = 1.0;
+    }
+    const struct {
+        const char* what;
+        std::map<std::string, double> strategies;
+        const char* message;
+    } refused[] = {
+        {"a weight that is not a number", {{"Build", std::numeric_limits<double>::quiet_NaN()}}, "strategy weight"},
+        {"an endless weight", {{"Build", std::numeric_limits<double>::infinity()}}, "strategy weight"},
+        {"a weight without a name", {{"", 1.0}}, "without a name"},
+        {"too many weights", tooMany, "strategy weights"},
+    };
+    for (const auto& bad : refused) {
+        SCOPED_TRACE(bad.what);
+        first.getAI().getStrategyAgent().setStrategies(bad.strategies);
+        orvek::core::Packet saved;
+        game->save(saved);
+        auto load = makeComputerGame();
+        orvek::core::Packet packet(saved.getData());
+        try {
+            load->load(packet);
+            ADD_FAILURE() << "loaded";
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find(bad.message), std::string::npos) << error.what();
+        }
+        EXPECT_TRUE(load->getCityManager().getItems().empty() && load->getUnitManager().getItems().empty());
+    }
+}
+
 // A save loads into a world whose stream is the saved one, and two loads of
 // it, played on from one generator state, stay equal turn by turn; so does
 // the game it was saved from, played on from that state.
 TEST_F(Reproducibility, ASavedGameLoadsAsItWasAndPlaysOnAlike) {
     constexpr unsigned int SAVED_AT = 15;
     constexpr unsigned int TURNS = 15;
-    constexpr unsigned int PLAY_ON_SEED = 50u;
+    constexpr unsigned int PLAY_ON_SEED = 20261215u;
     orvek::core::Packet saved;
     std::vector<Record> atSave;
     std::vector<std::string> unwrittenAtSave;
