@@ -18,6 +18,8 @@
 #include "game/World/Modifiers.h"
 #include "game/World/Order.h"
 #include "game/World/UnitType.h"
+#include "game/World/UnitSpec.h"
+#include "game/World/UnitSpecManager.h"
 #include "game/World/UnitTypeManager.h"
 #include "tests/game/World/WorldTesting.h"
 
@@ -112,3 +114,30 @@ TEST_F(AgentData, TheGameDataGivesTheAgentsSomethingToWeigh) {
 }
 
 } // namespace
+
+// A design scores the mean of its four parts, and colonizers are built bare:
+// the unit type alone must carry the whole "Expand" weight, else a crowded
+// city (weight 1) rates its colonizer at a quarter of what any building
+// earns under its own strategy, and the factions stay in their first city.
+TEST_F(AgentData, ABareColonizerDesignCarriesTheWholeExpandWeight) {
+    std::filesystem::remove_all(gameData());
+    std::filesystem::copy(std::filesystem::path(TARSUNE_SOURCE_DIR) / "Data", gameData(),
+                          std::filesystem::copy_options::recursive);
+    makeWorld(true);
+    ASSERT_NO_THROW(load());
+
+    const std::map<std::string, double> expand{{"Expand", 1.0}};
+    unsigned int colonizers = 0;
+    for (const UnitType* type : world->getUnitTypeManager().getAll()) {
+        if (type->getCategory() != UnitType::COLONIZER || !type->isProducable()) {
+            continue;
+        }
+        ++colonizers;
+        const tarsune::world::UnitSpec* bare = nullptr;
+        ASSERT_NO_THROW(bare = world->getUnitSpecManager().get(type->getName(), "None", "None", "None"))
+            << type->getName();
+        EXPECT_GE(bare->getScore(expand), 1.0) << type->getName();
+        EXPECT_EQ(bare->getScore({{"Fight", 1.0}}), 0.0) << type->getName();
+    }
+    EXPECT_GE(colonizers, 1u);
+}

@@ -127,11 +127,11 @@ private:
 class WholeGame : public tarsune::testing::GameTest {
 protected:
     static constexpr unsigned int SEED = 20261215u;
-    // The game whose course the outcome test checks. What a seed gives
-    // changed when the game stopped depending on what the thread drew before
-    // the world was built; many seeds give games in which fewer than two
-    // factions found a second city by turn 100.
-    static constexpr unsigned int OUTCOME_SEED = 3u;
+    // The game whose course the outcome test checks. Most seeds now give
+    // games in which at least two factions hold a second city by turn 100
+    // and the factions fight; a few end with one faction grown or with wars
+    // declared but never fought.
+    static constexpr unsigned int OUTCOME_SEED = 1u;
 
     // Three computer factions in the lobby on one continent of the smallest
     // map; the generator adds the natives.
