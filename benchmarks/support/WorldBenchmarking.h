@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/Core/LanguageManager.h"
 #include "game/World/World.h"
 #include "tests/support/WorldLoader.h"
 
@@ -22,6 +23,18 @@ inline void loadWorld(tarsune::world::World& world, const std::string& directory
 // The repository's own "Data/" folder, wherever the benchmark runs from.
 inline std::string repositoryData() {
     return (std::filesystem::path(TARSUNE_SOURCE_DIR) / "Data").string() + "/";
+}
+
+// The English language tables of the repository's data set, loaded once and
+// shared by every world a benchmark makes.
+inline orvek::core::LanguageManager& sharedLanguage() {
+    static orvek::core::LanguageManager language("language");
+    static const bool loaded = [] {
+        language.setFromDirectory(repositoryData() + "Core/Languages/English/");
+        return true;
+    }();
+    (void)loaded;
+    return language;
 }
 
 // A data folder of the benchmark's own below the temporary directory, empty

@@ -25,15 +25,7 @@
 
 namespace {
 
-orvek::core::LanguageManager& sharedLanguage() {
-    static orvek::core::LanguageManager language("language");
-    static const bool loaded = [] {
-        language.setFromDirectory(tarsune::benchmarking::repositoryData() + "Core/Languages/English/");
-        return true;
-    }();
-    (void)loaded;
-    return language;
-}
+using tarsune::benchmarking::sharedLanguage;
 
 std::uint64_t digest(tarsune::world::World& world) {
     orvek::core::Packet packet;

@@ -24,15 +24,7 @@ constexpr unsigned int SEED = 20261216u;
 // Turns played before the timed turns begin.
 constexpr unsigned int MID_GAME_TURNS = 50;
 
-orvek::core::LanguageManager& sharedLanguage() {
-    static orvek::core::LanguageManager language("language");
-    static const bool loaded = [] {
-        language.setFromDirectory(tarsune::benchmarking::repositoryData() + "Core/Languages/English/");
-        return true;
-    }();
-    (void)loaded;
-    return language;
-}
+using tarsune::benchmarking::sharedLanguage;
 
 // A server world over the game's data set whose computer players' passes
 // run on that many threads (0: one per processor).
