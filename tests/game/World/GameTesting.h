@@ -52,6 +52,21 @@ protected:
         }
         return made;
     }
+
+    // Three computer factions in the lobby of the smallest map of that shape,
+    // their passes on the turn thread alone; the generator adds the natives.
+    std::unique_ptr<tarsune::world::World> makeComputerGame(unsigned int shape = 1) {
+        auto made = makeEmpty(true, 1);
+        made->getParameters().setSize(0);
+        made->getParameters().setShape(shape);
+        for (const char* faction : {"Concord", "Forge", "Verdant"}) {
+            auto* player = new tarsune::world::Player(*made, "", faction);
+            player->setHumanControlled(false);
+            player->setAIControlled(true);
+            made->getPlayerManager().add(player);
+        }
+        return made;
+    }
 };
 
 } // namespace tarsune::testing

@@ -98,20 +98,6 @@ std::vector<std::string> unwritten(World& world) {
 
 class Reproducibility : public tarsune::testing::GameTest {
 protected:
-    // Three computer factions in the lobby, their passes on the turn thread
-    // alone; the generator adds the natives.
-    std::unique_ptr<World> makeComputerGame() {
-        auto made = makeEmpty(true, 1);
-        made->getParameters().setSize(0);
-        for (const char* faction : {"Concord", "Forge", "Verdant"}) {
-            auto* player = new Player(*made, "", faction);
-            player->setHumanControlled(false);
-            player->setAIControlled(true);
-            made->getPlayerManager().add(player);
-        }
-        return made;
-    }
-
     // One turn as the game server plays it without humans: the turn, then
     // game steps until no order or operation holds the next turn up.
     static void playTurn(World& world) {

@@ -135,18 +135,7 @@ protected:
 
     // Three computer factions in the lobby on one continent of the smallest
     // map; the generator adds the natives.
-    std::unique_ptr<World> makeComputerGame() {
-        auto made = makeEmpty(true, 1);
-        made->getParameters().setSize(0);
-        made->getParameters().setShape(2);
-        for (const char* faction : {"Concord", "Forge", "Verdant"}) {
-            auto* player = new Player(*made, "", faction);
-            player->setHumanControlled(false);
-            player->setAIControlled(true);
-            made->getPlayerManager().add(player);
-        }
-        return made;
-    }
+    std::unique_ptr<World> makeComputerGame() { return GameTest::makeComputerGame(2); }
 
     // Game steps until no order or operation holds the next turn up, as the
     // game server runs them between two turns. A step runs the orders before
