@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "benchmarks/support/WorldBenchmarking.h"
+#include "tests/support/TurnPlaying.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Packet.h"
 #include "engine/Core/Rand.h"
@@ -52,14 +53,7 @@ void play(unsigned int size, unsigned int turns) {
     }
     world->create(20261216u);
     for (unsigned int turn = 1; turn <= turns; ++turn) {
-        world->process();
-        for (int step = 0; step < 200; ++step) {
-            world->update(10000);
-            if (!world->getUnitManager().hasUnitWithStallingState() &&
-                !world->getOperationManager().hasOperationWithStallingState()) {
-                break;
-            }
-        }
+        testsupport::playTurn(*world);
         if (turn % 5 == 0 || turn == turns) {
             std::printf("size %u turn %u digest %016llx\n", size, turn, static_cast<unsigned long long>(digest(*world)));
             std::fflush(stdout);

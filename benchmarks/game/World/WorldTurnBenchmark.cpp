@@ -6,6 +6,7 @@
 #include <string>
 
 #include "benchmarks/support/WorldBenchmarking.h"
+#include "tests/support/TurnPlaying.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Packet.h"
 #include "engine/Core/Rand.h"
@@ -52,17 +53,7 @@ const orvek::core::Packet& midGame() {
         }
         world->create(SEED);
         for (unsigned int turn = 0; turn < MID_GAME_TURNS; ++turn) {
-            // As the game server plays without humans: the turn, then game
-            // steps until nothing holds the next turn up (pods land, units
-            // arrive).
-            world->process();
-            for (int step = 0; step < 200; ++step) {
-                world->update(10000);
-                if (!world->getUnitManager().hasUnitWithStallingState() &&
-                    !world->getOperationManager().hasOperationWithStallingState()) {
-                    break;
-                }
-            }
+            testsupport::playTurn(*world);
         }
         orvek::core::Packet packet;
         world->save(packet);

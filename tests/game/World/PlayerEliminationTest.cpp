@@ -10,6 +10,7 @@
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/World/GameTesting.h"
+#include "tests/support/TurnPlaying.h"
 
 namespace {
 
@@ -56,14 +57,7 @@ TEST_F(PlayerEliminationTest, ComputerPlayersOutliveTheirFirstTurns) {
     auto world = makeGame(true, 2, 1);
     world->create(1357u);
     for (int turn = 0; turn < 4; ++turn) {
-        world->process();
-        for (int step = 0; step < 200; ++step) {
-            world->update(10000);
-            if (!world->getUnitManager().hasUnitWithStallingState() &&
-                !world->getOperationManager().hasOperationWithStallingState()) {
-                break;
-            }
-        }
+        testsupport::playTurn(*world);
     }
     for (unsigned int id = 1; id < 3; ++id) {
         const Player& player = world->getPlayerManager().get(id);

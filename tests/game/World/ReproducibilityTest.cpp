@@ -39,6 +39,7 @@
 #include "game/World/WorldParameters.h"
 #include "tests/game/World/GameTesting.h"
 #include "tests/game/World/StreamTesting.h"
+#include "tests/support/TurnPlaying.h"
 
 namespace {
 
@@ -98,18 +99,7 @@ std::vector<std::string> unwritten(World& world) {
 
 class Reproducibility : public tarsune::testing::GameTest {
 protected:
-    // One turn as the game server plays it without humans: the turn, then
-    // game steps until no order or operation holds the next turn up.
-    static void playTurn(World& world) {
-        world.process();
-        for (int step = 0; step < 200; ++step) {
-            world.update(10000);
-            if (!world.getUnitManager().hasUnitWithStallingState() &&
-                !world.getOperationManager().hasOperationWithStallingState()) {
-                break;
-            }
-        }
-    }
+    static void playTurn(World& world) { testsupport::playTurn(world); }
 
     // The records after each of turns turns, the first entry before any.
     static std::vector<std::vector<Record>> play(World& world, unsigned int turns) {
