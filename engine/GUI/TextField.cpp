@@ -1,6 +1,7 @@
 #include "engine/GUI/TextField.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Core/Box.h"
 #include "engine/Core/Message.h"
@@ -52,10 +53,12 @@ TextField::TextField(GUI& gui, const Vector& position, const Vector& dimension)
 TextField::~TextField() = default;
 
 void TextField::set(const orvek::video::Text& value, bool parse) {
-    *caption = value;
+    // Parsed aside, so that bad markup leaves the old caption in place.
+    orvek::video::Text parsed(value);
     if (parse) {
-        caption->parse(getVideo());
+        parsed.parse(getVideo());
     }
+    *caption = std::move(parsed);
     refresh();
 }
 

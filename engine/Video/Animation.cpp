@@ -4,7 +4,6 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -16,6 +15,8 @@
 #include "engine/Core/Quaternion.h"
 #include "engine/Core/Vector.h"
 #include "engine/Core/XMLReader.h"
+#include "engine/Video/AttributeValue.h"
+#include "engine/Video/DataFileWriter.h"
 
 namespace orvek::video {
 
@@ -60,14 +61,11 @@ Animation::~Animation() {
 void Animation::unload() {
     bones.clear();
     boneNames.clear();
-    duration = 0;
-    frameRate = 0;
-    frames = 0;
 }
 
 void Animation::readCounts(const ptree& root) {
-    frames = root.get<unsigned int>("<xmlattr>.frames");
-    frameRate = root.get<unsigned int>("<xmlattr>.frameRate");
+    frames = AttributeValue::requireUnsigned(root.get<std::string>("<xmlattr>.frames"));
+    frameRate = AttributeValue::requireUnsigned(root.get<std::string>("<xmlattr>.frameRate"));
     if (frames == 0 || frameRate == 0) {
         ORVEK_THROW("Animation \"" + getName() + "\" needs at least one frame and a frame rate above 0 (frames " +
                     std::to_string(frames) + ", frame rate " + std::to_string(frameRate) + ").");
@@ -98,9 +96,19 @@ void Animation::load() {
 
 void Animation::loadVersion_1_0(const ptree& root) {
     readCounts(root);
+    std::error_code error;
+    const std::uintmax_t fileSize = std::filesystem::file_size(getPath(), error);
     for (const auto& [key, element] : root) {
         if (key != "bone") {
             continue;
+        }
+        // Each frame written in full takes 16 numbers and their blanks: a file
+        // too small for the frames of all its bones only claims the memory.
+        const std::uintmax_t matrices = static_cast<std::uintmax_t>(bones.size() + 1) * frames;
+        if (error || matrices > fileSize / BYTES_PER_FRAME) {
+            ORVEK_THROW("Animation file \"" + getPath() + "\" gives " + std::to_string(bones.size() + 1) +
+                        " bones " + std::to_string(frames) + " frames each, more than its " +
+                        std::to_string(error ? 0 : fileSize) + " bytes can describe.");
         }
         std::istringstream stream(element.data());
         Bone track;
@@ -131,8 +139,16 @@ void Animation::loadVersion_0_9(const ptree& root) {
         if (key != "bone") {
             continue;
         }
+        // Counted before anything is allocated for them.
+        const std::string name = element.get<std::string>("<xmlattr>.name");
+        const auto count = static_cast<std::size_t>(
+            std::count_if(element.begin(), element.end(), [](const auto& child) { return child.first == "frame"; }));
+        if (count != frames) {
+            ORVEK_THROW("Bone \"" + name + "\" of animation file \"" + getPath() + "\" has " + std::to_string(count) +
+                        " frames, not " + std::to_string(frames) + ".");
+        }
         Bone track;
-        track.reserve(frames);
+        track.reserve(count);
         for (const auto& [frameKey, frame] : element) {
             if (frameKey != "frame") {
                 continue;
@@ -154,11 +170,6 @@ void Animation::loadVersion_0_9(const ptree& root) {
                                                       scale.getZ(), 0, 0, 0, 0, 1);
             matrix.setColumn(3, position);
             track.push_back(matrix);
-        }
-        const std::string name = element.get<std::string>("<xmlattr>.name");
-        if (track.size() != frames) {
-            ORVEK_THROW("Bone \"" + name + "\" of animation \"" + getName() + "\" has " +
-                        std::to_string(track.size()) + " frames, not " + std::to_string(frames) + ".");
         }
         bones.push_back(std::move(track));
         boneNames.push_back(name);
@@ -220,40 +231,18 @@ std::string Animation::toText() const {
     return out.str();
 }
 
-bool Animation::writeFile(const std::string& path) const {
-    std::ofstream file(path, std::ios::trunc);
-    file << toText();
-    file.close();
-    if (!file) {
-        ORVEK_WARNING("Could not write animation file \"" + path + "\".");
-        return false;
-    }
-    return true;
-}
-
 void Animation::save() {
     if (getPath().empty()) {
         return;
     }
-    writeFile(getPath());
+    DataFileWriter::replace(*this, toText());
 }
 
+// The old file stays whole when the new text cannot be written.
 void Animation::convertFile() {
-    const std::string converted = getPath() + ".converting";
-    std::error_code error;
-    if (!writeFile(converted)) {
-        std::filesystem::remove(converted, error);
+    if (!DataFileWriter::replace(*this, toText())) {
         ORVEK_WARNING("Animation file \"" + getPath() + "\" stays in version 0.9.");
-        return;
     }
-    std::filesystem::rename(converted, getPath(), error);
-    if (error) {
-        const std::string reason = error.message();
-        std::filesystem::remove(converted, error);
-        ORVEK_WARNING("Animation file \"" + getPath() + "\" stays in version 0.9: " + reason);
-        return;
-    }
-    updateModificationTime();
 }
 
 } // namespace orvek::video

@@ -16,12 +16,17 @@ namespace orvek::video {
 // memory only. A file of the older version 0.9 is rewritten in version 1.0
 // when it is first read: the new text is written beside it and renamed over
 // it, so a failed write leaves the old file whole. Animations without frames,
-// with a frame rate of 0, or with a bone of fewer or more frames than the
-// animation are refused.
+// with a frame rate of 0, with a bone of fewer or more frames than the
+// animation, or with more frames than the file could describe are refused
+// with an error naming the file, before the frames are allocated.
 class Animation : public orvek::core::Resource {
 public:
     // One bone's transformation per frame, frame 0 first.
     using Bone = std::vector<orvek::core::Matrix>;
+
+    // Bytes a version 1.0 file takes at least for one frame of one bone: 16
+    // numbers, each with a blank or a line end after it.
+    static constexpr unsigned int BYTES_PER_FRAME = 32;
 
     // Loads the file; a malformed or refused file throws orvek::core::Exception.
     Animation(const std::string& name, const std::string& path);
@@ -30,6 +35,7 @@ public:
     void load() override;
     // Writes version 1.0 to the file path; does nothing without one.
     void save() override;
+    // Drops the bones; duration, frame rate and frames keep their values.
     void unload() override;
 
     unsigned int getDuration() const { return duration; }
@@ -49,7 +55,6 @@ private:
     void readCounts(const boost::property_tree::ptree& root);
     void loadVersion_1_0(const boost::property_tree::ptree& root);
     void loadVersion_0_9(const boost::property_tree::ptree& root);
-    bool writeFile(const std::string& path) const;
     void convertFile();
 
     std::vector<std::string> boneNames;

@@ -1,6 +1,7 @@
 #include "engine/Video/IconStyle.h"
 
 #include "engine/Core/LexicalCast.h"
+#include "engine/Video/AttributeValue.h"
 #include "engine/Video/Parser.h"
 
 namespace orvek::video {
@@ -38,9 +39,9 @@ void IconStyle::setAttribute(const std::pair<UTF32String, UTF32String>& attribut
             color = orvek::core::Color(attribute.second.toString());
         }
     } else if (attribute.first == "height") {
-        height = orvek::core::toUnsignedInt(attribute.second.toString(), 10);
+        height = AttributeValue::requireUnsigned(attribute.second.toString());
     } else if (attribute.first == "width") {
-        width = orvek::core::toUnsignedInt(attribute.second.toString(), 10);
+        width = AttributeValue::requireUnsigned(attribute.second.toString());
     }
 }
 

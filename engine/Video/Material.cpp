@@ -1,8 +1,6 @@
 #include "engine/Video/Material.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include <boost/property_tree/ptree.hpp>
@@ -10,6 +8,7 @@
 
 #include "engine/Core/Exception.h"
 #include "engine/Core/XMLReader.h"
+#include "engine/Video/AttributeValue.h"
 #include "engine/Video/Renderer.h"
 #include "engine/Video/Shader.h"
 #include "engine/Video/ShaderManager.h"
@@ -24,16 +23,6 @@ namespace {
 using boost::property_tree::ptree;
 
 const char* const ATTRIBUTES = "<xmlattr>";
-
-std::string trimmed(const std::string& text) {
-    const char* const blanks = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) {
-        return std::string();
-    }
-    const std::size_t last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
 
 std::optional<std::string> optionalAttribute(const ptree& element, const std::string& name) {
     const auto attributes = element.get_child_optional(ATTRIBUTES);
@@ -53,79 +42,6 @@ std::string attribute(const ptree& element, const std::string& elementName, cons
         ORVEK_THROW("Element \"" + elementName + "\" lacks the attribute \"" + name + "\".");
     }
     return *value;
-}
-
-bool parseBool(const std::string& text) {
-    const std::string value = trimmed(text);
-    if (value == "true" || value == "1") {
-        return true;
-    }
-    if (value == "false" || value == "0") {
-        return false;
-    }
-    ORVEK_THROW("\"" + text + "\" is not a boolean.");
-}
-
-// Decimal digits with an optional sign; nothing when the text is anything else
-// or leaves the 32-bit range.
-std::optional<int> parseInt(const std::string& text) {
-    const std::string value = trimmed(text);
-    std::size_t digits = (!value.empty() && (value[0] == '+' || value[0] == '-')) ? 1 : 0;
-    if (digits == value.size()) {
-        return std::nullopt;
-    }
-    for (std::size_t i = digits; i < value.size(); ++i) {
-        if (value[i] < '0' || value[i] > '9') {
-            return std::nullopt;
-        }
-    }
-    errno = 0;
-    const long long number = std::strtoll(value.c_str(), nullptr, 10);
-    if (errno == ERANGE || number < INT_MIN || number > INT_MAX) {
-        return std::nullopt;
-    }
-    return static_cast<int>(number);
-}
-
-int requireInt(const std::string& text) {
-    const std::optional<int> value = parseInt(text);
-    if (!value) {
-        ORVEK_THROW("\"" + text + "\" is not an integer.");
-    }
-    return *value;
-}
-
-// A decimal number: sign, digits with an optional fraction, optional exponent.
-float requireFloat(const std::string& text) {
-    const std::string value = trimmed(text);
-    std::size_t i = 0;
-    const auto digitsAt = [&value](std::size_t& at) {
-        const std::size_t start = at;
-        while (at < value.size() && value[at] >= '0' && value[at] <= '9') {
-            ++at;
-        }
-        return at - start;
-    };
-    if (i < value.size() && (value[i] == '+' || value[i] == '-')) {
-        ++i;
-    }
-    std::size_t mantissa = digitsAt(i);
-    if (i < value.size() && value[i] == '.') {
-        ++i;
-        mantissa += digitsAt(i);
-    }
-    bool valid = mantissa > 0;
-    if (valid && i < value.size() && (value[i] == 'e' || value[i] == 'E')) {
-        ++i;
-        if (i < value.size() && (value[i] == '+' || value[i] == '-')) {
-            ++i;
-        }
-        valid = digitsAt(i) > 0;
-    }
-    if (!valid || i != value.size()) {
-        ORVEK_THROW("\"" + text + "\" is not a decimal number.");
-    }
-    return std::strtof(value.c_str(), nullptr);
 }
 
 Shader* currentShader(Video& video) {
@@ -286,17 +202,20 @@ void Material::loadCommands(const ptree& element, CommandList& commands) {
             const std::string textureName = attribute(command, name, "name");
             const std::string uniformName = attribute(command, name, "uniform");
             const std::optional<std::string> channelText = optionalAttribute(command, "channel");
-            std::optional<int> channel = channelText ? parseInt(*channelText) : std::nullopt;
-            commands.push_back(std::make_unique<TextureBind>(channel.value_or(textures), textureName, uniformName));
+            // A texture unit is never negative: "-1" counts as no channel.
+            const std::optional<unsigned int> channel =
+                channelText ? AttributeValue::readUnsigned(*channelText) : std::nullopt;
+            const int unit = channel && *channel <= unsigned(std::numeric_limits<int>::max()) ? int(*channel) : textures;
+            commands.push_back(std::make_unique<TextureBind>(unit, textureName, uniformName));
             ++textures;
         } else if (name == "uniform") {
             const std::string type = attribute(command, name, "type");
             const std::string uniformName = attribute(command, name, "name");
             const std::string value = attribute(command, name, "value");
             if (type == "int") {
-                commands.push_back(std::make_unique<UniformValueBind<int>>(uniformName, requireInt(value)));
+                commands.push_back(std::make_unique<UniformValueBind<int>>(uniformName, AttributeValue::requireInt(value)));
             } else if (type == "float") {
-                commands.push_back(std::make_unique<UniformValueBind<float>>(uniformName, requireFloat(value)));
+                commands.push_back(std::make_unique<UniformValueBind<float>>(uniformName, AttributeValue::requireFloat(value)));
             } else {
                 ORVEK_THROW("Unknown uniform type \"" + type + "\".");
             }
@@ -312,16 +231,16 @@ void Material::loadCommands(const ptree& element, CommandList& commands) {
                 ORVEK_THROW("Unknown cull face type \"" + type + "\".");
             }
         } else if (name == "depthTest") {
-            commands.push_back(std::make_unique<DepthTest>(parseBool(attribute(command, name, "enabled"))));
+            commands.push_back(std::make_unique<DepthTest>(AttributeValue::requireBool(attribute(command, name, "enabled"))));
         } else if (name == "depthWrite") {
-            commands.push_back(std::make_unique<DepthWrite>(parseBool(attribute(command, name, "enabled"))));
+            commands.push_back(std::make_unique<DepthWrite>(AttributeValue::requireBool(attribute(command, name, "enabled"))));
         } else if (name == "lineSmooth") {
-            commands.push_back(std::make_unique<LineSmooth>(parseBool(attribute(command, name, "enabled"))));
+            commands.push_back(std::make_unique<LineSmooth>(AttributeValue::requireBool(attribute(command, name, "enabled"))));
         } else if (name == "colorWrite") {
-            const bool red = parseBool(attribute(command, name, "red"));
-            const bool green = parseBool(attribute(command, name, "green"));
-            const bool blue = parseBool(attribute(command, name, "blue"));
-            const bool alpha = parseBool(attribute(command, name, "alpha"));
+            const bool red = AttributeValue::requireBool(attribute(command, name, "red"));
+            const bool green = AttributeValue::requireBool(attribute(command, name, "green"));
+            const bool blue = AttributeValue::requireBool(attribute(command, name, "blue"));
+            const bool alpha = AttributeValue::requireBool(attribute(command, name, "alpha"));
             commands.push_back(std::make_unique<ColorWrite>(red, green, blue, alpha));
         } else {
             ORVEK_THROW("Unknown command \"" + name + "\".");

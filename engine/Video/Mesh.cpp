@@ -3,13 +3,12 @@
 #include "engine/Video/Mesh.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -21,6 +20,8 @@
 #include "engine/Core/Math.h"
 #include "engine/Core/Quaternion.h"
 #include "engine/Core/XMLReader.h"
+#include "engine/Video/AttributeValue.h"
+#include "engine/Video/DataFileWriter.h"
 #include "engine/Video/Elements.h"
 #include "engine/Video/Renderer.h"
 #include "engine/Video/VertexAttribute.h"
@@ -42,8 +43,6 @@ struct Mesh::Definitions {
 };
 
 namespace {
-
-const char* const ESCAPED = " \t\n\r\f\v%<>&\"";
 
 std::string formatFloat(float value) {
     char text[32];
@@ -328,17 +327,22 @@ void Mesh::loadVersion_1_0(const ptree& root) {
                     }
                     matrix[i] = value;
                 }
-                const std::string unescaped = unescapeName(boneName);
                 bones.push_back(matrix);
-                boneNames.push_back(unescaped);
-                boneIDs[unescaped] = counter++;
+                boneNames.push_back(boneName);
+                boneIDs[boneName] = counter++;
             }
         } else if (name == "vertexLayout") {
             std::istringstream stream(child.data());
             std::string attribute;
             std::uint32_t count = 0;
             while (stream >> attribute >> count) {
-                vertexLayout.add(unescapeName(attribute), count);
+                // Also a negative count, which the stream reads wrapped around.
+                if (count == 0 || count > MAX_ATTRIBUTE_COMPONENTS) {
+                    ORVEK_THROW("Mesh file \"" + getPath() + "\" gives the vertex attribute \"" + attribute + "\" " +
+                                std::to_string(count) + " components; an attribute has 1 to " +
+                                std::to_string(MAX_ATTRIBUTE_COMPONENTS) + ".");
+                }
+                vertexLayout.add(attribute, count);
             }
         } else if (name == "vertices") {
             std::istringstream stream(child.data());
@@ -385,7 +389,26 @@ void Mesh::loadBoneWeights(const ptree& element, Definitions& definitions) {
     }
 }
 
+std::uint32_t Mesh::readBoneID(const ptree& bone, std::uintmax_t fileSize) const {
+    const std::string text = bone.get<std::string>("<xmlattr>.id");
+    const std::optional<unsigned int> id = AttributeValue::readUnsigned(text);
+    if (!id) {
+        ORVEK_THROW("Mesh file \"" + getPath() + "\" gives a bone the id \"" + text +
+                    "\", which is not an unsigned integer.");
+    }
+    if (*id >= fileSize / BYTES_PER_BONE) {
+        ORVEK_THROW("Mesh file \"" + getPath() + "\" gives a bone the id " + text + ", more bones than its " +
+                    std::to_string(fileSize) + " bytes can hold.");
+    }
+    return *id;
+}
+
 void Mesh::loadVersion_0_9(const ptree& root) {
+    std::error_code error;
+    std::uintmax_t fileSize = std::filesystem::file_size(getPath(), error);
+    if (error) {
+        fileSize = 0;
+    }
     Definitions definitions;
     definitions.positions.reserve(12288);
     definitions.normals.reserve(12288);
@@ -411,7 +434,7 @@ void Mesh::loadVersion_0_9(const ptree& root) {
         } else if (name == "boneWeights") {
             loadBoneWeights(element, definitions);
         } else if (name == "bone") {
-            const std::uint32_t id = element.get<std::uint32_t>("<xmlattr>.id");
+            const std::uint32_t id = readBoneID(element, fileSize);
             const std::string boneName = element.get<std::string>("<xmlattr>.name");
             Vector position(0.0f, 0.0f, 0.0f, 1.0f);
             orvek::core::Quaternion rotation;
@@ -431,9 +454,9 @@ void Mesh::loadVersion_0_9(const ptree& root) {
             matrix[12] = position.getX();
             matrix[13] = position.getY();
             matrix[14] = position.getZ();
-            if (bones.size() < id + 1) {
-                bones.resize(id + 1, Matrix());
-                boneNames.resize(id + 1);
+            if (bones.size() <= id) {
+                bones.resize(static_cast<std::size_t>(id) + 1, Matrix());
+                boneNames.resize(static_cast<std::size_t>(id) + 1);
             }
             bones[id] = matrix;
             boneNames[id] = boneName;
@@ -508,30 +531,28 @@ void Mesh::loadFace(const ptree& face, const Definitions& definitions) {
 
 std::string Mesh::escapeName(const std::string& name) {
     std::string text;
-    for (unsigned char c : name) {
-        if (std::string_view(ESCAPED).find(static_cast<char>(c)) != std::string_view::npos || c < 0x20) {
-            char code[4];
-            std::snprintf(code, sizeof(code), "%%%02X", c);
-            text += code;
-        } else {
-            text += static_cast<char>(c);
+    for (const char c : name) {
+        switch (c) {
+        case '&':
+            text += "&amp;";
+            break;
+        case '<':
+            text += "&lt;";
+            break;
+        case '>':
+            text += "&gt;";
+            break;
+        default:
+            text += c;
         }
     }
     return text;
 }
 
-std::string Mesh::unescapeName(const std::string& text) {
-    std::string name;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() + 0 && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            name += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            name += text[i];
-        }
-    }
-    return name;
+bool Mesh::isWritableName(const std::string& name) {
+    return !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
+    });
 }
 
 bool Mesh::toText(std::string& text) const {
@@ -540,9 +561,9 @@ bool Mesh::toText(std::string& text) const {
     if (!bones.empty()) {
         out << "\t<bones count=\"" << bones.size() << "\">\n";
         for (std::size_t i = 0; i < bones.size(); ++i) {
-            if (boneNames[i].empty()) {
-                ORVEK_WARNING("Mesh \"" + getName() + "\" has a bone without a name (" + std::to_string(i) +
-                              "), which its file cannot hold.");
+            if (!isWritableName(boneNames[i])) {
+                ORVEK_WARNING("Mesh \"" + getName() + "\" has a bone named \"" + boneNames[i] + "\" (" +
+                              std::to_string(i) + "), which its file cannot hold: a name is one word.");
                 return false;
             }
             out << escapeName(boneNames[i]);
@@ -555,8 +576,9 @@ bool Mesh::toText(std::string& text) const {
     }
     out << "\t<vertexLayout>\n";
     for (const auto& [name, count] : vertexLayout.getAttributes()) {
-        if (name.empty()) {
-            ORVEK_WARNING("Mesh \"" + getName() + "\" has a vertex attribute without a name, which its file cannot hold.");
+        if (!isWritableName(name)) {
+            ORVEK_WARNING("Mesh \"" + getName() + "\" has a vertex attribute named \"" + name +
+                          "\", which its file cannot hold: a name is one word.");
             return false;
         }
         out << escapeName(name) << ' ' << count << '\n';
@@ -582,46 +604,22 @@ bool Mesh::toText(std::string& text) const {
     return true;
 }
 
-bool Mesh::writeFile(const std::string& path) const {
-    std::string text;
-    if (!toText(text)) {
-        return false;
-    }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    if (!file) {
-        ORVEK_WARNING("Could not write mesh file \"" + path + "\".");
-        return false;
-    }
-    return true;
-}
-
 void Mesh::save() {
     if (getPath().empty()) {
         return;
     }
-    writeFile(getPath());
+    std::string text;
+    if (toText(text)) {
+        DataFileWriter::replace(*this, text);
+    }
 }
 
-// The new text goes into a file beside the old one, which it then replaces
-// in one step; the old file stays whole when anything fails.
+// The old file stays whole when the new text cannot be written.
 void Mesh::convertFile() {
-    const std::string converted = getPath() + ".converting";
-    std::error_code error;
-    if (!writeFile(converted)) {
-        std::filesystem::remove(converted, error);
+    std::string text;
+    if (!toText(text) || !DataFileWriter::replace(*this, text)) {
         ORVEK_WARNING("Mesh file \"" + getPath() + "\" stays in version 0.9.");
-        return;
     }
-    std::filesystem::rename(converted, getPath(), error);
-    if (error) {
-        const std::string reason = error.message();
-        std::filesystem::remove(converted, error);
-        ORVEK_WARNING("Mesh file \"" + getPath() + "\" stays in version 0.9: " + reason);
-        return;
-    }
-    updateModificationTime();
 }
 
 } // namespace orvek::video

@@ -24,8 +24,12 @@ class Video;
 // Mesh files (XML) come in the current version 1.0 and the older 0.9; a 0.9
 // file is converted when it is first read: the new text is written beside it
 // and renamed over it, so a failed write leaves the old file whole. Bone and
-// attribute names are written with white space, "%", "<", ">", "&" and '"' as
-// "%XX"; an empty name cannot be written and is refused.
+// attribute names are single words of the element texts, written with XML's
+// own entities for "&", "<" and ">"; a name that is empty or holds white space
+// cannot be written and leaves the file as it was. Bad counts and ids (an
+// attribute of more than four components, a version 0.9 bone id that is
+// negative or larger than the file could describe) are refused with an error
+// naming the file, before anything is allocated for them.
 class Mesh : public orvek::core::Resource {
 public:
     // getBoneID of a name that is no bone.
@@ -82,16 +86,30 @@ public:
     void loadVersion_1_0(const boost::property_tree::ptree& root);
     void loadVersion_0_9(const boost::property_tree::ptree& root);
 
-    // The version 1.0 text of the mesh; false (with a warning) when a name cannot be written.
+    // The version 1.0 text of the mesh; false (with a warning) when a name
+    // cannot be written: names are single words, so an empty name or one with
+    // white space or control characters has no version 1.0 form.
     bool toText(std::string& text) const;
+    // A name as version 1.0 text: '&', '<' and '>' become XML's entities,
+    // which the XML reader turns back into the characters; nothing else changes.
     static std::string escapeName(const std::string& name);
-    static std::string unescapeName(const std::string& text);
+    // Whether the name can stand as one word of version 1.0 text.
+    static bool isWritableName(const std::string& name);
+
+    // Components of one vertex attribute, as the graphics library takes them.
+    static constexpr std::uint32_t MAX_ATTRIBUTE_COMPONENTS = 4;
+    // Bytes of a version 0.9 file per bone it may hold: the shortest bone
+    // element takes more, so bone ids up to the file's size / 16 leave room for
+    // any gaps a real file has, and a few bytes never claim millions of bones.
+    static constexpr std::uint32_t BYTES_PER_BONE = 16;
 
 private:
     struct Definitions;
     void loadFace(const boost::property_tree::ptree& face, const Definitions& definitions);
     static void loadBoneWeights(const boost::property_tree::ptree& element, Definitions& definitions);
-    bool writeFile(const std::string& path) const;
+    // A version 0.9 bone's id, refused unless it is an unsigned integer below
+    // the file's size / BYTES_PER_BONE.
+    std::uint32_t readBoneID(const boost::property_tree::ptree& bone, std::uintmax_t fileSize) const;
     void convertFile();
 
     std::vector<std::string> boneNames;

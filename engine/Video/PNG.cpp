@@ -38,11 +38,20 @@ bool readHeader(png_structp png, png_infop info, std::istream* stream, png_uint_
     png_set_read_fn(png, stream, readData);
     png_set_sig_bytes(png, 8);
     png_read_info(png, info);
+    // Samples below 8 bits (grey or palette images of 1, 2 or 4 bits) come one
+    // to a byte: grey levels scaled to 0 to 255, palette indices as they are.
+    if (png_get_bit_depth(png, info) < 8) {
+        if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE) {
+            png_set_packing(png);
+        } else {
+            png_set_expand_gray_1_2_4_to_8(png);
+        }
+    }
+    png_read_update_info(png, info);
     *width = png_get_image_width(png, info);
     *height = png_get_image_height(png, info);
     *bitDepth = png_get_bit_depth(png, info);
     *channels = png_get_channels(png, info);
-    png_read_update_info(png, info);
     return true;
 }
 
@@ -124,12 +133,6 @@ bool PNG::read(std::istream& stream, std::vector<unsigned char>& pixels, orvek::
     dimension.setY(static_cast<float>(height));
     bitsPerPixel = static_cast<unsigned int>(bitDepth * channels);
 
-    if (bitsPerPixel < 8) {
-        ORVEK_WARNING("PNG images of fewer than 8 bits per pixel (here " + std::to_string(bitsPerPixel) +
-                      ") are not supported.");
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
     const std::size_t rowSize = static_cast<std::size_t>(bitsPerPixel / 8) * width;
     if (height != 0 && rowSize > MAX_BUFFER_SIZE / height) {
         ORVEK_WARNING("PNG image of " + std::to_string(width) + "x" + std::to_string(height) + " pixels is too large.");

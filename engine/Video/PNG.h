@@ -13,7 +13,9 @@ namespace orvek::video {
 // files. A buffer holds the rows one after the other, the top row first, each
 // exactly width * bits per pixel / 8 bytes, with the samples as the file stores
 // them (no transformation: palette indices, 16-bit samples most significant byte
-// first, grey stays grey). Every failure is a logged warning and a false result.
+// first, grey stays grey), except that images of 1, 2 or 4 bits per pixel are
+// read as 8: one palette index a byte, or grey scaled to 0 to 255. Every
+// failure is a logged warning and a false result.
 class PNG {
 public:
     PNG() = delete;
@@ -26,8 +28,7 @@ public:
     // From an encoded image in memory, which is only read.
     static bool read(unsigned char* data, unsigned int size, std::vector<unsigned char>& pixels,
                      orvek::core::Vector& dimension, unsigned int& bitsPerPixel);
-    // From a stream positioned at the signature. Images of fewer than 8 bits per
-    // pixel are refused.
+    // From a stream positioned at the signature.
     static bool read(std::istream& stream, std::vector<unsigned char>& pixels, orvek::core::Vector& dimension,
                      unsigned int& bitsPerPixel);
     // Writes an 8-bit grey (8), RGB (24) or RGBA (32) image. Other bit counts and

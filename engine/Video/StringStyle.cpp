@@ -5,6 +5,7 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/XMLReader.h"
+#include "engine/Video/AttributeValue.h"
 #include "engine/Video/Font.h"
 #include "engine/Video/FontManager.h"
 #include "engine/Video/Parser.h"
@@ -17,6 +18,22 @@ namespace orvek::video {
 const orvek::core::Color StringStyle::COLOR_UNSPECIFIED = orvek::core::Color(-1.0f, -1.0f, -1.0f, 1.0f);
 const std::string StringStyle::FONT_UNSPECIFIED;
 const std::optional<bool> StringStyle::UPPERCASE_UNSPECIFIED = std::nullopt;
+
+namespace {
+
+// The attribute read as its type; nothing when it is absent or does not read
+// in full (a negative number in an unsigned attribute included).
+template <typename Reader>
+auto readAttribute(const boost::property_tree::ptree& attributes, const char* name, Reader read)
+    -> decltype(read(std::string_view())) {
+    const auto value = attributes.get_child_optional(boost::property_tree::ptree::path_type(name, '\0'));
+    if (!value) {
+        return std::nullopt;
+    }
+    return read(value->data());
+}
+
+} // namespace
 
 StringStyle::StringStyle()
     : orvek::core::Resource("", ""),
@@ -83,7 +100,7 @@ void StringStyle::load() {
         const boost::property_tree::ptree& root = tree.get_child("style");
         const boost::property_tree::ptree empty;
         const boost::property_tree::ptree& attributes = root.get_child("<xmlattr>", empty);
-        if (auto value = attributes.get_optional<unsigned int>("size")) {
+        if (auto value = readAttribute(attributes, "size", AttributeValue::readUnsigned)) {
             setSize(*value);
         }
         if (auto value = attributes.get_optional<std::string>("font")) {
@@ -92,13 +109,13 @@ void StringStyle::load() {
         if (auto value = attributes.get_optional<std::string>("color")) {
             color = orvek::core::Color(*value);
         }
-        if (auto value = attributes.get_optional<unsigned int>("glowSize")) {
+        if (auto value = readAttribute(attributes, "glowSize", AttributeValue::readUnsigned)) {
             setGlowSize(*value);
         }
         if (auto value = attributes.get_optional<std::string>("glowColor")) {
             glowColor = orvek::core::Color(*value);
         }
-        if (auto value = attributes.get_optional<float>("glowIntensity")) {
+        if (auto value = readAttribute(attributes, "glowIntensity", AttributeValue::readFloat)) {
             setGlowIntensity(*value);
         }
         if (auto value = attributes.get_optional<std::string>("hinting")) {
@@ -112,25 +129,25 @@ void StringStyle::load() {
                 ORVEK_THROW("Invalid hinting type \"" + *value + "\".");
             }
         }
-        if (auto value = attributes.get_optional<float>("strokeSize")) {
+        if (auto value = readAttribute(attributes, "strokeSize", AttributeValue::readFloat)) {
             setStrokeSize(*value);
         }
         if (auto value = attributes.get_optional<std::string>("strokeColor")) {
             strokeColor = orvek::core::Color(*value);
         }
-        if (auto value = attributes.get_optional<bool>("upperCase")) {
+        if (auto value = readAttribute(attributes, "upperCase", AttributeValue::readBool)) {
             upperCase = *value;
         }
-        if (auto value = attributes.get_optional<bool>("oblique")) {
+        if (auto value = readAttribute(attributes, "oblique", AttributeValue::readBool)) {
             setOblique(*value);
         }
         if (auto value = attributes.get_optional<std::string>("weight")) {
             setWeight(orvek::core::Vector(*value));
         }
-        if (auto value = attributes.get_optional<unsigned int>("minLineHeight")) {
+        if (auto value = readAttribute(attributes, "minLineHeight", AttributeValue::readUnsigned)) {
             minLineHeight = *value;
         }
-        if (auto value = attributes.get_optional<float>("minLineHeightMultiplier")) {
+        if (auto value = readAttribute(attributes, "minLineHeightMultiplier", AttributeValue::readFloat)) {
             minLineHeightMultiplier = *value;
         }
     } catch (const std::exception& error) {
@@ -147,17 +164,17 @@ void StringStyle::setAttribute(StringStyleManager& manager, const std::pair<UTF3
     } else if (name == "glowColor") {
         glowColor = orvek::core::Color(attribute.second.toString());
     } else if (name == "minLineHeight") {
-        minLineHeight = orvek::core::toUnsignedInt(attribute.second.toString(), 10);
+        minLineHeight = AttributeValue::requireUnsigned(attribute.second.toString());
     } else if (name == "minLineHeightMultiplier") {
-        minLineHeightMultiplier = orvek::core::toFloat(attribute.second.toString());
+        minLineHeightMultiplier = AttributeValue::requireFloat(attribute.second.toString());
     } else if (name == "name") {
         *this = manager.get(attribute.second.toString());
     } else if (name == "oblique") {
-        setOblique(orvek::core::toBool(attribute.second.toString()));
+        setOblique(AttributeValue::requireBool(attribute.second.toString()));
     } else if (name == "size") {
-        setSize(orvek::core::toUnsignedInt(attribute.second.toString(), 10));
+        setSize(AttributeValue::requireUnsigned(attribute.second.toString()));
     } else if (name == "upperCase") {
-        upperCase = orvek::core::toBool(attribute.second.toString());
+        upperCase = AttributeValue::requireBool(attribute.second.toString());
     } else if (name == "weight") {
         setWeight(orvek::core::Vector(attribute.second.toString()));
     }

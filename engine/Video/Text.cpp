@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/Core/Exception.h"
 #include "engine/Video/Font.h"
@@ -188,16 +189,20 @@ Text& Text::operator<<(Text other) {
     return *this;
 }
 
-Text& Text::parse(Video& video) {
+Text& Text::parse(Video& video) { return parse(video, 0); }
+
+// Everything is parsed into new lines, which replace the old ones only at the
+// end: an exception leaves the text as it was.
+Text& Text::parse(Video& video, unsigned int depth) {
     Lines finished;
-    for (Line& line : lines) {
+    for (const Line& line : lines) {
         Line current;
-        for (auto& item : line) {
+        for (const auto& item : line) {
             if (isString(*item) && !asString(*item).isPlain()) {
                 const String& raw = asString(*item);
-                parseRaw(video, raw, raw.getStyle(), finished, current);
+                parseRaw(video, raw, raw.getStyle(), finished, current, depth);
             } else {
-                current.push_back(std::move(item));
+                current.push_back(item->clone());
             }
         }
         finished.push_back(std::move(current));
@@ -207,7 +212,10 @@ Text& Text::parse(Video& video) {
 }
 
 void Text::parseRaw(Video& video, const UTF32String& markup, const StringStyle& style, Lines& finished,
-                    Line& current) {
+                    Line& current, unsigned int depth) {
+    if (depth > MAX_NESTING) {
+        ORVEK_THROW("Markup nests its tags deeper than " + std::to_string(MAX_NESTING) + " levels.");
+    }
     StringStyle currentStyle(style);
     Text currentHint;
     std::size_t position = 0;
@@ -241,7 +249,7 @@ void Text::parseRaw(Video& video, const UTF32String& markup, const StringStyle& 
             current = Line();
         } else if (name == "hint") {
             currentHint = Text(content.toString());
-            currentHint.parse(video);
+            currentHint.parse(video, depth + 1);
             continue;
         } else if (name == "icon") {
             IconStyle iconStyle;
@@ -260,7 +268,7 @@ void Text::parseRaw(Video& video, const UTF32String& markup, const StringStyle& 
             currentStyle.set(*video.getStringStyleManager(), attributes);
         }
         if (!content.empty()) {
-            parseRaw(video, content, currentStyle, finished, current);
+            parseRaw(video, content, currentStyle, finished, current, depth + 1);
         }
     }
 }

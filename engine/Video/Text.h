@@ -92,8 +92,12 @@ public:
     Text& operator<<(const NewLine&);
     // Merges the other text's first line into the last line.
     Text& operator<<(Text other);
+    // Tags nested deeper than this (contents and hints alike) are refused.
+    static constexpr unsigned int MAX_NESTING = 64;
+
     // Replaces raw markup by the strings, icons, line breaks and hints it
-    // describes. Malformed markup, unknown style names and bad values throw.
+    // describes. Malformed markup, unknown style names, bad values and tags
+    // nested deeper than MAX_NESTING throw, and leave the text as it was.
     Text& parse(Video& video);
 
     void addStringStyle(const StringStyle& style);
@@ -134,8 +138,9 @@ public:
 private:
     Text() = default;
 
+    Text& parse(Video& video, unsigned int depth);
     void parseRaw(Video& video, const UTF32String& markup, const StringStyle& style, Lines& finished,
-                  Line& current);
+                  Line& current, unsigned int depth);
 
     Lines lines;
 };

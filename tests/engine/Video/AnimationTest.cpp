@@ -103,7 +103,8 @@ TEST_F(AnimationTest, OldFilesAreRewrittenInTheCurrentVersion) {
     ASSERT_EQ(lines.size(), 2u + 2u * (1u + 2u + 1u) + 1u);
     EXPECT_TRUE(std::equal(expectedStart.begin(), expectedStart.end(), lines.begin()));
     EXPECT_EQ(lines.back(), "</animation>");
-    EXPECT_FALSE(std::filesystem::exists(path + ".converting"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.string()), {}), 1)
+        << "nothing is left beside the file";
 
     // The new file reads back as the same animation and writes the same text.
     Animation again("Walk", path);
@@ -127,6 +128,21 @@ TEST_F(AnimationTest, RefusedFiles) {
         {"a bone without a name", "<animation version=\"1.0\" frames=\"1\" frameRate=\"1\"><bone>1</bone></animation>",
          "No such node"},
         {"not an animation", "<mesh/>", "No such node"},
+        {"negative frames", "<animation version=\"1.0\" frames=\"-5\" frameRate=\"24\"/>",
+         "\"-5\" is not an unsigned integer."},
+        {"a frame rate that is no number", "<animation version=\"1.0\" frames=\"2\" frameRate=\"24fps\"/>",
+         "\"24fps\" is not an unsigned integer."},
+        // Frame counts far beyond what the file holds are refused before
+        // their memory is taken, naming the file.
+        {"three million frames in a few bytes",
+         "<animation version=\"1.0\" frames=\"3000000\" frameRate=\"24\"><bone name=\"A\">1</bone></animation>",
+         "Walk.xml\" gives 1 bones 3000000 frames each, more than its 92 bytes can describe."},
+        {"a second bone beyond the file's size",
+         "<animation version=\"1.0\" frames=\"2\" frameRate=\"1\"><bone name=\"A\"/><bone name=\"B\"/></animation>",
+         "gives 2 bones 2 frames each, more than its 94 bytes can describe."},
+        {"an old file of three million frames",
+         "<animation frames=\"3000000\" frameRate=\"24\"><bone name=\"A\"><frame/></bone></animation>",
+         "Bone \"A\" of animation file \"" },
     };
     for (const Case& c : cases) {
         write(c.text);
@@ -142,6 +158,35 @@ TEST_F(AnimationTest, RefusedFiles) {
     Animation later("Walk", write(future));
     EXPECT_TRUE(later.getBones(0).empty());
     EXPECT_EQ(testsupport::readFile(path), future);
+}
+
+TEST_F(AnimationTest, UnloadKeepsTheCounts) {
+    Animation animation("Walk", write(currentFile(30, 24)));
+    animation.unload();
+    EXPECT_TRUE(animation.getBoneNames().empty());
+    EXPECT_TRUE(animation.getBones(0).empty());
+    EXPECT_EQ(animation.getFrames(), 30u);
+    EXPECT_EQ(animation.getFrameRate(), 24u);
+    EXPECT_EQ(animation.getDuration(), 1250u);
+    // A file of another version read later keeps them too.
+    write("<animation version=\"2.0\" frames=\"2\" frameRate=\"1\"/>");
+    animation.load();
+    EXPECT_EQ(animation.getFrames(), 30u);
+    EXPECT_EQ(animation.getDuration(), 1250u);
+}
+
+TEST_F(AnimationTest, TheBlendLeavesTheBottomRowToTheLowerFrame) {
+    // Frame 1's bottom row differs from frame 0's: only the upper three rows blend.
+    Animation animation("Walk", write("<animation version=\"1.0\" frames=\"3\" frameRate=\"3\"><bone name=\"A\">"
+                                      "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n"
+                                      "3 4 5 40 7 8 9 80 11 12 13 120 15 16 17 160\n"
+                                      "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n</bone></animation>"));
+    const Matrix halfway = animation.getBones(250)[0];
+    EXPECT_EQ(halfway, Matrix(2, 6, 10, 14, 3, 7, 11, 15, 4, 8, 12, 16, 4, 8, 12, 16));
+    const Animation::Bone doubling = {Matrix(), Matrix(2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2)};
+    EXPECT_EQ(Animation::getTransformation(0.25f, doubling),
+              Matrix(1.25f, 0, 0, 0, 0, 1.25f, 0, 0, 0, 0, 1.25f, 0, 0, 0, 0, 1))
+        << "the bottom-right entry is frame 0's";
 }
 
 } // namespace

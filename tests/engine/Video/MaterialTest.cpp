@@ -123,10 +123,11 @@ TEST(Material, TextureChannelsCountTheTextureElementsOfEachList) {
         {"<texture name=\"a\" channel=\"3\" uniform=\"\"/><texture name=\"b\" uniform=\"\"/>", "", {3, 1}, {}},
         // Other commands between textures do not count.
         {"<texture name=\"a\" uniform=\"\"/><depthTest enabled=\"1\"/><texture name=\"b\" uniform=\"\"/>", "", {0, 1}, {}},
-        // A channel that is not an integer counts as absent.
+        // A channel that is not an integer, or is negative (no texture unit), counts as absent.
         {"<texture name=\"a\" uniform=\"\"/><texture name=\"b\" channel=\"two\" uniform=\"\"/>"
-         "<texture name=\"c\" channel=\"1.5\" uniform=\"\"/><texture name=\"d\" channel=\" +5 \" uniform=\"\"/>",
-         "", {0, 1, 2, 5}, {}},
+         "<texture name=\"c\" channel=\"1.5\" uniform=\"\"/><texture name=\"d\" channel=\" +5 \" uniform=\"\"/>"
+         "<texture name=\"e\" channel=\"-1\" uniform=\"\"/><texture name=\"f\" channel=\"4294967295\" uniform=\"\"/>",
+         "", {0, 1, 2, 5, 4, 5}, {}},
     };
     for (const Case& each : cases) {
         const auto material = files.load(*context, wrap(each.bind, each.unbind));
@@ -337,8 +338,10 @@ TEST_F(MaterialBinding, MissingResourcesThrowTheManagersError) {
     const auto noTexture = files.load(*context, wrap("<texture name=\"Missing\" uniform=\"texture\"/>"));
     noTexture->build();
     EXPECT_THROW(noTexture->bind(), orvek::core::Exception);
-    const auto badChannel = files.load(*context, wrap("<texture name=\"Tank\" channel=\"-1\" uniform=\"\"/>"));
-    EXPECT_THROW(badChannel->bind(), orvek::core::Exception);
+    // A negative channel is no texture unit: the texture binds to its default unit.
+    const auto negativeChannel = files.load(*context, wrap("<texture name=\"Tank\" channel=\"-1\" uniform=\"\"/>"));
+    negativeChannel->build();
+    EXPECT_NO_THROW(negativeChannel->bind());
 }
 
 TEST_F(MaterialBinding, ColourWritesOffKeepTheFramebufferUntilTheUnbindListSwitchesThemOn) {

@@ -60,7 +60,7 @@ const char* const OLD_MESH = R"(<?xml version="1.0"?>
   <boneWeights><bone id="0" weight="1"/><bone id="1" weight="0"/><bone id="0" weight="0"/><bone id="1" weight="0"/><bone id="0" weight="0"/><bone id="1" weight="0"/></boneWeights>
   <boneWeights><bone id="0" weight="1"/></boneWeights>
   <bone id="0" name="Root"/>
-  <bone id="1" name="Gun Mount"><position x="1" y="2" z="3"/></bone>
+  <bone id="1" name="Gun&amp;Mount&lt;1&gt;"><position x="1" y="2" z="3"/></bone>
   <face><vertex id="0"/><vertex id="1"/><vertex id="2"/><textureCoordinate id="0"/><textureCoordinate id="1"/><textureCoordinate id="2"/><normal id="0"/><normal id="1"/><normal id="2"/></face>
   <vertex x="9" y="9" z="9"/>
   <face><vertex id="0"/><vertex id="2"/><vertex id="3"/><textureCoordinate id="0"/><textureCoordinate id="2"/><textureCoordinate id="3"/><normal id="0"/><normal id="2"/><normal id="3"/></face>
@@ -172,18 +172,20 @@ TEST(Mesh, OldFilesAreConvertedAndTheWriterRoundTrips) {
     EXPECT_FLOAT_EQ(mesh.getVertex(0)[7], 1.0f);
     EXPECT_FLOAT_EQ(mesh.getVertex(1)[3], 1.0f);
     EXPECT_FLOAT_EQ(mesh.getVertex(1)[4], 0.0f);
-    EXPECT_EQ(mesh.getBoneNames(), (std::vector<std::string>{"Root", "Gun Mount"}));
+    EXPECT_EQ(mesh.getBoneNames(), (std::vector<std::string>{"Root", "Gun&Mount<1>"}));
     EXPECT_EQ(mesh.getBones()[0], Matrix());
     EXPECT_FLOAT_EQ(mesh.getBones()[1][13], 2.0f);
-    EXPECT_EQ(mesh.getBoneID("Gun Mount"), 1u);
+    EXPECT_EQ(mesh.getBoneID("Gun&Mount<1>"), 1u);
     EXPECT_FLOAT_EQ(mesh.getVertex(0)[16], 1.0f) << "tangents are computed";
 
     // The file now holds version 1.0, written beside it and renamed over it.
     const std::string converted = testsupport::readFile(path);
     EXPECT_NE(converted.find("<mesh version=\"1.0\">"), std::string::npos);
-    EXPECT_NE(converted.find("\nGun%20Mount 1 0 0 0"), std::string::npos) << "names are escaped";
+    EXPECT_NE(converted.find("\nGun&amp;Mount&lt;1&gt; 1 0 0 0"), std::string::npos)
+        << "names are written with XML's entities";
     EXPECT_EQ(converted.find("<indices"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(path + ".converting"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.string()), {}), 1)
+        << "nothing is left beside the file";
 
     // Reading the new file gives the same mesh, and writing it again the same bytes.
     Mesh again(*context, "Unit", path);
@@ -215,7 +217,15 @@ TEST(Mesh, RefusedFilesAndNames) {
     EXPECT_EQ(gapped.getBones().size(), 3u);
     EXPECT_EQ(testsupport::readFile(gap), gapText);
     EXPECT_NE(warnings.last().find("stays in version 0.9"), std::string::npos) << warnings.last();
-    EXPECT_FALSE(std::filesystem::exists(gap + ".converting"));
+    // So does a name with a blank: a version 1.0 name is one word.
+    const std::string spaced = folder.string() + "/Spaced.xml";
+    const std::string spacedText = "<mesh><bone id=\"0\" name=\"Gun Mount\"/></mesh>";
+    testsupport::writeFile(spaced, spacedText);
+    Mesh gun(*context, "Spaced", spaced);
+    EXPECT_EQ(gun.getBoneNames(), std::vector<std::string>{"Gun Mount"});
+    EXPECT_EQ(testsupport::readFile(spaced), spacedText);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.string()), {}), 2)
+        << "nothing is left beside the files";
 
     struct Case {
         const char* label;
@@ -237,6 +247,23 @@ TEST(Mesh, RefusedFilesAndNames) {
         {"vertices without a layout",
          "<mesh version=\"1.0\"><vertexLayout>vertexPosition ;</vertexLayout><vertices>0 0 0</vertices></mesh>",
          "do not fill whole vertices"},
+        // Ids and counts that would wrap around or claim more memory than
+        // the file could fill are refused, naming the file.
+        {"a bone id of -1", "<mesh><bone id=\"-1\" name=\"A\"/></mesh>",
+         "Bad.xml\" gives a bone the id \"-1\", which is not an unsigned integer."},
+        {"a bone id of 50,000,000", "<mesh><bone id=\"50000000\" name=\"A\"/></mesh>",
+         "Bad.xml\" gives a bone the id 50000000, more bones than its"},
+        {"a bone id just past the file's size / 16", "<mesh><bone id=\"3\" name=\"A\"/>             </mesh>",
+         "gives a bone the id 3, more bones than its 49 bytes can hold."},
+        {"a bone id that is no number", "<mesh><bone id=\"one\" name=\"A\"/></mesh>", "is not an unsigned integer"},
+        {"an attribute of five components",
+         "<mesh version=\"1.0\"><vertexLayout>vertexPosition 5</vertexLayout></mesh>",
+         "Bad.xml\" gives the vertex attribute \"vertexPosition\" 5 components; an attribute has 1 to 4."},
+        {"an attribute of -1 components",
+         "<mesh version=\"1.0\"><vertexLayout>a -1 vertexPosition 3</vertexLayout><vertices>0 0 0</vertices></mesh>",
+         "gives the vertex attribute \"a\" 4294967295 components"},
+        {"an attribute of no components", "<mesh version=\"1.0\"><vertexLayout>a 0</vertexLayout></mesh>",
+         "\"a\" 0 components"},
         {"a vertex cut short",
          "<mesh version=\"1.0\"><vertexLayout>vertexPosition 3</vertexLayout><vertices>0 0 0 1</vertices></mesh>",
          "(4 numbers) do not fill whole vertices of the vertex layout (3 numbers)."},
@@ -259,6 +286,14 @@ TEST(Mesh, RefusedFilesAndNames) {
                                  "<vertices>1 2 3 4 5 6 oops 7 8 9</vertices></mesh>");
     Mesh current(*context, "Current", path);
     EXPECT_EQ(current.getVertices(), (std::vector<float>{1, 2, 3, 4, 5, 6}));
+    // The largest id the file's size allows, and names read as written: "%41" is no escape.
+    testsupport::writeFile(path, "<mesh><bone id=\"2\" name=\"A\"/>              </mesh>");
+    EXPECT_EQ(Mesh(*context, "Largest", path).getBones().size(), 3u);
+    testsupport::writeFile(path, "<mesh version=\"1.0\"><bones>%41&amp;b 1 0 0 0</bones>"
+                                 "<vertexLayout>vertex%50osition 3</vertexLayout></mesh>");
+    current.load();
+    EXPECT_EQ(current.getBoneNames(), std::vector<std::string>{"%41&b"});
+    EXPECT_EQ(current.getVertexLayout().getAttributes().front().first, "vertex%50osition");
     testsupport::writeFile(path, "<mesh version=\"2.0\"><vertices>1 2 3</vertices></mesh>");
     current.load();
     EXPECT_TRUE(current.getVertices().empty());
@@ -283,7 +318,7 @@ TEST(Mesh, IndexLines) {
               "40 41 42 43 44 \t");
     EXPECT_EQ(text.find("<vertices"), std::string::npos);
     EXPECT_EQ(text.find("<bones"), std::string::npos);
-    EXPECT_EQ(Mesh::unescapeName(Mesh::escapeName("a b%c<&>\"d")), "a b%c<&>\"d");
+    EXPECT_EQ(Mesh::escapeName("a%20b<&>\"d"), "a%20b&lt;&amp;&gt;\"d");
 }
 
 } // namespace

@@ -32,7 +32,7 @@ std::string encode(png_uint_32 width, png_uint_32 height, int bitDepth, int colo
                  PNG_FILTER_TYPE_DEFAULT);
     if (colorType == PNG_COLOR_TYPE_PALETTE) {
         png_color palette[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}};
-        png_set_PLTE(png, info, palette, 4);
+        png_set_PLTE(png, info, palette, bitDepth == 1 ? 2 : 4);
     }
     png_write_info(png, info);
     const std::size_t rowSize = rows.size() / height;
@@ -138,6 +138,39 @@ TEST(PNG, ReadsImagesAsTheFileStoresThem) {
     }
 }
 
+TEST(PNG, ImagesBelowEightBitsPerPixelAreReadAsEight) {
+    struct Case {
+        const char* label;
+        png_uint_32 width;
+        png_uint_32 height;
+        int bitDepth;
+        int colorType;
+        std::vector<unsigned char> rows;
+        std::vector<unsigned char> pixels;
+    };
+    const Case cases[] = {
+        // Grey levels scale to 0 to 255.
+        {"1-bit grey", 8, 2, 1, PNG_COLOR_TYPE_GRAY, {0xA5, 0x0F},
+         {255, 0, 255, 0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 255, 255, 255}},
+        {"2-bit grey", 4, 1, 2, PNG_COLOR_TYPE_GRAY, {0x1B}, {0, 85, 170, 255}},
+        {"4-bit grey", 2, 2, 4, PNG_COLOR_TYPE_GRAY, {0x0F, 0x7A}, {0, 255, 119, 170}},
+        // Palette indices stay indices, one a byte.
+        {"1-bit palette", 8, 1, 1, PNG_COLOR_TYPE_PALETTE, {0x81}, {1, 0, 0, 0, 0, 0, 0, 1}},
+        {"2-bit palette", 4, 2, 2, PNG_COLOR_TYPE_PALETTE, {0x1B, 0xE4}, {0, 1, 2, 3, 3, 2, 1, 0}},
+        {"4-bit palette", 2, 1, 4, PNG_COLOR_TYPE_PALETTE, {0x31}, {3, 1}},
+        // Rows that end inside a byte: every pixel still has its byte, and no more.
+        {"1-bit grey, 3 wide", 3, 2, 1, PNG_COLOR_TYPE_GRAY, {0xA0, 0x40}, {255, 0, 255, 0, 255, 0}},
+        {"4-bit palette, 3 wide", 3, 1, 4, PNG_COLOR_TYPE_PALETTE, {0x12, 0x30}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        const ReadResult result = readStream(encode(c.width, c.height, c.bitDepth, c.colorType, c.rows));
+        ASSERT_TRUE(result.ok) << c.label;
+        EXPECT_EQ(result.bitsPerPixel, 8u) << c.label;
+        EXPECT_EQ(result.dimension, Vector(float(c.width), float(c.height), 7.0f, 9.0f)) << c.label;
+        EXPECT_EQ(result.pixels, c.pixels) << c.label;
+    }
+}
+
 TEST(PNG, RefusesWhatItCannotRead) {
     videotesting::QuietWarnings warnings;
     const std::string good = encode(4, 4, 8, PNG_COLOR_TYPE_RGB, sequence(48));
@@ -162,8 +195,6 @@ TEST(PNG, RefusesWhatItCannotRead) {
         {"cut inside the image data", good.substr(0, good.size() - 20), "Signal mask failed."},
         {"bad checksum in the header", badHeaderChecksum, "Signal mask failed."},
         {"bad checksum in the image data", badDataChecksum, "Signal mask failed."},
-        {"1-bit grey", encode(8, 1, 1, PNG_COLOR_TYPE_GRAY, {0xA5}), "fewer than 8 bits per pixel"},
-        {"4-bit palette", encode(2, 1, 4, PNG_COLOR_TYPE_PALETTE, {0x12}), "fewer than 8 bits per pixel"},
     };
     for (const Case& c : cases) {
         const ReadResult result = readStream(c.bytes);
