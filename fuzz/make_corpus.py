@@ -15,6 +15,7 @@ import gzip
 import io
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CORPUS = os.path.join(HERE, "corpus")
@@ -209,8 +210,24 @@ def data_file(*parts):
         return f.read()
 
 
+def png_image(width, height, bit_depth, color_type, rows, palette=b""):
+    def chunk(kind, data):
+        return be("I", len(data)) + kind + data + be("I", zlib.crc32(kind + data))
+    header = be("IIBBBBB", width, height, bit_depth, color_type, 0, 0, 0)
+    body = chunk(b"IHDR", header)
+    if palette:
+        body += chunk(b"PLTE", palette)
+    data = b"".join(b"\0" + row for row in rows)
+    return b"\x89PNG\r\n\x1a\n" + body + chunk(b"IDAT", zlib.compress(data)) + chunk(b"IEND", b"")
+
+
 def png():
-    return {"icon": data_file("Video", "Icons", "1.png")}
+    return {
+        "icon": data_file("Video", "Icons", "1.png"),
+        # Below 8 bits per pixel, rows that fill whole bytes and rows that do not.
+        "grey-1-bit": png_image(8, 2, 1, 0, [b"\xa5", b"\x0f"]),
+        "palette-4-bit-odd-width": png_image(3, 1, 4, 3, [b"\x12\x30"], b"\xff\0\0\0\xff\0\0\0\xff\x09\x09\x09"),
+    }
 
 
 def vorbis():
@@ -232,7 +249,13 @@ def mesh():
            b'<normal id="0"/></face>\n</mesh>\n')
     current = (b'<mesh version="1.0"><vertexLayout>vertexPosition 3</vertexLayout>'
                b'<vertices>0 0 0 1 0 0 1 1 0</vertices><indices>0 1 2</indices></mesh>')
-    return {"old": old, "current": current}
+    # Ids and counts that once wrapped around or claimed gigabytes.
+    minus_one = b'<mesh><vertex x="0" y="0" z="0"/><bone id="-1" name="A"/></mesh>'
+    huge_id = b'<mesh><bone id="50000000" name="A"/></mesh>'
+    wrapped_layout = (b'<mesh version="1.0"><vertexLayout>vertexNormal 4294967295 vertexPosition 4</vertexLayout>'
+                      b'<vertices>0 0 0</vertices></mesh>')
+    return {"old": old, "current": current, "bone-id-minus-one": minus_one, "bone-id-huge": huge_id,
+            "layout-count-wrapped": wrapped_layout}
 
 
 def animation():
@@ -242,7 +265,13 @@ def animation():
            b'<bone name="Arm &quot;left&quot;"><frame/>'
            b'<frame><scale x="2"/><position x="1" y="2" z="3"/></frame></bone>'
            b'<bone name="Leg"><frame><rotation z="1" w="0"/></frame><frame/></bone></animation>')
-    return {"current": current, "old": old}
+    # Frame counts far beyond the file, which once claimed hundreds of megabytes.
+    many_frames = (b'<animation version="1.0" frames="3000000" frameRate="24"><bone name="A">1</bone>'
+                   b'<bone name="B"/></animation>')
+    old_many_frames = b'<animation frames="3000000" frameRate="24"><bone name="A"><frame/></bone></animation>'
+    negative = b'<animation version="1.0" frames="-1" frameRate="24"><bone name="A"/></animation>'
+    return {"current": current, "old": old, "frames-beyond-the-file": many_frames,
+            "old-frames-beyond-the-file": old_many_frames, "negative-frames": negative}
 
 
 def markup():

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/Core/Exception.h"
 #include "engine/GUI/Field.h"
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/Label.h"
@@ -96,6 +97,16 @@ TEST_F(TextFieldTest, OnlyTheScrolledWindowIsHandedToTheLabel) {
     field->getScrollBar()->scrollToEnd();
     const orvek::video::Text& end = field->getLabel()->getCaption();
     EXPECT_EQ(end.getLine(unsigned(end.getLines().size() - 1)).toString(), "more");
+}
+
+TEST_F(TextFieldTest, BadMarkupKeepsTheCaptionItHad) {
+    TextField* field = makeField();
+    field->set(orvek::video::Text("first<br/>second"), true);
+    for (const char* bad : {"<style name='Nope'/>x", "<style size='-5'/>x", "<b x='1>"}) {
+        EXPECT_THROW(field->set(orvek::video::Text(bad), true), orvek::core::Exception) << bad;
+        EXPECT_EQ(field->getCaption().toString(), "first<br/>second") << bad;
+        EXPECT_EQ(field->getText().getLines().size(), 2u) << bad;
+    }
 }
 
 TEST_F(TextFieldTest, TextsFromPlayersAreNotReadAsMarkup) {

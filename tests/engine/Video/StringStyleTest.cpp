@@ -42,7 +42,9 @@ TEST(StringStyle, ReadsEveryAttributeOfAStyleFile) {
 
 TEST(StringStyle, NumbersThatDoNotReadStayUnset) {
     const std::pair<const char*, unsigned int> cases[] = {
-        {"<style/>", 0}, {"<style size='12px'/>", 0}, {"<style size=' 12 '/>", 12}, {"<style size='x'/>", 0}};
+        {"<style/>", 0},          {"<style size='12px'/>", 0},       {"<style size=' 12 '/>", 12},
+        {"<style size='x'/>", 0}, {"<style size='-5'/>", 0},         {"<style size='4294967296'/>", 0},
+        {"<style size='+7'/>", 7}, {"<style size='4294967295'/>", 4294967295u}};
     for (const auto& c : cases) {
         StringStyle style = fromText(c.first);
         EXPECT_EQ(style.getSize(), c.second) << c.first;
@@ -50,6 +52,17 @@ TEST(StringStyle, NumbersThatDoNotReadStayUnset) {
         EXPECT_EQ(style, StringStyle()) << c.first << " sets nothing else";
     }
     EXPECT_FALSE(fromText("<style upperCase='maybe'/>").isUpperCase().has_value());
+
+    // Every unsigned attribute counts a negative number as absent, and every
+    // number and boolean reads the same way.
+    const StringStyle negative = fromText("<style glowSize='-1' minLineHeight='-3' glowIntensity='1e50' "
+                                          "strokeSize='nan' minLineHeightMultiplier='1.5x' oblique='yes'/>");
+    EXPECT_EQ(negative, StringStyle());
+    const StringStyle words = fromText("<style upperCase=' true ' oblique='false' glowSize=' 2' strokeSize='1e0'/>");
+    EXPECT_EQ(words.isUpperCase(), std::optional<bool>(true));
+    EXPECT_EQ(words.getOblique(), std::optional<bool>(false));
+    EXPECT_EQ(words.getGlowSize(), 2u);
+    EXPECT_FLOAT_EQ(words.getStrokeSize(), 1.0f);
 }
 
 TEST(StringStyle, BadFilesThrowWithTheUnderlyingError) {
@@ -109,6 +122,12 @@ TEST_F(StringStyleMarkup, AttributesMarkupCanAndCannotSet) {
     EXPECT_EQ(StringStyle(manager, "<style color='Default'/>").getColor(), StringStyle::COLOR_UNSPECIFIED);
     EXPECT_THROW(StringStyle(manager, "<style name='Missing'/>"), orvek::core::Exception);
     EXPECT_THROW(StringStyle(manager, "<style size='big'/>"), orvek::core::Exception);
+    // In markup a value that does not read throws, a negative size too.
+    for (const char* bad : {"<style size='-5'/>", "<style minLineHeight='-1'/>", "<style oblique='2'/>",
+                            "<style minLineHeightMultiplier='inf'/>"}) {
+        EXPECT_THROW(StringStyle(manager, bad), orvek::core::Exception) << bad;
+    }
+    EXPECT_EQ(StringStyle(manager, "<style upperCase='true' size=' 9 '/>").getSize(), 9u);
     EXPECT_THROW(StringStyle(manager, "<style size='1/>"), orvek::core::Exception);
 }
 

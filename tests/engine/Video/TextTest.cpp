@@ -133,6 +133,49 @@ TEST_F(TextTest, BadMarkupThrowsButPlainTextIsNeverMarkup) {
     EXPECT_EQ(shape(Text::fromPlainText("a\nb")), (std::vector<std::string>{"a", "b"}));
 }
 
+TEST_F(TextTest, AFailedParseLeavesTheTextAsItWas) {
+    // Icons already parsed stand before and after raw markup that fails at
+    // its end: the text keeps every item, and writes the same back.
+    for (const char* bad : {"B<style name='Nothing'/>", "B<style size='-5'/>", "B<icon texture='x"}) {
+        Text text = parsed("A<icon texture='Attributes/Upkeep'/>");
+        text << Text(bad) << parsed("<icon texture='Tall'/>");
+        const Text before = text;
+        const std::string written = text.toString();
+        EXPECT_THROW(text.parse(video), orvek::core::Exception) << bad;
+        EXPECT_EQ(text, before) << bad;
+        EXPECT_EQ(text.toString(), written) << bad;
+        EXPECT_EQ(text.getLines().at(0).size(), 4u) << bad;
+    }
+}
+
+TEST_F(TextTest, NestingIsBounded) {
+    const auto nested = [](const char* open, const char* close, unsigned int depth) {
+        std::string markup;
+        for (unsigned int i = 0; i < depth; ++i) {
+            markup += open;
+        }
+        markup += "x";
+        for (unsigned int i = 0; i < depth; ++i) {
+            markup += close;
+        }
+        return markup;
+    };
+    EXPECT_EQ(parsed(nested("<b>", "</b>", Text::MAX_NESTING)).toString(), "x");
+    EXPECT_EQ(parsed(nested("<hint>", "</hint>", Text::MAX_NESTING) + "y").toString(), "y");
+    for (const std::string& deep : {nested("<b>", "</b>", Text::MAX_NESTING + 1), nested("<b>", "</b>", 8000),
+                                    nested("<hint>", "</hint>", 8000) + "y",
+                                    nested("<style color='Red'>", "</style>", 8000)}) {
+        Text text(deep);
+        try {
+            text.parse(video);
+            ADD_FAILURE() << deep.substr(0, 40);
+        } catch (const orvek::core::Exception& error) {
+            EXPECT_NE(std::string(error.what()).find("deeper than 64 levels"), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(text.toString(), deep) << "the raw text stays";
+    }
+}
+
 TEST_F(TextTest, AppendingAndComparing) {
     Text raw("<br/>");
     raw << Text("x");
