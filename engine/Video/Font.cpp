@@ -126,8 +126,12 @@ void Font::setSize(const FontStyle& style) {
         h = static_cast<double>(face->glyph->metrics.height);
     }
     const double u = face->units_per_EM > 0 ? static_cast<double>(face->units_per_EM) : 1.0;
-    const long pixels = roundToLong((2.0 - h / u) * static_cast<double>(s));
-    if (pixels <= 0 || FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(pixels), static_cast<FT_UInt>(pixels)) != 0) {
+    // A size that rounds to 0 pixels gets 1, as FreeType gives a request for 0.
+    long pixels = roundToLong((2.0 - h / u) * static_cast<double>(s));
+    if (pixels == 0) {
+        pixels = 1;
+    }
+    if (pixels < 0 || FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(pixels), static_cast<FT_UInt>(pixels)) != 0) {
         ORVEK_THROW("Could not set size to " + orvek::core::toString(s) + ".");
     }
     sizes.emplace(s, size);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <numeric>
 #include <string>
@@ -140,6 +141,50 @@ TEST_F(FontTest, StrokeGlowObliqueAndWeightChangeTheAtlas) {
     heavy.setWeight(Vector(2.0f, 2.0f, 0.0f, 1.0f));
     EXPECT_GT(inkOf(font.getCache(heavy)->getTexture()), plainInk);
     EXPECT_GT(font.getCache(heavy)->getGlyph('o')->getAdvance(), font.getCache(plain)->getGlyph('o')->getAdvance());
+}
+
+// The line height FreeType gives DejaVu Sans at a number of pixels per em.
+class FaceMetrics {
+public:
+    FaceMetrics() {
+        FT_Init_FreeType(&library);
+        FT_New_Face(library, fontPath("DejaVuSans").c_str(), 0, &face);
+    }
+    ~FaceMetrics() {
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+    }
+    // The "X" height as a share of the em.
+    double capitalShare() {
+        FT_Load_Glyph(face, FT_Get_Char_Index(face, 'X'), FT_LOAD_NO_SCALE);
+        return double(face->glyph->metrics.height) / double(face->units_per_EM);
+    }
+    std::uint32_t lineHeight(unsigned int pixels) {
+        FT_Set_Pixel_Sizes(face, pixels, pixels);
+        return std::uint32_t(face->size->metrics.height / 64);
+    }
+
+private:
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+};
+
+TEST_F(FontTest, PixelsPerEmGrowWithTheRoomTheCapitalsLeave) {
+    FaceMetrics metrics;
+    const double share = metrics.capitalShare();
+    ASSERT_NEAR(share, 0.729, 0.001) << "DejaVu Sans' X is 1493 of 2048 units high";
+    // Pixels per em = (2 - X height / em) x size, rounded halves away from
+    // zero; a size that gives 0 pixels gets 1. Size 20 gets 25.42 -> 25,
+    // size 2 gets 2.54 -> 3 (truncating would give 2).
+    for (unsigned int size = 0; size <= 40; ++size) {
+        const double exact = (2.0 - share) * size;
+        const unsigned int pixels = std::max(1u, unsigned(std::floor(exact + 0.5)));
+        EXPECT_EQ(font.getCache(sized(size))->getLineHeight(), metrics.lineHeight(pixels))
+            << "size " << size << ": " << pixels << " pixels per em";
+    }
+    EXPECT_EQ(metrics.lineHeight(25), font.getCache(sized(20))->getLineHeight());
+    EXPECT_NE(metrics.lineHeight(24), metrics.lineHeight(25)) << "a pixel more per em is a taller line";
+    EXPECT_NE(metrics.lineHeight(26), metrics.lineHeight(25));
 }
 
 TEST_F(FontTest, TwoSizesKeepTheirOwnKerning) {

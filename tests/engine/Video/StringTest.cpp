@@ -6,9 +6,14 @@
 #include "engine/Video/FontGlyph.h"
 #include "engine/Video/Icon.h"
 #include "engine/Video/IconStyle.h"
+#include "engine/Video/PNG.h"
 #include "tests/engine/Video/TextTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -142,6 +147,120 @@ TEST_F(StringTest, PassesWithoutTheirEffectAdvanceAlike) {
     String empty(UTF32String(""), StringStyle());
     EXPECT_EQ(empty.render(video, orvek::core::Vector(0.0f, 0.0f), 20, 0, 1.0f, start), 0u);
     context.endFrame(32, 32);
+}
+
+// The bounds (left, top, right, bottom) of the pixels that pass the test, or
+// all -1 when none does.
+template <typename Test>
+std::vector<int> boundsWhere(const std::vector<unsigned char>& pixels, int width, int height, Test test) {
+    std::vector<int> bounds = {-1, -1, -1, -1};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = &pixels[std::size_t(y * width + x) * 3];
+            if (!test(int(p[0]), int(p[1]), int(p[2]))) {
+                continue;
+            }
+            if (bounds[0] < 0) {
+                bounds = {x, y, x, y};
+            }
+            bounds = {std::min(bounds[0], x), std::min(bounds[1], y), std::max(bounds[2], x), std::max(bounds[3], y)};
+        }
+    }
+    return bounds;
+}
+
+TEST_F(StringTest, CentredInTheLineHeight) {
+    String text(UTF32String("W"), StringStyle());
+    const String start(UTF32String(""), StringStyle());
+    const unsigned int height = text.getHeight(video);
+    const auto lit = [&](unsigned int lineHeight) {
+        context.beginFrame(48, 64);
+        text.render(video, orvek::core::Vector(8.0f, 4.0f), lineHeight, 0, 1.0f, start);
+        return boundsWhere(context.endFrame(48, 64), 48, 64, [](int r, int, int) { return r > 0; });
+    };
+    const std::vector<int> tight = lit(height);
+    ASSERT_GE(tight[0], 0) << "the W was drawn";
+    // (line height - height) / 2 lower, the horizontal place unchanged.
+    for (const unsigned int extra : {20u, 6u, 0u}) {
+        const std::vector<int> centred = lit(height + extra);
+        EXPECT_EQ(centred[0], tight[0]) << extra;
+        EXPECT_EQ(centred[2], tight[2]) << extra;
+        EXPECT_EQ(centred[1], tight[1] + int(extra / 2)) << extra;
+        EXPECT_EQ(centred[3], tight[3] + int(extra / 2)) << extra;
+    }
+}
+
+// Stroke and glow drawn on a grey ground, where a dark outline and a dark
+// glow can show; each pass draws its own effect in its own colour.
+TEST_F(StringTest, StrokeAndGlowShowAroundTheFaces) {
+    StringStyle style;
+    style.setStrokeSize(2.0f);
+    style.setStrokeColor(orvek::core::Color(1.0f, 0.0f, 0.0f, 1.0f));
+    style.setGlowSize(6);
+    style.setGlowIntensity(4.0f);
+    style.setGlowColor(orvek::core::Color(0.0f, 0.0f, 1.0f, 1.0f));
+    String text(UTF32String("W"), style);
+    const String start(UTF32String(""), StringStyle());
+    const orvek::core::Color grey(0.5f, 0.5f, 0.5f, 1.0f);
+    const int w = 64;
+    const int h = 48;
+    const auto draw = [&](int pass) {
+        context.beginFrame(w, h, grey);
+        if (pass < 0) {
+            text.render(video, orvek::core::Vector(16.0f, 12.0f), 1.0f, start);
+        } else {
+            text.render(video, orvek::core::Vector(16.0f, 12.0f), text.getHeight(video), unsigned(pass), 1.0f, start);
+        }
+        std::vector<unsigned char> pixels = context.endFrame(w, h);
+        const std::string name = "StrokeAndGlow" + std::string(pass < 0 ? "" : "Pass" + std::to_string(pass));
+        orvek::video::PNG::write((videotesting::artefactDirectory() / (name + ".png")).string(), pixels,
+                                 orvek::core::Vector(float(w), float(h)), 24);
+        return pixels;
+    };
+    const auto changed = [](int r, int g, int b) {
+        return std::abs(r - 128) > 8 || std::abs(g - 128) > 8 || std::abs(b - 128) > 8;
+    };
+    const auto none = std::vector<int>{-1, -1, -1, -1};
+
+    const std::vector<unsigned char> faces = draw(0);
+    const std::vector<int> face = boundsWhere(faces, w, h, changed);
+    ASSERT_NE(face, none);
+    EXPECT_EQ(boundsWhere(faces, w, h, [&](int r, int g, int b) { return changed(r, g, b) && !(r == g && g == b && r > 128); }),
+              none)
+        << "the faces only lighten the grey, in white";
+    const std::vector<unsigned char> stroke = draw(2);
+    const std::vector<int> outline = boundsWhere(stroke, w, h, changed);
+    EXPECT_EQ(boundsWhere(stroke, w, h, [&](int r, int g, int b) { return changed(r, g, b) && !(r > g && g == b); }),
+              none)
+        << "the stroke draws in its own colour only";
+    EXPECT_NE(boundsWhere(stroke, w, h, [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; }), none)
+        << "in full red where it covers";
+    const std::vector<unsigned char> glow = draw(1);
+    const std::vector<int> halo = boundsWhere(glow, w, h, changed);
+    EXPECT_EQ(boundsWhere(glow, w, h, [&](int r, int g, int b) { return changed(r, g, b) && !(b > r && r == g); }),
+              none)
+        << "the glow draws in its own colour only";
+    EXPECT_NE(boundsWhere(glow, w, h, [](int r, int g, int b) { return b > 200 && r < 60 && g < 60; }), none)
+        << "in full blue at its heart";
+    for (int side = 0; side < 2; ++side) {
+        // Both reach past the faces on every side.
+        EXPECT_LE(outline[side], face[side] - 2) << side;
+        EXPECT_GE(outline[side + 2], face[side + 2] + 2) << side;
+        EXPECT_LE(halo[side], face[side] - 2) << side;
+        EXPECT_GE(halo[side + 2], face[side + 2] + 2) << side;
+    }
+
+    // All three passes together: white faces over a red outline over a blue glow.
+    const std::vector<unsigned char> all = draw(-1);
+    EXPECT_EQ(boundsWhere(all, w, h, changed),
+              (std::vector<int>{std::min(halo[0], outline[0]), std::min(halo[1], outline[1]),
+                                std::max(halo[2], outline[2]), std::max(halo[3], outline[3])}));
+    EXPECT_NE(boundsWhere(all, w, h, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; }), none)
+        << "the faces come last, on top";
+    EXPECT_NE(boundsWhere(all, w, h, [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; }), none)
+        << "the outline shows around them";
+    EXPECT_NE(boundsWhere(all, w, h, [](int r, int g, int b) { return b > g + 16 && r < g + 16; }), none)
+        << "the glow shows outside the outline";
 }
 
 } // namespace

@@ -53,9 +53,11 @@ public:
             std::vector<unsigned char>(std::size_t(width) * height * 4, 255)));
     }
 
-    // Makes an offscreen frame of the size current, black, with a projection
-    // of one unit a pixel and y down, and blending on.
-    void beginFrame(unsigned int width, unsigned int height) const {
+    // Makes an offscreen frame of the size current, cleared to the background
+    // (black unless given), with a projection of one unit a pixel and y down,
+    // and blending on.
+    void beginFrame(unsigned int width, unsigned int height,
+                    const orvek::core::Color& background = orvek::core::Color(0.0f, 0.0f, 0.0f, 1.0f)) const {
         orvek::video::Video& video = *context;
         orvek::video::Renderer& renderer = *video.getRenderer();
         const orvek::core::Vector size(static_cast<float>(width), static_cast<float>(height));
@@ -64,7 +66,7 @@ public:
         video.getFBOManager()->set(new orvek::video::FBO(video, "TextFrame", "TextFrame", ""));
         video.getFBOManager()->get("TextFrame").bind();
         renderer.setViewport(orvek::core::Vector(0.0f, 0.0f), size);
-        renderer.setClearColor(orvek::core::Color(0.0f, 0.0f, 0.0f, 1.0f));
+        renderer.setClearColor(background);
         renderer.clearColorBuffer();
         renderer.setOrthographicProjection(0.0f, float(width), float(height), 0.0f, -1.0f, 1.0f);
         renderer.setBlending(true);
