@@ -32,6 +32,7 @@
 #include "engine/Input/Input.h"
 #include "engine/Network/Network.h"
 #include "engine/Video/Display.h"
+#include "engine/Video/ShaderManager.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
 #include "game/Client/Core/DefaultConfig.h"
@@ -81,6 +82,7 @@ public:
         orvek::core::LanguageManager& language = *core.getLanguageManager();
         language.setFromDirectory(directory + "Core/Languages/" + core.getConfigManager()->get("WrittenLanguage") + "/");
         language.setFromDirectory(directory + "Core/Languages/English/");
+        setFromDirectory(*video.getShaderManager(), "shaders", directory + "Video/Shaders/", 1);
         setFromDirectory(*video.getTextureManager(), "textures", directory + "Video/Textures/", 1);
         audio.getSoundManager()->setFromFile("Interface/Chat", directory + "Audio/Sounds/Interface/Chat.ogg");
         setLoadingManager(nullptr);
