@@ -6,6 +6,7 @@
 
 #include "engine/Audio/Audio.h"
 #include "engine/Audio/Factory.h"
+#include "engine/Audio/SoundSource.h"
 #include "engine/Core/Alignment.h"
 #include "engine/Core/Color.h"
 #include "engine/Core/Core.h"
@@ -232,7 +233,9 @@ void ChatContainer::playSound() const {
         return;
     }
     try {
-        audio->getFactory()->createManagedSoundSource("Interface", "Interface/Chat");
+        if (orvek::audio::SoundSource* source = audio->getFactory()->createManagedSoundSource("Interface", "Interface/Chat")) {
+            source->play();
+        }
     } catch (const std::exception& caught) {
         ORVEK_WARNING(caught.what());
     }
