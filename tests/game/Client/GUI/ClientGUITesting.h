@@ -28,6 +28,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Progressable.h"
 #include "engine/Core/Project.h"
+#include "engine/Core/Validator.h"
 #include "engine/GUI/Painter.h"
 #include "engine/Input/Input.h"
 #include "engine/Network/Network.h"
@@ -133,7 +134,10 @@ public:
         savedDirectory = fs::current_path();
         fs::current_path(TARSUNE_BINARIES_DIR);
         core = std::make_unique<orvek::core::Core>(1, arguments);
+        core->getConfigManager()->setValidator(&validator);
         tarsune::client::core::DefaultConfig defaults(*core->getConfigManager());
+        defaults.setValidation();
+        core->getConfigManager()->setFile(home->string() + "/Tarsune.xml");
         defaults.setDefaults();
         core->getConfigManager()->set("WrittenLanguage", writtenLanguage);
         core->getConfigManager()->set("ServerPort", "0");
@@ -232,6 +236,7 @@ public:
     fs::path savedDirectory;
     unsigned int now = 1000;
     guitesting::ScriptedInput script;
+    orvek::core::Validator validator;
     std::unique_ptr<orvek::core::Core> core;
     std::unique_ptr<tarsune::core::ProcessControl> processControl;
     std::unique_ptr<tarsune::client::core::ServerManager> serverManager;
