@@ -88,6 +88,13 @@ protected:
         key(KEY_ENTER);
     }
 
+    void TearDown() override {
+        // The chat sounds end before the mixer goes: it deletes the managed
+        // sources it has finished, not those still playing when it is destroyed.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        shell->runUntil([&] { return std::chrono::steady_clock::now() > end; }, std::chrono::seconds(10), 100);
+    }
+
     std::size_t lineCount() const { return chat->getTextField()->getCaption().getLines().size(); }
     std::string lastLine() const {
         const orvek::video::Text& log = chat->getTextField()->getCaption();
