@@ -56,7 +56,7 @@ void clientStartToMenu(benchmark::State& state) {
                                                           std::to_string(++run));
         fs::remove_all(home);
         fs::create_directories(home);
-        const fs::path log = home / "Tarsune.log";
+        const fs::path log = home / "data" / "Orvek Studios" / "Tarsune" / "Logs" / "Tarsune.log";
         const std::string suffix = "Bench" + std::to_string(::getpid()) + "-" + std::to_string(run);
         ::setenv(tarsune::core::ProcessControl::NAME_SUFFIX_VARIABLE.c_str(), suffix.c_str(), 1);
         const std::string table = "/" + tarsune::core::ProcessControl::getSharedMemoryName();
@@ -68,9 +68,7 @@ void clientStartToMenu(benchmark::State& state) {
             ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
             ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
             ::setenv("ALSOFT_DRIVERS", "null", 1);
-            const std::string logArgument = "--log-file=" + log.string();
-            ::execl((binaries / "Tarsune").c_str(), "Tarsune", "--no-update", logArgument.c_str(),
-                    static_cast<char*>(nullptr));
+            ::execl((binaries / "Tarsune").c_str(), "Tarsune", "--no-update", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         bool shown = false;
