@@ -149,8 +149,8 @@ TEST_F(ChatTest, LinesShowNamesAsWrittenAndOnlyToTheirReaders) {
     chat->add("");
     EXPECT_EQ(lineCount(), before);
     shell->world->setControllerID(3);
-    chat->add(1, -1, "Anyone seen the storm in the south?");
     chat->setBackgroundVisible(true);
+    chat->add(1, -1, "Anyone seen the storm in the south?");
     shell->frames(20, 16);
     shell->screenshot("ChatBox");
     chat->setBackgroundVisible(false);
