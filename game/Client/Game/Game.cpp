@@ -1,7 +1,5 @@
 #include "game/Client/Game/Game.h"
 
-#include <chrono>
-#include <thread>
 
 #include <boost/regex.hpp>
 
@@ -28,6 +26,7 @@
 #include "game/Client/Core/DefaultConfig.h"
 #include "game/Client/Core/ServerManager.h"
 #include "game/Client/GUI/Data.h"
+#include "game/Client/GUI/GUI.h"
 #include "game/Core/Config.h"
 #include "game/Core/DefaultConfig.h"
 #include "game/Core/Logs.h"
@@ -36,15 +35,6 @@
 #include "game/World/World.h"
 
 namespace tarsune::client::game {
-
-namespace {
-
-// How often the main thread looks whether loading is complete.
-constexpr std::chrono::milliseconds LOADING_POLL_INTERVAL(10);
-// The longest step, in milliseconds, that one frame advances the widgets by.
-constexpr unsigned int MAX_ELAPSED_TIME = 17;
-
-} // namespace
 
 Game::Game()
     : tarsune::game::Game("Tarsune", tarsune::core::Config::CLIENT),
@@ -208,25 +198,15 @@ void Game::initWorld() {
 void Game::initGUI() {
     orvek::core::logger.logInfo("Initializing GUI ...");
     data = new tarsune::client::gui::Data(*audio, *cinematics, *video, *core, *world);
-    gui = new orvek::gui::GUI(*video, *input, audio, core, network, cinematics);
-    // What the GUI root needs before the loading thread runs is read here, on
-    // the main thread: the text styles with their fonts and the skins.
     const std::string& directory = tarsune::core::Data::DIRECTORY;
     tarsune::core::Data::warnIfMissing(directory);
-    data->setFromDirectory(*video->getFontManager(), "fonts", directory + "Video/Fonts/", 1);
-    data->setFromDirectory(*video->getStringStyleManager(), "text styles", directory + "Video/Fonts/", 1);
-    data->setFromDirectory(gui->getSkinManager(), "skins", directory + "GUI/Skins/", 1);
-    data->setLoadingManager(nullptr);
-    gui->getSkinManager().get("Default").bind();
-    gui->setMaxElapsedTime(MAX_ELAPSED_TIME, 0);
-    gui->init();
+    tarsune::client::gui::GUI* root = new tarsune::client::gui::GUI(*audio, *core, *input, *cinematics, *network, *video,
+                                                                   *world, *serverManager, *data);
+    gui = root;
+    root->init();
+    // The splash screen shows the progress and has the other screens
+    // created once the loading thread is done.
     data->loadThreaded(directory);
-    // Until a screen shows the loading progress the main thread waits for the
-    // loading thread; what it read gets its GL objects here.
-    while (!data->isLoadingComplete()) {
-        std::this_thread::sleep_for(LOADING_POLL_INTERVAL);
-    }
-    video->getDisplay()->buildResources();
     gui->run();
 }
 

@@ -94,10 +94,9 @@ private:
     void initCinematics();
     // Creates the world mirror.
     void initWorld();
-    // Creates the data loader and the GUI root, loads on the main thread what
-    // the root needs before anything else (fonts, text styles, skins), binds
-    // the skin "Default", starts the loading thread on the game data folder
-    // and, once loading is complete, runs the main loop until it ends.
+    // Creates the data loader and the GUI root, which loads on the main
+    // thread what its splash screen needs and shows it; starts the loading
+    // thread on the game data folder and runs the main loop until it ends.
     void initGUI();
 
     orvek::audio::Audio* audio;

@@ -397,7 +397,8 @@ TEST_F(ClientDataTest, DataSetGermanFallsBackToEnglish) {
     tarsune::client::core::Data loader(*core, *world);
     loader.load(tarsune::core::Data::DIRECTORY);
     EXPECT_EQ(text("Messages/Error"), "Fehler");
-    EXPECT_EQ(text("Messages/NetworkError"), "Network error");
+    EXPECT_EQ(text("Messages/NetworkError"), "Netzwerkfehler");
+    EXPECT_EQ(text("Cities/Tideborn0"), "Low Water");
 }
 
 } // namespace

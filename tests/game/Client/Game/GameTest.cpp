@@ -102,7 +102,9 @@ protected:
             if (client == 0) {
                 std::ifstream(pidFile) >> client;
             }
-            if (client != 0 && !closed) {
+            // The window is closed once the menu screen has been created,
+            // so that the loading thread has done its work.
+            if (client != 0 && !closed && menuShown()) {
                 closed = closer.close(client);
             }
             if (std::chrono::steady_clock::now() > deadline) {
@@ -116,6 +118,12 @@ protected:
         }
         const int status = run.get();
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Whether the client's log tells that its screens exist.
+    bool menuShown() const {
+        const std::vector<std::string> lines = logLines();
+        return std::find(lines.begin(), lines.end(), "Complete.") != lines.end();
     }
 
     // The log's messages without their time stamps.
@@ -265,7 +273,7 @@ TEST_F(ClientGameTest, FirstStartCreatesTheRegistryKeyOfTheLanguage) {
 
 // Started from a folder without "../Data/" beside it, the client finds nothing
 // to show its GUI with: it says which folder it looked for and ends through
-// the crash path, naming the skin it could not find.
+// the crash path, naming the first file of its splash screen it could not read.
 TEST_F(ClientGameTest, MissingDataFolderIsWarnedAboutByName) {
     fs::remove_all(root / "Data");
     for (const bool fileInItsPlace : {false, true}) {
@@ -280,7 +288,8 @@ TEST_F(ClientGameTest, MissingDataFolderIsWarnedAboutByName) {
             << fileInItsPlace;
         const std::vector<std::string> lines = logLines();
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-            return line.find("Error: \"Default\" does not exist.") != std::string::npos;
+            return line.find("Error: ") != std::string::npos &&
+                   line.find("[../Data/Video/Shaders/MinimalTextured.xml]") != std::string::npos;
         })) << fileInItsPlace;
     }
 }

@@ -1,0 +1,396 @@
+#include "game/Client/GUI/ChatContainer.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "engine/Audio/Audio.h"
+#include "engine/Audio/Factory.h"
+#include "engine/Audio/SoundSource.h"
+#include "engine/Core/Alignment.h"
+#include "engine/Core/Color.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Message.h"
+#include "engine/Core/Packet.h"
+#include "engine/GUI/DropList.h"
+#include "engine/GUI/Field.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/Layout.h"
+#include "engine/GUI/ListItem.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/Panel.h"
+#include "engine/GUI/ScrollBar.h"
+#include "engine/GUI/Surface.h"
+#include "engine/GUI/TextBox.h"
+#include "engine/GUI/TextField.h"
+#include "engine/Input/Input.h"
+#include "engine/Input/Keyboard.h"
+#include "engine/Network/Network.h"
+#include "engine/Network/TCP/Client.h"
+#include "engine/Video/StringStyle.h"
+#include "engine/Video/StringStyleManager.h"
+#include "engine/Video/Text.h"
+#include "engine/Video/Video.h"
+#include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/World/WorldHUD.h"
+#include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Core/RegEx.h"
+#include "game/Network/Command.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+
+namespace tarsune::client::gui {
+
+namespace {
+
+using orvek::core::Vector;
+using orvek::video::Text;
+
+constexpr int KEY_SLASH = 47;
+constexpr int KEY_GRAVE_ACCENT = 96;
+constexpr int KEY_ENTER = 257;
+constexpr int KEY_DOWN = 264;
+constexpr int KEY_UP = 265;
+constexpr int KEY_KP_ENTER = 335;
+
+constexpr unsigned int LOG_FADE = 500;
+const Vector DROP_LIST_DIMENSION(120.0f, 20.0f);
+const std::string EVERYBODY = "-1";
+
+tarsune::world::World& worldOf(orvek::gui::GUI& gui) { return *static_cast<GUI&>(gui).getWorld(); }
+
+} // namespace
+
+ChatContainer::ChatContainer(orvek::gui::GUI& gui)
+    : orvek::gui::LayoutContainer(gui, nullptr),
+      historyIndex(0),
+      textBox(nullptr),
+      keepBackgroundVisible(false),
+      textField(nullptr),
+      receiverDropList(nullptr),
+      timer(FADE_DELAY) {
+    orvek::gui::GUIFactory& factory = getFactory();
+    orvek::gui::FlowLayout* layout = factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT,
+                                                              orvek::gui::Layout::GAP_DEFAULT);
+    layout->setCollapseInvisible(false);
+    setLayout(layout);
+
+    textField = factory.createTextField();
+    textField->getField()->getBackgroundSurface()->setBlendFactor(0.0);
+    textField->setAlignment(orvek::core::Alignment::BOTTOM_LEFT);
+    textField->getLabel()->setStringStyle("<style name='Shadowed'/>");
+    textField->getLabel()->setBlendFactor(0.0);
+    textField->getLabel()->setBlendDuration(LOG_FADE);
+    addChild(textField);
+
+    receiverDropList = factory.createDropList(Vector(0.0f, 0.0f), DROP_LIST_DIMENSION);
+    receiverDropList->setBlendFactor(0.0);
+    addChild(receiverDropList);
+
+    textBox = factory.createTextBox();
+    textBox->getBackgroundSurface()->setBlendFactor(0.0);
+    textBox->getLabel()->setStringStyle("<style name='Shadowed'/>");
+    textBox->setMatchRegEx(tarsune::core::RegEx::CHAT);
+    addChild(textBox);
+
+    keepBackgroundVisible = false;
+    setBackgroundVisible(false);
+    setDimension(Vector(400.0f, 158.0f));
+    setStayOnTop(true);
+    setInteractive(false);
+    setProgressive(true);
+    timer.stop();
+
+    textBox->addReceiver(this);
+    worldOf(gui).addReceiver(this);
+}
+
+ChatContainer::~ChatContainer() = default;
+
+bool ChatContainer::isBackgroundVisible() const { return textField->getField()->getBackgroundSurface()->isVisible(); }
+
+void ChatContainer::setKeepBackgroundVisible(bool keep) {
+    keepBackgroundVisible = keep;
+    setBackgroundVisible(keep);
+}
+
+void ChatContainer::setBackgroundVisible(bool visible) {
+    textField->getField()->getBackgroundSurface()->setVisible(visible, true);
+    orvek::gui::ScrollBar* scrollBar = textField->getScrollBar();
+    scrollBar->setVisible(visible && scrollBar->getTotalLength() > scrollBar->getVisibleLength(), false);
+    textField->getLabel()->setVisible(visible, false);
+    textField->setInteractive(visible);
+    receiverDropList->setVisible(visible, false);
+    textBox->getBackgroundSurface()->setVisible(visible, false);
+    textBox->setInteractive(visible);
+}
+
+void ChatContainer::setDimension(const Vector& dimension) {
+    orvek::gui::LayoutContainer::setDimension(dimension);
+    const float gap = getLayout() != nullptr ? getLayout()->getGap().getY() : 0.0f;
+    textField->setDimension(dimension - Vector(0.0f, gap + 20.0f));
+    receiverDropList->setDimension(DROP_LIST_DIMENSION);
+    textBox->setDimension(Vector(dimension.getX() - DROP_LIST_DIMENSION.getX() - 4.0f, 20.0f));
+    reposition();
+}
+
+void ChatContainer::refresh() {
+    textField->getScrollBar()->scrollToEnd();
+    setBackgroundVisible(isBackgroundVisible());
+    if (!keepBackgroundVisible) {
+        textField->getLabel()->setVisible(true, false);
+        timer.reset();
+        timer.start();
+    }
+}
+
+void ChatContainer::update(unsigned int elapsed) {
+    orvek::gui::LayoutContainer::update(elapsed);
+    timer.update(elapsed);
+    if (timer.isTriggered()) {
+        textField->getLabel()->setVisible(false, false);
+        timer.stop();
+    }
+}
+
+void ChatContainer::add(const std::string& text) {
+    if (text.empty()) {
+        return;
+    }
+    Text line(text);
+    try {
+        line.parse(getVideo());
+    } catch (const std::exception& caught) {
+        ORVEK_WARNING(std::string("Chat line shown as written: ") + caught.what());
+        line = Text::fromPlainText(text);
+    }
+    textField->add(line, false);
+    playSound();
+    refresh();
+}
+
+void ChatContainer::add(int sender, int receiver, const std::string& text) {
+    tarsune::world::World& world = worldOf(getGUI());
+    // Without a controlled player only the lines to everybody show.
+    const bool controlled = world.hasController();
+    const int self = controlled ? world.getControllerID() : -2;
+    if (receiver != self && receiver != -1 && sender != self) {
+        return;
+    }
+    Text line("");
+    if (receiver == -1) {
+        Text name = playerName(sender);
+        if (!name.empty()) {
+            line << name << Text::fromPlainText(": ");
+        }
+    } else if (sender == self) {
+        Text name = playerName(receiver);
+        if (!name.empty()) {
+            line << Text::fromPlainText("-> {") << name << Text::fromPlainText("}: ");
+        }
+    } else {
+        Text name = playerName(sender);
+        if (!name.empty()) {
+            line << Text::fromPlainText("{") << name << Text::fromPlainText("}: ");
+        }
+    }
+    line << Text::fromPlainText(text);
+    textField->add(line, false);
+    if (sender != self) {
+        playSound();
+    }
+    refresh();
+}
+
+Text ChatContainer::playerName(int id) const {
+    if (id < 0) {
+        return Text("");
+    }
+    tarsune::world::Player* player = worldOf(getGUI()).getPlayerManager().contains(static_cast<unsigned int>(id));
+    if (player == nullptr) {
+        return Text("");
+    }
+    Text name = Text::fromPlainText(player->getName());
+    try {
+        name.addStringStyle(orvek::video::StringStyle(*getVideo().getStringStyleManager(),
+                                                      "<style color='" + player->getColor().toString() + "'/>"));
+    } catch (const std::exception& caught) {
+        ORVEK_WARNING(std::string("Player colour not shown: ") + caught.what());
+    }
+    return name;
+}
+
+void ChatContainer::playSound() const {
+    orvek::audio::Audio* audio = getAudio();
+    if (audio == nullptr) {
+        return;
+    }
+    try {
+        if (orvek::audio::SoundSource* source = audio->getFactory()->createManagedSoundSource("Interface", "Interface/Chat")) {
+            source->play();
+        }
+    } catch (const std::exception& caught) {
+        ORVEK_WARNING(caught.what());
+    }
+}
+
+void ChatContainer::refreshReceiverDropList() {
+    const int selected = receiverDropList->getSelectedItemID();
+    const std::string remembered =
+        selected < 0 ? EVERYBODY : receiverDropList->getItem(static_cast<unsigned int>(selected))->getName();
+    receiverDropList->clearItems();
+    orvek::gui::GUIFactory& factory = getFactory();
+    receiverDropList->addItem(factory.createListItem(
+        EVERYBODY, Text(""), Text::fromPlainText(getCore()->getLanguageManager()->get("GUI/All")), Text("")));
+    std::vector<tarsune::world::Player*> players = worldOf(getGUI()).getPlayerManager().getHumanControlledPlayers();
+    std::sort(players.begin(), players.end(), tarsune::world::Player::LessByName<tarsune::world::Player>());
+    for (tarsune::world::Player* player : players) {
+        receiverDropList->addItem(factory.createListItem(orvek::core::toString(player->getID()), Text(""),
+                                                         playerName(static_cast<int>(player->getID())), Text("")));
+    }
+    receiverDropList->setSelectedItem(remembered, false);
+    if (receiverDropList->getSelectedItemID() < 0) {
+        // The addressee has left: the line goes to everybody.
+        receiverDropList->setSelectedItem(EVERYBODY, false);
+    }
+}
+
+void ChatContainer::showHistoryEntry() {
+    if (historyIndex < history.size()) {
+        textBox->setCaption(Text::fromPlainText(history[history.size() - 1 - historyIndex]));
+    }
+}
+
+bool ChatContainer::handle() {
+    const orvek::input::Keyboard& keyboard = *getInput().getKeyboard();
+    if (keyboard.isKeyPress(KEY_ENTER) || keyboard.isKeyPress(KEY_KP_ENTER)) {
+        if (textBox->isInput()) {
+            textBox->endInput();
+            textBox->sendMessage(orvek::gui::MessageType::SELECTED, nullptr);
+            setInteractive(false);
+            sendMessage();
+        } else {
+            setInteractive(true);
+            textBox->beginInput();
+        }
+        return true;
+    }
+    const std::vector<int> alone;
+    const bool down = keyboard.isKeysPress(KEY_DOWN, alone) || keyboard.isKeyRepeat(KEY_DOWN);
+    const bool up = keyboard.isKeysPress(KEY_UP, alone) || keyboard.isKeyRepeat(KEY_UP);
+    if ((down || up) && textBox->isInput()) {
+        if (!history.empty()) {
+            if (down) {
+                historyIndex = historyIndex > 0 ? historyIndex - 1 : 0;
+            } else {
+                historyIndex = std::min(historyIndex + 1, static_cast<unsigned int>(history.size() - 1));
+            }
+            showHistoryEntry();
+        }
+        return true;
+    }
+    if (keyboard.isKeysPress(KEY_SLASH, alone) && !textBox->isInput()) {
+        textBox->beginInput();
+        return true;
+    }
+    if (keyboard.isKeysPress(KEY_GRAVE_ACCENT, alone) && !keepBackgroundVisible) {
+        setBackgroundVisible(!isBackgroundVisible());
+        timer.stop();
+        return true;
+    }
+    return orvek::gui::LayoutContainer::handle();
+}
+
+void ChatContainer::onMessage(const orvek::core::Message& message) {
+    orvek::gui::LayoutContainer::onMessage(message);
+    if (!isRendered()) {
+        return;
+    }
+    if (message.getSender() == textBox) {
+        if (message == orvek::gui::MessageType::TEXT_EDITED) {
+            if (!history.empty()) {
+                history.back() = textBox->getCaption();
+            }
+        } else if (message == orvek::gui::MessageType::SELECTED) {
+            const bool visible = textBox->getBackgroundSurface()->isVisible();
+            receiverDropList->setVisible(visible, false);
+            textBox->setInteractive(visible);
+            if (!history.empty()) {
+                history.back() = textBox->getCaption();
+                if (history.back().empty()) {
+                    history.pop_back();
+                }
+            }
+        } else if (message == orvek::gui::MessageType::ACTIVATED) {
+            refreshReceiverDropList();
+            receiverDropList->setVisible(true, false);
+            textBox->setInteractive(true);
+            while (history.size() >= HISTORY_MAX) {
+                history.pop_front();
+            }
+            history.emplace_back();
+            historyIndex = 0;
+        }
+        return;
+    }
+    if (message == tarsune::world::WorldMessage::PLAYER_CHANGED &&
+        message.getSender() == static_cast<orvek::core::Messenger*>(&worldOf(getGUI())) &&
+        receiverDropList->isVisible()) {
+        refreshReceiverDropList();
+    }
+}
+
+void ChatContainer::sendMessage() {
+    const std::string line = textBox->getCaption();
+    if (line.empty()) {
+        return;
+    }
+    if (!parseCommands()) {
+        int receiver = -1;
+        const int selected = receiverDropList->getSelectedItemID();
+        if (selected >= 0) {
+            try {
+                receiver = orvek::core::toInt(receiverDropList->getItem(static_cast<unsigned int>(selected))->getName(), 10);
+            } catch (const std::exception&) {
+                receiver = -1;
+            }
+        }
+        orvek::core::Packet packet;
+        packet << static_cast<signed char>(receiver) << line;
+        getNetwork()->getTCPClient().addMessage(tarsune::network::Command::CHAT, packet, 0);
+    }
+    textBox->setCaption(Text(""));
+}
+
+bool ChatContainer::parseCommands() {
+    const std::string line = textBox->getCaption();
+    if (line.empty() || line[0] != '/') {
+        return false;
+    }
+    if (line == "/clear" || line == "/c") {
+        textField->clear();
+    } else if (line == "/score") {
+        tarsune::world::World& world = worldOf(getGUI());
+        if (world.hasController() && world.getController().isSpectator()) {
+            if (world::WorldScreen* screen = static_cast<GUI&>(getGUI()).getWorldScreen()) {
+                if (orvek::gui::Panel* panel = screen->getHUD()->getGameOverPanel()) {
+                    panel->toggleVisible(true);
+                }
+            }
+        }
+    } else {
+        orvek::core::Packet packet;
+        packet << line;
+        getNetwork()->getTCPClient().addMessage(tarsune::network::Command::CHAT_COMMAND, packet, 0);
+    }
+    return true;
+}
+
+} // namespace tarsune::client::gui

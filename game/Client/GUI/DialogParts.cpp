@@ -1,0 +1,67 @@
+#include "game/Client/GUI/DialogParts.h"
+
+#include "engine/Core/Alignment.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/GUI.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/Layout.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/Panel.h"
+#include "engine/Video/Text.h"
+
+namespace tarsune::client::gui {
+
+namespace {
+
+using orvek::core::Vector;
+
+constexpr int KEY_ENTER = 257;
+constexpr int KEY_KP_ENTER = 335;
+
+} // namespace
+
+orvek::gui::Label* DialogParts::addMessage(orvek::gui::Panel& panel) {
+    orvek::gui::Label* label = panel.getFactory().createLabel(orvek::video::Text(""));
+    panel.addChild(label);
+    label->setAutoSize(false);
+    const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();
+    label->setDimension(panel.getContent().getDimension() - Vector(0.0f, buttonHeight + 8.0f));
+    label->setAlignment(orvek::core::Alignment::CENTER);
+    label->setWordWrap(true);
+    return label;
+}
+
+orvek::gui::LayoutContainer* DialogParts::addButtonBar(orvek::gui::Panel& panel) {
+    orvek::gui::GUIFactory& factory = panel.getFactory();
+    orvek::gui::LayoutContainer* bar = factory.createLayoutContainer(
+        factory.createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT));
+    panel.addChild(bar);
+    const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();
+    bar->setDimension(Vector(panel.getContent().getDimension().getX(), buttonHeight + 4.0f));
+    return bar;
+}
+
+orvek::gui::Button* DialogParts::addButton(orvek::gui::Panel& panel, orvek::gui::LayoutContainer& bar,
+                                           const std::string& key, bool withKeys) {
+    orvek::gui::Button* button = panel.getFactory().createButton();
+    bar.addChild(button);
+    button->setCaption(orvek::video::Text(panel.getCore()->getLanguageManager()->get(key)));
+    button->addReceiver(&panel);
+    if (withKeys) {
+        button->addKey(KEY_ENTER, std::vector<int>());
+        button->addKey(KEY_KP_ENTER, std::vector<int>());
+    }
+    return button;
+}
+
+void DialogParts::hide(orvek::gui::Panel& panel) {
+    panel.setStayOnTop(true);
+    panel.setVisible(false, false);
+    panel.setBlendFactor(0.0);
+}
+
+} // namespace tarsune::client::gui

@@ -1,0 +1,171 @@
+#include "game/Client/GUI/GUI.h"
+
+#include <filesystem>
+#include <string>
+
+#include "engine/Core/CPU.h"
+#include "engine/Core/Logger.h"
+#include "engine/GUI/Skin.h"
+#include "engine/GUI/SkinManager.h"
+#include "engine/Video/Display.h"
+#include "engine/Video/FontManager.h"
+#include "engine/Video/ShaderManager.h"
+#include "engine/Video/StringStyleManager.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/Video.h"
+#include "game/Client/GUI/CinematicScreen.h"
+#include "game/Client/GUI/ConfirmationPanel.h"
+#include "game/Client/GUI/Data.h"
+#include "game/Client/GUI/GUIFactory.h"
+#include "game/Client/GUI/Menu/MenuScreen.h"
+#include "game/Client/GUI/MessagePanel.h"
+#include "game/Client/GUI/SplashScreen.h"
+#include "game/Client/GUI/StatusPane.h"
+#include "game/Client/GUI/World/WorldScreen.h"
+
+namespace tarsune::client::gui {
+
+namespace {
+
+// Every text style name below the folder (the file's path below it without
+// ".xml"), for those the manager holds.
+void buildStyles(orvek::video::Video& video, const std::string& directory) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(directory, error)) {
+        return;
+    }
+    orvek::video::StringStyleManager& styles = *video.getStringStyleManager();
+    for (auto it = std::filesystem::recursive_directory_iterator(directory, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (!it->is_regular_file(error) || it->path().extension() != ".xml") {
+            continue;
+        }
+        std::filesystem::path relative = it->path().lexically_relative(directory);
+        relative.replace_extension();
+        for (const std::string& name : {relative.generic_string(), relative.filename().string()}) {
+            if (orvek::video::StringStyle* style = styles.contains(name)) {
+                style->build(video);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+GUI::GUI(orvek::audio::Audio& audio, orvek::core::Core& core, orvek::input::Input& input,
+         orvek::cinematics::Cinematics& cinematics, orvek::network::Network& network, orvek::video::Video& video,
+         tarsune::world::World& world, tarsune::client::core::ServerManager& serverManager,
+         tarsune::client::gui::Data& data)
+    : orvek::gui::GUI(video, input, &audio, &core, &network, &cinematics),
+      cinematicScreen(nullptr),
+      confirmationPanel(nullptr),
+      created(false),
+      data(&data),
+      menuScreen(nullptr),
+      messagePanel(nullptr),
+      serverManager(&serverManager),
+      splashScreen(nullptr),
+      statusPane(nullptr),
+      world(&world),
+      worldScreen(nullptr) {
+    setMaxElapsedTime(MAX_ELAPSED_TIME, 0);
+}
+
+GUI::~GUI() = default;
+
+void GUI::init() {
+    setFactory(new GUIFactory(*this, *world));
+    loadSplashData();
+    getSkinManager().get("Tarsune").bind();
+    orvek::gui::GUI::init();
+    splashScreen = new SplashScreen(*this);
+    addChild(splashScreen);
+}
+
+void GUI::loadSplashData() {
+    const std::string& directory = tarsune::core::Data::DIRECTORY;
+    const std::string user = tarsune::core::Data::getUserDirectory(directory);
+    orvek::video::Video& video = getVideo();
+
+    orvek::core::logger.logInfo("Loading splash shaders ...");
+    orvek::video::ShaderManager& shaders = *video.getShaderManager();
+    for (const char* name : {"MinimalTextured", "DefaultTextured", "Font"}) {
+        shaders.setFromFile(name, directory + "Video/Shaders/" + name + ".xml");
+    }
+
+    orvek::core::logger.logInfo("Loading splash textures ...");
+    orvek::video::TextureManager& textures = *video.getTextureManager();
+    for (const char* name : {"BrellinGamesLogo", "OrvekStudiosLogo", "VelmorinLogo", "SplashBackground"}) {
+        textures.setFromFile(name, directory + "Video/Textures/" + name + ".png");
+    }
+
+    // A name already held is skipped, so the user's copy wins.
+    orvek::core::logger.logInfo("Loading fonts ...");
+    const std::string fonts = "Video/Fonts/";
+    video.getFontManager()->setFromDirectory(user + fonts, orvek::core::CPU::getHardwareConcurrency());
+    video.getFontManager()->setFromDirectory(directory + fonts, orvek::core::CPU::getHardwareConcurrency());
+    video.getStringStyleManager()->setFromDirectory(user + fonts, orvek::core::CPU::getHardwareConcurrency());
+    video.getStringStyleManager()->setFromDirectory(directory + fonts, orvek::core::CPU::getHardwareConcurrency());
+
+    orvek::core::logger.logInfo("Loading skins ...");
+    const std::string skins = "GUI/Skins/";
+    getSkinManager().setFromDirectory(user + skins, orvek::core::CPU::getHardwareConcurrency());
+    getSkinManager().setFromDirectory(directory + skins, orvek::core::CPU::getHardwareConcurrency());
+
+    video.getDisplay()->buildResources();
+}
+
+void GUI::create() {
+    orvek::video::Video& video = getVideo();
+    video.getDisplay()->buildResources();
+    const std::string& directory = tarsune::core::Data::DIRECTORY;
+    buildStyles(video, tarsune::core::Data::getUserDirectory(directory) + "Video/Fonts/");
+    buildStyles(video, directory + "Video/Fonts/");
+
+    orvek::core::logger.logInfo("Creating screens ...");
+    statusPane = new StatusPane(*this);
+    addChild(statusPane);
+    confirmationPanel = new ConfirmationPanel(*this);
+    addChild(confirmationPanel);
+    messagePanel = new MessagePanel(*this);
+    addChild(messagePanel);
+    worldScreen = new world::WorldScreen(*this, *world);
+    addChild(worldScreen);
+    cinematicScreen = new CinematicScreen(*this, *world);
+    addChild(cinematicScreen);
+    menuScreen = new menu::MenuScreen(*this, *world);
+    addChild(menuScreen);
+    align();
+
+    splashScreen->bringToFront();
+    menuScreen->setVisible(true, true);
+    splashScreen->setVisible(false, true);
+
+    created = true;
+    orvek::core::logger.logInfo("Complete.");
+    setMaxElapsedTime(0, 0);
+}
+
+void GUI::align() {
+    if (statusPane != nullptr) {
+        statusPane->center();
+    }
+    if (messagePanel != nullptr) {
+        messagePanel->center();
+    }
+    if (confirmationPanel != nullptr) {
+        confirmationPanel->center();
+    }
+}
+
+void GUI::setDimension(const orvek::core::Vector& dimension) {
+    orvek::gui::GUI::setDimension(dimension);
+    align();
+}
+
+bool GUI::isLoadingComplete() const { return data->isLoadingComplete(); }
+
+GUIFactory& GUI::getFactory() const { return static_cast<GUIFactory&>(orvek::gui::GUI::getFactory()); }
+
+} // namespace tarsune::client::gui

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/GUI/GUI.h"
+
+namespace orvek::network {
+class Network;
+}
+
+namespace tarsune::world {
+class World;
+}
+
+namespace tarsune::client::core {
+class ServerManager;
+}
+
+namespace tarsune::client::gui {
+
+class CinematicScreen;
+class ConfirmationPanel;
+class Data;
+class GUIFactory;
+class MessagePanel;
+class SplashScreen;
+class StatusPane;
+
+namespace menu {
+class MenuScreen;
+}
+
+namespace world {
+class WorldScreen;
+}
+
+// The client's one GUI root. It loads on the main thread what the splash
+// screen needs, shows the splash screen while the loading thread runs and,
+// once loading is complete, builds the status pane, the two dialogs and the
+// three screens. Every widget of the client reaches the shared objects
+// through its getters. The splash screen, the pane, the dialogs and the
+// screens are its children; the world, the server manager and the data
+// loader belong to the game object.
+class GUI : public orvek::gui::GUI {
+public:
+    // The longest step in milliseconds that one frame advances the widgets
+    // by while the elapsed time is capped.
+    static constexpr unsigned int MAX_ELAPSED_TIME = 17;
+
+    GUI(orvek::audio::Audio& audio, orvek::core::Core& core, orvek::input::Input& input,
+        orvek::cinematics::Cinematics& cinematics, orvek::network::Network& network, orvek::video::Video& video,
+        tarsune::world::World& world, tarsune::client::core::ServerManager& serverManager,
+        tarsune::client::gui::Data& data);
+    ~GUI() override;
+
+    // Installs the factory, loads the splash resources, binds the skin
+    // "Tarsune", runs the toolkit's init and shows the splash screen.
+    void init() override;
+    // The shaders, textures, fonts, text styles and skins of the splash
+    // screen; fonts, styles and skins of the user folder take the place of
+    // the game's own, shaders and textures come from the game folder only.
+    void loadSplashData();
+    // Builds the status pane, the dialogs and the screens; runs once.
+    void create();
+    // Centres the status pane and both dialogs, each when it exists.
+    void align();
+    void setDimension(const orvek::core::Vector& dimension) override;
+
+    bool isLoadingComplete() const;
+    bool isCreated() const { return created; }
+
+    CinematicScreen* getCinematicScreen() const { return cinematicScreen; }
+    ConfirmationPanel* getConfirmationPanel() const { return confirmationPanel; }
+    Data* getData() const { return data; }
+    menu::MenuScreen* getMenuScreen() const { return menuScreen; }
+    MessagePanel* getMessagePanel() const { return messagePanel; }
+    tarsune::client::core::ServerManager* getServerManager() const { return serverManager; }
+    SplashScreen* getSplashScreen() const { return splashScreen; }
+    StatusPane* getStatusPane() const { return statusPane; }
+    world::WorldScreen* getWorldScreen() const { return worldScreen; }
+    tarsune::world::World* getWorld() const { return world; }
+    GUIFactory& getFactory() const;
+    orvek::network::Network* getNetwork() const { return orvek::gui::GUI::getNetwork(); }
+
+private:
+    CinematicScreen* cinematicScreen;
+    ConfirmationPanel* confirmationPanel;
+    bool created;
+    Data* data;
+    menu::MenuScreen* menuScreen;
+    MessagePanel* messagePanel;
+    tarsune::client::core::ServerManager* serverManager;
+    SplashScreen* splashScreen;
+    StatusPane* statusPane;
+    tarsune::world::World* world;
+    world::WorldScreen* worldScreen;
+};
+
+} // namespace tarsune::client::gui

@@ -1,0 +1,22 @@
+#include "game/Client/GUI/Menu/NewGamePanel.h"
+
+#include "engine/Core/Alignment.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/Layout.h"
+#include "engine/GUI/Surface.h"
+#include "game/Client/GUI/Menu/MenuHUD.h"
+
+namespace tarsune::client::gui::menu {
+
+NewGamePanel::NewGamePanel(MenuHUD& hud)
+    : orvek::gui::Panel(hud.getGUI(), orvek::core::Vector(0.0f, 0.0f), orvek::core::Vector(0.0f, 0.0f), "",
+                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+      hud(hud) {
+    setVisible(false, false);
+    // Without its widgets the panel shows no empty frame.
+    getBackgroundSurface()->setVisible(false, false);
+}
+
+NewGamePanel::~NewGamePanel() = default;
+
+} // namespace tarsune::client::gui::menu

@@ -1,0 +1,55 @@
+#include "game/Client/GUI/MessagePanel.h"
+
+#include "engine/Core/Alignment.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Message.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUI.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/Layout.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/DialogParts.h"
+
+namespace tarsune::client::gui {
+
+MessagePanel::MessagePanel(orvek::gui::GUI& gui)
+    : orvek::gui::Panel(gui, orvek::core::Vector(0.0f, 0.0f), orvek::core::Vector(DialogParts::WIDTH, DialogParts::HEIGHT),
+                        "",
+                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+      returnPanel(nullptr) {
+    messageLabel = DialogParts::addMessage(*this);
+    buttonBar = DialogParts::addButtonBar(*this);
+    okButton = DialogParts::addButton(*this, *buttonBar, "GUI/OK", true);
+    DialogParts::hide(*this);
+}
+
+MessagePanel::~MessagePanel() = default;
+
+void MessagePanel::show(const std::string& title, const std::string& message, orvek::gui::Panel* panel) {
+    orvek::core::logger.logInfo(title + ": " + message);
+    getTitle()->setCaption(orvek::video::Text(title), true);
+    messageLabel->setCaption(orvek::video::Text(message), true);
+    returnPanel = panel;
+    getGUI().setCommunicator(nullptr);
+    if (panel != nullptr) {
+        panel->setVisible(false, true);
+    }
+    setVisible(true, true);
+}
+
+void MessagePanel::onMessage(const orvek::core::Message& message) {
+    orvek::gui::Panel::onMessage(message);
+    if (!(message == orvek::gui::MessageType::ACTIVATED) || message.getSender() != okButton) {
+        return;
+    }
+    setVisible(false, true);
+    if (returnPanel != nullptr) {
+        returnPanel->setVisible(true, true);
+        getGUI().setCommunicator(returnPanel);
+    }
+}
+
+} // namespace tarsune::client::gui

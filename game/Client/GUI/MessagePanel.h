@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "engine/GUI/Panel.h"
+
+namespace orvek::gui {
+class Button;
+class Label;
+class LayoutContainer;
+}
+
+namespace tarsune::client::gui {
+
+// The client's one notice: a title, a text and an OK button. Showing it logs
+// the notice, hides the panel it was given and stops the processing of
+// network messages; OK shows that panel again and makes it the
+// communicator. Not modal.
+class MessagePanel : public orvek::gui::Panel {
+public:
+    explicit MessagePanel(orvek::gui::GUI& gui);
+    ~MessagePanel() override;
+
+    // Title and message are display texts and may hold markup.
+    void show(const std::string& title, const std::string& message, orvek::gui::Panel* panel);
+    void onMessage(const orvek::core::Message& message) override;
+
+    orvek::gui::Label* getMessageLabel() const { return messageLabel; }
+    orvek::gui::Button* getOKButton() const { return okButton; }
+    orvek::gui::Panel* getReturnPanel() const { return returnPanel; }
+
+private:
+    orvek::gui::LayoutContainer* buttonBar;
+    orvek::gui::Label* messageLabel;
+    orvek::gui::Button* okButton;
+    orvek::gui::Panel* returnPanel;
+};
+
+} // namespace tarsune::client::gui

@@ -1,0 +1,158 @@
+#include "game/Client/GUI/Screen.h"
+
+#include <string>
+
+#include "engine/Audio/Audio.h"
+#include "engine/Audio/SoundManager.h"
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/Logger.h"
+#include "engine/GUI/GUI.h"
+#include "engine/GUI/Hint.h"
+#include "engine/GUI/Label.h"
+#include "engine/Input/Input.h"
+#include "engine/Input/Keyboard.h"
+#include "engine/Video/AnimationManager.h"
+#include "engine/Video/Display.h"
+#include "engine/Video/FontManager.h"
+#include "engine/Video/MaterialManager.h"
+#include "engine/Video/MeshManager.h"
+#include "engine/Video/ShaderManager.h"
+#include "engine/Video/String.h"
+#include "engine/Video/StringStyleManager.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/Video.h"
+#include "game/World/World.h"
+
+namespace tarsune::client::gui {
+
+namespace {
+
+// Key codes of the window system.
+constexpr int KEY_P = 80;
+constexpr int KEY_H = 72;
+constexpr int KEY_ENTER = 257;
+constexpr int KEY_KP_ENTER = 335;
+constexpr int KEY_PRINT_SCREEN = 283;
+constexpr int KEY_F2 = 291;
+constexpr int KEY_F3 = 292;
+constexpr int KEY_LEFT_SHIFT = 340;
+constexpr int KEY_LEFT_CONTROL = 341;
+constexpr int KEY_LEFT_ALT = 342;
+constexpr int KEY_RIGHT_SHIFT = 344;
+constexpr int KEY_RIGHT_CONTROL = 345;
+
+} // namespace
+
+Screen::Screen(orvek::gui::GUI& gui, tarsune::world::World& world) : orvek::gui::Screen(gui), world(world) {
+    setVisible(false, false);
+    setBlendFactor(0.0);
+}
+
+Screen::~Screen() = default;
+
+bool Screen::handle() {
+    const orvek::input::Keyboard& keyboard = *getInput().getKeyboard();
+    if (!keyboard.isKeyPress()) {
+        return orvek::gui::Screen::handle();
+    }
+    if (keyboard.isKeyPress(KEY_PRINT_SCREEN) ||
+        (keyboard.isKeyPress(KEY_P) &&
+         (keyboard.isKeyActive(KEY_LEFT_CONTROL) || keyboard.isKeyActive(KEY_RIGHT_CONTROL)))) {
+        return handleScreenShot();
+    }
+    if (keyboard.isKeysPress(KEY_ENTER, KEY_LEFT_ALT) || keyboard.isKeysPress(KEY_KP_ENTER, KEY_LEFT_ALT)) {
+        return handleDisplayMode();
+    }
+    if (keyboard.isKeysPress(KEY_H, KEY_LEFT_CONTROL) || keyboard.isKeysPress(KEY_H, KEY_RIGHT_CONTROL)) {
+        toggleHUDVisible(true);
+        return true;
+    }
+    if (keyboard.isKeysPress(KEY_F2, KEY_LEFT_ALT)) {
+        orvek::core::logger.logInfo("Refreshing resources ...");
+        reload(true);
+        return true;
+    }
+    if (keyboard.isKeysPress(KEY_F3, KEY_LEFT_ALT)) {
+        orvek::core::logger.logInfo("Reloading resources ...");
+        reload(false);
+        return true;
+    }
+    return orvek::gui::Screen::handle();
+}
+
+bool Screen::handleScreenShot() {
+    const orvek::input::Keyboard& keyboard = *getInput().getKeyboard();
+    const bool withoutHUD = keyboard.isKeyActive(KEY_LEFT_SHIFT) || keyboard.isKeyActive(KEY_RIGHT_SHIFT);
+    if (withoutHUD) {
+        toggleHUDVisible(false);
+        getGUI().render();
+    }
+    const unsigned int format = keyboard.isKeyActive(KEY_LEFT_ALT) ? orvek::video::Display::IMAGE_FORMAT_PNG
+                                                                   : orvek::video::Display::IMAGE_FORMAT_JPEG;
+    // The HUD comes back whatever the capture did.
+    try {
+        getVideo().getDisplay()->captureScreenShot(format);
+    } catch (...) {
+        if (withoutHUD) {
+            toggleHUDVisible(false);
+        }
+        throw;
+    }
+    if (withoutHUD) {
+        toggleHUDVisible(false);
+    }
+    return true;
+}
+
+bool Screen::handleDisplayMode() {
+    orvek::core::ConfigManager& config = *getCore()->getConfigManager();
+    using Display = orvek::video::Display;
+    const unsigned int mode = config.getUnsignedInt("DisplayMode") == Display::WINDOWED ? Display::FULL_SCREEN
+                                                                                        : Display::WINDOWED;
+    config.set("DisplayMode", mode);
+    Display& display = *getVideo().getDisplay();
+    display.setMode(mode, Display::Resolution(config.get(mode == Display::WINDOWED ? "WindowedResolution"
+                                                                                   : "FullScreenResolution")));
+    getGUI().setDimension(display.getResolution());
+    config.writeToFile();
+    return true;
+}
+
+void Screen::reload(bool onlyModified) {
+    orvek::video::Video& video = getVideo();
+    unsigned int count = 0;
+    if (orvek::audio::Audio* audio = getAudio()) {
+        count += audio->getSoundManager()->reload(onlyModified);
+    }
+    count += video.getShaderManager()->reload(onlyModified);
+    count += video.getMeshManager()->reload(onlyModified);
+    count += video.getMaterialManager()->reload(onlyModified);
+    count += video.getTextureManager()->reload(onlyModified);
+    count += video.getAnimationManager()->reload(onlyModified);
+    count += video.getFontManager()->reload(onlyModified);
+    const unsigned int styles = video.getStringStyleManager()->reload(onlyModified);
+    count += styles;
+    if (styles > 0) {
+        orvek::video::String::setDefaultStyle(video.getStringStyleManager()->get("Default"));
+        if (orvek::gui::Label* fps = getGUI().getFPSLabel()) {
+            fps->setStringStyle(video.getStringStyleManager()->get("Shadowed"));
+        }
+    }
+    video.getDisplay()->buildResources();
+    video.getDisplay()->sendMessage(orvek::video::Display::RESOLUTION_CHANGED, nullptr);
+    orvek::core::logger.logInfo("Reloaded " + std::to_string(count) + " resources.");
+}
+
+void Screen::toggleHUDVisible(bool fade) {
+    orvek::gui::Hint* hint = getGUI().getHintObject();
+    if (hint == nullptr) {
+        return;
+    }
+    hint->toggleEnabled();
+    if (!fade && hint->getBlendDuration() != 0) {
+        hint->setBlendFactor(hint->isVisible() ? 1.0 : 0.0);
+    }
+}
+
+} // namespace tarsune::client::gui

@@ -1,0 +1,315 @@
+#include "game/Client/GUI/StatusPane.h"
+
+#include <zlib.h>
+
+#include <exception>
+
+#include "engine/Core/Alignment.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Packet.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/Layout.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/Panel.h"
+#include "engine/Network/Network.h"
+#include "engine/Network/NetworkMessage.h"
+#include "engine/Network/ReservedCommand.h"
+#include "engine/Network/TCP/Client.h"
+#include "engine/Video/Text.h"
+#include "game/Client/Core/ServerManager.h"
+#include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/GUIFactory.h"
+#include "game/Client/GUI/Menu/GameLobbyPanel.h"
+#include "game/Client/GUI/Menu/MenuHUD.h"
+#include "game/Client/GUI/Menu/MenuPanel.h"
+#include "game/Client/GUI/Menu/MenuScreen.h"
+#include "game/Client/GUI/Menu/NewGamePanel.h"
+#include "game/Client/GUI/MessagePanel.h"
+#include "game/Client/GUI/World/WorldHUD.h"
+#include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Core/Version.h"
+#include "game/Network/Command.h"
+#include "game/World/World.h"
+
+namespace tarsune::client::gui {
+
+namespace {
+
+using orvek::core::Vector;
+
+// The most bytes a saved game may uncompress to: far above the largest world.
+constexpr std::size_t MAX_SAVED_GAME_SIZE = 256u * 1024u * 1024u;
+constexpr unsigned int READ_BLOCK = 16384;
+
+// The whole uncompressed contents of a gzip file, or false when the file
+// cannot be opened, is no gzip stream, is damaged or cut off, is empty or
+// uncompresses beyond the bound.
+bool readSavedGame(const std::string& path, std::string& contents) {
+    gzFile file = gzopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    bool good = gzdirect(file) == 0;
+    std::string bytes;
+    char block[READ_BLOCK];
+    while (good) {
+        const int read = gzread(file, block, READ_BLOCK);
+        if (read < 0) {
+            good = false;
+        } else if (read == 0) {
+            break;
+        } else {
+            bytes.append(block, static_cast<std::size_t>(read));
+            good = bytes.size() <= MAX_SAVED_GAME_SIZE;
+        }
+    }
+    if (good) {
+        int error = Z_OK;
+        gzerror(file, &error);
+        good = error == Z_OK && !bytes.empty();
+    }
+    gzclose(file);
+    if (good) {
+        contents.swap(bytes);
+    }
+    return good;
+}
+
+} // namespace
+
+StatusPane::StatusPane(GUI& gui)
+    : orvek::gui::Pane(gui, Vector(0.0f, 0.0f), Vector(240.0f, 60.0f),
+                       new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+      orvek::core::StateMachine(IDLE),
+      multiplayer(false),
+      returnPanel(nullptr),
+      label(nullptr),
+      timer(SERVER_TIMEOUT),
+      clientGUI(gui) {
+    label = gui.getFactory().createLabel(orvek::video::Text(""));
+    label->setAutoSize(false);
+    label->setDimension(getContent().getDimension());
+    label->setAlignment(orvek::core::Alignment::CENTER);
+    addChild(label);
+    setStayOnTop(true);
+    setVisible(false, false);
+    setBlendFactor(0.0);
+    setProgressive(true);
+}
+
+StatusPane::~StatusPane() = default;
+
+void StatusPane::update(unsigned int elapsed) {
+    orvek::gui::Pane::update(elapsed);
+    orvek::core::StateMachine::update(elapsed);
+}
+
+void StatusPane::communicate() {
+    if (!hasState(CONNECTING)) {
+        return;
+    }
+    orvek::network::tcp::Client& client = clientGUI.getNetwork()->getTCPClient();
+    while (orvek::network::NetworkMessage message = client.getMessage(0)) {
+        if (message == orvek::network::ReservedCommand::CONNECTED) {
+            ORVEK_DEBUG("CONNECTED!!!!");
+            orvek::core::Packet version;
+            tarsune::core::Version::VERSION.serialize(version);
+            client.addMessage(tarsune::network::Command::VERSION, version, 0);
+            orvek::core::Packet name;
+            name << (playerName.empty() ? std::string("Player") : playerName);
+            client.addMessage(tarsune::network::Command::PLAYER_NAME, name, 0);
+            setState(CONNECTED, true, false, false);
+            return;
+        }
+        if (message == orvek::network::ReservedCommand::DISCONNECTED) {
+            ORVEK_DEBUG("DISCONNECTED!!!!");
+            setState(CONNECTION_FAILED, true, false, false);
+            return;
+        }
+    }
+}
+
+void StatusPane::connect(const std::string& host, unsigned short port, int relay) {
+    clientGUI.setCommunicator(this);
+    clientGUI.getNetwork()->getTCPClient().connect(host, port, 0, relay);
+    setState(CONNECTING, true, false, false);
+}
+
+void StatusPane::initGame(bool localOnly, bool unpublished) {
+    setState(INITIALIZING_GAME, true, false, false);
+    try {
+        clientGUI.getServerManager()->start(localOnly, unpublished);
+    } catch (const std::exception& caught) {
+        ORVEK_WARNING(caught.what());
+        fail("Messages/Error", "Messages/GameInitializationFailed");
+    }
+}
+
+void StatusPane::initWorld() { setState(INITIALIZING_WORLD, true, false, false); }
+
+void StatusPane::leaveGame() { setState(LEAVING_GAME, true, false, false); }
+
+void StatusPane::loadGame(const std::string& path) {
+    if (world::WorldScreen* worldScreen = clientGUI.getWorldScreen()) {
+        if (orvek::gui::Panel* savePanel = worldScreen->getHUD()->getSaveGamePanel()) {
+            worldScreen->getWorld().removeReceiver(savePanel);
+        }
+    }
+    std::string contents;
+    if (!readSavedGame(path, contents)) {
+        ORVEK_WARNING("\"" + path + "\" is no readable saved game.");
+        pendingSavedGame.clear();
+        clientGUI.getMessagePanel()->show(text("Messages/Error"), text("Messages/GameInitializationFailed"),
+                                          returnPanel);
+        return;
+    }
+    pendingSavedGame = path;
+    if (!clientGUI.getNetwork()->getTCPClient().isConnected(0)) {
+        initGame(true, true);
+    } else {
+        setState(CONNECTED, true, false, true);
+    }
+}
+
+void StatusPane::onStateEnter() {
+    if (hasState(IDLE)) {
+        clientGUI.setMaxElapsedTime(0, 0);
+        setVisible(false, true);
+        return;
+    }
+    setVisible(true, true);
+    switch (getState()) {
+    case INITIALIZING_GAME:
+        setCaption("Messages/InitializingGame");
+        timer.reset();
+        timer.start();
+        break;
+    case CONNECTING:
+        if (multiplayer) {
+            setCaption("Messages/ConnectingToServer");
+        }
+        break;
+    case CONNECTION_FAILED:
+        if (multiplayer) {
+            fail("Messages/NetworkError", "Messages/ServerUnreachable");
+        } else {
+            fail("Messages/Error", "Messages/GameInitializationFailed");
+        }
+        break;
+    case CONNECTED:
+        enterConnected();
+        break;
+    case INITIALIZING_WORLD:
+        setCaption("Messages/InitializingWorld");
+        clientGUI.setCommunicator(nullptr);
+        break;
+    case LEAVING_GAME: {
+        setVisible(false, true);
+        clientGUI.getWorldScreen()->setInteractive(false);
+        menu::MenuScreen& menuScreen = *clientGUI.getMenuScreen();
+        menuScreen.setVisible(true, true);
+        menu::MenuPanel& menuPanel = *menuScreen.getHUD()->getMenuPanel();
+        menuPanel.setVisible(true, true);
+        menuPanel.setBlendFactor(1.0);
+        clientGUI.setMaxElapsedTime(GUI::MAX_ELAPSED_TIME, 0);
+        clientGUI.setCommunicator(nullptr);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void StatusPane::enterConnected() {
+    menu::MenuHUD& hud = *clientGUI.getMenuScreen()->getHUD();
+    menu::GameLobbyPanel* lobby = hud.getGameLobbyPanel();
+    orvek::network::tcp::Client& client = clientGUI.getNetwork()->getTCPClient();
+    if (!pendingSavedGame.empty()) {
+        const std::string path = pendingSavedGame;
+        pendingSavedGame.clear();
+        std::string contents;
+        if (!readSavedGame(path, contents)) {
+            // The file changed since it was chosen.
+            fail("Messages/Error", "Messages/GameInitializationFailed");
+            return;
+        }
+        const orvek::core::Packet packet(contents);
+        if (returnPanel == lobby) {
+            client.addMessage(tarsune::network::Command::LOAD_IN_LOBBY, packet, 0);
+            setVisible(false, true);
+            lobby->setVisible(true, true);
+        } else {
+            client.addMessage(tarsune::network::Command::WORLD, packet, 0);
+            initWorld();
+        }
+        return;
+    }
+    if (returnPanel != nullptr) {
+        returnPanel->setVisible(false, true);
+    }
+    lobby->setMultiplayer(multiplayer);
+    clientGUI.setCommunicator(lobby);
+    setVisible(false, true);
+    if (multiplayer) {
+        lobby->setVisible(true, true);
+    } else {
+        hud.getNewGamePanel()->setVisible(true, true);
+    }
+}
+
+void StatusPane::onStateUpdate(unsigned int elapsed) {
+    switch (getState()) {
+    case INITIALIZING_GAME: {
+        timer.update(elapsed);
+        const unsigned short port = clientGUI.getServerManager()->getPort();
+        if (port != 0) {
+            connect("127.0.0.1", port, -1);
+        } else if (timer.isTriggered()) {
+            timer.stop();
+            fail("Messages/Error", "Messages/GameInitializationFailed");
+        }
+        break;
+    }
+    case INITIALIZING_WORLD:
+        if (clientGUI.getCommunicator() == nullptr && getBlendFactor() == 1.0) {
+            clientGUI.setCommunicator(clientGUI.getWorldScreen());
+            clientGUI.setMaxElapsedTime(GUI::MAX_ELAPSED_TIME, 0);
+            clientGUI.getMenuScreen()->setInteractive(false);
+        }
+        break;
+    case LEAVING_GAME:
+        if (clientGUI.getMenuScreen()->getBlendFactor() == 1.0) {
+            clientGUI.setMaxElapsedTime(0, 0);
+            clientGUI.getNetwork()->getTCPClient().disconnect(0);
+            clientGUI.getMenuScreen()->setInteractive(true);
+            world::WorldScreen& worldScreen = *clientGUI.getWorldScreen();
+            worldScreen.setVisible(false, true);
+            worldScreen.getWorld().destroy(true);
+            setState(IDLE, true, false, false);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void StatusPane::fail(const std::string& titleKey, const std::string& messageKey) {
+    clientGUI.getMessagePanel()->show(text(titleKey), text(messageKey), returnPanel);
+    setState(IDLE, true, false, false);
+}
+
+std::string StatusPane::text(const std::string& key) const {
+    return clientGUI.getCore()->getLanguageManager()->get(key);
+}
+
+void StatusPane::setCaption(const std::string& key) {
+    const std::string caption = text(key);
+    orvek::core::logger.logInfo(caption);
+    label->setCaption(orvek::video::Text(caption), true);
+}
+
+} // namespace tarsune::client::gui

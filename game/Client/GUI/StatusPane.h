@@ -1,0 +1,92 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Core/StateMachine.h"
+#include "engine/Core/Timer.h"
+#include "engine/GUI/Pane.h"
+
+namespace orvek::gui {
+class Label;
+class Panel;
+}
+
+namespace tarsune::client::gui {
+
+class GUI;
+
+// Leads the client into a game and back out of it: a small centred pane with
+// a one-line caption above all other widgets, and the state machine of the
+// connection to the game server. It starts the local game server, waits for
+// its port, connects, opens the conversation with VERSION and PLAYER_NAME,
+// then sends a pending saved game or hands the connection to the lobby, and
+// later to the world screen while the world arrives. Failures end in the
+// message dialog.
+class StatusPane : public orvek::gui::Pane, public orvek::core::StateMachine {
+public:
+    enum State : unsigned int {
+        IDLE = 0,
+        INITIALIZING_GAME = 1,
+        CONNECTING = 2,
+        CONNECTION_FAILED = 3,
+        CONNECTED = 4,
+        INITIALIZING_WORLD = 5,
+        LEAVING_GAME = 6,
+    };
+
+    // How long the local server has to publish its port, in milliseconds.
+    static constexpr unsigned int SERVER_TIMEOUT = 120000;
+
+    explicit StatusPane(GUI& gui);
+    ~StatusPane() override;
+
+    // The fade, then the state machine's step.
+    void update(unsigned int elapsed) override;
+    // Reads connection 0 while connecting.
+    void communicate() override;
+
+    // Opens connection 0 to the host through the relay (-1: directly).
+    void connect(const std::string& host, unsigned short port, int relay);
+    // Starts the local game server and waits for its port.
+    void initGame(bool localOnly, bool unpublished);
+    void initWorld();
+    void leaveGame();
+    // Sends the saved game through the open connection, or through a new
+    // local server when none is open. A file that is not a readable saved
+    // game shows an error and starts nothing.
+    void loadGame(const std::string& path);
+
+    void setMultiplayer(bool multiplayer) { this->multiplayer = multiplayer; }
+    void setPlayerName(const std::string& name) { playerName = name; }
+    void setReturnPanel(orvek::gui::Panel* panel) { returnPanel = panel; }
+    bool isMultiplayer() const { return multiplayer; }
+    const std::string& getPlayerName() const { return playerName; }
+    const std::string& getPendingSavedGame() const { return pendingSavedGame; }
+    orvek::gui::Panel* getReturnPanel() const { return returnPanel; }
+    const orvek::core::Timer& getTimer() const { return timer; }
+
+    orvek::gui::Label* getLabel() const { return label; }
+    GUI& getGUI() const { return clientGUI; }
+
+protected:
+    void onStateEnter() override;
+    void onStateUpdate(unsigned int elapsed) override;
+
+private:
+    // Shows the error of a game that could not be started, back to the
+    // return panel, and goes idle.
+    void fail(const std::string& titleKey, const std::string& messageKey);
+    std::string text(const std::string& key) const;
+    void setCaption(const std::string& key);
+    void enterConnected();
+
+    std::string pendingSavedGame;
+    bool multiplayer;
+    std::string playerName;
+    orvek::gui::Panel* returnPanel;
+    orvek::gui::Label* label;
+    orvek::core::Timer timer;
+    GUI& clientGUI;
+};
+
+} // namespace tarsune::client::gui

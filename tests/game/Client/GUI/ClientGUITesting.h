@@ -1,0 +1,253 @@
+#pragma once
+
+// Shared by the tests of the client's GUI shell: the real client GUI root in
+// a hidden 1280 by 720 window, run from the build's Binaries folder so that
+// "../Data/" is the game's data set, in a home and a process table of its
+// own. Its loader reads only what the shell's widgets show (the English and
+// German language tables, the pictures, the chat sound) and can be held
+// back to look at the splash screen; the clock is the test's, input comes
+// from a script, and screenshots go to one folder under the build folder.
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Audio/Audio.h"
+#include "engine/Audio/SoundManager.h"
+#include "engine/Cinematics/Cinematics.h"
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Progressable.h"
+#include "engine/Core/Project.h"
+#include "engine/Core/Validator.h"
+#include "engine/GUI/Painter.h"
+#include "engine/Input/Input.h"
+#include "engine/Network/Network.h"
+#include "engine/Video/Display.h"
+#include "engine/Video/ShaderManager.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/Video.h"
+#include "game/Client/Core/DefaultConfig.h"
+#include "game/Client/Core/ServerManager.h"
+#include "game/Client/GUI/Data.h"
+#include "game/Client/GUI/GUI.h"
+#include "game/Core/Data.h"
+#include "game/Core/ProcessControl.h"
+#include "game/World/World.h"
+#include "tests/engine/GUI/GUITesting.h"
+#include "tests/engine/Video/VideoTesting.h"
+#include "tests/game/Core/ProcessTableTesting.h"
+#include "tests/support/TestFiles.h"
+
+namespace clientguitesting {
+
+namespace fs = std::filesystem;
+
+// Where the tests of the shell save what they draw, for a person to look at.
+inline fs::path screenshotFolder() {
+    const fs::path folder = fs::path(TARSUNE_BINARIES_DIR) / ".." / "Screenshots" / "ClientGUI";
+    fs::create_directories(folder);
+    return fs::canonical(folder);
+}
+
+// A progress object whose value the test sets.
+class SetProgress : public orvek::core::Progressable {
+public:
+    double getProgress() const override { return value; }
+    double value = -1.0;
+};
+
+// The client loader cut down to what the shell shows; it waits for release
+// before it marks loading complete.
+class ShellData : public tarsune::client::gui::Data {
+public:
+    ShellData(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::video::Video& video,
+              orvek::core::Core& core, tarsune::world::World& world)
+        : tarsune::client::gui::Data(audio, cinematics, video, core, world), audio(audio), video(video),
+          core(core) {}
+    ~ShellData() override {
+        released = true;
+        stopLoading();
+    }
+
+    void loadThreadMain(const std::string& directory) override {
+        orvek::core::LanguageManager& language = *core.getLanguageManager();
+        language.setFromDirectory(directory + "Core/Languages/" + core.getConfigManager()->get("WrittenLanguage") + "/");
+        language.setFromDirectory(directory + "Core/Languages/English/");
+        setFromDirectory(*video.getShaderManager(), "shaders", directory + "Video/Shaders/", 1);
+        setFromDirectory(*video.getTextureManager(), "textures", directory + "Video/Textures/", 1);
+        audio.getSoundManager()->setFromFile("Interface/Chat", directory + "Audio/Sounds/Interface/Chat.ogg");
+        setLoadingManager(nullptr);
+        waiting = true;
+        while (!released && !isStopRequested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        setLoadingComplete();
+    }
+
+    std::atomic<bool> released{false};
+    std::atomic<bool> waiting{false};
+
+private:
+    orvek::audio::Audio& audio;
+    orvek::video::Video& video;
+    orvek::core::Core& core;
+};
+
+// Draws for real but takes its input only from the script.
+class ScriptedPainter : public orvek::gui::Painter {
+public:
+    ScriptedPainter(orvek::video::Video& video, orvek::input::Input& input, guitesting::ScriptedInput& script)
+        : Painter(video), input(input), script(script) {}
+    void pollEvents() override { script.deliver(*input.getEventManager()); }
+
+private:
+    orvek::input::Input& input;
+    guitesting::ScriptedInput& script;
+};
+
+// The whole client GUI shell over a hidden window.
+class Shell {
+public:
+    explicit Shell(const std::string& writtenLanguage = "English",
+                   const std::function<void(const fs::path& userData)>& prepareUserData = {}) {
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+        tableSuffix = tarsune::testing::useOwnProcessTable("Shell");
+        home = std::make_unique<testsupport::TemporaryHome>("ClientGUI");
+        orvek::core::Project::setAuthor("Orvek Studios");
+        orvek::core::Project::setName("Tarsune");
+        orvek::core::Project::setBranch("");
+        orvek::core::Project::setUserDataBasePath();
+        orvek::core::Project::setUserDataPath();
+        if (prepareUserData) {
+            prepareUserData(fs::path(orvek::core::Project::getUserDataPath()) / "Data");
+        }
+        savedDirectory = fs::current_path();
+        fs::current_path(TARSUNE_BINARIES_DIR);
+        core = std::make_unique<orvek::core::Core>(1, arguments);
+        core->getConfigManager()->setValidator(&validator);
+        tarsune::client::core::DefaultConfig defaults(*core->getConfigManager());
+        defaults.setValidation();
+        core->getConfigManager()->setFile(home->string() + "/Tarsune.xml");
+        defaults.setDefaults();
+        core->getConfigManager()->set("WrittenLanguage", writtenLanguage);
+        core->getConfigManager()->set("ServerPort", "0");
+        processControl = std::make_unique<tarsune::core::ProcessControl>();
+        serverManager = std::make_unique<tarsune::client::core::ServerManager>(*core, *processControl);
+        network = std::make_unique<orvek::network::Network>();
+        network->setMaxRunTime(0);
+        input = std::make_unique<orvek::input::Input>();
+        video = std::make_unique<orvek::video::Video>(*input);
+        orvek::video::Display& display = *video->getDisplay();
+        display.setMinResolution(orvek::video::Display::Resolution(1.0f, 1.0f));
+        display.setMode(orvek::video::Display::WINDOWED, orvek::video::Display::Resolution(1280.0f, 720.0f));
+        videotesting::keepGraphicsDriverLoaded();
+        audio = std::make_unique<orvek::audio::Audio>();
+        cinematics = std::make_unique<orvek::cinematics::Cinematics>();
+        world = std::make_unique<tarsune::world::World>(*core->getLanguageManager(), false);
+        data = std::make_unique<ShellData>(*audio, *cinematics, *video, *core, *world);
+        gui = std::make_unique<tarsune::client::gui::GUI>(*audio, *core, *input, *cinematics, *network, *video, *world,
+                                                          *serverManager, *data);
+        gui->setPainter(new ScriptedPainter(*video, *input, script));
+        gui->setTickSource([this] { return now; });
+        gui->init();
+        data->loadThreaded(tarsune::core::Data::DIRECTORY);
+    }
+
+    ~Shell() {
+        serverManager->terminate();
+        gui.reset();
+        data.reset();
+        world.reset();
+        cinematics.reset();
+        audio.reset();
+        video.reset();
+        input.reset();
+        network.reset();
+        serverManager.reset();
+        processControl.reset();
+        core.reset();
+        fs::current_path(savedDirectory);
+        const std::string name = tarsune::core::ProcessControl::getSharedMemoryName();
+        home.reset();
+        orvek::core::Project::setUserDataBasePath();
+        orvek::core::Project::setUserDataPath();
+    }
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    // Lets the loader finish and runs frames until the screens exist and the
+    // menu has faded in.
+    void create() {
+        data->released = true;
+        for (int i = 0; i < 20000 && !gui->isCreated(); ++i) {
+            frames(1, 16);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(gui->isCreated());
+        frames(70, 16);
+    }
+
+    // Runs frames, advancing the clock by step milliseconds before each.
+    void frames(unsigned int count, unsigned int step = 16) {
+        for (unsigned int i = 0; i < count; ++i) {
+            now += step;
+            gui->runFrame();
+        }
+    }
+
+    // Runs frames of step milliseconds until the condition holds, for up to
+    // the given real time; false when it never did.
+    bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(60),
+                  unsigned int step = 16) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            frames(1, step);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    // Draws one frame and saves it as <name>.png in the screenshot folder.
+    void screenshot(const std::string& name) {
+        frames(1, 0);
+        const fs::path path = screenshotFolder() / (name + ".png");
+        EXPECT_TRUE(video->getDisplay()->capturePNG(path.string())) << path;
+    }
+
+    std::string text(const std::string& key) const { return core->getLanguageManager()->get(key); }
+
+    char program[8] = "Tarsune";
+    char* arguments[2] = {program, nullptr};
+    std::string tableSuffix;
+    std::unique_ptr<testsupport::TemporaryHome> home;
+    fs::path savedDirectory;
+    unsigned int now = 1000;
+    guitesting::ScriptedInput script;
+    orvek::core::Validator validator;
+    std::unique_ptr<orvek::core::Core> core;
+    std::unique_ptr<tarsune::core::ProcessControl> processControl;
+    std::unique_ptr<tarsune::client::core::ServerManager> serverManager;
+    std::unique_ptr<orvek::network::Network> network;
+    std::unique_ptr<orvek::input::Input> input;
+    std::unique_ptr<orvek::video::Video> video;
+    std::unique_ptr<orvek::audio::Audio> audio;
+    std::unique_ptr<orvek::cinematics::Cinematics> cinematics;
+    std::unique_ptr<tarsune::world::World> world;
+    std::unique_ptr<ShellData> data;
+    std::unique_ptr<tarsune::client::gui::GUI> gui;
+};
+
+} // namespace clientguitesting

@@ -1,0 +1,194 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Core/Logger.h"
+#include "engine/Core/Vector.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/Container.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/ConfirmationPanel.h"
+#include "game/Client/GUI/GUIFactory.h"
+#include "game/Client/GUI/Highlight.h"
+#include "game/Client/GUI/Menu/MenuHUD.h"
+#include "game/Client/GUI/Menu/MenuPanel.h"
+#include "game/Client/GUI/Menu/MenuScreen.h"
+#include "game/Client/GUI/MessagePanel.h"
+#include "tests/game/Client/GUI/ClientGUITesting.h"
+
+namespace {
+
+using clientguitesting::Shell;
+using orvek::core::Vector;
+using orvek::gui::MessageType;
+
+constexpr int KEY_ENTER = 257;
+constexpr int KEY_KP_ENTER = 335;
+constexpr int KEY_ESCAPE = 256;
+
+// A receiver that keeps the answers with the tag they carried.
+class Asker : public orvek::core::Messenger {
+public:
+    void onMessage(const orvek::core::Message& message) override {
+        if (!(message == MessageType::VALUE_CHANGED) && !(message == MessageType::ACTIVATED)) {
+            return;
+        }
+        answers.push_back({message.getType(), *static_cast<const std::string*>(message.getData())});
+    }
+    std::vector<std::pair<unsigned int, std::string>> answers;
+};
+
+void pressKey(Shell& shell, int key) {
+    shell.script.frame().keyPress(key).keyRelease(key);
+    shell.frames(1, 16);
+}
+
+void click(Shell& shell, const Vector& at) {
+    shell.script.frame().move(static_cast<int>(at.getX()), static_cast<int>(at.getY()));
+    shell.script.frame().press(0);
+    shell.script.frame().release(0);
+    shell.frames(3, 16);
+}
+
+Vector middleOf(orvek::gui::Component& component) {
+    return component.getAbsolutePosition() + component.getDimension() * 0.5f;
+}
+
+// A button of the test's own on the root, under the dialogs.
+orvek::gui::Button* underButton(Shell& shell, const Vector& position) {
+    orvek::gui::Button* button = shell.gui->getFactory().createButton();
+    button->setCaption(orvek::video::Text(shell.text("GUI/OK")));
+    button->setPosition(position);
+    shell.gui->getMenuScreen()->addChild(button);
+    return button;
+}
+
+TEST(ClientDialogs, ConfirmationIsModalAndAnswersWithTheTag) {
+    Shell shell;
+    shell.create();
+    tarsune::client::gui::ConfirmationPanel& dialog = *shell.gui->getConfirmationPanel();
+    guitesting::MessageLog buttonLog;
+    orvek::gui::Button* outside = underButton(shell, Vector(40.0f, 600.0f));
+    outside->addReceiver(&buttonLog);
+    shell.frames(2, 16);
+
+    Asker asker;
+    Asker bystander;
+    dialog.show("Delete", "Delete saved game", "Do you really want to delete <style color='Red'/>Quick Save 1<style color='Default'/>?",
+                nullptr);
+    dialog.addReceiver(&asker);
+    dialog.addReceiver(&bystander);
+    shell.frames(15, 16);
+    EXPECT_EQ(dialog.getBlendFactor(), 1.0);
+    EXPECT_EQ(dialog.getTitle()->getCaption().toString(), "Delete saved game");
+    EXPECT_EQ(dialog.getMessageLabel()->getCaption().toString(), "Do you really want to delete Quick Save 1?");
+    shell.screenshot("ConfirmationDialog");
+
+    // Modal: a click beside it reaches nothing under it; Escape answers nothing.
+    click(shell, middleOf(*outside));
+    EXPECT_TRUE(buttonLog.typesAmong({MessageType::ACTIVATED}).empty());
+    pressKey(shell, KEY_ESCAPE);
+    EXPECT_TRUE(asker.answers.empty());
+    EXPECT_TRUE(dialog.isVisible());
+
+    // Enter is OK: both receivers get the answer with the tag.
+    pressKey(shell, KEY_ENTER);
+    ASSERT_EQ(asker.answers.size(), 1u);
+    EXPECT_EQ(asker.answers[0], std::make_pair(static_cast<unsigned int>(MessageType::VALUE_CHANGED), std::string("Delete")));
+    EXPECT_EQ(bystander.answers, asker.answers);
+    EXPECT_FALSE(dialog.isVisible());
+
+    // Cancel, with a panel to return to; keypad Enter is OK as well.
+    tarsune::client::gui::menu::MenuPanel* panel = shell.gui->getMenuScreen()->getHUD()->getMenuPanel();
+    panel->setVisible(false, false);
+    dialog.show("Overwrite", "Title", "", panel);
+    shell.frames(15, 16);
+    EXPECT_EQ(dialog.getMessageLabel()->getCaption().toString(), "");
+    click(shell, middleOf(*dialog.getCancelButton()));
+    ASSERT_EQ(asker.answers.size(), 2u);
+    EXPECT_EQ(asker.answers[1], std::make_pair(static_cast<unsigned int>(MessageType::ACTIVATED), std::string("Overwrite")));
+    EXPECT_TRUE(panel->isVisible());
+    dialog.show("Sell", "Title", "Text", nullptr);
+    shell.frames(15, 16);
+    pressKey(shell, KEY_KP_ENTER);
+    ASSERT_EQ(asker.answers.size(), 3u);
+    EXPECT_EQ(asker.answers[2].second, "Sell");
+}
+
+TEST(ClientDialogs, MessageDialogHoldsBackTheNetworkUntilOKAndHighlightPulsesOverAWidget) {
+    Shell shell;
+    shell.create();
+    tarsune::client::gui::MessagePanel& dialog = *shell.gui->getMessagePanel();
+    tarsune::client::gui::menu::MenuPanel* panel = shell.gui->getMenuScreen()->getHUD()->getMenuPanel();
+    guitesting::MessageLog buttonLog;
+    orvek::gui::Button* outside = underButton(shell, Vector(40.0f, 600.0f));
+    outside->addReceiver(&buttonLog);
+    shell.gui->setCommunicator(outside);
+
+    for (int time = 0; time < 2; ++time) {
+        orvek::core::logger.logInfo("between");
+        dialog.show("Network error", "The game server could not be reached.", panel);
+        EXPECT_NE(orvek::core::logger.getLastMessage().find("] Network error: The game server could not be reached."),
+                  std::string::npos);
+    }
+    EXPECT_EQ(shell.gui->getCommunicator(), nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    shell.frames(15, 16);
+
+    // Not modal: the button under it still takes a click.
+    click(shell, middleOf(*outside));
+    EXPECT_EQ(buttonLog.typesAmong({MessageType::ACTIVATED}).size(), 1u);
+    EXPECT_EQ(shell.gui->getCommunicator(), nullptr);
+    pressKey(shell, KEY_ENTER);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(shell.gui->getCommunicator(), panel);
+
+    // Without a panel OK leaves no communicator.
+    dialog.show("Error", "", nullptr);
+    shell.frames(15, 16);
+    click(shell, middleOf(*dialog.getOKButton()));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(shell.gui->getCommunicator(), nullptr);
+
+    // The highlight over a button: it pulses, follows the button's size,
+    // lets the click through, and is the owner's to delete.
+    orvek::gui::Button* target = underButton(shell, Vector(580.0f, 480.0f));
+    buttonLog.clear();
+    target->addReceiver(&buttonLog);
+    auto highlight = std::make_unique<tarsune::client::gui::Highlight>(*shell.gui);
+    highlight->attachTo(*target);
+    EXPECT_EQ(highlight->getParent(), target);
+    shell.frames(30, 16);
+    const double pulse = highlight->getBlendFactor();
+    EXPECT_GT(pulse, 0.3);
+    highlight->attachTo(*target);
+    EXPECT_EQ(highlight->getBlendFactor(), pulse);
+    target->setDimension(Vector(160.0f, 36.0f));
+    EXPECT_EQ(highlight->getDimension().getX(), 160.0f);
+    EXPECT_EQ(highlight->getDimension().getY(), 36.0f);
+    shell.screenshot("HighlightedButton");
+    click(shell, middleOf(*target));
+    EXPECT_EQ(buttonLog.typesAmong({MessageType::ACTIVATED}).size(), 1u);
+    // Another container restarts the pulse.
+    highlight->attachTo(*outside);
+    EXPECT_EQ(highlight->getBlendFactor(), 0.0);
+    EXPECT_EQ(highlight->getParent(), outside);
+    // The pulse runs both ways: after two seconds it has been back at 0.
+    shell.frames(70, 16);
+    EXPECT_LT(highlight->getBlendFactor(), 1.0);
+
+    // A highlighted container that goes first lets the marker go.
+    highlight->attachTo(*target);
+    delete target;
+    EXPECT_FALSE(highlight->isAttached());
+    shell.frames(2, 16);
+    highlight.reset();
+    shell.frames(2, 16);
+}
+
+} // namespace

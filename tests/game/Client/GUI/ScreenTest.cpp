@@ -1,0 +1,147 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/Audio/MusicManager.h"
+#include "engine/Cinematics/ClipManager.h"
+#include "engine/Core/ConfigManager.h"
+#include "engine/GUI/Cinematic.h"
+#include "engine/GUI/Delegate.h"
+#include "engine/GUI/Hint.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/Input/Event.h"
+#include "engine/Input/EventManager.h"
+#include "engine/Input/EventType.h"
+#include "engine/Video/Display.h"
+#include "game/Client/GUI/CinematicScreen.h"
+#include "game/Client/GUI/Menu/MenuScreen.h"
+#include "game/Client/GUI/World/WorldScreen.h"
+#include "tests/game/Client/GUI/ClientGUITesting.h"
+
+namespace {
+
+using clientguitesting::Shell;
+namespace fs = std::filesystem;
+
+constexpr int KEY_P = 80;
+constexpr int KEY_ENTER = 257;
+constexpr int KEY_ESCAPE = 256;
+constexpr int KEY_PRINT_SCREEN = 283;
+constexpr int KEY_LEFT_SHIFT = 340;
+constexpr int KEY_LEFT_CONTROL = 341;
+constexpr int KEY_LEFT_ALT = 342;
+constexpr int KEY_RIGHT_CONTROL = 345;
+constexpr int KEY_RIGHT_ALT = 346;
+
+void event(Shell& shell, int type, int key) {
+    orvek::input::Event e(type);
+    e.setKeyboardKey(key);
+    shell.input->getEventManager()->add(e);
+}
+
+// Holds the keys, presses and releases the last one, releases the others.
+void chord(Shell& shell, const std::vector<int>& keys) {
+    for (int key : keys) {
+        event(shell, orvek::input::EventType::KEY_PRESS, key);
+    }
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+        event(shell, orvek::input::EventType::KEY_RELEASE, *it);
+    }
+    shell.frames(1, 16);
+}
+
+std::vector<std::string> shots(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().extension().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ClientScreens, KeysOfEveryScreenAndTheCinematicHandOver) {
+    Shell shell;
+    shell.create();
+    orvek::video::Display& display = *shell.video->getDisplay();
+    const fs::path folder = fs::path(shell.home->string()) / "Shots";
+    fs::create_directories(folder);
+    display.setScreenShotDirectory(folder.string() + "/");
+
+    // Screenshots: with Shift without the hints (back at the end of the key
+    // press), with Left Alt as PNG; Ctrl+P with either Control key.
+    orvek::gui::Hint& hint = *shell.gui->getHintObject();
+    const bool hints = hint.isEnabled();
+    const struct {
+        std::vector<int> keys;
+        const char* extension;
+    } cases[] = {
+        {{KEY_LEFT_SHIFT, KEY_PRINT_SCREEN}, ".jpg"},
+        {{KEY_LEFT_SHIFT, KEY_LEFT_ALT, KEY_PRINT_SCREEN}, ".png"},
+        {{KEY_LEFT_CONTROL, KEY_P}, ".jpg"},
+        {{KEY_RIGHT_CONTROL, KEY_LEFT_ALT, KEY_P}, ".png"},
+    };
+    std::size_t count = 0;
+    for (const auto& c : cases) {
+        chord(shell, c.keys);
+        EXPECT_EQ(hint.isEnabled(), hints);
+        const std::vector<std::string> files = shots(folder);
+        ASSERT_EQ(files.size(), ++count);
+        EXPECT_EQ(std::count(files.begin(), files.end(), c.extension),
+                  std::count_if(std::begin(cases), &c + 1, [&](const auto& other) {
+                      return std::string(other.extension) == c.extension;
+                  }));
+    }
+
+    // Alt+Enter with Right Alt does nothing; with Left Alt twice from a
+    // window it comes back to a window of the windowed size, stored.
+    orvek::core::ConfigManager& config = *shell.core->getConfigManager();
+    config.set("DisplayMode", 1u);
+    config.set("WindowedResolution", "1280x720");
+    chord(shell, {KEY_RIGHT_ALT, KEY_ENTER});
+    EXPECT_EQ(config.getUnsignedInt("DisplayMode"), 1u);
+    chord(shell, {KEY_LEFT_ALT, KEY_ENTER});
+    EXPECT_EQ(config.getUnsignedInt("DisplayMode"), 0u);
+    chord(shell, {KEY_LEFT_ALT, KEY_ENTER});
+    EXPECT_EQ(config.getUnsignedInt("DisplayMode"), 1u);
+    EXPECT_EQ(display.getMode(), orvek::video::Display::WINDOWED);
+    EXPECT_EQ(display.getResolution().toString(), "1280x720");
+    EXPECT_EQ(shell.gui->getDimension().getX(), 1280.0f);
+    std::ifstream file(config.getFile());
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(written.find("name=\"DisplayMode\" value=\"1\""), std::string::npos) << written;
+
+    // A clip: Escape with another key held does not skip it, Escape alone
+    // does; the world screen shows in the first frame after, its scene
+    // updated once.
+    const fs::path clips = fs::path(TARSUNE_SOURCE_DIR) / "Data" / "Cinematics" / "Clips";
+    shell.cinematics->getClipManager()->setFromFile("FrameCounter", (clips / "FrameCounter.mkv").string());
+    shell.audio->getMusicManager()->setFromFile("FrameCounter", (clips / "FrameCounter.ogg").string());
+    tarsune::client::gui::CinematicScreen& cinematic = *shell.gui->getCinematicScreen();
+    tarsune::client::gui::world::WorldScreen& world = *shell.gui->getWorldScreen();
+    guitesting::MessageLog sceneUpdates;
+    world.getSceneDelegate()->addReceiver(&sceneUpdates);
+    shell.gui->getMenuScreen()->setVisible(false, false);
+    cinematic.play("FrameCounter");
+    EXPECT_FALSE(display.getShowCursor());
+    shell.frames(20, 16);
+    ASSERT_TRUE(cinematic.getCinematic()->isPlaying());
+    EXPECT_EQ(cinematic.getCinematic()->getDimension().getX(), 1280.0f);
+    event(shell, orvek::input::EventType::KEY_PRESS, KEY_LEFT_SHIFT);
+    chord(shell, {KEY_ESCAPE});
+    EXPECT_TRUE(cinematic.getCinematic()->isPlaying());
+    event(shell, orvek::input::EventType::KEY_RELEASE, KEY_LEFT_SHIFT);
+    shell.frames(1, 16);
+    EXPECT_FALSE(world.isVisible());
+    sceneUpdates.clear();
+    chord(shell, {KEY_ESCAPE});
+    EXPECT_FALSE(cinematic.getCinematic()->isPlaying());
+    EXPECT_TRUE(world.isVisible());
+    EXPECT_TRUE(world.isInteractive());
+    EXPECT_FALSE(cinematic.isVisible());
+    EXPECT_TRUE(display.getShowCursor());
+    EXPECT_EQ(sceneUpdates.typesAmong({orvek::gui::MessageType::ACTIVATED}).size(), 1u);
+}
+
+} // namespace

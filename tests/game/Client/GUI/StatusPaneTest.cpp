@@ -1,0 +1,302 @@
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/Core/Compressor.h"
+#include "engine/Core/Process.h"
+#include "engine/Core/ProcessManager.h"
+#include "engine/GUI/Label.h"
+#include "engine/Network/NetworkMessage.h"
+#include "engine/Network/TCP/Client.h"
+#include "game/Client/GUI/Menu/GameLobbyPanel.h"
+#include "game/Client/GUI/Menu/MenuHUD.h"
+#include "game/Client/GUI/Menu/MenuPanel.h"
+#include "game/Client/GUI/Menu/MenuScreen.h"
+#include "game/Client/GUI/Menu/NewGamePanel.h"
+#include "game/Client/GUI/MessagePanel.h"
+#include "game/Client/GUI/StatusPane.h"
+#include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Network/Command.h"
+#include "game/World/PlayerManager.h"
+#include "tests/game/Client/GUI/ClientGUITesting.h"
+
+namespace {
+
+using clientguitesting::Shell;
+using tarsune::client::gui::StatusPane;
+using tarsune::network::Command;
+namespace fs = std::filesystem;
+
+class StatusPaneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shell = std::make_unique<Shell>();
+        shell->create();
+        pane = shell->gui->getStatusPane();
+        hud = shell->gui->getMenuScreen()->getHUD();
+    }
+
+    // The messages of connection 0 that have arrived, kept in order.
+    std::vector<orvek::network::NetworkMessage> drain() {
+        std::vector<orvek::network::NetworkMessage> got;
+        while (orvek::network::NetworkMessage message = shell->network->getTCPClient().getMessage(0)) {
+            got.push_back(message);
+        }
+        return got;
+    }
+
+    // Runs frames until a message of the command arrives; the ones before it
+    // are kept in inbox.
+    bool receive(unsigned short command) {
+        return shell->runUntil([&] {
+            for (const orvek::network::NetworkMessage& message : drain()) {
+                inbox.push_back(message);
+            }
+            for (const orvek::network::NetworkMessage& message : inbox) {
+                if (message.getCommand() == command) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    bool received(unsigned short command) const {
+        for (const orvek::network::NetworkMessage& message : inbox) {
+            if (message.getCommand() == command) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The command line the server child was started with.
+    std::vector<std::string> serverCommandLine() const {
+        orvek::core::Process* server =
+            shell->core->getProcessManager()->contains(tarsune::client::core::ServerManager::PROCESS_NAME);
+        std::vector<std::string> words;
+        if (server == nullptr) {
+            return words;
+        }
+        std::ifstream file("/proc/" + std::to_string(server->getID()) + "/cmdline");
+        std::string word;
+        while (std::getline(file, word, '\0')) {
+            words.push_back(word);
+        }
+        return words;
+    }
+
+    // A gzip file of the world-state corpus's saved game.
+    fs::path savedGame() const {
+        std::ifstream in(fs::path(TARSUNE_SOURCE_DIR) / "fuzz" / "corpus" / "WorldState" / "saved-game",
+                         std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        const fs::path path = fs::path(shell->home->string()) / "Saved.sav";
+        orvek::core::Compressor().compressData(bytes.str(), path.string(), 6);
+        return path;
+    }
+
+    std::string dialogText() const {
+        return shell->gui->getMessagePanel()->getMessageLabel()->getCaption().toString();
+    }
+
+    std::unique_ptr<Shell> shell;
+    StatusPane* pane = nullptr;
+    tarsune::client::gui::menu::MenuHUD* hud = nullptr;
+    std::vector<orvek::network::NetworkMessage> inbox;
+};
+
+TEST_F(StatusPaneTest, SinglePlayerStartsTheLocalServerAndLeavesTheConnectionToTheLobby) {
+    tarsune::client::gui::menu::MenuPanel* menuPanel = hud->getMenuPanel();
+    pane->setMultiplayer(false);
+    pane->setPlayerName("");
+    pane->setReturnPanel(menuPanel);
+    pane->initGame(true, true);
+    EXPECT_TRUE(pane->hasState(StatusPane::INITIALIZING_GAME));
+    EXPECT_EQ(pane->getLabel()->getCaption().toString(), shell->text("Messages/InitializingGame"));
+    const std::vector<std::string> line = serverCommandLine();
+    ASSERT_GE(line.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(line.begin() + 1, line.end()),
+              (std::vector<std::string>{"--port=0", "--address=127.0.0.1", "--no-publish", "--no-update",
+                                        "--no-dedicated"}));
+    shell->frames(14, 16);
+    shell->screenshot("StatusPane");
+
+    ASSERT_TRUE(shell->runUntil([&] { return pane->hasState(StatusPane::CONNECTED); }));
+    // Single player keeps the first caption while connecting.
+    EXPECT_EQ(pane->getLabel()->getCaption().toString(), shell->text("Messages/InitializingGame"));
+    tarsune::client::gui::menu::GameLobbyPanel* lobby = hud->getGameLobbyPanel();
+    EXPECT_EQ(shell->gui->getCommunicator(), lobby);
+    EXPECT_FALSE(lobby->isMultiplayer());
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_FALSE(menuPanel->isVisible());
+    EXPECT_TRUE(hud->getNewGamePanel()->isVisible());
+    EXPECT_FALSE(lobby->isVisible());
+
+    // The server's answers wait for the lobby: the controlled player and the
+    // lobby world with the player named "Player".
+    ASSERT_TRUE(receive(Command::WORLD));
+    EXPECT_TRUE(received(Command::CONTROLLER_ID));
+    bool named = false;
+    for (const orvek::network::NetworkMessage& message : inbox) {
+        if (message.getCommand() == Command::WORLD) {
+            named = message.getPayload().find(std::string("Player\0", 7)) != std::string::npos;
+        }
+    }
+    EXPECT_TRUE(named);
+
+    // Leaving keeps the connection until the menu has faded in, then closes
+    // it and empties the world.
+    tarsune::client::gui::menu::MenuScreen& menu = *shell->gui->getMenuScreen();
+    menu.setVisible(false, false);
+    menu.setBlendFactor(0.0);
+    shell->world->getPlayerManager().create(*shell->world, 3, "Someone");
+    pane->leaveGame();
+    EXPECT_TRUE(pane->hasState(StatusPane::LEAVING_GAME));
+    EXPECT_EQ(shell->gui->getMaxElapsedTime(), 17u);
+    EXPECT_EQ(shell->gui->getCommunicator(), nullptr);
+    EXPECT_TRUE(menuPanel->isVisible());
+    shell->frames(30, 16);
+    EXPECT_TRUE(pane->hasState(StatusPane::LEAVING_GAME));
+    EXPECT_TRUE(shell->network->getTCPClient().isConnected(0));
+    EXPECT_NE(shell->world->getPlayerManager().contains(3), nullptr);
+    ASSERT_TRUE(shell->runUntil([&] { return pane->hasState(StatusPane::IDLE); }));
+    EXPECT_EQ(menu.getBlendFactor(), 1.0);
+    EXPECT_EQ(shell->gui->getMaxElapsedTime(), 0u);
+    EXPECT_EQ(shell->world->getPlayerManager().contains(3), nullptr);
+    EXPECT_TRUE(shell->runUntil([&] { return !shell->network->getTCPClient().isConnected(0); }));
+}
+
+TEST_F(StatusPaneTest, SavedGameLoadedWhileNotConnectedGoesAsWorldAndTheWorldScreenTakesOverAfterTheFade) {
+    pane->setReturnPanel(hud->getMenuPanel());
+    pane->loadGame(savedGame().string());
+    EXPECT_TRUE(pane->hasState(StatusPane::INITIALIZING_GAME));
+    ASSERT_TRUE(shell->runUntil([&] { return pane->hasState(StatusPane::INITIALIZING_WORLD); }, std::chrono::seconds(60), 1));
+    EXPECT_TRUE(pane->getPendingSavedGame().empty());
+    EXPECT_EQ(pane->getLabel()->getCaption().toString(), shell->text("Messages/InitializingWorld"));
+    tarsune::client::gui::world::WorldScreen* worldScreen = shell->gui->getWorldScreen();
+    ASSERT_TRUE(shell->runUntil([&] { return shell->gui->getCommunicator() != nullptr; }));
+    EXPECT_EQ(shell->gui->getCommunicator(), worldScreen);
+    EXPECT_EQ(pane->getBlendFactor(), 1.0);
+    EXPECT_EQ(shell->gui->getMaxElapsedTime(), 17u);
+    EXPECT_FALSE(shell->gui->getMenuScreen()->isInteractive());
+    // The server took the file after VERSION and PLAYER_NAME: it answers it,
+    // with the game or with why it refuses it.
+    EXPECT_TRUE(shell->runUntil([&] {
+        for (const orvek::network::NetworkMessage& message : drain()) {
+            inbox.push_back(message);
+        }
+        return received(Command::SERVER_INFO) || received(Command::WORLD_COMPLETE);
+    }));
+    // The world screen ends the wait.
+    pane->setState(StatusPane::IDLE, true, false, false);
+    EXPECT_EQ(shell->gui->getMaxElapsedTime(), 0u);
+}
+
+TEST_F(StatusPaneTest, SavedGameLoadedInTheMultiplayerLobbyGoesAsLoadInLobby) {
+    tarsune::client::gui::menu::GameLobbyPanel* lobby = hud->getGameLobbyPanel();
+    pane->setMultiplayer(true);
+    pane->setPlayerName("Host");
+    pane->setReturnPanel(hud->getMenuPanel());
+    pane->initGame(false, true);
+    ASSERT_TRUE(shell->runUntil([&] { return pane->hasState(StatusPane::CONNECTED); }));
+    EXPECT_TRUE(lobby->isMultiplayer());
+    EXPECT_TRUE(lobby->isVisible());
+    ASSERT_TRUE(receive(Command::WORLD));
+    inbox.clear();
+
+    pane->setReturnPanel(lobby);
+    lobby->setVisible(false, false);
+    pane->loadGame(savedGame().string());
+    EXPECT_TRUE(pane->hasState(StatusPane::CONNECTED));
+    EXPECT_TRUE(pane->getPendingSavedGame().empty());
+    EXPECT_TRUE(lobby->isVisible());
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_EQ(shell->gui->getCommunicator(), lobby);
+    // The lobby answers the file: the loaded game's lobby or a refusal.
+    EXPECT_TRUE(shell->runUntil([&] {
+        for (const orvek::network::NetworkMessage& message : drain()) {
+            inbox.push_back(message);
+        }
+        return received(Command::SERVER_INFO) || received(Command::WORLD);
+    }));
+
+    // The lobby's start: nobody reads the connection until the pane has
+    // faded in, then the world screen does.
+    shell->frames(15, 16);
+    ASSERT_EQ(pane->getBlendFactor(), 0.0);
+    pane->initWorld();
+    EXPECT_EQ(shell->gui->getCommunicator(), nullptr);
+    shell->frames(5, 16);
+    EXPECT_LT(pane->getBlendFactor(), 1.0);
+    EXPECT_EQ(shell->gui->getCommunicator(), nullptr);
+    EXPECT_EQ(shell->gui->getMaxElapsedTime(), 0u);
+    shell->frames(10, 16);
+    EXPECT_EQ(pane->getBlendFactor(), 1.0);
+    EXPECT_EQ(shell->gui->getCommunicator(), shell->gui->getWorldScreen());
+    EXPECT_EQ(shell->gui->getMaxElapsedTime(), 17u);
+}
+
+TEST_F(StatusPaneTest, FailuresEndInTheMessageDialogAndStartNothing) {
+    tarsune::client::gui::menu::MenuPanel* menuPanel = hud->getMenuPanel();
+    tarsune::client::gui::MessagePanel& dialog = *shell->gui->getMessagePanel();
+
+    // A multiplayer connection to a port nobody listens on.
+    unsigned short closed = 0;
+    {
+        boost::asio::io_context service;
+        boost::asio::ip::tcp::acceptor acceptor(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
+        closed = acceptor.local_endpoint().port();
+    }
+    pane->setMultiplayer(true);
+    pane->setReturnPanel(menuPanel);
+    pane->connect("127.0.0.1", closed, -1);
+    EXPECT_EQ(pane->getLabel()->getCaption().toString(), shell->text("Messages/ConnectingToServer"));
+    ASSERT_TRUE(shell->runUntil([&] { return pane->hasState(StatusPane::IDLE); }));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.getTitle()->getCaption().toString(), shell->text("Messages/NetworkError"));
+    EXPECT_EQ(dialogText(), shell->text("Messages/ServerUnreachable"));
+    EXPECT_FALSE(menuPanel->isVisible());
+    EXPECT_EQ(shell->gui->getCommunicator(), nullptr);
+
+    // Saved games that cannot be read: nothing is started or sent.
+    const fs::path plain = fs::path(shell->home->string()) / "Plain.sav";
+    std::ofstream(plain) << "not a saved game";
+    const fs::path cut = fs::path(shell->home->string()) / "Cut.sav";
+    {
+        const std::string whole = savedGame().string();
+        std::ifstream in(whole, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    pane->setMultiplayer(false);
+    for (const fs::path& path : std::vector<fs::path>{fs::path(shell->home->string()) / "Missing.sav", plain, cut}) {
+        dialog.setVisible(false, false);
+        pane->loadGame(path.string());
+        EXPECT_TRUE(pane->hasState(StatusPane::IDLE)) << path;
+        EXPECT_TRUE(pane->getPendingSavedGame().empty()) << path;
+        EXPECT_TRUE(dialog.isVisible()) << path;
+        EXPECT_EQ(dialogText(), shell->text("Messages/GameInitializationFailed")) << path;
+        EXPECT_TRUE(serverCommandLine().empty()) << path;
+    }
+
+    // A local server that has not published its port after 120000 ms.
+    dialog.setVisible(false, false);
+    pane->setReturnPanel(menuPanel);
+    pane->initGame(true, true);
+    shell->frames(1, StatusPane::SERVER_TIMEOUT);
+    EXPECT_TRUE(pane->hasState(StatusPane::IDLE));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.getTitle()->getCaption().toString(), shell->text("Messages/Error"));
+    EXPECT_EQ(dialogText(), shell->text("Messages/GameInitializationFailed"));
+    shell->frames(14, 16);
+    shell->screenshot("MessageDialog");
+}
+
+} // namespace
