@@ -17,6 +17,9 @@ export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp:${TSAN_OPTIONS:-}"
 cd "$build"
 # The crash handler's tests are left out: ThreadSanitizer takes the fatal
-# signals for its own reports.
-xvfb-run -a ctest --output-on-failure -j "$(nproc)" -L "$(cat ThreadedModules.txt)" \
-  -E '^engine_Core\.ExceptionHandlerTest\.' "$@"
+# signals for its own reports. So are the long cases (label "long": the
+# hundred-turn games and the generator's every map size): they play on the
+# calling thread alone, the AddressSanitizer run has them, and shorter twins
+# run here.
+xvfb-run -a ctest --output-on-failure -j "$(nproc)" -L "$(cat ThreadedModules.txt)" -LE '^long$' \
+  -E '^engine_Core\.ExceptionHandlerTest$' "$@"

@@ -38,9 +38,10 @@ inline int pictureNumber(const void* pixels, unsigned int row = 0) {
 }
 
 // Waits, 2 ms at a time, until the condition holds or the limit passes;
-// whether it held.
+// whether it held. The limit is for a loaded two-core machine running the
+// sanitizer builds, where a decoder's first picture took over 5 seconds.
 inline bool waitFor(const std::function<bool()>& condition,
-                    std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+                    std::chrono::milliseconds limit = std::chrono::milliseconds(30000)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) {

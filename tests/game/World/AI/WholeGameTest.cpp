@@ -195,6 +195,63 @@ protected:
         return tarsune::testing::digest(packet.getData());
     }
 
+    // A game played from the seed twice with one computer-player thread
+    // writes the same stream after every turn up to the last, and two loads of
+    // its save from turn savedAt, played on from one generator state, do as
+    // well; the stream's digest at the last turn is what the two runs must
+    // agree on. A parting names the first turn and the records that differ.
+    void expectRepeats(const unsigned int savedAt, const unsigned int last) {
+        orvek::core::Packet atSave;
+        std::uint64_t atLast[2] = {};
+        std::vector<std::vector<StreamRecord>> firstRun;
+        for (int run = 0; run < 2; ++run) {
+            Happenings seen;
+            auto world = startGame(seen);
+            for (unsigned int turn = 2; turn <= last; ++turn) {
+                ASSERT_NO_THROW(playTurn(*world, seen)) << "turn " << turn;
+                if (run == 0 && turn == savedAt) {
+                    world->save(atSave);
+                }
+                if (run == 0) {
+                    firstRun.push_back(streamRecords(*world));
+                } else {
+                    const std::vector<std::string> differing = differences(firstRun[turn - 2], streamRecords(*world));
+                    ASSERT_TRUE(differing.empty()) << "the same seed parts at turn " << turn << ": " << differing.size()
+                                                   << " records differ" << listed(differing);
+                }
+            }
+            EXPECT_EQ(world->getParameters().getTurn(), last);
+            atLast[run] = stream(*world);
+        }
+        EXPECT_EQ(atLast[0], atLast[1]) << "the same seed played the game differently";
+
+        // Two loads of the save, each played on from the same generator state,
+        // reach the same last turn.
+        std::uint64_t fromSave[2] = {};
+        std::vector<std::vector<StreamRecord>> firstLoad;
+        for (int load = 0; load < 2; ++load) {
+            auto world = makeComputerGame();
+            orvek::core::Packet packet(atSave.getData());
+            ASSERT_NO_THROW(world->load(packet));
+            orvek::core::rng->seed(50u);
+            Happenings ignored;
+            for (unsigned int turn = savedAt + 1; turn <= last; ++turn) {
+                ASSERT_NO_THROW(playTurn(*world, ignored)) << "turn " << turn;
+                if (load == 0) {
+                    firstLoad.push_back(streamRecords(*world));
+                } else {
+                    const std::vector<std::string> differing =
+                        differences(firstLoad[turn - savedAt - 1], streamRecords(*world));
+                    ASSERT_TRUE(differing.empty()) << "two loads part at turn " << turn << ": " << differing.size()
+                                                   << " records differ" << listed(differing);
+                }
+            }
+            EXPECT_EQ(world->getParameters().getTurn(), last);
+            fromSave[load] = stream(*world);
+        }
+        EXPECT_EQ(fromSave[0], fromSave[1]) << "a loaded game played on differently";
+    }
+
     static unsigned int highestTier(const Player& player) {
         unsigned int tier = 0;
         for (const tarsune::world::Technology* technology : player.getTechnologies()) {
@@ -277,63 +334,10 @@ TEST_F(WholeGame, FactionsWaitingForTheirColonyPodAreNotEliminated) {
     }
 }
 
-// A game played from the seed twice with one computer-player thread writes
-// the same stream after every turn up to the hundredth, and two loads of its
-// turn-50 save, played on from one generator state, do as well; the stream's
-// digest at turn 100 is what the two runs must agree on. A parting names the
-// first turn and the records that differ.
-TEST_F(WholeGame, TheSeedRepeatsAHundredTurnsAndALoadedGamePlaysOnAlike) {
-    constexpr unsigned int SAVED_AT = 50;
-    constexpr unsigned int LAST = 100;
-    orvek::core::Packet atFifty;
-    std::uint64_t atHundred[2] = {};
-    std::vector<std::vector<StreamRecord>> firstRun;
-    for (int run = 0; run < 2; ++run) {
-        Happenings seen;
-        auto world = startGame(seen);
-        for (unsigned int turn = 2; turn <= LAST; ++turn) {
-            ASSERT_NO_THROW(playTurn(*world, seen)) << "turn " << turn;
-            if (run == 0 && turn == SAVED_AT) {
-                world->save(atFifty);
-            }
-            if (run == 0) {
-                firstRun.push_back(streamRecords(*world));
-            } else {
-                const std::vector<std::string> differing = differences(firstRun[turn - 2], streamRecords(*world));
-                ASSERT_TRUE(differing.empty()) << "the same seed parts at turn " << turn << ": " << differing.size()
-                                               << " records differ" << listed(differing);
-            }
-        }
-        EXPECT_EQ(world->getParameters().getTurn(), LAST);
-        atHundred[run] = stream(*world);
-    }
-    EXPECT_EQ(atHundred[0], atHundred[1]) << "the same seed played the game differently";
+// The hundred turns take minutes under the sanitizers: the thread
+// sanitizer's run leaves this case out and plays the twenty-turn twin.
+TEST_F(WholeGame, TheSeedRepeatsAHundredTurnsAndALoadedGamePlaysOnAlike) { expectRepeats(50, 100); }
 
-    // Two loads of the turn-50 save, each played on from the same generator
-    // state, reach the same turn 100.
-    std::uint64_t fromFifty[2] = {};
-    std::vector<std::vector<StreamRecord>> firstLoad;
-    for (int load = 0; load < 2; ++load) {
-        auto world = makeComputerGame();
-        orvek::core::Packet packet(atFifty.getData());
-        ASSERT_NO_THROW(world->load(packet));
-        orvek::core::rng->seed(50u);
-        Happenings ignored;
-        for (unsigned int turn = SAVED_AT + 1; turn <= LAST; ++turn) {
-            ASSERT_NO_THROW(playTurn(*world, ignored)) << "turn " << turn;
-            if (load == 0) {
-                firstLoad.push_back(streamRecords(*world));
-            } else {
-                const std::vector<std::string> differing =
-                    differences(firstLoad[turn - SAVED_AT - 1], streamRecords(*world));
-                ASSERT_TRUE(differing.empty()) << "two loads part at turn " << turn << ": " << differing.size()
-                                               << " records differ" << listed(differing);
-            }
-        }
-        EXPECT_EQ(world->getParameters().getTurn(), LAST);
-        fromFifty[load] = stream(*world);
-    }
-    EXPECT_EQ(fromFifty[0], fromFifty[1]) << "a loaded game played on differently";
-}
+TEST_F(WholeGame, TheSeedRepeatsTwentyTurnsAndALoadedGamePlaysOnAlike) { expectRepeats(10, 20); }
 
 } // namespace
