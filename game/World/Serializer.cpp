@@ -254,10 +254,10 @@ void Serializer::serializeLogTurns(const Diplomacy& diplomacy, orvek::core::Pack
 
 void Serializer::serializeStrategyWeights(Player& player, orvek::core::Packet& packet) const {
     const std::map<std::string, double>& strategies = player.getAI().getStrategyAgent().getStrategies();
-    if (strategies.size() > Player::STRATEGIES_MAX) {
-        ORVEK_THROW("Player " + orvek::core::toString(player.getID()) + " holds " +
-                    orvek::core::toString(strategies.size()) + " strategy weights; a record holds at most " +
-                    orvek::core::toString(Player::STRATEGIES_MAX) + ".");
+    // The reader refuses more weights than a player may hold; the count
+    // field itself holds at most 65535.
+    if (strategies.size() > orvek::core::Packet::CONTAINER_ELEMENTS_MAX) {
+        ORVEK_THROW("Vector contains too many elements.");
     }
     packet << static_cast<unsigned char>(ObjectID::STRATEGY_WEIGHTS) << static_cast<unsigned char>(player.getID())
            << static_cast<unsigned short>(strategies.size());
