@@ -25,3 +25,47 @@ for pair in "C4 E4" "E4 G4" "G4 C5" "C5 E5"; do
 done
 sox m_C4.wav m_E4.wav m_G4.wav m_C5.wav -b 16 theme.wav gain -3
 oggenc -Q -q 0 theme.wav -o "$here/Music/Theme.ogg"
+# The sounds the game's definitions name: short mono effects and one-second
+# stereo ambient loops (each fades in and out, so that a loop joins softly).
+fx() { # name, sox synth and effect arguments
+  local name="$1"; shift
+  mkdir -p "$here/Sounds/$(dirname "$name")"
+  sox -n -r 22050 -c 1 -b 16 fx.wav "$@"
+  oggenc -Q -q 0 fx.wav -o "$here/Sounds/$name.ogg"
+}
+ambient() { # name, sox synth and effect arguments
+  local name="$1"; shift
+  mkdir -p "$here/Sounds/$(dirname "$name")"
+  sox -n -r 22050 -c 2 -b 16 amb.wav synth 1.0 "$@" fade 0.25 1.0 0.25 gain -9
+  oggenc -Q -q -1 amb.wav -o "$here/Sounds/$name.ogg"
+}
+# Weapons and units: a gun shot, a scuffle, a falling tone.
+fx Weapons/Fire synth 0.18 whitenoise lowpass 2500 fade 0 0.18 0.16 gain -3
+fx Units/Fight synth 0.35 brownnoise tremolo 14 90 lowpass 1800 fade 0.01 0.35 0.12 gain -2
+fx Units/Die synth 0.6 sine 440-110 fade 0.01 0.6 0.3 gain -4
+# An explosion: a long low rumble.
+fx Explosions/Nuke synth 1.4 brownnoise lowpass 300 fade 0 1.4 1.2 gain 4
+# Operations: a rising sweep, each on its own pitch.
+op=0
+for name in SatelliteDeploy PromotionDeploy NanoRobotsDeploy MissileDeploy DropPodDeploy ColonyPodDeploy BlackHoleDeploy; do
+  low=$((220 + op * 55)); high=$((low * 3))
+  fx "Operations/$name" synth 0.45 sine "$low-$high" fade 0.02 0.45 0.15 gain -5
+  op=$((op + 1))
+done
+# Ambient loops of the landscape and the places on it.
+ambient Ambient/Default pinknoise lowpass 900
+ambient Ambient/Plains pinknoise lowpass 1200 tremolo 0.5 30
+ambient Ambient/Tundra brownnoise highpass 200 lowpass 1500
+ambient Ambient/Desert pinknoise bandpass 2500 1500
+ambient Ambient/Ocean brownnoise lowpass 500 tremolo 0.4 60
+ambient Ambient/Coast brownnoise lowpass 800 tremolo 0.7 50
+ambient Ambient/Mountains brownnoise lowpass 350
+ambient Ambient/Hills pinknoise lowpass 700
+ambient Ambient/Forest pinknoise bandpass 3000 2000 tremolo 3 20
+ambient Ambient/Fungus sine 110 sine 165 tremolo 1.5 40
+ambient Ambient/HotSprings whitenoise bandpass 4000 3000 tremolo 9 60
+ambient Ambient/Hive brownnoise tremolo 22 80 lowpass 900
+ambient Ambient/Ruin sine 220 sine 233 tremolo 0.6 50
+ambient Ambient/Observatory sine 330 sine 495 tremolo 0.8 30
+ambient Ambient/City pinknoise lowpass 1800 tremolo 2 25
+ambient Ambient/Pollution brownnoise sine 60 lowpass 400

@@ -292,8 +292,10 @@ std::string Compressor::uncompressFile(const std::string& path) {
     if (!gzip.isOpen()) {
         ORVEK_THROW(ErrorInterpreter::getLastSystemError());
     }
+    damage.clear();
     std::string result;
     uncompress(gzip, path, maximumSize, [&result](const char* bytes, std::size_t count) { result.append(bytes, count); });
+    damage = gzip.getDamage();
     return result;
 }
 
@@ -333,7 +335,9 @@ void Compressor::uncompressFile(const std::string& source, const std::string& de
     if (!file.isOpen()) {
         ORVEK_THROW(ErrorInterpreter::getLastSystemError());
     }
+    damage.clear();
     uncompress(gzip, source, maximumSize, [&file](const char* bytes, std::size_t count) { file.write(bytes, count); });
+    damage = gzip.getDamage();
     file.commit();
 }
 

@@ -35,11 +35,15 @@ public:
     // is. A damaged or cut-off file yields the bytes before the damage, with a
     // warning naming the file.
     std::string uncompressFile(const std::string& path);
+    // Why the last read of a file ended early (a failed check, a cut-off
+    // stream, a read error); empty when the whole file was read intact.
+    const std::string& getDamage() const { return damage; }
     void compressFile(const std::string& source, const std::string& destination, int level);
     void uncompressFile(const std::string& source, const std::string& destination);
 
 private:
     std::size_t maximumSize = DEFAULT_MAXIMUM_SIZE;
+    std::string damage;
 };
 
 } // namespace orvek::core

@@ -324,6 +324,10 @@ std::string RecordBroadcaster::write(const Entry& entry) const {
     case DIPLOMACY:
         if (auto* player = world.getPlayerManager().contains(entry.id)) {
             serializer.serializeDiplomacy(player->getDiplomacy(), record, pass);
+            // The record carries each log turn's low byte; the whole turns follow.
+            if (tarsune::world::Serializer::Pass::hasValues(pass)) {
+                serializer.serializeLogTurns(player->getDiplomacy(), record);
+            }
         }
         break;
     case STATISTICS:

@@ -74,7 +74,11 @@ unsigned int DataReader::getUnsignedInt(const boost::property_tree::ptree& eleme
     if (!text) {
         return defaultValue;
     }
-    const std::string value = trim(*text);
+    std::string value = trim(*text);
+    // A leading plus sign is part of a number, as the stream reading gives it.
+    if (!value.empty() && value[0] == '+') {
+        value.erase(0, 1);
+    }
     if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) {
         return defaultValue;
     }

@@ -99,9 +99,9 @@ const char* const BULLET = "<br/><icon texture='GUI/Bullet'/>";
 // The longest caption name a client may send.
 constexpr std::size_t CAPTION_LENGTH_MAX = 64;
 
-// Log entries on the wire: a 32-bit turn, the type and the player ID in a
-// byte each.
-constexpr unsigned int LOG_TURN_WIDTH = 4;
+// Log entries on the wire: the turn, the type and the player ID in a byte
+// each; the whole turns follow in a record of their own.
+constexpr unsigned int LOG_TURN_WIDTH = 1;
 
 unsigned int idOf(const Player& player) {
     return player.getID();
@@ -309,6 +309,38 @@ std::vector<Diplomacy::LogEntry> readLog(RecordReader& in, bool contracts) {
         log.push_back(entry);
     }
     return log;
+}
+
+void writeTurns(orvek::core::Packet& packet, const std::vector<Diplomacy::LogEntry>& log) {
+    if (log.size() > orvek::core::Packet::CONTAINER_ELEMENTS_MAX) {
+        ORVEK_THROW("Vector contains too many elements.");
+    }
+    packet << static_cast<unsigned short>(log.size());
+    for (const Diplomacy::LogEntry& entry : log) {
+        packet << entry.turn;
+    }
+}
+
+std::vector<unsigned int> readTurns(RecordReader& in) {
+    const unsigned int count = in.read16();
+    std::vector<unsigned int> turns;
+    turns.reserve(count);
+    for (unsigned int i = 0; i < count; ++i) {
+        turns.push_back(in.read32());
+    }
+    return turns;
+}
+
+bool matches(const std::vector<Diplomacy::LogEntry>& log, const std::vector<unsigned int>& turns) {
+    if (log.size() != turns.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        if ((turns[i] & 0xFFu) != (log[i].turn & 0xFFu)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void writeValues(orvek::core::Packet& packet, const std::vector<double>& values) {
@@ -1444,6 +1476,32 @@ void Diplomacy::apply(const Record& record) {
             }
         }
     }
+}
+
+void Diplomacy::serializeLogTurns(orvek::core::Packet& packet) const {
+    writeTurns(packet, actionLog);
+    writeTurns(packet, contractLog);
+}
+
+Diplomacy::LogTurns Diplomacy::readLogTurns(orvek::core::Packet& packet) {
+    RecordReader in(packet, "Diplomacy log turns");
+    LogTurns turns;
+    turns.actions = readTurns(in);
+    turns.contracts = readTurns(in);
+    return turns;
+}
+
+bool Diplomacy::applyLogTurns(const LogTurns& turns) {
+    if (!matches(actionLog, turns.actions) || !matches(contractLog, turns.contracts)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < actionLog.size(); ++i) {
+        actionLog[i].turn = turns.actions[i];
+    }
+    for (std::size_t i = 0; i < contractLog.size(); ++i) {
+        contractLog[i].turn = turns.contracts[i];
+    }
+    return true;
 }
 
 void Diplomacy::deserialize(orvek::core::Packet& packet, unsigned int pass) {

@@ -254,6 +254,21 @@ public:
     // Applies a body that read accepted.
     void apply(const Record& record);
 
+    // The record body carries a log entry's turn in one byte. The whole
+    // turns travel in a record of their own behind the body: the turns of
+    // the action log, then those of the contract log, each a 16-bit count
+    // and 32-bit turns.
+    void serializeLogTurns(orvek::core::Packet& packet) const;
+    struct LogTurns {
+        std::vector<unsigned int> actions;
+        std::vector<unsigned int> contracts;
+    };
+    static LogTurns readLogTurns(orvek::core::Packet& packet);
+    // Restores the whole turns of the logs as they stand; false, with the
+    // logs unchanged, when the turns do not match them (another count, or a
+    // turn whose low byte differs from the entry's).
+    bool applyLogTurns(const LogTurns& turns);
+
 private:
     void announce() const;
     unsigned int getTurn() const;

@@ -223,7 +223,9 @@ double Feature::getOccurrenceModifier(double latitude) const {
     if (latitudeRange == 0.0) {
         factor = distance == 0.0 ? 1.0 : 0.0;
     } else {
-        factor = 1.0 - distance / std::fabs(latitudeRange);
+        // A negative range makes the distance term negative: the factor is
+        // then clamped to 1 at every latitude.
+        factor = 1.0 - distance / latitudeRange;
     }
     factor = std::min(1.0, std::max(0.0, factor));
     return factor * occurrenceModifier;

@@ -438,14 +438,6 @@ void Player::serialize(orvek::core::Packet& packet, unsigned int pass) {
         }
         writeNames(packet, discoveredFeatures);
         writeNames(packet, discoveredUnitTypes);
-        // Saved, not streamed live: the weights were set in the last second
-        // pass, and what the units did since would give others if a loaded
-        // game rebuilt them.
-        const auto& strategies = ai->getStrategyAgent().getStrategies();
-        packet << static_cast<unsigned short>(strategies.size());
-        for (const auto& [strategy, weight] : strategies) {
-            packet << strategy << weight;
-        }
         reportScheduler->serialize(packet, pass);
     }
     if (full || pass == Serializer::Pass::REFERENCES) {
@@ -535,21 +527,6 @@ Player::Record Player::read(orvek::core::Packet& packet, unsigned int pass, cons
         }
         record.discoveredFeatures = readNames(in, world.getFeatureManager());
         record.discoveredUnitTypes = readNames(in, world.getUnitTypeManager());
-        packet >> count;
-        in.check();
-        if (count > STRATEGIES_MAX) {
-            ORVEK_THROW("Player record holds " + orvek::core::toString(count) + " strategy weights; at most " +
-                        orvek::core::toString(STRATEGIES_MAX) + " are allowed.");
-        }
-        for (unsigned int i = 0; i < count; ++i) {
-            std::string strategy;
-            packet >> strategy;
-            in.check();
-            const double weight = in.readFinite("strategy weight");
-            if (strategy.empty() || !record.strategies.emplace(strategy, weight).second) {
-                ORVEK_THROW("Player record names the strategy \"" + strategy + "\" twice or without a name.");
-            }
-        }
     }
     if (record.references) {
         packet >> record.headquarters;
@@ -634,7 +611,6 @@ void Player::apply(const Record& record) {
         }
         discoveredFeatures = toSet(record.discoveredFeatures);
         discoveredUnitTypes = toSet(record.discoveredUnitTypes);
-        ai->getStrategyAgent().setStrategies(record.strategies);
         reportScheduler->setDelivered(record.reports);
     }
     // The IDs were checked against the tables as they stand once the records

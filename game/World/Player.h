@@ -98,9 +98,6 @@ public:
         std::vector<std::pair<Advancement*, unsigned int>> advancementDurations;
         std::vector<Feature*> discoveredFeatures;
         std::vector<UnitType*> discoveredUnitTypes;
-        // The computer player's strategy weights, which the next turn's first
-        // pass reads before the second pass rebuilds them.
-        std::map<std::string, double> strategies;
         bool references = false;
         unsigned short headquarters = 0xFFFF;
         std::set<unsigned int> revealedTerritories;

@@ -63,7 +63,14 @@ void SavedGames::write(const World& world, const std::string& saveData, const st
 }
 
 std::string SavedGames::read(const std::string& path) {
-    std::string content = orvek::core::Compressor().uncompressFile(path);
+    orvek::core::Compressor compressor;
+    std::string content = compressor.uncompressFile(path);
+    // The bytes before a damaged spot are no game to play on: a flipped bit
+    // that the gzip check caught reads as a plausible, wrong number.
+    if (!compressor.getDamage().empty()) {
+        ORVEK_THROW("Invalid save game: \"" + nameOf(path) + "\": the file is damaged (" + compressor.getDamage() +
+                    ").");
+    }
     if (content.empty() || static_cast<unsigned char>(content[0]) != Serializer::ObjectID::SAVE_GAME_HEADER) {
         invalid(nameOf(path));
     }

@@ -36,13 +36,15 @@ public:
     static void write(const World& world, const std::string& saveData, const std::string& path);
     // The whole uncompressed content, header included, as it goes to the
     // server. Throws "Invalid save game: "<name>"." when the content does not
-    // begin with the header record.
+    // begin with the header record, and "Invalid save game: "<name>": the
+    // file is damaged (<reason>)." when the gzip data fails its check or
+    // ends before its trailer.
     static std::string read(const std::string& path);
     // Loads the saved game at the path into the world (World::load). A file
-    // that does not begin as a saved game is refused as read refuses it,
-    // before the world changes; one cut off or damaged inside is refused
-    // with "Invalid save game: "<name>": " and the reason, the world left
-    // empty.
+    // that does not begin as a saved game, or whose gzip data is damaged, is
+    // refused as read refuses it, before the world changes; one whose
+    // records are cut off or bad is refused with "Invalid save game:
+    // "<name>": " and the reason, the world left empty.
     static void load(World& world, const std::string& path);
     // Reads the header record at the start of the content into the header;
     // true when this program can load the game (a compatible version). For

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <exception>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -11,6 +12,8 @@
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
+#include "game/World/AI/AI.h"
+#include "game/World/AI/StrategyAgent.h"
 #include "game/World/BuildingType.h"
 #include "game/World/BuildingTypeManager.h"
 #include "game/World/City.h"
@@ -30,6 +33,7 @@
 #include "game/World/ProductionItem.h"
 #include "game/World/ProductionQueue.h"
 #include "game/World/RecordContext.h"
+#include "game/World/RecordReader.h"
 #include "game/World/Requirements.h"
 
 #include "game/World/SaveGameHeader.h"
@@ -240,11 +244,47 @@ void Serializer::serializeSaveGameHeader(orvek::core::Packet& packet) const {
     header.serialize(packet, Pass::FULL);
 }
 
+void Serializer::serializeLogTurns(const Diplomacy& diplomacy, orvek::core::Packet& packet) const {
+    orvek::core::Packet body;
+    diplomacy.serializeLogTurns(body);
+    packet << static_cast<unsigned char>(ObjectID::LOG_TURNS)
+           << static_cast<unsigned char>(diplomacy.getPlayer().getID());
+    packet.encodeData(body.getData().data(), body.getData().size());
+}
+
+void Serializer::serializeStrategyWeights(Player& player, orvek::core::Packet& packet) const {
+    const std::map<std::string, double>& strategies = player.getAI().getStrategyAgent().getStrategies();
+    // The reader refuses more weights than a player may hold; the count
+    // field itself holds at most 65535.
+    if (strategies.size() > orvek::core::Packet::CONTAINER_ELEMENTS_MAX) {
+        ORVEK_THROW("Vector contains too many elements.");
+    }
+    packet << static_cast<unsigned char>(ObjectID::STRATEGY_WEIGHTS) << static_cast<unsigned char>(player.getID())
+           << static_cast<unsigned short>(strategies.size());
+    for (const auto& [strategy, weight] : strategies) {
+        packet << strategy << weight;
+    }
+}
+
 void Serializer::serializeWorld(orvek::core::Packet& packet) const {
     serializeWorldParameters(packet);
     world.serialize(packet, Pass::VALUES);
     world.serialize(packet, Pass::REFERENCES);
     world.serialize(packet, Pass::LINKS);
+    for (Player* player : world.getPlayerManager().getItems()) {
+        if (player != nullptr) {
+            serializeLogTurns(player->getDiplomacy(), packet);
+        }
+    }
+}
+
+void Serializer::serializeSave(orvek::core::Packet& packet) const {
+    serializeWorld(packet);
+    for (Player* player : world.getPlayerManager().getItems()) {
+        if (player != nullptr) {
+            serializeStrategyWeights(*player, packet);
+        }
+    }
 }
 
 // Reading.
@@ -281,9 +321,12 @@ void Serializer::read(orvek::core::Packet& packet, const unsigned int* from) {
         try {
             readRecord(objectID, packet, context, steps);
         } catch (const std::exception& error) {
-            const std::string kind = objectID <= ObjectID::WORLD_PARAMETERS
-                                         ? std::string(OBJECT_NAMES[objectID])
-                                         : "unknown object ID " + orvek::core::toString(static_cast<unsigned int>(objectID));
+            const std::string kind =
+                objectID <= ObjectID::WORLD_PARAMETERS ? std::string(OBJECT_NAMES[objectID])
+                : objectID == ObjectID::LOG_TURNS      ? std::string("diplomacy log turns")
+                : objectID == ObjectID::STRATEGY_WEIGHTS
+                    ? std::string("strategy weights")
+                    : "unknown object ID " + orvek::core::toString(static_cast<unsigned int>(objectID));
             ORVEK_THROW("World-state record " + orvek::core::toString(index) + " (" + kind + ", at byte " +
                         orvek::core::toString(static_cast<unsigned int>(start)) + ") refused: " + error.what());
         }
@@ -347,6 +390,12 @@ void Serializer::readRecord(unsigned int objectID, orvek::core::Packet& packet, 
         return;
     case ObjectID::STATISTICS:
         readStatistics(packet, context, steps);
+        return;
+    case ObjectID::LOG_TURNS:
+        readLogTurns(packet, context, steps);
+        return;
+    case ObjectID::STRATEGY_WEIGHTS:
+        readStrategyWeights(packet, context, steps);
         return;
     default:
         // The bytes behind it cannot be told apart: the rest of the packet is
@@ -497,6 +546,66 @@ void Serializer::readDiplomacy(orvek::core::Packet& packet, RecordContext& conte
         }
         player->getDiplomacy().apply(record);
         target.sendMessage(WorldMessage::DIPLOMACY_CHANGED, &player->getDiplomacy());
+    });
+}
+
+namespace {
+
+// The player ID of one of this program's own records: a player the records
+// before it made or kept.
+unsigned int readOwnRecordPlayer(orvek::core::Packet& packet, const RecordContext& context) {
+    unsigned char id = 0;
+    packet >> id;
+    if (!packet.isGood()) {
+        ORVEK_THROW("The record ends inside its header.");
+    }
+    if (!context.has(RecordContext::PLAYER, id)) {
+        ORVEK_THROW("Entity with ID " + orvek::core::toString(static_cast<unsigned int>(id)) + " does not exist.");
+    }
+    return id;
+}
+
+} // namespace
+
+void Serializer::readLogTurns(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {
+    const unsigned int id = readOwnRecordPlayer(packet, context);
+    Diplomacy::LogTurns turns = Diplomacy::readLogTurns(packet);
+    World& target = world;
+    steps.emplace_back([&target, id, turns = std::move(turns)] {
+        Player* player = target.getPlayerManager().contains(id);
+        if (player == nullptr) {
+            return;
+        }
+        // Turns that do not fit the logs (a log record lost on the way) leave
+        // the logs' turns as their record gave them.
+        if (!player->getDiplomacy().applyLogTurns(turns)) {
+            ORVEK_WARNING("The diplomacy log turns of player " + orvek::core::toString(id) +
+                          " do not match its logs; the logs keep their turns' low bytes.");
+        }
+    });
+}
+
+void Serializer::readStrategyWeights(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {
+    const unsigned int id = readOwnRecordPlayer(packet, context);
+    RecordReader in(packet, "Strategy weights");
+    const unsigned int count = in.read16();
+    if (count > Player::STRATEGIES_MAX) {
+        ORVEK_THROW("Player record holds " + orvek::core::toString(count) + " strategy weights; at most " +
+                    orvek::core::toString(Player::STRATEGIES_MAX) + " are allowed.");
+    }
+    std::map<std::string, double> strategies;
+    for (unsigned int i = 0; i < count; ++i) {
+        const std::string strategy = in.readText();
+        const double weight = in.readFinite("strategy weight");
+        if (strategy.empty() || !strategies.emplace(strategy, weight).second) {
+            ORVEK_THROW("Player record names the strategy \"" + strategy + "\" twice or without a name.");
+        }
+    }
+    World& target = world;
+    steps.emplace_back([&target, id, strategies = std::move(strategies)] {
+        if (Player* player = target.getPlayerManager().contains(id)) {
+            player->getAI().getStrategyAgent().setStrategies(strategies);
+        }
     });
 }
 

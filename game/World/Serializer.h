@@ -54,6 +54,11 @@ public:
         static constexpr unsigned int UNIT = 9;
         static constexpr unsigned int UNIT_DESIGN_MANAGER = 10;
         static constexpr unsigned int WORLD_PARAMETERS = 11;
+        // Records of this program's own, written behind the records above so
+        // that a stream without them reads as before: the whole turns of a
+        // player's diplomacy logs, and a computer player's strategy weights.
+        static constexpr unsigned int LOG_TURNS = 128;
+        static constexpr unsigned int STRATEGY_WEIGHTS = 129;
     };
 
     struct Pass {
@@ -106,9 +111,22 @@ public:
     // The byte 6, then this program's version and the controlled player's
     // faction name; throws when the world has no controlled player.
     void serializeSaveGameHeader(orvek::core::Packet& packet) const;
+    // The byte 128, the player's ID and the whole turns of its diplomacy
+    // logs (Diplomacy::serializeLogTurns); a reader applies them to the logs
+    // that the player's diplomacy record before it gave.
+    void serializeLogTurns(const Diplomacy& diplomacy, orvek::core::Packet& packet) const;
+    // The byte 129, the player's ID, then its computer player's strategy
+    // weights: a 16-bit count and per weight the strategy's name and the
+    // weight (a double), in name order. Saved games carry them, so that a
+    // loaded game plays on as the saved one would; clients are not sent them.
+    void serializeStrategyWeights(Player& player, orvek::core::Packet& packet) const;
     // The world parameters, then the world's records (World::serialize)
-    // with pass 2, 3 and 4.
+    // with pass 2, 3 and 4, then every player's log turns: what a client is
+    // sent.
     void serializeWorld(orvek::core::Packet& packet) const;
+    // serializeWorld, then every player's strategy weights: what a saved game
+    // and the auto-save hold.
+    void serializeSave(orvek::core::Packet& packet) const;
 
     // Reads every record left in the packet. A packet with a record that is
     // short, of an unknown kind, names an entity or a definition that does
@@ -224,6 +242,8 @@ private:
     void readOperation(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readPollution(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readStatistics(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
+    void readLogTurns(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
+    void readStrategyWeights(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readWorldParameters(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readSaveGameHeader(orvek::core::Packet& packet, RecordContext& context, Steps& steps);
 

@@ -7,10 +7,12 @@
 namespace tarsune::world {
 
 WeaponBranch::WeaponBranch(const std::pair<const std::string, boost::property_tree::ptree>& element)
-    : icon(element.second.get<std::string>("<xmlattr>.icon")),
-      material(element.second.get<std::string>("<xmlattr>.material", "")),
-      mesh(element.second.get<std::string>("<xmlattr>.mesh", "")),
-      unitCategory(element.second.get<std::string>("<xmlattr>.unitCategory")) {
+    : material(element.second.get<std::string>("<xmlattr>.material", "")),
+      mesh(element.second.get<std::string>("<xmlattr>.mesh", "")) {
+    // The category first: a branch without either attribute is named by
+    // the category's absence.
+    unitCategory = element.second.get<std::string>("<xmlattr>.unitCategory");
+    icon = element.second.get<std::string>("<xmlattr>.icon");
     for (const auto& child : element.second) {
         if (child.first == "states") {
             states.load(child.second);

@@ -310,10 +310,10 @@ void World::setFromDirectory(tarsune::core::Data& data, std::string directory) {
     // The generator settings, the user's copy in place of the game's own.
     const std::string generatorFile = "WorldGenerator.xml";
     if (std::filesystem::is_regular_file(userDirectory + generatorFile)) {
-        orvek::core::logger.logInfo("Loading user world generator settings ...");
+        orvek::core::logger.logInfo("Loading user world generator ...");
         generator->setFromFile(userDirectory + generatorFile);
     } else if (std::filesystem::exists(directory + generatorFile)) {
-        orvek::core::logger.logInfo("Loading world generator settings ...");
+        orvek::core::logger.logInfo("Loading world generator ...");
         generator->setFromFile(directory + generatorFile);
     }
     // Without any copy the settings stay unread: a client's world never
@@ -581,7 +581,7 @@ void World::save(orvek::core::Packet& packet) {
     // Written aside first: a world that cannot be written leaves the
     // packet's previous content in place.
     orvek::core::Packet written;
-    serializer->serializeWorld(written);
+    serializer->serializeSave(written);
     packet = std::move(written);
 }
 
@@ -915,15 +915,10 @@ bool addUnits(World& world, const std::string& name, Player& player) {
             warnNoPlaceForUnits(player);
             return true;
         }
-        // A spec whose parts the data does not define is passed over, so that
-        // a data set with its own roster still gets every spec it has.
+        // A row the data does not define throws from the lookup; the units
+        // placed before it stay.
         for (const DebugUnitSpec& row : DEBUG_UNIT_SPECS) {
-            const std::string specName = UnitSpec::getName(row.unitType, row.weaponType, row.deviceType, row.armorType);
-            UnitSpec* spec = world.getUnitSpecManager().contains(specName);
-            if (spec == nullptr) {
-                ORVEK_WARNING("Unit spec \"" + specName + "\" does not exist; skipped.");
-                continue;
-            }
+            UnitSpec* spec = world.getUnitSpecManager().get(row.unitType, row.weaponType, row.deviceType, row.armorType);
             addUnit(world, *spec, *territory, player);
         }
         return true;

@@ -293,6 +293,9 @@ void WorldParameters::deserialize(orvek::core::Packet& packet, unsigned int /*pa
         ORVEK_THROW("World parameters record ends early.");
     }
     packet >> newPace;
+    // Size, shape and temperature pick entries of the map tables and are
+    // refused outside them. Every other value is stored as it came: the
+    // modifiers give their fallback factor for a value they do not know.
     const struct {
         const char* setting;
         unsigned int value;
@@ -301,11 +304,6 @@ void WorldParameters::deserialize(orvek::core::Packet& packet, unsigned int /*pa
         {"shape", newShape, SHAPE_RANDOM},
         {"size", newSize, SIZE_RANDOM},
         {"temperature", newTemperature, TEMPERATURE_RANDOM},
-        {"alien aggression", newAlienAggression, ALIEN_AGGRESSION_RANDOM},
-        {"revealed research tiers", newRevealedResearchTiers, REVEALED_RESEARCH_TIERS_RANDOM},
-        {"player count", newPlayerCount, static_cast<unsigned int>(World::PLAYERS_MAX)},
-        {"victory", newVictory, VICTORY_MAX},
-        {"pace", newPace, PACE_RANDOM},
     };
     for (const auto& check : checks) {
         if (check.value > check.max) {

@@ -127,6 +127,10 @@ TEST_F(FeatureTest, OccurrenceByLatitude) {
         make("Narrow", "<feature type=\"Ecoregion\" latitudePeak=\"0.2\" latitudeRange=\"0.4\" occurrenceModifier=\"2\"/>");
     const auto plain = make("Plain", "<feature type=\"Ecoregion\"/>");
     const auto point = make("Point", "<feature type=\"Ecoregion\" latitudePeak=\"0.3\" latitudeRange=\"0\" occurrenceModifier=\"3\"/>");
+    // A negative range turns the falling term into a rising one, clamped to
+    // the full factor everywhere.
+    const auto everywhere =
+        make("Everywhere", "<feature type=\"Ecoregion\" latitudePeak=\"0.2\" latitudeRange=\"-0.4\" occurrenceModifier=\"2\"/>");
     struct Case {
         const Feature* feature;
         double latitude;
@@ -136,6 +140,7 @@ TEST_F(FeatureTest, OccurrenceByLatitude) {
         {narrow.get(), 0.2, 2.0}, {narrow.get(), 0.4, 1.0}, {narrow.get(), 0.0, 1.0}, {narrow.get(), 0.6, 0.0},
         {narrow.get(), 1.0, 0.0}, {plain.get(), 0.5, 1.0},  {plain.get(), 0.0, 0.5},  {plain.get(), 1.0, 0.5},
         {point.get(), 0.3, 3.0},  {point.get(), 0.31, 0.0}, {point.get(), 0.0, 0.0},
+        {everywhere.get(), 0.2, 2.0}, {everywhere.get(), 0.6, 2.0}, {everywhere.get(), 1.0, 2.0},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(c.feature->getOccurrenceModifier(c.latitude), c.expected, 1e-9)

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/Compressor.h"
 #include "engine/Core/Packet.h"
 #include "engine/Core/Rand.h"
 #include "game/World/AI/AI.h"
@@ -30,6 +31,8 @@
 #include "game/World/PlanetaryNews.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
+#include "game/Core/Version.h"
+#include "game/World/SavedGames.h"
 #include "game/World/Serializer.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
@@ -285,6 +288,54 @@ TEST_F(Reproducibility, ASavedGameLoadsAsItWasAndPlaysOnAlike) {
     }
     expectSameGames(loads[0], loads[1], SAVED_AT, "two loads of one save");
     expectSameGames(original, loads[0], SAVED_AT, "the saved game and its load");
+}
+
+// A game of twenty turns written to a saved-game file reads back record
+// for record, the computer players' weights with it; the stream a client is
+// sent is the same but for the weights, which it does not carry.
+TEST_F(Reproducibility, ATwentyTurnGameSavedToAFileReadsBack) {
+    auto game = makeComputerGame();
+    game->create(SEED);
+    for (unsigned int turn = 1; turn < 20; ++turn) {
+        playTurn(*game);
+    }
+    ASSERT_EQ(game->getParameters().getTurn(), 20u);
+    orvek::core::Packet saved;
+    game->save(saved);
+    orvek::core::Packet header;
+    header << static_cast<unsigned char>(Serializer::ObjectID::SAVE_GAME_HEADER);
+    tarsune::core::Version::VERSION.serialize(header);
+    header << std::string("Concord");
+    const std::string file = (root / ("Twenty" + tarsune::world::SavedGames::EXTENSION)).string();
+    orvek::core::Compressor().compressData(header.getData() + saved.getData(), file, -1);
+
+    auto loaded = makeComputerGame();
+    ASSERT_NO_THROW(tarsune::world::SavedGames::load(*loaded, file));
+    const std::vector<std::string> differing = differences(records(*game), records(*loaded));
+    EXPECT_TRUE(differing.empty()) << differing.size() << " records differ" << listed(differing);
+    unsigned int weighed = 0;
+    for (const Player* player : game->getPlayerManager().getItems()) {
+        if (player != nullptr && !player->getAI().getStrategyAgent().getStrategies().empty()) {
+            ++weighed;
+            EXPECT_EQ(loaded->getPlayerManager().get(player->getID()).getAI().getStrategyAgent().getStrategies(),
+                      player->getAI().getStrategyAgent().getStrategies());
+        }
+    }
+    EXPECT_GT(weighed, 0u) << "no computer player holds weights to keep";
+
+    orvek::core::Packet sent;
+    game->getSerializer().serializeWorld(sent);
+    ASSERT_LT(sent.getData().size(), saved.getData().size());
+    EXPECT_EQ(saved.getData().substr(0, sent.getData().size()), sent.getData());
+    EXPECT_EQ(static_cast<unsigned char>(saved.getData()[sent.getData().size()]),
+              Serializer::ObjectID::STRATEGY_WEIGHTS);
+    auto client = makeEmpty(false);
+    client->getSerializer().deserialize(sent);
+    for (const Player* player : client->getPlayerManager().getItems()) {
+        if (player != nullptr) {
+            EXPECT_TRUE(player->getAI().getStrategyAgent().getStrategies().empty()) << player->getID();
+        }
+    }
 }
 
 } // namespace

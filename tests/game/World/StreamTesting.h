@@ -58,6 +58,8 @@ inline const char* streamObjectName(unsigned int object) {
     case ObjectID::UNIT: return "unit";
     case ObjectID::UNIT_DESIGN_MANAGER: return "unit designs";
     case ObjectID::WORLD_PARAMETERS: return "world parameters";
+    case ObjectID::LOG_TURNS: return "diplomacy log turns";
+    case ObjectID::STRATEGY_WEIGHTS: return "strategy weights";
     default: return "unknown";
     }
 }
@@ -106,8 +108,8 @@ inline std::vector<std::string> unitFields(const tarsune::world::Unit& unit) {
     };
 }
 
-// The world's stream cut into its records, in the order the stream writes
-// them; the records joined again give the stream itself.
+// The world's saved stream (World::save) cut into its records, in the order
+// the stream writes them; the records joined again give the stream itself.
 inline std::vector<StreamRecord> streamRecords(tarsune::world::World& world) {
     using tarsune::world::Serializer;
     const Serializer& serializer = world.getSerializer();
@@ -177,6 +179,20 @@ inline std::vector<StreamRecord> streamRecords(tarsune::world::World& world) {
         orvek::core::Packet packet;
         serializer.serializePollution(world.getPollution(), packet, pass);
         add(pass, Serializer::ObjectID::POLLUTION, 0, packet);
+    }
+    // The records of the saved game's own behind the rest.
+    for (const unsigned int object : {Serializer::ObjectID::LOG_TURNS, Serializer::ObjectID::STRATEGY_WEIGHTS}) {
+        for (tarsune::world::Player* player : world.getPlayerManager().getItems()) {
+            if (player != nullptr) {
+                orvek::core::Packet packet;
+                if (object == Serializer::ObjectID::LOG_TURNS) {
+                    serializer.serializeLogTurns(player->getDiplomacy(), packet);
+                } else {
+                    serializer.serializeStrategyWeights(*player, packet);
+                }
+                add(0, object, player->getID(), packet);
+            }
+        }
     }
     return result;
 }

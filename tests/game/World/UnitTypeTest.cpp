@@ -42,6 +42,14 @@ protected:
     }
 };
 
+// A plus sign in front of a required number is part of the number.
+TEST_F(UnitTypeTest, RequiredNumbersTakeAPlusSign) {
+    const UnitType& type = only(unitText("Trooper", "movement=\"+2\" sight=\"+3\" power=\"+1.5\""));
+    EXPECT_EQ(type.getMovement(nullptr), 2u);
+    EXPECT_EQ(type.getSight(nullptr), 3u);
+    EXPECT_EQ(type.getPower(nullptr), 1.5);
+}
+
 TEST_F(UnitTypeTest, ValuesAndDefaults) {
     const UnitType& plain = only(unitText("Trooper", "power=\"1.25\" movement=\"2\" sight=\"3\" upkeep=\"0.5\""));
     EXPECT_EQ(plain.getCategory(), UnitType::TROOPER);

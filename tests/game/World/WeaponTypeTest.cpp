@@ -129,6 +129,8 @@ TEST_F(WeaponTypeTest, ReadingErrors) {
         {"<weapon category=\"Laser\"><barrel/></weapon>", "Invalid tag: \"barrel\"."},
         {"<weapon category=\"Laser\"><branches><b icon=\"I\"/></branches></weapon>",
          "No such node (<xmlattr>.unitCategory)"},
+        // Without either attribute, the category is the one named.
+        {"<weapon category=\"Laser\"><branches><b/></branches></weapon>", "No such node (<xmlattr>.unitCategory)"},
         {"<weapon category=\"Laser\"><branches><b unitCategory=\"Tank\"/></branches></weapon>",
          "No such node (<xmlattr>.icon)"},
         {"<weapon category=\"Laser\"><branches><b unitCategory=\"Tank\" icon=\"I\"><mesh/></b></branches></weapon>",

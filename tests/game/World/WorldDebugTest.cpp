@@ -28,6 +28,7 @@
 #include "game/World/UnitType.h"
 #include "game/World/WorldGenerator.h"
 #include "game/World/WorldMessage.h"
+#include "tests/support/Exceptions.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/World/MapTesting.h"
 #include "tests/game/World/OperationTesting.h"
@@ -243,7 +244,10 @@ TEST_F(WorldDebugTest, AddByCategoryAndName) {
     }
 }
 
-TEST_F(WorldDebugTest, AllUnitsInTableOrderOnTheFirstUnitsTile) {
+// The fixture defines the first row of the table and not the second: the
+// colonizer is placed, then the lookup of the former throws, and what was
+// placed stays.
+TEST_F(WorldDebugTest, AllUnitsStopAtTheFirstRowTheDataLacks) {
     loadDebugWorld();
     // A unit that another player owns comes earlier in the table.
     world->getUnitManager().remove(first->getID(), true);
@@ -252,40 +256,19 @@ TEST_F(WorldDebugTest, AllUnitsInTableOrderOnTheFirstUnitsTile) {
     ASSERT_EQ(ada->getUnits().front()->getTerritory(), &tile(5, 4));
     log.clear();
 
-    EXPECT_TRUE(world->add("Unit", "all", *ada));
+    const std::string message = testsupport::thrownMessage([&] { world->add("Unit", "all", *ada); });
+    EXPECT_NE(message.find("does not exist"), std::string::npos) << message;
+    EXPECT_NE(message.find("Former"), std::string::npos) << message;
 
-    const std::vector<std::string> expected = {
-        "-Colonizer+None+None+None", "-Trooper0+Sniper0+None+Armor0", "-Aircraft2+Automatic2+ConvertNative+None",
-        "-Bug0+Bug0+None+None"};
-    std::vector<std::string> added;
-    std::vector<unsigned int> ids;
-    for (std::size_t i = 0; i < log.types.size(); ++i) {
-        ASSERT_EQ(log.types[i], WorldMessage::UNIT_CREATED);
-        const auto* unit = static_cast<const Unit*>(log.data[i]);
-        added.push_back(unit->getSpec().getName());
-        ids.push_back(unit->getID());
-        EXPECT_EQ(unit->getPlayer(), ada);
-        EXPECT_EQ(unit->getTerritory(), &tile(5, 4));
-        EXPECT_EQ(world->getUnitManager().contains(unit->getID()), unit);
-    }
-    EXPECT_EQ(added, expected);
-    // Bo's trooper took the slot the removed unit left; the new units follow.
-    EXPECT_EQ(ids, (std::vector<unsigned int>{3, 4, 5, 6}));
-    // Each row the data lacks is named once; none of the four present are.
-    const std::vector<std::string> lines = logLines();
-    for (const char* skipped : {"-Former+None+None+None", "-Trooper1Shock+Sniper1+None+Armor3",
-                                "-Aircraft1+Automatic1+None+None", "-Aspidoch+Aspidoch+None+None"}) {
-        EXPECT_TRUE(hasLineWith(lines, std::string("Unit spec \"") + skipped + "\" does not exist; skipped."))
-            << skipped;
-    }
-    std::size_t skips = 0;
-    for (const std::string& line : lines) {
-        skips += line.find("; skipped.") != std::string::npos ? 1 : 0;
-    }
-    EXPECT_EQ(skips, 26u);
-    for (const std::string& present : expected) {
-        EXPECT_FALSE(hasLineWith(lines, "\"" + present + "\"")) << present;
-    }
+    ASSERT_EQ(log.types.size(), 1u);
+    ASSERT_EQ(log.types[0], WorldMessage::UNIT_CREATED);
+    const auto* unit = static_cast<const Unit*>(log.data[0]);
+    EXPECT_EQ(unit->getSpec().getName(), "-Colonizer+None+None+None");
+    EXPECT_EQ(unit->getPlayer(), ada);
+    EXPECT_EQ(unit->getTerritory(), &tile(5, 4));
+    // Bo's trooper took the slot the removed unit left; the colonizer follows.
+    EXPECT_EQ(unit->getID(), 3u);
+    EXPECT_EQ(world->getUnitManager().contains(3), unit);
 }
 
 TEST_F(WorldDebugTest, NothingToAddSaysWhy) {

@@ -197,15 +197,15 @@ TEST_F(WorldParametersTest, RecordRoundTrip) {
     EXPECT_EQ(read.getPace(), 3u);
 }
 
-// A peer's record with a value out of range, or cut short, is refused and
-// changes nothing.
+// A peer's record with a size, shape or temperature outside the map tables,
+// or cut short, is refused and changes nothing; the other settings out of
+// range are stored and sent as they came, and the modifiers fall back to 1.
 TEST_F(WorldParametersTest, MalformedRecordsAreRefused) {
     orvek::core::Packet good;
     parameters().serialize(good, 0);
     const std::string bytes = good.getData();
-    // Offsets: shape 3, size 4, temperature 5, aggression 6, tiers 7,
-    // player count 11, victory 16, pace last.
-    for (std::size_t offset : {3u, 4u, 5u, 6u, 7u, 11u, 16u, static_cast<unsigned int>(bytes.size() - 1)}) {
+    // Offsets: shape 3, size 4, temperature 5.
+    for (std::size_t offset : {3u, 4u, 5u}) {
         SCOPED_TRACE(offset);
         std::string bad = bytes;
         bad[offset] = static_cast<char>(200);
@@ -215,6 +215,41 @@ TEST_F(WorldParametersTest, MalformedRecordsAreRefused) {
         EXPECT_THROW(other.getParameters().deserialize(packet, 0), orvek::core::Exception);
         EXPECT_EQ(other.getParameters().getName(), "Kept");
         EXPECT_EQ(other.getParameters().getSize(), 2u);
+    }
+    // Offsets: aggression 6, tiers 7, player count 11, victory 16, pace last.
+    using Parameters = tarsune::world::WorldParameters;
+    const struct {
+        std::size_t offset;
+        unsigned int (Parameters::*get)() const;
+    } stored[] = {
+        {6, &Parameters::getAlienAggression}, {7, &Parameters::getRevealedResearchTiers},
+        {11, &Parameters::getPlayerCount},    {16, &Parameters::getVictory},
+        {bytes.size() - 1, &Parameters::getPace},
+    };
+    for (const auto& c : stored) {
+        SCOPED_TRACE(c.offset);
+        std::string odd = bytes;
+        odd[c.offset] = static_cast<char>(200);
+        orvek::core::Packet packet(odd);
+        tarsune::world::World other(*language, false);
+        ASSERT_NO_THROW(other.getParameters().deserialize(packet, 0));
+        EXPECT_EQ((other.getParameters().*c.get)(), 200u);
+        // The player count sent is the writer's own player set's.
+        if (c.offset != 11) {
+            orvek::core::Packet again;
+            other.getParameters().serialize(again, 0);
+            EXPECT_EQ(static_cast<unsigned char>(again.getData()[c.offset]), 200u);
+        }
+    }
+    {
+        std::string odd = bytes;
+        odd[6] = static_cast<char>(9);
+        odd[bytes.size() - 1] = static_cast<char>(9);
+        orvek::core::Packet packet(odd);
+        tarsune::world::World other(*language, false);
+        other.getParameters().deserialize(packet, 0);
+        EXPECT_EQ(other.getParameters().getPaceModifier(), 1.0);
+        EXPECT_EQ(other.getParameters().getAlienAggressionModifier(), 1.0);
     }
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         orvek::core::Packet packet(bytes.substr(0, length));

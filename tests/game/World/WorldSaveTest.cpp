@@ -201,8 +201,9 @@ TEST_F(WorldSaveTest, TheHeaderReadsWithoutLoadingTheWorld) {
     EXPECT_TRUE(lobby->getTerritoryManager().getItems().empty());
 }
 
-// Saved games that cannot be loaded: the message names the file, and the
-// world that held a game before is left empty.
+// Saved games that cannot be loaded: the message names the file. A file
+// whose records are bad leaves the world that held a game before empty; one
+// whose gzip data is damaged is refused before the world changes.
 TEST_F(WorldSaveTest, TruncatedAndCorruptSavedGamesAreRefusedWithTheWorldEmpty) {
     const std::string whole = content();
     Packet headerOnly;
@@ -238,8 +239,6 @@ TEST_F(WorldSaveTest, TruncatedAndCorruptSavedGamesAreRefusedWithTheWorldEmpty) 
     } cases[] = {
         {"Half", [&](const std::string& file) { gzip(file, whole.substr(0, whole.size() / 2)); }},
         {"Last byte", [&](const std::string& file) { gzip(file, whole.substr(0, whole.size() - 1)); }},
-        {"Cut file", [&](const std::string& file) { cutFile(file, whole, 0.6); }},
-        {"Damaged file", [&](const std::string& file) { damagedFile(file, whole); }},
         {"Unknown record", [&](const std::string& file) { gzip(file, unknownRecord); }},
         {"Header only", [&](const std::string& file) { gzip(file, headerOnly.getData()); }},
     };
@@ -258,12 +257,20 @@ TEST_F(WorldSaveTest, TruncatedAndCorruptSavedGamesAreRefusedWithTheWorldEmpty) 
         EXPECT_FALSE(target->isSuppressSendingMessages());
     }
 
-    // What is not a saved game at all is refused before the world changes.
+    // What is not a saved game at all, or a damaged file, is refused before
+    // the world changes.
     Packet good(whole);
     target->load(good);
     std::ofstream(path("Foreign"), std::ios::binary) << "a letter, not a game";
     EXPECT_EQ(testsupport::thrownMessage([&] { SavedGames::load(*target, path("Foreign")); }),
               "Invalid save game: \"Foreign\".");
+    cutFile(path("Cut file"), whole, 0.6);
+    damagedFile(path("Damaged file"), whole);
+    for (const char* name : {"Cut file", "Damaged file"}) {
+        EXPECT_THAT(testsupport::thrownMessage([&] { SavedGames::load(*target, path(name)); }),
+                    ::testing::StartsWith("Invalid save game: \"" + std::string(name) + "\": the file is damaged ("))
+            << name;
+    }
     Packet kept;
     target->save(kept);
     EXPECT_EQ(kept.getData(), saved.getData());
