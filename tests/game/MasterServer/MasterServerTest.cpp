@@ -5,6 +5,7 @@
 #include "engine/Network/TCP/TCP.h"
 #include "game/Core/ServerInfo.h"
 #include "game/Core/Version.h"
+#include "game/MasterServer/MasterServer.h"
 #include "game/Network/Command.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
 
@@ -113,18 +114,21 @@ protected:
     networktest::QuietLog quiet;
 };
 
-TEST_F(MasterServer, AnswersPingsAndRelaysAHolePunchBetweenItsPeers) {
+TEST_F(MasterServer, AnswersPingsAndIntroducesNoPeerWithoutAListedGame) {
     const unsigned short port = unusedPort();
-    MasterServerProcess master({"--address", "127.0.0.1", "--port", std::to_string(port)});
+    MasterServerProcess master({"--address", "127.0.0.1", "--port=" + std::to_string(port)});
     Network a;
     Network b;
     ASSERT_TRUE(join(a, port));
     ASSERT_TRUE(join(b, port));
     // Its first two callers are its connections 0 and 1.
-    a.getTCPClient().setRelay(1);
-    b.getTCPClient().setRelay(1);
-    a.getTCP().sendMessages();
-    b.getTCP().sendMessages();
+    Packet version;
+    tarsune::core::Version::VERSION.serialize(version);
+    for (Network* each : {&a, &b}) {
+        each->getTCPClient().setRelay(1);
+        each->getTCPClient().addMessage(Command::VERSION, version, 1);
+        each->getTCP().sendMessages();
+    }
     bool ponged = false;
     waitUntil(
         [&] {
@@ -135,18 +139,27 @@ TEST_F(MasterServer, AnswersPingsAndRelaysAHolePunchBetweenItsPeers) {
         3000ms);
     EXPECT_TRUE(ponged) << "the ping of the client's module is answered";
 
+    // B is connected but has listed no game: its endpoints stay untold and
+    // it is asked to connect nowhere.
     a.getTCPClient().connect("127.0.0.1", unusedPort(), 0, 1);
-    EXPECT_EQ(pumpNext({&a, &b}, a, a.getTCPClient(), 0), ReservedCommand::CONNECTED);
-    EXPECT_EQ(pumpNext({&a, &b}, b, b.getTCPServer()), ReservedCommand::CONNECTED);
+    EXPECT_EQ(pumpNext({&a, &b}, a, a.getTCPClient(), 0), ReservedCommand::DISCONNECTED);
+    EXPECT_EQ(next(b, b.getTCPServer(), -1, 500ms).getCommand(), 0);
+    EXPECT_TRUE(b.getTCPClient().isConnected(1));
 
     master.stop();
+    EXPECT_EQ(master.wait(), 0);
+}
+
+TEST_F(MasterServer, HelpPrintsTheUsageAndQuits) {
+    MasterServerProcess master({"--help"});
     EXPECT_EQ(master.wait(), 0);
 }
 
 TEST_F(MasterServer, RefusesBadOptions) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--port", "0"}, {"--port", "70000"}, {"--port", "12x"}, {"--connections", "0"},
-          {"--colour", "red"}, {"--port"}, {"--games", "0"}, {"--games", "many"}}) {
+          {"--colour", "red"}, {"--port"}, {"--games", "0"}, {"--games", "many"}, {"--port=0"}, {"--port="},
+          {"--games=x"}}) {
         MasterServerProcess master(arguments);
         EXPECT_EQ(master.wait(), 2) << arguments[0];
     }
@@ -383,6 +396,19 @@ TEST_F(MasterServerList, AFloodingPeerIsClosedAndItsGameDropped) {
     flood->network.getTCP().sendMessages();
     EXPECT_TRUE(flood->closed());
     ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.empty(); }, games));
+}
+
+TEST_F(MasterServerList, APeerThatSendsNoVersionInTimeIsClosed) {
+    start();
+    auto silent = peer(false);
+    auto greeted = peer();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(waitUntil([&] { return silent->closed(); }, 9000ms));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(tarsune::masterserver::MasterServer::VERSION_TIME_MAX - 1000));
+    EXPECT_TRUE(greeted->client().isConnected(1)) << "a peer that said VERSION stays";
+    std::multiset<ServerInfo> games;
+    EXPECT_TRUE(greeted->query(games));
 }
 
 // The listed ID is the index under which the relay knows the game server: a
