@@ -757,7 +757,17 @@ void Communicator::handleRead(Lock& lock, const error_code& error, Handle handle
         if (!(*slot)->isProcessingInbox() && !holdInBatch(lock, slot, message)) {
             return;
         }
-        message.setSenderID((*slot)->getID());
+        Connection& connection = **slot;
+        connection.addWaiting(message.getPayload().size());
+        if (connection.getWaitingMessages() > Utilities::MAXINBOXMESSAGES ||
+            connection.getWaitingBytes() > Utilities::MAXINBOXBYTES) {
+            ORVEK_WARNING("Connection " + core::toString(connection.getID()) + " has more than " +
+                          core::toString(Utilities::MAXINBOXMESSAGES) + " messages or " +
+                          core::toString(Utilities::MAXINBOXBYTES) + " bytes waiting; closing it.");
+            disconnected(lock, slot);
+            return;
+        }
+        message.setSenderID(connection.getID());
         inbox.push_back(std::move(message));
     }
     readNextFrame(lock, slot, handle);
@@ -783,40 +793,86 @@ bool Communicator::holdInBatch(Lock& lock, Slot slot, const NetworkMessage& mess
 }
 
 void Communicator::readNextFrame(Lock&, Slot slot, Handle handle) {
-    std::vector<char>& lengthBuffer = (*slot)->getReadBuffer();
-    lengthBuffer.resize(4);
-    // Both reads hold the connection: a composed read may still have a step
-    // queued on its socket and buffer after the connection was removed.
-    boost::asio::async_read((*slot)->getSocket(), boost::asio::buffer(lengthBuffer.data(), 4),
-                            [this, handle, keep = *slot](const error_code& error, std::size_t) {
-                                Lock lock(mutex);
-                                Slot slot = findSlot(handle);
-                                if (slot == nullptr) {
-                                    return;
-                                }
-                                if (error) {
-                                    ORVEK_DEBUG(error.message());
-                                    disconnected(lock, slot);
-                                    return;
-                                }
-                                std::vector<char>& buffer = (*slot)->getReadBuffer();
-                                const unsigned int length = static_cast<unsigned char>(buffer[0]) |
-                                                            (static_cast<unsigned char>(buffer[1]) << 8) |
-                                                            (static_cast<unsigned char>(buffer[2]) << 16) |
-                                                            (static_cast<unsigned int>(static_cast<unsigned char>(buffer[3])) << 24);
-                                if (length > Utilities::MAXFRAMESIZE) {
-                                    ORVEK_WARNING("Frame of " + core::toString(length) +
-                                                  " bytes is over the limit; closing connection " +
-                                                  core::toString((*slot)->getID()) + ".");
-                                    disconnected(lock, slot);
-                                    return;
-                                }
-                                buffer.resize(length);
-                                boost::asio::async_read((*slot)->getSocket(), boost::asio::buffer(buffer.data(), length),
-                                                        [this, handle, keep = *slot](const error_code& error, std::size_t) {
-                                                            handleRead(error, handle);
-                                                        });
-                            });
+    (*slot)->getReadBuffer().resize(4);
+    readSome(slot, handle, 0, false);
+}
+
+void Communicator::readSome(Slot slot, Handle handle, std::size_t offset, bool body) {
+    // Each step is started with the mutex held and holds the connection, so
+    // that no step runs on a socket that another thread closes or frees at
+    // the same time (the I/O library's composed reads start their further
+    // steps on their own, unguarded).
+    std::vector<char>& buffer = (*slot)->getReadBuffer();
+    (*slot)->getSocket().async_read_some(
+        boost::asio::buffer(buffer.data() + offset, buffer.size() - offset),
+        [this, handle, offset, body, keep = *slot](const error_code& error, std::size_t count) {
+            Lock lock(mutex);
+            Slot slot = findSlot(handle);
+            if (slot == nullptr) {
+                return;
+            }
+            std::vector<char>& buffer = (*slot)->getReadBuffer();
+            if (!error && offset + count < buffer.size()) {
+                readSome(slot, handle, offset + count, body);
+                return;
+            }
+            if (body) {
+                lock.unlock();
+                handleRead(error, handle);
+                return;
+            }
+            if (error) {
+                ORVEK_DEBUG(error.message());
+                disconnected(lock, slot);
+                return;
+            }
+            const unsigned int length = static_cast<unsigned char>(buffer[0]) |
+                                        (static_cast<unsigned char>(buffer[1]) << 8) |
+                                        (static_cast<unsigned char>(buffer[2]) << 16) |
+                                        (static_cast<unsigned int>(static_cast<unsigned char>(buffer[3])) << 24);
+            if (length > Utilities::MAXFRAMESIZE) {
+                ORVEK_WARNING("Frame of " + core::toString(length) + " bytes is over the limit; closing connection " +
+                              core::toString((*slot)->getID()) + ".");
+                disconnected(lock, slot);
+                return;
+            }
+            buffer.resize(length);
+            if (length == 0) {
+                lock.unlock();
+                handleRead(error_code(), handle);
+                return;
+            }
+            readSome(slot, handle, 0, true);
+        });
+}
+
+void Communicator::writeSome(Slot slot, Handle handle, std::shared_ptr<WriteBuffer> buffer, std::size_t offset) {
+    // Step by step under the mutex, as readSome does.
+    const std::string& bytes = static_cast<const core::Packet&>(*buffer).getData();
+    (*slot)->getSocket().async_write_some(
+        boost::asio::buffer(bytes.data() + offset, bytes.size() - offset),
+        [this, handle, buffer, offset, keep = *slot](const error_code& error, std::size_t count) {
+            Lock lock(mutex);
+            Slot slot = findSlot(handle);
+            const std::size_t size = static_cast<const core::Packet&>(*buffer).getData().size();
+            if (slot != nullptr && (*slot)->getWriteBuffer() == buffer.get()) {
+                if (!error && offset + count < size) {
+                    writeSome(slot, handle, buffer, offset + count);
+                    return;
+                }
+                (*slot)->setWriteBuffer(nullptr);
+                if (error && (*slot)->isClosing()) {
+                    disconnect(lock, slot);
+                } else {
+                    // Frames queued meanwhile leave now, in one write.
+                    send(static_cast<unsigned int>((*slot)->getID()));
+                    finishClosing(lock, slot);
+                }
+            }
+            if (--pendingWrites == 0) {
+                writeCondition.notify_all();
+            }
+        });
 }
 
 void Communicator::processMessage(Lock& lock, NetworkMessage& message, Slot slot) {
@@ -978,6 +1034,9 @@ NetworkMessage Communicator::getMessage(Lock& lock, std::list<NetworkMessage>::i
     }
     if (sender >= 0) {
         if (Slot slot = slotOf(static_cast<unsigned int>(sender))) {
+            if (!isLocalNotice(message.getCommand())) {
+                (*slot)->takeWaiting(message.getPayload().size());
+            }
             if (message == ReservedCommand::BEGIN_BATCH) {
                 (*slot)->setUnlimitedRunTime(true);
             } else if (message == ReservedCommand::END_BATCH) {
@@ -1090,27 +1149,7 @@ void Communicator::send(unsigned int id) {
     connection.setWriteBuffer(buffer.get());
     ++pendingWrites;
     const Handle handle = handleOf(slot);
-    const std::string& bytes = static_cast<const core::Packet&>(*buffer).getData();
-    // The write holds the connection as well as the bytes.
-    boost::asio::async_write(connection.getSocket(), boost::asio::buffer(bytes.data(), bytes.size()),
-                             [this, handle, buffer, keep = *slot](const error_code& error, std::size_t) {
-                                 Lock lock(mutex);
-                                 if (Slot slot = findSlot(handle)) {
-                                     if ((*slot)->getWriteBuffer() == buffer.get()) {
-                                         (*slot)->setWriteBuffer(nullptr);
-                                         if (error && (*slot)->isClosing()) {
-                                             disconnect(lock, slot);
-                                         } else {
-                                             // Frames queued meanwhile leave now, in one write.
-                                             send(static_cast<unsigned int>((*slot)->getID()));
-                                             finishClosing(lock, slot);
-                                         }
-                                     }
-                                 }
-                                 if (--pendingWrites == 0) {
-                                     writeCondition.notify_all();
-                                 }
-                             });
+    writeSome(slot, handle, std::move(buffer), 0);
 }
 
 void Communicator::finishClosing(Lock& lock, Slot slot) {

@@ -181,6 +181,10 @@ protected:
     // Starts reading the slot's next frame: its length, then its body, which
     // ends in handleRead.
     void readNextFrame(Lock& lock, Slot slot, Handle handle);
+    // One step of reading the length field (body false) or the body of a
+    // frame into the read buffer from offset on, and of writing a buffer.
+    void readSome(Slot slot, Handle handle, std::size_t offset, bool body);
+    void writeSome(Slot slot, Handle handle, std::shared_ptr<WriteBuffer> buffer, std::size_t offset);
 
     void connect(Lock& lock, Slot slot);
     void reconnect(Lock& lock, Slot slot);

@@ -87,6 +87,18 @@ public:
         ++batchMessages;
         batchBytes += bytes;
     }
+    // The messages (and their payload bytes) of this connection that wait in
+    // the inbox.
+    void addWaiting(std::size_t bytes) {
+        ++waitingMessages;
+        waitingBytes += bytes;
+    }
+    void takeWaiting(std::size_t bytes) {
+        waitingMessages -= waitingMessages > 0 ? 1 : 0;
+        waitingBytes -= waitingBytes > bytes ? bytes : waitingBytes;
+    }
+    std::size_t getWaitingMessages() const { return waitingMessages; }
+    std::size_t getWaitingBytes() const { return waitingBytes; }
     unsigned int getBatchStart() const { return batchStart; }
     std::size_t getBatchMessages() const { return batchMessages; }
     std::size_t getBatchBytes() const { return batchBytes; }
@@ -123,6 +135,8 @@ private:
     unsigned int batchStart = 0;
     std::size_t batchMessages = 0;
     std::size_t batchBytes = 0;
+    std::size_t waitingMessages = 0;
+    std::size_t waitingBytes = 0;
 };
 
 } // namespace orvek::network::tcp

@@ -22,6 +22,10 @@ public:
     static constexpr std::size_t MAXBATCHMESSAGES = 10000;
     static constexpr std::size_t MAXBATCHBYTES = 2 * static_cast<std::size_t>(MAXFRAMESIZE);
     static constexpr unsigned int BATCHTIMEOUT = 10000;
+    // What one connection may have waiting in the inbox, untaken by the
+    // program; past it the connection is closed.
+    static constexpr std::size_t MAXINBOXMESSAGES = 20000;
+    static constexpr std::size_t MAXINBOXBYTES = 2 * static_cast<std::size_t>(MAXFRAMESIZE);
     // The bytes that may wait for a connection besides the write in flight;
     // a peer that reads too slowly for more is closed.
     static constexpr std::size_t MAXWRITEBUFFER = 48 * 1024 * 1024;

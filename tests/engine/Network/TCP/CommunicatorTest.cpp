@@ -754,4 +754,34 @@ TEST_F(CommunicatorServer, ChangingAnIDRenumbersTheQueuedMessages) {
     }
 }
 
+TEST_F(CommunicatorServer, APeerWhoseMessagesPileUpUntakenIsClosed) {
+    listen(4);
+    RawPeer flood, player;
+    const int a = join(flood);
+    const int b = join(player);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    // Nothing is taken meanwhile, as by a program busy elsewhere.
+    const std::string pings = networktest::bytes({}) + [] {
+        std::string bytes;
+        for (std::size_t i = 0; i < orvek::network::tcp::Utilities::MAXINBOXMESSAGES + 10; ++i) {
+            bytes += frame(ReservedCommand::PING);
+        }
+        return bytes;
+    }();
+    flood.write(pings);
+    EXPECT_TRUE(waitUntil([&] { return !server().isConnected(static_cast<unsigned int>(a)); }));
+    player.write(frame(62));
+    EXPECT_TRUE(server().isConnected(static_cast<unsigned int>(b)));
+    bool lost = false;
+    bool heard = false;
+    EXPECT_TRUE(waitUntil([&] {
+        while (NetworkMessage message = take(network, server())) {
+            lost = lost || (message == ReservedCommand::DISCONNECTED && message.getSenderID() == a);
+            heard = heard || (message == 62 && message.getSenderID() == b);
+        }
+        return lost && heard;
+    }));
+}
+
 } // namespace
