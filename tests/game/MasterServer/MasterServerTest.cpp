@@ -8,6 +8,7 @@
 #include "game/MasterServer/MasterServer.h"
 #include "game/Network/Command.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
+#include "tests/game/Server/RawFrameClient.h"
 
 #include <gtest/gtest.h>
 
@@ -431,6 +432,57 @@ TEST_F(MasterServerList, TheListedIDIntroducesAClientToTheGameServer) {
               ReservedCommand::CONNECTED);
     EXPECT_EQ(pumpNext({&browser->network, &server->network}, server->network, server->network.getTCPServer()),
               ReservedCommand::CONNECTED);
+}
+
+// ---------------------------------------------------------------- hostile peers
+
+TEST_F(MasterServerList, CallersThatResetTheirSocketsLeaveItRunning) {
+    start();
+    auto browser = peer();
+    const auto end = std::chrono::steady_clock::now() + 2s;
+    for (int i = 0; i < 150 && std::chrono::steady_clock::now() < end; ++i) {
+        tarsune::testing::RawFrameClient caller;
+        if (caller.connect(port)) {
+            caller.reset();
+        }
+    }
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(master->wait(0ms), -1) << "still running";
+    std::multiset<ServerInfo> games;
+    EXPECT_TRUE(browser->query(games));
+    EXPECT_TRUE(peer()->query(games)) << "a new peer is served";
+}
+
+TEST_F(MasterServerList, IdleCallersHoldingEverySlotLoseThemInAFewSeconds) {
+    start({"--connections=4"});
+    std::vector<std::unique_ptr<tarsune::testing::RawFrameClient>> idle;
+    for (int i = 0; i < 4; ++i) {
+        idle.push_back(std::make_unique<tarsune::testing::RawFrameClient>());
+        ASSERT_TRUE(waitUntil([&] { return idle.back()->connect(port); }));
+        idle.back()->write(tarsune::testing::RawFrameClient::frame(ReservedCommand::PING));
+    }
+    for (auto& caller : idle) {
+        EXPECT_TRUE(caller->waitClosed(std::chrono::milliseconds(tarsune::masterserver::MasterServer::VERSION_TIME_MAX + 4000)));
+    }
+    std::multiset<ServerInfo> games;
+    EXPECT_TRUE(peer()->query(games));
+}
+
+TEST_F(MasterServerList, ASecondBatchStillArrivingFreezesNoOtherPeer) {
+    start();
+    auto browser = peer();
+    tarsune::testing::RawFrameClient attacker;
+    ASSERT_TRUE(attacker.connect(port));
+    using tarsune::testing::RawFrameClient;
+    attacker.write(RawFrameClient::version() + RawFrameClient::frame(ReservedCommand::BEGIN_BATCH) +
+                   RawFrameClient::repeat(RawFrameClient::frame(ReservedCommand::PING), 20) +
+                   RawFrameClient::frame(ReservedCommand::END_BATCH));
+    std::this_thread::sleep_for(300ms);
+    attacker.write(RawFrameClient::frame(ReservedCommand::BEGIN_BATCH) + RawFrameClient::frame(ReservedCommand::PING));
+    const auto begin = std::chrono::steady_clock::now();
+    std::multiset<ServerInfo> games;
+    EXPECT_TRUE(browser->query(games));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 2000ms);
 }
 
 } // namespace
