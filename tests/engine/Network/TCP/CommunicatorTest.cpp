@@ -651,7 +651,13 @@ TEST_F(CommunicatorServer, ABatchPastItsBoundsClosesItsConnection) {
     // An open batch may not stay open for ever, even while its peer sends.
     old.write(frame(ReservedCommand::BEGIN_BATCH) + frame(43));
     old.write(frame(ReservedCommand::PING));
-    EXPECT_EQ(old.read(6), frame(ReservedCommand::PONG));
+    // The answer shows that the batch has begun; the ping cycle's own PINGs
+    // may come first.
+    bool answered = false;
+    for (int i = 0; i < 20 && !answered; ++i) {
+        answered = old.read(6) == frame(ReservedCommand::PONG);
+    }
+    ASSERT_TRUE(answered);
     NetworkClock::advance(std::chrono::milliseconds(orvek::network::tcp::Utilities::BATCHTIMEOUT + 1000));
     old.write(frame(44));
     EXPECT_TRUE(old.waitClosed()) << "a batch kept open too long";

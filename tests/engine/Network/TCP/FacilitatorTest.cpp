@@ -222,23 +222,30 @@ TEST_F(FacilitatorPeer, OnlyTheCommunicatorThatAskedCanCancel) {
 }
 
 TEST_F(FacilitatorPeer, CallersWhileTheAcceptedSlotIsTakenLeaveTheExchangeSound) {
+    // As the initiator the facilitator greets every connection it has, which
+    // shows when a caller has been accepted.
     RawPeer wrong;
-    relay.write(endpoints(wrong.listen(), 7, false));
+    relay.write(endpoints(wrong.listen(), 7, true));
     ASSERT_TRUE(wrong.accept());
+    const std::string greeting = frameOf(ReservedCommand::PUNCH_HOLE_AUTHENTICATION, 7);
+    ASSERT_EQ(wrong.readFrame(), greeting);
     RawPeer first;
     ASSERT_TRUE(first.connect(localPort));
+    ASSERT_EQ(first.readFrame(), greeting);
     // A wrong byte on slot 0 frees a slot, so accepting starts again.
-    wrong.write(frameOf(ReservedCommand::PUNCH_HOLE_AUTHENTICATION, 8));
+    wrong.write(frameOf(ReservedCommand::PUNCH_HOLE_AUTHENTICATED, 8));
     EXPECT_TRUE(wrong.waitClosed());
     RawPeer second, third;
     ASSERT_TRUE(second.connect(localPort));
-    EXPECT_TRUE(first.waitClosed(2000ms)) << "the earlier accepted connection made way";
+    ASSERT_EQ(second.readFrame(), greeting);
+    EXPECT_TRUE(first.waitClosed()) << "the earlier accepted connection made way";
+    // No accept is pending any more: this caller waits unanswered.
     third.connect(localPort, 500ms);
     // The connection that holds the slot completes the exchange.
-    second.write(frameOf(ReservedCommand::PUNCH_HOLE_AUTHENTICATION, 7));
-    EXPECT_EQ(second.readFrame(), frameOf(ReservedCommand::PUNCH_HOLE_AUTHENTICATED, 7));
+    second.write(frameOf(ReservedCommand::PUNCH_HOLE_AUTHENTICATED, 7));
     const NetworkMessage accepted = next(a, a.getTCPServer());
     EXPECT_EQ(accepted, ReservedCommand::CONNECTED);
+    EXPECT_EQ(next(a, a.getTCPServer(), accepted.getSenderID()), ReservedCommand::PUNCH_HOLE_AUTHENTICATED);
 }
 
 } // namespace
