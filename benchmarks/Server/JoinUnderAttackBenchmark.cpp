@@ -9,7 +9,7 @@
 // Attacks: 0 none; 1 a chat flood followed by 4 MB frames; 2 callers that
 // reset their sockets; 3 a second batch while the first is handed out;
 // 4 a flood of command-0 frames; 5 a batch that never ends; 6 a client that
-// stops reading and floods; 7 fifteen callers that never join.
+// stops reading and floods; 7 fourteen callers that never join.
 
 #include <benchmark/benchmark.h>
 
@@ -173,7 +173,9 @@ void attackRound(int kind, unsigned short port, const std::atomic<bool>& stopped
     }
     case 7: {
         std::vector<std::unique_ptr<RawFrameClient>> idle;
-        for (unsigned int i = 0; i + 1 < tarsune::server::Server::CONNECTIONS_MAX; ++i) {
+        // All but two slots: one for the joiner, one for the slot its last
+        // join leaves while the server has not yet seen it go.
+        for (unsigned int i = 0; i + 2 < tarsune::server::Server::CONNECTIONS_MAX; ++i) {
             idle.push_back(std::make_unique<RawFrameClient>());
             idle.back()->connect(port);
             idle.back()->write(RawFrameClient::frame(ReservedCommand::PING));

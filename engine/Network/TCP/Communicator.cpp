@@ -732,7 +732,6 @@ void Communicator::handleRead(Lock& lock, const error_code& error, Handle handle
     std::vector<char>& buffer = (*slot)->getReadBuffer();
     if ((*slot)->isClosing()) {
         // Whatever a connection that is being closed still sends is dropped.
-        readNextFrame(lock, slot, handle);
         return;
     }
     if (!buffer.empty()) {
@@ -808,7 +807,9 @@ void Communicator::readSome(Slot slot, Handle handle, std::size_t offset, bool b
         [this, handle, offset, body, keep = *slot](const error_code& error, std::size_t count) {
             Lock lock(mutex);
             Slot slot = findSlot(handle);
-            if (slot == nullptr) {
+            if (slot == nullptr || (*slot)->isClosing()) {
+                // A connection being closed reads nothing more: what its peer
+                // still sends waits in the socket until the close.
                 return;
             }
             std::vector<char>& buffer = (*slot)->getReadBuffer();
