@@ -202,7 +202,28 @@ def network_frames():
         "fake-notices": frame(2) + frame(3) + frame(70),
         "too-long": u32(0x7FFFFFFF) + u16(70),
         "truncated": u32(10) + u16(70) + b"ab",
+        **hostile_frames(),
     }
+
+
+def hostile_frames():
+    # What hostile peers were seen to send: floods of command 0, a second
+    # batch while the first is handed out, batches past their bounds, pings
+    # from a peer that never reads, relay requests for unlisted peers, and
+    # big frames after a flood.
+    return {
+        "command-zero-flood": (u32(1) + b"x") * 400 + frame(0) * 10 + frame(70),
+        "second-batch": frame(1) + frame(5) * 200 + frame(4) + frame(1) + frame(71),
+        "nested-batches": frame(1) + frame(1) + frame(71) + frame(4) + frame(72),
+        "long-batch": frame(1) + frame(71) * 10050,
+        "ping-flood": frame(5) * 5000,
+        "punch-unlisted": frame(7, s("10.0.0.2") + u16(4000)) + frame(8, u16(0)) + frame(8, u16(1)),
+        "chat-flood-big-frames": frame(80, b"spam") * 600 + frame(80, b"z" * 300000) * 3,
+    }
+
+
+def network_peers():
+    return {"message": frame(70, b"abc"), **hostile_frames()}
 
 
 def data_file(*parts):
@@ -374,6 +395,7 @@ TARGETS_MORE = {
     "Markup": markup,
     "Mesh": mesh,
     "NetworkFrames": network_frames,
+    "NetworkPeers": network_peers,
     "PNG": png,
     "Vorbis": vorbis,
 }

@@ -3,9 +3,11 @@
 // browser's queries with it, answers PING like every communicator and relays
 // hole punching between the programs connected to it.
 //
-//   TarsuneMasterServer [--address ADDRESS] [--port PORT] [--connections COUNT] [--games COUNT]
+//   TarsuneMasterServer [--address ADDRESS] [--port PORT] [--connections COUNT] [--games COUNT] [--help]
 //
-// --games bounds the games listed at once (a registration beyond it is refused).
+// Each value may also follow its option after "=" (--port=6120), as the game
+// server reads its options. --games bounds the games listed at once (a
+// registration beyond it is refused); --help prints the usage and quits.
 //
 // Runs until it is interrupted (SIGINT or SIGTERM).
 
@@ -46,10 +48,11 @@ bool readNumber(const std::string& text, unsigned long maximum, unsigned long& v
     }
 }
 
+const char* const USAGE = "Usage: TarsuneMasterServer [--address ADDRESS] [--port PORT] [--connections COUNT]"
+                          " [--games COUNT] [--help]\n";
+
 int usage(const std::string& problem) {
-    std::cerr << problem
-              << "\nUsage: TarsuneMasterServer [--address ADDRESS] [--port PORT] [--connections COUNT]"
-                 " [--games COUNT]\n";
+    std::cerr << problem << "\n" << USAGE;
     return 2;
 }
 
@@ -61,11 +64,21 @@ int main(int argc, char** argv) {
     unsigned long connections = DEFAULT_CONNECTIONS;
     unsigned long games = tarsune::masterserver::GameList::ENTRIES_MAX;
     for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (i + 1 >= argc) {
+        std::string option = argv[i];
+        if (option == "--help") {
+            std::cout << USAGE;
+            return 0;
+        }
+        std::string value;
+        const std::size_t equals = option.find('=');
+        if (option.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = option.substr(equals + 1);
+            option.resize(equals);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
             return usage("Missing value of " + option + ".");
         }
-        const std::string value = argv[++i];
         if (option == "--address") {
             address = value;
         } else if (option == "--port") {

@@ -55,6 +55,10 @@ void MasterServer::update() {
     for (const auto& [connection, peer] : peers) {
         if (peer.closeAt != 0 && peer.closeAt <= now) {
             closing.push_back(connection);
+        } else if (peer.closeAt == 0 && !peer.versionAccepted && now - peer.connectedAt > VERSION_TIME_MAX) {
+            ORVEK_WARNING("Connection " + std::to_string(connection) + " sent no VERSION within " +
+                          std::to_string(VERSION_TIME_MAX) + " ms; closing it.");
+            closing.push_back(connection);
         }
     }
     tcp.sendMessages();
@@ -64,11 +68,18 @@ void MasterServer::update() {
 }
 
 void MasterServer::connected(unsigned int connection, unsigned long long now) {
+    const std::string address = tcp.getRemoteAddress(connection);
+    if (address.empty()) {
+        // The caller reset its socket before it could be looked at: gone.
+        ORVEK_WARNING("Connection " + std::to_string(connection) + " was reset as it came; dropped.");
+        tcp.disconnect(static_cast<int>(connection));
+        return;
+    }
     Peer peer;
     peer.countStart = now;
+    peer.connectedAt = now;
     peers[connection] = peer;
-    orvek::core::logger.logInfo("Connection " + std::to_string(connection) + " from " +
-                                tcp.getRemoteAddress(connection) + ".");
+    orvek::core::logger.logInfo("Connection " + std::to_string(connection) + " from " + address + ".");
 }
 
 void MasterServer::disconnected(unsigned int connection) {
@@ -140,10 +151,18 @@ void MasterServer::registerGame(unsigned int connection, orvek::network::Network
         return;
     }
     const bool known = games.find(connection) != nullptr;
-    if (!games.set(connection, tcp.getRemoteAddress(connection), claimed)) {
+    const std::string address = tcp.getRemoteAddress(connection);
+    if (address.empty()) {
+        ORVEK_WARNING("Connection " + std::to_string(connection) + " was reset; its game is not listed.");
+        close(connection);
+        return;
+    }
+    if (!games.set(connection, address, claimed)) {
         refuse(connection, Command::GAME_LIST, "the game list is full.", "GameListFull");
         return;
     }
+    // A listed game may be reached through the relay; no other peer may.
+    tcp.setRelayTarget(connection, true);
     const tarsune::core::ServerInfo& entry = *games.find(connection);
     orvek::core::logger.logInfo(std::string(known ? "Updated" : "Registered") + " the game \"" + entry.name +
                                 "\" of connection " + std::to_string(connection) + " at " + entry.address + ":" +

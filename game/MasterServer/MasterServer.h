@@ -20,7 +20,8 @@ namespace tarsune::masterserver {
 // server description registers (or refreshes) the connection's game, and an
 // empty GAME_LIST asks for the list of every registered game. A game leaves
 // the list with its connection. Refused commands are logged and change
-// nothing; a peer that floods is closed. Everything runs on the thread that
+// nothing; a peer that floods, or sends no VERSION in time, is closed. As the
+// relay, the layer introduces only peers whose game is listed. Everything runs on the thread that
 // calls update.
 class MasterServer {
 public:
@@ -30,6 +31,9 @@ public:
     // How long a refused peer keeps its connection so that the reason
     // (SERVER_INFO) can leave first.
     static constexpr unsigned long long CLOSE_DELAY = 500;
+    // Milliseconds a peer has to send its VERSION before it is closed, so
+    // that idle callers cannot hold every slot.
+    static constexpr unsigned long long VERSION_TIME_MAX = 5000;
 
     explicit MasterServer(orvek::network::tcp::Server& tcp, std::size_t entriesMax = GameList::ENTRIES_MAX);
     MasterServer(const MasterServer&) = delete;
@@ -49,6 +53,7 @@ private:
         unsigned long long closeAt = 0;
         unsigned int commandCount = 0;
         unsigned long long countStart = 0;
+        unsigned long long connectedAt = 0;
     };
 
     void connected(unsigned int connection, unsigned long long now);

@@ -21,6 +21,9 @@ struct Client {
     // (engine clock ticks).
     unsigned int commandCount = 0;
     unsigned int countStart = 0;
+    // When the connection came (engine clock ticks): it must have joined
+    // within Session::JOIN_TIME_MAX of it.
+    unsigned int connectedAt = 0;
 };
 
 } // namespace tarsune::server

@@ -119,9 +119,7 @@ void Session::close(unsigned int connection) {
     if (getClient(connection) == nullptr) {
         return;
     }
-    tcp.sendMessages();
-    tcp.flush();
-    tcp.disconnect(static_cast<int>(connection));
+    tcp.closeAfterSending(connection);
     disconnected(connection);
 }
 
@@ -156,6 +154,7 @@ void Session::update(unsigned int milliseconds) {
             break;
         }
     }
+    closeLateJoiners();
     if (phase == Phase::LOBBY) {
         lobby->update(milliseconds);
     } else {
@@ -169,13 +168,36 @@ void Session::update(unsigned int milliseconds) {
 }
 
 void Session::connected(unsigned int connection) {
+    const std::string address = tcp.getRemoteAddress(connection);
+    const unsigned short port = tcp.getRemotePort(connection);
+    if (address.empty() || port == 0) {
+        // The caller reset its socket before it could be looked at: gone.
+        ORVEK_WARNING("Connection " + std::to_string(connection) + " was reset as it came; dropped.");
+        tcp.disconnect(static_cast<int>(connection));
+        return;
+    }
     Client client;
     client.connection = connection;
     client.countStart = orvek::core::Clock::getTicks();
+    client.connectedAt = client.countStart;
     clients[connection] = client;
-    orvek::core::logger.logInfo("Connection from " + tcp.getRemoteAddress(connection) + ":" +
-                                std::to_string(tcp.getRemotePort(connection)) + " (connection " +
+    orvek::core::logger.logInfo("Connection from " + address + ":" + std::to_string(port) + " (connection " +
                                 std::to_string(connection) + ").");
+}
+
+void Session::closeLateJoiners() {
+    const unsigned int now = orvek::core::Clock::getTicks();
+    std::vector<unsigned int> late;
+    for (const auto& [connection, client] : clients) {
+        if (client.name.empty() && now - client.connectedAt > JOIN_TIME_MAX) {
+            late.push_back(connection);
+        }
+    }
+    for (const unsigned int connection : late) {
+        ORVEK_WARNING("Connection " + std::to_string(connection) + " did not join within " +
+                      std::to_string(JOIN_TIME_MAX) + " ms; closing it.");
+        close(connection);
+    }
 }
 
 void Session::disconnected(unsigned int connection) {

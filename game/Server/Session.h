@@ -46,6 +46,9 @@ public:
 
     // Commands a client may send in one second before its connection is closed.
     static constexpr unsigned int COMMANDS_PER_SECOND_MAX = 500;
+    // Milliseconds a connection has to send VERSION and PLAYER_NAME before it
+    // is closed, so that idle callers cannot hold every slot.
+    static constexpr unsigned int JOIN_TIME_MAX = 5000;
 
     Session(tarsune::world::World& world, orvek::network::tcp::Server& tcp, const Options& options);
     ~Session();
@@ -91,7 +94,8 @@ public:
     // whole world (WORLD).
     void sendWorld(const Client& client);
     // Sends what is queued for the client, then closes its connection and
-    // takes it out of the table as if it had left.
+    // takes it out of the table as if it had left. Never waits for the
+    // client: its connection goes once the last write is done.
     void close(unsigned int connection);
 
     // A refused command: logged with the sender and the reason; nothing changes.
@@ -111,6 +115,8 @@ private:
     void dispatch(Client& client, orvek::network::NetworkMessage& message);
     // Counts the client's command; false (and the connection closed) when it floods.
     bool count(Client& client);
+    // Closes the connections that have not joined in time.
+    void closeLateJoiners();
 
     tarsune::world::World& world;
     orvek::network::tcp::Server& tcp;

@@ -40,7 +40,14 @@ template <typename T, typename Read>
 T Communicator::readConnection(unsigned int id, T fallback, Read read) {
     Lock lock(mutex);
     if (Slot slot = slotOf(id)) {
-        return read(**slot);
+        try {
+            return read(**slot);
+        } catch (const boost::system::system_error& error) {
+            // A socket the peer has reset has no endpoint any more: the
+            // caller gets the empty value and treats the connection as gone.
+            ORVEK_DEBUG(error.what());
+            return fallback;
+        }
     }
     ORVEK_WARNING("Invalid connection ID.");
     return fallback;
@@ -96,7 +103,7 @@ int Communicator::freeSlot() const {
     return -1;
 }
 
-Communicator::Slot Communicator::placeConnection(Lock&, unsigned int id, std::unique_ptr<Connection> connection) {
+Communicator::Slot Communicator::placeConnection(Lock&, unsigned int id, std::shared_ptr<Connection> connection) {
     if (id >= connections.size()) {
         connections.resize(static_cast<std::size_t>(id) + 1);
     }
@@ -130,7 +137,7 @@ void Communicator::connect(Lock& lock, const std::string& host, unsigned short p
     if (id >= connections.size()) {
         connections.resize(static_cast<std::size_t>(id) + 1);
     }
-    auto connection = std::make_unique<Connection>(ioService);
+    auto connection = std::make_shared<Connection>(ioService);
     connection->setID(static_cast<int>(id));
     connection->setRemoteAddress(host);
     connection->setRemotePort(port);
@@ -168,7 +175,7 @@ void Communicator::connect(Lock&, Slot slot) {
                                const boost::asio::ip::tcp::endpoint endpoint = *endpoints.next;
                                ++endpoints.next;
                                connection.getSocket().async_connect(
-                                   endpoint, [this, endpoints, handle](const error_code& error) {
+                                   endpoint, [this, endpoints, handle, keep = *slot](const error_code& error) {
                                        handleConnect(error, endpoints, handle);
                                    });
                                connection.getTimeoutTimer().expires_after(
@@ -208,10 +215,14 @@ bool Communicator::connectToNextEndpoint(Connection& connection, Endpoints endpo
     if (endpoints.next == endpoints.results.end()) {
         return false;
     }
+    Slot slot = findSlot(handle);
+    if (slot == nullptr) {
+        return false;
+    }
     connection.close();
     const boost::asio::ip::tcp::endpoint endpoint = *endpoints.next;
     ++endpoints.next;
-    connection.getSocket().async_connect(endpoint, [this, endpoints, handle](const error_code& error) {
+    connection.getSocket().async_connect(endpoint, [this, endpoints, handle, keep = *slot](const error_code& error) {
         handleConnect(error, endpoints, handle);
     });
     return true;
@@ -229,6 +240,11 @@ void Communicator::handleTimeoutDeadline(const error_code& error, Handle handle)
     Connection& connection = **slot;
     // A wait that completed just before the timer was set again is stale.
     if (connection.getTimeoutTimer().expiry() > NetworkClock::now()) {
+        return;
+    }
+    if (connection.isClosing()) {
+        // The last writes took too long: the connection goes without them.
+        disconnect(lock, slot);
         return;
     }
     ORVEK_DEBUG("TIMEOUT: " + core::toString(connection.getID()));
@@ -330,10 +346,17 @@ void Communicator::startAccepting(Lock&) {
         ORVEK_WARNING(errorText(error, "listen"));
         return;
     }
-    acceptingConnection = std::make_unique<Connection>(ioService);
-    const std::uint64_t serial = acceptingConnection->getSerial();
-    acceptor.async_accept(acceptingConnection->getSocket(),
-                          [this, serial](const error_code& error) { handleAccept(error, serial); });
+    acceptingConnection = std::make_shared<Connection>(ioService);
+    acceptNext();
+}
+
+void Communicator::acceptNext() {
+    // The accept holds the connection: an accept that has completed but whose
+    // handler has not run yet still writes into its socket.
+    std::shared_ptr<Connection> accepting = acceptingConnection;
+    const std::uint64_t serial = accepting->getSerial();
+    acceptor.async_accept(accepting->getSocket(),
+                          [this, serial, accepting](const error_code& error) { handleAccept(error, serial); });
 }
 
 void Communicator::handleAccept(const error_code& error, std::uint64_t serial) {
@@ -348,8 +371,7 @@ void Communicator::handleAccept(const error_code& error, std::uint64_t serial) {
             ORVEK_WARNING(errorText(closeError, "close"));
             return;
         }
-        acceptor.async_accept(acceptingConnection->getSocket(),
-                              [this, serial](const error_code& error) { handleAccept(error, serial); });
+        acceptNext();
         return;
     }
     int id = acceptingConnection->getID();
@@ -419,11 +441,16 @@ void Communicator::dropPartialBatch(int id) {
     }
 }
 
-void Communicator::disconnected(Lock&, Slot slot) {
+void Communicator::disconnected(Lock& lock, Slot slot) {
     if (slot == nullptr || !*slot) {
         return;
     }
     Connection& connection = **slot;
+    if (connection.isClosing()) {
+        // The program has let this connection go already: nothing to report.
+        disconnect(lock, slot);
+        return;
+    }
     const int id = connection.getID();
     ORVEK_DEBUG("DISCONNECTED: " + core::toString(id));
     if (!connection.isProcessingInbox()) {
@@ -450,7 +477,7 @@ void Communicator::disconnected(unsigned int id) {
     }
 }
 
-bool Communicator::addConnection(std::unique_ptr<Connection> connection) {
+bool Communicator::addConnection(std::shared_ptr<Connection> connection) {
     Lock lock(mutex);
     int id = connection->getID();
     if (id == -1) {
@@ -537,7 +564,11 @@ void Communicator::disconnect(Lock& lock, Slot slot) {
 void Communicator::cleanup(Lock&) {
     ORVEK_DEBUG("CLEANUP");
     for (auto& slot : connections) {
-        slot.reset();
+        if (slot) {
+            // Operations still queued hold the connection; closing ends them.
+            slot->close();
+            slot.reset();
+        }
     }
     inbox.clear();
     outbox.clear();
@@ -699,11 +730,16 @@ void Communicator::handleRead(Lock& lock, const error_code& error, Handle handle
         return;
     }
     std::vector<char>& buffer = (*slot)->getReadBuffer();
+    if ((*slot)->isClosing()) {
+        // Whatever a connection that is being closed still sends is dropped.
+        return;
+    }
     if (!buffer.empty()) {
         NetworkMessage message(buffer.cbegin(), buffer.cend(), -1, (*slot)->getID());
-        if (isLocalNotice(message.getCommand())) {
-            // Only this layer says that a connection came or went: a peer's
-            // frame with such a command would fake it to the program.
+        if (message.getCommand() == ReservedCommand::NONE || isLocalNotice(message.getCommand())) {
+            // Command 0 is the empty message, which reads as "inbox empty",
+            // and only this layer says that a connection came or went: a
+            // peer's frame with such a command would fake it to the program.
             ORVEK_WARNING("Frame with the reserved command " + core::toString(message.getCommand()) +
                           " from connection " + core::toString((*slot)->getID()) + " dropped.");
             resetTimeout(slot);
@@ -711,50 +747,133 @@ void Communicator::handleRead(Lock& lock, const error_code& error, Handle handle
             return;
         }
         processMessage(lock, message, slot);
-        // processMessage may have let the mutex go: look again.
+        // processMessage may have let the mutex go: look again. A connection
+        // that it closed (a reader too slow for its answers) takes nothing more.
         slot = findSlot(handle);
-        if (slot == nullptr) {
+        if (slot == nullptr || !(*slot)->isConnected()) {
             return;
         }
-        message.setSenderID((*slot)->getID());
+        if (!(*slot)->isProcessingInbox() && !holdInBatch(lock, slot, message)) {
+            return;
+        }
+        Connection& connection = **slot;
+        connection.addWaiting(message.getPayload().size());
+        if (connection.getWaitingMessages() > Utilities::MAXINBOXMESSAGES ||
+            connection.getWaitingBytes() > Utilities::MAXINBOXBYTES) {
+            ORVEK_WARNING("Connection " + core::toString(connection.getID()) + " has more than " +
+                          core::toString(Utilities::MAXINBOXMESSAGES) + " messages or " +
+                          core::toString(Utilities::MAXINBOXBYTES) + " bytes waiting; closing it.");
+            disconnected(lock, slot);
+            return;
+        }
+        message.setSenderID(connection.getID());
         inbox.push_back(std::move(message));
     }
     readNextFrame(lock, slot, handle);
 }
 
+bool Communicator::holdInBatch(Lock& lock, Slot slot, const NetworkMessage& message) {
+    Connection& connection = **slot;
+    connection.holdInBatch(message.getPayload().size());
+    std::string problem;
+    if (connection.getBatchMessages() > Utilities::MAXBATCHMESSAGES) {
+        problem = "holds a batch of more than " + core::toString(Utilities::MAXBATCHMESSAGES) + " messages";
+    } else if (connection.getBatchBytes() > Utilities::MAXBATCHBYTES) {
+        problem = "holds a batch of more than " + core::toString(Utilities::MAXBATCHBYTES) + " bytes";
+    } else if (NetworkClock::getTicks() - connection.getBatchStart() > Utilities::BATCHTIMEOUT) {
+        problem = "kept a batch open for more than " + core::toString(Utilities::BATCHTIMEOUT) + " ms";
+    }
+    if (problem.empty()) {
+        return true;
+    }
+    ORVEK_WARNING("Connection " + core::toString(connection.getID()) + " " + problem + "; closing it.");
+    disconnected(lock, slot);
+    return false;
+}
+
 void Communicator::readNextFrame(Lock&, Slot slot, Handle handle) {
-    std::vector<char>& lengthBuffer = (*slot)->getReadBuffer();
-    lengthBuffer.resize(4);
-    boost::asio::async_read((*slot)->getSocket(), boost::asio::buffer(lengthBuffer.data(), 4),
-                            [this, handle](const error_code& error, std::size_t) {
-                                Lock lock(mutex);
-                                Slot slot = findSlot(handle);
-                                if (slot == nullptr) {
-                                    return;
-                                }
-                                if (error) {
-                                    ORVEK_DEBUG(error.message());
-                                    disconnected(lock, slot);
-                                    return;
-                                }
-                                std::vector<char>& buffer = (*slot)->getReadBuffer();
-                                const unsigned int length = static_cast<unsigned char>(buffer[0]) |
-                                                            (static_cast<unsigned char>(buffer[1]) << 8) |
-                                                            (static_cast<unsigned char>(buffer[2]) << 16) |
-                                                            (static_cast<unsigned int>(static_cast<unsigned char>(buffer[3])) << 24);
-                                if (length > Utilities::MAXFRAMESIZE) {
-                                    ORVEK_WARNING("Frame of " + core::toString(length) +
-                                                  " bytes is over the limit; closing connection " +
-                                                  core::toString((*slot)->getID()) + ".");
-                                    disconnected(lock, slot);
-                                    return;
-                                }
-                                buffer.resize(length);
-                                boost::asio::async_read((*slot)->getSocket(), boost::asio::buffer(buffer.data(), length),
-                                                        [this, handle](const error_code& error, std::size_t) {
-                                                            handleRead(error, handle);
-                                                        });
-                            });
+    (*slot)->getReadBuffer().resize(4);
+    readSome(slot, handle, 0, false);
+}
+
+void Communicator::readSome(Slot slot, Handle handle, std::size_t offset, bool body) {
+    // Each step is started with the mutex held and holds the connection, so
+    // that no step runs on a socket that another thread closes or frees at
+    // the same time (the I/O library's composed reads start their further
+    // steps on their own, unguarded).
+    std::vector<char>& buffer = (*slot)->getReadBuffer();
+    (*slot)->getSocket().async_read_some(
+        boost::asio::buffer(buffer.data() + offset, buffer.size() - offset),
+        [this, handle, offset, body, keep = *slot](const error_code& error, std::size_t count) {
+            Lock lock(mutex);
+            Slot slot = findSlot(handle);
+            if (slot == nullptr || (*slot)->isClosing()) {
+                // A connection being closed reads nothing more: what its peer
+                // still sends waits in the socket until the close.
+                return;
+            }
+            std::vector<char>& buffer = (*slot)->getReadBuffer();
+            if (!error && offset + count < buffer.size()) {
+                readSome(slot, handle, offset + count, body);
+                return;
+            }
+            if (body) {
+                lock.unlock();
+                handleRead(error, handle);
+                return;
+            }
+            if (error) {
+                ORVEK_DEBUG(error.message());
+                disconnected(lock, slot);
+                return;
+            }
+            const unsigned int length = static_cast<unsigned char>(buffer[0]) |
+                                        (static_cast<unsigned char>(buffer[1]) << 8) |
+                                        (static_cast<unsigned char>(buffer[2]) << 16) |
+                                        (static_cast<unsigned int>(static_cast<unsigned char>(buffer[3])) << 24);
+            if (length > Utilities::MAXFRAMESIZE) {
+                ORVEK_WARNING("Frame of " + core::toString(length) + " bytes is over the limit; closing connection " +
+                              core::toString((*slot)->getID()) + ".");
+                disconnected(lock, slot);
+                return;
+            }
+            buffer.resize(length);
+            if (length == 0) {
+                lock.unlock();
+                handleRead(error_code(), handle);
+                return;
+            }
+            readSome(slot, handle, 0, true);
+        });
+}
+
+void Communicator::writeSome(Slot slot, Handle handle, std::shared_ptr<WriteBuffer> buffer, std::size_t offset) {
+    // Step by step under the mutex, as readSome does.
+    const std::string& bytes = static_cast<const core::Packet&>(*buffer).getData();
+    (*slot)->getSocket().async_write_some(
+        boost::asio::buffer(bytes.data() + offset, bytes.size() - offset),
+        [this, handle, buffer, offset, keep = *slot](const error_code& error, std::size_t count) {
+            Lock lock(mutex);
+            Slot slot = findSlot(handle);
+            const std::size_t size = static_cast<const core::Packet&>(*buffer).getData().size();
+            if (slot != nullptr && (*slot)->getWriteBuffer() == buffer.get()) {
+                if (!error && offset + count < size) {
+                    writeSome(slot, handle, buffer, offset + count);
+                    return;
+                }
+                (*slot)->setWriteBuffer(nullptr);
+                if (error && (*slot)->isClosing()) {
+                    disconnect(lock, slot);
+                } else {
+                    // Frames queued meanwhile leave now, in one write.
+                    send(static_cast<unsigned int>((*slot)->getID()));
+                    finishClosing(lock, slot);
+                }
+            }
+            if (--pendingWrites == 0) {
+                writeCondition.notify_all();
+            }
+        });
 }
 
 void Communicator::processMessage(Lock& lock, NetworkMessage& message, Slot slot) {
@@ -762,6 +881,9 @@ void Communicator::processMessage(Lock& lock, NetworkMessage& message, Slot slot
     Connection& connection = **slot;
     switch (message.getCommand()) {
     case ReservedCommand::BEGIN_BATCH:
+        if (connection.isProcessingInbox()) {
+            connection.beginBatch(NetworkClock::getTicks());
+        }
         connection.setProcessingInbox(false);
         break;
     case ReservedCommand::END_BATCH:
@@ -791,7 +913,9 @@ void Communicator::processMessage(Lock& lock, NetworkMessage& message, Slot slot
             message >> index;
             Slot target = index != 65535 ? slotOf(index) : nullptr;
             bool sent = false;
-            if (target != nullptr && (*target)->isConnected()) {
+            // Only a peer that the program listed (a registered game) may be
+            // introduced: the private endpoint of any other stays untold.
+            if (target != nullptr && (*target)->isConnected() && (*target)->isRelayTarget()) {
                 try {
                     // The byte both peers must show; drawn so that no one can guess it.
                     std::random_device device;
@@ -840,6 +964,10 @@ void Communicator::processMessage(Lock& lock, NetworkMessage& message, Slot slot
 
 void Communicator::resetTimeout(Slot slot) {
     Connection& connection = **slot;
+    if (connection.isClosing()) {
+        // The timer now bounds the last writes.
+        return;
+    }
     const Handle handle = handleOf(slot);
     connection.getTimeoutTimer().expires_after(std::chrono::milliseconds(Utilities::PINGTIMEOUT));
     connection.getTimeoutTimer().async_wait(
@@ -857,29 +985,39 @@ int Communicator::getUnlimitedRunTimeConnectionID(Lock&) const {
     return -1;
 }
 
+bool Communicator::isEligible(const NetworkMessage& message) {
+    const int sender = message.getSenderID();
+    Slot slot = sender >= 0 ? slotOf(static_cast<unsigned int>(sender)) : nullptr;
+    return slot == nullptr || (*slot)->isProcessingInbox();
+}
+
 NetworkMessage Communicator::getMessage(int id) {
     Network& network = tcp.getNetwork();
     network.setRunTime();
     Lock lock(mutex);
-    int filter = getUnlimitedRunTimeConnectionID(lock);
-    if (filter == -1) {
-        if (!network.hasRunTimeLeft()) {
-            return EMPTY_MESSAGE;
-        }
-        filter = id;
-    }
-    for (auto it = inbox.begin(); it != inbox.end(); ++it) {
-        const int sender = it->getSenderID();
-        if (filter != -1 && filter != sender) {
-            continue;
-        }
-        if (sender != -1) {
+    // A batch that is being handed out comes first and whole, past the
+    // budget and whatever connection was asked for.
+    if (getUnlimitedRunTimeConnectionID(lock) != -1) {
+        for (auto it = inbox.begin(); it != inbox.end(); ++it) {
+            const int sender = it->getSenderID();
             Slot slot = sender >= 0 ? slotOf(static_cast<unsigned int>(sender)) : nullptr;
-            if (slot != nullptr && !(*slot)->isProcessingInbox()) {
-                continue;
+            if (slot != nullptr && (*slot)->hasUnlimitedRunTime() && (*slot)->isProcessingInbox()) {
+                return getMessage(lock, it);
             }
         }
-        return getMessage(lock, it);
+        // Nothing of it may be taken now (its next batch is still arriving):
+        // the other connections' messages go on as usual.
+    }
+    if (!network.hasRunTimeLeft()) {
+        return EMPTY_MESSAGE;
+    }
+    for (auto it = inbox.begin(); it != inbox.end(); ++it) {
+        if (id != -1 && id != it->getSenderID()) {
+            continue;
+        }
+        if (isEligible(*it)) {
+            return getMessage(lock, it);
+        }
     }
     return EMPTY_MESSAGE;
 }
@@ -897,6 +1035,9 @@ NetworkMessage Communicator::getMessage(Lock& lock, std::list<NetworkMessage>::i
     }
     if (sender >= 0) {
         if (Slot slot = slotOf(static_cast<unsigned int>(sender))) {
+            if (!isLocalNotice(message.getCommand())) {
+                (*slot)->takeWaiting(message.getPayload().size());
+            }
             if (message == ReservedCommand::BEGIN_BATCH) {
                 (*slot)->setUnlimitedRunTime(true);
             } else if (message == ReservedCommand::END_BATCH) {
@@ -938,13 +1079,33 @@ void Communicator::sendMessages() {
     sendMessages(lock);
 }
 
-void Communicator::sendMessages(Lock&) {
+void Communicator::sendMessages(Lock& lock) {
     for (const NetworkMessage& message : outbox) {
         addMessage(message, message.getReceiverID());
     }
     outbox.clear();
+    closeOverfullWriters(lock);
     for (auto& entry : writeBuffers) {
         send(entry.first);
+    }
+}
+
+void Communicator::closeOverfullWriters(Lock& lock) {
+    std::vector<unsigned int> overfull;
+    for (const auto& [id, buffer] : writeBuffers) {
+        if (buffer && buffer->getData().size() > Utilities::MAXWRITEBUFFER) {
+            overfull.push_back(id);
+        }
+    }
+    for (const unsigned int id : overfull) {
+        writeBuffers[id].reset();
+        Slot slot = slotOf(id);
+        if (slot == nullptr) {
+            continue;
+        }
+        ORVEK_WARNING("Connection " + core::toString(id) + " reads too slowly: more than " +
+                      core::toString(Utilities::MAXWRITEBUFFER) + " bytes wait for it; closing it.");
+        disconnected(lock, slot);
     }
 }
 
@@ -989,21 +1150,49 @@ void Communicator::send(unsigned int id) {
     connection.setWriteBuffer(buffer.get());
     ++pendingWrites;
     const Handle handle = handleOf(slot);
-    const std::string& bytes = static_cast<const core::Packet&>(*buffer).getData();
-    boost::asio::async_write(connection.getSocket(), boost::asio::buffer(bytes.data(), bytes.size()),
-                             [this, handle, buffer](const error_code&, std::size_t) {
-                                 Lock lock(mutex);
-                                 if (Slot slot = findSlot(handle)) {
-                                     if ((*slot)->getWriteBuffer() == buffer.get()) {
-                                         (*slot)->setWriteBuffer(nullptr);
-                                         // Frames queued meanwhile leave now, in one write.
-                                         send(static_cast<unsigned int>((*slot)->getID()));
-                                     }
-                                 }
-                                 if (--pendingWrites == 0) {
-                                     writeCondition.notify_all();
-                                 }
-                             });
+    writeSome(slot, handle, std::move(buffer), 0);
+}
+
+void Communicator::finishClosing(Lock& lock, Slot slot) {
+    if (slot == nullptr || !*slot || !(*slot)->isClosing() || (*slot)->getWriteBuffer() != nullptr) {
+        return;
+    }
+    disconnect(lock, slot);
+}
+
+void Communicator::closeAfterSending(unsigned int id) {
+    Lock lock(mutex);
+    Slot slot = slotOf(id);
+    if (slot == nullptr || (*slot)->isClosing()) {
+        return;
+    }
+    sendMessages(lock);
+    // Sending may have closed it (a reader too slow): look again.
+    slot = slotOf(id);
+    if (slot == nullptr) {
+        return;
+    }
+    Connection& connection = **slot;
+    ORVEK_DEBUG("CLOSE: " + core::toString(id));
+    connection.setClosing(true);
+    const int sender = static_cast<int>(id);
+    inbox.remove_if([sender](const NetworkMessage& message) { return message.getSenderID() == sender; });
+    pendingMessages.erase(sender);
+    if (!connection.isConnected() || connection.getWriteBuffer() == nullptr) {
+        disconnect(lock, slot);
+        return;
+    }
+    const Handle handle = handleOf(slot);
+    connection.getTimeoutTimer().expires_after(std::chrono::milliseconds(Utilities::CLOSETIMEOUT));
+    connection.getTimeoutTimer().async_wait(
+        [this, handle](const error_code& error) { handleTimeoutDeadline(error, handle); });
+}
+
+void Communicator::setRelayTarget(unsigned int id, bool value) {
+    Lock lock(mutex);
+    if (Slot slot = slotOf(id)) {
+        (*slot)->setRelayTarget(value);
+    }
 }
 
 void Communicator::flush() {
@@ -1013,7 +1202,9 @@ void Communicator::flush() {
 
 void Communicator::flush(Lock& lock) {
     sendMessages(lock);
-    writeCondition.wait(lock, [this] { return pendingWrites == 0; });
+    // A peer that stops reading must not hold the caller for ever.
+    writeCondition.wait_for(lock, std::chrono::milliseconds(Utilities::FLUSHTIMEOUT),
+                            [this] { return pendingWrites == 0; });
 }
 
 void Communicator::handlePingDeadline() {

@@ -45,12 +45,20 @@ class WriteBuffer;
 // Handlers never keep the address of a slot: they keep the connection's
 // serial number and find the slot again under the mutex, so a table that
 // grows, shrinks or renumbers never leaves a handler pointing at stale memory.
+// Every asynchronous operation on a connection's socket also holds a shared
+// reference to the connection, so its socket and buffers outlive whatever
+// step of the operation is still queued when the connection is removed.
+//
+// Peers are not trusted: frames naming command 0 or the layer's own notices
+// are dropped, an open batch is bounded in messages, bytes and age, and the
+// bytes waiting for a slow reader are bounded; a connection past a bound is
+// closed with a warning.
 class Communicator {
 public:
     using Lock = std::unique_lock<std::mutex>;
     // An element of the connection table; valid only while the mutex is held
     // and the table keeps its size.
-    using Slot = std::unique_ptr<Connection>*;
+    using Slot = std::shared_ptr<Connection>*;
     // The resolved endpoints and the next one to try.
     struct Endpoints {
         boost::asio::ip::tcp::resolver::results_type results;
@@ -92,12 +100,17 @@ public:
     // under its own ID, or the lowest free one when it has none. When no slot
     // is free the connection is closed and deleted, with a warning, and false
     // is returned.
-    bool addConnection(std::unique_ptr<Connection> connection);
+    bool addConnection(std::shared_ptr<Connection> connection);
     void changeConnectionID(unsigned int from, unsigned int to);
     // Removes a connection with its queued messages, without a DISCONNECTED
     // message; -1 removes every connection.
     void disconnect(int id);
     void disconnect(Lock& lock, int id);
+    // Sends what is queued for the connection, then removes it once its
+    // writes are done, or CLOSETIMEOUT later at the latest; nothing it sends
+    // meanwhile reaches the inbox, and no DISCONNECTED is reported. Never
+    // waits.
+    void closeAfterSending(unsigned int id);
     void quit();
 
     int getFreeConnectionID() const;
@@ -119,6 +132,10 @@ public:
     // unless the program turns it on.
     void setRelaying(bool value);
     bool isRelaying();
+    // Only a connection marked as a target may be named in a PUNCH_HOLE: the
+    // relay tells no one the endpoints of any other. The mark goes with the
+    // connection.
+    void setRelayTarget(unsigned int id, bool value);
     TCP& getTCP() { return tcp; }
 
     // Per-connection queries; an invalid ID logs "Invalid connection ID." and
@@ -145,7 +162,8 @@ public:
 
     void sendMessages();
     void sendMessages(Lock& lock);
-    // Sends everything and waits until no write is in progress.
+    // Sends everything and waits until no write is in progress, for
+    // FLUSHTIMEOUT at most.
     void flush();
     void flush(Lock& lock);
 
@@ -163,6 +181,10 @@ protected:
     // Starts reading the slot's next frame: its length, then its body, which
     // ends in handleRead.
     void readNextFrame(Lock& lock, Slot slot, Handle handle);
+    // One step of reading the length field (body false) or the body of a
+    // frame into the read buffer from offset on, and of writing a buffer.
+    void readSome(Slot slot, Handle handle, std::size_t offset, bool body);
+    void writeSome(Slot slot, Handle handle, std::shared_ptr<WriteBuffer> buffer, std::size_t offset);
 
     void connect(Lock& lock, Slot slot);
     void reconnect(Lock& lock, Slot slot);
@@ -203,21 +225,31 @@ protected:
     std::size_t getTableSize() const { return connections.size(); }
     void resizeTable(Lock& lock, std::size_t size);
     boost::asio::ip::tcp::acceptor& getAcceptor() { return acceptor; }
-    std::unique_ptr<Connection>& getAcceptingConnection() { return acceptingConnection; }
+    std::shared_ptr<Connection>& getAcceptingConnection() { return acceptingConnection; }
     // Puts a connection into an empty slot of the table and returns the slot.
-    Slot placeConnection(Lock& lock, unsigned int id, std::unique_ptr<Connection> connection);
+    Slot placeConnection(Lock& lock, unsigned int id, std::shared_ptr<Connection> connection);
+    // Starts an accept into the accepting connection.
+    void acceptNext();
     std::mutex& getMutex() { return mutex; }
 
 private:
     void dropPartialBatch(int id);
+    // Holds a received message of an open batch; false (and the connection
+    // reported lost) when the batch passes a bound.
+    bool holdInBatch(Lock& lock, Slot slot, const NetworkMessage& message);
+    // Closes the connections whose waiting bytes passed MAXWRITEBUFFER.
+    void closeOverfullWriters(Lock& lock);
+    // Removes a closing connection once nothing is left to write.
+    void finishClosing(Lock& lock, Slot slot);
+    bool isEligible(const NetworkMessage& message);
 
     boost::asio::io_context& ioService;
     boost::asio::ip::tcp::acceptor acceptor;
-    std::unique_ptr<Connection> acceptingConnection;
+    std::shared_ptr<Connection> acceptingConnection;
     int pendingWrites;
     bool autoDisconnect;
     bool relaying;
-    std::vector<std::unique_ptr<Connection>> connections;
+    std::vector<std::shared_ptr<Connection>> connections;
     std::unordered_map<int, unsigned int> pendingMessages;
     std::condition_variable writeCondition;
     std::list<NetworkMessage> inbox;

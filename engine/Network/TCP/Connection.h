@@ -5,6 +5,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,6 +70,38 @@ public:
     void setProcessingInbox(bool value) { processingInbox = value; }
     bool hasUnlimitedRunTime() const { return unlimitedRunTime; }
     void setUnlimitedRunTime(bool value) { unlimitedRunTime = value; }
+    // Set once the communicator closes the connection after its last write:
+    // nothing more is read into the inbox.
+    bool isClosing() const { return closing; }
+    void setClosing(bool value) { closing = value; }
+    // Whether a relay may tell other peers this connection's endpoints.
+    bool isRelayTarget() const { return relayTarget; }
+    void setRelayTarget(bool value) { relayTarget = value; }
+    // The open batch: when it began (network ticks) and what it holds.
+    void beginBatch(unsigned int ticks) {
+        batchStart = ticks;
+        batchMessages = 0;
+        batchBytes = 0;
+    }
+    void holdInBatch(std::size_t bytes) {
+        ++batchMessages;
+        batchBytes += bytes;
+    }
+    // The messages (and their payload bytes) of this connection that wait in
+    // the inbox.
+    void addWaiting(std::size_t bytes) {
+        ++waitingMessages;
+        waitingBytes += bytes;
+    }
+    void takeWaiting(std::size_t bytes) {
+        waitingMessages -= waitingMessages > 0 ? 1 : 0;
+        waitingBytes -= waitingBytes > bytes ? bytes : waitingBytes;
+    }
+    std::size_t getWaitingMessages() const { return waitingMessages; }
+    std::size_t getWaitingBytes() const { return waitingBytes; }
+    unsigned int getBatchStart() const { return batchStart; }
+    std::size_t getBatchMessages() const { return batchMessages; }
+    std::size_t getBatchBytes() const { return batchBytes; }
     int getRelayConnectionID() const { return relayConnectionID; }
     void setRelayConnectionID(int value) { relayConnectionID = value; }
     void setRemoteAddress(const std::string& value) { remoteAddress = value; }
@@ -97,6 +130,13 @@ private:
     bool unlimitedRunTime;
     WriteBuffer* writeBuffer;
     std::uint64_t serial;
+    bool closing = false;
+    bool relayTarget = false;
+    unsigned int batchStart = 0;
+    std::size_t batchMessages = 0;
+    std::size_t batchBytes = 0;
+    std::size_t waitingMessages = 0;
+    std::size_t waitingBytes = 0;
 };
 
 } // namespace orvek::network::tcp

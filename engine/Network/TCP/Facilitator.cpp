@@ -181,7 +181,7 @@ void Facilitator::handleConnect(const error_code& error, Endpoints endpoints, Ha
 
 void Facilitator::handleAccept(const error_code& error, std::uint64_t serial) {
     Lock lock(getMutex());
-    std::unique_ptr<Connection>& accepting = getAcceptingConnection();
+    std::shared_ptr<Connection>& accepting = getAcceptingConnection();
     if (!accepting || accepting->getSerial() != serial) {
         return;
     }
@@ -192,13 +192,13 @@ void Facilitator::handleAccept(const error_code& error, std::uint64_t serial) {
             ORVEK_WARNING(boost::system::system_error(closeError, "close").what());
             return;
         }
-        getAcceptor().async_accept(accepting->getSocket(),
-                                   [this, serial](const error_code& error) { handleAccept(error, serial); });
+        acceptNext();
         return;
     }
-    std::unique_ptr<Connection> connection = std::move(accepting);
-    // A slot keeps one connection: an earlier accepted one makes way. No
-    // further accept is started while the exchange runs.
+    std::shared_ptr<Connection> connection = accepting;
+    // A slot keeps one connection: an earlier accepted one makes way. The
+    // accepting connection stays set until then, so that removing the earlier
+    // one starts no further accept; none is started while the exchange runs.
     disconnect(lock, slotOf(2));
     getAcceptingConnection().reset();
     connection->setID(2);
@@ -275,7 +275,7 @@ void Facilitator::completePunchHole(Lock& lock, Slot slot) {
     if (slot == nullptr || !*slot) {
         return;
     }
-    std::unique_ptr<Connection> connection = std::move(*slot);
+    std::shared_ptr<Connection> connection = std::move(*slot);
     connection->getReconnectTimer().cancel();
     connection->setID(connectionID);
     // The receiving communicator's mutex comes after ours.

@@ -7,6 +7,8 @@
 #include "engine/Network/TCP/Server.h"
 #include "engine/Network/TCP/Utilities.h"
 
+#include <boost/system/system_error.hpp>
+
 #include <chrono>
 #include <exception>
 
@@ -54,7 +56,11 @@ TCP::~TCP() {
     {
         std::lock_guard<std::mutex> lock(pingMutex);
         pinging = false;
-        pingTimer.cancel();
+        try {
+            pingTimer.cancel();
+        } catch (const boost::system::system_error& error) {
+            ORVEK_WARNING(error.what());
+        }
     }
     work.reset();
     for (std::thread& thread : threads) {

@@ -5,8 +5,10 @@
 #include "engine/Network/TCP/TCP.h"
 #include "game/Core/ServerInfo.h"
 #include "game/Core/Version.h"
+#include "game/MasterServer/MasterServer.h"
 #include "game/Network/Command.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
+#include "tests/game/Server/RawFrameClient.h"
 
 #include <gtest/gtest.h>
 
@@ -113,18 +115,21 @@ protected:
     networktest::QuietLog quiet;
 };
 
-TEST_F(MasterServer, AnswersPingsAndRelaysAHolePunchBetweenItsPeers) {
+TEST_F(MasterServer, AnswersPingsAndIntroducesNoPeerWithoutAListedGame) {
     const unsigned short port = unusedPort();
-    MasterServerProcess master({"--address", "127.0.0.1", "--port", std::to_string(port)});
+    MasterServerProcess master({"--address", "127.0.0.1", "--port=" + std::to_string(port)});
     Network a;
     Network b;
     ASSERT_TRUE(join(a, port));
     ASSERT_TRUE(join(b, port));
     // Its first two callers are its connections 0 and 1.
-    a.getTCPClient().setRelay(1);
-    b.getTCPClient().setRelay(1);
-    a.getTCP().sendMessages();
-    b.getTCP().sendMessages();
+    Packet version;
+    tarsune::core::Version::VERSION.serialize(version);
+    for (Network* each : {&a, &b}) {
+        each->getTCPClient().setRelay(1);
+        each->getTCPClient().addMessage(Command::VERSION, version, 1);
+        each->getTCP().sendMessages();
+    }
     bool ponged = false;
     waitUntil(
         [&] {
@@ -135,18 +140,27 @@ TEST_F(MasterServer, AnswersPingsAndRelaysAHolePunchBetweenItsPeers) {
         3000ms);
     EXPECT_TRUE(ponged) << "the ping of the client's module is answered";
 
+    // B is connected but has listed no game: its endpoints stay untold and
+    // it is asked to connect nowhere.
     a.getTCPClient().connect("127.0.0.1", unusedPort(), 0, 1);
-    EXPECT_EQ(pumpNext({&a, &b}, a, a.getTCPClient(), 0), ReservedCommand::CONNECTED);
-    EXPECT_EQ(pumpNext({&a, &b}, b, b.getTCPServer()), ReservedCommand::CONNECTED);
+    EXPECT_EQ(pumpNext({&a, &b}, a, a.getTCPClient(), 0), ReservedCommand::DISCONNECTED);
+    EXPECT_EQ(next(b, b.getTCPServer(), -1, 500ms).getCommand(), 0);
+    EXPECT_TRUE(b.getTCPClient().isConnected(1));
 
     master.stop();
+    EXPECT_EQ(master.wait(), 0);
+}
+
+TEST_F(MasterServer, HelpPrintsTheUsageAndQuits) {
+    MasterServerProcess master({"--help"});
     EXPECT_EQ(master.wait(), 0);
 }
 
 TEST_F(MasterServer, RefusesBadOptions) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--port", "0"}, {"--port", "70000"}, {"--port", "12x"}, {"--connections", "0"},
-          {"--colour", "red"}, {"--port"}, {"--games", "0"}, {"--games", "many"}}) {
+          {"--colour", "red"}, {"--port"}, {"--games", "0"}, {"--games", "many"}, {"--port=0"}, {"--port="},
+          {"--games=x"}}) {
         MasterServerProcess master(arguments);
         EXPECT_EQ(master.wait(), 2) << arguments[0];
     }
@@ -385,6 +399,19 @@ TEST_F(MasterServerList, AFloodingPeerIsClosedAndItsGameDropped) {
     ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.empty(); }, games));
 }
 
+TEST_F(MasterServerList, APeerThatSendsNoVersionInTimeIsClosed) {
+    start();
+    auto silent = peer(false);
+    auto greeted = peer();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(waitUntil([&] { return silent->closed(); }, 9000ms));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(tarsune::masterserver::MasterServer::VERSION_TIME_MAX - 1000));
+    EXPECT_TRUE(greeted->client().isConnected(1)) << "a peer that said VERSION stays";
+    std::multiset<ServerInfo> games;
+    EXPECT_TRUE(greeted->query(games));
+}
+
 // The listed ID is the index under which the relay knows the game server: a
 // client that cannot reach the listed address gets a punched connection to it.
 TEST_F(MasterServerList, TheListedIDIntroducesAClientToTheGameServer) {
@@ -405,6 +432,57 @@ TEST_F(MasterServerList, TheListedIDIntroducesAClientToTheGameServer) {
               ReservedCommand::CONNECTED);
     EXPECT_EQ(pumpNext({&browser->network, &server->network}, server->network, server->network.getTCPServer()),
               ReservedCommand::CONNECTED);
+}
+
+// ---------------------------------------------------------------- hostile peers
+
+TEST_F(MasterServerList, CallersThatResetTheirSocketsLeaveItRunning) {
+    start();
+    auto browser = peer();
+    const auto end = std::chrono::steady_clock::now() + 2s;
+    for (int i = 0; i < 150 && std::chrono::steady_clock::now() < end; ++i) {
+        tarsune::testing::RawFrameClient caller;
+        if (caller.connect(port)) {
+            caller.reset();
+        }
+    }
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(master->wait(0ms), -1) << "still running";
+    std::multiset<ServerInfo> games;
+    EXPECT_TRUE(browser->query(games));
+    EXPECT_TRUE(peer()->query(games)) << "a new peer is served";
+}
+
+TEST_F(MasterServerList, IdleCallersHoldingEverySlotLoseThemInAFewSeconds) {
+    start({"--connections=4"});
+    std::vector<std::unique_ptr<tarsune::testing::RawFrameClient>> idle;
+    for (int i = 0; i < 4; ++i) {
+        idle.push_back(std::make_unique<tarsune::testing::RawFrameClient>());
+        ASSERT_TRUE(waitUntil([&] { return idle.back()->connect(port); }));
+        idle.back()->write(tarsune::testing::RawFrameClient::frame(ReservedCommand::PING));
+    }
+    for (auto& caller : idle) {
+        EXPECT_TRUE(caller->waitClosed(std::chrono::milliseconds(tarsune::masterserver::MasterServer::VERSION_TIME_MAX + 4000)));
+    }
+    std::multiset<ServerInfo> games;
+    EXPECT_TRUE(peer()->query(games));
+}
+
+TEST_F(MasterServerList, ASecondBatchStillArrivingFreezesNoOtherPeer) {
+    start();
+    auto browser = peer();
+    tarsune::testing::RawFrameClient attacker;
+    ASSERT_TRUE(attacker.connect(port));
+    using tarsune::testing::RawFrameClient;
+    attacker.write(RawFrameClient::version() + RawFrameClient::frame(ReservedCommand::BEGIN_BATCH) +
+                   RawFrameClient::repeat(RawFrameClient::frame(ReservedCommand::PING), 20) +
+                   RawFrameClient::frame(ReservedCommand::END_BATCH));
+    std::this_thread::sleep_for(300ms);
+    attacker.write(RawFrameClient::frame(ReservedCommand::BEGIN_BATCH) + RawFrameClient::frame(ReservedCommand::PING));
+    const auto begin = std::chrono::steady_clock::now();
+    std::multiset<ServerInfo> games;
+    EXPECT_TRUE(browser->query(games));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 2000ms);
 }
 
 } // namespace

@@ -891,6 +891,10 @@ protected:
     Peer& connect(bool mirror = false) {
         auto peer = std::make_unique<Peer>();
         peer->id = static_cast<unsigned int>(peers.size());
+        // Made first: the connection has a few seconds to say its VERSION.
+        if (mirror) {
+            peer->mirror = makeWorld(false);
+        }
         std::set<unsigned int> known;
         for (const auto& entry : session->getClients()) {
             known.insert(entry.first);
@@ -901,9 +905,6 @@ protected:
             if (known.count(entry.first) == 0) {
                 peer->connection = entry.first;
             }
-        }
-        if (mirror) {
-            peer->mirror = makeWorld(false);
         }
         peers.push_back(std::move(peer));
         Peer& added = *peers.back();

@@ -14,8 +14,11 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -211,20 +214,36 @@ TEST_F(CommunicatorWire, AMessageIsOneFrameOnTheWire) {
 }
 
 TEST_F(CommunicatorWire, FramesOfLengthZeroAndOneAndLongerReachTheInboxAsTheyShould) {
-    peer.write(bytes({0, 0, 0, 0}) + bytes({1, 0, 0, 0, 'x'}) + frame(13, "abc"));
+    // Length 1 and a whole command 0 name the empty message: a peer's frame
+    // must not read as "inbox empty", so both are dropped like fake notices.
+    std::string flood;
+    for (int i = 0; i < 200; ++i) {
+        flood += bytes({1, 0, 0, 0, 'x'}) + frame(ReservedCommand::NONE, "y");
+    }
+    peer.write(bytes({0, 0, 0, 0}) + flood + frame(13, "abc") + frame(14));
     std::vector<NetworkMessage> got;
     ASSERT_TRUE(waitUntil([&] {
-        const NetworkMessage message = take(network, client(), 0);
-        if (message.getSenderID() == 0 && !networktest::isKeepAlive(message)) {
-            got.push_back(message);
+        for (;;) {
+            const NetworkMessage message = take(network, client(), 0);
+            if (!message) {
+                return !got.empty() && got.back() == 14;
+            }
+            if (message.getSenderID() == 0 && !networktest::isKeepAlive(message)) {
+                got.push_back(message);
+            }
         }
-        return message == 13;
     }));
-    ASSERT_EQ(got.size(), 2u) << "the empty frame yields nothing";
-    EXPECT_EQ(got[0].getCommand(), 0);
-    EXPECT_EQ(got[0].getPayload(), "");
-    EXPECT_EQ(got[1].getPayload(), "abc");
-    EXPECT_EQ(got[1].getReceiverID(), -1);
+    ASSERT_EQ(got.size(), 2u) << "the empty frame and the command-0 frames yield nothing";
+    EXPECT_EQ(got[0], 13);
+    EXPECT_EQ(got[0].getPayload(), "abc");
+    EXPECT_EQ(got[0].getReceiverID(), -1);
+    EXPECT_EQ(got[1], 14);
+    EXPECT_NE(logged([&] {
+                  peer.write(frame(ReservedCommand::NONE));
+                  peer.write(frame(15));
+                  EXPECT_EQ(next(network, client(), 0), 15);
+              }).find("reserved command 0"),
+              std::string::npos);
 }
 
 TEST_F(CommunicatorWire, MessagesForAConnectionNotYetConnectedAreDropped) {
@@ -476,7 +495,8 @@ TEST_F(CommunicatorServer, TheRelayIntroducesConnectedPeersAndRefusesOthers) {
     endpoint << std::string("10.1.2.3") << static_cast<unsigned short>(4567);
     peer.write(frame(ReservedCommand::PRIVATE_ENDPOINT, endpoint.getData()));
     ASSERT_EQ(next(network, server(), id), ReservedCommand::PRIVATE_ENDPOINT);
-    for (unsigned int target : {65535u, 3u, 40u}) {
+    // A connected peer that the program has not listed is no target either.
+    for (unsigned int target : {65535u, 3u, 40u, static_cast<unsigned int>(id)}) {
         Packet index;
         index << static_cast<unsigned short>(target);
         peer.write(frame(ReservedCommand::PUNCH_HOLE, index.getData()));
@@ -484,7 +504,9 @@ TEST_F(CommunicatorServer, TheRelayIntroducesConnectedPeersAndRefusesOthers) {
         server().sendMessages();
         EXPECT_EQ(peer.readFrame(), frame(ReservedCommand::PUNCH_HOLE_INVALID_HOST)) << target;
     }
-    // Naming itself: both introductions go to the asker, first as requester.
+    // Naming itself once listed: both introductions go to the asker, first as
+    // requester.
+    server().setRelayTarget(static_cast<unsigned int>(id), true);
     Packet self;
     self << static_cast<unsigned short>(id);
     peer.write(frame(ReservedCommand::PUNCH_HOLE, self.getData()));
@@ -508,6 +530,264 @@ TEST_F(CommunicatorServer, TheRelayIntroducesConnectedPeersAndRefusesOthers) {
         EXPECT_EQ(privatePort, 4567);
         EXPECT_EQ(flag, initiator);
     }
+}
+
+// ---------------------------------------------------------------- hostile peers
+
+// Writes frames on the peer's socket from a thread of its own until stopped
+// or the socket fails; at most `limit` frames.
+class Streamer {
+public:
+    Streamer(RawPeer& peer, std::string frameBytes, int limit) : worker([this, &peer, frameBytes, limit] {
+        for (int i = 0; i < limit && !stopped.load(); ++i) {
+            boost::system::error_code error;
+            boost::asio::write(peer.getSocket(), boost::asio::buffer(frameBytes), error);
+            if (error) {
+                return;
+            }
+            ++written;
+        }
+    }) {}
+    ~Streamer() { stop(); }
+    void stop() {
+        stopped.store(true);
+        if (worker.joinable()) {
+            boost::system::error_code ignored;
+            worker.join();
+        }
+    }
+    std::atomic<int> written{0};
+
+private:
+    std::atomic<bool> stopped{false};
+    std::thread worker;
+};
+
+// A frame of about a megabyte, arriving in many reads.
+std::string bigFrame() {
+    return frame(40, std::string(1 << 20, 'b'));
+}
+
+TEST_F(CommunicatorServer, AConnectionRemovedWhileItsFramesArriveLeavesNoOperationBehind) {
+    listen(4);
+    for (int round = 0; round < 6; ++round) {
+        RawPeer peer;
+        const int id = join(peer);
+        ASSERT_GE(id, 0);
+        Streamer streamer(peer, bigFrame(), 40);
+        ASSERT_TRUE(waitUntil([&] { return streamer.written.load() >= 2; }));
+        server().disconnect(id);
+        streamer.stop();
+    }
+    // Destroying the module while a peer streams: its threads finish the
+    // operations still queued on the connections it removes.
+    auto other = std::make_unique<Network>();
+    other->getTCPServer().listen("127.0.0.1", 0, 2);
+    RawPeer peer;
+    ASSERT_TRUE(peer.connect(other->getTCPServer().getLocalPort()));
+    ASSERT_EQ(next(*other, other->getTCPServer()), ReservedCommand::CONNECTED);
+    Streamer streamer(peer, bigFrame(), 40);
+    ASSERT_TRUE(waitUntil([&] { return streamer.written.load() >= 2; }));
+    other.reset();
+    streamer.stop();
+}
+
+TEST_F(CommunicatorServer, AddressQueriesOnAResetSocketAnswerEmptyValues) {
+    listen(4);
+    for (int round = 0; round < 40; ++round) {
+        RawPeer peer;
+        const int id = join(peer);
+        ASSERT_GE(id, 0);
+        peer.getSocket().set_option(boost::asio::socket_base::linger(true, 0));
+        peer.getSocket().close();
+        std::string address = "unset";
+        unsigned short port = 1;
+        EXPECT_NO_THROW(address = server().getRemoteAddress(static_cast<unsigned int>(id)));
+        EXPECT_NO_THROW(port = server().getRemotePort(static_cast<unsigned int>(id)));
+        EXPECT_TRUE(address.empty() ? port == 0 : address == "127.0.0.1") << address << ":" << port;
+        server().disconnect(id);
+    }
+}
+
+TEST_F(CommunicatorServer, ASecondBatchStillArrivingHoldsUpNoOtherConnection) {
+    listen(4);
+    RawPeer attacker, player;
+    const int a = join(attacker);
+    const int b = join(player);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    std::string batch = frame(ReservedCommand::BEGIN_BATCH);
+    for (int i = 0; i < 50; ++i) {
+        batch += frame(ReservedCommand::PING);
+    }
+    attacker.write(batch + frame(ReservedCommand::END_BATCH));
+    ASSERT_EQ(next(network, server(), a), ReservedCommand::BEGIN_BATCH);
+    // The first batch is being handed out; the second one never ends.
+    attacker.write(frame(ReservedCommand::BEGIN_BATCH) + frame(41));
+    player.write(frame(60));
+    NetworkMessage got = next(network, server(), -1, 2000ms);
+    while (got && got.getSenderID() == a) {
+        got = next(network, server(), -1, 2000ms);
+    }
+    EXPECT_EQ(got, 60) << "the other connection's message comes";
+    EXPECT_EQ(got.getSenderID(), b);
+}
+
+TEST_F(CommunicatorServer, ABatchPastItsBoundsClosesItsConnection) {
+    listen(4);
+    RawPeer many, old, player;
+    const int a = join(many);
+    const int c = join(old);
+    const int b = join(player);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    ASSERT_GE(c, 0);
+    std::string batch = frame(ReservedCommand::BEGIN_BATCH);
+    for (std::size_t i = 0; i < orvek::network::tcp::Utilities::MAXBATCHMESSAGES + 1; ++i) {
+        batch += frame(42);
+    }
+    many.write(batch);
+    EXPECT_TRUE(many.waitClosed()) << "more messages than a batch may hold";
+    // An open batch may not stay open for ever, even while its peer sends.
+    old.write(frame(ReservedCommand::BEGIN_BATCH) + frame(43));
+    old.write(frame(ReservedCommand::PING));
+    // The answer shows that the batch has begun; the ping cycle's own PINGs
+    // may come first.
+    bool answered = false;
+    for (int i = 0; i < 20 && !answered; ++i) {
+        answered = old.read(6) == frame(ReservedCommand::PONG);
+    }
+    ASSERT_TRUE(answered);
+    NetworkClock::advance(std::chrono::milliseconds(orvek::network::tcp::Utilities::BATCHTIMEOUT + 1000));
+    old.write(frame(44));
+    EXPECT_TRUE(old.waitClosed()) << "a batch kept open too long";
+    // Both losses are reported, with nothing of their partial batches.
+    std::vector<int> lost;
+    player.write(frame(61));
+    bool sawPlayer = false;
+    waitUntil([&] {
+        while (NetworkMessage message = take(network, server())) {
+            EXPECT_TRUE(message.getSenderID() == b || (message != 42 && message != 43 && message != 44))
+                << message.getCommand();
+            if (message == ReservedCommand::DISCONNECTED) {
+                lost.push_back(message.getSenderID());
+            }
+            sawPlayer = sawPlayer || message == 61;
+        }
+        return sawPlayer && lost.size() >= 2;
+    });
+    EXPECT_TRUE(sawPlayer);
+    EXPECT_NE(std::find(lost.begin(), lost.end(), a), lost.end());
+    EXPECT_NE(std::find(lost.begin(), lost.end(), c), lost.end());
+    EXPECT_TRUE(server().isConnected(static_cast<unsigned int>(b)));
+}
+
+TEST_F(CommunicatorServer, APeerThatReadsTooSlowlyIsClosedAndNeverBlocksAClose) {
+    listen(4);
+    RawPeer reader, slow;
+    const int r = join(reader);
+    const int s = join(slow);
+    ASSERT_GE(r, 0);
+    ASSERT_GE(s, 0);
+    // More than may wait for one connection: it is closed.
+    Packet big;
+    big << std::string(1 << 20, 'w');
+    for (int i = 0; i < 80 && server().isConnected(static_cast<unsigned int>(s)); ++i) {
+        server().addMessage(45, big, s);
+        server().sendMessages();
+    }
+    EXPECT_FALSE(server().isConnected(static_cast<unsigned int>(s)));
+    bool lost = false;
+    EXPECT_TRUE(waitUntil([&] {
+        while (NetworkMessage message = take(network, server(), s)) {
+            lost = lost || message == ReservedCommand::DISCONNECTED;
+        }
+        return lost && !server().isConnecting(static_cast<unsigned int>(s));
+    }));
+
+    // A close after the last write does not wait for a peer that never reads,
+    // nor does a flush wait for ever.
+    RawPeer stuck;
+    const int t = join(stuck);
+    ASSERT_GE(t, 0);
+    for (int i = 0; i < 20; ++i) {
+        server().addMessage(45, big, t);
+    }
+    server().sendMessages();
+    auto start = std::chrono::steady_clock::now();
+    server().flush();
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(orvek::network::tcp::Utilities::FLUSHTIMEOUT + 1500));
+    start = std::chrono::steady_clock::now();
+    server().closeAfterSending(static_cast<unsigned int>(t));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+    EXPECT_TRUE(waitUntil([&] { return !server().isConnecting(static_cast<unsigned int>(t)) &&
+                                       !server().isConnected(static_cast<unsigned int>(t)); },
+                          std::chrono::milliseconds(orvek::network::tcp::Utilities::CLOSETIMEOUT + 2000)));
+
+    // The well-behaved reader gets its last message, then the close; nothing
+    // of what it sends meanwhile, nor a DISCONNECTED, reaches the inbox.
+    server().addMessage(46, Packet(), r);
+    reader.write(frame(47));
+    ASSERT_EQ(next(network, server(), r), 47);
+    reader.write(frame(48));
+    server().closeAfterSending(static_cast<unsigned int>(r));
+    EXPECT_EQ(reader.readFrame(), frame(46));
+    EXPECT_TRUE(reader.waitClosed());
+    EXPECT_EQ(next(network, server(), r, 300ms).getCommand(), 0);
+    EXPECT_FALSE(server().isConnecting(static_cast<unsigned int>(r)));
+}
+
+TEST_F(CommunicatorServer, ChangingAnIDRenumbersTheQueuedMessages) {
+    listen(4);
+    RawPeer peer;
+    ASSERT_TRUE(peer.connect(port));
+    peer.write(frame(50) + frame(ReservedCommand::PING));
+    // The answer to the PING shows that both frames are in the inbox.
+    ASSERT_EQ(peer.read(6), frame(ReservedCommand::PONG));
+    server().addMessage(51, Packet(), 0);
+    server().changeConnectionID(0, 3);
+    EXPECT_FALSE(server().isConnected(0));
+    EXPECT_TRUE(server().isConnected(3));
+    server().sendMessages();
+    EXPECT_EQ(peer.readFrame(), frame(51)) << "the outbox follows the connection";
+    EXPECT_EQ(take(network, server(), 0).getCommand(), 0);
+    for (unsigned short command : {static_cast<unsigned short>(ReservedCommand::CONNECTED), static_cast<unsigned short>(50),
+                                   static_cast<unsigned short>(ReservedCommand::PING)}) {
+        const NetworkMessage message = take(network, server(), 3);
+        EXPECT_EQ(message, command);
+        EXPECT_EQ(message.getSenderID(), 3);
+    }
+}
+
+TEST_F(CommunicatorServer, APeerWhoseMessagesPileUpUntakenIsClosed) {
+    listen(4);
+    RawPeer flood, player;
+    const int a = join(flood);
+    const int b = join(player);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    // Nothing is taken meanwhile, as by a program busy elsewhere.
+    const std::string pings = networktest::bytes({}) + [] {
+        std::string bytes;
+        for (std::size_t i = 0; i < orvek::network::tcp::Utilities::MAXINBOXMESSAGES + 10; ++i) {
+            bytes += frame(ReservedCommand::PING);
+        }
+        return bytes;
+    }();
+    flood.write(pings);
+    EXPECT_TRUE(waitUntil([&] { return !server().isConnected(static_cast<unsigned int>(a)); }));
+    player.write(frame(62));
+    EXPECT_TRUE(server().isConnected(static_cast<unsigned int>(b)));
+    bool lost = false;
+    bool heard = false;
+    EXPECT_TRUE(waitUntil([&] {
+        while (NetworkMessage message = take(network, server())) {
+            lost = lost || (message == ReservedCommand::DISCONNECTED && message.getSenderID() == a);
+            heard = heard || (message == 62 && message.getSenderID() == b);
+        }
+        return lost && heard;
+    }));
 }
 
 } // namespace

@@ -97,7 +97,9 @@ TEST_F(FacilitatorTest, AFailedDirectConnectIsPunchedThroughTheRelay) {
         ASSERT_EQ(next(relay, relay.getTCPServer(), idAtRelay[i]), ReservedCommand::PRIVATE_ENDPOINT);
     }
 
-    // Nothing listens where A tries B directly; the relay knows B.
+    // Nothing listens where A tries B directly; the relay knows B, listed as
+    // a peer that may be introduced.
+    relay.getTCPServer().setRelayTarget(static_cast<unsigned int>(idAtRelay[1]), true);
     a.getTCPClient().connect("127.0.0.1", unusedPort(), 0, idAtRelay[1]);
     const NetworkMessage connected = pumpNext({&relay, &a, &b}, a, a.getTCPClient(), 0);
     EXPECT_EQ(connected, ReservedCommand::CONNECTED);
@@ -206,6 +208,44 @@ TEST_F(FacilitatorPeer, DisconnectingTheAskedIDEndsTheExchange) {
     // A late answer finds no exchange of this client's: it is an initiator's.
     NetworkClock::advance(7s);
     EXPECT_EQ(next(a, client(), 0, 300ms).getCommand(), 0) << "no DISCONNECTED after a disconnect";
+}
+
+TEST_F(FacilitatorPeer, OnlyTheCommunicatorThatAskedCanCancel) {
+    client().connect("127.0.0.1", unusedPort(), 0, 2);
+    ASSERT_EQ(relay.readFrame()[4], ReservedCommand::PUNCH_HOLE);
+    // The server's connection 0 is another connection than the client's.
+    a.getTCPServer().disconnect(0);
+    relay.write(frame(ReservedCommand::PUNCH_HOLE_INVALID_HOST));
+    const NetworkMessage lost = pumpNext({&a}, a, client(), 0);
+    EXPECT_EQ(lost, ReservedCommand::DISCONNECTED) << "the exchange went on until the relay's answer";
+    EXPECT_EQ(lost.getSenderID(), 0);
+}
+
+TEST_F(FacilitatorPeer, CallersWhileTheAcceptedSlotIsTakenLeaveTheExchangeSound) {
+    // As the initiator the facilitator greets every connection it has, which
+    // shows when a caller has been accepted.
+    RawPeer wrong;
+    relay.write(endpoints(wrong.listen(), 7, true));
+    ASSERT_TRUE(wrong.accept());
+    const std::string greeting = frameOf(ReservedCommand::PUNCH_HOLE_AUTHENTICATION, 7);
+    ASSERT_EQ(wrong.readFrame(), greeting);
+    RawPeer first;
+    ASSERT_TRUE(first.connect(localPort));
+    ASSERT_EQ(first.readFrame(), greeting);
+    // A wrong byte on slot 0 frees a slot, so accepting starts again.
+    wrong.write(frameOf(ReservedCommand::PUNCH_HOLE_AUTHENTICATED, 8));
+    EXPECT_TRUE(wrong.waitClosed());
+    RawPeer second, third;
+    ASSERT_TRUE(second.connect(localPort));
+    ASSERT_EQ(second.readFrame(), greeting);
+    EXPECT_TRUE(first.waitClosed()) << "the earlier accepted connection made way";
+    // No accept is pending any more: this caller waits unanswered.
+    third.connect(localPort, 500ms);
+    // The connection that holds the slot completes the exchange.
+    second.write(frameOf(ReservedCommand::PUNCH_HOLE_AUTHENTICATED, 7));
+    const NetworkMessage accepted = next(a, a.getTCPServer());
+    EXPECT_EQ(accepted, ReservedCommand::CONNECTED);
+    EXPECT_EQ(next(a, a.getTCPServer(), accepted.getSenderID()), ReservedCommand::PUNCH_HOLE_AUTHENTICATED);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -70,6 +72,32 @@ TEST_F(TCPModule, SendsEveryCommunicatorsQueueAndPingsCarryWhatWasLeft) {
     // Queued without a send: the next ping cycle takes it along.
     network.getTCPClient().addMessage(22, Packet(), 0);
     EXPECT_EQ(first.readFrame(2500ms), networktest::bytes({2, 0, 0, 0, 22, 0}));
+}
+
+TEST_F(TCPModule, PingsKeepTheRhythmCountedFromConstruction) {
+    Network network;
+    RawPeer peer;
+    network.getTCPClient().connect("127.0.0.1", peer.listen(), 0, -1);
+    ASSERT_TRUE(peer.accept());
+    ASSERT_EQ(next(network, network.getTCPClient(), 0), ReservedCommand::CONNECTED);
+    const std::string ping = networktest::bytes({2, 0, 0, 0, ReservedCommand::PING, 0});
+    std::vector<std::chrono::steady_clock::time_point> arrivals;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(peer.read(6, 2500ms), ping);
+        arrivals.push_back(std::chrono::steady_clock::now());
+    }
+    for (std::size_t i = 1; i < arrivals.size(); ++i) {
+        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(arrivals[i] - arrivals[0]);
+        EXPECT_NEAR(static_cast<double>(gap.count()), 1000.0 * static_cast<double>(i), 150.0) << i;
+    }
+    // A cycle that falls 2.5 intervals behind is followed at once by the
+    // cycles it missed, not by one interval from now.
+    orvek::network::NetworkClock::advance(2500ms);
+    int caughtUp = 0;
+    while (caughtUp < 3 && peer.read(6, 300ms) == ping) {
+        ++caughtUp;
+    }
+    EXPECT_GE(caughtUp, 2);
 }
 
 } // namespace
