@@ -17,9 +17,22 @@ Blink::Blink(GUI& gui) : Component(gui, ZERO, ZERO), blinking(false) {
     setProgressive(true);
 }
 
-Blink::~Blink() = default;
+Blink::~Blink() {
+    for (Component* member : members) {
+        member->removeWatcher(*this);
+    }
+}
 
-void Blink::add(Component& member) { members.push_back(&member); }
+void Blink::add(Component& member) {
+    members.push_back(&member);
+    member.addWatcher(*this);
+}
+
+void Blink::forgetWatched(const orvek::core::Watched& watched) {
+    std::erase_if(members, [&watched](const Component* member) {
+        return static_cast<const orvek::core::Watched*>(member) == &watched;
+    });
+}
 
 void Blink::update(unsigned int elapsed) {
     if (!blinking) {

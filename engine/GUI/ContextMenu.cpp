@@ -27,7 +27,7 @@ ContextMenu::ContextMenu(GUI& gui, const orvek::core::Vector& position, const or
       itemHeight(itemHeight),
       showIcons(showIcons),
       iconDimension(iconDimension),
-      component(nullptr),
+      component([this] { setVisible(false, true); }),
       selectedItemID(-1),
       background(nullptr),
       highlight(nullptr) {
@@ -96,7 +96,7 @@ ContextMenu::Item* ContextMenu::getSelectedItem() {
 
 void ContextMenu::setComponent(Component* value) {
     setVisible(value != nullptr && !items.empty(), true);
-    component = value;
+    component.set(value);
 }
 
 void ContextMenu::refresh() {

@@ -43,8 +43,7 @@ Panel::Panel(GUI& gui, const orvek::core::Vector& position, const orvek::core::V
     : ContentContainer(gui, position, dimension, ZERO_MARGIN, nullptr),
       title(nullptr),
       movable(true),
-      moving(false),
-      visibilityButton(nullptr) {
+      moving(false) {
     setBackgroundSurface("panel");
     getContent().setLayout(layout);
     setBlendFactor(1.0);
@@ -76,7 +75,7 @@ void Panel::setVisibilityButton(Button* button) {
     if (visibilityButton != nullptr) {
         visibilityButton->removeReceiver(this);
     }
-    visibilityButton = button;
+    visibilityButton.set(button);
     if (button != nullptr) {
         button->addReceiver(this);
     }

@@ -58,10 +58,10 @@ Scene::Scene(orvek::video::Video& video, orvek::core::Core* core, orvek::audio::
              orvek::input::Input* input)
     : Container(*this, orvek::core::Vector(0.0f, 0.0f, 0.0f, 1.0f)),
       audio(audio),
-      camera(nullptr),
       renderQueuesChanged(true),
       updateQueuesChanged(true),
       core(core),
+      deletionBatch(nullptr),
       factory(nullptr),
       input(input),
       lightManager(nullptr),
@@ -77,6 +77,9 @@ Scene::~Scene() {
     lightManager = nullptr;
     delete factory;
     factory = nullptr;
+    // While the deletion list still exists for the children's destructors.
+    deleteChildren();
+    deletionList.clear();
 }
 
 void Scene::clearQueues() {
@@ -190,9 +193,27 @@ void Scene::deleteRegistered() {
             roots.push_back(component);
         }
     }
-    for (Component* component : roots) {
+    // A destructor may delete another registered component; forget then
+    // clears its place in the batch.
+    deletionBatch = &roots;
+    for (std::size_t index = 0; index < roots.size(); ++index) {
+        Component* component = roots[index];
+        roots[index] = nullptr;
         delete component;
     }
+    deletionBatch = nullptr;
+}
+
+void Scene::forget(const Component* component) {
+    deletionList.erase(std::remove(deletionList.begin(), deletionList.end(), component), deletionList.end());
+    if (deletionBatch != nullptr) {
+        std::replace(deletionBatch->begin(), deletionBatch->end(), const_cast<Component*>(component),
+                     static_cast<Component*>(nullptr));
+    }
+}
+
+void Scene::setCamera(Camera* value) {
+    camera.set(value);
 }
 
 } // namespace orvek::scene
