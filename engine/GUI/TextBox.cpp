@@ -51,8 +51,14 @@ constexpr int KEY_RIGHT_SUPER = 347;
 
 const char CARET = '|';
 
-// The largest code point the box stores from typing.
-constexpr int MAX_TYPED_CODE_POINT = 255;
+// The last code point the interface font draws (Latin Extended-A).
+constexpr int LAST_CODE_POINT = 0x17F;
+
+// What the box stores, whether typed, pasted or set: the printable characters
+// the font covers. Control characters (a pasted line break, say) are left out.
+bool isAccepted(int code) {
+    return code >= 0x20 && code <= LAST_CODE_POINT && !(code >= 0x7F && code < 0xA0);
+}
 
 bool isValid(const boost::regex& pattern) {
     return !pattern.empty() && pattern.status() == 0;
@@ -132,16 +138,18 @@ void TextBox::onMessage(const orvek::core::Message& message) {
 }
 
 std::string TextBox::transform(const std::string& value) const {
-    if (transformation == nullptr) {
-        return value;
-    }
     const UTF32String codePoints(value);
     UTF32String result(U"");
     for (char32_t codePoint : codePoints) {
-        const int transformed = transformation(static_cast<int>(codePoint));
-        // A result that is no code point leaves the character as it was.
-        result += transformed >= 0 && transformed <= 0x10FFFF ? static_cast<unsigned int>(transformed)
-                                                              : static_cast<unsigned int>(codePoint);
+        int code = static_cast<int>(codePoint);
+        if (transformation != nullptr) {
+            const int transformed = transformation(code);
+            // A result that is no code point leaves the character as it was.
+            code = transformed >= 0 && transformed <= 0x10FFFF ? transformed : code;
+        }
+        if (isAccepted(code)) {
+            result += static_cast<unsigned int>(code);
+        }
     }
     return result.toString();
 }
@@ -232,7 +240,7 @@ bool TextBox::handleInput() {
         if (transformation != nullptr) {
             code = transformation(code);
         }
-        if (code < 0 || code > MAX_TYPED_CODE_POINT) {
+        if (!isAccepted(code)) {
             return true;
         }
         const std::string character = UTF32String(static_cast<unsigned int>(code)).toString();
