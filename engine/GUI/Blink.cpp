@@ -4,7 +4,6 @@ namespace orvek::gui {
 
 namespace {
 
-const orvek::core::Vector ZERO(0.0f, 0.0f, 0.0f, 1.0f);
 constexpr unsigned int PERIOD = 2000;
 
 } // namespace

@@ -15,7 +15,6 @@ namespace orvek::gui {
 
 namespace {
 
-const orvek::core::Vector ZERO(0.0f, 0.0f, 0.0f, 1.0f);
 // The gap between a row's caption and the menu's right edge.
 constexpr float LABEL_RIGHT_GAP = 5.0f;
 

@@ -33,8 +33,7 @@ orvek::core::Vector titleDimension(float width) {
     return orvek::core::Vector(width - left - right, height, 0.0f, 1.0f);
 }
 
-const orvek::core::Vector ZERO(0.0f, 0.0f, 0.0f, 1.0f);
-const orvek::core::Box ZERO_MARGIN(ZERO, ZERO);
+const orvek::core::Box ZERO_MARGIN(Component::ZERO, Component::ZERO);
 
 } // namespace
 

@@ -7,9 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <dlfcn.h>
 #include <filesystem>
-#include <link.h>
 #include <system_error>
 #include <thread>
 
@@ -36,25 +34,6 @@
 #include "engine/Video/Video.h"
 
 namespace orvek::video {
-
-namespace {
-
-// The graphics driver keeps some allocations of a context in its own static
-// data and is unloaded when the window system ends, after which a leak checker
-// counts them as lost. The driver loaded for the first window stays in memory
-// until the process ends instead; every later window would load it again.
-void keepGraphicsDriverLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr) {
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            }
-            return 0;
-        },
-        nullptr);
-}
-
-} // namespace
 
 using orvek::core::Vector;
 
@@ -125,7 +104,6 @@ Display::~Display() {
     if (window != nullptr) {
         glfwSetWindowSizeCallback(window, nullptr);
     }
-    keepGraphicsDriverLoaded();
     glfwTerminate();
 }
 
@@ -258,7 +236,6 @@ void Display::createWindow(unsigned int newMode, const Resolution& newResolution
     if (glewInit() != GLEW_OK) {
         ORVEK_THROW("Required OpenGL extensions not supported on this machine.");
     }
-    keepGraphicsDriverLoaded();
 
     setIcon(1);
     setVerticalSynchronization(verticalSynchronization);
