@@ -32,9 +32,6 @@ Component::Component(Scene& scene, const Vector& position)
 Component::~Component() {
     releaseWatchers();
     removeFromParent();
-    if (static_cast<Component*>(&scene) != this) {
-        scene.forget(this);
-    }
 }
 
 void Component::bind(orvek::video::Material* value) {

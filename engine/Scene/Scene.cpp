@@ -77,8 +77,12 @@ Scene::~Scene() {
     lightManager = nullptr;
     delete factory;
     factory = nullptr;
-    // While the deletion list still exists for the children's destructors.
+    // While the deletion list still exists for the children's destructors;
+    // registered components outside the tree are let go.
     deleteChildren();
+    for (Component* component : deletionList) {
+        component->removeWatcher(*this);
+    }
     deletionList.clear();
 }
 
@@ -128,6 +132,7 @@ UpdateQueue* Scene::getUpdateQueue(unsigned int id) const {
 void Scene::registerForDeletion(Component* component) {
     if (component != nullptr && std::find(deletionList.begin(), deletionList.end(), component) == deletionList.end()) {
         deletionList.push_back(component);
+        component->addWatcher(*this);
     }
 }
 
@@ -204,11 +209,13 @@ void Scene::deleteRegistered() {
     deletionBatch = nullptr;
 }
 
-void Scene::forget(const Component* component) {
-    deletionList.erase(std::remove(deletionList.begin(), deletionList.end(), component), deletionList.end());
+void Scene::forgetWatched(const orvek::core::Watched& watched) {
+    auto same = [&watched](const Component* component) {
+        return component != nullptr && static_cast<const orvek::core::Watched*>(component) == &watched;
+    };
+    deletionList.erase(std::remove_if(deletionList.begin(), deletionList.end(), same), deletionList.end());
     if (deletionBatch != nullptr) {
-        std::replace(deletionBatch->begin(), deletionBatch->end(), const_cast<Component*>(component),
-                     static_cast<Component*>(nullptr));
+        std::replace_if(deletionBatch->begin(), deletionBatch->end(), same, static_cast<Component*>(nullptr));
     }
 }
 

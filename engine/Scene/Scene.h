@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Core/Link.h"
+#include "engine/Core/Watcher.h"
 #include "engine/Scene/Container.h"
 
 namespace orvek::scene {
@@ -19,7 +20,7 @@ class UpdateQueue;
 // components waiting for deletion. render and update rebuild the queues from
 // the tree and run them in ascending number; components registered for
 // deletion go after the update pass. Main thread only.
-class Scene : public Container {
+class Scene : public Container, public orvek::core::Watcher {
 public:
     // Core, audio and input may be null.
     Scene(orvek::video::Video& video, orvek::core::Core* core, orvek::audio::Audio* audio,
@@ -68,9 +69,9 @@ public:
     void registerForDeletion(Component* component);
     const std::vector<Component*>& getDeletionList() const { return deletionList; }
 
-    // Called by every component's destructor: the component leaves the
-    // deletion list (and the batch being deleted).
-    void forget(const Component* component);
+    // A registered component being destroyed leaves the deletion list (and
+    // the batch being deleted).
+    void forgetWatched(const orvek::core::Watched& watched) override;
 
 private:
     void clearQueues();

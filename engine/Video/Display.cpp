@@ -7,6 +7,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#ifdef TARSUNE_SANITIZER_BUILD
+#include <dlfcn.h>
+#include <link.h>
+#endif
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -34,6 +38,27 @@
 #include "engine/Video/Video.h"
 
 namespace orvek::video {
+
+#ifdef TARSUNE_SANITIZER_BUILD
+namespace {
+
+// Sanitizer builds only: the graphics driver keeps some allocations of a
+// context in its own static data and is unloaded when the window system ends,
+// after which the leak checker counts them as lost. The driver loaded for the first window stays in memory
+// until the process ends instead; every later window would load it again.
+void keepGraphicsDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr) {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+} // namespace
+#endif
 
 using orvek::core::Vector;
 
@@ -104,6 +129,9 @@ Display::~Display() {
     if (window != nullptr) {
         glfwSetWindowSizeCallback(window, nullptr);
     }
+#ifdef TARSUNE_SANITIZER_BUILD
+    keepGraphicsDriverLoaded();
+#endif
     glfwTerminate();
 }
 
@@ -236,6 +264,9 @@ void Display::createWindow(unsigned int newMode, const Resolution& newResolution
     if (glewInit() != GLEW_OK) {
         ORVEK_THROW("Required OpenGL extensions not supported on this machine.");
     }
+#ifdef TARSUNE_SANITIZER_BUILD
+    keepGraphicsDriverLoaded();
+#endif
 
     setIcon(1);
     setVerticalSynchronization(verticalSynchronization);
