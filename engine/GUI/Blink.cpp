@@ -4,7 +4,6 @@ namespace orvek::gui {
 
 namespace {
 
-const orvek::core::Vector ZERO(0.0f, 0.0f, 0.0f, 1.0f);
 constexpr unsigned int PERIOD = 2000;
 
 } // namespace
@@ -17,9 +16,22 @@ Blink::Blink(GUI& gui) : Component(gui, ZERO, ZERO), blinking(false) {
     setProgressive(true);
 }
 
-Blink::~Blink() = default;
+Blink::~Blink() {
+    for (Component* member : members) {
+        member->removeWatcher(*this);
+    }
+}
 
-void Blink::add(Component& member) { members.push_back(&member); }
+void Blink::add(Component& member) {
+    members.push_back(&member);
+    member.addWatcher(*this);
+}
+
+void Blink::forgetWatched(const orvek::core::Watched& watched) {
+    std::erase_if(members, [&watched](const Component* member) {
+        return static_cast<const orvek::core::Watched*>(member) == &watched;
+    });
+}
 
 void Blink::update(unsigned int elapsed) {
     if (!blinking) {

@@ -160,7 +160,8 @@ void Button::setIconStyle(const orvek::video::IconStyle& style) {
 void Button::setClickable(bool value) { clickable = value; }
 
 void Button::setEnabled(bool value) {
-    caption->setColor(value ? orvek::core::Color::NONE : orvek::core::Color::DARKGRAY);
+    // Items with a colour of their own keep it.
+    caption->setStateColor(value ? orvek::core::Color::NONE : orvek::core::Color::DARKGRAY);
     enabled = value;
     setHovered(isHovered());
 }

@@ -78,6 +78,7 @@ Component::Component(const Component& other)
       visible(other.visible) {}
 
 Component::~Component() {
+    releaseWatchers();
     if (static_cast<Component*>(&gui) == this) {
         delete hint;
         return;

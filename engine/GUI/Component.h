@@ -44,6 +44,8 @@ class GUIFactory;
 // the steps of a frame. Main thread only.
 class Component : public orvek::core::Component, public orvek::core::Messenger {
 public:
+    // The zero vector (0, 0, 0, 1): the origin and the empty dimension.
+    static inline const orvek::core::Vector ZERO{0.0f, 0.0f, 0.0f, 1.0f};
     // A second left press within this many milliseconds is a double press.
     static constexpr unsigned int DOUBLE_PRESSED_INTERVAL = 500;
 

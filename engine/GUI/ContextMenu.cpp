@@ -15,7 +15,6 @@ namespace orvek::gui {
 
 namespace {
 
-const orvek::core::Vector ZERO(0.0f, 0.0f, 0.0f, 1.0f);
 // The gap between a row's caption and the menu's right edge.
 constexpr float LABEL_RIGHT_GAP = 5.0f;
 
@@ -27,7 +26,7 @@ ContextMenu::ContextMenu(GUI& gui, const orvek::core::Vector& position, const or
       itemHeight(itemHeight),
       showIcons(showIcons),
       iconDimension(iconDimension),
-      component(nullptr),
+      component([this] { setVisible(false, true); }),
       selectedItemID(-1),
       background(nullptr),
       highlight(nullptr) {
@@ -96,7 +95,7 @@ ContextMenu::Item* ContextMenu::getSelectedItem() {
 
 void ContextMenu::setComponent(Component* value) {
     setVisible(value != nullptr && !items.empty(), true);
-    component = value;
+    component.set(value);
 }
 
 void ContextMenu::refresh() {

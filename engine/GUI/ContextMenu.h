@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Core/Vector.h"
+#include "engine/Core/Link.h"
 #include "engine/GUI/Container.h"
 #include "engine/Video/Text.h"
 
@@ -37,7 +38,8 @@ public:
     Item* getSelectedItem();
     int getSelectedItemID() const { return selectedItemID; }
 
-    // Opens the menu for the component when it has items; null closes it.
+    // Opens the menu for the component when it has items; null closes it. The
+    // component is not owned: when it is deleted the menu closes and forgets it.
     void setComponent(Component* component);
     Component* getComponent() const { return component; }
 
@@ -60,7 +62,7 @@ private:
     float itemHeight;
     bool showIcons;
     orvek::core::Vector iconDimension;
-    Component* component;
+    orvek::core::Link<Component> component;
     int selectedItemID;
     Surface* background;
     Surface* highlight;

@@ -1,5 +1,6 @@
 #include "engine/GUI/Delegate.h"
 
+#include "engine/GUI/GUI.h"
 #include "engine/GUI/MessageType.h"
 
 namespace orvek::gui {
@@ -17,6 +18,11 @@ bool Delegate::handle() {
 
 void Delegate::render() {
     component.render();
+    // A scene sets its own viewport and projection and leaves the whole
+    // window's behind: the widgets drawn after it, in a clipped container
+    // too, need the root's clip box again.
+    GUI& root = getGUI();
+    root.setClipBox(root.getClipBox());
 }
 
 void Delegate::update(unsigned int elapsed) {

@@ -18,6 +18,7 @@
 #include "engine/GUI/SkinManager.h"
 #include "engine/Input/EventManager.h"
 #include "engine/Input/Input.h"
+#include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Input/Mouse.h"
 #include "engine/Network/Network.h"
@@ -34,12 +35,10 @@ namespace orvek::gui {
 using orvek::core::Box;
 using orvek::core::Message;
 using orvek::core::Vector;
+using orvek::input::Key;
 
 namespace {
 
-constexpr int KEY_F1 = 290;
-constexpr int KEY_F4 = 293;
-constexpr int KEY_LEFT_ALT = 342;
 constexpr unsigned int FPS_INTERVAL = 1000;
 
 } // namespace
@@ -411,7 +410,7 @@ bool GUI::handle() {
 }
 
 bool GUI::handleQuit() {
-    if (input.getEventManager()->isQuit() || input.getKeyboard()->isKeysPress(KEY_F4, KEY_LEFT_ALT)) {
+    if (input.getEventManager()->isQuit() || input.getKeyboard()->isKeysPress(Key::F4, Key::LEFT_ALT)) {
         setQuit(true);
         return true;
     }
@@ -419,7 +418,7 @@ bool GUI::handleQuit() {
 }
 
 bool GUI::handleFPS() {
-    if (input.getKeyboard()->isKeysPress(KEY_F1, KEY_LEFT_ALT)) {
+    if (input.getKeyboard()->isKeysPress(Key::F1, Key::LEFT_ALT)) {
         setDisplayFPS(!displayFPS);
         return true;
     }

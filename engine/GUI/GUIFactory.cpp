@@ -34,7 +34,6 @@ using orvek::core::Vector;
 
 namespace {
 
-const Vector ZERO(0.0f, 0.0f, 0.0f, 1.0f);
 
 } // namespace
 
@@ -87,7 +86,7 @@ Delegate* GUIFactory::createDelegate(orvek::core::Component& component) const {
 }
 
 Field* GUIFactory::createField() const {
-    return createField(ZERO, ZERO, nullptr);
+    return createField(Component::ZERO, Component::ZERO, nullptr);
 }
 
 Field* GUIFactory::createField(const Vector& position, const Vector& dimension, Layout* layout) const {
@@ -99,7 +98,7 @@ FlowLayout* GUIFactory::createFlowLayout(unsigned int alignment, const Vector& g
 }
 
 Headline* GUIFactory::createHeadline(const orvek::video::Text& caption) const {
-    return createHeadline(ZERO, ZERO, caption);
+    return createHeadline(Component::ZERO, Component::ZERO, caption);
 }
 
 Headline* GUIFactory::createHeadline(const Vector& position, const Vector& dimension,
@@ -116,7 +115,7 @@ ImageButton* GUIFactory::createImageButton() const {
 }
 
 Label* GUIFactory::createLabel(const orvek::video::Text& caption) const {
-    return createLabel(ZERO, ZERO, caption);
+    return createLabel(Component::ZERO, Component::ZERO, caption);
 }
 
 Label* GUIFactory::createLabel(const Vector& position, const Vector& dimension,
@@ -129,7 +128,7 @@ LayoutContainer* GUIFactory::createLayoutContainer(Layout* layout) {
 }
 
 Pane* GUIFactory::createPane() const {
-    return createPane(ZERO, ZERO, nullptr);
+    return createPane(Component::ZERO, Component::ZERO, nullptr);
 }
 
 Pane* GUIFactory::createPane(const Vector& position, const Vector& dimension, Layout* layout) const {
@@ -154,7 +153,7 @@ ListItem* GUIFactory::createListItem(const std::string& name, const orvek::video
 }
 
 PercentageSlider* GUIFactory::createPercentageSlider() const {
-    return new PercentageSlider(gui, ZERO, Vector(100.0f, 20.0f), PercentageSlider::PERCENTAGE_DEFAULT);
+    return new PercentageSlider(gui, Component::ZERO, Vector(100.0f, 20.0f), PercentageSlider::PERCENTAGE_DEFAULT);
 }
 
 ProgressBar* GUIFactory::createProgressBar() const {
@@ -170,7 +169,7 @@ ScrollBar* GUIFactory::createScrollBar() const {
 }
 
 TextBox* GUIFactory::createTextBox() const {
-    return new TextBox(gui, ZERO, TextBox::getDefaultDimension(), "");
+    return new TextBox(gui, Component::ZERO, TextBox::getDefaultDimension(), "");
 }
 
 TextBox* GUIFactory::createTextBox(const Vector& position, const Vector& dimension) const {
@@ -178,7 +177,7 @@ TextBox* GUIFactory::createTextBox(const Vector& position, const Vector& dimensi
 }
 
 TextField* GUIFactory::createTextField() const {
-    return new TextField(gui, ZERO, Vector(100.0f, 100.0f));
+    return new TextField(gui, Component::ZERO, Vector(100.0f, 100.0f));
 }
 
 } // namespace orvek::gui

@@ -5,6 +5,7 @@
 
 #include "engine/Core/Math.h"
 #include "engine/GUI/GUI.h"
+#include "engine/GUI/Painter.h"
 #include "engine/Video/Mesh.h"
 #include "engine/Video/MeshManager.h"
 #include "engine/Video/Renderer.h"
@@ -106,15 +107,7 @@ void Graph::build() {
 }
 
 void Graph::render() {
-    orvek::video::Renderer& renderer = *getVideo().getRenderer();
-    shader->bind();
-    renderer.setLineSmooth(true);
-    renderer.setModelMatrix(Math::getTranslation(getAbsolutePosition()));
-    shader->setUniform(orvek::video::Uniform::MODEL_VIEW_PROJECTION_MATRIX, renderer.getModelViewProjectionMatrix(), 1);
-    mesh->bind();
-    mesh->render();
-    mesh->unbind();
-    renderer.setLineSmooth(false);
+    getGUI().getPainter().drawMesh(*mesh, *shader, getAbsolutePosition());
 }
 
 } // namespace orvek::gui

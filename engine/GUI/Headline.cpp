@@ -25,6 +25,9 @@ Headline::Headline(GUI& gui, const Vector& position, const Vector& dimension, co
     label->setAlignment(orvek::core::Alignment::CENTER);
     if (dimension == Vector(0.0f, 0.0f, 0.0f, 1.0f)) {
         setAutoSize(true);
+    } else {
+        // The caption is centred in the content area, inside the skin's margins.
+        label->setDimension(getContent().getStoredDimension());
     }
 }
 

@@ -9,7 +9,6 @@ namespace orvek::gui {
 
 namespace {
 
-const orvek::core::Vector ZERO(0.0f, 0.0f, 0.0f, 1.0f);
 constexpr unsigned int PULSE_DURATION = 1000;
 
 } // namespace

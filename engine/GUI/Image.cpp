@@ -2,6 +2,7 @@
 
 #include "engine/Core/Math.h"
 #include "engine/GUI/GUI.h"
+#include "engine/GUI/Painter.h"
 #include "engine/Video/Elements.h"
 #include "engine/Video/Renderer.h"
 #include "engine/Video/Shader.h"
@@ -113,22 +114,10 @@ void Image::render() {
     if (texture == nullptr || textureCoordinates.size() != 8) {
         return;
     }
-    orvek::video::Renderer& renderer = *getVideo().getRenderer();
-    shader->bind();
-    texture->bind(0);
-    shader->setUniform(orvek::video::Uniform::TEXTURE, 0, 1);
     const float blend = static_cast<float>(getBlendFactor());
-    shader->setUniform(orvek::video::Uniform::COLOR,
-                       orvek::core::Vector(color.getRed(), color.getGreen(), color.getBlue(), color.getAlpha() * blend),
-                       1);
-    renderer.setModelMatrix(orvek::core::Math::getTranslation(getAbsolutePosition()));
-    shader->setUniform(orvek::video::Uniform::MODEL_VIEW_PROJECTION_MATRIX, renderer.getModelViewProjectionMatrix(), 1);
-    renderer.enableVertexAttribute(orvek::video::VertexAttribute::POSITION, vertices.data(), 2, 0);
-    renderer.enableVertexAttribute(orvek::video::VertexAttribute::TEXTURE_COORDINATE[0], textureCoordinates.data(), 2,
-                                   0);
-    renderer.renderElements(orvek::video::Elements::QUADS, 4);
-    renderer.disableVertexAttribute(orvek::video::VertexAttribute::TEXTURE_COORDINATE[0]);
-    renderer.disableVertexAttribute(orvek::video::VertexAttribute::POSITION);
+    getGUI().getPainter().drawImage(*texture, *shader, getAbsolutePosition(), vertices, textureCoordinates,
+                                    orvek::core::Color(color.getRed(), color.getGreen(), color.getBlue(),
+                                                       color.getAlpha() * blend));
 }
 
 void Image::applyAutoSize() {

@@ -24,7 +24,9 @@ Label::Label(GUI& gui)
       shownText(&caption),
       wordCut(true),
       wordWrap(false),
-      modifiedCaption("") {
+      modifiedCaption(""),
+      ownStyledCaption(""),
+      stateColor(orvek::core::Color::NONE) {
     autoSize = true;
     modified = true;
     setCaption(Text(""), true);
@@ -37,7 +39,9 @@ Label::Label(GUI& gui, const Vector& position, const Vector& dimension, const Te
       shownText(&caption),
       wordCut(false),
       wordWrap(false),
-      modifiedCaption("") {
+      modifiedCaption(""),
+      ownStyledCaption(""),
+      stateColor(orvek::core::Color::NONE) {
     minDimension = Vector(0.0f, 0.0f);
     if (dimension == Vector(0.0f, 0.0f, 0.0f, 1.0f)) {
         autoSize = true;
@@ -56,7 +60,9 @@ Label::Label(const Label& other)
       stringStyle(other.stringStyle),
       wordCut(other.wordCut),
       wordWrap(other.wordWrap),
-      modifiedCaption("") {
+      modifiedCaption(""),
+      ownStyledCaption(other.ownStyledCaption),
+      stateColor(other.stateColor) {
     modified = true;
 }
 
@@ -77,13 +83,33 @@ void Label::setCaption(const Text& text, bool parse) {
             copy = Text::fromPlainText(text.toString());
         }
     }
-    copy.addStringStyle(stringStyle);
-    copy.addIconStyle(iconStyle);
-    copy.transform();
-    caption = std::move(copy);
+    ownStyledCaption = std::move(copy);
+    restyleCaption();
+}
+
+void Label::restyleCaption() {
+    Text styled(ownStyledCaption);
+    orvek::video::StringStyle stateStringStyle;
+    stateStringStyle.setColor(stateColor);
+    orvek::video::IconStyle stateIconStyle;
+    stateIconStyle.setColor(stateColor);
+    styled.addStringStyle(stateStringStyle);
+    styled.addIconStyle(stateIconStyle);
+    styled.addStringStyle(stringStyle);
+    styled.addIconStyle(iconStyle);
+    styled.transform();
+    caption = std::move(styled);
     modifiedCaption = Text("");
     shownText = &caption;
     setModified(true);
+}
+
+void Label::setStateColor(const orvek::core::Color& color) {
+    if (color == stateColor) {
+        return;
+    }
+    stateColor = color;
+    restyleCaption();
 }
 
 void Label::addStringStyle(const orvek::video::StringStyle& style) {
@@ -102,6 +128,7 @@ void Label::setStringStyle(const orvek::video::StringStyle& style) {
     }
     stringStyle = style;
     caption.setStringStyle(stringStyle);
+    ownStyledCaption.setStringStyle(stringStyle);
     setModified(true);
 }
 
@@ -121,6 +148,7 @@ void Label::setIconStyle(const orvek::video::IconStyle& style) {
     }
     iconStyle = style;
     caption.setIconStyle(iconStyle);
+    ownStyledCaption.setIconStyle(iconStyle);
     setModified(true);
 }
 
@@ -140,6 +168,8 @@ void Label::setColor(const orvek::core::Color& color) {
     stringStyle.setColor(color);
     caption.setIconStyle(iconStyle);
     caption.setStringStyle(stringStyle);
+    ownStyledCaption.setIconStyle(iconStyle);
+    ownStyledCaption.setStringStyle(stringStyle);
     if (shownText == &modifiedCaption) {
         modifiedCaption.setIconStyle(iconStyle);
         modifiedCaption.setStringStyle(stringStyle);

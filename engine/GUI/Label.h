@@ -2,14 +2,11 @@
 
 #include <string>
 
+#include "engine/Core/Color.h"
 #include "engine/GUI/Component.h"
 #include "engine/Video/IconStyle.h"
 #include "engine/Video/StringStyle.h"
 #include "engine/Video/Text.h"
-
-namespace orvek::core {
-class Color;
-}
 
 namespace orvek::gui {
 
@@ -52,7 +49,13 @@ public:
     void addIconStyle(const orvek::video::IconStyle& style);
     void setIconStyle(const orvek::video::IconStyle& style);
     void addColor(const orvek::core::Color& color);
+    // Replaces every item's style: inline styles of the markup no longer apply.
     void setColor(const orvek::core::Color& color);
+    // The colour of a widget's state (enabled, disabled) for the items without
+    // a colour of their own; inline colours and fonts stay, and the label's
+    // style colour shows where the state colour is Color::NONE.
+    void setStateColor(const orvek::core::Color& color);
+    const orvek::core::Color& getStateColor() const { return stateColor; }
     const orvek::video::StringStyle& getStringStyle() const { return stringStyle; }
     const orvek::video::IconStyle& getIconStyle() const { return iconStyle; }
     // The label's string style with the program-wide default under it.
@@ -70,6 +73,8 @@ private:
     void applyWordCut();
     // Makes the modified caption a fresh copy of the caption and shows it.
     void useModifiedCaption();
+    // The caption again from its own styles, the state colour and the label's styles.
+    void restyleCaption();
 
     unsigned int alignment;
     orvek::video::Text caption;
@@ -79,6 +84,10 @@ private:
     bool wordCut;
     bool wordWrap;
     orvek::video::Text modifiedCaption;
+    // The caption with only the styles of its markup (and those the label
+    // replaced), from which restyleCaption builds the caption.
+    orvek::video::Text ownStyledCaption;
+    orvek::core::Color stateColor;
 };
 
 } // namespace orvek::gui

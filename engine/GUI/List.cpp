@@ -17,20 +17,16 @@
 #include "engine/GUI/Skin.h"
 #include "engine/GUI/Surface.h"
 #include "engine/Input/Input.h"
+#include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 
 namespace orvek::gui {
 
 using orvek::core::Box;
 using orvek::core::Vector;
+using orvek::input::Key;
 
 namespace {
-
-// GLFW key codes of the selection modifiers.
-constexpr int KEY_LEFT_SHIFT = 340;
-constexpr int KEY_LEFT_CONTROL = 341;
-constexpr int KEY_RIGHT_SHIFT = 344;
-constexpr int KEY_RIGHT_CONTROL = 345;
 
 std::string invalidID(unsigned int id) {
     return "Invalid item ID \"" + std::to_string(id) + "\".";
@@ -391,8 +387,8 @@ void List::onMessage(const orvek::core::Message& message) {
         break;
     case MessageType::PRESSED: {
         const orvek::input::Keyboard& keyboard = *getInput().getKeyboard();
-        const bool control = keyboard.isKeyActive(KEY_LEFT_CONTROL) || keyboard.isKeyActive(KEY_RIGHT_CONTROL);
-        const bool shift = keyboard.isKeyActive(KEY_LEFT_SHIFT) || keyboard.isKeyActive(KEY_RIGHT_SHIFT);
+        const bool control = keyboard.isKeyActive(Key::LEFT_CONTROL) || keyboard.isKeyActive(Key::RIGHT_CONTROL);
+        const bool shift = keyboard.isKeyActive(Key::LEFT_SHIFT) || keyboard.isKeyActive(Key::RIGHT_SHIFT);
         bool deselected = false;
         const auto pressed = static_cast<unsigned int>(id);
         if (multiSelect && (control || shift)) {

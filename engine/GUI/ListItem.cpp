@@ -82,7 +82,7 @@ void ListItem::setEnabled(bool value) {
     const orvek::core::Color& color = value ? orvek::core::Color::NONE : orvek::core::Color::DARKGRAY;
     for (Label* label : {centerLabel, leftLabel, rightLabel}) {
         if (label != nullptr) {
-            label->setColor(color);
+            label->setStateColor(color);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/Core/Math.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/Elements.h"
+#include "engine/Video/Mesh.h"
 #include "engine/Video/Renderer.h"
 #include "engine/Video/Shader.h"
 #include "engine/Video/ShaderManager.h"
@@ -68,6 +69,37 @@ void Painter::drawQuads(const std::string& textureName, const orvek::core::Vecto
     renderer.renderElements(orvek::video::Elements::QUADS, static_cast<unsigned int>(vertices.size() / 2));
     renderer.disableVertexAttribute(VertexAttribute::TEXTURE_COORDINATE[0]);
     renderer.disableVertexAttribute(VertexAttribute::POSITION);
+}
+
+void Painter::drawImage(orvek::video::Texture& texture, orvek::video::Shader& shader, const orvek::core::Vector& position,
+                        const std::vector<float>& vertices, const std::vector<float>& textureCoordinates,
+                        const orvek::core::Color& color) {
+    using orvek::video::Uniform;
+    using orvek::video::VertexAttribute;
+    orvek::video::Renderer& renderer = *video.getRenderer();
+    shader.bind();
+    texture.bind(0);
+    shader.setUniform(Uniform::TEXTURE, 0, 1);
+    shader.setUniform(Uniform::COLOR, static_cast<const orvek::core::Vector&>(color), 1);
+    renderer.setModelMatrix(orvek::core::Math::getTranslation(position));
+    shader.setUniform(Uniform::MODEL_VIEW_PROJECTION_MATRIX, renderer.getModelViewProjectionMatrix(), 1);
+    renderer.enableVertexAttribute(VertexAttribute::POSITION, vertices.data(), 2, 0);
+    renderer.enableVertexAttribute(VertexAttribute::TEXTURE_COORDINATE[0], textureCoordinates.data(), 2, 0);
+    renderer.renderElements(orvek::video::Elements::QUADS, static_cast<unsigned int>(vertices.size() / 2));
+    renderer.disableVertexAttribute(VertexAttribute::TEXTURE_COORDINATE[0]);
+    renderer.disableVertexAttribute(VertexAttribute::POSITION);
+}
+
+void Painter::drawMesh(orvek::video::Mesh& mesh, orvek::video::Shader& shader, const orvek::core::Vector& position) {
+    orvek::video::Renderer& renderer = *video.getRenderer();
+    shader.bind();
+    renderer.setLineSmooth(true);
+    renderer.setModelMatrix(orvek::core::Math::getTranslation(position));
+    shader.setUniform(orvek::video::Uniform::MODEL_VIEW_PROJECTION_MATRIX, renderer.getModelViewProjectionMatrix(), 1);
+    mesh.bind();
+    mesh.render();
+    mesh.unbind();
+    renderer.setLineSmooth(false);
 }
 
 void Painter::drawText(orvek::video::Text& text, const orvek::core::Vector& position,

@@ -33,8 +33,7 @@ orvek::core::Vector titleDimension(float width) {
     return orvek::core::Vector(width - left - right, height, 0.0f, 1.0f);
 }
 
-const orvek::core::Vector ZERO(0.0f, 0.0f, 0.0f, 1.0f);
-const orvek::core::Box ZERO_MARGIN(ZERO, ZERO);
+const orvek::core::Box ZERO_MARGIN(Component::ZERO, Component::ZERO);
 
 } // namespace
 
@@ -43,8 +42,7 @@ Panel::Panel(GUI& gui, const orvek::core::Vector& position, const orvek::core::V
     : ContentContainer(gui, position, dimension, ZERO_MARGIN, nullptr),
       title(nullptr),
       movable(true),
-      moving(false),
-      visibilityButton(nullptr) {
+      moving(false) {
     setBackgroundSurface("panel");
     getContent().setLayout(layout);
     setBlendFactor(1.0);
@@ -76,7 +74,7 @@ void Panel::setVisibilityButton(Button* button) {
     if (visibilityButton != nullptr) {
         visibilityButton->removeReceiver(this);
     }
-    visibilityButton = button;
+    visibilityButton.set(button);
     if (button != nullptr) {
         button->addReceiver(this);
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Core/Link.h"
 #include "engine/GUI/ContentContainer.h"
 
 namespace orvek::gui {
@@ -29,7 +30,8 @@ public:
     virtual void setMovable(bool movable);
     virtual void setMoved(bool moved);
     virtual Label* getTitle();
-    // Null unlinks the current button.
+    // Null unlinks the current button. The button is not owned: deleting it
+    // first unbinds it, deleting the panel first leaves it unbound.
     virtual void setVisibilityButton(Button* button);
 
     bool isMovable() const { return movable; }
@@ -39,7 +41,7 @@ private:
     Label* title;
     bool movable;
     bool moving;
-    Button* visibilityButton;
+    orvek::core::Link<Button> visibilityButton;
 };
 
 } // namespace orvek::gui

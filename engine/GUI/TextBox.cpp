@@ -16,6 +16,7 @@
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/Skin.h"
 #include "engine/Input/Input.h"
+#include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Input/Mouse.h"
 #include "engine/Video/Display.h"
@@ -31,28 +32,21 @@
 namespace orvek::gui {
 
 using orvek::core::Vector;
+using orvek::input::Key;
 using orvek::video::UTF32String;
 
 namespace {
 
-// GLFW key codes.
-constexpr int KEY_ESCAPE = 256;
-constexpr int KEY_ENTER = 257;
-constexpr int KEY_TAB = 258;
-constexpr int KEY_BACKSPACE = 259;
-constexpr int KEY_KP_ENTER = 335;
-constexpr int KEY_V = 86;
-constexpr int KEY_LEFT_CONTROL = 341;
-constexpr int KEY_LEFT_ALT = 342;
-constexpr int KEY_LEFT_SUPER = 343;
-constexpr int KEY_RIGHT_CONTROL = 345;
-constexpr int KEY_RIGHT_ALT = 346;
-constexpr int KEY_RIGHT_SUPER = 347;
-
 const char CARET = '|';
 
-// The largest code point the box stores from typing.
-constexpr int MAX_TYPED_CODE_POINT = 255;
+// The last code point the interface font draws (Latin Extended-A).
+constexpr int LAST_CODE_POINT = 0x17F;
+
+// What the box stores, whether typed, pasted or set: the printable characters
+// the font covers. Control characters (a pasted line break, say) are left out.
+bool isAccepted(int code) {
+    return code >= 0x20 && code <= LAST_CODE_POINT && !(code >= 0x7F && code < 0xA0);
+}
 
 bool isValid(const boost::regex& pattern) {
     return !pattern.empty() && pattern.status() == 0;
@@ -132,16 +126,18 @@ void TextBox::onMessage(const orvek::core::Message& message) {
 }
 
 std::string TextBox::transform(const std::string& value) const {
-    if (transformation == nullptr) {
-        return value;
-    }
     const UTF32String codePoints(value);
     UTF32String result(U"");
     for (char32_t codePoint : codePoints) {
-        const int transformed = transformation(static_cast<int>(codePoint));
-        // A result that is no code point leaves the character as it was.
-        result += transformed >= 0 && transformed <= 0x10FFFF ? static_cast<unsigned int>(transformed)
-                                                              : static_cast<unsigned int>(codePoint);
+        int code = static_cast<int>(codePoint);
+        if (transformation != nullptr) {
+            const int transformed = transformation(code);
+            // A result that is no code point leaves the character as it was.
+            code = transformed >= 0 && transformed <= 0x10FFFF ? transformed : code;
+        }
+        if (isAccepted(code)) {
+            result += static_cast<unsigned int>(code);
+        }
     }
     return result.toString();
 }
@@ -200,15 +196,15 @@ bool TextBox::handle() {
         endInput();
         return false;
     }
-    if (keyboard.isKeyPress(KEY_ENTER) || keyboard.isKeyPress(KEY_KP_ENTER) || keyboard.isKeyPress(KEY_ESCAPE)) {
-        const bool confirmed = !keyboard.isKeyPress(KEY_ESCAPE);
+    if (keyboard.isKeyPress(Key::ENTER) || keyboard.isKeyPress(Key::KEYPAD_ENTER) || keyboard.isKeyPress(Key::ESCAPE)) {
+        const bool confirmed = !keyboard.isKeyPress(Key::ESCAPE);
         endInput();
         if (confirmed) {
             sendMessage(MessageType::SELECTED, nullptr);
         }
         return true;
     }
-    if (keyboard.isKeyPress(KEY_TAB)) {
+    if (keyboard.isKeyPress(Key::TAB)) {
         sendMessage(MessageType::TAB_PRESSED, nullptr);
     }
     if (handleInput()) {
@@ -232,7 +228,7 @@ bool TextBox::handleInput() {
         if (transformation != nullptr) {
             code = transformation(code);
         }
-        if (code < 0 || code > MAX_TYPED_CODE_POINT) {
+        if (!isAccepted(code)) {
             return true;
         }
         const std::string character = UTF32String(static_cast<unsigned int>(code)).toString();
@@ -245,11 +241,11 @@ bool TextBox::handleInput() {
         sendMessage(MessageType::TEXT_EDITED, nullptr);
         return true;
     }
-    const bool control = keyboard.isKeyActive(KEY_LEFT_CONTROL) || keyboard.isKeyActive(KEY_RIGHT_CONTROL) ||
-                         keyboard.isKeyActive(KEY_LEFT_SUPER) || keyboard.isKeyActive(KEY_RIGHT_SUPER);
-    const bool alt = keyboard.isKeyActive(KEY_LEFT_ALT) || keyboard.isKeyActive(KEY_RIGHT_ALT);
-    if (keyboard.isKeyActive(KEY_V) && control && !alt) {
-        if (input && (keyboard.isKeyPress(KEY_V) || keyboard.isKeyRepeat(KEY_V))) {
+    const bool control = keyboard.isKeyActive(Key::LEFT_CONTROL) || keyboard.isKeyActive(Key::RIGHT_CONTROL) ||
+                         keyboard.isKeyActive(Key::LEFT_SUPER) || keyboard.isKeyActive(Key::RIGHT_SUPER);
+    const bool alt = keyboard.isKeyActive(Key::LEFT_ALT) || keyboard.isKeyActive(Key::RIGHT_ALT);
+    if (keyboard.isKeyActive(Key::V) && control && !alt) {
+        if (input && (keyboard.isKeyPress(Key::V) || keyboard.isKeyRepeat(Key::V))) {
             const std::string pasted = getVideo().getDisplay()->getClipboardText();
             const std::string caption = getCaption();
             text = transform(caption + pasted) + CARET;
@@ -258,7 +254,7 @@ bool TextBox::handleInput() {
         }
         return true;
     }
-    if (input && (keyboard.isKeyPress(KEY_BACKSPACE) || keyboard.isKeyRepeat(KEY_BACKSPACE)) && text.size() > 1) {
+    if (input && (keyboard.isKeyPress(Key::BACKSPACE) || keyboard.isKeyRepeat(Key::BACKSPACE)) && text.size() > 1) {
         text.pop_back();
         removeLastCharacter();
         text += CARET;

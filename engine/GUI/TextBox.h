@@ -19,8 +19,9 @@ class Label;
 // every keyboard event offered to it: typed characters (through an optional
 // transformation and match pattern), Backspace, Control+V paste; Enter,
 // Escape or a left press anywhere end it. The text is trimmed and the replace
-// pattern applied when input ends. The text is held as UTF-8 of code points
-// up to 255; while in input mode it ends with the caret "|".
+// pattern applied when input ends. The text is held as UTF-8; typed, pasted
+// and set text alike keep only the printable characters up to U+017F, the
+// ones the interface font draws. While in input mode it ends with the caret "|".
 class TextBox : public Field {
 public:
     using Transformation = int (*)(int);
@@ -66,8 +67,8 @@ private:
     void refreshInfoLabel();
     // Removes the last code point (the caret in input mode).
     void removeLastCharacter();
-    // Applies the transformation to every code point; code points above 255
-    // after it are left out.
+    // Applies the transformation to every code point; what is then no
+    // printable character up to U+017F is left out.
     std::string transform(const std::string& text) const;
 
     std::string text;

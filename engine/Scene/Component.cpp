@@ -30,6 +30,7 @@ Component::Component(Scene& scene, const Vector& position)
 }
 
 Component::~Component() {
+    releaseWatchers();
     removeFromParent();
 }
 

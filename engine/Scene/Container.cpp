@@ -7,6 +7,10 @@ namespace orvek::scene {
 Container::Container(Scene& scene, const orvek::core::Vector& position) : Component(scene, position) {}
 
 Container::~Container() {
+    deleteChildren();
+}
+
+void Container::deleteChildren() {
     while (!children.empty()) {
         Component* child = children.back();
         children.pop_back();

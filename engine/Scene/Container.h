@@ -35,6 +35,10 @@ public:
     const std::vector<Component*>& getChildren() const { return children; }
     std::vector<Component*>& getChildrenAsParent() { return children; }
 
+protected:
+    // Deletes the children from the last to the first.
+    void deleteChildren();
+
 private:
     std::vector<Component*> children;
 };

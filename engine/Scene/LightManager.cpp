@@ -8,16 +8,34 @@ namespace orvek::scene {
 
 LightManager::LightManager() : maxLights(8) {}
 
+LightManager::~LightManager() {
+    removeAll();
+}
+
 void LightManager::add(Light& light) {
     lights.push_back(&light);
+    light.addWatcher(*this);
 }
 
 void LightManager::remove(Light& light) {
-    lights.erase(std::remove(lights.begin(), lights.end(), &light), lights.end());
+    for (auto found = std::find(lights.begin(), lights.end(), &light); found != lights.end();
+         found = std::find(lights.begin(), lights.end(), &light)) {
+        lights.erase(found);
+        light.removeWatcher(*this);
+    }
 }
 
 void LightManager::removeAll() {
+    for (Light* light : lights) {
+        light->removeWatcher(*this);
+    }
     lights.clear();
+}
+
+void LightManager::forgetWatched(const orvek::core::Watched& watched) {
+    std::erase_if(lights, [&watched](const Light* light) {
+        return static_cast<const orvek::core::Watched*>(light) == &watched;
+    });
 }
 
 void LightManager::transformToEyeSpace() {

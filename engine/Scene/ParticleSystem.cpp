@@ -76,7 +76,14 @@ void ParticleSystem::addEmitter(ParticleEmitter* emitter) {
     emitter->setSystem(this);
     emitter->setVariationCount(variationCount);
     emitters.push_back(emitter);
+    emitter->addWatcher(*this);
     addChild(emitter);
+}
+
+void ParticleSystem::forgetWatched(const orvek::core::Watched& watched) {
+    std::erase_if(emitters, [&watched](const ParticleEmitter* emitter) {
+        return static_cast<const orvek::core::Watched*>(emitter) == &watched;
+    });
 }
 
 void ParticleSystem::removeEmitter(ParticleEmitter* emitter) {
@@ -86,6 +93,7 @@ void ParticleSystem::removeEmitter(ParticleEmitter* emitter) {
     }
     removeChild(emitter);
     emitters.erase(found);
+    emitter->removeWatcher(*this);
     emitter->setSystem(nullptr);
 }
 

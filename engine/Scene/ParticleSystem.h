@@ -5,6 +5,7 @@
 #include "engine/Core/Alignment.h"
 #include "engine/Core/Matrix.h"
 #include "engine/Core/Vector.h"
+#include "engine/Core/Watcher.h"
 #include "engine/Scene/Container.h"
 #include "engine/Scene/Particle.h"
 
@@ -20,8 +21,10 @@ class ParticleEmitter;
 // system's plane. By default particles live in the system's space (the
 // particle origin is the system's absolute transformation) and follow it;
 // with a null origin they live in world space. Emitters and affectors belong
-// to the system; emitters are also its children, so they move with it.
-class ParticleSystem : public Container {
+// to the system; emitters are also its children, so they move with it. An
+// emitter deleted in another way (registered for deletion, say) leaves the
+// system's list.
+class ParticleSystem : public Container, public orvek::core::Watcher {
 public:
     ParticleSystem(Scene& scene, const orvek::core::Vector& position);
     // Deletes the emitters and the affectors.
@@ -37,6 +40,7 @@ public:
 
     // Nothing when already added; the emitter takes the system's variation count now.
     void addEmitter(ParticleEmitter* emitter);
+    void forgetWatched(const orvek::core::Watched& watched) override;
     // The emitter is not deleted and belongs to the caller again.
     void removeEmitter(ParticleEmitter* emitter);
     void addAffector(ParticleAffector* affector);

@@ -58,10 +58,10 @@ Scene::Scene(orvek::video::Video& video, orvek::core::Core* core, orvek::audio::
              orvek::input::Input* input)
     : Container(*this, orvek::core::Vector(0.0f, 0.0f, 0.0f, 1.0f)),
       audio(audio),
-      camera(nullptr),
       renderQueuesChanged(true),
       updateQueuesChanged(true),
       core(core),
+      deletionBatch(nullptr),
       factory(nullptr),
       input(input),
       lightManager(nullptr),
@@ -77,6 +77,13 @@ Scene::~Scene() {
     lightManager = nullptr;
     delete factory;
     factory = nullptr;
+    // While the deletion list still exists for the children's destructors;
+    // registered components outside the tree are let go.
+    deleteChildren();
+    for (Component* component : deletionList) {
+        component->removeWatcher(*this);
+    }
+    deletionList.clear();
 }
 
 void Scene::clearQueues() {
@@ -125,6 +132,7 @@ UpdateQueue* Scene::getUpdateQueue(unsigned int id) const {
 void Scene::registerForDeletion(Component* component) {
     if (component != nullptr && std::find(deletionList.begin(), deletionList.end(), component) == deletionList.end()) {
         deletionList.push_back(component);
+        component->addWatcher(*this);
     }
 }
 
@@ -190,9 +198,29 @@ void Scene::deleteRegistered() {
             roots.push_back(component);
         }
     }
-    for (Component* component : roots) {
+    // A destructor may delete another registered component; forget then
+    // clears its place in the batch.
+    deletionBatch = &roots;
+    for (std::size_t index = 0; index < roots.size(); ++index) {
+        Component* component = roots[index];
+        roots[index] = nullptr;
         delete component;
     }
+    deletionBatch = nullptr;
+}
+
+void Scene::forgetWatched(const orvek::core::Watched& watched) {
+    auto same = [&watched](const Component* component) {
+        return component != nullptr && static_cast<const orvek::core::Watched*>(component) == &watched;
+    };
+    deletionList.erase(std::remove_if(deletionList.begin(), deletionList.end(), same), deletionList.end());
+    if (deletionBatch != nullptr) {
+        std::replace_if(deletionBatch->begin(), deletionBatch->end(), same, static_cast<Component*>(nullptr));
+    }
+}
+
+void Scene::setCamera(Camera* value) {
+    camera.set(value);
 }
 
 } // namespace orvek::scene

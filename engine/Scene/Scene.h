@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/Core/Link.h"
+#include "engine/Core/Watcher.h"
 #include "engine/Scene/Container.h"
 
 namespace orvek::scene {
@@ -18,7 +20,7 @@ class UpdateQueue;
 // components waiting for deletion. render and update rebuild the queues from
 // the tree and run them in ascending number; components registered for
 // deletion go after the update pass. Main thread only.
-class Scene : public Container {
+class Scene : public Container, public orvek::core::Watcher {
 public:
     // Core, audio and input may be null.
     Scene(orvek::video::Video& video, orvek::core::Core* core, orvek::audio::Audio* audio,
@@ -45,8 +47,9 @@ public:
     void registerForRendering() override;
 
     Camera* getCamera() const { return camera; }
-    // Not adopted: the caller keeps the camera.
-    void setCamera(Camera* value) { camera = value; }
+    // Not adopted: the caller keeps the camera; a camera deleted while active
+    // leaves the scene without one.
+    void setCamera(Camera* value);
     SceneFactory* getFactory() const { return factory; }
     LightManager* getLightManager() const { return lightManager; }
 
@@ -61,20 +64,29 @@ public:
 
     // Deleted after the next update pass. A component registered again before
     // then, or one whose ancestor is registered too, is deleted once.
+    // A component deleted in any other way before its turn (with its parent,
+    // say) leaves the list and is not deleted again.
     void registerForDeletion(Component* component);
+    const std::vector<Component*>& getDeletionList() const { return deletionList; }
+
+    // A registered component being destroyed leaves the deletion list (and
+    // the batch being deleted).
+    void forgetWatched(const orvek::core::Watched& watched) override;
 
 private:
     void clearQueues();
     void deleteRegistered();
 
     orvek::audio::Audio* audio;
-    Camera* camera;
+    orvek::core::Link<Camera> camera;
     std::vector<RenderQueue*> activeRenderQueues;
     std::vector<UpdateQueue*> activeUpdateQueues;
     bool renderQueuesChanged;
     bool updateQueuesChanged;
     orvek::core::Core* core;
     std::vector<Component*> deletionList;
+    // The components being deleted by deleteRegistered, or null.
+    std::vector<Component*>* deletionBatch;
     SceneFactory* factory;
     orvek::input::Input* input;
     LightManager* lightManager;

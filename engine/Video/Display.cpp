@@ -7,9 +7,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#ifdef TARSUNE_SANITIZER_BUILD
 #include <dlfcn.h>
-#include <filesystem>
 #include <link.h>
+#endif
+#include <filesystem>
 #include <system_error>
 #include <thread>
 
@@ -37,11 +39,12 @@
 
 namespace orvek::video {
 
+#ifdef TARSUNE_SANITIZER_BUILD
 namespace {
 
-// The graphics driver keeps some allocations of a context in its own static
-// data and is unloaded when the window system ends, after which a leak checker
-// counts them as lost. The driver loaded for the first window stays in memory
+// Sanitizer builds only: the graphics driver keeps some allocations of a
+// context in its own static data and is unloaded when the window system ends,
+// after which the leak checker counts them as lost. The driver loaded for the first window stays in memory
 // until the process ends instead; every later window would load it again.
 void keepGraphicsDriverLoaded() {
     dl_iterate_phdr(
@@ -55,6 +58,7 @@ void keepGraphicsDriverLoaded() {
 }
 
 } // namespace
+#endif
 
 using orvek::core::Vector;
 
@@ -125,7 +129,9 @@ Display::~Display() {
     if (window != nullptr) {
         glfwSetWindowSizeCallback(window, nullptr);
     }
+#ifdef TARSUNE_SANITIZER_BUILD
     keepGraphicsDriverLoaded();
+#endif
     glfwTerminate();
 }
 
@@ -258,7 +264,9 @@ void Display::createWindow(unsigned int newMode, const Resolution& newResolution
     if (glewInit() != GLEW_OK) {
         ORVEK_THROW("Required OpenGL extensions not supported on this machine.");
     }
+#ifdef TARSUNE_SANITIZER_BUILD
     keepGraphicsDriverLoaded();
+#endif
 
     setIcon(1);
     setVerticalSynchronization(verticalSynchronization);

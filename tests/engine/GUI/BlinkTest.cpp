@@ -53,4 +53,27 @@ TEST_F(BlinkTest, VisibleMembersPulseBetweenHalfAndFull) {
     EXPECT_EQ(blink->getBlendFactor(), 1.0);
 }
 
+TEST_F(BlinkTest, EitherAMemberOrTheBlinkMayGoFirst) {
+    Component* kept = root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f));
+    Component* gone = root().getFactory().createComponent(v(20.0f, 0.0f), v(10.0f, 10.0f));
+    root().addChild(kept);
+    root().addChild(gone);
+    auto blink = std::make_unique<Blink>(root());
+    blink->add(*kept);
+    blink->add(*gone);
+    blink->add(*gone);
+    // Deleted with its container, as a HUD drops a widget.
+    delete gone;
+    EXPECT_EQ(blink->getMembers(), std::vector<Component*>{kept});
+    blink->update(250);
+    EXPECT_TRUE(blink->isBlinking());
+    blink->update(250);
+    EXPECT_EQ(kept->getBlendFactor(), 0.875);
+
+    // The blink deleted first: its member lives on and is deleted cleanly.
+    blink.reset();
+    EXPECT_EQ(kept->getWatcherCount(), 0u);
+    delete kept;
+}
+
 } // namespace

@@ -1,10 +1,15 @@
 #include "engine/GUI/Button.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Core/Exception.h"
+#include "engine/GUI/ImageButton.h"
 #include "engine/GUI/Label.h"
+#include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/Surface.h"
 #include "engine/Video/Text.h"
@@ -234,9 +239,64 @@ TEST_F(ButtonTest, HighlightFollowsHoverHighlightAndEnabled) {
     EXPECT_EQ(highlight.getColor().getAlpha(), 2.0f);
     button->setHighlighted(true);
     EXPECT_TRUE(highlight.isVisible());
-    EXPECT_EQ(button->getCaptionLabel()->getStringStyle().getColor(), orvek::core::Color::NONE);
+    EXPECT_EQ(button->getCaptionLabel()->getStateColor(), orvek::core::Color::NONE);
     button->setEnabled(false);
-    EXPECT_EQ(button->getCaptionLabel()->getStringStyle().getColor(), orvek::core::Color::DARKGRAY);
+    EXPECT_EQ(button->getCaptionLabel()->getStateColor(), orvek::core::Color::DARKGRAY);
+}
+
+TEST_F(ButtonTest, EnablingAndDisablingKeepInlineColoursAndFonts) {
+    const orvek::video::Text caption("Buy <style color='Gold' font='DejaVuSansMono'/>gold");
+    struct Case {
+        const char* widget;
+        std::function<orvek::gui::Component*()> make;
+        std::function<void(orvek::gui::Component&, bool)> setEnabled;
+        std::function<orvek::gui::Label&(orvek::gui::Component&)> label;
+    };
+    auto asButton = [](orvek::gui::Component& c) -> Button& { return static_cast<Button&>(c); };
+    const std::vector<Case> cases = {
+        {"button", [&] { return root().getFactory().createButton(caption); },
+         [&](orvek::gui::Component& c, bool on) { asButton(c).setEnabled(on); },
+         [&](orvek::gui::Component& c) -> orvek::gui::Label& { return *asButton(c).getCaptionLabel(); }},
+        {"image button",
+         [&] {
+             orvek::gui::ImageButton* button = root().getFactory().createImageButton();
+             button->setCaption(caption);
+             return button;
+         },
+         [&](orvek::gui::Component& c, bool on) { asButton(c).setEnabled(on); },
+         [&](orvek::gui::Component& c) -> orvek::gui::Label& { return *asButton(c).getCaptionLabel(); }},
+        {"list item",
+         [&] { return root().getFactory().createListItem("item", caption, orvek::video::Text(""),
+                                                          orvek::video::Text("")); },
+         [](orvek::gui::Component& c, bool on) { static_cast<orvek::gui::ListItem&>(c).setEnabled(on); },
+         [](orvek::gui::Component& c) -> orvek::gui::Label& {
+             return *static_cast<orvek::gui::ListItem&>(c).getCenterLabel();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.widget);
+        std::unique_ptr<orvek::gui::Component> widget(c.make());
+        orvek::gui::Label& label = c.label(*widget);
+        const std::vector<std::string> enabled = widgettesting::stringLooks(label.getCaption());
+        ASSERT_EQ(enabled.size(), 2u);
+        EXPECT_NE(enabled[1].substr(0, 4), "none") << "gold is its own colour";
+        EXPECT_EQ(enabled[1].substr(enabled[1].find('/')), "/DejaVuSansMono");
+        const std::string plainFont = enabled[0].substr(enabled[0].find('/'));
+        for (bool on : {false, true, false}) {
+            c.setEnabled(*widget, on);
+            label.getDimension();
+            const std::vector<std::string> looks = widgettesting::stringLooks(label.getCaption());
+            ASSERT_EQ(looks.size(), 2u);
+            EXPECT_EQ(looks[0], on ? enabled[0] : "0.33 0.33 0.33" + plainFont) << on;
+            EXPECT_EQ(looks[1], enabled[1]) << on;
+            // What is shown (perhaps cut short) looks the same.
+            const std::vector<std::string> shown = widgettesting::stringLooks(label.getShownText());
+            ASSERT_FALSE(shown.empty());
+            for (std::size_t i = 0; i < shown.size() && i < looks.size(); ++i) {
+                EXPECT_EQ(shown[i], looks[i]) << on << " " << i;
+            }
+        }
+    }
 }
 
 TEST_F(ButtonTest, AutoSizeFollowsTheCaptionWithinTheLimits) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/GUI/ContentContainer.h"
@@ -336,6 +338,41 @@ TEST_F(ContainerTest, ADelegateRunsItsComponentOnlyWhileItIsUpdated) {
     bed.frames(2, 20);
     EXPECT_EQ(wrapped.updates, (std::vector<unsigned int>{20, 20}));
     EXPECT_EQ(log.types(), (std::vector<unsigned int>{MessageType::ACTIVATED, MessageType::ACTIVATED}));
+}
+
+TEST_F(ContainerTest, ADelegateInAClippedContainerRestoresTheClipBoxAfterItsComponent) {
+    // Draws as a scene does: its own full-window viewport and projection.
+    class SceneLike : public orvek::core::Component {
+    public:
+        explicit SceneLike(guitesting::RecordingPainter& painter) : painter(painter) {}
+        void render() override {
+            painter.calls.push_back({"scene", {}, "", {}});
+            painter.setViewport(Vector(0.0f, 0.0f), Vector(1280.0f, 720.0f));
+            painter.setOrthographicProjection(0.0f, 1280.0f, 720.0f, 0.0f, -1.0f, 1.0f);
+        }
+
+    private:
+        guitesting::RecordingPainter& painter;
+    };
+    SceneLike scene(*bed.painter);
+    Container* frame = container(Vector(100.0f, 50.0f), Vector(200.0f, 150.0f));
+    frame->setClipMode(Container::ClipMode::BOX);
+    frame->addChild(bed.gui->getFactory().createDelegate(scene));
+    frame->addChild(bed.gui->getFactory().createSurface(Vector(10.0f, 10.0f), Vector(20.0f, 20.0f), "pane.background"));
+    bed.gui->sendQueuedMessages();
+    bed.painter->calls.clear();
+    bed.gui->render();
+    const std::vector<std::string> names = bed.painter->names();
+    const auto scenePlace = std::find(names.begin(), names.end(), "scene");
+    ASSERT_NE(scenePlace, names.end());
+    const std::size_t at = static_cast<std::size_t>(scenePlace - names.begin()) + 3;
+    ASSERT_LT(at + 1, bed.painter->calls.size());
+    EXPECT_EQ(bed.painter->calls[at].name, "setViewport");
+    EXPECT_EQ(bed.painter->calls[at].numbers, (std::vector<float>{100.0f, 520.0f, 200.0f, 150.0f}));
+    EXPECT_EQ(bed.painter->calls[at + 1].name, "setOrthographicProjection");
+    EXPECT_EQ(bed.painter->calls[at + 1].numbers, (std::vector<float>{100.0f, 300.0f, 200.0f, 50.0f, -1.0f, 1.0f}));
+    // The surface after the delegate is drawn inside that clip box.
+    EXPECT_NE(std::find(names.begin() + static_cast<std::ptrdiff_t>(at), names.end(), "drawQuads"), names.end());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 namespace {
 
+using orvek::gui::Component;
 using orvek::gui::ContextMenu;
 using orvek::gui::MessageType;
 using widgettesting::v;
@@ -170,3 +171,32 @@ TEST_F(ContextMenuTest, IconsCentredInTheRowSquare) {
 }
 
 } // namespace
+
+TEST_F(ContextMenuTest, APressOfAnyButtonElsewhereClosesIt) {
+    for (int which : {0, 1, 2}) {
+        SCOPED_TRACE(which);
+        open(100.0f, 80.0f);
+        moveTo(500.0f, 20.0f);
+        ASSERT_TRUE(menu->isVisible());
+        press(which);
+        EXPECT_FALSE(menu->isVisible());
+        release(which);
+    }
+}
+
+TEST_F(ContextMenuTest, ItsComponentDeletedFirstClosesItAndIsForgotten) {
+    open(100.0f, 80.0f);
+    ASSERT_TRUE(menu->isVisible());
+    delete owner;
+    owner = nullptr;
+    EXPECT_EQ(menu->getComponent(), nullptr);
+    EXPECT_FALSE(menu->isVisible());
+    // The next frames and a new opening work on.
+    frame(100);
+    moveTo(120.0f, 90.0f);
+    Component* other = root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f));
+    root().addChild(other);
+    menu->setComponent(other);
+    EXPECT_EQ(menu->getComponent(), other);
+    EXPECT_TRUE(menu->isVisible());
+}

@@ -517,4 +517,65 @@ TEST(GUI, TheFocussedComponentsHintShowsAfterTheDelayAndFollowsTheCursorInsideTh
     EXPECT_EQ(component->getHint(), content);
 }
 
+TEST(GUI, TheDragComponentAndTheCursorFollowTheMouseWithTheirOffsets) {
+    Testbed bed;
+    std::vector<std::string> journal;
+    auto* drag = new Updater(*bed.gui, journal, "drag");
+    auto* cursor = new Updater(*bed.gui, journal, "cursor");
+    bed.script.frame().move(100, 50);
+    bed.frames(1);
+    bed.gui->setDragComponent(drag, Vector(5.0f, -3.0f));
+    bed.gui->setCursor(cursor, Vector(2.0f, 4.0f));
+    EXPECT_EQ(drag->getPosition(), Vector(105.0f, 47.0f));
+    EXPECT_EQ(cursor->getPosition(), Vector(98.0f, 46.0f));
+    journal.clear();
+    bed.script.frame().move(200, 120);
+    bed.frames(1);
+    EXPECT_EQ(drag->getPosition(), Vector(205.0f, 117.0f)) << "the offset is added";
+    EXPECT_EQ(cursor->getPosition(), Vector(98.0f, 46.0f)) << "a hidden cursor stays";
+    // The drag component is updated and drawn every frame, the hidden cursor never.
+    EXPECT_EQ(journal, (std::vector<std::string>{"drag update", "drag render"}));
+
+    const Vector hintDisplacement = bed.gui->getHintObject()->getDisplacement();
+    bed.gui->showCursor(true);
+    EXPECT_TRUE(bed.gui->isShowCursor());
+    EXPECT_EQ(bed.gui->getHintObject()->getDisplacement(), Vector(18.0f, 18.0f)) << "the hint clears the cursor";
+    journal.clear();
+    bed.script.frame().move(300, 200);
+    bed.frames(1);
+    EXPECT_EQ(cursor->getPosition(), Vector(298.0f, 196.0f)) << "the offset is taken off";
+    EXPECT_EQ(journal, (std::vector<std::string>{"drag update", "drag render", "cursor render"}));
+    bed.gui->showCursor(false);
+    EXPECT_EQ(bed.gui->getHintObject()->getDisplacement(), hintDisplacement);
+
+    // Either may be deleted while the root holds it.
+    delete drag;
+    delete cursor;
+    EXPECT_EQ(bed.gui->getDragComponent(), nullptr);
+    bed.gui->showCursor(true);
+    bed.script.frame().move(310, 210);
+    bed.frames(1);
+}
+
+TEST(GUI, HintsCanBeSwitchedOffAndBackOn) {
+    Testbed bed;
+    MessageLog log;
+    Component* component = addButtonLike(bed, log);
+    auto* content = new Component(*bed.gui, Vector(0.0f, 0.0f), Vector(60.0f, 20.0f));
+    component->setHint(content);
+    orvek::gui::Hint& hint = *bed.gui->getHintObject();
+    bed.script.frame().move(120, 110);
+    bed.frames(1, 100);
+    ASSERT_EQ(hint.getHint(), content);
+    bed.gui->setDisplayHint(false);
+    EXPECT_FALSE(bed.gui->isDisplayHint());
+    // The hint fades out and lets go of the content.
+    bed.frames(4, 100);
+    EXPECT_FALSE(hint.isVisible());
+    EXPECT_EQ(hint.getHint(), nullptr);
+    bed.gui->setDisplayHint(true);
+    EXPECT_TRUE(bed.gui->isDisplayHint());
+    EXPECT_EQ(hint.getHint(), content) << "the focus's hint comes back";
+}
+
 } // namespace

@@ -28,10 +28,12 @@
 #include "engine/Input/Input.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/FontManager.h"
+#include "engine/Video/Mesh.h"
 #include "engine/Video/ShaderManager.h"
 #include "engine/Video/String.h"
 #include "engine/Video/StringStyleManager.h"
 #include "engine/Video/Text.h"
+#include "engine/Video/Texture.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
 #include "tests/engine/Video/VideoTesting.h"
@@ -153,6 +155,20 @@ public:
         call.numbers.insert(call.numbers.end(), vertices.begin(), vertices.end());
         lastTextureCoordinates = textureCoordinates;
         calls.push_back(call);
+    }
+    void drawImage(orvek::video::Texture& texture, orvek::video::Shader&, const orvek::core::Vector& position,
+                   const std::vector<float>& vertices, const std::vector<float>& textureCoordinates,
+                   const orvek::core::Color& color) override {
+        PaintCall call{"drawImage", {position.getX(), position.getY()}, texture.getName(), color};
+        call.numbers.insert(call.numbers.end(), vertices.begin(), vertices.end());
+        lastTextureCoordinates = textureCoordinates;
+        calls.push_back(call);
+    }
+    void drawMesh(orvek::video::Mesh& mesh, orvek::video::Shader&, const orvek::core::Vector& position) override {
+        calls.push_back({"drawMesh",
+                         {position.getX(), position.getY(), static_cast<float>(mesh.getIndices().size())},
+                         mesh.getName(),
+                         {}});
     }
     void drawText(orvek::video::Text& text, const orvek::core::Vector& position, const orvek::core::Vector& dimension,
                   unsigned int alignment, float alpha) override {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/Core/Color.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Image.h"
 #include "engine/Video/Mesh.h"
 #include "engine/Video/MeshManager.h"
 #include "tests/engine/GUI/WidgetTesting.h"
@@ -123,6 +125,34 @@ TEST_F(GraphTest, DrawsItsLinesAtItsPlace) {
     EXPECT_TRUE(red);
     const std::vector<unsigned char> away = pixel(frame, 120, 110);
     EXPECT_LT(away[0], 60);
+}
+
+TEST_F(GraphTest, ImagesAndGraphsDrawThroughThePainter) {
+    // Headless: a recording painter sees every draw, pictures and meshes included.
+    guitesting::ScriptedInput script;
+    auto* painter = new guitesting::RecordingPainter(videoModule(), root().getInput(), script);
+    root().setPainter(painter);
+    Graph* graph = new Graph(root());
+    graph->setPosition(Vector(30.0f, 40.0f));
+    graph->setDimension(Vector(100.0f, 50.0f));
+    const std::vector<double> values = {1.0, 2.0, 3.0};
+    graph->add(values, Color::RED);
+    graph->build();
+    root().addChild(graph);
+    orvek::gui::Image* image = root().getFactory().createImage(Vector(200.0f, 10.0f), Vector(16.0f, 16.0f),
+                                                               widgettesting::swatches().front().name);
+    root().addChild(image);
+    root().sendQueuedMessages();
+    root().render();
+    const std::vector<guitesting::PaintCall> meshes = painter->only("drawMesh");
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0].numbers, (std::vector<float>{30.0f, 40.0f, 4.0f}));
+    const std::vector<guitesting::PaintCall> images = painter->only("drawImage");
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].text, widgettesting::swatches().front().name);
+    EXPECT_EQ(std::vector<float>(images[0].numbers.begin(), images[0].numbers.begin() + 2),
+              (std::vector<float>{200.0f, 10.0f}));
+    EXPECT_EQ(images[0].numbers.size(), 2u + 8u);
 }
 
 } // namespace

@@ -48,7 +48,10 @@ TEST_F(HeadlineTest, AHeadlineWithADimensionKeepsItAndItsLabelFollowsTheContent)
         bed.gui->getFactory().createHeadline(Vector(0.0f, 0.0f), Vector(200.0f, 30.0f), Text("Research"));
     bed.gui->addChild(headline);
     EXPECT_FALSE(headline->isAutoSize());
-    EXPECT_EQ(headline->getLabel().getStoredDimension(), Vector(200.0f, 30.0f));
+    // The content area: the box less the margins of 10 left and right, 6 top and bottom.
+    EXPECT_EQ(headline->getLabel().getStoredDimension(), Vector(180.0f, 18.0f));
+    EXPECT_EQ(headline->getLabel().getPosition(), Vector(0.0f, 0.0f));
+    EXPECT_EQ(headline->getContent().getPosition(), Vector(10.0f, 6.0f));
     headline->setDimension(Vector(300.0f, 40.0f));
     EXPECT_EQ(headline->getDimension(), Vector(300.0f, 40.0f));
     EXPECT_EQ(headline->getLabel().getStoredDimension(), Vector(280.0f, 28.0f));

@@ -51,7 +51,7 @@ TEST_F(ImageButtonTest, ThePictureIsACentredSquare) {
     // Disabling greys caption and picture; enabling restores them.
     button->setEnabled(false);
     EXPECT_EQ(button->getImage()->getColor(), orvek::core::Color::DARKGRAY);
-    EXPECT_EQ(button->getCaptionLabel()->getStringStyle().getColor(), orvek::core::Color::DARKGRAY);
+    EXPECT_EQ(button->getCaptionLabel()->getStateColor(), orvek::core::Color::DARKGRAY);
     button->setPressed(true, false);
     EXPECT_FALSE(button->isPressed());
     EXPECT_EQ(button->getImage()->getPosition(), v(3.0f, 3.0f)) << "recentred whatever the button did";

@@ -99,8 +99,8 @@ TEST_F(ListItemTest, DisablingGreysEveryCaptionEachTime) {
         item->setEnabled(enabled);
         EXPECT_EQ(item->isEnabled(), enabled);
         const Color expected = enabled ? Color::NONE : Color::DARKGRAY;
-        EXPECT_EQ(item->getCenterLabel()->getStringStyle().getColor(), expected) << enabled;
-        EXPECT_EQ(item->getLeftLabel()->getStringStyle().getColor(), expected) << enabled;
+        EXPECT_EQ(item->getCenterLabel()->getStateColor(), expected) << enabled;
+        EXPECT_EQ(item->getLeftLabel()->getStateColor(), expected) << enabled;
     }
 }
 

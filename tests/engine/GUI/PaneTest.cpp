@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -82,6 +83,23 @@ TEST(Pane, AScreenWithAPaneAndAHeadlineIsDrawnWithTheSkin) {
         }
     }
     EXPECT_GT(bright, 20);
+    // The caption's bright pixels are centred in the headline's box (40, 40)
+    // to (200, 70), not shifted by the skin's margins.
+    int left = 320, right = -1, top = 200, bottom = -1;
+    for (int y = 40; y < 70; ++y) {
+        for (int x = 40; x < 200; ++x) {
+            const Pixel p = at(pixels, 320, x, y);
+            if (p.red > 200 && p.green > 200 && p.blue > 200) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    ASSERT_GE(right, left);
+    EXPECT_NEAR((left + right) / 2.0, 120.0, 3.0) << left << " to " << right;
+    EXPECT_NEAR((top + bottom) / 2.0, 55.0, 3.0) << top << " to " << bottom;
 }
 
 } // namespace

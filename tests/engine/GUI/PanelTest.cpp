@@ -157,6 +157,32 @@ TEST_F(PanelTest, TheVisibilityButtonShowsAndHidesIt) {
     EXPECT_EQ(panel->getVisibilityButton(), nullptr);
 }
 
+TEST_F(PanelTest, EitherTheVisibilityButtonOrThePanelMayGoFirst) {
+    // A HUD rebinding its panels after deleting the old button.
+    orvek::gui::Button* old = root().getFactory().createButton(orvek::video::Text("Old"));
+    root().addChild(old);
+    panel->setVisibilityButton(old);
+    delete old;
+    EXPECT_EQ(panel->getVisibilityButton(), nullptr);
+    orvek::gui::Button* fresh = root().getFactory().createButton(orvek::video::Text("Fresh"));
+    root().addChild(fresh);
+    panel->setVisibilityButton(fresh);
+    fresh->setPressed(true, false);
+    fresh->setPressed(false, true);
+    EXPECT_FALSE(panel->isVisible());
+
+    // The panel deleted first leaves a button that still works on its own.
+    other->setVisibilityButton(fresh);
+    delete other;
+    other = nullptr;
+    fresh->setPressed(true, false);
+    fresh->setPressed(false, true);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(fresh->getWatcherCount(), 1u) << "only the remaining panel holds it";
+    delete fresh;
+    EXPECT_EQ(panel->getVisibilityButton(), nullptr);
+}
+
 // A screen of the widgets in the data set's own skin, saved for a person to look at.
 TEST_F(PanelTest, DrawsAScreenOfWidgets) {
     orvek::gui::Skin game("Default", guitesting::skinPath());

@@ -15,6 +15,7 @@
 #include "engine/GUI/TabGroup.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/Text.h"
+#include "engine/Video/UTF32String.h"
 #include "tests/engine/GUI/WidgetTesting.h"
 
 #include <GLFW/glfw3.h>
@@ -177,16 +178,44 @@ TEST_F(TextBoxTest, TheTransformationAppliesToTypingPastingAndCaptions) {
     EXPECT_EQ(box->getCaption(), "SETTYPAx");
 }
 
-TEST_F(TextBoxTest, CodePointsAbove255AreRefusedAndBackspaceRemovesWholeCharacters) {
-    TextBox* box = makeBox();
-    clickBox();
+TEST_F(TextBoxTest, TypedAndPastedCharactersFollowOneRuleAndBackspaceRemovesWholeCharacters) {
+    struct Case {
+        char32_t code;
+        bool kept;
+    };
+    // The printable characters up to U+017F, the last the interface font draws.
+    const std::vector<Case> cases = {
+        {U'a', true},    {U'\u00E9', true},  {U'\u0100', true}, {U'\u017F', true}, {U'\u0180', false},
+        {U'\U0001F600', false}, {U'\n', false}, {U'\u0085', false}, {U'\u00A0', true},
+    };
+    TextBox* typed = makeBox(0);
+    TextBox* pasted = makeBox(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned int>(c.code));
+        const std::string character = orvek::video::UTF32String(static_cast<unsigned int>(c.code)).toString();
+        const std::string expected = c.kept ? "x" + character : "x";
+        typed->setCaption(orvek::video::Text("x"));
+        clickBox(0);
+        typeCode(static_cast<unsigned int>(c.code));
+        EXPECT_EQ(typed->getCaption(), expected) << "typed";
+        tapKey(KEY_ENTER);
+        pasted->setCaption(orvek::video::Text("x"));
+        clickBox(1);
+        paste(character);
+        EXPECT_EQ(pasted->getCaption(), expected) << "pasted";
+        tapKey(KEY_ENTER);
+    }
+
+    TextBox* box = makeBox(2);
+    clickBox(2);
     log.clear();
-    for (unsigned int code : {unsigned('a'), 0x100u, 0x1F600u, 0xE9u, unsigned('b')}) {
+    for (unsigned int code : {unsigned('a'), 0x180u, 0x1F600u, 0xE9u, 0x17Fu, unsigned('b')}) {
         typeCode(code);
     }
-    EXPECT_EQ(box->getCaption(), "a\xC3\xA9"
+    EXPECT_EQ(box->getCaption(), "a\xC3\xA9\xC5\xBF"
                                  "b");
-    EXPECT_EQ(log.count(MessageType::TEXT_EDITED), 3u);
+    EXPECT_EQ(log.count(MessageType::TEXT_EDITED), 4u);
+    tapKey(KEY_BACKSPACE);
     tapKey(KEY_BACKSPACE);
     tapKey(KEY_BACKSPACE);
     EXPECT_EQ(box->getCaption(), "a");
@@ -196,6 +225,27 @@ TEST_F(TextBoxTest, CodePointsAbove255AreRefusedAndBackspaceRemovesWholeCharacte
     tapKey(KEY_BACKSPACE);
     EXPECT_EQ(shown(*box), "|");
     EXPECT_TRUE(log.received.empty());
+}
+
+TEST_F(TextBoxTest, TheTailShownIsTheLongestThatFits) {
+    TextBox* box = makeBox();
+    const orvek::gui::Label& label = *box->getLabel();
+    const float maxWidth = label.getMaxDimension().getX();
+    // Texts of mixed widths, so that the cut falls on different glyphs.
+    for (const std::string& text :
+         std::vector<std::string>{std::string(40, 'm') + "END", std::string(50, 'i') + "Wide", std::string(22, 'W')}) {
+        SCOPED_TRACE(text);
+        box->setCaption(orvek::video::Text(text));
+        const std::string tail = shown(*box);
+        ASSERT_LT(tail.size(), text.size());
+        auto width = [&](const std::string& part) {
+            orvek::video::Text measured = orvek::video::Text::fromPlainText(part);
+            measured.addStringStyle(label.getEffectiveStringStyle());
+            return static_cast<float>(measured.getMaxLineWidth(videoModule()));
+        };
+        EXPECT_LE(width(tail), maxWidth);
+        EXPECT_GT(width(text.substr(text.size() - tail.size() - 1)), maxWidth) << "one glyph more would not fit";
+    }
 }
 
 TEST_F(TextBoxTest, MaskingCoversTheCaretsPlace) {

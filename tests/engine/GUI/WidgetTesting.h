@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Core/Color.h"
 #include "engine/Core/Message.h"
 #include "engine/Core/Messenger.h"
 #include "engine/Core/Vector.h"
@@ -33,6 +34,7 @@
 #include "engine/Video/ShaderManager.h"
 #include "engine/Video/String.h"
 #include "engine/Video/StringStyleManager.h"
+#include "engine/Video/Text.h"
 #include "engine/Video/Texture.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
@@ -52,6 +54,29 @@ struct Swatch {
     unsigned char green;
     unsigned char blue;
 };
+
+// The colour and font of every string of a text, line by line, as "r g b/font";
+// an unset colour or font reads "none".
+inline std::vector<std::string> stringLooks(const orvek::video::Text& text) {
+    std::vector<std::string> looks;
+    for (const orvek::video::Text::Line& line : text.getLines()) {
+        for (const auto& item : line.getItems()) {
+            const auto* string = dynamic_cast<const orvek::video::String*>(item.get());
+            if (string == nullptr) {
+                continue;
+            }
+            const orvek::core::Color& color = string->getStyle().getColor();
+            std::string look = color == orvek::core::Color::NONE
+                                   ? std::string("none")
+                                   : std::to_string(color.getRed()).substr(0, 4) + " " +
+                                         std::to_string(color.getGreen()).substr(0, 4) + " " +
+                                         std::to_string(color.getBlue()).substr(0, 4);
+            const std::string& font = string->getStyle().getFont();
+            looks.push_back(look + "/" + (font.empty() ? std::string("none") : font));
+        }
+    }
+    return looks;
+}
 
 inline const std::vector<Swatch>& swatches() {
     static const std::vector<Swatch> all = {

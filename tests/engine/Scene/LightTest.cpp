@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/Scene/Container.h"
 #include "engine/Scene/LightManager.h"
 #include "engine/Scene/PerspectiveCamera.h"
 #include "engine/Scene/PointLight.h"
@@ -88,6 +90,52 @@ TEST_F(LightTest, ManagerHandlesOnlyTheFirstMaxLightsInListOrder) {
     EXPECT_EQ(lights.getLights()[0], &second);
     lights.removeAll();
     EXPECT_TRUE(lights.getLights().empty());
+}
+
+TEST_F(LightTest, TheEyePositionTakesThePositionRelativeToTheParent) {
+    orvek::scene::PerspectiveCamera camera(scene);
+    camera.setPosition(Vector());
+    scene.setCamera(&camera);
+    auto* carrier = new orvek::scene::Container(scene, Vector(100.0f, 50.0f, 0.0f));
+    scene.addChild(carrier);
+    auto* light = new orvek::scene::PointLight(scene, Vector(0.0f, 0.0f, 10.0f));
+    carrier->addChild(light);
+    lights.add(*light);
+    scene.render();
+    EXPECT_TRUE(near(light->getAbsolutePosition(), Vector(100.0f, 50.0f, 10.0f, 1.0f)));
+    EXPECT_TRUE(near(light->getEyePosition(), Vector(0.0f, 10.0f, 0.0f, 1.0f)));
+}
+
+TEST_F(LightTest, EitherALightOrItsManagerMayGoFirst) {
+    orvek::scene::PerspectiveCamera camera(scene);
+    scene.setCamera(&camera);
+    auto* kept = new CountingLight(scene, Vector());
+    auto* gone = new CountingLight(scene, Vector());
+    scene.addChild(kept);
+    scene.addChild(gone);
+    lights.add(*gone);
+    lights.add(*kept);
+    lights.add(*gone);
+    // Deleted with the scene's deletion step, the light leaves the manager.
+    gone->registerForDeletion();
+    scene.update(1);
+    EXPECT_EQ(lights.getLights(), std::vector<orvek::scene::Light*>{kept});
+    scene.render();
+    EXPECT_EQ(kept->transforms, 1);
+    // Deleted directly, too.
+    delete kept;
+    EXPECT_TRUE(lights.getLights().empty());
+    scene.render();
+
+    // A manager that goes first leaves its lights unlinked.
+    orvek::scene::PointLight survivor(scene, Vector());
+    {
+        orvek::scene::LightManager other;
+        other.add(survivor);
+        other.add(survivor);
+        EXPECT_EQ(survivor.getWatcherCount(), 2u);
+    }
+    EXPECT_EQ(survivor.getWatcherCount(), 0u);
 }
 
 TEST_F(LightTest, ColoursStartAsAmbientBlackAndWhiteLight) {

@@ -216,6 +216,33 @@ TEST_F(ParticleSystemTest, OwnsItsEmittersAndAffectors) {
     EXPECT_TRUE(kept);
 }
 
+TEST_F(ParticleSystemTest, AnEmitterDeletedAnotherWayLeavesTheSystem) {
+    bool registeredGone = false;
+    bool directGone = false;
+    auto* system = new SimpleParticleSystem(scene, Vector(0.0f, 0.0f, 0.0f, 1.0f));
+    scene.addChild(system);
+    auto* registered = new particletesting::PointEmitter(scene, &registeredGone);
+    auto* direct = new particletesting::PointEmitter(scene, &directGone);
+    auto* kept = new particletesting::PointEmitter(scene);
+    for (particletesting::PointEmitter* emitter : {registered, direct, kept}) {
+        emitter->setParticleRate(1, 10);
+        emitter->setParticleLifeTime(1000, 1000);
+        system->addEmitter(emitter);
+    }
+    registered->registerForDeletion();
+    scene.update(1);
+    EXPECT_TRUE(registeredGone);
+    delete direct;
+    EXPECT_TRUE(directGone);
+    EXPECT_EQ(system->getEmitters(), std::vector<orvek::scene::ParticleEmitter*>{kept});
+    EXPECT_EQ(system->getChildren(), std::vector<orvek::scene::Component*>{kept});
+    system->update(100);
+    EXPECT_GT(kept->placed, 0);
+    // A system that goes first takes the rest with it.
+    delete system;
+    EXPECT_TRUE(scene.getChildren().empty());
+}
+
 TEST_F(ParticleSystemTest, IsClearOnceTheParticlesAreGoneAndTheEmittersEmpty) {
     particletesting::SeededRandom random;
     SimpleParticleSystem system(scene, Vector(0.0f, 0.0f, 0.0f, 1.0f));

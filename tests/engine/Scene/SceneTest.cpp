@@ -289,6 +289,57 @@ TEST_F(SceneTest, ComponentsRegisteredTwiceOrWithAnAncestorAreDeletedOnce) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(SceneTest, AComponentDeletedBeforeItsTurnIsNotDeletedAgain) {
+    // Registered, then deleted with its parent.
+    Probe* parent = addProbe("parent", 1, 1);
+    Probe* child = addProbe("child", 1, 1, parent);
+    child->registerForDeletion();
+    delete parent;
+    EXPECT_TRUE(scene.getDeletionList().empty());
+    // Registered, then deleted directly.
+    Probe* direct = addProbe("direct", 1, 1);
+    direct->registerForDeletion();
+    delete direct;
+    // Registered, then deleted by the destructor of another registered one.
+    class Dragging : public Probe {
+    public:
+        Dragging(orvek::scene::Scene& scene, Log& log, orvek::scene::Component*& other)
+            : Probe(scene, "dragging", log), other(other) {}
+        ~Dragging() override { delete other; }
+
+    private:
+        orvek::scene::Component*& other;
+    };
+    orvek::scene::Component* dragged = nullptr;
+    auto* dragging = new Dragging(scene, log, dragged);
+    scene.addChild(dragging);
+    dragged = addProbe("dragged", 1, 1);
+    dragging->registerForDeletion();
+    dragged->registerForDeletion();
+    log.clear();
+    scene.update(1);
+    EXPECT_EQ(filtered(log, "deleted"), (Log{"dragged deleted", "dragging deleted"}));
+    EXPECT_TRUE(scene.getChildren().empty());
+    log.clear();
+    scene.update(1);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SceneTest, ACameraDeletedWhileActiveLeavesTheSceneWithout) {
+    auto* owned = new orvek::scene::PerspectiveCamera(scene);
+    scene.addChild(owned);
+    scene.setCamera(owned);
+    delete owned;
+    EXPECT_EQ(scene.getCamera(), nullptr);
+    scene.render();
+    auto* registered = new orvek::scene::PerspectiveCamera(scene);
+    scene.addChild(registered);
+    scene.setCamera(registered);
+    registered->registerForDeletion();
+    scene.update(1);
+    EXPECT_EQ(scene.getCamera(), nullptr);
+}
+
 TEST_F(SceneTest, MissingModulesThrow) {
     EXPECT_EQ(testsupport::thrownMessage([&] { scene.getCore(); }), "Scene contains no core system.");
     EXPECT_EQ(testsupport::thrownMessage([&] { scene.getInput(); }), "Scene contains no input system.");

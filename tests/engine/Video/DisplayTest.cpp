@@ -108,6 +108,7 @@ TEST_F(DisplayTest, BeforeTheFirstWindowAndTheFullScreenModes) {
     };
     for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, true}, Case{7, false}}) {
         display().setMode(c.mode, Display::Resolution(640.0f, 480.0f));
+        videotesting::keepGraphicsDriverLoaded();
         EXPECT_EQ(display().isFullScreen(), c.fullScreen) << c.mode;
     }
 }
@@ -194,10 +195,12 @@ TEST_F(DisplayTest, ResizeAndModeSwitch) {
     // Another mode: a new window and context, every resource released and built
     // again, held keys forgotten.
     input->getKeyboard()->setKeyActive(GLFW_KEY_A);
-    GLFWwindow* before = display().getWindow();
+    // The old window is marked with an input mode the display never sets; a
+    // new window starts without it (its address may well be the old one's).
+    glfwSetInputMode(display().getWindow(), GLFW_STICKY_KEYS, GLFW_TRUE);
     display().setMode(Display::BORDERLESS, Display::Resolution(640.0f, 400.0f));
     videotesting::keepGraphicsDriverLoaded();
-    EXPECT_NE(display().getWindow(), before);
+    EXPECT_EQ(glfwGetInputMode(display().getWindow(), GLFW_STICKY_KEYS), GLFW_FALSE) << "a new window";
     EXPECT_EQ(glfwGetWindowAttrib(display().getWindow(), GLFW_DECORATED), GLFW_FALSE);
     EXPECT_EQ(input->getKeyboard()->getActiveKeyCount(), 0u);
     EXPECT_TRUE(glIsProgram(video->getShaderManager()->get("MinimalTextured").getID()));
