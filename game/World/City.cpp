@@ -1231,10 +1231,13 @@ void City::apply(const Record& record) {
         refreshBuildingModifiers();
         // What the stream does not carry is computed anew: the harvests from
         // the controlled territories, and the yields through the owner. A
-        // server loading a saved game keeps the harvests as saved; the
-        // world rebuilds the rest once everything is read.
-        if (!(world.isServer() && world.isLoading())) {
+        // saved game loads as it was saved: its harvestable territories stay
+        // as read, and a server rebuilds the rest once everything is read.
+        if (!world.isLoading()) {
             refreshHarvestableTerritories();
+            refreshHarvestingTerritories();
+        } else if (!world.isServer()) {
+            refreshHarvests();
             refreshHarvestingTerritories();
         }
     }

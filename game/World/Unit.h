@@ -121,10 +121,10 @@ public:
     const WeaponType* getWeaponType() const { return spec.getWeaponType(); }
     const ArmorType* getArmorType() const { return spec.getArmorType(); }
     const DeviceType* getDeviceType() const { return spec.getDeviceType(); }
-    // Sets the spec's armour, then resolves a "Best" placeholder.
+    // Sets the unit spec's armour, then resolves a "Best" placeholder.
     void setArmorType(const ArmorType& value);
     // Replaces the placeholder armour "Best" by the owner's best armour for
-    // the spec; nothing without an owner.
+    // its unit spec; nothing without an owner.
     void setBestArmorType();
     // A modifier set of the unit's own, which nothing fills yet.
     const Modifiers& getModifiers() const { return modifiers; }
@@ -144,7 +144,7 @@ public:
     static bool isDestroyed(double power) { return power < 0.1; }
     // The own name, or the unit spec's display name when it has none.
     std::string getName() const;
-    // The spec's display name.
+    // The unit spec's display name.
     std::string getDefaultName() const;
     const std::string& getOwnName() const { return name; }
     void setName(const std::string& value) { name = value; }

@@ -204,19 +204,21 @@ TEST_F(UnitTurn, SkipLastsUntilTheTurnAndHoldingStays) {
 }
 
 TEST_F(UnitTurn, ACarriedUnitNeitherMovesNorHealsNorHoldsUpTheHumans) {
-    // A strait of water between the columns 5 and 10.
-    for (int x = 5; x <= 10; ++x) {
+    // Water from the column 0 to the column 10, but for the sailor's
+    // one-tile island.
+    for (int x = 0; x <= 10; ++x) {
         for (int y = 0; y < 16; ++y) {
-            at(x, y).setLand(false);
+            at(x, y).setLand(x == 4 && y == 8);
         }
     }
     computer->setTravelOnWater(true);
     Unit& sailor = addUnit("Walker", 4, 8, *computer);
     sailor.setOrderByName(Order::MOVE, true);
-    sailor.setTarget(&at(12, 8), true);
+    sailor.setTarget(&at(11, 8), true);
     EXPECT_FALSE(sailor.move());
     Unit* boat = sailor.getTransport();
-    ASSERT_NE(boat, nullptr);
+    ASSERT_NE(boat, nullptr) << "the sailor stands on " << sailor.getTerritory()->getCoordinatesString()
+                             << " with the order \"" << sailor.getOrderName() << "\"";
     boat->update(500);
     sailor.update(1250);
     sailor.setHealth(0.5);
@@ -293,6 +295,24 @@ TEST_F(UnitTurn, FightAttributes) {
         ASSERT_TRUE(walker.attack());
         EXPECT_DOUBLE_EQ(walker.getMovement(), 3.0);
     }
+}
+
+TEST_F(UnitTurn, AStrikeWithoutRetaliationScalesWithTheDefendersHealth) {
+    Unit& sniper = armed("Sniper", 12, 11, *human);
+    Unit& target = addUnitWith("Walker", "None", "Plate", 13, 11, *computer);
+    target.setHealth(0.5);
+    const double attacking = sniper.getAttackingPower(&target);
+    const double defending = target.getDefendingPower(&sniper, nullptr);
+    orvek::core::rng = std::make_unique<orvek::core::Rand>(11);
+    orvek::core::Rand twin(11);
+    const double strength = twin._get(Combat::RANDOM_MIN, Combat::RANDOM_MAX) * attacking;
+    sniper.setTarget(&at(13, 11), true);
+    ASSERT_TRUE(sniper.attack());
+    // The strike counts the defender's health once more: 0.5 x (0.5 x t) / d.
+    EXPECT_NEAR(target.getHealthDamageTaken(), 0.5 * (0.5 * strength) / defending, 1e-12);
+    EXPECT_LT(target.getHealthDamageTaken(), 0.5);
+    EXPECT_DOUBLE_EQ(sniper.getHealthDamageTaken(), 0.0);
+    EXPECT_TRUE(target.hasState(Unit::ENDURE));
 }
 
 TEST_F(UnitTurn, AKillEarnsExperienceAndTheTechnologyReward) {
