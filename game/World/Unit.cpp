@@ -191,9 +191,13 @@ Unit::Unit(World& world, const UnitSpec& spec, Territory& territory, Player& pla
     setTerritory(&territory);
     previousTerritory = &territory;
     // The owner's sight as it stands; the unit adds its own view once the
-    // unit table holds it.
-    player.setSightedTerritories();
-    player.setContacts();
+    // unit table holds it. The natives' creatures, which the world generator
+    // places by the hundred, see again in their owner's next turn: a
+    // rebuild for each of them would walk every unit each time.
+    if (!player.isNative()) {
+        player.setSightedTerritories();
+        player.setContacts();
+    }
 }
 
 Unit::~Unit() {
