@@ -45,6 +45,8 @@
 #include "game/World/PlayerManager.h"
 #include "game/World/RecordContext.h"
 #include "game/World/RecordReader.h"
+#include "game/World/RecordWriter.h"
+#include "game/World/Rounding.h"
 #include "game/World/Serializer.h"
 #include "game/World/TerritoryManager.h"
 #include "game/World/BuildingType.h"
@@ -112,6 +114,17 @@ City::City(World& world, const std::string& feature, Territory& territory, Playe
 }
 
 City::~City() {
+    if (player != nullptr && player->getHeadquarters() == this) {
+        player->setHeadquarters(nullptr, false);
+    }
+    // The operations its buildings granted outlive the city: none may keep
+    // pointing at it.
+    for (Operation* operation : world.getOperationManager().getItems()) {
+        if (operation != nullptr && operation->getCity() == this) {
+            operation->setCity(nullptr);
+            operation->setBuildingType(nullptr);
+        }
+    }
     const TerritorySet controlled = controlledTerritories;
     for (Territory* each : controlled) {
         if (each->getCity() == this) {
@@ -947,23 +960,79 @@ double City::getResearchPerTurn() const {
     return isNativeOwner(player) ? 0.0 : researchPerTurn;
 }
 
+double City::getFrontierPenalty() const {
+    if (player == nullptr || player->getHeadquarters() == nullptr || player->getHeadquarters()->territory == nullptr ||
+        territory == nullptr) {
+        return 0.0;
+    }
+    double distance = world.getTileDistance(*player->getHeadquarters()->territory, *territory);
+    player->getModifiers().modifyFrontierPenalty(distance);
+    return 1.0 - std::pow(0.5, distance / 16.0);
+}
+
+namespace {
+
+// The value first; equal values by name.
+template <typename Value>
+bool lessByValue(const City* first, const City* second, Value value) {
+    const double a = value(*first);
+    const double b = value(*second);
+    if (a != b) {
+        return a < b;
+    }
+    return *first < *second;
+}
+
+} // namespace
+
 bool City::LessByName::operator()(const City* first, const City* second) const {
     return first->name < second->name;
 }
 
 bool City::LessByPopulation::operator()(const City* first, const City* second) const {
-    if (first->population != second->population) {
-        return first->population < second->population;
-    }
-    return first->name < second->name;
+    return lessByValue(first, second, [](const City& city) { return static_cast<double>(city.population); });
+}
+
+bool City::LessByCredits::operator()(const City* first, const City* second) const {
+    return lessByValue(first, second, [](const City& city) { return city.creditsPerTurn; });
+}
+
+bool City::LessByFood::operator()(const City* first, const City* second) const {
+    return lessByValue(first, second, [](const City& city) { return city.grossFoodPerTurn; });
+}
+
+bool City::LessByGrowth::operator()(const City* first, const City* second) const {
+    return lessByValue(first, second, [](const City& city) { return city.getGrowthPerTurn(); });
+}
+
+bool City::LessByHabitat::operator()(const City* first, const City* second) const {
+    return lessByValue(first, second, [](const City& city) { return city.habitat; });
+}
+
+bool City::LessByMinerals::operator()(const City* first, const City* second) const {
+    return lessByValue(first, second, [](const City& city) { return city.grossMineralsPerTurn; });
+}
+
+bool City::LessByMorale::operator()(const City* first, const City* second) const {
+    return lessByValue(first, second, [](const City& city) { return city.getMorale(); });
+}
+
+bool City::LessByPollution::operator()(const City* first, const City* second) const {
+    return lessByValue(first, second, [](const City& city) { return city.getPollutionPerTurn(); });
+}
+
+bool City::LessByProduction::operator()(const City* first, const City* second) const {
+    return lessByValue(first, second, [](const City& city) { return city.getProductionPerTurn(); });
+}
+
+bool City::LessByResearch::operator()(const City* first, const City* second) const {
+    return lessByValue(first, second, [](const City& city) { return city.getResearchPerTurn(); });
 }
 
 // The record.
 
 namespace {
 
-constexpr unsigned int NONE_8 = 0xFF;
-constexpr unsigned int NONE_16 = 0xFFFF;
 
 // A count that fits the record's byte; larger counts are written as 255.
 unsigned char byteOf(unsigned int value) {
@@ -975,10 +1044,6 @@ void writeCount(orvek::core::Packet& packet, std::size_t count, const char* what
         ORVEK_THROW(std::string(what) + " contains too many elements.");
     }
     packet << static_cast<unsigned short>(count);
-}
-
-unsigned int idOf(const orvek::core::Entity* entity, unsigned int none) {
-    return entity == nullptr ? none : std::min(entity->getID(), none);
 }
 
 bool lessByName(const BuildingType* first, const BuildingType* second) {
@@ -1036,13 +1101,13 @@ void City::serialize(orvek::core::Packet& packet, unsigned int pass) {
         }
     }
     if (references) {
-        packet << static_cast<unsigned char>(idOf(player, NONE_8))
-               << static_cast<unsigned char>(idOf(playerTakenFrom, NONE_8))
-               << static_cast<unsigned short>(idOf(territory, NONE_16))
-               << static_cast<unsigned short>(idOf(territoryToAcquire, NONE_16));
+        packet << static_cast<unsigned char>(RecordWriter::idOf(player, RecordWriter::NONE_8))
+               << static_cast<unsigned char>(RecordWriter::idOf(playerTakenFrom, RecordWriter::NONE_8))
+               << static_cast<unsigned short>(RecordWriter::idOf(territory, RecordWriter::NONE_16))
+               << static_cast<unsigned short>(RecordWriter::idOf(territoryToAcquire, RecordWriter::NONE_16));
         std::vector<unsigned int> ids;
         for (const Territory* each : harvestableTerritories) {
-            ids.push_back(idOf(each, NONE_16));
+            ids.push_back(RecordWriter::idOf(each, RecordWriter::NONE_16));
         }
         std::sort(ids.begin(), ids.end());
         writeCount(packet, ids.size(), "Harvestable territories");
@@ -1164,6 +1229,17 @@ void City::apply(const Record& record) {
     }
     if (record.links) {
         refreshBuildingModifiers();
+        // What the stream does not carry is computed anew: the harvests from
+        // the controlled territories, and the yields through the owner. A
+        // saved game loads as it was saved: its harvestable territories stay
+        // as read, and a server rebuilds the rest once everything is read.
+        if (!world.isLoading()) {
+            refreshHarvestableTerritories();
+            refreshHarvestingTerritories();
+        } else if (!world.isServer()) {
+            refreshHarvests();
+            refreshHarvestingTerritories();
+        }
     }
 }
 
@@ -1201,11 +1277,6 @@ double City::getPopulationDefendingPower(const Operation* operation) const {
 // Growth, production and purchase, the city's turn, damage and razing.
 
 namespace {
-
-// Rounds halves away from zero.
-double roundHalfAway(double value) {
-    return std::round(value);
-}
 
 // The turns as the city screen shows them: at least 1, at most 99.
 std::string cappedTurns(double turns) {
@@ -1877,26 +1948,30 @@ void City::raze(Unit* unit, const std::string& reason, const Player* razingPlaye
     delete this;
 }
 
+void City::setSurvivingPopulation(unsigned int remaining) {
+    setPopulation(remaining);
+    world.sendMessage(WorldMessage::TERRITORY_CHANGED, territory);
+    refreshHarvestableTerritories();
+    allocateIdleColonists();
+    world.sendMessage(WorldMessage::CITY_CHANGED, this);
+}
+
 void City::sufferPowerDamage(Unit& unit) {
     const double factor = orvek::core::rng->_get(Combat::RANDOM_MIN, Combat::RANDOM_MAX);
     double damage = unit.getPower() * factor;
     if (unit.getType() != nullptr) {
         unit.getType()->getModifiers().modifyPowerDamage(damage);
     }
-    const double remaining = roundHalfAway(static_cast<double>(population) - damage);
+    const double remaining = Rounding::halfAwayFromZero(static_cast<double>(population) - damage);
     if (remaining > 0.0) {
         Player* attacker = unit.getPlayer();
         const std::string unitName = unit.getName();
         unit.kill();
-        setPopulation(static_cast<unsigned int>(remaining));
-        world.sendMessage(WorldMessage::TERRITORY_CHANGED, territory);
-        refreshHarvestableTerritories();
-        allocateIdleColonists();
-        world.sendMessage(WorldMessage::CITY_CHANGED, this);
+        setSurvivingPopulation(static_cast<unsigned int>(remaining));
         if (player != nullptr) {
             const orvek::core::Packet data = eventData({{territory != nullptr ? territory->getID() : 0u, 4}});
             raiseEvent(attacker == player ? Event::UnitAttackedCity : Event::CityAttackedByUnit, *player,
-                       {name, unitName, orvek::core::toString(roundHalfAway(damage)),
+                       {name, unitName, orvek::core::toString(Rounding::halfAwayFromZero(damage)),
                         orvek::core::toString(static_cast<int>(remaining))},
                        &data);
         }
@@ -1910,7 +1985,7 @@ void City::sufferPowerDamage(Unit& unit) {
 
 void City::sufferHealthDamage(double fraction, const std::string& source, const Player* damagingPlayer, bool mayRaze) {
     const double loss = static_cast<double>(population) * fraction;
-    double remaining = roundHalfAway(static_cast<double>(population) - loss);
+    double remaining = Rounding::halfAwayFromZero(static_cast<double>(population) - loss);
     if (remaining <= 0.0) {
         if (mayRaze) {
             raze(nullptr, source, damagingPlayer);
@@ -1918,15 +1993,11 @@ void City::sufferHealthDamage(double fraction, const std::string& source, const 
         }
         remaining = 0.0;
     }
-    setPopulation(static_cast<unsigned int>(remaining));
-    world.sendMessage(WorldMessage::TERRITORY_CHANGED, territory);
-    refreshHarvestableTerritories();
-    allocateIdleColonists();
-    world.sendMessage(WorldMessage::CITY_CHANGED, this);
+    setSurvivingPopulation(static_cast<unsigned int>(remaining));
     if (player != nullptr) {
         const orvek::core::Packet data = eventData({{territory != nullptr ? territory->getID() : 0u, 4}});
         raiseEvent(damagingPlayer == player ? Event::OtherDamagedCity : Event::CityDamagedByOther, *player,
-                   {name, source, orvek::core::toString(roundHalfAway(loss)),
+                   {name, source, orvek::core::toString(Rounding::halfAwayFromZero(loss)),
                     orvek::core::toString(static_cast<int>(remaining))},
                    &data);
     }
@@ -1942,7 +2013,7 @@ void City::sufferOperationPowerDamage(double power, const Operation& operation, 
 
 double City::getPollutionThreshold() const {
     const double intensity = std::clamp(world.getPollution().getIntensity(), 0.0, 1.0);
-    return roundHalfAway(POLLUTION_THRESHOLD * (2.0 - intensity));
+    return Rounding::halfAwayFromZero(POLLUTION_THRESHOLD * (2.0 - intensity));
 }
 
 // Pollution of the city's tiles.

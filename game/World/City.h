@@ -111,6 +111,35 @@ public:
     struct LessByPopulation {
         bool operator()(const City* first, const City* second) const;
     };
+    // Credits per turn, gross food and minerals, growth, habitat, morale,
+    // pollution, production and research per turn.
+    struct LessByCredits {
+        bool operator()(const City* first, const City* second) const;
+    };
+    struct LessByFood {
+        bool operator()(const City* first, const City* second) const;
+    };
+    struct LessByGrowth {
+        bool operator()(const City* first, const City* second) const;
+    };
+    struct LessByHabitat {
+        bool operator()(const City* first, const City* second) const;
+    };
+    struct LessByMinerals {
+        bool operator()(const City* first, const City* second) const;
+    };
+    struct LessByMorale {
+        bool operator()(const City* first, const City* second) const;
+    };
+    struct LessByPollution {
+        bool operator()(const City* first, const City* second) const;
+    };
+    struct LessByProduction {
+        bool operator()(const City* first, const City* second) const;
+    };
+    struct LessByResearch {
+        bool operator()(const City* first, const City* second) const;
+    };
 
     // The empty city that a record fills.
     explicit City(World& world);
@@ -205,6 +234,9 @@ public:
     unsigned int getRecommendedDefenderCount() const;
     // 1,000,000 for priority 4, the priority itself otherwise.
     static double getWeightFromPriority(unsigned int priority);
+    // 1 - 0.5^(d / 16) for the owner's modified tile distance d from its
+    // headquarters; 0 without headquarters.
+    double getFrontierPenalty() const;
     // Nothing to deplete.
     void deplete() {}
 
@@ -520,6 +552,9 @@ private:
     double growthPerTurnFromRazing = 0.0;
     double growthPerTurnFromStarvation = 0.0;
     double growthPerTurnFromTerritories = 0.0;
+    // The population that survived damage, with the map, the colonists and
+    // the announcements that follow it.
+    void setSurvivingPopulation(unsigned int remaining);
     // Raises an event of the type for the receiver, with its texts and
     // data.
     void raiseEvent(unsigned int type, const Player& receiver, const std::vector<std::string>& texts,

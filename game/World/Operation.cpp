@@ -21,6 +21,7 @@
 #include "game/World/PlayerManager.h"
 #include "game/World/RecordContext.h"
 #include "game/World/RecordReader.h"
+#include "game/World/RecordWriter.h"
 #include "game/World/Serializer.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
@@ -30,12 +31,6 @@
 namespace tarsune::world {
 
 namespace {
-
-constexpr unsigned int NONE_16 = 0xFFFF;
-
-void write16(orvek::core::Packet& packet, int id) {
-    packet << static_cast<unsigned short>(id < 0 || id > static_cast<int>(NONE_16) ? NONE_16 : id);
-}
 
 // Appends a piece of text after a line break when both are non-empty.
 void join(std::string& text, const std::string& piece) {
@@ -225,8 +220,8 @@ void Operation::serialize(orvek::core::Packet& packet, unsigned int pass) {
     }
     if (references) {
         packet << static_cast<unsigned char>(player == nullptr ? 0xFF : player->getID());
-        write16(packet, getTerritoryID());
-        write16(packet, city == nullptr ? -1 : static_cast<int>(city->getID()));
+        RecordWriter::write16(packet, RecordWriter::idOf(territory));
+        RecordWriter::write16(packet, RecordWriter::idOf(city));
         packet << (buildingType == nullptr ? std::string() : buildingType->getName());
     }
     if (state) {

@@ -44,6 +44,8 @@
 #include "game/World/PlayerManager.h"
 #include "game/World/RecordContext.h"
 #include "game/World/RecordReader.h"
+#include "game/World/RecordWriter.h"
+#include "game/World/Rounding.h"
 #include "game/World/Serializer.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
@@ -65,8 +67,6 @@ const unsigned int Unit::RANK_MAX = 9;
 
 namespace {
 
-constexpr unsigned int NONE_16 = 0xFFFF;
-
 const std::array<std::pair<const char*, unsigned int>, 9>& stateNames() {
     static const std::array<std::pair<const char*, unsigned int>, 9> states = {{{"Idle", 1},
                                                                               {"Appear", 2},
@@ -78,15 +78,6 @@ const std::array<std::pair<const char*, unsigned int>, 9>& stateNames() {
                                                                               {"Work", 9},
                                                                               {"Fight", 10}}};
     return states;
-}
-
-template <typename T>
-unsigned int idOf(const T* entity) {
-    return entity == nullptr ? static_cast<unsigned int>(-1) : entity->getID();
-}
-
-void write16(orvek::core::Packet& packet, unsigned int id) {
-    packet << static_cast<unsigned short>(id > NONE_16 ? NONE_16 : id);
 }
 
 // The battle states that the power queries running on this thread assume,
@@ -132,10 +123,6 @@ std::string flag(bool value) {
     return orvek::core::toString(value ? 1 : 0);
 }
 
-// Rounds halves away from zero.
-double rounded(double value) {
-    return std::round(value);
-}
 
 
 } // namespace
@@ -192,19 +179,25 @@ Unit::Unit(World& world)
       world(world) {}
 
 Unit::Unit(World& world, const UnitSpec& spec, Territory& territory, Player& player) : Unit(world) {
-    this->spec.setUnitType(*spec.getUnitType());
-    this->spec.setWeaponType(*spec.getWeaponType());
-    this->spec.setDeviceType(*spec.getDeviceType());
-    this->spec.setArmorType(*spec.getArmorType());
+    this->spec = spec;
     this->player = &player;
     previousTerritory = &territory;
     target = &territory;
-    movement = std::floor(this->spec.getMovement(&player));
+    resetMovement();
     if (player.isNative()) {
         home = &territory;
     }
+    setBestArmorType();
     setTerritory(&territory);
     previousTerritory = &territory;
+    // The owner's sight as it stands; the unit adds its own view once the
+    // unit table holds it. The natives' creatures, which the world generator
+    // places by the hundred, see again in their owner's next turn: a
+    // rebuild for each of them would walk every unit each time.
+    if (!player.isNative()) {
+        player.setSightedTerritories();
+        player.setContacts();
+    }
 }
 
 Unit::~Unit() {
@@ -220,11 +213,33 @@ Unit::~Unit() {
 }
 
 std::string Unit::getName() const {
-    return name.empty() ? spec.getDisplayName() : name;
+    return name.empty() ? getDefaultName() : name;
+}
+
+std::string Unit::getDefaultName() const {
+    return spec.getDisplayName();
 }
 
 unsigned int Unit::getPlayerID() const {
-    return idOf(player);
+    return RecordWriter::idOf(player);
+}
+
+bool Unit::belongsToController() const {
+    return !world.hasController() || player == &world.getController();
+}
+
+void Unit::setArmorType(const ArmorType& value) {
+    spec.setArmorType(value);
+    setBestArmorType();
+}
+
+void Unit::setBestArmorType() {
+    if (player == nullptr || spec.getArmorType() == nullptr || spec.getArmorType()->getName() != ArmorType::BEST) {
+        return;
+    }
+    if (const ArmorType* best = player->getBestArmor(spec)) {
+        spec.setArmorType(*best);
+    }
 }
 
 void Unit::setExperience(double value) {
@@ -305,11 +320,11 @@ void Unit::setTerritory(Territory* value) {
 }
 
 unsigned int Unit::getOpponentID() const {
-    return idOf(opponent);
+    return RecordWriter::idOf(opponent);
 }
 
 unsigned int Unit::getOpponentTerritoryID() const {
-    return idOf(opponentTerritory);
+    return RecordWriter::idOf(opponentTerritory);
 }
 
 void Unit::setOpponent(Unit* value) {
@@ -318,11 +333,11 @@ void Unit::setOpponent(Unit* value) {
 }
 
 unsigned int Unit::getTransportID() const {
-    return idOf(transport);
+    return RecordWriter::idOf(transport);
 }
 
 unsigned int Unit::getFreightID() const {
-    return idOf(freight);
+    return RecordWriter::idOf(freight);
 }
 
 void Unit::setFreight(Unit* value) {
@@ -380,17 +395,28 @@ void Unit::announce() {
     world.sendMessage(WorldMessage::UNIT_CHANGED, this);
 }
 
-void Unit::releaseFreight() {
-    if (freight == nullptr) {
-        return;
+void Unit::releaseLinks() {
+    if (freight != nullptr) {
+        Unit* carried = freight;
+        carried->health = health;
+        carried->experience = experience;
+        carried->transport = nullptr;
+        freight = nullptr;
+        carried->setState(REMOVE, true, false, false);
+        carried->announce();
     }
-    Unit* carried = freight;
-    carried->health = health;
-    carried->experience = experience;
-    carried->transport = nullptr;
-    freight = nullptr;
-    carried->setState(REMOVE, true, false, false);
-    carried->announce();
+    if (transport != nullptr) {
+        // The pair leaves together: the carrier is disbanded with its sell
+        // value, and this unit goes at once instead of playing its end.
+        Unit* carrier = transport;
+        carrier->freight = nullptr;
+        carrier->disband(true);
+        health = carrier->health;
+        experience = carrier->experience;
+        transport = nullptr;
+        setState(REMOVE, true, false, false);
+        announce();
+    }
 }
 
 void Unit::onStateEnter() {
@@ -398,6 +424,11 @@ void Unit::onStateEnter() {
     case IDLE:
     case WORK:
         setStateDuration(0);
+        if (isDestroyed()) {
+            announce();
+            setState(DIE, true, false, false);
+            announce();
+        }
         return;
     case DISPLACE:
         setStateDuration(250);
@@ -425,11 +456,11 @@ void Unit::onStateEnter() {
         return;
     case DIE:
         setStateDuration(2000);
-        releaseFreight();
+        releaseLinks();
         return;
     case DISAPPEAR:
         setStateDuration(1000);
-        releaseFreight();
+        releaseLinks();
         return;
     case APPEAR:
         setStateDuration(500);
@@ -484,17 +515,17 @@ void Unit::serialize(orvek::core::Packet& packet, unsigned int pass) {
     }
     if (references) {
         packet << static_cast<unsigned char>(player == nullptr ? 0xFF : player->getID());
-        write16(packet, idOf(territory));
-        write16(packet, idOf(previousTerritory));
-        write16(packet, idOf(target));
-        write16(packet, getOpponentID());
-        write16(packet, getOpponentTerritoryID());
-        write16(packet, getTransportID());
-        write16(packet, getFreightID());
-        write16(packet, idOf(home));
+        RecordWriter::write16(packet, RecordWriter::idOf(territory));
+        RecordWriter::write16(packet, RecordWriter::idOf(previousTerritory));
+        RecordWriter::write16(packet, RecordWriter::idOf(target));
+        RecordWriter::write16(packet, getOpponentID());
+        RecordWriter::write16(packet, getOpponentTerritoryID());
+        RecordWriter::write16(packet, getTransportID());
+        RecordWriter::write16(packet, getFreightID());
+        RecordWriter::write16(packet, RecordWriter::idOf(home));
         packet << static_cast<unsigned short>(lastPath.size());
         for (const Territory* step : lastPath) {
-            write16(packet, step->getID());
+            RecordWriter::write16(packet, step->getID());
         }
     }
     if (state) {
@@ -569,9 +600,12 @@ void Unit::apply(const Record& record) {
         spec.setUnitType(*record.unitType);
         spec.setWeaponType(*record.weaponType);
         spec.setDeviceType(*record.deviceType);
-        spec.setArmorType(*record.armorType);
+        setArmorType(*record.armorType);
         order = record.orderName.empty() ? nullptr : record.unitType->getOrderByName(record.orderName);
         orderDuration = record.orderDuration;
+        // The same order again: only the transport and freight known now
+        // take it over.
+        setOrderByName(record.orderName, true);
         setHealth(record.health);
         movement = record.movement;
         oldExperience = experience;
@@ -616,7 +650,14 @@ void Unit::apply(const Record& record) {
         placeOn(territories.contains(record.territory));
     }
     if (record.hasState) {
-        setState(record.state, true, false, false);
+        const unsigned int state = isDestroyed() && record.state != DISAPPEAR ? static_cast<unsigned int>(DIE) : record.state;
+        setState(state, true, false, false);
+        setBestArmorType();
+        if (record.values && record.references && player != nullptr && world.hasController() &&
+            player == &world.getController()) {
+            player->setSightedTerritories();
+            player->setContacts();
+        }
     }
 }
 
@@ -645,18 +686,17 @@ bool Unit::isDestroyed() const {
     if (freight == nullptr) {
         return isDestroyed(getPower());
     }
-    // The freight's power at full health; a freight without health has none
-    // to scale back, so its spec's power stands for it.
-    const double freightHealth = freight->getHealth();
-    const double freightPower =
-        freightHealth > 0.0 ? freight->getPower() / freightHealth : freight->getSpec().getPower(freight->getPlayer());
-    return isDestroyed(freightPower * health);
+    // A loaded transport stands for its freight at the pair's health.
+    return isDestroyed(freight->getMaxPower() * health);
 }
 
 unsigned int Unit::getSight() const {
     double sight = spec.getSight(player);
     if (territory != nullptr) {
         territory->getModifiers().modifySight(sight, spec);
+        if (territory->getCity() != nullptr) {
+            territory->getCity()->getBuildingModifiers().modifySight(sight, spec);
+        }
     }
     return sight > 0.0 ? static_cast<unsigned int>(sight) : 0u;
 }
@@ -1110,6 +1150,72 @@ bool Unit::operator<(const Unit& other) const {
     return getName() < other.getName();
 }
 
+namespace {
+
+// The key first; equal keys fall back to the units' own order.
+template <typename Key>
+bool lessByKey(const Unit* first, const Unit* second, Key key) {
+    const auto a = key(*first);
+    const auto b = key(*second);
+    if (a != b) {
+        return a < b;
+    }
+    return *first < *second;
+}
+
+// Part types compare by their own order, equal when they are the same part.
+template <typename Part>
+bool lessByPart(const Unit* first, const Unit* second, const Part* (Unit::*part)() const) {
+    const Part* a = (first->*part)();
+    const Part* b = (second->*part)();
+    if (a != b && a != nullptr && b != nullptr && !(*a == *b)) {
+        return *a < *b;
+    }
+    return *first < *second;
+}
+
+} // namespace
+
+bool Unit::LessByDesign::operator()(const Unit* first, const Unit* second) const {
+    return *first < *second;
+}
+
+bool Unit::LessByClass::operator()(const Unit* first, const Unit* second) const {
+    return lessByPart(first, second, &Unit::getType);
+}
+
+bool Unit::LessByWeapon::operator()(const Unit* first, const Unit* second) const {
+    return lessByPart(first, second, &Unit::getWeaponType);
+}
+
+bool Unit::LessByDevice::operator()(const Unit* first, const Unit* second) const {
+    return lessByPart(first, second, &Unit::getDeviceType);
+}
+
+bool Unit::LessByHealth::operator()(const Unit* first, const Unit* second) const {
+    return lessByKey(first, second, [](const Unit& unit) { return unit.getHealth(); });
+}
+
+bool Unit::LessByMovement::operator()(const Unit* first, const Unit* second) const {
+    return lessByKey(first, second, [](const Unit& unit) { return unit.getMovement(); });
+}
+
+bool Unit::LessByUpkeep::operator()(const Unit* first, const Unit* second) const {
+    return lessByKey(first, second, [](const Unit& unit) { return unit.getUpkeep(); });
+}
+
+bool Unit::LessByPower::operator()(const Unit* first, const Unit* second) const {
+    return lessByKey(first, second, [](const Unit& unit) { return unit.getPower(); });
+}
+
+bool Unit::LessBySight::operator()(const Unit* first, const Unit* second) const {
+    return lessByKey(first, second, [](const Unit& unit) { return unit.getSight(); });
+}
+
+bool Unit::LessByOrder::operator()(const Unit* first, const Unit* second) const {
+    return lessByKey(first, second, [](const Unit& unit) { return unit.getOrderName(); });
+}
+
 bool Unit::hasAttribute(const std::string& attribute) const {
     // What the owner's advancements and faction grant reaches every unit.
     if (player != nullptr && player->hasAttribute(attribute)) {
@@ -1197,18 +1303,14 @@ void Unit::sufferHealthDamage(double damage, const std::string& source, const st
 
 void Unit::sufferBasePowerDamage(double power, const std::string& source, const std::string& second,
                                  const Player* damager, bool suffer) {
-    const double own = getPower();
-    // A unit without power left loses all its health.
-    const double damage = own > 0.0 ? std::min(health * power / own, health) : health;
-    sufferHealthDamage(damage, source, second, damager, suffer);
+    sufferHealthDamage(Combat::getDamage(health, getPower(), power, true), source, second, damager, suffer);
 }
 
 void Unit::sufferOperationPowerDamage(double power, const Operation& operation) {
     const OperationType& type = operation.getType();
     const std::string source = OperationType::DIRECTORY + type.getName();
     const std::string second = type.getIconTag(16);
-    const double defending = getIdlePower(nullptr, &operation);
-    const double damage = defending > 0.0 ? std::min(health * power / defending, health) : health;
+    const double damage = Combat::getDamage(health, getIdlePower(nullptr, &operation), power, true);
     sufferHealthDamage(damage, source, second, operation.getPlayer(), false);
 }
 
@@ -1247,8 +1349,7 @@ void Unit::sufferDamageTaken() {
         lastPath.clear();
         lastPath.push_back(territory);
         Territory* destination = territory;
-        if (opponent->territory != nullptr && getType()->canEnterTerritory(*opponent->territory) &&
-            !opponent->territory->hasEnemy(*player)) {
+        if (opponent->territory != nullptr && canEnterTerritory(*opponent->territory)) {
             destination = opponent->territory;
         } else if (territory != nullptr) {
             for (Territory* neighbor : territory->getNeighbors()) {
@@ -1305,7 +1406,7 @@ void Unit::consumeReward(const Reward& reward) {
     if (player == nullptr) {
         return;
     }
-    const double value = rounded(reward.getValue());
+    const double value = Rounding::halfAwayFromZero(reward.getValue());
     switch (reward.getType()) {
     case RewardType::CREDITS:
         player->setCredits(player->getCredits() + value);
@@ -1556,7 +1657,7 @@ void Unit::executeOrder() {
         if (player != nullptr) {
             player->getModifiers().modifyLandscapeDuration(duration);
         }
-        duration = rounded(duration);
+        duration = Rounding::halfAwayFromZero(duration);
     }
     const double stacked = getStackedOrderDuration();
     if (duration > stacked) {
@@ -1652,18 +1753,14 @@ bool Unit::attack() {
         const double strength = roll * attacking;
         double damage = 0.0;
         if (noRetaliation) {
-            damage = defending > 0.0 ? std::min({struck->health * (struck->health * strength) / defending,
-                                                 struck->health, 1.0})
-                                     : std::min(struck->health, 1.0);
+            damage = Combat::getDamage(struck->health, defending, struck->health * strength, true);
         } else {
             if (!(hasAttribute(Attribute::FIRST_STRIKE) && strength >= defending)) {
-                healthDamageTaken = strength > 0.0 ? std::min({health * defending / strength, health, 1.0})
-                                                   : std::min(health, 1.0);
+                healthDamageTaken = Combat::getDamage(health, strength, defending, true);
             }
             struck->damageDealt = healthDamageTaken;
             struck->opponentPowerLeft = getMaxPower() * (health - healthDamageTaken);
-            damage = defending > 0.0 ? std::min({struck->health * strength / defending, struck->health, 1.0})
-                                     : std::min(struck->health, 1.0);
+            damage = Combat::getDamage(struck->health, defending, strength, true);
         }
         struck->healthDamageTaken = damage;
         damageDealt += damage;
@@ -1739,7 +1836,7 @@ void Unit::process() {
     if ((movement == static_cast<double>(getMovementMax()) && canHealFlag) || hasAttribute(Attribute::ALWAYS_HEAL)) {
         heal(true);
     }
-    movement = static_cast<double>(getMovementMax());
+    resetMovement();
     canHealFlag = true;
     setOpponent(nullptr);
     if (getOrderName() == Order::SKIP) {
@@ -1845,8 +1942,7 @@ unsigned int Unit::getLeashRange() const {
     const double growth = std::max(1.0, parameters.getAlienAggressionModifier() *
                                             std::pow(2.0, 0.02 * parameters.getTurn() - 1.0));
     const double range = (getType() == nullptr ? 0.0 : static_cast<double>(getType()->getLeashRange())) * growth;
-    // std::round rounds halves away from zero.
-    return static_cast<unsigned int>(std::round(range));
+    return static_cast<unsigned int>(Rounding::halfAwayFromZero(range));
 }
 
 bool Unit::canHarborInTerritory(const Territory& to) const {
@@ -2029,10 +2125,7 @@ bool Unit::embark(Territory& to) {
     }
     setOrder(nullptr, true);
     auto* carrier = new Unit(world);
-    carrier->spec.setUnitType(*boat->getUnitType());
-    carrier->spec.setWeaponType(*boat->getWeaponType());
-    carrier->spec.setDeviceType(*boat->getDeviceType());
-    carrier->spec.setArmorType(*boat->getArmorType());
+    carrier->spec = *boat;
     carrier->player = player;
     carrier->territory = &to;
     carrier->previousTerritory = territory;

@@ -9,6 +9,7 @@
 #include "engine/Core/StateMachine.h"
 #include "engine/Core/Vector.h"
 #include "game/World/ByID.h"
+#include "game/World/Modifiers.h"
 #include "game/World/UnitSpec.h"
 
 namespace orvek::core {
@@ -119,6 +120,16 @@ public:
     const UnitType* getType() const { return spec.getUnitType(); }
     const WeaponType* getWeaponType() const { return spec.getWeaponType(); }
     const ArmorType* getArmorType() const { return spec.getArmorType(); }
+    const DeviceType* getDeviceType() const { return spec.getDeviceType(); }
+    // Sets the unit spec's armour, then resolves a "Best" placeholder.
+    void setArmorType(const ArmorType& value);
+    // Replaces the placeholder armour "Best" by the owner's best armour for
+    // its unit spec; nothing without an owner.
+    void setBestArmorType();
+    // A modifier set of the unit's own, which nothing fills yet.
+    const Modifiers& getModifiers() const { return modifiers; }
+    // Players and territories call it when modifiers may have changed.
+    void refreshModifiers() {}
     // The unit spec's values for the owner: cost under the world's parameters,
     // upkeep, power without an opponent and sight.
     double getCost() const;
@@ -133,11 +144,16 @@ public:
     static bool isDestroyed(double power) { return power < 0.1; }
     // The own name, or the unit spec's display name when it has none.
     std::string getName() const;
+    // The unit spec's display name.
+    std::string getDefaultName() const;
     const std::string& getOwnName() const { return name; }
     void setName(const std::string& value) { name = value; }
     Player* getPlayer() const { return player; }
     void setPlayer(Player* value) { player = value; }
     unsigned int getPlayerID() const;
+    // True without a controlling player in the world (the turn engine), else
+    // whether the owner is the controller.
+    bool belongsToController() const;
 
     bool isAutomatized() const { return automatized; }
     void setAutomatized(bool value) { automatized = value; }
@@ -242,6 +258,38 @@ public:
     bool isSelectable() const;
     // By spec, then by name.
     bool operator<(const Unit& other) const;
+    // Orders for the client's unit lists: each compares its key and falls
+    // back to operator< on equal keys.
+    struct LessByDesign {
+        bool operator()(const Unit* first, const Unit* second) const;
+    };
+    struct LessByClass {
+        bool operator()(const Unit* first, const Unit* second) const;
+    };
+    struct LessByWeapon {
+        bool operator()(const Unit* first, const Unit* second) const;
+    };
+    struct LessByDevice {
+        bool operator()(const Unit* first, const Unit* second) const;
+    };
+    struct LessByHealth {
+        bool operator()(const Unit* first, const Unit* second) const;
+    };
+    struct LessByMovement {
+        bool operator()(const Unit* first, const Unit* second) const;
+    };
+    struct LessByUpkeep {
+        bool operator()(const Unit* first, const Unit* second) const;
+    };
+    struct LessByPower {
+        bool operator()(const Unit* first, const Unit* second) const;
+    };
+    struct LessBySight {
+        bool operator()(const Unit* first, const Unit* second) const;
+    };
+    struct LessByOrder {
+        bool operator()(const Unit* first, const Unit* second) const;
+    };
     // The fight under way: the damage this unit dealt and what is left of
     // its opponents' power.
     double getDamageDealt() const { return damageDealt; }
@@ -415,8 +463,8 @@ private:
     // nothing else: for records and removal.
     void placeOn(Territory* value);
     // On entering Die or Disappear: freight that this unit carries leaves
-    // with it.
-    void releaseFreight();
+    // with it, and a transport that carries this unit is disbanded.
+    void releaseLinks();
     void announce();
     // The power before the health factor.
     double getFullPower(const Unit* opponent, const Operation* operation) const;
@@ -443,6 +491,7 @@ private:
     double healthDamageTaken;
     Territory* home;
     std::vector<Territory*> lastPath;
+    Modifiers modifiers;
     double movement;
     double moveEfficiency;
     std::string name;

@@ -204,8 +204,9 @@ World::World(orvek::core::LanguageManager& languageManager, bool server, unsigne
 World::~World() {
     delete researchTree;
     delete pollution;
-    delete operationManager;
+    // Cities first: a city leaves the operations its buildings granted.
     delete cityManager;
+    delete operationManager;
     delete sorter;
     delete unitManager;
     delete unitSpecManager;

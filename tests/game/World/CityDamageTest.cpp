@@ -1,15 +1,18 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/Core/Rand.h"
+#include "engine/Core/Packet.h"
 #include "game/World/Operation.h"
 #include "game/World/OperationManager.h"
 #include "game/World/OperationTypeManager.h"
 #include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
 #include "game/World/UnitSpecManager.h"
+#include "game/World/Serializer.h"
 #include "tests/game/World/CityTurnTesting.h"
 
 namespace {
@@ -197,6 +200,114 @@ TEST_F(CityDamage, AHiveRazedByAUnitRewardsItsPlayer) {
     EXPECT_EQ(world->getCityManager().contains(id), nullptr);
     EXPECT_EQ(events(Event::FlavorHiveCleared, *ada).size(), 1u);
     EXPECT_TRUE(events(Event::CityRazedByUnit, *natives).empty());
+}
+
+} // namespace
+
+namespace {
+
+using tarsune::world::City;
+using tarsune::world::Operation;
+
+class CityRemoval : public tarsune::testing::CityTurnMapTest {
+protected:
+    std::vector<Operation*> grantedBy(const City& city) {
+        std::vector<Operation*> found;
+        for (Operation* operation : world->getOperationManager().getItems()) {
+            if (operation != nullptr && operation->getCity() == &city) {
+                found.push_back(operation);
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(CityRemoval, ARazedCityLeavesNoOperationPointingAtIt) {
+    City& city = found(*ada, 3, 3, 4);
+    tarsune::world::BuildingType& silo = building("Silo");
+    city.addBuilding(silo);
+    silo.cooldownComplete(city);
+    const std::vector<Operation*> granted = grantedBy(city);
+    ASSERT_EQ(granted.size(), 1u);
+    Operation& scan = *granted.front();
+    ASSERT_TRUE(silo.isCharged(city));
+
+    city.raze(nullptr, "GUI/RazeOrder", ada);
+    EXPECT_EQ(scan.getCity(), nullptr);
+    EXPECT_EQ(scan.getBuildingType(), nullptr);
+    // The next save writes the operation without a city.
+    orvek::core::Packet packet;
+    scan.serialize(packet, tarsune::world::Serializer::Pass::REFERENCES);
+    const std::string bytes = packet.getData();
+    ASSERT_EQ(bytes.size(), 6u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[3]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 0xFF);
+    EXPECT_EQ(bytes[5], '\0');
+    // A new city of the same owner is not charged by it.
+    City& next = found(*ada, 5, 3, 4);
+    next.addBuilding(silo);
+    EXPECT_FALSE(silo.isCharged(next));
+}
+
+TEST_F(CityRemoval, ACityRemovedByARecordLeavesNoHeadquartersBehind) {
+    City& city = found(*ada, 3, 3, 4);
+    building("Silo").cooldownComplete(city);
+    ASSERT_EQ(ada->getHeadquarters(), &city);
+    const unsigned int id = city.getID();
+    ASSERT_EQ(grantedBy(city).size(), 1u);
+    Operation* scan = grantedBy(city).front();
+    // A city removal: object 0, pass 0, the city's ID, no body.
+    std::string removal = {'\0', '\0', static_cast<char>(id & 0xFF), static_cast<char>(id >> 8)};
+    orvek::core::Packet packet(removal);
+    world->getSerializer().deserialize(packet);
+    EXPECT_EQ(world->getCityManager().contains(id), nullptr);
+    EXPECT_EQ(ada->getHeadquarters(), nullptr);
+    EXPECT_EQ(scan->getCity(), nullptr);
+}
+
+TEST_F(CityRemoval, TheFrontierPenaltyGrowsWithTheDistanceFromHeadquarters) {
+    City& capital = found(*ada, 0, 0, 4);
+    City& frontier = found(*ada, 4, 0, 4);
+    ASSERT_EQ(ada->getHeadquarters(), &capital);
+    EXPECT_DOUBLE_EQ(capital.getFrontierPenalty(), 0.0);
+    const double distance = world->getTileDistance(*capital.getTerritory(), *frontier.getTerritory());
+    ASSERT_GT(distance, 0.0);
+    EXPECT_NEAR(frontier.getFrontierPenalty(), 1.0 - std::pow(0.5, distance / 16.0), 1e-12);
+    ada->setHeadquarters(nullptr, false);
+    EXPECT_DOUBLE_EQ(frontier.getFrontierPenalty(), 0.0);
+}
+
+TEST_F(CityRemoval, ListOrdersCompareTheirValueThenTheName) {
+    // Two hives whose values all stand at 0: the names decide.
+    City& hive = found(*natives, 0, 3, 2, "Hive");
+    City& nest = found(*natives, 4, 3, 2, "Hive");
+    ASSERT_LT(hive.getName(), nest.getName());
+    const struct {
+        const char* name;
+        bool (*less)(const City*, const City*);
+    } predicates[] = {
+        {"credits", [](const City* a, const City* b) { return City::LessByCredits()(a, b); }},
+        {"food", [](const City* a, const City* b) { return City::LessByFood()(a, b); }},
+        {"growth", [](const City* a, const City* b) { return City::LessByGrowth()(a, b); }},
+        {"habitat", [](const City* a, const City* b) { return City::LessByHabitat()(a, b); }},
+        {"minerals", [](const City* a, const City* b) { return City::LessByMinerals()(a, b); }},
+        {"morale", [](const City* a, const City* b) { return City::LessByMorale()(a, b); }},
+        {"pollution", [](const City* a, const City* b) { return City::LessByPollution()(a, b); }},
+        {"production", [](const City* a, const City* b) { return City::LessByProduction()(a, b); }},
+        {"research", [](const City* a, const City* b) { return City::LessByResearch()(a, b); }},
+        {"population", [](const City* a, const City* b) { return City::LessByPopulation()(a, b); }},
+    };
+    for (const auto& p : predicates) {
+        SCOPED_TRACE(p.name);
+        EXPECT_TRUE(p.less(&hive, &nest));
+        EXPECT_FALSE(p.less(&nest, &hive));
+        EXPECT_FALSE(p.less(&hive, &hive));
+    }
+    // The value decides before the name.
+    City& large = found(*natives, 0, 0, 6, "Hive");
+    ASSERT_LT(large.getName(), nest.getName());
+    EXPECT_TRUE(City::LessByPopulation()(&nest, &large));
+    EXPECT_FALSE(City::LessByPopulation()(&large, &nest));
 }
 
 } // namespace

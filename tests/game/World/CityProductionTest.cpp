@@ -189,6 +189,9 @@ TEST_F(CityProduction, ColonizersCostAColonistAndWaitForOne) {
 TEST_F(CityProduction, ProducingTheHeadquartersMovesItToTheCity) {
     City& capital = found(*ada, 2, 2, 3);
     City& colony = found(*ada, 5, 3, 3);
+    // The first city founded became the headquarters: the test starts
+    // without one.
+    ada->setHeadquarters(nullptr, true);
     tarsune::world::BuildingType& headquarters = building("Headquarters");
     const auto produceHeadquarters = [&](City& city) {
         city.setProduction("Headquarters");
@@ -340,6 +343,8 @@ TEST_F(CityProduction, APurchaseWithAMismatchedIndexStillBuysButRemovesNothing) 
 
 TEST_F(CityProduction, SalesPayTwiceTheCostOncePerTurn) {
     City& city = found(*ada, 2, 2, 3);
+    // Without the headquarters building the founding brought.
+    ada->setHeadquarters(nullptr, true);
     city.addBuilding(building("Farm"));
     city.addBuilding(building("Silo"));
     city.addBuilding(building("Monument"));

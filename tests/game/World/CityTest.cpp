@@ -228,7 +228,19 @@ protected:
 TEST_F(CityRecordTest, FullRecordRoundTripsByteForByte) {
     const std::string full = CityValues().bytes() + CityReferences().bytes();
     City city(*world);
-    EXPECT_EQ(body(city, full, 1), full);
+    orvek::core::Packet packet(full);
+    city.deserialize(packet, 1);
+    EXPECT_EQ(packet.getRemaining(), 0u);
+    // The harvestable territories are computed anew from what the city
+    // controls, so the record's 17, which it does not control, is gone.
+    Territory& far = world->getTerritoryManager().get(17);
+    EXPECT_EQ(city.getHarvestableTerritories().count(&far), 0u);
+    CityReferences computed;
+    computed.harvestable.clear();
+    for (const Territory* each : city.getHarvestableTerritories()) {
+        computed.harvestable.push_back(static_cast<unsigned short>(each->getID()));
+    }
+    EXPECT_EQ(written(city, 1), CityValues().bytes() + computed.bytes());
     EXPECT_EQ(city.getName(), "Haven");
     EXPECT_EQ(city.getPopulation(), 17u);
     EXPECT_EQ(city.getTier(), 2u);
@@ -244,7 +256,6 @@ TEST_F(CityRecordTest, FullRecordRoundTripsByteForByte) {
     EXPECT_EQ(standing.getControllingCity(), &city);
     EXPECT_EQ(city.getControlledTerritories().count(&standing), 1u);
     EXPECT_EQ(city.getTerritoryToAcquire(), &world->getTerritoryManager().get(10));
-    EXPECT_EQ(city.getHarvestableTerritories().size(), 2u);
     const tarsune::world::BuildingType& lab = world->getBuildingTypeManager().get("Lab");
     EXPECT_EQ(city.getBuildingCooldown(&lab), 3);
     EXPECT_EQ(city.getBuildingCooldown(&world->getBuildingTypeManager().get("Farm")), -1);
@@ -266,11 +277,17 @@ TEST_F(CityRecordTest, PassesCarryTheirSections) {
     City city(*world);
     orvek::core::Packet full(CityValues().bytes() + CityReferences().bytes());
     city.deserialize(full, 1);
+    // The harvestable territories written are those computed at reading.
+    CityReferences computed;
+    computed.harvestable.clear();
+    for (const Territory* each : city.getHarvestableTerritories()) {
+        computed.harvestable.push_back(static_cast<unsigned short>(each->getID()));
+    }
     struct Case {
         unsigned int pass;
         std::string bytes;
     };
-    for (const Case& c : {Case{2, CityValues().bytes()}, Case{3, CityReferences().bytes()}, Case{4, ""},
+    for (const Case& c : {Case{2, CityValues().bytes()}, Case{3, computed.bytes()}, Case{4, ""},
                           Case{0, ""}, Case{10, ""}}) {
         EXPECT_EQ(written(city, c.pass), c.bytes) << "pass " << c.pass;
     }

@@ -59,6 +59,14 @@ protected:
         bot = addPlayer("Bot", "Pilgrims");
         bot->setAIControlled(true);
         natives = addPlayer("", "Swarm");
+        // Names for the cities the tests found.
+        for (const char* list : {"Pilgrims", "Swarm", "Neutral"}) {
+            language->set(std::string("Cities/") + list + "Count", 40u);
+            for (unsigned int i = 0; i < 40; ++i) {
+                language->set(std::string("Cities/") + list + std::to_string(i),
+                              std::string(list) + std::to_string(i));
+            }
+        }
         world->addReceiver(&messages);
     }
 
@@ -73,20 +81,20 @@ protected:
         return player;
     }
 
-    // A city of the owner standing on (x, y), of that population, in the
-    // world's city table.
+    // A city of the owner founded on (x, y) as the game founds it, then
+    // named after its tile and given that population.
     tarsune::world::City& found(tarsune::world::Player& owner, int x, int y, unsigned int population,
                                 const std::string& feature = "City") {
-        auto* city = new tarsune::world::City(*world);
-        tarsune::world::City::Record record(*world);
-        record.values = true;
-        record.feature = feature;
-        record.name = "City" + std::to_string(x) + std::to_string(y);
-        record.population = population;
-        city->apply(record);
-        city->setPlayer(&owner);
-        world->getCityManager().add(city);
-        city->setTerritory(&tile(*world, x, y));
+        tarsune::world::City* city = tile(*world, x, y).addCity(feature, owner);
+        EXPECT_NE(city, nullptr) << "a city already stands on " << x << ", " << y;
+        city->setName("City" + std::to_string(x) + std::to_string(y));
+        city->setPopulation(population);
+        if (!owner.isNative()) {
+            city->refreshHarvestableTerritories();
+            city->allocateIdleColonists();
+        }
+        // What the founding announced is not the test's.
+        messages.clear();
         return *city;
     }
 

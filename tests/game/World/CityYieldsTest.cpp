@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/Packet.h"
 #include "game/World/BuildingTypeManager.h"
+#include "game/World/Serializer.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
 #include "game/World/Player.h"
@@ -86,6 +88,21 @@ TEST_F(CityYields, FarmersHarvestAndMoraleScalesThem) {
     EXPECT_DOUBLE_EQ(city->getCreditsPerTurnFromMorale(), 2.0);
     EXPECT_DOUBLE_EQ(city->getCreditsPerTurnFromBuildingUpkeep(), -1.0);
     EXPECT_DOUBLE_EQ(city->getCreditsPerTurn(), 5.0);
+}
+
+TEST_F(CityYields, AMirrorComputesTheYieldsOfTheCitiesItReads) {
+    set(2, 0, 0, 0, {"Shrine"});
+    orvek::core::Packet stream;
+    world->getSerializer().serializeWorld(stream);
+    mirror->getSerializer().deserialize(stream);
+    const City& copy = mirror->getCityManager().get(city->getID());
+    ASSERT_DOUBLE_EQ(city->getFoodPerTurn(), 4.0);
+    EXPECT_DOUBLE_EQ(copy.getFoodPerTurn(), city->getFoodPerTurn());
+    EXPECT_DOUBLE_EQ(copy.getGrossFoodPerTurn(), city->getGrossFoodPerTurn());
+    EXPECT_DOUBLE_EQ(copy.getHabitat(), city->getHabitat());
+    EXPECT_DOUBLE_EQ(copy.getMorale(), city->getMorale());
+    EXPECT_DOUBLE_EQ(copy.getCreditsPerTurn(), city->getCreditsPerTurn());
+    EXPECT_EQ(copy.getHarvestableTerritories().size(), city->getHarvestableTerritories().size());
 }
 
 TEST_F(CityYields, BuildingsCoefficientsConstantsAndMineralUse) {
@@ -205,7 +222,7 @@ TEST_F(CityYields, TheManagerRefreshesOnlyThePlayersCities) {
     const double food = city->getGrossFoodPerTurn();
     ASSERT_GT(food, 0.0);
     // The harvests are left empty; only the owner's refresh reads them.
-    rewrite(*city, [](City::Record& record) { record.farmers = 0; });
+    city->setFarmers(0);
     city->refreshHarvestableTerritories();
     world->getCityManager().refreshResourceOutput(*natives, 0);
     EXPECT_EQ(city->getGrossFoodPerTurn(), food);

@@ -1,6 +1,8 @@
 #include "game/World/Combat.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,7 @@ TEST(Combat, VictoryChanceMatchesTheDrawnFactor) {
 
 } // namespace
 
+#include "game/World/FeatureManager.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Unit.h"
@@ -129,6 +132,15 @@ protected:
         MapTest::SetUp();
         writeGame("Units/Striker.xml", unitText("Trooper", "power=\"12\""));
         writeGame("Units/Guard.xml", unitText("Trooper", "power=\"10\""));
+        writeGame("Units/Nine.xml", unitText("Trooper", "power=\"9\""));
+        writeGame("Units/Eight.xml", unitText("Trooper", "power=\"8\""));
+        // Ground that adds base power only in a fight, when an opponent is
+        // given.
+        for (const auto& [name, add] : {std::pair{"Ridge", "3"}, std::pair{"Mound", "2"}}) {
+            writeGame(std::string("Features/") + name + ".xml",
+                      std::string("<feature type=\"Terrain\"><modifiers><modifier><effects><basePower add=\"") + add +
+                          "\"/></effects></modifier></modifiers></feature>");
+        }
         loadWorlds("8 6");
         world->getGenerator().generateTerritories();
         first = new tarsune::world::Player(*world, "Ada", "");
@@ -176,6 +188,31 @@ TEST_F(CombatOutcomeTest, UnitAgainstUnitReadsTheUnitsPowers) {
     const Combat::Outcome empty = Combat::getOutcome(attacker, tile(*world, 5, 4));
     EXPECT_EQ(empty.defender, nullptr);
     EXPECT_EQ(empty.efficiency, 0.0);
+}
+
+TEST_F(CombatOutcomeTest, TheWorkedExampleComesOutExactly) {
+    // Attacker power 9, attacking power 12, defender power 8, defending
+    // power 10: the fight's ground raises both sides above their idle power.
+    tile(*world, 2, 2).setFeatures({&world->getFeatureManager().get("Ridge")});
+    tile(*world, 3, 2).setFeatures({&world->getFeatureManager().get("Mound")});
+    Unit& attacker = makeUnit(first, "Nine", 2);
+    Unit& defender = makeUnit(second, "Eight", 3);
+    ASSERT_DOUBLE_EQ(attacker.getPower(), 9.0);
+    ASSERT_DOUBLE_EQ(attacker.getAttackingPower(&defender), 12.0);
+    ASSERT_DOUBLE_EQ(defender.getPower(), 8.0);
+    ASSERT_DOUBLE_EQ(defender.getDefendingPower(&attacker, nullptr), 10.0);
+
+    const Combat::Outcome outcome = Combat::getOutcome(attacker, defender);
+    EXPECT_DOUBLE_EQ(outcome.attackerPower, 9.0);
+    EXPECT_DOUBLE_EQ(outcome.attackingPower, 12.0);
+    EXPECT_DOUBLE_EQ(outcome.defenderPower, 8.0);
+    EXPECT_DOUBLE_EQ(outcome.defendingPower, 10.0);
+    EXPECT_NEAR(outcome.victoryChance, (12.0 - 8.0) / 4.8, 1e-12);
+    EXPECT_NEAR(outcome.efficiency, 9.6 / 9.0, 1e-12);
+    EXPECT_NEAR(outcome.attackerCasualties, 10.0 / 12.0, 1e-12);
+    EXPECT_DOUBLE_EQ(outcome.defenderCasualties, 1.0);
+    EXPECT_NEAR(outcome.attackerPowerShare, 12.0 / 22.0, 1e-12);
+    EXPECT_NEAR(outcome.defenderPowerShare, 10.0 / 22.0, 1e-12);
 }
 
 } // namespace

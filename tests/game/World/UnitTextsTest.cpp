@@ -1,5 +1,8 @@
+#include <set>
 #include <string>
 
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/Core/LanguageManager.h"
@@ -218,6 +221,27 @@ TEST_F(UnitTextsTest, AttackingATerritoryCountsItsTargets) {
     makeUnit(*bo, back, "Guard", "None");
     makeUnit(*bo, back, "Guard", "None");
     EXPECT_EQ(striker.getAttackingProperties(back), "3 targets=" + GREEN + "+200" + DEFAULT);
+}
+
+// The sources that unit and city events name are keys of the shipped GUI
+// table, in every language.
+TEST(UnitEventTexts, EventSourcesAreInTheShippedLanguageTables) {
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        boost::property_tree::ptree table;
+        boost::property_tree::read_xml(std::string(TARSUNE_SOURCE_DIR) + "/Data/Core/Languages/" + language +
+                                           "/GUI.xml",
+                                       table);
+        std::set<std::string> names;
+        for (const auto& entry : table.get_child("language")) {
+            if (entry.first == "entry") {
+                names.insert(entry.second.get<std::string>("<xmlattr>.name"));
+            }
+        }
+        for (const char* key : {"Feature", "City", "RazeOrder"}) {
+            EXPECT_EQ(names.count(key), 1u) << key;
+        }
+    }
 }
 
 } // namespace

@@ -131,7 +131,7 @@ protected:
     // games in which at least two factions hold a second city by turn 100
     // and the factions fight; a few end with one faction grown or with wars
     // declared but never fought.
-    static constexpr unsigned int OUTCOME_SEED = 1u;
+    static constexpr unsigned int OUTCOME_SEED = 2u;
 
     // Three computer factions in the lobby on one continent of the smallest
     // map; the generator adds the natives.

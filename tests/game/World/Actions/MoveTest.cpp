@@ -75,8 +75,8 @@ TEST_F(ActionsUnitMove, DropLandsFromOwnCity) {
                      true);
         addCity(4, y, *human);
         Territory& target = at(15, y);
-        human->addSightedTerritory(target);
         Unit& unit = scout(4, y, Order::DROP, target);
+        human->addSightedTerritory(target);
         unit.executeOrder();
         EXPECT_EQ(unit.getTerritory(), c.landed ? &target : &at(4, y));
         EXPECT_EQ(unit.getOrder(), nullptr);
