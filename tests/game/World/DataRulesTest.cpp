@@ -1,0 +1,96 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "game/World/BuildingType.h"
+#include "game/World/BuildingTypeManager.h"
+#include "game/World/City.h"
+#include "game/World/Faction.h"
+#include "game/World/FactionManager.h"
+#include "game/World/Modifiers.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/Territory.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitSpecManager.h"
+#include "tests/game/World/GameTesting.h"
+
+namespace {
+
+using tarsune::world::Modifiers;
+using tarsune::world::Unit;
+
+// Rules of the game's own data set that speak of unit specs, of the land a
+// unit stands on and of habitat factors.
+class DataRulesTest : public tarsune::testing::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        game = makeEmpty(true);
+    }
+
+    void TearDown() override {
+        game.reset();
+        GameTest::TearDown();
+    }
+
+    std::unique_ptr<tarsune::world::World> game;
+};
+
+TEST_F(DataRulesTest, ForgeSoldiersHitHarder) {
+    const Modifiers& forge = game->getFactionManager().get("Forge").getModifiers();
+    const Modifiers& concord = game->getFactionManager().get("Concord").getModifiers();
+    const struct {
+        const char* unitType;
+        const Modifiers* faction;
+        double factor;
+    } cases[] = {
+        {"Tank0", &forge, 1.1}, {"Trooper0", &forge, 1.1}, {"Settler", &forge, 1.0}, {"Trooper0", &concord, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unitType);
+        double factor = 1.0;
+        c.faction->modifyBasePowerMultiplier(factor, *game->getUnitSpecManager().get(c.unitType, "None", "None", "None"));
+        EXPECT_NEAR(factor, c.factor, 1e-12);
+    }
+}
+
+// Habitat comes from the headquarters and hydroponics; each source of a
+// city's habitat folds from 0, so a habitat factor would find nothing to
+// scale and the data names none.
+TEST_F(DataRulesTest, HeadquartersAndHydroponicsGiveHabitat) {
+    Modifiers buildings;
+    buildings.addModifiers(game->getBuildingTypeManager().get("Headquarters").getModifiers());
+    double habitat = 0.0;
+    buildings.modifyHabitat(habitat);
+    EXPECT_DOUBLE_EQ(habitat, 2.0);
+    buildings.addModifiers(game->getBuildingTypeManager().get("HydroponicFarm").getModifiers());
+    habitat = 0.0;
+    buildings.modifyHabitat(habitat);
+    EXPECT_DOUBLE_EQ(habitat, 3.0);
+}
+
+TEST_F(DataRulesTest, BastionDefendsItsOwnLandHarder) {
+    auto* bastion = new tarsune::world::Player(*game, "Ada", "Bastion");
+    game->getPlayerManager().add(bastion);
+    tarsune::world::Territory land(*game);
+    const tarsune::world::UnitSpec& spec = *game->getUnitSpecManager().get("Trooper0", "None", "None", "None");
+    Unit defender(*game, spec, land, *bastion);
+    Unit attacker(*game, spec, land, *bastion);
+    tarsune::world::City city(*game);
+    city.setPlayer(bastion);
+    const Modifiers& rules = game->getFactionManager().get("Bastion").getModifiers();
+    const auto factor = [&](unsigned int state) {
+        defender.setBattleState(state);
+        double value = 1.0;
+        rules.modifyBasePowerMultiplier(value, defender, &attacker);
+        return value;
+    };
+    EXPECT_DOUBLE_EQ(factor(Unit::DEFENDING), 1.0);
+    land.setControllingCity(&city);
+    EXPECT_DOUBLE_EQ(factor(Unit::DEFENDING), 1.25);
+    EXPECT_DOUBLE_EQ(factor(Unit::ATTACKING), 1.0);
+    land.setControllingCity(nullptr);
+}
+
+} // namespace
