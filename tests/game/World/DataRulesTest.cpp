@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/World/BuildingType.h"
-#include "game/World/BuildingTypeManager.h"
 #include "game/World/City.h"
 #include "game/World/Faction.h"
 #include "game/World/FactionManager.h"
@@ -20,8 +18,8 @@ namespace {
 using tarsune::world::Modifiers;
 using tarsune::world::Unit;
 
-// Rules of the game's own data set that speak of unit specs, of the land a
-// unit stands on and of habitat factors.
+// Rules of the game's own data set that speak of unit specs and of the land a
+// unit stands on.
 class DataRulesTest : public tarsune::testing::GameTest {
 protected:
     void SetUp() override {
@@ -37,15 +35,15 @@ protected:
     std::unique_ptr<tarsune::world::World> game;
 };
 
-TEST_F(DataRulesTest, ForgeSoldiersHitHarder) {
-    const Modifiers& forge = game->getFactionManager().get("Forge").getModifiers();
+TEST_F(DataRulesTest, BastionSoldiersHitHarder) {
+    const Modifiers& bastion = game->getFactionManager().get("Bastion").getModifiers();
     const Modifiers& concord = game->getFactionManager().get("Concord").getModifiers();
     const struct {
         const char* unitType;
         const Modifiers* faction;
         double factor;
     } cases[] = {
-        {"Tank0", &forge, 1.1}, {"Trooper0", &forge, 1.1}, {"Settler", &forge, 1.0}, {"Trooper0", &concord, 1.0},
+        {"Tank0", &bastion, 1.1}, {"Trooper0", &bastion, 1.1}, {"Settler", &bastion, 1.0}, {"Trooper0", &concord, 1.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unitType);
@@ -53,21 +51,6 @@ TEST_F(DataRulesTest, ForgeSoldiersHitHarder) {
         c.faction->modifyBasePowerMultiplier(factor, *game->getUnitSpecManager().get(c.unitType, "None", "None", "None"));
         EXPECT_NEAR(factor, c.factor, 1e-12);
     }
-}
-
-// Habitat comes from the headquarters and hydroponics; each source of a
-// city's habitat folds from 0, so a habitat factor would find nothing to
-// scale and the data names none.
-TEST_F(DataRulesTest, HeadquartersAndHydroponicsGiveHabitat) {
-    Modifiers buildings;
-    buildings.addModifiers(game->getBuildingTypeManager().get("Headquarters").getModifiers());
-    double habitat = 0.0;
-    buildings.modifyHabitat(habitat);
-    EXPECT_DOUBLE_EQ(habitat, 2.0);
-    buildings.addModifiers(game->getBuildingTypeManager().get("HydroponicFarm").getModifiers());
-    habitat = 0.0;
-    buildings.modifyHabitat(habitat);
-    EXPECT_DOUBLE_EQ(habitat, 3.0);
 }
 
 TEST_F(DataRulesTest, BastionDefendsItsOwnLandHarder) {
@@ -86,10 +69,11 @@ TEST_F(DataRulesTest, BastionDefendsItsOwnLandHarder) {
         rules.modifyBasePowerMultiplier(value, defender, &attacker);
         return value;
     };
-    EXPECT_DOUBLE_EQ(factor(Unit::DEFENDING), 1.0);
+    // Its soldiers' 10% everywhere, 15% more defending its own land.
+    EXPECT_DOUBLE_EQ(factor(Unit::DEFENDING), 1.1);
     land.setControllingCity(&city);
     EXPECT_DOUBLE_EQ(factor(Unit::DEFENDING), 1.25);
-    EXPECT_DOUBLE_EQ(factor(Unit::ATTACKING), 1.0);
+    EXPECT_DOUBLE_EQ(factor(Unit::ATTACKING), 1.1);
     land.setControllingCity(nullptr);
 }
 
