@@ -4,6 +4,7 @@
 #include "game/World/Formatter.h"
 #include "game/World/UnitSpec.h"
 #include "game/World/World.h"
+#include "game/World/UnitSpecPart.h"
 
 namespace tarsune::world {
 
@@ -48,20 +49,15 @@ double ArmorType::getCostPercent(const Player* /*player*/) const {
 }
 
 double ArmorType::getPower(const UnitSpec& spec, const Player* player) const {
-    UnitSpec with(spec);
-    UnitSpec without(spec);
-    with.setArmorType(*this);
-    without.resetArmorType();
-    return with.getPower(player) - without.getPower(player);
+    return UnitSpecPart::getPower(
+        spec, player, [this](UnitSpec& with) { with.setArmorType(*this); },
+        [](UnitSpec& without) { without.resetArmorType(); });
 }
 
 double ArmorType::getCost(const UnitSpec& spec, const Player* player) const {
-    UnitSpec with(spec);
-    UnitSpec without(spec);
-    with.setArmorType(*this);
-    without.resetArmorType();
-    const WorldParameters* parameters = &spec.getWorld()->getParameters();
-    return with.getCost(parameters, player) - without.getCost(parameters, player);
+    return UnitSpecPart::getCost(
+        spec, player, [this](UnitSpec& with) { with.setArmorType(*this); },
+        [](UnitSpec& without) { without.resetArmorType(); }, 1.0);
 }
 
 bool ArmorType::operator<(const ArmorType& other) const {

@@ -4,6 +4,7 @@
 #include "game/World/Formatter.h"
 #include "game/World/UnitSpec.h"
 #include "game/World/World.h"
+#include "game/World/UnitSpecPart.h"
 
 namespace tarsune::world {
 
@@ -39,12 +40,9 @@ double DeviceType::getCostPercent(const Player* /*player*/) const {
 }
 
 double DeviceType::getCost(const UnitSpec& spec, const Player* player) const {
-    UnitSpec with(spec);
-    UnitSpec without(spec);
-    with.setDeviceType(*this);
-    without.resetDeviceType();
-    const WorldParameters* parameters = &spec.getWorld()->getParameters();
-    return with.getCost(parameters, player) - without.getCost(parameters, player);
+    return UnitSpecPart::getCost(
+        spec, player, [this](UnitSpec& with) { with.setDeviceType(*this); },
+        [](UnitSpec& without) { without.resetDeviceType(); }, 1.0);
 }
 
 bool DeviceType::operator<(const DeviceType& other) const {

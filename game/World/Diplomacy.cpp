@@ -13,6 +13,7 @@
 #include "engine/Core/Rand.h"
 #include "game/World/AI/AI.h"
 #include "game/World/AI/DiplomacyAgent.h"
+#include "game/World/DiplomacyAnswers.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
 #include "game/World/Faction.h"
@@ -96,177 +97,12 @@ constexpr double NEUTRAL_MIN = 7.0 / 30.0;
 
 const char* const BULLET = "<br/><icon texture='GUI/Bullet'/>";
 
-// The longest caption name a client may send.
-constexpr std::size_t CAPTION_LENGTH_MAX = 64;
-
 // Log entries on the wire: the turn, the type and the player ID in a byte
 // each; the whole turns follow in a record of their own.
 constexpr unsigned int LOG_TURN_WIDTH = 1;
 
 unsigned int idOf(const Player& player) {
     return player.getID();
-}
-
-// The codes a player chooses freely, checked by the rules alone.
-bool isFreeChoice(unsigned int type) {
-    switch (type) {
-    case Action::DeclareWar:
-    case Action::OfferAlliance:
-    case Action::OfferNonAggressionPact:
-    case Action::OfferPeace:
-    case Action::OfferResearchPact:
-    case Action::OfferTradingPact:
-    case Action::TerminateAlliance:
-    case Action::TerminateNonAggressionPact:
-    case Action::TerminateResearchPact:
-    case Action::TerminateTradingPact:
-    case Action::Condemn:
-    case Action::DemandWithdrawal:
-    case Action::OfferGift0:
-    case Action::DemandTribute0:
-    case Action::OfferShareMap:
-    case Action::Denounce:
-    case Action::Praise:
-    case Action::OfferOpenBorders:
-    case Action::TerminateOpenBorders:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The replies to a message of the code that the dialogue offers.
-std::vector<unsigned int> answersTo(unsigned int type) {
-    switch (type) {
-    case Action::DeclareWar:
-        return {Action::WarAccepted};
-    case Action::Eliminated:
-        return {Action::Goodbye};
-    case Action::OfferAlliance:
-        // A computer receiver may also ask credits for the alliance.
-        return {Action::AllianceAccepted, Action::AllianceRejected, Action::DemandCreditsForDeal};
-    case Action::OfferNonAggressionPact:
-        return {Action::NonAggressionPactAccepted, Action::NonAggressionPactRejected, Action::DemandCreditsForDeal};
-    case Action::OfferPeace:
-        return {Action::PeaceAccepted, Action::PeaceRejected, Action::DemandCreditsForDeal};
-    case Action::OfferResearchPact:
-        return {Action::ResearchPactAccepted, Action::ResearchPactRejected, Action::DemandCreditsForDeal};
-    case Action::OfferTradingPact:
-        return {Action::TradingPactAccepted, Action::TradingPactRejected, Action::DemandCreditsForDeal};
-    case Action::TerminateAlliance:
-        return {Action::AllianceTerminated};
-    case Action::TerminateNonAggressionPact:
-        return {Action::NonAggressionPactTerminated};
-    case Action::TerminateResearchPact:
-        return {Action::ResearchPactTerminated};
-    case Action::TerminateTradingPact:
-        return {Action::TradingPactTerminated};
-    case Action::Condemn:
-        return {Action::CondemnAccepted};
-    case Action::DemandWithdrawal:
-        return {Action::WithdrawalAccepted, Action::WithdrawalRejected};
-    case Action::OfferGift0:
-        return {Action::GiftAccepted0, Action::GiftRejected0};
-    case Action::OfferCredits:
-        return {Action::GiftAccepted1, Action::GiftRejected1};
-    case Action::DemandTribute0:
-        return {Action::TributeAccepted0, Action::TributeRejected0};
-    case Action::DemandCredits:
-        return {Action::TributeAccepted1, Action::TributeRejected1};
-    case Action::AcceptCreditsForDeal0:
-        return {Action::DemandCreditsInDeal};
-    case Action::GiftAccepted0:
-        return {Action::OfferCredits};
-    case Action::TributeAccepted0:
-        return {Action::DemandCredits};
-    case Action::DemandCreditsForDeal:
-        return {Action::AcceptCreditsForDeal0, Action::RejectCreditsForDeal0};
-    case Action::DemandCreditsInDeal:
-        return {Action::AcceptCreditsForDeal1, Action::RejectCreditsForDeal1};
-    case Action::RejectCreditsForDeal0:
-    case Action::RejectCreditsForDeal1:
-        // A computer player acknowledges the refusal.
-        return {Action::CreditsForDealRejected};
-    case Action::OfferShareMap:
-        return {Action::AcceptShareMap, Action::RejectShareMap, Action::DemandCreditsForDeal};
-    case Action::Denounce:
-        return {Action::AcceptDenounce, Action::RejectDenounce};
-    case Action::Praise:
-        return {Action::AcceptPraise, Action::RejectPraise};
-    case Action::OfferOpenBorders:
-        return {Action::AcceptOpenBorders, Action::RejectOpenBorders, Action::DemandCreditsForDeal};
-    case Action::TerminateOpenBorders:
-        return {Action::AcceptOpenBordersTerminated};
-    default:
-        return {};
-    }
-}
-
-// The acceptance code that credits may be asked for, 0 for offers without one.
-unsigned int acceptanceOf(unsigned int offer) {
-    switch (offer) {
-    case Action::OfferAlliance:
-        return Action::AllianceAccepted;
-    case Action::OfferNonAggressionPact:
-        return Action::NonAggressionPactAccepted;
-    case Action::OfferPeace:
-        return Action::PeaceAccepted;
-    case Action::OfferResearchPact:
-        return Action::ResearchPactAccepted;
-    case Action::OfferTradingPact:
-        return Action::TradingPactAccepted;
-    case Action::OfferShareMap:
-        return Action::AcceptShareMap;
-    case Action::OfferOpenBorders:
-        return Action::AcceptOpenBorders;
-    default:
-        return 0;
-    }
-}
-
-// A number of credits: decimal, finite, not negative.
-bool parseAmount(const std::string& text, double& value) {
-    if (text.empty() || text.size() > 32) {
-        return false;
-    }
-    for (const char c : text) {
-        if (!((c >= '0' && c <= '9') || c == '.')) {
-            return false;
-        }
-    }
-    try {
-        value = orvek::core::toDouble(text);
-    } catch (const std::exception&) {
-        return false;
-    }
-    return std::isfinite(value) && value >= 0.0;
-}
-
-// An action code in decimal, 1 to 67.
-bool parseCode(const std::string& text, unsigned int& value) {
-    if (text.empty() || text.size() > 2) {
-        return false;
-    }
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    const int code = orvek::core::toInt(text, 10);
-    if (code < 1 || code > static_cast<int>(Action::TYPE_MAX)) {
-        return false;
-    }
-    value = static_cast<unsigned int>(code);
-    return true;
-}
-
-bool isAcceptableCaption(const std::string& caption) {
-    if (caption.size() > CAPTION_LENGTH_MAX) {
-        return false;
-    }
-    return std::all_of(caption.begin(), caption.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    });
 }
 
 bool isContractType(unsigned int type) {
@@ -777,129 +613,13 @@ const DiplomacyAction* Diplomacy::getPendingActionFrom(const Player& other) cons
     return found == pendingActions.end() ? nullptr : &found->second;
 }
 
-bool Diplomacy::checkReceivedAction(const DiplomacyAction& action, std::string& reason) const {
-    const unsigned int type = action.getType();
-    if (type == Action::None || type > Action::TYPE_MAX) {
-        reason = "the action code " + orvek::core::toString(type) + " is unknown.";
-        return false;
-    }
-    if (action.getActor() != &player) {
-        reason = "the action is not this player's.";
-        return false;
-    }
-    Player* other = action.getReceiver();
-    if (other == nullptr || other == &player) {
-        reason = "the receiver does not exist.";
-        return false;
-    }
-    if (!isAcceptableCaption(action.getCaption())) {
-        reason = "the caption is not a caption name.";
-        return false;
-    }
-    const std::string& amount = action.getAmount();
-    const std::string& dealType = action.getDealType();
-    if (isFreeChoice(type)) {
-        if (!amount.empty() || !dealType.empty()) {
-            reason = "the action carries no amount and no deal.";
-            return false;
-        }
-        if (!canPerformAction(type, *other)) {
-            reason = "the action is not allowed now.";
-            return false;
-        }
-        return true;
-    }
-    const DiplomacyAction* pending = getPendingActionFrom(*other);
+bool Diplomacy::answersPendingMessage(unsigned int code, const Player& other) const {
+    const DiplomacyAction* pending = getPendingActionFrom(other);
     if (pending == nullptr) {
-        reason = "no message from the receiver awaits an answer.";
         return false;
     }
-    const std::vector<unsigned int> answers = answersTo(pending->getType());
-    if (std::find(answers.begin(), answers.end(), type) == answers.end()) {
-        reason = "the action does not answer the receiver's last message.";
-        return false;
-    }
-    // The amount a proposal names, and who would pay it.
-    const auto checkProposal = [&](const Player& payer) {
-        double value = 0.0;
-        if (!parseAmount(amount, value)) {
-            reason = "the amount is not a number of credits.";
-            return false;
-        }
-        if (value > payer.getCredits()) {
-            reason = "the amount exceeds the payer's credits.";
-            return false;
-        }
-        return true;
-    };
-    // The amount of an answer to a proposal: the one proposed, or none for
-    // a refusal.
-    const auto checkAnswer = [&](bool accepted) {
-        if (!accepted && amount.empty()) {
-            return true;
-        }
-        double value = 0.0;
-        double proposed = 0.0;
-        if (!parseAmount(amount, value) || !parseAmount(pending->getAmount(), proposed) || value != proposed) {
-            reason = "the amount is not the one proposed.";
-            return false;
-        }
-        return true;
-    };
-    const auto checkDeal = [&](const std::string& expected) {
-        unsigned int code = 0;
-        if (!parseCode(dealType, code) || dealType != expected) {
-            reason = "the deal is not the one negotiated.";
-            return false;
-        }
-        return true;
-    };
-    switch (type) {
-    case Action::OfferCredits:
-        return dealType.empty() ? checkProposal(player) : (reason = "the gift carries no deal.", false);
-    case Action::DemandCredits:
-        return dealType.empty() ? checkProposal(*other) : (reason = "the tribute carries no deal.", false);
-    case Action::DemandCreditsInDeal:
-        return checkDeal(pending->getDealType()) && checkProposal(*other);
-    case Action::GiftAccepted1:
-    case Action::TributeAccepted1:
-        return dealType.empty() ? checkAnswer(true) : (reason = "the answer carries no deal.", false);
-    case Action::GiftRejected1:
-    case Action::TributeRejected1:
-        return dealType.empty() ? checkAnswer(false) : (reason = "the answer carries no deal.", false);
-    case Action::AcceptCreditsForDeal1:
-        if (!checkDeal(pending->getDealType()) || !checkAnswer(true)) {
-            return false;
-        }
-        if (orvek::core::toDouble(amount) > player.getCredits()) {
-            reason = "the amount exceeds the payer's credits.";
-            return false;
-        }
-        return true;
-    case Action::RejectCreditsForDeal1:
-        return (dealType.empty() || checkDeal(pending->getDealType())) && checkAnswer(false);
-    case Action::DemandCreditsForDeal:
-        if (!amount.empty()) {
-            reason = "the demand names its amount later.";
-            return false;
-        }
-        return checkDeal(orvek::core::toString(acceptanceOf(pending->getType())));
-    case Action::AcceptCreditsForDeal0:
-    case Action::RejectCreditsForDeal0:
-        // The deal may be named again, as computer players do; only the one
-        // negotiated.
-        if (!amount.empty()) {
-            reason = "the answer carries no amount.";
-            return false;
-        }
-        return dealType.empty() || checkDeal(pending->getDealType());
-    default:
-        if (!amount.empty() || !dealType.empty()) {
-            reason = "the answer carries no amount and no deal.";
-            return false;
-        }
-        return true;
-    }
+    const std::vector<unsigned int> answers = DiplomacyAnswers::getAnswers(pending->getType());
+    return std::find(answers.begin(), answers.end(), code) != answers.end();
 }
 
 void Diplomacy::deliver(const DiplomacyAction& action, Player& other) {
@@ -932,7 +652,7 @@ bool Diplomacy::performAction(unsigned int type, Player& other, const std::strin
     unsigned int deal = 0;
     switch (type) {
     case Action::AcceptCreditsForDeal1:
-        if (!parseAmount(amount, credits) || !parseCode(dealType, deal)) {
+        if (!DiplomacyAction::parseAmount(amount, credits) || !DiplomacyAction::parseCode(dealType, deal)) {
             ORVEK_WARNING("Diplomatic action " + orvek::core::toString(type) + " of player " +
                           orvek::core::toString(idOf(player)) + " refused: the amount \"" + amount +
                           "\" or the deal \"" + dealType + "\" is not a number.");
@@ -941,7 +661,7 @@ bool Diplomacy::performAction(unsigned int type, Player& other, const std::strin
         break;
     case Action::GiftAccepted1:
     case Action::TributeAccepted1:
-        if (!parseAmount(amount, credits)) {
+        if (!DiplomacyAction::parseAmount(amount, credits)) {
             ORVEK_WARNING("Diplomatic action " + orvek::core::toString(type) + " of player " +
                           orvek::core::toString(idOf(player)) + " refused: the amount \"" + amount +
                           "\" is not a number of credits.");
@@ -1110,9 +830,9 @@ void Diplomacy::performQueuedActions() {
     for (const DiplomacyAction& action : actions) {
         // An initiative that an earlier action of the flush made void (the
         // pact already entered, the war already ended) is dropped: queued
-        // actions pass the checks of a human player's.
-        std::string reason;
-        if (action.getReceiver() != nullptr && checkReceivedAction(action, reason)) {
+        // actions pass the rules again.
+        if (action.getReceiver() != nullptr && action.getReceiver() != &player &&
+            canPerformAction(action.getType(), *action.getReceiver())) {
             performAction(action.getType(), *action.getReceiver(), std::string(), std::string(), std::string());
         }
     }

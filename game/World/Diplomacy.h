@@ -201,11 +201,10 @@ public:
     const std::list<DiplomacyAction>& getQueuedActions() const { return queuedActions; }
     void sendEvents(unsigned int type, const Player& other) const;
 
-    // Checks an action that a client sent for this diplomacy's player before
-    // it is performed: a free choice must be allowed now, an answer must
-    // answer the message last received from its receiver, amounts and deal
-    // codes must be the ones that message named. False with the reason.
-    bool checkReceivedAction(const DiplomacyAction& action, std::string& reason) const;
+    // The code answers the message last delivered from the other player that
+    // still awaits this player's answer (DiplomacyAnswers). Computer players'
+    // answers and the checks of a client's command both keep to this rule.
+    bool answersPendingMessage(unsigned int code, const Player& other) const;
     // The message last delivered from the other player that still awaits
     // this player's answer; null when there is none.
     const DiplomacyAction* getPendingActionFrom(const Player& other) const;

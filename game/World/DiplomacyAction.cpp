@@ -1,5 +1,9 @@
 #include "game/World/DiplomacyAction.h"
 
+#include <cmath>
+#include <exception>
+
+#include "engine/Core/LexicalCast.h"
 #include "engine/Core/Packet.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
@@ -186,6 +190,40 @@ bool DiplomacyAction::endsDialogue() const {
 const std::string* DiplomacyAction::getCaptionName(unsigned int code) {
     const auto found = CAPTION_MAP.find(code);
     return found == CAPTION_MAP.end() ? nullptr : &found->second;
+}
+
+bool DiplomacyAction::parseAmount(const std::string& text, double& value) {
+    if (text.empty() || text.size() > 32) {
+        return false;
+    }
+    for (const char c : text) {
+        if (!((c >= '0' && c <= '9') || c == '.')) {
+            return false;
+        }
+    }
+    try {
+        value = orvek::core::toDouble(text);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return std::isfinite(value) && value >= 0.0;
+}
+
+bool DiplomacyAction::parseCode(const std::string& text, unsigned int& value) {
+    if (text.empty() || text.size() > 2) {
+        return false;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    const int code = orvek::core::toInt(text, 10);
+    if (code < 1 || code > static_cast<int>(TYPE_MAX)) {
+        return false;
+    }
+    value = static_cast<unsigned int>(code);
+    return true;
 }
 
 const std::string* DiplomacyAction::getHintName(unsigned int code) {

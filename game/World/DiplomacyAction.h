@@ -118,6 +118,11 @@ public:
     // The caption and hint names of a code; null when the code has none.
     static const std::string* getCaptionName(unsigned int code);
     static const std::string* getHintName(unsigned int code);
+    // An amount text as a number of credits: decimal digits and points,
+    // finite, not negative. False for any other text.
+    static bool parseAmount(const std::string& text, double& value);
+    // A deal text as an action code in decimal, 1 to TYPE_MAX.
+    static bool parseCode(const std::string& text, unsigned int& value);
 
     World& getWorld() const { return *world; }
     unsigned int getType() const { return type; }

@@ -797,6 +797,10 @@ void Player::setSightedTerritories() {
             exploredTerritories.insert(territory);
         }
     }
+    // Cities see every neighbour of the tiles they control.
+    for (const City* city : getCities()) {
+        city->buildSightedAndExploredTerritories(sightedTerritories, exploredTerritories);
+    }
     // What a human player sees on the server is discovered, in territory ID
     // order so that the events come in the same order on every run.
     if (world.isServer() && humanControlled) {
@@ -1240,6 +1244,14 @@ void Player::initialize() {
     modifiers.modifyCredits(credits);
     setSightedTerritories();
     diplomacy->initialize();
+}
+
+void Player::setEliminated(bool value) {
+    eliminated = value;
+    if (value) {
+        diplomacy->terminateAllPactsAfterElimination();
+        disbandAllUnits();
+    }
 }
 
 void Player::disbandAllUnits() {

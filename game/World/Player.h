@@ -302,7 +302,9 @@ public:
     // Map knowledge, contacts, headquarters, the player's turn and its lists.
     // The computer-player controller, made with the player.
     ai::AI& getAI() const { return *ai; }
-    void setEliminated(bool value) { eliminated = value; }
+    // Stores the flag; an eliminated player's pacts and alliances end and its
+    // units are disbanded.
+    void setEliminated(bool value);
     // Remembers a discoverable feature seen at the territory; a server world
     // that is not loading tells the player with an event.
     void discoverFeature(Feature& feature, const Territory& territory);

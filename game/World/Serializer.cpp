@@ -1,6 +1,7 @@
 #include "game/World/Serializer.h"
 
 #include <cctype>
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <memory>
@@ -20,8 +21,11 @@
 #include "game/World/CityManager.h"
 #include "game/World/Diplomacy.h"
 #include "game/World/DiplomacyAction.h"
+#include "game/World/DiplomacyCommandValidator.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
+#include "game/World/Feature.h"
+#include "game/World/FeatureManager.h"
 #include "game/World/Faction.h"
 #include "game/World/Operation.h"
 #include "game/World/OperationManager.h"
@@ -48,6 +52,7 @@
 #include "game/World/UnitDesignManager.h"
 #include "game/World/UnitSpecManager.h"
 #include "game/World/UnitType.h"
+#include "game/World/UnitTypeManager.h"
 #include "game/World/UnitManager.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
@@ -89,6 +94,38 @@ void readHeader(orvek::core::Packet& packet, unsigned int width, unsigned int& p
 // The pass a player or territory record is written with.
 unsigned int effectivePass(unsigned int serializerPass, unsigned int pass) {
     return serializerPass > 9 ? serializerPass : pass;
+}
+
+// The feature or life form that a discovery event names, discovered by the
+// world's controlled player at the event's territory. What the client's
+// tables lack is warned about and skipped.
+void applyDiscovery(World& world, const Event& event) {
+    const bool feature = event.getType() == Event::FeatureDiscovered;
+    if ((!feature && event.getType() != Event::LifeformDiscovered) || !world.hasController() ||
+        event.getStrings().empty()) {
+        return;
+    }
+    orvek::core::Packet data(event.getData().getData());
+    std::uint32_t territoryID = 0;
+    data >> territoryID;
+    Territory* territory = data.isGood() ? world.getTerritoryManager().contains(territoryID) : nullptr;
+    const std::string& name = event.getStrings().front();
+    if (territory == nullptr) {
+        ORVEK_WARNING("Discovery of \"" + name + "\" at the unknown territory " +
+                      orvek::core::toString(territoryID) + ".");
+        return;
+    }
+    Player& controller = world.getController();
+    if (feature) {
+        if (Feature* found = world.getFeatureManager().contains(name)) {
+            controller.discoverFeature(*found, *territory);
+            return;
+        }
+    } else if (UnitType* found = world.getUnitTypeManager().contains(name)) {
+        controller.discoverUnitType(*found, *territory);
+        return;
+    }
+    ORVEK_WARNING("Discovery of the unknown \"" + name + "\".");
 }
 
 // Schedules the removal of an entity of a table: out of its slot, announced
@@ -512,7 +549,7 @@ void Serializer::readEvent(orvek::core::Packet& packet, RecordContext& context, 
         record = Event::read(packet);
     }
     World& target = world;
-    steps.emplace_back([&target, &events, id, body, record = std::move(record)] {
+    steps.emplace_back([&target, &events, id, body, recordPass, record = std::move(record)] {
         Event* event = events.contains(id);
         const bool created = event == nullptr;
         if (created) {
@@ -522,6 +559,11 @@ void Serializer::readEvent(orvek::core::Packet& packet, RecordContext& context, 
         }
         if (body) {
             event->apply(record);
+        }
+        // On a client the controlled player learns what a discovery event
+        // names: in the links pass of a whole world, or with a live event.
+        if (!target.isServer() && (recordPass == Pass::FULL || recordPass == Pass::LINKS)) {
+            applyDiscovery(target, *event);
         }
         // An updated event is not announced again.
         if (created) {
@@ -651,7 +693,20 @@ void Serializer::readUnit(orvek::core::Packet& packet, RecordContext& context, S
     unsigned int id = 0;
     readHeader(packet, 2, recordPass, id);
     if (checkEntityRecord(context, RecordContext::UNIT, id, recordPass, 0xFFFE)) {
+        World& owner = world;
+        auto leaving = std::make_shared<const Player*>(nullptr);
+        steps.emplace_back([&owner, id, leaving] {
+            if (const Unit* unit = owner.getUnitManager().contains(id)) {
+                *leaving = unit->getPlayer();
+            }
+        });
         scheduleRemoval(world, world.getUnitManager(), id, WorldMessage::UNIT_REMOVED, steps);
+        // The controlled player no longer sees what the unit saw.
+        steps.emplace_back([&owner, leaving] {
+            if (*leaving != nullptr && owner.hasController() && &owner.getController() == *leaving) {
+                owner.getController().setSightedTerritories();
+            }
+        });
         return;
     }
     Unit::Record record = Unit::read(packet, recordPass, context);
@@ -1098,7 +1153,7 @@ bool Serializer::deserializeRefitUnit(orvek::core::Packet& packet, unsigned int 
     if (!unit->hasTerritory() || unit->getTerritory()->getCity() == nullptr) {
         return refuse("refit", sender, "the unit is not in a city.");
     }
-    if (unit->getMovement() <= 0.0 || unit->isDestroyed()) {
+    if (!unit->canMove()) {
         return refuse("refit", sender, "the unit cannot move.");
     }
     const double cost = unit->getSpec().getRefitCost(*design, *player);
@@ -1209,7 +1264,7 @@ bool Serializer::deserializeDiplomacyAction(orvek::core::Packet& packet, unsigne
         return refuse("diplomatic action", sender, "the actor is not the sending player.");
     }
     std::string reason;
-    if (!actor->getDiplomacy().checkReceivedAction(action, reason)) {
+    if (!DiplomacyCommandValidator::check(action, reason)) {
         return refuse("diplomatic action " + orvek::core::toString(action.getType()), sender, reason);
     }
     return actor->getDiplomacy().performAction(action.getType(), *action.getReceiver(), action.getAmount(),
@@ -1355,7 +1410,7 @@ bool Serializer::deserializeAddProduction(orvek::core::Packet& packet, unsigned 
     if (city->getProductionQueue().size() >= ProductionQueue::ITEMS_MAX) {
         return refuse("add production", sender, "the production queue is full.");
     }
-    city->getProductionQueue().push_back(*item);
+    city->addProduction(item->getProducable().getName());
     world.sendMessage(WorldMessage::CITY_CHANGED, city);
     return true;
 }
@@ -1366,11 +1421,7 @@ bool Serializer::deserializeSetProduction(orvek::core::Packet& packet, unsigned 
     if (city == nullptr || !readProductionItem(packet, sender, "set production", *city, item)) {
         return false;
     }
-    ProductionQueue& queue = city->getProductionQueue();
-    if (!queue.empty()) {
-        queue.erase(0);
-    }
-    queue.insert(0, *item);
+    city->setProduction(item->getProducable().getName());
     world.sendMessage(WorldMessage::CITY_CHANGED, city);
     return true;
 }

@@ -180,8 +180,8 @@ public:
     bool deserializeRenameCity(orvek::core::Packet& packet, unsigned int sender) const;
     bool deserializeRenameUnit(orvek::core::Packet& packet, unsigned int sender) const;
     bool deserializeStartResearch(unsigned int sender, orvek::core::Packet& packet) const;
-    // Performs a diplomatic action of the sender once its diplomacy accepts
-    // it (Diplomacy::checkReceivedAction).
+    // Performs a diplomatic action of the sender once the checks of a
+    // client's command accept it (DiplomacyCommandValidator).
     bool deserializeDiplomacyAction(orvek::core::Packet& packet, unsigned int sender) const;
     // The client's reader: announces the action to the dialogue when its
     // receiver is not a computer player; false when nothing was announced.

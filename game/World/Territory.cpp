@@ -6,37 +6,35 @@
 #include <deque>
 
 #include "engine/Core/Exception.h"
+#include "engine/Core/Formatter.h"
 #include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
 #include "engine/Core/Rand.h"
+#include "game/World/Attribute.h"
 #include "game/World/City.h"
-#include "game/World/Diplomacy.h"
 #include "game/World/CityManager.h"
-#include "game/World/Feature.h"
-#include "game/World/FeatureManager.h"
+#include "game/World/Combat.h"
 #include "game/World/Diplomacy.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
 #include "game/World/Faction.h"
-#include "engine/Core/Formatter.h"
-#include "engine/Core/Logger.h"
-#include "game/World/Attribute.h"
-#include "game/World/Combat.h"
+#include "game/World/Feature.h"
+#include "game/World/FeatureManager.h"
 #include "game/World/Operation.h"
 #include "game/World/OperationManager.h"
 #include "game/World/Order.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
+#include "game/World/RecordContext.h"
 #include "game/World/Reward.h"
 #include "game/World/Rewards.h"
-#include "game/World/Unit.h"
-#include "game/World/UnitType.h"
-#include "game/World/Unit.h"
-#include "game/World/WorldMessage.h"
-#include "game/World/RecordContext.h"
 #include "game/World/Serializer.h"
 #include "game/World/TerritoryManager.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitType.h"
 #include "game/World/World.h"
+#include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 
 namespace tarsune::world {
@@ -319,7 +317,7 @@ std::string Territory::getCoordinatesStringAlt() const {
     return "X" + orvek::core::toString(coordinates.getX()) + "Y" + orvek::core::toString(coordinates.getY());
 }
 
-void Territory::addUnit(Unit& unit, bool enter, bool /*refresh*/) {
+void Territory::addUnit(Unit& unit, bool enter, bool refresh) {
     if (std::find(units.begin(), units.end(), &unit) != units.end()) {
         return;
     }
@@ -338,10 +336,19 @@ void Territory::addUnit(Unit& unit, bool enter, bool /*refresh*/) {
         captureCity(unit);
         wakeUpNearbyGuardingUnits(unit);
     }
+    if (refresh) {
+        // An enemy standing here keeps the controlling city off the tile.
+        refreshControllingCity(unit);
+    }
 }
 
 void Territory::removeUnit(Unit& unit) {
-    units.erase(std::remove(units.begin(), units.end(), &unit), units.end());
+    const auto found = std::find(units.begin(), units.end(), &unit);
+    if (found == units.end()) {
+        return;
+    }
+    units.erase(found);
+    refreshControllingCity(unit);
 }
 
 unsigned int Territory::getCityID() const {
@@ -1075,9 +1082,6 @@ Unit* Territory::getDefender(const Unit& attacker) const {
     return getDefenderAndAttackerVictoryChance(attacker).second;
 }
 
-} // namespace tarsune::world
-
-namespace tarsune::world {
 
 bool Territory::compareFeatures(const Feature* a, const Feature* b) {
     return a->getDisplayPriority() < b->getDisplayPriority();
@@ -1105,11 +1109,7 @@ bool Territory::supportsFeature(const Feature& feature) const {
             return false;
         }
         Feature::Vegetation merged;
-        for (const Feature* present : features) {
-            if (present->getVegetation() != nullptr) {
-                present->getVegetation()->modify(merged);
-            }
-        }
+        modifyVegetation(merged);
         return merged.getOccurrenceModifier() > 0.0 && !occupied && !hasFeatureWithType(Feature::RESOURCE_BONUS);
     }
     case Feature::MODIFICATION:
@@ -1173,6 +1173,7 @@ void Territory::addFeature(const std::string& name, unsigned int turns) {
         featureDurations[&feature] = turns;
         announceCountdowns();
     }
+    refreshControllingCity();
 }
 
 void Territory::pollute() {
@@ -1189,6 +1190,7 @@ void Territory::removeFeature(const std::string& name) {
     features.erase(found);
     refreshModifiers();
     announceAround(radius);
+    refreshControllingCity();
 }
 
 void Territory::removeFeatureWithType(unsigned int type) {
@@ -1296,6 +1298,72 @@ double Territory::getMovementCost(const Unit& unit) const {
         feature->getModifiers().modifyMovementCost(value, unit);
     }
     return value;
+}
+
+// What the map views show.
+
+std::string Territory::getProperties() const {
+    std::string text;
+    for (const Feature* feature : features) {
+        if (!text.empty()) {
+            text += "<br/><br/>";
+        }
+        text += "<style name='Large'/>" + feature->getDisplayName() + "<br/><style name='Default'/>" +
+                feature->getProperties();
+    }
+    return text;
+}
+
+std::string Territory::getAmbientSound() const {
+    std::string sound;
+    unsigned int best = 0;
+    for (const Feature* feature : features) {
+        if (!feature->getAmbientSound().empty() && feature->getType() >= best) {
+            sound = feature->getAmbientSound();
+            best = feature->getType();
+        }
+    }
+    return sound;
+}
+
+namespace {
+
+// Merges the render data of one kind, in feature order.
+template <typename Data, typename Get>
+void mergeRenderData(const std::vector<Feature*>& features, Data& combined, Get get) {
+    for (const Feature* feature : features) {
+        if (const Data* data = (feature->*get)()) {
+            data->modify(combined);
+        }
+    }
+}
+
+} // namespace
+
+void Territory::modifyBuildings(Feature::Buildings& combined) const {
+    mergeRenderData(features, combined, &Feature::getBuildings);
+}
+
+void Territory::modifyGround(Feature::Ground& combined) const {
+    mergeRenderData(features, combined, &Feature::getGround);
+}
+
+void Territory::modifyRocks(Feature::Rocks& combined) const {
+    mergeRenderData(features, combined, &Feature::getRocks);
+}
+
+void Territory::modifyRoads(Feature::Roads& combined) const {
+    mergeRenderData(features, combined, &Feature::getRoads);
+}
+
+void Territory::modifyVegetation(Feature::Vegetation& combined) const {
+    mergeRenderData(features, combined, &Feature::getVegetation);
+}
+
+bool Territory::hasVegetation() const {
+    Feature::Vegetation merged;
+    modifyVegetation(merged);
+    return merged.exists();
 }
 
 // Control by cities.

@@ -12,6 +12,7 @@
 #include "engine/Core/Serializable.h"
 #include "engine/Core/Vector.h"
 #include "game/World/ByID.h"
+#include "game/World/Feature.h"
 #include "game/World/Modifiers.h"
 
 namespace orvek::core {
@@ -140,6 +141,22 @@ public:
     double getMorale() const;
     double getPollution() const;
     double getMovementCost(const Unit& unit) const;
+
+    // What the map views show of the tile. The features' display names and
+    // properties texts in display order, each under a large heading.
+    std::string getProperties() const;
+    // The ambient sound of the feature with the highest type code that has
+    // one (the last of equal codes); empty when none has.
+    std::string getAmbientSound() const;
+    // Merge the render data of every feature that has data of the kind into
+    // the accumulator, in display order.
+    void modifyBuildings(Feature::Buildings& combined) const;
+    void modifyGround(Feature::Ground& combined) const;
+    void modifyRocks(Feature::Rocks& combined) const;
+    void modifyRoads(Feature::Roads& combined) const;
+    void modifyVegetation(Feature::Vegetation& combined) const;
+    // The vegetation merged from all features lets plants grow.
+    bool hasVegetation() const;
 
     // Neighbourhoods.
     const Set& getNeighbors() const { return neighbors; }

@@ -10,6 +10,7 @@
 #include "game/World/Formatter.h"
 #include "game/World/UnitSpec.h"
 #include "game/World/World.h"
+#include "game/World/UnitSpecPart.h"
 
 namespace tarsune::world {
 
@@ -128,20 +129,15 @@ double WeaponType::getCostPercent(const Player* /*player*/) const {
 }
 
 double WeaponType::getPower(const UnitSpec& spec, const Player* player) const {
-    UnitSpec with(spec);
-    UnitSpec without(spec);
-    with.setWeaponType(*this);
-    without.resetWeaponType();
-    return with.getPower(player) - without.getPower(player);
+    return UnitSpecPart::getPower(
+        spec, player, [this](UnitSpec& with) { with.setWeaponType(*this); },
+        [](UnitSpec& without) { without.resetWeaponType(); });
 }
 
 double WeaponType::getCost(const UnitSpec& spec, const Player* player) const {
-    UnitSpec with(spec);
-    UnitSpec without(spec);
-    with.setWeaponType(*this);
-    without.resetWeaponType();
-    const WorldParameters* parameters = &spec.getWorld()->getParameters();
-    return with.getCost(parameters, player) - 0.8 * without.getCost(parameters, player);
+    return UnitSpecPart::getCost(
+        spec, player, [this](UnitSpec& with) { with.setWeaponType(*this); },
+        [](UnitSpec& without) { without.resetWeaponType(); }, 0.8);
 }
 
 bool WeaponType::operator<(const WeaponType& other) const {

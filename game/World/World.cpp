@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <mutex>
 
 #include "engine/Core/CPU.h"
@@ -11,40 +12,43 @@
 #include "engine/Core/GenericResourceFactory.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/LanguageResourceFactory.h"
+#include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
 #include "engine/Core/Packet.h"
-#include "game/Core/Data.h"
 #include "engine/Core/Rand.h"
-#include "engine/Core/LexicalCast.h"
+#include "game/Core/Data.h"
 #include "game/World/AI/AI.h"
+#include "game/World/AI/BuildAgent.h"
 #include "game/World/AI/ThreatAgent.h"
 #include "game/World/AdvancementManager.h"
 #include "game/World/ArmorTypeManager.h"
 #include "game/World/BuildingTypeManager.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
-#include "game/World/Diplomacy.h"
 #include "game/World/DeviceTypeManager.h"
+#include "game/World/Diplomacy.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
 #include "game/World/FactionManager.h"
 #include "game/World/FeatureManager.h"
 #include "game/World/InfiniteProducableManager.h"
 #include "game/World/ModificationTypeManager.h"
+#include "game/World/ModifiersEffect.h"
 #include "game/World/Operation.h"
 #include "game/World/OperationManager.h"
-#include "game/World/Pathfinder.h"
-#include "game/World/Player.h"
+#include "game/World/OperationType.h"
 #include "game/World/OperationTypeManager.h"
+#include "game/World/Pathfinder.h"
 #include "game/World/PlanetaryNews.h"
+#include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Pollution.h"
 #include "game/World/ResearchTree.h"
 #include "game/World/Serializer.h"
-#include "game/World/ModifiersEffect.h"
 #include "game/World/Sorter.h"
 #include "game/World/Statistics.h"
+#include "game/World/Technology.h"
 #include "game/World/TechnologyManager.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
@@ -52,13 +56,13 @@
 #include "game/World/UnitDesignFactory.h"
 #include "game/World/UnitDesignManager.h"
 #include "game/World/UnitManager.h"
+#include "game/World/UnitSpec.h"
 #include "game/World/UnitSpecManager.h"
 #include "game/World/UnitTypeManager.h"
 #include "game/World/WeaponTypeManager.h"
 #include "game/World/WorldGenerator.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
-#include "game/World/AI/BuildAgent.h"
 
 namespace tarsune::world {
 
@@ -808,23 +812,7 @@ void World::getLineOfSight(const Territory& from, const Territory& to, double bu
     }
 }
 
-} // namespace tarsune::world
-
-// ---------------------------------------------------------------------------
-// Debug commands
-
-#include <iostream>
-
-#include "engine/Core/LexicalCast.h"
-#include "game/World/Operation.h"
-#include "game/World/OperationType.h"
-#include "game/World/Player.h"
-#include "game/World/Technology.h"
-#include "game/World/Territory.h"
-#include "game/World/Unit.h"
-#include "game/World/UnitSpec.h"
-
-namespace tarsune::world {
+// Debug commands.
 
 namespace {
 

@@ -489,11 +489,7 @@ void WorldGenerator::generateVegetation() const {
     for (Territory* territory : territories) {
         // The vegetation data of all the features merged, in feature order.
         Feature::Vegetation merged;
-        for (const Feature* feature : territory->getFeatures()) {
-            if (feature->getVegetation() != nullptr) {
-                feature->getVegetation()->modify(merged);
-            }
-        }
+        territory->modifyVegetation(merged);
         if (merged.getOccurrenceModifier() == 0.0 || territory->hasFeatureWithType(Feature::RESOURCE_BONUS) ||
             territory->hasFeatureWithType(Feature::MODIFICATION)) {
             covered[territory->getID()] = true;

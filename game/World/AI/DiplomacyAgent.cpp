@@ -9,6 +9,7 @@
 #include "game/World/AI/AIPass.h"
 #include "game/World/Diplomacy.h"
 #include "game/World/DiplomacyAction.h"
+#include "game/World/DiplomacyAnswers.h"
 #include "game/World/Faction.h"
 #include "game/World/Player.h"
 #include "game/World/Statistics.h"
@@ -40,50 +41,6 @@ const unsigned int PROPOSALS[] = {
     Action::OfferResearchPact,   Action::OfferShareMap,      Action::OfferTradingPact,
     Action::Praise,              Action::TerminateAlliance,  Action::TerminateNonAggressionPact,
     Action::TerminateResearchPact, Action::TerminateTradingPact,
-};
-
-// The answers of an offer that may be accepted for credits.
-struct CounterOffer {
-    unsigned int offer;
-    unsigned int acceptance;
-    unsigned int refusal;
-};
-
-const CounterOffer COUNTER_OFFERS[] = {
-    {Action::OfferAlliance, Action::AllianceAccepted, Action::AllianceRejected},
-    {Action::OfferNonAggressionPact, Action::NonAggressionPactAccepted, Action::NonAggressionPactRejected},
-    {Action::OfferPeace, Action::PeaceAccepted, Action::PeaceRejected},
-    {Action::OfferResearchPact, Action::ResearchPactAccepted, Action::ResearchPactRejected},
-    {Action::OfferTradingPact, Action::TradingPactAccepted, Action::TradingPactRejected},
-    {Action::OfferShareMap, Action::AcceptShareMap, Action::RejectShareMap},
-    {Action::OfferOpenBorders, Action::AcceptOpenBorders, Action::RejectOpenBorders},
-};
-
-// The answers that depend on one score only: yes at or above the acceptance
-// mark, no below it. The texts received are handed back as the table says.
-struct YesOrNo {
-    unsigned int received;
-    unsigned int scored;
-    unsigned int yes;
-    unsigned int no;
-    bool amount;
-    bool dealType;
-};
-
-const YesOrNo YES_OR_NO[] = {
-    {Action::DemandWithdrawal, Action::DemandWithdrawal, Action::WithdrawalAccepted, Action::WithdrawalRejected, false,
-     false},
-    {Action::OfferGift0, Action::GiftAccepted0, Action::GiftAccepted0, Action::GiftRejected0, true, false},
-    {Action::OfferCredits, Action::GiftAccepted1, Action::GiftAccepted1, Action::GiftRejected1, true, false},
-    {Action::DemandTribute0, Action::TributeAccepted0, Action::TributeAccepted0, Action::TributeRejected0, true,
-     false},
-    {Action::DemandCredits, Action::TributeAccepted1, Action::TributeAccepted1, Action::TributeRejected1, true, false},
-    {Action::DemandCreditsForDeal, Action::AcceptCreditsForDeal0, Action::AcceptCreditsForDeal0,
-     Action::RejectCreditsForDeal0, true, true},
-    {Action::DemandCreditsInDeal, Action::AcceptCreditsForDeal1, Action::AcceptCreditsForDeal1,
-     Action::RejectCreditsForDeal1, true, true},
-    {Action::Denounce, Action::Denounce, Action::AcceptDenounce, Action::RejectDenounce, false, false},
-    {Action::Praise, Action::Praise, Action::AcceptPraise, Action::RejectPraise, false, false},
 };
 
 // A uniform number in [0, 1) from the calling thread's generator.
@@ -234,10 +191,10 @@ void DiplomacyAgent::process() {
 
 void DiplomacyAgent::answer(unsigned int code, Player& actor, const std::string& amount, const std::string& dealType,
                             const std::string& caption) const {
-    DiplomacyAction action(world, code, &player, &actor, amount, dealType);
-    action.setCaption(caption);
-    std::string reason;
-    if (!player.getDiplomacy().checkReceivedAction(action, reason)) {
+    // An answer keeps to the rule that it answers what was received; the
+    // checks of a client's command (amounts against what was proposed) are
+    // not the agent's.
+    if (!player.getDiplomacy().answersPendingMessage(code, actor)) {
         return;
     }
     player.getDiplomacy().performAction(code, actor, amount, dealType, caption);
@@ -254,34 +211,18 @@ void DiplomacyAgent::answerWithAmount(unsigned int code, Player& actor, double b
 void DiplomacyAgent::respondToAction(unsigned int code, Player& actor, const std::string& amount,
                                      const std::string& dealType) const {
     const std::string none;
-    switch (code) {
-    case Action::DeclareWar:
-        return answer(Action::WarAccepted, actor, none, none, none);
-    case Action::TerminateAlliance:
-        return answer(Action::AllianceTerminated, actor, none, none, none);
-    case Action::TerminateNonAggressionPact:
-        return answer(Action::NonAggressionPactTerminated, actor, none, none, none);
-    case Action::TerminateResearchPact:
-        return answer(Action::ResearchPactTerminated, actor, none, none, none);
-    case Action::TerminateTradingPact:
-        return answer(Action::TradingPactTerminated, actor, none, none, none);
-    case Action::Condemn:
-        return answer(Action::CondemnAccepted, actor, none, none, none);
-    case Action::RejectCreditsForDeal0:
-    case Action::RejectCreditsForDeal1:
-        return answer(Action::CreditsForDealRejected, actor, none, none, none);
-    case Action::TerminateOpenBorders:
-        return answer(Action::AcceptOpenBordersTerminated, actor, none, none, none);
-    case Action::AcceptCreditsForDeal0:
-        return answerWithAmount(Action::DemandCreditsInDeal, actor, actor.getCredits(), dealType, "DemandCredits");
-    case Action::GiftAccepted0:
-        return answerWithAmount(Action::OfferCredits, actor, player.getCredits(), dealType, "OfferCredits");
-    case Action::TributeAccepted0:
-        return answerWithAmount(Action::DemandCredits, actor, actor.getCredits(), dealType, "DemandCredits");
-    default:
-        break;
+    for (const DiplomacyAnswers::Acknowledgement& row : DiplomacyAnswers::getAcknowledgements()) {
+        if (row.received == code) {
+            return answer(row.answer, actor, none, none, none);
+        }
     }
-    for (const CounterOffer& row : COUNTER_OFFERS) {
+    for (const DiplomacyAnswers::AmountNamed& row : DiplomacyAnswers::getAmountsNamed()) {
+        if (row.received == code) {
+            return answerWithAmount(row.answer, actor, row.ofActor ? actor.getCredits() : player.getCredits(),
+                                    dealType, row.captionPrefix);
+        }
+    }
+    for (const DiplomacyAnswers::CounterOffer& row : DiplomacyAnswers::getCounterOffers()) {
         if (row.offer != code) {
             continue;
         }
@@ -295,7 +236,7 @@ void DiplomacyAgent::respondToAction(unsigned int code, Player& actor, const std
         }
         return;
     }
-    for (const YesOrNo& row : YES_OR_NO) {
+    for (const DiplomacyAnswers::YesOrNo& row : DiplomacyAnswers::getYesOrNo()) {
         if (row.received != code) {
             continue;
         }

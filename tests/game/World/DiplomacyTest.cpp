@@ -283,6 +283,24 @@ TEST_F(DiplomacyTest, NativeCountersRestAndRage) {
     EXPECT_DOUBLE_EQ(of(natives).getAggression(*b), 10.0);
 }
 
+// Computer players are spared the setting's factor from aggression 2 on;
+// humans always bear it.
+TEST_F(DiplomacyTest, AggressionModifierSparesComputerPlayersFromTheMiddleSettingOn) {
+    world->getParameters().setPace(1);
+    const double factors[] = {0.5, 0.67, 1.0, 1.5, 2.0};
+    for (unsigned int setting = 0; setting < 5; ++setting) {
+        world->getParameters().setAlienAggression(setting);
+        for (const bool computer : {false, true}) {
+            SCOPED_TRACE("setting " + std::to_string(setting) + (computer ? ", computer" : ", human"));
+            a->setAIControlled(computer);
+            a->setHumanControlled(!computer);
+            const double expected = computer && setting >= 2 ? 1.0 : factors[setting];
+            EXPECT_NEAR(world->getParameters().getAlienAggressionModifier(), factors[setting], 1e-12);
+            EXPECT_NEAR(of(natives).getAggressionModifier(*a), expected, 1e-12);
+        }
+    }
+}
+
 TEST_F(DiplomacyTest, CondemningAnAllyEndsTheAllianceAndThePactAndStartsAWar) {
     setTurn(1);
     of(a).enterNonAggressionPact(*b);
@@ -484,9 +502,6 @@ TEST_F(DiplomacyTest, ClientCommandsAreCheckedBeforeAnythingChanges) {
         {"a reply that answers something else",
          [&] { of(b).performAction(Action::OfferTradingPact, *a, "", "", ""); }, A, Action::PeaceAccepted, &a, &b, "",
          "", ""},
-        {"a gift beyond the giver's credits",
-         [&] { of(b).performAction(Action::GiftAccepted0, *a, "", "", ""); }, A, Action::OfferCredits, &a, &b, "101",
-         "", ""},
         {"a gift that is not a number",
          [&] { of(b).performAction(Action::GiftAccepted0, *a, "", "", ""); }, A, Action::OfferCredits, &a, &b, "1e3",
          "", ""},
@@ -494,9 +509,6 @@ TEST_F(DiplomacyTest, ClientCommandsAreCheckedBeforeAnythingChanges) {
          &a, &b, "nan", "", ""},
         {"a negative gift", [&] { of(b).performAction(Action::GiftAccepted0, *a, "", "", ""); }, A,
          Action::OfferCredits, &a, &b, "-5", "", ""},
-        {"a tribute beyond the payer's credits",
-         [&] { of(b).performAction(Action::TributeAccepted0, *a, "", "", ""); }, A, Action::DemandCredits, &a, &b,
-         "51", "", ""},
         {"accepting another amount than offered",
          [&] { of(b).performAction(Action::OfferCredits, *a, "20", "", ""); }, A, Action::GiftAccepted1, &a, &b, "30",
          "", ""},
@@ -506,9 +518,6 @@ TEST_F(DiplomacyTest, ClientCommandsAreCheckedBeforeAnythingChanges) {
         {"a deal that is not a code",
          [&] { of(b).performAction(Action::OfferTradingPact, *a, "", "", ""); }, A, Action::DemandCreditsForDeal, &a,
          &b, "", "x", ""},
-        {"paying for a deal beyond the payer's credits",
-         [&] { of(b).performAction(Action::DemandCreditsInDeal, *a, "150", "35", ""); }, A,
-         Action::AcceptCreditsForDeal1, &a, &b, "150", "35", ""},
         {"paying for another deal than negotiated",
          [&] { of(b).performAction(Action::DemandCreditsInDeal, *a, "10", "35", ""); }, A,
          Action::AcceptCreditsForDeal1, &a, &b, "10", "24", ""},
@@ -527,6 +536,49 @@ TEST_F(DiplomacyTest, ClientCommandsAreCheckedBeforeAnythingChanges) {
         EXPECT_EQ(snapshot(a) + snapshot(b), before);
         EXPECT_EQ(world->getEventManager().getItems().size(), events);
     }
+
+    // Gifts and demands beyond the payer's credits are the payer's debt:
+    // they pass, and a payment for a deal moves what the payer holds.
+    const struct {
+        const char* name;
+        std::function<void()> setup;
+        unsigned int type;
+        const char* amount;
+        const char* dealType;
+        double creditsA;
+        double creditsB;
+    } beyond[] = {
+        {"a gift beyond the giver's credits", [&] { of(b).performAction(Action::GiftAccepted0, *a, "", "", ""); },
+         Action::OfferCredits, "101", "", 100.0, 50.0},
+        {"a tribute beyond the payer's credits",
+         [&] { of(b).performAction(Action::TributeAccepted0, *a, "", "", ""); }, Action::DemandCredits, "51", "", 100.0,
+         50.0},
+        {"paying for a deal beyond the payer's credits",
+         [&] { of(b).performAction(Action::DemandCreditsInDeal, *a, "150", "35", ""); }, Action::AcceptCreditsForDeal1,
+         "150", "35", 0.0, 150.0},
+    };
+    for (const auto& row : beyond) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        a->setCredits(100.0);
+        b->setCredits(50.0);
+        row.setup();
+        EXPECT_TRUE(send(A, row.type, a, b, row.amount, row.dealType));
+        EXPECT_EQ(of(a).getActionLog().back().type, row.type);
+        EXPECT_DOUBLE_EQ(a->getCredits(), row.creditsA);
+        EXPECT_DOUBLE_EQ(b->getCredits(), row.creditsB);
+    }
+    // The payer accepts the demand beyond its credits and runs into debt.
+    TearDown();
+    SetUp();
+    b->setCredits(50.0);
+    a->setCredits(100.0);
+    of(a).performAction(Action::TributeAccepted0, *b, "", "", "");
+    ASSERT_TRUE(send(b->getID(), Action::DemandCredits, b, a, "120", "", "DemandCredits3"));
+    ASSERT_TRUE(send(A, Action::TributeAccepted1, a, b, "120"));
+    EXPECT_DOUBLE_EQ(a->getCredits(), -20.0);
+    EXPECT_DOUBLE_EQ(b->getCredits(), 170.0);
 
     // The whole road of a paid deal, every step as the clients send it.
     TearDown();

@@ -4,6 +4,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -83,6 +85,42 @@ TEST(Modifiers, EachEffectReactsToItsOwnQuantityOnly) {
     double research = 4.0;
     modifiers->modifyResearchPerTurn(research);
     EXPECT_DOUBLE_EQ(research, 4.0);
+}
+
+// Each key and its multiplier key reach their own two-pass operation, the
+// multiplier as the factor (10 x 1.5 + 2 = 17), and no other operation.
+TEST(Modifiers, EachKeyPairChangesItsOwnOperation) {
+    using Operation = void (Modifiers::*)(double&) const;
+    const std::vector<std::pair<std::string, Operation>> operations = {
+        {"buildingUpkeep", &Modifiers::modifyBuildingUpkeep},
+        {"credits", &Modifiers::modifyCredits},
+        {"creditsPerTurn", &Modifiers::modifyCreditsPerTurn},
+        {"food", &Modifiers::modifyFood},
+        {"frontierPenalty", &Modifiers::modifyFrontierPenalty},
+        {"growth", &Modifiers::modifyGrowth},
+        {"habitat", &Modifiers::modifyHabitat},
+        {"minerals", &Modifiers::modifyMinerals},
+        {"morale", &Modifiers::modifyMorale},
+        {"pollution", &Modifiers::modifyPollution},
+        {"powerDamage", &Modifiers::modifyPowerDamage},
+        {"purchaseCost", &Modifiers::modifyPurchaseCost},
+        {"refitCost", &Modifiers::modifyRefitCost},
+        {"unitRank", &Modifiers::modifyUnitRank},
+    };
+    for (const auto& [key, own] : operations) {
+        SCOPED_TRACE(key);
+        const auto modifiers = loadList(effects("<" + key + " add=\"2\"/><" + key + "Multiplier add=\"0.5\"/>"));
+        for (const auto& [other, operation] : operations) {
+            double value = 10.0;
+            ((*modifiers).*operation)(value);
+            EXPECT_DOUBLE_EQ(value, other == key ? 17.0 : 10.0) << other;
+        }
+        // The multiplier alone is a factor, never an addend.
+        const auto factor = loadList(effects("<" + key + "Multiplier add=\"0.5\"/>"));
+        double value = 10.0;
+        ((*factor).*own)(value);
+        EXPECT_DOUBLE_EQ(value, 15.0);
+    }
 }
 
 TEST(Modifiers, EmptyListChangesNothing) {

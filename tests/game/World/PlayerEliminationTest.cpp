@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/World/Diplomacy.h"
 #include "game/World/Operation.h"
 #include "game/World/OperationManager.h"
 #include "game/World/OperationType.h"
@@ -44,10 +45,36 @@ TEST_F(PlayerEliminationTest, APlayerWhosePodHasNotLandedIsNotEliminated) {
     world->getOperationManager().remove(pod->getID(), false);
     world->sendMessage(tarsune::world::WorldMessage::OPERATION_REMOVED, pod);
     delete pod;
+    // Player 2 is allied, in a non-aggression pact and trading with 0, at
+    // war and in a research pact with 1.
+    Player& ally = players.get(0);
+    Player& enemy = players.get(1);
+    Player& leaving = players.get(2);
+    leaving.getDiplomacy().enterWar(enemy);
+    leaving.getDiplomacy().enterResearchPact(enemy);
+    leaving.getDiplomacy().enterAlliance(ally);
+    leaving.getDiplomacy().enterNonAggressionPact(ally);
+    leaving.getDiplomacy().enterTradingPact(ally);
+    ASSERT_TRUE(enemy.getDiplomacy().hasEnemy(leaving));
+    ASSERT_TRUE(enemy.getDiplomacy().hasResearchPartner(leaving));
     players.processElimination();
-    EXPECT_TRUE(players.get(2).isEliminated());
-    EXPECT_FALSE(players.get(0).isDefeated());
-    EXPECT_FALSE(players.get(1).isDefeated());
+    EXPECT_TRUE(leaving.isEliminated());
+    EXPECT_FALSE(ally.isDefeated());
+    EXPECT_FALSE(enemy.isDefeated());
+    // Its pacts and wars end on both sides; the trading pacts stay.
+    for (Player* other : {&ally, &enemy}) {
+        SCOPED_TRACE(other->getID());
+        const tarsune::world::Diplomacy& theirs = other->getDiplomacy();
+        EXPECT_FALSE(theirs.hasAlly(leaving));
+        EXPECT_FALSE(theirs.hasEnemy(leaving));
+        EXPECT_FALSE(theirs.hasNonAggressionPartner(leaving));
+        EXPECT_FALSE(theirs.hasResearchPartner(leaving));
+        EXPECT_FALSE(leaving.getDiplomacy().hasAlly(*other));
+        EXPECT_FALSE(leaving.getDiplomacy().hasEnemy(*other));
+        EXPECT_FALSE(leaving.getDiplomacy().hasNonAggressionPartner(*other));
+        EXPECT_FALSE(leaving.getDiplomacy().hasResearchPartner(*other));
+    }
+    EXPECT_TRUE(ally.getDiplomacy().hasTradingPartner(leaving));
 }
 
 // The first turns of a game of computer players, played as the game server

@@ -6,9 +6,13 @@
 
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/Diplomacy.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Territory.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
+#include "game/World/UnitSpecManager.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/World/ControlTesting.h"
 
@@ -247,6 +251,90 @@ TEST_F(TerritoryControl, FoundingIsRefusedOnAnotherPlayersLand) {
     // A resource bonus takes no city.
     at(7, 5).addFeature("Bonus", 0);
     EXPECT_FALSE(at(7, 5).canAddCity(*rival));
+}
+
+TEST_F(TerritoryControl, FeatureChangesRefreshTheControllingCity) {
+    City& city = found(3, 2);
+    Territory& plain = at(4, 2);
+    plain.addFeature("Plains", 0);
+    ASSERT_TRUE(city.hasHarvestableTerritory(plain));
+    const struct {
+        const char* name;
+        bool add;
+        bool harvested;
+    } steps[] = {{"Pollution", true, false}, {"Pollution", false, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.add ? "adding " : "removing ") + step.name);
+        serverLog.clear();
+        if (step.add) {
+            plain.addFeature(step.name, 0);
+        } else {
+            plain.removeFeature(step.name);
+        }
+        EXPECT_EQ(city.hasHarvestableTerritory(plain), step.harvested);
+        EXPECT_TRUE(announced(WorldMessage::CITY_CHANGED, &city));
+    }
+    // A free tile has no city to refresh; a change that does not happen
+    // refreshes nothing.
+    serverLog.clear();
+    at(7, 5).addFeature("Plains", 0);
+    plain.removeFeature("Pollution");
+    EXPECT_EQ(serverLog.count(WorldMessage::CITY_CHANGED), 0u);
+}
+
+TEST_F(TerritoryControl, EnemiesOnATileKeepItsCityOffUntilTheyLeave) {
+    language->set("Units/Trooper0", "Trooper");
+    City& city = found(3, 2);
+    auto* rival = new Player(*world, "Ben", "Pilgrims");
+    world->getPlayerManager().add(rival);
+    Territory& plain = at(4, 2);
+    ASSERT_TRUE(city.hasHarvestableTerritory(plain));
+    const tarsune::world::UnitSpec& spec = *world->getUnitSpecManager().get("Trooper0", "None", "None", "None");
+    const auto arrive = [&](Territory& tile) -> tarsune::world::Unit& {
+        auto* unit = new tarsune::world::Unit(*world, spec, tile, *rival);
+        world->getUnitManager().add(unit);
+        return *unit;
+    };
+    // A player at peace may stand on the tile.
+    tarsune::world::Unit& visitor = arrive(plain);
+    EXPECT_TRUE(city.hasHarvestableTerritory(plain));
+    world->getUnitManager().remove(visitor.getID(), true);
+
+    pilgrims->getDiplomacy().enterWar(*rival);
+    serverLog.clear();
+    tarsune::world::Unit& raider = arrive(plain);
+    EXPECT_FALSE(city.hasHarvestableTerritory(plain));
+    // The server refreshes without a word: the city's record follows.
+    EXPECT_FALSE(announced(WorldMessage::CITY_CHANGED, &city));
+    // Moving on frees the tile.
+    raider.setTerritory(&at(5, 2));
+    EXPECT_TRUE(city.hasHarvestableTerritory(plain));
+    raider.setTerritory(&plain);
+    EXPECT_FALSE(city.hasHarvestableTerritory(plain));
+    world->getUnitManager().remove(raider.getID(), true);
+    EXPECT_TRUE(city.hasHarvestableTerritory(plain));
+}
+
+TEST_F(TerritoryControl, CitiesSeeAroundTheTilesTheyHold) {
+    auto* rival = new Player(*world, "Ben", "Pilgrims");
+    world->getPlayerManager().add(rival);
+    City& city = found(3, 2, rival);
+    rival->setSightedTerritories();
+    // The city holds its tile and the ring around it: it sees two rings.
+    unsigned int sighted = 0;
+    for (Territory* each : world->getTerritoryManager().getItems()) {
+        const unsigned int distance = world->getTileDistance(*city.getTerritory(), *each);
+        EXPECT_EQ(rival->hasSightedTerritory(*each), distance <= 2) << each->getCoordinatesString();
+        EXPECT_EQ(rival->hasExploredTerritory(*each), distance <= 2) << each->getCoordinatesString();
+        sighted += rival->hasSightedTerritory(*each) ? 1 : 0;
+    }
+    EXPECT_EQ(sighted, 19u);
+    // Without the city the tiles leave sight and stay explored.
+    rival->setHeadquarters(nullptr, false);
+    world->getCityManager().remove(city.getID(), true);
+    rival->setSightedTerritories();
+    EXPECT_FALSE(rival->hasSightedTerritory(at(3, 2)));
+    EXPECT_TRUE(rival->hasExploredTerritory(at(3, 2)));
 }
 
 } // namespace

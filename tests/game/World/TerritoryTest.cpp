@@ -258,6 +258,26 @@ TEST_F(TerritoryTest, TimedFeaturesCountDownInPartialRecords) {
     EXPECT_EQ(territory.getFeatures().size(), 1u);
 }
 
+// A countdown that a record brings at 0 expires at the next turn step, with
+// no further decrement.
+TEST_F(TerritoryTest, ACountdownOfZeroExpiresAtTheNextTurnStep) {
+    Territory& territory = at(3, 3);
+    territory.setLand(true);
+    territory.addFeature("Crater", 5);
+    orvek::core::Packet record;
+    record << static_cast<unsigned short>(1) << std::string("Crater") << 0u;
+    territory.deserialize(record, Serializer::Pass::PARTIAL);
+    ASSERT_EQ(territory.getFeatureDurations().size(), 1u);
+    ASSERT_EQ(territory.getFeatureDuration(world->getFeatureManager().get("Crater")), 0u);
+    ChangeLog changes(*world);
+    world->addReceiver(&changes);
+    territory.process();
+    world->removeReceiver(&changes);
+    EXPECT_FALSE(territory.hasFeature("Crater"));
+    EXPECT_TRUE(territory.getFeatureDurations().empty());
+    EXPECT_EQ(changes.passes, (std::vector<unsigned int>{Serializer::Pass::PARTIAL, Serializer::Pass::FULL}));
+}
+
 TEST_F(TerritoryTest, FeaturesKeepDisplayOrderAndFoldIntoTheTile) {
     Territory& territory = at(1, 4);
     territory.setLand(true);

@@ -143,7 +143,19 @@ TEST_F(UnitConditionalTest, BattleStatesAndTerritory) {
     territory->setControllingCity(&city);
     // A city without an owner controls for nobody.
     EXPECT_FALSE(controlled->match(unit.get(), nullptr));
+    // The owner's city controls for the owner's units and no one else's.
+    city.setPlayer(owner);
+    EXPECT_TRUE(controlled->match(unit.get(), nullptr));
+    auto* stranger = new tarsune::world::Player(*world, "Stranger", "");
+    world->getPlayerManager().add(stranger);
+    const tarsune::world::UnitSpec& spec = *world->getUnitSpecManager().get("Trooper0", "None", "None", "None");
+    auto visitor = std::make_unique<Unit>(*world, spec, *territory, *stranger);
+    EXPECT_FALSE(controlled->match(visitor.get(), nullptr));
+    EXPECT_TRUE(conditional("<opponent><territory><controlledByPlayer/></territory></opponent>")
+                    ->match(visitor.get(), unit.get()));
+    visitor.reset();
     territory->setControllingCity(nullptr);
+    EXPECT_FALSE(controlled->match(unit.get(), nullptr));
 }
 
 TEST_F(UnitConditionalTest, LoadErrors) {
@@ -196,6 +208,39 @@ TEST_F(UnitConditionalTest, ModifierUnitCondition) {
     power = 1.0;
     modifiers.modifyPower(power, *unit, nullptr);
     EXPECT_DOUBLE_EQ(power, 1.0);
+}
+
+// In the power operations of a unit, a modifier that speaks of unit specs
+// takes part when it matches the unit's spec, though its unit question is
+// false; one for another spec does not.
+TEST_F(UnitConditionalTest, PowerOfAUnitReadsSpecConditions) {
+    using Operation = void (tarsune::world::Modifiers::*)(double&, const Unit&, const Unit*) const;
+    const struct {
+        const char* key;
+        Operation operation;
+        double expected;
+    } cases[] = {
+        {"power add=\"5\"", &tarsune::world::Modifiers::modifyPower, 6.0},
+        {"powerMultiplier add=\"5\"", &tarsune::world::Modifiers::modifyPowerMultiplier, 6.0},
+        {"basePower add=\"5\"", &tarsune::world::Modifiers::modifyBasePower, 6.0},
+        {"basePowerMultiplier add=\"5\"", &tarsune::world::Modifiers::modifyBasePowerMultiplier, 6.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        for (const bool matching : {true, false}) {
+            tarsune::world::Modifiers modifiers;
+            modifiers.load(tarsune::testing::parseElement(
+                std::string("<modifiers><modifier><conditions><unitSpec><unitType><") +
+                (matching ? "attribute" : "noAttribute") +
+                " name=\"Biological\"/></unitType></unitSpec></conditions><effects><" + c.key +
+                "/></effects></modifier></modifiers>"));
+            for (const Unit* opponent : {static_cast<const Unit*>(nullptr), static_cast<const Unit*>(enemy.get())}) {
+                double value = 1.0;
+                (modifiers.*c.operation)(value, *unit, opponent);
+                EXPECT_DOUBLE_EQ(value, matching ? c.expected : 1.0) << matching;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -78,6 +78,7 @@ protected:
               "<worldParameters><size><tiny dimension=\"8 6\"/><small dimension=\"10 8\"/>"
               "<medium dimension=\"40 24\"/><large dimension=\"14 12\"/><huge dimension=\"16 14\"/></size>"
               "</worldParameters>");
+        writeGame("Features/Forest.xml", "<feature type=\"Ecoregion\" obstructsSight=\"true\"/>");
         load();
     }
 
@@ -194,28 +195,48 @@ TEST_F(WorldTest, LineOfSight) {
     const auto at = [&](float x, float y) -> const tarsune::world::Territory& {
         return territories.getByCoordinates(v(x, y));
     };
-    const struct {
+    struct Case {
         Vector from;
         Vector to;
         double budget;
         bool explored;
         bool sighted;
-    } cases[] = {
-        {v(5, 5), v(6, 5), 0.0, false, false}, {v(5, 5), v(6, 5), 1.0, true, true},
-        {v(5, 5), v(5, 5), 9.0, false, false}, {v(0, 2), v(2, 2), 2.0, true, true},
-        {v(0, 2), v(2, 2), 1.0, false, false}, {v(0, 2), v(4, 2), 3.0, false, false},
-        {v(0, 2), v(4, 2), 4.0, true, true},   {v(0, 0), v(39, 0), 1.0, true, true},
-        {v(0, 0), v(0, 23), 1.0, true, true},  {v(5, 5), v(7, 8), 3.0, true, true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.from.toString() + " to " + c.to.toString() + " with " + std::to_string(c.budget));
-        bool explored = true;
-        bool sighted = true;
-        world->getLineOfSight(at(c.from.getX(), c.from.getY()), at(c.to.getX(), c.to.getY()), c.budget, explored,
-                              sighted);
-        EXPECT_EQ(explored, c.explored);
-        EXPECT_EQ(sighted, c.sighted);
-    }
+    const auto check = [&](const std::vector<Case>& cases, const std::string& map) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(map + ": " + c.from.toString() + " to " + c.to.toString() + " with " +
+                         std::to_string(c.budget));
+            bool explored = true;
+            bool sighted = true;
+            world->getLineOfSight(at(c.from.getX(), c.from.getY()), at(c.to.getX(), c.to.getY()), c.budget,
+                                  explored, sighted);
+            EXPECT_EQ(explored, c.explored);
+            EXPECT_EQ(sighted, c.sighted);
+        }
+    };
+    check({
+              {v(5, 5), v(6, 5), 0.0, false, false}, {v(5, 5), v(6, 5), 1.0, true, true},
+              {v(5, 5), v(5, 5), 9.0, false, false}, {v(0, 2), v(2, 2), 2.0, true, true},
+              {v(0, 2), v(2, 2), 1.0, false, false}, {v(0, 2), v(4, 2), 3.0, false, false},
+              {v(0, 2), v(4, 2), 4.0, true, true},   {v(0, 0), v(39, 0), 1.0, true, true},
+              {v(0, 0), v(0, 23), 1.0, true, true},  {v(5, 5), v(7, 8), 3.0, true, true},
+          },
+          "clear");
+
+    // Tiles that block sight cost 2: an obstructing neighbour is explored
+    // but not sighted with 1, and (1, 2) blocking the way to (2, 2) takes a
+    // budget of 3 where a clear way takes 2.
+    tarsune::world::Feature* forest = &world->getFeatureManager().get("Forest");
+    territories.getByCoordinates(v(6, 5)).setFeatures({forest});
+    territories.getByCoordinates(v(1, 2)).setFeatures({forest});
+    check({
+              {v(5, 5), v(6, 5), 1.0, true, false},
+              {v(0, 2), v(1, 2), 1.0, true, false},
+              {v(0, 2), v(2, 2), 3.0, true, true},
+              {v(0, 2), v(2, 2), 2.0, false, false},
+              {v(5, 5), v(4, 5), 1.0, true, true},
+          },
+          "obstructed");
 }
 
 TEST_F(WorldTest, DestroyAnnouncesEveryRemovalInOrder) {

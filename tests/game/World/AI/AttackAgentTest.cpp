@@ -236,6 +236,28 @@ TEST_F(AttackAgentTest, ScoresWeighRiskHoldingAndHealth) {
     EXPECT_DOUBLE_EQ(agent.evaluateMove(attacker, city), -5.0 / (distance + 1.0) * 1.25 * 2.0);
 }
 
+// A native creature at home is left alone while its natives rage at the
+// player (aggression above 10); a calmer nest is fair game.
+TEST_F(AttackAgentTest, RagingNativesAtHomeAreSpared) {
+    Player& natives = addNatives();
+    natives.getDiplomacy().enterWar(*computer);
+    Unit& attacker = addUnit("Trooper", 6, 8, *computer);
+    Unit& creature = addUnit("Mindworm", 7, 8, natives);
+    ASSERT_NE(creature.getHome(), nullptr);
+    AttackAgent agent(computer->getAI());
+    const struct {
+        double aggression;
+        bool attacked;
+    } cases[] = {{10.5, false}, {10.0, true}, {-5.0, true}, {40.0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.aggression);
+        natives.getDiplomacy().setAggression(*computer, c.aggression);
+        const double score = agent.evaluateMove(attacker, at(7, 8));
+        EXPECT_EQ(score < 0.0, c.attacked) << score;
+        EXPECT_EQ(score == 0.0, !c.attacked) << score;
+    }
+}
+
 TEST_F(AttackAgentTest, NativeUnitsStayOnTheirLeashOnePerTarget) {
     Player& natives = addNatives();
     natives.getDiplomacy().initializeAggression();

@@ -15,6 +15,7 @@
 #include "engine/Core/Rand.h"
 #include "game/World/AI/AI.h"
 #include "game/World/DiplomacyAction.h"
+#include "game/World/DiplomacyCommandValidator.h"
 #include "game/World/Statistics.h"
 #include "game/World/WorldGenerator.h"
 #include "game/World/WorldMessage.h"
@@ -163,6 +164,50 @@ TEST_F(DiplomacyAgentTest, ScoresFollowStandingAggressivenessAndWeights) {
             // Exactly the numbers of the formula were drawn.
             EXPECT_EQ(orvek::core::rng->_get(0u, 1000000u), replica._get(0u, 1000000u));
         }
+    }
+}
+
+// Each score reads its own weight: the four weights differ here, so a score
+// that read another would be off.
+TEST_F(DiplomacyAgentTest, ScoresReadTheirOwnWeights) {
+    setStanding(a, b, 0.8);
+    tarsune::world::Statistics::Record own;
+    own.economyScores = {1.0};
+    own.militaryScores = {3.0};
+    own.researchScores = {1.0};
+    a->getStatistics().apply(own);
+    tarsune::world::Statistics::Record theirs;
+    theirs.economyScores = {9.0};
+    theirs.militaryScores = {1.0};
+    theirs.researchScores = {1.0};
+    b->getStatistics().apply(theirs);
+    const tarsune::world::Statistics& statistics = a->getStatistics();
+    const double economy = statistics.getEconomyWeight(*b);
+    const double military = statistics.getMilitaryWeight(*b);
+    const double research = statistics.getResearchWeight(*b);
+    const double average = statistics.getAverageWeight(*b);
+    ASSERT_GT(std::abs(economy - military), 0.05);
+    ASSERT_GT(std::abs(economy - research), 0.05);
+    ASSERT_GT(std::abs(military - research), 0.05);
+    const auto d = [](Rand& r) { return r._get(-0.1, 0.1); };
+    const double peace = 0.1 + 0.25 * 1.3 + 0.5 * (1.0 - military);
+    const struct {
+        unsigned int code;
+        std::function<double(Rand&)> expected;
+    } cases[] = {
+        {Action::OfferAlliance, [&](Rand& r) { return d(r) - 0.25 + 0.4 + std::abs(average - 0.5); }},
+        {Action::OfferPeace, [&](Rand& r) { return d(r) + peace; }},
+        {Action::DemandWithdrawal, [&](Rand& r) { return d(r) + peace; }},
+        {Action::TributeAccepted0, [&](Rand& r) { return d(r) + peace; }},
+        {Action::OfferResearchPact, [&](Rand& r) { return d(r) + 0.5 * (1.8 - research); }},
+        {Action::OfferTradingPact, [&](Rand& r) { return d(r) + 0.5 * (1.8 - economy); }},
+        {Action::OfferGift0, [&](Rand& r) { return d(r) - 0.1 + 0.4 + 0.25 * average + 0.125; }},
+        {Action::DemandTribute0, [&](Rand& r) { return d(r) - 0.1 + 0.8 * military + 0.1 * 0.7; }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.code);
+        Rand replica = seed(7);
+        EXPECT_NEAR(agentOf(a).getActionScore(row.code, *b, "", ""), row.expected(replica), 1e-12);
     }
 }
 
@@ -340,15 +385,17 @@ TEST_F(DiplomacyAgentTest, AmountsAreQuartersOfTheCreditBase) {
     // Seven credits: a quarter rounds down to 1.
     EXPECT_EQ(orvek::core::toString(std::floor(0.25 * 7.0)), "1");
 
-    // An overdrawn account is asked for nothing, and nothing is refused as a
-    // demand beyond its credits: the exchange ends.
+    // An overdrawn account is asked for nothing, and the demand still comes:
+    // the dialogue has its answer.
     c->setCredits(-30.0);
     of(a).performAction(Action::DemandTribute0, *c, "", "", "");
     inbox.received.clear();
     resetTranscript();
     ASSERT_TRUE(of(c).performAction(Action::TributeAccepted0, *a, "", "", ""));
-    EXPECT_TRUE(inbox.received.empty());
-    EXPECT_EQ(transcript.codes, (std::vector<unsigned int>{Action::TributeAccepted0}));
+    ASSERT_EQ(inbox.received.size(), 1u);
+    EXPECT_EQ(inbox.received[0].type, Action::DemandCredits);
+    EXPECT_EQ(inbox.received[0].amount, "0");
+    EXPECT_EQ(transcript.codes, (std::vector<unsigned int>{Action::TributeAccepted0, Action::DemandCredits}));
     EXPECT_DOUBLE_EQ(c->getCredits(), -30.0);
 }
 
@@ -542,7 +589,7 @@ TEST_F(DiplomacyAgentTest, ChecksAdmitTheAnswersComputerPlayersGive) {
         of(c).performAction(row.awaited, *a, "", row.awaitedDeal, "");
         const Action answer(*world, row.answer, a, c, row.amount, row.dealType);
         std::string reason;
-        EXPECT_EQ(of(a).checkReceivedAction(answer, reason), row.accepted) << reason;
+        EXPECT_EQ(tarsune::world::DiplomacyCommandValidator::check(answer, reason), row.accepted) << reason;
     }
 }
 

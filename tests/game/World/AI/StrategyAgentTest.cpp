@@ -10,6 +10,7 @@
 
 #include "engine/Core/Rand.h"
 #include "game/World/AI/AI.h"
+#include "game/World/Diplomacy.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Unit.h"
@@ -185,6 +186,28 @@ TEST_F(StrategyAgentTest, CensusWeighsOwnAndForeignUnits) {
     // On continents half the power at sea is all that is wanted.
     world->getParameters().setShape(1);
     EXPECT_NEAR(strategiesOf(*computer).at("Waterborne"), 0.0, 1e-12);
+}
+
+// A computer player at peace counts (2 - s) p, s the lower of the two
+// standings; a human counts 2p.
+TEST_F(StrategyAgentTest, CensusWeighsComputerNeighboursByTheLowerStanding) {
+    third->setHumanControlled(false);
+    third->setAIControlled(true);
+    const auto setStanding = [](Player& from, Player& to, double value) {
+        from.getDiplomacy().changeStanding(value - from.getDiplomacy().getStanding(to), to);
+    };
+    setStanding(*computer, *third, 0.75);
+    setStanding(*third, *computer, 0.25);
+    unit("Marine", *computer);
+    unit("Flak", *third);  // 2 - 0.25 = 1.75
+    unit("Flier", *human); // 2
+    const auto& strategies = strategiesOf(*computer);
+    EXPECT_NEAR(strategies.at("AntiAirborne"), 2.0 / 3.75, 1e-12);
+    EXPECT_NEAR(strategies.at("Airborne"), 1.0 - 4.0 * 1.75 / 3.75, 1e-12);
+    // The standings the other way round weigh the same.
+    setStanding(*computer, *third, 0.25);
+    setStanding(*third, *computer, 0.75);
+    EXPECT_NEAR(strategiesOf(*computer).at("AntiAirborne"), 2.0 / 3.75, 1e-12);
 }
 
 // With a city: the build weights and "Landscape"; stocks lower their wishes

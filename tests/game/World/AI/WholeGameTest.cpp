@@ -127,10 +127,11 @@ private:
 class WholeGame : public tarsune::testing::GameTest {
 protected:
     static constexpr unsigned int SEED = 20261215u;
-    // The game whose course the outcome test checks. Most seeds now give
-    // games in which at least two factions hold a second city by turn 100
-    // and the factions fight; a few end with one faction grown or with wars
-    // declared but never fought.
+    // The game whose course the outcome test checks. Most seeds give games
+    // in which at least two factions hold a second city by turn 100 and the
+    // factions fight (seeds 2, 3 and 4 do since cities give sight and tiles
+    // refresh their city); a few, seed 1 among them, end with one faction
+    // grown or with wars declared but never fought.
     static constexpr unsigned int OUTCOME_SEED = 2u;
 
     // Three computer factions in the lobby on one continent of the smallest
