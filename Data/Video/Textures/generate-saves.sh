@@ -13,7 +13,7 @@ command -v "$IM" >/dev/null || IM=convert
   -fill '#e0a23c' -draw "roundrectangle 22,106 150,216 10,10" \
   -fill '#f3c566' -draw "roundrectangle 22,122 150,216 10,10" \
   -fill '#ffffff30' -draw "line 30,130 142,130" \
-  -strip Directory.png
+  -depth 8 -strip PNG32:Directory.png
 # A cracked seal in dark red: a saved game of another version.
 "$IM" -size 176x316 gradient:'#2a1418'-'#0c0608' \
   -fill '#00000060' -draw "circle 92,164 92,222" \
@@ -21,4 +21,4 @@ command -v "$IM" >/dev/null || IM=convert
   -fill '#a8323a' -draw "circle 88,158 88,204" \
   -stroke '#1a0608' -strokewidth 5 -draw "line 62,118 96,160 line 96,160 78,196 line 96,160 122,150" \
   -stroke none -fill '#f0d0d0' -draw "rectangle 84,126 92,166 rectangle 84,178 92,188" \
-  -strip IncompatibleSaveGame.png
+  -depth 8 -strip PNG32:IncompatibleSaveGame.png

@@ -55,6 +55,9 @@ protected:
     static void SetUpTestSuite() {
         shell = new Shell();
         shell->create();
+        // The cut-down loader decodes the pictures on its thread; they are
+        // made into GL textures here, on the main thread.
+        shell->video->getTextureManager()->rebuild();
         testsupport::WorldLoader loader(*shell->world);
         loader.load(tarsune::core::Data::DIRECTORY);
         panel = new Panel(*shell->gui);
