@@ -1,9 +1,125 @@
 #include "game/Client/GUI/GUIFactory.h"
 
+#include <boost/format.hpp>
+
+#include "engine/Core/Core.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Logger.h"
+#include "engine/GUI/GUI.h"
+#include "engine/GUI/Image.h"
+#include "engine/Video/Text.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/Video.h"
+#include "game/Client/GUI/ProductionListItem.h"
+#include "game/World/BuildingType.h"
+#include "game/World/City.h"
+#include "game/World/InfiniteProducable.h"
+#include "game/World/Player.h"
+#include "game/World/Producable.h"
+#include "game/World/TieredEntity.h"
+#include "game/World/ArmorType.h"
+#include "game/World/DeviceType.h"
+#include "game/World/UnitDesign.h"
+#include "game/World/UnitType.h"
+#include "game/World/WeaponType.h"
+#include "game/World/World.h"
+
 namespace tarsune::client::gui {
 
 GUIFactory::GUIFactory(orvek::gui::GUI& gui, tarsune::world::World& world) : orvek::gui::GUIFactory(gui), world(world) {}
 
 GUIFactory::~GUIFactory() = default;
+
+std::string GUIFactory::formatTurns(const std::string& turns) const {
+    boost::format format(getGUI().getCore()->getLanguageManager()->get("GUI/TURNS"));
+    if (format.expected_args() != 1) {
+        throw boost::io::too_many_args(static_cast<std::size_t>(format.expected_args()), 1);
+    }
+    format % turns;
+    return format.str();
+}
+
+std::string GUIFactory::hintOf(const tarsune::world::TieredEntity& entity) const {
+    const tarsune::world::Player* player = world.hasController() ? &world.getController() : nullptr;
+    return entity.getHint(&world.getParameters(), player);
+}
+
+std::string GUIFactory::textureOf(const std::string& name) const {
+    if (name.empty() || getGUI().getVideo().getTextureManager()->contains(name) != nullptr) {
+        return name;
+    }
+    ORVEK_WARNING("No picture \"" + name + "\" for a row; shown without it.");
+    return "";
+}
+
+ProductionListItem* GUIFactory::createRow(const std::string& name, const std::string& caption,
+                                          const tarsune::world::TieredEntity& entity) const {
+    auto* row = new ProductionListItem(getGUI(), name, caption, textureOf(entity.getIcon()), "", "", "");
+    row->getIcon1()->setColor(entity.getColor());
+    row->setHint(orvek::video::Text(hintOf(entity)), true);
+    return row;
+}
+
+ProductionListItem* GUIFactory::createListItem(const tarsune::world::TieredEntity& entity) const {
+    // The display name comes from the data set, not from a player.
+    return createRow(entity.getName(), entity.getDisplayName() + "<br/>", entity);
+}
+
+ProductionListItem* GUIFactory::createListItem(const tarsune::world::Producable& producable,
+                                               const tarsune::world::City* city, int index) const {
+    std::string turns;
+    double cost = 0.0;
+    bool purchasable = false;
+    if (city != nullptr && dynamic_cast<const tarsune::world::InfiniteProducable*>(&producable) == nullptr) {
+        cost = city->getPurchaseCost(producable);
+        purchasable = city->canPurchase(producable);
+        turns = "<br/>" + formatTurns(city->getProductionTurnsRequired(producable, index));
+    }
+    ProductionListItem* row = nullptr;
+    if (const auto* design = dynamic_cast<const tarsune::world::UnitDesign*>(&producable);
+        design != nullptr && design->getUnitType() != nullptr && design->getWeaponType() != nullptr &&
+        design->getDeviceType() != nullptr && design->getArmorType() != nullptr) {
+        // A design shows its parts: the unit type, with its weapon and device
+        // beside and its armour as a badge.
+        const tarsune::world::UnitType& unitType = *design->getUnitType();
+        const tarsune::world::WeaponType& weapon = *design->getWeaponType();
+        const tarsune::world::DeviceType& device = *design->getDeviceType();
+        const tarsune::world::ArmorType& armor = *design->getArmorType();
+        const std::string armorIcon = armor.getName() == "None" ? "" : textureOf(armor.getIcon());
+        row = new ProductionListItem(getGUI(), producable.getName(), producable.getDisplayName() + turns,
+                                     textureOf(unitType.getIcon()), textureOf(weapon.getIcon(unitType.getCategoryName())),
+                                     textureOf(device.getIcon()), armorIcon);
+        row->getIcon1()->setColor(unitType.getColor());
+        if (row->getIcon2() != nullptr) {
+            row->getIcon2()->setColor(weapon.getColor());
+        }
+        if (row->getIcon3() != nullptr) {
+            row->getIcon3()->setColor(device.getColor());
+        }
+        if (row->getIcon4() != nullptr) {
+            row->getIcon4()->setColor(armor.getColor());
+        }
+        row->setHint(orvek::video::Text(hintOf(producable)), true);
+    } else {
+        row = createRow(producable.getName(), producable.getDisplayName() + turns, producable);
+    }
+    if (city != nullptr) {
+        row->addPurchaseButton(cost > 0.0 ? static_cast<unsigned int>(cost) : 0u, purchasable);
+    }
+    return row;
+}
+
+ProductionListItem* GUIFactory::createBuildingListItem(const tarsune::world::BuildingType& building,
+                                                       const tarsune::world::City* city) const {
+    if (city == nullptr) {
+        return createListItem(building, nullptr, -1);
+    }
+    std::string cooldown;
+    if (building.getCooldown() != 0 && !building.isCharged(*city)) {
+        const int remaining = city->getBuildingCooldown(&building);
+        cooldown = "<br/>" + formatTurns(std::to_string(remaining > 0 ? remaining : 0));
+    }
+    return createRow(building.getName(), building.getDisplayName() + cooldown, building);
+}
 
 } // namespace tarsune::client::gui

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include <boost/format.hpp>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +43,11 @@ TEST(ShellDataSet, EveryTextureOfTheSkinExists) {
         EXPECT_TRUE(fs::is_regular_file(DATA / "Video" / "Shaders" / (std::string(shader) + ".xml"))) << shader;
     }
     EXPECT_TRUE(fs::is_regular_file(DATA / "Audio" / "Sounds" / "Interface" / "Chat.ogg"));
+    for (const char* picture : {"Directory", "IncompatibleSaveGame", "Resources/Credits", "Resources/FoodColonist",
+                                "Resources/MineralsColonist", "Resources/ProductionColonist",
+                                "Resources/ResearchColonist"}) {
+        EXPECT_TRUE(fs::is_regular_file(DATA / "Video" / "Textures" / (std::string(picture) + ".png"))) << picture;
+    }
     for (const char* style : {"Default", "Shadowed"}) {
         EXPECT_TRUE(fs::is_regular_file(DATA / "Video" / "Fonts" / (std::string(style) + ".xml"))) << style;
     }
@@ -57,6 +63,10 @@ TEST(ShellDataSet, EveryKeyOfTheShellIsWrittenInBothLanguages) {
         {"Messages", "Error"},            {"Messages", "GameInitializationFailed"},
         {"Messages", "NetworkError"},     {"Messages", "ServerUnreachable"},  {"GUI", "OK"},
         {"GUI", "Cancel"},                {"GUI", "All"},
+        {"GUI", "Incompatible"},          {"GUI", "Directory"},               {"GUI", "Version"},
+        {"GUI", "DeleteSavedGameTitle"},  {"GUI", "DeleteSavedGameMessage"},  {"GUI", "Provides"},
+        {"GUI", "TURNS"},                 {"GUI", "(TURNS)"},                 {"GUI", "PurchaseProductionItem"},
+        {"GUI", "XOutOfY"},
     };
     for (const char* language : {"English", "German"}) {
         for (const auto& key : keys) {
@@ -65,6 +75,29 @@ TEST(ShellDataSet, EveryKeyOfTheShellIsWrittenInBothLanguages) {
                 << language << " " << key.file << "/" << key.name;
         }
     }
+}
+
+// The turns text takes exactly one number, in every language there is: a
+// table with no slot or a second one would fail every production row.
+TEST(ShellDataSet, TheTurnsTextHasExactlyOneSlotInEveryLanguage) {
+    int languages = 0;
+    for (const auto& entry : fs::directory_iterator(DATA / "Core" / "Languages")) {
+        const std::string table = read(entry.path() / "GUI.xml");
+        for (const std::string key : {"TURNS", "(TURNS)"}) {
+            std::smatch match;
+            const std::regex value("name=\"" + std::regex_replace(key, std::regex("[()]"), "\\$&") +
+                                   "\" value=\"([^\"]*)\"");
+            ASSERT_TRUE(std::regex_search(table, match, value)) << entry.path() << " " << key;
+            try {
+                EXPECT_EQ(boost::format(match[1].str()).expected_args(), 1) << entry.path() << " " << key;
+                EXPECT_NO_THROW((boost::format(match[1].str()) % 3).str()) << entry.path() << " " << key;
+            } catch (const boost::io::format_error& error) {
+                ADD_FAILURE() << entry.path() << " " << key << ": " << error.what();
+            }
+        }
+        ++languages;
+    }
+    EXPECT_GE(languages, 2);
 }
 
 } // namespace
