@@ -83,8 +83,10 @@ def stamps():
             # Hexagonal distance in cells from the territory's centre.
             d = max(abs(lx) * 0.866 + abs(ly) * 0.5, abs(ly)) / 4.0
             d += (wobble[y][x] - 0.5) * 0.35
-            masks[y][x] = max(0.0, min(1.0, (1.55 - d) / 0.5))
+            masks[y][x] = max(0.0, min(1.0, (1.75 - d) / 0.9))
     grey("Masks", masks)
+    # The image rows, the top row first, as the texture shares them.
+    MASK_ROWS[:] = [[max(0, min(255, int(round(v * 255)))) for v in row] for row in masks]
 
 
 # Terrain colours: dark and light end of each ground, with the noise scale.
@@ -113,14 +115,12 @@ def terrain_textures():
                 row += [int(dark[c] + (light[c] - dark[c]) * t) for c in range(3)]
             rows.append(row)
         png(os.path.join(VIDEO, "Textures", "Terrain", name + ".png"), size, size, rows, 3)
-    # The mask stamp as a texture too, so the shader fades each territory's colour where its relief ends.
-    with open(os.path.join(HERE, "Heightfields", "Masks.png"), "rb") as source:
-        data = source.read()
-    os.makedirs(os.path.join(VIDEO, "Textures", "Terrain"), exist_ok=True)
-    with open(os.path.join(VIDEO, "Textures", "Terrain", "Masks.png"), "wb") as out:
-        out.write(data)
+    # The mask stamp as an RGB texture too, so the shader fades each territory's colour where its relief ends.
+    rows = [[v for v in row for _ in range(3)] for row in MASK_ROWS]
+    png(os.path.join(VIDEO, "Textures", "Terrain", "Masks.png"), 64, 64, rows, 3)
 
 
+MASK_ROWS = []
 PRIMARIES = ["", "Grass", "Sand", "Snow", "Ocean"]
 SECONDARIES = ["", "Deep", "Shallow", "Fungus"]
 

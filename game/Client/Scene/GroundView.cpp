@@ -1,6 +1,9 @@
 #include "game/Client/Scene/GroundView.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include <GL/glew.h>
 #include <cmath>
 
 #include "engine/Core/Clock.h"
@@ -130,6 +133,7 @@ void GroundView::buildMesh(const Vector& coordinates, const std::string& name) {
                                              tangent.getZ(), 1.0f});
         }
     }
+    mesh->setElements(GL_TRIANGLES);
     mesh->calculateBoundingVolumes();
     mesh->build();
 }
@@ -147,6 +151,7 @@ void GroundView::buildMeshIndex(const std::string& name, float factor) {
         mesh = new orvek::video::Mesh(video, name, "");
         video.getMeshManager()->set(mesh);
     }
+    mesh->setElements(GL_TRIANGLES);
     const int n = static_cast<int>(std::round(Topography::CELLS * factor));
     const int h = n / 2;
     std::vector<std::uint32_t>& indices = mesh->getIndices();

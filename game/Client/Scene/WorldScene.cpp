@@ -25,6 +25,7 @@
 #include "engine/Video/Display.h"
 #include "engine/Video/FBO.h"
 #include "engine/Video/FBOManager.h"
+#include "engine/Video/Renderer.h"
 #include "engine/Video/Texture.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
@@ -70,6 +71,34 @@ Vector mix(const Vector& a, const Vector& b, float i) {
     return Vector(a.getX() * (1.0f - i) + b.getX() * i, a.getY() * (1.0f - i) + b.getY() * i,
                   a.getZ() * (1.0f - i) + b.getZ() * i, a.getW() * (1.0f - i) + b.getW() * i);
 }
+
+// The shadow pass. When the frame is drawn straight into the window (no frame
+// buffer object bound before the pass), the window and its viewport are
+// bound again afterwards, as the shadow map only gives back a bound object.
+class ShadowPass : public orvek::scene::ShadowRenderQueue {
+public:
+    ShadowPass(orvek::video::Video& video, orvek::scene::ShadowMap& shadowMap, unsigned int id)
+        : orvek::scene::ShadowRenderQueue(video, shadowMap, id, "") {}
+
+    void bind() override {
+        previous = getVideo().getRenderer()->getFBO();
+        orvek::scene::ShadowRenderQueue::bind();
+    }
+
+    void unbind() override {
+        orvek::scene::ShadowRenderQueue::unbind();
+        orvek::video::Renderer& renderer = *getVideo().getRenderer();
+        if (previous == nullptr) {
+            renderer.setFBO(nullptr);
+            const Vector resolution = getVideo().getDisplay()->getResolution();
+            renderer.setViewport(Vector(0.0f, 0.0f), Vector(resolution.getX(), resolution.getY()));
+        }
+        renderer.setDepthTest(true);
+    }
+
+private:
+    orvek::video::FBO* previous = nullptr;
+};
 
 } // namespace
 
@@ -198,9 +227,9 @@ void WorldScene::createUpdateQueues() {
 void WorldScene::createRenderQueues() {
     orvek::scene::SceneFactory& factory = *getFactory();
     if (shadowMap != nullptr) {
-        addRenderQueue(factory.createShadowRenderQueue(*shadowMap, RenderQueueID::SHADOW, ""));
+        addRenderQueue(new ShadowPass(getVideo(), *shadowMap, RenderQueueID::SHADOW));
     }
-    addRenderQueue(factory.createRenderQueue(RenderQueueID::GROUND_DEPTH, "Depth"));
+    addRenderQueue(factory.createRenderQueue(RenderQueueID::GROUND_DEPTH, "GroundDepth"));
     orvek::scene::RenderQueue* ground = factory.createRenderQueue(RenderQueueID::GROUND, "Transparent");
     ground->setSorted(true);
     addRenderQueue(ground);
