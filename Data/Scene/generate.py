@@ -151,7 +151,22 @@ def materials():
                 out.write(text)
 
 
+def clouds():
+    # Soft, tileable cloud cover: white is shadow, black is open sky.
+    size = 128
+    cover = periodic_noise(size, 5, 71, base=4)
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            v = max(0.0, min(1.0, (cover[y][x] - 0.48) * 3.0))
+            row += [int(v * 255)] * 3
+        rows.append(row)
+    png(os.path.join(VIDEO, "Textures", "CloudShadows.png"), size, size, rows, 3)
+
+
 if __name__ == "__main__":
+    clouds()
     stamps()
     terrain_textures()
     materials()

@@ -17,6 +17,8 @@
 
 #include "engine/Core/Vector.h"
 #include "engine/Input/Input.h"
+#include "engine/Video/Display.h"
+#include "engine/Video/FBO.h"
 #include "engine/Video/MaterialManager.h"
 #include "engine/Video/MeshManager.h"
 #include "engine/Video/PNG.h"
@@ -67,19 +69,10 @@ private:
     Window() {
         input = std::make_unique<orvek::input::Input>();
         video = std::make_unique<tarsune::client::scene::Video>(*input);
-        glfwDefaultWindowHints();
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
-        window = glfwCreateWindow(WIDTH, HEIGHT, "Map test", nullptr, nullptr);
-        if (window == nullptr) {
-            throw std::runtime_error("No window: run the tests under xvfb-run -a or on a desktop.");
-        }
-        glfwMakeContextCurrent(window);
+        video->getDisplay()->setMode(orvek::video::Display::WINDOWED,
+                                     orvek::video::Display::Resolution(float(WIDTH), float(HEIGHT)));
         videotesting::keepGraphicsDriverLoaded();
-        if (glewInit() != GLEW_OK) {
-            throw std::runtime_error("GLEW could not be initialised.");
-        }
-        video->getRenderer()->initialize();
+
         const std::string data = videotesting::dataDirectory();
         video->getShaderManager()->setFromDirectory(data + "Video/Shaders/", 1);
         video->getMaterialManager()->setFromDirectory(data + "Video/Materials/", 1);
@@ -92,7 +85,6 @@ private:
 
     std::unique_ptr<orvek::input::Input> input;
     std::unique_ptr<tarsune::client::scene::Video> video;
-    GLFWwindow* window = nullptr;
 };
 
 // A generated world of the smallest map over the game's own data set, with
@@ -143,6 +135,7 @@ protected:
     void frame(unsigned int elapsed = 17) {
         scene->update(elapsed);
         orvek::video::Renderer& renderer = *Window::get().getVideo().getRenderer();
+        Window::get().getVideo().getDisplay()->getFBO().bind();
         renderer.setViewport(orvek::core::Vector(0, 0), orvek::core::Vector(WIDTH, HEIGHT));
         renderer.setClearColor(orvek::core::Color(0.05f, 0.07f, 0.1f, 1.0f));
         renderer.clearColorAndDepthBuffer();

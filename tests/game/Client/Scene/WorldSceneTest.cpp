@@ -125,7 +125,11 @@ TEST_F(WorldSceneTest, TheGeneratedMapIsDrawnLitAndCulledAroundTheFocus) {
     const std::vector<unsigned char> pixels = maptesting::Window::get().pixels();
     std::size_t ground = 0;
     for (std::size_t i = 0; i + 2 < pixels.size(); i += 3) {
-        ground += (std::abs(pixels[i] - 13) + std::abs(pixels[i + 1] - 18) + std::abs(pixels[i + 2] - 26)) > 24 ? 1 : 0;
+        const int sum = pixels[i] + pixels[i + 1] + pixels[i + 2];
+        ground += (std::abs(pixels[i] - 13) + std::abs(pixels[i + 1] - 18) + std::abs(pixels[i + 2] - 26)) > 24 &&
+                          sum > 90
+                      ? 1
+                      : 0;
     }
     EXPECT_GT(ground, pixels.size() / 3 * 9 / 10);
 
