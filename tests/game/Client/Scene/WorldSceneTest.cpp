@@ -172,6 +172,11 @@ TEST_F(WorldSceneTest, AViewAcrossTheSeamPlacesTheFarEdgeAtNegativeX) {
     EXPECT_TRUE(negative);
     EXPECT_TRUE(positive);
     maptesting::Window::get().save("AcrossTheSeam");
+    // The world's end empties the visibility until the next update.
+    world->sendMessage(WorldMessage::WORLD_DESTROYED, nullptr);
+    EXPECT_TRUE(scene->getCullManager().getVisibilitySet().empty());
+    EXPECT_TRUE(scene->getCullManager().getVisibilityVector().empty());
+    EXPECT_FALSE(scene->getCullManager().hasVisibleUnitOrOperationWithStallingState());
 }
 
 TEST_F(WorldSceneTest, CameraGlidesScrollsAcrossTheSeamAndZoomsWithItsNotifications) {
