@@ -14,12 +14,18 @@
 #include "engine/Video/ShaderManager.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
+#include "game/Client/Scene/Video.h"
 
 namespace tarsune::client::scene {
 
 Data::Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::video::Video& video,
            orvek::core::Core& core, tarsune::world::World& world)
     : tarsune::client::core::Data(core, world), audio(audio), cinematics(cinematics), video(video) {}
+
+Data::Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, tarsune::client::scene::Video& video,
+           orvek::core::Core& core, tarsune::world::World& world)
+    : tarsune::client::core::Data(core, world), audio(audio), cinematics(cinematics), video(video),
+      heightfields(video.getHeightfieldManager()) {}
 
 Data::~Data() {
     stopLoading();
@@ -43,6 +49,11 @@ void Data::loadVideo(const std::string& directory) {
                      orvek::core::CPU::getHardwareConcurrency());
     setFromDirectory(*video.getAnimationManager(), "animations", directory + "Video/Animations/",
                      orvek::core::CPU::getHardwareConcurrency());
+    // The map's height stamps and masks, when the module is the client's own.
+    if (heightfields != nullptr) {
+        setFromDirectory(*heightfields, "heightfields", directory + "Scene/Heightfields/",
+                         orvek::core::CPU::getHardwareConcurrency());
+    }
 }
 
 void Data::loadAudio(const std::string& directory) {

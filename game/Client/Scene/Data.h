@@ -18,12 +18,19 @@ class Video;
 
 namespace tarsune::client::scene {
 
+class HeightfieldManager;
+class Video;
+
 // The client scene layer of the data loader, the layer of the resource
 // folders of the video, audio and cinematics modules: after the core layer's
 // steps it fills the modules' managers from the data folders.
 class Data : public tarsune::client::core::Data {
 public:
     Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::video::Video& video,
+         orvek::core::Core& core, tarsune::world::World& world);
+    // With the client's video module the loader also fills its heightfield
+    // stamps from "Scene/Heightfields/".
+    Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, Video& video,
          orvek::core::Core& core, tarsune::world::World& world);
     ~Data() override;
 
@@ -41,6 +48,7 @@ private:
     orvek::audio::Audio& audio;
     orvek::cinematics::Cinematics& cinematics;
     orvek::video::Video& video;
+    HeightfieldManager* heightfields = nullptr;
 };
 
 } // namespace tarsune::client::scene

@@ -1,0 +1,480 @@
+#include "game/Client/Scene/WorldScene.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include <boost/property_tree/ptree.hpp>
+
+#include "engine/Core/CPU.h"
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Math.h"
+#include "engine/Core/Message.h"
+#include "engine/Core/Profiler.h"
+#include "engine/Core/XMLReader.h"
+#include "engine/Scene/Container.h"
+#include "engine/Scene/LightManager.h"
+#include "engine/Scene/PerspectiveCamera.h"
+#include "engine/Scene/RenderQueue.h"
+#include "engine/Scene/SceneFactory.h"
+#include "engine/Scene/ShadowMap.h"
+#include "engine/Scene/ShadowRenderQueue.h"
+#include "engine/Scene/OrthographicCamera.h"
+#include "engine/Scene/UpdateQueue.h"
+#include "engine/Video/Display.h"
+#include "engine/Video/FBO.h"
+#include "engine/Video/FBOManager.h"
+#include "engine/Video/Renderer.h"
+#include "engine/Video/Texture.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/Video.h"
+#include "game/Client/Scene/CameraManager.h"
+#include "game/Client/Scene/CullManager.h"
+#include "game/Client/Scene/GroundView.h"
+#include "game/Client/Scene/HeightfieldManager.h"
+#include "game/Client/Scene/IntersectionManager.h"
+#include "game/Client/Scene/Topography.h"
+#include "game/Core/Data.h"
+#include "game/World/Feature.h"
+#include "game/World/Player.h"
+#include "game/World/Pollution.h"
+#include "game/World/Territory.h"
+#include "game/World/TerritoryManager.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
+
+namespace tarsune::client::scene {
+
+using orvek::core::Vector;
+using tarsune::world::WorldMessage;
+
+namespace {
+
+const Vector ORIGIN(0.0f, 0.0f, 0.0f, 1.0f);
+const Vector UP(0.0f, 0.0f, 1.0f, 1.0f);
+
+Vector unit(Vector v) {
+    v.setW(0.0f);
+    const float length = v.getLength();
+    return Vector(v.getX() / length, v.getY() / length, v.getZ() / length, 1.0f);
+}
+
+Vector mix(const Vector& a, const Vector& b, float i) {
+    if (i == 0.0f) {
+        return a;
+    }
+    if (i == 1.0f) {
+        return b;
+    }
+    return Vector(a.getX() * (1.0f - i) + b.getX() * i, a.getY() * (1.0f - i) + b.getY() * i,
+                  a.getZ() * (1.0f - i) + b.getZ() * i, a.getW() * (1.0f - i) + b.getW() * i);
+}
+
+// The shadow pass. When the frame is drawn straight into the window (no frame
+// buffer object bound before the pass), the window and its viewport are
+// bound again afterwards, as the shadow map only gives back a bound object.
+class ShadowPass : public orvek::scene::ShadowRenderQueue {
+public:
+    ShadowPass(orvek::video::Video& video, orvek::scene::ShadowMap& shadowMap, unsigned int id)
+        : orvek::scene::ShadowRenderQueue(video, shadowMap, id, "") {}
+
+    void bind() override {
+        previous = getVideo().getRenderer()->getFBO();
+        orvek::scene::ShadowRenderQueue::bind();
+    }
+
+    void unbind() override {
+        orvek::scene::ShadowRenderQueue::unbind();
+        orvek::video::Renderer& renderer = *getVideo().getRenderer();
+        if (previous == nullptr) {
+            renderer.setFBO(nullptr);
+            const Vector resolution = getVideo().getDisplay()->getResolution();
+            renderer.setViewport(Vector(0.0f, 0.0f), Vector(resolution.getX(), resolution.getY()));
+        }
+        renderer.setDepthTest(true);
+    }
+
+private:
+    orvek::video::FBO* previous = nullptr;
+};
+
+} // namespace
+
+// Light.
+
+WorldScene::Light::Light(orvek::scene::Scene& scene, const Vector& position)
+    : orvek::scene::PointLight(scene, position),
+      clearAmbientColor(0.0f, 0.0f, 0.0f, 1.0f),
+      clearDiffuseColor(0.0f, 0.0f, 0.0f, 1.0f),
+      clearSpecularColor(0.0f, 0.0f, 0.0f, 1.0f),
+      pollutedAmbientColor(0.0f, 0.0f, 0.0f, 1.0f),
+      pollutedDiffuseColor(0.0f, 0.0f, 0.0f, 1.0f),
+      pollutedSpecularColor(0.0f, 0.0f, 0.0f, 1.0f) {}
+
+// Fixed geometry.
+
+const Vector& WorldScene::getCameraOffset() {
+    static const Vector offset = unit(Vector(0.0f, -1.0f, 1.25f, 1.0f));
+    return offset;
+}
+
+float WorldScene::getCameraAngle() {
+    static const float angle =
+        orvek::core::Math::getVectorToVectorAngle(Vector(0.0f, -1.0f, 0.0f, 1.0f), getCameraOffset());
+    return angle;
+}
+
+const Vector& WorldScene::getLightOffset() {
+    static const Vector offset = unit(Vector(1.0f, -0.5f, 1.0f, 1.0f)) * 100000.0f;
+    return offset;
+}
+
+Vector WorldScene::getShadowMapDimensionFromShadowQuality(unsigned int quality) {
+    switch (quality) {
+    case 2:
+        return Vector(2048.0f, 2048.0f, 0.0f, 1.0f);
+    case 1:
+        return Vector(1024.0f, 1024.0f, 0.0f, 1.0f);
+    default:
+        return Vector(512.0f, 512.0f, 0.0f, 1.0f);
+    }
+}
+
+void WorldScene::getClippingPlanes(float width, float height, float& left, float& right, float& bottom,
+                                   float& top) {
+    const float aspect = height > 0.0f ? width / height : 1.0f;
+    left = -0.4f * aspect;
+    right = 0.4f * aspect;
+    bottom = -0.4f;
+    top = 0.4f;
+}
+
+// Construction.
+
+WorldScene::WorldScene(tarsune::world::World& world, orvek::video::Video& video, HeightfieldManager& heightfields,
+                       orvek::core::Core* core, orvek::audio::Audio* audio, orvek::input::Input* input)
+    : Scene(video, core, audio, input), world(world) {
+    createUpdateQueues();
+
+    light = new Light(*this, ORIGIN);
+    addChild(light);
+    light->setPosition(getLightOffset());
+    getLightManager()->add(*light);
+
+    camera.reset(getFactory()->createPerspectiveCamera());
+    camera->setPosition(getCameraOffset());
+    camera->facePoint(ORIGIN, UP);
+    setCameraClippingPlanes();
+    setCamera(camera.get());
+
+    cameraManager = new CameraManager(*this);
+    addChild(cameraManager);
+    cullManager = new CullManager(*this);
+    addChild(cullManager);
+    topography = std::make_unique<Topography>(*this, heightfields);
+    intersectionManager = std::make_unique<IntersectionManager>(*this);
+    createShadowMap();
+    createRenderQueues();
+
+    visibleTerritoryNode = new orvek::scene::Container(*this, ORIGIN);
+    addChild(visibleTerritoryNode);
+
+    groundView = std::make_unique<GroundView>(*this);
+
+    cameraManager->addReceiver(this);
+    setFromDirectory();
+    world.addReceiver(this);
+    setInteractive(false);
+}
+
+WorldScene::~WorldScene() {
+    groundView.reset();
+    topography.reset();
+    setCamera(nullptr);
+    camera.reset();
+    visibleTerritoryNode->clearChildren();
+    for (orvek::scene::Container* node : territoryNodes) {
+        deleteTerritoryNode(node);
+    }
+    territoryNodes.clear();
+    if (light != nullptr) {
+        getLightManager()->remove(*light);
+    }
+    shadowMap.reset();
+    intersectionManager.reset();
+}
+
+void WorldScene::deleteTerritoryNode(orvek::scene::Container* node) {
+    if (node == nullptr) {
+        return;
+    }
+    // Views own the node's children; the node only lends them a place.
+    node->clearChildren();
+    node->removeFromParent();
+    delete node;
+}
+
+void WorldScene::createUpdateQueues() {
+    const unsigned int threads = std::max(1u, orvek::core::CPU::getHardwareConcurrency());
+    addUpdateQueue(getFactory()->createUpdateQueue(UpdateQueueID::SERIAL, 1));
+    addUpdateQueue(getFactory()->createUpdateQueue(UpdateQueueID::PARALLEL, threads));
+    addUpdateQueue(getFactory()->createUpdateQueue(UpdateQueueID::WEAPONS, threads));
+    addUpdateQueue(getFactory()->createUpdateQueue(UpdateQueueID::WEAPON_EFFECTS, threads));
+}
+
+void WorldScene::createRenderQueues() {
+    orvek::scene::SceneFactory& factory = *getFactory();
+    if (shadowMap != nullptr) {
+        addRenderQueue(new ShadowPass(getVideo(), *shadowMap, RenderQueueID::SHADOW));
+    }
+    addRenderQueue(factory.createRenderQueue(RenderQueueID::GROUND_DEPTH, "GroundDepth"));
+    orvek::scene::RenderQueue* ground = factory.createRenderQueue(RenderQueueID::GROUND, "Transparent");
+    ground->setSorted(true);
+    addRenderQueue(ground);
+    addRenderQueue(factory.createRenderQueue(RenderQueueID::FISH, "Transparent"));
+    addRenderQueue(factory.createRenderQueue(RenderQueueID::ROADS, "Transparent"));
+    addRenderQueue(factory.createRenderQueue(RenderQueueID::VEGETATION, "Transparent"));
+    orvek::scene::RenderQueue* opaque = factory.createRenderQueue(RenderQueueID::OPAQUE, "Opaque");
+    opaque->setSorted(true);
+    addRenderQueue(opaque);
+    orvek::scene::RenderQueue* effects = factory.createRenderQueue(RenderQueueID::EFFECTS, "Transparent");
+    effects->setSorted(true);
+    addRenderQueue(effects);
+    addRenderQueue(factory.createRenderQueue(RenderQueueID::POST_EFFECTS, ""));
+    addRenderQueue(factory.createRenderQueue(RenderQueueID::FOG_OF_WAR, ""));
+}
+
+void WorldScene::createShadowMap() {
+    unsigned int quality = 1;
+    if (orvek::core::Core* core = getCoreOrNull(); core != nullptr && core->getConfigManager() != nullptr &&
+                                                   core->getConfigManager()->contains("ShadowQuality") != nullptr) {
+        try {
+            const int value = core->getConfigManager()->getInt("ShadowQuality");
+            quality = value < 0 ? 0u : static_cast<unsigned int>(value);
+        } catch (const std::exception&) {
+            quality = 0;
+        }
+    }
+    const Vector size = getShadowMapDimensionFromShadowQuality(quality);
+    orvek::video::Video& video = getVideo();
+    using orvek::video::Texture;
+    auto* color = new Texture(video, "ShadowMapColor", size, Texture::R32F, Texture::LINEAR);
+    auto* buffer = new Texture(video, "ShadowMapBuffer", size, Texture::R32F, Texture::LINEAR);
+    auto* depth = new Texture(video, "ShadowMapDepth", size, Texture::DEPTH24, Texture::NEAREST);
+    video.getTextureManager()->set(color);
+    video.getTextureManager()->set(buffer);
+    video.getTextureManager()->set(depth);
+    auto* fbo = new orvek::video::FBO(video, "ShadowMap", "ShadowMapColor", "ShadowMapDepth");
+    video.getFBOManager()->set(fbo);
+    shadowMap = std::make_unique<orvek::scene::ShadowMap>(*this, *fbo, *color, *depth, buffer);
+    shadowMap->setScale(Vector(1.0f, 1.0f, 0.0f, 1.0f));
+    shadowMap->getLightCamera()->setPosition(getLightOffset());
+    shadowMap->getLightCamera()->facePoint(ORIGIN, UP);
+    fitShadowMap();
+}
+
+orvek::core::Core* WorldScene::getCoreOrNull() const {
+    try {
+        return &getCore();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void WorldScene::fitShadowMap() {
+    if (shadowMap == nullptr) {
+        return;
+    }
+    shadowMap->coverPoints(intersectionManager->getFrustumWithXYPlaneIntersection(Topography::GRID_BASE, 128.0f));
+    shadowMap->snapToTexel(cameraManager->getFocus(), getLightOffset());
+}
+
+void WorldScene::setCameraClippingPlanes() {
+    const Vector resolution = getVideo().getDisplay()->getResolution();
+    orvek::scene::Camera::ClippingPlanes planes = camera->getClippingPlanes();
+    getClippingPlanes(resolution.getX(), resolution.getY(), planes.left, planes.right, planes.bottom, planes.top);
+    planes.near = 1.0f;
+    planes.far = 5000.0f;
+    camera->setClippingPlanes(planes);
+}
+
+// Building.
+
+void WorldScene::build() {
+    orvek::core::Profiler profiler("WorldScene::build", true);
+    const std::size_t count = world.getTerritoryManager().getItems().size();
+    visibleTerritoryNode->clearChildren();
+    while (territoryNodes.size() < count) {
+        auto* node = new orvek::scene::Container(*this, ORIGIN);
+        node->setAutoRefreshTransformation(false);
+        territoryNodes.push_back(node);
+    }
+    while (territoryNodes.size() > count) {
+        deleteTerritoryNode(territoryNodes.back());
+        territoryNodes.pop_back();
+    }
+    topography->build();
+    groundView->build();
+    cameraManager->sendMessage(CameraManager::Notification::MOVED, nullptr);
+}
+
+orvek::scene::Container* WorldScene::getTerritoryNode(unsigned int id) const {
+    return id < territoryNodes.size() ? territoryNodes[id] : nullptr;
+}
+
+void WorldScene::addToTerritoryNode(unsigned int id, orvek::scene::Component* component) {
+    if (orvek::scene::Container* node = getTerritoryNode(id); node != nullptr && component != nullptr) {
+        node->addChild(component);
+    }
+}
+
+// Settings.
+
+void WorldScene::setFromDirectory() {
+    const std::string folder = tarsune::core::Data::DIRECTORY + "Scene/";
+    setFromFile(folder + "WorldScene.xml", tarsune::core::Data::getUserDirectory(folder) + "WorldScene.xml");
+}
+
+void WorldScene::setFromFile(const std::string& dataPath, const std::string& userPath) {
+    const bool user = !userPath.empty() && std::filesystem::exists(userPath);
+    boost::property_tree::ptree tree;
+    orvek::core::XMLReader::readFile(user ? userPath : dataPath, tree);
+    light->clearAmbientColor = Vector(tree.get<std::string>("worldScene.light.clear.<xmlattr>.ambientColor"));
+    light->clearDiffuseColor = Vector(tree.get<std::string>("worldScene.light.clear.<xmlattr>.diffuseColor"));
+    light->clearSpecularColor = Vector(tree.get<std::string>("worldScene.light.clear.<xmlattr>.specularColor"));
+    light->pollutedAmbientColor = Vector(tree.get<std::string>("worldScene.light.polluted.<xmlattr>.ambientColor"));
+    light->pollutedDiffuseColor = Vector(tree.get<std::string>("worldScene.light.polluted.<xmlattr>.diffuseColor"));
+    light->pollutedSpecularColor =
+        Vector(tree.get<std::string>("worldScene.light.polluted.<xmlattr>.specularColor"));
+    setPollutionIntensity(world.getPollution().getIntensity());
+}
+
+void WorldScene::setPollutionIntensity(double intensity) {
+    pollutionIntensity = intensity;
+    const float i = static_cast<float>(intensity);
+    light->setAmbientColor(mix(light->clearAmbientColor, light->pollutedAmbientColor, i));
+    light->setDiffuseColor(mix(light->clearDiffuseColor, light->pollutedDiffuseColor, i));
+    light->setSpecularColor(mix(light->clearSpecularColor, light->pollutedSpecularColor, i));
+}
+
+void WorldScene::setVisible(bool value) {
+    orvek::scene::Component::setVisible(value);
+    if (value) {
+        setAmbientSound();
+    }
+}
+
+// Frames.
+
+void WorldScene::update(unsigned int elapsed) {
+    if (!isVisible()) {
+        return;
+    }
+    orvek::scene::Scene::update(elapsed);
+    cull();
+    if (processingFinished && !isStalling()) {
+        processingFinished = false;
+        sendMessage(Notification::SETTLED, nullptr);
+    }
+}
+
+void WorldScene::cull() {
+    visibleTerritoryNode->clearChildren();
+    const std::set<unsigned int>& visible = cullManager->getVisibilitySet();
+    for (auto it = visible.rbegin(); it != visible.rend(); ++it) {
+        if (orvek::scene::Container* node = getTerritoryNode(*it)) {
+            visibleTerritoryNode->addChild(node);
+        }
+    }
+}
+
+void WorldScene::render() {
+    orvek::scene::Scene::render();
+}
+
+bool WorldScene::handle() {
+    intersectionManager->setRayFromMousePosition();
+    return groundView->handle();
+}
+
+bool WorldScene::isStalling() const {
+    if (world.isProcessing()) {
+        return true;
+    }
+    return cullManager->hasVisibleUnitOrOperationWithStallingState();
+}
+
+Vector WorldScene::getWrappedTileDimension(const Vector& tiles) const {
+    const Vector& dimension = world.getParameters().getDimension();
+    auto side = [](float territories, float tile, float unitSize) {
+        if (territories <= 0.0f || tile <= 0.0f) {
+            return 0.0f;
+        }
+        const float count = std::max(1.0f, std::round(territories / tile));
+        return territories * unitSize / count;
+    };
+    return Vector(side(dimension.getX(), tiles.getX(), 256.0f), side(dimension.getY(), tiles.getY(), 222.0f), 0.0f,
+                  1.0f);
+}
+
+// Messages.
+
+void WorldScene::onMessage(const orvek::core::Message& message) {
+    if (message.getSender() == cameraManager) {
+        if (message.getType() == CameraManager::Notification::MOVED) {
+            light->setPosition(cameraManager->getFocus() + getLightOffset());
+            light->refreshTransformation();
+            if (shadowMap != nullptr) {
+                shadowMap->getLightCamera()->setPosition(light->getPosition());
+                shadowMap->snapToTexel(cameraManager->getFocus(), getLightOffset());
+            }
+            setAmbientSound();
+        } else if (message.getType() == CameraManager::Notification::ZOOMED) {
+            fitShadowMap();
+        }
+        return;
+    }
+    if (message.getSender() != &world) {
+        return;
+    }
+    switch (message.getType()) {
+    case WorldMessage::POLLUTION_CHANGED:
+        setPollutionIntensity(world.getPollution().getIntensity());
+        break;
+    case WorldMessage::TERRITORY_CHANGED:
+        setAmbientSound();
+        break;
+    case WorldMessage::PROCESSING_FINISHED:
+        processingFinished = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void WorldScene::setAmbientSound() {
+    ambientSoundName.clear();
+    if (!isInteractive() || cameraManager == nullptr || !world.hasController()) {
+        return;
+    }
+    const Vector coordinates = Topography::getTerritoryCoordinatesByPosition(cameraManager->getCenterPosition());
+    const tarsune::world::Territory* territory = world.getTerritoryManager().containsByCoordinates(coordinates);
+    if (territory == nullptr || !world.getController().hasExploredTerritory(*territory)) {
+        return;
+    }
+    // The sound of the feature of the highest type that names one.
+    const tarsune::world::Feature* chosen = nullptr;
+    for (const tarsune::world::Feature* feature : territory->getFeatures()) {
+        if (feature != nullptr && !feature->getAmbientSound().empty() &&
+            (chosen == nullptr || feature->getType() >= chosen->getType())) {
+            chosen = feature;
+        }
+    }
+    if (chosen != nullptr) {
+        ambientSoundName = chosen->getAmbientSound();
+    }
+}
+
+} // namespace tarsune::client::scene
