@@ -1229,15 +1229,16 @@ void City::apply(const Record& record) {
     }
     if (record.links) {
         refreshBuildingModifiers();
-        // What the stream does not carry is computed anew: the harvests from
-        // the controlled territories, and the yields through the owner. A
-        // saved game loads as it was saved: its harvestable territories stay
-        // as read, and a server rebuilds the rest once everything is read.
-        if (!world.isLoading()) {
-            refreshHarvestableTerritories();
-            refreshHarvestingTerritories();
-        } else if (!world.isServer()) {
+        // What the stream does not carry is computed anew: the harvests and
+        // the yields through the owner. A client keeps the harvestable
+        // territories as the server sent them (it may not see the units that
+        // keep a tile from being harvested); a saved game loads as it was
+        // saved, and a server rebuilds the rest once everything is read.
+        if (!world.isServer()) {
             refreshHarvests();
+            refreshHarvestingTerritories();
+        } else if (!world.isLoading()) {
+            refreshHarvestableTerritories();
             refreshHarvestingTerritories();
         }
     }

@@ -1382,8 +1382,11 @@ void Territory::transferControl(City* value) {
     }
 }
 
+// A client's city keeps the harvestable territories the server sent: it may
+// not see what keeps a tile from being harvested, and the server's record of
+// the refreshed city follows.
 void Territory::refreshControllingCity() {
-    if (controllingCity == nullptr) {
+    if (controllingCity == nullptr || !world.isServer()) {
         return;
     }
     controllingCity->refreshHarvestableTerritories();
@@ -1392,15 +1395,13 @@ void Territory::refreshControllingCity() {
 }
 
 void Territory::refreshControllingCity(const Unit& unit) {
-    if (city != nullptr || controllingCity == nullptr || controllingCity->getPlayer() == nullptr ||
+    if (!world.isServer() || city != nullptr || controllingCity == nullptr || controllingCity->getPlayer() == nullptr ||
         !unit.hasEnemy(*controllingCity->getPlayer())) {
         return;
     }
     controllingCity->refreshHarvestableTerritories();
     controllingCity->allocateIdleColonists();
-    if (!world.isServer()) {
-        world.sendMessage(WorldMessage::CITY_CHANGED, controllingCity);
-    }
+    world.sendMessage(WorldMessage::CITY_CHANGED, controllingCity);
 }
 
 bool Territory::canBeAcquiredByCity(const City& value) const {

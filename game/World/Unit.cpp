@@ -650,8 +650,8 @@ void Unit::apply(const Record& record) {
         placeOn(territories.contains(record.territory));
     }
     if (record.hasState) {
-        const unsigned int state = isDestroyed() && record.state != DISAPPEAR ? static_cast<unsigned int>(DIE) : record.state;
-        setState(state, true, false, false);
+        // A destroyed unit named Idle or Work goes on to Die as it enters.
+        setState(record.state, true, false, false);
         setBestArmorType();
         if (record.values && record.references && player != nullptr && world.hasController() &&
             player == &world.getController()) {

@@ -304,8 +304,9 @@ TEST_F(TerritoryControl, EnemiesOnATileKeepItsCityOffUntilTheyLeave) {
     serverLog.clear();
     tarsune::world::Unit& raider = arrive(plain);
     EXPECT_FALSE(city.hasHarvestableTerritory(plain));
-    // The server refreshes without a word: the city's record follows.
-    EXPECT_FALSE(announced(WorldMessage::CITY_CHANGED, &city));
+    // The server announces the refreshed city, so that its record reaches
+    // the clients (they may not see the raider).
+    EXPECT_TRUE(announced(WorldMessage::CITY_CHANGED, &city));
     // Moving on frees the tile.
     raider.setTerritory(&at(5, 2));
     EXPECT_TRUE(city.hasHarvestableTerritory(plain));
