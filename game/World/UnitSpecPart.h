@@ -7,7 +7,7 @@ namespace tarsune::world {
 
 class Player;
 
-// What one part (weapon, armour, device) is worth to a spec: the spec with
+// What one part (weapon, armour, device) is worth to a unit spec: that unit spec with
 // the part against the same spec without it. Fit puts the part on a copy,
 // strip takes the part off another copy.
 class UnitSpecPart {
@@ -21,7 +21,7 @@ public:
         return with.getPower(player) - without.getPower(player);
     }
 
-    // The cost of the spec without the part counts with the given share.
+    // The cost of the unit spec without the part counts with the given share.
     template <typename Fit, typename Strip>
     static double getCost(const UnitSpec& spec, const Player* player, Fit fit, Strip strip, double withoutShare) {
         UnitSpec with(spec);
