@@ -44,9 +44,14 @@ protected:
     orvek::audio::Audio* audio() override { return audioModule.get(); }
     orvek::cinematics::Cinematics* cinematics() override { return cinematicsModule.get(); }
 
-    // Updates until the clip shows a picture, at most 5 s.
+    // Whether the clip shows a picture: the one the last update handed out,
+    // or else one that updates advancing by nothing bring, within the limit.
+    // A fast decoder may have handed out the only due picture already.
     bool waitForPicture() {
         return cliptest::waitFor([this] {
+            if (widget->getClip()->getFrame() != nullptr) {
+                return true;
+            }
             widget->update(0);
             return widget->getClip()->getFrame() != nullptr;
         });

@@ -24,6 +24,7 @@
 #include "game/Network/Command.h"
 #include "game/World/PlayerManager.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -75,7 +76,9 @@ protected:
         return false;
     }
 
-    // The command line the server child was started with.
+    // The command line the server child was started with. The parent of a
+    // spawn runs on while the kernel still lays out the child's arguments, so
+    // an empty line is read again for up to 5 s.
     std::vector<std::string> serverCommandLine() const {
         orvek::core::Process* server =
             shell->core->getProcessManager()->contains(tarsune::client::core::ServerManager::PROCESS_NAME);
@@ -83,11 +86,14 @@ protected:
         if (server == nullptr) {
             return words;
         }
-        std::ifstream file("/proc/" + std::to_string(server->getID()) + "/cmdline");
-        std::string word;
-        while (std::getline(file, word, '\0')) {
-            words.push_back(word);
-        }
+        testsupport::waitUntil([&] {
+            std::ifstream file("/proc/" + std::to_string(server->getID()) + "/cmdline");
+            std::string word;
+            while (std::getline(file, word, '\0')) {
+                words.push_back(word);
+            }
+            return !words.empty();
+        }, std::chrono::seconds(5));
         return words;
     }
 
