@@ -8,6 +8,8 @@
 #include "engine/Audio/Factory.h"
 #include "engine/Audio/SoundSource.h"
 #include "engine/Core/Box.h"
+#include "engine/Core/Exception.h"
+#include "engine/Core/Logger.h"
 #include "engine/Core/Math.h"
 #include "engine/Core/Message.h"
 #include "engine/Core/Rand.h"
@@ -517,7 +519,14 @@ void Component::play(const std::string& name, unsigned int variations) const {
     } catch (const boost::io::format_error&) {
         sound = name;
     }
-    orvek::audio::SoundSource* source = audio->getFactory()->createManagedSoundSource("Interface", sound);
+    // A skin naming a sound the data set lacks costs the sound, not the click.
+    orvek::audio::SoundSource* source = nullptr;
+    try {
+        source = audio->getFactory()->createManagedSoundSource("Interface", sound);
+    } catch (const orvek::core::Exception& exception) {
+        ORVEK_WARNING(exception.what());
+        return;
+    }
     if (source != nullptr) {
         source->play();
     }

@@ -86,20 +86,8 @@ float DropList::getTopItemOffset() const {
 }
 
 void DropList::refreshItems() {
-    const float width = dropField->getContent().getDimension().getX() - 2.0f;
-    const auto spacing = static_cast<float>(itemSpacing);
-    for (AbstractListItem* item : items) {
-        const float minHeight = std::max(std::trunc(item->getMinDimension().getY()), static_cast<float>(minItemHeight));
-        item->setMinDimension(Vector(width, minHeight));
-        item->setMaxDimension(Vector(width, item->getMaxDimension().getY()));
-        const bool modified = item->isModified();
-        const Box margin = item->getContentMargin();
-        item->setContentMargin(Box(Vector(margin.getMinCorner().getX(), spacing),
-                                   Vector(margin.getMaxCorner().getX(), spacing)));
-        if (modified) {
-            item->setContentDimension(item->getDimension());
-        }
-    }
+    ListRows::fitItems(items, dropField->getContent().getDimension().getX() - 2.0f, minItemHeight, itemSpacing,
+                       false);
 }
 
 void DropList::refreshScrollBar() {
@@ -127,36 +115,24 @@ void DropList::refreshScrollBar() {
 }
 
 void DropList::refresh() {
-    const bool wasVisible = scrollBar->isVisible();
-    refreshItems();
-    refreshScrollBar();
-    if (scrollBar->isVisible() != wasVisible) {
-        refreshItems();
-        refreshScrollBar();
-    }
+    ListRows::refresh(
+        scrollBar->isVisible(), [this] { return scrollBar->isVisible(); }, [this] { refreshItems(); },
+        [this] { refreshScrollBar(); });
     refreshVisibleItems();
 }
 
 void DropList::refreshVisibleItems() {
     selectionHighlight->setVisible(false, true);
-    for (AbstractListItem* item : items) {
-        item->setVisible(false, true);
-    }
     const float contentWidth = dropField->getContent().getDimension().getX();
-    const auto visible = static_cast<float>(scrollBar->getVisibleLength());
-    float y = getTopItemOffset();
-    for (std::size_t id = items.empty() ? 0 : getTopItemID(); id < items.size() && y <= visible; ++id) {
-        AbstractListItem* item = items[id];
-        const float height = item->getDimension().getY();
-        item->setPosition(Vector(1.0f, y));
-        item->setVisible(true, true);
-        if (static_cast<int>(id) == selectedItemID) {
-            selectionHighlight->setPosition(Vector(0.0f, y));
-            selectionHighlight->setDimension(Vector(contentWidth, height));
-            selectionHighlight->setVisible(true, true);
-        }
-        y += height;
-    }
+    ListRows::showVisibleItems(items, scrollBar->getScrolledLength(), getTopItemOffset(),
+                               static_cast<float>(scrollBar->getVisibleLength()),
+                               [&](std::size_t id, float y, float height) {
+                                   if (static_cast<int>(id) == selectedItemID) {
+                                       selectionHighlight->setPosition(Vector(0.0f, y));
+                                       selectionHighlight->setDimension(Vector(contentWidth, height));
+                                       selectionHighlight->setVisible(true, true);
+                                   }
+                               });
 }
 
 void DropList::refreshSelectedItem() {

@@ -96,21 +96,7 @@ float List::getTopItemOffset() const {
 }
 
 void List::refreshItems() {
-    const float width = field->getContent().getDimension().getX() - 2.0f;
-    for (AbstractListItem* item : items) {
-        const float minHeight = std::max(std::trunc(item->getMinDimension().getY()), static_cast<float>(minItemHeight));
-        item->setMinDimension(Vector(width, minHeight));
-        item->setMaxDimension(Vector(width, item->getMaxDimension().getY()));
-        const bool modified = item->isModified();
-        const Box margin = item->getContentMargin();
-        const auto spacing = static_cast<float>(itemSpacing);
-        item->setContentMargin(Box(Vector(margin.getMinCorner().getX(), spacing),
-                                   Vector(margin.getMaxCorner().getX(), spacing)));
-        if (modified) {
-            const float sides = margin.getMinCorner().getX() + margin.getMaxCorner().getX();
-            item->setContentDimension(item->getDimension() - Vector(sides, 0.0f));
-        }
-    }
+    ListRows::fitItems(items, field->getContent().getDimension().getX() - 2.0f, minItemHeight, itemSpacing, true);
 }
 
 void List::refreshScrollBar() {
@@ -128,47 +114,38 @@ void List::refreshScrollBar() {
 }
 
 void List::refresh() {
-    const bool wasVisible = scrollBar->isVisible();
-    refreshItems();
-    refreshScrollBar();
-    if (scrollBar->isVisible() != wasVisible || (!scrollBar->isVisible() && isBottomAligned())) {
-        refreshItems();
-        refreshScrollBar();
-    }
+    // A bottom-aligned list without scroll bar places its rows by their
+    // total height, which the first pass may still change.
+    ListRows::refresh(
+        scrollBar->isVisible(), [this] { return scrollBar->isVisible(); }, [this] { refreshItems(); },
+        [this] { refreshScrollBar(); }, !scrollBar->isVisible() && isBottomAligned());
     refreshVisibleItems();
 }
 
 void List::refreshVisibleItems() {
-    for (AbstractListItem* item : items) {
-        item->setVisible(false, true);
-    }
     const Vector content = field->getContent().getDimension();
-    float y = getTopItemOffset();
+    float top = getTopItemOffset();
     if (!scrollBar->isVisible() && isBottomAligned()) {
-        y = content.getY() - static_cast<float>(scrollBar->getTotalLength());
+        top = content.getY() - static_cast<float>(scrollBar->getTotalLength());
     }
-    const auto visible = static_cast<float>(scrollBar->getVisibleLength());
     std::size_t slot = 0;
-    for (std::size_t id = items.empty() ? 0 : getTopItemID(); id < items.size() && y <= visible; ++id, ++slot) {
-        AbstractListItem* item = items[id];
-        const float height = item->getDimension().getY();
-        item->setPosition(Vector(1.0f, y));
-        item->setVisible(true, true);
-        if (slot == highlightSurfaces.size()) {
-            Surface* surface = getFactory().createSurface(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "highlight");
-            surface->setInteractive(false);
-            surface->setVisible(false, false);
-            field->addChild(surface);
-            highlightSurfaces.push_back(surface);
-        }
-        Surface* surface = highlightSurfaces[slot];
-        surface->setPosition(Vector(0.0f, y));
-        surface->setDimension(Vector(content.getX(), height));
-        if ((highlight & HIGHLIGHT_SELECTION) != 0) {
-            surface->setVisible(selectedItemIDs.count(static_cast<unsigned int>(id)) != 0, false);
-        }
-        y += height;
-    }
+    ListRows::showVisibleItems(
+        items, scrollBar->getScrolledLength(), top, static_cast<float>(scrollBar->getVisibleLength()),
+        [&](std::size_t id, float y, float height) {
+            if (slot == highlightSurfaces.size()) {
+                Surface* surface = getFactory().createSurface(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "highlight");
+                surface->setInteractive(false);
+                surface->setVisible(false, false);
+                field->addChild(surface);
+                highlightSurfaces.push_back(surface);
+            }
+            Surface* surface = highlightSurfaces[slot++];
+            surface->setPosition(Vector(0.0f, y));
+            surface->setDimension(Vector(content.getX(), height));
+            if ((highlight & HIGHLIGHT_SELECTION) != 0) {
+                surface->setVisible(selectedItemIDs.count(static_cast<unsigned int>(id)) != 0, false);
+            }
+        });
     for (; slot < highlightSurfaces.size(); ++slot) {
         highlightSurfaces[slot]->setVisible(false, false);
     }

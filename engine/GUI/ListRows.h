@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace orvek::gui {
@@ -18,6 +20,24 @@ public:
     static unsigned int getTopItemID(const std::vector<AbstractListItem*>& items, unsigned int scrolled);
     // How far the top row starts above the visible top (0 or negative).
     static float getTopItemOffset(const std::vector<AbstractListItem*>& items, unsigned int scrolled);
+
+    // Fits every row to the given width and a height of at least
+    // minItemHeight, with the spacing above and below its content. A
+    // modified row takes its own dimension as content dimension, less its
+    // left and right margins when subtractSides is set.
+    static void fitItems(const std::vector<AbstractListItem*>& items, float width, unsigned int minItemHeight,
+                         unsigned int itemSpacing, bool subtractSides);
+    // Runs the row and scroll bar steps, and once more when the scroll bar
+    // came or went (it changes the rows' width) or when again is set.
+    static void refresh(bool scrollBarWasVisible, const std::function<bool()>& scrollBarVisible,
+                        const std::function<void()>& refreshItems, const std::function<void()>& refreshScrollBar,
+                        bool again = false);
+    // Hides every row, then shows and places the rows from the scrolled
+    // top down while they start within the visible length, starting at y;
+    // each shown row also goes to shown(id, y, height).
+    static void showVisibleItems(const std::vector<AbstractListItem*>& items, unsigned int scrolled, float y,
+                                 float visibleLength,
+                                 const std::function<void(std::size_t id, float y, float height)>& shown);
 };
 
 } // namespace orvek::gui

@@ -6,13 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/Audio/Audio.h"
+#include "engine/Audio/Mixer.h"
+#include "engine/Audio/SoundManager.h"
 #include "engine/Core/Exception.h"
+#include "engine/GUI/Skin.h"
 #include "engine/GUI/ImageButton.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/Surface.h"
 #include "engine/Video/Text.h"
+#include "tests/engine/Audio/OpenALTesting.h"
 #include "tests/engine/GUI/WidgetTesting.h"
 
 namespace {
@@ -341,6 +346,88 @@ TEST_F(ButtonTest, DrawsItsFaceAndThePressedFace) {
     button->setPressed(true, false);
     frame = draw();
     EXPECT_EQ(pixel(frame, 101, 101), (std::vector<unsigned char>{200, 40, 40})) << "the pressed face";
+}
+
+// A button on a skin that names its sounds, with an audio module on OpenAL
+// Soft's null driver and the data set's sounds.
+class ButtonSoundTest : public widgettesting::WidgetTest {
+protected:
+    void SetUp() override {
+        drivers = std::make_unique<audiotest::ScopedEnvironment>("ALSOFT_DRIVERS", "null");
+        audioModule = std::make_unique<orvek::audio::Audio>();
+        audioModule->getSoundManager()->setFromDirectory(std::string(TARSUNE_SOURCE_DIR) + "/Data/Audio/Sounds/", 1);
+        WidgetTest::SetUp();
+        button = root().getFactory().createButton(orvek::video::Text("Go"));
+        button->setPosition(v(100.0f, 100.0f));
+        root().addChild(button);
+        moveTo(110.0f, 110.0f);
+    }
+    void TearDown() override {
+        WidgetTest::TearDown();
+        soundSkin.reset();
+        audioModule.reset();
+        drivers.reset();
+    }
+    orvek::audio::Audio* audio() override { return audioModule.get(); }
+
+    // Binds a copy of the test skin whose buttons play the given sounds.
+    void useSounds(const std::string& pressed, const std::string& released) {
+        std::string text = widgettesting::skinDocument();
+        const std::string plain = R"(<button pressedSound="" releasedSound="">)";
+        text.replace(text.find(plain), plain.size(),
+                     "<button pressedSound=\"" + pressed + "\" releasedSound=\"" + released + "\">");
+        soundSkinText = text;
+        soundSkin = std::make_unique<orvek::gui::Skin>("Sounds", reinterpret_cast<unsigned char*>(soundSkinText.data()),
+                                                      static_cast<unsigned int>(soundSkinText.size()));
+        soundSkin->bind();
+    }
+    bool playing() const { return audioModule->getMixer()->isPlayingSound(); }
+
+    std::unique_ptr<audiotest::ScopedEnvironment> drivers;
+    std::unique_ptr<orvek::audio::Audio> audioModule;
+    std::string soundSkinText;
+    std::unique_ptr<orvek::gui::Skin> soundSkin;
+    Button* button = nullptr;
+};
+
+TEST_F(ButtonSoundTest, PlaysTheSkinsSoundsOnPressAndReleaseOnly) {
+    struct Case {
+        const char* name;
+        std::string pressed;
+        std::string released;
+        bool enabled;
+        bool afterPress;
+        bool afterRelease;
+    };
+    const std::vector<Case> cases = {
+        {"pressed sound", "Interface/Chat", "", true, true, false},
+        {"released sound", "", "Interface/Chat", true, false, true},
+        {"a disabled button stays silent", "Interface/Chat", "Interface/Chat", false, false, false},
+        {"a missing sound costs the sound, not the click", "Interface/Missing", "", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useSounds(c.pressed, c.released);
+        audioModule->getMixer()->stopSound();
+        button->setEnabled(c.enabled);
+        ASSERT_FALSE(playing());
+        EXPECT_NO_THROW(press());
+        EXPECT_EQ(button->isPressed(), c.enabled);
+        EXPECT_EQ(playing(), c.afterPress);
+        audioModule->getMixer()->stopSound();
+        EXPECT_NO_THROW(release());
+        EXPECT_EQ(playing(), c.afterRelease);
+        EXPECT_FALSE(button->isPressed());
+    }
+
+    // The programmatic press plays nothing.
+    useSounds("Interface/Chat", "Interface/Chat");
+    audioModule->getMixer()->stopSound();
+    button->setEnabled(true);
+    button->setPressed(true, true);
+    button->setPressed(false, true);
+    root().sendQueuedMessages();
+    EXPECT_FALSE(playing());
 }
 
 } // namespace
