@@ -1,5 +1,7 @@
 #include "engine/Audio/Mixer.h"
 
+#include <vector>
+
 #include <iterator>
 #include <system_error>
 
@@ -76,6 +78,19 @@ Mixer::Mixer()
 }
 
 Mixer::~Mixer() {
+    // Managed sources belong to the mixer: the ones still playing or paused
+    // go with it (each takes itself off the lists as it goes).
+    for (std::list<Source*>* sources : {&soundSources, &musicSources}) {
+        std::vector<Source*> managed;
+        for (Source* source : *sources) {
+            if (source->isManaged()) {
+                managed.push_back(source);
+            }
+        }
+        for (Source* source : managed) {
+            delete source;
+        }
+    }
     quitMusic();
     quitSound();
     alcMakeContextCurrent(nullptr);

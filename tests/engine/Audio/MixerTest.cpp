@@ -209,6 +209,29 @@ TEST_F(MixerTest, CapEndsManagedAndPausedSources) {
 }
 
 // Equal distances keep the order of registration: the newest go first.
+TEST_F(MixerTest, ManagedSourcesStillRegisteredGoWithTheMixer) {
+    bool playingDeleted = false;
+    bool pausedDeleted = false;
+    auto* playing = new TracedSoundSource(*mixer, &wind, playingDeleted);
+    playing->setManaged(true);
+    playing->setRepeat(true);
+    playing->play();
+    auto* paused = new TracedSoundSource(*mixer, &chat, pausedDeleted);
+    paused->setManaged(true);
+    paused->play();
+    mixer->update(0.0);
+    paused->pause();
+    SoundSource own(*mixer, &chat);
+    own.play();
+    mixer->update(0.0);
+    ASSERT_TRUE(mixer->isPlayingSound());
+
+    own.stop();
+    mixer.reset();
+    EXPECT_TRUE(playingDeleted);
+    EXPECT_TRUE(pausedDeleted);
+}
+
 TEST_F(MixerTest, NonPositionalSourcesRankFirstInRegistrationOrder) {
     std::vector<std::unique_ptr<SoundSource>> sources;
     for (unsigned int i = 0; i < Mixer::CHANNELS_SOUND + 2; ++i) {
