@@ -110,13 +110,18 @@ void TextField::setDimension(const Vector& dimension) {
 
 void TextField::refresh() {
     orvek::video::Video& video = getVideo();
-    *text = *caption;
+    // Wrapped and measured in the label's own style, as it will draw them.
+    const auto styled = [this] {
+        *text = *caption;
+        text->addStringStyle(label->getStringStyle());
+    };
+    styled();
     refreshLabelDimension();
     const auto wrapWidth = [this] { return static_cast<unsigned int>(std::max(0.0f, label->getDimension().getX())); };
     text->wrapLines(video, wrapWidth(), 0);
     refreshLabelDimension();
     if (scrollBar->isVisible()) {
-        *text = *caption;
+        styled();
         text->wrapLines(video, wrapWidth(), 0);
     }
     scrollBar->setTotalLength(text->getHeight(video));
@@ -158,6 +163,11 @@ void TextField::refreshLabelCaption() {
         }
         y += height;
     }
+    // A first line scrolled partly out lifts the label above the field's
+    // top; the label grows by as much so that its last line still fits
+    // (the field's content clips what stands out).
+    const Vector content = field->getContent().getDimension();
+    label->setDimension(Vector(content.getX(), content.getY() - label->getPosition().getY()));
     label->setCaption(orvek::video::Text(shown), false);
 }
 

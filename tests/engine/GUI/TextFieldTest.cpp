@@ -97,6 +97,15 @@ TEST_F(TextFieldTest, OnlyTheScrolledWindowIsHandedToTheLabel) {
     field->getScrollBar()->scrollToEnd();
     const orvek::video::Text& end = field->getLabel()->getCaption();
     EXPECT_EQ(end.getLine(unsigned(end.getLines().size() - 1)).toString(), "more");
+    // The label, lifted by the partly hidden first line, still holds the
+    // last line whole: a label drops the lines that do not fit.
+    unsigned int shownHeight = 0;
+    for (const auto& line : end.getLines()) {
+        shownHeight += line.getHeight(videoModule());
+    }
+    orvek::gui::Label& label = *field->getLabel();
+    EXPECT_GE(label.getDimension().getY(), float(shownHeight));
+    EXPECT_EQ(label.getPosition().getY() + label.getDimension().getY(), 92.0f);
 }
 
 TEST_F(TextFieldTest, BadMarkupKeepsTheCaptionItHad) {

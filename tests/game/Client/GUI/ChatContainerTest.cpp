@@ -152,6 +152,19 @@ TEST_F(ChatTest, LinesShowNamesAsWrittenAndOnlyToTheirReaders) {
     chat->setBackgroundVisible(true);
     chat->add(1, -1, "Anyone seen the storm in the south?");
     shell->frames(20, 16);
+    // The log stands at its newest line, and the lines the label is handed
+    // fit it in the label's own style, so the newest is drawn.
+    {
+        orvek::gui::Label& label = *chat->getTextField()->getLabel();
+        const orvek::video::Text& shown = label.getCaption();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.getLine(static_cast<unsigned int>(shown.getLines().size() - 1)).toString(), lastLine());
+        unsigned int height = 0;
+        for (const auto& line : shown.getLines()) {
+            height += line.getHeight(*shell->video);
+        }
+        EXPECT_LE(static_cast<float>(height), label.getDimension().getY());
+    }
     shell->screenshot("ChatBox");
     chat->setBackgroundVisible(false);
 
