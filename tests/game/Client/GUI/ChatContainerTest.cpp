@@ -6,6 +6,8 @@
 #include "engine/Core/Packet.h"
 #include "engine/GUI/Delegate.h"
 #include "engine/GUI/GUIFactory.h"
+#include "engine/Audio/Audio.h"
+#include "engine/Audio/Mixer.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/TextBox.h"
@@ -88,13 +90,6 @@ protected:
         key(KEY_ENTER);
     }
 
-    void TearDown() override {
-        // The chat sounds end before the mixer goes: it deletes the managed
-        // sources it has finished, not those still playing when it is destroyed.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-        shell->runUntil([&] { return std::chrono::steady_clock::now() > end; }, std::chrono::seconds(10), 100);
-    }
-
     std::size_t lineCount() const { return chat->getTextField()->getCaption().getLines().size(); }
     std::string lastLine() const {
         const orvek::video::Text& log = chat->getTextField()->getCaption();
@@ -129,17 +124,23 @@ TEST_F(ChatTest, LinesShowNamesAsWrittenAndOnlyToTheirReaders) {
         {3, 9, -1, "from nowhere", "from nowhere"},
         {3, 2, -1, "", "Bo<style color='Red'/>b: "},
     };
+    orvek::audio::Mixer& mixer = *shell->audio->getMixer();
     for (const auto& c : cases) {
         shell->world->setControllerID(c.controller);
         const std::size_t before = lineCount();
+        mixer.stopSound();
         chat->add(c.sender, c.receiver, c.text);
         if (c.shown == nullptr) {
             EXPECT_EQ(lineCount(), before) << c.text;
+            EXPECT_FALSE(mixer.isPlayingSound()) << c.text;
         } else {
             EXPECT_EQ(lineCount(), before + 1) << c.text;
             EXPECT_EQ(lastLine(), c.shown);
+            // Only the lines of others ring.
+            EXPECT_EQ(mixer.isPlayingSound(), c.sender != c.controller) << c.text;
         }
     }
+    mixer.stopSound();
     // Announcements are our own markup; what the reader rejects shows as written.
     chat->add("<style color='Red'/>Alert");
     EXPECT_EQ(lastLine(), "Alert");
