@@ -680,7 +680,7 @@ void Player::setSightedTerritories() {
     // that block sight: each such view is looked through once and kept until
     // the map's sight layout changes, and units standing together with one
     // range (a hive's defenders) add their view once.
-    const std::uint64_t layout = Territory::getSightLayoutVersion();
+    const std::uint64_t layout = world.getSightLayoutVersion();
     if (layout != sightViewsLayout || sightViews.size() > 8192) {
         sightViews.clear();
         // A tile made or removed meanwhile: nothing kept is walked again.

@@ -1,7 +1,6 @@
 #include "game/World/Territory.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <deque>
 
@@ -82,19 +81,7 @@ void checkRead(const orvek::core::Packet& packet) {
     }
 }
 
-// Shared by every world: a change in one only makes the views kept in the
-// others be looked through again.
-std::atomic<std::uint64_t> sightLayoutVersion{0};
-
-void changeSightLayout() {
-    sightLayoutVersion.fetch_add(1, std::memory_order_relaxed);
-}
-
 } // namespace
-
-std::uint64_t Territory::getSightLayoutVersion() {
-    return sightLayoutVersion.load(std::memory_order_relaxed);
-}
 
 bool Territory::LessByFeatureName::operator()(const Feature* a, const Feature* b) const {
     return a->getName() < b->getName();
@@ -114,11 +101,11 @@ Territory::Territory(World& world)
       accessibleWaterTerritories(0),
       city(nullptr),
       controllingCity(nullptr) {
-    changeSightLayout();
+    world.changeSightLayout();
 }
 
 Territory::~Territory() {
-    changeSightLayout();
+    world.changeSightLayout();
     // No city keeps a pointer to a territory that is gone.
     clearControllingCity();
     if (city != nullptr && city->getTerritory() == this) {
@@ -129,7 +116,7 @@ Territory::~Territory() {
 void Territory::setCoordinates(const orvek::core::Vector& value) {
     coordinates = value;
     boundary = false;
-    changeSightLayout();
+    world.changeSightLayout();
     position = world.getPosition(coordinates);
 }
 
@@ -161,19 +148,19 @@ void Territory::refreshModifiers() {
         obstructingSight = obstructingSight || feature->isObstructingSight();
     }
     if (obstructingSight != wasObstructingSight) {
-        changeSightLayout();
+        world.changeSightLayout();
     }
 }
 
 void Territory::addNeighbor(Territory& territory) {
     if (&territory != this) {
         neighbors.insert(&territory);
-        changeSightLayout();
+        world.changeSightLayout();
     }
 }
 
 void Territory::setDistantNeighborsAndTerritories() {
-    changeSightLayout();
+    world.changeSightLayout();
     neighborsNearby = getNeighborsInRange(2);
     neighborsInTheArea = getNeighborsInRange(4);
     neighborIDsInTheArea.clear();

@@ -334,10 +334,6 @@ public:
     // Applies a body that read accepted.
     void apply(const Record& record);
 
-    // Counts every change to what a view over the map depends on: a tile
-    // made, placed, removed or given other neighbours, or a tile starting or
-    // ceasing to block sight. Views kept for a count are stale once it moves.
-    static std::uint64_t getSightLayoutVersion();
     // The IDs of the tiles within 4 steps, in ID order: the area's tiles for
     // walks that need only their IDs.
     const std::vector<unsigned int>& getNeighborIDsInTheArea() const { return neighborIDsInTheArea; }

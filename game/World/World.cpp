@@ -171,7 +171,8 @@ World::World(orvek::core::LanguageManager& languageManager, bool server, unsigne
       languageManager(languageManager),
       loading(false),
       processing(false),
-      server(server) {
+      server(server),
+      sightLayoutVersion(0) {
     advancementManager = new AdvancementManager(&factories->advancements);
     armorTypeManager = new ArmorTypeManager(&factories->armorTypes);
     buildingTypeManager = new BuildingTypeManager(&factories->buildingTypes);

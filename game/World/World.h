@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +148,12 @@ public:
     WeaponTypeManager& getWeaponTypeManager() const { return *weaponTypeManager; }
 
     bool isServer() const { return server; }
+    // Counts every change to what a view over this world's map depends on:
+    // a tile made, placed, removed or given other neighbours, or a tile
+    // starting or ceasing to block sight. Views kept for a count are stale
+    // once it moves; other worlds in the process keep their own count.
+    std::uint64_t getSightLayoutVersion() const { return sightLayoutVersion.load(std::memory_order_relaxed); }
+    void changeSightLayout() { sightLayoutVersion.fetch_add(1, std::memory_order_relaxed); }
     // Statistics: the accumulated research cost that a research victory asks
     // for, 0.75 of the total cost of the technologies that are not hidden
     // under the parameters; computed at its first use, by one thread, and
@@ -219,6 +227,7 @@ private:
     ResearchTree* researchTree;
     Serializer* serializer;
     bool server;
+    std::atomic<std::uint64_t> sightLayoutVersion;
     Sorter* sorter;
     TechnologyManager* technologyManager;
     TerritoryManager* territoryManager;

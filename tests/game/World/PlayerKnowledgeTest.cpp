@@ -264,4 +264,21 @@ TEST_F(PlayerKnowledge, SightFollowsBlockingTilesMovesAndRanges) {
     }
 }
 
+TEST_F(PlayerKnowledge, EachWorldCountsItsOwnSightLayout) {
+    // The mirror, a second world in the process, never makes this world's
+    // kept views stale, nor the other way round.
+    const auto mine = world->getSightLayoutVersion();
+    const auto theirs = mirror->getSightLayoutVersion();
+    setFeature(4, 5, "Forest");
+    EXPECT_GT(world->getSightLayoutVersion(), mine) << "a tile starting to block sight";
+    EXPECT_EQ(mirror->getSightLayoutVersion(), theirs);
+    const auto blocked = world->getSightLayoutVersion();
+    const std::vector<tarsune::world::Feature*> same = at(4, 5).getFeatures();
+    at(4, 5).setFeatures(same);
+    EXPECT_EQ(world->getSightLayoutVersion(), blocked) << "the same features again";
+    { tarsune::world::Territory made(*mirror); }
+    EXPECT_EQ(mirror->getSightLayoutVersion(), theirs + 2) << "a tile made and removed";
+    EXPECT_EQ(world->getSightLayoutVersion(), blocked);
+}
+
 } // namespace
