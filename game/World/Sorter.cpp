@@ -46,17 +46,17 @@ void sortList(std::vector<T*>& list, const Manager& manager) {
 }
 
 // The order of the types compared by display name, with the display name
-// read once per definition; a definition that has no text in the language
-// table is placed by its name instead of failing the whole load.
+// read once per definition; a definition without its text in the language
+// table fails the load with the table's "does not exist." error, as
+// Sorter::Less would fail on it later.
 template <typename T, typename Manager>
 void sortListByDisplayName(std::vector<T*>& list, const Manager& manager) {
     const std::vector<T*> all = manager.getAll();
     std::vector<std::pair<std::string, T*>> keyed;
     keyed.reserve(all.size());
     for (T* definition : all) {
-        const std::string* text =
-            definition->getLanguageManager().contains(definition->getDirectory() + definition->getName());
-        keyed.emplace_back(text != nullptr ? *text : definition->getName(), definition);
+        keyed.emplace_back(definition->getLanguageManager().get(definition->getDirectory() + definition->getName()),
+                           definition);
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     list.clear();

@@ -1,9 +1,14 @@
 #pragma once
 
 // A loader that only loads a world's content, on the calling thread; shared
-// by the world library's tests and benchmarks.
+// by the world library's tests and benchmarks. A world fails to load
+// definitions shown by name without their text; the definitions that test
+// fixtures write bare get their own name as text first.
 
+#include <filesystem>
 #include <string>
+
+#include "engine/Core/LanguageManager.h"
 
 #include "game/Core/Data.h"
 #include "game/World/World.h"
@@ -16,11 +21,37 @@ public:
     ~WorldLoader() override { stopLoading(); }
 
     void loadThreadMain(const std::string& directory) override {
+        nameBareDefinitions(directory + "World/");
+        nameBareDefinitions(tarsune::core::Data::getUserDirectory(directory + "World/"));
         world.setFromDirectory(*this, directory);
         setLoadingComplete();
     }
 
 private:
+    // Gives every definition of the kinds sorted by display name that has
+    // no text its name as text.
+    void nameBareDefinitions(const std::string& folder) {
+        namespace fs = std::filesystem;
+        orvek::core::LanguageManager& language = world.getLanguageManager();
+        for (const char* kind : {"Advancements", "Factions", "InfiniteProducables", "Technologies"}) {
+            const fs::path root = fs::path(folder) / kind;
+            std::error_code error;
+            if (!fs::is_directory(root, error)) {
+                continue;
+            }
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root, error)) {
+                if (!entry.is_regular_file() || entry.path().extension() != ".xml") {
+                    continue;
+                }
+                const std::string name = fs::relative(entry.path(), root).replace_extension().generic_string();
+                const std::string key = std::string(kind) + "/" + name;
+                if (language.contains(key) == nullptr) {
+                    language.set(key, name);
+                }
+            }
+        }
+    }
+
     tarsune::world::World& world;
 };
 
