@@ -32,6 +32,7 @@
 #include "engine/Scene/PerspectiveCamera.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/FBO.h"
+#include "engine/Video/Renderer.h"
 #include "engine/Video/Video.h"
 #include "game/Client/GUI/Announcement.h"
 #include "game/Client/GUI/ChatContainer.h"
@@ -96,6 +97,16 @@ public:
         }
         video.getDisplay()->getFBO().bind();
         scene->render();
+        // The widgets drawn after the map expect the window's own state: its
+        // framebuffer, blending on, no depth test, every colour written and
+        // back faces culled.
+        orvek::video::Renderer& renderer = *video.getRenderer();
+        video.getDisplay()->getFBO().bind();
+        renderer.setBlending(true);
+        renderer.setDepthTest(false);
+        renderer.setDepthWrite(true);
+        renderer.setColorWrite(true, true, true, true);
+        renderer.setCullFace(orvek::video::Renderer::CULL_BACK);
     }
 
 private:

@@ -274,6 +274,8 @@ TEST_F(WorldScreenTest, CompleteWorldShowsTheMapWithTheTurnOneNotificationAndEnd
     // It fades in over a second, stays two and fades out.
     advance(notification, 63, 16);
     EXPECT_EQ(notification.getBlendFactor(), 1.0);
+    // The menu screen's fade-out is its own; the picture shows the map.
+    shell->gui->getMenuScreen()->setBlendFactor(0.0);
     shell->screenshot("WorldScreenTurnNotification");
     advance(notification, 124, 16);
     EXPECT_TRUE(notification.isVisible()) << "1984 ms shown";
@@ -646,7 +648,7 @@ TEST_F(WorldScreenTest, InGameMenuEnablesLoadingForOneHumanAndLeavesTheGame) {
     world.getPlayerManager().getItems()[1]->setHumanControlled(false);
     menu.setVisible(true, true);
     menu.setBlendFactor(1.0);
-    shell->frames(1, 16);
+    shell->gui->getMenuScreen()->setBlendFactor(0.0);
     shell->screenshot("WorldScreenMenu");
     // Continue hides it; exit to the main menu hides it and leaves the game.
     menu.getContinueButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
