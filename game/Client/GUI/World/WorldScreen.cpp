@@ -120,7 +120,8 @@ WorldScreen::WorldScreen(orvek::gui::GUI& gui, tarsune::world::World& world)
     : tarsune::client::gui::Screen(gui, world),
       source(*gui.getAudio()->getMixer(), nullptr),
       hud(nullptr),
-      sceneDelegate(nullptr) {
+      sceneDelegate(nullptr),
+      sceneUpdated(false) {
     source.setVolumeGroup("Music");
     create();
     hud->align();
@@ -144,8 +145,10 @@ void WorldScreen::create() {
     sceneRunner = std::make_unique<SceneRunner>(scene.get(), getVideo());
     sceneDelegate = getFactory().createDelegate(*sceneRunner);
     addChild(sceneDelegate);
+    sceneDelegate->addReceiver(this);
+    // The screen updates the delegate itself, and only while it is shown:
+    // a hidden map neither moves nor tells its overlays to follow.
     sceneDelegate->setInteractive(false);
-    sceneDelegate->setProgressive(true);
     hud = new WorldHUD(*this);
     addChild(hud);
 }
@@ -339,6 +342,11 @@ bool WorldScreen::playIntro(const std::string& name) {
 
 void WorldScreen::update(unsigned int elapsed) {
     orvek::gui::Component::update(elapsed);
+    // Once a frame: the cinematic screen may have updated the scene already
+    // when it handed the frame over to this screen.
+    if (isVisible() && !sceneUpdated) {
+        sceneDelegate->update(elapsed);
+    }
     if (!isVisible() || source.isPlaying() || source.isPaused()) {
         return;
     }
@@ -408,6 +416,11 @@ bool WorldScreen::handle() {
     return tarsune::client::gui::Screen::handle();
 }
 
+void WorldScreen::render() {
+    sceneUpdated = false;
+    tarsune::client::gui::Screen::render();
+}
+
 void WorldScreen::toggleDialog(orvek::gui::Component* dialog) {
     if (dialog == nullptr) {
         return;
@@ -456,6 +469,10 @@ void WorldScreen::onMessage(const orvek::core::Message& message) {
             }
 #endif
         }
+        return;
+    }
+    if (message.getSender() == static_cast<orvek::core::Messenger*>(sceneDelegate)) {
+        sceneUpdated = sceneUpdated || message.getType() == orvek::gui::MessageType::ACTIVATED;
         return;
     }
     if (message.getSender() == static_cast<orvek::core::Messenger*>(&getGUI()) &&

@@ -53,7 +53,9 @@ public:
     void create();
 
     bool handle() override;
+    // The blend fade, the map scene (once a frame while shown) and the music.
     void update(unsigned int elapsed) override;
+    void render() override;
     // Applies every waiting message of connection 0 (see apply).
     void communicate() override;
     // Applies the messages that next hands out until it gives the empty
@@ -92,6 +94,8 @@ private:
     // Binds the display's framebuffer around the scene's drawing.
     std::unique_ptr<orvek::core::Component> sceneRunner;
     orvek::gui::Delegate* sceneDelegate;
+    // Whether the scene was updated in the frame now running.
+    bool sceneUpdated;
 };
 
 } // namespace tarsune::client::gui::world

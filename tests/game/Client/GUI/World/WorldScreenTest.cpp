@@ -323,7 +323,7 @@ TEST_F(WorldScreenTest, CutscenesShowTheIntroFirstOnTurnOneAndTheScreenAfterIt) 
     EXPECT_TRUE(shell->gui->getStatusPane()->hasState(StatusPane::IDLE));
     // Escape ends the clip; the world screen comes.
     shell->script.frame().keyPress(256).keyRelease(256);
-    EXPECT_TRUE(shell->runUntil([&] { return screen->isVisible(); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(shell->runUntil([&] { return screen->isVisible(); }));
     EXPECT_TRUE(screen->isInteractive());
     EXPECT_FALSE(cinematic.isVisible());
 }
