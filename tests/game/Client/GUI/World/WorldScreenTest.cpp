@@ -289,6 +289,16 @@ TEST_F(WorldScreenTest, CompleteWorldShowsTheMapWithTheTurnOneNotificationAndEnd
     EXPECT_FALSE(notification.isVisible());
     hud->setBlendFactor(1.0);
     shell->screenshot("WorldScreenMap");
+    // The map is updated once a frame while it is shown, and not while hidden.
+    guitesting::MessageLog sceneUpdates;
+    screen->getSceneDelegate()->addReceiver(&sceneUpdates);
+    shell->frames(2, 16);
+    EXPECT_EQ(sceneUpdates.typesAmong({orvek::gui::MessageType::ACTIVATED}).size(), 2u);
+    screen->setVisible(false, true);
+    shell->frames(1, 16);
+    EXPECT_EQ(sceneUpdates.typesAmong({orvek::gui::MessageType::ACTIVATED}).size(), 2u);
+    EXPECT_FALSE(screen->getScene()->isVisible());
+    screen->getSceneDelegate()->removeReceiver(&sceneUpdates);
 }
 
 TEST_F(WorldScreenTest, WorldCompleteWithoutAControllerLeavesTheGame) {
