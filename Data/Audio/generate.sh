@@ -69,3 +69,27 @@ ambient Ambient/Ruin sine 220 sine 233 tremolo 0.6 50
 ambient Ambient/Observatory sine 330 sine 495 tremolo 0.8 30
 ambient Ambient/City pinknoise lowpass 1800 tremolo 2 25
 ambient Ambient/Pollution brownnoise sine 60 lowpass 400
+# The game's music: the main menu's "Menu" and sixteen short in-game tracks
+# "World0" to "World15", each a two-second mono phrase of its own key and
+# rhythm (a plucked chord walk over a soft pad), so that consecutive picks
+# are heard to change.
+music() { # name, root note in semitones from A4, tempo step in seconds
+  local name="$1" root="$2" step="$3"
+  local parts=() i=0
+  for offset in 0 4 7 12 7 4; do
+    local note=$((root + offset))
+    sox -n -r 22050 -c 1 -b 16 "n$i.wav" synth "$step" pluck "%$note" fade 0 "$step" "$(echo "$step / 2" | bc -l)"
+    parts+=("n$i.wav"); i=$((i + 1))
+  done
+  sox "${parts[@]}" melody.wav
+  local length
+  length="$(soxi -D melody.wav)"
+  sox -n -r 22050 -c 1 -b 16 pad.wav synth "$length" sine "%$((root - 12))" sine "%$((root - 5))" fade 0.2 "$length" 0.4 gain -18
+  sox -m melody.wav pad.wav -b 16 track.wav gain -2 fade 0.02 "$length" 0.3
+  oggenc -Q -q -1 track.wav -o "$here/Music/$name.ogg"
+}
+music Menu -9 0.36
+roots=(-12 -10 -8 -7 -5 -3 -2 0 2 3 5 7 -11 -6 -1 4)
+for n in $(seq 0 15); do
+  music "World$n" "${roots[$n]}" "$(echo "0.26 + ($n % 4) * 0.04" | bc -l)"
+done

@@ -1,11 +1,16 @@
 #include "game/Client/GUI/Data.h"
 
 #include "engine/Core/Profiler.h"
+#include "game/Client/Scene/Video.h"
 
 namespace tarsune::client::gui {
 
 Data::Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::video::Video& video,
            orvek::core::Core& core, tarsune::world::World& world)
+    : tarsune::client::scene::Data(audio, cinematics, video, core, world) {}
+
+Data::Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics,
+           tarsune::client::scene::Video& video, orvek::core::Core& core, tarsune::world::World& world)
     : tarsune::client::scene::Data(audio, cinematics, video, core, world) {}
 
 Data::~Data() {

@@ -13,6 +13,9 @@ class Data : public tarsune::client::scene::Data {
 public:
     Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::video::Video& video,
          orvek::core::Core& core, tarsune::world::World& world);
+    // With the client's video module, which also takes the heightfield stamps.
+    Data(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics,
+         tarsune::client::scene::Video& video, orvek::core::Core& core, tarsune::world::World& world);
     ~Data() override;
 
     void loadThreadMain(const std::string& directory) override;

@@ -22,6 +22,7 @@
 #include "game/Client/GUI/SplashScreen.h"
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Client/Scene/Video.h"
 
 namespace tarsune::client::gui {
 
@@ -54,7 +55,8 @@ void buildStyles(orvek::video::Video& video, const std::string& directory) {
 } // namespace
 
 GUI::GUI(orvek::audio::Audio& audio, orvek::core::Core& core, orvek::input::Input& input,
-         orvek::cinematics::Cinematics& cinematics, orvek::network::Network& network, orvek::video::Video& video,
+         orvek::cinematics::Cinematics& cinematics, orvek::network::Network& network,
+         tarsune::client::scene::Video& video,
          tarsune::world::World& world, tarsune::client::core::ServerManager& serverManager,
          tarsune::client::gui::Data& data)
     : orvek::gui::GUI(video, input, &audio, &core, &network, &cinematics),
@@ -67,6 +69,7 @@ GUI::GUI(orvek::audio::Audio& audio, orvek::core::Core& core, orvek::input::Inpu
       serverManager(&serverManager),
       splashScreen(nullptr),
       statusPane(nullptr),
+      sceneVideo(video),
       world(&world),
       worldScreen(nullptr) {
     setMaxElapsedTime(MAX_ELAPSED_TIME, 0);

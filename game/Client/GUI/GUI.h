@@ -14,6 +14,10 @@ namespace tarsune::client::core {
 class ServerManager;
 }
 
+namespace tarsune::client::scene {
+class Video;
+}
+
 namespace tarsune::client::gui {
 
 class CinematicScreen;
@@ -46,7 +50,8 @@ public:
     static constexpr unsigned int MAX_ELAPSED_TIME = 17;
 
     GUI(orvek::audio::Audio& audio, orvek::core::Core& core, orvek::input::Input& input,
-        orvek::cinematics::Cinematics& cinematics, orvek::network::Network& network, orvek::video::Video& video,
+        orvek::cinematics::Cinematics& cinematics, orvek::network::Network& network,
+        tarsune::client::scene::Video& video,
         tarsune::world::World& world, tarsune::client::core::ServerManager& serverManager,
         tarsune::client::gui::Data& data);
     ~GUI() override;
@@ -76,6 +81,8 @@ public:
     SplashScreen* getSplashScreen() const { return splashScreen; }
     StatusPane* getStatusPane() const { return statusPane; }
     world::WorldScreen* getWorldScreen() const { return worldScreen; }
+    // The client's video module, with the map scene's heightfield stamps.
+    tarsune::client::scene::Video& getSceneVideo() const { return sceneVideo; }
     tarsune::world::World* getWorld() const { return world; }
     GUIFactory& getFactory() const;
     orvek::network::Network* getNetwork() const { return orvek::gui::GUI::getNetwork(); }
@@ -90,6 +97,7 @@ private:
     tarsune::client::core::ServerManager* serverManager;
     SplashScreen* splashScreen;
     StatusPane* statusPane;
+    tarsune::client::scene::Video& sceneVideo;
     tarsune::world::World* world;
     world::WorldScreen* worldScreen;
 };

@@ -27,6 +27,7 @@
 #include "game/Client/Core/ServerManager.h"
 #include "game/Client/GUI/Data.h"
 #include "game/Client/GUI/GUI.h"
+#include "game/Client/Scene/Video.h"
 #include "game/Core/Config.h"
 #include "game/Core/DefaultConfig.h"
 #include "game/Core/Logs.h"
@@ -108,7 +109,8 @@ void Game::initInput() {
 
 void Game::initVideo() {
     orvek::core::logger.logInfo("Initializing video ...");
-    video = new orvek::video::Video(*input);
+    // The client's video module: the map scene takes its heightfield stamps.
+    video = new tarsune::client::scene::Video(*input);
     orvek::core::ConfigManager& config = *core->getConfigManager();
     using Resolution = orvek::video::Display::Resolution;
     orvek::video::Display& display = *video->getDisplay();

@@ -41,6 +41,10 @@ namespace tarsune::client::gui {
 class Data;
 }
 
+namespace tarsune::client::scene {
+class Video;
+}
+
 namespace tarsune::world {
 class World;
 }
@@ -107,7 +111,7 @@ private:
     orvek::network::Network* network;
     tarsune::core::ProcessControl* processControl;
     tarsune::client::core::ServerManager* serverManager;
-    orvek::video::Video* video;
+    tarsune::client::scene::Video* video;
     tarsune::world::World* world;
 };
 

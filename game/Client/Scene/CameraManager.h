@@ -42,6 +42,15 @@ public:
     void setMouseScrollLeft(float value) { mouseLeft = value; }
     void setMouseScrollRight(float value) { mouseRight = value; }
     void setMouseScrollUp(float value) { mouseUp = value; }
+    // The scroll impulses of the arrow keys and the screen edges.
+    float getKeyboardScrollDown() const { return keyboardDown; }
+    float getKeyboardScrollLeft() const { return keyboardLeft; }
+    float getKeyboardScrollRight() const { return keyboardRight; }
+    float getKeyboardScrollUp() const { return keyboardUp; }
+    float getMouseScrollDown() const { return mouseDown; }
+    float getMouseScrollLeft() const { return mouseLeft; }
+    float getMouseScrollRight() const { return mouseRight; }
+    float getMouseScrollUp() const { return mouseUp; }
     void setMouseWheelScrollDistance(float distance);
     void addScrollImpulse(const orvek::core::Vector& impulse);
     void reset();

@@ -25,6 +25,14 @@ public:
 
     // Takes the screen's dimension, centres the panels and places the label.
     virtual void align();
+    // Leaves the running game through the status pane, hides the main menu
+    // panel and shows the message dialog with the caption's text and the
+    // message's text ("Messages/Unknown" for a message key without text);
+    // closing the dialog shows the main menu panel again.
+    void showMessage(const std::string& captionKey, const std::string& messageKey);
+    // Logs the caption's text, ": " and the message's text (with the same
+    // fallback) and shows nothing.
+    void logMessage(const std::string& captionKey, const std::string& messageKey);
 
     GameLobbyPanel* getGameLobbyPanel() const { return gameLobbyPanel; }
     MenuPanel* getMenuPanel() const { return menuPanel; }
@@ -33,6 +41,9 @@ public:
     orvek::gui::Label* getVersionLabel() const { return versionLabel; }
 
 private:
+    // The key's text; the text of "Messages/Unknown" when the table has none.
+    std::string text(const std::string& key) const;
+
     GameLobbyPanel* gameLobbyPanel;
     MenuPanel* menuPanel;
     NewGamePanel* newGamePanel;

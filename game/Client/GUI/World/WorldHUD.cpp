@@ -1,15 +1,301 @@
 #include "game/Client/GUI/World/WorldHUD.h"
 
+#include <cmath>
+#include <exception>
+
+#include "engine/Audio/Audio.h"
+#include "engine/Audio/Factory.h"
+#include "engine/Audio/SoundManager.h"
+#include "engine/Audio/SoundSource.h"
+#include "engine/Core/Alignment.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/Formatter.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Message.h"
+#include "engine/GUI/Blink.h"
+#include "engine/GUI/Delegate.h"
+#include "engine/GUI/GUI.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/Panel.h"
+#include "engine/Video/Display.h"
+#include "engine/Video/Text.h"
+#include "engine/Video/Video.h"
+#include "game/Client/GUI/ChatContainer.h"
+#include "game/Client/GUI/World/KeyboardScrollController.h"
+#include "game/Client/GUI/World/MenuPanel.h"
+#include "game/Client/GUI/World/MouseDragScrollController.h"
+#include "game/Client/GUI/World/MouseEdgeScrollController.h"
+#include "game/Client/GUI/World/TurnNotification.h"
 #include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Client/GUI/World/ZoomController.h"
+#include "game/Client/Scene/CameraManager.h"
+#include "game/Client/Scene/WorldScene.h"
+#include "game/World/City.h"
+#include "game/World/Player.h"
+#include "game/World/Territory.h"
+#include "game/World/World.h"
+
+// The map HUD and the city HUD come with their own folders; until they are
+// part of the client the HUD runs in map mode without them.
+#if __has_include("game/Client/GUI/World/Map/MapHUD.h") && __has_include("game/Client/GUI/World/City/CityHUD.h")
+#include "game/Client/GUI/World/City/CityHUD.h"
+#include "game/Client/GUI/World/Map/MapHUD.h"
+#define TARSUNE_HAS_MODE_HUDS 1
+#endif
 
 namespace tarsune::client::gui::world {
 
+namespace {
+
+using orvek::core::Vector;
+
+const Vector ZERO(0.0f, 0.0f);
+constexpr float CAPTION_WIDTH = 800.0f;
+constexpr float CAPTION_HEIGHT = 20.0f;
+constexpr float CAPTION_GAP = 8.0f;
+constexpr float BAR_HEIGHT = 28.0f;
+
+// Hidden without notification and fully transparent, so that the first
+// showing fades in.
+void hide(orvek::gui::Component& component) {
+    component.setVisible(false, false);
+    component.setBlendFactor(0.0);
+}
+
+} // namespace
+
 WorldHUD::WorldHUD(WorldScreen& screen)
-    : orvek::gui::Container(screen.getGUI(), orvek::core::Vector(0.0f, 0.0f), screen.getDimension()),
+    : orvek::gui::Container(screen.getGUI(), ZERO, ZERO),
+      chatContainer(nullptr),
+      chatDelegate(nullptr),
+      cityHUD(nullptr),
       gameOverPanel(nullptr),
+      keyboardScrollController(nullptr),
+      loadGamePanel(nullptr),
+      mapHUD(nullptr),
+      menuPanel(nullptr),
+      messageLabel(nullptr),
+      messageTimer(MESSAGE_DURATION),
+      mouseDragScrollController(nullptr),
+      mouseEdgeScrollController(nullptr),
+      researchPanel(nullptr),
       saveGamePanel(nullptr),
-      screen(screen) {}
+      settingsPanel(nullptr),
+      statusBlink(nullptr),
+      statusLabel(nullptr),
+      turnNotification(nullptr),
+      screen(screen),
+      zoomController(nullptr) {
+    messageTimer.start();
+    create();
+    setBlendFactor(1.0);
+    setProgressive(true);
+    setForceHandle(true);
+    screen.addReceiver(this);
+    getVideo().getDisplay()->addReceiver(this);
+}
 
 WorldHUD::~WorldHUD() = default;
+
+void WorldHUD::create() {
+    zoomController = new ZoomController(*this);
+    addChild(zoomController);
+
+    menuPanel = new MenuPanel(*this);
+    addChild(menuPanel);
+    hide(*menuPanel);
+
+    turnNotification = new TurnNotification(*this);
+    addChild(turnNotification);
+    hide(*turnNotification);
+
+    // ---- The map HUD and the city HUD: constructed here, nowhere else. ----
+#ifdef TARSUNE_HAS_MODE_HUDS
+    mapHUD = new map::MapHUD(*this);
+    addChild(mapHUD);
+    cityHUD = new city::CityHUD(*this);
+    addChild(cityHUD);
+#endif
+    // ---- End of the map HUD and the city HUD. ----
+
+    messageLabel = createCaptionLabel("<style name='ShadowedLarge'/>");
+    statusLabel = createCaptionLabel("<style name='ShadowedHuge'/>");
+
+    statusBlink = new orvek::gui::Blink(getGUI());
+    addChild(statusBlink);
+    statusBlink->add(*statusLabel);
+
+    chatContainer = new tarsune::client::gui::ChatContainer(getGUI());
+    addChild(chatContainer);
+    chatDelegate = getFactory().createDelegate(*chatContainer);
+    chatDelegate->setVisible(false, false);
+    chatDelegate->setForceHandle(true);
+    addChild(chatDelegate);
+
+    mouseDragScrollController = new MouseDragScrollController(*this);
+    addChild(mouseDragScrollController);
+    mouseDragScrollController->bringToBack();
+
+    keyboardScrollController = new KeyboardScrollController(*this);
+    addChild(keyboardScrollController);
+    keyboardScrollController->setStayOnTop(true);
+
+    mouseEdgeScrollController = new MouseEdgeScrollController(*this);
+    addChild(mouseEdgeScrollController);
+    mouseEdgeScrollController->setStayOnTop(true);
+}
+
+orvek::gui::Label* WorldHUD::createCaptionLabel(const std::string& style) {
+    orvek::gui::Label* label = getFactory().createLabel(orvek::video::Text(""));
+    addChild(label);
+    label->setAutoSize(false);
+    label->setWordCut(false);
+    label->setStringStyle(style);
+    label->setAlignment(orvek::core::Alignment::TOP_CENTER);
+    label->setInteractive(false);
+    label->setBlendFactor(0.0);
+    label->setStayOnTop(true);
+    label->setVisible(false, false);
+    return label;
+}
+
+void WorldHUD::align() {
+    setDimension(screen.getDimension());
+    const Vector& dimension = getDimension();
+    turnNotification->align();
+#ifdef TARSUNE_HAS_MODE_HUDS
+    mapHUD->align();
+    cityHUD->align();
+#endif
+    for (orvek::gui::Panel* panel : {static_cast<orvek::gui::Panel*>(menuPanel), saveGamePanel, loadGamePanel,
+                                     settingsPanel, gameOverPanel}) {
+        if (panel != nullptr) {
+            panel->center();
+        }
+    }
+    const Vector caption(CAPTION_WIDTH, CAPTION_HEIGHT);
+    statusLabel->setDimension(caption);
+    statusLabel->setPosition(Vector(captionX(*statusLabel), captionTop() + CAPTION_GAP));
+    messageLabel->setDimension(caption);
+    messageLabel->setPosition(
+        Vector(captionX(*messageLabel), statusLabel->getPosition().getY() + statusLabel->getDimension().getY() +
+                                            CAPTION_GAP));
+    chatContainer->align(orvek::core::Alignment::BOTTOM_CENTER);
+    chatContainer->move(Vector(0.0f, -std::round(dimension.getY() * 0.16666667f)));
+}
+
+float WorldHUD::captionX(orvek::gui::Label& label) {
+    return std::round((getDimension().getX() - label.getDimension().getX()) * 0.5f);
+}
+
+float WorldHUD::captionTop() {
+    // The tip panel hangs below the top bar; without it the caption lines
+    // hang below the bar itself.
+    return BAR_HEIGHT;
+}
+
+void WorldHUD::enterCity(tarsune::world::City& city) {
+    tarsune::world::World& world = screen.getWorld();
+    if (!world.hasController()) {
+        return;
+    }
+    tarsune::world::Player& controller = world.getController();
+    if (city.getPlayer() != &controller && !controller.isSpectator()) {
+        return;
+    }
+#ifdef TARSUNE_HAS_MODE_HUDS
+    mapHUD->clearSelection();
+    mapHUD->setVisible(false, true);
+    cityHUD->setCity(&city);
+    cityHUD->setVisible(true, true);
+#endif
+    tarsune::client::scene::WorldScene* scene = screen.getScene();
+    if (scene != nullptr && city.getTerritory() != nullptr) {
+        scene->getCameraManager().setFocusTarget(city.getTerritory()->getPosition(), false);
+    }
+}
+
+void WorldHUD::returnToMap() {
+#ifdef TARSUNE_HAS_MODE_HUDS
+    cityHUD->setVisible(false, true);
+    mapHUD->setVisible(true, true);
+#endif
+}
+
+void WorldHUD::refresh() {
+#ifdef TARSUNE_HAS_MODE_HUDS
+    cityHUD->refresh();
+#endif
+}
+
+void WorldHUD::setMessageCaption(const std::string& text) {
+    messageLabel->setCaption(orvek::video::Text(text), true);
+    messageLabel->setPosition(Vector(captionX(*messageLabel), messageLabel->getPosition().getY()));
+    if (orvek::audio::Audio* audio = getAudio()) {
+        if (audio->getSoundManager()->contains("Interface/Chat") != nullptr) {
+            audio->getFactory()->createManagedSoundSource("Interface", "Interface/Chat")->play();
+        }
+    }
+    messageLabel->setBlendDuration(CAPTION_FADE);
+    messageLabel->setVisible(true, true);
+    messageTimer.reset();
+    messageTimer.start();
+}
+
+void WorldHUD::setStatusCaption(const std::string& text) {
+    statusLabel->setBlendDuration(CAPTION_FADE);
+    if (text.empty()) {
+        statusLabel->setVisible(false, true);
+        return;
+    }
+    statusLabel->setCaption(orvek::video::Text(text), true);
+    statusLabel->setPosition(Vector(captionX(*statusLabel), statusLabel->getPosition().getY()));
+    statusLabel->setVisible(true, true);
+}
+
+void WorldHUD::update(unsigned int elapsed) {
+    orvek::gui::Component::update(elapsed);
+    messageTimer.update(elapsed);
+    if (messageTimer.isTriggered()) {
+        messageLabel->setVisible(false, true);
+        messageTimer.stop();
+    }
+}
+
+void WorldHUD::onMessage(const orvek::core::Message& message) {
+    if (message.getSender() == static_cast<orvek::core::Messenger*>(&screen)) {
+        if (message.getType() == orvek::gui::MessageType::HIDDEN && researchPanel != nullptr) {
+            researchPanel->setVisible(false, true);
+        }
+        return;
+    }
+    orvek::video::Display* display = getVideo().getDisplay();
+    if (message.getSender() != static_cast<orvek::core::Messenger*>(display)) {
+        return;
+    }
+    const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+    auto text = [&language](const std::string& key) {
+        const std::string* found = language.contains(key);
+        return found != nullptr ? *found : key;
+    };
+    if (message.getType() == orvek::video::Display::SCREENSHOT_SAVED) {
+        const auto* path = static_cast<const std::string*>(message.getData());
+        std::string caption = text("Messages/ScreenShotSaved");
+        try {
+            caption = (orvek::core::Formatter(caption) % (path != nullptr ? *path : std::string())).str();
+        } catch (const std::exception& error) {
+            ORVEK_WARNING(std::string("The screenshot caption cannot be filled: ") + error.what());
+        }
+        setMessageCaption(caption);
+        orvek::core::logger.logInfo(caption);
+    } else if (message.getType() == orvek::video::Display::SCREENSHOT_FAILED) {
+        const std::string caption = text("Messages/ScreenShotSaveError");
+        setMessageCaption(caption);
+        orvek::core::logger.logInfo(caption);
+    }
+}
 
 } // namespace tarsune::client::gui::world

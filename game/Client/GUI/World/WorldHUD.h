@@ -1,32 +1,132 @@
 #pragma once
 
+#include <string>
+
+#include "engine/Core/Timer.h"
 #include "engine/GUI/Container.h"
 
 namespace orvek::gui {
+class Blink;
+class Delegate;
+class Label;
 class Panel;
+}
+
+namespace tarsune::world {
+class City;
+}
+
+namespace tarsune::client::gui {
+class ChatContainer;
 }
 
 namespace tarsune::client::gui::world {
 
-class WorldScreen;
+namespace city {
+class CityHUD;
+}
 
-// The in-game HUD over the map: its panels come with the world screen's
-// panels; until then it holds none and its getters return null.
+namespace map {
+class MapHUD;
+}
+
+class KeyboardScrollController;
+class MenuPanel;
+class MouseDragScrollController;
+class MouseEdgeScrollController;
+class TurnNotification;
+class WorldScreen;
+class ZoomController;
+
+// The root of everything drawn over the map while a game runs: the map HUD
+// and the city HUD (one of them shown at a time), the turn notification, the
+// camera controllers, the in-game menu, the chat, and two caption lines, a
+// transient message and a pulsing status. It lays them out when the screen
+// size changes; the panels reach each other, the screen and the world
+// through its getters. Getters of parts that are not built return null.
 class WorldHUD : public orvek::gui::Container {
 public:
+    // How long a message caption stays, in milliseconds, and the fade of
+    // both caption lines.
+    static constexpr unsigned int MESSAGE_DURATION = 4000;
+    static constexpr unsigned int CAPTION_FADE = 500;
+
     explicit WorldHUD(WorldScreen& screen);
     ~WorldHUD() override;
 
-    // The save-game panel, a receiver of the world's messages; null until it exists.
+    // Builds the children in their z-order; called by the constructor only.
+    void create();
+    // Lays every child out for the screen's dimension.
+    void align();
+    // City mode: only for a city of the controlled player, or any city for a
+    // spectator.
+    void enterCity(tarsune::world::City& city);
+    // Map mode again.
+    void returnToMap();
+    void refresh();
+    // A transient caption with the chat sound: shown for 4 s from its arrival.
+    void setMessageCaption(const std::string& text);
+    // The pulsing status line; an empty text hides it.
+    void setStatusCaption(const std::string& text);
+
+    void update(unsigned int elapsed) override;
+    void onMessage(const orvek::core::Message& message) override;
+
+    city::CityHUD* getCityHUD() { return cityHUD; }
+    tarsune::client::gui::ChatContainer* getChatContainer() { return chatContainer; }
+    orvek::gui::Delegate* getChatDelegate() const { return chatDelegate; }
+    map::MapHUD* getMapHUD() { return mapHUD; }
+    MenuPanel* getMenuPanel() const { return menuPanel; }
+    // The dialogs of saved games and settings; null while the client has none.
+    orvek::gui::Panel* getLoadGamePanel() const { return loadGamePanel; }
     orvek::gui::Panel* getSaveGamePanel() const { return saveGamePanel; }
-    // The game-over panel; null until it exists.
+    orvek::gui::Panel* getSettingsPanel() const { return settingsPanel; }
+    // The strategic windows; null while the client has none.
     orvek::gui::Panel* getGameOverPanel() const { return gameOverPanel; }
+    orvek::gui::Panel* getResearchPanel() const { return researchPanel; }
     WorldScreen& getScreen() const { return screen; }
+    // The HUD's own blend factor, whatever its screen's: 0 while it is
+    // toggled away.
+    double getOwnBlendFactor() const { return blendFactor < 0.0 ? (isVisible() ? 1.0 : 0.0) : blendFactor; }
+
+    // The parts without a getter in the game, for the tests and the screen.
+    orvek::gui::Label* getMessageLabel() const { return messageLabel; }
+    orvek::gui::Label* getStatusLabel() const { return statusLabel; }
+    const orvek::core::Timer& getMessageTimer() const { return messageTimer; }
+    TurnNotification* getTurnNotification() const { return turnNotification; }
+    ZoomController* getZoomController() const { return zoomController; }
+    MouseDragScrollController* getMouseDragScrollController() const { return mouseDragScrollController; }
+    KeyboardScrollController* getKeyboardScrollController() const { return keyboardScrollController; }
+    MouseEdgeScrollController* getMouseEdgeScrollController() const { return mouseEdgeScrollController; }
 
 private:
+    // A caption label as both caption lines are made.
+    orvek::gui::Label* createCaptionLabel(const std::string& style);
+    // The caption lines' x: centred in the HUD.
+    float captionX(orvek::gui::Label& label);
+    // The lowest y of the panels the caption lines hang below.
+    float captionTop();
+
+    tarsune::client::gui::ChatContainer* chatContainer;
+    orvek::gui::Delegate* chatDelegate;
+    city::CityHUD* cityHUD;
     orvek::gui::Panel* gameOverPanel;
+    KeyboardScrollController* keyboardScrollController;
+    orvek::gui::Panel* loadGamePanel;
+    map::MapHUD* mapHUD;
+    MenuPanel* menuPanel;
+    orvek::gui::Label* messageLabel;
+    orvek::core::Timer messageTimer;
+    MouseDragScrollController* mouseDragScrollController;
+    MouseEdgeScrollController* mouseEdgeScrollController;
+    orvek::gui::Panel* researchPanel;
     orvek::gui::Panel* saveGamePanel;
+    orvek::gui::Panel* settingsPanel;
+    orvek::gui::Blink* statusBlink;
+    orvek::gui::Label* statusLabel;
+    TurnNotification* turnNotification;
     WorldScreen& screen;
+    ZoomController* zoomController;
 };
 
 } // namespace tarsune::client::gui::world

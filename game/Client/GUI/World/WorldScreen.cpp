@@ -1,38 +1,501 @@
 #include "game/Client/GUI/World/WorldScreen.h"
 
+#include <exception>
+#include <map>
+#include <string>
+
+#include "engine/Audio/Audio.h"
+#include "engine/Audio/Mixer.h"
+#include "engine/Audio/Music.h"
+#include "engine/Audio/MusicManager.h"
+#include "engine/Cinematics/Cinematics.h"
+#include "engine/Cinematics/ClipManager.h"
 #include "engine/Core/Component.h"
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Message.h"
+#include "engine/Core/Packet.h"
+#include "engine/Core/Rand.h"
 #include "engine/GUI/Delegate.h"
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/Panel.h"
+#include "engine/Input/Input.h"
+#include "engine/Input/Keyboard.h"
+#include "engine/Network/Network.h"
+#include "engine/Network/NetworkMessage.h"
+#include "engine/Network/ReservedCommand.h"
+#include "engine/Network/TCP/Client.h"
+#include "engine/Scene/PerspectiveCamera.h"
+#include "engine/Video/Display.h"
+#include "engine/Video/FBO.h"
+#include "engine/Video/Renderer.h"
+#include "engine/Video/Video.h"
+#include "game/Client/GUI/Announcement.h"
+#include "game/Client/GUI/ChatContainer.h"
+#include "game/Client/GUI/CinematicScreen.h"
+#include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/Menu/MenuHUD.h"
+#include "game/Client/GUI/Menu/MenuScreen.h"
+#include "game/Client/GUI/StatusPane.h"
 #include "game/Client/GUI/World/WorldHUD.h"
+#if __has_include("game/Client/GUI/World/Map/MapHUD.h")
+#include "game/Client/GUI/World/Map/MapHUD.h"
+#define TARSUNE_HAS_MAP_HUD 1
+#endif
+#include "game/Client/Scene/CameraManager.h"
+#include "game/Client/Scene/Video.h"
+#include "game/Client/Scene/WorldScene.h"
+#include "game/Network/Command.h"
+#include "game/World/AI/AI.h"
+#include "game/World/AI/ThreatAgent.h"
+#include "game/World/Pathfinder.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/ResearchTree.h"
+#include "game/World/Serializer.h"
+#include "game/World/Territory.h"
+#include "game/World/World.h"
+#include "game/World/WorldGenerator.h"
+#include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
 
 namespace tarsune::client::gui::world {
 
+namespace {
+
+using tarsune::network::Command;
+
+constexpr double MUSIC_FADE_IN = 1.0;
+constexpr unsigned int WORLD_TRACKS = 16;
+
+// The last value drawn under a key, for each thread: the music rule never
+// repeats the track it drew before.
+std::map<std::string, unsigned int>& lastDrawn() {
+    thread_local std::map<std::string, unsigned int> table;
+    return table;
+}
+
+// Drives the map scene inside the GUI tree: the scene draws into the
+// display's framebuffer, whatever a widget bound before it.
+class SceneRunner : public orvek::core::Component {
+public:
+    SceneRunner(tarsune::client::scene::WorldScene* scene, orvek::video::Video& video) : scene(scene), video(video) {}
+
+    bool handle() override { return scene != nullptr && scene->handle(); }
+    void update(unsigned int elapsed) override {
+        if (scene != nullptr) {
+            scene->update(elapsed);
+        }
+    }
+    void render() override {
+        if (scene == nullptr) {
+            return;
+        }
+        video.getDisplay()->getFBO().bind();
+        scene->render();
+        // The widgets drawn after the map expect the window's own state: its
+        // framebuffer, blending on, no depth test, every colour written and
+        // back faces culled.
+        orvek::video::Renderer& renderer = *video.getRenderer();
+        video.getDisplay()->getFBO().bind();
+        renderer.setBlending(true);
+        renderer.setDepthTest(false);
+        renderer.setDepthWrite(true);
+        renderer.setColorWrite(true, true, true, true);
+        renderer.setCullFace(orvek::video::Renderer::CULL_BACK);
+    }
+
+private:
+    tarsune::client::scene::WorldScene* scene;
+    orvek::video::Video& video;
+};
+
+} // namespace
+
 WorldScreen::WorldScreen(orvek::gui::GUI& gui, tarsune::world::World& world)
     : tarsune::client::gui::Screen(gui, world),
-      scene(std::make_unique<orvek::core::Component>()),
+      source(*gui.getAudio()->getMixer(), nullptr),
+      hud(nullptr),
       sceneDelegate(nullptr),
-      hud(nullptr) {
-    sceneDelegate = gui.getFactory().createDelegate(*scene);
+      sceneUpdated(false) {
+    source.setVolumeGroup("Music");
+    create();
+    hud->align();
+    addReceiver(this);
+    setProgressive(true);
+    setInteractive(false);
+    setBlendFactor(-1.0);
+    setVisible(false, false);
+}
+
+WorldScreen::~WorldScreen() {
+    // The delegate stays a child until the base deletes it; it only holds
+    // the runner, which never reaches the scene again.
+    scene.reset();
+}
+
+void WorldScreen::create() {
+    tarsune::client::scene::Video& video = static_cast<GUI&>(getGUI()).getSceneVideo();
+    scene = std::make_unique<tarsune::client::scene::WorldScene>(getWorld(), video, *video.getHeightfieldManager(),
+                                                                 getCore(), getAudio(), &getInput());
+    sceneRunner = std::make_unique<SceneRunner>(scene.get(), getVideo());
+    sceneDelegate = getFactory().createDelegate(*sceneRunner);
     addChild(sceneDelegate);
+    sceneDelegate->addReceiver(this);
+    // The screen updates the delegate itself, and only while it is shown:
+    // a hidden map neither moves nor tells its overlays to follow.
+    sceneDelegate->setInteractive(false);
     hud = new WorldHUD(*this);
     addChild(hud);
 }
 
-// The delegate never reaches its scene while it is destroyed.
-WorldScreen::~WorldScreen() = default;
+void WorldScreen::communicate() {
+    orvek::network::Network* network = getNetwork();
+    if (network == nullptr) {
+        return;
+    }
+    orvek::network::tcp::Client& client = network->getTCPClient();
+    communicate([&client] { return client.getMessage(0); });
+}
 
-void WorldScreen::setVisible(bool visible, bool notify) {
-    tarsune::client::gui::Screen::setVisible(visible, notify);
-    if (sceneDelegate != nullptr) {
-        sceneDelegate->setVisible(visible, false);
+void WorldScreen::communicate(const std::function<orvek::network::NetworkMessage()>& next) {
+    while (orvek::network::NetworkMessage message = next()) {
+        if (!apply(message)) {
+            return;
+        }
+    }
+}
+
+bool WorldScreen::apply(orvek::network::NetworkMessage& message) {
+    tarsune::world::World& world = getWorld();
+    GUI& clientGUI = static_cast<GUI&>(getGUI());
+    menu::MenuHUD* menuHUD = clientGUI.getMenuScreen() != nullptr ? clientGUI.getMenuScreen()->getHUD() : nullptr;
+    const bool multiplayer = world.getParameters().isMultiplayer();
+    try {
+        switch (message.getCommand()) {
+        case Command::RECORDS:
+            world.getSerializer().deserialize(message);
+            break;
+        case Command::CONTROLLER_ID: {
+            orvek::core::logger.logInfo("Receiving info ...");
+            unsigned char id = 0;
+            message >> id;
+            if (!message.isGood()) {
+                ORVEK_WARNING("A controller message without a player was ignored.");
+            } else {
+                // The server names the controlled player before it sends the
+                // world that holds it: the ID is kept, and the mirror only
+                // has a controller once that player exists.
+                if (world.getPlayerManager().contains(id) == nullptr) {
+                    ORVEK_WARNING("The controller " + std::to_string(id) + " names no player yet.");
+                }
+                world.setControllerID(id);
+            }
+            break;
+        }
+        case Command::ANNOUNCEMENT: {
+            const std::string text = tarsune::client::gui::Announcement::read(world, message);
+            orvek::core::logger.logInfo("ANNOUNCE: " + text);
+            hud->setMessageCaption(text);
+            break;
+        }
+        case Command::CHAT: {
+            signed char sender = 0;
+            signed char addressee = 0;
+            std::string text;
+            message >> sender >> addressee >> text;
+            if (message.isGood()) {
+                hud->getChatContainer()->add(static_cast<int>(sender), static_cast<int>(addressee), text);
+            }
+            break;
+        }
+        case Command::DIPLOMACY_ACTION:
+            world.getSerializer().deserializeDiplomacyAction(message);
+            break;
+        case orvek::network::ReservedCommand::DISCONNECTED:
+            if (menuHUD != nullptr) {
+                if (multiplayer) {
+                    menuHUD->showMessage("Messages/NetworkError", "Messages/ConnectionLost");
+                } else {
+                    menuHUD->showMessage("Messages/Error", "Messages/Unknown");
+                }
+            }
+            break;
+        case Command::SERVER_INFO: {
+            std::string key;
+            message >> key;
+            if (menuHUD != nullptr) {
+                if (multiplayer) {
+                    menuHUD->showMessage("Messages/ServerInfo", "Messages/" + key);
+                } else {
+                    menuHUD->logMessage("Messages/ServerInfo", "Messages/" + key);
+                    menuHUD->showMessage("Messages/Error", "Messages/Unknown");
+                }
+            }
+            setVisible(false, true);
+            return false;
+        }
+        case Command::WORLD:
+            world.load(message);
+            break;
+        case Command::SAVE_GAME:
+            // No save-game dialog writes files in this client yet: the save
+            // cannot be written.
+            ORVEK_WARNING("A saved game arrived, but there is no save-game dialog to write it.");
+            hud->setMessageCaption(getCore()->getLanguageManager()->get("Messages/GameSaveError"));
+            break;
+        case Command::RESEARCH_COMPLETE:
+            world.getSerializer().deserializeResearchComplete(message);
+            break;
+        case Command::PROCESSING_STARTED:
+            world.sendMessage(tarsune::world::WorldMessage::PROCESSING_STARTED, nullptr);
+            world.getParameters().setTurn(world.getParameters().getTurn() + 1);
+            if (orvek::gui::Panel* savePanel = hud->getSaveGamePanel()) {
+                world.addReceiver(savePanel);
+            }
+            break;
+        case Command::PROCESSING_FINISHED:
+            world.sendMessage(tarsune::world::WorldMessage::PROCESSING_FINISHED, nullptr);
+            break;
+        case Command::RESET_WORLD:
+            world.destroy(false);
+            break;
+        case Command::WORLD_COMPLETE:
+            completeWorld();
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& error) {
+        // A message the mirror cannot take is dropped; the game goes on.
+        ORVEK_WARNING("Message " + std::to_string(message.getCommand()) + " of the game server was refused: " +
+                      error.what());
+    }
+    return true;
+}
+
+void WorldScreen::completeWorld() {
+    tarsune::world::World& world = getWorld();
+    GUI& clientGUI = static_cast<GUI&>(getGUI());
+    const bool controlled = world.hasController();
+    world.getGenerator().setNeighbors();
+    if (controlled) {
+        tarsune::world::Player& controller = world.getController();
+        controller.getPathfinder().init();
+        controller.getAI().getThreatAgent().process();
+    }
+    world.getResearchTree().generate();
+    if (scene != nullptr) {
+        scene->build();
+    }
+    world.sendCreationMessages();
+    world.sendMessage(tarsune::world::WorldMessage::PROCESSING_FINISHED, nullptr);
+    if (controlled) {
+        world.getController().setSightedTerritories();
+    }
+    if (controlled && scene != nullptr) {
+        if (const tarsune::world::Territory* start = world.getController().getStartTerritory()) {
+            scene->getCameraManager().setFocusTarget(start->getPosition(), true);
+        }
+    }
+    orvek::core::logger.logInfo("Complete.");
+    menu::MenuScreen* menuScreen = clientGUI.getMenuScreen();
+    if (!controlled) {
+        ORVEK_WARNING("The world is complete, but no player is controlled here: leaving the game.");
+        if (menuScreen != nullptr) {
+            menuScreen->getHUD()->showMessage("Messages/Error", "Messages/Unknown");
+        }
+        return;
+    }
+    orvek::core::ConfigManager& config = *getCore()->getConfigManager();
+    CinematicScreen* cinematicScreen = clientGUI.getCinematicScreen();
+    const std::string intro = "Languages/" + config.get("SpokenLanguage") + "/Intro";
+    orvek::cinematics::Cinematics* cinematics = getCinematics();
+    if (config.getBool("PlayCutscenes") && world.getParameters().getTurn() == 1 && cinematicScreen != nullptr &&
+        cinematics != nullptr && cinematics->getClipManager()->contains(intro) != nullptr && playIntro(intro)) {
+        // The cinematic screen shows this screen when the clip has ended.
+    } else {
+        setInteractive(true);
+        setVisible(true, true);
+    }
+    if (menuScreen != nullptr) {
+        menuScreen->setVisible(false, true);
+    }
+    if (StatusPane* statusPane = clientGUI.getStatusPane(); statusPane != nullptr && !statusPane->hasState(StatusPane::IDLE)) {
+        statusPane->setState(StatusPane::IDLE, true, false, false);
+    }
+}
+
+bool WorldScreen::playIntro(const std::string& name) {
+    try {
+        static_cast<GUI&>(getGUI()).getCinematicScreen()->play(name);
+        return true;
+    } catch (const std::exception& error) {
+        ORVEK_WARNING("The intro \"" + name + "\" cannot be played: " + error.what());
+        return false;
+    }
+}
+
+void WorldScreen::update(unsigned int elapsed) {
+    orvek::gui::Component::update(elapsed);
+    // Once a frame: the cinematic screen may have updated the scene already
+    // when it handed the frame over to this screen.
+    if (isVisible() && !sceneUpdated) {
+        sceneDelegate->update(elapsed);
+    }
+    if (!isVisible() || source.isPlaying() || source.isPaused()) {
+        return;
+    }
+    pickMusic();
+}
+
+void WorldScreen::pickMusic() {
+    orvek::audio::Audio* audio = getAudio();
+    if (audio == nullptr) {
+        return;
+    }
+    std::string name;
+    if (source.getMusic() != nullptr && source.getMusic()->getName() == "Menu" &&
+        getWorld().getParameters().getTurn() <= 1) {
+        // The first track of a game; it counts as the last pick, so that the
+        // next one differs from it too.
+        name = "World0";
+        lastDrawn()["Music"] = 0;
+    } else {
+        if (!orvek::core::rng) {
+            orvek::core::rng.reset(new orvek::core::Rand(0));
+        }
+        std::map<std::string, unsigned int>& table = lastDrawn();
+        auto last = table.find("Music");
+        const unsigned int previous =
+            last != table.end() ? last->second : orvek::core::rng->_get(0u, WORLD_TRACKS - 1);
+        unsigned int track = orvek::core::rng->_get(0u, WORLD_TRACKS - 2);
+        if (track >= previous) {
+            ++track;
+        }
+        table["Music"] = track;
+        name = "World" + std::to_string(track);
+    }
+    orvek::audio::Music* music = audio->getMusicManager()->contains(name);
+    if (music == nullptr) {
+        // Without the track the source stays idle, and the next frame draws again.
+        return;
+    }
+    source.setMusic(music);
+    source.fadeIn(MUSIC_FADE_IN);
+}
+
+bool WorldScreen::handle() {
+    const orvek::input::Keyboard& keyboard = *getInput().getKeyboard();
+    if (!keyboard.isKeyPress()) {
+        return tarsune::client::gui::Screen::handle();
+    }
+    auto control = [&keyboard](int key) {
+        return keyboard.isKeysPress(key, Key::LEFT_CONTROL) || keyboard.isKeysPress(key, Key::RIGHT_CONTROL);
+    };
+    if (control(Key::E)) {
+        toggleDialog(hud->getSettingsPanel());
+        return true;
+    }
+    if (control(Key::L)) {
+        toggleDialog(hud->getLoadGamePanel());
+        return true;
+    }
+    if (control(Key::N)) {
+        source.stop();
+        return true;
+    }
+    if (control(Key::S)) {
+        toggleDialog(hud->getSaveGamePanel());
+        return true;
+    }
+    return tarsune::client::gui::Screen::handle();
+}
+
+void WorldScreen::render() {
+    sceneUpdated = false;
+    tarsune::client::gui::Screen::render();
+}
+
+void WorldScreen::toggleDialog(orvek::gui::Component* dialog) {
+    if (dialog == nullptr) {
+        return;
+    }
+    dialog->toggleVisible(true);
+    if (dialog->isVisible()) {
+        dialog->bringToFront();
     }
 }
 
 void WorldScreen::setInteractive(bool interactive) {
+    if (scene != nullptr) {
+        scene->setInteractive(interactive);
+    }
+    sceneDelegate->setInteractive(interactive);
     tarsune::client::gui::Screen::setInteractive(interactive);
+}
+
+void WorldScreen::setVisible(bool visible, bool notify) {
+    if (scene != nullptr) {
+        scene->setVisible(visible);
+    }
     if (sceneDelegate != nullptr) {
-        sceneDelegate->setInteractive(interactive);
+        sceneDelegate->setVisible(visible, notify);
+    }
+    orvek::gui::Component::setVisible(visible, notify);
+}
+
+void WorldScreen::align() {
+    if (hud != nullptr) {
+        hud->align();
+    }
+}
+
+void WorldScreen::onMessage(const orvek::core::Message& message) {
+    tarsune::client::gui::Screen::onMessage(message);
+    if (message.getSender() == static_cast<orvek::core::Messenger*>(this)) {
+        if (message.getType() == orvek::gui::MessageType::SHOWN) {
+            hud->refresh();
+            if (scene != nullptr) {
+                scene->getCamera().setAsListener();
+            }
+#ifdef TARSUNE_HAS_MAP_HUD
+            if (map::MapHUD* mapHUD = hud->getMapHUD()) {
+                mapHUD->orderColonyPodDeployment();
+            }
+#endif
+        }
+        return;
+    }
+    if (message.getSender() == static_cast<orvek::core::Messenger*>(sceneDelegate)) {
+        sceneUpdated = sceneUpdated || message.getType() == orvek::gui::MessageType::ACTIVATED;
+        return;
+    }
+    if (message.getSender() == static_cast<orvek::core::Messenger*>(&getGUI()) &&
+        message.getType() == orvek::gui::MessageType::DIMENSION_CHANGED) {
+        sceneDelegate->setDimension(getGUI().getStoredDimension());
+        if (scene != nullptr) {
+            scene->setCameraClippingPlanes();
+        }
+    }
+}
+
+void WorldScreen::reload(bool onlyModified) {
+    if (scene != nullptr) {
+        scene->setFromDirectory();
+    }
+    tarsune::client::gui::Screen::reload(onlyModified);
+}
+
+void WorldScreen::toggleHUDVisible(bool fade) {
+    tarsune::client::gui::Screen::toggleHUDVisible(fade);
+    hud->toggleVisible(true);
+    if (!fade && hud->getBlendDuration() != 0) {
+        hud->setBlendFactor(hud->isVisible() ? 1.0 : 0.0);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
+#include "engine/Audio/MusicSource.h"
 #include "game/Client/GUI/Screen.h"
 
 namespace orvek::core {
@@ -12,32 +14,88 @@ namespace orvek::gui {
 class Delegate;
 }
 
+namespace orvek::network {
+class NetworkMessage;
+}
+
+namespace tarsune::client::scene {
+class WorldScene;
+}
+
 namespace tarsune::client::gui::world {
 
 class WorldHUD;
 
 // The in-game screen: the map scene, held by a scene delegate, under the
-// world HUD. It is created hidden; the status pane makes it the
-// communicator while the world arrives, and the cinematic screen shows it
-// when an intro clip ends.
+// world HUD, and the game's one music source. It is created hidden; the
+// status pane makes it the communicator while the world arrives, and it
+// shows itself (or the intro clip first) once the world is complete. Every
+// frame it drains the game server's messages into the world mirror and the
+// GUI, and picks the next music track when the last one has ended.
 class WorldScreen : public tarsune::client::gui::Screen {
 public:
+    // The GLFW key codes of the screen's shortcuts.
+    struct Key {
+        enum : int {
+            E = 69,
+            L = 76,
+            N = 78,
+            S = 83,
+            LEFT_CONTROL = 341,
+            RIGHT_CONTROL = 345,
+        };
+    };
+
     WorldScreen(orvek::gui::GUI& gui, tarsune::world::World& world);
     ~WorldScreen() override;
 
-    // Also shows or hides, and enables or disables, the scene delegate.
-    void setVisible(bool visible, bool notify) override;
+    // Builds the scene, its delegate and the HUD; called by the constructor only.
+    void create();
+
+    bool handle() override;
+    // The blend fade, the map scene (once a frame while shown) and the music.
+    void update(unsigned int elapsed) override;
+    void render() override;
+    // Applies every waiting message of connection 0 (see apply).
+    void communicate() override;
+    // Applies the messages that next hands out until it gives the empty
+    // message or a server notice ends the frame's draining; the messages
+    // after a notice stay with next.
+    void communicate(const std::function<orvek::network::NetworkMessage()>& next);
     void setInteractive(bool interactive) override;
+    void setVisible(bool visible, bool notify) override;
+    using tarsune::client::gui::Screen::align;
+    void align() override;
+    void onMessage(const orvek::core::Message& message) override;
+    void reload(bool onlyModified) override;
+    void toggleHUDVisible(bool fade) override;
 
     WorldHUD* getHUD() const { return hud; }
+    orvek::audio::MusicSource& getMusicSource() { return source; }
+    // The map scene.
+    tarsune::client::scene::WorldScene* getScene() const { return scene.get(); }
     // The GUI component holding the map scene; its update updates the scene.
     orvek::gui::Delegate* getSceneDelegate() const { return sceneDelegate; }
 
 private:
-    // The map scene that the delegate drives.
-    std::unique_ptr<orvek::core::Component> scene;
-    orvek::gui::Delegate* sceneDelegate;
+    // One message of the game server; false when draining must stop for
+    // this frame.
+    bool apply(orvek::network::NetworkMessage& message);
+    void completeWorld();
+    // Plays the intro clip; false when it cannot be played.
+    bool playIntro(const std::string& name);
+    // Toggles a dialog and brings it to the front when it is now shown.
+    static void toggleDialog(orvek::gui::Component* dialog);
+    void pickMusic();
+
+    orvek::audio::MusicSource source;
     WorldHUD* hud;
+    std::unique_ptr<tarsune::client::scene::WorldScene> scene;
+    // Binds the display's framebuffer around the scene's drawing.
+    std::unique_ptr<orvek::core::Component> sceneRunner;
+    orvek::gui::Delegate* sceneDelegate;
+    // Whether the scene was updated in the frame now running.
+    bool sceneUpdated;
 };
 
 } // namespace tarsune::client::gui::world

@@ -40,6 +40,7 @@
 #include "game/Client/Core/ServerManager.h"
 #include "game/Client/GUI/Data.h"
 #include "game/Client/GUI/GUI.h"
+#include "game/Client/Scene/Video.h"
 #include "game/Core/Data.h"
 #include "game/Core/ProcessControl.h"
 #include "game/World/World.h"
@@ -70,22 +71,33 @@ public:
 // before it marks loading complete.
 class ShellData : public tarsune::client::gui::Data {
 public:
-    ShellData(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics, orvek::video::Video& video,
-              orvek::core::Core& core, tarsune::world::World& world)
+    ShellData(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics,
+              tarsune::client::scene::Video& video, orvek::core::Core& core, tarsune::world::World& world,
+              bool wholeDataSet)
         : tarsune::client::gui::Data(audio, cinematics, video, core, world), audio(audio), video(video),
-          core(core) {}
+          core(core), wholeDataSet(wholeDataSet) {}
     ~ShellData() override {
         released = true;
         stopLoading();
     }
 
     void loadThreadMain(const std::string& directory) override {
+        if (wholeDataSet) {
+            // The game's own loader, all of it, but for marking the end.
+            tarsune::client::scene::Data::loadThreadMain(directory);
+            wait();
+            return;
+        }
         orvek::core::LanguageManager& language = *core.getLanguageManager();
         language.setFromDirectory(directory + "Core/Languages/" + core.getConfigManager()->get("WrittenLanguage") + "/");
         language.setFromDirectory(directory + "Core/Languages/English/");
         setFromDirectory(*video.getShaderManager(), "shaders", directory + "Video/Shaders/", 1);
         setFromDirectory(*video.getTextureManager(), "textures", directory + "Video/Textures/", 1);
         audio.getSoundManager()->setFromFile("Interface/Chat", directory + "Audio/Sounds/Interface/Chat.ogg");
+        wait();
+    }
+
+    void wait() {
         setLoadingManager(nullptr);
         waiting = true;
         while (!released && !isStopRequested()) {
@@ -101,6 +113,7 @@ private:
     orvek::audio::Audio& audio;
     orvek::video::Video& video;
     orvek::core::Core& core;
+    bool wholeDataSet;
 };
 
 // Draws for real but takes its input only from the script.
@@ -118,8 +131,12 @@ private:
 // The whole client GUI shell over a hidden window.
 class Shell {
 public:
+    // The whole data set is loaded when wholeDataSet is true (the world's
+    // definitions, meshes, materials, music and clips too), otherwise only
+    // what the shell's widgets show.
     explicit Shell(const std::string& writtenLanguage = "English",
-                   const std::function<void(const fs::path& userData)>& prepareUserData = {}) {
+                   const std::function<void(const fs::path& userData)>& prepareUserData = {},
+                   bool wholeDataSet = false) {
         ::setenv("ALSOFT_DRIVERS", "null", 1);
         tableSuffix = tarsune::testing::useOwnProcessTable("Shell");
         home = std::make_unique<testsupport::TemporaryHome>("ClientGUI");
@@ -146,7 +163,7 @@ public:
         network = std::make_unique<orvek::network::Network>();
         network->setMaxRunTime(0);
         input = std::make_unique<orvek::input::Input>();
-        video = std::make_unique<orvek::video::Video>(*input);
+        video = std::make_unique<tarsune::client::scene::Video>(*input);
         orvek::video::Display& display = *video->getDisplay();
         display.setMinResolution(orvek::video::Display::Resolution(1.0f, 1.0f));
         display.setMode(orvek::video::Display::WINDOWED, orvek::video::Display::Resolution(1280.0f, 720.0f));
@@ -154,7 +171,7 @@ public:
         audio = std::make_unique<orvek::audio::Audio>();
         cinematics = std::make_unique<orvek::cinematics::Cinematics>();
         world = std::make_unique<tarsune::world::World>(*core->getLanguageManager(), false);
-        data = std::make_unique<ShellData>(*audio, *cinematics, *video, *core, *world);
+        data = std::make_unique<ShellData>(*audio, *cinematics, *video, *core, *world, wholeDataSet);
         gui = std::make_unique<tarsune::client::gui::GUI>(*audio, *core, *input, *cinematics, *network, *video, *world,
                                                           *serverManager, *data);
         gui->setPainter(new ScriptedPainter(*video, *input, script));
@@ -242,7 +259,7 @@ public:
     std::unique_ptr<tarsune::client::core::ServerManager> serverManager;
     std::unique_ptr<orvek::network::Network> network;
     std::unique_ptr<orvek::input::Input> input;
-    std::unique_ptr<orvek::video::Video> video;
+    std::unique_ptr<tarsune::client::scene::Video> video;
     std::unique_ptr<orvek::audio::Audio> audio;
     std::unique_ptr<orvek::cinematics::Cinematics> cinematics;
     std::unique_ptr<tarsune::world::World> world;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace orvek::core {
+class Packet;
+}
+
+namespace tarsune::world {
+class World;
+}
+
+namespace tarsune::client::gui {
+
+// Reads the text of a server announcement: a language key below
+// "Messages/" and the texts that fill its placeholders, in order. What the
+// server sends is not trusted: a cut packet, a key the language table does
+// not hold or fewer arguments than the text has placeholders give the text
+// of "Messages/Unknown" (with a warning), never a half-filled text.
+class Announcement {
+public:
+    Announcement() = delete;
+
+    static std::string read(const tarsune::world::World& world, orvek::core::Packet& packet);
+};
+
+} // namespace tarsune::client::gui

@@ -1,0 +1,164 @@
+#include "game/Client/GUI/World/MenuPanel.h"
+
+#include <string>
+
+#include "engine/Core/Alignment.h"
+#include "engine/Core/Box.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Message.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUI.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/SaveLoadPanel.h"
+#include "game/Client/GUI/StatusPane.h"
+#include "game/Client/GUI/World/WorldHUD.h"
+#include "game/Client/GUI/World/WorldScreen.h"
+#include "game/World/Faction.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/World.h"
+#include "game/World/WorldParameters.h"
+
+namespace tarsune::client::gui::world {
+
+namespace {
+
+using orvek::core::Vector;
+
+const Vector BUTTON(140.0f, 20.0f);
+constexpr float TOP_MARGIN = 8.0f;
+constexpr float LABEL_HEIGHT = 20.0f;
+
+std::string text(const orvek::gui::Component& component, const std::string& key) {
+    const orvek::core::LanguageManager& language = *component.getCore()->getLanguageManager();
+    const std::string* found = language.contains(key);
+    return found != nullptr ? *found : key;
+}
+
+} // namespace
+
+MenuPanel::MenuPanel(WorldHUD& hud)
+    : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(WIDTH, HEIGHT), "",
+                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_CENTER, Vector(8.0f, 8.0f))),
+      continueButton(nullptr),
+      exitToDesktopButton(nullptr),
+      exitToMainMenuButton(nullptr),
+      factionLabel(nullptr),
+      hud(hud),
+      loadGameButton(nullptr),
+      saveGameButton(nullptr),
+      settingsButton(nullptr) {
+    getTitle()->setCaption(orvek::video::Text(text(*this, "GUI/Menu")), true);
+    orvek::core::Box margin = getContentMargin();
+    margin.getMinCorner().setY(margin.getMinCorner().getY() + TOP_MARGIN);
+    setContentMargin(margin);
+    createFactionLabel();
+    createButtons();
+}
+
+void MenuPanel::createFactionLabel() {
+    factionLabel = getFactory().createLabel(orvek::video::Text(""));
+    factionLabel->setAutoSize(false);
+    factionLabel->setDimension(Vector(getContent().getDimension().getX(), LABEL_HEIGHT));
+    factionLabel->setStringStyle("<style name='Heading'/>");
+    factionLabel->setAlignment(orvek::core::Alignment::TOP_CENTER);
+    factionLabel->setWordCut(true);
+    getContent().addChild(factionLabel);
+}
+
+void MenuPanel::createButtons() {
+    struct Entry {
+        orvek::gui::Button** button;
+        const char* caption;
+        const char* hint;
+    };
+    const Entry entries[] = {
+        {&continueButton, "GUI/Continue", nullptr},
+        {&saveGameButton, "GUI/SaveGame", "GUI/SaveGameHint"},
+        {&loadGameButton, "GUI/LoadGame", "GUI/LoadGameHint"},
+        {&settingsButton, "GUI/Settings", "GUI/SettingsHint"},
+        {&exitToMainMenuButton, "GUI/ExitToMainMenu", nullptr},
+        {&exitToDesktopButton, "GUI/ExitToDesktop", nullptr},
+    };
+    for (const Entry& entry : entries) {
+        orvek::gui::Button* button = getFactory().createButton(orvek::video::Text(text(*this, entry.caption)));
+        button->setAutoSize(false);
+        button->setDimension(BUTTON);
+        if (entry.hint != nullptr) {
+            button->setHint(orvek::video::Text(text(*this, entry.hint)), true);
+        }
+        getContent().addChild(button);
+        *entry.button = button;
+    }
+    for (orvek::gui::Button* button : {continueButton, saveGameButton, loadGameButton, settingsButton,
+                                       exitToMainMenuButton, exitToDesktopButton}) {
+        button->addReceiver(this);
+    }
+    addReceiver(this);
+}
+
+void MenuPanel::refresh() {
+    tarsune::world::World& world = hud.getScreen().getWorld();
+    if (world.hasController()) {
+        const tarsune::world::Player& controller = world.getController();
+        const tarsune::world::Faction* faction = controller.getFaction();
+        const std::string name = faction != nullptr ? faction->getDisplayName() : controller.getFactionName();
+        factionLabel->setCaption(orvek::video::Text(name), false);
+        const std::string hint = faction != nullptr ? faction->getHint(nullptr, nullptr) : std::string();
+        factionLabel->setHint(orvek::video::Text("<style name='Small'/>" + hint + "<br/><br/>" +
+                                                 world.getParameters().getProperties()),
+                              true);
+    }
+    loadGameButton->setEnabled(world.getPlayerManager().getHumanPlayerCount() < 2);
+}
+
+void MenuPanel::openDialog(orvek::gui::Panel* dialog) {
+    setVisible(false, true);
+    if (dialog == nullptr) {
+        return;
+    }
+    if (auto* saveLoad = dynamic_cast<tarsune::client::gui::SaveLoadPanel*>(dialog)) {
+        saveLoad->setReturnPanel(this);
+    }
+    dialog->setVisible(true, true);
+    dialog->bringToFront();
+}
+
+void MenuPanel::onMessage(const orvek::core::Message& message) {
+    orvek::gui::Panel::onMessage(message);
+    const orvek::core::Messenger* sender = message.getSender();
+    if (sender == static_cast<orvek::core::Messenger*>(this)) {
+        if (message.getType() == orvek::gui::MessageType::SHOWN) {
+            refresh();
+        }
+        return;
+    }
+    if (message.getType() != orvek::gui::MessageType::ACTIVATED) {
+        return;
+    }
+    if (sender == continueButton) {
+        setVisible(false, true);
+    } else if (sender == loadGameButton) {
+        openDialog(hud.getLoadGamePanel());
+    } else if (sender == saveGameButton) {
+        openDialog(hud.getSaveGamePanel());
+    } else if (sender == settingsButton) {
+        openDialog(hud.getSettingsPanel());
+    } else if (sender == exitToDesktopButton) {
+        getGUI().setQuit(true);
+    } else if (sender == exitToMainMenuButton) {
+        setVisible(false, true);
+        if (StatusPane* pane = static_cast<tarsune::client::gui::GUI&>(getGUI()).getStatusPane()) {
+            pane->leaveGame();
+        }
+    }
+}
+
+} // namespace tarsune::client::gui::world
