@@ -1,6 +1,10 @@
 #include "game/Client/GUI/World/WorldScreen.h"
 
 #include "engine/Core/Component.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Packet.h"
+#include "engine/Network/Network.h"
+#include "engine/Network/TCP/Client.h"
 #include "engine/GUI/Delegate.h"
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/GUIFactory.h"
@@ -34,6 +38,17 @@ void WorldScreen::setInteractive(bool interactive) {
     if (sceneDelegate != nullptr) {
         sceneDelegate->setInteractive(interactive);
     }
+}
+
+// ---- Map and city modes ----
+
+void WorldScreen::sendToServer(unsigned short command, const orvek::core::Packet& packet) const {
+    orvek::network::Network* network = getGUI().getNetwork();
+    if (network == nullptr) {
+        ORVEK_WARNING("No network for command " + std::to_string(command) + ".");
+        return;
+    }
+    network->getTCPClient().addMessage(command, packet, 0);
 }
 
 } // namespace tarsune::client::gui::world

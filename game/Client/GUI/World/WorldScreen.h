@@ -8,8 +8,16 @@ namespace orvek::core {
 class Component;
 }
 
+namespace orvek::core {
+class Packet;
+}
+
 namespace orvek::gui {
 class Delegate;
+}
+
+namespace tarsune::client::scene {
+class WorldScene;
 }
 
 namespace tarsune::client::gui::world {
@@ -38,6 +46,17 @@ private:
     std::unique_ptr<orvek::core::Component> scene;
     orvek::gui::Delegate* sceneDelegate;
     WorldHUD* hud;
+
+    // ---- Map and city modes ----
+public:
+    // The map scene; null until the screen holds one.
+    tarsune::client::scene::WorldScene* getScene() const { return worldScene; }
+    // Queues a command for the game server (connection 0); without a network
+    // it is dropped with a warning.
+    void sendToServer(unsigned short command, const orvek::core::Packet& packet) const;
+
+private:
+    tarsune::client::scene::WorldScene* worldScene = nullptr;
 };
 
 } // namespace tarsune::client::gui::world
