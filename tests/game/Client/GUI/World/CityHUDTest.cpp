@@ -15,6 +15,7 @@
 #include "engine/GUI/List.h"
 #include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/GUI/Surface.h"
 #include "engine/GUI/TextBox.h"
 #include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
@@ -138,6 +139,19 @@ TEST_F(CityHUDTest, EscapeLeavesTheCityUnlessTheNameBoxTakesText) {
     keys({}, {orvek::input::Key::ESCAPE});
     EXPECT_EQ(city().getCity(), nullptr);
     EXPECT_EQ(shown.back(), nullptr);
+}
+
+TEST_F(CityHUDTest, TheNamePaneAndTheReturnButtonStandATenthOfTheHeightFromTheEdges) {
+    // 768 high: the city HUD runs from y 32 to 736, 704 high; a tenth is 70.4, so 70.
+    CityHUD& hud = city();
+    EXPECT_EQ(hud.getPosition(), Vector(4.0f, 32.0f));
+    EXPECT_EQ(hud.getDimension().getY(), 704.0f);
+    const auto& name = *hud.getCityNamePane();
+    EXPECT_EQ(name.getPosition().getY(), 70.0f);
+    EXPECT_EQ(name.getPosition().getX(), (1016.0f - 242.0f) / 2.0f);
+    orvek::gui::Button& back = *hud.getReturnButton();
+    EXPECT_EQ(back.getPosition().getY() + back.getDimension().getY(), 704.0f - 70.0f);
+    EXPECT_EQ(hud.getReturnButtonShadow()->getPosition(), back.getPosition());
 }
 
 TEST_F(CityHUDTest, ConquestReturnsToTheMapButASpectatorStays) {

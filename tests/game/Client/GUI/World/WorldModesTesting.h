@@ -16,6 +16,7 @@
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/Skin.h"
 #include "engine/Input/Input.h"
+#include "engine/Video/Display.h"
 #include "engine/Video/FontManager.h"
 #include "engine/Video/ShaderManager.h"
 #include "engine/Video/StringStyleManager.h"
@@ -28,6 +29,7 @@
 #include "game/World/World.h"
 #include "tests/engine/GUI/GUITesting.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
+#include "tests/engine/Video/VideoTesting.h"
 #include "tests/game/World/MoveTesting.h"
 
 namespace worldmodestesting {
@@ -72,15 +74,26 @@ protected:
         core->getLanguageManager()->setFromDirectory(std::string(TARSUNE_SOURCE_DIR) + "/Data/Core/Languages/English/");
         input = std::make_unique<orvek::input::Input>();
         video = std::make_unique<orvek::video::Video>(*input);
+        if (drawsForReal()) {
+            orvek::video::Display& display = *video->getDisplay();
+            display.setMinResolution(orvek::video::Display::Resolution(1.0f, 1.0f));
+            display.setMode(orvek::video::Display::WINDOWED, orvek::video::Display::Resolution(1024.0f, 768.0f));
+            videotesting::keepGraphicsDriverLoaded();
+        }
         skin = std::make_unique<orvek::gui::Skin>("Default", guitesting::skinPath());
         skin->bind();
         video->getShaderManager()->setFromDirectory(guitesting::dataDirectory() + "Video/Shaders/", 1);
         video->getTextureManager()->setFromDirectory(guitesting::dataDirectory() + "Video/Textures/", 1);
         video->getFontManager()->setFromDirectory(guitesting::dataDirectory() + "Video/Fonts/", 1);
         video->getStringStyleManager()->setFromDirectory(guitesting::dataDirectory() + "Video/Fonts/", 1);
+        if (drawsForReal()) {
+            video->getDisplay()->buildResources();
+        }
         gui = std::make_unique<orvek::gui::GUI>(*video, *input, nullptr, core.get(), &pair.clientNetwork, nullptr);
         gui->setDimension(orvek::core::Vector(1024.0f, 768.0f));
-        gui->setPainter(new guitesting::RecordingPainter(*video, *input, script));
+        if (!drawsForReal()) {
+            gui->setPainter(new guitesting::RecordingPainter(*video, *input, script));
+        }
         gui->setTickSource([this] { return now; });
         gui->init();
         screen = new tarsune::client::gui::world::WorldScreen(*gui, *world);
@@ -100,6 +113,9 @@ protected:
         core.reset();
         MoveTest::TearDown();
     }
+
+    // A real window of 1024 by 768 and the GUI's own painter, for screenshots.
+    virtual bool drawsForReal() const { return false; }
 
     tarsune::client::gui::world::WorldHUD& hud() const { return *screen->getHUD(); }
 
