@@ -108,6 +108,9 @@ City* CityNamePane::getNextCity() {
 City* CityNamePane::getPreviousCity() {
     City* shown = hud.getCity();
     City* result = shown;
+    if (shown == nullptr) {
+        return nullptr;
+    }
     while (history.size() >= 2) {
         visitedCities.erase(shown);
         history.pop_back();

@@ -418,6 +418,9 @@ void MapHUD::onMessage(const orvek::core::Message& message) {
     }
     case WorldMessage::UNIT_REMOVED: {
         auto* unit = static_cast<Unit*>(message.getData());
+        if (unit != nullptr && idleUnitsButton->getCycleStart() == unit && !isUnitSelected(unit)) {
+            idleUnitsButton->refresh(getSelectedUnit(), true);
+        }
         if (unit == nullptr || !isUnitSelected(unit)) {
             break;
         }

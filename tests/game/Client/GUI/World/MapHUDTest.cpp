@@ -126,6 +126,7 @@ TEST_F(MapHUDTest, WorldMessagesFollowTheSelectedEntities) {
     Unit& a = marine(2, 2, *human);
     Unit& b = marine(3, 2, *human);
     Operation& drop = pod("Pod", *human);
+    Unit& ship = addUnitWith("Transport", "None", "None", 2, 2, *human);
     struct Case {
         const char* name;
         std::function<void()> arrange;
@@ -146,6 +147,25 @@ TEST_F(MapHUDTest, WorldMessagesFollowTheSelectedEntities) {
         {"a removed unit leaves the list", [&] { map().setSelection(std::vector<Unit*>{&a, &b}, false, true); },
          [&] { world->sendMessage(tarsune::world::WorldMessage::UNIT_REMOVED, &a); },
          [&] { EXPECT_EQ(map().getSelectedUnits(), (MapHUD::Units{&b})); }},
+        {"a unit that boards hands the selection to its transport", [&] { map().setSelection(&a, false, true); },
+         [&] {
+             ship.setFreight(&a);
+             world->sendMessage(tarsune::world::WorldMessage::UNIT_CHANGED, &a);
+         },
+         [&] {
+             EXPECT_EQ(map().getSelectedUnits(), (MapHUD::Units{&ship}));
+             ship.setFreight(nullptr);
+         }},
+        {"a destroyed transport hands the selection to its freight",
+         [&] {
+             ship.setFreight(&b);
+             map().setSelection(&ship, false, true);
+         },
+         [&] { world->sendMessage(tarsune::world::WorldMessage::UNIT_REMOVED, &ship); },
+         [&] {
+             EXPECT_EQ(map().getSelectedUnits(), (MapHUD::Units{&b}));
+             ship.setFreight(nullptr);
+         }},
         {"the deploying operation is deselected", [&] { map().setSelection(&drop); },
          [&] {
              drop.setState(Operation::DEPLOY, false, false, true);
