@@ -10,10 +10,7 @@
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/Surface.h"
-#include "engine/GUI/TextBox.h"
-#include "engine/Input/Input.h"
 #include "engine/Input/Key.h"
-#include "engine/Input/Keyboard.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/World/City/BuildingsPanel.h"
@@ -151,15 +148,6 @@ void CityHUD::refresh() {
     buildingsPanel->refresh();
     populationPanel->refresh();
     statisticsPanel->refresh();
-}
-
-bool CityHUD::handle() {
-    orvek::gui::TextBox* box = cityNamePane->getNameBox();
-    if (isVisible() && box->isInput() && getGUI().getInput().getKeyboard()->isEvent()) {
-        box->handle();
-        return true;
-    }
-    return orvek::gui::Container::handle();
 }
 
 void CityHUD::onMessage(const orvek::core::Message& message) {

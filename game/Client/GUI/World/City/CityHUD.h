@@ -53,10 +53,6 @@ public:
     void align();
     void setCity(tarsune::world::City* city);
     void refresh();
-    // While the name box takes text, every key event goes to it first, so
-    // Escape, Enter and Tab end the name instead of leaving the city or
-    // opening the chat.
-    bool handle() override;
     void onMessage(const orvek::core::Message& message) override;
     // One notification of the map's ground view with the territory under the mouse.
     void onGroundNotification(unsigned int type, tarsune::world::Territory* territory);
