@@ -38,13 +38,8 @@
 #include "game/World/Territory.h"
 #include "game/World/World.h"
 
-// The map HUD and the city HUD come with their own folders; until they are
-// part of the client the HUD runs in map mode without them.
-#if __has_include("game/Client/GUI/World/Map/MapHUD.h") && __has_include("game/Client/GUI/World/City/CityHUD.h")
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
-#define TARSUNE_HAS_MODE_HUDS 1
-#endif
 
 namespace tarsune::client::gui::world {
 
@@ -56,7 +51,6 @@ const Vector ZERO(0.0f, 0.0f);
 constexpr float CAPTION_WIDTH = 800.0f;
 constexpr float CAPTION_HEIGHT = 20.0f;
 constexpr float CAPTION_GAP = 8.0f;
-constexpr float BAR_HEIGHT = 28.0f;
 
 // Hidden without notification and fully transparent, so that the first
 // showing fades in.
@@ -112,14 +106,10 @@ void WorldHUD::create() {
     addChild(turnNotification);
     hide(*turnNotification);
 
-    // ---- The map HUD and the city HUD: constructed here, nowhere else. ----
-#ifdef TARSUNE_HAS_MODE_HUDS
     mapHUD = new map::MapHUD(*this);
     addChild(mapHUD);
     cityHUD = new city::CityHUD(*this);
     addChild(cityHUD);
-#endif
-    // ---- End of the map HUD and the city HUD. ----
 
     messageLabel = createCaptionLabel("<style name='ShadowedLarge'/>");
     statusLabel = createCaptionLabel("<style name='ShadowedHuge'/>");
@@ -166,10 +156,8 @@ void WorldHUD::align() {
     setDimension(screen.getDimension());
     const Vector& dimension = getDimension();
     turnNotification->align();
-#ifdef TARSUNE_HAS_MODE_HUDS
     mapHUD->align();
     cityHUD->align();
-#endif
     for (orvek::gui::Panel* panel : {static_cast<orvek::gui::Panel*>(menuPanel), saveGamePanel, loadGamePanel,
                                      settingsPanel, gameOverPanel}) {
         if (panel != nullptr) {
@@ -206,12 +194,10 @@ void WorldHUD::enterCity(tarsune::world::City& city) {
     if (city.getPlayer() != &controller && !controller.isSpectator()) {
         return;
     }
-#ifdef TARSUNE_HAS_MODE_HUDS
     mapHUD->clearSelection();
     mapHUD->setVisible(false, true);
     cityHUD->setCity(&city);
     cityHUD->setVisible(true, true);
-#endif
     tarsune::client::scene::WorldScene* scene = screen.getScene();
     if (scene != nullptr && city.getTerritory() != nullptr) {
         scene->getCameraManager().setFocusTarget(city.getTerritory()->getPosition(), false);
@@ -219,16 +205,12 @@ void WorldHUD::enterCity(tarsune::world::City& city) {
 }
 
 void WorldHUD::returnToMap() {
-#ifdef TARSUNE_HAS_MODE_HUDS
     cityHUD->setVisible(false, true);
     mapHUD->setVisible(true, true);
-#endif
 }
 
 void WorldHUD::refresh() {
-#ifdef TARSUNE_HAS_MODE_HUDS
     cityHUD->refresh();
-#endif
 }
 
 void WorldHUD::setMessageCaption(const std::string& text) {
@@ -246,6 +228,7 @@ void WorldHUD::setMessageCaption(const std::string& text) {
 }
 
 void WorldHUD::setStatusCaption(const std::string& text) {
+    statusCaption = text;
     statusLabel->setBlendDuration(CAPTION_FADE);
     if (text.empty()) {
         statusLabel->setVisible(false, true);

@@ -50,6 +50,8 @@ public:
     // both caption lines.
     static constexpr unsigned int MESSAGE_DURATION = 4000;
     static constexpr unsigned int CAPTION_FADE = 500;
+    // The height of the top and of the bottom bar.
+    static constexpr float BAR_HEIGHT = 28.0f;
 
     explicit WorldHUD(WorldScreen& screen);
     ~WorldHUD() override;
@@ -84,6 +86,10 @@ public:
     // The strategic windows; null while the client has none.
     orvek::gui::Panel* getGameOverPanel() const { return gameOverPanel; }
     orvek::gui::Panel* getResearchPanel() const { return researchPanel; }
+    // The unit workshop; null while the client has none.
+    orvek::gui::Panel* getWorkshopPanel() const { return nullptr; }
+    // The status line's text as last set; empty while it is hidden.
+    const std::string& getStatusCaption() const { return statusCaption; }
     WorldScreen& getScreen() const { return screen; }
     // The HUD's own blend factor, whatever its screen's: 0 while it is
     // toggled away.
@@ -120,6 +126,7 @@ private:
     MouseDragScrollController* mouseDragScrollController;
     MouseEdgeScrollController* mouseEdgeScrollController;
     orvek::gui::Panel* researchPanel;
+    std::string statusCaption;
     orvek::gui::Panel* saveGamePanel;
     orvek::gui::Panel* settingsPanel;
     orvek::gui::Blink* statusBlink;

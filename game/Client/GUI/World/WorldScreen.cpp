@@ -42,10 +42,7 @@
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Client/GUI/World/WorldHUD.h"
-#if __has_include("game/Client/GUI/World/Map/MapHUD.h")
 #include "game/Client/GUI/World/Map/MapHUD.h"
-#define TARSUNE_HAS_MAP_HUD 1
-#endif
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/Video.h"
 #include "game/Client/Scene/WorldScene.h"
@@ -463,11 +460,9 @@ void WorldScreen::onMessage(const orvek::core::Message& message) {
             if (scene != nullptr) {
                 scene->getCamera().setAsListener();
             }
-#ifdef TARSUNE_HAS_MAP_HUD
             if (map::MapHUD* mapHUD = hud->getMapHUD()) {
                 mapHUD->orderColonyPodDeployment();
             }
-#endif
         }
         return;
     }
@@ -497,6 +492,17 @@ void WorldScreen::toggleHUDVisible(bool fade) {
     if (!fade && hud->getBlendDuration() != 0) {
         hud->setBlendFactor(hud->isVisible() ? 1.0 : 0.0);
     }
+}
+
+// ---- Map and city modes ----
+
+void WorldScreen::sendToServer(unsigned short command, const orvek::core::Packet& packet) const {
+    orvek::network::Network* network = getGUI().getNetwork();
+    if (network == nullptr) {
+        ORVEK_WARNING("No network for command " + std::to_string(command) + ".");
+        return;
+    }
+    network->getTCPClient().addMessage(command, packet, 0);
 }
 
 } // namespace tarsune::client::gui::world

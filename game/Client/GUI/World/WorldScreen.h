@@ -10,6 +10,10 @@ namespace orvek::core {
 class Component;
 }
 
+namespace orvek::core {
+class Packet;
+}
+
 namespace orvek::gui {
 class Delegate;
 }
@@ -96,6 +100,11 @@ private:
     orvek::gui::Delegate* sceneDelegate;
     // Whether the scene was updated in the frame now running.
     bool sceneUpdated;
+
+public:
+    // Queues a command for the game server (connection 0); without a network
+    // it is dropped with a warning.
+    void sendToServer(unsigned short command, const orvek::core::Packet& packet) const;
 };
 
 } // namespace tarsune::client::gui::world

@@ -1,0 +1,172 @@
+#include "game/Client/GUI/World/City/ProductionOptionsPanel.h"
+
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Message.h"
+#include "engine/Core/Packet.h"
+#include "engine/GUI/AbstractListItem.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUI.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/ImageButton.h"
+#include "engine/GUI/Layout.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/ListItem.h"
+#include "engine/GUI/List.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/ScrollBar.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/GUIFactory.h"
+#include "game/Client/GUI/ProductionListItem.h"
+#include "game/Client/GUI/World/City/CityHUD.h"
+#include "game/Client/GUI/World/WorldHUD.h"
+#include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Network/Command.h"
+#include "game/World/BuildingType.h"
+#include "game/World/City.h"
+#include "game/World/InfiniteProducable.h"
+#include "game/World/OperationType.h"
+#include "game/World/Serializer.h"
+#include "game/World/UnitDesign.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+
+namespace tarsune::client::gui::world::city {
+
+using orvek::core::Vector;
+
+ProductionOptionsPanel::ProductionOptionsPanel(CityHUD& hud)
+    : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(static_cast<float>(CityHUD::SIDE_PANEL_WIDTH), 430.0f),
+                        hud.getWorld().getLanguageManager().get("GUI/ProductionOptions"),
+                        hud.getGUI().getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT)),
+      hud(hud) {
+    createList();
+    createButtonBar();
+    if (orvek::gui::Panel* workshop = hud.getWorldHUD().getWorkshopPanel()) {
+        workshop->addReceiver(this);
+    }
+}
+
+ProductionOptionsPanel::~ProductionOptionsPanel() = default;
+
+float ProductionOptionsPanel::listHeightAllowance() const {
+    return orvek::gui::Button::getDefaultDimension().getY() + 8.0f;
+}
+
+void ProductionOptionsPanel::createList() {
+    list = getGUI().getFactory().createList();
+    addChild(list);
+    list->setDimension(getContent().getDimension() - Vector(0.0f, listHeightAllowance(), 0.0f, 0.0f));
+    list->setMinItemHeight(32);
+    list->setHighlight(false);
+    list->addReceiver(this);
+}
+
+void ProductionOptionsPanel::createButtonBar() {
+    orvek::gui::GUIFactory& factory = getGUI().getFactory();
+    buttonBar = factory.createLayoutContainer(factory.createFlowLayout(8, orvek::gui::Layout::GAP_DEFAULT));
+    addChild(buttonBar);
+    buttonBar->setDimension(
+        Vector(getContent().getDimension().getX(), orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
+    orvek::core::LanguageManager& language = hud.getWorld().getLanguageManager();
+    workshopButton = factory.createButton(orvek::video::Text(language.get("GUI/Workshop")));
+    buttonBar->addChild(workshopButton);
+    workshopButton->setHint(orvek::video::Text(language.get("GUI/OpenUnitWorkshopHint")), true);
+    workshopButton->addReceiver(this);
+}
+
+void ProductionOptionsPanel::setDimension(const Vector& dimension) {
+    orvek::gui::Panel::setDimension(dimension);
+    if (list != nullptr) {
+        list->setDimension(getContent().getDimension() - Vector(0.0f, listHeightAllowance(), 0.0f, 0.0f));
+        getContent().reposition();
+    }
+}
+
+void ProductionOptionsPanel::refresh() {
+    tarsune::world::City* city = hud.getCity();
+    const unsigned int scrolled = list->getScrollBar()->getScrolledLength();
+    list->clearItems();
+    if (city != nullptr) {
+        orvek::core::LanguageManager& language = hud.getWorld().getLanguageManager();
+        refresh(city->getProducableUnitDesigns(), language.get("GUI/Units"));
+        refresh(city->getProducableOperations(), language.get("GUI/Operations"));
+        refresh(city->getProducableBuildings(), language.get("GUI/Buildings"));
+        refresh(city->getProducableInfiniteProducables(), language.get("GUI/Other"));
+    }
+    list->getScrollBar()->setScrolledLength(scrolled);
+}
+
+template <typename T>
+void ProductionOptionsPanel::refresh(const std::vector<T*>& producables, const std::string& caption) {
+    if (producables.empty()) {
+        return;
+    }
+    list->addItem(getGUI().getFactory().createListItem("", orvek::video::Text("<style name='Heading'/>" + caption + ":"),
+                                                       orvek::video::Text(""), orvek::video::Text("")),
+                  true);
+    const tarsune::client::gui::GUIFactory& factory = hud.getClientFactory();
+    for (const T* producable : producables) {
+        tarsune::client::gui::ProductionListItem* item = factory.createListItem(*producable, hud.getCity(), -1);
+        if (item->getPurchaseButton() != nullptr) {
+            item->getPurchaseButton()->addReceiver(this);
+        }
+        list->addItem(item, true);
+    }
+}
+
+void ProductionOptionsPanel::onMessage(const orvek::core::Message& message) {
+    orvek::gui::Panel::onMessage(message);
+    if (getBlendFactor() == 0.0 || hud.getCity() == nullptr) {
+        return;
+    }
+    orvek::core::Messenger* sender = message.getSender();
+    const unsigned int type = message.getType();
+    if (sender == list) {
+        if (type == orvek::gui::MessageType::SELECTED) {
+            const int id = list->getSelectedItemID();
+            if ((id >= 0 && static_cast<unsigned int>(id) < list->getItemCount()) && !list->getItem(static_cast<unsigned int>(id))->getName().empty()) {
+                addProduction(list->getItem(static_cast<unsigned int>(id))->getName());
+            }
+        }
+    } else if (sender == workshopButton) {
+        if (type == orvek::gui::MessageType::ACTIVATED) {
+            if (orvek::gui::Panel* workshop = hud.getWorldHUD().getWorkshopPanel()) {
+                workshop->toggleVisible(true);
+                workshop->bringToFront();
+            }
+        }
+    } else if (sender != nullptr && sender == hud.getWorldHUD().getWorkshopPanel()) {
+        if (type == orvek::gui::MessageType::HIDDEN) {
+            refresh();
+        }
+    } else if (type == orvek::gui::MessageType::ACTIVATED) {
+        purchase();
+    }
+}
+
+void ProductionOptionsPanel::addProduction(const std::string& name) {
+    tarsune::world::City& city = *hud.getCity();
+    tarsune::world::World& world = hud.getWorld();
+    hud.getScreen().sendToServer(tarsune::network::Command::ADD_PRODUCTION,
+                                 world.getSerializer().serializeAddProduction(city, name));
+    city.addProduction(name);
+    world.sendMessage(tarsune::world::WorldMessage::CITY_CHANGED, &city);
+}
+
+void ProductionOptionsPanel::purchase() {
+    // A purchase button outside any row leaves no handled row: nothing to buy.
+    const int id = list->getHandledItemID();
+    if (!(id >= 0 && static_cast<unsigned int>(id) < list->getItemCount())) {
+        return;
+    }
+    orvek::gui::AbstractListItem* item = list->getItem(static_cast<unsigned int>(id));
+    if (item->getName().empty()) {
+        return;
+    }
+    tarsune::world::City& city = *hud.getCity();
+    hud.getScreen().sendToServer(tarsune::network::Command::PURCHASE_PRODUCTION,
+                                 hud.getWorld().getSerializer().serializePurchaseProduction(city, item->getName(), -1));
+}
+
+} // namespace tarsune::client::gui::world::city

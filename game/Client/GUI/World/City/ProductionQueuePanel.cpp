@@ -1,0 +1,116 @@
+#include "game/Client/GUI/World/City/ProductionQueuePanel.h"
+
+#include <string>
+
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Message.h"
+#include "engine/GUI/AbstractListItem.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUI.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/ImageButton.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/Layout.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/List.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/GUIFactory.h"
+#include "game/Client/GUI/ProductionListItem.h"
+#include "game/Client/GUI/World/City/CityHUD.h"
+#include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Network/Command.h"
+#include "game/World/City.h"
+#include "game/World/ProductionItem.h"
+#include "game/World/ProductionQueue.h"
+#include "game/World/Serializer.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+
+namespace tarsune::client::gui::world::city {
+
+using orvek::core::Vector;
+
+ProductionQueuePanel::ProductionQueuePanel(CityHUD& hud)
+    : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(static_cast<float>(CityHUD::SIDE_PANEL_WIDTH), 222.0f),
+                        hud.getWorld().getLanguageManager().get("GUI/ProductionQueue"),
+                        hud.getGUI().getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT)),
+      hud(hud) {
+    createList();
+}
+
+ProductionQueuePanel::~ProductionQueuePanel() = default;
+
+void ProductionQueuePanel::createList() {
+    list = getGUI().getFactory().createList();
+    addChild(list);
+    list->setDimension(getContent().getDimension());
+    list->setHighlight(false);
+    list->addReceiver(this);
+}
+
+void ProductionQueuePanel::refresh() {
+    list->clearItems();
+    if (tarsune::world::City* city = hud.getCity()) {
+        const tarsune::client::gui::GUIFactory& factory = hud.getClientFactory();
+        int index = 0;
+        for (const tarsune::world::ProductionItem& entry : city->getProductionQueue()) {
+            tarsune::client::gui::ProductionListItem* item = factory.createListItem(entry.getProducable(), city, index);
+            if (item->getPurchaseButton() != nullptr) {
+                item->getPurchaseButton()->addReceiver(this);
+            }
+            list->addItem(item, true);
+            ++index;
+        }
+    }
+    refreshTitle();
+}
+
+void ProductionQueuePanel::refreshTitle() {
+    getTitle()->setCaption(orvek::video::Text(hud.getWorld().getLanguageManager().get("GUI/ProductionQueue") + " (" +
+                                              std::to_string(list->getItemCount()) + ")"),
+                           true);
+}
+
+void ProductionQueuePanel::onMessage(const orvek::core::Message& message) {
+    orvek::gui::Panel::onMessage(message);
+    if (hud.getCity() == nullptr) {
+        return;
+    }
+    if (message.getSender() == list) {
+        if (message.getType() == orvek::gui::MessageType::SELECTED) {
+            remove();
+        }
+    } else if (message.getType() == orvek::gui::MessageType::ACTIVATED) {
+        purchase();
+    }
+}
+
+void ProductionQueuePanel::remove() {
+    // Only an entry the client's copy still holds is removed and sent.
+    const int index = list->getSelectedItemID();
+    tarsune::world::City& city = *hud.getCity();
+    if (!(index >= 0 && static_cast<unsigned int>(index) < list->getItemCount()) || static_cast<std::size_t>(index) >= city.getProductionQueue().size()) {
+        return;
+    }
+    tarsune::world::World& world = hud.getWorld();
+    hud.getScreen().sendToServer(
+        tarsune::network::Command::REMOVE_PRODUCTION,
+        world.getSerializer().serializeRemoveProduction(city, static_cast<unsigned int>(index)));
+    city.removeProduction(static_cast<unsigned int>(index));
+    list->removeItem(static_cast<unsigned int>(index));
+    world.sendMessage(tarsune::world::WorldMessage::CITY_CHANGED, &city);
+}
+
+void ProductionQueuePanel::purchase() {
+    const int index = list->getHandledItemID();
+    if (!(index >= 0 && static_cast<unsigned int>(index) < list->getItemCount())) {
+        return;
+    }
+    tarsune::world::City& city = *hud.getCity();
+    const std::string name = list->getItem(static_cast<unsigned int>(index))->getName();
+    hud.getScreen().sendToServer(tarsune::network::Command::PURCHASE_PRODUCTION,
+                                 hud.getWorld().getSerializer().serializePurchaseProduction(city, name, index));
+}
+
+} // namespace tarsune::client::gui::world::city

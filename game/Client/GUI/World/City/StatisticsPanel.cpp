@@ -1,0 +1,23 @@
+#include "game/Client/GUI/World/City/StatisticsPanel.h"
+
+#include "engine/Core/LanguageManager.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Layout.h"
+#include "game/Client/GUI/World/City/CityHUD.h"
+#include "game/World/World.h"
+
+namespace tarsune::client::gui::world::city {
+
+StatisticsPanel::StatisticsPanel(CityHUD& hud)
+    : orvek::gui::Panel(hud.getGUI(), orvek::core::Vector(0.0f, 0.0f),
+                        orvek::core::Vector(static_cast<float>(CityHUD::SIDE_PANEL_WIDTH), 250.0f),
+                        hud.getWorld().getLanguageManager().get("GUI/Statistics"), nullptr),
+      hud(hud) {}
+
+StatisticsPanel::~StatisticsPanel() = default;
+
+void StatisticsPanel::refresh() {
+    ++refreshCount;
+}
+
+} // namespace tarsune::client::gui::world::city

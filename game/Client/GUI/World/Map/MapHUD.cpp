@@ -1,0 +1,560 @@
+#include "game/Client/GUI/World/Map/MapHUD.h"
+
+#include <algorithm>
+
+#include "engine/Core/Alignment.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Message.h"
+#include "engine/GUI/GUI.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/Surface.h"
+#include "engine/Input/Input.h"
+#include "engine/Input/Key.h"
+#include "engine/Input/Keyboard.h"
+#include "game/Client/GUI/World/Map/ArmyPanel.h"
+#include "game/Client/GUI/World/Map/BattlePanel.h"
+#include "game/Client/GUI/World/Map/EventsList.h"
+#include "game/Client/GUI/World/Map/ForceEndTurnButton.h"
+#include "game/Client/GUI/World/Map/IdleUnitsButton.h"
+#include "game/Client/GUI/World/Map/MinimapPanel.h"
+#include "game/Client/GUI/World/Map/OperationsPanel.h"
+#include "game/Client/GUI/World/Map/PlayersPanel.h"
+#include "game/Client/GUI/World/Map/RefitPanel.h"
+#include "game/Client/GUI/World/Map/SelectionPanel.h"
+#include "game/Client/GUI/World/Map/TerritoryHint.h"
+#include "game/Client/GUI/World/Map/TurnButton.h"
+#include "game/Client/GUI/World/WorldHUD.h"
+#include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Client/Scene/CameraManager.h"
+#include "game/Client/Scene/GroundView.h"
+#include "game/Client/Scene/WorldScene.h"
+#include "game/Network/Command.h"
+#include "game/World/Operation.h"
+#include "game/World/OperationType.h"
+#include "game/World/Order.h"
+#include "game/World/Player.h"
+#include "game/World/Serializer.h"
+#include "game/World/Territory.h"
+#include "game/World/Unit.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+
+namespace tarsune::client::gui::world::map {
+
+using orvek::core::Vector;
+using tarsune::client::scene::GroundView;
+using tarsune::world::Operation;
+using tarsune::world::Order;
+using tarsune::world::Territory;
+using tarsune::world::Unit;
+using tarsune::world::WorldMessage;
+
+namespace {
+
+// Hides a freshly built panel so that its first showing fades in.
+template <typename T>
+T* hidden(T* component) {
+    component->setVisible(false, false);
+    component->setBlendFactor(0.0);
+    return component;
+}
+
+} // namespace
+
+MapHUD::MapHUD(WorldHUD& hud)
+    : orvek::gui::Container(hud.getGUI(), Vector(0.0f, 0.0f), Vector(0.0f, 0.0f)), hud(hud) {
+    create();
+    setBlendFactor(1.0);
+    if (tarsune::client::scene::WorldScene* scene = getScreen().getScene()) {
+        scene->getGroundView().addReceiver(this);
+    }
+    getWorld().addReceiver(this);
+}
+
+MapHUD::~MapHUD() {
+    selectedUnits.clear();
+}
+
+WorldScreen& MapHUD::getScreen() const {
+    return hud.getScreen();
+}
+
+tarsune::world::World& MapHUD::getWorld() const {
+    return hud.getScreen().getWorld();
+}
+
+void MapHUD::create() {
+    operationsPanel = new OperationsPanel(*this);
+    addChild(operationsPanel);
+    playersPanel = new PlayersPanel(*this);
+    addChild(playersPanel);
+    battlePanel = hidden(new BattlePanel(*this));
+    addChild(battlePanel);
+    selectionPanel = hidden(new SelectionPanel(*this));
+    addChild(selectionPanel);
+    armyPanel = new ArmyPanel(*this);
+    armyPanel->setAutoSize(true);
+    addChild(hidden(armyPanel));
+    territoryHint = new TerritoryHint(*this);
+    territoryHint->setAutoSize(true);
+    addChild(hidden(territoryHint));
+    eventsList = new EventsList(hud, true);
+    addChild(eventsList);
+    playersPanel->addReceiver(eventsList);
+    turnButton = new TurnButton(*this);
+    forceEndTurnButton = new ForceEndTurnButton(*this);
+    turnButtonShadow = getGUI().getFactory().createSurface(
+        Vector(0.0f, 0.0f),
+        Vector(turnButton->getDimension().getX() + forceEndTurnButton->getDimension().getX(),
+               turnButton->getDimension().getY()),
+        "shadow");
+    addChild(turnButtonShadow);
+    addChild(turnButton);
+    addChild(forceEndTurnButton);
+    idleUnitsButton = new IdleUnitsButton(*this);
+    addChild(idleUnitsButton);
+    minimapPanel = new MinimapPanel(*this);
+    addChild(minimapPanel);
+    refitPanel = new RefitPanel(*this);
+    refitPanel->setVisible(false, false);
+    addChild(refitPanel);
+}
+
+void MapHUD::align() {
+    const Vector hudDimension = hud.getDimension();
+    setPosition(Vector(4.0f, WorldHUD::BAR_HEIGHT + 4.0f));
+    setDimension(Vector(hudDimension.getX() - 8.0f,
+                        hudDimension.getY() - (WorldHUD::BAR_HEIGHT + getPosition().getY() + 4.0f)));
+    const Vector size = getDimension();
+    operationsPanel->align(orvek::core::Alignment::TOP_LEFT);
+    selectionPanel->align(orvek::core::Alignment::BOTTOM_LEFT);
+    const Vector selectionPosition = selectionPanel->getPosition();
+    const Vector selectionDimension = selectionPanel->getDimension();
+    battlePanel->setAnchorPosition(
+        Vector(selectionPosition.getX() + selectionDimension.getX() + 6.0f, size.getY()));
+    battlePanel->setMaxDimension(
+        Vector(size.getX() - 18.0f - minimapPanel->getDimension().getX() - selectionDimension.getX(), 0.0f));
+    armyPanel->refreshDimension();
+    playersPanel->align(orvek::core::Alignment::TOP_RIGHT);
+    eventsList->align();
+    turnButton->setPosition(Vector(eventsList->getPosition().getX(),
+                                   eventsList->getPosition().getY() + eventsList->getDimension().getY() + 6.0f));
+    turnButtonShadow->setPosition(turnButton->getPosition());
+    forceEndTurnButton->setPosition(Vector(
+        turnButton->getPosition().getX() + turnButton->getDimension().getX() + 1.0f, turnButton->getPosition().getY()));
+    minimapPanel->align(orvek::core::Alignment::BOTTOM_RIGHT);
+    idleUnitsButton->setPosition(
+        Vector(minimapPanel->getPosition().getX() - idleUnitsButton->getDimension().getX() - 6.0f,
+               size.getY() - idleUnitsButton->getDimension().getY()));
+    refitPanel->align(orvek::core::Alignment::CENTER);
+}
+
+bool MapHUD::handle() {
+    return orvek::gui::Container::handle();
+}
+
+Unit* MapHUD::getSelectedUnit() const {
+    return selectedUnits.empty() ? nullptr : selectedUnits.front();
+}
+
+bool MapHUD::isUnitSelected(const Unit* unit) const {
+    return std::find(selectedUnits.begin(), selectedUnits.end(), unit) != selectedUnits.end();
+}
+
+void MapHUD::announce() {
+    sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+}
+
+void MapHUD::setSelection(const Units& units, bool focus, bool resetIdleCycle) {
+    selectedOperation = nullptr;
+    selectedUnits.clear();
+    // A unit given twice is kept once, at its first place.
+    for (Unit* unit : units) {
+        if (unit != nullptr && !isUnitSelected(unit)) {
+            selectedUnits.push_back(unit);
+        }
+    }
+    announce();
+    refreshSelection(focus, resetIdleCycle);
+}
+
+void MapHUD::setSelection(Unit* unit, bool focus, bool resetIdleCycle) {
+    selectedOperation = nullptr;
+    selectedUnits.clear();
+    if (unit != nullptr) {
+        selectedUnits.push_back(unit);
+    }
+    announce();
+    refreshSelection(focus, resetIdleCycle);
+}
+
+void MapHUD::setSelection(Operation* operation) {
+    selectedOperation = operation;
+    selectedUnits.clear();
+    announce();
+    refreshSelection(false, true);
+}
+
+void MapHUD::clearSelection() {
+    setSelection(static_cast<Operation*>(nullptr));
+}
+
+void MapHUD::addToSelection(const Units& units) {
+    if (selectedUnits.empty()) {
+        setSelection(units, false, true);
+        return;
+    }
+    for (Unit* unit : units) {
+        if (unit != nullptr && !isUnitSelected(unit)) {
+            selectedUnits.push_back(unit);
+        }
+    }
+    announce();
+}
+
+void MapHUD::addToSelection(Unit* unit) {
+    if (selectedUnits.empty()) {
+        setSelection(unit, false, true);
+        return;
+    }
+    if (unit != nullptr && !isUnitSelected(unit)) {
+        selectedUnits.push_back(unit);
+    }
+    announce();
+}
+
+void MapHUD::removeFromSelection(Unit* unit) {
+    const auto found = std::find(selectedUnits.begin(), selectedUnits.end(), unit);
+    if (found == selectedUnits.end()) {
+        return;
+    }
+    selectedUnits.erase(found);
+    const Units remaining = selectedUnits;
+    setSelection(remaining, false, true);
+}
+
+void MapHUD::refreshSelection(bool focus, bool resetIdleCycle) {
+    if (Unit* unit = getSelectedUnit()) {
+        if (Territory* territory = unit->getTerritory()) {
+            territory->bringToTop(*unit);
+            if (focus) {
+                focusOn(*territory, false);
+            }
+        }
+    }
+    if (selectedOperation != nullptr) {
+        hud.setStatusCaption(getWorld().getLanguageManager().get("Messages/DeployOperation"));
+        setSelectionTargetMode(true, selectedOperation->getType().getOrder(Order::DEPLOY), false);
+    } else {
+        hud.setStatusCaption("");
+        setSelectionTargetMode(false, nullptr, true);
+    }
+    idleUnitsButton->refresh(getSelectedUnit(), resetIdleCycle);
+}
+
+void MapHUD::focusOn(const Territory& territory, bool immediate) {
+    if (tarsune::client::scene::WorldScene* scene = getScreen().getScene()) {
+        scene->getCameraManager().setFocusTarget(territory.getPosition(), immediate);
+    }
+}
+
+bool MapHUD::isOwn(const Unit* unit) {
+    return unit != nullptr && unit->getWorld().hasController() && unit->belongsToController();
+}
+
+bool MapHUD::isSighted(const Territory* territory) const {
+    return territory != nullptr && getWorld().hasController() &&
+           getWorld().getController().hasSightedTerritory(*territory);
+}
+
+bool MapHUD::isShiftHeld() const {
+    const orvek::input::Keyboard& keyboard = *getGUI().getInput().getKeyboard();
+    return keyboard.isKeyActive(orvek::input::Key::LEFT_SHIFT) || keyboard.isKeyActive(orvek::input::Key::RIGHT_SHIFT);
+}
+
+bool MapHUD::isControlHeld() const {
+    return getGUI().getInput().getKeyboard()->isKeyActive(orvek::input::Key::LEFT_CONTROL);
+}
+
+MapHUD::Units MapHUD::getOwnSelectedUnits() const {
+    Units own;
+    for (Unit* unit : selectedUnits) {
+        if (isOwn(unit)) {
+            own.push_back(unit);
+        }
+    }
+    return own;
+}
+
+void MapHUD::setSelectionTargetMode(bool value, const Order* order, bool preview) {
+    targetMode = value;
+    targetOrder = order;
+    pathPreview = preview;
+}
+
+void MapHUD::setSelectionTargetAndOrder(Territory* territory, const Order* order) {
+    if (selectedOperation != nullptr) {
+        selectedOperation->setOrderByName(Order::DEPLOY);
+        selectedOperation->setTerritory(territory);
+        return;
+    }
+    // Only the player's own units take orders; others in the selection are
+    // there to be looked at.
+    for (Unit* unit : getOwnSelectedUnits()) {
+        Territory* target = territory;
+        if (order != nullptr) {
+            unit->setOrderByName(order->getName(), true);
+            if (target == nullptr) {
+                target = unit->getTerritory();
+            }
+        } else if (territory != nullptr) {
+            unit->setOrder(unit->getSmartOrderForTarget(*territory), true);
+        } else {
+            unit->setOrder(nullptr, true);
+            target = unit->getTerritory();
+        }
+        unit->setTarget(target, true);
+    }
+}
+
+void MapHUD::sendSelectionTargetAndOrder() {
+    if (selectedOperation != nullptr) {
+        if (selectedOperation->belongsToController()) {
+            sendOperationOrder(*selectedOperation);
+        }
+        return;
+    }
+    const tarsune::world::Serializer& serializer = getWorld().getSerializer();
+    for (Unit* unit : getOwnSelectedUnits()) {
+        getScreen().sendToServer(tarsune::network::Command::ORDER, serializer.serializeOrder(*unit));
+    }
+}
+
+void MapHUD::sendOperationOrder(Operation& operation) {
+    getScreen().sendToServer(tarsune::network::Command::OPERATION_ORDER,
+                             getWorld().getSerializer().serializeOperationOrder(operation));
+}
+
+void MapHUD::showSelectionMovementLine(Territory* territory, const Order* order) {
+    Unit* unit = getSelectedUnit();
+    if (!pathPreview || unit == nullptr || territory == nullptr) {
+        return;
+    }
+    // The line is drawn from a preview of the order on the unit itself; the
+    // unit gets its own order and target back at once.
+    Territory* formerTarget = unit->getTarget();
+    const Order* formerOrder = unit->getOrder();
+    unit->setTarget(territory, true);
+    if (order != nullptr) {
+        unit->setOrderByName(order->getName(), true);
+    } else {
+        unit->setOrder(unit->getSmartOrderForTarget(*territory), true);
+    }
+    unit->setTarget(formerTarget, true);
+    unit->setOrder(formerOrder, true);
+}
+
+void MapHUD::orderColonyPodDeployment() {
+    tarsune::world::World& world = getWorld();
+    if (!world.hasController()) {
+        return;
+    }
+    tarsune::world::Player& player = world.getController();
+    for (Operation* operation : player.getOperations()) {
+        if (!operation->hasType() || operation->getType().getName() != "ColonyPod") {
+            continue;
+        }
+        operation->setTerritory(player.getStartTerritory());
+        operation->setOrderByName(Order::DEPLOY);
+        sendOperationOrder(*operation);
+    }
+}
+
+void MapHUD::onMessage(const orvek::core::Message& message) {
+    orvek::gui::Container::onMessage(message);
+    tarsune::client::scene::WorldScene* scene = getScreen().getScene();
+    if (scene != nullptr && message.getSender() == &scene->getGroundView()) {
+        onGroundNotification(message.getType(), static_cast<Territory*>(message.getData()));
+        return;
+    }
+    if (message.getSender() != &getWorld()) {
+        return;
+    }
+    switch (message.getType()) {
+    case WorldMessage::OPERATION_CHANGED:
+        if (message.getData() == selectedOperation && selectedOperation != nullptr) {
+            if (selectedOperation->getState() == Operation::DEPLOY) {
+                clearSelection();
+            } else {
+                announce();
+            }
+        }
+        break;
+    case WorldMessage::OPERATION_REMOVED:
+        if (message.getData() == selectedOperation && selectedOperation != nullptr) {
+            clearSelection();
+        }
+        break;
+    case WorldMessage::TERRITORY_CHANGED:
+        if (Unit* unit = getSelectedUnit(); unit != nullptr && message.getData() == unit->getTerritory()) {
+            announce();
+        }
+        break;
+    case WorldMessage::UNIT_CHANGED: {
+        Unit* unit = getSelectedUnit();
+        if (unit == nullptr || message.getData() != unit) {
+            break;
+        }
+        if (!isSighted(unit->getTerritory())) {
+            clearSelection();
+        } else if (Unit* transport = unit->getTransport()) {
+            setSelection(transport, false, true);
+        } else {
+            announce();
+        }
+        break;
+    }
+    case WorldMessage::UNIT_REMOVED: {
+        auto* unit = static_cast<Unit*>(message.getData());
+        if (unit != nullptr && idleUnitsButton->getCycleStart() == unit && !isUnitSelected(unit)) {
+            idleUnitsButton->refresh(getSelectedUnit(), true);
+        }
+        if (unit == nullptr || !isUnitSelected(unit)) {
+            break;
+        }
+        Unit* freight = unit->getFreight();
+        removeFromSelection(unit);
+        if (freight != nullptr) {
+            addToSelection(freight);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MapHUD::onGroundNotification(unsigned int type, Territory* territory) {
+    Unit* unit = getSelectedUnit();
+    const bool ownUnit = isOwn(unit);
+    switch (type) {
+    case GroundView::Notification::DOUBLE_CLICK:
+        if (!targetMode && isSighted(territory)) {
+            const Units units = territory->getSelectableControllerUnits();
+            if (isShiftHeld()) {
+                addToSelection(units);
+            } else {
+                setSelection(units, false, true);
+            }
+        }
+        break;
+    case GroundView::Notification::MOVE:
+        if (targetMode && ownUnit) {
+            showSelectionMovementLine(territory, targetOrder);
+        }
+        break;
+    case GroundView::Notification::LEFT_RELEASE:
+        if (targetMode) {
+            clickInTargetMode(territory);
+        } else {
+            clickWithoutTargetMode(territory);
+        }
+        break;
+    case GroundView::Notification::RIGHT_PRESS:
+        if (selectedOperation != nullptr) {
+            if (selectedOperation->belongsToController() && targetMode) {
+                clearSelection();
+            }
+        } else if (ownUnit && !targetMode) {
+            setSelectionTargetMode(true, nullptr, true);
+            showSelectionMovementLine(territory, nullptr);
+        } else if (ownUnit) {
+            showSelectionMovementLine(unit->getTarget(), unit->getOrder());
+            setSelectionTargetMode(false, nullptr, true);
+        }
+        break;
+    case GroundView::Notification::RIGHT_RELEASE:
+        if (targetMode) {
+            releaseRightButton(territory);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MapHUD::clickWithoutTargetMode(Territory* territory) {
+    if (!isSighted(territory)) {
+        clearSelection();
+        return;
+    }
+    const bool shift = isShiftHeld();
+    if (isControlHeld()) {
+        const Units units = territory->getSelectableControllerUnits();
+        if (shift) {
+            addToSelection(units);
+        } else {
+            setSelection(units, false, true);
+        }
+        return;
+    }
+    if (Unit* unit = territory->getSelectableUnit()) {
+        if (shift) {
+            addToSelection(unit);
+        } else {
+            setSelection(unit, false, true);
+        }
+        return;
+    }
+    if (tarsune::world::City* city = territory->getCity()) {
+        hud.enterCity(*city);
+        return;
+    }
+    clearSelection();
+}
+
+void MapHUD::clickInTargetMode(Territory* territory) {
+    if (selectedOperation != nullptr) {
+        if (selectedOperation->belongsToController() && targetOrder != nullptr && territory != nullptr &&
+            selectedOperation->canExecuteOrderForTerritory(targetOrder->getName(), territory)) {
+            setSelectionTargetAndOrder(territory, targetOrder);
+            sendSelectionTargetAndOrder();
+            setSelectionTargetMode(false, nullptr, true);
+        }
+        return;
+    }
+    Unit* unit = getSelectedUnit();
+    if (!isOwn(unit)) {
+        return;
+    }
+    if (targetOrder != nullptr) {
+        if (territory == nullptr || !unit->isValidOrderForTarget(targetOrder->getName(), *territory)) {
+            return;
+        }
+        setSelectionTargetAndOrder(territory, targetOrder);
+    } else {
+        showSelectionMovementLine(unit->getTarget(), unit->getOrder());
+    }
+    selectionPanel->refreshCurrentOrder();
+    sendSelectionTargetAndOrder();
+    setSelectionTargetMode(false, nullptr, true);
+}
+
+void MapHUD::releaseRightButton(Territory* territory) {
+    setSelectionTargetMode(false, nullptr, true);
+    Unit* unit = getSelectedUnit();
+    const bool ownOperation = selectedOperation != nullptr && selectedOperation->belongsToController();
+    if (isOwn(unit)) {
+        setSelectionTargetAndOrder(territory, nullptr);
+        selectionPanel->refreshCurrentOrder();
+        sendSelectionTargetAndOrder();
+    } else if (ownOperation) {
+        selectedOperation->setOrderByName(Order::DEPLOY);
+        selectedOperation->setTerritory(territory);
+        sendOperationOrder(*selectedOperation);
+    }
+}
+
+} // namespace tarsune::client::gui::world::map

@@ -1,0 +1,305 @@
+// The city screen over the real world library: entering, switching and
+// leaving, the name pane's next and previous walk and renaming, and the
+// production panels' commands, read back from a loopback server.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Core/Message.h"
+#include "engine/GUI/AbstractListItem.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/ImageButton.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/List.h"
+#include "engine/GUI/ListItem.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/Surface.h"
+#include "engine/GUI/TextBox.h"
+#include "engine/Input/Key.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/ProductionListItem.h"
+#include "game/Client/GUI/World/City/BuildingsPanel.h"
+#include "game/Client/GUI/World/City/CityHUD.h"
+#include "game/Client/GUI/World/City/CityNamePane.h"
+#include "game/Client/GUI/World/City/PopulationPanel.h"
+#include "game/Client/GUI/World/City/ProductionOptionsPanel.h"
+#include "game/Client/GUI/World/City/ProductionQueuePanel.h"
+#include "game/Client/GUI/World/City/StatisticsPanel.h"
+#include "game/Client/GUI/World/Map/MapHUD.h"
+#include "game/Client/Scene/GroundView.h"
+#include "game/Network/Command.h"
+#include "game/World/City.h"
+#include "game/World/ProductionQueue.h"
+#include "game/World/WorldMessage.h"
+#include "tests/game/Client/GUI/World/WorldModesTesting.h"
+
+namespace {
+
+using orvek::core::Vector;
+using tarsune::client::gui::world::city::CityHUD;
+using tarsune::client::gui::world::city::CityNamePane;
+using tarsune::network::Command;
+using tarsune::world::City;
+using tarsune::world::WorldMessage;
+using worldmodestesting::Sent;
+using worldmodestesting::str;
+using worldmodestesting::u16;
+
+class CityHUDTest : public worldmodestesting::WorldModesTest {
+protected:
+    void SetUp() override {
+        WorldModesTest::SetUp();
+        screen->setInteractive(true);
+        a = &named(2, 2, "Avalon");
+        b = &named(4, 2, "Brisk");
+        c = &named(12, 8, "Cinder");
+        city().addReceiver(&log);
+        log.onReceive = [this](const orvek::core::Message& message) {
+            if (message.getType() == orvek::gui::MessageType::ACTIVATED) {
+                shown.push_back(static_cast<City*>(message.getData()));
+            }
+        };
+    }
+    City& named(int x, int y, const std::string& name) {
+        City& made = addCity(x, y, *human);
+        made.setName(name);
+        return made;
+    }
+    CityHUD& city() const { return *hud().getCityHUD(); }
+    CityNamePane& pane() const { return *city().getCityNamePane(); }
+    std::vector<unsigned int> refreshes() const {
+        return {city().getStatisticsPanel()->getRefreshCount(), city().getPopulationPanel()->getRefreshCount(),
+                city().getBuildingsPanel()->getRefreshCount()};
+    }
+    static void press(orvek::gui::Button& button) { button.sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr); }
+    // The rows of a list: (name, caption) pairs.
+    static std::vector<std::string> names(const orvek::gui::List& list) {
+        std::vector<std::string> result;
+        for (const orvek::gui::AbstractListItem* item : list.getItems()) {
+            result.push_back(item->getName());
+        }
+        return result;
+    }
+
+    City* a = nullptr;
+    City* b = nullptr;
+    City* c = nullptr;
+    guitesting::MessageLog log;
+    std::vector<City*> shown;
+};
+
+TEST_F(CityHUDTest, EnteringAndSwitchingRefreshEachPanelOnceAndLeavingTellsNoCity) {
+    hud().enterCity(*a);
+    EXPECT_TRUE(city().isVisible());
+    EXPECT_FALSE(hud().getMapHUD()->isVisible());
+    EXPECT_EQ(refreshes(), (std::vector<unsigned int>{1, 1, 1}));
+    hud().enterCity(*b);
+    EXPECT_EQ(city().getCity(), b);
+    EXPECT_EQ(refreshes(), (std::vector<unsigned int>{2, 2, 2}));
+    EXPECT_EQ(pane().getNameBox()->getCaption(), "Brisk");
+
+    // Another player's city stays closed.
+    City& foreign = addCity(8, 8, *computer);
+    hud().enterCity(foreign);
+    EXPECT_EQ(city().getCity(), b);
+
+    press(*city().getReturnButton());
+    EXPECT_EQ(city().getCity(), nullptr);
+    EXPECT_FALSE(city().isVisible());
+    EXPECT_TRUE(hud().getMapHUD()->isVisible());
+    EXPECT_EQ(shown, (std::vector<City*>{a, b, nullptr}));
+    EXPECT_TRUE(received().empty());
+}
+
+TEST_F(CityHUDTest, EscapeLeavesTheCityUnlessTheNameBoxTakesText) {
+    hud().enterCity(*a);
+    frames(2);
+    pane().getNameBox()->setCaption(orvek::video::Text::fromPlainText("Avalon Prime"));
+    pane().getNameBox()->beginInput();
+    keys({orvek::input::Key::ENTER}, {});
+    keys({}, {orvek::input::Key::ENTER});
+    EXPECT_FALSE(pane().getNameBox()->isInput());
+    EXPECT_EQ(city().getCity(), a);
+    EXPECT_EQ(a->getName(), "Avalon Prime");
+    std::vector<Sent> sent = received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].command, Command::RENAME_CITY);
+    EXPECT_EQ(sent[0].payload, u16(a->getID()) + str("Avalon Prime"));
+
+    pane().getNameBox()->beginInput();
+    keys({orvek::input::Key::ESCAPE}, {});
+    keys({}, {orvek::input::Key::ESCAPE});
+    EXPECT_FALSE(pane().getNameBox()->isInput());
+    EXPECT_EQ(city().getCity(), a);
+    received();
+
+    keys({orvek::input::Key::ESCAPE}, {});
+    keys({}, {orvek::input::Key::ESCAPE});
+    EXPECT_EQ(city().getCity(), nullptr);
+    EXPECT_EQ(shown.back(), nullptr);
+}
+
+TEST_F(CityHUDTest, TheNamePaneAndTheReturnButtonStandATenthOfTheHeightFromTheEdges) {
+    // 768 high: the city HUD runs from y 32 to 736, 704 high; a tenth is 70.4, so 70.
+    CityHUD& hud = city();
+    EXPECT_EQ(hud.getPosition(), Vector(4.0f, 32.0f));
+    EXPECT_EQ(hud.getDimension().getY(), 704.0f);
+    const auto& name = *hud.getCityNamePane();
+    EXPECT_EQ(name.getPosition().getY(), 70.0f);
+    EXPECT_EQ(name.getPosition().getX(), (1016.0f - 242.0f) / 2.0f);
+    orvek::gui::Button& back = *hud.getReturnButton();
+    EXPECT_EQ(back.getPosition().getY() + back.getDimension().getY(), 704.0f - 70.0f);
+    EXPECT_EQ(hud.getReturnButtonShadow()->getPosition(), back.getPosition());
+}
+
+TEST_F(CityHUDTest, ConquestReturnsToTheMapButASpectatorStays) {
+    const struct {
+        bool spectator;
+        bool stays;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.spectator);
+        a->setPlayer(human);
+        human->setDefeated(k.spectator);
+        hud().enterCity(*a);
+        ASSERT_EQ(city().getCity(), a);
+        a->setPlayer(computer);
+        world->sendMessage(WorldMessage::CITY_CHANGED, a);
+        EXPECT_EQ(city().getCity() == a, k.stays);
+        EXPECT_EQ(city().isVisible(), k.stays);
+        press(*city().getReturnButton());
+    }
+}
+
+TEST_F(CityHUDTest, NextWalksNearestFirstThenStartsOverAndPreviousWalksBack) {
+    hud().enterCity(*a);
+    EXPECT_FALSE(pane().getPreviousButton()->isEnabled());
+    std::vector<City*> walk;
+    for (int i = 0; i < 4; ++i) {
+        press(*pane().getNextButton());
+        walk.push_back(city().getCity());
+    }
+    EXPECT_EQ(walk, (std::vector<City*>{b, c, a, b}));
+    EXPECT_TRUE(pane().getPreviousButton()->isEnabled());
+    press(*pane().getPreviousButton());
+    EXPECT_EQ(city().getCity(), a);
+    press(*pane().getPreviousButton());
+    EXPECT_EQ(city().getCity(), c);
+
+    // A removed city leaves both the history and the visited set.
+    world->sendMessage(WorldMessage::CITY_REMOVED, c);
+    EXPECT_EQ(city().getCity(), nullptr);
+    for (const City* entry : pane().getHistory()) {
+        EXPECT_NE(entry, c);
+    }
+    EXPECT_EQ(pane().getVisitedCities().count(c), 0u);
+
+    // After a turn the history holds only the shown own city.
+    hud().enterCity(*b);
+    world->sendMessage(WorldMessage::PROCESSING_FINISHED, nullptr);
+    EXPECT_EQ(pane().getHistory(), (std::deque<City*>{b}));
+    EXPECT_TRUE(pane().getVisitedCities().empty());
+    hud().enterCity(*b);
+    EXPECT_FALSE(pane().getPreviousButton()->isEnabled());
+}
+
+TEST_F(CityHUDTest, ProductionOptionsQueueAndPurchasesSendTheirBytes) {
+    hud().enterCity(*a);
+    // Fully faded out, the options panel ignores its list.
+    orvek::gui::List& list = *city().getProductionOptionsPanel()->getList();
+    for (unsigned int i = 0; i < list.getItemCount(); ++i) {
+        if (!list.getItem(i)->getName().empty()) {
+            city().getProductionOptionsPanel()->setBlendFactor(0.0);
+            list.setSelectedItemID(static_cast<int>(i), true);
+            break;
+        }
+    }
+    EXPECT_TRUE(received().empty());
+    EXPECT_TRUE(a->getProductionQueue().empty());
+    frames(80);
+    orvek::gui::List& options = *city().getProductionOptionsPanel()->getList();
+    orvek::gui::List& queue = *city().getProductionQueuePanel()->getList();
+    const std::string title = world->getLanguageManager().get("GUI/ProductionQueue");
+    EXPECT_EQ(city().getProductionQueuePanel()->getTitle()->getCaption().toString(), title + " (0)");
+
+    // A header stands for every group that has items, and only for those.
+    const struct {
+        std::string key;
+        bool any;
+    } groups[] = {{"GUI/Units", !a->getProducableUnitDesigns().empty()},
+                  {"GUI/Operations", !a->getProducableOperations().empty()},
+                  {"GUI/Buildings", !a->getProducableBuildings().empty()},
+                  {"GUI/Other", !a->getProducableInfiniteProducables().empty()}};
+    bool someEmpty = false;
+    int firstItem = -1;
+    for (const auto& group : groups) {
+        const std::string caption = world->getLanguageManager().get(group.key) + ":";
+        bool found = false;
+        for (unsigned int i = 0; i < options.getItemCount(); ++i) {
+            const auto* item = options.getItem(i);
+            auto* header = dynamic_cast<orvek::gui::ListItem*>(options.getItem(i));
+            if (item->getName().empty() && header != nullptr &&
+                header->getCenterLabel()->getCaption().toString().find(caption) != std::string::npos) {
+                found = true;
+            }
+            if (firstItem < 0 && !item->getName().empty()) {
+                firstItem = static_cast<int>(i);
+            }
+        }
+        EXPECT_EQ(found, group.any) << group.key;
+        someEmpty = someEmpty || !group.any;
+    }
+    EXPECT_TRUE(someEmpty);
+    ASSERT_GE(firstItem, 0);
+    const std::string name = options.getItem(static_cast<unsigned int>(firstItem))->getName();
+
+    // Choosing an item: one ADD_PRODUCTION, the queue shows it at once.
+    options.setSelectedItemID(0, true);
+    EXPECT_TRUE(received().empty());
+    options.setSelectedItemID(firstItem, true);
+    std::vector<Sent> sent = received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].command, Command::ADD_PRODUCTION);
+    EXPECT_EQ(sent[0].payload, u16(a->getID()) + str(name));
+    ASSERT_EQ(queue.getItemCount(), 1u);
+    EXPECT_EQ(queue.getItem(0)->getName(), name);
+    EXPECT_EQ(city().getProductionQueuePanel()->getTitle()->getCaption().toString(), title + " (1)");
+
+    // Purchases: -1 (0xFF) from the options, the entry's index from the queue.
+    options.setSelectedItemID(firstItem, false);
+    auto* row = dynamic_cast<tarsune::client::gui::ProductionListItem*>(options.getItem(static_cast<unsigned int>(firstItem)));
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->getPurchaseButton(), nullptr);
+    press(*row->getPurchaseButton());
+    auto* entry = dynamic_cast<tarsune::client::gui::ProductionListItem*>(queue.getItem(0));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->getPurchaseButton(), nullptr);
+    queue.setSelectedItemID(0, false);
+    press(*entry->getPurchaseButton());
+    sent = received();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].command, Command::PURCHASE_PRODUCTION);
+    EXPECT_EQ(sent[0].payload, u16(a->getID()) + str(name) + std::string(1, '\xFF'));
+    EXPECT_EQ(sent[1].command, Command::PURCHASE_PRODUCTION);
+    EXPECT_EQ(sent[1].payload, u16(a->getID()) + str(name) + std::string(1, '\0'));
+
+    // Removing entry 0 sends 0 and it is gone before any answer.
+    queue.setSelectedItemID(0, true);
+    sent = received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].command, Command::REMOVE_PRODUCTION);
+    EXPECT_EQ(sent[0].payload, u16(a->getID()) + std::string(1, '\0'));
+    EXPECT_TRUE(a->getProductionQueue().empty());
+    EXPECT_EQ(queue.getItemCount(), 0u);
+    EXPECT_EQ(city().getProductionQueuePanel()->getTitle()->getCaption().toString(), title + " (0)");
+
+    // With no row handled or selected nothing is bought or removed.
+    queue.setSelectedItemID(-1, true);
+    city().getProductionOptionsPanel()->refresh();
+    options.setSelectedItemID(-1, false);
+    EXPECT_TRUE(received().empty());
+}
+
+} // namespace
