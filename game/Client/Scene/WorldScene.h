@@ -23,10 +23,15 @@ namespace tarsune::client::scene {
 
 class CameraManager;
 class CullManager;
+class ExplosionView;
 class GroundView;
 class HeightfieldManager;
 class IntersectionManager;
 class Topography;
+
+namespace unit {
+class UnitView;
+}
 
 // The 3D map of a running game: the camera and its manager, one light, the
 // cull and intersection managers, the topography, the shadow map, one node
@@ -107,6 +112,10 @@ public:
     // The name of the ambient sound chosen for the view centre, empty for none.
     const std::string& getAmbientSoundName() const { return ambientSoundName; }
 
+    // Units and explosions.
+    unit::UnitView& getUnitView() const { return *unitView; }
+    ExplosionView& getExplosionView() const { return *explosionView; }
+
     orvek::scene::Container* getTerritoryNode(unsigned int id) const;
     std::size_t getTerritoryNodeCount() const { return territoryNodes.size(); }
     void addToTerritoryNode(unsigned int id, orvek::scene::Component* component);
@@ -145,6 +154,9 @@ private:
     std::unique_ptr<Topography> topography;
     orvek::scene::Container* visibleTerritoryNode = nullptr;
     tarsune::world::World& world;
+    // Units and explosions.
+    ExplosionView* explosionView = nullptr;
+    std::unique_ptr<unit::UnitView> unitView;
 };
 
 } // namespace tarsune::client::scene
