@@ -241,6 +241,9 @@ UNITS = {
     "Shark": (sea_creature, 1.0, 2, 2, 50, 50, 0), "Leviathan": (sea_creature, 2.0, 1, 1, 0, 0, 0),
 }
 FLYING = {"Flyer", "QueenFlyer"}
+# Units read well from the map camera at these sizes; formations open up a little less.
+SIZE = 1.4
+SPACING = 1.25
 
 
 # Animations, bones in mesh order; each pose in model space.
@@ -330,18 +333,21 @@ def clamp(v):
     return max(0, min(255, int(v)))
 
 
-def fire(hot, cool):
+def fire(hot, mid, smoke):
+    """A fireball that swells from a white-hot core through flame to smoke."""
     def frame(t):
-        radius = 0.35 + 0.6 * t
+        radius = 0.45 + 0.5 * math.sqrt(t)
 
         def shade(r, a):
-            edge = radius * (1 + 0.12 * math.sin(7 * a + 11 * t))
+            edge = radius * (1 + 0.1 * math.sin(7 * a + 11 * t) + 0.06 * math.sin(13 * a - 5 * t))
             if r > edge:
                 return [0, 0, 0, 0]
             inner = r / edge
-            heat = max(0.0, 1 - t * 1.3) * (1 - inner)
-            colour = [hot[k] * heat + cool[k] * (1 - heat) for k in range(3)]
-            alpha = (1 - inner ** 3) * (1 - t) ** 0.7
+            heat = max(0.0, min(1.0, (1.0 - 1.4 * t) * 1.6 - inner))
+            flame = max(0.0, min(1.0, 1.3 - 1.5 * t))
+            colour = [smoke[k] + (mid[k] - smoke[k]) * flame for k in range(3)]
+            colour = [colour[k] + (hot[k] - colour[k]) * heat for k in range(3)]
+            alpha = min(1.0, (1 - inner ** 4) * 1.4) * (1 - t ** 2)
             return [clamp(colour[0]), clamp(colour[1]), clamp(colour[2]), clamp(255 * alpha)]
         return shade
     return frame
@@ -369,9 +375,9 @@ def ring(r, a):
 
 
 def effects():
-    atlas("GroundExplosion", 8, 4, 32, fire((255, 240, 150), (70, 60, 55)))
-    atlas("ClusterExplosion", 8, 4, 32, fire((255, 220, 120), (90, 70, 60)))
-    atlas("AcidExplosion", 8, 4, 32, fire((220, 255, 120), (60, 110, 40)))
+    atlas("GroundExplosion", 8, 4, 32, fire((255, 250, 210), (255, 140, 30), (60, 55, 50)))
+    atlas("ClusterExplosion", 8, 4, 32, fire((255, 245, 200), (255, 110, 20), (70, 60, 55)))
+    atlas("AcidExplosion", 8, 4, 32, fire((240, 255, 200), (140, 230, 40), (50, 80, 30)))
     atlas("WaterExplosion", 4, 4, 32, splash)
     atlas("Ripples", 1, 1, 64, lambda t: ring)
     atlas("Blood", 2, 2, 16, lambda t: soft((150, 20, 15), 1.5 + t))
@@ -397,7 +403,7 @@ def records():
         kind = re.search(r'<model type="([^"]+)"', xml).group(1)
         model = '<model type="%s" mesh="Units/%s" material="Units/%s"/>' % (kind, mesh, mesh)
         group = '<group size="%d" rowSize="%d" memberDeltaX="%g" memberDeltaY="%g" rowArc="%g"/>' % (
-            size, row, dx, dy, arc)
+            size, row, dx * SPACING, dy * SPACING, arc * SPACING)
         xml = re.sub(r'<model [^>]*/>(\s*<group [^>]*/>)?', model + "\n  " + group, xml, count=1)
         xml = xml.replace('animation="Idle" ', 'animation="Units/Idle" animationVariations="2" ')
         xml = xml.replace('animation="Move"', 'animation="Units/Move"')
@@ -412,9 +418,9 @@ def meshes():
     for name, (builder, scale, *_rest) in UNITS.items():
         m = Mesh()
         if name in FLYING:
-            creature(m, scale, lift=60.0, wings=True)
+            creature(m, scale * SIZE, lift=60.0, wings=True)
         else:
-            builder(m, scale)
+            builder(m, scale * SIZE)
         m.write("Units/" + name)
 
 
