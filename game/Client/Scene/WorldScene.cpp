@@ -32,6 +32,7 @@
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/CullManager.h"
 #include "game/Client/Scene/ExplosionView.h"
+#include "game/Client/Scene/Operation/OperationView.h"
 #include "game/Client/Scene/Unit/UnitView.h"
 #include "game/Client/Scene/GroundView.h"
 #include "game/Client/Scene/HeightfieldManager.h"
@@ -185,12 +186,14 @@ WorldScene::WorldScene(tarsune::world::World& world, orvek::video::Video& video,
 
     groundView = std::make_unique<GroundView>(*this);
 
-    // Units and explosions: the units' groups hang on the territory nodes,
-    // the explosion view sweeps burnt-out explosions in the serial queue.
+    // Units, operations and explosions: unit groups and operation views hang
+    // on the territory nodes, the explosion view sweeps burnt-out explosions
+    // in the serial queue.
     explosionView = new ExplosionView(*this);
     addChild(explosionView);
     unitView = std::make_unique<unit::UnitView>(*this);
-    // End of units and explosions.
+    operationView = std::make_unique<operation::OperationView>(*this);
+    // End of units, operations and explosions.
 
     cameraManager->addReceiver(this);
     setFromDirectory();
@@ -199,14 +202,15 @@ WorldScene::WorldScene(tarsune::world::World& world, orvek::video::Video& video,
 }
 
 WorldScene::~WorldScene() {
-    // Units and explosions leave the territory nodes before the nodes go.
+    // Units, operations and explosions leave the territory nodes before the nodes go.
+    operationView.reset();
     unitView.reset();
     if (explosionView != nullptr) {
         removeChild(explosionView);
         delete explosionView;
         explosionView = nullptr;
     }
-    // End of units and explosions.
+    // End of units, operations and explosions.
     groundView.reset();
     topography.reset();
     setCamera(nullptr);

@@ -29,6 +29,9 @@ class HeightfieldManager;
 class IntersectionManager;
 class Topography;
 
+namespace operation {
+class OperationView;
+}
 namespace unit {
 class UnitView;
 }
@@ -112,8 +115,9 @@ public:
     // The name of the ambient sound chosen for the view centre, empty for none.
     const std::string& getAmbientSoundName() const { return ambientSoundName; }
 
-    // Units and explosions.
+    // Units, operations and explosions.
     unit::UnitView& getUnitView() const { return *unitView; }
+    operation::OperationView& getOperationView() const { return *operationView; }
     ExplosionView& getExplosionView() const { return *explosionView; }
 
     orvek::scene::Container* getTerritoryNode(unsigned int id) const;
@@ -154,8 +158,9 @@ private:
     std::unique_ptr<Topography> topography;
     orvek::scene::Container* visibleTerritoryNode = nullptr;
     tarsune::world::World& world;
-    // Units and explosions.
+    // Units, operations and explosions.
     ExplosionView* explosionView = nullptr;
+    std::unique_ptr<operation::OperationView> operationView;
     std::unique_ptr<unit::UnitView> unitView;
 };
 

@@ -13,6 +13,12 @@
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/CullManager.h"
 #include "game/Client/Scene/ExplosionView.h"
+#include "game/Client/Scene/Operation/BlackHole.h"
+#include "game/Client/Scene/Operation/Bombardment.h"
+#include "game/Client/Scene/Operation/DropPod.h"
+#include "game/Client/Scene/Operation/Missile.h"
+#include "game/Client/Scene/Operation/OperationView.h"
+#include "game/Client/Scene/Operation/Satellite.h"
 #include "game/Client/Scene/Topography.h"
 #include "game/Client/Scene/Unit/Aircraft.h"
 #include "game/Client/Scene/Unit/BiologicalUnit.h"
@@ -28,6 +34,10 @@
 #include "game/Client/Scene/Unit/Watercraft.h"
 #include "game/Client/Scene/Weapon/Weapon.h"
 #include "game/World/Faction.h"
+#include "game/World/Operation.h"
+#include "game/World/OperationManager.h"
+#include "game/World/OperationType.h"
+#include "game/World/OperationTypeManager.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
 #include "game/World/Unit.h"
@@ -495,6 +505,63 @@ TEST_F(UnitViewTest, FormationsOfEveryKindAreDrawnInTheirFactionColours) {
     }
     frame();
     maptesting::Window::get().save("UnitsFightingAndDying");
+}
+
+TEST_F(UnitViewTest, EachOperationGetsTheViewOfItsCategoryAndShieldsNone) {
+    // A shield operation type of our own: no view exists for it.
+    {
+        std::ifstream in(gameData() / "World" / "Operations" / "ColonyPod.xml");
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        write(gameData() / "World" / "Operations" / "TestShield.xml",
+              std::regex_replace(buffer.str(), std::regex("category=\"ColonyPod\""), "category=\"Shield\""));
+    }
+    start();
+    tarsune::client::scene::operation::OperationView& view = scene->getOperationView();
+    auto launch = [this](const std::string& type) -> tarsune::world::Operation& {
+        auto* operation = new tarsune::world::Operation(*world, world->getOperationTypeManager().get(type),
+                                                        *world->getPlayerManager().contains(0));
+        world->getOperationManager().add(operation);
+        world->sendMessage(WorldMessage::OPERATION_CREATED, operation);
+        return *operation;
+    };
+    struct Case {
+        std::string type;
+        bool (*kind)(tarsune::client::scene::operation::Operation*);
+    };
+    using namespace tarsune::client::scene::operation;
+    const std::vector<Case> cases = {
+        {"ColonyPod", [](Operation* o) { return dynamic_cast<DropPod*>(o) != nullptr; }},
+        {"DropPod", [](Operation* o) { return dynamic_cast<DropPod*>(o) != nullptr; }},
+        {"BlackHole", [](Operation* o) { return dynamic_cast<BlackHole*>(o) != nullptr; }},
+        {"Nuke", [](Operation* o) { return dynamic_cast<Missile*>(o) != nullptr; }},
+        {"SurveySatellite", [](Operation* o) { return dynamic_cast<Satellite*>(o) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        tarsune::world::Operation& operation = launch(c.type);
+        Operation* shown = view.getOperation(operation.getID());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(c.kind(shown));
+        EXPECT_EQ(shown->getParent(), nullptr);
+        // A change with a target hangs the view on the target's node.
+        operation.setTerritory(&at(0, 0));
+        world->sendMessage(WorldMessage::OPERATION_CHANGED, &operation);
+        EXPECT_EQ(shown->getParent(), scene->getTerritoryNode(at(0, 0).getID()));
+        world->sendMessage(WorldMessage::OPERATION_REMOVED, &operation);
+        EXPECT_EQ(view.getOperation(operation.getID()), nullptr);
+    }
+    // A shield gets no view and the message delivery goes on.
+    tarsune::world::Operation& shield = launch("TestShield");
+    EXPECT_EQ(view.getOperation(shield.getID()), nullptr);
+    world->sendMessage(WorldMessage::OPERATION_CHANGED, &shield);
+    world->sendMessage(WorldMessage::OPERATION_REMOVED, &shield);
+    // An operation without a type gets none either.
+    tarsune::world::Operation& typeless = launch("DropPod");
+    world->sendMessage(WorldMessage::OPERATION_REMOVED, &typeless);
+    typeless.setType(nullptr);
+    world->sendMessage(WorldMessage::OPERATION_CREATED, &typeless);
+    EXPECT_EQ(view.getOperation(typeless.getID()), nullptr);
 }
 
 } // namespace
