@@ -424,9 +424,55 @@ def meshes():
         m.write("Units/" + name)
 
 
+def workshop():
+    """The preview's ground disc: a steel plate with a dark rim and rings,
+    radius 128, scaled by the scene."""
+    lines = ['<?xml version="1.0" encoding="utf-8"?>', '<mesh version="1.0">', "\t<vertexLayout>", "vertexPosition 3",
+             "vertexNormal 3", "vertexColor 4", "\t</vertexLayout>"]
+    rings = [(0.0, (0.5, 0.53, 0.56)), (60.0, (0.44, 0.47, 0.5)), (64.0, (0.3, 0.33, 0.36)),
+             (112.0, (0.38, 0.41, 0.44)), (120.0, (0.16, 0.17, 0.19)), (128.0, (0.1, 0.1, 0.12))]
+    segments = 48
+    vertices = []
+    for (r0, c0), (r1, c1) in zip(rings, rings[1:]):
+        for i in range(segments):
+            a0, a1 = 2 * math.pi * i / segments, 2 * math.pi * (i + 1) / segments
+            p = [(r0 * math.cos(a0), r0 * math.sin(a0), c0), (r1 * math.cos(a0), r1 * math.sin(a0), c1),
+                 (r1 * math.cos(a1), r1 * math.sin(a1), c1), (r0 * math.cos(a1), r0 * math.sin(a1), c0)]
+            for k in (0, 1, 2, 2, 3, 0):
+                x, y, c = p[k]
+                vertices.append((x, y, c))
+    # The rim's edge, a short skirt down to -6.
+    for i in range(segments):
+        a0, a1 = 2 * math.pi * i / segments, 2 * math.pi * (i + 1) / segments
+        for k, (a, z) in enumerate([(a0, 0), (a0, -6), (a1, -6), (a1, -6), (a1, 0), (a0, 0)]):
+            vertices.append((128 * math.cos(a), 128 * math.sin(a), (0.08, 0.08, 0.1), z, (math.cos(a), math.sin(a))))
+    lines.append('\t<vertices count="%d">' % len(vertices))
+    for v in vertices:
+        if len(v) == 3:
+            x, y, c = v
+            values = [x, y, 0, 0, 0, 1] + list(c) + [0]
+        else:
+            x, y, c, z, (nx, ny) = v
+            values = [x, y, z, nx, ny, 0] + list(c) + [0]
+        lines.append(" ".join("%g" % round(value, 4) for value in values))
+    lines += ["\t</vertices>", "</mesh>", ""]
+    with open(os.path.join(VIDEO, "Meshes", "WorkshopGround.xml"), "w") as out:
+        out.write("\n".join(lines))
+    with open(os.path.join(VIDEO, "Materials", "WorkshopGround.xml"), "w") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                  '<!-- The unit preview\'s ground disc: painted by its vertex colours, lit and shadowed. -->\n'
+                  '<material>\n\t<bind>\n\t\t<shader name="PaintedModel"/>\n'
+                  '\t\t<texture name="ShadowMapColor" channel="1" uniform="shadowMap"/>\n\t</bind>\n</material>\n')
+    with open(os.path.join(DATA, "Scene", "WorkshopScene.xml"), "w") as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n<!-- The light of the unit-design preview. -->\n'
+                  '<workshopScene>\n\t<light ambientColor="0.38 0.4 0.46 1" diffuseColor="0.85 0.82 0.76 1" '
+                  'specularColor="0.45 0.44 0.4 1"/>\n</workshopScene>\n')
+
+
 if __name__ == "__main__":
     meshes()
     animations()
     materials()
     effects()
     records()
+    workshop()

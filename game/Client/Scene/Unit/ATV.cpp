@@ -6,6 +6,14 @@
 namespace tarsune::client::scene::unit {
 
 ATV::ATV(const tarsune::world::Unit& unit, WorldScene& scene) : Unit(unit, scene) {
+    setUp();
+}
+
+ATV::ATV(const tarsune::world::UnitSpec& spec, WorkshopScene& scene) : Unit(spec, scene) {
+    setUp();
+}
+
+void ATV::setUp() {
     clusterExplosion = new effect::ClusterExplosion(getScene());
     addChild(clusterExplosion);
     clusterExplosion->setEnabled(false);

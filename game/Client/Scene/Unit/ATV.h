@@ -12,6 +12,7 @@ namespace tarsune::client::scene::unit {
 class ATV : public Unit {
 public:
     ATV(const tarsune::world::Unit& unit, WorldScene& scene);
+    ATV(const tarsune::world::UnitSpec& spec, WorkshopScene& scene);
     ~ATV() override;
 
     orvek::scene::ParticleSystem* getClusterExplosion() const { return clusterExplosion; }
@@ -21,6 +22,7 @@ protected:
     void onStateExit() override;
 
 private:
+    void setUp();
     orvek::scene::ParticleSystem* clusterExplosion = nullptr;
 };
 

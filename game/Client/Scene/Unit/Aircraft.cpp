@@ -7,6 +7,14 @@ namespace tarsune::client::scene::unit {
 
 Aircraft::Aircraft(const tarsune::world::Unit& unit, WorldScene& scene) : Unit(unit, scene) {
     setNormalWeight(0.0f);
+    setUp();
+}
+
+Aircraft::Aircraft(const tarsune::world::UnitSpec& spec, WorkshopScene& scene) : Unit(spec, scene) {
+    setUp();
+}
+
+void Aircraft::setUp() {
     clusterExplosion = new effect::ClusterExplosion(getScene());
     addChild(clusterExplosion);
     clusterExplosion->setEnabled(false);

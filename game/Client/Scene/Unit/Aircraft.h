@@ -12,6 +12,7 @@ namespace tarsune::client::scene::unit {
 class Aircraft : public Unit {
 public:
     Aircraft(const tarsune::world::Unit& unit, WorldScene& scene);
+    Aircraft(const tarsune::world::UnitSpec& spec, WorkshopScene& scene);
     ~Aircraft() override;
 
     orvek::scene::ParticleSystem* getClusterExplosion() const { return clusterExplosion; }
@@ -21,6 +22,7 @@ protected:
     void onStateExit() override;
 
 private:
+    void setUp();
     orvek::scene::ParticleSystem* clusterExplosion = nullptr;
 };
 

@@ -7,6 +7,14 @@
 namespace tarsune::client::scene::unit {
 
 BiologicalUnit::BiologicalUnit(const tarsune::world::Unit& unit, WorldScene& scene) : Unit(unit, scene) {
+    setUp();
+}
+
+BiologicalUnit::BiologicalUnit(const tarsune::world::UnitSpec& spec, WorkshopScene& scene) : Unit(spec, scene) {
+    setUp();
+}
+
+void BiologicalUnit::setUp() {
     if (const tarsune::world::UnitType* type = getUnitType()) {
         bloodBone = type->getModel().bloodBone;
         setNormalWeight(type->getModel().normalWeight);

@@ -15,6 +15,7 @@ namespace tarsune::client::scene::unit {
 class BiologicalUnit : public Unit {
 public:
     BiologicalUnit(const tarsune::world::Unit& unit, WorldScene& scene);
+    BiologicalUnit(const tarsune::world::UnitSpec& spec, WorkshopScene& scene);
     ~BiologicalUnit() override;
 
     orvek::scene::ParticleSystem* getBlood() const { return blood; }
@@ -25,6 +26,7 @@ protected:
     void onStateUpdate(unsigned int elapsed) override;
 
 private:
+    void setUp();
     orvek::scene::ParticleSystem* blood = nullptr;
     std::string bloodBone;
 };

@@ -6,6 +6,14 @@
 namespace tarsune::client::scene::unit {
 
 Colonizer::Colonizer(const tarsune::world::Unit& unit, WorldScene& scene) : Unit(unit, scene) {
+    setUp();
+}
+
+Colonizer::Colonizer(const tarsune::world::UnitSpec& spec, WorkshopScene& scene) : Unit(spec, scene) {
+    setUp();
+}
+
+void Colonizer::setUp() {
     clusterExplosion = new effect::ClusterExplosion(getScene());
     addChild(clusterExplosion);
     clusterExplosion->setEnabled(false);

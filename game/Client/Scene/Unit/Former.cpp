@@ -13,6 +13,14 @@ namespace tarsune::client::scene::unit {
 using orvek::core::Vector;
 
 Former::Former(const tarsune::world::Unit& unit, WorldScene& scene) : Unit(unit, scene) {
+    setUp();
+}
+
+Former::Former(const tarsune::world::UnitSpec& spec, WorkshopScene& scene) : Unit(spec, scene) {
+    setUp();
+}
+
+void Former::setUp() {
     dust = new orvek::scene::SimpleParticleSystem(getScene(), Vector(0.0f, 0.0f, 0.0f, 1.0f));
     addChild(dust);
     dust->setVariationCount(Vector(2.0f, 2.0f, 0.0f, 1.0f));

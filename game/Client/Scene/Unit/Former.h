@@ -16,6 +16,7 @@ namespace tarsune::client::scene::unit {
 class Former : public Unit {
 public:
     Former(const tarsune::world::Unit& unit, WorldScene& scene);
+    Former(const tarsune::world::UnitSpec& spec, WorkshopScene& scene);
     ~Former() override;
 
     orvek::scene::ParticleSystem* getDust() const;
@@ -26,6 +27,7 @@ protected:
     void onStateExit() override;
 
 private:
+    void setUp();
     orvek::scene::SimpleParticleSystem* dust = nullptr;
     orvek::scene::SphereEmitter* dustEmitter = nullptr;
     orvek::scene::ColorAffector* dustColorAffector = nullptr;

@@ -6,6 +6,14 @@
 namespace tarsune::client::scene::unit {
 
 Mech::Mech(const tarsune::world::Unit& unit, WorldScene& scene) : Unit(unit, scene) {
+    setUp();
+}
+
+Mech::Mech(const tarsune::world::UnitSpec& spec, WorkshopScene& scene) : Unit(spec, scene) {
+    setUp();
+}
+
+void Mech::setUp() {
     setNormalWeight(0.25f);
     clusterExplosion = new effect::ClusterExplosion(getScene());
     addChild(clusterExplosion);

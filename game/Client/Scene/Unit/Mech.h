@@ -12,6 +12,7 @@ namespace tarsune::client::scene::unit {
 class Mech : public Unit {
 public:
     Mech(const tarsune::world::Unit& unit, WorldScene& scene);
+    Mech(const tarsune::world::UnitSpec& spec, WorkshopScene& scene);
     ~Mech() override;
 
     orvek::scene::ParticleSystem* getClusterExplosion() const { return clusterExplosion; }
@@ -21,6 +22,7 @@ protected:
     void onStateExit() override;
 
 private:
+    void setUp();
     orvek::scene::ParticleSystem* clusterExplosion = nullptr;
 };
 

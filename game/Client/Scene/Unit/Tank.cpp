@@ -6,6 +6,14 @@
 namespace tarsune::client::scene::unit {
 
 Tank::Tank(const tarsune::world::Unit& unit, WorldScene& scene) : Unit(unit, scene) {
+    setUp();
+}
+
+Tank::Tank(const tarsune::world::UnitSpec& spec, WorkshopScene& scene) : Unit(spec, scene) {
+    setUp();
+}
+
+void Tank::setUp() {
     clusterExplosion = new effect::ClusterExplosion(getScene());
     addChild(clusterExplosion);
     clusterExplosion->setEnabled(false);

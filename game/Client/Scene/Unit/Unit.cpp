@@ -19,12 +19,14 @@
 #include "game/Client/Scene/Topography.h"
 #include "game/Client/Scene/Weapon/Weapon.h"
 #include "game/Client/Scene/Weapon/WeaponFactory.h"
+#include "game/Client/Scene/WorkshopScene.h"
 #include "game/Client/Scene/WorldScene.h"
 #include "game/World/EntityState.h"
 #include "game/World/Faction.h"
 #include "game/World/Player.h"
 #include "game/World/Territory.h"
 #include "game/World/Unit.h"
+#include "game/World/UnitSpec.h"
 #include "game/World/UnitType.h"
 #include "game/World/WeaponType.h"
 #include "game/World/World.h"
@@ -115,6 +117,26 @@ Unit::Unit(const WorldUnit& unit, WorldScene& scene)
     create();
 }
 
+Unit::Unit(const tarsune::world::UnitSpec& spec, WorkshopScene& scene)
+    : orvek::scene::Container(scene, ORIGIN),
+      orvek::core::Entity(static_cast<unsigned int>(-1)),
+      orvek::core::StateMachine(0),
+      idleTimer(generator()._get(0u, 15000u)),
+      normalWeight(0.0f),
+      offset(ORIGIN),
+      facing(1.0f, 0.0f, 0.0f, 1.0f),
+      unitSpec(&spec),
+      workshopScene(&scene) {
+    if (orvek::audio::Audio* audio = scene.getAudio(); audio != nullptr && audio->getFactory() != nullptr) {
+        firstSoundSource.reset(audio->getFactory()->createSoundSource("Effects", ""));
+        secondSoundSource.reset(audio->getFactory()->createSoundSource("Effects", ""));
+    }
+    if (const tarsune::world::UnitType* type = getUnitType()) {
+        weaponBone = type->getModel().weaponBone;
+    }
+    create();
+}
+
 Unit::~Unit() = default;
 
 void Unit::create() {
@@ -128,7 +150,7 @@ void Unit::create() {
         model->addToRenderQueue(WorldScene::RenderQueueID::SHADOW, description.depthMaterial, 0);
         model->setMesh(description.getMesh());
         model->setScale(description.getScale());
-        model->setPosition(description.position);
+        model->setPosition(unit != nullptr ? description.position : description.workshopPosition);
     }
     if (const orvek::video::Mesh* mesh = model->getMesh(); mesh != nullptr && !weaponBone.empty()) {
         if (mesh->getBoneID(weaponBone) != orvek::video::Mesh::NO_BONE) {
@@ -153,10 +175,15 @@ void Unit::create() {
 
 void Unit::addWeapon(const std::string& bone) {
     const orvek::video::Mesh* mesh = model != nullptr ? model->getMesh() : nullptr;
-    if (mesh == nullptr || mesh->getBoneID(bone) == orvek::video::Mesh::NO_BONE || unit == nullptr) {
+    if (mesh == nullptr || mesh->getBoneID(bone) == orvek::video::Mesh::NO_BONE) {
         return;
     }
-    weapon::Weapon* view = weapon::WeaponFactory::create(*unit, *worldScene);
+    weapon::Weapon* view = nullptr;
+    if (unit != nullptr && worldScene != nullptr) {
+        view = weapon::WeaponFactory::create(*unit, *worldScene);
+    } else if (unitSpec != nullptr && workshopScene != nullptr) {
+        view = weapon::WeaponFactory::create(*unitSpec, *workshopScene);
+    }
     if (view == nullptr) {
         return;
     }
@@ -168,11 +195,38 @@ void Unit::addWeapon(const std::string& bone) {
 // Accessors.
 
 const tarsune::world::UnitType* Unit::getUnitType() const {
-    return unit != nullptr ? unit->getType() : nullptr;
+    if (unit != nullptr) {
+        return unit->getType();
+    }
+    return unitSpec != nullptr ? unitSpec->getUnitType() : nullptr;
 }
 
 const tarsune::world::WeaponType* Unit::getWeaponType() const {
-    return unit != nullptr ? unit->getWeaponType() : nullptr;
+    if (unit != nullptr) {
+        return unit->getWeaponType();
+    }
+    return unitSpec != nullptr ? unitSpec->getWeaponType() : nullptr;
+}
+
+Vector Unit::getFocus() const {
+    Vector focus = model->getPosition();
+    if (const orvek::video::Mesh* mesh = model->getMesh()) {
+        const tarsune::world::UnitType* type = getUnitType();
+        const Vector scale = type != nullptr ? type->getModel().getScale() : Vector(1.0f, 1.0f, 1.0f, 1.0f);
+        Vector centre = mesh->getBoundingSphere().getCenter();
+        centre.setW(1.0f);
+        focus = focus + orvek::core::Math::getScale(scale) * centre;
+    }
+    focus.setW(1.0f);
+    return focus;
+}
+
+float Unit::getWorkshopZoomModifier() const {
+    const orvek::video::Mesh* mesh = model->getMesh();
+    if (mesh == nullptr) {
+        return 1.0f;
+    }
+    return mesh->getBoundingSphere().getRadius() * model->getScale().getX() / 48.0f;
 }
 
 const tarsune::world::EntityState* Unit::getEntityState(const std::string& name) const {
@@ -181,6 +235,9 @@ const tarsune::world::EntityState* Unit::getEntityState(const std::string& name)
 }
 
 orvek::core::Color Unit::getFactionColor() const {
+    if (workshopScene != nullptr) {
+        return workshopScene->getColor();
+    }
     if (unit != nullptr && unit->getPlayer() != nullptr && unit->getPlayer()->getFaction() != nullptr) {
         return unit->getPlayer()->getFaction()->getColor();
     }

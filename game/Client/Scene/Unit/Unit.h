@@ -19,12 +19,14 @@ class Source;
 namespace tarsune::world {
 class EntityState;
 class Unit;
+class UnitSpec;
 class UnitType;
 class WeaponType;
 } // namespace tarsune::world
 
 namespace tarsune::client::scene {
 class Topography;
+class WorkshopScene;
 class WorldScene;
 } // namespace tarsune::client::scene
 
@@ -37,7 +39,8 @@ namespace tarsune::client::scene::unit {
 // One animated member of a unit group on the map. It mirrors the world
 // unit's state: rising out of the ground, walking the path on a smooth curve,
 // hopping, burrowing, firing its weapons after its group's cycle, dying and
-// sinking. Its model is tinted with the owner's faction colour and carries
+// sinking. A workshop member previews a unit design: it stays in Idle, plays
+// no sounds, never moves and takes the workshop scene's colour. Its model is tinted with the owner's faction colour and carries
 // one weapon view per weapon bone. Only the group's sounding member (cycle 1)
 // plays sounds, raises explosions and fires audibly, and only on territories
 // the controlling player has sighted.
@@ -57,6 +60,7 @@ public:
     };
 
     Unit(const tarsune::world::Unit& unit, WorldScene& scene);
+    Unit(const tarsune::world::UnitSpec& spec, WorkshopScene& scene);
     ~Unit() override;
 
     void create();
@@ -74,7 +78,12 @@ public:
     float getEffectVolume() const { return cycle == 1 ? 1.0f : 0.0f; }
     orvek::audio::Source* getSoundSource() const;
 
+    // The point the workshop camera looks at, and its zoom for the model's size.
+    orvek::core::Vector getFocus() const;
+    float getWorkshopZoomModifier() const;
+
     const tarsune::world::Unit* getUnit() const { return unit; }
+    const tarsune::world::UnitSpec* getUnitSpec() const { return unitSpec; }
     const tarsune::world::UnitType* getUnitType() const;
     const tarsune::world::WeaponType* getWeaponType() const;
     const std::vector<std::pair<weapon::Weapon*, std::string>>& getWeapons() const { return weapons; }
@@ -124,9 +133,11 @@ private:
     std::unique_ptr<orvek::audio::Source> secondSoundSource;
     Topography* topography = nullptr;
     const tarsune::world::Unit* unit = nullptr;
+    const tarsune::world::UnitSpec* unitSpec = nullptr;
     std::string weaponBone;
     std::vector<std::pair<weapon::Weapon*, std::string>> weapons;
     WorldScene* worldScene = nullptr;
+    WorkshopScene* workshopScene = nullptr;
     std::vector<std::string> playedSounds;
     std::vector<std::string> missingSounds;
 };

@@ -9,36 +9,50 @@
 #include "game/Client/Scene/Unit/Tank.h"
 #include "game/Client/Scene/Unit/Watercraft.h"
 #include "game/World/Unit.h"
+#include "game/World/UnitSpec.h"
 #include "game/World/UnitType.h"
 
 namespace tarsune::client::scene::unit {
 
 using Model = tarsune::world::UnitType::Model;
 
-Unit* UnitFactory::create(const tarsune::world::Unit& unit, WorldScene& scene) {
-    if (unit.getType() == nullptr) {
+namespace {
+
+template <typename Source, typename SceneType>
+Unit* make(const Source& source, const tarsune::world::UnitType* type, SceneType& scene) {
+    if (type == nullptr) {
         return nullptr;
     }
-    switch (unit.getType()->getModel().getType()) {
+    switch (type->getModel().getType()) {
     case Model::AIRCRAFT:
-        return new Aircraft(unit, scene);
+        return new Aircraft(source, scene);
     case Model::ATV:
-        return new ATV(unit, scene);
+        return new ATV(source, scene);
     case Model::COLONIZER:
-        return new Colonizer(unit, scene);
+        return new Colonizer(source, scene);
     case Model::FORMER:
-        return new Former(unit, scene);
+        return new Former(source, scene);
     case Model::MECH:
-        return new Mech(unit, scene);
+        return new Mech(source, scene);
     case Model::TANK:
-        return new Tank(unit, scene);
+        return new Tank(source, scene);
     case Model::WATERCRAFT:
-        return new Watercraft(unit, scene);
+        return new Watercraft(source, scene);
     case Model::BIOLOGICAL_UNIT:
-        return new BiologicalUnit(unit, scene);
+        return new BiologicalUnit(source, scene);
     default:
         return nullptr;
     }
+}
+
+} // namespace
+
+Unit* UnitFactory::create(const tarsune::world::Unit& unit, WorldScene& scene) {
+    return make(unit, unit.getType(), scene);
+}
+
+Unit* UnitFactory::create(const tarsune::world::UnitSpec& spec, WorkshopScene& scene) {
+    return make(spec, spec.getUnitType(), scene);
 }
 
 } // namespace tarsune::client::scene::unit

@@ -2,11 +2,13 @@
 
 namespace tarsune::world {
 class Unit;
-}
+class UnitSpec;
+} // namespace tarsune::world
 
 namespace tarsune::client::scene {
+class WorkshopScene;
 class WorldScene;
-}
+} // namespace tarsune::client::scene
 
 namespace tarsune::client::scene::unit {
 
@@ -17,6 +19,8 @@ class UnitFactory {
 public:
     // A new member the caller owns; null for the model type None and unknown codes.
     static Unit* create(const tarsune::world::Unit& unit, WorldScene& scene);
+    // The preview of a design in the workshop scene.
+    static Unit* create(const tarsune::world::UnitSpec& spec, WorkshopScene& scene);
 };
 
 } // namespace tarsune::client::scene::unit

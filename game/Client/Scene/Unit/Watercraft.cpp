@@ -7,6 +7,14 @@
 namespace tarsune::client::scene::unit {
 
 Watercraft::Watercraft(const tarsune::world::Unit& unit, WorldScene& scene) : Unit(unit, scene) {
+    setUp();
+}
+
+Watercraft::Watercraft(const tarsune::world::UnitSpec& spec, WorkshopScene& scene) : Unit(spec, scene) {
+    setUp();
+}
+
+void Watercraft::setUp() {
     ripples = new effect::Ripples(getScene());
     addChild(ripples);
     ripples->setEnabled(false);

@@ -12,6 +12,7 @@ namespace tarsune::client::scene::unit {
 class Watercraft : public Unit {
 public:
     Watercraft(const tarsune::world::Unit& unit, WorldScene& scene);
+    Watercraft(const tarsune::world::UnitSpec& spec, WorkshopScene& scene);
     ~Watercraft() override;
 
     orvek::scene::ParticleSystem* getRipples() const { return ripples; }
@@ -22,6 +23,7 @@ protected:
     void onStateExit() override;
 
 private:
+    void setUp();
     orvek::scene::ParticleSystem* ripples = nullptr;
     orvek::scene::ParticleSystem* waterExplosion = nullptr;
 };
