@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/Core/Message.h"
+#include "engine/Video/MeshManager.h"
 #include "engine/Scene/ParticleSystem.h"
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/CullManager.h"
@@ -505,6 +506,132 @@ TEST_F(UnitViewTest, FormationsOfEveryKindAreDrawnInTheirFactionColours) {
     }
     frame();
     maptesting::Window::get().save("UnitsFightingAndDying");
+}
+
+TEST_F(UnitViewTest, WeaponsMountOnTheNamedBonesUpToTheFirstMissingNumber) {
+    // A mesh of our own with the bones Weapon, Weapon0, Weapon1 and Weapon3.
+    std::string mesh = "<?xml version=\"1.0\"?>\n<mesh version=\"1.0\">\n<bones count=\"5\">\n";
+    for (const char* bone : {"Body", "Weapon", "Weapon0", "Weapon1", "Weapon3"}) {
+        mesh += std::string(bone) + " 1 0 0 0 0 1 0 0 0 0 1 0 0 0 10 1\n";
+    }
+    mesh += "</bones>\n<vertexLayout>\nvertexPosition 3\nvertexBoneWeights 4\nvertexBoneIndices 4\n</vertexLayout>\n"
+            "<vertices count=\"3\">\n0 0 0 1 0 0 0 0 0 0 0\n1 0 0 1 0 0 0 0 0 0 0\n0 1 0 1 0 0 0 0 0 0 0\n"
+            "</vertices>\n</mesh>\n";
+    write(gameData() / "ArmedTank.xml", mesh);
+    orvek::video::MeshManager& meshes = *maptesting::Window::get().getVideo().getMeshManager();
+    meshes.setFromFile("Test/ArmedTank", (gameData() / "ArmedTank.xml").string());
+    meshes.rebuild();
+    {
+        const auto path = gameData() / "World" / "Units" / "Tank0.xml";
+        std::ifstream in(path);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        write(path, std::regex_replace(buffer.str(), std::regex("mesh=\"Units/Tank0\""), "mesh=\"Test/ArmedTank\""));
+    }
+    setGroup("Tank0", R"(<group size="1" rowSize="1"/>)");
+    start();
+    struct Case {
+        std::string weapon;
+        std::vector<std::string> bones;
+    };
+    const std::vector<Case> cases = {
+        {"Cannon", {"Weapon", "Weapon0", "Weapon1"}},
+        // Without a weapon, or with one of no view, nothing is mounted.
+        {"None", {}},
+    };
+    int column = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weapon);
+        WorldUnit& unit = addUnit("Tank0", at(column++, 0), 0, c.weapon);
+        std::vector<std::string> bones;
+        for (const auto& [weapon, bone] : member(unit).getWeapons()) {
+            bones.push_back(bone);
+            // Each weapon stands at its bone.
+            EXPECT_NEAR(weapon->getPosition().getZ(), 10.0f, 1e-4f);
+        }
+        EXPECT_EQ(bones, c.bones);
+    }
+    meshes.remove("Test/ArmedTank", true);
+}
+
+TEST_F(UnitViewTest, KindsSwitchTheirEffectsWithTheirStates) {
+    for (const char* type : {"Watercraft0", "Former", "Tank0"}) {
+        setGroup(type, R"(<group size="1" rowSize="1"/>)");
+    }
+    start();
+    WorldUnit& boat = addUnit("Watercraft0", at(0, 0));
+    auto& watercraft = dynamic_cast<tarsune::client::scene::unit::Watercraft&>(member(boat));
+    EXPECT_FALSE(watercraft.getRipples()->isEnabled());
+    apply(boat, WorldUnit::MOVE, at(1, 0), {&at(0, 0), &at(1, 0)});
+    EXPECT_TRUE(watercraft.getRipples()->isEnabled());
+    watercraft.update(watercraft.getStateDuration() - 1);
+    EXPECT_TRUE(watercraft.getRipples()->isEnabled());
+    watercraft.update(1);
+    EXPECT_FALSE(watercraft.getRipples()->isEnabled());
+    EXPECT_FALSE(watercraft.getWaterExplosion()->isEnabled());
+
+    WorldUnit& digger = addUnit("Former", at(2, 0));
+    auto& former = dynamic_cast<tarsune::client::scene::unit::Former&>(member(digger));
+    EXPECT_FALSE(former.getDust()->isEnabled());
+    apply(digger, WorldUnit::WORK, *digger.getTerritory());
+    EXPECT_TRUE(former.getDust()->isEnabled());
+    EXPECT_FALSE(former.getClusterExplosion()->isEnabled());
+    apply(digger, WorldUnit::IDLE, *digger.getTerritory());
+    EXPECT_FALSE(former.getDust()->isEnabled());
+
+    // Drop: half way the member waits 128 below the territory it left.
+    WorldUnit& tank = addUnit("Tank0", at(0, 1));
+    Unit& m = member(tank);
+    tarsune::world::Territory& from = *tank.getTerritory();
+    apply(tank, WorldUnit::DROP, at(2, 1));
+    const unsigned int duration = m.getStateDuration();
+    ASSERT_GT(duration, 0u);
+    // Frame by frame to the half: the last change came near a quarter.
+    for (unsigned int t = 0; t < duration / 2; t += 10) {
+        m.update(10);
+    }
+    const Vector left = from.getPositionWrapped(*tank.getTerritory()) - tank.getTerritory()->getPosition();
+    EXPECT_NEAR(m.getPosition().getX(), left.getX(), 1.0f);
+    EXPECT_NEAR(m.getPosition().getY(), left.getY(), 1.0f);
+    const float ground =
+        scene->getTopography().getClampedPositionByPosition(from.getPosition()).getZ() + 4.0f;
+    EXPECT_NEAR(m.getPosition().getZ(), ground - 128.0f, 128.0f * 4.0f * 10.0f / float(duration) + 0.5f);
+
+    // Re-entering Idle keeps an idle animation that is playing.
+    apply(tank, WorldUnit::MOVE, *tank.getTerritory(), {tank.getTerritory()});
+    m.getModel().clearAnimations();
+    m.getModel().addAnimation("Units/Idle", orvek::scene::AnimatedModel::LOOP, 1.0);
+    m.getModel().update(300);
+    const double running = m.getModel().getTime();
+    ASSERT_GT(running, 0.0);
+    apply(tank, WorldUnit::IDLE, *tank.getTerritory());
+    EXPECT_TRUE(m.getModel().hasAnimation("Units/Idle"));
+    EXPECT_DOUBLE_EQ(m.getModel().getTime(), running);
+    // Another animation is cleared on entering Idle.
+    apply(tank, WorldUnit::MOVE, *tank.getTerritory(), {tank.getTerritory()});
+    EXPECT_TRUE(m.getModel().hasAnimation("Units/Move"));
+    apply(tank, WorldUnit::IDLE, *tank.getTerritory());
+    EXPECT_FALSE(m.getModel().hasAnimation("Units/Move"));
+}
+
+TEST_F(UnitViewTest, ShortStatesMoveOverTheirWholeLength) {
+    setGroup("Tank0", R"(<group size="1" rowSize="1"/>)");
+    start();
+    WorldUnit& tank = addUnit("Tank0", at(0, 0));
+    Unit& m = member(tank);
+    struct Case {
+        unsigned int duration;
+        unsigned int progress;
+        float expected;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0, 1.0f}, {200, 50, 0.25f}, {250, 250, 1.0f}, {1250, 500, 0.5f},
+                                            {1250, 1100, 1.0f}}) {
+        SCOPED_TRACE(c.duration);
+        m.setState(WorldUnit::SUFFER, false, false, true);
+        m.setStateDuration(c.duration);
+        m.orvek::core::StateMachine::update(c.progress);
+        EXPECT_FLOAT_EQ(m.getBufferedNormalizedStateProgress(), c.expected);
+    }
 }
 
 TEST_F(UnitViewTest, EachOperationGetsTheViewOfItsCategoryAndShieldsNone) {
