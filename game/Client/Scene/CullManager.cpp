@@ -7,6 +7,7 @@
 #include "engine/Scene/Container.h"
 #include "engine/Scene/PerspectiveCamera.h"
 #include "game/Client/Scene/Topography.h"
+#include "game/Client/Scene/Unit/UnitView.h"
 #include "game/Client/Scene/WorldScene.h"
 #include "game/World/Player.h"
 #include "game/World/Territory.h"
@@ -150,6 +151,12 @@ void CullManager::cullUnits() {
             if (unitID < unitVisibilityVector.size()) {
                 unitVisibilityVector[unitID] = true;
             }
+        }
+    }
+    // Groups of units out of view or out of sight are hidden.
+    for (unsigned int i = 0; i < unitVisibilityVector.size(); ++i) {
+        if (unit::UnitGroup* group = worldScene.getUnitView().getUnitGroup(i)) {
+            group->setVisible(unitVisibilityVector[i]);
         }
     }
 }

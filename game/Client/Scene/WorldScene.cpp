@@ -31,6 +31,9 @@
 #include "engine/Video/Video.h"
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/CullManager.h"
+#include "game/Client/Scene/ExplosionView.h"
+#include "game/Client/Scene/Operation/OperationView.h"
+#include "game/Client/Scene/Unit/UnitView.h"
 #include "game/Client/Scene/GroundView.h"
 #include "game/Client/Scene/HeightfieldManager.h"
 #include "game/Client/Scene/IntersectionManager.h"
@@ -55,7 +58,7 @@ namespace {
 const Vector ORIGIN(0.0f, 0.0f, 0.0f, 1.0f);
 const Vector UP(0.0f, 0.0f, 1.0f, 1.0f);
 
-Vector unit(Vector v) {
+Vector normalised(Vector v) {
     v.setW(0.0f);
     const float length = v.getLength();
     return Vector(v.getX() / length, v.getY() / length, v.getZ() / length, 1.0f);
@@ -116,7 +119,7 @@ WorldScene::Light::Light(orvek::scene::Scene& scene, const Vector& position)
 // Fixed geometry.
 
 const Vector& WorldScene::getCameraOffset() {
-    static const Vector offset = unit(Vector(0.0f, -1.0f, 1.25f, 1.0f));
+    static const Vector offset = normalised(Vector(0.0f, -1.0f, 1.25f, 1.0f));
     return offset;
 }
 
@@ -127,7 +130,7 @@ float WorldScene::getCameraAngle() {
 }
 
 const Vector& WorldScene::getLightOffset() {
-    static const Vector offset = unit(Vector(1.0f, -0.5f, 1.0f, 1.0f)) * 100000.0f;
+    static const Vector offset = normalised(Vector(1.0f, -0.5f, 1.0f, 1.0f)) * 100000.0f;
     return offset;
 }
 
@@ -183,6 +186,15 @@ WorldScene::WorldScene(tarsune::world::World& world, orvek::video::Video& video,
 
     groundView = std::make_unique<GroundView>(*this);
 
+    // Units, operations and explosions: unit groups and operation views hang
+    // on the territory nodes, the explosion view sweeps burnt-out explosions
+    // in the serial queue.
+    explosionView = new ExplosionView(*this);
+    addChild(explosionView);
+    unitView = std::make_unique<unit::UnitView>(*this);
+    operationView = std::make_unique<operation::OperationView>(*this);
+    // End of units, operations and explosions.
+
     cameraManager->addReceiver(this);
     setFromDirectory();
     world.addReceiver(this);
@@ -190,6 +202,15 @@ WorldScene::WorldScene(tarsune::world::World& world, orvek::video::Video& video,
 }
 
 WorldScene::~WorldScene() {
+    // Units, operations and explosions leave the territory nodes before the nodes go.
+    operationView.reset();
+    unitView.reset();
+    if (explosionView != nullptr) {
+        removeChild(explosionView);
+        delete explosionView;
+        explosionView = nullptr;
+    }
+    // End of units, operations and explosions.
     groundView.reset();
     topography.reset();
     setCamera(nullptr);

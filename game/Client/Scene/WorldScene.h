@@ -23,10 +23,18 @@ namespace tarsune::client::scene {
 
 class CameraManager;
 class CullManager;
+class ExplosionView;
 class GroundView;
 class HeightfieldManager;
 class IntersectionManager;
 class Topography;
+
+namespace operation {
+class OperationView;
+}
+namespace unit {
+class UnitView;
+}
 
 // The 3D map of a running game: the camera and its manager, one light, the
 // cull and intersection managers, the topography, the shadow map, one node
@@ -107,6 +115,11 @@ public:
     // The name of the ambient sound chosen for the view centre, empty for none.
     const std::string& getAmbientSoundName() const { return ambientSoundName; }
 
+    // Units, operations and explosions.
+    unit::UnitView& getUnitView() const { return *unitView; }
+    operation::OperationView& getOperationView() const { return *operationView; }
+    ExplosionView& getExplosionView() const { return *explosionView; }
+
     orvek::scene::Container* getTerritoryNode(unsigned int id) const;
     std::size_t getTerritoryNodeCount() const { return territoryNodes.size(); }
     void addToTerritoryNode(unsigned int id, orvek::scene::Component* component);
@@ -145,6 +158,10 @@ private:
     std::unique_ptr<Topography> topography;
     orvek::scene::Container* visibleTerritoryNode = nullptr;
     tarsune::world::World& world;
+    // Units, operations and explosions.
+    ExplosionView* explosionView = nullptr;
+    std::unique_ptr<operation::OperationView> operationView;
+    std::unique_ptr<unit::UnitView> unitView;
 };
 
 } // namespace tarsune::client::scene

@@ -19,6 +19,7 @@
 #include "engine/Input/Input.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/FBO.h"
+#include "engine/Video/AnimationManager.h"
 #include "engine/Video/MaterialManager.h"
 #include "engine/Video/MeshManager.h"
 #include "engine/Video/PNG.h"
@@ -77,10 +78,13 @@ private:
         video->getShaderManager()->setFromDirectory(data + "Video/Shaders/", 1);
         video->getMaterialManager()->setFromDirectory(data + "Video/Materials/", 1);
         video->getTextureManager()->setFromDirectory(data + "Video/Textures/", 1);
+        video->getMeshManager()->setFromDirectory(data + "Video/Meshes/", 1);
+        video->getAnimationManager()->setFromDirectory(data + "Video/Animations/", 1);
         video->getHeightfieldManager()->setFromDirectory(data + "Scene/Heightfields/", 1);
         video->getShaderManager()->rebuild();
         video->getTextureManager()->rebuild();
         video->getMaterialManager()->rebuild();
+        video->getMeshManager()->rebuild();
     }
 
     std::unique_ptr<orvek::input::Input> input;
