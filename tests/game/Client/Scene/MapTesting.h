@@ -78,9 +78,11 @@ private:
         video->getMaterialManager()->setFromDirectory(data + "Video/Materials/", 1);
         video->getTextureManager()->setFromDirectory(data + "Video/Textures/", 1);
         video->getHeightfieldManager()->setFromDirectory(data + "Scene/Heightfields/", 1);
+        video->getMeshManager()->setFromDirectory(data + "Video/Meshes/", 1);
         video->getShaderManager()->rebuild();
         video->getTextureManager()->rebuild();
         video->getMaterialManager()->rebuild();
+        video->getMeshManager()->rebuild();
     }
 
     std::unique_ptr<orvek::input::Input> input;
