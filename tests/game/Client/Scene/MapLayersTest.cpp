@@ -137,6 +137,16 @@ protected:
         return count == 0 ? -1.0f : sum / float(count);
     }
 
+    // The controlled player sees the whole map, so that screenshots show the layers without fog.
+    void sightEverything() {
+        auto& sighted = const_cast<tarsune::world::SetByID<Territory>&>(ada->getSightedTerritories());
+        for (Territory* territory : world->getTerritoryManager().getItems()) {
+            if (territory != nullptr) {
+                sighted.insert(territory);
+            }
+        }
+    }
+
     Player* ada = nullptr;
     Territory* start = nullptr;
 };
@@ -157,6 +167,11 @@ TEST_F(MapLayersTest, TheSeaCoversTheViewAndItsSkyTilesTheWrappedWorld) {
     world->sendMessage(WorldMessage::WORLD_CREATED, nullptr);
     EXPECT_FLOAT_EQ(water.getModel().getSkyTileWidth(), 2048.0f);
     EXPECT_FLOAT_EQ(water.getModel().getSkyTileHeight(), 1776.0f);
+    sightEverything();
+    scene->getOverlayView().showGrid(false);
+    frame();
+    frame();
+    maptesting::Window::get().save("Sea");
 
     // The quad is the frustum's footprint on the water plane in reverse corner order.
     water.getModel().setOffsets(0.5f, 0.5f);
@@ -212,6 +227,12 @@ TEST_F(MapLayersTest, BordersFollowTheCitiesOfThePlayers) {
     EXPECT_EQ(borders.getModel(wild.getID()), nullptr);
     ASSERT_NE(borders.getModel(beside.getID()), nullptr);
 
+    sightEverything();
+    scene->getCameraManager().setFocusTarget(start->getPosition() + Vector(256.0f, 300.0f, 0.0f, 0.0f), true);
+    frame();
+    frame();
+    maptesting::Window::get().save("Borders");
+
     // Removing a territory takes its band and mesh away.
     const std::string name = band->getMesh()->getName();
     world->sendMessage(WorldMessage::TERRITORY_REMOVED, &east);
@@ -219,10 +240,6 @@ TEST_F(MapLayersTest, BordersFollowTheCitiesOfThePlayers) {
     EXPECT_EQ(maptesting::Window::get().getVideo().getMeshManager()->contains(name), nullptr);
     world->sendMessage(WorldMessage::CITY_CHANGED, &home);
     ASSERT_NE(borders.getModel(east.getID()), nullptr);
-
-    frame();
-    frame();
-    maptesting::Window::get().save("Borders");
 }
 
 TEST_F(MapLayersTest, BandGeometryRunsAlongTheBorderEdges) {
@@ -558,7 +575,9 @@ TEST_F(MapLayersTest, AreaLineAndCountersShowAUnitsOrders) {
     unit.setTarget(&goal, false);
 
     // The area: one quad per reachable territory besides its own, green or yellow.
+    unit.setMovement(3.0);
     overlay.showMovementArea(&unit);
+    unit.resetMovement();
     tarsune::client::scene::overlay::MovementArea& area = overlay.getMovementArea();
     EXPECT_TRUE(area.isVisible());
     EXPECT_EQ(area.getUnit(), &unit);
@@ -591,9 +610,18 @@ TEST_F(MapLayersTest, AreaLineAndCountersShowAUnitsOrders) {
     ASSERT_FALSE(line.getCounterPoints().empty());
     EXPECT_EQ(line.getCounterPoints().front(), Vector(0, 0, 0));
 
+    // The whole picture: ring, area, line with counters, a confirmation growing and the target marker.
+    sightEverything();
+    overlay.selectUnit(&unit);
+    overlay.showConfirmation(unit);
+    overlay.showTarget(true, true);
+    unit.setMovement(3.0);
+    overlay.showMovementArea(&unit);
     frame();
-    frame();
+    frame(250);
     maptesting::Window::get().save("Overlays");
+    overlay.selectUnit(nullptr);
+    overlay.showTarget(false, false);
 
     Player& other = *world->getPlayerManager().getItems()[1];
     struct Hide {
