@@ -138,6 +138,22 @@ def counter(u, v):
     return 1.0, max(ring(0.72, 0.16)(d), (1 - smooth(0.25, 0.32, d)) * 0.95, (1 - smooth(0.72, 0.9, d)) * 0.25)
 
 
+def minimap():
+    # The minimap's marker: a soft-edged square, white, for the markers' own colours.
+    size = 16
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            u = abs((x + 0.5) / size * 2 - 1)
+            v = abs((y + 0.5) / size * 2 - 1)
+            edge = max(u, v)
+            row += [int(255 * (1.0 - 0.35 * smooth(0.6, 1.0, edge)))] * 3 + [255]
+        rows.append(row)
+    png(textures("Minimap"), size, size, rows, 4)
+
+
+
 if __name__ == "__main__":
     sky()
     waves()
@@ -149,3 +165,4 @@ if __name__ == "__main__":
     rgba("Overlay/MovementArea", 64, movement_area)
     rgba("Overlay/MovementLine", 32, movement_line)
     rgba("Overlay/MovementLineCounter", 64, counter)
+    minimap()

@@ -18,7 +18,9 @@
 #include "engine/Scene/RenderQueue.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/FBO.h"
+#include "engine/Video/FBOManager.h"
 #include "engine/Video/Mesh.h"
+#include "engine/Video/PNG.h"
 #include "engine/Video/Renderer.h"
 #include "engine/Video/TextureManager.h"
 #include "game/Client/Scene/BorderView.h"
@@ -26,6 +28,7 @@
 #include "game/Client/Scene/CullManager.h"
 #include "game/Client/Scene/FogOfWarView.h"
 #include "game/Client/Scene/IntersectionManager.h"
+#include "game/Client/Scene/MinimapScene.h"
 #include "game/Client/Scene/Overlay/Confirmation.h"
 #include "game/Client/Scene/Overlay/Grid.h"
 #include "game/Client/Scene/Overlay/MovementArea.h"
@@ -648,6 +651,121 @@ TEST_F(MapLayersTest, AreaLineAndCountersShowAUnitsOrders) {
     overlay.showMovementArea(nullptr);
     EXPECT_FALSE(area.isVisible());
     EXPECT_EQ(area.getUnit(), nullptr);
+}
+
+TEST_F(MapLayersTest, MinimapWrapsTilesCentresTheStartAndTurnsClicksIntoCameraJumps) {
+    makeScene();
+    using tarsune::client::scene::MinimapScene;
+    const Vector size(256.0f, 160.0f);
+    auto minimap = std::make_unique<MinimapScene>(*scene, size);
+    const float W = world->getParameters().getDimension().getX() * 256.0f;
+    const float H = world->getParameters().getDimension().getY() * 222.0f;
+
+    // Without a controlled player the offset stays and the first column and row sit at the edges.
+    world->sendMessage(WorldMessage::WORLD_CREATED, nullptr);
+    EXPECT_EQ(minimap->getPositionOffset(), Vector(0, 0, 0, 1));
+    minimap->render();
+    struct Tile {
+        Vector centre;
+        std::vector<Vector> copies;
+    };
+    const Vector half(128.0f, 111.0f);
+    for (const Tile& t : {Tile{Vector(W / 2, H / 2), {Vector(W / 2, H / 2)}},
+                          Tile{Vector(64, H / 2), {Vector(64, H / 2), Vector(64 + W, H / 2)}},
+                          Tile{Vector(W - 20, H / 2), {Vector(W - 20, H / 2), Vector(-20, H / 2)}},
+                          Tile{Vector(64, 50), {Vector(64, 50), Vector(64 + W, 50), Vector(64, 50 + H)}},
+                          Tile{Vector(-64, H / 2), {Vector(W - 64, H / 2), Vector(-64, H / 2)}}}) {
+        minimap->getVertices().clear();
+        minimap->buildTile(t.centre, half, Vector(1, 1, 1, 1));
+        ASSERT_EQ(minimap->getVertices().size(), 4 * t.copies.size()) << t.centre.getX();
+        for (std::size_t i = 0; i < t.copies.size(); ++i) {
+            const MinimapScene::Vertex& first = minimap->getVertices()[4 * i];
+            EXPECT_FLOAT_EQ(first.x, t.copies[i].getX() - 128.0f) << i;
+            EXPECT_FLOAT_EQ(first.y, t.copies[i].getY() - 111.0f) << i;
+            EXPECT_FLOAT_EQ(minimap->getVertices()[4 * i + 1].y, t.copies[i].getY() + 111.0f) << i;
+        }
+    }
+
+    // With a controlled player the start territory moves to the middle tile.
+    world->setControllerID(0);
+    ada = &world->getController();
+    start = ada->getStartTerritory();
+    ASSERT_NE(start, nullptr);
+    world->sendMessage(WorldMessage::WORLD_CREATED, nullptr);
+    const Vector& dimension = world->getParameters().getDimension();
+    const Vector middle = world->getPosition(
+        Vector(std::round(dimension.getX() / 2), std::round(dimension.getY() / 2)));
+    EXPECT_FLOAT_EQ(minimap->getPositionOffset().getX(), middle.getX() - start->getPosition().getX());
+    EXPECT_FLOAT_EQ(minimap->getPositionOffset().getY(), middle.getY() - start->getPosition().getY());
+    const Vector offset = minimap->getPositionOffset();
+
+    // Clicks: the top-left corner is (0, H), the centre (W/2, H/2), each less the offset, wrapped by the camera.
+    auto wrapped = [](float value, float period) { return std::fmod(std::fmod(value, period) + period, period); };
+    struct Click {
+        Vector at;
+        Vector map;
+    };
+    for (const Click& c : {Click{Vector(0, 0), Vector(0, H)}, Click{Vector(0.5f, 0.5f), Vector(W / 2, H / 2)}}) {
+        minimap->focusOnNormalizedMapPoint(c.at);
+        const Vector focus = scene->getCameraManager().getFocus();
+        EXPECT_NEAR(wrapped(focus.getX(), W), wrapped(c.map.getX() - offset.getX(), W), 0.5f) << c.at.getX();
+        EXPECT_NEAR(wrapped(focus.getY(), H), wrapped(c.map.getY() - offset.getY(), H), 0.5f) << c.at.getX();
+    }
+
+    // Explored out of sight: half alpha, its city at half brightness, its units left out; one marker per territory
+    // in the colour of the last visible unit.
+    Player& forge = *world->getPlayerManager().getItems()[1];
+    Territory& known = start->getNeighbor(2);
+    Territory& near = start->getNeighbor(5);
+    ada->setExploredTerritoriesByID({start->getID(), known.getID(), near.getID()});
+    auto* city = new City(*world);
+    city->setPlayer(&forge);
+    city->setTerritory(&known);
+    world->getCityManager().add(city);
+    addUnit(forge, known);
+    // Two units passing through one territory are both visible; the marker takes the last one's colour.
+    addUnit(*ada, near).setState(tarsune::world::Unit::MOVE, false, false, true);
+    addUnit(forge, near).setState(tarsune::world::Unit::MOVE, false, false, true);
+    // New units refresh their owners' sight: the sight is set afterwards.
+    auto& sighted = const_cast<tarsune::world::SetByID<Territory>&>(ada->getSightedTerritories());
+    sighted = {start, &near};
+    minimap->getVertices().clear();
+    minimap->buildTerrainVertices();
+    ASSERT_GE(minimap->getVertices().size(), 12u);
+    EXPECT_FLOAT_EQ(minimap->getVertices()[0].a, 0.5f);
+    EXPECT_FLOAT_EQ(minimap->getVertices().back().a, 1.0f);
+    minimap->getVertices().clear();
+    minimap->buildCityVertices();
+    ASSERT_EQ(minimap->getVertices().size(), 4u);
+    const Vector colour = forge.getFaction()->getColor();
+    EXPECT_FLOAT_EQ(minimap->getVertices()[0].r, colour.getX() * 0.5f);
+    EXPECT_FLOAT_EQ(minimap->getVertices()[0].x, minimap->wrap(known.getPosition()).getX() - 96.0f);
+    minimap->getVertices().clear();
+    minimap->buildUnitVertices();
+    ASSERT_EQ(minimap->getVertices().size(), 4u);
+    const std::vector<tarsune::world::Unit*> units = near.getVisibleUnits();
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_FLOAT_EQ(minimap->getVertices()[0].r, units.back()->getPlayer()->getFaction()->getColor().getX());
+    EXPECT_FLOAT_EQ(minimap->getVertices()[0].x, minimap->wrap(near.getPosition()).getX() - 64.0f);
+
+    // The picture: the start territory's land in the middle, the unexplored rest dark.
+    sightEverything();
+    scene->getCameraManager().setFocusTarget(start->getPosition(), true);
+    frame();
+    minimap->render();
+    orvek::video::Video& video = maptesting::Window::get().getVideo();
+    video.getFBOManager()->get("Dynamic/Minimap").bind();
+    const std::vector<unsigned char> pixels = video.getRenderer()->getPixels(size);
+    video.getDisplay()->getFBO().bind();
+    const auto folder = std::filesystem::path(TEST_PROGRAMS_DIR).parent_path() / "artefacts" / "MapScene";
+    orvek::video::PNG::write((folder / "Minimap.png").string(), pixels, size, 24);
+    const std::size_t centre = (std::size_t(size.getY() / 2) * std::size_t(size.getX()) + std::size_t(size.getX() / 2)) * 3;
+    const int r = pixels[centre], g = pixels[centre + 1], b = pixels[centre + 2];
+    // Grass: green above red and blue, bright enough to be lit land, not sea or night.
+    EXPECT_GT(g, r) << r << " " << g << " " << b;
+    EXPECT_GT(g, b) << r << " " << g << " " << b;
+    EXPECT_GT(g, 70);
+    minimap.reset();
 }
 
 } // namespace
