@@ -5,12 +5,17 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
 #include <vector>
 
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
 #include "engine/Core/Math.h"
 #include "engine/Core/Message.h"
 #include "engine/Scene/Container.h"
@@ -74,6 +79,34 @@ TEST(WaterOffsetTest, OffsetsGrowAndWrapIntoZeroToOne) {
                           Case{0.5f, 2.5f, 1.0f}, Case{0.9f, 0.2f, 0.1f}, Case{0.0f, 7.25f, 0.25f}}) {
         EXPECT_NEAR(WaterView::Model::wrap(c.offset, c.step), c.expected, 1e-5f) << c.offset << " + " << c.step;
     }
+}
+
+TEST(MapLayersDataTest, EveryMaterialShaderTextureAndMeshTheLayersNameExists) {
+    const std::filesystem::path data = std::filesystem::path(TARSUNE_SOURCE_DIR) / "Data" / "Video";
+    for (const char* material : {"WaterMask", "Water", "Border", "Grid", "Overlay", "Overlay/Selection", "Order",
+                                 "Target", "NoTarget", "Overlay/MovementArea", "Overlay/MovementLine",
+                                 "Overlay/MovementLineCounter"}) {
+        const auto path = data / "Materials" / (std::string(material) + ".xml");
+        ASSERT_TRUE(std::filesystem::exists(path)) << material;
+        boost::property_tree::ptree tree;
+        boost::property_tree::read_xml(path.string(), tree);
+        for (const auto& command : tree.get_child("material.bind")) {
+            const std::string name = command.second.get<std::string>("<xmlattr>.name", "");
+            if (command.first == "shader") {
+                EXPECT_TRUE(std::filesystem::exists(data / "Shaders" / (name + ".xml"))) << material << ": " << name;
+            } else if (command.first == "texture" && name.rfind("Dynamic/", 0) != 0) {
+                EXPECT_TRUE(std::filesystem::exists(data / "Textures" / (name + ".png"))) << material << ": " << name;
+            }
+        }
+    }
+    for (const char* shader : {"WaterMask", "DefaultTextured", "FogOfWar", "Default", "MinimalColored",
+                               "MinimapGround", "MinimapFogOfWar"}) {
+        EXPECT_TRUE(std::filesystem::exists(data / "Shaders" / (std::string(shader) + ".xml"))) << shader;
+    }
+    for (const char* texture : {"FogOfWarTile", "Minimap", "Water/Sky", "Water/Waves"}) {
+        EXPECT_TRUE(std::filesystem::exists(data / "Textures" / (std::string(texture) + ".png"))) << texture;
+    }
+    EXPECT_TRUE(std::filesystem::exists(data / "Meshes" / "QuadTextured.xml"));
 }
 
 class MapLayersTest : public maptesting::MapTest {
@@ -766,6 +799,36 @@ TEST_F(MapLayersTest, MinimapWrapsTilesCentresTheStartAndTurnsClicksIntoCameraJu
     EXPECT_GT(g, b) << r << " " << g << " " << b;
     EXPECT_GT(g, 70);
     minimap.reset();
+}
+
+TEST_F(MapLayersTest, TheGridStartsAsTheSettingSaysAndFollowsTheCheckBox) {
+    makeScene();
+    char name[] = "Tarsune";
+    char* arguments[] = {name, nullptr};
+    auto core = std::make_unique<orvek::core::Core>(1, arguments);
+    maptesting::Window& window = maptesting::Window::get();
+    for (const char* setting : {"0", "1"}) {
+        core->getConfigManager()->set("ShowGrid", setting);
+        scene.reset();
+        scene = std::make_unique<WorldScene>(*world, window.getVideo(), *window.getVideo().getHeightfieldManager(),
+                                             core.get(), nullptr, &window.getInput());
+        scene->build();
+        tarsune::client::scene::overlay::Grid& grid = scene->getOverlayView().getGrid();
+        EXPECT_EQ(grid.isVisible(), std::string(setting) == "1") << setting;
+        scene->getOverlayView().showGrid(true);
+        EXPECT_TRUE(grid.isVisible());
+        scene->getOverlayView().showGrid(false);
+        EXPECT_FALSE(grid.isVisible());
+    }
+    // The quad reaches 128 map units beyond the visible water plane.
+    scene->getOverlayView().showGrid(true);
+    scene->getCameraManager().setFocusTarget(Vector(2000.0f, 1500.0f), true);
+    scene->update(17);
+    const std::vector<Vector> plain = scene->getIntersectionManager().getFrustumWithXYPlaneIntersection(0.0f, 0.0f);
+    const auto& corners = scene->getOverlayView().getGrid().getCorners();
+    EXPECT_NEAR(corners[9], plain[0].getX() - 128.0f, 0.5f);
+    EXPECT_NEAR(corners[3], plain[2].getX() + 128.0f, 0.5f);
+    scene.reset();
 }
 
 } // namespace
