@@ -224,61 +224,8 @@ TEST_F(MapLayersTest, TheSeaCoversTheViewAndItsSkyTilesTheWrappedWorld) {
     }
 }
 
-TEST_F(MapLayersTest, BordersFollowTheCitiesOfThePlayers) {
-    makeMap();
-    Player& forge = *world->getPlayerManager().getItems()[1];
-    Player& tide = addPlayer("Tia", "Tideborn");
-    const int c = int(start->getCoordinates().getX());
-    const int r = int(start->getCoordinates().getY());
-    City& home = found(*ada, *start);
-    found(forge, at(c + 3, r));
-    found(tide, at(c, r + 3));
-    BorderView& borders = scene->getBorderView();
 
-    // The city's own territory has all its neighbours: no band. Its ring of neighbours borders outward.
-    EXPECT_EQ(borders.getModel(start->getID()), nullptr);
-    Territory& east = start->getNeighbor(2);
-    BorderView::BorderModel* band = borders.getModel(east.getID());
-    ASSERT_NE(band, nullptr);
-    EXPECT_EQ(band->getMesh()->getName(), "Dynamic/Border" + east.getCoordinatesStringAlt());
-    EXPECT_EQ(band->getColor(), ada->getFaction()->getColor());
-    EXPECT_EQ(band->getParent(), scene->getTerritoryNode(east.getID()));
-    // A territory of the Forge next to Ada's realm gets its own band in its own colour.
-    BorderView::BorderModel* theirs = borders.getModel(at(c + 2, r).getID());
-    ASSERT_NE(theirs, nullptr);
-    EXPECT_EQ(theirs->getColor(), forge.getFaction()->getColor());
-
-    // A native's city borders its neighbours but has no band itself.
-    Player* native = nullptr;
-    for (Player* player : world->getPlayerManager().getItems()) {
-        if (player != nullptr && player->isNative()) {
-            native = player;
-        }
-    }
-    ASSERT_NE(native, nullptr);
-    Territory& wild = at(c - 4, r - 4);
-    Territory& beside = wild.getNeighbor(2);
-    beside.setControllingCity(&home);
-    found(*native, wild, false);
-    EXPECT_EQ(borders.getModel(wild.getID()), nullptr);
-    ASSERT_NE(borders.getModel(beside.getID()), nullptr);
-
-    sightEverything();
-    scene->getCameraManager().setFocusTarget(start->getPosition() + Vector(256.0f, 300.0f, 0.0f, 0.0f), true);
-    frame();
-    frame();
-    maptesting::Window::get().save("Borders");
-
-    // Removing a territory takes its band and mesh away.
-    const std::string name = band->getMesh()->getName();
-    world->sendMessage(WorldMessage::TERRITORY_REMOVED, &east);
-    EXPECT_EQ(borders.getModel(east.getID()), nullptr);
-    EXPECT_EQ(maptesting::Window::get().getVideo().getMeshManager()->contains(name), nullptr);
-    world->sendMessage(WorldMessage::CITY_CHANGED, &home);
-    ASSERT_NE(borders.getModel(east.getID()), nullptr);
-}
-
-TEST_F(MapLayersTest, BandGeometryRunsAlongTheBorderEdges) {
+TEST_F(MapLayersTest, BandsRunAlongTheBorderEdgesOfThePlayersCities) {
     makeMap();
     using Lists = BorderView::PointLists;
     auto strip = [&](std::initializer_list<unsigned int> set) {
@@ -335,9 +282,61 @@ TEST_F(MapLayersTest, BandGeometryRunsAlongTheBorderEdges) {
     for (unsigned int j = 0; j < 18; ++j) {
         EXPECT_EQ(flags[j], j % 3 == 1) << j;
     }
+    {
+        Player& forge = *world->getPlayerManager().getItems()[1];
+        Player& tide = addPlayer("Tia", "Tideborn");
+        const int c = int(start->getCoordinates().getX());
+        const int r = int(start->getCoordinates().getY());
+        City& home = found(*ada, *start);
+        found(forge, at(c + 3, r));
+        found(tide, at(c, r + 3));
+        BorderView& borders = scene->getBorderView();
+
+        // The city's own territory has all its neighbours: no band. Its ring of neighbours borders outward.
+        EXPECT_EQ(borders.getModel(start->getID()), nullptr);
+        Territory& east = start->getNeighbor(2);
+        BorderView::BorderModel* band = borders.getModel(east.getID());
+        ASSERT_NE(band, nullptr);
+        EXPECT_EQ(band->getMesh()->getName(), "Dynamic/Border" + east.getCoordinatesStringAlt());
+        EXPECT_EQ(band->getColor(), ada->getFaction()->getColor());
+        EXPECT_EQ(band->getParent(), scene->getTerritoryNode(east.getID()));
+        // A territory of the Forge next to Ada's realm gets its own band in its own colour.
+        BorderView::BorderModel* theirs = borders.getModel(at(c + 2, r).getID());
+        ASSERT_NE(theirs, nullptr);
+        EXPECT_EQ(theirs->getColor(), forge.getFaction()->getColor());
+
+        // A native's city borders its neighbours but has no band itself.
+        Player* native = nullptr;
+        for (Player* player : world->getPlayerManager().getItems()) {
+            if (player != nullptr && player->isNative()) {
+                native = player;
+            }
+        }
+        ASSERT_NE(native, nullptr);
+        Territory& wild = at(c - 4, r - 4);
+        Territory& beside = wild.getNeighbor(2);
+        beside.setControllingCity(&home);
+        found(*native, wild, false);
+        EXPECT_EQ(borders.getModel(wild.getID()), nullptr);
+        ASSERT_NE(borders.getModel(beside.getID()), nullptr);
+
+        sightEverything();
+        scene->getCameraManager().setFocusTarget(start->getPosition() + Vector(256.0f, 300.0f, 0.0f, 0.0f), true);
+        frame();
+        frame();
+        maptesting::Window::get().save("Borders");
+
+        // Removing a territory takes its band and mesh away.
+        const std::string name = band->getMesh()->getName();
+        world->sendMessage(WorldMessage::TERRITORY_REMOVED, &east);
+        EXPECT_EQ(borders.getModel(east.getID()), nullptr);
+        EXPECT_EQ(maptesting::Window::get().getVideo().getMeshManager()->contains(name), nullptr);
+        world->sendMessage(WorldMessage::CITY_CHANGED, &home);
+        ASSERT_NE(borders.getModel(east.getID()), nullptr);
+    }
 }
 
-TEST_F(MapLayersTest, FogKeepsRevealedTerritoriesUntilEveryRevealIsCleared) {
+TEST_F(MapLayersTest, FogKeepsRevealsAndShowsSightedBrighterThanExploredBrighterThanUnexplored) {
     makeMap();
     FogOfWarView& fog = scene->getFogOfWarView();
     orvek::scene::Container first(*scene, Vector(0, 0, 0));
@@ -394,33 +393,43 @@ TEST_F(MapLayersTest, FogKeepsRevealedTerritoriesUntilEveryRevealIsCleared) {
     ASSERT_NE(hidden, nullptr);
     EXPECT_TRUE(fog.buildVertices({hidden}, vertices, indices));
     EXPECT_EQ(vertices.size(), 4u);
+
+    // 16-bit indices: a mesh holds at most 16 384 squares; the rest are left out, never wrapped to index 0.
+    Territory& neighbour = start->getNeighbor(2);
+    ASSERT_TRUE(visible[neighbour.getID()]);
+    vertices.assign((FogOfWarView::MAX_SQUARES - 1) * 4, FogOfWarView::Vertex{});
+    indices.clear();
+    EXPECT_FALSE(fog.buildVertices({start, &neighbour}, vertices, indices));
+    EXPECT_EQ(vertices.size(), FogOfWarView::MAX_SQUARES * 4);
+    ASSERT_EQ(indices.size(), 6u);
+    EXPECT_EQ(indices[0], 65532u);
+    EXPECT_EQ(indices[2], 65534u);
+    {
+        // Uniform terrain: the three territories are compared on the same ground.
+        const int c = int(start->getCoordinates().getX());
+        const int r = int(start->getCoordinates().getY());
+        Territory& sighted = *start;
+        Territory& explored = at(c + 2, r);
+        Territory& unexplored = at(c - 2, r);
+        ada->setExploredTerritoriesByID({sighted.getID(), explored.getID()});
+        auto& sightedSet = const_cast<tarsune::world::SetByID<Territory>&>(ada->getSightedTerritories());
+        sightedSet.clear();
+        sightedSet.insert(&sighted);
+        scene->getOverlayView().showGrid(false);
+        frame();
+        frame();
+        maptesting::Window::get().save("FogOfWar");
+        const float seen = brightnessAt(sighted.getPosition());
+        const float known = brightnessAt(explored.getPosition());
+        const float dark = brightnessAt(unexplored.getPosition());
+        EXPECT_GT(seen, known * 1.3f);
+        EXPECT_GT(known, dark * 1.3f);
+        EXPECT_GT(dark, -1.0f);
+    }
 }
 
-TEST_F(MapLayersTest, FogShowsSightedBrighterThanExploredBrighterThanUnexplored) {
-    makeMap();
-    // Uniform terrain: the three territories are compared on the same ground.
-    const int c = int(start->getCoordinates().getX());
-    const int r = int(start->getCoordinates().getY());
-    Territory& sighted = *start;
-    Territory& explored = at(c + 2, r);
-    Territory& unexplored = at(c - 2, r);
-    ada->setExploredTerritoriesByID({sighted.getID(), explored.getID()});
-    auto& sightedSet = const_cast<tarsune::world::SetByID<Territory>&>(ada->getSightedTerritories());
-    sightedSet.clear();
-    sightedSet.insert(&sighted);
-    scene->getOverlayView().showGrid(false);
-    frame();
-    frame();
-    maptesting::Window::get().save("FogOfWar");
-    const float seen = brightnessAt(sighted.getPosition());
-    const float known = brightnessAt(explored.getPosition());
-    const float dark = brightnessAt(unexplored.getPosition());
-    EXPECT_GT(seen, known * 1.3f);
-    EXPECT_GT(known, dark * 1.3f);
-    EXPECT_GT(dark, -1.0f);
-}
 
-TEST_F(MapLayersTest, OverlayPassesGiveBackTheCameraTheTargetAndTheBlending) {
+TEST_F(MapLayersTest, OverlayPassesRingTargetAndConfirmations) {
     makeMap();
     orvek::scene::RenderQueue* buffer = scene->getRenderQueue(WorldScene::RenderQueueID::OVERLAY);
     orvek::scene::RenderQueue* top = scene->getRenderQueue(WorldScene::RenderQueueID::OVERLAY_TOP);
@@ -464,86 +473,85 @@ TEST_F(MapLayersTest, OverlayPassesGiveBackTheCameraTheTargetAndTheBlending) {
     world->sendMessage(WorldMessage::TERRITORY_REMOVED, start);
     EXPECT_EQ(overlay.getGroundModel(start->getID()), nullptr);
     world->sendMessage(WorldMessage::TERRITORY_REMOVED, start);
+    {
+        OverlayView& overlay = scene->getOverlayView();
+        tarsune::world::Unit& unit = addUnit(*ada, *start);
+        unit.setOrderByName(tarsune::world::Order::ATTACK, false);
+
+        // Two confirmations fade apart; a 0 ms frame leaves alpha 1 and scale 0; a 500 ms frame removes a new one.
+        overlay.showConfirmation(unit);
+        overlay.update(0);
+        ASSERT_EQ(overlay.getConfirmations().size(), 1u);
+        auto* first = overlay.getConfirmations().front().first;
+        EXPECT_EQ(first->getMarkerColor(), Vector(1, 0, 0, 1));
+        EXPECT_FLOAT_EQ(first->getScale().getX(), 0.0f);
+        EXPECT_EQ(first->getParent(), scene->getTerritoryNode(start->getID()));
+        overlay.update(200);
+        unit.setOrderByName("Move", false);
+        overlay.showConfirmation(unit);
+        overlay.update(100);
+        ASSERT_EQ(overlay.getConfirmations().size(), 2u);
+        EXPECT_FLOAT_EQ(first->getMarkerColor().getW(), 0.4f);
+        EXPECT_FLOAT_EQ(first->getScale().getX(), 38.4f);
+        auto* second = overlay.getConfirmations().back().first;
+        EXPECT_FLOAT_EQ(second->getMarkerColor().getW(), 0.8f);
+        EXPECT_EQ(second->getMarkerColor().getY(), 1.0f);
+        overlay.update(200);
+        overlay.applyNodeChanges();
+        ASSERT_EQ(overlay.getConfirmations().size(), 1u);
+        EXPECT_EQ(overlay.getConfirmations().front().first, second);
+        overlay.showConfirmation(unit);
+        overlay.update(500);
+        overlay.applyNodeChanges();
+        EXPECT_TRUE(overlay.getConfirmations().empty());
+
+        // The ring: own green, ally cyan, enemy red, anyone else white, white without a controller.
+        Player& other = *world->getPlayerManager().getItems()[1];
+        tarsune::world::Unit& theirs = addUnit(other, start->getNeighbor(2));
+        overlay.selectUnit(&theirs);
+        EXPECT_EQ(overlay.getSelection().getParent(), scene->getTerritoryNode(start->getNeighbor(2).getID()));
+        auto& allies = const_cast<tarsune::world::Diplomacy::Players&>(ada->getDiplomacy().getAllies());
+        auto& enemies = const_cast<tarsune::world::Diplomacy::Players&>(ada->getDiplomacy().getEnemies());
+        EXPECT_EQ(overlay.getSelection().getRelationColor(), orvek::core::Color(1, 1, 1, 1));
+        enemies.insert(&other);
+        EXPECT_EQ(overlay.getSelection().getRelationColor(), orvek::core::Color(1, 0, 0, 1));
+        allies.insert(&other);
+        EXPECT_EQ(overlay.getSelection().getRelationColor(), orvek::core::Color(0, 1, 1, 1));
+        allies.clear();
+        enemies.clear();
+        overlay.selectUnit(&unit);
+        EXPECT_EQ(overlay.getSelection().getRelationColor(), orvek::core::Color(0, 1, 0, 1));
+        world->setControllerID(-1);
+        EXPECT_EQ(overlay.getSelection().getRelationColor(), orvek::core::Color(1, 1, 1, 1));
+        world->setControllerID(0);
+        // The ring follows its unit to the next territory after the update pass.
+        unit.setTerritory(&start->getNeighbor(5));
+        scene->update(17);
+        EXPECT_EQ(overlay.getSelection().getParent(), scene->getTerritoryNode(start->getNeighbor(5).getID()));
+        unit.setTerritory(start);
+        scene->update(17);
+        overlay.selectUnit(nullptr);
+        EXPECT_EQ(overlay.getSelection().getParent(), nullptr);
+
+        // The target marker: shown green with "Target", red with "NoTarget"; hiding keeps the last look.
+        orvek::scene::SimpleModel& marker = overlay.getTargetMarker();
+        EXPECT_FALSE(marker.isVisible());
+        overlay.showTarget(true, false);
+        EXPECT_TRUE(marker.isVisible());
+        EXPECT_EQ(marker.getColor(), orvek::core::Color(0.75f, 0, 0, 1));
+        EXPECT_EQ(marker.getMaterial(), &maptesting::Window::get().getVideo().getMaterialManager()->get("NoTarget"));
+        overlay.showTarget(false, true);
+        EXPECT_FALSE(marker.isVisible());
+        EXPECT_EQ(marker.getColor(), orvek::core::Color(0.75f, 0, 0, 1));
+        overlay.showTarget(true, true);
+        EXPECT_EQ(marker.getColor(), orvek::core::Color(0, 0.75f, 0, 1));
+        EXPECT_EQ(marker.getMaterial(), &maptesting::Window::get().getVideo().getMaterialManager()->get("Target"));
+        overlay.showTarget(false, false);
+    }
 }
 
-TEST_F(MapLayersTest, ConfirmationsFadeTheRingTakesItsColourAndTheTargetItsMaterial) {
-    makeMap();
-    OverlayView& overlay = scene->getOverlayView();
-    tarsune::world::Unit& unit = addUnit(*ada, *start);
-    unit.setOrderByName(tarsune::world::Order::ATTACK, false);
 
-    // Two confirmations fade apart; a 0 ms frame leaves alpha 1 and scale 0; a 500 ms frame removes a new one.
-    overlay.showConfirmation(unit);
-    overlay.update(0);
-    ASSERT_EQ(overlay.getConfirmations().size(), 1u);
-    auto* first = overlay.getConfirmations().front().first;
-    EXPECT_EQ(first->getMarkerColor(), Vector(1, 0, 0, 1));
-    EXPECT_FLOAT_EQ(first->getScale().getX(), 0.0f);
-    EXPECT_EQ(first->getParent(), scene->getTerritoryNode(start->getID()));
-    overlay.update(200);
-    unit.setOrderByName("Move", false);
-    overlay.showConfirmation(unit);
-    overlay.update(100);
-    ASSERT_EQ(overlay.getConfirmations().size(), 2u);
-    EXPECT_FLOAT_EQ(first->getMarkerColor().getW(), 0.4f);
-    EXPECT_FLOAT_EQ(first->getScale().getX(), 38.4f);
-    auto* second = overlay.getConfirmations().back().first;
-    EXPECT_FLOAT_EQ(second->getMarkerColor().getW(), 0.8f);
-    EXPECT_EQ(second->getMarkerColor().getY(), 1.0f);
-    overlay.update(200);
-    overlay.applyNodeChanges();
-    ASSERT_EQ(overlay.getConfirmations().size(), 1u);
-    EXPECT_EQ(overlay.getConfirmations().front().first, second);
-    overlay.showConfirmation(unit);
-    overlay.update(500);
-    overlay.applyNodeChanges();
-    EXPECT_TRUE(overlay.getConfirmations().empty());
-
-    // The ring: own green, ally cyan, enemy red, anyone else white, white without a controller.
-    Player& other = *world->getPlayerManager().getItems()[1];
-    tarsune::world::Unit& theirs = addUnit(other, start->getNeighbor(2));
-    overlay.selectUnit(&theirs);
-    EXPECT_EQ(overlay.getSelection().getParent(), scene->getTerritoryNode(start->getNeighbor(2).getID()));
-    auto& allies = const_cast<tarsune::world::Diplomacy::Players&>(ada->getDiplomacy().getAllies());
-    auto& enemies = const_cast<tarsune::world::Diplomacy::Players&>(ada->getDiplomacy().getEnemies());
-    EXPECT_EQ(overlay.getSelection().getRelationColor(), orvek::core::Color(1, 1, 1, 1));
-    enemies.insert(&other);
-    EXPECT_EQ(overlay.getSelection().getRelationColor(), orvek::core::Color(1, 0, 0, 1));
-    allies.insert(&other);
-    EXPECT_EQ(overlay.getSelection().getRelationColor(), orvek::core::Color(0, 1, 1, 1));
-    allies.clear();
-    enemies.clear();
-    overlay.selectUnit(&unit);
-    EXPECT_EQ(overlay.getSelection().getRelationColor(), orvek::core::Color(0, 1, 0, 1));
-    world->setControllerID(-1);
-    EXPECT_EQ(overlay.getSelection().getRelationColor(), orvek::core::Color(1, 1, 1, 1));
-    world->setControllerID(0);
-    // The ring follows its unit to the next territory after the update pass.
-    unit.setTerritory(&start->getNeighbor(5));
-    scene->update(17);
-    EXPECT_EQ(overlay.getSelection().getParent(), scene->getTerritoryNode(start->getNeighbor(5).getID()));
-    unit.setTerritory(start);
-    scene->update(17);
-    overlay.selectUnit(nullptr);
-    EXPECT_EQ(overlay.getSelection().getParent(), nullptr);
-
-    // The target marker: shown green with "Target", red with "NoTarget"; hiding keeps the last look.
-    orvek::scene::SimpleModel& marker = overlay.getTargetMarker();
-    EXPECT_FALSE(marker.isVisible());
-    overlay.showTarget(true, false);
-    EXPECT_TRUE(marker.isVisible());
-    EXPECT_EQ(marker.getColor(), orvek::core::Color(0.75f, 0, 0, 1));
-    EXPECT_EQ(marker.getMaterial(), &maptesting::Window::get().getVideo().getMaterialManager()->get("NoTarget"));
-    overlay.showTarget(false, true);
-    EXPECT_FALSE(marker.isVisible());
-    EXPECT_EQ(marker.getColor(), orvek::core::Color(0.75f, 0, 0, 1));
-    overlay.showTarget(true, true);
-    EXPECT_EQ(marker.getColor(), orvek::core::Color(0, 0.75f, 0, 1));
-    EXPECT_EQ(marker.getMaterial(), &maptesting::Window::get().getVideo().getMaterialManager()->get("Target"));
-    overlay.showTarget(false, false);
-}
-
-TEST_F(MapLayersTest, MovementLineBandHasTenSamplesASegmentAndEndsShortOfItsLastPoint) {
+TEST_F(MapLayersTest, MovementLineAreaAndCounters) {
     makeMap();
     tarsune::client::scene::overlay::MovementLine& line = scene->getOverlayView().getMovementLine();
     struct Case {
@@ -588,103 +596,102 @@ TEST_F(MapLayersTest, MovementLineBandHasTenSamplesASegmentAndEndsShortOfItsLast
     line.getLinePoints().clear();
     line.buildMesh();
     EXPECT_EQ(line.getMesh()->getVertexCount(), 0u);
-}
-
-TEST_F(MapLayersTest, AreaLineAndCountersShowAUnitsOrders) {
-    makeMap();
-    OverlayView& overlay = scene->getOverlayView();
-    tarsune::world::Unit& unit = addUnit(*ada, *start);
-    unit.resetMovement();
-    // The goal: the reachable territory farthest from the start.
-    Territory* far = nullptr;
-    for (const auto* node : ada->getPathfinder().getMovementArea(unit)) {
-        if (far == nullptr || (node->territory->getPositionWrapped(*start) - start->getPosition()).getLength() >
-                                  (far->getPositionWrapped(*start) - start->getPosition()).getLength()) {
-            far = node->territory;
+    {
+        OverlayView& overlay = scene->getOverlayView();
+        tarsune::world::Unit& unit = addUnit(*ada, *start);
+        unit.resetMovement();
+        // The goal: the reachable territory farthest from the start.
+        Territory* far = nullptr;
+        for (const auto* node : ada->getPathfinder().getMovementArea(unit)) {
+            if (far == nullptr || (node->territory->getPositionWrapped(*start) - start->getPosition()).getLength() >
+                                      (far->getPositionWrapped(*start) - start->getPosition()).getLength()) {
+                far = node->territory;
+            }
         }
-    }
-    ASSERT_NE(far, start);
-    Territory& goal = *far;
-    Territory& step = *ada->getPathfinder().getPath(*start, goal, &unit, 8).at(1)->territory;
-    ada->setExploredTerritoriesByID({start->getID(), goal.getID()});
-    unit.setOrderByName("Move", false);
-    unit.setTarget(&goal, false);
+        ASSERT_NE(far, start);
+        Territory& goal = *far;
+        Territory& step = *ada->getPathfinder().getPath(*start, goal, &unit, 8).at(1)->territory;
+        ada->setExploredTerritoriesByID({start->getID(), goal.getID()});
+        unit.setOrderByName("Move", false);
+        unit.setTarget(&goal, false);
 
-    // The area: one quad per reachable territory besides its own, green or yellow.
-    unit.setMovement(3.0);
-    overlay.showMovementArea(&unit);
-    unit.resetMovement();
-    tarsune::client::scene::overlay::MovementArea& area = overlay.getMovementArea();
-    EXPECT_TRUE(area.isVisible());
-    EXPECT_EQ(area.getUnit(), &unit);
-    const orvek::video::Mesh& areaMesh = *area.getMesh();
-    const std::size_t quads = areaMesh.getVertexCount() / 4;
-    EXPECT_EQ(areaMesh.getIndices().size(), quads * 6);
-    for (std::size_t q = 0; q < quads; ++q) {
-        const float* vertex = &areaMesh.getVertices()[q * 4 * 9];
-        EXPECT_EQ(vertex[5] + vertex[6] + vertex[7], vertex[5] == 1.0f ? 2.0f : 1.0f);
-        // Beside the unit, never across the map.
-        EXPECT_LT(std::abs(vertex[0] + 160.0f), 256.0f * 4);
-    }
+        // The area: one quad per reachable territory besides its own, green or yellow.
+        unit.setMovement(3.0);
+        overlay.showMovementArea(&unit);
+        unit.resetMovement();
+        tarsune::client::scene::overlay::MovementArea& area = overlay.getMovementArea();
+        EXPECT_TRUE(area.isVisible());
+        EXPECT_EQ(area.getUnit(), &unit);
+        const orvek::video::Mesh& areaMesh = *area.getMesh();
+        const std::size_t quads = areaMesh.getVertexCount() / 4;
+        EXPECT_EQ(areaMesh.getIndices().size(), quads * 6);
+        for (std::size_t q = 0; q < quads; ++q) {
+            const float* vertex = &areaMesh.getVertices()[q * 4 * 9];
+            EXPECT_EQ(vertex[5] + vertex[6] + vertex[7], vertex[5] == 1.0f ? 2.0f : 1.0f);
+            // Beside the unit, never across the map.
+            EXPECT_LT(std::abs(vertex[0] + 160.0f), 256.0f * 4);
+        }
 
-    // The line: shown for an idle own unit with a path, hidden by every failing condition.
-    tarsune::client::scene::overlay::MovementLine& line = overlay.getMovementLine();
-    overlay.showMovementLine(&unit);
-    EXPECT_TRUE(line.isVisible());
-    const unsigned int builds = line.getBuildCount();
-    overlay.showMovementLine(&unit);
-    EXPECT_EQ(line.getBuildCount(), builds);
-    EXPECT_EQ(line.getColor(), orvek::core::Color(0, 1, 0, 1));
-    EXPECT_EQ(line.getMesh()->getVertexCount(), 20u * (line.getLinePoints().size() - 1));
-    // Used-up movement: after the line was cleared, a counter stands on the unit.
-    overlay.showMovementLine(nullptr);
-    unit.setMovement(0.0);
-    unit.setTarget(&step, false);
-    ada->setExploredTerritoriesByID({start->getID(), step.getID()});
-    overlay.showMovementLine(&unit);
-    ASSERT_TRUE(line.isVisible());
-    ASSERT_FALSE(line.getCounterPoints().empty());
-    EXPECT_EQ(line.getCounterPoints().front(), Vector(0, 0, 0));
-
-    // The whole picture: ring, area, line with counters, a confirmation growing and the target marker.
-    sightEverything();
-    overlay.selectUnit(&unit);
-    overlay.showConfirmation(unit);
-    overlay.showTarget(true, true);
-    unit.setMovement(3.0);
-    overlay.showMovementArea(&unit);
-    frame();
-    frame(250);
-    maptesting::Window::get().save("Overlays");
-    overlay.selectUnit(nullptr);
-    overlay.showTarget(false, false);
-
-    Player& other = *world->getPlayerManager().getItems()[1];
-    struct Hide {
-        const char* why;
-        std::function<void()> make;
-        std::function<void()> undo;
-    };
-    for (const Hide& hide : std::vector<Hide>{
-             {"no unit", [] {}, [] {}},
-             {"no path order", [&] { unit.setOrderByName("Hold", false); }, [&] { unit.setOrderByName("Move", false); }},
-             {"other player", [&] { unit.setPlayer(&other); }, [&] { unit.setPlayer(ada); }},
-             {"at its target", [&] { unit.setTarget(start, false); },
-              [&] { unit.setTarget(&step, false); }},
-             {"unexplored target", [&] { ada->setExploredTerritoriesByID({start->getID()}); },
-              [&] { ada->setExploredTerritoriesByID({start->getID(), step.getID()}); }},
-         }) {
+        // The line: shown for an idle own unit with a path, hidden by every failing condition.
+        tarsune::client::scene::overlay::MovementLine& line = overlay.getMovementLine();
         overlay.showMovementLine(&unit);
-        ASSERT_TRUE(line.isVisible()) << hide.why;
-        hide.make();
-        overlay.showMovementLine(std::string(hide.why) == "no unit" ? nullptr : &unit);
-        EXPECT_FALSE(line.isVisible()) << hide.why;
-        hide.undo();
+        EXPECT_TRUE(line.isVisible());
+        const unsigned int builds = line.getBuildCount();
+        overlay.showMovementLine(&unit);
+        EXPECT_EQ(line.getBuildCount(), builds);
+        EXPECT_EQ(line.getColor(), orvek::core::Color(0, 1, 0, 1));
+        EXPECT_EQ(line.getMesh()->getVertexCount(), 20u * (line.getLinePoints().size() - 1));
+        // Used-up movement: after the line was cleared, a counter stands on the unit.
+        overlay.showMovementLine(nullptr);
+        unit.setMovement(0.0);
+        unit.setTarget(&step, false);
+        ada->setExploredTerritoriesByID({start->getID(), step.getID()});
+        overlay.showMovementLine(&unit);
+        ASSERT_TRUE(line.isVisible());
+        ASSERT_FALSE(line.getCounterPoints().empty());
+        EXPECT_EQ(line.getCounterPoints().front(), Vector(0, 0, 0));
+
+        // The whole picture: ring, area, line with counters, a confirmation growing and the target marker.
+        sightEverything();
+        overlay.selectUnit(&unit);
+        overlay.showConfirmation(unit);
+        overlay.showTarget(true, true);
+        unit.setMovement(3.0);
+        overlay.showMovementArea(&unit);
+        frame();
+        frame(250);
+        maptesting::Window::get().save("Overlays");
+        overlay.selectUnit(nullptr);
+        overlay.showTarget(false, false);
+
+        Player& other = *world->getPlayerManager().getItems()[1];
+        struct Hide {
+            const char* why;
+            std::function<void()> make;
+            std::function<void()> undo;
+        };
+        for (const Hide& hide : std::vector<Hide>{
+                 {"no unit", [] {}, [] {}},
+                 {"no path order", [&] { unit.setOrderByName("Hold", false); }, [&] { unit.setOrderByName("Move", false); }},
+                 {"other player", [&] { unit.setPlayer(&other); }, [&] { unit.setPlayer(ada); }},
+                 {"at its target", [&] { unit.setTarget(start, false); },
+                  [&] { unit.setTarget(&step, false); }},
+                 {"unexplored target", [&] { ada->setExploredTerritoriesByID({start->getID()}); },
+                  [&] { ada->setExploredTerritoriesByID({start->getID(), step.getID()}); }},
+             }) {
+            overlay.showMovementLine(&unit);
+            ASSERT_TRUE(line.isVisible()) << hide.why;
+            hide.make();
+            overlay.showMovementLine(std::string(hide.why) == "no unit" ? nullptr : &unit);
+            EXPECT_FALSE(line.isVisible()) << hide.why;
+            hide.undo();
+        }
+        overlay.showMovementArea(nullptr);
+        EXPECT_FALSE(area.isVisible());
+        EXPECT_EQ(area.getUnit(), nullptr);
     }
-    overlay.showMovementArea(nullptr);
-    EXPECT_FALSE(area.isVisible());
-    EXPECT_EQ(area.getUnit(), nullptr);
 }
+
 
 TEST_F(MapLayersTest, MinimapWrapsTilesCentresTheStartAndTurnsClicksIntoCameraJumps) {
     makeScene();
