@@ -225,6 +225,30 @@ TEST_F(MapLayersTest, TheSeaCoversTheViewAndItsSkyTilesTheWrappedWorld) {
 }
 
 
+TEST_F(MapLayersTest, SkyTilesDivideEachMapIntoWholeTiles) {
+    write(gameData() / "World" / "WorldParameters.xml",
+          "<worldParameters><size><tiny dimension=\"40 24\"/><small dimension=\"45 30\"/>"
+          "<medium dimension=\"40 24\"/><large dimension=\"40 24\"/><huge dimension=\"40 24\"/></size>"
+          "</worldParameters>");
+    makeWorld(true);
+    load();
+    maptesting::Window& window = maptesting::Window::get();
+    struct Case {
+        unsigned int size;
+        float width;
+        float height;
+    };
+    for (const Case& c : {Case{0, 2048.0f, 1776.0f}, Case{1, 1920.0f, 1665.0f}}) {
+        world->getParameters().setSize(c.size);
+        scene = std::make_unique<WorldScene>(*world, window.getVideo(), *window.getVideo().getHeightfieldManager(),
+                                             nullptr, nullptr, &window.getInput());
+        world->sendMessage(WorldMessage::WORLD_CREATED, nullptr);
+        EXPECT_FLOAT_EQ(scene->getWaterView().getModel().getSkyTileWidth(), c.width) << c.size;
+        EXPECT_FLOAT_EQ(scene->getWaterView().getModel().getSkyTileHeight(), c.height) << c.size;
+        scene.reset();
+    }
+}
+
 TEST_F(MapLayersTest, BandsRunAlongTheBorderEdgesOfThePlayersCities) {
     makeMap();
     using Lists = BorderView::PointLists;
