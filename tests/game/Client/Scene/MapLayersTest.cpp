@@ -18,6 +18,10 @@
 #include "engine/Core/Core.h"
 #include "engine/Core/Math.h"
 #include "engine/Core/Message.h"
+#include "engine/Input/Event.h"
+#include "engine/Input/EventManager.h"
+#include "engine/Input/EventType.h"
+#include "engine/Input/Mouse.h"
 #include "engine/Scene/Container.h"
 #include "engine/Scene/PerspectiveCamera.h"
 #include "engine/Scene/RenderQueue.h"
@@ -171,6 +175,17 @@ protected:
             }
         }
         return count == 0 ? -1.0f : sum / float(count);
+    }
+
+    // Puts the mouse at the screen point.
+    void pointAt(int x, int y) {
+        orvek::input::Input& input = maptesting::Window::get().getInput();
+        orvek::input::Event event(orvek::input::EventType::MOUSE_MOVE);
+        event.setMousePositionX(x);
+        event.setMousePositionY(y);
+        input.getEventManager()->add(event);
+        ASSERT_TRUE(input.getEventManager()->hasNext(*input.getKeyboard()));
+        input.getMouse()->update();
     }
 
     // The controlled player sees the whole map, so that screenshots show the layers without fog.
@@ -678,6 +693,7 @@ TEST_F(MapLayersTest, MovementLineAreaAndCounters) {
         // The whole picture: ring, area, line with counters, a confirmation growing and the target marker.
         sightEverything();
         overlay.selectUnit(&unit);
+        pointAt(maptesting::WIDTH / 2 + 260, maptesting::HEIGHT / 2 + 40);
         overlay.showConfirmation(unit);
         overlay.showTarget(true, true);
         unit.setMovement(3.0);
