@@ -29,7 +29,12 @@
 #include "engine/Video/Texture.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
+#include "game/Client/Scene/BorderView.h"
 #include "game/Client/Scene/CameraManager.h"
+#include "game/Client/Scene/FogOfWarView.h"
+#include "game/Client/Scene/GridView.h"
+#include "game/Client/Scene/Overlay/OverlayView.h"
+#include "game/Client/Scene/WaterView.h"
 #include "game/Client/Scene/CullManager.h"
 #include "game/Client/Scene/ExplosionView.h"
 #include "game/Client/Scene/Operation/OperationView.h"
@@ -186,6 +191,16 @@ WorldScene::WorldScene(tarsune::world::World& world, orvek::video::Video& video,
 
     groundView = std::make_unique<GroundView>(*this);
 
+    // --- Map layers: sea, grid, borders, overlays, fog of war (kept together). ---
+    waterView = new WaterView(*this);
+    addChild(waterView);
+    gridView = std::make_unique<GridView>(*this);
+    borderView = std::make_unique<BorderView>(*this);
+    overlayView = new overlay::OverlayView(*this);
+    addChild(overlayView);
+    fogOfWarView = new FogOfWarView(*this);
+    addChild(fogOfWarView);
+    // --- End of map layers. ---
     // Units, operations and explosions: unit groups and operation views hang
     // on the territory nodes, the explosion view sweeps burnt-out explosions
     // in the serial queue.
@@ -202,6 +217,8 @@ WorldScene::WorldScene(tarsune::world::World& world, orvek::video::Video& video,
 }
 
 WorldScene::~WorldScene() {
+    borderView.reset();
+    gridView.reset();
     // Units, operations and explosions leave the territory nodes before the nodes go.
     operationView.reset();
     unitView.reset();
@@ -394,6 +411,8 @@ void WorldScene::update(unsigned int elapsed) {
         return;
     }
     orvek::scene::Scene::update(elapsed);
+    // Map layers: the overlay's node changes, on the main thread after the parallel pass.
+    overlayView->applyNodeChanges();
     cull();
     if (processingFinished && !isStalling()) {
         processingFinished = false;

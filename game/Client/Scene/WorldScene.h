@@ -21,9 +21,16 @@ class World;
 
 namespace tarsune::client::scene {
 
+class BorderView;
 class CameraManager;
 class CullManager;
 class ExplosionView;
+class FogOfWarView;
+class GridView;
+class WaterView;
+namespace overlay {
+class OverlayView;
+}
 class GroundView;
 class HeightfieldManager;
 class IntersectionManager;
@@ -105,6 +112,12 @@ public:
     CameraManager& getCameraManager() const { return *cameraManager; }
     CullManager& getCullManager() const { return *cullManager; }
     GroundView& getGroundView() const { return *groundView; }
+    // The map's layers over the terrain: sea, borders, grid, overlays, fog of war.
+    BorderView& getBorderView() const { return *borderView; }
+    FogOfWarView& getFogOfWarView() const { return *fogOfWarView; }
+    GridView& getGridView() const { return *gridView; }
+    overlay::OverlayView& getOverlayView() const { return *overlayView; }
+    WaterView& getWaterView() const { return *waterView; }
     IntersectionManager& getIntersectionManager() const { return *intersectionManager; }
     Light& getLight() const { return *light; }
     orvek::scene::ShadowMap* getShadowMap() const { return shadowMap.get(); }
@@ -145,6 +158,11 @@ private:
     orvek::core::Core* getCoreOrNull() const;
 
     std::string ambientSoundName;
+    std::unique_ptr<BorderView> borderView;
+    FogOfWarView* fogOfWarView = nullptr;
+    std::unique_ptr<GridView> gridView;
+    overlay::OverlayView* overlayView = nullptr;
+    WaterView* waterView = nullptr;
     std::unique_ptr<orvek::scene::PerspectiveCamera> camera;
     CameraManager* cameraManager = nullptr;
     CullManager* cullManager = nullptr;

@@ -81,6 +81,7 @@ private:
         video->getMeshManager()->setFromDirectory(data + "Video/Meshes/", 1);
         video->getAnimationManager()->setFromDirectory(data + "Video/Animations/", 1);
         video->getHeightfieldManager()->setFromDirectory(data + "Scene/Heightfields/", 1);
+        video->getMeshManager()->setFromDirectory(data + "Video/Meshes/", 1);
         video->getShaderManager()->rebuild();
         video->getTextureManager()->rebuild();
         video->getMaterialManager()->rebuild();

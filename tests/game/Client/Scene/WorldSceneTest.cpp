@@ -20,6 +20,7 @@
 #include "engine/Scene/UpdateQueue.h"
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/CullManager.h"
+#include "game/Client/Scene/FogOfWarView.h"
 #include "game/Client/Scene/GroundView.h"
 #include "game/Client/Scene/IntersectionManager.h"
 #include "game/Client/Scene/Topography.h"
@@ -110,6 +111,8 @@ TEST_F(WorldSceneTest, TheGeneratedMapIsDrawnLitAndCulledAroundTheFocus) {
     EXPECT_EQ(scene->getUpdateQueue(10)->getThreadCount(), 1u);
     EXPECT_GE(scene->getUpdateQueue(20)->getThreadCount(), 1u);
 
+    // The ground itself: the fog of war, with no player's sight in this world, is left out of the picture.
+    scene->getFogOfWarView().setVisible(false);
     scene->getCameraManager().setFocusTarget(centreOfMap(), true);
     frame();
     frame();
