@@ -22,6 +22,8 @@
 #include "engine/Video/StringStyleManager.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
+#include "game/Client/GUI/World/City/CityHUD.h"
+#include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/World/Player.h"
