@@ -31,6 +31,7 @@
 #include "engine/Video/Video.h"
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/CullManager.h"
+#include "game/Client/Scene/Feature/FeatureView.h"
 #include "game/Client/Scene/GroundView.h"
 #include "game/Client/Scene/HeightfieldManager.h"
 #include "game/Client/Scene/IntersectionManager.h"
@@ -183,6 +184,11 @@ WorldScene::WorldScene(tarsune::world::World& world, orvek::video::Video& video,
 
     groundView = std::make_unique<GroundView>(*this);
 
+    // --- Map features: made after the ground view, so the ground of a
+    // territory is refreshed before its features in every world message.
+    featureView = std::make_unique<feature::FeatureView>(*this);
+    // --- End of map features.
+
     cameraManager->addReceiver(this);
     setFromDirectory();
     world.addReceiver(this);
@@ -190,6 +196,9 @@ WorldScene::WorldScene(tarsune::world::World& world, orvek::video::Video& video,
 }
 
 WorldScene::~WorldScene() {
+    // --- Map features: their groups hang on the territory nodes.
+    featureView.reset();
+    // --- End of map features.
     groundView.reset();
     topography.reset();
     setCamera(nullptr);

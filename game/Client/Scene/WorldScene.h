@@ -28,6 +28,10 @@ class HeightfieldManager;
 class IntersectionManager;
 class Topography;
 
+namespace feature {
+class FeatureView;
+}
+
 // The 3D map of a running game: the camera and its manager, one light, the
 // cull and intersection managers, the topography, the shadow map, one node
 // per territory and the map's views. It defines the render and update
@@ -97,6 +101,8 @@ public:
     CameraManager& getCameraManager() const { return *cameraManager; }
     CullManager& getCullManager() const { return *cullManager; }
     GroundView& getGroundView() const { return *groundView; }
+    // Map features: rocks, plants, cities, roads, improvements, effects and hives.
+    feature::FeatureView& getFeatureView() const { return *featureView; }
     IntersectionManager& getIntersectionManager() const { return *intersectionManager; }
     Light& getLight() const { return *light; }
     orvek::scene::ShadowMap* getShadowMap() const { return shadowMap.get(); }
@@ -136,6 +142,7 @@ private:
     CameraManager* cameraManager = nullptr;
     CullManager* cullManager = nullptr;
     std::unique_ptr<GroundView> groundView;
+    std::unique_ptr<feature::FeatureView> featureView;
     std::unique_ptr<IntersectionManager> intersectionManager;
     Light* light = nullptr;
     double pollutionIntensity = 0.0;
