@@ -161,7 +161,7 @@ class Mesh:
             if self.bones:
                 out.write("\t<bones>\n")
                 for i, (x, y, z) in enumerate(self.bones):
-                    out.write("Chimney%d 1 0 0 %s 0 1 0 %s 0 0 1 %s 0 0 0 1\n" % (i, f(x), f(y), f(z)))
+                    out.write("Chimney%d 1 0 0 0 0 1 0 0 0 0 1 0 %s %s %s 1\n" % (i, f(x), f(y), f(z)))
                 out.write("\t</bones>\n")
             out.write("\t<vertexLayout>\nvertexPosition 3\nvertexTextureCoordinate0 2\nvertexNormal 3\n"
                       "vertexTangent 4\n\t</vertexLayout>\n")

@@ -48,6 +48,17 @@ public:
     // The calling thread's generator, installed when the thread has none yet.
     static orvek::core::Rand& generator();
 
+    // Scatters count points in heightfield coordinates around the centre: a
+    // cluster centre within CLUSTER_RADIUS cells, then up to CLUSTER_SIZE
+    // members within MEMBER_RADIUS cells of it, each an (angle, distance) draw.
+    static std::vector<orvek::core::Vector> scatter(const orvek::core::Vector& centre, unsigned int count);
+    static const unsigned int CLUSTER_RADIUS;
+    static const unsigned int MEMBER_RADIUS;
+    static constexpr unsigned int CLUSTER_SIZE = 5;
+
+    // translation(p) * scale(1, 222/256, 1) * rotation about z by degrees.
+    static orvek::core::Matrix getPieceTransformation(const orvek::core::Vector& position, float degrees);
+
 protected:
     // Makes an empty mesh of the feature layout (position 3, texture
     // coordinate 2, normal 3, tangent 4) and registers it under the kind and
@@ -65,16 +76,6 @@ protected:
     // The mesh of the mesh registry by name; throws for an unknown name.
     orvek::video::Mesh& getMesh(const std::string& name) const;
 
-    // Scatters count points in heightfield coordinates around the centre: a
-    // cluster centre within CLUSTER_RADIUS cells, then up to CLUSTER_SIZE
-    // members within MEMBER_RADIUS cells of it, each an (angle, distance) draw.
-    static std::vector<orvek::core::Vector> scatter(const orvek::core::Vector& centre, unsigned int count);
-    static const unsigned int CLUSTER_RADIUS;
-    static const unsigned int MEMBER_RADIUS;
-    static constexpr unsigned int CLUSTER_SIZE = 5;
-
-    // translation(p) * scale(1, 222/256, 1) * rotation about z by degrees.
-    static orvek::core::Matrix getPieceTransformation(const orvek::core::Vector& position, float degrees);
 
 private:
     orvek::video::Mesh* dynamicMesh = nullptr;
