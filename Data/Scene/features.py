@@ -23,7 +23,7 @@ from generate import png, periodic_noise  # noqa: E402
 
 # Palette: 8 x 8 swatches of 8 x 8 pixels.
 PALETTE = {
-    "rock": (118, 112, 104), "rockDark": (82, 78, 74), "rockLight": (134, 128, 118), "rockWarm": (128, 104, 82),
+    "rock": (118, 112, 104), "rockDark": (82, 78, 74), "rockLight": (122, 120, 114), "rockWarm": (128, 104, 82),
     "bark": (92, 62, 38), "leaf": (58, 104, 44), "leafDark": (36, 74, 34), "pine": (30, 70, 48),
     "wall": (222, 206, 172), "wallWhite": (236, 232, 222), "wallStone": (168, 160, 146), "timber": (120, 84, 52),
     "roofRed": (168, 64, 44), "roofBrown": (120, 72, 44), "roofGrey": (92, 96, 104), "roofSlate": (64, 72, 86),
@@ -485,7 +485,7 @@ def hive(tier):
 
 
 # Buildings are drawn a little larger than life, so that a city reads as one from the map's camera.
-BUILDING_SCALE = 1.6
+BUILDING_SCALE = 2.1
 
 
 def buildings():
@@ -571,21 +571,22 @@ def textures():
         row = []
         for x in range(64):
             g = grain[y][x]
-            base = (150 + 40 * g, 128 + 34 * g, 96 + 24 * g)
-            if d < 0.08 and (x // 8) % 2 == 0:
-                base = (200, 190, 150)
+            base = (96 + 30 * g, 74 + 24 * g, 52 + 16 * g)
+            if d > 0.36:
+                base = tuple(c * 0.8 for c in base)
             row += [int(c) for c in base] + [int(255 * alpha)]
         rows.append(row)
     png(os.path.join(VIDEO, "Textures", "Modifications", "Road.png"), 64, 64, rows, 4)
-    # Streets: three cobbled patches, round, fading at the rim.
+    # Streets: three cobbled crossings, lanes along x and y through the node, fading at their ends.
     rows = []
     for y in range(64):
         row = []
         for x in range(192):
             cx = (x % 64) - 31.5
             cy = y - 31.5
-            d = math.hypot(cx, cy) / 32.0
-            alpha = max(0.0, min(1.0, (0.9 - d) / 0.2))
+            lane = min(abs(cx), abs(cy)) / 32.0
+            reach = max(abs(cx), abs(cy)) / 32.0
+            alpha = max(0.0, min(1.0, (0.28 - lane) / 0.08)) * max(0.0, min(1.0, (1.0 - reach) / 0.15))
             g = grain[y][x % 64]
             stone = ((x // 6 + y // 6 + (x // 64)) % 2)
             base = (148 + 30 * g + 12 * stone, 136 + 26 * g + 10 * stone, 118 + 20 * g + 8 * stone)

@@ -117,7 +117,7 @@ protected:
         tarsune::client::scene::CameraManager& camera = scene->getCameraManager();
         camera.setFocusTarget(territory.getPosition(), true);
         for (unsigned int i = 0; i < frames; ++i) {
-            frame(i == 0 ? 17 : 700);
+            frame(i == 0 ? 17 : 1500);
         }
         maptesting::Window::get().save(name);
     }
