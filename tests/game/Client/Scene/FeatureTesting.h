@@ -1,7 +1,6 @@
 #pragma once
 
-// Shared by the map feature tests: the map fixture with the data set's meshes
-// loaded once, territories found by their features, cities founded on them,
+// Shared by the map feature tests: the map fixture, territories found by their features, cities founded on them,
 // and a camera over a territory for screenshots.
 
 #include <GL/glew.h>
@@ -34,13 +33,6 @@ class FeatureTest : public maptesting::MapTest {
 protected:
     void SetUp() override {
         MapTest::SetUp();
-        static bool loaded = false;
-        if (!loaded) {
-            orvek::video::MeshManager& meshes = *maptesting::Window::get().getVideo().getMeshManager();
-            meshes.setFromDirectory(videotesting::dataDirectory() + "Video/Meshes/", 1);
-            meshes.rebuild();
-            loaded = true;
-        }
         // Features the data set places only by events, for the views that show them.
         writeGame("Features/TestBlackout.xml",
                   "<feature type=\"Effect\"><model type=\"Blackout\"/></feature>");
