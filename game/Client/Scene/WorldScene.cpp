@@ -39,6 +39,7 @@
 #include "game/Client/Scene/ExplosionView.h"
 #include "game/Client/Scene/Operation/OperationView.h"
 #include "game/Client/Scene/Unit/UnitView.h"
+#include "game/Client/Scene/Feature/FeatureView.h"
 #include "game/Client/Scene/GroundView.h"
 #include "game/Client/Scene/HeightfieldManager.h"
 #include "game/Client/Scene/IntersectionManager.h"
@@ -191,6 +192,10 @@ WorldScene::WorldScene(tarsune::world::World& world, orvek::video::Video& video,
 
     groundView = std::make_unique<GroundView>(*this);
 
+    // --- Map features: made after the ground view, so the ground of a
+    // territory is refreshed before its features in every world message.
+    featureView = std::make_unique<feature::FeatureView>(*this);
+    // --- End of map features.
     // --- Map layers: sea, grid, borders, overlays, fog of war (kept together). ---
     waterView = new WaterView(*this);
     addChild(waterView);
@@ -217,6 +222,9 @@ WorldScene::WorldScene(tarsune::world::World& world, orvek::video::Video& video,
 }
 
 WorldScene::~WorldScene() {
+    // --- Map features: their groups hang on the territory nodes.
+    featureView.reset();
+    // --- End of map features.
     borderView.reset();
     gridView.reset();
     // Units, operations and explosions leave the territory nodes before the nodes go.

@@ -42,6 +42,9 @@ class OperationView;
 namespace unit {
 class UnitView;
 }
+namespace feature {
+class FeatureView;
+}
 
 // The 3D map of a running game: the camera and its manager, one light, the
 // cull and intersection managers, the topography, the shadow map, one node
@@ -118,6 +121,8 @@ public:
     GridView& getGridView() const { return *gridView; }
     overlay::OverlayView& getOverlayView() const { return *overlayView; }
     WaterView& getWaterView() const { return *waterView; }
+    // Map features: rocks, plants, cities, roads, improvements, effects and hives.
+    feature::FeatureView& getFeatureView() const { return *featureView; }
     IntersectionManager& getIntersectionManager() const { return *intersectionManager; }
     Light& getLight() const { return *light; }
     orvek::scene::ShadowMap* getShadowMap() const { return shadowMap.get(); }
@@ -167,6 +172,7 @@ private:
     CameraManager* cameraManager = nullptr;
     CullManager* cullManager = nullptr;
     std::unique_ptr<GroundView> groundView;
+    std::unique_ptr<feature::FeatureView> featureView;
     std::unique_ptr<IntersectionManager> intersectionManager;
     Light* light = nullptr;
     double pollutionIntensity = 0.0;

@@ -1,7 +1,5 @@
 #include "game/Client/Scene/Effect/GroundEmitter.h"
 
-#include "engine/Core/Rand.h"
-#include "engine/Scene/Container.h"
 #include "engine/Scene/Particle.h"
 #include "engine/Scene/ParticleSystem.h"
 #include "game/Client/Scene/Topography.h"
@@ -12,22 +10,22 @@ namespace tarsune::client::scene::effect {
 using orvek::core::Vector;
 
 GroundEmitter::GroundEmitter(WorldScene& scene, const Vector& offset)
-    : orvek::scene::ParticleEmitter(scene), offset(offset), topography(scene.getTopography()) {}
+    : orvek::scene::ParticleEmitter(scene), worldScene(scene), offset(offset) {}
 
 void GroundEmitter::transformParticle(orvek::scene::Particle& particle) {
-    if (!orvek::core::rng) {
-        orvek::core::rng.reset(new orvek::core::Rand(0));
+    const orvek::scene::ParticleSystem* system = getSystem();
+    const Vector origin = system != nullptr ? system->getAbsolutePosition() : getAbsolutePosition();
+    const float dy = draw(-REACH, REACH);
+    const float dx = draw(-REACH, REACH);
+    Vector at(origin.getX() + dx, origin.getY() + dy, 0.0f, 1.0f);
+    at.setZ(worldScene.getTopography().getHeightByPosition2D(at) + offset.getZ());
+    at = at + Vector(offset.getX(), offset.getY(), 0.0f, 0.0f);
+    // Particles of a system with a particle origin live in its space.
+    if (system != nullptr && system->getParticleOrigin() != nullptr) {
+        at = at - origin;
+        at.setW(1.0f);
     }
-    const float y = orvek::core::rng->_get(-100.0f, 100.0f);
-    const float x = orvek::core::rng->_get(-100.0f, 100.0f);
-    const Vector origin = getParent() != nullptr ? getParent()->getAbsolutePosition() : Vector(0.0f, 0.0f, 0.0f, 1.0f);
-    Vector point(origin.getX() + x, origin.getY() + y, 0.0f, 1.0f);
-    point.setZ(topography.getHeightByPosition2D(point));
-    point = point + offset;
-    const Vector system = getSystem() != nullptr ? getSystem()->getAbsolutePosition() : Vector(0.0f, 0.0f, 0.0f, 1.0f);
-    Vector relative = point - system;
-    relative.setW(1.0f);
-    particle.setPosition(relative);
+    particle.setPosition(at);
     particle.setDirection(Vector(0.0f, 0.0f, 0.0f, 1.0f));
 }
 

@@ -4,23 +4,25 @@
 #include "engine/Scene/ParticleEmitter.h"
 
 namespace tarsune::client::scene {
-class Topography;
 class WorldScene;
-} // namespace tarsune::client::scene
+}
 
 namespace tarsune::client::scene::effect {
 
-// Lays resting particles on the ground within 100 map units around its
-// system, raised by an offset.
+// Emits particles on the ground within 100 map units in x and y of its
+// particle system, raised by an offset, without a direction.
 class GroundEmitter : public orvek::scene::ParticleEmitter {
 public:
+    static constexpr float REACH = 100.0f;
+
     GroundEmitter(WorldScene& scene, const orvek::core::Vector& offset);
 
     void transformParticle(orvek::scene::Particle& particle) override;
+    const orvek::core::Vector& getOffset() const { return offset; }
 
 private:
+    WorldScene& worldScene;
     orvek::core::Vector offset;
-    const Topography& topography;
 };
 
 } // namespace tarsune::client::scene::effect

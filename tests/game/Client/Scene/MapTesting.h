@@ -1,7 +1,7 @@
 #pragma once
 
 // Shared by the map scene's tests: one hidden 1280 x 720 window with the
-// client video module and the data set's shaders, materials, terrain
+// client video module and the data set's shaders, meshes, materials, terrain
 // textures and height stamps, kept for the whole test program; a generated
 // world of the smallest map over the game's own data; pixel helpers and the
 // folder for screenshots.
@@ -76,6 +76,7 @@ private:
 
         const std::string data = videotesting::dataDirectory();
         video->getShaderManager()->setFromDirectory(data + "Video/Shaders/", 1);
+        video->getMeshManager()->setFromDirectory(data + "Video/Meshes/", 1);
         video->getMaterialManager()->setFromDirectory(data + "Video/Materials/", 1);
         video->getTextureManager()->setFromDirectory(data + "Video/Textures/", 1);
         video->getMeshManager()->setFromDirectory(data + "Video/Meshes/", 1);
@@ -83,6 +84,7 @@ private:
         video->getHeightfieldManager()->setFromDirectory(data + "Scene/Heightfields/", 1);
         video->getMeshManager()->setFromDirectory(data + "Video/Meshes/", 1);
         video->getShaderManager()->rebuild();
+        video->getMeshManager()->rebuild();
         video->getTextureManager()->rebuild();
         video->getMaterialManager()->rebuild();
         video->getMeshManager()->rebuild();
