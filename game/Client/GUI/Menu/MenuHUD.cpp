@@ -1,23 +1,39 @@
 #include "game/Client/GUI/Menu/MenuHUD.h"
 
 #include "engine/Core/Alignment.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Logger.h"
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/Label.h"
+#include "engine/GUI/Panel.h"
 #include "engine/Video/Text.h"
+#include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/Menu/CreditsPanel.h"
 #include "game/Client/GUI/Menu/GameLobbyPanel.h"
 #include "game/Client/GUI/Menu/MenuPanel.h"
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/Menu/NewGamePanel.h"
+#include "game/Client/GUI/MessagePanel.h"
+#include "game/Client/GUI/SaveLoadPanel.h"
+#include "game/Client/GUI/StatusPane.h"
 #include "game/Core/Version.h"
 
 namespace tarsune::client::gui::menu {
 
 MenuHUD::MenuHUD(MenuScreen& screen)
     : orvek::gui::Container(screen.getGUI(), orvek::core::Vector(0.0f, 0.0f), orvek::core::Vector(0.0f, 0.0f)),
+      createAccountPanel(nullptr),
+      creditsPanel(nullptr),
+      directConnectPanel(nullptr),
+      gameBrowserPanel(nullptr),
       gameLobbyPanel(nullptr),
+      loadGamePanel(nullptr),
+      loginPanel(nullptr),
       menuPanel(nullptr),
       newGamePanel(nullptr),
       screen(screen),
+      settingsPanel(nullptr),
       versionLabel(nullptr) {
     menuPanel = new MenuPanel(*this);
     addChild(menuPanel);
@@ -25,6 +41,8 @@ MenuHUD::MenuHUD(MenuScreen& screen)
     addChild(newGamePanel);
     gameLobbyPanel = new GameLobbyPanel(*this);
     addChild(gameLobbyPanel);
+    creditsPanel = new CreditsPanel(*this);
+    addChild(creditsPanel);
 
     const tarsune::core::Version& version = tarsune::core::Version::VERSION;
     versionLabel = getFactory().createLabel(orvek::video::Text(""));
@@ -42,11 +60,56 @@ MenuHUD::~MenuHUD() = default;
 
 void MenuHUD::align() {
     setDimension(screen.getDimension());
-    menuPanel->center();
-    newGamePanel->center();
-    gameLobbyPanel->center();
+    for (orvek::gui::Panel* panel :
+         {static_cast<orvek::gui::Panel*>(menuPanel), static_cast<orvek::gui::Panel*>(newGamePanel),
+          static_cast<orvek::gui::Panel*>(gameLobbyPanel), static_cast<orvek::gui::Panel*>(loadGamePanel), loginPanel,
+          createAccountPanel, gameBrowserPanel, directConnectPanel, settingsPanel,
+          static_cast<orvek::gui::Panel*>(creditsPanel)}) {
+        if (panel != nullptr) {
+            panel->center();
+        }
+    }
     versionLabel->align(orvek::core::Alignment::BOTTOM_RIGHT);
     versionLabel->move(orvek::core::Vector(-4.0f, -4.0f));
+}
+
+std::string MenuHUD::messageText(const std::string& messageKey) const {
+    const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+    if (const std::string* text = language.contains(messageKey)) {
+        return *text;
+    }
+    return language.get("Messages/Unknown");
+}
+
+void MenuHUD::showMessage(const std::string& titleKey, const std::string& messageKey) {
+    GUI& gui = static_cast<GUI&>(getGUI());
+    const std::string title = getCore()->getLanguageManager()->get(titleKey);
+    const std::string message = messageText(messageKey);
+    if (StatusPane* pane = gui.getStatusPane()) {
+        pane->leaveGame();
+    }
+    menuPanel->setVisible(false, true);
+    gui.getMessagePanel()->show(title, message, menuPanel);
+}
+
+void MenuHUD::logMessage(const std::string& titleKey, const std::string& messageKey) {
+    orvek::core::logger.logInfo(getCore()->getLanguageManager()->get(titleKey) + ": " + messageText(messageKey));
+}
+
+void MenuHUD::setLoadGamePanel(SaveLoadPanel* panel) {
+    loadGamePanel = panel;
+    adopt(panel);
+}
+
+orvek::gui::Panel* MenuHUD::adopt(orvek::gui::Panel* panel) {
+    if (panel != nullptr) {
+        addChild(panel);
+        panel->setVisible(false, false);
+        // The version label stays on top.
+        versionLabel->bringToFront();
+        panel->center();
+    }
+    return panel;
 }
 
 } // namespace tarsune::client::gui::menu
