@@ -25,6 +25,7 @@
 #include "game/Client/GUI/Menu/GameLobbyPanel.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
 #include "game/Client/GUI/Menu/MenuPanel.h"
+#include "game/Client/GUI/Menu/Selection.h"
 #include "game/Network/Command.h"
 #include "game/World/Faction.h"
 #include "game/World/FactionManager.h"
@@ -193,10 +194,7 @@ NewGamePanel::~NewGamePanel() = default;
 
 std::string NewGamePanel::text(const std::string& key) const { return getCore()->getLanguageManager()->get(key); }
 
-std::string NewGamePanel::selected(const orvek::gui::List& list) {
-    const orvek::gui::AbstractListItem* item = list.getSelectedItem();
-    return item != nullptr ? item->getName() : std::string();
-}
+std::string NewGamePanel::selected(const orvek::gui::List& list) { return Selection::of(list); }
 
 unsigned int NewGamePanel::selectedNumber(const orvek::gui::List& list) const {
     const std::string name = selected(list);
@@ -217,15 +215,14 @@ void NewGamePanel::setFromConfig() {
         if (stored != nullptr) {
             list.setSelectedItem(*stored, true);
         }
-        if (list.getSelectedItem() == nullptr || stored == nullptr) {
+        if (Selection::of(list).empty() || stored == nullptr) {
             list.setSelectedItem(setting.second, true);
         }
     }
 }
 
 void NewGamePanel::refreshCategoryList() {
-    const orvek::gui::AbstractListItem* previous = categoryList->getSelectedItem();
-    const std::string previousName = previous != nullptr ? previous->getName() : std::string();
+    const std::string previousName = Selection::of(*categoryList);
     categoryList->clearItems();
     orvek::gui::GUIFactory& factory = getFactory();
     const tarsune::world::Faction* faction =

@@ -15,6 +15,7 @@
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Menu/PlayerSlot.h"
+#include "game/Client/GUI/Menu/Selection.h"
 #include "game/Network/Command.h"
 #include "game/World/Player.h"
 #include "game/World/World.h"
@@ -139,8 +140,8 @@ void GameLobbyPanel::PlayersContainer::onMessage(const orvek::core::Message& mes
     for (PlayerSlot* slot : slots) {
         tarsune::world::Player* player = slot->getPlayer();
         if (sender == slot->getNameDropList()) {
-            const orvek::gui::AbstractListItem* item = slot->getNameDropList()->getSelectedItem();
-            if (item == nullptr || item->getName() == "Player") {
+            const std::string kind = Selection::of(*slot->getNameDropList());
+            if (kind.empty() || kind == "Player") {
                 // The player's own entry names no slot kind: the row shows
                 // what the world holds again.
                 slot->refreshNameDropList();
@@ -148,15 +149,15 @@ void GameLobbyPanel::PlayersContainer::onMessage(const orvek::core::Message& mes
             }
             orvek::core::Packet packet;
             packet << static_cast<signed char>(player != nullptr ? static_cast<int>(player->getID()) : -1)
-                   << static_cast<unsigned char>(std::stoul(item->getName()));
+                   << static_cast<unsigned char>(std::stoul(kind));
             client.addMessage(tarsune::network::Command::SET_PLAYER_SLOT, packet, 0);
             return;
         }
         if (sender == slot->getFactionDropList()) {
-            const orvek::gui::AbstractListItem* item = slot->getFactionDropList()->getSelectedItem();
-            if (player != nullptr && item != nullptr) {
+            const std::string faction = Selection::of(*slot->getFactionDropList());
+            if (player != nullptr && !faction.empty()) {
                 orvek::core::Packet packet;
-                packet << static_cast<unsigned char>(player->getID()) << item->getName();
+                packet << static_cast<unsigned char>(player->getID()) << faction;
                 client.addMessage(tarsune::network::Command::SET_PLAYER_FACTION, packet, 0);
             }
             return;

@@ -23,6 +23,7 @@
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Menu/CheckBox.h"
 #include "game/Client/GUI/Menu/DropList.h"
+#include "game/Client/GUI/Menu/Selection.h"
 #include "game/Client/GUI/Menu/TextBox.h"
 #include "game/Core/RegEx.h"
 #include "game/Network/Command.h"
@@ -179,9 +180,9 @@ void GameLobbyPanel::WorldParametersContainer::onMessage(const orvek::core::Mess
     };
     for (const auto& [row, setter] : lists) {
         if (sender == row->getControl()) {
-            const orvek::gui::AbstractListItem* item = row->getControl()->getSelectedItem();
-            if (item != nullptr) {
-                (parameters.*setter)(static_cast<unsigned int>(std::stoul(item->getName())));
+            const std::string value = Selection::of(*row->getControl());
+            if (!value.empty()) {
+                (parameters.*setter)(static_cast<unsigned int>(std::stoul(value)));
                 sendToServer();
             }
             return;

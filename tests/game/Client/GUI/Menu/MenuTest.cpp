@@ -1,0 +1,270 @@
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Core/Packet.h"
+#include "engine/GUI/AbstractListItem.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/DropList.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/List.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/TextField.h"
+#include "engine/Network/NetworkMessage.h"
+#include "engine/Network/ReservedCommand.h"
+#include "engine/Network/TCP/Client.h"
+#include "engine/Network/TCP/Server.h"
+#include "game/Client/GUI/ChatContainer.h"
+#include "game/Client/GUI/Menu/CreditsPanel.h"
+#include "game/Client/GUI/Menu/GameLobbyPanel.h"
+#include "game/Client/GUI/Menu/MenuHUD.h"
+#include "game/Client/GUI/Menu/MenuPanel.h"
+#include "game/Client/GUI/Menu/MenuScreen.h"
+#include "game/Client/GUI/Menu/NewGamePanel.h"
+#include "game/Client/GUI/Menu/PlayerSlot.h"
+#include "game/Client/GUI/Menu/PlayersContainer.h"
+#include "game/Client/GUI/Menu/Selection.h"
+#include "game/Client/GUI/MessagePanel.h"
+#include "game/Client/GUI/StatusPane.h"
+#include "game/Network/Command.h"
+#include "game/World/Player.h"
+#include "game/World/Serializer.h"
+#include "game/World/World.h"
+#include "game/World/WorldParameters.h"
+#include "tests/game/Client/GUI/ClientGUITesting.h"
+
+namespace {
+
+using clientguitesting::Shell;
+using tarsune::client::gui::menu::GameLobbyPanel;
+using tarsune::client::gui::menu::MenuHUD;
+using tarsune::client::gui::menu::NewGamePanel;
+using tarsune::network::Command;
+
+// One shell for the whole program: the GUI root with the world's content
+// loaded before the menu is built, so that the faction lists hold the game's
+// factions.
+class MenuTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        shell = new Shell();
+        ASSERT_TRUE(shell->runUntil([] { return shell->data->waiting.load(); }, std::chrono::seconds(60), 0));
+        shell->world->setFromDirectory(*shell->data, tarsune::core::Data::DIRECTORY);
+        shell->create();
+    }
+    static void TearDownTestSuite() {
+        delete shell;
+        shell = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(shell, nullptr);
+        hud = shell->gui->getMenuScreen()->getHUD();
+    }
+
+    static void press(orvek::gui::Button* button) { button->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr); }
+
+    static std::string selected(const orvek::gui::List& list) {
+        return tarsune::client::gui::menu::Selection::of(list);
+    }
+
+    // Waits until the local server's lobby has named this client's player.
+    bool waitForLobbyPlayer() {
+        return shell->runUntil([&] {
+            return shell->world->hasController() &&
+                   hud->getGameLobbyPanel()->getPlayersContainer()->getSlots()[0]->getPlayer() != nullptr;
+        });
+    }
+
+    static Shell* shell;
+    MenuHUD* hud = nullptr;
+};
+
+Shell* MenuTest::shell = nullptr;
+
+TEST_F(MenuTest, MainMenuThroughTheNewGamePanelAndTheLobbyIntoTheGame) {
+    tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_EQ(shell->gui->getStatusPane()->getReturnPanel(), &menu);
+    // Without the load-game panel there is no newest saved game.
+    EXPECT_FALSE(menu.getContinueButton()->isEnabled());
+    shell->screenshot("MainMenu");
+
+    press(menu.getNewGameButton());
+    EXPECT_FALSE(menu.isVisible());
+    NewGamePanel& newGame = *hud->getNewGamePanel();
+    ASSERT_TRUE(shell->runUntil([&] { return newGame.isVisible(); }));
+    GameLobbyPanel& lobby = *hud->getGameLobbyPanel();
+    EXPECT_EQ(shell->gui->getCommunicator(), &lobby);
+    // The defaults, shown on the faction category.
+    EXPECT_EQ(selected(newGame.getCategoryList()), "Faction");
+    EXPECT_EQ(selected(newGame.getFactionOptions().getList()), "Random");
+    EXPECT_EQ(selected(newGame.getWorldSizeOptions().getList()), "2");
+    EXPECT_EQ(selected(newGame.getWorldShapeOptions().getList()), "3");
+    EXPECT_EQ(selected(newGame.getDifficultyOptions().getList()), "2");
+    EXPECT_EQ(selected(newGame.getAlienAggressionOptions().getList()), "2");
+    EXPECT_EQ(selected(newGame.getPaceOptions().getList()), "1");
+    EXPECT_TRUE(newGame.getFactionOptions().isVisible());
+    EXPECT_GT(newGame.getFactionOptions().getList().getItemCount(), 1u);
+    ASSERT_TRUE(waitForLobbyPlayer());
+    shell->frames(70, 16);
+    shell->screenshot("NewGame");
+
+    // A choice updates its category row and keeps the category selected.
+    newGame.getWorldSizeOptions().getList().setSelectedItem("0", true);
+    EXPECT_EQ(selected(newGame.getCategoryList()), "Faction");
+    EXPECT_NE(newGame.getCategoryList().getItem("Size")->getName(), "");
+    EXPECT_FALSE(newGame.getWorldSizeOptions().isVisible());
+
+    // Advanced: the lobby, with the player in the first row and the
+    // parameters coming back from the server.
+    press(newGame.getAdvancedButton());
+    EXPECT_TRUE(lobby.isVisible());
+    EXPECT_FALSE(newGame.isVisible());
+    ASSERT_TRUE(shell->runUntil([&] { return shell->world->getParameters().getSize() == 0 &&
+                                             lobby.getPlayersContainer()->getSlots()[1]->getPlayer() != nullptr; }));
+    shell->frames(70, 16);
+    shell->screenshot("GameLobby");
+    const tarsune::client::gui::menu::GameLobbyPanel::PlayerSlot& own = *lobby.getPlayersContainer()->getSlots()[0];
+    EXPECT_EQ(own.getPlayer(), &shell->world->getController());
+    EXPECT_FALSE(own.getNameDropList()->isEnabled());
+    EXPECT_TRUE(own.getFactionDropList()->isEnabled());
+    // Two computer opponents for the tiny map, the rest closed.
+    const tarsune::client::gui::menu::GameLobbyPanel::PlayerSlot& computer = *lobby.getPlayersContainer()->getSlots()[1];
+    ASSERT_NE(computer.getPlayer(), nullptr);
+    EXPECT_TRUE(computer.getPlayer()->isAIControlled());
+    EXPECT_EQ(tarsune::client::gui::menu::Selection::of(*computer.getNameDropList()), "4");
+    EXPECT_TRUE(lobby.getReadyButton()->isEnabled());
+
+    // The lobby's Cancel goes back to the set-up over the same connection.
+    press(lobby.getCancelButton());
+    EXPECT_FALSE(lobby.isVisible());
+    EXPECT_TRUE(newGame.isVisible());
+    EXPECT_EQ(shell->gui->getCommunicator(), &lobby);
+
+    // Start sends everything with READY; the server starts the game.
+    press(newGame.getStartButton());
+    // A second click finds the button disabled.
+    EXPECT_FALSE(newGame.getStartButton()->isEnabled());
+    ASSERT_TRUE(shell->runUntil(
+        [&] { return shell->gui->getStatusPane()->hasState(tarsune::client::gui::StatusPane::INITIALIZING_WORLD); }));
+    EXPECT_FALSE(newGame.isVisible());
+    EXPECT_FALSE(lobby.isVisible());
+    shell->frames(30, 16);
+    shell->screenshot("StartingTheGame");
+    shell->gui->getStatusPane()->leaveGame();
+    ASSERT_TRUE(shell->runUntil(
+        [&] { return shell->gui->getStatusPane()->hasState(tarsune::client::gui::StatusPane::IDLE); }));
+    EXPECT_TRUE(menu.isVisible());
+}
+
+TEST_F(MenuTest, StartQueuesTheSetupByteForByteAndStoresTheChoices) {
+    orvek::network::Network& network = *shell->network;
+    network.getTCPServer().listen("127.0.0.1", 0, 4);
+    const unsigned short port = network.getTCPServer().getLocalPort();
+    network.getTCPClient().connect("127.0.0.1", port, 0, -1);
+    ASSERT_TRUE(shell->runUntil([&] { return network.getTCPClient().isConnected(0); }));
+    while (network.getTCPClient().getMessage(0)) {
+    }
+
+    NewGamePanel& newGame = *hud->getNewGamePanel();
+    struct Case {
+        const char* size;
+        const char* difficulty;
+        std::vector<unsigned char> kinds;
+    };
+    const std::vector<Case> cases = {
+        {"0", "2", {4, 4, 1, 1, 1}}, {"1", "0", {2, 2, 2, 2, 1}}, {"3", "4", {6, 6, 6, 6, 6}},
+        {"5", "5", {7, 7, 7, 7, 7}},
+    };
+    for (const Case& test : cases) {
+        newGame.getWorldSizeOptions().getList().setSelectedItem(test.size, true);
+        newGame.getDifficultyOptions().getList().setSelectedItem(test.difficulty, true);
+        newGame.getFactionOptions().getList().setSelectedItem("Concord", true);
+        newGame.getWorldShapeOptions().getList().setSelectedItem("1", true);
+        newGame.getStartButton()->setEnabled(true);
+        press(newGame.getStartButton());
+        std::vector<orvek::network::NetworkMessage> got;
+        ASSERT_TRUE(shell->runUntil([&] {
+            for (unsigned int id : network.getTCPServer().getActiveConnectionIDs()) {
+                while (orvek::network::NetworkMessage message = network.getTCPServer().getMessage(id)) {
+                    if (message.getCommand() >= Command::FIRST) {
+                        got.push_back(message);
+                    }
+                }
+            }
+            return got.size() >= 8;
+        }, std::chrono::seconds(10))) << test.size;
+        ASSERT_EQ(got.size(), 8u) << test.size;
+        EXPECT_EQ(got[0].getCommand(), Command::SET_PLAYER_FACTION);
+        EXPECT_EQ(got[0].getPayload(), std::string("\0Concord\0", 9));
+        for (unsigned int slot = 1; slot <= 5; ++slot) {
+            EXPECT_EQ(got[slot].getCommand(), Command::SET_PLAYER_SLOT);
+            EXPECT_EQ(got[slot].getPayload(),
+                      std::string({static_cast<char>(slot), static_cast<char>(test.kinds[slot - 1])}))
+                << test.size << " slot " << slot;
+        }
+        orvek::core::Packet parameters;
+        shell->world->getSerializer().serializeWorldParameters(parameters);
+        EXPECT_EQ(got[6].getCommand(), Command::RECORDS);
+        EXPECT_EQ(got[6].getPayload(), parameters.getData());
+        EXPECT_EQ(static_cast<unsigned char>(got[6].getPayload()[0]), 11u);
+        EXPECT_EQ(got[7].getCommand(), Command::READY);
+        EXPECT_TRUE(got[7].getPayload().empty());
+        EXPECT_EQ(shell->world->getParameters().getSize(), std::stoul(test.size));
+    }
+    std::ifstream file(shell->core->getConfigManager()->getFile());
+    std::stringstream settings;
+    settings << file.rdbuf();
+    for (const char* entry : {"name=\"Faction\" value=\"Concord\"", "name=\"WorldSize\" value=\"5\"",
+                              "name=\"Difficulty\" value=\"5\"", "name=\"WorldShape\" value=\"1\"",
+                              "name=\"AlienAggression\" value=\"2\"", "name=\"Pace\" value=\"1\""}) {
+        EXPECT_NE(settings.str().find(entry), std::string::npos) << entry;
+    }
+    network.getTCPClient().disconnect(0);
+    network.getTCPServer().stopListening();
+    shell->frames(5, 16);
+}
+
+TEST_F(MenuTest, CreditsAndMessagesFallBackToTheUnknownText) {
+    tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    menu.setVisible(true, true);
+    press(menu.getCreditsButton());
+    tarsune::client::gui::menu::CreditsPanel& credits = *hud->getCreditsPanel();
+    EXPECT_TRUE(credits.isVisible());
+    EXPECT_FALSE(menu.isVisible());
+    const std::string text = credits.getCreditsText();
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("<br/>"); at != std::string::npos; at = text.find("<br/>", at + 1)) {
+        ++lines;
+    }
+    // Seventeen lines of sections and names, then the beta testers.
+    EXPECT_EQ(lines, 17u + tarsune::client::gui::menu::CreditsPanel::BETA_TESTERS);
+    shell->frames(70, 16);
+    shell->screenshot("Credits");
+    press(credits.getOKButton());
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_FALSE(credits.isVisible());
+
+    hud->showMessage("Messages/Error", "Messages/NoSuchKey");
+    tarsune::client::gui::MessagePanel& dialog = *shell->gui->getMessagePanel();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.getMessageLabel()->getCaption().toString(), shell->text("Messages/Unknown"));
+    EXPECT_FALSE(menu.isVisible());
+    press(dialog.getOKButton());
+    EXPECT_TRUE(menu.isVisible());
+    ASSERT_TRUE(shell->runUntil(
+        [&] { return shell->gui->getStatusPane()->hasState(tarsune::client::gui::StatusPane::IDLE); }));
+
+    // An announcement whose key the table lacks shows the unknown text.
+    orvek::core::Packet announcement;
+    announcement << std::string("NoSuchAnnouncement") << static_cast<unsigned char>(0);
+    EXPECT_EQ(GameLobbyPanel::readAnnouncement(*shell->world, announcement), shell->text("Messages/Unknown"));
+}
+
+} // namespace
