@@ -239,12 +239,16 @@ TEST_F(MenuTest, CreditsAndMessagesFallBackToTheUnknownText) {
     EXPECT_TRUE(credits.isVisible());
     EXPECT_FALSE(menu.isVisible());
     const std::string text = credits.getCreditsText();
+    const std::string heading = shell->text("Credits/BetaTesting");
+    const std::size_t testers = text.find(heading);
+    ASSERT_NE(testers, std::string::npos);
     std::size_t lines = 0;
-    for (std::size_t at = text.find("<br/>"); at != std::string::npos; at = text.find("<br/>", at + 1)) {
+    for (std::size_t at = text.find("<br/>", testers + heading.size()); at != std::string::npos;
+         at = text.find("<br/>", at + 1)) {
         ++lines;
     }
-    // Seventeen lines of sections and names, then the beta testers.
-    EXPECT_EQ(lines, 17u + tarsune::client::gui::menu::CreditsPanel::BETA_TESTERS);
+    EXPECT_EQ(lines, tarsune::client::gui::menu::CreditsPanel::BETA_TESTERS);
+    EXPECT_EQ(text.find(shell->text("Credits/DesignAndProgramming")), 0u);
     shell->frames(70, 16);
     shell->screenshot("Credits");
     press(credits.getOKButton());
