@@ -295,10 +295,16 @@ void GameLobbyPanel::followWorld(bool follow) {
         world.addReceiver(this);
         world.addReceiver(playersContainer);
         world.addReceiver(worldParametersContainer);
+        // What the world did while nobody watched.
+        playersContainer->rebuild();
+        worldParametersContainer->refresh();
     } else {
         world.removeReceiver(this);
         world.removeReceiver(playersContainer);
         world.removeReceiver(worldParametersContainer);
+        // Unwatched, the world may delete its players without a word: no
+        // row keeps one.
+        playersContainer->clear();
     }
 }
 

@@ -25,6 +25,7 @@
 #include "game/Client/GUI/Menu/GameLobbyPanel.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
 #include "game/Client/GUI/Menu/MenuPanel.h"
+#include "game/Client/GUI/Menu/PlayersContainer.h"
 #include "game/Client/GUI/Menu/Selection.h"
 #include "game/Network/Command.h"
 #include "game/World/Faction.h"
@@ -332,6 +333,7 @@ void NewGamePanel::onMessage(const orvek::core::Message& message) {
             gui.getNetwork()->getTCPClient().disconnect(0);
             gui.setCommunicator(nullptr);
             tarsune::world::World& world = *gui.getWorld();
+            lobby.getPlayersContainer()->clear();
             world.setSuppressMessageSending(true);
             world.destroy(true);
             world.setSuppressMessageSending(false);

@@ -18,6 +18,7 @@
 #include "game/Client/GUI/Menu/Selection.h"
 #include "game/Network/Command.h"
 #include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
 
@@ -78,6 +79,22 @@ void GameLobbyPanel::PlayersContainer::reset() {
 void GameLobbyPanel::PlayersContainer::clear() {
     for (PlayerSlot* slot : slots) {
         slot->setPlayer(nullptr);
+    }
+}
+
+void GameLobbyPanel::PlayersContainer::rebuild() {
+    clear();
+    auto slot = slots.begin();
+    for (tarsune::world::Player* player : lobby.getWorld().getPlayerManager().getItems()) {
+        if (slot == slots.end()) {
+            break;
+        }
+        if (player != nullptr && !player->isNative()) {
+            (*slot++)->setPlayer(player);
+        }
+    }
+    for (PlayerSlot* row : slots) {
+        row->refresh();
     }
 }
 

@@ -31,6 +31,9 @@ public:
     // True refreshes every row, false disables both lists of every row.
     void setEnabled(bool enabled);
     void refreshFactionDropLists();
+    // Fills the rows from the world's non-native players in table order: for
+    // a lobby that starts following a world it did not watch.
+    void rebuild();
 
     GameLobbyPanel& getLobby() const { return lobby; }
     const std::vector<PlayerSlot*>& getSlots() const { return slots; }

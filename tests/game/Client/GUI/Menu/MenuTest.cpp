@@ -3,6 +3,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Network/Command.h"
 #include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/WorldMessage.h"
 #include "game/World/Serializer.h"
 #include "game/World/World.h"
 #include "game/World/WorldParameters.h"
@@ -269,6 +272,110 @@ TEST_F(MenuTest, CreditsAndMessagesFallBackToTheUnknownText) {
     orvek::core::Packet announcement;
     announcement << std::string("NoSuchAnnouncement") << static_cast<unsigned char>(0);
     EXPECT_EQ(GameLobbyPanel::readAnnouncement(*shell->world, announcement), shell->text("Messages/Unknown"));
+}
+
+TEST_F(MenuTest, LobbyFollowsTheServersMessagesAndCountdown) {
+    orvek::network::Network& network = *shell->network;
+    orvek::network::tcp::Server& server = network.getTCPServer();
+    orvek::network::tcp::Client& client = network.getTCPClient();
+    server.listen("127.0.0.1", 0, 4);
+    client.connect("127.0.0.1", server.getLocalPort(), 0, -1);
+    ASSERT_TRUE(shell->runUntil([&] { return client.isConnected(0) && !server.getActiveConnectionIDs().empty(); }));
+    const int peer = static_cast<int>(*server.getActiveConnectionIDs().begin());
+    while (client.getMessage(0)) {
+    }
+
+    tarsune::world::World& world = *shell->world;
+    tarsune::world::Player& host = *world.getPlayerManager().create(world, 0, "Host");
+    host.setHumanControlled(true);
+    host.setAdmin(true);
+    world.setControllerID(0);
+    GameLobbyPanel& lobby = *hud->getGameLobbyPanel();
+    lobby.setMultiplayer(true);
+    hud->getMenuPanel()->setVisible(false, true);
+    lobby.setVisible(true, true);
+    shell->gui->setCommunicator(&lobby);
+    // Alone in the lobby: ready stays off.
+    EXPECT_FALSE(lobby.getReadyButton()->isEnabled());
+    tarsune::world::Player& computer = *world.getPlayerManager().create(world, 1, "");
+    computer.setAIControlled(true);
+    world.sendMessage(tarsune::world::WorldMessage::PLAYER_CREATED, &computer);
+    EXPECT_TRUE(lobby.getReadyButton()->isEnabled());
+    // The host's row came from the world when the lobby opened; the computer
+    // player announced since takes the next free row.
+    EXPECT_EQ(lobby.getPlayersContainer()->getSlots()[0]->getPlayer(), &host);
+    EXPECT_EQ(lobby.getPlayersContainer()->getSlots()[1]->getPlayer(), &computer);
+    EXPECT_EQ(tarsune::client::gui::menu::Selection::of(
+                  *lobby.getPlayersContainer()->getSlots()[1]->getNameDropList()),
+              std::to_string(computer.getDifficulty() + 2));
+
+    auto send = [&](unsigned short command, const orvek::core::Packet& packet) {
+        server.addMessage(command, packet, peer);
+    };
+    auto announce = [&](const std::string& key) {
+        orvek::core::Packet packet;
+        packet << key;
+        send(Command::ANNOUNCEMENT, packet);
+    };
+    const std::size_t linesBefore = lobby.getChat()->getTextField()->getText().toString().size();
+    struct Step {
+        const char* key;
+        bool countdown;
+    };
+    for (const Step& step : {Step{"Countdown5", true}, Step{"ChatCommandUnknown", true}, Step{"CountdownStopped", false},
+                             Step{"NoSuchAnnouncement", false}}) {
+        announce(step.key);
+        ASSERT_TRUE(shell->runUntil([&] { return lobby.isCountdown() == step.countdown; },
+                                    std::chrono::seconds(10)))
+            << step.key;
+        shell->frames(5, 16);
+        EXPECT_EQ(lobby.isCountdown(), step.countdown) << step.key;
+        EXPECT_EQ(lobby.getReadyButton()->isEnabled(), !step.countdown) << step.key;
+        EXPECT_EQ(lobby.getLoadButton()->isEnabled(), !step.countdown) << step.key;
+    }
+    const std::string log = lobby.getChat()->getTextField()->getText().toString();
+    EXPECT_GT(log.size(), linesBefore);
+    // The log wraps long lines: their first words are enough.
+    EXPECT_NE(log.find(shell->text("Messages/Countdown5").substr(0, 12)), std::string::npos);
+    EXPECT_NE(log.find(shell->text("Messages/Unknown").substr(0, 12)), std::string::npos);
+
+    // A player's line shows as typed, never read as markup.
+    const std::string typed = "<icon texture='x'/>";
+    orvek::core::Packet line;
+    line << static_cast<signed char>(0) << static_cast<signed char>(-1) << typed;
+    send(Command::CHAT, line);
+    ASSERT_TRUE(shell->runUntil(
+        [&] { return lobby.getChat()->getTextField()->getText().toString().find(typed) != std::string::npos; },
+        std::chrono::seconds(10)));
+
+    // SERVER_INFO ends the frame's draining: the chat line behind it waits.
+    shell->gui->setCommunicator(nullptr);
+    orvek::core::Packet info;
+    info << std::string("GameFull");
+    send(Command::SERVER_INFO, info);
+    orvek::core::Packet chat;
+    chat << static_cast<signed char>(0) << static_cast<signed char>(-1) << std::string("behind");
+    send(Command::CHAT, chat);
+    // Nobody reads while the frames send both and they arrive.
+    for (int i = 0; i < 25; ++i) {
+        shell->frames(1, 16);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(lobby.isVisible());
+    shell->gui->setCommunicator(&lobby);
+    shell->frames(1, 16);
+    EXPECT_FALSE(lobby.isVisible());
+    EXPECT_TRUE(shell->gui->getMessagePanel()->isVisible());
+    // Had the reader gone on, the line would show before the frame's update
+    // leaves the game and closes the connection.
+    EXPECT_EQ(lobby.getChat()->getTextField()->getText().toString().find("behind"), std::string::npos);
+
+    client.disconnect(0);
+    server.stopListening();
+    ASSERT_TRUE(shell->runUntil(
+        [&] { return shell->gui->getStatusPane()->hasState(tarsune::client::gui::StatusPane::IDLE); }));
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    shell->frames(5, 16);
 }
 
 } // namespace
