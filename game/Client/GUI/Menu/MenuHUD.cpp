@@ -10,6 +10,7 @@
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Menu/CreditsPanel.h"
+#include "game/Client/GUI/Menu/DirectConnectPanel.h"
 #include "game/Client/GUI/Menu/GameLobbyPanel.h"
 #include "game/Client/GUI/Menu/MenuPanel.h"
 #include "game/Client/GUI/Menu/MenuScreen.h"
@@ -41,6 +42,8 @@ MenuHUD::MenuHUD(MenuScreen& screen)
     addChild(newGamePanel);
     gameLobbyPanel = new GameLobbyPanel(*this);
     addChild(gameLobbyPanel);
+    directConnectPanel = new DirectConnectPanel(*this);
+    addChild(directConnectPanel);
     creditsPanel = new CreditsPanel(*this);
     addChild(creditsPanel);
 
@@ -63,7 +66,7 @@ void MenuHUD::align() {
     for (orvek::gui::Panel* panel :
          {static_cast<orvek::gui::Panel*>(menuPanel), static_cast<orvek::gui::Panel*>(newGamePanel),
           static_cast<orvek::gui::Panel*>(gameLobbyPanel), static_cast<orvek::gui::Panel*>(loadGamePanel), loginPanel,
-          createAccountPanel, gameBrowserPanel, directConnectPanel, settingsPanel,
+          createAccountPanel, gameBrowserPanel, static_cast<orvek::gui::Panel*>(directConnectPanel), settingsPanel,
           static_cast<orvek::gui::Panel*>(creditsPanel)}) {
         if (panel != nullptr) {
             panel->center();

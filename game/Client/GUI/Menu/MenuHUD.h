@@ -16,6 +16,7 @@ class SaveLoadPanel;
 namespace tarsune::client::gui::menu {
 
 class CreditsPanel;
+class DirectConnectPanel;
 class GameLobbyPanel;
 class MenuPanel;
 class MenuScreen;
@@ -23,8 +24,8 @@ class NewGamePanel;
 
 // The container of the front end's panels over the menu screen, with the
 // version label in the lower right corner. The main menu panel is the only
-// panel it shows itself. The load-game, login, create-account, settings,
-// game-browser and direct-connect panels are made elsewhere and handed in
+// panel it shows itself. The load-game, login, create-account, settings
+// and game-browser panels are made elsewhere and handed in
 // through their setters; until one is there, its getter gives null and the
 // buttons that would open it leave the menu as it is.
 class MenuHUD : public orvek::gui::Container {
@@ -46,7 +47,7 @@ public:
 
     orvek::gui::Panel* getCreateAccountPanel() const { return createAccountPanel; }
     CreditsPanel* getCreditsPanel() const { return creditsPanel; }
-    orvek::gui::Panel* getDirectConnectPanel() const { return directConnectPanel; }
+    DirectConnectPanel* getDirectConnectPanel() const { return directConnectPanel; }
     orvek::gui::Panel* getGameBrowserPanel() const { return gameBrowserPanel; }
     GameLobbyPanel* getGameLobbyPanel() const { return gameLobbyPanel; }
     SaveLoadPanel* getLoadGamePanel() const { return loadGamePanel; }
@@ -60,7 +61,6 @@ public:
     // Each adopts the panel as a child (null is ignored), kept hidden until
     // a button opens it, and centres it with the others.
     void setCreateAccountPanel(orvek::gui::Panel* panel) { createAccountPanel = adopt(panel); }
-    void setDirectConnectPanel(orvek::gui::Panel* panel) { directConnectPanel = adopt(panel); }
     void setGameBrowserPanel(orvek::gui::Panel* panel) { gameBrowserPanel = adopt(panel); }
     void setLoadGamePanel(SaveLoadPanel* panel);
     void setLoginPanel(orvek::gui::Panel* panel) { loginPanel = adopt(panel); }
@@ -71,7 +71,7 @@ private:
 
     orvek::gui::Panel* createAccountPanel;
     CreditsPanel* creditsPanel;
-    orvek::gui::Panel* directConnectPanel;
+    DirectConnectPanel* directConnectPanel;
     orvek::gui::Panel* gameBrowserPanel;
     GameLobbyPanel* gameLobbyPanel;
     SaveLoadPanel* loadGamePanel;

@@ -14,6 +14,7 @@
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Menu/CreditsPanel.h"
+#include "game/Client/GUI/Menu/DirectConnectPanel.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
 #include "game/Client/GUI/SaveLoadPanel.h"
 #include "game/Client/GUI/StatusPane.h"
@@ -134,10 +135,14 @@ void MenuPanel::onMessage(const orvek::core::Message& message) {
         load->setReturnPanel(this);
         open(load);
     } else if (sender == multiplayerButton) {
-        // Without the online login the game browser is the way in.
-        orvek::gui::Panel* next = hud.getLoginPanel() != nullptr ? hud.getLoginPanel() : hud.getGameBrowserPanel();
+        // Without the online login the game browser, or else direct
+        // connect, is the way in.
+        orvek::gui::Panel* next = hud.getLoginPanel();
         if (next == nullptr) {
-            return;
+            next = hud.getGameBrowserPanel();
+        }
+        if (next == nullptr) {
+            next = hud.getDirectConnectPanel();
         }
         setMultiplayer(true);
         open(next);

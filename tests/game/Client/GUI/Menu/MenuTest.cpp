@@ -15,6 +15,7 @@
 #include "engine/GUI/Label.h"
 #include "engine/GUI/List.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/GUI/TextBox.h"
 #include "engine/GUI/TextField.h"
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Network/ReservedCommand.h"
@@ -22,6 +23,7 @@
 #include "engine/Network/TCP/Server.h"
 #include "game/Client/GUI/ChatContainer.h"
 #include "game/Client/GUI/Menu/CreditsPanel.h"
+#include "game/Client/GUI/Menu/DirectConnectPanel.h"
 #include "game/Client/GUI/Menu/GameLobbyPanel.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
 #include "game/Client/GUI/Menu/MenuPanel.h"
@@ -375,6 +377,77 @@ TEST_F(MenuTest, LobbyFollowsTheServersMessagesAndCountdown) {
     ASSERT_TRUE(shell->runUntil(
         [&] { return shell->gui->getStatusPane()->hasState(tarsune::client::gui::StatusPane::IDLE); }));
     shell->gui->getMessagePanel()->setVisible(false, false);
+    shell->frames(5, 16);
+}
+
+TEST(DirectConnectPort, OnlyDigitsUpToTheLargestPortAreAccepted) {
+    struct Case {
+        const char* text;
+        bool accepted;
+        unsigned short port;
+    };
+    for (const Case& test : {Case{"", true, 0}, Case{"0", true, 0}, Case{"4464", true, 4464},
+                             Case{"65535", true, 65535}, Case{"65536", false, 0}, Case{"70000", false, 0},
+                             Case{"123456", false, 0}, Case{"12a", false, 0}, Case{"-1", false, 0},
+                             Case{" 80", false, 0}}) {
+        unsigned short port = 7;
+        EXPECT_EQ(tarsune::client::gui::menu::DirectConnectPanel::readPort(test.text, port), test.accepted)
+            << test.text;
+        EXPECT_EQ(port, test.accepted ? test.port : 7) << test.text;
+    }
+}
+
+TEST_F(MenuTest, DirectConnectRefusesABadPortAndHostsAMultiplayerLobby) {
+    tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    menu.setVisible(true, true);
+    press(menu.getMultiplayerButton());
+    tarsune::client::gui::menu::DirectConnectPanel& direct = *hud->getDirectConnectPanel();
+    ASSERT_TRUE(direct.isVisible());
+    EXPECT_FALSE(menu.isVisible());
+    tarsune::client::gui::StatusPane& pane = *shell->gui->getStatusPane();
+    EXPECT_EQ(pane.getReturnPanel(), &direct);
+    EXPECT_TRUE(pane.isMultiplayer());
+    EXPECT_EQ(direct.getHostBox()->getCaption(), "127.0.0.1");
+    shell->frames(70, 16);
+    shell->screenshot("DirectConnect");
+
+    // 70000 would become 4464 if narrowed: it is refused, nothing connects.
+    direct.getPortBox()->setCaption(orvek::video::Text::fromPlainText("70000"));
+    press(direct.getConnectButton());
+    EXPECT_TRUE(pane.hasState(tarsune::client::gui::StatusPane::IDLE));
+    EXPECT_TRUE(shell->gui->getMessagePanel()->isVisible());
+    EXPECT_EQ(shell->gui->getMessagePanel()->getMessageLabel()->getCaption().toString(), shell->text("Messages/BadPort"));
+    press(shell->gui->getMessagePanel()->getOKButton());
+    EXPECT_TRUE(direct.isVisible());
+    EXPECT_TRUE(direct.getConnectButton()->isEnabled());
+
+    // Host: a local server for others, and its multiplayer lobby.
+    direct.getPlayerNameBox()->setCaption(orvek::video::Text::fromPlainText("Ada"));
+    press(direct.getHostButton());
+    EXPECT_FALSE(direct.getConnectButton()->isEnabled());
+    GameLobbyPanel& lobby = *hud->getGameLobbyPanel();
+    ASSERT_TRUE(shell->runUntil([&] { return lobby.isVisible() && shell->world->hasController(); }));
+    EXPECT_TRUE(lobby.isMultiplayer());
+    EXPECT_FALSE(direct.isVisible());
+    EXPECT_EQ(shell->world->getController().getName(), "Ada");
+    ASSERT_TRUE(shell->runUntil(
+        [&] { return lobby.getPlayersContainer()->getSlots()[0]->getPlayer() == &shell->world->getController(); }));
+    // A multiplayer lobby offers open slots; the host's name row is its own.
+    const tarsune::client::gui::menu::GameLobbyPanel::PlayerSlot& second = *lobby.getPlayersContainer()->getSlots()[1];
+    ASSERT_NE(second.getPlayer(), nullptr);
+    EXPECT_GE(second.getNameDropList()->getItemIDFromName("0"), 0);
+    shell->frames(70, 16);
+    shell->screenshot("MultiplayerLobby");
+
+    // Cancel in a multiplayer lobby ends the connection and empties the world.
+    press(lobby.getCancelButton());
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_FALSE(lobby.isVisible());
+    EXPECT_EQ(shell->gui->getCommunicator(), nullptr);
+    EXPECT_EQ(shell->world->getPlayerManager().getPlayerCount(), 0u);
+    EXPECT_EQ(lobby.getPlayersContainer()->getSlots()[0]->getPlayer(), nullptr);
+    shell->serverManager->terminate();
     shell->frames(5, 16);
 }
 
