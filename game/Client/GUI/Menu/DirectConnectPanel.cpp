@@ -46,6 +46,12 @@ DirectConnectPanel::DirectConnectPanel(MenuHUD& hud)
       hud(hud),
       playerNameBox(nullptr),
       portBox(nullptr) {
+    // The three buttons stand on one line.
+    const float buttons = 3.0f * orvek::gui::Button::getDefaultDimension().getX() +
+                          3.0f * orvek::gui::Layout::GAP_DEFAULT.getX();
+    if (getContent().getDimension().getX() < buttons) {
+        setContentDimension(Vector(buttons, getContent().getDimension().getY()));
+    }
     hostBox = addRow("GUI/RemoteHost");
     hostBox->setMatchRegEx(tarsune::core::RegEx::HOST);
     hostBox->setCaption(orvek::video::Text::fromPlainText("127.0.0.1"));
@@ -54,6 +60,14 @@ DirectConnectPanel::DirectConnectPanel(MenuHUD& hud)
     const std::string* port = getCore()->getConfigManager()->contains("ServerPort");
     portBox->setCaption(orvek::video::Text::fromPlainText(port != nullptr ? *port : std::string()));
     playerNameBox = addRow("GUI/PlayerName");
+    // The skin's title and margins leave less room than three rows and the
+    // bar need: the content grows to hold them.
+    const float gap = orvek::gui::Layout::GAP_DEFAULT.getY();
+    const float needed = 3.0f * (playerNameBox->getDimension().getY() + gap) +
+                         orvek::gui::Button::getDefaultDimension().getY() + 4.0f;
+    if (getContent().getDimension().getY() < needed) {
+        setContentDimension(Vector(getContent().getDimension().getX(), needed));
+    }
     createButtonBar();
     setVisible(false, false);
     setBlendFactor(0.0);
