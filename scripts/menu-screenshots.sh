@@ -19,7 +19,9 @@ display=":$((90 + RANDOM % 400))"
 Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
 xvfb=$!
 client=""
+log="$work/data/Orvek Studios/Tarsune/Logs/Tarsune.log"
 cleanup() {
+    cp "$log" "$shots/Tarsune.log" 2> /dev/null || true
     if [[ -n "$client" ]]; then kill "$client" 2> /dev/null || true; wait "$client" 2> /dev/null || true; fi
     kill "$xvfb" 2> /dev/null || true
     wait "$xvfb" 2> /dev/null || true
@@ -28,7 +30,6 @@ cleanup() {
 trap cleanup EXIT
 sleep 2
 
-log="$work/data/Orvek Studios/Tarsune/Logs/Tarsune.log"
 # Waits until the client's log holds the text, for up to $2 seconds.
 wait_for() {
     for _ in $(seq 1 $(( ${2:-120} * 4 ))); do
@@ -61,9 +62,10 @@ shot NewGameSize 1
 shot GameLobby 3
 "$click" "$display" 911 585   # Cancel: back to the set-up
 shot NewGameAgain 2
+sleep 2
 "$click" "$display" 664 551   # Start
 wait_for "ANNOUNCE:" 60
 shot Countdown 1
 wait_for "Receiving the world" 60 || true
 shot StartingTheGame 6
-echo "the client's log: $log"
+echo "the client's log: $shots/Tarsune.log"
