@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the front end of the built client under Xvfb as a player would: the
 # main menu, New game, the set-up panel, Advanced into the lobby, Cancel back,
-# Start into the game, then the credits; the local game server is the real
+# Start into the game; the local game server is the real
 # TarsuneServer that the client starts. Saves a screenshot of each screen in
 # <build>/Screenshots/Menu/ and ends the client.
 #
