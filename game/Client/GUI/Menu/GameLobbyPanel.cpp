@@ -1,23 +1,378 @@
 #include "game/Client/GUI/Menu/GameLobbyPanel.h"
 
+#include <algorithm>
+#include <exception>
+
+#include "engine/Audio/Audio.h"
+#include "engine/Audio/Mixer.h"
+#include "engine/Audio/SoundManager.h"
+#include "engine/Audio/SoundSource.h"
 #include "engine/Core/Alignment.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Message.h"
+#include "engine/Core/Packet.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/Delegate.h"
 #include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/Layout.h"
-#include "engine/GUI/Surface.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/TextField.h"
+#include "engine/Network/Network.h"
+#include "engine/Network/NetworkMessage.h"
+#include "engine/Network/ReservedCommand.h"
+#include "engine/Network/TCP/Client.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/ChatContainer.h"
+#include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/Highlight.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
+#include "game/Client/GUI/Menu/MenuPanel.h"
+#include "game/Client/GUI/Menu/NewGamePanel.h"
+#include "game/Client/GUI/Menu/PlayersContainer.h"
+#include "game/Client/GUI/Menu/WorldParametersContainer.h"
+#include "game/Client/GUI/SaveLoadPanel.h"
+#include "game/Client/GUI/StatusPane.h"
+#include "game/Core/CommunicationEndpoint.h"
+#include "game/Network/Command.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/Serializer.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
 
 namespace tarsune::client::gui::menu {
 
+namespace {
+
+using orvek::core::Vector;
+using orvek::video::Text;
+using tarsune::network::Command;
+
+const Vector ZERO(0.0f, 0.0f);
+const Vector WIDE_GAP(8.0f, 8.0f);
+
+} // namespace
+
+const Vector GameLobbyPanel::LEFT_COLUMN_DIMENSION(416.0f, 406.0f);
+const Vector GameLobbyPanel::WORLD_PARAMETER_CONTAINER_DIMENSION(240.0f, 406.0f);
+
 GameLobbyPanel::GameLobbyPanel(MenuHUD& hud)
-    : orvek::gui::Panel(hud.getGUI(), orvek::core::Vector(0.0f, 0.0f), orvek::core::Vector(0.0f, 0.0f), "",
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+    : orvek::gui::Panel(hud.getGUI(), ZERO, ZERO, hud.getCore()->getLanguageManager()->get("GUI/GameLobby"),
+                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, WIDE_GAP)),
+      buttonBar(nullptr),
+      cancelButton(nullptr),
+      chat(nullptr),
+      chatDelegate(nullptr),
+      countdown(false),
       hud(hud),
-      multiplayer(false) {
+      leftColumn(nullptr),
+      loadButton(nullptr),
+      multiplayer(false),
+      playersContainer(nullptr),
+      readyButton(nullptr),
+      world(*static_cast<GUI&>(hud.getGUI()).getWorld()),
+      worldParametersContainer(nullptr),
+      following(false) {
+    setSuppressMessageReceiving(true);
     setVisible(false, false);
-    // Without its widgets the panel shows no empty frame.
-    getBackgroundSurface()->setVisible(false, false);
+    setBlendFactor(0.0);
+    setContentDimension(Vector(LEFT_COLUMN_DIMENSION.getX() + 8.0f + WORLD_PARAMETER_CONTAINER_DIMENSION.getX(),
+                               std::max(LEFT_COLUMN_DIMENSION.getY(), WORLD_PARAMETER_CONTAINER_DIMENSION.getY()) + 32.0f));
+    orvek::gui::GUIFactory& factory = getFactory();
+    leftColumn = factory.createLayoutContainer(factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT, WIDE_GAP));
+    leftColumn->setDimension(LEFT_COLUMN_DIMENSION);
+    playersContainer = new PlayersContainer(*this);
+    leftColumn->addChild(playersContainer);
+    chat = new ChatContainer(getGUI());
+    chat->setDimension(LEFT_COLUMN_DIMENSION - Vector(0.0f, playersContainer->getDimension().getY() + 4.0f));
+    chat->setKeepBackgroundVisible(true);
+    leftColumn->addChild(chat);
+    chatDelegate = factory.createDelegate(*chat);
+    chatDelegate->setVisible(false, false);
+    chatDelegate->setForceHandle(true);
+    leftColumn->addChild(chatDelegate);
+    addChild(leftColumn);
+    worldParametersContainer = new WorldParametersContainer(*this);
+    addChild(worldParametersContainer);
+    createButtonBar();
+
+    if (orvek::audio::Audio* audio = getGUI().getAudio()) {
+        if (orvek::audio::Mixer* mixer = audio->getMixer()) {
+            voice = std::make_unique<orvek::audio::SoundSource>(*mixer, nullptr);
+            voice->setVolumeGroup("Voice");
+        }
+    }
+
+    addReceiver(this);
+    hud.getNewGamePanel()->addReceiver(this);
+    if (SaveLoadPanel* load = hud.getLoadGamePanel()) {
+        load->addReceiver(this);
+    }
+    setSuppressMessageReceiving(false);
 }
 
-GameLobbyPanel::~GameLobbyPanel() = default;
+GameLobbyPanel::~GameLobbyPanel() {
+    followWorld(false);
+    highlight.reset();
+    voice.reset();
+}
+
+GUI& GameLobbyPanel::getClientGUI() const { return static_cast<GUI&>(getGUI()); }
+
+void GameLobbyPanel::createButtonBar() {
+    orvek::gui::GUIFactory& factory = getFactory();
+    auto* layout = new orvek::gui::FlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT);
+    layout->setCollapseInvisible(true);
+    buttonBar = factory.createLayoutContainer(layout);
+    buttonBar->setDimension(
+        Vector(getContent().getDimension().getX(), orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
+    const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+    readyButton = factory.createButton(Text(language.get("GUI/Ready")));
+    buttonBar->addChild(readyButton);
+    highlight = std::make_unique<Highlight>(getGUI());
+    loadButton = factory.createButton(Text(language.get("GUI/Load")));
+    buttonBar->addChild(loadButton);
+    cancelButton = factory.createButton(Text(language.get("GUI/Cancel")));
+    buttonBar->addChild(cancelButton);
+    addChild(buttonBar);
+    readyButton->addReceiver(this);
+    loadButton->addReceiver(this);
+    cancelButton->addReceiver(this);
+}
+
+void GameLobbyPanel::refreshEnabled() {
+    if (!world.hasController()) {
+        return;
+    }
+    const tarsune::world::Player& controller = world.getController();
+    const bool admin = controller.isAdmin();
+    const bool fresh = world.isNew();
+    const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+    readyButton->setCaption(Text(language.get(controller.isReady() ? "GUI/Unready" : "GUI/Ready")));
+    readyButton->setEnabled(!countdown && world.getPlayerManager().getControlledNonNativePlayerCount() > 1);
+    if (controller.isReady() || !readyButton->isEnabled()) {
+        highlight->detach();
+    } else {
+        highlight->attachTo(*readyButton);
+    }
+    loadButton->setVisible(admin, true);
+    loadButton->setEnabled(!countdown && admin);
+    buttonBar->reposition();
+    playersContainer->setEnabled(!countdown && fresh);
+    worldParametersContainer->setEnabled(!countdown && admin && fresh);
+}
+
+void GameLobbyPanel::playSound(const std::string& name) {
+    if (!voice) {
+        return;
+    }
+    orvek::audio::Sound* sound = getGUI().getAudio()->getSoundManager()->contains(name);
+    if (sound != nullptr) {
+        voice->setSound(sound);
+        voice->play();
+    } else {
+        voice->stop();
+    }
+}
+
+void GameLobbyPanel::playFactionSound(const std::string&) {}
+
+std::string GameLobbyPanel::readAnnouncement(const tarsune::world::World& world, orvek::core::Packet& packet) {
+    std::string text;
+    try {
+        text = world.getSerializer().deserializeLanguage(packet);
+    } catch (const std::exception& caught) {
+        ORVEK_WARNING(std::string("Unreadable announcement: ") + caught.what());
+        text.clear();
+    }
+    if (text.empty()) {
+        ORVEK_WARNING("An announcement without text.");
+        text = world.getLanguageManager().get("Messages/Unknown");
+    }
+    return text;
+}
+
+void GameLobbyPanel::communicate() {
+    GUI& gui = getClientGUI();
+    orvek::network::tcp::Client& client = gui.getNetwork()->getTCPClient();
+    const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+    while (orvek::network::NetworkMessage message = client.getMessage(0)) {
+        orvek::core::Packet& packet = message;
+        switch (message.getCommand()) {
+        case Command::CONTROLLER_ID: {
+            orvek::core::logger.logInfo("Receiving info ...");
+            unsigned char id = 0;
+            packet >> id;
+            world.setControllerID(id);
+            playersContainer->reset();
+            chat->getTextField()->clear();
+            break;
+        }
+        case Command::ANNOUNCEMENT: {
+            const std::string text = readAnnouncement(world, packet);
+            orvek::core::logger.logInfo("ANNOUNCE: " + text);
+            chat->add(text);
+            if (text == language.get("Messages/Countdown5")) {
+                countdown = true;
+                refreshEnabled();
+            } else if (text == language.get("Messages/CountdownStopped")) {
+                countdown = false;
+                refreshEnabled();
+            }
+            break;
+        }
+        case Command::CHAT: {
+            signed char sender = 0;
+            signed char receiver = 0;
+            std::string text;
+            packet >> sender >> receiver >> text;
+            if (packet.isGood()) {
+                chat->add(sender, receiver, text);
+            }
+            break;
+        }
+        case orvek::network::ReservedCommand::DISCONNECTED:
+            if (multiplayer) {
+                hud.showMessage("Messages/NetworkError", "Messages/ConnectionLost");
+            } else {
+                hud.showMessage("Messages/Error", "Messages/Unknown");
+            }
+            setVisible(false, true);
+            hud.getNewGamePanel()->setVisible(false, true);
+            break;
+        case Command::SERVER_INFO: {
+            std::string key;
+            packet >> key;
+            if (multiplayer) {
+                hud.showMessage("Messages/ServerInfo", "Messages/" + key);
+            } else {
+                hud.logMessage("Messages/ServerInfo", "Messages/" + key);
+                hud.showMessage("Messages/Error", "Messages/Unknown");
+            }
+            setVisible(false, true);
+            return;
+        }
+        case Command::WORLD:
+            try {
+                world.load(packet);
+            } catch (const std::exception& caught) {
+                ORVEK_WARNING(std::string("Unreadable world: ") + caught.what());
+                break;
+            }
+            playersContainer->reset();
+            for (tarsune::world::Player* player : world.getPlayerManager().getItems()) {
+                world.sendMessage(tarsune::world::WorldMessage::PLAYER_CREATED, player);
+            }
+            world.sendMessage(tarsune::world::WorldMessage::PARAMETERS_CHANGED, nullptr);
+            break;
+        case Command::RECORDS: {
+            std::string error;
+            world.getSerializer().deserialize(packet, error);
+            break;
+        }
+        case Command::START_GAME:
+            setVisible(false, true);
+            hud.getNewGamePanel()->setVisible(false, true);
+            gui.getStatusPane()->initWorld();
+            return;
+        default:
+            break;
+        }
+    }
+}
+
+void GameLobbyPanel::followWorld(bool follow) {
+    if (follow == following) {
+        return;
+    }
+    following = follow;
+    if (follow) {
+        world.addReceiver(this);
+        world.addReceiver(playersContainer);
+        world.addReceiver(worldParametersContainer);
+        // What the world did while nobody watched.
+        playersContainer->rebuild();
+        worldParametersContainer->refresh();
+    } else {
+        world.removeReceiver(this);
+        world.removeReceiver(playersContainer);
+        world.removeReceiver(worldParametersContainer);
+        // Unwatched, the world may delete its players without a word: no
+        // row keeps one.
+        playersContainer->clear();
+    }
+}
+
+void GameLobbyPanel::leave() {
+    GUI& gui = getClientGUI();
+    gui.getNetwork()->getTCPClient().disconnect(0);
+    gui.setCommunicator(nullptr);
+    // No row keeps a player the world is about to delete.
+    playersContainer->clear();
+    world.setSuppressMessageSending(true);
+    world.destroy(true);
+    world.setSuppressMessageSending(false);
+}
+
+void GameLobbyPanel::onMessage(const orvek::core::Message& message) {
+    orvek::gui::Panel::onMessage(message);
+    const orvek::core::Messenger* sender = message.getSender();
+    GUI& gui = getClientGUI();
+    if (sender == this || sender == hud.getNewGamePanel() ||
+        (hud.getLoadGamePanel() != nullptr && sender == hud.getLoadGamePanel())) {
+        if (message == orvek::gui::MessageType::SHOWN) {
+            gui.getNetwork()->getTCPClient().disconnect(tarsune::core::CommunicationEndpoint::MASTER_SERVER_ID);
+            followWorld(true);
+            countdown = false;
+            refreshEnabled();
+        } else if (message == orvek::gui::MessageType::HIDDEN) {
+            const bool anyVisible = isVisible() || hud.getNewGamePanel()->isVisible() ||
+                                    (hud.getLoadGamePanel() != nullptr && hud.getLoadGamePanel()->isVisible());
+            if (!anyVisible) {
+                followWorld(false);
+            }
+            if (voice) {
+                voice->stop();
+            }
+        }
+        return;
+    }
+    if (message == orvek::gui::MessageType::ACTIVATED) {
+        orvek::network::tcp::Client& client = gui.getNetwork()->getTCPClient();
+        if (sender == loadButton) {
+            if (SaveLoadPanel* load = hud.getLoadGamePanel()) {
+                setVisible(false, true);
+                load->setReturnPanel(this);
+                load->setVisible(true, true);
+            }
+        } else if (sender == readyButton) {
+            client.addMessage(Command::READY, orvek::core::Packet(), 0);
+        } else if (sender == cancelButton) {
+            if (!multiplayer && world.isNew()) {
+                world.destroy(false);
+                world.getParameters().reset();
+                client.addMessage(Command::RESET_WORLD, orvek::core::Packet(), 0);
+                setVisible(false, true);
+                hud.getNewGamePanel()->setVisible(true, true);
+            } else {
+                leave();
+                setVisible(false, true);
+                hud.getMenuPanel()->setVisible(true, true);
+            }
+        }
+        return;
+    }
+    if (sender == &world && (message == tarsune::world::WorldMessage::PARAMETERS_CHANGED ||
+                             message == tarsune::world::WorldMessage::PLAYER_CREATED ||
+                             message == tarsune::world::WorldMessage::PLAYER_REMOVED ||
+                             message == tarsune::world::WorldMessage::PLAYER_CHANGED)) {
+        refreshEnabled();
+    }
+}
 
 } // namespace tarsune::client::gui::menu

@@ -6,13 +6,18 @@
 #include "engine/Core/Logger.h"
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/Label.h"
+#include "engine/GUI/Panel.h"
 #include "engine/Video/Text.h"
+#include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/Menu/CreditsPanel.h"
+#include "game/Client/GUI/Menu/DirectConnectPanel.h"
 #include "game/Client/GUI/Menu/GameLobbyPanel.h"
 #include "game/Client/GUI/Menu/MenuPanel.h"
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Menu/NewGamePanel.h"
 #include "game/Client/GUI/MessagePanel.h"
+#include "game/Client/GUI/SaveLoadPanel.h"
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Core/Version.h"
 
@@ -20,10 +25,17 @@ namespace tarsune::client::gui::menu {
 
 MenuHUD::MenuHUD(MenuScreen& screen)
     : orvek::gui::Container(screen.getGUI(), orvek::core::Vector(0.0f, 0.0f), orvek::core::Vector(0.0f, 0.0f)),
+      createAccountPanel(nullptr),
+      creditsPanel(nullptr),
+      directConnectPanel(nullptr),
+      gameBrowserPanel(nullptr),
       gameLobbyPanel(nullptr),
+      loadGamePanel(nullptr),
+      loginPanel(nullptr),
       menuPanel(nullptr),
       newGamePanel(nullptr),
       screen(screen),
+      settingsPanel(nullptr),
       versionLabel(nullptr) {
     menuPanel = new MenuPanel(*this);
     addChild(menuPanel);
@@ -31,6 +43,10 @@ MenuHUD::MenuHUD(MenuScreen& screen)
     addChild(newGamePanel);
     gameLobbyPanel = new GameLobbyPanel(*this);
     addChild(gameLobbyPanel);
+    directConnectPanel = new DirectConnectPanel(*this);
+    addChild(directConnectPanel);
+    creditsPanel = new CreditsPanel(*this);
+    addChild(creditsPanel);
 
     const tarsune::core::Version& version = tarsune::core::Version::VERSION;
     versionLabel = getFactory().createLabel(orvek::video::Text(""));
@@ -48,35 +64,56 @@ MenuHUD::~MenuHUD() = default;
 
 void MenuHUD::align() {
     setDimension(screen.getDimension());
-    menuPanel->center();
-    newGamePanel->center();
-    gameLobbyPanel->center();
+    for (orvek::gui::Panel* panel :
+         {static_cast<orvek::gui::Panel*>(menuPanel), static_cast<orvek::gui::Panel*>(newGamePanel),
+          static_cast<orvek::gui::Panel*>(gameLobbyPanel), static_cast<orvek::gui::Panel*>(loadGamePanel), loginPanel,
+          createAccountPanel, gameBrowserPanel, static_cast<orvek::gui::Panel*>(directConnectPanel), settingsPanel,
+          static_cast<orvek::gui::Panel*>(creditsPanel)}) {
+        if (panel != nullptr) {
+            panel->center();
+        }
+    }
     versionLabel->align(orvek::core::Alignment::BOTTOM_RIGHT);
     versionLabel->move(orvek::core::Vector(-4.0f, -4.0f));
 }
 
-void MenuHUD::showMessage(const std::string& captionKey, const std::string& messageKey) {
+std::string MenuHUD::messageText(const std::string& messageKey) const {
+    const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+    if (const std::string* text = language.contains(messageKey)) {
+        return *text;
+    }
+    return language.get("Messages/Unknown");
+}
+
+void MenuHUD::showMessage(const std::string& titleKey, const std::string& messageKey) {
     GUI& gui = static_cast<GUI&>(getGUI());
+    const std::string title = getCore()->getLanguageManager()->get(titleKey);
+    const std::string message = messageText(messageKey);
     if (StatusPane* pane = gui.getStatusPane()) {
         pane->leaveGame();
     }
     menuPanel->setVisible(false, true);
-    if (MessagePanel* dialog = gui.getMessagePanel()) {
-        dialog->show(text(captionKey), text(messageKey), menuPanel);
-    }
+    gui.getMessagePanel()->show(title, message, menuPanel);
 }
 
-void MenuHUD::logMessage(const std::string& captionKey, const std::string& messageKey) {
-    orvek::core::logger.logInfo(text(captionKey) + ": " + text(messageKey));
+void MenuHUD::logMessage(const std::string& titleKey, const std::string& messageKey) {
+    orvek::core::logger.logInfo(getCore()->getLanguageManager()->get(titleKey) + ": " + messageText(messageKey));
 }
 
-std::string MenuHUD::text(const std::string& key) const {
-    const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
-    if (const std::string* found = language.contains(key)) {
-        return *found;
+void MenuHUD::setLoadGamePanel(SaveLoadPanel* panel) {
+    loadGamePanel = panel;
+    adopt(panel);
+}
+
+orvek::gui::Panel* MenuHUD::adopt(orvek::gui::Panel* panel) {
+    if (panel != nullptr) {
+        addChild(panel);
+        panel->setVisible(false, false);
+        // The version label stays on top.
+        versionLabel->bringToFront();
+        panel->center();
     }
-    const std::string* unknown = language.contains("Messages/Unknown");
-    return unknown != nullptr ? *unknown : key;
+    return panel;
 }
 
 } // namespace tarsune::client::gui::menu

@@ -6,10 +6,17 @@
 
 namespace orvek::gui {
 class Label;
+class Panel;
+}
+
+namespace tarsune::client::gui {
+class SaveLoadPanel;
 }
 
 namespace tarsune::client::gui::menu {
 
+class CreditsPanel;
+class DirectConnectPanel;
 class GameLobbyPanel;
 class MenuPanel;
 class MenuScreen;
@@ -17,7 +24,10 @@ class NewGamePanel;
 
 // The container of the front end's panels over the menu screen, with the
 // version label in the lower right corner. The main menu panel is the only
-// panel it shows itself.
+// panel it shows itself. The load-game, login, create-account, settings
+// and game-browser panels are made elsewhere and handed in
+// through their setters; until one is there, its getter gives null and the
+// buttons that would open it leave the menu as it is.
 class MenuHUD : public orvek::gui::Container {
 public:
     explicit MenuHUD(MenuScreen& screen);
@@ -34,20 +44,50 @@ public:
     // fallback) and shows nothing.
     void logMessage(const std::string& captionKey, const std::string& messageKey);
 
+    // Leaves the game and opens the message dialog with the title's text
+    // and the message's text ("Messages/Unknown" for a key the language
+    // table lacks); OK brings the main menu back.
+    void showMessage(const std::string& titleKey, const std::string& messageKey);
+    // Writes the same texts to the info log only.
+    void logMessage(const std::string& titleKey, const std::string& messageKey);
+    // The text of the message key, or of "Messages/Unknown" without one.
+    std::string messageText(const std::string& messageKey) const;
+
+    orvek::gui::Panel* getCreateAccountPanel() const { return createAccountPanel; }
+    CreditsPanel* getCreditsPanel() const { return creditsPanel; }
+    DirectConnectPanel* getDirectConnectPanel() const { return directConnectPanel; }
+    orvek::gui::Panel* getGameBrowserPanel() const { return gameBrowserPanel; }
     GameLobbyPanel* getGameLobbyPanel() const { return gameLobbyPanel; }
+    SaveLoadPanel* getLoadGamePanel() const { return loadGamePanel; }
+    orvek::gui::Panel* getLoginPanel() const { return loginPanel; }
     MenuPanel* getMenuPanel() const { return menuPanel; }
     NewGamePanel* getNewGamePanel() const { return newGamePanel; }
     MenuScreen& getScreen() const { return screen; }
+    orvek::gui::Panel* getSettingsPanel() const { return settingsPanel; }
     orvek::gui::Label* getVersionLabel() const { return versionLabel; }
 
-private:
-    // The key's text; the text of "Messages/Unknown" when the table has none.
-    std::string text(const std::string& key) const;
+    // Each adopts the panel as a child (null is ignored), kept hidden until
+    // a button opens it, and centres it with the others.
+    void setCreateAccountPanel(orvek::gui::Panel* panel) { createAccountPanel = adopt(panel); }
+    void setGameBrowserPanel(orvek::gui::Panel* panel) { gameBrowserPanel = adopt(panel); }
+    void setLoadGamePanel(SaveLoadPanel* panel);
+    void setLoginPanel(orvek::gui::Panel* panel) { loginPanel = adopt(panel); }
+    void setSettingsPanel(orvek::gui::Panel* panel) { settingsPanel = adopt(panel); }
 
+private:
+    orvek::gui::Panel* adopt(orvek::gui::Panel* panel);
+
+    orvek::gui::Panel* createAccountPanel;
+    CreditsPanel* creditsPanel;
+    DirectConnectPanel* directConnectPanel;
+    orvek::gui::Panel* gameBrowserPanel;
     GameLobbyPanel* gameLobbyPanel;
+    SaveLoadPanel* loadGamePanel;
+    orvek::gui::Panel* loginPanel;
     MenuPanel* menuPanel;
     NewGamePanel* newGamePanel;
     MenuScreen& screen;
+    orvek::gui::Panel* settingsPanel;
     orvek::gui::Label* versionLabel;
 };
 

@@ -1,21 +1,62 @@
 #pragma once
 
+#include <string>
+
 #include "engine/GUI/Panel.h"
+
+namespace orvek::gui {
+class Button;
+}
 
 namespace tarsune::client::gui::menu {
 
 class MenuHUD;
 
-// The main menu panel: the first panel of the front end, which leads into a new game, a saved game, a multiplayer game, the settings and out of the game. Its buttons come with the front end's panels.
+// The main menu panel: the first panel of the front end, from which the
+// player continues the newest single-player game, starts a new one, loads a
+// saved game, goes to multiplayer, opens the settings, the credits or the
+// game's web page, or quits. Every showing makes it the panel a failed
+// connection returns to and refreshes Continue from the newest saved game.
 class MenuPanel : public orvek::gui::Panel {
 public:
+    // The game's web page, opened by the Website button.
+    static const std::string WEBSITE;
+
     explicit MenuPanel(MenuHUD& hud);
     ~MenuPanel() override;
 
+    void onMessage(const orvek::core::Message& message) override;
+    // Points the load and save dialogs at the single-player or multiplayer
+    // saved games and tells the status pane the mode and the player name
+    // (the setting "AccountName" in both modes).
+    void setMultiplayer(bool multiplayer);
+
+    orvek::gui::Button* getContinueButton() const { return continueButton; }
+    orvek::gui::Button* getNewGameButton() const { return newGameButton; }
+    orvek::gui::Button* getLoadGameButton() const { return loadGameButton; }
+    orvek::gui::Button* getMultiplayerButton() const { return multiplayerButton; }
+    orvek::gui::Button* getSettingsButton() const { return settingsButton; }
+    orvek::gui::Button* getCreditsButton() const { return creditsButton; }
+    orvek::gui::Button* getWebsiteButton() const { return websiteButton; }
+    orvek::gui::Button* getQuitButton() const { return quitButton; }
     MenuHUD& getHUD() const { return hud; }
 
 private:
+    void addButtons();
+    orvek::gui::Button* addButton(const std::string& key);
+    // Hides this panel and shows the other one; a missing panel leaves the
+    // menu as it is.
+    void open(orvek::gui::Panel* panel);
+
+    orvek::gui::Button* creditsButton;
     MenuHUD& hud;
+    orvek::gui::Button* loadGameButton;
+    orvek::gui::Button* multiplayerButton;
+    orvek::gui::Button* newGameButton;
+    orvek::gui::Button* continueButton;
+    orvek::gui::Button* quitButton;
+    orvek::gui::Button* settingsButton;
+    orvek::gui::Button* websiteButton;
 };
 
 } // namespace tarsune::client::gui::menu

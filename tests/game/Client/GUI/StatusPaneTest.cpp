@@ -146,7 +146,9 @@ TEST_F(StatusPaneTest, SinglePlayerStartsTheLocalServerAndLeavesTheConnectionToT
     EXPECT_FALSE(lobby->isVisible());
 
     // The server's answers wait for the lobby: the controlled player and the
-    // lobby world with the player named "Player".
+    // lobby world with the player named "Player". The lobby reads them as
+    // the communicator; the test takes the connection over to see them.
+    shell->gui->setCommunicator(nullptr);
     ASSERT_TRUE(receive(Command::WORLD));
     EXPECT_TRUE(received(Command::CONTROLLER_ID));
     bool named = false;
@@ -214,8 +216,12 @@ TEST_F(StatusPaneTest, SavedGameLoadedInTheMultiplayerLobbyGoesAsLoadInLobby) {
     ASSERT_TRUE(shell->runUntil([&] { return pane->hasState(StatusPane::CONNECTED); }));
     EXPECT_TRUE(lobby->isMultiplayer());
     EXPECT_TRUE(lobby->isVisible());
+    // The lobby reads the connection as the communicator; the test takes it
+    // over to see the server's answers.
+    shell->gui->setCommunicator(nullptr);
     ASSERT_TRUE(receive(Command::WORLD));
     inbox.clear();
+    shell->gui->setCommunicator(lobby);
 
     pane->setReturnPanel(lobby);
     lobby->setVisible(false, false);
@@ -225,6 +231,7 @@ TEST_F(StatusPaneTest, SavedGameLoadedInTheMultiplayerLobbyGoesAsLoadInLobby) {
     EXPECT_TRUE(lobby->isVisible());
     EXPECT_FALSE(pane->isVisible());
     EXPECT_EQ(shell->gui->getCommunicator(), lobby);
+    shell->gui->setCommunicator(nullptr);
     // The lobby answers the file: the loaded game's lobby or a refusal.
     EXPECT_TRUE(shell->runUntil([&] {
         for (const orvek::network::NetworkMessage& message : drain()) {

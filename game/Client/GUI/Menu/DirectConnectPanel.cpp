@@ -1,0 +1,182 @@
+#include "game/Client/GUI/Menu/DirectConnectPanel.h"
+
+#include <cmath>
+
+#include "engine/Core/Alignment.h"
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Message.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/Layout.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/TextBox.h"
+#include "engine/Network/Network.h"
+#include "engine/Network/TCP/Client.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/DialogParts.h"
+#include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/Menu/MenuHUD.h"
+#include "game/Client/GUI/Menu/MenuPanel.h"
+#include "game/Client/GUI/MessagePanel.h"
+#include "game/Client/GUI/StatusPane.h"
+#include "game/Core/RegEx.h"
+
+namespace tarsune::client::gui::menu {
+
+namespace {
+
+using orvek::core::Vector;
+
+} // namespace
+
+DirectConnectPanel::DirectConnectPanel(MenuHUD& hud)
+    : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(386.0f, 134.0f),
+                        hud.getCore()->getLanguageManager()->get("GUI/DirectConnect"),
+                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+      buttonBar(nullptr),
+      cancelButton(nullptr),
+      connectButton(nullptr),
+      hostBox(nullptr),
+      hostButton(nullptr),
+      hud(hud),
+      playerNameBox(nullptr),
+      portBox(nullptr) {
+    // The three buttons stand on one line.
+    const float buttons = 3.0f * orvek::gui::Button::getDefaultDimension().getX() +
+                          3.0f * orvek::gui::Layout::GAP_DEFAULT.getX();
+    if (getContent().getDimension().getX() < buttons) {
+        setContentDimension(Vector(buttons, getContent().getDimension().getY()));
+    }
+    hostBox = addRow("GUI/RemoteHost");
+    hostBox->setMatchRegEx(tarsune::core::RegEx::HOST);
+    hostBox->setCaption(orvek::video::Text::fromPlainText("127.0.0.1"));
+    portBox = addRow("GUI/RemotePort");
+    portBox->setMatchRegEx(tarsune::core::RegEx::PORT);
+    const std::string* port = getCore()->getConfigManager()->contains("ServerPort");
+    portBox->setCaption(orvek::video::Text::fromPlainText(port != nullptr ? *port : std::string()));
+    playerNameBox = addRow("GUI/PlayerName");
+    // The skin's title and margins leave less room than three rows and the
+    // bar need: the content grows to hold them.
+    const float gap = orvek::gui::Layout::GAP_DEFAULT.getY();
+    const float needed = 3.0f * (playerNameBox->getDimension().getY() + gap) +
+                         orvek::gui::Button::getDefaultDimension().getY() + 4.0f;
+    if (getContent().getDimension().getY() < needed) {
+        setContentDimension(Vector(getContent().getDimension().getX(), needed));
+    }
+    createButtonBar();
+    setVisible(false, false);
+    setBlendFactor(0.0);
+    addReceiver(this);
+}
+
+DirectConnectPanel::~DirectConnectPanel() = default;
+
+GUI& DirectConnectPanel::getClientGUI() const { return static_cast<GUI&>(getGUI()); }
+
+orvek::gui::TextBox* DirectConnectPanel::addRow(const std::string& key) {
+    orvek::gui::GUIFactory& factory = getFactory();
+    orvek::gui::LayoutContainer* row = factory.createLayoutContainer(
+        factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT));
+    orvek::gui::TextBox* box = factory.createTextBox();
+    const float width = std::floor(getContent().getDimension().getX());
+    const float height = box->getDimension().getY();
+    row->setDimension(Vector(width, height));
+    const float half = std::round((width - orvek::gui::Layout::GAP_DEFAULT.getX()) / 2.0f);
+    orvek::gui::Label* label = factory.createLabel(orvek::video::Text(""));
+    label->setAutoSize(false);
+    label->setDimension(Vector(half, height));
+    label->setAlignment(orvek::core::Alignment::CENTER_LEFT);
+    label->setWordCut(true);
+    label->setCaption(orvek::video::Text(getCore()->getLanguageManager()->get(key)), true);
+    row->addChild(label);
+    if (box->getDimension().getX() > half) {
+        box->setDimension(Vector(half, height));
+    }
+    row->addChild(box);
+    addChild(row);
+    return box;
+}
+
+void DirectConnectPanel::createButtonBar() {
+    buttonBar = DialogParts::addButtonBar(*this);
+    connectButton = DialogParts::addButton(*this, *buttonBar, "GUI/Connect", true);
+    hostButton = DialogParts::addButton(*this, *buttonBar, "GUI/Host", false);
+    cancelButton = DialogParts::addButton(*this, *buttonBar, "GUI/Cancel", false);
+}
+
+void DirectConnectPanel::setBusy(bool busy) {
+    connectButton->setEnabled(!busy);
+    hostButton->setEnabled(!busy);
+}
+
+bool DirectConnectPanel::readPort(const std::string& text, unsigned short& port) {
+    if (text.size() > 5) {
+        return false;
+    }
+    unsigned int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + static_cast<unsigned int>(c - '0');
+    }
+    if (value > 65535) {
+        return false;
+    }
+    port = static_cast<unsigned short>(value);
+    return true;
+}
+
+void DirectConnectPanel::onMessage(const orvek::core::Message& message) {
+    orvek::gui::Panel::onMessage(message);
+    const orvek::core::Messenger* sender = message.getSender();
+    GUI& gui = getClientGUI();
+    StatusPane& pane = *gui.getStatusPane();
+    if (sender == this) {
+        if (message == orvek::gui::MessageType::SHOWN) {
+            pane.setReturnPanel(this);
+            gui.setCommunicator(nullptr);
+            setBusy(false);
+        }
+        return;
+    }
+    if (!(message == orvek::gui::MessageType::ACTIVATED)) {
+        return;
+    }
+    if (sender == connectButton) {
+        unsigned short port = 0;
+        if (!readPort(portBox->getCaption(), port)) {
+            // The dialog hides this panel and brings it back with OK.
+            const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+            gui.getMessagePanel()->show(language.get("Messages/NetworkError"), language.get("Messages/BadPort"), this);
+            return;
+        }
+        pane.setPlayerName(playerNameBox->getCaption());
+        pane.connect(hostBox->getCaption(), port, -1);
+        setBusy(true);
+    } else if (sender == hostButton) {
+        pane.setPlayerName(playerNameBox->getCaption());
+        pane.initGame(false, true);
+        setBusy(true);
+    } else if (sender == cancelButton && isVisible()) {
+        orvek::network::tcp::Client& client = gui.getNetwork()->getTCPClient();
+        if (client.isConnecting(0)) {
+            client.disconnect(0);
+        } else if (!pane.isVisible()) {
+            setVisible(false, true);
+            // Without the online login the main menu is where the player came from.
+            orvek::gui::Panel* back = hud.getLoginPanel() != nullptr ? hud.getLoginPanel()
+                                                                      : static_cast<orvek::gui::Panel*>(hud.getMenuPanel());
+            back->setVisible(true, true);
+        }
+        pane.setState(StatusPane::IDLE, true, false, false);
+        setBusy(false);
+    }
+}
+
+} // namespace tarsune::client::gui::menu
