@@ -27,6 +27,11 @@ namespace fs = std::filesystem;
 
 constexpr int KEY_ESCAPE = 256;
 
+// The selected row, or null while none is.
+orvek::gui::AbstractListItem* selectedItem(const orvek::gui::List& list) {
+    return list.getSelectedItemID() < 0 ? nullptr : list.getSelectedItem();
+}
+
 bool isDirectory(const std::string& path) {
     std::error_code error;
     return fs::is_directory(path, error);
@@ -68,7 +73,7 @@ void LoadGamePanel::setEnabled(bool enabled) {
     orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
     loadButton->setEnabled(enabled);
     deleteButton->setEnabled(enabled);
-    orvek::gui::AbstractListItem* selected = getGameList().getSelectedItem();
+    orvek::gui::AbstractListItem* selected = selectedItem(getGameList());
     if (selected != nullptr && isDirectory(selected->getName())) {
         deleteButton->setEnabled(false);
         loadButton->setCaption(orvek::video::Text(language.get("GUI/Enter")));
@@ -85,7 +90,7 @@ void LoadGamePanel::load(const std::string& path) {
 }
 
 void LoadGamePanel::loadSelectedSave() {
-    orvek::gui::AbstractListItem* selected = getGameList().getSelectedItem();
+    orvek::gui::AbstractListItem* selected = selectedItem(getGameList());
     if (selected == nullptr) {
         return;
     }

@@ -47,6 +47,11 @@ using orvek::core::Vector;
 constexpr int KEY_ESCAPE = 256;
 const std::string OVERWRITE_TAG = "Overwrite";
 
+// The selected row, or null while none is.
+orvek::gui::AbstractListItem* selectedItem(const orvek::gui::List& list) {
+    return list.getSelectedItemID() < 0 ? nullptr : list.getSelectedItem();
+}
+
 bool isDirectory(const std::string& path) {
     std::error_code error;
     return fs::is_directory(path, error);
@@ -106,7 +111,7 @@ void SaveGamePanel::setEnabled(bool enabled) {
     orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
     overwriteButton->setEnabled(enabled);
     deleteButton->setEnabled(enabled);
-    orvek::gui::AbstractListItem* selected = getGameList().getSelectedItem();
+    orvek::gui::AbstractListItem* selected = selectedItem(getGameList());
     if (selected != nullptr && isDirectory(selected->getName())) {
         deleteButton->setEnabled(false);
         overwriteButton->setCaption(orvek::video::Text(language.get("GUI/Enter")));
@@ -226,7 +231,7 @@ void SaveGamePanel::onMessage(const orvek::core::Message& message) {
         }
     } else if (sender == overwriteButton || sender == &getGameList()) {
         const bool pressed = sender == overwriteButton ? activated : message == orvek::gui::MessageType::DOUBLE_PRESSED;
-        orvek::gui::AbstractListItem* selected = getGameList().getSelectedItem();
+        orvek::gui::AbstractListItem* selected = selectedItem(getGameList());
         if (pressed && selected != nullptr) {
             setSaveFile(selected->getName());
             promptOverwriteConfirmation();
