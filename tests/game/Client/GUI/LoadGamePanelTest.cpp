@@ -119,6 +119,8 @@ TEST_F(LoadGamePanelTest, TitleAndButtonsFollowTheSelection) {
         EXPECT_EQ(panel->getDeleteButton()->isEnabled(), c.deleteEnabled);
         EXPECT_TRUE(panel->getCancelButton()->isEnabled());
     }
+    panel->getGameList().setSelectedItem(single + "Dawn" + SavedGames::EXTENSION, true);
+    shell->frames(20);
     shell->screenshot("LoadGamePanel");
 
     // Entering the folder loads nothing; its empty list disables both.

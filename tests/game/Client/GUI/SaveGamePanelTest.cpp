@@ -297,6 +297,7 @@ TEST_F(SaveGamePanelTest, TheNameDialogChecksTheNameAndAsksBeforeOverwriting) {
     EXPECT_TRUE(panel->getPendingSaveFiles().empty());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.getNameTextBox()->getCaption(), "Day 12");
+    shell->frames(20);
     shell->screenshot("SaveGamePanelName");
 
     // OK sends the request and closes both; an automatic save while the
@@ -329,6 +330,7 @@ TEST_F(SaveGamePanelTest, OverwriteEntersAFolderAndAsksForAGame) {
     panel->getGameList().setSelectedItem(directory + "Old" + SavedGames::EXTENSION, true);
     EXPECT_EQ(panel->getOverwriteButton()->getCaption().toString(), shell->text("GUI/Overwrite"));
     EXPECT_TRUE(panel->getDeleteButton()->isEnabled());
+    shell->frames(20);
     shell->screenshot("SaveGamePanel");
     activate(panel->getOverwriteButton());
     tarsune::client::gui::ConfirmationPanel& confirmation = *shell->gui->getConfirmationPanel();
