@@ -77,7 +77,10 @@ orvek::gui::Label* buildRow(orvek::gui::LayoutContainer& row, const std::string&
     label->setDimension(labelSize);
     label->setAlignment(labelAlignment);
     label->setWordCut(true);
-    label->setCaption(Text::fromPlainText(languageText(row, "Settings/" + key)), true);
+    // The small style fits the caption's 14 units above a control.
+    Text caption(labelSize.getY() < 20.0f ? "<style name='Small'/>" : "");
+    caption << Text::fromPlainText(languageText(row, "Settings/" + key));
+    label->setCaption(caption, true);
     row.addChild(label);
     return label;
 }

@@ -30,7 +30,9 @@
 #include "engine/GUI/PercentageSlider.h"
 #include "engine/GUI/TextBox.h"
 #include "engine/Network/TCP/Client.h"
+#include "engine/Video/Display.h"
 #include "engine/Video/Text.h"
+#include "engine/Video/Video.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
 #include "game/Client/GUI/Menu/MenuPanel.h"
 #include "game/Client/GUI/Menu/MenuScreen.h"
@@ -318,6 +320,46 @@ TEST_F(SettingsPanelTest, OKInAGameSendsTheDisabledFormerOrders) {
     client.disconnect(0);
     world.setControllerID(-1);
     world.destroy(true);
+}
+
+TEST_F(SettingsPanelTest, VideoChangesApplyToTheDisplayAndStoreUnderTheModesKey) {
+    SettingsPanel::VideoSettings& video = *panel->getVideoSettings();
+    orvek::video::Display& display = *shell->video->getDisplay();
+    orvek::gui::DropList& resolutions = *video.getResolution()->getDropList();
+    ASSERT_GT(resolutions.getItemCount(), 0u);
+    settings().set("DisplayMode", 1u);
+    settings().set("FullScreenResolution", "0x0");
+    settings().set("WindowedResolution", "1280x720");
+    open();
+    // Opening switches nothing; "0x0" would leave the list unselected.
+    EXPECT_EQ(video.getDisplayMode()->getDropList()->getSelectedItem()->getName(), "1");
+    EXPECT_EQ(display.getResolution().toString(), "1280x720");
+
+    // Windowed: a chosen resolution goes under the windowed key only.
+    const std::string offered = resolutions.getItem(0)->getName();
+    resolutions.setSelectedItemID(0, true);
+    EXPECT_EQ(settings().get("WindowedResolution"), offered);
+    EXPECT_EQ(settings().get("FullScreenResolution"), "0x0");
+    EXPECT_EQ(display.getResolution().toString(), offered);
+    EXPECT_EQ(shell->gui->getDimension().getX(), display.getResolution().getX());
+    EXPECT_EQ(shell->gui->getMaxElapsedTime(), 0u);
+
+    // Switching to the windowed mode again uses the windowed key.
+    settings().set("WindowedResolution", "1280x720");
+    video.getDisplayMode()->getDropList()->setSelectedItem("1", true);
+    EXPECT_EQ(settings().get("DisplayMode"), "1");
+    EXPECT_EQ(display.getResolution().toString(), "1280x720");
+    EXPECT_EQ(resolutions.getSelectedItemID() < 0 ? std::string() : resolutions.getSelectedItem()->getName(),
+              resolutions.getItemIDFromName("1280x720") < 0 ? std::string() : std::string("1280x720"));
+
+    video.getAntiAliasing()->getCheckBox()->setChecked(true, true);
+    EXPECT_EQ(settings().get("AntiAliasing"), "1");
+    const bool synchronized = settings().getBool("VerticalSynchronization");
+    video.getVerticalSynchronization()->getCheckBox()->setChecked(!synchronized, true);
+    EXPECT_EQ(settings().getBool("VerticalSynchronization"), !synchronized);
+    video.getVerticalSynchronization()->getCheckBox()->setChecked(synchronized, true);
+    EXPECT_FALSE(panel->isRestartRequired());
+    shell->frames(2);
 }
 
 } // namespace
