@@ -37,6 +37,7 @@
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
 #include "game/Client/Core/Localization.h"
+#include "game/Client/Core/PasswordProtection.h"
 #include "game/Client/GUI/DialogParts.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/MessagePanel.h"
@@ -211,7 +212,7 @@ void SettingsPanel::confirm() {
     sendServerSideSettings();
     bool writeFailed = false;
     try {
-        getCore()->getConfigManager()->writeToFile();
+        tarsune::client::core::PasswordProtection::writeSettings(*getCore()->getConfigManager());
     } catch (const std::exception& error) {
         // The table keeps the changes; a later OK tries again.
         ORVEK_WARNING(std::string("The settings were not saved: ") + error.what());
