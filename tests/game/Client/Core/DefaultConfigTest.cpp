@@ -31,6 +31,7 @@ std::map<std::string, std::string> expectedDefaults() {
         {"SpokenLanguage", "English"},
         {"WrittenLanguage", "English"},
         {"AccountName", ""},
+        {"AccountService", "http://127.0.0.1:6180"},
         {"AccountPassword", ""},
         {"AlienAggression", "2"},
         {"AlwaysShowHealthBars", "1"},
