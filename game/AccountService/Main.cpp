@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, stop);
     std::signal(SIGTERM, stop);
+    // A closed output or a peer gone mid-answer must not end the service.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         tarsune::accountservice::AccountStore store(accounts);
         tarsune::accountservice::AccountService service(store);
