@@ -40,7 +40,7 @@ std::string text(const orvek::gui::Component& component, const std::string& key)
 } // namespace
 
 CreateAccountPanel::CreateAccountPanel(MenuHUD& menuHUD)
-    : orvek::gui::Panel(menuHUD.getGUI(), Vector(0.0f, 0.0f), Vector(420.0f, 230.0f),
+    : orvek::gui::Panel(menuHUD.getGUI(), Vector(0.0f, 0.0f), Vector(420.0f, 262.0f),
                         text(menuHUD, "GUI/CreateAccount"),
                         new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_CENTER, orvek::gui::Layout::GAP_DEFAULT)),
       buttonBar(nullptr), cancelButton(nullptr), confirmPasswordField(nullptr), emailField(nullptr),
@@ -89,6 +89,8 @@ CreateAccountPanel::CreateAccountPanel(MenuHUD& menuHUD)
     addChild(statusLabel);
 
     addButtonBar();
+    // The bar took its width after the layout placed it.
+    getContent().reposition();
     for (const Row& row : rows) {
         tabGroup.add((*row.field)->getComponent());
         (*row.field)->getComponent()->addReceiver(this);

@@ -45,11 +45,12 @@ std::string text(const orvek::gui::Component& component, const std::string& key)
     return component.getCore()->getLanguageManager()->get(key);
 }
 
-orvek::gui::Button* addWideButton(orvek::gui::Panel& panel, const std::string& key) {
+orvek::gui::Button* addWideButton(orvek::gui::Panel& panel, orvek::gui::LayoutContainer& column,
+                                  const std::string& key) {
     orvek::gui::Button* button = panel.getFactory().createButton();
     button->setDimension(Vector(180.0f, 20.0f));
     button->setCaption(Text(text(panel, key)));
-    panel.addChild(button);
+    column.addChild(button);
     button->addReceiver(&panel);
     return button;
 }
@@ -57,7 +58,7 @@ orvek::gui::Button* addWideButton(orvek::gui::Panel& panel, const std::string& k
 } // namespace
 
 LoginPanel::LoginPanel(MenuHUD& menuHUD)
-    : orvek::gui::Panel(menuHUD.getGUI(), Vector(0.0f, 0.0f), Vector(380.0f, 206.0f), text(menuHUD, "GUI/Login"),
+    : orvek::gui::Panel(menuHUD.getGUI(), Vector(0.0f, 0.0f), Vector(380.0f, 236.0f), text(menuHUD, "GUI/Login"),
                         new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_CENTER, orvek::gui::Layout::GAP_DEFAULT)),
       buttonBar(nullptr), cancelButton(nullptr), createAccountButton(nullptr), directConnectButton(nullptr),
       loginButton(nullptr), promptLabel(nullptr), menuHUD(menuHUD), nameField(nullptr), passwordField(nullptr),
@@ -102,12 +103,20 @@ LoginPanel::LoginPanel(MenuHUD& menuHUD)
     passwordField = new LabeledComponent<orvek::gui::TextBox>(getGUI(), "GUI/Password", passwordBox, width);
     addChild(passwordField);
 
-    createAccountButton = addWideButton(*this, "GUI/CreateAccount");
-    resetPasswordButton = addWideButton(*this, "GUI/ResetPassword");
+    // The three ways elsewhere, one above the other in a column as wide as
+    // the content, so that the button bar comes below them.
+    orvek::gui::LayoutContainer* column = getFactory().createLayoutContainer(
+        getFactory().createFlowLayout(orvek::core::Alignment::TOP_CENTER, orvek::gui::Layout::GAP_DEFAULT));
+    column->setDimension(Vector(width, 3.0f * 20.0f + 2.0f * orvek::gui::Layout::GAP_DEFAULT.getY()));
+    addChild(column);
+    createAccountButton = addWideButton(*this, *column, "GUI/CreateAccount");
+    resetPasswordButton = addWideButton(*this, *column, "GUI/ResetPassword");
     resetPasswordButton->setHint(Text(text(*this, "GUI/OpenWebsite")), true);
-    directConnectButton = addWideButton(*this, "GUI/DirectConnect");
+    directConnectButton = addWideButton(*this, *column, "GUI/DirectConnect");
     addButtonBar();
 
+    // The bar took its width after the layout placed it.
+    getContent().reposition();
     tabGroup.add(nameBox);
     tabGroup.add(passwordBox);
     nameBox->addReceiver(this);
