@@ -166,6 +166,7 @@ std::map<std::string, KeyValues> keyValues() {
     std::map<std::string, KeyValues> keys = {
         {"AccountName", {{"", "Player_1", std::string(24, 'a')}, {"has blank", std::string(25, 'a'), "a-b", "\xC3\xA9"}, {}}},
         {"AccountPassword", anything},
+        {"AccountService", anything},
         {"AlienAggression", integer},
         {"AlwaysShowHealthBars", flag},
         {"AmbientVolume", real},

@@ -76,8 +76,11 @@ TEST_F(PasswordProtectionTest, ProtectedPasswordsComeBackAndNothingElseDoes) {
 
     // Damaged, cut, not base64, or under another key: empty.
     const std::string stored = PasswordProtection::protect("s3cret");
+    // A character inside the ciphertext (the low bits of a padded last
+    // group are not data).
     std::string flipped = stored;
-    flipped[flipped.size() - 3] = flipped[flipped.size() - 3] == 'A' ? 'B' : 'A';
+    const std::size_t inside = PasswordProtection::TAG.size() + 20;
+    flipped[inside] = flipped[inside] == 'A' ? 'B' : 'A';
     const std::vector<std::string> bad = {flipped, stored.substr(0, stored.size() - 4), PasswordProtection::TAG + "!!!!",
                                           PasswordProtection::TAG};
     for (const std::string& value : bad) {
