@@ -38,6 +38,7 @@
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/SettingsPanel.h"
+#include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Core/Data.h"
 #include "game/Network/Command.h"
 #include "game/World/Player.h"
@@ -262,6 +263,21 @@ TEST_F(SettingsPanelTest, OKWritesTheFileAndTheLanguageAndAnnouncesARestart) {
     EXPECT_EQ(settings().get("WrittenLanguage"), "German");
     EXPECT_TRUE(panel->isRestartRequired());
     settings().set("WrittenLanguage", "English");
+}
+
+TEST_F(SettingsPanelTest, InAGameTheNoticeLeavesTheWorldScreenReadingTheNetwork) {
+    tarsune::client::gui::world::WorldScreen& worldScreen = *shell->gui->getWorldScreen();
+    worldScreen.setVisible(true, false);
+    shell->gui->setCommunicator(&worldScreen);
+    panel->setRestartRequired(true);
+    ok();
+    ASSERT_TRUE(shell->gui->getMessagePanel()->isVisible());
+    EXPECT_FALSE(menu->isVisible());
+    shell->gui->getMessagePanel()->getOKButton()->sendMessage(MessageType::ACTIVATED, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(shell->gui->getCommunicator(), &worldScreen);
+    worldScreen.setVisible(false, false);
+    shell->gui->setCommunicator(nullptr);
 }
 
 TEST_F(SettingsPanelTest, AFailedWriteIsShownAndTheDialogStillCloses) {
