@@ -8,7 +8,7 @@ PACKAGES=(
   g++ cmake make ninja-build pkg-config ccache git clang libclang-rt-14-dev
   # libraries
   libboost-dev libboost-regex-dev libboost-system-dev libboost-thread-dev libboost-date-time-dev
-  zlib1g-dev libcurl4-openssl-dev
+  zlib1g-dev libcurl4-openssl-dev libssl-dev
   libglfw3-dev libglew-dev libfreetype-dev libpng-dev libjpeg62-turbo-dev
   libopenal-dev libvorbis-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev

@@ -19,6 +19,9 @@ void DefaultConfig::set() {
 
     add("AccountName", "", GameRegEx::ACCOUNT_NAME);
     add("AccountPassword", "", GameRegEx::ACCOUNT_PASSWORD);
+    // Scheme, host and port of the account service; one that is no https
+    // address off this computer is refused when used.
+    add("AccountService", "http://127.0.0.1:6180", any);
     add("AlienAggression", "2", RegEx::INT, &isUsableInt);
     add("AlwaysShowHealthBars", "1", RegEx::BOOL);
     add("AmbientVolume", toRealText(0.25), RegEx::DOUBLE, &isUsableReal);

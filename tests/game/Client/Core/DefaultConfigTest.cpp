@@ -31,6 +31,7 @@ std::map<std::string, std::string> expectedDefaults() {
         {"SpokenLanguage", "English"},
         {"WrittenLanguage", "English"},
         {"AccountName", ""},
+        {"AccountService", "http://127.0.0.1:6180"},
         {"AccountPassword", ""},
         {"AlienAggression", "2"},
         {"AlwaysShowHealthBars", "1"},
@@ -165,6 +166,7 @@ std::map<std::string, KeyValues> keyValues() {
     std::map<std::string, KeyValues> keys = {
         {"AccountName", {{"", "Player_1", std::string(24, 'a')}, {"has blank", std::string(25, 'a'), "a-b", "\xC3\xA9"}, {}}},
         {"AccountPassword", anything},
+        {"AccountService", anything},
         {"AlienAggression", integer},
         {"AlwaysShowHealthBars", flag},
         {"AmbientVolume", real},

@@ -1,0 +1,329 @@
+#include "game/Client/GUI/SaveGamePanel.h"
+
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "engine/Core/Alignment.h"
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Message.h"
+#include "engine/Core/Packet.h"
+#include "engine/Core/RegEx.h"
+#include "engine/Core/LexicalCast.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/Layout.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/List.h"
+#include "engine/GUI/ListItem.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/TextBox.h"
+#include "engine/Network/Network.h"
+#include "engine/Network/TCP/Client.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/ConfirmationPanel.h"
+#include "game/Client/GUI/DialogParts.h"
+#include "game/Client/GUI/GUI.h"
+#include "game/Network/Command.h"
+#include "game/World/SavedGames.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
+
+namespace tarsune::client::gui {
+
+namespace {
+
+namespace fs = std::filesystem;
+using orvek::core::Vector;
+
+constexpr int KEY_ESCAPE = 256;
+const std::string OVERWRITE_TAG = "Overwrite";
+
+// The selected row, or null while none is.
+orvek::gui::AbstractListItem* selectedItem(const orvek::gui::List& list) {
+    return list.getSelectedItemID() < 0 ? nullptr : list.getSelectedItem();
+}
+
+bool isDirectory(const std::string& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+std::string slot(const std::string& prefix, unsigned int number) {
+    return prefix + std::to_string(number) + tarsune::world::SavedGames::EXTENSION;
+}
+
+} // namespace
+
+const std::string SaveGamePanel::QUICK_SAVE_PREFIX = "Quick Save ";
+const std::string SaveGamePanel::AUTO_SAVE_PREFIX = "Auto Save ";
+
+SaveGamePanel::SaveGamePanel(orvek::gui::GUI& gui)
+    : SaveLoadPanel(gui), buttonBar(nullptr), cancelButton(nullptr), deleteButton(nullptr), newButton(nullptr),
+      newPanel(nullptr), overwriteButton(nullptr), awaitingOverwrite(false) {
+    addButtonBar();
+    newPanel = new NewPanel(*this);
+    addChild(newPanel);
+    // Above the list, not one more row of the dialog's flow.
+    getContent().getLayout()->remove(newPanel);
+    newPanel->center();
+    static_cast<GUI&>(gui).getWorld()->addReceiver(this);
+}
+
+SaveGamePanel::~SaveGamePanel() = default;
+
+void SaveGamePanel::addButtonBar() {
+    buttonBar = DialogParts::addButtonBar(*this);
+    newButton = DialogParts::addButton(*this, *buttonBar, "GUI/New", false);
+    overwriteButton = DialogParts::addButton(*this, *buttonBar, "GUI/Overwrite", false);
+    deleteButton = DialogParts::addButton(*this, *buttonBar, "GUI/Delete", false);
+    cancelButton = DialogParts::addButton(*this, *buttonBar, "GUI/Cancel", false);
+    cancelButton->addKey(KEY_ESCAPE, std::vector<int>());
+    setEnabled(false);
+}
+
+void SaveGamePanel::refresh() {
+    SaveLoadPanel::refresh();
+    const std::string name = fs::path(getCurrentDirectory()).lexically_normal().parent_path().filename().string();
+    getTitle()->setCaption(
+        orvek::video::Text(getCore()->getLanguageManager()->get("GUI/SaveGame") + ": ") <<
+            orvek::video::Text::fromPlainText(name + "/"),
+        true);
+}
+
+void SaveGamePanel::setEnabled(bool enabled) {
+    if (overwriteButton == nullptr) {
+        return;
+    }
+    orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+    overwriteButton->setEnabled(enabled);
+    deleteButton->setEnabled(enabled);
+    orvek::gui::AbstractListItem* selected = selectedItem(getGameList());
+    if (selected != nullptr && isDirectory(selected->getName())) {
+        deleteButton->setEnabled(false);
+        overwriteButton->setCaption(orvek::video::Text(language.get("GUI/Enter")));
+    } else {
+        overwriteButton->setCaption(orvek::video::Text(language.get("GUI/Overwrite")));
+    }
+}
+
+std::string SaveGamePanel::getDefaultDirectory() const {
+    const tarsune::world::World& world = *static_cast<GUI&>(const_cast<SaveGamePanel*>(this)->getGUI()).getWorld();
+    return world.getParameters().isMultiplayer() ? tarsune::world::SavedGames::getMultiplayerDirectory()
+                                                 : tarsune::world::SavedGames::getSinglePlayerDirectory();
+}
+
+void SaveGamePanel::sendRequest(unsigned short command) {
+    pendingSaveFiles.push_back(saveFile);
+    orvek::core::Packet empty;
+    getNetwork()->getTCPClient().addMessage(command, empty, 0);
+}
+
+void SaveGamePanel::requestSave() { sendRequest(tarsune::network::Command::SAVE_GAME); }
+
+void SaveGamePanel::rotateAndRequest(const std::string& prefix, unsigned short command) {
+    std::error_code error;
+    fs::create_directories(fs::path(prefix).parent_path(), error);
+    if (error) {
+        ORVEK_WARNING("Cannot create the folder of \"" + prefix + "\": " + error.message());
+    }
+    for (unsigned int number = SLOTS - 1; number >= 1; --number) {
+        const std::string from = slot(prefix, number);
+        if (!exists(from)) {
+            continue;
+        }
+        fs::rename(from, slot(prefix, number + 1), error);
+        if (error) {
+            // The request goes out all the same: the answer replaces slot 1.
+            ORVEK_WARNING("Cannot move \"" + from + "\" to the next slot: " + error.message());
+        }
+    }
+    saveFile = slot(prefix, 1);
+    sendRequest(command);
+}
+
+void SaveGamePanel::quickSave() {
+    rotateAndRequest(getDefaultDirectory() + QUICK_SAVE_PREFIX, tarsune::network::Command::SAVE_GAME);
+}
+
+void SaveGamePanel::autoSave() {
+    if (!getCore()->getConfigManager()->getBool("AutoSave")) {
+        return;
+    }
+    rotateAndRequest(getDefaultDirectory() + AUTO_SAVE_PREFIX, tarsune::network::Command::AUTO_SAVE);
+}
+
+bool SaveGamePanel::saveGame(const orvek::core::Packet& data) {
+    orvek::core::logger.logInfo("Saving game ...");
+    if (pendingSaveFiles.empty()) {
+        ORVEK_WARNING("Save data arrived that no request asked for.");
+        saveFile.clear();
+        orvek::core::logger.logInfo("Error saving game to \"\".");
+        return false;
+    }
+    saveFile = pendingSaveFiles.front();
+    pendingSaveFiles.pop_front();
+    const tarsune::world::World& world = *static_cast<GUI&>(getGUI()).getWorld();
+    try {
+        tarsune::world::SavedGames::write(world, data.getData(), saveFile);
+    } catch (const std::exception& error) {
+        ORVEK_WARNING(error.what());
+        orvek::core::logger.logInfo("Error saving game to \"" + saveFile + "\".");
+        return false;
+    }
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(saveFile, error);
+    if (error) {
+        ORVEK_WARNING("Cannot read the size of \"" + saveFile + "\": " + error.message());
+    } else {
+        orvek::core::logger.logInfo("Game saved (" + orvek::core::toString(std::round(static_cast<double>(size) * 0.001)) +
+                                    " kB).");
+    }
+    return true;
+}
+
+void SaveGamePanel::promptOverwriteConfirmation() {
+    if (isDirectory(saveFile)) {
+        enterDirectory(saveFile);
+        return;
+    }
+    ConfirmationPanel* confirmation = static_cast<GUI&>(getGUI()).getConfirmationPanel();
+    if (confirmation == nullptr) {
+        return;
+    }
+    orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+    overwriteFile = saveFile;
+    awaitingOverwrite = true;
+    confirmation->show(OVERWRITE_TAG, language.get("GUI/OverwriteSavedGameTitle"),
+                       language.get("GUI/OverwriteSavedGameMessage"), nullptr);
+    confirmation->addReceiver(this);
+}
+
+void SaveGamePanel::onMessage(const orvek::core::Message& message) {
+    SaveLoadPanel::onMessage(message);
+    const orvek::core::Messenger* sender = message.getSender();
+    const bool activated = message == orvek::gui::MessageType::ACTIVATED;
+    if (sender == cancelButton) {
+        if (activated) {
+            newPanel->setVisible(false, true);
+            cancel();
+        }
+    } else if (sender == deleteButton) {
+        if (activated) {
+            promptDeleteConfirmation();
+        }
+    } else if (sender == newButton) {
+        if (activated) {
+            newPanel->setVisible(true, true);
+        }
+    } else if (sender == overwriteButton || sender == &getGameList()) {
+        const bool pressed = sender == overwriteButton ? activated : message == orvek::gui::MessageType::DOUBLE_PRESSED;
+        orvek::gui::AbstractListItem* selected = selectedItem(getGameList());
+        if (pressed && selected != nullptr) {
+            setSaveFile(selected->getName());
+            promptOverwriteConfirmation();
+        }
+    } else if (sender == static_cast<GUI&>(getGUI()).getWorld()) {
+        if (message == tarsune::world::WorldMessage::PROCESSING_FINISHED) {
+            autoSave();
+        }
+    } else if (ConfirmationPanel* confirmation = static_cast<GUI&>(getGUI()).getConfirmationPanel();
+               confirmation != nullptr && sender == confirmation) {
+        const bool confirmed = message == orvek::gui::MessageType::VALUE_CHANGED;
+        const std::string* tag = static_cast<const std::string*>(message.getData());
+        if ((!confirmed && !activated) || tag == nullptr || *tag != OVERWRITE_TAG) {
+            return;
+        }
+        confirmation->removeReceiver(this);
+        if (confirmed && awaitingOverwrite) {
+            saveFile = overwriteFile;
+            requestSave();
+            newPanel->setVisible(false, true);
+            setVisible(false, true);
+        }
+        awaitingOverwrite = false;
+    }
+}
+
+SaveGamePanel::NewPanel::NewPanel(SaveGamePanel& saveGamePanel)
+    : orvek::gui::Panel(saveGamePanel.getGUI(), Vector(0.0f, 0.0f), Vector(262.0f, 84.0f),
+                        saveGamePanel.getCore()->getLanguageManager()->get("GUI/NewSaveGame"),
+                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+      buttonBar(nullptr), cancelButton(nullptr), nameTextBox(nullptr), saveButton(nullptr),
+      saveGamePanel(saveGamePanel) {
+    addTextBox();
+    addButtonBar();
+    setVisible(false, false);
+    setBlendFactor(0.0);
+    addReceiver(this);
+}
+
+SaveGamePanel::NewPanel::~NewPanel() = default;
+
+void SaveGamePanel::NewPanel::addTextBox() {
+    nameTextBox = getFactory().createTextBox();
+    addChild(nameTextBox);
+    nameTextBox->setDimension(
+        Vector(getContent().getDimension().getX(), orvek::gui::TextBox::getDefaultDimension().getY()));
+    nameTextBox->setMatchRegEx(orvek::core::RegEx::FILENAME);
+}
+
+void SaveGamePanel::NewPanel::addButtonBar() {
+    buttonBar = DialogParts::addButtonBar(*this);
+    saveButton = DialogParts::addButton(*this, *buttonBar, "GUI/Save", true);
+    cancelButton = DialogParts::addButton(*this, *buttonBar, "GUI/Cancel", false);
+}
+
+void SaveGamePanel::NewPanel::save() {
+    const std::string name = nameTextBox->getCaption();
+    // A pasted name skips the box's own check; one that could leave the
+    // folder keeps the dialog open.
+    if (!name.empty() && !orvek::core::RegEx::match(name, orvek::core::RegEx::FILENAME)) {
+        ORVEK_WARNING("A saved game cannot be named \"" + name + "\".");
+        nameTextBox->beginInput();
+        return;
+    }
+    const std::string path = saveGamePanel.getCurrentDirectory() + name + tarsune::world::SavedGames::EXTENSION;
+    saveGamePanel.setSaveFile(path);
+    if (exists(path)) {
+        saveGamePanel.promptOverwriteConfirmation();
+        return;
+    }
+    saveGamePanel.requestSave();
+    setVisible(false, true);
+    saveGamePanel.setVisible(false, true);
+}
+
+void SaveGamePanel::NewPanel::onMessage(const orvek::core::Message& message) {
+    orvek::gui::Panel::onMessage(message);
+    const orvek::core::Messenger* sender = message.getSender();
+    if (sender == this) {
+        if (message == orvek::gui::MessageType::SHOWN) {
+            nameTextBox->setCaption(orvek::video::Text(""));
+            nameTextBox->beginInput();
+        }
+    } else if (sender == cancelButton) {
+        if (message == orvek::gui::MessageType::ACTIVATED) {
+            setVisible(false, true);
+        }
+    } else if (sender == saveButton) {
+        if (message == orvek::gui::MessageType::ACTIVATED) {
+            save();
+        }
+    }
+}
+
+} // namespace tarsune::client::gui

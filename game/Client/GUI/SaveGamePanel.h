@@ -1,0 +1,115 @@
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "game/Client/GUI/SaveLoadPanel.h"
+
+namespace orvek::core {
+class Packet;
+}
+
+namespace orvek::gui {
+class Button;
+class LayoutContainer;
+class TextBox;
+}
+
+namespace tarsune::client::gui {
+
+// The save-game dialog of a running game: the saved-games list of its base
+// with New (a small name dialog), Overwrite (Enter while a folder is
+// selected), Delete and Cancel. It also makes the quick saves (F11) and the
+// automatic saves at the end of each turn's processing, five rotating files
+// each, and writes every saved game the client produces.
+//
+// Saving asks the game server for its save data; the world screen hands the
+// answer to saveGame. Each request queues its target file, and each answer
+// fills the oldest waiting target, so requests made before an answer arrives
+// all land in their own files. After saveGame, getSaveFile names the file
+// that answer went to.
+class SaveGamePanel : public SaveLoadPanel {
+public:
+    // The name dialog: one text box for the name and Save and Cancel.
+    class NewPanel : public orvek::gui::Panel {
+    public:
+        explicit NewPanel(SaveGamePanel& saveGamePanel);
+        ~NewPanel() override;
+
+        void onMessage(const orvek::core::Message& message) override;
+
+        orvek::gui::TextBox* getNameTextBox() const { return nameTextBox; }
+        orvek::gui::Button* getSaveButton() const { return saveButton; }
+        orvek::gui::Button* getCancelButton() const { return cancelButton; }
+
+    private:
+        void addTextBox();
+        void addButtonBar();
+        void save();
+
+        orvek::gui::LayoutContainer* buttonBar;
+        orvek::gui::Button* cancelButton;
+        orvek::gui::TextBox* nameTextBox;
+        orvek::gui::Button* saveButton;
+        SaveGamePanel& saveGamePanel;
+    };
+
+    // How many rotating quick and automatic saves are kept.
+    static constexpr unsigned int SLOTS = 5;
+    static const std::string QUICK_SAVE_PREFIX;
+    static const std::string AUTO_SAVE_PREFIX;
+
+    explicit SaveGamePanel(orvek::gui::GUI& gui);
+    ~SaveGamePanel() override;
+
+    void onMessage(const orvek::core::Message& message) override;
+    void refresh() override;
+    void setEnabled(bool enabled) override;
+
+    // The multiplayer saved-games directory in a multiplayer game, else the
+    // single-player one; where quick and automatic saves go.
+    std::string getDefaultDirectory() const;
+    const std::string& getSaveFile() const { return saveFile; }
+    void setSaveFile(const std::string& file) { saveFile = file; }
+    // The targets whose answers have not arrived yet, oldest first.
+    const std::deque<std::string>& getPendingSaveFiles() const { return pendingSaveFiles; }
+
+    // Writes the server's save data behind the header of the running world,
+    // gzip-compressed, to the oldest waiting target; false when there is none
+    // or the file cannot be written (an existing file then stays as it was).
+    bool saveGame(const orvek::core::Packet& data);
+    void quickSave();
+    // Like quickSave with the automatic slots, unless AutoSave is off.
+    void autoSave();
+    // Enters saveFile when it is a folder, else asks whether to overwrite it.
+    void promptOverwriteConfirmation();
+    // Requests the save data for saveFile from the game server.
+    void requestSave();
+
+    NewPanel* getNewPanel() const { return newPanel; }
+    orvek::gui::Button* getCancelButton() const { return cancelButton; }
+    orvek::gui::Button* getDeleteButton() const { return deleteButton; }
+    orvek::gui::Button* getNewButton() const { return newButton; }
+    orvek::gui::Button* getOverwriteButton() const { return overwriteButton; }
+
+private:
+    void addButtonBar();
+    // Moves slots 4 to 1 one up, makes slot 1 the target and sends the command.
+    void rotateAndRequest(const std::string& prefix, unsigned short command);
+    void sendRequest(unsigned short command);
+
+    orvek::gui::LayoutContainer* buttonBar;
+    orvek::gui::Button* cancelButton;
+    orvek::gui::Button* deleteButton;
+    orvek::gui::Button* newButton;
+    NewPanel* newPanel;
+    orvek::gui::Button* overwriteButton;
+    std::string saveFile;
+    std::deque<std::string> pendingSaveFiles;
+    // The file the open overwrite confirmation is about; a save requested
+    // meanwhile (an automatic one) cannot redirect it.
+    std::string overwriteFile;
+    bool awaitingOverwrite;
+};
+
+} // namespace tarsune::client::gui

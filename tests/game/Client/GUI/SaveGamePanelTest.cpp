@@ -1,0 +1,343 @@
+// The save-game dialog over the real client GUI root: the rotating quick and
+// automatic slots, targets that wait in order for their answers, the name
+// dialog's checks and confirmation, and files written whole or not at all.
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Core/Compressor.h"
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Packet.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/List.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/TextBox.h"
+#include "engine/Video/Text.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/Video.h"
+#include "game/Client/GUI/ConfirmationPanel.h"
+#include "game/Client/GUI/SaveGamePanel.h"
+#include "game/Client/GUI/Menu/MenuScreen.h"
+#include "game/Core/Data.h"
+#include "game/World/Faction.h"
+#include "game/World/FactionManager.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/SavedGames.h"
+#include "game/World/Serializer.h"
+#include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
+#include "tests/game/Client/GUI/ClientGUITesting.h"
+#include "tests/support/WorldLoader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using clientguitesting::Shell;
+using orvek::gui::MessageType;
+using tarsune::client::gui::SaveGamePanel;
+using tarsune::world::SavedGames;
+
+class SaveGamePanelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        shell = new Shell();
+        shell->create();
+        shell->video->getTextureManager()->rebuild();
+        testsupport::WorldLoader loader(*shell->world);
+        loader.load(tarsune::core::Data::DIRECTORY);
+        tarsune::world::Player* player = shell->world->getPlayerManager().create(*shell->world, 0, "Saver");
+        player->setFaction(&shell->world->getFactionManager().get("Concord"));
+        shell->world->setControllerID(0);
+        panel = new SaveGamePanel(*shell->gui);
+        shell->gui->getMenuScreen()->addChild(panel);
+        panel->center();
+    }
+    static void TearDownTestSuite() {
+        delete shell;
+        shell = nullptr;
+        panel = nullptr;
+    }
+
+    void SetUp() override {
+        fs::remove_all(SavedGames::getDirectory());
+        fs::create_directories(SavedGames::getSinglePlayerDirectory());
+        panel->setCurrentDirectory(SavedGames::getSinglePlayerDirectory());
+        shell->world->getParameters().setMultiplayer(false);
+        shell->core->getConfigManager()->set("AutoSave", true);
+        // Answers nobody waits for any more.
+        while (!panel->getPendingSaveFiles().empty()) {
+            panel->saveGame(orvek::core::Packet());
+        }
+    }
+    void TearDown() override {
+        panel->getNewPanel()->setVisible(false, false);
+        panel->setVisible(false, false);
+        shell->gui->getConfirmationPanel()->setVisible(false, false);
+    }
+
+    static std::string slot(const std::string& directory, const std::string& prefix, int n) {
+        return directory + prefix + std::to_string(n) + SavedGames::EXTENSION;
+    }
+    // Each slot file holds its own number, to follow it through a rotation.
+    static void writeMarker(const std::string& path, const std::string& marker) {
+        std::ofstream(path, std::ios::binary) << marker;
+    }
+    static std::string contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    static std::string headerBytes() {
+        orvek::core::Packet header;
+        shell->world->getSerializer().serializeSaveGameHeader(header);
+        return header.getData();
+    }
+    static orvek::core::Packet answer(const std::string& bytes) { return orvek::core::Packet(bytes); }
+    // Save data that the listing can describe: the world's parameters first.
+    static std::string gameBytes() {
+        orvek::core::Packet packet;
+        packet << static_cast<unsigned char>(tarsune::world::Serializer::ObjectID::WORLD_PARAMETERS);
+        shell->world->getParameters().serialize(packet, tarsune::world::Serializer::Pass::FULL);
+        return packet.getData();
+    }
+    static void activate(orvek::gui::Button* button) { button->sendMessage(MessageType::ACTIVATED, nullptr); }
+
+    static Shell* shell;
+    static SaveGamePanel* panel;
+};
+
+Shell* SaveGamePanelTest::shell = nullptr;
+SaveGamePanel* SaveGamePanelTest::panel = nullptr;
+
+TEST_F(SaveGamePanelTest, QuickAndAutomaticSavesRotateTheirSlots) {
+    struct Case {
+        std::string name;
+        bool multiplayer;
+        bool automatic;
+        std::vector<int> before;
+        // After the rotation: slot number -> the marker it holds.
+        std::vector<std::pair<int, int>> after;
+    };
+    const std::vector<Case> cases = {
+        {"none", false, false, {}, {}},
+        {"all five", false, false, {1, 2, 3, 4, 5}, {{2, 1}, {3, 2}, {4, 3}, {5, 4}}},
+        {"gaps move up", false, false, {1, 3}, {{2, 1}, {4, 3}}},
+        {"automatic", false, true, {1, 2}, {{2, 1}, {3, 2}}},
+        {"multiplayer", true, false, {1}, {{2, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell->world->getParameters().setMultiplayer(c.multiplayer);
+        const std::string directory =
+            c.multiplayer ? SavedGames::getMultiplayerDirectory() : SavedGames::getSinglePlayerDirectory();
+        const std::string prefix = c.automatic ? SaveGamePanel::AUTO_SAVE_PREFIX : SaveGamePanel::QUICK_SAVE_PREFIX;
+        fs::remove_all(SavedGames::getDirectory());
+        fs::create_directories(directory);
+        for (int n : c.before) {
+            writeMarker(slot(directory, prefix, n), std::to_string(n));
+        }
+        EXPECT_EQ(panel->getDefaultDirectory(), directory);
+        if (c.automatic) {
+            panel->autoSave();
+        } else {
+            panel->quickSave();
+        }
+        EXPECT_FALSE(fs::exists(slot(directory, prefix, 1)));
+        std::set<int> present;
+        for (int n = 1; n <= 5; ++n) {
+            if (fs::exists(slot(directory, prefix, n))) {
+                present.insert(n);
+            }
+        }
+        std::set<int> expected;
+        for (const auto& [number, marker] : c.after) {
+            expected.insert(number);
+            EXPECT_EQ(contents(slot(directory, prefix, number)), std::to_string(marker)) << number;
+        }
+        EXPECT_EQ(present, expected);
+        ASSERT_EQ(panel->getPendingSaveFiles().size(), 1u);
+        EXPECT_EQ(panel->getPendingSaveFiles().front(), slot(directory, prefix, 1));
+        ASSERT_TRUE(panel->saveGame(answer("world")));
+        EXPECT_EQ(panel->getSaveFile(), slot(directory, prefix, 1));
+        EXPECT_EQ(orvek::core::Compressor().uncompressFile(slot(directory, prefix, 1)), headerBytes() + "world");
+    }
+}
+
+TEST_F(SaveGamePanelTest, TheEndOfATurnSavesAutomaticallyUnlessSwitchedOff) {
+    const std::string first = slot(SavedGames::getSinglePlayerDirectory(), SaveGamePanel::AUTO_SAVE_PREFIX, 1);
+    writeMarker(first, "old");
+    shell->core->getConfigManager()->set("AutoSave", false);
+    shell->world->sendMessage(tarsune::world::WorldMessage::PROCESSING_FINISHED, nullptr);
+    EXPECT_TRUE(panel->getPendingSaveFiles().empty());
+    EXPECT_EQ(contents(first), "old");
+
+    shell->core->getConfigManager()->set("AutoSave", true);
+    shell->world->sendMessage(tarsune::world::WorldMessage::PROCESSING_FINISHED, nullptr);
+    ASSERT_EQ(panel->getPendingSaveFiles().size(), 1u);
+    EXPECT_EQ(panel->getPendingSaveFiles().front(), first);
+    EXPECT_EQ(contents(slot(SavedGames::getSinglePlayerDirectory(), SaveGamePanel::AUTO_SAVE_PREFIX, 2)), "old");
+}
+
+TEST_F(SaveGamePanelTest, AnswersFillTheirTargetsInOrder) {
+    const std::string directory = SavedGames::getSinglePlayerDirectory();
+    panel->setSaveFile(directory + "Chosen" + SavedGames::EXTENSION);
+    panel->requestSave();
+    panel->autoSave();
+    panel->quickSave();
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {directory + "Chosen" + SavedGames::EXTENSION, std::string("first\0one", 9)},
+        {slot(directory, SaveGamePanel::AUTO_SAVE_PREFIX, 1), "second"},
+        {slot(directory, SaveGamePanel::QUICK_SAVE_PREFIX, 1), "third"},
+    };
+    for (const auto& [path, bytes] : expected) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(panel->saveGame(answer(bytes)));
+        EXPECT_EQ(panel->getSaveFile(), path);
+        // The server's bytes unchanged behind the header.
+        EXPECT_EQ(orvek::core::Compressor().uncompressFile(path), headerBytes() + bytes);
+    }
+    // One answer more than requests is an error.
+    EXPECT_FALSE(panel->saveGame(answer("stray")));
+}
+
+TEST_F(SaveGamePanelTest, AFailedWriteKeepsTheOldFile) {
+    const std::string path = SavedGames::getSinglePlayerDirectory() + "Kept" + SavedGames::EXTENSION;
+    panel->setSaveFile(path);
+    panel->requestSave();
+    ASSERT_TRUE(panel->saveGame(answer("old game")));
+    const std::string before = contents(path);
+
+    // Random bytes do not compress: the write runs into the file-size limit,
+    // which holds for every user.
+    std::string big(256 * 1024, '\0');
+    std::mt19937 random(7);
+    for (char& c : big) {
+        c = static_cast<char>(random());
+    }
+    rlimit original{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+    const sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = original;
+    limited.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    panel->requestSave();
+    const bool written = panel->saveGame(answer(big));
+    setrlimit(RLIMIT_FSIZE, &original);
+    signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(contents(path), before);
+
+    // A target that cannot be opened fails the same way.
+    panel->setSaveFile(SavedGames::getSinglePlayerDirectory() + "No/Such/Folder" + SavedGames::EXTENSION);
+    panel->requestSave();
+    EXPECT_FALSE(panel->saveGame(answer("x")));
+}
+
+TEST_F(SaveGamePanelTest, TheNameDialogChecksTheNameAndAsksBeforeOverwriting) {
+    const std::string directory = SavedGames::getSinglePlayerDirectory();
+    SaveGamePanel::NewPanel& dialog = *panel->getNewPanel();
+    panel->setVisible(true, true);
+    EXPECT_EQ(panel->getTitle()->getCaption().toString(), shell->text("GUI/SaveGame") + ": SinglePlayer/");
+    activate(panel->getNewButton());
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.getNameTextBox()->getCaption(), "");
+
+    struct Case {
+        std::string name;
+        bool accepted;
+    };
+    // Pasted text skips the box's own pattern; the dialog checks it again.
+    const std::vector<Case> cases = {
+        {"../x", false}, {"a/b", false}, {"a\\b", false}, {"x:y", false}, {"Day 12", true}, {"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->setVisible(true, false);
+        dialog.setVisible(true, false);
+        dialog.getNameTextBox()->setCaption(orvek::video::Text::fromPlainText(c.name));
+        activate(dialog.getSaveButton());
+        if (c.accepted) {
+            ASSERT_EQ(panel->getPendingSaveFiles().size(), 1u);
+            EXPECT_EQ(panel->getPendingSaveFiles().front(), directory + c.name + SavedGames::EXTENSION);
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_FALSE(panel->isVisible());
+            ASSERT_TRUE(panel->saveGame(answer(gameBytes())));
+        } else {
+            EXPECT_TRUE(panel->getPendingSaveFiles().empty());
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_TRUE(panel->isVisible());
+        }
+    }
+    EXPECT_FALSE(fs::exists(SavedGames::getDirectory() + "x" + SavedGames::EXTENSION));
+
+    // An existing name asks first; Cancel keeps the name dialog with its text.
+    tarsune::client::gui::ConfirmationPanel& confirmation = *shell->gui->getConfirmationPanel();
+    panel->setVisible(true, true);
+    dialog.setVisible(true, true);
+    dialog.getNameTextBox()->setCaption(orvek::video::Text::fromPlainText("Day 12"));
+    activate(dialog.getSaveButton());
+    ASSERT_TRUE(confirmation.isVisible());
+    EXPECT_EQ(confirmation.getTag(), "Overwrite");
+    shell->frames(20);
+    shell->screenshot("SaveGamePanelOverwrite");
+    activate(confirmation.getCancelButton());
+    EXPECT_TRUE(panel->getPendingSaveFiles().empty());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.getNameTextBox()->getCaption(), "Day 12");
+    shell->frames(20);
+    shell->screenshot("SaveGamePanelName");
+
+    // OK sends the request and closes both; an automatic save while the
+    // question is open does not redirect it.
+    activate(dialog.getSaveButton());
+    panel->autoSave();
+    confirmation.getOKButton()->sendMessage(MessageType::ACTIVATED, nullptr);
+    ASSERT_EQ(panel->getPendingSaveFiles().size(), 2u);
+    EXPECT_EQ(panel->getPendingSaveFiles().back(), directory + "Day 12" + SavedGames::EXTENSION);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(SaveGamePanelTest, OverwriteEntersAFolderAndAsksForAGame) {
+    const std::string directory = SavedGames::getSinglePlayerDirectory();
+    fs::create_directories(directory + "Campaign");
+    panel->setSaveFile(directory + "Old" + SavedGames::EXTENSION);
+    panel->requestSave();
+    ASSERT_TRUE(panel->saveGame(answer(gameBytes())));
+    panel->setVisible(true, true);
+
+    panel->getGameList().setSelectedItem(directory + "Campaign/", true);
+    EXPECT_EQ(panel->getOverwriteButton()->getCaption().toString(), shell->text("GUI/Enter"));
+    EXPECT_FALSE(panel->getDeleteButton()->isEnabled());
+    panel->getGameList().sendMessage(MessageType::DOUBLE_PRESSED, nullptr);
+    EXPECT_EQ(panel->getCurrentDirectory(), directory + "Campaign/");
+    EXPECT_FALSE(shell->gui->getConfirmationPanel()->isVisible());
+
+    panel->enterDirectory(directory);
+    panel->getGameList().setSelectedItem(directory + "Old" + SavedGames::EXTENSION, true);
+    EXPECT_EQ(panel->getOverwriteButton()->getCaption().toString(), shell->text("GUI/Overwrite"));
+    EXPECT_TRUE(panel->getDeleteButton()->isEnabled());
+    shell->frames(20);
+    shell->screenshot("SaveGamePanel");
+    activate(panel->getOverwriteButton());
+    tarsune::client::gui::ConfirmationPanel& confirmation = *shell->gui->getConfirmationPanel();
+    ASSERT_TRUE(confirmation.isVisible());
+    confirmation.getOKButton()->sendMessage(MessageType::ACTIVATED, nullptr);
+    ASSERT_EQ(panel->getPendingSaveFiles().size(), 1u);
+    EXPECT_EQ(panel->getPendingSaveFiles().front(), directory + "Old" + SavedGames::EXTENSION);
+}
+
+} // namespace
