@@ -35,15 +35,6 @@ public:
 
     // Takes the screen's dimension, centres the panels and places the label.
     virtual void align();
-    // Leaves the running game through the status pane, hides the main menu
-    // panel and shows the message dialog with the caption's text and the
-    // message's text ("Messages/Unknown" for a message key without text);
-    // closing the dialog shows the main menu panel again.
-    void showMessage(const std::string& captionKey, const std::string& messageKey);
-    // Logs the caption's text, ": " and the message's text (with the same
-    // fallback) and shows nothing.
-    void logMessage(const std::string& captionKey, const std::string& messageKey);
-
     // Leaves the game and opens the message dialog with the title's text
     // and the message's text ("Messages/Unknown" for a key the language
     // table lacks); OK brings the main menu back.
