@@ -38,6 +38,10 @@
 #include "game/World/Territory.h"
 #include "game/World/World.h"
 
+#include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/LoadGamePanel.h"
+#include "game/Client/GUI/SaveGamePanel.h"
+#include "game/Client/GUI/SettingsPanel.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 
@@ -101,6 +105,16 @@ void WorldHUD::create() {
     menuPanel = new MenuPanel(*this);
     addChild(menuPanel);
     hide(*menuPanel);
+    // The dialogs of saved games and settings, opened from the in-game menu
+    // and by their shortcuts.
+    auto& clientGUI = static_cast<tarsune::client::gui::GUI&>(getGUI());
+    saveGamePanel = new SaveGamePanel(clientGUI);
+    loadGamePanel = new LoadGamePanel(clientGUI);
+    settingsPanel = new SettingsPanel(clientGUI, menuPanel);
+    for (orvek::gui::Panel* dialog : {saveGamePanel, loadGamePanel, settingsPanel}) {
+        addChild(dialog);
+        hide(*dialog);
+    }
 
     turnNotification = new TurnNotification(*this);
     addChild(turnNotification);

@@ -1,6 +1,7 @@
 #include "game/Client/GUI/World/WorldScreen.h"
 
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -41,6 +42,8 @@
 #include "game/Client/GUI/Menu/MenuHUD.h"
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/StatusPane.h"
+#include "game/Client/GUI/LoadGamePanel.h"
+#include "game/Client/GUI/SaveGamePanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/Scene/CameraManager.h"
@@ -239,12 +242,19 @@ bool WorldScreen::apply(orvek::network::NetworkMessage& message) {
         case Command::WORLD:
             world.load(message);
             break;
-        case Command::SAVE_GAME:
-            // No save-game dialog writes files in this client yet: the save
-            // cannot be written.
-            ORVEK_WARNING("A saved game arrived, but there is no save-game dialog to write it.");
-            hud->setMessageCaption(getCore()->getLanguageManager()->get("Messages/GameSaveError"));
+        case Command::SAVE_GAME: {
+            // The save dialog writes the answer to the oldest waiting target;
+            // automatic saves go without a caption.
+            auto* savePanel = dynamic_cast<SaveGamePanel*>(hud->getSaveGamePanel());
+            const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+            if (savePanel == nullptr || !savePanel->saveGame(message)) {
+                hud->setMessageCaption(language.get("Messages/GameSaveError"));
+            } else if (std::filesystem::path(savePanel->getSaveFile()).filename().string().rfind(
+                           SaveGamePanel::AUTO_SAVE_PREFIX, 0) != 0) {
+                hud->setMessageCaption(language.get("Messages/GameSaved"));
+            }
             break;
+        }
         case Command::RESEARCH_COMPLETE:
             world.getSerializer().deserializeResearchComplete(message);
             break;
@@ -408,6 +418,20 @@ bool WorldScreen::handle() {
     }
     if (control(Key::S)) {
         toggleDialog(hud->getSaveGamePanel());
+        return true;
+    }
+    if (keyboard.isKeyPress(Key::F11)) {
+        if (auto* savePanel = dynamic_cast<SaveGamePanel*>(hud->getSaveGamePanel())) {
+            savePanel->quickSave();
+        }
+        return true;
+    }
+    if (keyboard.isKeyPress(Key::F12)) {
+        // Loading replaces a game of one human only.
+        if (auto* loadPanel = dynamic_cast<LoadGamePanel*>(hud->getLoadGamePanel());
+            loadPanel != nullptr && getWorld().getPlayerManager().getHumanPlayerCount() < 2) {
+            loadPanel->quickLoad();
+        }
         return true;
     }
     return tarsune::client::gui::Screen::handle();

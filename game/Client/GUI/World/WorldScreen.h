@@ -45,6 +45,8 @@ public:
             L = 76,
             N = 78,
             S = 83,
+            F11 = 300,
+            F12 = 301,
             LEFT_CONTROL = 341,
             RIGHT_CONTROL = 345,
         };
