@@ -1,0 +1,52 @@
+# Precompiled headers: the standard library, Boost's property tree and, for the
+# test programs, GoogleTest. Under the sanitizers a third to a half of a file's
+# compile time goes to reading these headers again; the libraries share one
+# precompiled copy and the test programs another, each built once per tree by a
+# small object library (tarsune_pch, tarsune_test_pch) whose compile flags match
+# its users'.
+#
+# Only the headers below are precompiled, never one of ours, so an edit to a
+# project header rebuilds no precompiled header. A file still includes what it
+# uses: configure with -DTARSUNE_PCH=OFF to check that it builds without them.
+#
+# ccache caches the precompiled header and the files that use it once its
+# sloppiness allows it (see TARSUNE_CCACHE_SLOPPINESS in CMakeLists.txt).
+
+set(TARSUNE_PCH_DEFAULT OFF)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT TARSUNE_FUZZ)
+  set(TARSUNE_PCH_DEFAULT ON)
+endif()
+option(TARSUNE_PCH "Precompile the common outside headers of the libraries and the tests (GCC)" ${TARSUNE_PCH_DEFAULT})
+
+set(TARSUNE_PCH_HEADERS
+    <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio>
+    <cstdlib> <cstring> <deque> <exception> <filesystem> <fstream> <functional>
+    <iterator> <limits> <list> <map> <memory> <mutex> <optional>
+    <set> <sstream> <stdexcept> <string> <string_view> <system_error> <thread>
+    <tuple> <unordered_map> <unordered_set> <utility> <vector>
+    <boost/property_tree/ptree.hpp>)
+set(TARSUNE_TEST_PCH_HEADERS ${TARSUNE_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+
+set(TARSUNE_PCH_SOURCE "${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeader.cpp")
+
+# tarsune_pch_host(name HEADERS headers... LIBS libs... DEFINITIONS defs...):
+# an object library that only builds the precompiled header for the targets
+# that reuse it. LIBS and DEFINITIONS give it the same compile flags as theirs.
+function(tarsune_pch_host name)
+  cmake_parse_arguments(H "" "" "HEADERS;LIBS;DEFINITIONS" ${ARGN})
+  if(NOT TARSUNE_PCH OR TARGET ${name})
+    return()
+  endif()
+  add_library(${name} OBJECT "${TARSUNE_PCH_SOURCE}")
+  target_link_libraries(${name} PRIVATE ${H_LIBS})
+  target_compile_definitions(${name} PRIVATE ${H_DEFINITIONS})
+  target_precompile_headers(${name} PRIVATE ${H_HEADERS})
+endfunction()
+
+# tarsune_use_pch(target host): the target's files include the host's
+# precompiled header.
+function(tarsune_use_pch target host)
+  if(TARSUNE_PCH AND TARGET ${host})
+    target_precompile_headers(${target} REUSE_FROM ${host})
+  endif()
+endfunction()
