@@ -239,14 +239,10 @@ TEST_F(GameCommandsTest, SettingsAndColonistsApplyToTheSendersOwnPlayerAndCity) 
     orvek::core::Packet orders;
     orders << static_cast<unsigned short>(2) << std::string("Farm") << std::string("Mine");
     send(*ada, Command::DISABLED_FORMER_ORDERS, orders);
-    tarsune::world::Technology* technology = nullptr;
-    for (tarsune::world::Technology* each : world->getTechnologyManager().getAll()) {
-        if (player(0).getTechnologies().count(each) == 0) {
-            technology = each;
-            break;
-        }
-    }
-    ASSERT_NE(technology, nullptr);
+    // A technology Ada may start now: one whose requirements she meets.
+    const std::vector<tarsune::world::Technology*> researchable = player(0).getResearchableTechnologies();
+    ASSERT_FALSE(researchable.empty());
+    tarsune::world::Technology* technology = researchable.front();
     orvek::core::Packet research;
     research << technology->getName();
     send(*ada, Command::START_RESEARCH, research);

@@ -1,13 +1,21 @@
+#include <map>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/LanguageManager.h"
 #include "game/World/City.h"
 #include "game/World/Faction.h"
 #include "game/World/FactionManager.h"
 #include "game/World/Modifiers.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
+#include "game/World/Requirements.h"
+#include "game/World/ResearchTree.h"
+#include "game/World/Sorter.h"
+#include "game/World/Technology.h"
+#include "game/World/TechnologyManager.h"
 #include "game/World/Territory.h"
 #include "game/World/Unit.h"
 #include "game/World/UnitSpecManager.h"
@@ -16,6 +24,8 @@
 namespace {
 
 using tarsune::world::Modifiers;
+using tarsune::world::ResearchTree;
+using tarsune::world::Technology;
 using tarsune::world::Unit;
 
 // Rules of the game's own data set that speak of unit specs and of the land a
@@ -75,6 +85,55 @@ TEST_F(DataRulesTest, BastionDefendsItsOwnLandHarder) {
     EXPECT_DOUBLE_EQ(factor(Unit::DEFENDING), 1.25);
     EXPECT_DOUBLE_EQ(factor(Unit::ATTACKING), 1.1);
     land.setControllingCity(nullptr);
+}
+
+// The shipped research tree: every total tier the tree has columns for holds
+// at least three visible technologies, the links written in the files point
+// from a lower total tier to a higher one (so they never close a cycle), and
+// every technology is named and described in English and German.
+TEST_F(DataRulesTest, ShippedResearchTreeIsFullAndNamedInBothLanguages) {
+    const unsigned int tiers = static_cast<unsigned int>(ResearchTree::COLUMNS / ResearchTree::SUB_SUB_TIERS);
+    std::map<unsigned int, unsigned int> visible;
+    unsigned int links = 0;
+    const std::vector<Technology*>& technologies = game->getSorter().getTechnologies();
+    for (const Technology* technology : technologies) {
+        SCOPED_TRACE(technology->getName());
+        const unsigned int tier = technology->getTotalTier();
+        if (!technology->isHidden()) {
+            EXPECT_LT(tier, tiers) << "beyond the research tree";
+            ++visible[tier];
+        }
+        unsigned int required = 0;
+        for (const auto& group : technology->getRequirements().getGroups()) {
+            for (const Technology* other : group.getPlayer().getTechnologies()) {
+                ++required;
+                EXPECT_EQ(&game->getTechnologyManager().get(other->getName()), other);
+                EXPECT_LT(other->getTotalTier(), tier) << "requires " << other->getName();
+            }
+        }
+        links += required;
+        if (tier > 0) {
+            EXPECT_GE(required, 1u) << "a technology above the first tier that hangs in the air";
+        }
+    }
+    for (unsigned int tier = 0; tier < tiers; ++tier) {
+        EXPECT_GE(visible[tier], 3u) << "total tier " << tier;
+    }
+    EXPECT_GE(links, technologies.size()) << "a tree of too few links";
+
+    for (const char* language : {"English", "German"}) {
+        SCOPED_TRACE(language);
+        orvek::core::LanguageManager table("language");
+        table.setFromDirectory(std::string("../Data/Core/Languages/") + language + "/");
+        for (const Technology* technology : technologies) {
+            for (const std::string& key : {"Technologies/" + technology->getName(),
+                                           "Technologies/" + technology->getName() + "Description",
+                                           "Technologies/" + technology->getCategoryName() + "CategoryProperties"}) {
+                const std::string* text = table.contains(key);
+                EXPECT_TRUE(text != nullptr && !text->empty()) << key;
+            }
+        }
+    }
 }
 
 } // namespace
