@@ -319,6 +319,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     writeData(*s.scratch);
     std::filesystem::current_path(s.scratch->file("Binaries"));
     s.language = std::make_unique<orvek::core::LanguageManager>("language");
+    // The definitions listed by their shown names need their texts.
+    s.language->set("Technologies/Optics", "Optics");
+    s.language->set("Advancements/Zeal", "Zeal");
+    s.language->set("Factions/Pilgrims", "Pilgrims");
+    s.language->set("Factions/Wardens", "Wardens");
     for (int i = 1; i + 1 < *argc; ++i) {
         if (std::strcmp((*argv)[i], "--write-corpus") == 0) {
             orvek::core::rng = std::make_unique<orvek::core::Rand>(0);

@@ -238,6 +238,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     std::filesystem::current_path(s.scratch->file("Binaries"));
     orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
     s.language = std::make_unique<orvek::core::LanguageManager>("language");
+    // The definitions listed by their shown names need their texts.
+    s.language->set("Technologies/Optics", "Optics");
+    s.language->set("Advancements/Zeal", "Zeal");
+    s.language->set("Factions/Pilgrims", "Pilgrims");
     buildServer();
     s.listing = loadedWorld(false);
     for (int i = 1; i + 1 < *argc; ++i) {

@@ -8,10 +8,7 @@
 #include "engine/GUI/Label.h"
 #include "engine/GUI/Panel.h"
 #include "engine/Video/Text.h"
-#include "game/Client/GUI/Account/CreateAccountPanel.h"
-#include "game/Client/GUI/Account/LoginPanel.h"
 #include "game/Client/GUI/GUI.h"
-#include "game/Client/GUI/LoadGamePanel.h"
 #include "game/Client/GUI/Menu/CreditsPanel.h"
 #include "game/Client/GUI/Menu/DirectConnectPanel.h"
 #include "game/Client/GUI/Menu/GameLobbyPanel.h"
@@ -20,7 +17,6 @@
 #include "game/Client/GUI/Menu/NewGamePanel.h"
 #include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/SaveLoadPanel.h"
-#include "game/Client/GUI/SettingsPanel.h"
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Core/Version.h"
 
@@ -50,17 +46,6 @@ MenuHUD::MenuHUD(MenuScreen& screen)
     addChild(directConnectPanel);
     creditsPanel = new CreditsPanel(*this);
     addChild(creditsPanel);
-    // Saved games, settings and the online account.
-    auto& clientGUI = static_cast<tarsune::client::gui::GUI&>(getGUI());
-    setLoadGamePanel(new LoadGamePanel(clientGUI));
-    setSettingsPanel(new SettingsPanel(clientGUI, menuPanel));
-    auto* login = new LoginPanel(*this);
-    auto* createAccount = new CreateAccountPanel(*this);
-    login->setCreateAccountPanel(createAccount);
-    login->setDirectConnectPanel(directConnectPanel);
-    createAccount->setLoginPanel(login);
-    setLoginPanel(login);
-    setCreateAccountPanel(createAccount);
 
     const tarsune::core::Version& version = tarsune::core::Version::VERSION;
     versionLabel = getFactory().createLabel(orvek::video::Text(""));

@@ -39,9 +39,6 @@
 #include "game/World/World.h"
 
 #include "game/Client/GUI/GUI.h"
-#include "game/Client/GUI/LoadGamePanel.h"
-#include "game/Client/GUI/SaveGamePanel.h"
-#include "game/Client/GUI/SettingsPanel.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 
@@ -105,16 +102,6 @@ void WorldHUD::create() {
     menuPanel = new MenuPanel(*this);
     addChild(menuPanel);
     hide(*menuPanel);
-    // The dialogs of saved games and settings, opened from the in-game menu
-    // and by their shortcuts.
-    auto& clientGUI = static_cast<tarsune::client::gui::GUI&>(getGUI());
-    saveGamePanel = new SaveGamePanel(clientGUI);
-    loadGamePanel = new LoadGamePanel(clientGUI);
-    settingsPanel = new SettingsPanel(clientGUI, menuPanel);
-    for (orvek::gui::Panel* dialog : {saveGamePanel, loadGamePanel, settingsPanel}) {
-        addChild(dialog);
-        hide(*dialog);
-    }
 
     turnNotification = new TurnNotification(*this);
     addChild(turnNotification);
@@ -132,12 +119,16 @@ void WorldHUD::create() {
     addChild(statusBlink);
     statusBlink->add(*statusLabel);
 
-    chatContainer = new tarsune::client::gui::ChatContainer(getGUI());
-    addChild(chatContainer);
-    chatDelegate = getFactory().createDelegate(*chatContainer);
-    chatDelegate->setVisible(false, false);
-    chatDelegate->setForceHandle(true);
-    addChild(chatDelegate);
+    // The chat reads the players of the client's world: over a bare toolkit
+    // root (the HUDs' headless tests) there is none.
+    if (dynamic_cast<tarsune::client::gui::GUI*>(&getGUI()) != nullptr) {
+        chatContainer = new tarsune::client::gui::ChatContainer(getGUI());
+        addChild(chatContainer);
+        chatDelegate = getFactory().createDelegate(*chatContainer);
+        chatDelegate->setVisible(false, false);
+        chatDelegate->setForceHandle(true);
+        addChild(chatDelegate);
+    }
 
     mouseDragScrollController = new MouseDragScrollController(*this);
     addChild(mouseDragScrollController);
@@ -185,8 +176,10 @@ void WorldHUD::align() {
     messageLabel->setPosition(
         Vector(captionX(*messageLabel), statusLabel->getPosition().getY() + statusLabel->getDimension().getY() +
                                             CAPTION_GAP));
-    chatContainer->align(orvek::core::Alignment::BOTTOM_CENTER);
-    chatContainer->move(Vector(0.0f, -std::round(dimension.getY() * 0.16666667f)));
+    if (chatContainer != nullptr) {
+        chatContainer->align(orvek::core::Alignment::BOTTOM_CENTER);
+        chatContainer->move(Vector(0.0f, -std::round(dimension.getY() * 0.16666667f)));
+    }
 }
 
 float WorldHUD::captionX(orvek::gui::Label& label) {

@@ -139,9 +139,13 @@ WorldScreen::~WorldScreen() {
 }
 
 void WorldScreen::create() {
-    tarsune::client::scene::Video& video = static_cast<GUI&>(getGUI()).getSceneVideo();
-    scene = std::make_unique<tarsune::client::scene::WorldScene>(getWorld(), video, *video.getHeightfieldManager(),
-                                                                 getCore(), getAudio(), &getInput());
+    // Over the client's own GUI root the screen holds the map scene; over a
+    // bare toolkit root (the HUDs' headless tests) it has none.
+    if (auto* clientGUI = dynamic_cast<GUI*>(&getGUI())) {
+        tarsune::client::scene::Video& video = clientGUI->getSceneVideo();
+        scene = std::make_unique<tarsune::client::scene::WorldScene>(getWorld(), video, *video.getHeightfieldManager(),
+                                                                     getCore(), getAudio(), &getInput());
+    }
     sceneRunner = std::make_unique<SceneRunner>(scene.get(), getVideo());
     sceneDelegate = getFactory().createDelegate(*sceneRunner);
     addChild(sceneDelegate);

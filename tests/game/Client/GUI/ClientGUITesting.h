@@ -34,6 +34,7 @@
 #include "engine/Network/Network.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/ShaderManager.h"
+#include "engine/Video/MaterialManager.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
 #include "game/Client/Core/DefaultConfig.h"
@@ -93,6 +94,8 @@ public:
         language.setFromDirectory(directory + "Core/Languages/English/");
         setFromDirectory(*video.getShaderManager(), "shaders", directory + "Video/Shaders/", 1);
         setFromDirectory(*video.getTextureManager(), "textures", directory + "Video/Textures/", 1);
+        // The world screen's map scene takes its layers' materials at once.
+        setFromDirectory(*video.getMaterialManager(), "materials", directory + "Video/Materials/", 1);
         audio.getSoundManager()->setFromFile("Interface/Chat", directory + "Audio/Sounds/Interface/Chat.ogg");
         wait();
     }

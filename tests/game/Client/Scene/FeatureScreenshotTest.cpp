@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/Scene/PerspectiveCamera.h"
+#include "game/Client/Scene/FogOfWarView.h"
 #include "game/World/Player.h"
 #include "game/World/Technology.h"
 #include "game/World/TechnologyManager.h"
@@ -53,6 +54,8 @@ protected:
 // One map with every kind of feature, each photographed from the default camera.
 TEST_F(FeatureScreenshotTest, EveryKindOfFeatureOnTheMap) {
     makeScene();
+    // No player's sight in this world: the fog of war would cover every feature.
+    scene->getFogOfWarView().setVisible(false);
     for (const char* name : {"Forest", "Hills"}) {
         Territory* t = withFeature(name);
         ASSERT_NE(t, nullptr) << name;

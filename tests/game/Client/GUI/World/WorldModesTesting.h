@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Audio/Audio.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Packet.h"
@@ -29,6 +30,7 @@
 #include "game/World/Player.h"
 #include "game/World/Territory.h"
 #include "game/World/World.h"
+#include "tests/engine/Audio/OpenALTesting.h"
 #include "tests/engine/GUI/GUITesting.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
 #include "tests/engine/Video/VideoTesting.h"
@@ -91,7 +93,9 @@ protected:
         if (drawsForReal()) {
             video->getDisplay()->buildResources();
         }
-        gui = std::make_unique<orvek::gui::GUI>(*video, *input, nullptr, core.get(), &pair.clientNetwork, nullptr);
+        // The world screen's music plays on OpenAL Soft's null driver.
+        audio = std::make_unique<orvek::audio::Audio>();
+        gui = std::make_unique<orvek::gui::GUI>(*video, *input, audio.get(), core.get(), &pair.clientNetwork, nullptr);
         gui->setDimension(orvek::core::Vector(1024.0f, 768.0f));
         if (!drawsForReal()) {
             gui->setPainter(new guitesting::RecordingPainter(*video, *input, script));
@@ -161,7 +165,9 @@ protected:
     guitesting::ScriptedInput script;
     char program[9] = "Tarsune";
     char* arguments[2] = {program, nullptr};
+    audiotest::NullDriver driver;
     std::unique_ptr<orvek::core::Core> core;
+    std::unique_ptr<orvek::audio::Audio> audio;
     std::unique_ptr<orvek::input::Input> input;
     std::unique_ptr<orvek::video::Video> video;
     std::unique_ptr<orvek::gui::Skin> skin;
