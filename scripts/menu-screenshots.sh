@@ -68,4 +68,6 @@ wait_for "ANNOUNCE:" 60
 shot Countdown 1
 wait_for "Receiving the world" 60 || true
 shot StartingTheGame 6
+# The world arrives and the world screen takes over after the fade.
+shot InGame 40
 echo "the client's log: $shots/Tarsune.log"
