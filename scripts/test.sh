@@ -15,4 +15,13 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
 export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 cd "$build"
-xvfb-run -a ctest --output-on-failure -j "$(nproc)" "$@"
+status=0
+xvfb-run -a ctest --output-on-failure -j "$(nproc)" "$@" || status=$?
+if [ "$status" -ne 0 ]; then
+  # The leak checker's own tracer now and then crashes at exit after a test
+  # program has passed ("Tracer caught signal 11", a fault of the sanitizer
+  # runtime, not of the program). Such tests run once more; any other failure
+  # fails the run at once.
+  bash "$root/scripts/leak-tracer-crashes.sh" Testing/Temporary || exit "$status"
+  xvfb-run -a ctest --output-on-failure --rerun-failed
+fi
