@@ -37,6 +37,7 @@
 #include "engine/Video/Text.h"
 #include "engine/Video/Video.h"
 #include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/World/GameOverPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Core/RegEx.h"

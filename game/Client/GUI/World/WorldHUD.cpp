@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <initializer_list>
 
 #include "engine/Audio/Audio.h"
 #include "engine/Audio/Factory.h"
@@ -24,11 +25,21 @@
 #include "engine/Video/Text.h"
 #include "engine/Video/Video.h"
 #include "game/Client/GUI/ChatContainer.h"
+#include "game/Client/GUI/World/CompendiumPanel.h"
+#include "game/Client/GUI/World/DialoguePanel.h"
+#include "game/Client/GUI/World/DiplomacyPanel.h"
+#include "game/Client/GUI/World/EconomyPanel.h"
+#include "game/Client/GUI/World/EventsPanel.h"
+#include "game/Client/GUI/World/GameOverPanel.h"
 #include "game/Client/GUI/World/KeyboardScrollController.h"
 #include "game/Client/GUI/World/MenuPanel.h"
+#include "game/Client/GUI/World/MilitaryPanel.h"
 #include "game/Client/GUI/World/MouseDragScrollController.h"
 #include "game/Client/GUI/World/MouseEdgeScrollController.h"
+#include "game/Client/GUI/World/ReportPanel.h"
+#include "game/Client/GUI/World/ResearchPanel.h"
 #include "game/Client/GUI/World/TurnNotification.h"
+#include "game/Client/GUI/World/WorkshopPanel.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/GUI/World/ZoomController.h"
 #include "game/Client/Scene/CameraManager.h"
@@ -64,9 +75,15 @@ void hide(orvek::gui::Component& component) {
 
 WorldHUD::WorldHUD(WorldScreen& screen)
     : orvek::gui::Container(screen.getGUI(), ZERO, ZERO),
+      bottomBar(nullptr),
       chatContainer(nullptr),
       chatDelegate(nullptr),
       cityHUD(nullptr),
+      compendiumPanel(nullptr),
+      dialoguePanel(nullptr),
+      diplomacyPanel(nullptr),
+      economyPanel(nullptr),
+      eventsPanel(nullptr),
       gameOverPanel(nullptr),
       keyboardScrollController(nullptr),
       loadGamePanel(nullptr),
@@ -74,14 +91,20 @@ WorldHUD::WorldHUD(WorldScreen& screen)
       menuPanel(nullptr),
       messageLabel(nullptr),
       messageTimer(MESSAGE_DURATION),
+      militaryPanel(nullptr),
       mouseDragScrollController(nullptr),
       mouseEdgeScrollController(nullptr),
+      overlay(nullptr),
+      reportPanel(nullptr),
       researchPanel(nullptr),
       saveGamePanel(nullptr),
       settingsPanel(nullptr),
       statusBlink(nullptr),
       statusLabel(nullptr),
+      tipPanel(nullptr),
+      topBar(nullptr),
       turnNotification(nullptr),
+      workshopPanel(nullptr),
       screen(screen),
       zoomController(nullptr) {
     messageTimer.start();
@@ -103,14 +126,48 @@ void WorldHUD::create() {
     addChild(menuPanel);
     hide(*menuPanel);
 
+    // The save, load and settings dialogs (hidden by their own constructors).
+
+    // The strategic windows, each added hidden, in this order: game over,
+    // events, diplomacy, dialogue, economy, military, research, report,
+    // workshop (then the turn notification), compendium.
+
+    // game over
+
+    // events
+
+    // diplomacy
+
+    // dialogue
+
+    // economy
+
+    // military
+
+    // research
+
+    // report
+
+    // workshop
+
     turnNotification = new TurnNotification(*this);
     addChild(turnNotification);
     hide(*turnNotification);
+
+    // compendium
+
+    // The bars: top, then bottom (bound to the strategic windows above).
+
+    // top bar
+
+    // bottom bar
 
     mapHUD = new map::MapHUD(*this);
     addChild(mapHUD);
     cityHUD = new city::CityHUD(*this);
     addChild(cityHUD);
+
+    // tip panel
 
     messageLabel = createCaptionLabel("<style name='ShadowedLarge'/>");
     statusLabel = createCaptionLabel("<style name='ShadowedHuge'/>");
@@ -129,6 +186,8 @@ void WorldHUD::create() {
         chatDelegate->setForceHandle(true);
         addChild(chatDelegate);
     }
+
+    // The overlay layer, sent to the back before the drag controller.
 
     mouseDragScrollController = new MouseDragScrollController(*this);
     addChild(mouseDragScrollController);
@@ -163,8 +222,10 @@ void WorldHUD::align() {
     turnNotification->align();
     mapHUD->align();
     cityHUD->align();
-    for (orvek::gui::Panel* panel : {static_cast<orvek::gui::Panel*>(menuPanel), saveGamePanel, loadGamePanel,
-                                     settingsPanel, gameOverPanel}) {
+    const std::initializer_list<orvek::gui::Panel*> centred = {
+        eventsPanel,   diplomacyPanel, dialoguePanel, economyPanel,  militaryPanel,   researchPanel, reportPanel,
+        workshopPanel, menuPanel,      saveGamePanel, loadGamePanel, settingsPanel, compendiumPanel, gameOverPanel};
+    for (orvek::gui::Panel* panel : centred) {
         if (panel != nullptr) {
             panel->center();
         }

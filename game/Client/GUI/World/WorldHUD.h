@@ -30,8 +30,22 @@ namespace map {
 class MapHUD;
 }
 
+class BottomBar;
+class CompendiumPanel;
+class DialoguePanel;
+class DiplomacyPanel;
+class EconomyPanel;
+class EventsPanel;
+class GameOverPanel;
 class KeyboardScrollController;
 class MenuPanel;
+class MilitaryPanel;
+class Overlay;
+class ReportPanel;
+class ResearchPanel;
+class TipPanel;
+class TopBar;
+class WorkshopPanel;
 class MouseDragScrollController;
 class MouseEdgeScrollController;
 class TurnNotification;
@@ -83,11 +97,22 @@ public:
     orvek::gui::Panel* getLoadGamePanel() const { return loadGamePanel; }
     orvek::gui::Panel* getSaveGamePanel() const { return saveGamePanel; }
     orvek::gui::Panel* getSettingsPanel() const { return settingsPanel; }
-    // The strategic windows; null while the client has none.
-    orvek::gui::Panel* getGameOverPanel() const { return gameOverPanel; }
-    orvek::gui::Panel* getResearchPanel() const { return researchPanel; }
-    // The unit workshop; null while the client has none.
-    orvek::gui::Panel* getWorkshopPanel() const { return nullptr; }
+    // The strategic windows, the bars, the tip and the map overlay; null
+    // while the client has none.
+    BottomBar* getBottomBar() const { return bottomBar; }
+    CompendiumPanel* getCompendiumPanel() const { return compendiumPanel; }
+    DialoguePanel* getDialoguePanel() const { return dialoguePanel; }
+    DiplomacyPanel* getDiplomacyPanel() const { return diplomacyPanel; }
+    EconomyPanel* getEconomyPanel() const { return economyPanel; }
+    EventsPanel* getEventsPanel() const { return eventsPanel; }
+    GameOverPanel* getGameOverPanel() const { return gameOverPanel; }
+    MilitaryPanel* getMilitaryPanel() const { return militaryPanel; }
+    Overlay* getOverlay() const { return overlay; }
+    ReportPanel* getReportPanel() const { return reportPanel; }
+    ResearchPanel* getResearchPanel() const { return researchPanel; }
+    TipPanel* getTipPanel() const { return tipPanel; }
+    TopBar* getTopBar() const { return topBar; }
+    WorkshopPanel* getWorkshopPanel() const { return workshopPanel; }
     // The status line's text as last set; empty while it is hidden.
     const std::string& getStatusCaption() const { return statusCaption; }
     WorldScreen& getScreen() const { return screen; }
@@ -113,25 +138,37 @@ private:
     // The lowest y of the panels the caption lines hang below.
     float captionTop();
 
+    BottomBar* bottomBar;
     tarsune::client::gui::ChatContainer* chatContainer;
     orvek::gui::Delegate* chatDelegate;
     city::CityHUD* cityHUD;
-    orvek::gui::Panel* gameOverPanel;
+    CompendiumPanel* compendiumPanel;
+    DialoguePanel* dialoguePanel;
+    DiplomacyPanel* diplomacyPanel;
+    EconomyPanel* economyPanel;
+    EventsPanel* eventsPanel;
+    GameOverPanel* gameOverPanel;
     KeyboardScrollController* keyboardScrollController;
     orvek::gui::Panel* loadGamePanel;
     map::MapHUD* mapHUD;
     MenuPanel* menuPanel;
     orvek::gui::Label* messageLabel;
     orvek::core::Timer messageTimer;
+    MilitaryPanel* militaryPanel;
     MouseDragScrollController* mouseDragScrollController;
     MouseEdgeScrollController* mouseEdgeScrollController;
-    orvek::gui::Panel* researchPanel;
+    Overlay* overlay;
+    ReportPanel* reportPanel;
+    ResearchPanel* researchPanel;
     std::string statusCaption;
     orvek::gui::Panel* saveGamePanel;
     orvek::gui::Panel* settingsPanel;
     orvek::gui::Blink* statusBlink;
     orvek::gui::Label* statusLabel;
+    TipPanel* tipPanel;
+    TopBar* topBar;
     TurnNotification* turnNotification;
+    WorkshopPanel* workshopPanel;
     WorldScreen& screen;
     ZoomController* zoomController;
 };

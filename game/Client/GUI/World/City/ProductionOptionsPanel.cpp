@@ -19,6 +19,7 @@
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/ProductionListItem.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
+#include "game/Client/GUI/World/WorkshopPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Network/Command.h"
