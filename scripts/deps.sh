@@ -16,6 +16,8 @@ PACKAGES=(
   fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb
+  # input and screenshots of the scripted runs of the client
+  libxtst-dev
   # reference search of the path finder benchmark
   libboost-graph-dev
 )

@@ -12,8 +12,8 @@ build="$(cd "${1:-$root/build/asan}" && pwd)"
 shots="$build/Screenshots/Menu"
 mkdir -p "$shots"
 work="$(mktemp -d)"
-click="$work/xclick"
-g++ -std=c++20 -O1 -o "$click" "$root/scripts/xclick.cpp" -lX11 /usr/lib/x86_64-linux-gnu/libXtst.so.6
+play="$work/xplay"
+g++ -std=c++20 -O1 -o "$play" "$root/scripts/xplay.cpp" -lX11 -lXtst -lpng
 
 display=":$((90 + RANDOM % 400))"
 Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
@@ -41,7 +41,7 @@ wait_for() {
 }
 shot() {
     sleep "${2:-2}"
-    import -display "$display" -window root "$shots/$1.png"
+    "$play" "$display" shot "$shots/$1.png"
     echo "saved $shots/$1.png"
 }
 
@@ -51,19 +51,19 @@ env DISPLAY="$display" ALSOFT_DRIVERS=null HOME="$work" XDG_DATA_HOME="$work/dat
 client=$!
 wait_for "Complete." 180
 shot MainMenu 3
-"$click" "$display" 640 305   # New game
+"$play" "$display" click 640 305   # New game
 wait_for "World loaded." 120
 shot NewGame 2
-"$click" "$display" 412 243   # the size category
+"$play" "$display" click 412 243   # the size category
 sleep 1
-"$click" "$display" 736 250   # the first size choice: random
+"$play" "$display" click 736 250   # the first size choice: random
 shot NewGameSize 1
-"$click" "$display" 788 551   # Advanced
+"$play" "$display" click 788 551   # Advanced
 shot GameLobby 3
-"$click" "$display" 911 585   # Cancel: back to the set-up
+"$play" "$display" click 911 585   # Cancel: back to the set-up
 shot NewGameAgain 2
 sleep 2
-"$click" "$display" 664 551   # Start
+"$play" "$display" click 664 551   # Start
 wait_for "ANNOUNCE:" 60
 shot Countdown 1
 wait_for "Receiving the world" 60 || true
