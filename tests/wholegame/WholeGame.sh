@@ -49,6 +49,8 @@ cleanup() {
     cp "$server_log" "$shots/TarsuneServer.log" 2> /dev/null
     cp "$work/client.out" "$work/client.err" "$shots/" 2> /dev/null
     rm -rf "$work"
+    # A run ended early leaves its own process table behind.
+    rm -f /dev/shm/TarsuneProcessControl-"$(id -u)"-"$suffix" /dev/shm/TarsuneProcessControl-"$(id -u)"-"$suffix".lock
 }
 trap cleanup EXIT
 

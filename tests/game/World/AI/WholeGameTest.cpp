@@ -129,10 +129,12 @@ protected:
     static constexpr unsigned int SEED = 20261215u;
     // The game whose course the outcome test checks. Most seeds give games
     // in which at least two factions hold a second city by turn 100 and the
-    // factions fight (seeds 2, 3 and 4 do since cities give sight and tiles
-    // refresh their city); a few, seed 1 among them, end with one faction
-    // grown or with wars declared but never fought.
-    static constexpr unsigned int OUTCOME_SEED = 2u;
+    // factions fight; a few, seed 1 among them, end with one faction grown
+    // or with wars declared but never fought. Since the hives breed only as
+    // their production pays, the factions meet fewer creatures and build an
+    // operation in few games of a hundred turns: seed 4 does (seeds 2 and 3
+    // build none).
+    static constexpr unsigned int OUTCOME_SEED = 4u;
 
     // Three computer factions in the lobby on one continent of the smallest
     // map; the generator adds the natives.
@@ -342,3 +344,36 @@ TEST_F(WholeGame, TheSeedRepeatsAHundredTurnsAndALoadedGamePlaysOnAlike) { expec
 TEST_F(WholeGame, TheSeedRepeatsTwentyTurnsAndALoadedGamePlaysOnAlike) { expectRepeats(10, 20); }
 
 } // namespace
+
+// The natives' hives breed creatures from their production, and only while
+// fewer than twice their recommended defenders call them home: over thirty
+// turns a hive adds at most a creature for every six turns of production
+// (the cheapest creature's cost at the normal aggression of 1 a turn), so
+// the natives stay a threat on the map, not a flood.
+TEST_F(WholeGame, HivesBreedCreaturesOnlyAsTheirProductionPays) {
+    Happenings seen;
+    auto world = startGame(seen);
+    const auto census = [&world](unsigned int& creatures, unsigned int& hives) {
+        creatures = 0;
+        hives = 0;
+        for (const Unit* unit : world->getUnitManager().getItems()) {
+            creatures += unit != nullptr && unit->getPlayer() != nullptr && unit->getPlayer()->isNative() ? 1 : 0;
+        }
+        for (const tarsune::world::City* city : world->getCityManager().getItems()) {
+            hives += city != nullptr && city->getPlayer() != nullptr && city->getPlayer()->isNative() ? 1 : 0;
+        }
+    };
+    unsigned int first = 0;
+    unsigned int hives = 0;
+    census(first, hives);
+    ASSERT_GT(hives, 0u) << "the generator placed no hive";
+    ASSERT_EQ(world->getParameters().getAlienAggressionModifier(), 1.0);
+    constexpr unsigned int TURNS = 30;
+    for (unsigned int turn = 2; turn <= TURNS + 1; ++turn) {
+        ASSERT_NO_THROW(playTurn(*world, seen)) << "turn " << turn;
+    }
+    unsigned int last = 0;
+    unsigned int ignored = 0;
+    census(last, ignored);
+    EXPECT_LE(last, first + hives * (TURNS / 6 + 1)) << first << " creatures at the start, " << hives << " hives";
+}
