@@ -29,6 +29,7 @@
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/GroundView.h"
+#include "game/Client/Scene/Overlay/OverlayView.h"
 #include "game/Client/Scene/WorldScene.h"
 #include "game/Network/Command.h"
 #include "game/World/Operation.h"
@@ -236,6 +237,9 @@ void MapHUD::removeFromSelection(Unit* unit) {
 }
 
 void MapHUD::refreshSelection(bool focus, bool resetIdleCycle) {
+    if (tarsune::client::scene::overlay::OverlayView* overlay = getOverlayView()) {
+        overlay->selectUnit(getSelectedUnit());
+    }
     if (Unit* unit = getSelectedUnit()) {
         if (Territory* territory = unit->getTerritory()) {
             territory->bringToTop(*unit);
@@ -252,6 +256,11 @@ void MapHUD::refreshSelection(bool focus, bool resetIdleCycle) {
         setSelectionTargetMode(false, nullptr, true);
     }
     idleUnitsButton->refresh(getSelectedUnit(), resetIdleCycle);
+}
+
+tarsune::client::scene::overlay::OverlayView* MapHUD::getOverlayView() const {
+    tarsune::client::scene::WorldScene* scene = getScreen().getScene();
+    return scene != nullptr ? &scene->getOverlayView() : nullptr;
 }
 
 void MapHUD::focusOn(const Territory& territory, bool immediate) {
@@ -292,6 +301,10 @@ void MapHUD::setSelectionTargetMode(bool value, const Order* order, bool preview
     targetMode = value;
     targetOrder = order;
     pathPreview = preview;
+    if (tarsune::client::scene::overlay::OverlayView* overlay = getOverlayView()) {
+        overlay->showTarget(value, false);
+        overlay->showMovementArea(value ? getSelectedUnit() : nullptr);
+    }
 }
 
 void MapHUD::setSelectionTargetAndOrder(Territory* territory, const Order* order) {
@@ -339,7 +352,14 @@ void MapHUD::sendOperationOrder(Operation& operation) {
 
 void MapHUD::showSelectionMovementLine(Territory* territory, const Order* order) {
     Unit* unit = getSelectedUnit();
-    if (!pathPreview || unit == nullptr || territory == nullptr) {
+    if (!pathPreview || unit == nullptr) {
+        return;
+    }
+    tarsune::client::scene::overlay::OverlayView* overlay = getOverlayView();
+    if (territory == nullptr) {
+        if (overlay != nullptr) {
+            overlay->showMovementLine(nullptr);
+        }
         return;
     }
     // The line is drawn from a preview of the order on the unit itself; the
@@ -351,6 +371,9 @@ void MapHUD::showSelectionMovementLine(Territory* territory, const Order* order)
         unit->setOrderByName(order->getName(), true);
     } else {
         unit->setOrder(unit->getSmartOrderForTarget(*territory), true);
+    }
+    if (overlay != nullptr) {
+        overlay->showMovementLine(unit);
     }
     unit->setTarget(formerTarget, true);
     unit->setOrder(formerOrder, true);
@@ -452,7 +475,17 @@ void MapHUD::onGroundNotification(unsigned int type, Territory* territory) {
         break;
     case GroundView::Notification::MOVE:
         if (targetMode && ownUnit) {
+            if (tarsune::client::scene::overlay::OverlayView* overlay = getOverlayView()) {
+                const bool valid = targetOrder != nullptr && territory != nullptr &&
+                                   unit->isValidOrderForTarget(targetOrder->getName(), *territory);
+                overlay->showTarget(targetOrder != nullptr, valid);
+            }
             showSelectionMovementLine(territory, targetOrder);
+        } else if (selectedOperation != nullptr) {
+            if (tarsune::client::scene::overlay::OverlayView* overlay = getOverlayView()) {
+                overlay->showTarget(true, territory != nullptr && selectedOperation->canExecuteOrderForTerritory(
+                                                                     Order::DEPLOY, territory));
+            }
         }
         break;
     case GroundView::Notification::LEFT_RELEASE:
@@ -534,6 +567,9 @@ void MapHUD::clickInTargetMode(Territory* territory) {
             return;
         }
         setSelectionTargetAndOrder(territory, targetOrder);
+        if (tarsune::client::scene::overlay::OverlayView* overlay = getOverlayView()) {
+            overlay->showConfirmation(*unit);
+        }
     } else {
         showSelectionMovementLine(unit->getTarget(), unit->getOrder());
     }
@@ -549,6 +585,9 @@ void MapHUD::releaseRightButton(Territory* territory) {
     if (isOwn(unit)) {
         setSelectionTargetAndOrder(territory, nullptr);
         selectionPanel->refreshCurrentOrder();
+        if (tarsune::client::scene::overlay::OverlayView* overlay = getOverlayView()) {
+            overlay->showConfirmation(*unit);
+        }
         sendSelectionTargetAndOrder();
     } else if (ownOperation) {
         selectedOperation->setOrderByName(Order::DEPLOY);

@@ -16,6 +16,10 @@ class Unit;
 class World;
 } // namespace tarsune::world
 
+namespace tarsune::client::scene::overlay {
+class OverlayView;
+}
+
 namespace tarsune::client::gui::world {
 class WorldHUD;
 class WorldScreen;
@@ -113,6 +117,9 @@ private:
     void releaseRightButton(tarsune::world::Territory* territory);
     void sendOperationOrder(tarsune::world::Operation& operation);
     void focusOn(const tarsune::world::Territory& territory, bool immediate);
+    // The map scene's markers of selection, target and path; null while the
+    // screen has no scene.
+    tarsune::client::scene::overlay::OverlayView* getOverlayView() const;
 
     ArmyPanel* armyPanel = nullptr;
     BattlePanel* battlePanel = nullptr;

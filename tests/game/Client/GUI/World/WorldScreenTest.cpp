@@ -39,7 +39,23 @@
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/GUI/World/ZoomController.h"
+#include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/Scene/CameraManager.h"
+#include "game/Client/Scene/GroundView.h"
+#include "game/Client/Scene/Overlay/MovementArea.h"
+#include "game/Client/Scene/Overlay/MovementLine.h"
+#include "game/Client/Scene/Overlay/OverlayView.h"
+#include "game/World/Order.h"
+#include "game/World/Pathfinder.h"
+#include "game/World/Player.h"
+#include "game/World/Territory.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
+#include "game/World/UnitSpec.h"
+#include "game/World/UnitTypeManager.h"
+#include "game/World/WeaponTypeManager.h"
+#include "game/World/DeviceTypeManager.h"
+#include "game/World/ArmorTypeManager.h"
 #include "game/Client/Scene/WorldScene.h"
 #include "game/Network/Command.h"
 #include "game/World/Faction.h"
@@ -674,3 +690,62 @@ TEST_F(WorldScreenTest, InGameMenuEnablesLoadingForOneHumanAndLeavesTheGame) {
 }
 
 } // namespace
+
+// The map HUD's selection and orders drive the map's markers: the ring under
+// the selected unit, the reachable area and target marker while a target is
+// picked, the path preview as the pointer moves, a confirmation after the
+// order; leaving target mode or the selection takes them away again.
+TEST_F(WorldScreenTest, MapSelectionAndTargetModeDriveTheSceneMarkers) {
+    startGame();
+    tarsune::world::World& world = *shell->world;
+    tarsune::client::gui::world::map::MapHUD& map = *hud->getMapHUD();
+    tarsune::client::scene::overlay::OverlayView& overlay = screen->getScene()->getOverlayView();
+    // The start's units are still in their colony pod: a rover stands on
+    // the start territory.
+    tarsune::world::Territory* start = world.getController().getStartTerritory();
+    ASSERT_NE(start, nullptr);
+    const tarsune::world::UnitSpec parts(world, world.getUnitTypeManager().get("Rover"),
+                                         world.getWeaponTypeManager().get("None"),
+                                         world.getDeviceTypeManager().get("None"),
+                                         world.getArmorTypeManager().get("None"));
+    auto* unit = new tarsune::world::Unit(world, parts, *start, world.getController());
+    world.getUnitManager().add(unit);
+
+    map.setSelection(unit, false, true);
+    EXPECT_EQ(overlay.getSelectedUnit(), unit);
+    EXPECT_FALSE(overlay.getTargetMarker().isVisible());
+    EXPECT_EQ(overlay.getMovementArea().getUnit(), nullptr);
+
+    // A right press enters target mode with the path preview.
+    std::vector<tarsune::world::Territory*> targets;
+    for (tarsune::world::Territory* next : unit->getTerritory()->getNeighbors()) {
+        if (next != nullptr && unit->canEnterTerritory(*next) && unit->getSmartOrderForTarget(*next) != nullptr) {
+            targets.push_back(next);
+        }
+    }
+    ASSERT_GE(targets.size(), 2u) << "fewer than two neighbours the unit can go to";
+    tarsune::world::Territory* target = targets[0];
+    map.onGroundNotification(tarsune::client::scene::GroundView::Notification::RIGHT_PRESS, targets[1]);
+    EXPECT_TRUE(map.isTargetMode());
+    EXPECT_TRUE(overlay.getTargetMarker().isVisible());
+    EXPECT_EQ(overlay.getMovementArea().getUnit(), unit);
+    EXPECT_FALSE(overlay.getMovementLine().getLinePoints().empty());
+    
+    const unsigned int builds = overlay.getMovementLine().getBuildCount();
+    map.onGroundNotification(tarsune::client::scene::GroundView::Notification::MOVE, target);
+    EXPECT_GT(overlay.getMovementLine().getBuildCount(), builds) << "the preview follows the pointer";
+    // The preview leaves the unit's own order and target as they were.
+    EXPECT_EQ(unit->getTarget(), unit->getTerritory());
+
+    // The release gives the order and confirms it on the map.
+    const std::size_t confirmations = overlay.getConfirmations().size();
+    map.onGroundNotification(tarsune::client::scene::GroundView::Notification::RIGHT_RELEASE, target);
+    EXPECT_FALSE(map.isTargetMode());
+    EXPECT_FALSE(overlay.getTargetMarker().isVisible());
+    EXPECT_EQ(overlay.getMovementArea().getUnit(), nullptr);
+    EXPECT_EQ(unit->getTarget(), target);
+    EXPECT_EQ(overlay.getConfirmations().size(), confirmations + 1);
+
+    map.clearSelection();
+    EXPECT_EQ(overlay.getSelectedUnit(), nullptr);
+}
