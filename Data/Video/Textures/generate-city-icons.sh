@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Remakes the icons of the city figures, the allocation locks, the city row's
 # picture, the headquarters badge and the economy advisor's portrait with
-# ImageMagick. Drawn in colour on transparency at 32 x 32 (the badge 16 x 16)
-# so they read at the small sizes of rows and captions. Authoring tool only;
-# the build never runs it.
+# ImageMagick. Drawn in colour on transparency at 32 x 32, the figures then
+# scaled to the 16 x 16 at which rows of icons and captions show them (a
+# caption's icon takes its picture's size). Authoring tool only; the build
+# never runs it.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 IM=/usr/bin/convert
@@ -96,3 +97,7 @@ icon Orders/BuildCity.png \
   -fill '#f4c430' -draw "circle 128,130 128,122" -fill '#b08010' -draw "circle 128,130 128,126" \
   -fill none -stroke '#c8a050' -strokewidth 3 -draw "rectangle 1,1 158,198" \
   -depth 8 -strip PNG32:Advisors/Economy.png
+# The figures, at the size captions and icon rows draw them.
+for figure in Population Habitat PositiveGrowth NegativeGrowth Food Minerals Production Research Morale Pollution; do
+  "$IM" "Resources/$figure.png" -filter Lanczos -resize 16x16 -depth 8 -strip "PNG32:Resources/$figure.png"
+done

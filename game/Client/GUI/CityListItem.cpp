@@ -186,7 +186,8 @@ void CityListItem::refreshLabel() {
     orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
     orvek::video::Video& video = getGUI().getVideo();
     auto hinted = [&language](const std::string& key, const std::string& icon) {
-        return "<hint>" + language.get(key) + "</hint><icon texture='" + icon + "'/> ";
+        // Every figure's icon at the caption's small size, whatever its picture's.
+        return "<hint>" + language.get(key) + "</hint><icon texture='" + icon + "' width='16' height='16'/> ";
     };
 
     std::string head = "<style name='Large'/>";

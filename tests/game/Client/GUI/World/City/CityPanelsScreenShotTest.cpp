@@ -29,8 +29,14 @@ protected:
 
     void writeMoreContent() override {
         WorldModesTest::writeMoreContent();
-        writeGame("Buildings/Granary.xml", "<building cost=\"30\" upkeep=\"1\"/>");
-        writeGame("Buildings/Monument.xml", "<building cost=\"60\" upkeep=\"2\" sellable=\"false\"/>");
+        const auto effects = [](const std::string& inner) {
+            return "<modifiers><modifier><effects>" + inner + "</effects></modifier></modifiers>";
+        };
+        writeGame("Buildings/Granary.xml", "<building cost=\"30\" upkeep=\"1\">" +
+                                               effects("<habitat add=\"6\"/><productionPerTurn add=\"4\"/>") +
+                                               "</building>");
+        writeGame("Buildings/Monument.xml", "<building cost=\"60\" upkeep=\"2\" sellable=\"false\">" +
+                                                effects("<morale add=\"3\"/><growth add=\"-1.5\"/>") + "</building>");
     }
 
     std::vector<unsigned char> shoot(const std::string& name) {
@@ -67,6 +73,7 @@ TEST_F(CityPanelsScreenShotTest, TheCityScreensLeftColumnAndTheEconomyPanel) {
     avalon.addBuilding(world->getBuildingTypeManager().get("Granary"));
     avalon.addBuilding(world->getBuildingTypeManager().get("Monument"));
     avalon.toggleColonistLock(3);
+    human->refreshResourceOutput();
     human->setHeadquarters(&avalon, false);
     if (!avalon.getProducableOperations().empty()) {
         avalon.setProduction(avalon.getProducableOperations().front()->getName());

@@ -63,7 +63,9 @@ class CityPanelsTest : public worldmodestesting::WorldModesTest {
 protected:
     void writeMoreContent() override {
         WorldModesTest::writeMoreContent();
-        writeGame("Buildings/Granary.xml", "<building cost=\"6.25\" upkeep=\"0\"/>");
+        writeGame("Buildings/Granary.xml", "<building cost=\"6.25\" upkeep=\"0\"><modifiers><modifier><effects>"
+                                           "<productionPerTurn add=\"2.5\"/></effects></modifier></modifiers>"
+                                           "</building>");
         writeGame("Buildings/Monument.xml", "<building cost=\"10\" upkeep=\"0\" sellable=\"false\"/>");
     }
 
@@ -271,6 +273,8 @@ protected:
         granary = &world->getBuildingTypeManager().get("Granary");
         city->addBuilding(*granary);
         city->addBuilding(world->getBuildingTypeManager().get("Monument"));
+        // The figures follow the buildings as after a record.
+        human->refreshResourceOutput();
         hud().getCityHUD()->refresh();
         received();
     }
@@ -315,6 +319,22 @@ TEST_F(BuildingsPanelTest, CancelSendsNothingAndOKSellsOnTheMirrorThenSendsSell)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].command, Command::SELL);
     EXPECT_EQ(sent[0].payload, u16(city->getID()) + str("Granary"));
+}
+
+TEST_F(BuildingsPanelTest, ABuildingsProductionOf2Point5ShowsThreeIconsAndPlus3) {
+    // No workers: the granary's 2.5 is all the production.
+    setColonists(0, 0, 0, 6);
+    human->refreshResourceOutput();
+    hud().getCityHUD()->refresh();
+    ASSERT_DOUBLE_EQ(city->getProductionPerTurnFromBuildings(), 2.5);
+    ASSERT_DOUBLE_EQ(city->getProductionPerTurn(), 2.5);
+    const tarsune::client::gui::IconsContainer& production = *statistics().getIconRows()[4];
+    EXPECT_EQ(production.getLabel()->getCaption().toString(), "+3");
+    EXPECT_EQ(production.getIcons().size(), 3u);
+    const std::string hint = dynamic_cast<orvek::gui::Label*>(production.getHint())->getCaption().toString();
+    orvek::core::Formatter line(world->getLanguageManager().get("GUI/ResourcePerTurnFromBuildings"));
+    line % "+2.5";
+    EXPECT_NE(hint.find(line.str()), std::string::npos) << hint;
 }
 
 TEST_F(BuildingsPanelTest, AnAnswerAfterLeavingForAnotherCitySellsNothing) {
