@@ -62,7 +62,7 @@ icon Resources/Pollution.png \
   -fill '#b0b030' -draw "rectangle 17,25 19,27" -draw "rectangle 22,25 24,27"
 # Padlocks, drawn white so that a tint colours them: open and shut.
 icon GUI/Locked0.png \
-  -fill none -stroke '#ffffff' -strokewidth 3 -draw "arc 6,3 20,19 180,360" -draw "line 20,11 20,14" \
+  -fill none -stroke '#ffffff' -strokewidth 3 -draw "arc 14,2 28,16 180,360" -draw "line 28,9 28,13" -draw "line 14,9 14,10" \
   -stroke '#00000088' -strokewidth 1 -fill '#ffffff' -draw "roundrectangle 7,14 25,29 3,3" \
   -fill '#555555' -stroke none -draw "circle 16,20 16,18" -draw "rectangle 15,20 17,25"
 icon GUI/Locked1.png \
