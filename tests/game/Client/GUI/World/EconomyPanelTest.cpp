@@ -298,6 +298,25 @@ TEST_F(EconomyPanelTest, HiddenItIgnoresTheWorldAndShownItFollowsTheCityScreen) 
     EXPECT_TRUE(received().empty());
 }
 
+TEST_F(EconomyPanelTest, ATransferInAListedRowRebuildsTheListInsideTheRowsOwnHandler) {
+    a->setPopulation(4);
+    a->setProductionColonists(4);
+    show();
+    CityListItem* before = &row(*a);
+    int count = 2;
+    before->getPopulationFields()[2]->sendMessage(orvek::gui::MessageType::VALUE_CHANGED, &count);
+    // The row announces the change; the panel rebuilds its rows while the
+    // old row is still delivering (the address sanitizer watches it).
+    before->getPopulationFields()[3]->sendMessage(orvek::gui::MessageType::ACTIVATED, &count);
+    const std::vector<Sent> sent = received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].payload, u16(a->getID()) + bytes({2, 3, 2}));
+    frames(2);
+    EXPECT_EQ(a->getScientists(), 2u);
+    EXPECT_EQ(row(*a).getPopulationFields()[3]->getIcons().size(), 2u);
+    EXPECT_EQ(panel().getCityList()->getItemCount(), 3u);
+}
+
 TEST_F(EconomyPanelTest, APressOutsideTheSourceRowDuringADragPutsTheIconsBack) {
     a->setPopulation(4);
     a->setProductionColonists(4);
