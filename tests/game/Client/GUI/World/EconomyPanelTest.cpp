@@ -19,6 +19,7 @@
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/PercentageSlider.h"
 #include "engine/GUI/ProgressBar.h"
+#include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/AssignmentContainer.h"
 #include "game/Client/GUI/CityListItem.h"
@@ -296,6 +297,17 @@ TEST_F(EconomyPanelTest, HiddenItIgnoresTheWorldAndShownItFollowsTheCityScreen) 
     hud().getCityHUD()->setCity(nullptr);
     EXPECT_EQ(panel().getCityList()->getSelectedItemID(), -1);
     EXPECT_TRUE(received().empty());
+}
+
+TEST_F(EconomyPanelTest, EscapeOrSpaceClosesThePanel) {
+    for (const int key : {orvek::input::Key::ESCAPE, 32}) {
+        SCOPED_TRACE(key);
+        show();
+        ASSERT_TRUE(panel().isVisible());
+        keys({key}, {});
+        keys({}, {key});
+        EXPECT_FALSE(panel().isVisible());
+    }
 }
 
 TEST_F(EconomyPanelTest, ATransferInAListedRowRebuildsTheListInsideTheRowsOwnHandler) {
