@@ -10,6 +10,7 @@
 #include "engine/Video/Text.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
+#include "game/Client/GUI/CityListItem.h"
 #include "game/Client/GUI/ProductionListItem.h"
 #include "game/World/BuildingType.h"
 #include "game/World/City.h"
@@ -29,6 +30,12 @@ namespace tarsune::client::gui {
 GUIFactory::GUIFactory(orvek::gui::GUI& gui, tarsune::world::World& world) : orvek::gui::GUIFactory(gui), world(world) {}
 
 GUIFactory::~GUIFactory() = default;
+
+CityListItem* GUIFactory::createListItem(tarsune::world::City& city) const {
+    auto* row = new CityListItem(getGUI(), city);
+    row->setRowFactory(this);
+    return row;
+}
 
 std::string GUIFactory::formatTurns(const std::string& turns) const {
     boost::format format(getGUI().getCore()->getLanguageManager()->get("GUI/TURNS"));

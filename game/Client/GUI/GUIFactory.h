@@ -14,6 +14,7 @@ class World;
 
 namespace tarsune::client::gui {
 
+class CityListItem;
 class ProductionListItem;
 
 // The client's widget factory: the toolkit's widgets, and the client's own
@@ -28,6 +29,8 @@ public:
     tarsune::world::World& getWorld() const { return world; }
 
     using orvek::gui::GUIFactory::createListItem;
+    // The economy panel's row of a city: filled by its refresh once listed.
+    CityListItem* createListItem(tarsune::world::City& city) const;
     // A row of a unit class, device or armour: its display name, its icon in
     // its tier colour.
     ProductionListItem* createListItem(const tarsune::world::TieredEntity& entity) const;

@@ -141,6 +141,9 @@ void WorldHUD::create() {
     // dialogue
 
     // economy
+    economyPanel = new EconomyPanel(*this);
+    addChild(economyPanel);
+    hide(*economyPanel);
 
     // military
 
