@@ -42,7 +42,7 @@ public:
     // icon for the type's category in its tier colour.
     ProductionListItem* createListItem(const tarsune::world::WeaponType& weapon,
                                        const tarsune::world::UnitType& unitType) const;
-    // The row of the armour as a tiered entity; the player and the spec do
+    // The row of the armour as a tiered entity; the player and the unit spec do
     // not change it.
     ProductionListItem* createListItem(const tarsune::world::ArmorType& armor, const tarsune::world::Player& player,
                                        const tarsune::world::UnitSpec& spec) const;
