@@ -234,7 +234,13 @@ void WorkshopPanel::create() {
     previewField->setContentMargin(Vector(2.0f, 2.0f));
     const Vector previewSize = scene != nullptr ? scene->getDimension()
                                                 : Vector(PANEL_WIDTH - 266.0f, PANEL_HEIGHT - 110.0f);
-    previewImage = factory.createImage(ZERO, previewSize, scene != nullptr ? "Dynamic/Workshop" : "");
+    // The picture keeps the scene's proportions and fits the field, centred.
+    const Vector room = previewField->getContent().getDimension();
+    const float scale = std::min(1.0f, std::min(room.getX() / previewSize.getX(), room.getY() / previewSize.getY()));
+    const Vector shown(std::round(previewSize.getX() * scale), std::round(previewSize.getY() * scale));
+    previewImage = factory.createImage(Vector(std::round((room.getX() - shown.getX()) * 0.5f),
+                                              std::round((room.getY() - shown.getY()) * 0.5f)),
+                                       shown, scene != nullptr ? "Dynamic/Workshop" : "");
     previewImage->setTransformation(2);
     previewField->addChild(previewImage);
     rightColumn->addChild(previewField);

@@ -304,6 +304,10 @@ TEST_F(WorkshopPanelTest, ShowingSelectsTheFirstDesignAndDrawsItsPreview) {
         }
     }
     EXPECT_GT(colours.size(), 8u);
+    // The picture stays inside its field.
+    const Vector room = preview.getParent()->getStoredDimension();
+    EXPECT_LE(preview.getPosition().getX() + extent.getX(), room.getX());
+    EXPECT_LE(preview.getPosition().getY() + extent.getY(), room.getY());
 }
 
 } // namespace
