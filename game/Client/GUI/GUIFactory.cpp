@@ -1,6 +1,7 @@
 #include "game/Client/GUI/GUIFactory.h"
 
 #include <boost/format.hpp>
+#include <boost/regex.hpp>
 
 #include "engine/Core/Core.h"
 #include "engine/Core/LanguageManager.h"
@@ -12,6 +13,8 @@
 #include "engine/Video/Video.h"
 #include "game/Client/GUI/CityListItem.h"
 #include "game/Client/GUI/ProductionListItem.h"
+#include "game/Client/GUI/TechnologyItem.h"
+#include "game/World/Technology.h"
 #include "game/World/BuildingType.h"
 #include "game/World/City.h"
 #include "game/World/InfiniteProducable.h"
@@ -22,6 +25,7 @@
 #include "game/World/DeviceType.h"
 #include "game/World/UnitDesign.h"
 #include "game/World/UnitType.h"
+#include "game/World/WeaponBranches.h"
 #include "game/World/WeaponType.h"
 #include "game/World/World.h"
 
@@ -48,7 +52,7 @@ std::string GUIFactory::formatTurns(const std::string& turns) const {
 
 std::string GUIFactory::hintOf(const tarsune::world::TieredEntity& entity) const {
     const tarsune::world::Player* player = world.hasController() ? &world.getController() : nullptr;
-    return entity.getHint(&world.getParameters(), player);
+    return withKnownIcons(entity.getHint(&world.getParameters(), player));
 }
 
 std::string GUIFactory::textureOf(const std::string& name) const {
@@ -57,6 +61,16 @@ std::string GUIFactory::textureOf(const std::string& name) const {
     }
     ORVEK_WARNING("No picture \"" + name + "\" for a row; shown without it.");
     return "";
+}
+
+std::string GUIFactory::weaponIconOf(const tarsune::world::WeaponType& weapon,
+                                      const tarsune::world::UnitType& unitType) const {
+    if (weapon.getBranches().contains(unitType.getCategoryName()) == nullptr) {
+        ORVEK_WARNING("The weapon \"" + weapon.getName() + "\" has no branch for \"" + unitType.getCategoryName() +
+                      "\"; its row shows no picture.");
+        return "";
+    }
+    return textureOf(weapon.getIcon(unitType.getCategoryName()));
 }
 
 ProductionListItem* GUIFactory::createRow(const std::string& name, const std::string& caption,
@@ -70,6 +84,61 @@ ProductionListItem* GUIFactory::createRow(const std::string& name, const std::st
 ProductionListItem* GUIFactory::createListItem(const tarsune::world::TieredEntity& entity) const {
     // The display name comes from the data set, not from a player.
     return createRow(entity.getName(), entity.getDisplayName() + "<br/>", entity);
+}
+
+ProductionListItem* GUIFactory::createListItem(const tarsune::world::WeaponType& weapon,
+                                               const tarsune::world::UnitType& unitType) const {
+    auto* row = new ProductionListItem(getGUI(), weapon.getName(), weapon.getDisplayName() + "<br/>",
+                                       weaponIconOf(weapon, unitType), "", "", "");
+    row->getIcon1()->setColor(weapon.getColor());
+    row->setHint(orvek::video::Text(hintOf(weapon)), true);
+    return row;
+}
+
+ProductionListItem* GUIFactory::createListItem(const tarsune::world::ArmorType& armor,
+                                               const tarsune::world::Player& /*player*/,
+                                               const tarsune::world::UnitSpec& /*spec*/) const {
+    return createListItem(static_cast<const tarsune::world::TieredEntity&>(armor));
+}
+
+std::string GUIFactory::withKnownIcons(const std::string& markup) const {
+    static const boost::regex icon("<icon\\b[^>]*?\\btexture='([^']*)'[^>]*>");
+    const orvek::video::TextureManager& textures = *getGUI().getVideo().getTextureManager();
+    std::string result;
+    auto last = markup.begin();
+    for (boost::sregex_iterator it(markup.begin(), markup.end(), icon), end; it != end; ++it) {
+        const boost::smatch& match = *it;
+        result.append(last, match[0].first);
+        if (textures.contains(match[1].str()) != nullptr) {
+            result.append(match[0].first, match[0].second);
+        } else {
+            ORVEK_WARNING("No picture \"" + match[1].str() + "\" for a text; shown without it.");
+        }
+        last = match[0].second;
+    }
+    result.append(last, markup.end());
+    return result;
+}
+
+TechnologyItem* GUIFactory::createTechnologyItem(tarsune::world::Technology& technology) const {
+    const tarsune::world::WorldParameters* parameters = &world.getParameters();
+    tarsune::world::Player* player = world.hasController() ? &world.getController() : nullptr;
+    std::vector<tarsune::world::TieredEntity*> options;
+    if (player != nullptr) {
+        options = player->getNewOptions(technology);
+    }
+    // Each option's icon carries its own hint.
+    std::string optionsMarkup;
+    std::string hint = technology.getHint(parameters, player) + "<br/><br/>" +
+                       getGUI().getCore()->getLanguageManager()->get("GUI/Provides");
+    for (const tarsune::world::TieredEntity* option : options) {
+        optionsMarkup += "<hint>" + option->getHint(parameters, player) + "</hint>" + option->getIconTag(0);
+        hint += "<br/><icon texture='GUI/Bullet'/>" + option->getIconTag(16) + " " + option->getDisplayName();
+    }
+    auto* item = new TechnologyItem(getGUI(), technology, technology.getDisplayName(),
+                                    withKnownIcons(technology.getIconTag(0)), withKnownIcons(optionsMarkup));
+    item->setHint(orvek::video::Text(withKnownIcons(hint)), true);
+    return item;
 }
 
 ProductionListItem* GUIFactory::createListItem(const tarsune::world::Producable& producable,
@@ -94,7 +163,7 @@ ProductionListItem* GUIFactory::createListItem(const tarsune::world::Producable&
         const tarsune::world::ArmorType& armor = *design->getArmorType();
         const std::string armorIcon = armor.getName() == "None" ? "" : textureOf(armor.getIcon());
         row = new ProductionListItem(getGUI(), producable.getName(), producable.getDisplayName() + turns,
-                                     textureOf(unitType.getIcon()), textureOf(weapon.getIcon(unitType.getCategoryName())),
+                                     textureOf(unitType.getIcon()), weaponIconOf(weapon, unitType),
                                      textureOf(device.getIcon()), armorIcon);
         row->getIcon1()->setColor(unitType.getColor());
         if (row->getIcon2() != nullptr) {

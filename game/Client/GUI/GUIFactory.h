@@ -5,10 +5,16 @@
 #include "engine/GUI/GUIFactory.h"
 
 namespace tarsune::world {
+class ArmorType;
 class BuildingType;
 class City;
+class Player;
 class Producable;
+class Technology;
 class TieredEntity;
+class UnitSpec;
+class UnitType;
+class WeaponType;
 class World;
 }
 
@@ -16,6 +22,7 @@ namespace tarsune::client::gui {
 
 class CityListItem;
 class ProductionListItem;
+class TechnologyItem;
 
 // The client's widget factory: the toolkit's widgets, and the client's own
 // rows and nodes that the panels show, composed from the world's own texts.
@@ -34,6 +41,18 @@ public:
     // A row of a unit class, device or armour: its display name, its icon in
     // its tier colour.
     ProductionListItem* createListItem(const tarsune::world::TieredEntity& entity) const;
+    // A row of a weapon as the unit type carries it: its display name, its
+    // icon for the type's category in its tier colour.
+    ProductionListItem* createListItem(const tarsune::world::WeaponType& weapon,
+                                       const tarsune::world::UnitType& unitType) const;
+    // The row of the armour as a tiered entity; the player and the unit spec do
+    // not change it.
+    ProductionListItem* createListItem(const tarsune::world::ArmorType& armor, const tarsune::world::Player& player,
+                                       const tarsune::world::UnitSpec& spec) const;
+    // A node of the research tree: the technology's icon and name, and the
+    // icons of what it newly opens for the controlling player, each with its
+    // hint; the node's hint lists them too.
+    TechnologyItem* createTechnologyItem(tarsune::world::Technology& technology) const;
     // A row of a producible; with a city, its turns in the queue at the index
     // (-1: newly added) and a purchase button.
     ProductionListItem* createListItem(const tarsune::world::Producable& producable, const tarsune::world::City* city,
@@ -45,6 +64,9 @@ public:
     // The "GUI/TURNS" text with the one number; the text must hold exactly
     // one slot (boost::io::format_error otherwise).
     std::string formatTurns(const std::string& turns) const;
+    // The markup without the icon elements whose picture the data set
+    // lacks (each left out with a warning): laying such an icon out fails.
+    std::string withKnownIcons(const std::string& markup) const;
 
 private:
     ProductionListItem* createRow(const std::string& name, const std::string& caption,
@@ -53,6 +75,9 @@ private:
     // The texture name when the data set has it; empty (no picture) with a
     // warning otherwise.
     std::string textureOf(const std::string& name) const;
+    // The weapon's picture as the unit type carries it; empty (with a
+    // warning) for a weapon without a branch for the type's category.
+    std::string weaponIconOf(const tarsune::world::WeaponType& weapon, const tarsune::world::UnitType& unitType) const;
 
     tarsune::world::World& world;
 };

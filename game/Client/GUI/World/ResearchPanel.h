@@ -1,19 +1,101 @@
 #pragma once
 
+#include <limits>
+#include <map>
+#include <unordered_set>
+#include <vector>
+
 #include "engine/GUI/Panel.h"
+
+namespace orvek::gui {
+class Button;
+class Field;
+class Image;
+class Label;
+class LayoutContainer;
+class ScrollableField;
+} // namespace orvek::gui
+
+namespace tarsune::world {
+class Player;
+class Technology;
+} // namespace tarsune::world
+
+namespace tarsune::client::gui {
+class TechnologyItem;
+class TechnologyItemConnector;
+} // namespace tarsune::client::gui
 
 namespace tarsune::client::gui::world {
 
 class WorldHUD;
 
-// The research tree: every technology, what it needs and opens, and the
-// player's current research.
+// The research tree: every technology the player has researched, can
+// research now or may see ahead, placed by its cell in the world's research
+// tree and joined to what it requires, beside the research advisor. A press
+// on a researchable node makes it the target; the choice is applied to the
+// player and sent to the game server when the panel is hidden.
 class ResearchPanel : public orvek::gui::Panel {
 public:
-    explicit ResearchPanel(WorldHUD& hud);
+    // Node size and the grid of the tree's cells.
+    static constexpr float ITEM_WIDTH = 260.0f;
+    static constexpr float ITEM_HEIGHT = 48.0f;
+    static constexpr float COLUMN_WIDTH = 350.0f;
+    static constexpr float ROW_HEIGHT = 60.0f;
 
-    // Builds the tree's widgets from the world's technologies.
+    explicit ResearchPanel(WorldHUD& hud);
+    ~ResearchPanel() override;
+
+    // Replaces the tree's nodes and connectors by those of the world's
+    // technologies.
     void createTree();
+    void refresh();
+    // Styles, captions and visibility of the nodes, the tree's width and
+    // the eras from the controlled player.
+    void refreshTree();
+    void refreshAdvice();
+
+    void onMessage(const orvek::core::Message& message) override;
+
+    // The technologies of the tree that the player may see ahead beside
+    // those it owns or can research: R passes of "researchable once the
+    // set so far is owned" (every technology for R = 4 or a spectator). The
+    // player is left unchanged.
+    std::unordered_set<const tarsune::world::Technology*> getRevealedTechnologies(
+        const tarsune::world::Player& player) const;
+
+    WorldHUD& getHUD() const { return hud; }
+    TechnologyItem* getItem(const tarsune::world::Technology& technology) const;
+    TechnologyItem* getResearchingItem() const { return researchingItem; }
+    const std::vector<TechnologyItem*>& getItems() const { return items; }
+    const std::vector<TechnologyItemConnector*>& getConnectors() const { return connectors; }
+    orvek::gui::ScrollableField* getTreeField() const { return treeField; }
+    orvek::gui::Field* getEraField(unsigned int era) const { return eraFields[era]; }
+    orvek::gui::Label* getAdviceLabel() const { return adviceLabel; }
+    orvek::gui::Button* getCloseButton() const { return closeButton; }
+    float getTier1LeftEdge() const { return tier1LeftEdge; }
+
+private:
+    void createAdvisorContainer();
+    void createTreeContainer();
+    void createButtonBar();
+    void deleteTree();
+    void sortTree();
+
+    WorldHUD& hud;
+    orvek::gui::LayoutContainer* advisorContainer = nullptr;
+    orvek::gui::Image* advisorImage = nullptr;
+    orvek::gui::Label* adviceLabel = nullptr;
+    orvek::gui::ScrollableField* treeField = nullptr;
+    orvek::gui::Field* eraFields[3] = {nullptr, nullptr, nullptr};
+    orvek::gui::Label* eraLabels[3] = {nullptr, nullptr, nullptr};
+    orvek::gui::LayoutContainer* buttonBar = nullptr;
+    orvek::gui::Button* closeButton = nullptr;
+    TechnologyItem* researchingItem = nullptr;
+    std::map<const tarsune::world::Technology*, TechnologyItem*> itemMap;
+    std::vector<TechnologyItem*> items;
+    std::vector<TechnologyItemConnector*> connectors;
+    float tier1LeftEdge = std::numeric_limits<float>::max();
 };
 
 } // namespace tarsune::client::gui::world

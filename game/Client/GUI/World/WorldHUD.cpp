@@ -148,10 +148,16 @@ void WorldHUD::create() {
     // military
 
     // research
+    researchPanel = new ResearchPanel(*this);
+    addChild(researchPanel);
+    hide(*researchPanel);
 
     // report
 
     // workshop
+    workshopPanel = new WorkshopPanel(*this);
+    addChild(workshopPanel);
+    hide(*workshopPanel);
 
     turnNotification = new TurnNotification(*this);
     addChild(turnNotification);
@@ -323,6 +329,9 @@ void WorldHUD::onMessage(const orvek::core::Message& message) {
     if (message.getSender() == static_cast<orvek::core::Messenger*>(&screen)) {
         if (message.getType() == orvek::gui::MessageType::HIDDEN && researchPanel != nullptr) {
             researchPanel->setVisible(false, true);
+        }
+        if (message.getType() == orvek::gui::MessageType::HIDDEN && workshopPanel != nullptr) {
+            workshopPanel->setVisible(false, true);
         }
         return;
     }

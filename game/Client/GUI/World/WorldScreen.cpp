@@ -1,4 +1,5 @@
 #include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Client/GUI/World/ResearchPanel.h"
 
 #include <exception>
 #include <filesystem>
@@ -300,6 +301,9 @@ void WorldScreen::completeWorld() {
         controller.getAI().getThreatAgent().process();
     }
     world.getResearchTree().generate();
+    if (ResearchPanel* research = hud->getResearchPanel()) {
+        research->createTree();
+    }
     if (scene != nullptr) {
         scene->build();
     }

@@ -1,0 +1,167 @@
+#include "game/Client/GUI/TechnologyItem.h"
+
+#include <algorithm>
+#include <array>
+#include <type_traits>
+
+#include "engine/Core/Alignment.h"
+#include "engine/Core/Box.h"
+#include "engine/Core/Message.h"
+#include "engine/GUI/GUI.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Image.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/Surface.h"
+#include "engine/Video/IconStyle.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/TechnologyItemConnector.h"
+
+namespace tarsune::client::gui {
+
+using orvek::core::Vector;
+
+namespace {
+
+const Vector ZERO(0.0f, 0.0f);
+const char* const ICON_STYLE = "<style height='32'/>";
+constexpr float CONTENT_MARGIN = 4.0f;
+// Room kept between the caption and the options, and the bar's distance
+// left of the options.
+constexpr float CAPTION_ROOM = 9.0f;
+constexpr float CAPTION_GAP = 4.0f;
+constexpr float BAR_GAP = 5.0f;
+
+} // namespace
+
+TechnologyItem::TechnologyItem(orvek::gui::GUI& gui, const tarsune::world::Technology& technology,
+                               const std::string& caption, const std::string& icon, const std::string& options)
+    : orvek::gui::ContentContainer(gui, ZERO, ZERO, orvek::core::Box(ZERO, ZERO), nullptr), technology(technology) {
+    setBackgroundSurface("button");
+    setContentMargin(Vector(CONTENT_MARGIN, CONTENT_MARGIN));
+
+    orvek::gui::GUIFactory& factory = getFactory();
+    glow = factory.createSurface(ZERO, ZERO, "glow");
+    glow->setInteractive(false);
+    addOwnChild(glow);
+
+    iconLabel = factory.createLabel(orvek::video::Text(icon));
+    iconLabel->setIconStyle(orvek::video::IconStyle(ICON_STYLE));
+    iconLabel->setInteractive(false);
+    addChild(iconLabel);
+
+    captionLabel = factory.createLabel(orvek::video::Text(caption));
+    captionLabel->setInteractive(false);
+    addChild(captionLabel);
+
+    bar = factory.createImage(ZERO, ZERO, "");
+    bar->setInteractive(false);
+    bar->setAutoSize(false);
+    bar->setTexture("GUI/GradientBar");
+    bar->setScaleTextureToDimension(true);
+    addChild(bar);
+
+    optionsLabel = factory.createLabel(orvek::video::Text(options));
+    optionsLabel->setIconStyle(orvek::video::IconStyle(ICON_STYLE));
+    optionsLabel->setInteractive(true);
+    addChild(optionsLabel);
+
+    optionsLabel->addReceiver(this);
+    setAutoSize(true);
+}
+
+TechnologyItem::TechnologyItem(const TechnologyItem& other)
+    : orvek::gui::ContentContainer(other), style(other.style), technology(other.technology) {
+    auto copy = [](auto* widget) { return new std::remove_pointer_t<decltype(widget)>(*widget); };
+    glow = copy(other.glow);
+    addOwnChild(glow);
+    iconLabel = copy(other.iconLabel);
+    addChild(iconLabel);
+    captionLabel = copy(other.captionLabel);
+    addChild(captionLabel);
+    bar = copy(other.bar);
+    addChild(bar);
+    optionsLabel = copy(other.optionsLabel);
+    addChild(optionsLabel);
+    optionsLabel->addReceiver(this);
+}
+
+// The connectors belong to the research tree; the children to the container.
+TechnologyItem::~TechnologyItem() = default;
+
+orvek::gui::Component* TechnologyItem::clone() const {
+    return new TechnologyItem(*this);
+}
+
+const orvek::core::Color& TechnologyItem::getColorFromStyle(unsigned int style) {
+    static const std::array<orvek::core::Color, 4> colors = {orvek::core::Color::GRAY, orvek::core::Color::WHITE,
+                                                             orvek::core::Color::GREEN, orvek::core::Color::BLUE};
+    return colors[style < colors.size() ? style : 0];
+}
+
+void TechnologyItem::setDimension(const Vector& value) {
+    orvek::gui::ContentContainer::setDimension(value);
+    const Vector content = getContent().getDimension();
+    iconLabel->align(orvek::core::Alignment::CENTER_LEFT);
+    const float width = content.getX() - CAPTION_ROOM - optionsLabel->getDimension().getX() -
+                        captionLabel->getPosition().getX();
+    captionLabel->setMaxDimension(Vector(std::max(width, 0.0f), 0.0f));
+    captionLabel->align(orvek::core::Alignment::CENTER_LEFT);
+    captionLabel->setPosition(
+        Vector(iconLabel->getDimension().getX() + CAPTION_GAP, captionLabel->getPosition().getY()));
+    optionsLabel->align(orvek::core::Alignment::CENTER_RIGHT);
+    bar->setDimension(Vector(1.0f, content.getY()));
+    bar->setPosition(Vector(optionsLabel->getPosition().getX() - BAR_GAP, 0.0f));
+    glow->setDimension(getStoredDimension());
+}
+
+void TechnologyItem::applyAutoSize() {
+    if (!isAutoSize()) {
+        return;
+    }
+    orvek::gui::Component::applyAutoSize();
+    const float h = std::max(iconLabel->getPosition().getY() + iconLabel->getDimension().getY(),
+                             optionsLabel->getPosition().getY() + optionsLabel->getDimension().getY());
+    const Vector content = getContent().getDimension();
+    const float height = std::max(h, content.getY());
+    const orvek::core::Box& margin = getContentMargin();
+    orvek::gui::ContentContainer::setDimension(margin.getMinCorner() + Vector(content.getX(), height) +
+                                               margin.getMaxCorner());
+}
+
+void TechnologyItem::setStyle(unsigned int value) {
+    style = value;
+    const orvek::core::Color& color = getColorFromStyle(style);
+    if (orvek::gui::Surface* background = getBackgroundSurface()) {
+        background->setColor(color);
+    }
+    bar->setColor(color);
+    if (style == STYLE_RESEARCHING || style == STYLE_RESEARCHED) {
+        glow->setColor(color);
+        glow->setVisible(true, true);
+    } else {
+        glow->setVisible(false, true);
+    }
+    for (TechnologyItemConnector* connector : connectors) {
+        connector->refresh();
+    }
+}
+
+void TechnologyItem::setCenterCaption(const std::string& markup) {
+    captionLabel->setCaption(orvek::video::Text(markup), true);
+    setDimension(Vector(getStoredDimension()));
+}
+
+void TechnologyItem::addConnector(TechnologyItemConnector* connector) {
+    connectors.push_back(connector);
+}
+
+void TechnologyItem::onMessage(const orvek::core::Message& message) {
+    orvek::gui::ContentContainer::onMessage(message);
+    if (message.getType() == orvek::gui::MessageType::WHEEL_SCROLLED) {
+        sendMessage(orvek::gui::MessageType::WHEEL_SCROLLED, message.getData());
+    }
+}
+
+} // namespace tarsune::client::gui

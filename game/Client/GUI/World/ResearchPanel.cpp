@@ -1,0 +1,423 @@
+#include "game/Client/GUI/World/ResearchPanel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Core/Alignment.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/Formatter.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Message.h"
+#include "engine/Core/Packet.h"
+#include "engine/Core/Profiler.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/Field.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUI.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Image.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/Layout.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/ScrollableField.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/GUIFactory.h"
+#include "game/Client/GUI/TechnologyItem.h"
+#include "game/Client/GUI/TechnologyItemConnector.h"
+#include "game/Client/GUI/World/City/CityHUD.h"
+#include "game/Client/GUI/World/WorldHUD.h"
+#include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Network/Command.h"
+#include "game/World/City.h"
+#include "game/World/Player.h"
+#include "game/World/Requirements.h"
+#include "game/World/Serializer.h"
+#include "game/World/Statistics.h"
+#include "game/World/Technology.h"
+#include "game/World/TechnologyManager.h"
+#include "game/World/World.h"
+#include "game/World/WorldParameters.h"
+#include "game/World/WorldMessage.h"
+
+namespace tarsune::client::gui::world {
+
+using orvek::core::Vector;
+using tarsune::world::Player;
+using tarsune::world::Technology;
+
+namespace {
+
+constexpr float PANEL_WIDTH = 1000.0f;
+// Tall enough that the tree's eighth row stands whole above the scroll
+// bar with the game's skin margins.
+constexpr float PANEL_HEIGHT = 640.0f;
+constexpr unsigned int KEY_ESCAPE = 256;
+constexpr unsigned int KEY_SPACE = 32;
+// Every technology is revealed at this number of tiers.
+constexpr unsigned int ALL_TIERS = 4;
+
+using TechnologySet = std::unordered_set<const Technology*>;
+
+// Whether the requirements hold for the player as if it also owned the
+// extra technologies; the player itself is only read.
+bool holdsWith(const tarsune::world::Requirements& requirements, const Player& player, const TechnologySet& extra) {
+    for (const tarsune::world::Requirements::Group& group : requirements.getGroups()) {
+        const tarsune::world::Requirements::PlayerRequirements& needs = group.getPlayer();
+        unsigned int met = group.getCity().count();
+        if (needs.getFaction() != nullptr && needs.getFaction() == player.getFaction()) {
+            ++met;
+        }
+        for (Technology* technology : needs.getTechnologies()) {
+            if (player.getTechnologies().count(technology) != 0 || extra.count(technology) != 0) {
+                ++met;
+            }
+        }
+        if (met < group.getMin()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool owns(const Player& player, const Technology& technology) {
+    return player.getTechnologies().count(const_cast<Technology*>(&technology)) != 0;
+}
+
+} // namespace
+
+ResearchPanel::ResearchPanel(WorldHUD& hud)
+    : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(PANEL_WIDTH, PANEL_HEIGHT),
+                        hud.getGUI().getCore()->getLanguageManager()->get("GUI/Research"),
+                        hud.getGUI().getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT)),
+      hud(hud) {
+    createAdvisorContainer();
+    createTreeContainer();
+    createButtonBar();
+    addReceiver(this);
+    hud.getScreen().getWorld().addReceiver(this);
+}
+
+ResearchPanel::~ResearchPanel() {
+    // The nodes and connectors go with the tree field; the connectors first,
+    // since they point at the nodes.
+    for (TechnologyItemConnector* connector : connectors) {
+        delete connector;
+    }
+    connectors.clear();
+}
+
+void ResearchPanel::createAdvisorContainer() {
+    orvek::gui::GUIFactory& factory = getFactory();
+    const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+    advisorImage = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
+    advisorImage->setTexture("Advisors/Research");
+    const Vector image = advisorImage->getDimension();
+    const Vector content = getContent().getDimension();
+    advisorContainer = factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    addChild(advisorContainer);
+    advisorContainer->setDimension(Vector(image.getX() + 4.0f, content.getY() -
+                                                                    orvek::gui::Button::getDefaultDimension().getY() -
+                                                                    8.0f));
+    const Vector column = advisorContainer->getDimension();
+    orvek::gui::Field* imageField =
+        factory.createField(Vector(0.0f, 0.0f), image + Vector(4.0f, 4.0f, 0.0f, 0.0f), nullptr);
+    imageField->setContentMargin(Vector(2.0f, 2.0f));
+    advisorContainer->addChild(imageField);
+    imageField->addChild(advisorImage);
+    orvek::gui::Field* adviceField = factory.createField(
+        Vector(0.0f, 0.0f), Vector(column.getX(), column.getY() - imageField->getDimension().getY() - 4.0f), nullptr);
+    adviceField->setContentMargin(Vector(4.0f, 4.0f));
+    advisorContainer->addChild(adviceField);
+    adviceLabel = factory.createLabel(Vector(0.0f, 0.0f), adviceField->getContent().getDimension(),
+                                      orvek::video::Text(language.get("Advisors/Research0")));
+    adviceLabel->setWordWrap(true);
+    adviceField->addChild(adviceLabel);
+}
+
+void ResearchPanel::createTreeContainer() {
+    orvek::gui::GUIFactory& factory = getFactory();
+    const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+    treeField = factory.createScrollableField();
+    treeField->getField()->setContentMargin(Vector(2.0f, 2.0f));
+    const Vector content = getContent().getDimension();
+    const Vector column = advisorContainer->getDimension();
+    treeField->setDimension(Vector(content.getX() - column.getX() - 4.0f, column.getY()));
+    treeField->setScrollableContentDimension(
+        Vector(0.0f, treeField->getField()->getContent().getDimension().getY()));
+    addChild(treeField);
+    for (unsigned int era = 0; era < 3; ++era) {
+        const std::string text = language.get("GUI/Era" + std::to_string(era));
+        orvek::gui::Field* field = factory.createField(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), nullptr);
+        field->setContentMargin(Vector(4.0f, 4.0f));
+        if (era == 0) {
+            field->setPosition(Vector(6.0f, 6.0f));
+        }
+        orvek::gui::Label* label = factory.createLabel(orvek::video::Text(text));
+        label->setStringStyle("<style name='Large'/>");
+        label->setInteractive(false);
+        field->setHint(orvek::video::Text(text), true);
+        field->addChild(label);
+        treeField->addChild(field);
+        eraFields[era] = field;
+        eraLabels[era] = label;
+    }
+}
+
+void ResearchPanel::createButtonBar() {
+    orvek::gui::GUIFactory& factory = getFactory();
+    buttonBar = factory.createLayoutContainer(factory.createFlowLayout(8, orvek::gui::Layout::GAP_DEFAULT));
+    addChild(buttonBar);
+    buttonBar->setDimension(
+        Vector(getContent().getDimension().getX(), orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
+    closeButton = factory.createButton(orvek::video::Text(getCore()->getLanguageManager()->get("GUI/Close")));
+    closeButton->addKey(KEY_ESCAPE, std::vector<int>{});
+    closeButton->addKey(KEY_SPACE, std::vector<int>{});
+    buttonBar->addChild(closeButton);
+    closeButton->addReceiver(this);
+}
+
+TechnologyItem* ResearchPanel::getItem(const Technology& technology) const {
+    const auto found = itemMap.find(&technology);
+    return found == itemMap.end() ? nullptr : found->second;
+}
+
+void ResearchPanel::deleteTree() {
+    for (TechnologyItemConnector* connector : connectors) {
+        delete connector;
+    }
+    for (TechnologyItem* item : items) {
+        delete item;
+    }
+    connectors.clear();
+    items.clear();
+    itemMap.clear();
+    researchingItem = nullptr;
+    tier1LeftEdge = std::numeric_limits<float>::max();
+}
+
+void ResearchPanel::createTree() {
+    deleteTree();
+    tarsune::world::World& world = hud.getScreen().getWorld();
+    const Player* player = world.hasController() ? &world.getController() : nullptr;
+    const tarsune::world::WorldParameters* parameters = &world.getParameters();
+    std::vector<Technology*> shown;
+    for (Technology* technology : world.getTechnologyManager().getAll()) {
+        if (!technology->isHidden() && technology->getCost(parameters, player) != 0.0) {
+            shown.push_back(technology);
+        }
+    }
+    std::sort(shown.begin(), shown.end(), tarsune::world::TieredEntity::LessByCost{player, parameters});
+    const tarsune::client::gui::GUIFactory& factory = hud.getCityHUD()->getClientFactory();
+    for (Technology* technology : shown) {
+        TechnologyItem* item = factory.createTechnologyItem(*technology);
+        const Vector& index = technology->getIndex();
+        item->setPosition(Vector(COLUMN_WIDTH * index.getY() + 6.0f, ROW_HEIGHT * index.getX() + 46.0f));
+        item->setAutoSize(false);
+        item->setDimension(Vector(ITEM_WIDTH, ITEM_HEIGHT));
+        itemMap[technology] = item;
+        items.push_back(item);
+        treeField->addChild(item);
+        if (technology->getTier() == 1) {
+            tier1LeftEdge = std::min(tier1LeftEdge, item->getPosition().getX());
+        }
+    }
+    for (TechnologyItem* item : items) {
+        auto& technology = const_cast<Technology&>(item->getTechnology());
+        const auto* required = technology.getRequirements().getTechnologies();
+        if (required == nullptr) {
+            continue;
+        }
+        for (Technology* prerequisite : *required) {
+            TechnologyItem* from = getItem(*prerequisite);
+            if (from == nullptr) {
+                continue;
+            }
+            auto* connector = new TechnologyItemConnector(getGUI(), *from, *item);
+            item->addConnector(connector);
+            connectors.push_back(connector);
+            treeField->addChild(connector);
+        }
+    }
+}
+
+std::unordered_set<const Technology*> ResearchPanel::getRevealedTechnologies(const Player& player) const {
+    tarsune::world::World& world = hud.getScreen().getWorld();
+    const unsigned int tiers = player.isSpectator() ? ALL_TIERS : world.getParameters().getRevealedResearchTiers();
+    const std::vector<Technology*> all = world.getTechnologyManager().getAll();
+    TechnologySet revealed;
+    const unsigned int passes = tiers >= ALL_TIERS ? 1 : tiers + 1;
+    for (unsigned int pass = 0; pass < passes; ++pass) {
+        const TechnologySet before = revealed;
+        for (Technology* technology : all) {
+            if (technology->isHidden() || owns(player, *technology) || revealed.count(technology) != 0) {
+                continue;
+            }
+            if (tiers >= ALL_TIERS || holdsWith(technology->getRequirements(), player, before)) {
+                revealed.insert(technology);
+            }
+        }
+    }
+    return revealed;
+}
+
+void ResearchPanel::refresh() {
+    refreshTree();
+    refreshAdvice();
+}
+
+void ResearchPanel::refreshTree() {
+    const orvek::core::Profiler profiler("ResearchPanel::refreshTree", true);
+    researchingItem = nullptr;
+    tarsune::world::World& world = hud.getScreen().getWorld();
+    if (!world.hasController()) {
+        return;
+    }
+    Player& player = world.getController();
+    const tarsune::world::WorldParameters* parameters = &world.getParameters();
+    const TechnologySet revealed = getRevealedTechnologies(player);
+    const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+    float width = 0.0f;
+    double lastCost = 0.0;
+    for (TechnologyItem* item : items) {
+        const Technology& technology = item->getTechnology();
+        item->setStyle(TechnologyItem::STYLE_NOT_RESEARCHABLE);
+        item->setVisible(false, true);
+        if (technology.isHidden()) {
+            continue;
+        }
+        if (owns(player, technology)) {
+            item->setCenterCaption(technology.getDisplayName());
+            item->setStyle(TechnologyItem::STYLE_RESEARCHED);
+            item->setVisible(true, true);
+            item->removeReceiver(this);
+        } else if (technology.getRequirements().isSatisfied(player)) {
+            item->addReceiver(this);
+            if (player.getResearchingTechnology() == &technology) {
+                item->setStyle(TechnologyItem::STYLE_RESEARCHING);
+                researchingItem = item;
+            } else {
+                item->setStyle(TechnologyItem::STYLE_RESEARCHABLE);
+            }
+            std::string turns;
+            try {
+                turns = (orvek::core::Formatter(language.get("GUI/TURNS")) %
+                         player.getResearchTurnsRequired(technology))
+                            .str();
+            } catch (const std::exception& error) {
+                ORVEK_WARNING(std::string("The research turns cannot be shown: ") + error.what());
+            }
+            item->setCenterCaption(technology.getDisplayName() + "<br/>" + turns);
+            item->setVisible(true, true);
+        } else if (revealed.count(&technology) != 0) {
+            item->setCenterCaption(technology.getDisplayName());
+            item->setVisible(true, true);
+            item->removeReceiver(this);
+        }
+        if (item->isVisible()) {
+            const double cost = technology.getCost(parameters, &player);
+            if (cost != lastCost) {
+                width += 90.0f + item->getDimension().getX();
+                lastCost = cost;
+            }
+        }
+    }
+    treeField->setScrollableContentDimension(
+        Vector(width, treeField->getScrollableContent()->getDimension().getY()));
+
+    const float m = tier1LeftEdge;
+    orvek::gui::Field* era0 = eraFields[0];
+    era0->setDimension(Vector(std::min(m, width) - 10.0f, 32.0f));
+    eraLabels[0]->align(orvek::core::Alignment::CENTER);
+    orvek::gui::Field* era1 = eraFields[1];
+    era1->setDimension(Vector(std::min(m, width - m) - 12.0f, era0->getDimension().getY()));
+    era1->setPosition(Vector(era0->getPosition().getX() + era0->getDimension().getX() + 4.0f, era0->getPosition().getY()));
+    era1->setVisible(era1->getDimension().getX() > 1.0f, true);
+    eraLabels[1]->align(orvek::core::Alignment::CENTER);
+    orvek::gui::Field* era2 = eraFields[2];
+    era2->setDimension(Vector(std::min(m, width - 2.0f * m) - 74.0f, era1->getDimension().getY()));
+    era2->setPosition(Vector(era1->getPosition().getX() + era1->getDimension().getX() + 4.0f, era1->getPosition().getY()));
+    era2->setVisible(era2->getDimension().getX() > 1.0f, true);
+    eraLabels[2]->align(orvek::core::Alignment::CENTER);
+
+    sortTree();
+    for (TechnologyItemConnector* connector : connectors) {
+        connector->refresh();
+    }
+}
+
+void ResearchPanel::sortTree() {
+    treeField->getScrollableContent()->sortChildrenByPriority();
+}
+
+void ResearchPanel::refreshAdvice() {
+    tarsune::world::World& world = hud.getScreen().getWorld();
+    if (!world.hasController()) {
+        return;
+    }
+    const unsigned int grade = world.getController().getStatistics().getResearchGrade();
+    adviceLabel->setCaption(
+        orvek::video::Text(getCore()->getLanguageManager()->get("Advisors/Research" + std::to_string(grade))), true);
+}
+
+void ResearchPanel::onMessage(const orvek::core::Message& message) {
+    orvek::gui::Panel::onMessage(message);
+    const orvek::core::Messenger* sender = message.getSender();
+    const unsigned int type = message.getType();
+    tarsune::world::World& world = hud.getScreen().getWorld();
+    if (sender == this) {
+        if (type == orvek::gui::MessageType::SHOWN) {
+            refresh();
+        } else if (type == orvek::gui::MessageType::HIDDEN && researchingItem != nullptr && world.hasController()) {
+            Technology* technology = world.getTechnologyManager().contains(researchingItem->getTechnology().getName());
+            if (technology == nullptr) {
+                ORVEK_WARNING("The research target \"" + researchingItem->getTechnology().getName() +
+                              "\" is no longer known.");
+                return;
+            }
+            hud.getScreen().sendToServer(tarsune::network::Command::START_RESEARCH,
+                                         world.getSerializer().serializeStartResearch(*technology));
+            Player& player = world.getController();
+            player.setResearchingTechnology(technology);
+            world.sendMessage(tarsune::world::WorldMessage::PLAYER_CHANGED, &player);
+        }
+        return;
+    }
+    if (sender == closeButton) {
+        if (type == orvek::gui::MessageType::ACTIVATED) {
+            setVisible(false, true);
+        }
+        return;
+    }
+    if (sender == &world) {
+        if (!isVisible()) {
+            return;
+        }
+        if (type == tarsune::world::WorldMessage::CITY_CHANGED) {
+            const auto* city = static_cast<const tarsune::world::City*>(message.getData());
+            if (city != nullptr && city->getPlayer() != nullptr && city->getPlayer()->isController()) {
+                refresh();
+            }
+        } else if (type == tarsune::world::WorldMessage::PROCESSING_FINISHED) {
+            refresh();
+        }
+        return;
+    }
+    if (type != orvek::gui::MessageType::PRESSED) {
+        return;
+    }
+    for (TechnologyItem* item : items) {
+        if (sender == item) {
+            if (researchingItem != nullptr) {
+                researchingItem->setStyle(TechnologyItem::STYLE_RESEARCHABLE);
+            }
+            researchingItem = item;
+            item->setStyle(TechnologyItem::STYLE_RESEARCHING);
+            sortTree();
+            return;
+        }
+    }
+}
+
+} // namespace tarsune::client::gui::world

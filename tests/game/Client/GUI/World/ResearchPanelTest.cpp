@@ -1,0 +1,387 @@
+// The research tree of a game the world library generated, in the real
+// client GUI: where its nodes stand, what each shows for the player, the
+// choice of a target and the command that carries it to the server.
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Core/Color.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/Field.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/ScrollableField.h"
+#include "engine/Video/Display.h"
+#include "engine/Video/FBO.h"
+#include "engine/Video/Renderer.h"
+#include "engine/Video/Video.h"
+#include "game/Client/GUI/TechnologyItem.h"
+#include "game/Client/GUI/TechnologyItemConnector.h"
+#include "game/Client/GUI/World/ResearchPanel.h"
+#include "game/World/Requirements.h"
+#include "game/World/Technology.h"
+#include "game/World/TechnologyManager.h"
+#include "game/World/WorldMessage.h"
+#include "tests/game/Client/GUI/World/StrategicPanelsTesting.h"
+
+namespace {
+
+using orvek::core::Vector;
+using strategicpanelstesting::str;
+using tarsune::client::gui::TechnologyItem;
+using tarsune::client::gui::world::ResearchPanel;
+using tarsune::network::Command;
+using tarsune::world::Technology;
+
+class ResearchPanelTest : public strategicpanelstesting::StrategicPanelsTest {
+protected:
+    void SetUp() override {
+        StrategicPanelsTest::SetUp();
+        panel = hud->getResearchPanel();
+        ASSERT_NE(panel, nullptr);
+        savedTiers = world().getParameters().getRevealedResearchTiers();
+    }
+    void TearDown() override {
+        panel->setVisible(false, true);
+        world().getParameters().setRevealedResearchTiers(savedTiers);
+        player().setDefeated(false);
+        received();
+    }
+
+    // Shown with notification; the fade is not waited for.
+    void show() {
+        panel->setVisible(true, true);
+        panel->setBlendFactor(1.0);
+    }
+
+    // The technologies the player sees, by name, worked out from the
+    // requirement groups the research tree gave them: each tier one more
+    // step of research ahead of what the player owns.
+    std::set<std::string> expectedShown(unsigned int tiers) const {
+        std::set<std::string> shown;
+        for (const Technology* owned : player().getTechnologies()) {
+            shown.insert(owned->getName());
+        }
+        const unsigned int steps = tiers >= 4 ? 100 : tiers + 1;
+        for (unsigned int step = 0; step < steps; ++step) {
+            const std::set<std::string> before = shown;
+            for (const Technology* technology : world().getTechnologyManager().getAll()) {
+                if (technology->isHidden()) {
+                    continue;
+                }
+                bool holds = true;
+                for (const auto& group : technology->getRequirements().getGroups()) {
+                    unsigned int met = 0;
+                    for (const Technology* required : group.getPlayer().getTechnologies()) {
+                        met += before.count(required->getName()) != 0 ? 1u : 0u;
+                    }
+                    holds = holds && met >= group.getMin();
+                }
+                if (holds) {
+                    shown.insert(technology->getName());
+                }
+            }
+        }
+        return shown;
+    }
+
+    std::set<std::string> shownNames() const {
+        std::set<std::string> names;
+        for (const TechnologyItem* item : panel->getItems()) {
+            if (item->isVisible()) {
+                names.insert(item->getTechnology().getName());
+            }
+        }
+        return names;
+    }
+
+    TechnologyItem* firstWithStyle(unsigned int style, const TechnologyItem* other = nullptr) const {
+        for (TechnologyItem* item : panel->getItems()) {
+            if (item->isVisible() && item->getStyle() == style && item != other) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+
+    ResearchPanel* panel = nullptr;
+    unsigned int savedTiers = 2;
+};
+
+TEST_F(ResearchPanelTest, EveryShownTechnologyStandsInItsCellJoinedToItsPrerequisites) {
+    const tarsune::world::WorldParameters* parameters = &world().getParameters();
+    std::set<const Technology*> expected;
+    for (const Technology* technology : world().getTechnologyManager().getAll()) {
+        if (!technology->isHidden() && technology->getCost(parameters, &player()) != 0.0) {
+            expected.insert(technology);
+        }
+    }
+    ASSERT_EQ(panel->getItems().size(), expected.size());
+    EXPECT_GE(expected.size(), 30u);
+    float tier1 = 1e9f;
+    double lastCost = 0.0;
+    std::size_t links = 0;
+    for (const TechnologyItem* item : panel->getItems()) {
+        const Technology& technology = item->getTechnology();
+        EXPECT_EQ(expected.count(&technology), 1u) << technology.getName();
+        EXPECT_EQ(panel->getItem(technology), item);
+        // In ascending cost.
+        EXPECT_GE(technology.getCost(parameters, &player()), lastCost) << technology.getName();
+        lastCost = technology.getCost(parameters, &player());
+        const Vector& cell = technology.getIndex();
+        EXPECT_EQ(item->getPosition().getX(), 350.0f * cell.getY() + 6.0f) << technology.getName();
+        EXPECT_EQ(item->getPosition().getY(), 60.0f * cell.getX() + 46.0f) << technology.getName();
+        EXPECT_EQ(item->getStoredDimension().getX(), 260.0f);
+        EXPECT_EQ(item->getStoredDimension().getY(), 48.0f);
+        EXPECT_FALSE(item->isAutoSize());
+        if (technology.getTier() == 1) {
+            tier1 = std::min(tier1, item->getPosition().getX());
+        }
+        // One line from each prerequisite's node, registered with this node.
+        std::size_t required = 0;
+        for (const auto& group : technology.getRequirements().getGroups()) {
+            required += group.getPlayer().getTechnologies().size();
+        }
+        EXPECT_EQ(item->getConnectors().size(), required) << technology.getName();
+        for (const auto* connector : item->getConnectors()) {
+            EXPECT_EQ(&connector->getToItem(), item);
+            EXPECT_TRUE(const_cast<Technology&>(technology).getRequirements().hasTechnology(
+                connector->getFromItem().getTechnology()));
+        }
+        links += item->getConnectors().size();
+    }
+    EXPECT_EQ(panel->getConnectors().size(), links);
+    EXPECT_GT(links, 20u);
+    EXPECT_EQ(panel->getTier1LeftEdge(), tier1);
+    // A second tree replaces the first.
+    panel->createTree();
+    EXPECT_EQ(panel->getItems().size(), expected.size());
+    EXPECT_EQ(panel->getConnectors().size(), links);
+}
+
+TEST_F(ResearchPanelTest, TheRevealedTiersDecideWhatIsShownAheadAndThePlayerIsLeftUnchanged) {
+    std::set<std::string> owned;
+    for (const Technology* technology : player().getTechnologies()) {
+        owned.insert(technology->getName());
+    }
+    const Technology* target = player().getResearchingTechnology();
+    const struct {
+        unsigned int tiers;
+        bool spectator;
+    } cases[] = {{0, false}, {1, false}, {2, false}, {3, false}, {4, false}, {0, true}};
+    std::size_t previous = 0;
+    for (const auto& c : cases) {
+        world().getParameters().setRevealedResearchTiers(c.tiers);
+        player().setDefeated(c.spectator);
+        panel->refresh();
+        const std::set<std::string> shown = shownNames();
+        EXPECT_EQ(shown, expectedShown(c.spectator ? 4 : c.tiers)) << c.tiers << " " << c.spectator;
+        if (!c.spectator) {
+            EXPECT_GE(shown.size(), previous) << c.tiers;
+            previous = shown.size();
+        }
+        // Researched, researchable or by name only.
+        for (const TechnologyItem* item : panel->getItems()) {
+            const Technology& technology = item->getTechnology();
+            const std::string caption = item->getCaptionLabel()->getCaption().toString();
+            if (!item->isVisible()) {
+                EXPECT_EQ(item->getStyle(), TechnologyItem::STYLE_NOT_RESEARCHABLE);
+            } else if (owned.count(technology.getName()) != 0) {
+                EXPECT_EQ(item->getStyle(), TechnologyItem::STYLE_RESEARCHED) << technology.getName();
+                EXPECT_EQ(caption, technology.getDisplayName());
+            } else if (technology.getRequirements().isSatisfied(player())) {
+                EXPECT_EQ(item->getStyle(), &technology == target ? TechnologyItem::STYLE_RESEARCHING
+                                                                  : TechnologyItem::STYLE_RESEARCHABLE);
+                EXPECT_NE(caption.find(technology.getDisplayName() + "<br/>"), std::string::npos) << caption;
+            } else {
+                EXPECT_EQ(item->getStyle(), TechnologyItem::STYLE_NOT_RESEARCHABLE) << technology.getName();
+                EXPECT_EQ(caption, technology.getDisplayName());
+            }
+        }
+        // Nothing of the player changed.
+        std::set<std::string> after;
+        for (const Technology* technology : player().getTechnologies()) {
+            after.insert(technology->getName());
+        }
+        EXPECT_EQ(after, owned);
+        EXPECT_EQ(player().getResearchingTechnology(), target);
+    }
+    EXPECT_EQ(previous, panel->getItems().size());
+}
+
+TEST_F(ResearchPanelTest, EachCostStepWidensTheTreeByOneColumnAndTheErasMeetAtTheFirstTierOneColumn) {
+    world().getParameters().setRevealedResearchTiers(4);
+    panel->refresh();
+    std::set<double> costs;
+    for (const TechnologyItem* item : panel->getItems()) {
+        costs.insert(item->getTechnology().getCost(&world().getParameters(), &player()));
+    }
+    const float width = 350.0f * static_cast<float>(costs.size());
+    EXPECT_EQ(panel->getTreeField()->getScrollableContent()->getDimension().getX(), width);
+    const float m = panel->getTier1LeftEdge();
+    ASSERT_LT(m, width);
+    const orvek::gui::Field& era0 = *panel->getEraField(0);
+    const orvek::gui::Field& era1 = *panel->getEraField(1);
+    EXPECT_EQ(era0.getPosition().getX(), 6.0f);
+    EXPECT_EQ(era0.getStoredDimension().getX(), m - 10.0f);
+    // Era 0 ends 4 pixels before the first tier-1 column; era 1 starts there.
+    EXPECT_EQ(era0.getPosition().getX() + era0.getStoredDimension().getX(), m - 4.0f);
+    EXPECT_EQ(era1.getPosition().getX(), m);
+    EXPECT_EQ(era1.getPosition().getY(), era0.getPosition().getY());
+    EXPECT_TRUE(era1.isVisible());
+    // The last row of the tree stands whole above the scroll bar.
+    const float visible = panel->getTreeField()->getField()->getContent().getDimension().getY();
+    for (const TechnologyItem* item : panel->getItems()) {
+        EXPECT_LE(item->getPosition().getY() + 48.0f, visible) << item->getTechnology().getName();
+    }
+
+    // Fewer tiers, fewer columns.
+    world().getParameters().setRevealedResearchTiers(0);
+    panel->refresh();
+    EXPECT_LT(panel->getTreeField()->getScrollableContent()->getDimension().getX(), width);
+}
+
+TEST_F(ResearchPanelTest, APressedNodeBecomesTheOneTargetAndHidingSendsIt) {
+    show();
+    TechnologyItem* first = firstWithStyle(TechnologyItem::STYLE_RESEARCHABLE);
+    ASSERT_NE(first, nullptr);
+    first->sendMessage(orvek::gui::MessageType::PRESSED, nullptr);
+    EXPECT_EQ(first->getStyle(), TechnologyItem::STYLE_RESEARCHING);
+    EXPECT_EQ(panel->getResearchingItem(), first);
+    TechnologyItem* second = firstWithStyle(TechnologyItem::STYLE_RESEARCHABLE, first);
+    ASSERT_NE(second, nullptr);
+    second->sendMessage(orvek::gui::MessageType::PRESSED, nullptr);
+    EXPECT_EQ(first->getStyle(), TechnologyItem::STYLE_RESEARCHABLE);
+    EXPECT_EQ(second->getStyle(), TechnologyItem::STYLE_RESEARCHING);
+    EXPECT_EQ(std::count_if(panel->getItems().begin(), panel->getItems().end(),
+                            [](const TechnologyItem* item) { return item->getStyle() == 2; }),
+              1);
+    // A researched node is not listened to.
+    if (TechnologyItem* researched = firstWithStyle(TechnologyItem::STYLE_RESEARCHED)) {
+        researched->sendMessage(orvek::gui::MessageType::PRESSED, nullptr);
+        EXPECT_EQ(researched->getStyle(), TechnologyItem::STYLE_RESEARCHED);
+        EXPECT_EQ(panel->getResearchingItem(), second);
+    }
+    EXPECT_TRUE(received().empty());
+
+    // The close button hides the panel; the choice goes out and is applied.
+    panel->getCloseButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    const Technology& chosen = second->getTechnology();
+    EXPECT_EQ(player().getResearchingTechnology(), &chosen);
+    std::vector<strategicpanelstesting::Sent> sent = received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].command, Command::START_RESEARCH);
+    EXPECT_EQ(sent[0].payload, str(chosen.getName()));
+
+    // Shown again, the target is the node at style 2; hiding without a
+    // change sends it again.
+    show();
+    EXPECT_EQ(panel->getResearchingItem(), second);
+    EXPECT_EQ(second->getStyle(), TechnologyItem::STYLE_RESEARCHING);
+    panel->setVisible(false, true);
+    sent = received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].payload, str(chosen.getName()));
+}
+
+TEST_F(ResearchPanelTest, HidingWithoutATargetSendsNothing) {
+    player().setResearchingTechnology(nullptr);
+    show();
+    EXPECT_EQ(panel->getResearchingItem(), nullptr);
+    panel->setVisible(false, true);
+    EXPECT_TRUE(received().empty());
+}
+
+TEST_F(ResearchPanelTest, WorldChangesReachTheTreeOnlyWhileItIsShown) {
+    panel->refresh();
+    TechnologyItem* item = firstWithStyle(TechnologyItem::STYLE_RESEARCHABLE);
+    ASSERT_NE(item, nullptr);
+    auto& technology = const_cast<Technology&>(item->getTechnology());
+    player().addTechnology(technology);
+    world().sendMessage(tarsune::world::WorldMessage::PROCESSING_FINISHED, nullptr);
+    EXPECT_EQ(item->getStyle(), TechnologyItem::STYLE_RESEARCHABLE);
+    show();
+    EXPECT_EQ(item->getStyle(), TechnologyItem::STYLE_RESEARCHED);
+    player().removeTechnology(technology);
+    world().sendMessage(tarsune::world::WorldMessage::PROCESSING_FINISHED, nullptr);
+    EXPECT_EQ(item->getStyle(), TechnologyItem::STYLE_RESEARCHABLE);
+}
+
+TEST_F(ResearchPanelTest, TheTreeIsDrawnWithItsLinesAndColouredNodes) {
+    world().getParameters().setRevealedResearchTiers(2);
+    // Two technologies researched already.
+    std::vector<Technology*> given;
+    panel->refresh();
+    for (TechnologyItem* item : panel->getItems()) {
+        if (item->getStyle() == TechnologyItem::STYLE_RESEARCHABLE && given.size() < 2) {
+            given.push_back(const_cast<Technology*>(&item->getTechnology()));
+        }
+    }
+    for (Technology* technology : given) {
+        player().addTechnology(*technology);
+    }
+    show();
+    panel->bringToFront();
+    TechnologyItem* researchable = firstWithStyle(TechnologyItem::STYLE_RESEARCHABLE);
+    ASSERT_NE(researchable, nullptr);
+    researchable->sendMessage(orvek::gui::MessageType::PRESSED, nullptr);
+    settleScreens();
+    shell->frames(3);
+    shell->screenshot("ResearchTree");
+    // Read the frame back and look at a researched and a researchable node.
+    shell->gui->render();
+    orvek::video::Video& video = *shell->video;
+    video.getDisplay()->getFBO().bind();
+    const Vector size = video.getDisplay()->getResolution();
+    const std::vector<unsigned char> pixels = video.getRenderer()->getPixels(size);
+    video.getRenderer()->setFBO(nullptr);
+    const auto pixel = [&](const TechnologyItem& item, float dx, float dy) {
+        const Vector at = item.getAbsolutePosition() + Vector(dx, dy, 0.0f, 0.0f);
+        const auto x = static_cast<std::size_t>(at.getX());
+        const auto y = static_cast<std::size_t>(at.getY());
+        const std::size_t i = (y * static_cast<std::size_t>(size.getX()) + x) * 3;
+        return std::vector<int>{pixels[i], pixels[i + 1], pixels[i + 2]};
+    };
+    // The nodes' frames near their bottom left corners.
+    TechnologyItem* researched = firstWithStyle(TechnologyItem::STYLE_RESEARCHED);
+    ASSERT_NE(researched, nullptr);
+    const std::vector<int> blue = pixel(*researched, 3.0f, 44.0f);
+    EXPECT_GT(blue[2], blue[0] + 20) << blue[0] << " " << blue[1] << " " << blue[2];
+    const std::vector<int> green = pixel(*researchable, 3.0f, 44.0f);
+    EXPECT_GT(green[1], green[0] + 20) << green[0] << " " << green[1] << " " << green[2];
+    EXPECT_GT(green[1], green[2] + 20) << green[0] << " " << green[1] << " " << green[2];
+    // A researchable node is white: no hue of its own. One that the tree's
+    // view shows whole.
+    const Vector view = panel->getTreeField()->getAbsolutePosition();
+    const Vector viewSize = panel->getTreeField()->getStoredDimension();
+    TechnologyItem* white = nullptr;
+    for (TechnologyItem* item : panel->getItems()) {
+        const Vector at = item->getAbsolutePosition();
+        if (item->isVisible() && item->getStyle() == TechnologyItem::STYLE_RESEARCHABLE &&
+            at.getX() + 260.0f < view.getX() + viewSize.getX() && at.getY() + 48.0f < view.getY() + viewSize.getY() - 24.0f) {
+            white = item;
+            break;
+        }
+    }
+    ASSERT_NE(white, nullptr);
+    const std::vector<int> plain = pixel(*white, 3.0f, 44.0f);
+    EXPECT_GT(plain[0], green[0] + 20) << plain[0] << " " << plain[1] << " " << plain[2];
+    // A node shown by name only is tinted gray: darker than a researchable one.
+    TechnologyItem* gray = firstWithStyle(TechnologyItem::STYLE_NOT_RESEARCHABLE);
+    ASSERT_NE(gray, nullptr);
+    const std::vector<int> dim = pixel(*gray, 3.0f, 44.0f);
+    EXPECT_GT(plain[0] + plain[1] + plain[2], dim[0] + dim[1] + dim[2] + 60)
+        << plain[0] << " " << plain[1] << " " << plain[2] << " against " << dim[0] << " " << dim[1] << " " << dim[2];
+    for (Technology* technology : given) {
+        player().removeTechnology(*technology);
+    }
+}
+
+} // namespace

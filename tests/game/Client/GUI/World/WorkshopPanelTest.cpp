@@ -1,0 +1,313 @@
+// The unit workshop of a game the world library generated, in the real
+// client GUI: making, copying, renaming and deleting designs, the parts the
+// drop lists offer, the designs record sent on hiding, and the preview.
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/GUI/AbstractListItem.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/DropList.h"
+#include "engine/GUI/Image.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/List.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/TextBox.h"
+#include "engine/Video/Display.h"
+#include "engine/Video/FBO.h"
+#include "engine/Video/Renderer.h"
+#include "engine/Video/Text.h"
+#include "engine/Video/Video.h"
+#include "game/Client/GUI/World/WorkshopPanel.h"
+#include "game/Client/Scene/WorkshopScene.h"
+#include "game/World/ArmorType.h"
+#include "game/World/DeviceType.h"
+#include "game/World/Sorter.h"
+#include "game/World/Technology.h"
+#include "game/World/TechnologyManager.h"
+#include "game/World/UnitDesign.h"
+#include "game/World/UnitDesignManager.h"
+#include "game/World/UnitType.h"
+#include "game/World/UnitTypeManager.h"
+#include "game/World/WeaponBranches.h"
+#include "game/World/WeaponType.h"
+#include "game/World/WeaponTypeManager.h"
+#include "tests/game/Client/GUI/World/StrategicPanelsTesting.h"
+
+namespace {
+
+using orvek::core::Vector;
+using strategicpanelstesting::str;
+using strategicpanelstesting::u16;
+using tarsune::client::gui::world::WorkshopPanel;
+using tarsune::network::Command;
+using tarsune::world::UnitDesign;
+
+class WorkshopPanelTest : public strategicpanelstesting::StrategicPanelsTest {
+protected:
+    void SetUp() override {
+        StrategicPanelsTest::SetUp();
+        panel = hud->getWorkshopPanel();
+        ASSERT_NE(panel, nullptr);
+        // Every case starts from a player without designs.
+        world().getSorter().clearUnitDesigns();
+        for (UnitDesign* design : designs().getAll()) {
+            designs().remove(design->getName(), true);
+        }
+        panel->getDesignsList()->setSelectedItemID(-1, false);
+        panel->refresh();
+    }
+    void TearDown() override {
+        panel->setVisible(false, true);
+        for (tarsune::world::Technology* technology : granted) {
+            player().removeTechnology(*technology);
+        }
+        shell->frames(2);
+        received();
+    }
+
+    tarsune::world::UnitDesignManager& designs() const { return player().getUnitDesignManager(); }
+
+    void press(orvek::gui::Button& button) { button.sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr); }
+
+    // The player owns every technology until the case ends.
+    void grantAll() {
+        for (tarsune::world::Technology* technology : world().getTechnologyManager().getAll()) {
+            if (player().getTechnologies().count(technology) == 0) {
+                player().addTechnology(*technology);
+                granted.push_back(technology);
+            }
+        }
+    }
+
+    // Picks the drop list's row of that name as a player does.
+    static void pick(orvek::gui::DropList& list, const std::string& name) {
+        list.setSelectedItem(name, true);
+    }
+
+    static std::vector<std::string> rowNames(const orvek::gui::DropList& list) {
+        std::vector<std::string> names;
+        for (const orvek::gui::AbstractListItem* item : list.getItems()) {
+            names.push_back(item->getName());
+        }
+        return names;
+    }
+
+    UnitDesign& selected() const {
+        UnitDesign* design = panel->getSelectedDesign();
+        EXPECT_NE(design, nullptr);
+        return *design;
+    }
+
+    WorkshopPanel* panel = nullptr;
+    std::vector<tarsune::world::Technology*> granted;
+};
+
+TEST_F(WorkshopPanelTest, NewMakesTheTrooperThenNumberedCopies) {
+    EXPECT_EQ(panel->getSelectedDesign(), nullptr);
+    EXPECT_FALSE(panel->getDeleteButton()->isEnabled());
+    EXPECT_FALSE(panel->getClassDropList()->isEnabled());
+    EXPECT_EQ(panel->getClassDropList()->getItemCount(), 0u);
+    press(*panel->getNewButton());
+    ASSERT_EQ(designs().getCount(), 1u);
+    UnitDesign& first = selected();
+    EXPECT_EQ(first.getUnitType()->getName(), "Trooper0");
+    // The file's weapon has no trooper branch: the first weapon listed for
+    // the class replaces it.
+    const std::vector<std::string> weapons = rowNames(*panel->getWeaponDropList());
+    ASSERT_FALSE(weapons.empty());
+    EXPECT_EQ(first.getWeaponType()->getName(), weapons.front());
+    EXPECT_NE(first.getWeaponType()->getBranches().contains("Trooper"), nullptr);
+    EXPECT_EQ(first.getName(), first.toString() + "#1");
+    EXPECT_TRUE(panel->getDeleteButton()->isEnabled());
+    EXPECT_TRUE(panel->getNameBox()->isVisible());
+    EXPECT_EQ(panel->getNameBox()->getCaption(), first.getDisplayName());
+    EXPECT_EQ(panel->getClassDropList()->getSelectedItem()->getName(), "Trooper0");
+
+    // New with a design selected copies it under the next number.
+    press(*panel->getNewButton());
+    ASSERT_EQ(designs().getCount(), 2u);
+    UnitDesign& copy = selected();
+    EXPECT_NE(&copy, &first);
+    EXPECT_EQ(copy.toString(), first.toString());
+    EXPECT_EQ(copy.getName(), first.toString() + "#2");
+    press(*panel->getNewButton());
+    EXPECT_EQ(selected().getName(), first.toString() + "#3");
+    EXPECT_EQ(panel->getDesignsList()->getItemCount(), 3u);
+}
+
+TEST_F(WorkshopPanelTest, ANewNameRenamesToTheLowestFreeNumberAndBadNamesAreRefused) {
+    press(*panel->getNewButton());
+    press(*panel->getNewButton());
+    UnitDesign& copy = selected();
+    const std::string parts = copy.toString();
+    orvek::gui::TextBox& box = *panel->getNameBox();
+    box.setCaption(orvek::video::Text::fromPlainText("Vanguard"));
+    box.sendMessage(orvek::gui::MessageType::VALUE_CHANGED, nullptr);
+    EXPECT_EQ(copy.getDisplayName(), "Vanguard");
+    // A text form of its own: number 1 again.
+    EXPECT_EQ(copy.getName(), "Vanguard" + parts + "#1");
+    EXPECT_EQ(panel->getDesignsList()->getSelectedItem()->getName(), copy.getName());
+    for (const std::string& bad : {std::string("Bad#Name"), std::string("Red-Guard"), std::string("A+B"),
+                                   std::string(65, 'x')}) {
+        box.setCaption(orvek::video::Text::fromPlainText(bad));
+        box.sendMessage(orvek::gui::MessageType::VALUE_CHANGED, nullptr);
+        EXPECT_EQ(copy.getDisplayName(), "Vanguard") << bad;
+        EXPECT_EQ(copy.getName(), "Vanguard" + parts + "#1") << bad;
+        EXPECT_EQ(box.getCaption(), "Vanguard") << bad;
+    }
+    // Back to the plain name: the lowest number that is free again is 2.
+    box.setCaption(orvek::video::Text::fromPlainText(""));
+    box.sendMessage(orvek::gui::MessageType::VALUE_CHANGED, nullptr);
+    EXPECT_EQ(copy.getName(), parts + "#2");
+}
+
+TEST_F(WorkshopPanelTest, AClassThatCannotCarryTheWeaponTakesTheFirstWeaponListed) {
+    grantAll();
+    press(*panel->getNewButton());
+    UnitDesign& design = selected();
+    const std::string weapon = design.getWeaponType()->getName();
+    // A class the weapon has no branch for, and one that can carry a weapon.
+    std::string other;
+    for (const orvek::gui::AbstractListItem* row : panel->getClassDropList()->getItems()) {
+        const tarsune::world::UnitType& type = world().getUnitTypeManager().get(row->getName());
+        if (design.getWeaponType()->getBranches().contains(type.getCategoryName()) == nullptr) {
+            other = row->getName();
+            break;
+        }
+    }
+    ASSERT_FALSE(other.empty());
+    pick(*panel->getClassDropList(), other);
+    EXPECT_EQ(design.getUnitType()->getName(), other);
+    const std::vector<std::string> weapons = rowNames(*panel->getWeaponDropList());
+    if (weapons.empty()) {
+        EXPECT_EQ(design.getWeaponType()->getName(), weapon);
+    } else {
+        EXPECT_EQ(design.getWeaponType()->getName(), weapons.front());
+        EXPECT_NE(design.getWeaponType()->getBranches().contains(design.getUnitType()->getCategoryName()), nullptr);
+    }
+    for (const std::string& name : weapons) {
+        EXPECT_NE(world().getWeaponTypeManager().get(name).getBranches().contains(
+                      design.getUnitType()->getCategoryName()),
+                  nullptr)
+            << name;
+    }
+    EXPECT_EQ(design.getName(), design.toString() + "#1");
+    // The armour and device lists set their parts too.
+    const std::vector<std::string> armors = rowNames(*panel->getArmorDropList());
+    ASSERT_FALSE(armors.empty());
+    pick(*panel->getArmorDropList(), armors.back());
+    EXPECT_EQ(design.getArmorType()->getName(), armors.back());
+    const std::vector<std::string> devices = rowNames(*panel->getDeviceDropList());
+    ASSERT_FALSE(devices.empty());
+    pick(*panel->getDeviceDropList(), devices.back());
+    EXPECT_EQ(design.getDeviceType()->getName(), devices.back());
+    EXPECT_EQ(design.getName(), design.toString() + "#1");
+}
+
+TEST_F(WorkshopPanelTest, DeletingSelectsTheNextRowOrTheFirstAndTheLastLeavesNone) {
+    press(*panel->getNewButton());
+    press(*panel->getNewButton());
+    press(*panel->getNewButton());
+    orvek::gui::List& list = *panel->getDesignsList();
+    ASSERT_EQ(list.getItemCount(), 3u);
+    const UnitDesign* firstRow = designs().contains(list.getItem(0u)->getName());
+    const UnitDesign* lastRow = designs().contains(list.getItem(2u)->getName());
+    // The middle row: the one after it is selected (and takes the number
+    // that became free).
+    list.setSelectedItemID(1, true);
+    press(*panel->getDeleteButton());
+    ASSERT_EQ(list.getItemCount(), 2u);
+    EXPECT_EQ(panel->getSelectedDesign(), lastRow);
+    EXPECT_EQ(lastRow->getName(), lastRow->toString() + "#2");
+    // The last row: the first is selected.
+    list.setSelectedItemID(1, true);
+    press(*panel->getDeleteButton());
+    ASSERT_EQ(list.getItemCount(), 1u);
+    EXPECT_EQ(panel->getSelectedDesign(), firstRow);
+    // The only design: nothing is left to select.
+    press(*panel->getDeleteButton());
+    EXPECT_EQ(designs().getCount(), 0u);
+    EXPECT_EQ(list.getSelectedItemID(), -1);
+    EXPECT_FALSE(panel->getDeleteButton()->isEnabled());
+    EXPECT_FALSE(panel->getWeaponDropList()->isEnabled());
+    EXPECT_FALSE(panel->getNameBox()->isVisible());
+    EXPECT_FALSE(panel->getStatsLabel()->isVisible());
+}
+
+TEST_F(WorkshopPanelTest, HidingSendsEveryDesignByteForByteEvenUnchangedAndUnlisted) {
+    press(*panel->getNewButton());
+    UnitDesign& shown = selected();
+    shown.setDisplayName("Scout");
+    // A design of parts the player may not use yet: not listed, still sent.
+    auto* hidden = new UnitDesign(world(), "-Tank2+Cannon+None+None");
+    hidden->setName("-Tank2+Cannon+None+None#1");
+    ASSERT_FALSE(hidden->getRequirements().isSatisfied(player()));
+    designs().set(hidden);
+    panel->setVisible(true, true);
+    shell->frames(5);
+    EXPECT_EQ(panel->getDesignsList()->getItemCount(), 1u);
+    panel->setVisible(false, true);
+    std::string expected;
+    expected += static_cast<char>(10);
+    expected += static_cast<char>(player().getID());
+    expected += u16(2);
+    for (const UnitDesign* design : designs().getAll()) {
+        expected += str(design == &shown ? "Scout" : "") + str(design->getUnitType()->getName()) +
+                    str(design->getWeaponType()->getName()) + str(design->getDeviceType()->getName()) +
+                    str(design->getArmorType()->getName());
+    }
+    std::vector<strategicpanelstesting::Sent> sent = received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].command, Command::RECORDS);
+    EXPECT_EQ(sent[0].payload, expected);
+    // Shown and hidden without a change: the same record again.
+    panel->setVisible(true, true);
+    panel->setVisible(false, true);
+    sent = received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].payload, expected);
+}
+
+TEST_F(WorkshopPanelTest, ShowingSelectsTheFirstDesignAndDrawsItsPreview) {
+    press(*panel->getNewButton());
+    panel->getDesignsList()->setSelectedItemID(-1, false);
+    panel->setVisible(true, true);
+    panel->bringToFront();
+    EXPECT_EQ(panel->getDesignsList()->getSelectedItemID(), 0);
+    ASSERT_NE(panel->getScene(), nullptr);
+    EXPECT_NE(panel->getScene()->getUnit(), nullptr);
+    settleScreens();
+    panel->setBlendFactor(1.0);
+    shell->frames(30);
+    shell->screenshot("Workshop");
+    shell->gui->render();
+    orvek::video::Video& video = *shell->video;
+    video.getDisplay()->getFBO().bind();
+    const Vector size = video.getDisplay()->getResolution();
+    const std::vector<unsigned char> pixels = video.getRenderer()->getPixels(size);
+    video.getRenderer()->setFBO(nullptr);
+    // The preview is a picture, not one flat colour.
+    const orvek::gui::Image& preview = *panel->getPreviewImage();
+    const Vector origin = preview.getAbsolutePosition();
+    const Vector extent = preview.getStoredDimension();
+    std::set<int> colours;
+    for (int j = 1; j < 16; ++j) {
+        for (int i = 1; i < 16; ++i) {
+            const auto x = static_cast<std::size_t>(origin.getX() + extent.getX() * static_cast<float>(i) / 16.0f);
+            const auto y = static_cast<std::size_t>(origin.getY() + extent.getY() * static_cast<float>(j) / 16.0f);
+            const std::size_t at = (y * static_cast<std::size_t>(size.getX()) + x) * 3;
+            colours.insert((pixels[at] / 16) * 256 + (pixels[at + 1] / 16) * 16 + pixels[at + 2] / 16);
+        }
+    }
+    EXPECT_GT(colours.size(), 8u);
+    // The picture stays inside its field.
+    const Vector room = preview.getParent()->getStoredDimension();
+    EXPECT_LE(preview.getPosition().getX() + extent.getX(), room.getX());
+    EXPECT_LE(preview.getPosition().getY() + extent.getY(), room.getY());
+}
+
+} // namespace
