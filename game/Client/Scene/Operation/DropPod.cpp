@@ -42,6 +42,8 @@ void DropPod::Deploy::onStateUpdate(unsigned int) {
 
 void DropPod::Deploy::onStateExit() {
     if (hasState(LAND)) {
+        // The last update placed the pod by the progress before it; it lands now.
+        pod.model->setPosition(pod.landingPosition);
         setState(OPEN, true, false, false);
     }
 }
@@ -100,6 +102,7 @@ void DropPod::onStateUpdate(unsigned int elapsed) {
 
 void DropPod::onStateExit() {
     if (hasState(tarsune::world::Operation::DISAPPEAR)) {
+        model->setPosition(landingPosition - Vector(0.0f, 0.0f, 256.0f, 0.0f));
         clearReveals();
     }
 }

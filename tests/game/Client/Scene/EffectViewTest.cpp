@@ -141,9 +141,9 @@ TEST_F(EffectViewTest, BarragesFlyTheirTimeOnASineArcAndLaunchAtMostOncePerUpdat
     EXPECT_FALSE(acid->getSystem().getParticles().empty());
 
     // One launch in an update of several seconds; what passes 1 lands in it.
-    acid->update(10000);
+    acid->update(4000);
     EXPECT_EQ(acid->getEmitters().size(), 1u);
-    acid->update(10000);
+    acid->update(4000);
     EXPECT_EQ(acid->getEmitters().size(), 1u);
     EXPECT_FLOAT_EQ(acid->getEmitters()[0].progress, 0.0f);
 

@@ -128,13 +128,15 @@ TEST(WeaponDataSetTest, EveryWeaponBranchNamesAMeshWithMuzzlesAMaterialAndACompl
     // Every design's weapon has a branch for its unit's category.
     for (const auto& entry : std::filesystem::directory_iterator(DATA / "World" / "UnitDesigns")) {
         SCOPED_TRACE(entry.path().filename().string());
-        const auto& design = read(entry.path()).get_child("unitDesign.<xmlattr>");
+        const boost::property_tree::ptree tree = read(entry.path());
+        const auto& design = tree.get_child("unitDesign.<xmlattr>");
         const std::string unitCategory =
             read(DATA / "World" / "Units" / (design.get<std::string>("unitType") + ".xml"))
                 .get<std::string>("unit.<xmlattr>.category");
         std::set<std::string> categories;
-        for (const auto& branch :
-             read(DATA / "World" / "Weapons" / (design.get<std::string>("weaponType") + ".xml")).get_child("weapon.branches")) {
+        const boost::property_tree::ptree weapon =
+            read(DATA / "World" / "Weapons" / (design.get<std::string>("weaponType") + ".xml"));
+        for (const auto& branch : weapon.get_child("weapon.branches")) {
             categories.insert(branch.second.get<std::string>("<xmlattr>.unitCategory"));
         }
         EXPECT_TRUE(categories.count(unitCategory)) << unitCategory;

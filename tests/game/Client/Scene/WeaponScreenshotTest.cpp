@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "game/Client/Scene/ExplosionView.h"
 #include "game/Client/Scene/Weapon/Weapon.h"
@@ -18,6 +19,7 @@ namespace {
 using orvek::core::Vector;
 using tarsune::client::scene::weapon::Weapon;
 using tarsune::world::Operation;
+using tarsune::client::scene::Topography;
 using weapontesting::WorldUnit;
 
 class WeaponScreenshotTest : public weapontesting::WeaponTest {
@@ -50,42 +52,57 @@ protected:
 };
 
 TEST_F(WeaponScreenshotTest, UnitsFireTheirWeaponsAtTheirOpponents) {
-    singleMembers({"Tank0", "Tank1", "ATV1", "Mech1", "Trooper1", "SpitterBug", "Watercraft0"});
+    singleMembers({"Tank0", "Tank1", "ATV1", "Mech1", "Trooper1", "SpitterBug"});
     start();
-    struct Shooter {
-        std::string type;
-        std::string weapon;
-        int x, y;
-        int ox, oy;
+    const std::vector<std::pair<std::string, std::string>> shooters = {
+        {"Tank0", "Cannon"}, {"ATV1", "Missile2"},   {"Mech1", "Laser1"},
+        {"Trooper1", "Flame1"}, {"SpitterBug", "Spitter"}, {"Tank1", "Flak2"},
     };
-    const std::vector<Shooter> shooters = {
-        {"Tank0", "Cannon", -1, -1, 1, -1}, {"ATV1", "Missile2", -1, 0, 1, 1},  {"Mech1", "Laser1", -1, 1, 1, 1},
-        {"Trooper1", "Flame1", 0, -1, 1, -1}, {"SpitterBug", "Spitter", 0, 1, 1, 1}, {"Tank1", "Flak2", -2, 0, 0, 0},
+    // Land in view near the focus, each shooter with a land neighbour to fire at.
+    std::vector<std::pair<tarsune::world::Territory*, tarsune::world::Territory*>> places;
+    std::set<const tarsune::world::Territory*> taken;
+    auto onLand = [this](const tarsune::world::Territory& t) {
+        return scene->getTopography().getHeightByPosition2D(t.getPosition()) > Topography::WATER + 2.0f;
     };
+    for (int dy : {0, -1, 1, -2, 2}) {
+        for (int dx : {0, -1, 1, -2, 2, -3, 3}) {
+            tarsune::world::Territory& t = at(dx, dy);
+            if (places.size() == shooters.size() || taken.count(&t) || !onLand(t)) {
+                continue;
+            }
+            for (tarsune::world::Territory* n : t.getNeighbors()) {
+                if (!taken.count(n) && onLand(*n)) {
+                    places.emplace_back(&t, n);
+                    taken.insert(&t);
+                    taken.insert(n);
+                    break;
+                }
+            }
+        }
+    }
+    ASSERT_EQ(places.size(), shooters.size());
     std::vector<WorldUnit*> units;
-    for (const Shooter& s : shooters) {
-        WorldUnit& unit = addUnit(s.type, at(s.x, s.y), s.type == "SpitterBug" ? 1 : 0, s.weapon);
-        units.push_back(&unit);
+    for (std::size_t i = 0; i < shooters.size(); ++i) {
+        units.push_back(&addUnit(shooters[i].first, *places[i].first, 0, shooters[i].second));
     }
-    for (int i = 0; i < 3; ++i) {
-        frame();
-    }
+    frame();
+    const double calm = glowing(maptesting::Window::get().pixels());
     std::size_t armed = 0;
     for (std::size_t i = 0; i < units.size(); ++i) {
         armed += member(*units[i]).getWeapons().size();
-        fight(*units[i], at(shooters[i].ox, shooters[i].oy));
+        fight(*units[i], *places[i].second);
     }
     // Every shooter carries its weapon.
     EXPECT_EQ(armed, units.size());
     // Into the Fire state of the volleys, with projectiles in flight.
-    for (int i = 0; i < 24; ++i) {
-        frame();
+    for (int i = 0; i < 22; ++i) {
+        scene->update(17);
     }
-    for (const Shooter& s : shooters) {
-        scene->getExplosionView().addExplosion(1, at(s.ox, s.oy));
+    for (const auto& place : places) {
+        scene->getExplosionView().addExplosion(1, *place.second);
     }
-    for (int i = 0; i < 6; ++i) {
-        frame();
+    for (int i = 0; i < 5; ++i) {
+        scene->update(17);
     }
     unsigned int firing = 0;
     for (WorldUnit* unit : units) {
@@ -94,11 +111,14 @@ TEST_F(WeaponScreenshotTest, UnitsFireTheirWeaponsAtTheirOpponents) {
         }
     }
     EXPECT_GT(firing, 3u);
+    frame();
     maptesting::Window::get().save("WeaponsFiring");
-    EXPECT_GT(glowing(maptesting::Window::get().pixels()), 0.0005);
+    // Flashes, flames and fireballs light up the picture.
+    EXPECT_GT(glowing(maptesting::Window::get().pixels()), calm + 0.0002);
     for (int i = 0; i < 12; ++i) {
-        frame();
+        scene->update(17);
     }
+    frame();
     maptesting::Window::get().save("WeaponsBarragesLanding");
 }
 
@@ -112,23 +132,36 @@ TEST_F(WeaponScreenshotTest, EachOperationKindPlaysOutOnItsTerritory) {
     writeOperation("TestDropPod", "DropPod",
                    states + "    <state name=\"Deploy/Land\" duration=\"600\"/>\n"
                             "    <state name=\"Deploy/Open\" duration=\"1400\"/>\n");
+    singleMembers({"Tank0"});
     start();
+    // The player's own unit keeps the ground in sight.
+    addUnit("Tank0", at(0, -1), 0, "None");
     struct Shot {
         std::string name;
         std::vector<std::string> types;
         unsigned int state;
-        unsigned int frames;
+        // Scene updates of 17 ms before the picture.
+        unsigned int updates;
+        // Whether the operations of the shot before go on.
+        bool keep;
     };
     const std::vector<Shot> shots = {
         {"OperationsDeploying", {"TestBlackHole", "TestGrowth", "TestNanoRobots", "TestPromotion", "TestEMPBeam"},
-         Operation::DEPLOY, 12},
-        {"OperationsDropPodAndMissileFalling", {"TestDropPod", "TestMissile"}, Operation::DEPLOY, 20},
-        {"OperationsDropPodOpenAndMissileImpact", {"TestDropPod", "TestMissile"}, Operation::DEPLOY, 150},
-        {"OperationsScanAndDischarge", {"TestSatellite", "TestEMPBeam", "TestBombardment"}, Operation::DISAPPEAR, 40},
+         Operation::DEPLOY, 12, false},
+        {"OperationsDropPodAndMissileFalling", {"TestDropPod", "TestMissile"}, Operation::DEPLOY, 20, false},
+        {"OperationsDropPodOpenAndMissileImpact", {}, Operation::DEPLOY, 165, true},
+        {"OperationsScanAndDischarge", {"TestSatellite", "TestEMPBeam", "TestBombardment"}, Operation::DISAPPEAR, 40,
+         false},
     };
+    std::vector<Operation*> launched;
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);
-        std::vector<Operation*> launched;
+        if (!shot.keep) {
+            for (Operation* operation : launched) {
+                world->sendMessage(tarsune::world::WorldMessage::OPERATION_REMOVED, operation);
+            }
+            launched.clear();
+        }
         int column = -static_cast<int>(shot.types.size()) / 2;
         for (const std::string& type : shot.types) {
             Operation& operation = launch(type, &at(column, column % 2 == 0 ? 0 : 1), 0);
@@ -139,13 +172,11 @@ TEST_F(WeaponScreenshotTest, EachOperationKindPlaysOutOnItsTerritory) {
             operation.setState(shot.state, true, false, false);
             launched.push_back(&operation);
         }
-        for (unsigned int i = 0; i < shot.frames; ++i) {
-            frame();
+        for (unsigned int i = 0; i < shot.updates; ++i) {
+            scene->update(17);
         }
+        frame();
         maptesting::Window::get().save(shot.name);
-        for (Operation* operation : launched) {
-            world->sendMessage(tarsune::world::WorldMessage::OPERATION_REMOVED, operation);
-        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "engine/Scene/AnimatedParticleSystem.h"
 #include "engine/Scene/ParticleSystem.h"
 #include "game/Client/Scene/Effect/AcidBarrage.h"
 #include "game/Client/Scene/Effect/Beam.h"
