@@ -476,11 +476,10 @@ SOUNDS = {
     "Weapons/Laser": "synth 0.4 sine 1800-300 sine 1200-200 fade 0 0.4 0.2 gain -8",
     "Weapons/Missile": "synth 0.7 pinknoise highpass 300 lowpass 2500 fade 0.08 0.7 0.5 gain -9",
     "Weapons/Acid": "synth 0.35 brownnoise sine 300-80 tremolo 30 60 fade 0.01 0.35 0.25 gain -4",
-    "Weapons/Claw": "synth 0.2 pinknoise bandpass 1500 900 fade 0 0.2 0.15 gain -6",
     "Operations/DropPodLand": "synth 0.5 brownnoise lowpass 400 fade 0 0.5 0.4 gain -2",
 }
 FIRE = {"Artillery": "Artillery", "Automatic": "MachineGun", "Cannon": "Cannon", "Flak": "Flak", "Flame": "Flame",
-        "Laser": "Laser", "Missile": "Missile", "Sniper": "Sniper", "Acid": "Acid", "None": "Claw"}
+        "Laser": "Laser", "Missile": "Missile", "Sniper": "Sniper", "Acid": "Acid", "None": "Fire"}
 
 
 def sounds():

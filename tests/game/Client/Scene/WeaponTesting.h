@@ -73,7 +73,7 @@ protected:
             if (states.empty()) {
                 xml << "        <state name=\"Windup\" duration=\"" << windup << "\" sound=\"Weapons/Windup\"/>\n"
                     << "        <state name=\"Fire\" duration=\"" << fire << "\" sound=\"Weapons/Cannon\"/>\n"
-                    << "        <state name=\"Winddown\" duration=\"" << winddown << "\" sound=\"Weapons/Claw\"/>\n";
+                    << "        <state name=\"Winddown\" duration=\"" << winddown << "\" sound=\"Weapons/Fire\"/>\n";
             } else {
                 xml << states;
             }

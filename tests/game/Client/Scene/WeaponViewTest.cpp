@@ -75,7 +75,7 @@ TEST_F(WeaponViewTest, AVolleyRunsWindupFireWinddownOnTheBranchTimesWithOneSound
     const std::vector<std::pair<unsigned int, unsigned int>> expected = {
         {Weapon::FIRE, 19}, {Weapon::WINDDOWN, 32}, {Weapon::IDLE, 57}};
     EXPECT_EQ(entered, expected);
-    EXPECT_EQ(w.getPlayedSounds(), (std::vector<std::string>{"Weapons/Windup", "Weapons/Cannon", "Weapons/Claw"}));
+    EXPECT_EQ(w.getPlayedSounds(), (std::vector<std::string>{"Weapons/Windup", "Weapons/Cannon", "Weapons/Fire"}));
 
     // A use in Windup only takes the volume; in Fire it goes back to Windup.
     w.use(1.0f);
