@@ -1,12 +1,9 @@
 #include "game/Client/Scene/Operation/Growth.h"
 
-#include "game/Client/Scene/WorldScene.h"
-
 namespace tarsune::client::scene::operation {
 
-Growth::Growth(const tarsune::world::Operation& operation, WorldScene& scene) : Operation(operation, scene) {
-    addToUpdateQueue(WorldScene::UpdateQueueID::SERIAL, 0);
-}
+Growth::Growth(const tarsune::world::Operation& operation, WorldScene& scene)
+    : RisingSparkles(operation, scene, "Effects/Growth", orvek::core::Vector(0.25f, 1.0f, 0.25f, 1.0f)) {}
 
 Growth::~Growth() = default;
 

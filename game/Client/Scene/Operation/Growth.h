@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/Client/Scene/Operation/Operation.h"
+#include "game/Client/Scene/Operation/RisingSparkles.h"
 
 namespace tarsune::client::scene::operation {
 
-// The view of growth spreading over its target area.
-class Growth : public Operation {
+// Growth: green sparkles rising over the target.
+class Growth : public RisingSparkles {
 public:
     Growth(const tarsune::world::Operation& operation, WorldScene& scene);
     ~Growth() override;

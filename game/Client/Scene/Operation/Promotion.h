@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/Client/Scene/Operation/Operation.h"
+#include "game/Client/Scene/Operation/RisingSparkles.h"
 
 namespace tarsune::client::scene::operation {
 
-// The view of a promotion of the units on its target.
-class Promotion : public Operation {
+// Promotion: yellow sparkles rising over the target.
+class Promotion : public RisingSparkles {
 public:
     Promotion(const tarsune::world::Operation& operation, WorldScene& scene);
     ~Promotion() override;

@@ -10,49 +10,47 @@
 #include "game/Client/Scene/Unit/Watercraft.h"
 #include "game/World/Unit.h"
 #include "game/World/UnitSpec.h"
+#include "game/Client/Scene/WorkshopScene.h"
+#include "game/Client/Scene/WorldScene.h"
 #include "game/World/UnitType.h"
 
 namespace tarsune::client::scene::unit {
 
 using Model = tarsune::world::UnitType::Model;
 
-namespace {
-
-template <typename Source, typename SceneType>
-Unit* make(const Source& source, const tarsune::world::UnitType* type, SceneType& scene) {
-    if (type == nullptr) {
-        return nullptr;
-    }
-    switch (type->getModel().getType()) {
+template <typename Object, typename SceneType>
+Unit* UnitFactory::create(unsigned int kind, const Object& object, SceneType& scene) {
+    switch (kind) {
     case Model::AIRCRAFT:
-        return new Aircraft(source, scene);
+        return new Aircraft(object, scene);
     case Model::ATV:
-        return new ATV(source, scene);
+        return new ATV(object, scene);
     case Model::COLONIZER:
-        return new Colonizer(source, scene);
+        return new Colonizer(object, scene);
     case Model::FORMER:
-        return new Former(source, scene);
+        return new Former(object, scene);
     case Model::MECH:
-        return new Mech(source, scene);
+        return new Mech(object, scene);
     case Model::TANK:
-        return new Tank(source, scene);
+        return new Tank(object, scene);
     case Model::WATERCRAFT:
-        return new Watercraft(source, scene);
+        return new Watercraft(object, scene);
     case Model::BIOLOGICAL_UNIT:
-        return new BiologicalUnit(source, scene);
+        return new BiologicalUnit(object, scene);
     default:
         return nullptr;
     }
 }
 
-} // namespace
+template Unit* UnitFactory::create(unsigned int, const tarsune::world::Unit&, WorldScene&);
+template Unit* UnitFactory::create(unsigned int, const tarsune::world::UnitSpec&, WorkshopScene&);
 
 Unit* UnitFactory::create(const tarsune::world::Unit& unit, WorldScene& scene) {
-    return make(unit, unit.getType(), scene);
+    return unit.getType() != nullptr ? create(unit.getType()->getModel().getType(), unit, scene) : nullptr;
 }
 
 Unit* UnitFactory::create(const tarsune::world::UnitSpec& spec, WorkshopScene& scene) {
-    return make(spec, spec.getUnitType(), scene);
+    return spec.getUnitType() != nullptr ? create(spec.getUnitType()->getModel().getType(), spec, scene) : nullptr;
 }
 
 } // namespace tarsune::client::scene::unit

@@ -21,6 +21,10 @@ public:
     static Unit* create(const tarsune::world::Unit& unit, WorldScene& scene);
     // The preview of a design in the workshop scene.
     static Unit* create(const tarsune::world::UnitSpec& spec, WorkshopScene& scene);
+    // The table: the class of the model kind, built for the object in the
+    // scene; none for the kind None (5) and any kind above 8.
+    template <typename Object, typename SceneType>
+    static Unit* create(unsigned int kind, const Object& object, SceneType& scene);
 };
 
 } // namespace tarsune::client::scene::unit

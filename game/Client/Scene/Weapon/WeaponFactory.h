@@ -3,7 +3,6 @@
 namespace tarsune::world {
 class Unit;
 class UnitSpec;
-class WeaponType;
 } // namespace tarsune::world
 
 namespace tarsune::client::scene {
@@ -15,16 +14,18 @@ namespace tarsune::client::scene::weapon {
 
 class Weapon;
 
-// Makes the weapon view for the category of a unit's (or a design's)
-// weapon type; null for a unit without a weapon or a category without a view. The
-// caller adds the view to a container, which then owns it.
+// Makes the weapon view for the category of a unit's (or a design's) weapon
+// type. Null for a unit without a weapon, the category "None", a category
+// outside the table, and a weapon whose data lacks the unit category's
+// branch or a branch state (logged). The caller owns the view.
 class WeaponFactory {
 public:
     static Weapon* create(const tarsune::world::Unit& unit, WorldScene& scene);
     static Weapon* create(const tarsune::world::UnitSpec& spec, WorkshopScene& scene);
 
-private:
-    static bool hasView(const tarsune::world::WeaponType* type);
+    // The table: the class of the weapon category, built for the entity in the scene.
+    template <typename Entity, typename SceneType>
+    static Weapon* create(unsigned int category, const Entity& entity, SceneType& scene);
 };
 
 } // namespace tarsune::client::scene::weapon
