@@ -137,8 +137,14 @@ void WorldHUD::create() {
     // events
 
     // diplomacy
+    diplomacyPanel = new DiplomacyPanel(*this);
+    addChild(diplomacyPanel);
+    hide(*diplomacyPanel);
 
     // dialogue
+    dialoguePanel = new DialoguePanel(*this);
+    addChild(dialoguePanel);
+    hide(*dialoguePanel);
 
     // economy
 
@@ -320,6 +326,13 @@ void WorldHUD::onMessage(const orvek::core::Message& message) {
     if (message.getSender() == static_cast<orvek::core::Messenger*>(&screen)) {
         if (message.getType() == orvek::gui::MessageType::HIDDEN && researchPanel != nullptr) {
             researchPanel->setVisible(false, true);
+        }
+        if (message.getType() == orvek::gui::MessageType::HIDDEN) {
+            for (orvek::gui::Panel* panel : std::initializer_list<orvek::gui::Panel*>{dialoguePanel, diplomacyPanel}) {
+                if (panel != nullptr) {
+                    panel->setVisible(false, true);
+                }
+            }
         }
         return;
     }
