@@ -172,9 +172,10 @@ TEST_F(DialogueOptionsTest, ATreatyOfferGivesTheDealAnswerOnlyToAPartnerWithMore
         dialogue().reset();
         receive(A::OfferTradingPact, *computer);
         const bool deal = credits > 10.0;
-        EXPECT_EQ(optionCodes(), deal ? std::vector<unsigned int>{A::TradingPactAccepted, A::DemandCreditsForDeal,
-                                                                  A::TradingPactRejected}
-                                      : std::vector<unsigned int>{A::TradingPactAccepted, A::TradingPactRejected})
+        const std::vector<unsigned int> expected =
+            deal ? std::vector<unsigned int>{A::TradingPactAccepted, A::DemandCreditsForDeal, A::TradingPactRejected}
+                 : std::vector<unsigned int>{A::TradingPactAccepted, A::TradingPactRejected};
+        EXPECT_EQ(optionCodes(), expected)
             << credits;
         if (deal) {
             EXPECT_EQ(dialogue().getOptions()[1].dealType, "35");

@@ -11,6 +11,9 @@
 
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Cinematic.h"
+#include "engine/GUI/Field.h"
+#include "engine/GUI/Image.h"
+#include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/TextField.h"
@@ -40,7 +43,14 @@ protected:
         return names;
     }
     void close() { dialogue().getCloseButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr); }
-    std::string message() const { return dialogue().getMessageField()->getText().toString(); }
+    // The message as read, without the breaks of its word wrap.
+    std::string message() const {
+        std::string shown = dialogue().getMessageField()->getText().toString();
+        for (std::size_t at = shown.find("<br/>"); at != std::string::npos; at = shown.find("<br/>")) {
+            shown.erase(at, 5);
+        }
+        return shown;
+    }
     // What the partner's leader says, as the panel words it for the controlled player.
     std::string line(const Player& speaker, const std::string& key, const std::string& argument = "") const {
         return orvek::video::Text(human->getFaction()->formatDialogue(
@@ -345,11 +355,16 @@ TEST_F(DialoguePanelTest, ARightReleaseOverAnotherPlayerWithoutAnOwnSelectionGre
     auto& map = *hud().getMapHUD();
     tarsune::world::Unit& foreign = addUnitWith("Marine", "None", "None", 5, 5, *computer);
     tarsune::world::Unit& own = addUnitWith("Marine", "None", "None", 2, 2, *human);
+    for (tarsune::world::Territory* territory : world->getTerritoryManager().getItems()) {
+        human->addSightedTerritory(*territory);
+    }
     auto release = [&map](tarsune::world::Unit* selected, tarsune::world::Territory* over) {
         map.setSelection(selected, false, true);
         map.setSelectionTargetMode(true, nullptr, true);
+        ASSERT_TRUE(map.isTargetMode());
         map.onGroundNotification(GroundView::Notification::RIGHT_RELEASE, over);
     };
+    ASSERT_EQ(at(5, 5).getContact(*human), computer);
     release(&foreign, &at(5, 5));
     EXPECT_TRUE(dialogue().isVisible());
     EXPECT_EQ(dialogue().getPartner(), computer);

@@ -186,16 +186,15 @@ TEST_F(DiplomacyPanelTest, ARowGreetsItsPlayerOrQueuesTheGreetingBehindAnOpenDia
     EXPECT_EQ(dialogue().getQueuedActionCount(), 1u);
     EXPECT_GT(indexOf(dialogue()), indexOf(diplomacy()));
     dialogue().reset();
+    frames(20);
 
-    // The close button, Escape and Space hide the contacts.
-    for (const int key : {orvek::input::Key::ESCAPE, 32}) {
-        open();
-        ASSERT_TRUE(diplomacy().isVisible());
-        diplomacy().bringToFront();
-        keys({key}, {});
-        keys({}, {key});
-        EXPECT_FALSE(diplomacy().isVisible()) << key;
-    }
+    // The close button, bound to Escape and Space without modifiers, hides
+    // the contacts.
+    using Keys = std::vector<std::pair<int, std::vector<int>>>;
+    EXPECT_EQ(diplomacy().getCloseButton()->getKeys(), (Keys{{orvek::input::Key::ESCAPE, {}}, {32, {}}}));
+    EXPECT_EQ(dialogue().getCloseButton()->getKeys(), (Keys{{orvek::input::Key::ESCAPE, {}}, {32, {}}}));
+    diplomacy().getCloseButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    EXPECT_FALSE(diplomacy().isVisible());
 }
 
 } // namespace

@@ -54,10 +54,10 @@ protected:
         video->getRenderer()->setFBO(nullptr);
         return pixels;
     }
-    // The colour at a point given from the top left; the rows are bottom first.
+    // The colour at a point given from the top left.
     static std::vector<int> at(const std::vector<unsigned char>& frame, const Vector& point) {
         const auto x = static_cast<std::size_t>(point.getX());
-        const auto y = static_cast<std::size_t>(767.0f - point.getY());
+        const auto y = static_cast<std::size_t>(point.getY());
         const std::size_t index = (y * 1024 + x) * 3;
         return {frame[index], frame[index + 1], frame[index + 2]};
     }
@@ -83,7 +83,7 @@ TEST_F(DiplomacyScreenShotTest, TheContactsAndADialogueWithItsLeaderClip) {
     frames(60);
     std::vector<unsigned char> frame = shoot("DiplomacyPanel.png");
     // The advisor's picture: its backdrop is no panel grey.
-    const orvek::gui::Image& advisor = *diplomacy().getAdvisorImage();
+    orvek::gui::Image& advisor = *diplomacy().getAdvisorImage();
     const Vector middle = advisor.getAbsolutePosition() + advisor.getDimension() * 0.5f;
     const std::vector<int> face = at(frame, middle);
     EXPECT_GT(face[0], 120) << face[0] << " " << face[1] << " " << face[2];
@@ -98,7 +98,7 @@ TEST_F(DiplomacyScreenShotTest, TheContactsAndADialogueWithItsLeaderClip) {
     frame = shoot("Dialogue.png");
     // The Forge's leader stands before an orange backdrop: red over blue in
     // the clip's upper corner.
-    const orvek::gui::Field& field = *dialogue().getCinematicField();
+    orvek::gui::Field& field = *dialogue().getCinematicField();
     const std::vector<int> corner = at(frame, field.getAbsolutePosition() + Vector(12.0f, 12.0f));
     EXPECT_GT(corner[0], corner[2] + 20) << corner[0] << " " << corner[1] << " " << corner[2];
 
