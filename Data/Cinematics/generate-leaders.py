@@ -8,6 +8,8 @@ leader stands in the faction's uniform before a backdrop of its colour; the
 light behind the leader glows red, pale or golden with the mood, the brows
 and the mouth follow it, the eyes blink and the glow breathes. Pictures are
 drawn at half size and doubled by ffmpeg; the clips are VP9 in Matroska.
+With the argument "advisor" it draws the diplomacy advisor's picture instead
+(../Video/Textures/Advisors/Diplomacy.png).
 """
 import math
 import os

@@ -11,6 +11,7 @@
 #include "engine/GUI/Label.h"
 #include "engine/GUI/List.h"
 #include "engine/GUI/ListItem.h"
+#include "engine/GUI/MessageType.h"
 #include "game/Network/Command.h"
 #include "game/World/Faction.h"
 #include "tests/game/Client/GUI/World/DiplomacyTesting.h"
@@ -309,6 +310,39 @@ TEST_F(DialogueOptionsTest, RowsAreWordedByTheControlledLeaderWithTheirHints) {
     dialogue().reset();
     receive(A::OfferAlliance, *computer);
     EXPECT_EQ(optionCodes(), std::vector<unsigned int>{A::AllianceAccepted});
+}
+
+TEST_F(DialogueOptionsTest, APressedRowThatRebuildsTheAnswersOutlivesItsOwnPress) {
+    // Toward the human player the choice closes the dialogue, which shows the
+    // computer player's waiting action at once: the answers are rebuilt
+    // while the clicked row's press is still being delivered.
+    enterWar(*human, *third);
+    receive(A::Greet, *third);
+    receive(A::Praise, *computer);
+    ASSERT_EQ(dialogue().getQueuedActionCount(), 1u);
+    dialogue().bringToFront();
+    frames(30);
+    ASSERT_TRUE(dialogue().isInteractive());
+    const auto& options = dialogue().getOptions();
+    std::size_t peace = options.size();
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        if (options[i].code == A::OfferPeace) {
+            peace = i;
+        }
+    }
+    ASSERT_LT(peace, options.size());
+    orvek::gui::AbstractListItem& row = *dialogue().getOptionsList()->getItem(static_cast<unsigned int>(peace));
+    received();
+    // The row's own press, as the list hears it from the row.
+    row.sendMessage(orvek::gui::MessageType::PRESSED, nullptr);
+    EXPECT_EQ(row.getName(), std::to_string(A::OfferPeace) + "###");
+    frames(2);
+    const std::vector<Sent> sent = received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].payload, payload(A::OfferPeace, *human, *third, "", "", ""));
+    EXPECT_TRUE(dialogue().isVisible());
+    EXPECT_EQ(dialogue().getPartner(), computer);
+    EXPECT_EQ(optionCodes(), (std::vector<unsigned int>{A::AcceptPraise, A::RejectPraise}));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The data set holds everything the diplomacy windows look up: every text a
-// dialogue can form for every playable faction, the answers' hints, the
+// dialogue can form for every playable faction in both languages, the answers' hints, the
 // windows' captions, the advisor's picture and each leader's seven clips.
 
 #include <filesystem>
@@ -57,16 +57,18 @@ std::vector<std::string> dialogueKeys() {
 }
 
 TEST(DiplomacyDataSet, EveryPlayableFactionSpeaksEveryDialogueLine) {
-    orvek::core::LanguageManager table("language");
-    table.setFromDirectory((DATA / "Core" / "Languages" / "English").string() + "/");
     const std::vector<std::string> factions = playableFactions();
     ASSERT_EQ(factions.size(), 6u);
-    for (const std::string& faction : factions) {
-        for (const char* suffix : {"LeaderTitle", "LeaderPrename", "LeaderSurname"}) {
-            EXPECT_NE(table.contains("Factions/" + faction + suffix), nullptr) << faction << suffix;
-        }
-        for (const std::string& key : dialogueKeys()) {
-            EXPECT_NE(table.contains(faction + "/" + key), nullptr) << faction << "/" << key;
+    for (const char* language : {"English", "German"}) {
+        orvek::core::LanguageManager table("language");
+        table.setFromDirectory((DATA / "Core" / "Languages" / language).string() + "/");
+        for (const std::string& faction : factions) {
+            for (const char* suffix : {"LeaderTitle", "LeaderPrename", "LeaderSurname"}) {
+                EXPECT_NE(table.contains("Factions/" + faction + suffix), nullptr) << language << faction << suffix;
+            }
+            for (const std::string& key : dialogueKeys()) {
+                EXPECT_NE(table.contains(faction + "/" + key), nullptr) << language << ": " << faction << "/" << key;
+            }
         }
     }
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the leaders' dialogue lines into each playable faction's English
-language file, as one block before the closing tag (run again, it replaces
+and German language files, as one block before the closing tag (run again, it replaces
 the block). A line is what that faction's leader says; the placeholders are
 filled from the leader spoken to: %1% title, %2% surname, %3% title and
 surname, %4% an insult, %5% a compliment, %6% the amount of credits, %7% a
@@ -9,7 +9,7 @@ crime, %9% first name, %10% first name and surname.
 import os
 import re
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "Languages")
 BEGIN = "  <!-- Dialogue lines of the leader -->\n"
 END = "  <!-- End of the dialogue lines -->\n"
 
@@ -159,12 +159,94 @@ FACTIONS = {
 }
 
 
+# The German lines, the same for every leader.
+GERMAN = {
+    "DeclareWar": "Genug, %3%. %4% Von heute an herrscht Krieg zwischen uns.",
+    "Eliminated": "Es ist vorbei. Unsere letzte Stadt ist gefallen; streitet euch ohne uns um den Planeten.",
+    "Goodbye": "Bis wir wieder sprechen, %1%.",
+    "Greet": "%3%. Was führt Euch zu uns?",
+    "Greet0": "Ihr schon wieder, %3%. Fasst Euch kurz.",
+    "Greet1": "Seid gegrüßt, %3%. Was wollt Ihr von uns?",
+    "Greet2": "Willkommen, %9%, mein Freund! Schön, von Euch zu hören.",
+    "FirstMeeting": "Ihr seid also %10%. Unsere Späher haben uns von Eurem Volk berichtet. Mal sehen, was für Nachbarn Ihr sein werdet.",
+    "OfferAlliance": "Unser Schicksal ist verbunden, %1%. Wollt Ihr als Verbündete an unserer Seite stehen?",
+    "OfferNonAggressionPact": "Lasst uns vereinbaren, dass keiner von uns die Waffen gegen den anderen erhebt.",
+    "OfferPeace": "Dieser Krieg schwächt uns beide, %3%. Schließen wir Frieden.",
+    "OfferResearchPact": "Unsere Gelehrten könnten viel von Euren lernen. Wollen wir unsere Forschung teilen?",
+    "OfferTradingPact": "Unsere Märkte würden gemeinsam gedeihen. Wollen wir Handel treiben?",
+    "OfferShareMap": "Unsere Kartografen haben viel erkundet. Wollen wir unsere Karten tauschen?",
+    "OfferOpenBorders": "Lasst unsere Einheiten frei durch die Länder des anderen ziehen.",
+    "TerminateAlliance": "Unser Bündnis hat sich überlebt, %1%. Von nun an stehen wir allein.",
+    "TerminateNonAggressionPact": "Wir fühlen uns an unseren Nichtangriffspakt nicht mehr gebunden.",
+    "TerminateResearchPact": "Unsere Gelehrten behalten ihre Erkenntnisse von nun an für sich.",
+    "TerminateTradingPact": "Unsere Märkte sind Euch von nun an verschlossen.",
+    "TerminateOpenBorders": "Eure Einheiten sind auf unserem Land nicht mehr willkommen.",
+    "Condemn": "Wir verurteilen Euch, %3%, wegen %7%.",
+    "CondemnAccepted": "Verurteilt uns nur. Worte kosten nichts.",
+    "DemandWithdrawal": "Eure Einheiten stehen auf unserem Land, %1%. Zieht sie sofort ab.",
+    "WithdrawalAccepted": "Nun gut, unsere Einheiten verlassen Euer Land.",
+    "WithdrawalRejected": "Unsere Einheiten gehen, wohin sie wollen.",
+    "OfferGift0": "Nehmt ein Geschenk an Credits als Zeichen unseres guten Willens.",
+    "OfferCredits": "Wir bieten Euch %6% Credits.",
+    "OfferCredits0": "Nehmt %6% Credits als kleine Aufmerksamkeit.",
+    "OfferCredits1": "Nehmt %6% Credits mit unseren besten Grüßen.",
+    "OfferCredits2": "Nehmt %6% Credits und nutzt sie gut.",
+    "OfferCredits3": "Nehmt alles, was wir entbehren können: %6% Credits.",
+    "GiftAccepted0": "Ein Geschenk? Das lehnen wir nicht ab. An wie viel habt Ihr gedacht?",
+    "GiftAccepted1": "Wir nehmen Eure %6% Credits gern an. Eure Großzügigkeit bleibt unvergessen.",
+    "GiftRejected0": "Wir brauchen keine Almosen von Euch.",
+    "GiftRejected1": "Behaltet Eure %6% Credits. Wir wollen nichts von Euch.",
+    "DemandTribute0": "Eure Kasse ist voll, %1%, und unsere Geduld ist am Ende. Ihr werdet uns Tribut zahlen.",
+    "DemandCredits": "Wir verlangen %6% Credits.",
+    "DemandCredits0": "Wir gäben uns mit %6% Credits zufrieden.",
+    "DemandCredits1": "Wir wollen %6% Credits.",
+    "DemandCredits2": "Unter %6% Credits geht es nicht.",
+    "DemandCredits3": "Wir verlangen %6% Credits, alles, was Ihr habt.",
+    "TributeAccepted0": "Lieber zahlen wir, als zu kämpfen. Nennt Euren Preis.",
+    "TributeAccepted1": "Nehmt Eure %6% Credits und lasst uns in Frieden.",
+    "TributeRejected0": "Wir zahlen niemandem Tribut.",
+    "TributeRejected1": "%6% Credits? Nicht einen einzigen.",
+    "DemandCreditsForDeal": "Vielleicht stimmen wir zu, %1%, wenn es sich für uns lohnt.",
+    "AcceptCreditsForDeal0": "Eine berechtigte Frage. Wie viel verlangt Ihr?",
+    "AcceptCreditsForDeal1": "%6% Credits also. Abgemacht.",
+    "RejectCreditsForDeal0": "Für eine Vereinbarung zahlen wir nicht.",
+    "RejectCreditsForDeal1": "%6% Credits? Das ist viel zu viel.",
+    "CreditsForDealRejected": "Dann gibt es keine Abmachung.",
+    "AllianceAccepted": "Gemeinsam sind wir unaufhaltsam. Wir nehmen das Bündnis an.",
+    "AllianceRejected": "Wir gehen lieber unseren eigenen Weg. Kein Bündnis.",
+    "AllianceTerminated": "So sei es. Unser Bündnis ist beendet.",
+    "NonAggressionPactAccepted": "Einverstanden. Keiner von uns greift den anderen an.",
+    "NonAggressionPactRejected": "Wir lassen uns nicht die Hände binden.",
+    "NonAggressionPactTerminated": "Verstanden. Unser Pakt besteht nicht mehr.",
+    "PeaceAccepted": "Dann also Frieden. Möge er halten.",
+    "PeaceRejected": "Frieden? Nicht, solange wir siegen.",
+    "ResearchPactAccepted": "Unsere Gelehrten werden begeistert sein. Wir nehmen an.",
+    "ResearchPactRejected": "Unsere Forschung bleibt unsere Sache.",
+    "ResearchPactTerminated": "Dann gehen unsere Gelehrten eben getrennte Wege.",
+    "TradingPactAccepted": "Einverstanden. Mögen unsere Märkte gemeinsam blühen.",
+    "TradingPactRejected": "An Euren Waren haben wir kein Interesse.",
+    "TradingPactTerminated": "Dann trennen sich unsere Märkte.",
+    "WarAccepted": "Wenn Ihr Krieg wollt, %3%, sollt Ihr Krieg bekommen.",
+    "AcceptShareMap": "Einverstanden. Unsere Kartografen tauschen ihre Karten.",
+    "RejectShareMap": "Unsere Karten sind nicht für Eure Augen bestimmt.",
+    "Denounce": "Hört her: %3% ist schuldig wegen %7%, und jedes Volk soll es erfahren.",
+    "AcceptDenounce": "Wir hören Eure Anklage und werden sie nicht vergessen.",
+    "RejectDenounce": "Eure Anschuldigungen gehen uns nichts an.",
+    "Praise": "%5% Das wollten wir Euch sagen.",
+    "AcceptPraise": "Eure freundlichen Worte sind willkommen, %1%.",
+    "RejectPraise": "Mit Schmeicheleien kommt Ihr bei uns nicht weit.",
+    "AcceptOpenBorders": "Einverstanden. Unsere Grenzen stehen Euch offen.",
+    "RejectOpenBorders": "Unsere Grenzen bleiben geschlossen.",
+    "AcceptOpenBordersTerminated": "Wie Ihr wünscht. Unsere Einheiten bleiben auf unserem Land.",
+}
+
+
 def escape(text):
     return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;")
 
 
-def write(faction, lines):
-    path = os.path.join(HERE, "English", faction + ".xml")
+def write(language, faction, lines):
+    path = os.path.join(HERE, language, faction + ".xml")
     with open(path, encoding="utf-8") as source:
         content = source.read()
     content = re.sub(re.escape(BEGIN) + ".*?" + re.escape(END), "", content, flags=re.S)
@@ -178,4 +260,5 @@ def write(faction, lines):
 for name, own in FACTIONS.items():
     lines = dict(COMMON)
     lines.update(own)
-    write(name, lines)
+    write("English", name, lines)
+    write("German", name, GERMAN)
