@@ -137,8 +137,14 @@ void WorldHUD::create() {
     // events
 
     // diplomacy
+    diplomacyPanel = new DiplomacyPanel(*this);
+    addChild(diplomacyPanel);
+    hide(*diplomacyPanel);
 
     // dialogue
+    dialoguePanel = new DialoguePanel(*this);
+    addChild(dialoguePanel);
+    hide(*dialoguePanel);
 
     // economy
     economyPanel = new EconomyPanel(*this);
@@ -327,11 +333,16 @@ void WorldHUD::update(unsigned int elapsed) {
 
 void WorldHUD::onMessage(const orvek::core::Message& message) {
     if (message.getSender() == static_cast<orvek::core::Messenger*>(&screen)) {
-        if (message.getType() == orvek::gui::MessageType::HIDDEN && researchPanel != nullptr) {
-            researchPanel->setVisible(false, true);
-        }
-        if (message.getType() == orvek::gui::MessageType::HIDDEN && workshopPanel != nullptr) {
-            workshopPanel->setVisible(false, true);
+        // Leaving the game closes the strategic windows.
+        if (message.getType() == orvek::gui::MessageType::HIDDEN) {
+            const std::initializer_list<orvek::gui::Panel*> strategic = {
+                compendiumPanel, dialoguePanel, diplomacyPanel, economyPanel,
+                eventsPanel,     militaryPanel, researchPanel,  workshopPanel};
+            for (orvek::gui::Panel* panel : strategic) {
+                if (panel != nullptr) {
+                    panel->setVisible(false, true);
+                }
+            }
         }
         return;
     }

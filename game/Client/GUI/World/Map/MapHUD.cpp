@@ -13,6 +13,7 @@
 #include "engine/Input/Input.h"
 #include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
+#include "game/Client/GUI/World/DialoguePanel.h"
 #include "game/Client/GUI/World/Map/ArmyPanel.h"
 #include "game/Client/GUI/World/Map/BattlePanel.h"
 #include "game/Client/GUI/World/Map/EventsList.h"
@@ -582,6 +583,18 @@ void MapHUD::releaseRightButton(Territory* territory) {
     setSelectionTargetMode(false, nullptr, true);
     Unit* unit = getSelectedUnit();
     const bool ownOperation = selectedOperation != nullptr && selectedOperation->belongsToController();
+    // Without an own unit or operation to order, a release over another
+    // player's land or units opens a dialogue with that player.
+    DialoguePanel* dialogue = hud.getDialoguePanel();
+    if (territory != nullptr && !isOwn(unit) && !ownOperation && dialogue != nullptr && !dialogue->isVisible() &&
+        getWorld().hasController()) {
+        tarsune::world::Player* contact = territory->getContact(getWorld().getController());
+        if (contact != nullptr && !contact->isNative()) {
+            dialogue->startDialogue(*contact, false);
+            dialogue->setVisible(true, true);
+            return;
+        }
+    }
     if (isOwn(unit)) {
         setSelectionTargetAndOrder(territory, nullptr);
         selectionPanel->refreshCurrentOrder();

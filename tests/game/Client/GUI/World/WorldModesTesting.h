@@ -95,7 +95,8 @@ protected:
         }
         // The world screen's music plays on OpenAL Soft's null driver.
         audio = std::make_unique<orvek::audio::Audio>();
-        gui = std::make_unique<orvek::gui::GUI>(*video, *input, audio.get(), core.get(), &pair.clientNetwork, nullptr);
+        gui = std::make_unique<orvek::gui::GUI>(*video, *input, audio.get(), core.get(), &pair.clientNetwork,
+                                                cinematicsModule());
         gui->setDimension(orvek::core::Vector(1024.0f, 768.0f));
         if (!drawsForReal()) {
             gui->setPainter(new guitesting::RecordingPainter(*video, *input, script));
@@ -123,6 +124,8 @@ protected:
 
     // A real window of 1024 by 768 and the GUI's own painter, for screenshots.
     virtual bool drawsForReal() const { return false; }
+    // The clips the GUI plays; none unless a fixture loads them.
+    virtual orvek::cinematics::Cinematics* cinematicsModule() const { return nullptr; }
 
     tarsune::client::gui::world::WorldHUD& hud() const { return *screen->getHUD(); }
 

@@ -1,0 +1,833 @@
+#include "game/Client/GUI/World/DialoguePanel.h"
+
+#include <cmath>
+#include <exception>
+
+#include "engine/Core/Alignment.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Message.h"
+#include "engine/Core/Packet.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/Cinematic.h"
+#include "engine/GUI/Field.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Image.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/Layout.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/List.h"
+#include "engine/GUI/ListItem.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/TextField.h"
+#include "engine/Input/Input.h"
+#include "engine/Input/Key.h"
+#include "engine/Input/Keyboard.h"
+#include "engine/Video/Text.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/Video.h"
+#include "game/Client/GUI/World/CompendiumPanel.h"
+#include "game/Client/GUI/World/ReportPanel.h"
+#include "game/Client/GUI/World/WorldHUD.h"
+#include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Client/Scene/WorldScene.h"
+#include "game/Network/Command.h"
+#include "game/World/Diplomacy.h"
+#include "game/World/DiplomacyAction.h"
+#include "game/World/Event.h"
+#include "game/World/EventType.h"
+#include "game/World/Faction.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/Serializer.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
+
+namespace tarsune::client::gui::world {
+
+namespace {
+
+using orvek::core::Vector;
+using orvek::gui::Layout;
+using tarsune::world::Diplomacy;
+using tarsune::world::DiplomacyAction;
+using tarsune::world::Player;
+
+const Vector ORIGIN(0.0f, 0.0f);
+constexpr int SPACE_KEY = 32;
+constexpr float NAME_HEIGHT = 18.0f;
+constexpr float MESSAGE_HEIGHT = 120.0f;
+constexpr unsigned int OPTION_SPACING = 4;
+// The contact-established event.
+constexpr unsigned int CONTACT_ESTABLISHED = 10;
+// A treaty offer gives the credits-for-deal answer only above this.
+constexpr double DEAL_CREDITS_MIN = 10.0;
+
+// The acceptances a credits-for-deal negotiation can be about.
+bool isDealAcceptance(unsigned int code) {
+    switch (code) {
+    case DiplomacyAction::NonAggressionPactAccepted:
+    case DiplomacyAction::PeaceAccepted:
+    case DiplomacyAction::ResearchPactAccepted:
+    case DiplomacyAction::TradingPactAccepted:
+    case DiplomacyAction::AcceptShareMap:
+    case DiplomacyAction::AcceptOpenBorders:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A decimal code without sign, blanks or leading text.
+bool parseDecimalCode(const std::string& text, unsigned int& code) {
+    if (text.empty() || text.size() > 3) {
+        return false;
+    }
+    unsigned int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + static_cast<unsigned int>(c - '0');
+    }
+    code = value;
+    return true;
+}
+
+// The dialogue key of an action: its caption text, else its code's caption
+// name; false when there is neither.
+bool dialogueKey(unsigned int code, const std::string& caption, std::string& key) {
+    if (!caption.empty()) {
+        key = caption;
+        return true;
+    }
+    const std::string* name = DiplomacyAction::getCaptionName(code);
+    if (name == nullptr) {
+        return false;
+    }
+    key = *name;
+    return true;
+}
+
+std::string leaderLine(const Player& player) {
+    const tarsune::world::Faction* faction = player.getFaction();
+    if (faction == nullptr) {
+        return "<style name='Large'/> " + player.getName();
+    }
+    std::string name;
+    try {
+        name = faction->getLeaderTitleAndName();
+    } catch (const std::exception& error) {
+        ORVEK_WARNING(std::string("A leader has no name: ") + error.what());
+        name = faction->getDisplayName();
+    }
+    return faction->getIconTag(16) + "<style name='Large'/> " + name;
+}
+
+// The treaty offers, each with the acceptance its credits-for-deal answer
+// is about and its rejection.
+struct TreatyOffer {
+    unsigned int offer;
+    unsigned int accept;
+    unsigned int reject;
+};
+constexpr TreatyOffer TREATY_OFFERS[] = {
+    {DiplomacyAction::OfferNonAggressionPact, DiplomacyAction::NonAggressionPactAccepted,
+     DiplomacyAction::NonAggressionPactRejected},
+    {DiplomacyAction::OfferPeace, DiplomacyAction::PeaceAccepted, DiplomacyAction::PeaceRejected},
+    {DiplomacyAction::OfferResearchPact, DiplomacyAction::ResearchPactAccepted, DiplomacyAction::ResearchPactRejected},
+    {DiplomacyAction::OfferTradingPact, DiplomacyAction::TradingPactAccepted, DiplomacyAction::TradingPactRejected},
+    {DiplomacyAction::OfferShareMap, DiplomacyAction::AcceptShareMap, DiplomacyAction::RejectShareMap},
+    {DiplomacyAction::OfferOpenBorders, DiplomacyAction::AcceptOpenBorders, DiplomacyAction::RejectOpenBorders},
+};
+
+// Shown actions answered by fixed rows, with or without the shown amount.
+struct FixedAnswers {
+    unsigned int shown;
+    unsigned int first;
+    unsigned int second;
+    bool withAmount;
+};
+constexpr FixedAnswers FIXED_ANSWERS[] = {
+    {DiplomacyAction::DeclareWar, DiplomacyAction::WarAccepted, DiplomacyAction::None, false},
+    {DiplomacyAction::Eliminated, DiplomacyAction::Goodbye, DiplomacyAction::None, false},
+    {DiplomacyAction::OfferAlliance, DiplomacyAction::AllianceAccepted, DiplomacyAction::AllianceRejected, false},
+    {DiplomacyAction::TerminateAlliance, DiplomacyAction::AllianceTerminated, DiplomacyAction::None, false},
+    {DiplomacyAction::TerminateNonAggressionPact, DiplomacyAction::NonAggressionPactTerminated, DiplomacyAction::None,
+     false},
+    {DiplomacyAction::TerminateResearchPact, DiplomacyAction::ResearchPactTerminated, DiplomacyAction::None, false},
+    {DiplomacyAction::TerminateTradingPact, DiplomacyAction::TradingPactTerminated, DiplomacyAction::None, false},
+    {DiplomacyAction::Condemn, DiplomacyAction::CondemnAccepted, DiplomacyAction::None, false},
+    {DiplomacyAction::DemandWithdrawal, DiplomacyAction::WithdrawalAccepted, DiplomacyAction::WithdrawalRejected,
+     false},
+    {DiplomacyAction::OfferGift0, DiplomacyAction::GiftAccepted0, DiplomacyAction::GiftRejected0, false},
+    {DiplomacyAction::OfferCredits, DiplomacyAction::GiftAccepted1, DiplomacyAction::GiftRejected1, true},
+    {DiplomacyAction::DemandTribute0, DiplomacyAction::TributeAccepted0, DiplomacyAction::TributeRejected0, false},
+    {DiplomacyAction::DemandCredits, DiplomacyAction::TributeAccepted1, DiplomacyAction::TributeRejected1, true},
+    {DiplomacyAction::RejectCreditsForDeal0, DiplomacyAction::Goodbye, DiplomacyAction::None, false},
+    {DiplomacyAction::RejectCreditsForDeal1, DiplomacyAction::Goodbye, DiplomacyAction::None, false},
+    {DiplomacyAction::Denounce, DiplomacyAction::AcceptDenounce, DiplomacyAction::RejectDenounce, false},
+    {DiplomacyAction::Praise, DiplomacyAction::AcceptPraise, DiplomacyAction::RejectPraise, false},
+    {DiplomacyAction::TerminateOpenBorders, DiplomacyAction::AcceptOpenBordersTerminated, DiplomacyAction::None,
+     false},
+};
+
+// The generic offers, in the order they are listed; Goodbye follows them.
+constexpr unsigned int GENERIC_OPTIONS[] = {
+    DiplomacyAction::OfferPeace,
+    DiplomacyAction::OfferNonAggressionPact,
+    DiplomacyAction::OfferOpenBorders,
+    DiplomacyAction::OfferTradingPact,
+    DiplomacyAction::OfferResearchPact,
+    DiplomacyAction::OfferShareMap,
+    DiplomacyAction::OfferAlliance,
+    DiplomacyAction::OfferGift0,
+    DiplomacyAction::DemandTribute0,
+    DiplomacyAction::Praise,
+    DiplomacyAction::Denounce,
+    DiplomacyAction::DemandWithdrawal,
+    DiplomacyAction::TerminateAlliance,
+    DiplomacyAction::TerminateResearchPact,
+    DiplomacyAction::TerminateTradingPact,
+    DiplomacyAction::TerminateOpenBorders,
+    DiplomacyAction::TerminateNonAggressionPact,
+    DiplomacyAction::DeclareWar,
+};
+
+} // namespace
+
+DialoguePanel::DialoguePanel(WorldHUD& hud)
+    : orvek::gui::Panel(hud.getGUI(), ORIGIN, Vector(WIDTH, HEIGHT),
+                        hud.getScreen().getWorld().getLanguageManager().contains("GUI/Dialogue") != nullptr
+                            ? hud.getScreen().getWorld().getLanguageManager().get("GUI/Dialogue")
+                            : std::string("GUI/Dialogue"),
+                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, Layout::GAP_DEFAULT)),
+      profileButton(nullptr),
+      buttonBar(nullptr),
+      closeButton(nullptr),
+      contactContainer(nullptr),
+      dialogueContainer(nullptr),
+      worldHUD(hud),
+      cinematicField(nullptr),
+      portraitImage(nullptr),
+      messageField(nullptr),
+      partnerLabel(nullptr),
+      controllerLabel(nullptr),
+      optionsList(nullptr),
+      partnerID(-1),
+      showPending(false) {
+    createContactContainer();
+    createDialogueContainer();
+    createButtonBar();
+    addReceiver(this);
+    getWorld().addReceiver(this);
+    worldHUD.getScreen().addReceiver(this);
+    setProgressive(true);
+}
+
+DialoguePanel::~DialoguePanel() {
+    for (orvek::gui::Cinematic* cinematic : cinematicQueue) {
+        if (cinematic->getParent() != nullptr) {
+            cinematicField->removeChild(cinematic);
+        }
+        delete cinematic;
+    }
+    cinematicQueue.clear();
+    actionQueue.clear();
+}
+
+tarsune::world::World& DialoguePanel::getWorld() const {
+    return worldHUD.getScreen().getWorld();
+}
+
+std::string DialoguePanel::text(const std::string& key) const {
+    const std::string* found = getWorld().getLanguageManager().contains(key);
+    if (found == nullptr) {
+        ORVEK_WARNING("The dialogue has no text \"" + key + "\".");
+        return key;
+    }
+    return *found;
+}
+
+void DialoguePanel::createContactContainer() {
+    orvek::gui::GUIFactory& factory = getFactory();
+    const float height = getContent().getDimension().getY() - orvek::gui::Button::getDefaultDimension().getY() - 8.0f;
+    contactContainer = factory.createLayoutContainer(
+        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, Layout::GAP_DEFAULT));
+    addChild(contactContainer);
+    contactContainer->setDimension(Vector(CONTACT_WIDTH, height));
+    cinematicField = factory.createField(ORIGIN, Vector(CONTACT_WIDTH, height), nullptr);
+    contactContainer->addChild(cinematicField);
+    cinematicField->setContentMargin(Vector(2.0f, 2.0f));
+    // The leader's still picture, shown while no clip can be played.
+    portraitImage = factory.createImage(ORIGIN, cinematicField->getContent().getDimension(), "");
+    portraitImage->setInteractive(false);
+    portraitImage->setVisible(false, false);
+    cinematicField->addChild(portraitImage);
+}
+
+void DialoguePanel::createDialogueContainer() {
+    orvek::gui::GUIFactory& factory = getFactory();
+    dialogueContainer = factory.createLayoutContainer(
+        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, Layout::GAP_DEFAULT));
+    addChild(dialogueContainer);
+    dialogueContainer->setDimension(Vector(getContent().getDimension().getX() - CONTACT_WIDTH - 4.0f,
+                                           contactContainer->getDimension().getY()));
+    const float width = dialogueContainer->getDimension().getX();
+    partnerLabel = factory.createLabel(orvek::video::Text(""));
+    partnerLabel->setMinDimension(Vector(width, NAME_HEIGHT));
+    partnerLabel->setAlignment(orvek::core::Alignment::BOTTOM_LEFT);
+    dialogueContainer->addChild(partnerLabel);
+    messageField = factory.createTextField();
+    messageField->setDimension(Vector(width, MESSAGE_HEIGHT));
+    dialogueContainer->addChild(messageField);
+    controllerLabel = factory.createLabel(orvek::video::Text(""));
+    controllerLabel->setMinDimension(Vector(width, NAME_HEIGHT));
+    controllerLabel->setAlignment(orvek::core::Alignment::BOTTOM_LEFT);
+    dialogueContainer->addChild(controllerLabel);
+    optionsList = factory.createList();
+    optionsList->setDimension(Vector(messageField->getDimension().getX(),
+                                     contactContainer->getDimension().getY() - 12.0f -
+                                         messageField->getDimension().getY() -
+                                         controllerLabel->getDimension().getY() -
+                                         partnerLabel->getDimension().getY()));
+    optionsList->setHighlight(orvek::gui::List::HIGHLIGHT_HOVER | orvek::gui::List::HIGHLIGHT_SELECTION);
+    optionsList->setItemSpacing(OPTION_SPACING);
+    dialogueContainer->addChild(optionsList);
+    optionsList->addReceiver(this);
+}
+
+void DialoguePanel::createButtonBar() {
+    orvek::gui::GUIFactory& factory = getFactory();
+    buttonBar =
+        factory.createLayoutContainer(factory.createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, Layout::GAP_DEFAULT));
+    addChild(buttonBar);
+    buttonBar->setDimension(Vector(getContent().getDimension().getX(),
+                                   orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
+    profileButton = factory.createButton();
+    profileButton->setCaption(orvek::video::Text(text("GUI/Profile")));
+    buttonBar->addChild(profileButton);
+    profileButton->addReceiver(this);
+    closeButton = factory.createButton();
+    closeButton->setCaption(orvek::video::Text(text("GUI/Close")));
+    buttonBar->addChild(closeButton);
+    closeButton->addReceiver(this);
+    closeButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>());
+    closeButton->addKey(SPACE_KEY, std::vector<int>());
+}
+
+Player* DialoguePanel::getPartner() const {
+    return partnerID < 0 ? nullptr : getWorld().getPlayerManager().contains(static_cast<unsigned int>(partnerID));
+}
+
+void DialoguePanel::startDialogue(Player& player, bool firstMeeting) {
+    tarsune::world::World& world = getWorld();
+    if (player.isDefeated() || !world.hasController()) {
+        return;
+    }
+    Player& controller = world.getController();
+    DiplomacyAction action(world, firstMeeting ? DiplomacyAction::FirstMeeting : DiplomacyAction::Greet, &player,
+                           &controller, std::string(), std::string());
+    if (!firstMeeting) {
+        action.setCaption("Greet" + orvek::core::toString(player.getDiplomacy().getStandingGrade(controller)));
+    }
+    if (isVisible() && &player != getPartner()) {
+        queue(action);
+    } else {
+        refreshForAction(action);
+    }
+}
+
+bool DialoguePanel::dialogueText(const Player& speaker, const Player& addressee, const std::string& key,
+                                 const std::string& argument, std::string& result) const {
+    const tarsune::world::Faction* speaking = speaker.getFaction();
+    const tarsune::world::Faction* addressed = addressee.getFaction();
+    if (speaking == nullptr || addressed == nullptr) {
+        return false;
+    }
+    const orvek::core::LanguageManager& language = getWorld().getLanguageManager();
+    const std::string* found = language.contains(speaking->getName() + addressed->getSex() + "/" + key);
+    if (found == nullptr) {
+        found = language.contains(speaking->getName() + "/" + key);
+    }
+    if (found == nullptr) {
+        return false;
+    }
+    try {
+        result = addressed->formatDialogue(*found, argument);
+    } catch (const std::exception& error) {
+        ORVEK_WARNING("The dialogue text \"" + key + "\" cannot be formed: " + error.what());
+        return false;
+    }
+    if (const std::string* hint = language.contains("Dialogue/" + key)) {
+        result += " <style color='Gray'/>" + *hint;
+    }
+    return true;
+}
+
+bool DialoguePanel::setMessage(const DiplomacyAction& action) {
+    std::string key;
+    std::string message;
+    if (action.getActor() == nullptr || action.getReceiver() == nullptr ||
+        !dialogueKey(action.getType(), action.getCaption(), key) ||
+        !dialogueText(*action.getActor(), *action.getReceiver(), key, action.getAmount(), message)) {
+        return false;
+    }
+    messageField->set(orvek::video::Text(message), true);
+    return true;
+}
+
+bool DialoguePanel::refreshForAction(const DiplomacyAction& action) {
+    tarsune::world::World& world = getWorld();
+    Player* actor = action.getActor();
+    std::string key;
+    std::string message;
+    if (actor == nullptr || !world.hasController() || action.getReceiver() != &world.getController()) {
+        ORVEK_WARNING("A diplomatic action " + orvek::core::toString(action.getType()) +
+                      " names no partner of the controlled player; it is dropped.");
+        return false;
+    }
+    if (!dialogueKey(action.getType(), action.getCaption(), key)) {
+        ORVEK_WARNING("Unknown diplomacy action " + orvek::core::toString(action.getType()) + "; it is dropped.");
+        return false;
+    }
+    if (!dialogueText(*actor, world.getController(), key, action.getAmount(), message)) {
+        ORVEK_WARNING("The diplomatic action " + orvek::core::toString(action.getType()) + " has no text \"" + key +
+                      "\"; it is dropped.");
+        return false;
+    }
+    setPlayer(*actor);
+    messageField->set(orvek::video::Text(message), true);
+    setOptions(action);
+    setVisible(true, true);
+    return true;
+}
+
+void DialoguePanel::setPlayer(Player& player) {
+    if (&player != getPartner()) {
+        clearCinematicQueue();
+    }
+    partnerID = static_cast<int>(player.getID());
+    refreshStanding();
+}
+
+void DialoguePanel::refreshStanding() {
+    tarsune::world::World& world = getWorld();
+    Player* partner = getPartner();
+    if (partner == nullptr || !world.hasController()) {
+        return;
+    }
+    const Player& controller = world.getController();
+    std::string standing;
+    try {
+        standing = partner->getDiplomacy().getDetailedStandingString(world.getLanguageManager(), controller);
+    } catch (const std::exception& error) {
+        ORVEK_WARNING(std::string("The partner's standing has no text: ") + error.what());
+    }
+    partnerLabel->setCaption(
+        orvek::video::Text(leaderLine(*partner) + " <style name='Default' color='Gray'/>(" + standing + ")"), true);
+    controllerLabel->setCaption(orvek::video::Text(leaderLine(controller)), true);
+    refreshCinematic(static_cast<double>(partner->getDiplomacy().getStandingGrade(controller)));
+}
+
+void DialoguePanel::refreshCinematic(double grade) {
+    Player* partner = getPartner();
+    if (partner == nullptr || partner->getFaction() == nullptr) {
+        return;
+    }
+    const std::string prefix = tarsune::world::Faction::DIRECTORY + partner->getFaction()->getName() + "/";
+    previousStanding = currentStanding;
+    currentStanding = Diplomacy::getStandingString(grade > 0.0 ? static_cast<unsigned int>(grade) : 0u);
+    if (currentStanding.empty()) {
+        currentStanding = Diplomacy::STANDING_STRING_FRIENDLY;
+    }
+    if (previousStanding.empty()) {
+        orvek::gui::Cinematic* idle = addCinematic(prefix + currentStanding, true);
+        idle->play();
+        cinematicField->addChild(idle);
+        refreshPortrait();
+        return;
+    }
+    if (previousStanding == currentStanding) {
+        return;
+    }
+    if (!cinematicQueue.empty()) {
+        cinematicQueue.front()->setRepeat(false);
+    }
+    const bool across = (previousStanding == Diplomacy::STANDING_STRING_FRIENDLY &&
+                         currentStanding == Diplomacy::STANDING_STRING_HOSTILE) ||
+                        (previousStanding == Diplomacy::STANDING_STRING_HOSTILE &&
+                         currentStanding == Diplomacy::STANDING_STRING_FRIENDLY);
+    if (across) {
+        addCinematic(prefix + previousStanding + "To" + Diplomacy::STANDING_STRING_NEUTRAL, false);
+        addCinematic(prefix + Diplomacy::STANDING_STRING_NEUTRAL + "To" + currentStanding, false);
+    } else {
+        addCinematic(prefix + previousStanding + "To" + currentStanding, false);
+    }
+    addCinematic(prefix + currentStanding, true);
+}
+
+orvek::gui::Cinematic* DialoguePanel::addCinematic(const std::string& name, bool repeat) {
+    orvek::gui::Cinematic* cinematic = getFactory().createCinematic();
+    cinematic->setInteractive(false);
+    cinematic->setMaxDimension(cinematicField->getContent().getDimension());
+    try {
+        cinematic->setVideo(name);
+    } catch (const std::exception& error) {
+        ORVEK_WARNING("The leader clip \"" + name + "\" cannot be played; the leader's picture is shown: " +
+                      error.what());
+    }
+    cinematic->setRepeat(repeat);
+    cinematicQueue.push_back(cinematic);
+    return cinematic;
+}
+
+void DialoguePanel::clearCinematicQueue() {
+    for (orvek::gui::Cinematic* cinematic : cinematicQueue) {
+        if (cinematic->getParent() != nullptr) {
+            cinematicField->removeChild(cinematic);
+        }
+        delete cinematic;
+    }
+    cinematicQueue.clear();
+    previousStanding.clear();
+    currentStanding.clear();
+    refreshPortrait();
+}
+
+void DialoguePanel::refreshPortrait() {
+    const bool clip = !cinematicQueue.empty() && cinematicQueue.front()->getClip() != nullptr;
+    Player* partner = getPartner();
+    if (clip || partner == nullptr || partner->getFaction() == nullptr) {
+        portraitImage->setVisible(false, false);
+        return;
+    }
+    // The faction's picture where the data set has one, else its emblem.
+    const tarsune::world::Faction& faction = *partner->getFaction();
+    orvek::video::TextureManager& textures = *getVideo().getTextureManager();
+    portraitImage->setTexture(textures.contains(faction.getImage()) != nullptr ? faction.getImage()
+                                                                             : faction.getIcon());
+    portraitImage->setDimension(cinematicField->getContent().getDimension());
+    portraitImage->setVisible(true, false);
+}
+
+void DialoguePanel::setOptions(const DiplomacyAction& action) {
+    optionsList->clearItems();
+    options.clear();
+    const unsigned int code = action.getType();
+    Player* actor = action.getActor();
+    Player* receiver = action.getReceiver();
+    const std::string& amount = action.getAmount();
+    const std::string& dealType = action.getDealType();
+    // Four amounts of the player's credits: a quarter, a half, three quarters
+    // and all of them, rounded down.
+    auto amounts = [this](const Player* player, unsigned int answer, const std::string& deal,
+                          const std::string& prefix) {
+        const double credits = player != nullptr ? player->getCredits() : 0.0;
+        for (unsigned int n = 1; n <= 4; ++n) {
+            const double value = std::floor(credits * 0.25 * static_cast<double>(n));
+            addOption(answer, orvek::core::toString(value), deal, prefix + orvek::core::toString(n - 1));
+        }
+    };
+    for (const TreatyOffer& treaty : TREATY_OFFERS) {
+        if (treaty.offer == code) {
+            addOption(treaty.accept, "", "", "");
+            if (actor != nullptr && actor->getCredits() > DEAL_CREDITS_MIN) {
+                addOption(DiplomacyAction::DemandCreditsForDeal, "", orvek::core::toString(treaty.accept), "");
+            }
+            addOption(treaty.reject, "", "", "");
+            return;
+        }
+    }
+    for (const FixedAnswers& answers : FIXED_ANSWERS) {
+        if (answers.shown == code) {
+            const std::string& argument = answers.withAmount ? amount : std::string();
+            addOption(answers.first, argument, "", "");
+            if (answers.second != DiplomacyAction::None) {
+                addOption(answers.second, argument, "", "");
+            }
+            return;
+        }
+    }
+    switch (code) {
+    case DiplomacyAction::AcceptCreditsForDeal0:
+        amounts(actor, DiplomacyAction::DemandCreditsInDeal, dealType, "DemandCredits");
+        break;
+    case DiplomacyAction::AcceptCreditsForDeal1: {
+        unsigned int accepted = 0;
+        if (parseDecimalCode(dealType, accepted) && isDealAcceptance(accepted)) {
+            addOption(accepted, "", "", "");
+        } else {
+            ORVEK_WARNING("A deal names no treaty to accept: \"" + dealType + "\".");
+        }
+        break;
+    }
+    case DiplomacyAction::GiftAccepted0:
+        amounts(receiver, DiplomacyAction::OfferCredits, "", "OfferCredits");
+        break;
+    case DiplomacyAction::TributeAccepted0:
+        amounts(actor, DiplomacyAction::DemandCredits, "", "DemandCredits");
+        break;
+    case DiplomacyAction::DemandCreditsForDeal:
+        addOption(DiplomacyAction::AcceptCreditsForDeal0, amount, dealType, "");
+        addOption(DiplomacyAction::RejectCreditsForDeal0, amount, dealType, "");
+        break;
+    case DiplomacyAction::DemandCreditsInDeal:
+        addOption(DiplomacyAction::AcceptCreditsForDeal1, amount, dealType, "");
+        addOption(DiplomacyAction::RejectCreditsForDeal1, amount, dealType, "");
+        break;
+    case DiplomacyAction::Goodbye:
+    case DiplomacyAction::CondemnAccepted:
+        break;
+    default:
+        addGenericOptions(action);
+        break;
+    }
+}
+
+void DialoguePanel::addGenericOptions(const DiplomacyAction& /*action*/) {
+    tarsune::world::World& world = getWorld();
+    Player* partner = getPartner();
+    if (partner != nullptr && world.hasController()) {
+        const Diplomacy& diplomacy = world.getController().getDiplomacy();
+        for (const unsigned int code : GENERIC_OPTIONS) {
+            if (diplomacy.canPerformAction(code, *partner)) {
+                addOption(code, "", "", "");
+            }
+        }
+    }
+    addOption(DiplomacyAction::Goodbye, "", "", "");
+}
+
+bool DialoguePanel::addOption(unsigned int code, const std::string& amount, const std::string& dealType,
+                              const std::string& caption) {
+    tarsune::world::World& world = getWorld();
+    Player* partner = getPartner();
+    std::string key;
+    std::string line;
+    if (!dialogueKey(code, caption, key)) {
+        ORVEK_WARNING("Unknown diplomacy action " + orvek::core::toString(code) + "; no answer is offered.");
+        return false;
+    }
+    if (partner == nullptr || !world.hasController() ||
+        !dialogueText(world.getController(), *partner, key, amount, line)) {
+        ORVEK_WARNING("The answer \"" + key + "\" has no text; it is left out.");
+        return false;
+    }
+    const std::string name = orvek::core::toString(code) + "#" + amount + "#" + dealType + "#" + caption;
+    orvek::gui::ListItem* item =
+        getFactory().createListItem(name, orvek::video::Text("<icon texture='GUI/Bullet'/>" + line),
+                                    orvek::video::Text(""), orvek::video::Text(""));
+    if (const std::string* hint = DiplomacyAction::getHintName(code); hint != nullptr && !hint->empty()) {
+        if (const std::string* hintText = world.getLanguageManager().contains("Dialogue/" + *hint)) {
+            item->setHint(orvek::video::Text(*hintText), true);
+        } else {
+            ORVEK_WARNING("The answer hint \"Dialogue/" + *hint + "\" has no text.");
+        }
+    }
+    optionsList->addItem(item, true);
+    options.push_back(Option{code, amount, dealType, caption});
+    return true;
+}
+
+void DialoguePanel::chooseOption(const Option& option) {
+    tarsune::world::World& world = getWorld();
+    Player* partner = getPartner();
+    if (partner == nullptr || !world.hasController()) {
+        return;
+    }
+    DiplomacyAction action(world, option.code, &world.getController(), partner, option.amount, option.dealType);
+    action.setCaption(option.caption);
+    if (option.code != DiplomacyAction::Goodbye) {
+        orvek::core::Packet packet;
+        world.getSerializer().serializeDiplomacyAction(action, packet);
+        worldHUD.getScreen().sendToServer(tarsune::network::Command::DIPLOMACY_ACTION, packet);
+    }
+    if (action.endsDialogue() || !partner->isAIControlled()) {
+        setVisible(false, true);
+    }
+}
+
+void DialoguePanel::queue(const DiplomacyAction& action) {
+    if (action.getActor() == nullptr || action.getReceiver() == nullptr) {
+        return;
+    }
+    actionQueue.push_back(QueuedAction{action.getType(), action.getActor()->getID(), action.getReceiver()->getID(),
+                                       action.getAmount(), action.getDealType(), action.getCaption()});
+}
+
+bool DialoguePanel::showNextQueued() {
+    tarsune::world::World& world = getWorld();
+    while (!actionQueue.empty()) {
+        const QueuedAction entry = actionQueue.front();
+        actionQueue.pop_front();
+        Player* actor = world.getPlayerManager().contains(entry.actorID);
+        Player* receiver = world.getPlayerManager().contains(entry.receiverID);
+        if (actor == nullptr || receiver == nullptr) {
+            ORVEK_WARNING("A waiting diplomatic action names a player who is gone; it is dropped.");
+            continue;
+        }
+        DiplomacyAction action(world, entry.code, actor, receiver, entry.amount, entry.dealType);
+        action.setCaption(entry.caption);
+        if (refreshForAction(action)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void DialoguePanel::reset() {
+    actionQueue.clear();
+    showPending = false;
+    partnerID = -1;
+    orvek::gui::Panel::setVisible(false, true);
+    clearCinematicQueue();
+}
+
+void DialoguePanel::update(unsigned int elapsed) {
+    orvek::gui::Component::update(elapsed);
+    setInteractive(getBlendFactor() == 1.0);
+    WorldScreen& screen = worldHUD.getScreen();
+    const tarsune::client::scene::WorldScene* scene = screen.getScene();
+    if (showPending && screen.isVisible() && !isVisible() && (scene == nullptr || !scene->isStalling())) {
+        showPending = false;
+        setVisible(true, true);
+        bringToFront();
+    }
+    // The last clip of the queue, a looping idle clip, always stays.
+    if (isVisible() && cinematicQueue.size() > 1 && !cinematicQueue.front()->isPlaying()) {
+        orvek::gui::Cinematic* ended = cinematicQueue.front();
+        cinematicField->removeChild(ended);
+        ended->registerForDeletion();
+        cinematicQueue.pop_front();
+        orvek::gui::Cinematic* next = cinematicQueue.front();
+        cinematicField->addChild(next);
+        next->play();
+        next->update(elapsed);
+        refreshPortrait();
+    }
+}
+
+void DialoguePanel::setVisible(bool visible, bool notify) {
+    WorldScreen& screen = worldHUD.getScreen();
+    if (visible) {
+        const tarsune::client::scene::WorldScene* scene = screen.getScene();
+        const ReportPanel* report = worldHUD.getReportPanel();
+        if (!screen.isVisible() || (report != nullptr && report->isVisible()) ||
+            (scene != nullptr && scene->isStalling())) {
+            showPending = true;
+            return;
+        }
+        showPending = false;
+        orvek::gui::Panel::setVisible(true, notify);
+        return;
+    }
+    showPending = false;
+    // Hidden with its screen, the game is left: nothing waits for the next.
+    if (!screen.isVisible()) {
+        actionQueue.clear();
+    }
+    if (showNextQueued()) {
+        return;
+    }
+    orvek::gui::Panel::setVisible(false, notify);
+}
+
+void DialoguePanel::onMessage(const orvek::core::Message& message) {
+    orvek::gui::Panel::onMessage(message);
+    const orvek::core::Messenger* sender = message.getSender();
+    const unsigned int type = message.getType();
+    tarsune::world::World& world = getWorld();
+    if (sender == static_cast<orvek::core::Messenger*>(this)) {
+        if (type == orvek::gui::MessageType::HIDDEN) {
+            partnerID = -1;
+        }
+    } else if (sender == static_cast<orvek::core::Messenger*>(profileButton)) {
+        CompendiumPanel* compendium = worldHUD.getCompendiumPanel();
+        if (type == orvek::gui::MessageType::ACTIVATED && compendium != nullptr && getPartner() != nullptr) {
+            compendium->setVisible(true, true);
+            compendium->bringToFront();
+        }
+    } else if (sender == static_cast<orvek::core::Messenger*>(closeButton)) {
+        if (type != orvek::gui::MessageType::ACTIVATED) {
+            return;
+        }
+        const orvek::input::Keyboard& keyboard = *getInput().getKeyboard();
+        if (keyboard.isKeyActive(orvek::input::Key::LEFT_CONTROL) ||
+            keyboard.isKeyActive(orvek::input::Key::RIGHT_CONTROL)) {
+            actionQueue.clear();
+            partnerID = -1;
+        }
+        setVisible(false, true);
+    } else if (sender == static_cast<orvek::core::Messenger*>(optionsList)) {
+        const int selected = optionsList->getSelectedItemID();
+        if (type == orvek::gui::MessageType::SELECTED && selected >= 0 &&
+            static_cast<std::size_t>(selected) < options.size()) {
+            const Option chosen = options[static_cast<std::size_t>(selected)];
+            chooseOption(chosen);
+        }
+    } else if (sender == static_cast<orvek::core::Messenger*>(&worldHUD.getScreen())) {
+        if (type == orvek::gui::MessageType::HIDDEN) {
+            reset();
+        }
+    } else if (sender == static_cast<orvek::core::Messenger*>(&world)) {
+        switch (type) {
+        case tarsune::world::WorldMessage::WORLD_DESTROYED:
+            reset();
+            break;
+        case tarsune::world::WorldMessage::PLAYER_CHANGED: {
+            const auto* player = static_cast<const Player*>(message.getData());
+            if (player != nullptr && world.hasController() && player == &world.getController() &&
+                player->isDefeated()) {
+                reset();
+            }
+            break;
+        }
+        case tarsune::world::WorldMessage::DIPLOMACY_ACTION_RECEIVED: {
+            const auto* action = static_cast<const DiplomacyAction*>(message.getData());
+            if (action == nullptr || !world.hasController() || action->getReceiver() != &world.getController()) {
+                break;
+            }
+            if (isVisible() && action->getActor() != getPartner()) {
+                queue(*action);
+            } else {
+                refreshForAction(*action);
+            }
+            break;
+        }
+        case tarsune::world::WorldMessage::DIPLOMACY_CHANGED: {
+            const auto* diplomacy = static_cast<const Diplomacy*>(message.getData());
+            if (diplomacy != nullptr && getPartner() != nullptr && &diplomacy->getPlayer() == getPartner()) {
+                refreshStanding();
+            }
+            break;
+        }
+        case tarsune::world::WorldMessage::EVENT_CREATED: {
+            auto* event = static_cast<tarsune::world::Event*>(message.getData());
+            if (event == nullptr || !world.hasController() || event->getType() != CONTACT_ESTABLISHED ||
+                event->getReceiver() != static_cast<int>(world.getController().getID()) ||
+                event->getTurn() != world.getParameters().getTurn()) {
+                break;
+            }
+            orvek::core::Packet& data = event->getData();
+            data.resetDecodePosition();
+            unsigned char id = 0;
+            data >> id;
+            const bool good = data.isGood();
+            data.resetDecodePosition();
+            Player* other = good ? world.getPlayerManager().contains(id) : nullptr;
+            if (other != nullptr && !other->isNative()) {
+                startDialogue(*other, true);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace tarsune::client::gui::world

@@ -1,0 +1,279 @@
+#include "game/Client/GUI/World/DiplomacyPanel.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "engine/Core/Alignment.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Message.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/Field.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Image.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/Layout.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/List.h"
+#include "engine/GUI/ListItem.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/TextField.h"
+#include "engine/Input/Key.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/World/DialoguePanel.h"
+#include "game/Client/GUI/World/WorldHUD.h"
+#include "game/Client/GUI/World/WorldScreen.h"
+#include "game/World/Diplomacy.h"
+#include "game/World/Faction.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/Statistics.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+
+namespace tarsune::client::gui::world {
+
+namespace {
+
+using orvek::core::Vector;
+using orvek::gui::Layout;
+
+const Vector ORIGIN(0.0f, 0.0f);
+constexpr float CONTROLLER_HEIGHT = 96.0f;
+constexpr unsigned int CONTACT_HEIGHT = 24;
+constexpr int SPACE_KEY = 32;
+
+std::string iconAndName(const tarsune::world::Player& player) {
+    const tarsune::world::Faction* faction = player.getFaction();
+    if (faction == nullptr) {
+        return "<style name='Large'/> " + player.getName();
+    }
+    return faction->getIconTag(16) + "<style name='Large'/> " + faction->getDisplayName();
+}
+
+} // namespace
+
+DiplomacyPanel::DiplomacyPanel(WorldHUD& hud)
+    : orvek::gui::Panel(hud.getGUI(), ORIGIN, Vector(WIDTH, HEIGHT),
+                        hud.getScreen().getWorld().getLanguageManager().contains("GUI/Diplomacy") != nullptr
+                            ? hud.getScreen().getWorld().getLanguageManager().get("GUI/Diplomacy")
+                            : std::string("GUI/Diplomacy"),
+                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, Layout::GAP_DEFAULT)),
+      advisorContainer(nullptr),
+      advisorImage(nullptr),
+      advisorImageField(nullptr),
+      advisorLabel(nullptr),
+      advisorTextField(nullptr),
+      buttonBar(nullptr),
+      contactsLabel(nullptr),
+      contactsSpacer(nullptr),
+      controllerField(nullptr),
+      diplomacyContainer(nullptr),
+      contactsList(nullptr),
+      worldHUD(hud),
+      closeButton(nullptr) {
+    createAdvisorContainer();
+    createDiplomacyContainer();
+    createButtonBar();
+    addReceiver(this);
+    worldHUD.getScreen().getWorld().addReceiver(this);
+}
+
+DiplomacyPanel::~DiplomacyPanel() = default;
+
+std::string DiplomacyPanel::text(const std::string& key) const {
+    const std::string* found = worldHUD.getScreen().getWorld().getLanguageManager().contains(key);
+    if (found == nullptr) {
+        ORVEK_WARNING("The diplomacy panel has no text \"" + key + "\".");
+        return key;
+    }
+    return *found;
+}
+
+void DiplomacyPanel::createAdvisorContainer() {
+    orvek::gui::GUIFactory& factory = getFactory();
+    const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();
+    const Vector& content = getContent().getDimension();
+    advisorImage = factory.createImage(ORIGIN, ORIGIN, "");
+    advisorImage->setTexture("Advisors/Diplomacy");
+    advisorContainer = factory.createLayoutContainer(
+        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, Layout::GAP_DEFAULT));
+    addChild(advisorContainer);
+    advisorContainer->setDimension(
+        Vector(advisorImage->getDimension().getX() + 4.0f, content.getY() - buttonHeight - 8.0f));
+    advisorImageField = factory.createField(ORIGIN, advisorImage->getDimension() + Vector(4.0f, 4.0f), nullptr);
+    advisorContainer->addChild(advisorImageField);
+    advisorImageField->setContentMargin(Vector(2.0f, 2.0f));
+    advisorImageField->addChild(advisorImage);
+    const Vector& column = advisorContainer->getDimension();
+    advisorTextField = factory.createField(
+        ORIGIN, Vector(column.getX(), column.getY() - advisorImageField->getDimension().getY() - 4.0f), nullptr);
+    advisorContainer->addChild(advisorTextField);
+    advisorTextField->setContentMargin(Vector(4.0f, 4.0f));
+    advisorLabel = factory.createLabel(ORIGIN, advisorTextField->getContent().getDimension(),
+                                       orvek::video::Text(text("Advisors/Diplomacy4")));
+    advisorTextField->addChild(advisorLabel);
+    advisorLabel->setWordWrap(true);
+}
+
+void DiplomacyPanel::createDiplomacyContainer() {
+    orvek::gui::GUIFactory& factory = getFactory();
+    diplomacyContainer =
+        factory.createLayoutContainer(factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT, Layout::GAP_DEFAULT));
+    diplomacyContainer->setDimension(Vector(
+        getContent().getDimension().getX() - advisorContainer->getDimension().getX() - 4.0f,
+        advisorContainer->getDimension().getY()));
+    createControllerContainer();
+    createContactsList();
+    addChild(diplomacyContainer);
+}
+
+void DiplomacyPanel::createControllerContainer() {
+    controllerField = getFactory().createTextField();
+    controllerField->setDimension(Vector(diplomacyContainer->getDimension().getX(), CONTROLLER_HEIGHT));
+    diplomacyContainer->addChild(controllerField);
+}
+
+void DiplomacyPanel::createContactsList() {
+    orvek::gui::GUIFactory& factory = getFactory();
+    const Vector& column = diplomacyContainer->getDimension();
+    contactsSpacer = factory.createComponent(ORIGIN, ORIGIN);
+    contactsSpacer->setDimension(Vector(column.getX(), 0.0f));
+    contactsLabel = factory.createLabel(orvek::video::Text(text("GUI/Contacts")));
+    contactsLabel->setMinDimension(Vector(column.getX(), 0.0f));
+    contactsLabel->setAlignment(orvek::core::Alignment::TOP_CENTER);
+    contactsList = factory.createList();
+    contactsList->setDimension(
+        column - Vector(0.0f, controllerField->getDimension().getY() + contactsLabel->getDimension().getY() + 12.0f));
+    contactsList->setMinItemHeight(CONTACT_HEIGHT);
+    contactsList->setHighlight(orvek::gui::List::HIGHLIGHT_HOVER | orvek::gui::List::HIGHLIGHT_SELECTION);
+    diplomacyContainer->addChild(contactsSpacer);
+    diplomacyContainer->addChild(contactsLabel);
+    diplomacyContainer->addChild(contactsList);
+    contactsList->addReceiver(this);
+}
+
+void DiplomacyPanel::createButtonBar() {
+    orvek::gui::GUIFactory& factory = getFactory();
+    buttonBar = factory.createLayoutContainer(
+        new orvek::gui::FlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, Layout::GAP_DEFAULT));
+    addChild(buttonBar);
+    buttonBar->setDimension(Vector(getContent().getDimension().getX(),
+                                   orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
+    closeButton = factory.createButton();
+    closeButton->setCaption(orvek::video::Text(text("GUI/Close")));
+    closeButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>());
+    closeButton->addKey(SPACE_KEY, std::vector<int>());
+    buttonBar->addChild(closeButton);
+    closeButton->addReceiver(this);
+}
+
+void DiplomacyPanel::refresh() {
+    tarsune::world::World& world = worldHUD.getScreen().getWorld();
+    contactsList->clearItems();
+    if (!world.hasController()) {
+        controllerField->clear();
+        return;
+    }
+    const tarsune::world::Player& controller = world.getController();
+    controllerField->set(orvek::video::Text(iconAndName(controller) + "<style name='Default'/>" +
+                                            controller.getStatistics().getString()),
+                         true);
+    std::vector<tarsune::world::Player*> contacts(controller.getContacts().begin(), controller.getContacts().end());
+    std::stable_sort(contacts.begin(), contacts.end(), tarsune::world::Player::LessByFaction());
+    for (tarsune::world::Player* contact : contacts) {
+        if (contact == nullptr || contact->isNative()) {
+            continue;
+        }
+        const std::string row = getContactDetails(controller, *contact, true, true);
+        std::string hint;
+        if (!contact->isDefeated()) {
+            for (const tarsune::world::Player* known : contact->getContacts()) {
+                if (known == nullptr || known->isNative() || known->isDefeated()) {
+                    continue;
+                }
+                if (!hint.empty()) {
+                    hint += "<br/><br/>";
+                }
+                hint += getContactDetails(*contact, *known, false, known == &controller);
+            }
+        }
+        orvek::gui::ListItem* item = getFactory().createListItem(
+            orvek::core::toString(contact->getID()), orvek::video::Text(row), orvek::video::Text(""),
+            orvek::video::Text(""));
+        if (!hint.empty()) {
+            item->setHint(orvek::video::Text(hint), true);
+        }
+        contactsList->addItem(item, true);
+    }
+    advisorLabel->setCaption(orvek::video::Text(controller.getStatistics().getDiplomacyAdvisorString()), true);
+}
+
+std::string DiplomacyPanel::getContactDetails(const tarsune::world::Player& viewer,
+                                              const tarsune::world::Player& subject, bool withStatistics,
+                                              bool withPactIncome) const {
+    const orvek::core::LanguageManager& language = worldHUD.getScreen().getWorld().getLanguageManager();
+    std::string details = subject.isDefeated() ? "<style color='Gray'/>" : "<style color='Default'/>";
+    details += iconAndName(subject);
+    details += " <style name='Default' color='Gray'/>(" +
+               subject.getDiplomacy().getDetailedStandingString(language, viewer) + ")<style color='Default'/>";
+    if (withStatistics) {
+        const std::string grades = subject.getStatistics().getString();
+        if (!grades.empty()) {
+            details += grades;
+        }
+    }
+    const std::string treaties = viewer.getDiplomacy().getString(subject, withPactIncome);
+    if (!treaties.empty()) {
+        details += treaties;
+    }
+    return details;
+}
+
+void DiplomacyPanel::onMessage(const orvek::core::Message& message) {
+    orvek::gui::Panel::onMessage(message);
+    const orvek::core::Messenger* sender = message.getSender();
+    const unsigned int type = message.getType();
+    tarsune::world::World& world = worldHUD.getScreen().getWorld();
+    if (sender == static_cast<orvek::core::Messenger*>(this)) {
+        if (type == orvek::gui::MessageType::SHOWN) {
+            refresh();
+        }
+    } else if (sender == static_cast<orvek::core::Messenger*>(contactsList)) {
+        if (type != orvek::gui::MessageType::SELECTED) {
+            return;
+        }
+        const orvek::gui::AbstractListItem* item = contactsList->getSelectedItem();
+        DialoguePanel* dialogue = worldHUD.getDialoguePanel();
+        if (item == nullptr || dialogue == nullptr) {
+            return;
+        }
+        tarsune::world::Player* player = nullptr;
+        try {
+            player = world.getPlayerManager().contains(orvek::core::toUnsignedInt(item->getName(), 10));
+        } catch (const std::exception& error) {
+            ORVEK_WARNING(std::string("A contact row names no player: ") + error.what());
+        }
+        if (player == nullptr) {
+            return;
+        }
+        dialogue->startDialogue(*player, false);
+        dialogue->orvek::gui::Panel::setVisible(true, true);
+        dialogue->bringToFront();
+    } else if (sender == static_cast<orvek::core::Messenger*>(closeButton)) {
+        if (type == orvek::gui::MessageType::ACTIVATED) {
+            setVisible(false, true);
+        }
+    } else if (sender == static_cast<orvek::core::Messenger*>(&world)) {
+        if ((type == tarsune::world::WorldMessage::DIPLOMACY_CHANGED ||
+             type == tarsune::world::WorldMessage::PROCESSING_FINISHED) &&
+            isVisible()) {
+            refresh();
+        }
+    }
+}
+
+} // namespace tarsune::client::gui::world

@@ -1,0 +1,113 @@
+// The data set holds everything the diplomacy windows look up: every text a
+// dialogue can form for every playable faction in both languages, the answers' hints, the
+// windows' captions, the advisor's picture and each leader's seven clips.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/Core/LanguageManager.h"
+#include "game/World/DiplomacyAction.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarsune::world::DiplomacyAction;
+
+const fs::path DATA = fs::path(TARSUNE_SOURCE_DIR) / "Data";
+
+// The factions a player can lead: every faction file that is not native.
+std::vector<std::string> playableFactions() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(DATA / "World" / "Factions")) {
+        boost::property_tree::ptree tree;
+        boost::property_tree::read_xml(entry.path().string(), tree);
+        const std::string native = tree.get<std::string>("faction.<xmlattr>.native", "false");
+        if (native != "true" && native != "1") {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    return names;
+}
+
+// Every dialogue key a message or an answer can name: the caption of each
+// code, the greetings by standing and the four amounts of credits.
+std::vector<std::string> dialogueKeys() {
+    std::vector<std::string> keys;
+    for (unsigned int code = 1; code <= DiplomacyAction::TYPE_MAX; ++code) {
+        const std::string* caption = DiplomacyAction::getCaptionName(code);
+        EXPECT_NE(caption, nullptr) << code;
+        if (caption != nullptr) {
+            keys.push_back(*caption);
+        }
+    }
+    for (unsigned int n = 0; n < 3; ++n) {
+        keys.push_back("Greet" + std::to_string(n));
+    }
+    for (unsigned int n = 0; n < 4; ++n) {
+        keys.push_back("DemandCredits" + std::to_string(n));
+        keys.push_back("OfferCredits" + std::to_string(n));
+    }
+    return keys;
+}
+
+TEST(DiplomacyDataSet, EveryPlayableFactionSpeaksEveryDialogueLine) {
+    const std::vector<std::string> factions = playableFactions();
+    ASSERT_EQ(factions.size(), 6u);
+    for (const char* language : {"English", "German"}) {
+        orvek::core::LanguageManager table("language");
+        table.setFromDirectory((DATA / "Core" / "Languages" / language).string() + "/");
+        for (const std::string& faction : factions) {
+            for (const char* suffix : {"LeaderTitle", "LeaderPrename", "LeaderSurname"}) {
+                EXPECT_NE(table.contains("Factions/" + faction + suffix), nullptr) << language << faction << suffix;
+            }
+            for (const std::string& key : dialogueKeys()) {
+                EXPECT_NE(table.contains(faction + "/" + key), nullptr) << language << ": " << faction << "/" << key;
+            }
+        }
+    }
+}
+
+TEST(DiplomacyDataSet, HintsCaptionsAndTheAdvisorAreThere) {
+    for (const char* language : {"English", "German"}) {
+        orvek::core::LanguageManager table("language");
+        table.setFromDirectory((DATA / "Core" / "Languages" / language).string() + "/");
+        for (const char* key : {"GUI/Diplomacy", "GUI/Contacts", "GUI/Dialogue", "GUI/Profile", "GUI/Close",
+                                "GUI/Eliminated", "Advisors/Diplomacy4"}) {
+            EXPECT_NE(table.contains(key), nullptr) << language << ": " << key;
+        }
+        for (unsigned int grade = 0; grade <= 6; ++grade) {
+            EXPECT_NE(table.contains("GUI/DetailedStanding" + std::to_string(grade)), nullptr) << language;
+        }
+        for (unsigned int code = 1; code <= DiplomacyAction::TYPE_MAX; ++code) {
+            const std::string* hint = DiplomacyAction::getHintName(code);
+            if (hint != nullptr && !hint->empty()) {
+                EXPECT_NE(table.contains("Dialogue/" + *hint), nullptr) << language << ": " << *hint;
+            }
+        }
+    }
+    EXPECT_TRUE(fs::is_regular_file(DATA / "Video" / "Textures" / "Advisors" / "Diplomacy.png"));
+}
+
+TEST(DiplomacyDataSet, EveryLeaderHasItsIdleAndTransitionClips) {
+    const char* clips[] = {"Hostile",           "Neutral",           "Friendly",         "HostileToNeutral",
+                           "NeutralToHostile", "NeutralToFriendly", "FriendlyToNeutral"};
+    for (const std::string& faction : playableFactions()) {
+        for (const char* clip : clips) {
+            const fs::path path = DATA / "Cinematics" / "Clips" / "Factions" / faction / (std::string(clip) + ".mkv");
+            ASSERT_TRUE(fs::is_regular_file(path)) << path;
+            // A Matroska file opens with the EBML magic number.
+            std::ifstream file(path, std::ios::binary);
+            char magic[4] = {};
+            file.read(magic, 4);
+            EXPECT_EQ(std::string(magic, 4), std::string("\x1A\x45\xDF\xA3", 4)) << path;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// The diplomacy contacts and a dialogue with its leader clip playing, drawn
+// for real in a 1024 by 768 window with the data set's clips and saved for a
+// person to look at; a few pixels show the advisor, the rows and the clip.
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Cinematics/Cinematics.h"
+#include "engine/Cinematics/Clip.h"
+#include "engine/Cinematics/ClipManager.h"
+#include "engine/GUI/Cinematic.h"
+#include "engine/GUI/Field.h"
+#include "engine/GUI/Image.h"
+#include "engine/GUI/List.h"
+#include "engine/Video/Display.h"
+#include "engine/Video/FBO.h"
+#include "engine/Video/Renderer.h"
+#include "tests/game/Client/GUI/ClientGUITesting.h"
+#include "tests/game/Client/GUI/World/DiplomacyTesting.h"
+
+namespace {
+
+using orvek::core::Vector;
+
+class DiplomacyScreenShotTest : public diplomacytesting::DiplomacyTest {
+protected:
+    void SetUp() override {
+        clips = std::make_unique<orvek::cinematics::Cinematics>();
+        clips->getClipManager()->setFromDirectory(std::string(TARSUNE_SOURCE_DIR) + "/Data/Cinematics/Clips/", 1);
+        DiplomacyTest::SetUp();
+        enterWar(*human, *third);
+        meet(*computer, *third);
+        setStanding(*computer, *human, FRIENDLY);
+        setStanding(*third, *human, HOSTILE);
+        computer->setCredits(240.0);
+    }
+    void TearDown() override {
+        DiplomacyTest::TearDown();
+        clips.reset();
+    }
+    bool drawsForReal() const override { return true; }
+    orvek::cinematics::Cinematics* cinematicsModule() const override { return clips.get(); }
+
+    std::vector<unsigned char> shoot(const std::string& name) {
+        gui->render();
+        video->getDisplay()->getFBO().bind();
+        std::vector<unsigned char> pixels = video->getRenderer()->getPixels(Vector(1024.0f, 768.0f));
+        EXPECT_TRUE(video->getDisplay()->capturePNG((clientguitesting::screenshotFolder() / name).string()));
+        video->getRenderer()->setFBO(nullptr);
+        return pixels;
+    }
+    // The colour at a point given from the top left.
+    static std::vector<int> at(const std::vector<unsigned char>& frame, const Vector& point) {
+        const auto x = static_cast<std::size_t>(point.getX());
+        const auto y = static_cast<std::size_t>(point.getY());
+        const std::size_t index = (y * 1024 + x) * 3;
+        return {frame[index], frame[index + 1], frame[index + 2]};
+    }
+    // Lets the front clip reach a picture, drawing frames meanwhile.
+    bool playing() {
+        for (int i = 0; i < 400; ++i) {
+            const orvek::gui::Cinematic* front = dialogue().getCinematicQueue().front();
+            if (front->getClip() != nullptr && front->getClip()->getFrame() != nullptr && i > 40) {
+                return true;
+            }
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    std::unique_ptr<orvek::cinematics::Cinematics> clips;
+};
+
+TEST_F(DiplomacyScreenShotTest, TheContactsAndADialogueWithItsLeaderClip) {
+    diplomacy().setVisible(true, true);
+    diplomacy().bringToFront();
+    frames(60);
+    std::vector<unsigned char> frame = shoot("DiplomacyPanel.png");
+    // The advisor's picture: its backdrop is no panel grey.
+    orvek::gui::Image& advisor = *diplomacy().getAdvisorImage();
+    const Vector middle = advisor.getAbsolutePosition() + advisor.getDimension() * 0.5f;
+    const std::vector<int> face = at(frame, middle);
+    EXPECT_GT(face[0], 120) << face[0] << " " << face[1] << " " << face[2];
+    EXPECT_EQ(diplomacy().getContactsList()->getItemCount(), 2u);
+
+    diplomacy().setVisible(false, true);
+    dialogue().startDialogue(*computer, false);
+    dialogue().bringToFront();
+    ASSERT_TRUE(playing());
+    EXPECT_TRUE(dialogue().getCinematicQueue().front()->isPlaying());
+    EXPECT_FALSE(dialogue().getPortraitImage()->isVisible());
+    frame = shoot("Dialogue.png");
+    // The Forge's leader stands before an orange backdrop: red over blue in
+    // the clip's upper corner.
+    orvek::gui::Field& field = *dialogue().getCinematicField();
+    const std::vector<int> corner = at(frame, field.getAbsolutePosition() + Vector(12.0f, 12.0f));
+    EXPECT_GT(corner[0], corner[2] + 20) << corner[0] << " " << corner[1] << " " << corner[2];
+
+    // A hostile partner, with the answers toward an enemy.
+    dialogue().reset();
+    dialogue().startDialogue(*third, false);
+    dialogue().bringToFront();
+    ASSERT_TRUE(playing());
+    shoot("DialogueHostile.png");
+}
+
+} // namespace
