@@ -239,6 +239,12 @@ void SaveGamePanel::onMessage(const orvek::core::Message& message) {
     } else if (sender == static_cast<GUI&>(getGUI()).getWorld()) {
         if (message == tarsune::world::WorldMessage::PROCESSING_FINISHED) {
             autoSave();
+        } else if (message == tarsune::world::WorldMessage::WORLD_DESTROYED && !pendingSaveFiles.empty()) {
+            // The game these requests belonged to is gone: an answer of the
+            // next game must not land in one of its files.
+            ORVEK_WARNING(orvek::core::toString(static_cast<unsigned int>(pendingSaveFiles.size())) +
+                          " requested saves were not answered before the game ended.");
+            pendingSaveFiles.clear();
         }
     } else if (ConfirmationPanel* confirmation = static_cast<GUI&>(getGUI()).getConfirmationPanel();
                confirmation != nullptr && sender == confirmation) {

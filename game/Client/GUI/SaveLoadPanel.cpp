@@ -282,7 +282,9 @@ void SaveLoadPanel::refreshInfo() {
     const std::string path = gameList->getSelectedItem()->getName();
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
-    if (fs::is_directory(status)) {
+    // Folder rows end in "/"; the parent row stands even where no folder has
+    // been made yet, and listing anew would only bring it back.
+    if (fs::is_directory(status) || (!path.empty() && path.back() == '/')) {
         showPicture("Directory");
         infoLabel->setCaption(Text("<style name='Small'/>" + getCore()->getLanguageManager()->get("GUI/Directory")), true);
         setEnabled(true);

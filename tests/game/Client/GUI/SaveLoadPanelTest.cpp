@@ -233,6 +233,21 @@ TEST_F(SaveLoadPanelTest, AnEmptyBaseSelectsNothing) {
     EXPECT_EQ(panel->enabledCalls, std::vector<bool>{false});
 }
 
+TEST_F(SaveLoadPanelTest, AFolderNotMadeYetListsTheParentRowAsAFolder) {
+    // A new installation: neither the saved-games folder nor its
+    // single-player folder exists when the dialog first opens.
+    fs::remove_all(root);
+    panel->setCurrentDirectory(SavedGames::getSinglePlayerDirectory());
+    panel->refresh();
+    EXPECT_EQ(rowNames(), std::vector<std::string>{SavedGames::getDirectory()});
+    EXPECT_EQ(panel->getGameList().getSelectedItemID(), 0);
+    EXPECT_EQ(panel->getInfoLabel().getCaption().toString(), shell->text("GUI/Directory"));
+    ASSERT_FALSE(panel->enabledCalls.empty());
+    EXPECT_TRUE(panel->enabledCalls.back());
+    EXPECT_FALSE(panel->enterDirectory(SavedGames::getDirectory()));
+    EXPECT_EQ(panel->getCurrentDirectory(), SavedGames::getSinglePlayerDirectory());
+}
+
 TEST_F(SaveLoadPanelTest, TimeTextIsLocal) {
     ::setenv("TZ", "UTC", 1);
     ::tzset();
