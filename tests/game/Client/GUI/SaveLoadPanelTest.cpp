@@ -246,6 +246,18 @@ TEST_F(SaveLoadPanelTest, AFolderNotMadeYetListsTheParentRowAsAFolder) {
     EXPECT_TRUE(panel->enabledCalls.back());
     EXPECT_FALSE(panel->enterDirectory(SavedGames::getDirectory()));
     EXPECT_EQ(panel->getCurrentDirectory(), SavedGames::getSinglePlayerDirectory());
+
+    // Folder rows by their name, made or not; a saved game's row is none.
+    fs::create_directories(root / "Made");
+    struct Case {
+        std::string name;
+        bool folder;
+    };
+    for (const Case& c : {Case{SavedGames::getDirectory(), true}, Case{(root / "Made").string(), true},
+                          Case{(root / "Gone/").string(), true}, Case{(root / "Day 3.TarsuneSave").string(), false},
+                          Case{"", false}}) {
+        EXPECT_EQ(tarsune::client::gui::SaveLoadPanel::isFolderRow(c.name), c.folder) << c.name;
+    }
 }
 
 TEST_F(SaveLoadPanelTest, TimeTextIsLocal) {
