@@ -556,8 +556,12 @@ TEST_F(WorldScreenTest, TheInGameMenuOpensTheDialogsWhichReturnToIt) {
     // or chat lines of earlier cases.
     shell->gui->getMenuScreen()->setBlendFactor(0.0);
     hud->getTurnNotification()->setVisible(false, false);
+    hud->getTurnNotification()->setBlendFactor(0.0);
     hud->getMessageLabel()->setVisible(false, false);
     hud->getChatContainer()->getTextField()->clear();
+    // The main menu's New game points the save dialog at the single-player
+    // folder; this game came without the menu.
+    save->setCurrentDirectory(SavedGames::getSinglePlayerDirectory());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         menu.setVisible(true, true);
