@@ -161,7 +161,7 @@ void Button::setClickable(bool value) { clickable = value; }
 
 void Button::setEnabled(bool value) {
     // Items with a colour of their own keep it.
-    caption->setStateColor(value ? orvek::core::Color::NONE : orvek::core::Color::DARKGRAY);
+    caption->setStateColor(value ? orvek::core::Color::NONE : Skin::getDisabledColor());
     enabled = value;
     setHovered(isHovered());
 }

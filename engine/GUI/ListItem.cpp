@@ -7,6 +7,7 @@
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/Skin.h"
 #include "engine/Video/Text.h"
 
 namespace orvek::gui {
@@ -79,7 +80,7 @@ void ListItem::setRightCaption(const orvek::video::Text& caption) {
 
 void ListItem::setEnabled(bool value) {
     AbstractListItem::setEnabled(value);
-    const orvek::core::Color& color = value ? orvek::core::Color::NONE : orvek::core::Color::DARKGRAY;
+    const orvek::core::Color color = value ? orvek::core::Color::NONE : Skin::getDisabledColor();
     for (Label* label : {centerLabel, leftLabel, rightLabel}) {
         if (label != nullptr) {
             label->setStateColor(color);

@@ -7,6 +7,7 @@
 #include <boost/property_tree/xml_parser.hpp>
 
 #include "engine/Core/Exception.h"
+#include "engine/Core/Logger.h"
 #include "engine/Core/XMLReader.h"
 
 namespace orvek::gui {
@@ -87,6 +88,22 @@ T Skin::getValue(const std::string& key) const {
 template <typename T>
 T Skin::getValue(const std::string& key, const T& defaultValue) const {
     return tree->get<T>(skinPath(key), defaultValue);
+}
+
+orvek::core::Color Skin::getDisabledColor() {
+    if (active == nullptr) {
+        return orvek::core::Color::DARKGRAY;
+    }
+    const std::string text = active->getValue<std::string>("disabled.<xmlattr>.color", "");
+    if (text.empty()) {
+        return orvek::core::Color::DARKGRAY;
+    }
+    try {
+        return orvek::core::Color(text);
+    } catch (const std::exception& error) {
+        ORVEK_WARNING("The skin's colour of disabled widgets \"" + text + "\" is no colour: " + error.what());
+        return orvek::core::Color::DARKGRAY;
+    }
 }
 
 orvek::core::Box Skin::getMargin(const std::string& key) const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Core/Box.h"
+#include "engine/Core/Color.h"
 #include "engine/Core/Resource.h"
 
 namespace boost::property_tree {
@@ -38,6 +39,12 @@ public:
     // The value, or the default when it is missing or does not convert.
     template <typename T>
     T getValue(const std::string& key, const T& defaultValue) const;
+    // The caption colour of disabled widgets: the bound skin's
+    // "disabled.<xmlattr>.color" (a colour name or "rgba(" ... ")"); dark
+    // grey without a bound skin or without the entry, and, with a warning,
+    // for an entry that names no colour.
+    static orvek::core::Color getDisabledColor();
+
     // Left and top in the minimum corner, right and bottom in the maximum
     // corner, read from the four margin attributes of the element at key;
     // each is required.

@@ -164,7 +164,7 @@ void TextBox::setCaption(const orvek::video::Text& caption) {
 
 void TextBox::setEnabled(bool value) {
     orvek::video::StringStyle style = label->getStringStyle();
-    style.setColor(value ? orvek::core::Color::WHITE : orvek::core::Color::DARKGRAY);
+    style.setColor(value ? orvek::core::Color::WHITE : Skin::getDisabledColor());
     label->setStringStyle(style);
     enabled = value;
 }

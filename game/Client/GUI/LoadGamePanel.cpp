@@ -32,11 +32,6 @@ orvek::gui::AbstractListItem* selectedItem(const orvek::gui::List& list) {
     return list.getSelectedItemID() < 0 ? nullptr : list.getSelectedItem();
 }
 
-bool isDirectory(const std::string& path) {
-    std::error_code error;
-    return fs::is_directory(path, error);
-}
-
 } // namespace
 
 const std::string LoadGamePanel::QUICK_SAVE_NAME = "Quick Save 1";
@@ -74,7 +69,7 @@ void LoadGamePanel::setEnabled(bool enabled) {
     loadButton->setEnabled(enabled);
     deleteButton->setEnabled(enabled);
     orvek::gui::AbstractListItem* selected = selectedItem(getGameList());
-    if (selected != nullptr && isDirectory(selected->getName())) {
+    if (selected != nullptr && isFolderRow(selected->getName())) {
         deleteButton->setEnabled(false);
         loadButton->setCaption(orvek::video::Text(language.get("GUI/Enter")));
     } else {
@@ -95,7 +90,7 @@ void LoadGamePanel::loadSelectedSave() {
         return;
     }
     const std::string path = selected->getName();
-    if (isDirectory(path)) {
+    if (isFolderRow(path)) {
         enterDirectory(path);
     } else {
         load(path);

@@ -52,11 +52,6 @@ orvek::gui::AbstractListItem* selectedItem(const orvek::gui::List& list) {
     return list.getSelectedItemID() < 0 ? nullptr : list.getSelectedItem();
 }
 
-bool isDirectory(const std::string& path) {
-    std::error_code error;
-    return fs::is_directory(path, error);
-}
-
 bool exists(const std::string& path) {
     std::error_code error;
     return fs::exists(path, error);
@@ -112,7 +107,7 @@ void SaveGamePanel::setEnabled(bool enabled) {
     overwriteButton->setEnabled(enabled);
     deleteButton->setEnabled(enabled);
     orvek::gui::AbstractListItem* selected = selectedItem(getGameList());
-    if (selected != nullptr && isDirectory(selected->getName())) {
+    if (selected != nullptr && isFolderRow(selected->getName())) {
         deleteButton->setEnabled(false);
         overwriteButton->setCaption(orvek::video::Text(language.get("GUI/Enter")));
     } else {
@@ -196,7 +191,7 @@ bool SaveGamePanel::saveGame(const orvek::core::Packet& data) {
 }
 
 void SaveGamePanel::promptOverwriteConfirmation() {
-    if (isDirectory(saveFile)) {
+    if (isFolderRow(saveFile)) {
         enterDirectory(saveFile);
         return;
     }
@@ -239,6 +234,12 @@ void SaveGamePanel::onMessage(const orvek::core::Message& message) {
     } else if (sender == static_cast<GUI&>(getGUI()).getWorld()) {
         if (message == tarsune::world::WorldMessage::PROCESSING_FINISHED) {
             autoSave();
+        } else if (message == tarsune::world::WorldMessage::WORLD_DESTROYED && !pendingSaveFiles.empty()) {
+            // The game these requests belonged to is gone: an answer of the
+            // next game must not land in one of its files.
+            ORVEK_WARNING(orvek::core::toString(static_cast<unsigned int>(pendingSaveFiles.size())) +
+                          " requested saves were not answered before the game ended.");
+            pendingSaveFiles.clear();
         }
     } else if (ConfirmationPanel* confirmation = static_cast<GUI&>(getGUI()).getConfirmationPanel();
                confirmation != nullptr && sender == confirmation) {

@@ -27,7 +27,8 @@ namespace tarsune::client::gui {
 // answer to saveGame. Each request queues its target file, and each answer
 // fills the oldest waiting target, so requests made before an answer arrives
 // all land in their own files. After saveGame, getSaveFile names the file
-// that answer went to.
+// that answer went to. Targets still waiting when the world is destroyed
+// (the game ended) are dropped.
 class SaveGamePanel : public SaveLoadPanel {
 public:
     // The name dialog: one text box for the name and Save and Cancel.

@@ -282,7 +282,9 @@ void SaveLoadPanel::refreshInfo() {
     const std::string path = gameList->getSelectedItem()->getName();
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
-    if (fs::is_directory(status)) {
+    // Folder rows end in "/"; the parent row stands even where no folder has
+    // been made yet, and listing anew would only bring it back.
+    if (fs::is_directory(status) || isFolderRow(path)) {
         showPicture("Directory");
         infoLabel->setCaption(Text("<style name='Small'/>" + getCore()->getLanguageManager()->get("GUI/Directory")), true);
         setEnabled(true);
@@ -398,6 +400,14 @@ std::pair<std::string, std::string> SaveLoadPanel::getLastSave() const {
     std::replace(stem.begin(), stem.end(), '<', '(');
     return {candidate.string(), stem + " (" + formatTime(best) + ")<br/><style color='Gray'/>" +
                                     factionDisplayName(world, description->faction) + ", " + description->date};
+}
+
+bool SaveLoadPanel::isFolderRow(const std::string& name) {
+    if (!name.empty() && name.back() == '/') {
+        return true;
+    }
+    std::error_code error;
+    return fs::is_directory(name, error);
 }
 
 void SaveLoadPanel::cancel() {

@@ -56,6 +56,9 @@ public:
     orvek::gui::Label& getInfoLabel() const { return *infoLabel; }
     orvek::gui::Image& getInfoImage() const { return *infoImage; }
 
+    // True for the name of a folder row: it ends in "/" (the parent row
+    // also stands for a folder not made yet) or names an existing directory.
+    static bool isFolderRow(const std::string& name);
     // "2013-Nov-17 01:03:58": the local time of a modification time.
     static std::string formatTime(long long seconds);
     // The directory above a directory path ending in "/", itself ending in

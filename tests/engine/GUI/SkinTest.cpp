@@ -116,6 +116,30 @@ TEST_F(SkinTest, BindingSelectsTheActiveSkinAndDestroyingItUnbindsIt) {
     EXPECT_FALSE(Skin::isBound());
 }
 
+TEST_F(SkinTest, DisabledCaptionsTakeTheSkinsColourOrDarkGray) {
+    using orvek::core::Color;
+    EXPECT_EQ(Skin::getDisabledColor(), Color::DARKGRAY) << "no skin bound";
+    struct Case {
+        std::string element;
+        Color expected;
+    };
+    const std::vector<Case> cases = {
+        {"", Color::DARKGRAY},
+        {"<disabled/>", Color::DARKGRAY},
+        {"<disabled color='LightGray'/>", Color::LIGHTGRAY},
+        {"<disabled color='rgba(0.6 0.62 0.66 1)'/>", Color(0.6f, 0.62f, 0.66f, 1.0f)},
+        {"<disabled color='NoSuchColour'/>", Color::DARKGRAY},
+        {"<disabled color='rgba(0.5'/>", Color::DARKGRAY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        std::string document = "<skin>" + c.element + "</skin>";
+        std::unique_ptr<Skin> skin = fromMemory(document);
+        skin->bind();
+        EXPECT_EQ(Skin::getDisabledColor(), c.expected);
+    }
+}
+
 TEST_F(SkinTest, AnUnreadableDocumentFailsTheConstructor) {
     struct Case {
         std::string text;

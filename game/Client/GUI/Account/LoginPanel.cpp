@@ -189,6 +189,11 @@ void LoginPanel::communicate() {
             if (gameBrowserPanel != nullptr) {
                 gameBrowserPanel->setVisible(true, true);
                 clientGUI.setCommunicator(gameBrowserPanel);
+            } else if (directConnectPanel != nullptr) {
+                // Without a game browser, direct connect is the way on.
+                directConnectPanel->setVisible(true, true);
+            } else {
+                menuHUD.getMenuPanel()->setVisible(true, true);
             }
             return;
         }

@@ -26,8 +26,9 @@ class MenuHUD;
 // The log-in to the online account service before multiplayer: name and
 // password, Login, and the ways to account creation, the password-reset page
 // and direct connect, or back to the main menu. A successful log-in shows the
-// game browser. The name is stored in the settings; the password only when
-// RememberAccountPassword is on, and then protected.
+// game browser (direct connect while there is none). The name is stored in
+// the settings; the password only when RememberAccountPassword is on, and
+// then protected.
 class LoginPanel : public orvek::gui::Panel {
 public:
     static constexpr unsigned int REQUEST_ID = tarsune::network::Online::LOGIN;

@@ -8,7 +8,10 @@
 #include "engine/GUI/Label.h"
 #include "engine/GUI/Panel.h"
 #include "engine/Video/Text.h"
+#include "game/Client/GUI/Account/CreateAccountPanel.h"
+#include "game/Client/GUI/Account/LoginPanel.h"
 #include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/LoadGamePanel.h"
 #include "game/Client/GUI/Menu/CreditsPanel.h"
 #include "game/Client/GUI/Menu/DirectConnectPanel.h"
 #include "game/Client/GUI/Menu/GameLobbyPanel.h"
@@ -17,6 +20,7 @@
 #include "game/Client/GUI/Menu/NewGamePanel.h"
 #include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/SaveLoadPanel.h"
+#include "game/Client/GUI/SettingsPanel.h"
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Core/Version.h"
 
@@ -55,6 +59,20 @@ MenuHUD::MenuHUD(MenuScreen& screen)
                                              version.getBuild()),
                           true);
     addChild(versionLabel);
+
+    // Saved games, settings and the online account; each is adopted below
+    // the version label, which therefore has to exist first.
+    auto& clientGUI = static_cast<GUI&>(getGUI());
+    setLoadGamePanel(new LoadGamePanel(clientGUI));
+    setSettingsPanel(new SettingsPanel(clientGUI, menuPanel));
+    auto* login = new LoginPanel(*this);
+    auto* createAccount = new CreateAccountPanel(*this);
+    login->setCreateAccountPanel(createAccount);
+    login->setDirectConnectPanel(directConnectPanel);
+    createAccount->setLoginPanel(login);
+    setLoginPanel(login);
+    setCreateAccountPanel(createAccount);
+
     setBlendFactor(1.0);
     menuPanel->setVisible(true, true);
 }
@@ -97,6 +115,12 @@ void MenuHUD::showMessage(const std::string& titleKey, const std::string& messag
 
 void MenuHUD::logMessage(const std::string& titleKey, const std::string& messageKey) {
     orvek::core::logger.logInfo(getCore()->getLanguageManager()->get(titleKey) + ": " + messageText(messageKey));
+}
+
+void MenuHUD::setGameBrowserPanel(orvek::gui::Panel* panel) {
+    gameBrowserPanel = adopt(panel);
+    if (auto* login = dynamic_cast<LoginPanel*>(loginPanel)) {
+        }
 }
 
 void MenuHUD::setLoadGamePanel(SaveLoadPanel* panel) {

@@ -24,10 +24,11 @@ class NewGamePanel;
 
 // The container of the front end's panels over the menu screen, with the
 // version label in the lower right corner. The main menu panel is the only
-// panel it shows itself. The load-game, login, create-account, settings
-// and game-browser panels are made elsewhere and handed in
-// through their setters; until one is there, its getter gives null and the
-// buttons that would open it leave the menu as it is.
+// panel it shows itself. It builds the main menu, new-game, lobby, direct
+// connect, credits, load-game, settings, login and create-account panels;
+// the game browser is handed in through its setter. A setter replaces the
+// built panel; while a getter gives null, the buttons that would open that
+// panel take the next way there is or leave the menu as it is.
 class MenuHUD : public orvek::gui::Container {
 public:
     explicit MenuHUD(MenuScreen& screen);
@@ -60,7 +61,8 @@ public:
     // Each adopts the panel as a child (null is ignored), kept hidden until
     // a button opens it, and centres it with the others.
     void setCreateAccountPanel(orvek::gui::Panel* panel) { createAccountPanel = adopt(panel); }
-    void setGameBrowserPanel(orvek::gui::Panel* panel) { gameBrowserPanel = adopt(panel); }
+    // The login panel leads there after a successful log-in.
+    void setGameBrowserPanel(orvek::gui::Panel* panel);
     void setLoadGamePanel(SaveLoadPanel* panel);
     void setLoginPanel(orvek::gui::Panel* panel) { loginPanel = adopt(panel); }
     void setSettingsPanel(orvek::gui::Panel* panel) { settingsPanel = adopt(panel); }

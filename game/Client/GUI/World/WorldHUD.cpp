@@ -50,6 +50,9 @@
 #include "game/World/World.h"
 
 #include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/LoadGamePanel.h"
+#include "game/Client/GUI/SaveGamePanel.h"
+#include "game/Client/GUI/SettingsPanel.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 
@@ -127,6 +130,16 @@ void WorldHUD::create() {
     hide(*menuPanel);
 
     // The save, load and settings dialogs (hidden by their own constructors).
+    // They work on the client's world and settings: over a bare toolkit root
+    // (the HUDs' headless tests) there are none.
+    if (auto* clientGUI = dynamic_cast<tarsune::client::gui::GUI*>(&getGUI())) {
+        saveGamePanel = new tarsune::client::gui::SaveGamePanel(*clientGUI);
+        addChild(saveGamePanel);
+        loadGamePanel = new tarsune::client::gui::LoadGamePanel(*clientGUI);
+        addChild(loadGamePanel);
+        settingsPanel = new tarsune::client::gui::SettingsPanel(*clientGUI, menuPanel);
+        addChild(settingsPanel);
+    }
 
     // The strategic windows, each added hidden, in this order: game over,
     // events, diplomacy, dialogue, economy, military, research, report,

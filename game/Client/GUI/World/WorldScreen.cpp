@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/Audio/Audio.h"
 #include "engine/Audio/Mixer.h"
@@ -45,6 +46,7 @@
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Client/GUI/LoadGamePanel.h"
 #include "game/Client/GUI/SaveGamePanel.h"
+#include "game/Client/GUI/SettingsPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/Scene/CameraManager.h"
@@ -312,6 +314,10 @@ void WorldScreen::completeWorld() {
     if (controlled) {
         world.getController().setSightedTerritories();
     }
+    // The server learns the settings it keeps at the start of every game.
+    if (auto* settings = dynamic_cast<SettingsPanel*>(hud->getSettingsPanel())) {
+        settings->sendServerSideSettings();
+    }
     if (controlled && scene != nullptr) {
         if (const tarsune::world::Territory* start = world.getController().getStartTerritory()) {
             scene->getCameraManager().setFocusTarget(start->getPosition(), true);
@@ -428,13 +434,14 @@ bool WorldScreen::handle() {
         toggleDialog(hud->getSaveGamePanel());
         return true;
     }
-    if (keyboard.isKeyPress(Key::F11)) {
+    // F11 and F12 count only without any other key held.
+    if (keyboard.isKeysPress(Key::F11, std::vector<int>())) {
         if (auto* savePanel = dynamic_cast<SaveGamePanel*>(hud->getSaveGamePanel())) {
             savePanel->quickSave();
         }
         return true;
     }
-    if (keyboard.isKeyPress(Key::F12)) {
+    if (keyboard.isKeysPress(Key::F12, std::vector<int>())) {
         // Loading replaces a game of one human only.
         if (auto* loadPanel = dynamic_cast<LoadGamePanel*>(hud->getLoadGamePanel());
             loadPanel != nullptr && getWorld().getPlayerManager().getHumanPlayerCount() < 2) {

@@ -30,7 +30,9 @@
 #include "game/Client/Core/PasswordProtection.h"
 #include "game/Client/GUI/Account/CreateAccountPanel.h"
 #include "game/Client/GUI/Account/LoginPanel.h"
+#include "game/Client/GUI/Menu/DirectConnectPanel.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
+#include "game/Client/GUI/Menu/MenuPanel.h"
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/StatusPane.h"
@@ -244,6 +246,46 @@ TEST_F(AccountPanelsTest, AnAccountIsCreatedAndLoggedInWithAndRefusalsShowTheirT
     for (const std::string& record : orvek::core::logger.getRecords()) {
         EXPECT_EQ(record.find("Pa55"), std::string::npos) << record;
     }
+}
+
+TEST_F(AccountPanelsTest, TheMenusOwnLogInLeadsToDirectConnectWhileThereIsNoGameBrowser) {
+    tarsune::client::gui::menu::MenuHUD& hud = *shell->gui->getMenuScreen()->getHUD();
+    tarsune::client::gui::menu::MenuPanel& menu = *hud.getMenuPanel();
+    auto* ownLogin = dynamic_cast<LoginPanel*>(hud.getLoginPanel());
+    auto* ownCreate = dynamic_cast<CreateAccountPanel*>(hud.getCreateAccountPanel());
+    ASSERT_NE(ownLogin, nullptr);
+    ASSERT_NE(ownCreate, nullptr);
+    ASSERT_EQ(hud.getGameBrowserPanel(), nullptr);
+    // The menu was built before the case moved the service to the stand-in.
+    const std::string service = shell->core->getConfigManager()->get("AccountService");
+    ownLogin->getOnline().setBaseURL(service);
+    ownCreate->getOnline().setBaseURL(service);
+
+    menu.setVisible(true, true);
+    press(menu.getMultiplayerButton());
+    ASSERT_TRUE(ownLogin->isVisible());
+    type(ownLogin->getNameBox(), "Fenna");
+    type(ownLogin->getPasswordBox(), "f3nna pw");
+    press(ownLogin->getCreateAccountButton());
+    ASSERT_TRUE(ownCreate->isVisible());
+    type(ownCreate->getConfirmPasswordBox(), "f3nna pw");
+    type(ownCreate->getEmailBox(), "fenna@mail.example");
+    press(ownCreate->getOKButton());
+    ASSERT_TRUE(waitForMessage());
+    EXPECT_EQ(messageText(), shell->text("Messages/AccountCreated"));
+    dismiss();
+    ASSERT_TRUE(ownLogin->isVisible());
+    press(ownLogin->getLoginButton());
+    tarsune::client::gui::menu::DirectConnectPanel& direct = *hud.getDirectConnectPanel();
+    ASSERT_TRUE(shell->runUntil([&] { return direct.isVisible(); }, std::chrono::seconds(30)));
+    EXPECT_FALSE(ownLogin->isVisible());
+    EXPECT_FALSE(shell->gui->getMessagePanel()->isVisible());
+    EXPECT_FALSE(menu.isVisible());
+    // Its Cancel leads back to the log-in, whose Cancel leads to the menu.
+    press(direct.getCancelButton());
+    ASSERT_TRUE(ownLogin->isVisible());
+    press(ownLogin->getCancelButton());
+    EXPECT_TRUE(menu.isVisible());
 }
 
 TEST_F(AccountPanelsTest, ARememberedPasswordIsKeptOnlyProtected) {

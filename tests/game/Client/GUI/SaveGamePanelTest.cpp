@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -29,6 +30,8 @@
 #include "game/Client/GUI/ConfirmationPanel.h"
 #include "game/Client/GUI/SaveGamePanel.h"
 #include "game/Client/GUI/Menu/MenuScreen.h"
+#include "game/Client/GUI/World/WorldHUD.h"
+#include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Core/Data.h"
 #include "game/World/Faction.h"
 #include "game/World/FactionManager.h"
@@ -60,6 +63,11 @@ protected:
         tarsune::world::Player* player = shell->world->getPlayerManager().create(*shell->world, 0, "Saver");
         player->setFaction(&shell->world->getFactionManager().get("Concord"));
         shell->world->setControllerID(0);
+        // The world HUD's own save dialog would save automatically too: these
+        // cases follow the one built here.
+        hudPanel = shell->gui->getWorldScreen()->getHUD()->getSaveGamePanel();
+        ASSERT_NE(hudPanel, nullptr);
+        shell->world->removeReceiver(hudPanel);
         panel = new SaveGamePanel(*shell->gui);
         shell->gui->getMenuScreen()->addChild(panel);
         panel->center();
@@ -117,10 +125,12 @@ protected:
 
     static Shell* shell;
     static SaveGamePanel* panel;
+    static orvek::gui::Panel* hudPanel;
 };
 
 Shell* SaveGamePanelTest::shell = nullptr;
 SaveGamePanel* SaveGamePanelTest::panel = nullptr;
+orvek::gui::Panel* SaveGamePanelTest::hudPanel = nullptr;
 
 TEST_F(SaveGamePanelTest, QuickAndAutomaticSavesRotateTheirSlots) {
     struct Case {
@@ -189,6 +199,46 @@ TEST_F(SaveGamePanelTest, TheEndOfATurnSavesAutomaticallyUnlessSwitchedOff) {
     ASSERT_EQ(panel->getPendingSaveFiles().size(), 1u);
     EXPECT_EQ(panel->getPendingSaveFiles().front(), first);
     EXPECT_EQ(contents(slot(SavedGames::getSinglePlayerDirectory(), SaveGamePanel::AUTO_SAVE_PREFIX, 2)), "old");
+}
+
+TEST_F(SaveGamePanelTest, EveryDialogFollowingTheWorldSavesOnceAndAGoneOneNoMore) {
+    const std::string directory = SavedGames::getSinglePlayerDirectory();
+    auto slots = [&] {
+        std::set<int> present;
+        for (int n = 1; n <= 5; ++n) {
+            if (fs::exists(slot(directory, SaveGamePanel::AUTO_SAVE_PREFIX, n))) {
+                present.insert(n);
+            }
+        }
+        return present;
+    };
+    writeMarker(slot(directory, SaveGamePanel::AUTO_SAVE_PREFIX, 1), "old");
+    {
+        // A second dialog, destroyed before the turn ends: the world must not
+        // call it (AddressSanitizer sees a call into a freed dialog) and only
+        // the remaining one rotates the slots.
+        auto second = std::make_unique<SaveGamePanel>(*shell->gui);
+    }
+    shell->world->sendMessage(tarsune::world::WorldMessage::PROCESSING_FINISHED, nullptr);
+    ASSERT_EQ(panel->getPendingSaveFiles().size(), 1u);
+    EXPECT_EQ(slots(), (std::set<int>{2}));
+
+    // The world HUD's dialog following again: each of the two saves.
+    shell->world->addReceiver(hudPanel);
+    shell->world->sendMessage(tarsune::world::WorldMessage::PROCESSING_FINISHED, nullptr);
+    shell->world->removeReceiver(hudPanel);
+    auto* hudSave = dynamic_cast<SaveGamePanel*>(hudPanel);
+    ASSERT_NE(hudSave, nullptr);
+    EXPECT_EQ(panel->getPendingSaveFiles().size(), 2u);
+    EXPECT_EQ(hudSave->getPendingSaveFiles().size(), 1u);
+
+    // A destroyed world drops the requests still waiting: the answers of the
+    // next game go to its own targets.
+    shell->world->sendMessage(tarsune::world::WorldMessage::WORLD_DESTROYED, nullptr);
+    EXPECT_TRUE(panel->getPendingSaveFiles().empty());
+    EXPECT_FALSE(panel->saveGame(answer("late")));
+    EXPECT_EQ(hudSave->getPendingSaveFiles().size(), 1u) << "not following the world, it heard nothing";
+    hudSave->saveGame(answer("drained"));
 }
 
 TEST_F(SaveGamePanelTest, AnswersFillTheirTargetsInOrder) {

@@ -233,6 +233,33 @@ TEST_F(SaveLoadPanelTest, AnEmptyBaseSelectsNothing) {
     EXPECT_EQ(panel->enabledCalls, std::vector<bool>{false});
 }
 
+TEST_F(SaveLoadPanelTest, AFolderNotMadeYetListsTheParentRowAsAFolder) {
+    // A new installation: neither the saved-games folder nor its
+    // single-player folder exists when the dialog first opens.
+    fs::remove_all(root);
+    panel->setCurrentDirectory(SavedGames::getSinglePlayerDirectory());
+    panel->refresh();
+    EXPECT_EQ(rowNames(), std::vector<std::string>{SavedGames::getDirectory()});
+    EXPECT_EQ(panel->getGameList().getSelectedItemID(), 0);
+    EXPECT_EQ(panel->getInfoLabel().getCaption().toString(), shell->text("GUI/Directory"));
+    ASSERT_FALSE(panel->enabledCalls.empty());
+    EXPECT_TRUE(panel->enabledCalls.back());
+    EXPECT_FALSE(panel->enterDirectory(SavedGames::getDirectory()));
+    EXPECT_EQ(panel->getCurrentDirectory(), SavedGames::getSinglePlayerDirectory());
+
+    // Folder rows by their name, made or not; a saved game's row is none.
+    fs::create_directories(root / "Made");
+    struct Case {
+        std::string name;
+        bool folder;
+    };
+    for (const Case& c : {Case{SavedGames::getDirectory(), true}, Case{(root / "Made").string(), true},
+                          Case{(root / "Gone/").string(), true}, Case{(root / "Day 3.TarsuneSave").string(), false},
+                          Case{"", false}}) {
+        EXPECT_EQ(tarsune::client::gui::SaveLoadPanel::isFolderRow(c.name), c.folder) << c.name;
+    }
+}
+
 TEST_F(SaveLoadPanelTest, TimeTextIsLocal) {
     ::setenv("TZ", "UTC", 1);
     ::tzset();

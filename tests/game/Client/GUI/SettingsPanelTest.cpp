@@ -45,6 +45,7 @@
 #include "game/World/PlayerManager.h"
 #include "game/World/World.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
+#include "tests/game/Client/GUI/PeerTesting.h"
 #include "tests/support/WorldLoader.h"
 
 namespace {
@@ -90,29 +91,8 @@ protected:
     }
     static void choose(SettingsPanel::DropList* row, int id) { row->getDropList()->setSelectedItemID(id, true); }
 
-    // Runs frames and reads the peer's frames (a 32-bit length, the 16-bit
-    // command, the payload) until one of the command; its payload.
     static std::string nextPayload(boost::asio::ip::tcp::socket& peer, unsigned short command) {
-        std::string payload;
-        const bool found = shell->runUntil(
-            [&] {
-                while (peer.available() >= 6) {
-                    unsigned char head[6];
-                    boost::asio::read(peer, boost::asio::buffer(head, sizeof(head)));
-                    const unsigned int length = head[0] | (head[1] << 8) | (head[2] << 16) | (head[3] << 24);
-                    const unsigned short got = static_cast<unsigned short>(head[4] | (head[5] << 8));
-                    std::string body(length - 2, '\0');
-                    boost::asio::read(peer, boost::asio::buffer(body.data(), body.size()));
-                    if (got == command) {
-                        payload = body;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            std::chrono::seconds(10));
-        EXPECT_TRUE(found) << "no frame of command " << command;
-        return payload;
+        return peertesting::nextPayload(*shell, peer, command);
     }
 
     static Shell* shell;

@@ -8,20 +8,27 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/Color.h"
+#include "engine/Core/ConfigManager.h"
 #include "engine/Core/Packet.h"
 #include "engine/GUI/AbstractListItem.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/DropList.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/List.h"
+#include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/GUI/Skin.h"
 #include "engine/GUI/TextBox.h"
 #include "engine/GUI/TextField.h"
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Client.h"
 #include "engine/Network/TCP/Server.h"
+#include "game/Client/GUI/Account/CreateAccountPanel.h"
+#include "game/Client/GUI/Account/LoginPanel.h"
 #include "game/Client/GUI/ChatContainer.h"
+#include "game/Client/GUI/LoadGamePanel.h"
 #include "game/Client/GUI/Menu/CreditsPanel.h"
 #include "game/Client/GUI/Menu/DirectConnectPanel.h"
 #include "game/Client/GUI/Menu/GameLobbyPanel.h"
@@ -33,12 +40,15 @@
 #include "game/Client/GUI/Menu/PlayersContainer.h"
 #include "game/Client/GUI/Menu/Selection.h"
 #include "game/Client/GUI/MessagePanel.h"
+#include "game/Client/GUI/SettingsPanel.h"
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Network/Command.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
+#include "game/World/SavedGames.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/Serializer.h"
+#include "game/World/TerritoryManager.h"
 #include "game/World/World.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
@@ -46,7 +56,11 @@
 namespace {
 
 using clientguitesting::Shell;
+using tarsune::client::gui::LoadGamePanel;
+using tarsune::client::gui::SettingsPanel;
+using tarsune::client::gui::menu::CreateAccountPanel;
 using tarsune::client::gui::menu::GameLobbyPanel;
+using tarsune::client::gui::menu::LoginPanel;
 using tarsune::client::gui::menu::MenuHUD;
 using tarsune::client::gui::menu::NewGamePanel;
 using tarsune::network::Command;
@@ -95,7 +109,8 @@ TEST_F(MenuTest, MainMenuThroughTheNewGamePanelAndTheLobbyIntoTheGame) {
     tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
     ASSERT_TRUE(menu.isVisible());
     EXPECT_EQ(shell->gui->getStatusPane()->getReturnPanel(), &menu);
-    // Without the load-game panel there is no newest saved game.
+    // No game has been saved in this home yet: nothing to continue.
+    ASSERT_NE(hud->getLoadGamePanel(), nullptr);
     EXPECT_FALSE(menu.getContinueButton()->isEnabled());
     shell->screenshot("MainMenu");
 
@@ -380,6 +395,133 @@ TEST_F(MenuTest, LobbyFollowsTheServersMessagesAndCountdown) {
     shell->frames(5, 16);
 }
 
+TEST_F(MenuTest, TheMainMenuOpensTheDialogsAndEachLeadsBack) {
+    tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    auto* load = dynamic_cast<LoadGamePanel*>(hud->getLoadGamePanel());
+    auto* settings = dynamic_cast<SettingsPanel*>(hud->getSettingsPanel());
+    auto* login = dynamic_cast<LoginPanel*>(hud->getLoginPanel());
+    auto* create = dynamic_cast<CreateAccountPanel*>(hud->getCreateAccountPanel());
+    ASSERT_NE(load, nullptr);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(login, nullptr);
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(settings->getReturnPanel(), &menu);
+    // A disabled caption (Continue without a saved game) in the skin's
+    // muted colour, light enough to read on the dark buttons.
+    ASSERT_FALSE(menu.getContinueButton()->isEnabled());
+    const orvek::core::Color disabled = orvek::gui::Skin::getDisabledColor();
+    EXPECT_EQ(menu.getContinueButton()->getCaptionLabel()->getStateColor(), disabled);
+    EXPECT_GT(disabled.getRed() + disabled.getGreen() + disabled.getBlue(), 1.5f);
+    // The version label stays in front of every panel.
+    EXPECT_EQ(hud->getChildren().back(), static_cast<orvek::gui::Component*>(hud->getVersionLabel()));
+
+    // From the main menu and back: each dialog by its own way out.
+    struct Case {
+        const char* name;
+        orvek::gui::Button* opener;
+        orvek::gui::Panel* dialog;
+        orvek::gui::Button* closer;
+    };
+    const Case cases[] = {
+        {"MenuLoadGame", menu.getLoadGameButton(), load, load->getCancelButton()},
+        {"MenuSettings", menu.getSettingsButton(), settings, settings->getOKButton()},
+        {"MenuLogin", menu.getMultiplayerButton(), login, login->getCancelButton()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu.setVisible(true, true);
+        press(c.opener);
+        EXPECT_FALSE(menu.isVisible());
+        ASSERT_TRUE(c.dialog->isVisible());
+        shell->frames(70, 16);
+        shell->screenshot(c.name);
+        press(c.closer);
+        EXPECT_FALSE(c.dialog->isVisible());
+        EXPECT_TRUE(menu.isVisible());
+    }
+    // Multiplayer, the last way taken, switched the load dialog to its folder.
+    EXPECT_EQ(load->getReturnPanel(), &menu);
+    EXPECT_EQ(load->getCurrentDirectory(), tarsune::world::SavedGames::getMultiplayerDirectory());
+
+    // The log-in's ways: account creation and direct connect, both back to it.
+    press(menu.getMultiplayerButton());
+    ASSERT_TRUE(login->isVisible());
+    EXPECT_EQ(shell->gui->getCommunicator(), login);
+    press(login->getCreateAccountButton());
+    EXPECT_TRUE(create->isVisible());
+    EXPECT_EQ(shell->gui->getCommunicator(), create);
+    press(create->getCancelButton());
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_FALSE(create->isVisible());
+    press(login->getDirectConnectButton());
+    tarsune::client::gui::menu::DirectConnectPanel& direct = *hud->getDirectConnectPanel();
+    EXPECT_TRUE(direct.isVisible());
+    press(direct.getCancelButton());
+    EXPECT_FALSE(direct.isVisible());
+    EXPECT_TRUE(login->isVisible());
+    press(login->getCancelButton());
+    EXPECT_TRUE(menu.isVisible());
+}
+
+TEST_F(MenuTest, ABadStoredFactionFallsBackToRandomAndTheSetUpsCancelLeavesAnEmptyWorld) {
+    NewGamePanel& newGame = *hud->getNewGamePanel();
+    orvek::core::ConfigManager& config = *shell->core->getConfigManager();
+    struct Case {
+        const char* stored;
+        const char* selected;
+    };
+    // The native faction is no choice of a player either.
+    for (const Case& c : {Case{"NoSuchFaction", "Random"}, Case{"Natives", "Random"},
+                          Case{"Concord", "Concord"}}) {
+        SCOPED_TRACE(c.stored);
+        config.set("Faction", c.stored);
+        newGame.setFromConfig();
+        EXPECT_EQ(selected(newGame.getFactionOptions().getList()), c.selected);
+        auto* row = dynamic_cast<orvek::gui::ListItem*>(newGame.getCategoryList().getItem("Faction"));
+        ASSERT_NE(row, nullptr);
+        const bool random = std::string(c.selected) == "Random";
+        const std::string caption = row->getCenterLabel()->getCaption().toString();
+        EXPECT_EQ(caption.find(shell->text("GUI/Random")) != std::string::npos, random) << caption;
+        const std::string icon = row->getLeftLabel()->getCaption().toString();
+        EXPECT_EQ(icon.find("FactionRandom") != std::string::npos, random) << icon;
+    }
+    config.set("Faction", "Random");
+    newGame.setFromConfig();
+
+    // Cancel: the main menu again, connection 0 closed, no communicator, and
+    // a world without players or territories that announced no removal.
+    tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    menu.setVisible(true, true);
+    press(menu.getNewGameButton());
+    ASSERT_TRUE(shell->runUntil([&] { return newGame.isVisible(); }));
+    ASSERT_TRUE(waitForLobbyPlayer());
+    tarsune::world::World& world = *shell->world;
+    ASSERT_FALSE(world.getPlayerManager().getItems().empty());
+    guitesting::MessageLog removals;
+    world.addReceiver(&removals);
+    press(newGame.getCancelButton());
+    world.removeReceiver(&removals);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_FALSE(newGame.isVisible());
+    EXPECT_FALSE(hud->getGameLobbyPanel()->isVisible());
+    EXPECT_EQ(shell->gui->getCommunicator(), nullptr);
+    EXPECT_FALSE(shell->network->getTCPClient().isConnected(0));
+    EXPECT_EQ(world.getPlayerManager().getPlayerCount(), 0u);
+    EXPECT_TRUE(world.getTerritoryManager().getItems().empty());
+    EXPECT_TRUE(removals.typesAmong({tarsune::world::WorldMessage::PLAYER_REMOVED,
+                                     tarsune::world::WorldMessage::TERRITORY_REMOVED,
+                                     tarsune::world::WorldMessage::WORLD_DESTROYED})
+                    .empty());
+    EXPECT_EQ(hud->getGameLobbyPanel()->getPlayersContainer()->getSlots()[0]->getPlayer(), nullptr);
+    shell->serverManager->terminate();
+    // The status pane stays in its connected state past the set-up, as past
+    // a lobby; the next case starts from an idle one.
+    shell->gui->getStatusPane()->setState(tarsune::client::gui::StatusPane::IDLE, true, false, false);
+    shell->frames(5, 16);
+}
+
 TEST(DirectConnectPort, OnlyDigitsUpToTheLargestPortAreAccepted) {
     struct Case {
         const char* text;
@@ -401,10 +543,17 @@ TEST_F(MenuTest, DirectConnectRefusesABadPortAndHostsAMultiplayerLobby) {
     tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
     shell->gui->getMessagePanel()->setVisible(false, false);
     menu.setVisible(true, true);
+    // Multiplayer asks for the online log-in first; direct connect is one of
+    // its ways on.
     press(menu.getMultiplayerButton());
+    auto* login = dynamic_cast<LoginPanel*>(hud->getLoginPanel());
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(login->isVisible());
+    EXPECT_FALSE(menu.isVisible());
+    press(login->getDirectConnectButton());
+    EXPECT_FALSE(login->isVisible());
     tarsune::client::gui::menu::DirectConnectPanel& direct = *hud->getDirectConnectPanel();
     ASSERT_TRUE(direct.isVisible());
-    EXPECT_FALSE(menu.isVisible());
     tarsune::client::gui::StatusPane& pane = *shell->gui->getStatusPane();
     EXPECT_EQ(pane.getReturnPanel(), &direct);
     EXPECT_TRUE(pane.isMultiplayer());

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include "engine/Audio/Music.h"
 #include "engine/Audio/MusicManager.h"
 #include "engine/Cinematics/ClipManager.h"
+#include "engine/Core/Compressor.h"
+#include "engine/Core/ConfigManager.h"
 #include "engine/Core/Message.h"
 #include "engine/Core/Messenger.h"
 #include "engine/Core/Packet.h"
@@ -21,6 +24,7 @@
 #include "engine/GUI/Label.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/TextField.h"
+#include "engine/Video/Text.h"
 #include "engine/Input/EventManager.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Input/Mouse.h"
@@ -31,6 +35,10 @@
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/StatusPane.h"
+#include "game/Client/GUI/LoadGamePanel.h"
+#include "game/Client/GUI/SaveGamePanel.h"
+#include "game/Client/GUI/SaveLoadPanel.h"
+#include "game/Client/GUI/SettingsPanel.h"
 #include "game/Client/GUI/World/KeyboardScrollController.h"
 #include "game/Client/GUI/World/MenuPanel.h"
 #include "game/Client/GUI/World/MouseDragScrollController.h"
@@ -62,6 +70,7 @@
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/ResearchTree.h"
+#include "game/World/SavedGames.h"
 #include "game/World/Serializer.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
@@ -70,6 +79,7 @@
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
+#include "tests/game/Client/GUI/PeerTesting.h"
 #include "tests/support/WorldLoader.h"
 
 namespace {
@@ -78,7 +88,11 @@ using clientguitesting::Shell;
 using orvek::core::Packet;
 using orvek::core::Vector;
 using orvek::network::NetworkMessage;
+using tarsune::client::gui::LoadGamePanel;
+using tarsune::client::gui::SaveGamePanel;
+using tarsune::client::gui::SettingsPanel;
 using tarsune::client::gui::StatusPane;
+using tarsune::world::SavedGames;
 using tarsune::client::gui::world::WorldHUD;
 using tarsune::client::gui::world::WorldScreen;
 using tarsune::network::Command;
@@ -245,6 +259,19 @@ protected:
         event.setMousePositionY(y);
         event.setMouseButton(0);
         return event;
+    }
+
+    // After the frame that applies the move: only children that stay on top
+    // (captions, controllers) come after the component in the HUD.
+    bool inFront(orvek::gui::Component* component) {
+        shell->frames(1, 16);
+        const auto& children = hud->getChildren();
+        auto at = std::find(children.begin(), children.end(), component);
+        if (at == children.end()) {
+            return false;
+        }
+        return std::all_of(std::next(at), children.end(),
+                           [](const orvek::gui::Component* later) { return later->isStayOnTop(); });
     }
 
     static Shell* shell;
@@ -469,10 +496,168 @@ TEST_F(WorldScreenTest, AnnouncementsShowTheirTextOrTheUnknownTextForBadPackets)
     }
 }
 
-TEST_F(WorldScreenTest, SavedGamesWithoutASaveDialogShowTheSaveError) {
+TEST_F(WorldScreenTest, SavedGamesGoToTheirRequestsAndOneNobodyAskedForShowsTheSaveError) {
+    shell->core->getConfigManager()->set("AutoSave", true);
     startGame();
-    pump({message(Command::SAVE_GAME, strings({"data"}))});
-    EXPECT_EQ(caption(), shell->text("Messages/GameSaveError"));
+    auto* save = dynamic_cast<SaveGamePanel*>(hud->getSaveGamePanel());
+    ASSERT_NE(save, nullptr);
+    const std::string directory = SavedGames::getSinglePlayerDirectory();
+    auto answer = [&](const std::string& bytes) {
+        hud->getMessageLabel()->setCaption(orvek::video::Text(""), false);
+        pump({message(Command::SAVE_GAME, Packet(bytes))});
+        return caption();
+    };
+    // The received world counts as the end of a turn: its automatic save
+    // waits, and its answer is written without a caption.
+    ASSERT_EQ(save->getPendingSaveFiles().size(), 1u);
+    EXPECT_EQ(answer("turn one"), "");
+    const std::string automatic = directory + SaveGamePanel::AUTO_SAVE_PREFIX + "1" + SavedGames::EXTENSION;
+    Packet header;
+    shell->world->getSerializer().serializeSaveGameHeader(header);
+    EXPECT_EQ(orvek::core::Compressor().uncompressFile(automatic), header.getData() + "turn one");
+
+    // Processing announced twice before it ends still saves once.
+    pump({message(Command::PROCESSING_STARTED), message(Command::PROCESSING_STARTED),
+          message(Command::PROCESSING_FINISHED)});
+    ASSERT_EQ(save->getPendingSaveFiles().size(), 1u);
+    EXPECT_EQ(answer("turn three"), "");
+
+    // F11 alone saves quickly, with a caption; Shift+F11 is no shortcut.
+    offer(*screen, key(true, 340));
+    offer(*screen, key(true, WorldScreen::Key::F11));
+    offer(*screen, key(false, WorldScreen::Key::F11));
+    offer(*screen, key(false, 340));
+    EXPECT_TRUE(save->getPendingSaveFiles().empty());
+    EXPECT_TRUE(offer(*screen, key(true, WorldScreen::Key::F11)));
+    offer(*screen, key(false, WorldScreen::Key::F11));
+    ASSERT_EQ(save->getPendingSaveFiles().size(), 1u);
+    EXPECT_EQ(save->getPendingSaveFiles().front(),
+              directory + SaveGamePanel::QUICK_SAVE_PREFIX + "1" + SavedGames::EXTENSION);
+    EXPECT_EQ(answer("quick"), shell->text("Messages/GameSaved"));
+    EXPECT_TRUE(std::filesystem::exists(save->getSaveFile()));
+
+    // An answer that no request waits for cannot be written.
+    EXPECT_EQ(answer("stray"), shell->text("Messages/GameSaveError"));
+
+    // Leaving the game drops a request still waiting: the next game's first
+    // answer is its own.
+    save->quickSave();
+    ASSERT_EQ(save->getPendingSaveFiles().size(), 1u);
+    TearDown();
+    EXPECT_TRUE(save->getPendingSaveFiles().empty());
+}
+
+TEST_F(WorldScreenTest, TheInGameMenuOpensTheDialogsWhichReturnToIt) {
+    startGame();
+    tarsune::client::gui::world::MenuPanel& menu = *hud->getMenuPanel();
+    auto* save = dynamic_cast<SaveGamePanel*>(hud->getSaveGamePanel());
+    auto* load = dynamic_cast<LoadGamePanel*>(hud->getLoadGamePanel());
+    auto* settings = dynamic_cast<SettingsPanel*>(hud->getSettingsPanel());
+    ASSERT_NE(save, nullptr);
+    ASSERT_NE(load, nullptr);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->getReturnPanel(), &menu);
+    struct Case {
+        const char* name;
+        orvek::gui::Button* opener;
+        orvek::gui::Panel* dialog;
+        orvek::gui::Button* closer;
+    };
+    const Case cases[] = {
+        {"SaveDialog", menu.getSaveGameButton(), save, save->getCancelButton()},
+        {"LoadDialog", menu.getLoadGameButton(), load, load->getCancelButton()},
+        {"SettingsDialog", menu.getSettingsButton(), settings, settings->getOKButton()},
+    };
+    // The pictures show the dialogs over the map alone: no banner, caption
+    // or chat lines of earlier cases.
+    shell->gui->getMenuScreen()->setBlendFactor(0.0);
+    hud->getTurnNotification()->setVisible(false, false);
+    hud->getTurnNotification()->setBlendFactor(0.0);
+    hud->getMessageLabel()->setVisible(false, false);
+    hud->getChatContainer()->getTextField()->clear();
+    // The main menu's New game points the save dialog at the single-player
+    // folder; this game came without the menu.
+    save->setCurrentDirectory(SavedGames::getSinglePlayerDirectory());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu.setVisible(true, true);
+        menu.setBlendFactor(1.0);
+        ASSERT_TRUE(c.opener->isEnabled());
+        c.opener->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+        EXPECT_FALSE(menu.isVisible());
+        ASSERT_TRUE(c.dialog->isVisible());
+        EXPECT_TRUE(inFront(c.dialog)) << "in front of the HUD's panels";
+        if (auto* saveLoad = dynamic_cast<tarsune::client::gui::SaveLoadPanel*>(c.dialog)) {
+            EXPECT_EQ(saveLoad->getReturnPanel(), &menu);
+        }
+        shell->frames(40, 16);
+        shell->screenshot("WorldScreen" + std::string(c.name));
+        c.closer->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+        EXPECT_FALSE(c.dialog->isVisible());
+        EXPECT_TRUE(menu.isVisible());
+        menu.setVisible(false, true);
+    }
+}
+
+TEST_F(WorldScreenTest, ControlKeysToggleTheDialogsAndKeepTheirReturnPanel) {
+    startGame();
+    tarsune::client::gui::world::MenuPanel& menu = *hud->getMenuPanel();
+    auto* load = dynamic_cast<tarsune::client::gui::SaveLoadPanel*>(hud->getLoadGamePanel());
+    ASSERT_NE(load, nullptr);
+    // The menu opened the load dialog once and made itself its return panel.
+    menu.setVisible(true, true);
+    menu.getLoadGameButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    load->cancel();
+    menu.setVisible(false, true);
+    struct Case {
+        int key;
+        orvek::gui::Panel* dialog;
+    };
+    const Case cases[] = {
+        {WorldScreen::Key::S, hud->getSaveGamePanel()},
+        {WorldScreen::Key::L, hud->getLoadGamePanel()},
+        {WorldScreen::Key::E, hud->getSettingsPanel()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_NE(c.dialog, nullptr);
+        for (const bool shown : {true, false}) {
+            const int control = shown ? int(WorldScreen::Key::LEFT_CONTROL) : int(WorldScreen::Key::RIGHT_CONTROL);
+            offer(*screen, key(true, control));
+            EXPECT_TRUE(offer(*screen, key(true, c.key)));
+            offer(*screen, key(false, c.key));
+            offer(*screen, key(false, control));
+            EXPECT_EQ(c.dialog->isVisible(), shown);
+            if (shown) {
+                EXPECT_TRUE(inFront(c.dialog));
+            }
+        }
+        // Two modifiers held: no shortcut.
+        offer(*screen, key(true, WorldScreen::Key::LEFT_CONTROL));
+        offer(*screen, key(true, 342));
+        offer(*screen, key(true, c.key));
+        for (int code : {c.key, 342, int(WorldScreen::Key::LEFT_CONTROL)}) {
+            offer(*screen, key(false, code));
+        }
+        EXPECT_FALSE(c.dialog->isVisible());
+    }
+    EXPECT_EQ(load->getReturnPanel(), &menu) << "Ctrl+L sets no return panel";
+    EXPECT_FALSE(menu.isVisible());
+}
+
+TEST_F(WorldScreenTest, AReceivedWorldTellsTheServerTheDisabledFormerOrders) {
+    orvek::core::ConfigManager& config = *shell->core->getConfigManager();
+    for (const auto& former : SettingsPanel::FORMER_ORDERS) {
+        config.set(former.key, true);
+    }
+    config.set("FormersBuildRoads", false);
+    peertesting::Peer peer(*shell);
+    ASSERT_TRUE(peer.connected);
+    startGame();
+    Packet expected;
+    expected << std::set<std::string>{"BuildRoad"};
+    EXPECT_EQ(peer.next(Command::DISABLED_FORMER_ORDERS), expected.getData());
+    config.set("FormersBuildRoads", true);
 }
 
 TEST_F(WorldScreenTest, MusicStartsWithTheFirstWorldTrackAfterTheMenuAndNeverRepeatsThePreviousPick) {

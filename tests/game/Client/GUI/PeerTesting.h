@@ -1,0 +1,71 @@
+#pragma once
+
+// A game server's end of the client's connection 0, read byte by byte: the
+// tests of the dialogs check what the client sends with it.
+
+#include <chrono>
+#include <string>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/Network/TCP/Client.h"
+#include "tests/game/Client/GUI/ClientGUITesting.h"
+
+namespace peertesting {
+
+// Runs the shell's frames and reads the peer's frames (a 32-bit length, the
+// 16-bit command, the payload) until one of the command; its payload, or an
+// empty text and a failure when none came within ten seconds.
+inline std::string nextPayload(clientguitesting::Shell& shell, boost::asio::ip::tcp::socket& peer,
+                               unsigned short command) {
+    std::string payload;
+    const bool found = shell.runUntil(
+        [&] {
+            while (peer.available() >= 6) {
+                unsigned char head[6];
+                boost::asio::read(peer, boost::asio::buffer(head, sizeof(head)));
+                const unsigned int length = head[0] | (head[1] << 8) | (head[2] << 16) | (head[3] << 24);
+                const unsigned short got = static_cast<unsigned short>(head[4] | (head[5] << 8));
+                std::string body(length - 2, '\0');
+                boost::asio::read(peer, boost::asio::buffer(body.data(), body.size()));
+                if (got == command) {
+                    payload = body;
+                    return true;
+                }
+            }
+            return false;
+        },
+        std::chrono::seconds(10));
+    EXPECT_TRUE(found) << "no frame of command " << command;
+    return payload;
+}
+
+// A loopback listener that the shell's TCP client joins as connection 0.
+class Peer {
+public:
+    explicit Peer(clientguitesting::Shell& shell)
+        : shell(shell), acceptor(service, {boost::asio::ip::make_address("127.0.0.1"), 0}), socket(service) {
+        orvek::network::tcp::Client& client = shell.network->getTCPClient();
+        client.connect("127.0.0.1", acceptor.local_endpoint().port(), 0, -1);
+        acceptor.accept(socket);
+        connected = shell.runUntil([&] { return client.isConnected(0); });
+        while (client.getMessage(0)) {
+        }
+    }
+    ~Peer() { shell.network->getTCPClient().disconnect(0); }
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    std::string next(unsigned short command) { return nextPayload(shell, socket, command); }
+
+    clientguitesting::Shell& shell;
+    boost::asio::io_context service;
+    boost::asio::ip::tcp::acceptor acceptor;
+    boost::asio::ip::tcp::socket socket;
+    bool connected = false;
+};
+
+} // namespace peertesting
