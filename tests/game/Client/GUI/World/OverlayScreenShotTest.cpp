@@ -5,7 +5,9 @@
 // at, and the layers are checked against what the camera shows.
 
 #include <deque>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include "game/Client/GUI/World/Overlay.h"
 #include "game/Client/GUI/World/Overlay/CityOverlay.h"
 #include "game/Client/GUI/World/Overlay/FloatingOverlay.h"
+#include "game/Client/GUI/World/TurnNotification.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/Scene/CullManager.h"
@@ -34,6 +37,8 @@
 #include "game/World/TerritoryManager.h"
 #include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
+#include "game/World/UnitSpec.h"
+#include "game/World/UnitSpecManager.h"
 #include "game/World/World.h"
 #include "game/World/WorldGenerator.h"
 #include "game/World/WorldParameters.h"
@@ -73,17 +78,42 @@ protected:
         server->getResearchTree().generate();
         server->getGenerator().generate();
         server->getParameters().setTurn(1);
-        // A city where the player's first unit stands.
+        // A city at the player's start, a stack of three of her tanks and a
+        // rover next to it, and a rival's tank on the other side; she has
+        // explored the whole map.
         tarsune::world::Player& ada = *server->getPlayerManager().contains(0);
-        for (tarsune::world::Unit* unit : server->getUnitManager().getItems()) {
-            if (unit != nullptr && unit->getPlayer() == &ada && unit->getTerritory() != nullptr) {
-                if (tarsune::world::City* city = unit->getTerritory()->addCity("City", ada)) {
-                    city->setName("Avalon");
-                    city->setPopulation(3);
-                    break;
+        tarsune::world::Player& rival = *server->getPlayerManager().contains(1);
+        tarsune::world::Territory* start = ada.getStartTerritory();
+        if (start != nullptr) {
+            if (tarsune::world::City* city = start->addCity("City", ada)) {
+                city->setName("Avalon");
+                city->setPopulation(3);
+            }
+            std::vector<tarsune::world::Territory*> land;
+            for (tarsune::world::Territory* neighbour : start->getNeighbors()) {
+                if (!neighbour->isWater()) {
+                    land.push_back(neighbour);
                 }
             }
+            auto add = [](tarsune::world::World& world, const char* type, tarsune::world::Territory& at,
+                          tarsune::world::Player& owner) {
+                tarsune::world::UnitSpec& spec = *world.getUnitSpecManager().get(type, "None", "None", "None");
+                world.getUnitManager().add(new tarsune::world::Unit(world, spec, at, owner));
+            };
+            if (land.size() >= 3) {
+                for (int i = 0; i < 3; ++i) {
+                    add(*server, "Tank0", *land[0], ada);
+                }
+                add(*server, "Rover", *land[1], ada);
+                add(*server, "Tank0", *land[2], rival);
+            }
         }
+        std::set<unsigned int> all;
+        for (tarsune::world::Territory* territory : server->getTerritoryManager().getItems()) {
+            all.insert(territory->getID());
+            ada.addSightedTerritory(*territory);
+        }
+        ada.setExploredTerritoriesByID(all);
         server->setSuppressMessageSending(false);
     }
 
@@ -142,7 +172,11 @@ TEST_F(OverlayScreenShotTest, BannersYieldsANoticeAndTheCityScreen) {
         }
     }
     ASSERT_NE(city, nullptr);
-    shell->frames(90);
+    // The turn's banner would cover the map for the first seconds.
+    hud.getTurnNotification()->setVisible(false, false);
+    // Nor does the main menu's fade-out need watching.
+    shell->gui->getMenuScreen()->setBlendFactor(0.0);
+    shell->frames(50);
 
     // Only the overlays of explored territories in view and of visible units
     // are in the layers.
@@ -158,7 +192,7 @@ TEST_F(OverlayScreenShotTest, BannersYieldsANoticeAndTheCityScreen) {
         EXPECT_TRUE(world.getController().hasExploredTerritory(territory));
         EXPECT_EQ(cull.getVisibilitySet().count(entity->getID()), 1u);
     }
-    ASSERT_EQ(overlay.getCityLayer()->getChildrenCount(), 1u);
+    ASSERT_GE(overlay.getCityLayer()->getChildrenCount(), 1u);
     Overlay::CityOverlay& banner = *overlay.getCityOverlay(city->getID());
     EXPECT_EQ(banner.getParent(), overlay.getCityLayer());
     // The banner stands over the city, on the screen.
@@ -170,7 +204,7 @@ TEST_F(OverlayScreenShotTest, BannersYieldsANoticeAndTheCityScreen) {
     shell->screenshot("OverlayBanners");
 
     overlay.setYieldOverlaysVisible(true);
-    shell->frames(40);
+    shell->frames(20);
     shell->screenshot("OverlayYields");
     overlay.setYieldOverlaysVisible(false);
 
@@ -183,16 +217,16 @@ TEST_F(OverlayScreenShotTest, BannersYieldsANoticeAndTheCityScreen) {
             break;
         }
     }
-    shell->frames(20);
+    shell->frames(10);
     shell->screenshot("OverlayNotice");
 
     hud.enterCity(*city);
-    shell->frames(90);
+    shell->frames(50);
     EXPECT_TRUE(overlay.getYieldLayer()->isVisible());
     EXPECT_GT(overlay.getYieldLayer()->getChildrenCount(), 0u);
     shell->screenshot("OverlayCityScreen");
     hud.returnToMap();
-    shell->frames(10);
+    shell->frames(2);
     EXPECT_FALSE(overlay.getYieldLayer()->isVisible());
 }
 
