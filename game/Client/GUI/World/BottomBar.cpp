@@ -23,6 +23,7 @@
 #include "game/Client/GUI/World/MilitaryPanel.h"
 #include "game/Client/GUI/World/ResearchPanel.h"
 #include "game/Client/GUI/World/WorkshopPanel.h"
+#include "game/Client/GUI/World/LanguageText.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/World/Player.h"
@@ -40,20 +41,7 @@ using orvek::core::Vector;
 constexpr int KEY_F1 = 290;
 
 std::string text(const orvek::core::LanguageManager& language, const std::string& key) {
-    const std::string* found = language.contains(key);
-    return found != nullptr ? *found : key;
-}
-
-// The progress toward a victory and what it asks, below the button's hint.
-std::string victoryBlock(const orvek::core::LanguageManager& language, const std::string& progressKey,
-                         const std::string& descriptionKey, double progress) {
-    std::string line = text(language, progressKey);
-    try {
-        line = (orvek::core::Formatter(line) % static_cast<long long>(std::floor(progress * 100.0))).str();
-    } catch (const std::exception& error) {
-        ORVEK_WARNING("The text " + progressKey + " cannot be filled: " + error.what());
-    }
-    return "<br/><br/>" + line + "<br/><br/>" + text(language, descriptionKey);
+    return languageText(language, key);
 }
 
 } // namespace
@@ -105,6 +93,17 @@ BottomBar::BottomBar(WorldHUD& hud)
     hud.getScreen().getWorld().addReceiver(this);
 }
 
+std::string BottomBar::formatVictory(const orvek::core::LanguageManager& language, const std::string& progressKey,
+                                     const std::string& descriptionKey, double progress) {
+    std::string line = text(language, progressKey);
+    try {
+        line = (orvek::core::Formatter(line) % static_cast<long long>(std::floor(progress * 100.0))).str();
+    } catch (const std::exception& error) {
+        ORVEK_WARNING("The text " + progressKey + " cannot be filled: " + error.what());
+    }
+    return "<br/><br/>" + line + "<br/><br/>" + text(language, descriptionKey);
+}
+
 void BottomBar::setDimension(const Vector& dimension) {
     orvek::gui::ContentContainer::setDimension(dimension + Vector(4.0f, 2.0f, 0.0f, 0.0f));
 }
@@ -129,7 +128,7 @@ void BottomBar::refresh() {
 
     economyHint = text(language, "GUI/OpenEconomyHint");
     if (parameters.hasAllowEconomyVictory()) {
-        economyHint += victoryBlock(language, "GUI/EconomyVictoryProgress", "GUI/EconomyVictoryDescription",
+        economyHint += formatVictory(language, "GUI/EconomyVictoryProgress", "GUI/EconomyVictoryDescription",
                                     statistics.getEconomyVictoryProgress());
     }
     economyButton->setHint(orvek::video::Text(economyHint), true);
@@ -138,14 +137,14 @@ void BottomBar::refresh() {
 
     militaryHint = text(language, "GUI/OpenMilitaryHint");
     if (parameters.hasAllowMilitaryVictory()) {
-        militaryHint += victoryBlock(language, "GUI/MilitaryVictoryProgress", "GUI/MilitaryVictoryDescription",
+        militaryHint += formatVictory(language, "GUI/MilitaryVictoryProgress", "GUI/MilitaryVictoryDescription",
                                      statistics.getMilitaryVictoryProgress());
     }
     militaryButton->setHint(orvek::video::Text(militaryHint), true);
 
     researchHint = text(language, "GUI/OpenResearchHint");
     if (parameters.hasAllowResearchVictory()) {
-        researchHint += victoryBlock(language, "GUI/ResearchVictoryProgress", "GUI/ResearchVictoryDescription",
+        researchHint += formatVictory(language, "GUI/ResearchVictoryProgress", "GUI/ResearchVictoryDescription",
                                      statistics.getResearchVictoryProgress());
     }
     researchButton->setHint(orvek::video::Text(researchHint), true);

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <string>
+
 #include "engine/GUI/ContentContainer.h"
+
+namespace orvek::core {
+class LanguageManager;
+}
 
 namespace orvek::gui {
 class Button;
@@ -29,6 +35,10 @@ public:
     orvek::gui::Button* getResearchButton() const { return researchButton; }
     // The enabled states and the hints for the controlled player.
     void refresh();
+    // The block a victory adds to its button's hint: the progress as a whole
+    // percentage rounded down, then what the victory asks.
+    static std::string formatVictory(const orvek::core::LanguageManager& language, const std::string& progressKey,
+                                     const std::string& descriptionKey, double progress);
 
     orvek::gui::Button* getDiplomacyButton() const { return diplomacyButton; }
     orvek::gui::Button* getEconomyButton() const { return economyButton; }

@@ -22,6 +22,7 @@
 #include "game/Client/GUI/World/MenuPanel.h"
 #include "game/Client/GUI/World/MilitaryPanel.h"
 #include "game/Client/GUI/World/ResearchPanel.h"
+#include "game/Client/GUI/World/LanguageText.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/World/City.h"
@@ -47,8 +48,7 @@ using tarsune::world::WorldMessage;
 constexpr int KEY_ESCAPE = 256;
 
 std::string text(const orvek::core::LanguageManager& language, const std::string& key) {
-    const std::string* found = language.contains(key);
-    return found != nullptr ? *found : key;
+    return languageText(language, key);
 }
 
 // Shows or hides a window from a press on the bar and brings it forward.

@@ -19,6 +19,7 @@
 #include "engine/GUI/Surface.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/World/DialoguePanel.h"
+#include "game/Client/GUI/World/LanguageText.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/World/City.h"
@@ -40,8 +41,7 @@ using orvek::core::Vector;
 // The language text of the key with %1% filled; the key itself when the
 // table lacks it.
 std::string text(const orvek::core::LanguageManager& language, const std::string& key, const std::string& value) {
-    const std::string* found = language.contains(key);
-    const std::string format = found != nullptr ? *found : key;
+    const std::string format = languageText(language, key);
     try {
         return (orvek::core::Formatter(format) % value).str();
     } catch (const std::exception& error) {
@@ -51,8 +51,7 @@ std::string text(const orvek::core::LanguageManager& language, const std::string
 }
 
 std::string text(const orvek::core::LanguageManager& language, const std::string& key) {
-    const std::string* found = language.contains(key);
-    return found != nullptr ? *found : key;
+    return languageText(language, key);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "engine/GUI/Surface.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
+#include "game/Client/GUI/World/LanguageText.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Network/Command.h"
@@ -42,8 +43,7 @@ std::string decimal(double value) {
 }
 
 std::string text(const orvek::core::LanguageManager& language, const std::string& key) {
-    const std::string* found = language.contains(key);
-    return found != nullptr ? *found : key;
+    return languageText(language, key);
 }
 
 // The food or minerals line: the harvested total plain, otherwise the raw
@@ -65,16 +65,6 @@ std::string harvestLine(const std::string& icon, double raw, const City* city, c
     }
     return "<icon texture='" + icon + "'" + colour + "/> <style " + colour + "/>" + decimal(value) +
            "<style color='Default'/><br/>";
-}
-
-// A factor as its signed whole percentage; nothing for 0 and 1.
-std::string factorLine(const std::string& icon, double factor) {
-    if (factor == 0.0 || factor == 1.0) {
-        return std::string();
-    }
-    const int percent = static_cast<int>((factor - 1.0) * 100.0);
-    return "<icon texture='" + icon + "'/> " + tarsune::world::Formatter::formatResource(percent, false, true, false) +
-           "%<br/>";
 }
 
 } // namespace
@@ -122,6 +112,15 @@ Overlay::YieldOverlay::YieldOverlay(WorldHUD& hud, Territory& territory)
     acquireButton->addReceiver(this);
 }
 
+std::string Overlay::YieldOverlay::formatFactorLine(const std::string& icon, double factor) {
+    if (factor == 0.0 || factor == 1.0) {
+        return std::string();
+    }
+    const int percent = static_cast<int>((factor - 1.0) * 100.0);
+    return "<icon texture='" + icon + "'/> " + tarsune::world::Formatter::formatResource(percent, false, true, false) +
+           "%<br/>";
+}
+
 void Overlay::YieldOverlay::refresh(const City* city) {
     yieldLabel->setVisible(false, true);
     yieldBox->setVisible(false, true);
@@ -163,9 +162,9 @@ void Overlay::YieldOverlay::refreshYields(const City* city) {
                            city != nullptr ? &city->getFoodHarvestingTerritories() : nullptr, territory);
     caption += harvestLine("Resources/Minerals", territory.getMinerals(controller), city,
                            city != nullptr ? &city->getMineralHarvestingTerritories() : nullptr, territory);
-    caption += factorLine("Resources/Production", territory.getProduction());
-    caption += factorLine("Resources/Research", territory.getResearch());
-    caption += factorLine("Resources/Credits", territory.getCredits());
+    caption += formatFactorLine("Resources/Production", territory.getProduction());
+    caption += formatFactorLine("Resources/Research", territory.getResearch());
+    caption += formatFactorLine("Resources/Credits", territory.getCredits());
     const double morale = territory.getMorale();
     if (morale != 0.0) {
         caption += "<icon texture='Resources/Morale'/> " + decimal(morale) + "<br/>";

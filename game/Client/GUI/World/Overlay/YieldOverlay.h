@@ -25,6 +25,10 @@ public:
     void refreshPosition() override;
     void onMessage(const orvek::core::Message& message) override;
 
+    // The line of a production, research or credits factor: its signed
+    // whole percentage (truncated), red below zero; nothing for 0 and 1.
+    static std::string formatFactorLine(const std::string& icon, double factor);
+
     tarsune::world::Territory& getTerritory() const { return territory; }
     orvek::gui::ContentContainer* getYieldBox() const { return yieldBox; }
     orvek::gui::ImageButton* getAcquireButton() const { return acquireButton; }

@@ -78,6 +78,20 @@ TEST(TopBarCaptions, ConversionsAreRedAtTheirCapAndHiddenWithoutAny) {
     }
 }
 
+TEST_F(BarsTest, VictoryProgressIsRoundedDownToAWholePercentage) {
+    struct Case {
+        double progress;
+        const char* shown;
+    };
+    for (const Case& test : {Case{0.999, "victory: 99%"}, Case{0.0, "victory: 0%"}, Case{0.7563, "victory: 75%"},
+                             Case{1.0, "victory: 100%"}}) {
+        const std::string block = BottomBar::formatVictory(world->getLanguageManager(), "GUI/EconomyVictoryProgress",
+                                                           "GUI/EconomyVictoryDescription", test.progress);
+        EXPECT_EQ(block.rfind("<br/><br/>Progress toward the economic ", 0), 0u) << block;
+        EXPECT_NE(block.find(std::string(test.shown) + "<br/><br/>Win by"), std::string::npos) << block;
+    }
+}
+
 TEST_F(BarsTest, BothBarsSpanTheScreenTwoPixelsBeyondItsEdges) {
     hud().align();
     EXPECT_EQ(top().getDimension(), Vector(1028.0f, 30.0f));

@@ -20,6 +20,8 @@
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/Overlay.h"
 #include "game/Client/GUI/World/Overlay/CityOverlay.h"
+#include "game/Client/GUI/World/Overlay/FeatureOverlay.h"
+#include "game/Client/GUI/World/Overlay/YieldOverlay.h"
 #include "game/Client/GUI/World/Overlay/FloatingOverlay.h"
 #include "game/Client/GUI/World/TurnNotification.h"
 #include "game/Client/GUI/World/WorldHUD.h"
@@ -176,7 +178,8 @@ TEST_F(OverlayScreenShotTest, BannersYieldsANoticeAndTheCityScreen) {
     hud.getTurnNotification()->setVisible(false, false);
     // Nor does the main menu's fade-out need watching.
     shell->gui->getMenuScreen()->setBlendFactor(0.0);
-    shell->frames(50);
+    // Few long frames: the fades are over in a second and a half.
+    shell->frames(15, 100);
 
     // Only the overlays of explored territories in view and of visible units
     // are in the layers.
@@ -203,8 +206,23 @@ TEST_F(OverlayScreenShotTest, BannersYieldsANoticeAndTheCityScreen) {
     EXPECT_LT(at.getY(), screen.getDimension().getY());
     shell->screenshot("OverlayBanners");
 
+    // A territory in view that the player has never explored shows neither
+    // its features nor its yields.
+    const unsigned int hidden = city->getTerritory()->getID();
+    std::set<unsigned int> explored = world.getController().getExploredTerritoriesByID();
+    explored.erase(hidden);
+    world.getController().setExploredTerritoriesByID(explored);
+    shell->frames(1);
+    EXPECT_EQ(overlay.getFeatureOverlay(hidden)->getParent(), nullptr);
+    EXPECT_EQ(overlay.getYieldOverlay(hidden)->getParent(), nullptr);
+    EXPECT_EQ(banner.getParent(), nullptr);
+    explored.insert(hidden);
+    world.getController().setExploredTerritoriesByID(explored);
+    shell->frames(1);
+    EXPECT_EQ(banner.getParent(), overlay.getCityLayer());
+
     overlay.setYieldOverlaysVisible(true);
-    shell->frames(20);
+    shell->frames(8, 100);
     shell->screenshot("OverlayYields");
     overlay.setYieldOverlaysVisible(false);
 
@@ -217,11 +235,11 @@ TEST_F(OverlayScreenShotTest, BannersYieldsANoticeAndTheCityScreen) {
             break;
         }
     }
-    shell->frames(10);
+    shell->frames(4, 100);
     shell->screenshot("OverlayNotice");
 
     hud.enterCity(*city);
-    shell->frames(50);
+    shell->frames(15, 100);
     EXPECT_TRUE(overlay.getYieldLayer()->isVisible());
     EXPECT_GT(overlay.getYieldLayer()->getChildrenCount(), 0u);
     shell->screenshot("OverlayCityScreen");

@@ -62,6 +62,14 @@ bool sameColor(const Color& a, const Color& b) {
 
 class OverlayTest : public worldmodestesting::WorldModesTest {
 protected:
+    // Surveyor: a land unit whose selection shows the yields around it.
+    void writeMoreContent() override {
+        WorldModesTest::writeMoreContent();
+        writeGame("Units/Surveyor.xml", "<unit category=\"Former\" field=\"Land\" movement=\"1\" power=\"1\" "
+                                        "sight=\"1\" upkeep=\"1\" showYieldOverlay=\"true\"/>");
+        language->set("Units/Surveyor", "Surveyor");
+    }
+
     void SetUp() override {
         WorldModesTest::SetUp();
         screen->setInteractive(true);
@@ -167,6 +175,35 @@ TEST_F(OverlayTest, ControlYOverACitysYieldsHidesThemAll) {
     // Back on the map with nothing selected, the yields stay hidden.
     hud().returnToMap();
     EXPECT_FALSE(overlay().getYieldLayer()->isVisible());
+}
+
+TEST_F(OverlayTest, SelectingAUnitWhoseTypeAsksForYieldsShowsThemAroundIt) {
+    announce();
+    Unit& surveyor = addUnit("Surveyor", 6, 6, *human);
+    Unit& marine = addUnit("Marine", 12, 8, *human);
+    auto shownAround = [this](const Unit& unit) {
+        std::size_t shown = 0;
+        for (const Territory* territory : world->getTerritoryManager().getItems()) {
+            const bool near = territory == unit.getTerritory() ||
+                              unit.getTerritory()->getNeighborsNearby().count(const_cast<Territory*>(territory)) == 1;
+            const bool visible = overlay().getYieldOverlay(territory->getID())->isVisible();
+            EXPECT_EQ(visible, near) << territory->getID();
+            shown += visible ? 1 : 0;
+        }
+        return shown;
+    };
+    hud().getMapHUD()->setSelection(&surveyor, false, false);
+    EXPECT_TRUE(overlay().getYieldLayer()->isVisible());
+    EXPECT_EQ(shownAround(surveyor), surveyor.getTerritory()->getNeighborsNearby().size() + 1);
+    hud().getMapHUD()->setSelection(&marine, false, false);
+    EXPECT_FALSE(overlay().getYieldLayer()->isVisible());
+    hud().getMapHUD()->setSelection(&surveyor, false, false);
+    EXPECT_TRUE(overlay().getYieldLayer()->isVisible());
+    hud().getMapHUD()->clearSelection();
+    EXPECT_FALSE(overlay().getYieldLayer()->isVisible());
+    for (const Territory* territory : world->getTerritoryManager().getItems()) {
+        EXPECT_FALSE(overlay().getYieldOverlay(territory->getID())->isVisible());
+    }
 }
 
 TEST_F(OverlayTest, UnitBanners) {
@@ -325,6 +362,25 @@ TEST_F(OverlayTest, APopulationBoxIsTwentyWideUntilTheNumberNeedsMore) {
     human->setHeadquarters(nullptr, false);
     banner.refresh();
     EXPECT_EQ(caption(*banner.getNameLabel()), "Avalon");
+}
+
+TEST(YieldLines, FactorsShowTheirTruncatedChangeInPercent) {
+    struct Case {
+        double factor;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {1.25, "<icon texture='Resources/Production'/> +25%<br/>"},
+        {1.0, ""},
+        {0.0, ""},
+        {0.75, "<icon texture='Resources/Production'/> <style color='Red'/>-25<style color='Default'/>%<br/>"},
+        {1.999, "<icon texture='Resources/Production'/> +99%<br/>"},
+        {0.999, "<icon texture='Resources/Production'/> +0%<br/>"},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(Overlay::YieldOverlay::formatFactorLine("Resources/Production", test.factor), test.line)
+            << test.factor;
+    }
 }
 
 TEST_F(OverlayTest, YieldsWithoutACityShowWhatATerritoryGives) {
