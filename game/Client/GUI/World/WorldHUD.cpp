@@ -25,6 +25,7 @@
 #include "engine/Video/Text.h"
 #include "engine/Video/Video.h"
 #include "game/Client/GUI/ChatContainer.h"
+#include "game/Client/GUI/World/BottomBar.h"
 #include "game/Client/GUI/World/CompendiumPanel.h"
 #include "game/Client/GUI/World/DialoguePanel.h"
 #include "game/Client/GUI/World/DiplomacyPanel.h"
@@ -36,8 +37,10 @@
 #include "game/Client/GUI/World/MilitaryPanel.h"
 #include "game/Client/GUI/World/MouseDragScrollController.h"
 #include "game/Client/GUI/World/MouseEdgeScrollController.h"
+#include "game/Client/GUI/World/Overlay.h"
 #include "game/Client/GUI/World/ReportPanel.h"
 #include "game/Client/GUI/World/ResearchPanel.h"
+#include "game/Client/GUI/World/TopBar.h"
 #include "game/Client/GUI/World/TurnNotification.h"
 #include "game/Client/GUI/World/WorkshopPanel.h"
 #include "game/Client/GUI/World/WorldScreen.h"
@@ -187,8 +190,12 @@ void WorldHUD::create() {
     // The bars: top, then bottom (bound to the strategic windows above).
 
     // top bar
+    topBar = new TopBar(*this);
+    addChild(topBar);
 
     // bottom bar
+    bottomBar = new BottomBar(*this);
+    addChild(bottomBar);
 
     mapHUD = new map::MapHUD(*this);
     addChild(mapHUD);
@@ -216,6 +223,9 @@ void WorldHUD::create() {
     }
 
     // The overlay layer, sent to the back before the drag controller.
+    overlay = new Overlay(*this);
+    addChild(overlay);
+    overlay->bringToBack();
 
     mouseDragScrollController = new MouseDragScrollController(*this);
     addChild(mouseDragScrollController);
@@ -247,6 +257,10 @@ orvek::gui::Label* WorldHUD::createCaptionLabel(const std::string& style) {
 void WorldHUD::align() {
     setDimension(screen.getDimension());
     const Vector& dimension = getDimension();
+    topBar->setDimension(Vector(dimension.getX(), BAR_HEIGHT));
+    topBar->align();
+    bottomBar->setDimension(Vector(dimension.getX(), BAR_HEIGHT));
+    bottomBar->align();
     turnNotification->align();
     mapHUD->align();
     cityHUD->align();
@@ -301,6 +315,9 @@ void WorldHUD::enterCity(tarsune::world::City& city) {
 }
 
 void WorldHUD::returnToMap() {
+    if (overlay != nullptr) {
+        overlay->refreshYieldOverlays(mapHUD->getSelectedUnit());
+    }
     cityHUD->setVisible(false, true);
     mapHUD->setVisible(true, true);
 }

@@ -1,4 +1,5 @@
 #include "game/Client/GUI/World/City/CityHUD.h"
+#include "game/Client/GUI/World/Overlay.h"
 
 #include "engine/Core/Alignment.h"
 #include "engine/Core/LanguageManager.h"
@@ -148,6 +149,13 @@ void CityHUD::refresh() {
     buildingsPanel->refresh();
     populationPanel->refresh();
     statisticsPanel->refresh();
+    refreshOverlay();
+}
+
+void CityHUD::refreshOverlay() {
+    if (Overlay* overlay = hud.getOverlay(); overlay != nullptr && city != nullptr) {
+        overlay->refreshYieldOverlays(*city);
+    }
 }
 
 void CityHUD::onMessage(const orvek::core::Message& message) {

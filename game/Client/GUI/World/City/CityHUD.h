@@ -85,6 +85,9 @@ private:
     orvek::gui::Surface* returnButtonShadow = nullptr;
     orvek::gui::LayoutContainer* rightColumn = nullptr;
     StatisticsPanel* statisticsPanel = nullptr;
+    // The map overlay shows the yields around the city.
+    void refreshOverlay();
+
     WorldHUD& hud;
     std::unique_ptr<tarsune::client::gui::GUIFactory> ownFactory;
 };
