@@ -38,6 +38,7 @@
 #include "game/Client/GUI/World/MouseEdgeScrollController.h"
 #include "game/Client/GUI/World/ReportPanel.h"
 #include "game/Client/GUI/World/ResearchPanel.h"
+#include "game/Client/GUI/World/TipPanel.h"
 #include "game/Client/GUI/World/TurnNotification.h"
 #include "game/Client/GUI/World/WorkshopPanel.h"
 #include "game/Client/GUI/World/WorldScreen.h"
@@ -133,6 +134,9 @@ void WorldHUD::create() {
     // workshop (then the turn notification), compendium.
 
     // game over
+    gameOverPanel = new GameOverPanel(*this);
+    addChild(gameOverPanel);
+    hide(*gameOverPanel);
 
     // events
 
@@ -143,10 +147,16 @@ void WorldHUD::create() {
     // economy
 
     // military
+    militaryPanel = new MilitaryPanel(*this);
+    addChild(militaryPanel);
+    hide(*militaryPanel);
 
     // research
 
     // report
+    reportPanel = new ReportPanel(*this);
+    addChild(reportPanel);
+    hide(*reportPanel);
 
     // workshop
 
@@ -155,6 +165,9 @@ void WorldHUD::create() {
     hide(*turnNotification);
 
     // compendium
+    compendiumPanel = new CompendiumPanel(*this);
+    addChild(compendiumPanel);
+    hide(*compendiumPanel);
 
     // The bars: top, then bottom (bound to the strategic windows above).
 
@@ -168,6 +181,9 @@ void WorldHUD::create() {
     addChild(cityHUD);
 
     // tip panel
+    tipPanel = new TipPanel(*this);
+    addChild(tipPanel);
+    hide(*tipPanel);
 
     messageLabel = createCaptionLabel("<style name='ShadowedLarge'/>");
     statusLabel = createCaptionLabel("<style name='ShadowedHuge'/>");
@@ -230,6 +246,9 @@ void WorldHUD::align() {
             panel->center();
         }
     }
+    if (tipPanel != nullptr) {
+        tipPanel->align();
+    }
     const Vector caption(CAPTION_WIDTH, CAPTION_HEIGHT);
     statusLabel->setDimension(caption);
     statusLabel->setPosition(Vector(captionX(*statusLabel), captionTop() + CAPTION_GAP));
@@ -250,6 +269,9 @@ float WorldHUD::captionX(orvek::gui::Label& label) {
 float WorldHUD::captionTop() {
     // The tip panel hangs below the top bar; without it the caption lines
     // hang below the bar itself.
+    if (tipPanel != nullptr) {
+        return tipPanel->getPosition().getY() + tipPanel->getDimension().getY();
+    }
     return BAR_HEIGHT;
 }
 
@@ -318,8 +340,16 @@ void WorldHUD::update(unsigned int elapsed) {
 
 void WorldHUD::onMessage(const orvek::core::Message& message) {
     if (message.getSender() == static_cast<orvek::core::Messenger*>(&screen)) {
-        if (message.getType() == orvek::gui::MessageType::HIDDEN && researchPanel != nullptr) {
-            researchPanel->setVisible(false, true);
+        if (message.getType() == orvek::gui::MessageType::HIDDEN) {
+            // The strategic windows close with the screen.
+            const std::initializer_list<orvek::gui::Panel*> windows = {
+                compendiumPanel, dialoguePanel, diplomacyPanel, economyPanel,
+                eventsPanel,     militaryPanel, researchPanel,  workshopPanel};
+            for (orvek::gui::Panel* window : windows) {
+                if (window != nullptr) {
+                    window->setVisible(false, true);
+                }
+            }
         }
         return;
     }
