@@ -1,5 +1,6 @@
 #include "game/Client/GUI/World/CompendiumPanel.h"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 
@@ -87,14 +88,17 @@ CompendiumPanel::CompendiumPanel(WorldHUD& hud)
     getTitle()->setCaption(orvek::video::Text(language.get("GUI/Compendium")), true);
     getContent().setLayout(
         getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT));
-    const Vector column(COLUMN_WIDTH, COLUMN_HEIGHT);
     const Vector content = getContent().getDimension();
+    // The columns and the button row below them fill the content.
+    const float columnHeight = std::min(
+        COLUMN_HEIGHT, content.getY() - orvek::gui::Button::getDefaultDimension().getY() - 8.0f);
+    const Vector column(COLUMN_WIDTH, columnHeight);
 
     pictureContainer = getFactory().createLayoutContainer(nullptr);
     pictureContainer->setDimension(column);
     picture = getFactory().createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
     picture->setPosition(Vector(2.0f, 2.0f));
-    picture->setDimension(Vector(COLUMN_WIDTH - 4.0f, COLUMN_HEIGHT - 4.0f));
+    picture->setDimension(Vector(COLUMN_WIDTH - 4.0f, columnHeight - 4.0f));
     pictureFrame = getFactory().createField();
     pictureFrame->setDimension(picture->getDimension() + Vector(4.0f, 4.0f));
     pictureFrame->addChild(picture);
@@ -113,11 +117,11 @@ CompendiumPanel::CompendiumPanel(WorldHUD& hud)
     selectionContainer->addChild(categoryList);
     categoryList->addReceiver(this);
     entryList = getFactory().createList();
-    entryList->setDimension(Vector(COLUMN_WIDTH, COLUMN_HEIGHT - CATEGORY_HEIGHT - 4.0f));
+    entryList->setDimension(Vector(COLUMN_WIDTH, columnHeight - CATEGORY_HEIGHT - 4.0f));
     selectionContainer->addChild(entryList);
 
     infoContainer = getFactory().createLayoutContainer(nullptr);
-    infoContainer->setDimension(Vector(content.getX() - 8.0f - 2.0f * COLUMN_WIDTH, COLUMN_HEIGHT));
+    infoContainer->setDimension(Vector(content.getX() - 8.0f - 2.0f * COLUMN_WIDTH, columnHeight));
 
     addChild(selectionContainer);
     addChild(infoContainer);
