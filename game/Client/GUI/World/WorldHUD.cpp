@@ -40,6 +40,7 @@
 #include "game/Client/GUI/World/Overlay.h"
 #include "game/Client/GUI/World/ReportPanel.h"
 #include "game/Client/GUI/World/ResearchPanel.h"
+#include "game/Client/GUI/World/TipPanel.h"
 #include "game/Client/GUI/World/TopBar.h"
 #include "game/Client/GUI/World/TurnNotification.h"
 #include "game/Client/GUI/World/WorkshopPanel.h"
@@ -149,6 +150,9 @@ void WorldHUD::create() {
     // workshop (then the turn notification), compendium.
 
     // game over
+    gameOverPanel = new GameOverPanel(*this);
+    addChild(gameOverPanel);
+    hide(*gameOverPanel);
 
     // events
 
@@ -168,6 +172,9 @@ void WorldHUD::create() {
     hide(*economyPanel);
 
     // military
+    militaryPanel = new MilitaryPanel(*this);
+    addChild(militaryPanel);
+    hide(*militaryPanel);
 
     // research
     researchPanel = new ResearchPanel(*this);
@@ -175,6 +182,9 @@ void WorldHUD::create() {
     hide(*researchPanel);
 
     // report
+    reportPanel = new ReportPanel(*this);
+    addChild(reportPanel);
+    hide(*reportPanel);
 
     // workshop
     workshopPanel = new WorkshopPanel(*this);
@@ -186,6 +196,9 @@ void WorldHUD::create() {
     hide(*turnNotification);
 
     // compendium
+    compendiumPanel = new CompendiumPanel(*this);
+    addChild(compendiumPanel);
+    hide(*compendiumPanel);
 
     // The bars: top, then bottom (bound to the strategic windows above).
 
@@ -203,6 +216,9 @@ void WorldHUD::create() {
     addChild(cityHUD);
 
     // tip panel
+    tipPanel = new TipPanel(*this);
+    addChild(tipPanel);
+    hide(*tipPanel);
 
     messageLabel = createCaptionLabel("<style name='ShadowedLarge'/>");
     statusLabel = createCaptionLabel("<style name='ShadowedHuge'/>");
@@ -272,6 +288,9 @@ void WorldHUD::align() {
             panel->center();
         }
     }
+    if (tipPanel != nullptr) {
+        tipPanel->align();
+    }
     const Vector caption(CAPTION_WIDTH, CAPTION_HEIGHT);
     statusLabel->setDimension(caption);
     statusLabel->setPosition(Vector(captionX(*statusLabel), captionTop() + CAPTION_GAP));
@@ -292,6 +311,9 @@ float WorldHUD::captionX(orvek::gui::Label& label) {
 float WorldHUD::captionTop() {
     // The tip panel hangs below the top bar; without it the caption lines
     // hang below the bar itself.
+    if (tipPanel != nullptr) {
+        return tipPanel->getPosition().getY() + tipPanel->getDimension().getY();
+    }
     return BAR_HEIGHT;
 }
 

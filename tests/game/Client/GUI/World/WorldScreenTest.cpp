@@ -43,6 +43,7 @@
 #include "game/Client/GUI/World/MenuPanel.h"
 #include "game/Client/GUI/World/MouseDragScrollController.h"
 #include "game/Client/GUI/World/MouseEdgeScrollController.h"
+#include "game/Client/GUI/World/TipPanel.h"
 #include "game/Client/GUI/World/TurnNotification.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
@@ -751,7 +752,10 @@ TEST_F(WorldScreenTest, LayoutAt1024By768) {
     orvek::gui::Label& message = *hud->getMessageLabel();
     EXPECT_EQ(status.getPosition().getX(), 112.0f);
     EXPECT_EQ(message.getPosition().getX(), 112.0f);
-    EXPECT_EQ(status.getPosition().getY(), 28.0f + 8.0f);
+    // The captions hang 8 below the tip panel, which hangs 3 below the top bar.
+    tarsune::client::gui::world::TipPanel& tip = *hud->getTipPanel();
+    EXPECT_EQ(tip.getPosition().getY(), 28.0f + 3.0f);
+    EXPECT_EQ(status.getPosition().getY(), tip.getPosition().getY() + tip.getDimension().getY() + 8.0f);
     EXPECT_EQ(message.getPosition().getY(), status.getPosition().getY() + 20.0f + 8.0f);
     tarsune::client::gui::ChatContainer& chatBox = *hud->getChatContainer();
     const Vector& chatSize = chatBox.getDimension();

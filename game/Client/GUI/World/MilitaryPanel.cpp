@@ -1,0 +1,354 @@
+#include "game/Client/GUI/World/MilitaryPanel.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/Core/Alignment.h"
+#include "engine/Core/Formatter.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Message.h"
+#include "engine/Core/Profiler.h"
+#include "engine/GUI/AbstractListItem.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/DropList.h"
+#include "engine/GUI/Field.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Image.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/Layout.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/List.h"
+#include "engine/GUI/ListItem.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/Input/Input.h"
+#include "engine/Input/Keyboard.h"
+#include "engine/Video/Text.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/Video.h"
+#include "game/Client/GUI/World/Map/MapHUD.h"
+#include "game/Client/GUI/World/Map/RefitPanel.h"
+#include "game/Client/GUI/World/SafeMarkup.h"
+#include "game/Client/GUI/World/WorldHUD.h"
+#include "game/Client/GUI/World/WorldScreen.h"
+#include "game/World/Faction.h"
+#include "game/World/Player.h"
+#include "game/World/Statistics.h"
+#include "game/World/Territory.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
+#include "game/World/UnitSpec.h"
+#include "game/World/UnitType.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+
+namespace tarsune::client::gui::world {
+
+namespace {
+
+using orvek::core::Vector;
+using tarsune::world::Unit;
+
+constexpr int LEFT_SHIFT = 340;
+constexpr int LEFT_CONTROL = 341;
+constexpr int RIGHT_SHIFT = 344;
+constexpr unsigned int ICON_SIZE = 16;
+const Vector SORT_LIST_DIMENSION(180.0f, 20.0f);
+
+struct SortKey {
+    const char* name;
+    const char* key;
+    bool descending;
+    bool (*less)(const Unit*, const Unit*);
+};
+
+template <typename Less>
+bool by(const Unit* a, const Unit* b) {
+    return Less()(a, b);
+}
+
+const SortKey SORT_KEYS[] = {
+    {"Class", "GUI/SortByClass", false, &by<Unit::LessByClass>},
+    {"Device", "GUI/SortByDevice", false, &by<Unit::LessByDevice>},
+    {"Design", "GUI/SortByDesign", false, &by<Unit::LessByDesign>},
+    {"Health", "GUI/SortByHealth", true, &by<Unit::LessByHealth>},
+    {"Movement", "GUI/SortByMovement", true, &by<Unit::LessByMovement>},
+    {"Order", "GUI/SortByOrder", false, &by<Unit::LessByOrder>},
+    {"Power", "GUI/SortByPower", true, &by<Unit::LessByPower>},
+    {"Sight", "GUI/SortBySight", true, &by<Unit::LessBySight>},
+    {"Upkeep", "GUI/SortByUpkeep", true, &by<Unit::LessByUpkeep>},
+    {"Weapon", "GUI/SortByWeapon", false, &by<Unit::LessByWeapon>},
+};
+
+} // namespace
+
+MilitaryPanel::MilitaryPanel(WorldHUD& hud)
+    : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(WIDTH, HEIGHT),
+                        hud.getScreen().getWorld().getLanguageManager().get("GUI/Military"),
+                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+      hud(hud) {
+    setSuppressMessageReceiving(true);
+    createAdvisorContainer();
+    createUnitList();
+    createButtonBar();
+    addReceiver(this);
+    setSuppressMessageReceiving(false);
+}
+
+// The messenger base unlinks the panel from the map HUD and the world.
+MilitaryPanel::~MilitaryPanel() = default;
+
+void MilitaryPanel::createAdvisorContainer() {
+    const Vector content = getContent().getDimension();
+    const std::string texture = "Advisors/Military";
+    const bool known = getVideo().getTextureManager()->contains(texture) != nullptr;
+    if (!known) {
+        ORVEK_WARNING("The advisor picture \"" + texture + "\" is missing.");
+    }
+    advisorImage = getFactory().createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), known ? texture : "");
+    const float width = std::max(advisorImage->getDimension().getX(), 128.0f) + 4.0f;
+    const float height = content.getY() - orvek::gui::Button::getDefaultDimension().getY() - 8.0f;
+    advisorContainer = getFactory().createLayoutContainer(
+        getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT));
+    advisorContainer->setDimension(Vector(width, height));
+    advisorImageField = getFactory().createField(Vector(0.0f, 0.0f),
+                                                 Vector(width, advisorImage->getDimension().getY() + 4.0f), nullptr);
+    advisorImageField->setContentMargin(Vector(2.0f, 2.0f));
+    advisorImageField->addChild(advisorImage);
+    advisorContainer->addChild(advisorImageField);
+    const float adviceHeight = height - advisorImageField->getDimension().getY() - 4.0f;
+    adviceField = getFactory().createField(Vector(0.0f, 0.0f), Vector(width, adviceHeight), nullptr);
+    adviceField->setContentMargin(Vector(4.0f, 4.0f));
+    adviceLabel = getFactory().createLabel(Vector(0.0f, 0.0f), adviceField->getContent().getDimension(),
+                                           orvek::video::Text(""));
+    adviceLabel->setWordWrap(true);
+    adviceField->addChild(adviceLabel);
+    advisorContainer->addChild(adviceField);
+    addChild(advisorContainer);
+}
+
+void MilitaryPanel::createUnitList() {
+    const Vector content = getContent().getDimension();
+    unitList = getFactory().createList();
+    unitList->setDimension(Vector(content.getX() - advisorContainer->getDimension().getX() - 4.0f,
+                                  advisorContainer->getDimension().getY()));
+    unitList->setMultiSelect(true);
+    addChild(unitList);
+    unitList->addReceiver(this);
+}
+
+void MilitaryPanel::createButtonBar() {
+    const Vector content = getContent().getDimension();
+    const orvek::core::LanguageManager& language = hud.getScreen().getWorld().getLanguageManager();
+    buttonBar = getFactory().createLayoutContainer(
+        getFactory().createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT));
+    buttonBar->setDimension(Vector(content.getX(), orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
+    sortList = getFactory().createDropList(Vector(0.0f, 0.0f), SORT_LIST_DIMENSION);
+    for (const SortKey& key : SORT_KEYS) {
+        sortList->addItem(getFactory().createListItem(key.name, orvek::video::Text(language.get(key.key)),
+                                                      orvek::video::Text(""), orvek::video::Text("")));
+    }
+    sortList->setSelectedItem("Design", false);
+    buttonBar->addChild(sortList);
+    refitButton = getFactory().createButton(orvek::video::Text(language.get("Orders/Refit")));
+    buttonBar->addChild(refitButton);
+    closeButton = getFactory().createButton(orvek::video::Text(language.get("GUI/Close")));
+    closeButton->addKey(256, std::vector<int>());
+    closeButton->addKey(32, std::vector<int>());
+    buttonBar->addChild(closeButton);
+    addChild(buttonBar);
+    sortList->addReceiver(this);
+    refitButton->addReceiver(this);
+    closeButton->addReceiver(this);
+}
+
+std::vector<Unit*> MilitaryPanel::sort(std::vector<Unit*> units, const std::string& key) {
+    for (const SortKey& sortKey : SORT_KEYS) {
+        if (key != sortKey.name) {
+            continue;
+        }
+        if (sortKey.descending) {
+            std::sort(units.rbegin(), units.rend(), sortKey.less);
+        } else {
+            std::sort(units.begin(), units.end(), sortKey.less);
+        }
+        break;
+    }
+    return units;
+}
+
+Unit* MilitaryPanel::unitOf(const std::string& name) const {
+    try {
+        return hud.getScreen().getWorld().getUnitManager().contains(orvek::core::toUnsignedInt(name));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void MilitaryPanel::follow(bool on) {
+    tarsune::world::World& world = hud.getScreen().getWorld();
+    map::MapHUD* map = hud.getMapHUD();
+    if (on) {
+        if (map != nullptr) {
+            map->addReceiver(this);
+        }
+        world.addReceiver(this);
+    } else {
+        if (map != nullptr) {
+            map->removeReceiver(this);
+        }
+        world.removeReceiver(this);
+    }
+}
+
+void MilitaryPanel::refresh() {
+    orvek::core::Profiler profiler("MilitaryPanel::refresh", true);
+    // Emptying the list tells of a selection change that is not the player's.
+    refreshing = true;
+    unitList->clearItems();
+    refreshing = false;
+    tarsune::world::World& world = hud.getScreen().getWorld();
+    if (!world.hasController()) {
+        refreshSelection();
+        return;
+    }
+    const tarsune::world::Player& player = world.getController();
+    const std::string key = sortList->getSelectedItemID() >= 0 ? sortList->getSelectedItem()->getName() : "";
+    const tarsune::world::WorldParameters* parameters = &world.getParameters();
+    for (Unit* unit : sort(player.getUnits(), key)) {
+        if (!unit->isSelectable()) {
+            continue;
+        }
+        const std::string icon = player.getFaction() != nullptr ? player.getFaction()->getIconTag(ICON_SIZE) + " " : "";
+        orvek::video::Text caption(SafeMarkup::of(getVideo(), icon));
+        caption << orvek::video::Text::fromPlainText(unit->getName());
+        const std::string stats = orvek::core::toString(static_cast<int>(unit->getHealth() * 100.0 + 0.5)) + "%  " +
+                                  unit->getMovementString() + "  " +
+                                  orvek::core::Formatter::formatDecimal(unit->getPower(), 1, true) + "  " +
+                                  unit->getRankString();
+        orvek::gui::ListItem* row = getFactory().createListItem(orvek::core::toString(unit->getID()), caption,
+                                                                orvek::video::Text(""),
+                                                                orvek::video::Text(SafeMarkup::of(getVideo(), stats)));
+        try {
+            row->setHint(orvek::video::Text(SafeMarkup::of(getVideo(), unit->getSpec().getHint(parameters, &player))),
+                         true);
+        } catch (const std::exception& error) {
+            ORVEK_WARNING("The unit " + unit->getName() + " has no hint: " + error.what());
+        }
+        unitList->addItem(row, true);
+    }
+    refreshSelection();
+    adviceLabel->setCaption(
+        orvek::video::Text(world.getLanguageManager().get(
+            "Advisors/Military" + orvek::core::toString(player.getStatistics().getMilitaryGrade()))),
+        true);
+}
+
+void MilitaryPanel::refreshSelection() {
+    unitList->clearSelection();
+    refitButton->setEnabled(false);
+    map::MapHUD* map = hud.getMapHUD();
+    if (map == nullptr) {
+        return;
+    }
+    for (Unit* unit : map->getSelectedUnits()) {
+        if (unit == nullptr) {
+            continue;
+        }
+        const std::string name = orvek::core::toString(unit->getID());
+        if (unitList->getItem(name) != nullptr) {
+            unitList->addToSelection(name, false);
+        }
+        const tarsune::world::Territory* territory = unit->getTerritory();
+        if (unit->canMove() && territory != nullptr && territory->getCity() != nullptr) {
+            refitButton->setEnabled(true);
+        }
+    }
+}
+
+void MilitaryPanel::onMessage(const orvek::core::Message& message) {
+    orvek::gui::Panel::onMessage(message);
+    const orvek::core::Messenger* sender = message.getSender();
+    const unsigned int type = message.getType();
+    tarsune::world::World& world = hud.getScreen().getWorld();
+    map::MapHUD* map = hud.getMapHUD();
+    if (sender == this) {
+        if (type == orvek::gui::MessageType::SHOWN) {
+            refresh();
+            follow(true);
+        } else if (type == orvek::gui::MessageType::HIDDEN) {
+            follow(false);
+        }
+    } else if (sender == closeButton) {
+        if (type == orvek::gui::MessageType::ACTIVATED) {
+            setVisible(false, true);
+        }
+    } else if (sender == refitButton) {
+        if (type == orvek::gui::MessageType::ACTIVATED && map != nullptr && map->getRefitPanel() != nullptr) {
+            map->getRefitPanel()->setVisible(true, true);
+            map->getRefitPanel()->bringToFront();
+        }
+    } else if (sender == sortList) {
+        if (type == orvek::gui::MessageType::VALUE_CHANGED) {
+            refresh();
+        }
+    } else if (sender == unitList) {
+        if (refreshing || map == nullptr || !world.hasController()) {
+            return;
+        }
+        if (type == orvek::gui::MessageType::DOUBLE_PRESSED) {
+            if (unitList->getSelectedItemID() < 0) {
+                return;
+            }
+            const Unit* unit = unitOf(unitList->getSelectedItem()->getName());
+            if (unit == nullptr || unit->getType() == nullptr) {
+                return;
+            }
+            const std::vector<Unit*> same = world.getController().getSelectableUnits(unit->getType()->getCategory());
+            const orvek::input::Keyboard* keyboard = getInput().getKeyboard();
+            const bool add = keyboard != nullptr && (keyboard->isKeyActive(LEFT_CONTROL) ||
+                                                     keyboard->isKeyActive(LEFT_SHIFT) ||
+                                                     keyboard->isKeyActive(RIGHT_SHIFT));
+            if (add) {
+                map->addToSelection(same);
+            } else {
+                map->setSelection(same, false, true);
+            }
+        } else if (type == orvek::gui::MessageType::BRING_TO_BACK) {
+            orvek::gui::AbstractListItem* handled = unitList->getHandledItem();
+            if (handled != nullptr) {
+                map->removeFromSelection(unitOf(handled->getName()));
+            }
+        } else if (type == orvek::gui::MessageType::SELECTED) {
+            const auto& ids = unitList->getSelectedItemsIDs();
+            if (ids.size() == 1) {
+                Unit* unit = unitOf(unitList->getItem(*ids.begin())->getName());
+                if (unit != nullptr) {
+                    map->setSelection(unit, unit == map->getSelectedUnit(), true);
+                }
+                return;
+            }
+            map::MapHUD::Units units;
+            for (unsigned int id : ids) {
+                if (Unit* unit = unitOf(unitList->getItem(id)->getName())) {
+                    units.push_back(unit);
+                }
+            }
+            map->setSelection(units, false, true);
+        }
+    } else if (sender == map) {
+        if (type == orvek::gui::MessageType::ACTIVATED) {
+            refreshSelection();
+        }
+    } else if (sender == &world) {
+        if (type == tarsune::world::WorldMessage::UNIT_CREATED || type == tarsune::world::WorldMessage::UNIT_CHANGED ||
+            type == tarsune::world::WorldMessage::UNIT_REMOVED ||
+            type == tarsune::world::WorldMessage::PROCESSING_FINISHED) {
+            refresh();
+        }
+    }
+}
+
+} // namespace tarsune::client::gui::world

@@ -1,0 +1,678 @@
+#include "game/Client/GUI/World/ReportPanel.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "engine/Audio/Audio.h"
+#include "engine/Audio/Mixer.h"
+#include "engine/Audio/Music.h"
+#include "engine/Audio/MusicManager.h"
+#include "engine/Audio/Sound.h"
+#include "engine/Audio/SoundManager.h"
+#include "engine/Core/Alignment.h"
+#include "engine/Core/Box.h"
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/Exception.h"
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Formatter.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Message.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/Field.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Image.h"
+#include "engine/GUI/Layout.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/TextField.h"
+#include "engine/Input/Input.h"
+#include "engine/Input/Keyboard.h"
+#include "engine/Video/Text.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/Video.h"
+#include "game/Client/GUI/World/CompendiumPanel.h"
+#include "game/Client/GUI/World/DialoguePanel.h"
+#include "game/Client/GUI/World/GameOverPanel.h"
+#include "game/Client/GUI/World/SafeMarkup.h"
+#include "game/Client/GUI/World/WorkshopPanel.h"
+#include "game/Client/GUI/World/WorldHUD.h"
+#include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Client/Scene/WorldScene.h"
+#include "game/World/Advancement.h"
+#include "game/World/AdvancementManager.h"
+#include "game/World/ArmorType.h"
+#include "game/World/ArmorTypeManager.h"
+#include "game/World/BuildingType.h"
+#include "game/World/BuildingTypeManager.h"
+#include "game/World/DeviceType.h"
+#include "game/World/DeviceTypeManager.h"
+#include "game/World/Event.h"
+#include "game/World/EventManager.h"
+#include "game/World/Faction.h"
+#include "game/World/OperationType.h"
+#include "game/World/OperationTypeManager.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/Reward.h"
+#include "game/World/UnitType.h"
+#include "game/World/UnitTypeManager.h"
+#include "game/World/WeaponType.h"
+#include "game/World/WeaponTypeManager.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
+
+namespace tarsune::client::gui::world {
+
+namespace {
+
+using orvek::core::Vector;
+using tarsune::world::Event;
+
+constexpr double FADE_SECONDS = 1.0;
+constexpr float MUSIC_VOLUME = 0.5f;
+
+const std::string HEADING = "<style name='Heading'/>";
+const std::string HEADING_END = "<br/><br/><style name='Default'/>";
+const std::string DEFAULT_BREAK = "<style name='Default'/><br/><br/>";
+const std::string SMALL_BREAK = "<br/><br/><style name='Small'/>";
+const std::string BREAK = "<br/><br/>";
+const std::string DISCOVERY_SOUND = "Interface/Discovery";
+
+// The reward keys by reward type code.
+const std::vector<std::string> REWARD_KEYS = {"CreditsReward",  "FoodReward",     "MineralsReward",
+                                              "PolluteReward",  "ResearchReward", "TechnologyReward",
+                                              "UnitReward",     "UnitDamageReward", "UnitRankReward"};
+constexpr unsigned int TECHNOLOGY_REWARD = 5;
+
+bool isVictory(unsigned int type) {
+    return type == Event::FlavorEconomyVictory || type == Event::FlavorMilitaryVictory ||
+           type == Event::FlavorResearchVictory;
+}
+
+bool isDefeat(unsigned int type) {
+    return type == Event::FlavorEconomyDefeat || type == Event::FlavorMilitaryDefeat ||
+           type == Event::FlavorResearchDefeat;
+}
+
+bool isNewsAboutPlayer(unsigned int type) {
+    return type == Event::NewsBlackHoleGeneratorBuilt || type == Event::NewsEconomyVictoryNear ||
+           type == Event::NewsFactionEliminated || type == Event::NewsMilitaryVictoryNear ||
+           type == Event::NewsNuclearLaunchCenterBuilt || type == Event::NewsResearchVictoryNear;
+}
+
+bool isReward(unsigned int type) {
+    return type >= Event::RewardHiveDestroyed && type <= Event::RewardSunkenRuinExplored;
+}
+
+// The reports after which the game-over statistics open.
+bool endsGame(int type) {
+    return type >= 0 && (isVictory(static_cast<unsigned int>(type)) || isDefeat(static_cast<unsigned int>(type)) ||
+                         type == Event::FlavorEliminationDefeat);
+}
+
+std::string format(const std::string& pattern, const std::vector<std::string>& arguments) {
+    orvek::core::Formatter formatter(pattern);
+    for (const std::string& argument : arguments) {
+        formatter % argument;
+    }
+    return formatter.str();
+}
+
+} // namespace
+
+ReportPanel::ReportPanel(WorldHUD& hud)
+    : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(WIDTH, HEIGHT),
+                        hud.getScreen().getWorld().getLanguageManager().get("GUI/Report"),
+                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+      hud(hud),
+      musicSource(*hud.getAudio()->getMixer(), nullptr),
+      soundSource(*hud.getAudio()->getMixer(), nullptr),
+      voiceSource(*hud.getAudio()->getMixer(), nullptr) {
+    musicSource.setVolume(MUSIC_VOLUME);
+    musicSource.setVolumeGroup("Music");
+    soundSource.setVolumeGroup("Interface");
+    voiceSource.setVolumeGroup("Voice");
+    setProgressive(true);
+    createImageField();
+    createInfoField();
+    createButtonBar();
+    addReceiver(this);
+    getWorld().addReceiver(this);
+}
+
+// The messenger base unlinks the panel from the world and its buttons.
+ReportPanel::~ReportPanel() = default;
+
+tarsune::world::World& ReportPanel::getWorld() const {
+    return hud.getScreen().getWorld();
+}
+
+void ReportPanel::createImageField() {
+    const Vector content = getContent().getDimension();
+    const float height = content.getY() - orvek::gui::Button::getDefaultDimension().getY() - 8.0f;
+    imageField = getFactory().createField(Vector(0.0f, 0.0f), Vector(IMAGE_FIELD_WIDTH, height), nullptr);
+    imageField->setContentMargin(Vector(2.0f, 2.0f));
+    image = getFactory().createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
+    imageField->addChild(image);
+    addChild(imageField);
+}
+
+void ReportPanel::createInfoField() {
+    const Vector content = getContent().getDimension();
+    const Vector field = imageField->getDimension();
+    infoField = getFactory().createTextField();
+    infoField->setDimension(Vector(content.getX() - field.getX() - 4.0f, field.getY()));
+    infoField->setContentMargin(Vector(8.0f, 8.0f));
+    infoField->setAlignment(orvek::core::Alignment::CENTER);
+    addChild(infoField);
+}
+
+void ReportPanel::createButtonBar() {
+    const Vector content = getContent().getDimension();
+    buttonBar = getFactory().createLayoutContainer(
+        getFactory().createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT));
+    buttonBar->setDimension(Vector(content.getX(), orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
+    const orvek::core::LanguageManager& language = getWorld().getLanguageManager();
+    backgroundButton = getFactory().createButton(orvek::video::Text(language.get("GUI/Background")));
+    workshopButton = getFactory().createButton(orvek::video::Text(language.get("GUI/Workshop")));
+    closeButton = getFactory().createButton(orvek::video::Text(language.get("GUI/Close")));
+    for (orvek::gui::Button* button : {backgroundButton, workshopButton, closeButton}) {
+        buttonBar->addChild(button);
+        button->addReceiver(this);
+    }
+    backgroundButton->setVisible(false, false);
+    workshopButton->setVisible(false, false);
+    addChild(buttonBar);
+    buttonBar->reposition();
+}
+
+bool ReportPanel::accepts(const Event& event) const {
+    const tarsune::world::World& world = getWorld();
+    if (!world.hasController()) {
+        return false;
+    }
+    const int receiver = event.getReceiver();
+    if (receiver != Event::EVERY_PLAYER && receiver != static_cast<int>(world.getController().getID())) {
+        return false;
+    }
+    if (event.getTurn() != world.getParameters().getTurn()) {
+        return false;
+    }
+    const unsigned int type = event.getType();
+    return (type >= Event::DiscoveredAdvancement && type <= Event::DiscoveredWeaponType) ||
+           type > Event::WarEntered;
+}
+
+void ReportPanel::add(const Event& event) {
+    if (!accepts(event)) {
+        return;
+    }
+    queue.push_back(event.getID());
+    setVisible(true, true);
+}
+
+void ReportPanel::clear() {
+    queue.clear();
+}
+
+bool ReportPanel::canShow() const {
+    WorldScreen& screen = hud.getScreen();
+    if (!screen.isVisible()) {
+        return false;
+    }
+    const DialoguePanel* dialogue = hud.getDialoguePanel();
+    if (dialogue != nullptr && dialogue->isVisible()) {
+        return false;
+    }
+    const tarsune::client::scene::WorldScene* scene = screen.getScene();
+    return scene == nullptr || !scene->isStalling();
+}
+
+void ReportPanel::setVisible(bool visible, bool notify) {
+    if (visible) {
+        if (!canShow()) {
+            showPending = true;
+            return;
+        }
+        showPending = false;
+        if (!isVisible()) {
+            if (queue.empty()) {
+                return;
+            }
+            refresh();
+            if (currentType < 0) {
+                // Nothing that could be composed waited: stay closed.
+                return;
+            }
+            // A report opens in front of the windows and map panels.
+            orvek::gui::Panel::setVisible(true, notify);
+            bringToFront();
+            return;
+        }
+        orvek::gui::Panel::setVisible(true, notify);
+        return;
+    }
+    showPending = false;
+    stopMusic();
+    orvek::gui::Panel::setVisible(false, notify);
+}
+
+void ReportPanel::update(unsigned int elapsed) {
+    orvek::gui::Panel::update(elapsed);
+    setInteractive(getBlendFactor() == 1.0);
+    // A world emptied without telling its receivers leaves IDs that a later
+    // world may reuse: an empty event table means nothing can wait.
+    const std::vector<Event*>& events = getWorld().getEventManager().getItems();
+    if (!queue.empty() && std::none_of(events.begin(), events.end(), [](const Event* e) { return e != nullptr; })) {
+        queue.clear();
+    }
+    if (showPending && canShow()) {
+        showPending = false;
+        setVisible(true, true);
+        bringToFront();
+    }
+    WorldScreen& screen = hud.getScreen();
+    orvek::audio::MusicSource& worldMusic = screen.getMusicSource();
+    if (screen.isVisible() && !isVisible() && worldMusic.isPaused() && !musicSource.isPlaying()) {
+        worldMusic.fadeIn(FADE_SECONDS);
+    }
+}
+
+void ReportPanel::onMessage(const orvek::core::Message& message) {
+    orvek::gui::Panel::onMessage(message);
+    const orvek::core::Messenger* sender = message.getSender();
+    if (sender == closeButton) {
+        if (message.getType() == orvek::gui::MessageType::ACTIVATED) {
+            close();
+        }
+    } else if (sender == backgroundButton) {
+        if (message.getType() == orvek::gui::MessageType::ACTIVATED && hud.getCompendiumPanel() != nullptr &&
+            getWorld().hasController()) {
+            hud.getCompendiumPanel()->selectEntry("Factions", getWorld().getController().getFactionName());
+        }
+    } else if (sender == workshopButton) {
+        if (message.getType() == orvek::gui::MessageType::ACTIVATED && hud.getWorkshopPanel() != nullptr) {
+            orvek::gui::Panel* workshop = hud.getWorkshopPanel();
+            workshop->setVisible(true, true);
+            workshop->bringToFront();
+        }
+    } else if (sender == &getWorld()) {
+        if (message.getType() == tarsune::world::WorldMessage::EVENT_CREATED && message.getData() != nullptr) {
+            add(*static_cast<const Event*>(message.getData()));
+        } else if (message.getType() == tarsune::world::WorldMessage::WORLD_DESTROYED) {
+            clear();
+            setVisible(false, true);
+        }
+    }
+}
+
+void ReportPanel::close() {
+    const orvek::input::Keyboard* keyboard = getInput().getKeyboard();
+    if (keyboard != nullptr && (keyboard->isKeyActive(LEFT_CONTROL) || keyboard->isKeyActive(RIGHT_CONTROL))) {
+        clear();
+        setVisible(false, true);
+        return;
+    }
+    if (endsGame(currentType) && hud.getGameOverPanel() != nullptr) {
+        orvek::gui::Panel* gameOver = hud.getGameOverPanel();
+        gameOver->setVisible(true, true);
+        gameOver->bringToFront();
+    }
+    if (queue.empty()) {
+        setVisible(false, true);
+        return;
+    }
+    stopMusic();
+    refresh();
+    if (currentType < 0) {
+        // Only reports without a composition were left.
+        setVisible(false, true);
+    }
+}
+
+void ReportPanel::refresh() {
+    tarsune::world::EventManager& events = getWorld().getEventManager();
+    if (queue.empty()) {
+        return;
+    }
+    while (!queue.empty()) {
+        const unsigned int id = queue.front();
+        Event* event = events.contains(id);
+        if (event == nullptr) {
+            ORVEK_WARNING("The report of event " + orvek::core::toString(id) + " is gone; it is skipped.");
+            queue.pop_front();
+            continue;
+        }
+        resetContent();
+        currentType = static_cast<int>(event->getType());
+        event->getData().resetDecodePosition();
+        ORVEK_DEBUG("Report: " + event->getName());
+        bool composed = false;
+        try {
+            composed = compose(*event);
+        } catch (const std::exception& error) {
+            ORVEK_WARNING("The report " + event->getName() + " cannot be composed: " + error.what());
+        }
+        queue.pop_front();
+        if (composed) {
+            buttonBar->reposition();
+            return;
+        }
+        ORVEK_WARNING("The report " + event->getName() + " has nothing to show; it is skipped.");
+    }
+    // Nothing that was left could be shown.
+    resetContent();
+    currentType = -1;
+    buttonBar->reposition();
+}
+
+void ReportPanel::resetContent() {
+    setPicture("");
+    infoField->clear();
+    markup.clear();
+    musicName.clear();
+    soundName.clear();
+    voiceName.clear();
+    backgroundButton->setVisible(false, true);
+    workshopButton->setVisible(false, true);
+}
+
+void ReportPanel::setPicture(const std::string& name) {
+    picture = name;
+    if (!name.empty() && getVideo().getTextureManager()->contains(name) == nullptr) {
+        ORVEK_WARNING("The report picture \"" + name + "\" is missing.");
+        image->setTexture("");
+        return;
+    }
+    image->setTexture(name);
+}
+
+void ReportPanel::setText(const std::string& value) {
+    markup = value;
+    infoField->set(orvek::video::Text(SafeMarkup::of(getVideo(), value)), true);
+}
+
+const std::string& ReportPanel::text(const std::string& key) const {
+    return getWorld().getLanguageManager().get(key);
+}
+
+std::string ReportPanel::voiceOf(const std::string& key) const {
+    std::string language = "English";
+    if (const orvek::core::Core* core = getCore()) {
+        if (const std::string* spoken = core->getConfigManager() != nullptr
+                                            ? core->getConfigManager()->contains("SpokenLanguage")
+                                            : nullptr) {
+            language = *spoken;
+        }
+    }
+    return "Languages/" + language + "/" + key;
+}
+
+std::string ReportPanel::leaderOf(const tarsune::world::Player& player) const {
+    if (player.getFaction() == nullptr) {
+        ORVEK_THROW("player " + player.getName() + " has no faction");
+    }
+    return player.getFaction()->getLeaderTitleAndSurname();
+}
+
+std::string ReportPanel::factionOf(const tarsune::world::Player& player) const {
+    if (player.getFaction() == nullptr) {
+        ORVEK_THROW("player " + player.getName() + " has no faction");
+    }
+    return player.getFaction()->getDisplayName();
+}
+
+bool ReportPanel::compose(Event& event) {
+    tarsune::world::World& world = getWorld();
+    if (!world.hasController()) {
+        return false;
+    }
+    const tarsune::world::Player& controller = world.getController();
+    const unsigned int type = event.getType();
+    const std::string key = "Reports/" + event.getName();
+    const std::string year = orvek::core::toString(world.getParameters().getYear());
+    if (type >= Event::DiscoveredAdvancement && type <= Event::DiscoveredWeaponType) {
+        return composeDiscovery(event);
+    }
+    if (isVictory(type)) {
+        setPicture(key);
+        setText(format(text(key), {year, leaderOf(controller), factionOf(controller)}));
+        playMusic("Victory");
+        playVoice(voiceOf(key));
+        return true;
+    }
+    if (isDefeat(type)) {
+        const tarsune::world::Player* winner = world.getPlayerManager().getWinner();
+        if (winner == nullptr) {
+            ORVEK_WARNING("A defeat without a winner has no report.");
+            return false;
+        }
+        setPicture("Reports/FlavorDefeat");
+        setText(format(text(key),
+                       {year, leaderOf(controller), factionOf(controller), leaderOf(*winner), factionOf(*winner)}));
+        playMusic("Defeat");
+        playVoice(voiceOf(key));
+        return true;
+    }
+    if (type == Event::FlavorEliminationDefeat) {
+        setPicture("Reports/FlavorDefeat");
+        setText(format(text(key), {year, leaderOf(controller), factionOf(controller)}));
+        playMusic("Defeat");
+        playVoice(voiceOf(key));
+        return true;
+    }
+    if (type == Event::FlavorEra1Entered || type == Event::FlavorEra2Entered) {
+        setPicture(key);
+        setText(format(text(key), {}));
+        playVoice(voiceOf(key));
+        return true;
+    }
+    if (type == Event::FlavorWelcome) {
+        return composeWelcome(key);
+    }
+    if (isNewsAboutPlayer(type)) {
+        orvek::core::Packet& data = event.getData();
+        unsigned char id = 0;
+        data >> id;
+        const tarsune::world::Player* subject = data.isGood() ? world.getPlayerManager().contains(id) : nullptr;
+        if (subject == nullptr) {
+            ORVEK_WARNING("A news report names no player.");
+            return false;
+        }
+        setPicture("Reports/NewsReporter");
+        setText(format(text(key), {year, leaderOf(controller), factionOf(controller), leaderOf(*subject),
+                                   factionOf(*subject)}));
+        return true;
+    }
+    if (type == Event::NewsGlobalPollutionThresholdReached) {
+        setPicture("Reports/NewsReporter");
+        setText(text(key));
+        return true;
+    }
+    if (isReward(type)) {
+        return composeReward(event, key);
+    }
+    if (type > Event::WarEntered) {
+        setPicture(key);
+        setText(text(key));
+        playVoice(voiceOf(key));
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The entity of a discovery event's first text in the registry, or null.
+template <typename Manager>
+auto* lookUp(const Manager& manager, const Event& event) {
+    return event.getStrings().empty() ? nullptr : manager.contains(event.getStrings().front());
+}
+
+} // namespace
+
+bool ReportPanel::composeDiscovery(const Event& event) {
+    const tarsune::world::World& world = getWorld();
+    bool workshop = false;
+    switch (event.getType()) {
+    case Event::DiscoveredAdvancement:
+        if (const auto* entity = lookUp(world.getAdvancementManager(), event)) {
+            composeDiscovery("Advancement", *entity);
+            return true;
+        }
+        break;
+    case Event::DiscoveredArmorType:
+        if (const auto* entity = lookUp(world.getArmorTypeManager(), event)) {
+            composeDiscovery("Armor", *entity);
+            workshop = true;
+        }
+        break;
+    case Event::DiscoveredBuildingType:
+        if (const auto* entity = lookUp(world.getBuildingTypeManager(), event)) {
+            composeDiscovery("Building", *entity);
+            return true;
+        }
+        break;
+    case Event::DiscoveredDeviceType:
+        if (const auto* entity = lookUp(world.getDeviceTypeManager(), event)) {
+            composeDiscovery("Device", *entity);
+            workshop = true;
+        }
+        break;
+    case Event::DiscoveredOperationType:
+        if (const auto* entity = lookUp(world.getOperationTypeManager(), event)) {
+            composeDiscovery("Operation", *entity);
+            return true;
+        }
+        break;
+    case Event::DiscoveredUnitType:
+        if (const auto* entity = lookUp(world.getUnitTypeManager(), event)) {
+            composeDiscovery("Unit", *entity);
+            if (entity->getCategory() != tarsune::world::UnitType::TRANSPORT) {
+                workshop = true;
+            } else {
+                return true;
+            }
+        }
+        break;
+    case Event::DiscoveredWeaponType:
+        if (const auto* entity = lookUp(world.getWeaponTypeManager(), event)) {
+            composeDiscovery("Weapon", *entity);
+            workshop = true;
+        }
+        break;
+    default:
+        break;
+    }
+    if (!workshop) {
+        ORVEK_WARNING("A discovery report names no known content.");
+        return false;
+    }
+    workshopButton->setVisible(true, true);
+    return true;
+}
+
+void ReportPanel::composeDiscovery(const std::string& category, const tarsune::world::TieredEntity& entity) {
+    const tarsune::world::World& world = getWorld();
+    setPicture("Reports/ResearchComplete/" + category);
+    const std::string info = entity.getInfo(&world.getParameters(), &world.getController());
+    const std::string heading = format(text("GUI/NewTypeDiscovered"), {text("GUI/" + category)});
+    setText(HEADING + heading + DEFAULT_BREAK + info);
+    playSound(DISCOVERY_SOUND);
+}
+
+bool ReportPanel::composeWelcome(const std::string& key) {
+    const tarsune::world::Player& controller = getWorld().getController();
+    const tarsune::world::Faction* faction = controller.getFaction();
+    if (faction == nullptr) {
+        ORVEK_WARNING("A welcome for a player without a faction has no report.");
+        return false;
+    }
+    const std::string name = controller.getFactionName();
+    const std::string welcome = format(text(key), {faction->getLeaderTitleAndSurname()});
+    const std::string story =
+        format(text("Factions/" + name + "Welcome"), {faction->getLeaderName(), faction->getDisplayName()});
+    const std::string properties = text("Factions/" + name + "Properties");
+    setPicture(faction->getImage());
+    setText(HEADING + welcome + HEADING_END + story + SMALL_BREAK + properties);
+    backgroundButton->setVisible(true, true);
+    playVoice(voiceOf(key) + name);
+    return true;
+}
+
+bool ReportPanel::composeReward(Event& event, const std::string& key) {
+    tarsune::world::Reward reward;
+    if (!reward.deserialize(event.getData()) || reward.getType() >= REWARD_KEYS.size()) {
+        ORVEK_WARNING("A reward report holds no known reward.");
+        return false;
+    }
+    const std::string& rewardKey = REWARD_KEYS[reward.getType()];
+    std::string argument;
+    if (reward.getType() == TECHNOLOGY_REWARD) {
+        const std::string* technology = getWorld().getLanguageManager().contains("Technologies/" + reward.getName());
+        if (technology == nullptr) {
+            ORVEK_WARNING("The rewarded technology \"" + reward.getName() + "\" has no text.");
+            return false;
+        }
+        argument = *technology;
+    }
+    orvek::core::Formatter amount(text("Reports/" + rewardKey));
+    amount % argument % reward.getValue();
+    setPicture(key);
+    setText(HEADING + text(key) + HEADING_END + text(key + rewardKey) + BREAK + amount.str());
+    playSound(DISCOVERY_SOUND);
+    return true;
+}
+
+void ReportPanel::playSound(const std::string& name) {
+    soundName = name;
+    orvek::audio::Audio* audio = getAudio();
+    orvek::audio::Sound* sound = audio != nullptr ? audio->getSoundManager()->contains(name) : nullptr;
+    if (sound == nullptr) {
+        return;
+    }
+    soundSource.setSound(sound);
+    soundSource.play();
+}
+
+void ReportPanel::playVoice(const std::string& name) {
+    voiceName = name;
+    orvek::audio::Audio* audio = getAudio();
+    orvek::audio::Music* voice = audio != nullptr ? audio->getMusicManager()->contains(name) : nullptr;
+    if (voice == nullptr) {
+        return;
+    }
+    voiceSource.setMusic(voice);
+    voiceSource.play();
+}
+
+void ReportPanel::playMusic(const std::string& name) {
+    musicName = name;
+    orvek::audio::Audio* audio = getAudio();
+    if (audio == nullptr) {
+        return;
+    }
+    orvek::audio::Music* music = audio->getMusicManager()->contains(name);
+    if (music == nullptr) {
+        ORVEK_WARNING("The report music \"" + name + "\" is missing.");
+        return;
+    }
+    hud.getScreen().getMusicSource().pause();
+    musicSource.setMusic(music);
+    musicSource.fadeIn(FADE_SECONDS);
+}
+
+void ReportPanel::stopMusic() {
+    voiceSource.stop();
+    if (musicSource.isPlaying()) {
+        musicSource.stop();
+        hud.getScreen().getMusicSource().fadeIn(FADE_SECONDS);
+    }
+}
+
+} // namespace tarsune::client::gui::world

@@ -1,0 +1,365 @@
+#include "game/Client/GUI/World/TipPanel.h"
+
+#include <algorithm>
+
+#include "engine/Core/Alignment.h"
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Message.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Layout.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/TextField.h"
+#include "engine/Video/Text.h"
+#include "game/Client/Core/SettingsWriter.h"
+#include "game/Client/GUI/Highlight.h"
+#include "game/Client/GUI/World/City/BuildingsPanel.h"
+#include "game/Client/GUI/World/City/CityHUD.h"
+#include "game/Client/GUI/World/City/PopulationPanel.h"
+#include "game/Client/GUI/World/City/ProductionOptionsPanel.h"
+#include "game/Client/GUI/World/City/ProductionQueuePanel.h"
+#include "game/Client/GUI/World/CompendiumPanel.h"
+#include "game/Client/GUI/World/EconomyPanel.h"
+#include "game/Client/GUI/World/Map/ArmyPanel.h"
+#include "game/Client/GUI/World/Map/MapHUD.h"
+#include "game/Client/GUI/World/Map/OperationsPanel.h"
+#include "game/Client/GUI/World/ReportPanel.h"
+#include "game/Client/GUI/World/ResearchPanel.h"
+#include "game/Client/GUI/World/WorkshopPanel.h"
+#include "game/Client/GUI/World/WorldHUD.h"
+#include "game/Client/GUI/World/WorldScreen.h"
+#include "game/World/City.h"
+#include "game/World/Event.h"
+#include "game/World/Player.h"
+#include "game/World/ProductionItem.h"
+#include "game/World/ProductionQueue.h"
+#include "game/World/Statistics.h"
+#include "game/World/Territory.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitType.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
+
+namespace tarsune::client::gui::world {
+
+namespace {
+
+using orvek::core::Vector;
+
+constexpr float WIDTH = 400.0f;
+constexpr float HEIGHT = 202.0f;
+constexpr float BELOW_TOP_BAR = 3.0f;
+
+} // namespace
+
+TipPanel::TipPanel(WorldHUD& hud)
+    : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(WIDTH, HEIGHT),
+                        hud.getScreen().getWorld().getLanguageManager().get("GUI/Tip"),
+                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+      hud(hud) {
+    const orvek::core::LanguageManager& language = hud.getScreen().getWorld().getLanguageManager();
+    const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();
+    const Vector content = getContent().getDimension();
+    textField = getFactory().createTextField();
+    addChild(textField);
+    textField->setDimension(content - Vector(0.0f, buttonHeight + 8.0f));
+    highlight = new tarsune::client::gui::Highlight(getGUI());
+    buttonRow = getFactory().createLayoutContainer(
+        getFactory().createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT));
+    addChild(buttonRow);
+    buttonRow->setDimension(Vector(content.getX(), buttonHeight + 4.0f));
+    okButton = getFactory().createButton(orvek::video::Text(language.get("GUI/OK")));
+    buttonRow->addChild(okButton);
+    okButton->addReceiver(this);
+    disableButton = getFactory().createButton(orvek::video::Text(language.get("GUI/DisableTips")));
+    buttonRow->addChild(disableButton);
+    disableButton->setHint(orvek::video::Text(language.get("GUI/DisableTipsHint")), true);
+    disableButton->addReceiver(this);
+    setStayOnTop(true);
+
+    hud.getScreen().getWorld().addReceiver(this);
+    const std::initializer_list<orvek::core::Messenger*> sources = {
+        hud.getCityHUD(),       hud.getMapHUD(),         hud.getCompendiumPanel(), hud.getEconomyPanel(),
+        hud.getReportPanel(),   hud.getResearchPanel(),  hud.getWorkshopPanel()};
+    for (orvek::core::Messenger* source : sources) {
+        if (source != nullptr) {
+            source->addReceiver(this);
+        }
+    }
+    addReceiver(this);
+}
+
+TipPanel::~TipPanel() {
+    delete highlight;
+}
+
+std::string TipPanel::flagOf(unsigned int tip) {
+    return "Tip" + orvek::core::toString(tip) + "Shown";
+}
+
+void TipPanel::align() {
+    orvek::gui::Panel::align(orvek::core::Alignment::TOP_CENTER);
+    orvek::gui::Container* top = bar(hud.getTopBar());
+    const float height = top != nullptr ? top->getDimension().getY() : WorldHUD::BAR_HEIGHT;
+    move(Vector(0.0f, height + BELOW_TOP_BAR));
+}
+
+bool TipPanel::areTipsOn() const {
+    const orvek::core::Core* core = getCore();
+    const orvek::core::ConfigManager* settings = core != nullptr ? core->getConfigManager() : nullptr;
+    // A settings table without the tip settings (a bare engine core) shows none.
+    return settings != nullptr && settings->contains("ShowTips") != nullptr && settings->getBool("ShowTips");
+}
+
+bool TipPanel::isShown(unsigned int tip) const {
+    const orvek::core::ConfigManager& settings = *getCore()->getConfigManager();
+    return settings.contains(flagOf(tip)) != nullptr && settings.getBool(flagOf(tip));
+}
+
+void TipPanel::showTip(const Tip& tip) {
+    if (tip.tip >= TIP_COUNT || !areTipsOn() || isShown(tip.tip)) {
+        return;
+    }
+    if (displayed < TIP_COUNT) {
+        const bool waiting =
+            std::any_of(queue.begin(), queue.end(), [&tip](const Tip& other) { return other.tip == tip.tip; });
+        if (!waiting) {
+            queue.push_back(tip);
+        }
+        return;
+    }
+    orvek::core::ConfigManager& settings = *getCore()->getConfigManager();
+    settings.set(flagOf(tip.tip), true);
+    tarsune::client::core::SettingsWriter::write(settings);
+    displayed = tip.tip;
+    const std::string key = "Tips/" + orvek::core::toString(tip.tip) + "Description";
+    textField->set(orvek::video::Text(hud.getScreen().getWorld().getLanguageManager().get(key)), true);
+    if (tip.container != nullptr) {
+        highlight->attachTo(*tip.container);
+        highlighted = tip.container;
+    }
+    setVisible(true, true);
+}
+
+void TipPanel::hideTip(unsigned int tip) {
+    if (tip == displayed && tip < TIP_COUNT) {
+        displayed = NONE;
+        highlight->detach();
+        highlighted = nullptr;
+        if (queue.empty()) {
+            setVisible(false, true);
+            return;
+        }
+        const Tip next = queue.front();
+        showTip(next);
+        queue.pop_front();
+        return;
+    }
+    if (displayed >= TIP_COUNT && tip == displayed) {
+        return;
+    }
+    if (tip < TIP_COUNT && !isShown(tip)) {
+        const auto found =
+            std::find_if(queue.begin(), queue.end(), [tip](const Tip& other) { return other.tip == tip; });
+        if (found != queue.end()) {
+            queue.erase(found);
+        }
+    }
+}
+
+void TipPanel::raise(unsigned int tip, orvek::gui::Container* container) {
+    showTip(Tip{container, tip});
+}
+
+orvek::gui::Container* TipPanel::bar(const void* which) const {
+    if (which == nullptr) {
+        return nullptr;
+    }
+    // The bars are the HUD's own children; finding them there keeps this
+    // panel free of their classes.
+    for (orvek::gui::Component* child : hud.getChildren()) {
+        if (static_cast<const void*>(child) == which) {
+            return dynamic_cast<orvek::gui::Container*>(child);
+        }
+    }
+    return nullptr;
+}
+
+void TipPanel::onMessage(const orvek::core::Message& message) {
+    orvek::gui::Panel::onMessage(message);
+    const orvek::core::Messenger* sender = message.getSender();
+    const unsigned int type = message.getType();
+    if (sender == okButton) {
+        if (type == orvek::gui::MessageType::ACTIVATED) {
+            if (displayed < TIP_COUNT) {
+                hideTip(displayed);
+            } else if (!queue.empty()) {
+                // The tip shown last was withdrawn meanwhile: go on with the next.
+                const Tip next = queue.front();
+                queue.pop_front();
+                showTip(next);
+            } else {
+                setVisible(false, true);
+            }
+        }
+        return;
+    }
+    if (sender == disableButton) {
+        if (type == orvek::gui::MessageType::ACTIVATED) {
+            queue.clear();
+            if (displayed < TIP_COUNT) {
+                hideTip(displayed);
+            } else {
+                setVisible(false, true);
+            }
+            orvek::core::ConfigManager& settings = *getCore()->getConfigManager();
+            settings.set("ShowTips", false);
+            tarsune::client::core::SettingsWriter::write(settings);
+        }
+        return;
+    }
+    if (sender == &hud.getScreen().getWorld()) {
+        onWorldMessage(message);
+        return;
+    }
+    if (sender == hud.getMapHUD()) {
+        if (type == orvek::gui::MessageType::ACTIVATED) {
+            onUnitSelected();
+        }
+        return;
+    }
+    if (sender == hud.getCityHUD()) {
+        if (type == orvek::gui::MessageType::HIDDEN) {
+            raise(21);
+        } else if (type == orvek::gui::MessageType::SHOWN) {
+            onCityShown();
+        }
+        return;
+    }
+    if (sender == hud.getCompendiumPanel()) {
+        if (type == orvek::gui::MessageType::SHOWN) {
+            raise(24, bar(hud.getBottomBar()));
+        }
+    } else if (sender == hud.getEconomyPanel()) {
+        if (type == orvek::gui::MessageType::SHOWN) {
+            raise(16);
+        }
+    } else if (sender == hud.getReportPanel()) {
+        if (type == orvek::gui::MessageType::HIDDEN) {
+            raise(9);
+        }
+    } else if (sender == hud.getResearchPanel()) {
+        if (type == orvek::gui::MessageType::SHOWN) {
+            raise(20);
+        }
+    } else if (sender == hud.getWorkshopPanel()) {
+        if (type == orvek::gui::MessageType::SHOWN) {
+            raise(6);
+            raise(17);
+        }
+    }
+}
+
+void TipPanel::onWorldMessage(const orvek::core::Message& message) {
+    tarsune::world::World& world = hud.getScreen().getWorld();
+    if (!world.hasController()) {
+        return;
+    }
+    const tarsune::world::Player& controller = world.getController();
+    switch (message.getType()) {
+    case tarsune::world::WorldMessage::CITY_CHANGED: {
+        const auto* city = static_cast<const tarsune::world::City*>(message.getData());
+        if (city != nullptr && city->getPlayer() == &controller && controller.getCities().size() > 1) {
+            raise(11, bar(hud.getTopBar()));
+            raise(18);
+        }
+        break;
+    }
+    case tarsune::world::WorldMessage::EVENT_CREATED: {
+        const auto* event = static_cast<const tarsune::world::Event*>(message.getData());
+        if (event == nullptr || event->getReceiver() != static_cast<int>(controller.getID())) {
+            break;
+        }
+        if (event->getType() == tarsune::world::Event::DiscoveredOperationType) {
+            raise(12);
+        } else if (event->getType() == tarsune::world::Event::OutOfResource) {
+            raise(8, bar(hud.getTopBar()));
+        }
+        break;
+    }
+    case tarsune::world::WorldMessage::PROCESSING_FINISHED: {
+        const unsigned int turn = world.getParameters().getTurn();
+        if (turn > 24) {
+            raise(24, bar(hud.getBottomBar()));
+        }
+        if (turn >= tarsune::world::Statistics::VICTORY_PROGRESS_TURN_MODIFIER) {
+            raise(19, bar(hud.getBottomBar()));
+        }
+        if (turn > 1 && !controller.getOperations().empty()) {
+            map::MapHUD* map = hud.getMapHUD();
+            raise(13, map != nullptr ? map->getOperationsPanel() : nullptr);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TipPanel::onUnitSelected() {
+    map::MapHUD& map = *hud.getMapHUD();
+    const tarsune::world::Unit* unit = map.getSelectedUnit();
+    if (unit == nullptr) {
+        raise(10);
+        return;
+    }
+    tarsune::world::World& world = hud.getScreen().getWorld();
+    if (unit->isDestroyed() || !world.hasController() || unit->getPlayer() != &world.getController()) {
+        return;
+    }
+    const tarsune::world::UnitType* type = unit->getType();
+    if (type != nullptr && type->getCategory() == tarsune::world::UnitType::COLONIZER) {
+        raise(0);
+    } else if (type != nullptr && type->getCategory() == tarsune::world::UnitType::FORMER) {
+        raise(7);
+    } else if (unit->getPower() > 1.0) {
+        raise(1);
+    }
+    if (!unit->canMove()) {
+        raise(15);
+    }
+    if (unit->getHealth() < 1.0) {
+        raise(14);
+    }
+    const tarsune::world::Territory* territory = unit->getTerritory();
+    if (territory != nullptr && territory->getSelectableControllerUnits().size() > 2) {
+        raise(23, map.getArmyPanel());
+    }
+}
+
+void TipPanel::onCityShown() {
+    city::CityHUD& cityHUD = *hud.getCityHUD();
+    const tarsune::world::City* city = cityHUD.getCity();
+    if (city == nullptr) {
+        return;
+    }
+    raise(2, cityHUD.getProductionOptionsPanel());
+    if (city->getPopulation() > 1) {
+        raise(3, cityHUD.getPopulationPanel());
+    }
+    const tarsune::world::ProductionQueue& queue = city->getProductionQueue();
+    if (!queue.empty() && city->canPurchase(queue.at(0).getProducable())) {
+        raise(4, cityHUD.getProductionQueuePanel());
+    }
+    if (city->getBuildings().size() > 1) {
+        raise(5, cityHUD.getBuildingsPanel());
+    }
+}
+
+} // namespace tarsune::client::gui::world

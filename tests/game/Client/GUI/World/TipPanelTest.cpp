@@ -1,0 +1,280 @@
+// The one-time tips over the real world library and a settings table with
+// the client's defaults written to a file of the test's own: what raises
+// which tip, the waiting queue, the highlight and the stored flags.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Validator.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/MessageType.h"
+#include "game/Client/Core/DefaultConfig.h"
+#include "game/Client/GUI/Highlight.h"
+#include "game/Client/GUI/World/City/BuildingsPanel.h"
+#include "game/Client/GUI/World/City/CityHUD.h"
+#include "game/Client/GUI/World/City/PopulationPanel.h"
+#include "game/Client/GUI/World/City/ProductionOptionsPanel.h"
+#include "game/Client/GUI/World/City/ProductionQueuePanel.h"
+#include "game/Client/GUI/World/CompendiumPanel.h"
+#include "game/Client/GUI/World/Map/MapHUD.h"
+#include "game/Client/GUI/World/Map/OperationsPanel.h"
+#include "engine/GUI/Label.h"
+#include "game/Client/GUI/World/ReportPanel.h"
+#include "game/Client/GUI/World/TipPanel.h"
+#include "game/World/BuildingTypeManager.h"
+#include "game/World/City.h"
+#include "game/World/Event.h"
+#include "game/World/EventManager.h"
+#include "game/World/Operation.h"
+#include "game/World/ProductionItem.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitTypeManager.h"
+#include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
+#include "tests/game/Client/GUI/World/WorldModesTesting.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarsune::client::gui::world::TipPanel;
+
+class TipPanelTest : public worldmodestesting::WorldModesTest {
+protected:
+    void writeMoreContent() override {
+        WorldModesTest::writeMoreContent();
+        for (const char* name : {"Hut", "Shrine", "Well"}) {
+            writeGame(std::string("Buildings/") + name + ".xml", "<building cost=\"10\" upkeep=\"0\"/>");
+        }
+    }
+
+    void SetUp() override {
+        WorldModesTest::SetUp();
+        file = fs::temp_directory_path() /
+               ("TarsuneTips" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".xml");
+        fs::remove(file);
+        orvek::core::ConfigManager& config = settings();
+        config.setValidator(&validator);
+        tarsune::client::core::DefaultConfig defaults(config);
+        defaults.setValidation();
+        config.setFile(file.string());
+        defaults.setDefaults();
+    }
+
+    void TearDown() override {
+        fs::remove(file);
+        WorldModesTest::TearDown();
+    }
+
+    orvek::core::ConfigManager& settings() const { return *core->getConfigManager(); }
+    TipPanel& tips() const { return *hud().getTipPanel(); }
+
+    bool flag(unsigned int tip) const { return settings().getBool(TipPanel::flagOf(tip)); }
+
+    // What the settings file says of a key, or "" when it is not there.
+    std::string stored(const std::string& key) const {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string needle = "name=\"" + key + "\" value=\"";
+        const std::size_t at = text.str().find(needle);
+        if (at == std::string::npos) {
+            return "";
+        }
+        return text.str().substr(at + needle.size(), 1);
+    }
+
+    std::vector<unsigned int> waiting() const {
+        std::vector<unsigned int> numbers;
+        for (const TipPanel::Tip& tip : tips().getQueue()) {
+            numbers.push_back(tip.tip);
+        }
+        return numbers;
+    }
+
+    void ok() { tips().getOKButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr); }
+    // A report opens and is closed.
+    void closeAReport() {
+        world->getEventManager().raise(tarsune::world::Event::FlavorCityBuilt, static_cast<int>(human->getID()));
+        ASSERT_TRUE(hud().getReportPanel()->isVisible());
+        hud().getReportPanel()->setVisible(false, true);
+    }
+    void showCompendium() { hud().getCompendiumPanel()->setVisible(true, true); }
+    void hideCompendium() { hud().getCompendiumPanel()->setVisible(false, true); }
+
+    fs::path file;
+    orvek::core::Validator validator;
+};
+
+TEST_F(TipPanelTest, ATipShowsOnceAndItsFlagIsStoredWhenItShows) {
+    EXPECT_FALSE(tips().isVisible());
+    showCompendium();
+    EXPECT_TRUE(tips().isVisible());
+    EXPECT_EQ(tips().getDisplayedTip(), 24u);
+    EXPECT_TRUE(flag(24));
+    EXPECT_EQ(stored("Tip24Shown"), "1");
+    ok();
+    EXPECT_FALSE(tips().isVisible());
+    EXPECT_EQ(tips().getDisplayedTip(), TipPanel::NONE);
+    // The same situation again raises nothing.
+    hideCompendium();
+    showCompendium();
+    EXPECT_FALSE(tips().isVisible());
+    // Nor does the turn that would raise it.
+    world->getParameters().setTurn(30);
+    world->sendMessage(tarsune::world::WorldMessage::PROCESSING_FINISHED, nullptr);
+    EXPECT_FALSE(tips().isVisible());
+}
+
+TEST_F(TipPanelTest, WithTipsOffNothingShowsNothingWaitsAndNothingIsWritten) {
+    settings().set("ShowTips", false);
+    showCompendium();
+    closeAReport();
+    EXPECT_FALSE(tips().isVisible());
+    EXPECT_TRUE(tips().getQueue().empty());
+    EXPECT_FALSE(flag(24));
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(TipPanelTest, RaisingAWaitingOrShownTipChangesNothing) {
+    showCompendium();                                                         // 24 shows
+    world->getEventManager().raise(tarsune::world::Event::DiscoveredOperationType,
+                                   static_cast<int>(human->getID()), {"Pod"});  // 12 waits
+    world->getEventManager().raise(tarsune::world::Event::DiscoveredOperationType,
+                                   static_cast<int>(human->getID()), {"Pod"});
+    hideCompendium();
+    showCompendium();
+    EXPECT_EQ(tips().getDisplayedTip(), 24u);
+    EXPECT_EQ(waiting(), std::vector<unsigned int>({12u}));
+    EXPECT_FALSE(flag(12));
+    ok();
+    EXPECT_EQ(tips().getDisplayedTip(), 12u);
+    EXPECT_TRUE(flag(12));
+    EXPECT_TRUE(waiting().empty());
+}
+
+TEST_F(TipPanelTest, TheCityScreenWalkMovesTheHighlightWithEachOK) {
+    for (const char* name : {"Hut", "Shrine", "Well"}) {
+        language->set(std::string("Buildings/") + name, name);
+    }
+    tarsune::world::City& city = addCity(4, 4, *human);
+    city.setName("Avalon");
+    city.setPopulation(2);
+    city.addBuilding(world->getBuildingTypeManager().get("Hut"));
+    city.addBuilding(world->getBuildingTypeManager().get("Shrine"));
+    city.getProductionQueue().insert(0, tarsune::world::ProductionItem(*world, "Well"));
+    human->setCredits(100000.0);
+    ASSERT_TRUE(city.canPurchase(city.getProductionQueue().at(0).getProducable()));
+
+    // Entering the city clears the map selection, whose tip was read long ago.
+    settings().set(TipPanel::flagOf(10), true);
+    hud().enterCity(city);
+    auto& cityHUD = *hud().getCityHUD();
+    ASSERT_TRUE(tips().isVisible());
+    EXPECT_EQ(tips().getDisplayedTip(), 2u);
+    EXPECT_EQ(waiting(), std::vector<unsigned int>({3u, 4u, 5u}));
+    EXPECT_EQ(tips().getHighlighted(), cityHUD.getProductionOptionsPanel());
+    const std::vector<std::pair<unsigned int, const orvek::gui::Container*>> walk = {
+        {3, cityHUD.getPopulationPanel()}, {4, cityHUD.getProductionQueuePanel()}, {5, cityHUD.getBuildingsPanel()}};
+    for (const auto& [tip, panel] : walk) {
+        ok();
+        EXPECT_TRUE(tips().isVisible());
+        EXPECT_EQ(tips().getDisplayedTip(), tip);
+        EXPECT_EQ(tips().getHighlighted(), panel);
+        EXPECT_EQ(tips().getHighlight()->getParent(), panel);
+    }
+    ok();
+    EXPECT_FALSE(tips().isVisible());
+    EXPECT_EQ(tips().getHighlighted(), nullptr);
+    for (unsigned int tip : {2u, 3u, 4u, 5u}) {
+        EXPECT_EQ(stored(TipPanel::flagOf(tip)), "1") << tip;
+    }
+}
+
+TEST_F(TipPanelTest, DisableTipsWithTipsWaiting) {
+    showCompendium();
+    closeAReport();  // 9 waits
+    world->getEventManager().raise(tarsune::world::Event::DiscoveredOperationType,
+                                   static_cast<int>(human->getID()), {"Pod"});  // 12 waits
+    ASSERT_EQ(waiting().size(), 2u);
+    tips().getDisableButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    EXPECT_FALSE(tips().isVisible());
+    EXPECT_TRUE(waiting().empty());
+    EXPECT_FALSE(settings().getBool("ShowTips"));
+    EXPECT_EQ(stored("ShowTips"), "0");
+    // Later situations raise nothing, and the waiting ones never got a flag.
+    closeAReport();
+    EXPECT_FALSE(tips().isVisible());
+    EXPECT_FALSE(flag(9));
+    EXPECT_FALSE(flag(12));
+}
+
+TEST_F(TipPanelTest, ALoadAtTurnFiftyRaisesTwentyFourNineteenAndThirteen) {
+    addUnit("Settler", 2, 2, *human);
+    auto* operation = new tarsune::world::Operation(*world, world->getOperationTypeManager().get("Pod"), *human);
+    world->getOperationManager().add(operation);
+    ASSERT_FALSE(human->getOperations().empty());
+    world->getParameters().setTurn(50);
+    world->sendMessage(tarsune::world::WorldMessage::PROCESSING_FINISHED, nullptr);
+    EXPECT_EQ(tips().getDisplayedTip(), 24u);
+    EXPECT_EQ(waiting(), std::vector<unsigned int>({19u, 13u}));
+    EXPECT_EQ(tips().getQueue().back().container,
+              static_cast<orvek::gui::Container*>(hud().getMapHUD()->getOperationsPanel()));
+}
+
+TEST_F(TipPanelTest, TheTurnThresholds) {
+    struct Case {
+        unsigned int turn;
+        std::vector<unsigned int> raised;
+    };
+    // Without an operation tip 13 never comes.
+    const Case cases[] = {{24, {}}, {25, {24}}, {49, {24}}, {50, {24, 19}}};
+    for (const Case& c : cases) {
+        for (unsigned int tip = 0; tip < TipPanel::TIP_COUNT; ++tip) {
+            settings().set(TipPanel::flagOf(tip), false);
+        }
+        if (tips().getDisplayedTip() < TipPanel::TIP_COUNT) {
+            tips().getDisableButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+        }
+        settings().set("ShowTips", true);
+        world->getParameters().setTurn(c.turn);
+        world->sendMessage(tarsune::world::WorldMessage::PROCESSING_FINISHED, nullptr);
+        std::vector<unsigned int> raised;
+        if (tips().getDisplayedTip() < TipPanel::TIP_COUNT) {
+            raised.push_back(tips().getDisplayedTip());
+        }
+        for (unsigned int tip : waiting()) {
+            raised.push_back(tip);
+        }
+        EXPECT_EQ(raised, c.raised) << "turn " << c.turn;
+    }
+}
+
+TEST_F(TipPanelTest, TheMapSelectionRaisesTheUnitTips) {
+    tarsune::world::Unit& settler = addUnit("Settler", 2, 2, *human);
+    tarsune::world::Unit& foreign = addUnit("Settler", 3, 3, *computer);
+    auto& map = *hud().getMapHUD();
+    // Another player's unit raises nothing.
+    map.setSelection(&foreign, false, true);
+    EXPECT_FALSE(tips().isVisible());
+    map.setSelection(&settler, false, true);
+    EXPECT_EQ(tips().getDisplayedTip(), 0u);
+    map.clearSelection();
+    EXPECT_EQ(waiting(), std::vector<unsigned int>({10u}));
+}
+
+TEST_F(TipPanelTest, ThePanelHangsBelowTheTopBarAndTheCaptionsBelowIt) {
+    hud().align();
+    EXPECT_FLOAT_EQ(tips().getPosition().getX(), (1024.0f - tips().getDimension().getX()) / 2.0f);
+    EXPECT_FLOAT_EQ(tips().getPosition().getY(), tarsune::client::gui::world::WorldHUD::BAR_HEIGHT + 3.0f);
+    EXPECT_FLOAT_EQ(hud().getStatusLabel()->getPosition().getY(),
+                    tips().getPosition().getY() + tips().getDimension().getY() + 8.0f);
+}
+
+} // namespace
