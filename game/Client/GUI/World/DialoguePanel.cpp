@@ -748,8 +748,7 @@ void DialoguePanel::onMessage(const orvek::core::Message& message) {
     } else if (sender == static_cast<orvek::core::Messenger*>(profileButton)) {
         CompendiumPanel* compendium = worldHUD.getCompendiumPanel();
         if (type == orvek::gui::MessageType::ACTIVATED && compendium != nullptr && getPartner() != nullptr) {
-            compendium->setVisible(true, true);
-            compendium->bringToFront();
+            compendium->selectEntry("Factions", getPartner()->getFactionName());
         }
     } else if (sender == static_cast<orvek::core::Messenger*>(closeButton)) {
         if (type != orvek::gui::MessageType::ACTIVATED) {

@@ -1,5 +1,8 @@
 #include "game/Client/GUI/World/TipPanel.h"
 
+#include "game/Client/GUI/World/BottomBar.h"
+#include "game/Client/GUI/World/TopBar.h"
+
 #include <algorithm>
 
 #include "engine/Core/Alignment.h"
@@ -105,7 +108,7 @@ std::string TipPanel::flagOf(unsigned int tip) {
 
 void TipPanel::align() {
     orvek::gui::Panel::align(orvek::core::Alignment::TOP_CENTER);
-    orvek::gui::Container* top = bar(hud.getTopBar());
+    orvek::gui::Container* top = hud.getTopBar();
     const float height = top != nullptr ? top->getDimension().getY() : WorldHUD::BAR_HEIGHT;
     move(Vector(0.0f, height + BELOW_TOP_BAR));
 }
@@ -173,23 +176,15 @@ void TipPanel::hideTip(unsigned int tip) {
     }
 }
 
+orvek::gui::Container* TipPanel::compendiumButton() const {
+    BottomBar* bottom = hud.getBottomBar();
+    return bottom != nullptr ? bottom->getCompendiumButton() : nullptr;
+}
+
 void TipPanel::raise(unsigned int tip, orvek::gui::Container* container) {
     showTip(Tip{container, tip});
 }
 
-orvek::gui::Container* TipPanel::bar(const void* which) const {
-    if (which == nullptr) {
-        return nullptr;
-    }
-    // The bars are the HUD's own children; finding them there keeps this
-    // panel free of their classes.
-    for (orvek::gui::Component* child : hud.getChildren()) {
-        if (static_cast<const void*>(child) == which) {
-            return dynamic_cast<orvek::gui::Container*>(child);
-        }
-    }
-    return nullptr;
-}
 
 void TipPanel::onMessage(const orvek::core::Message& message) {
     orvek::gui::Panel::onMessage(message);
@@ -244,7 +239,7 @@ void TipPanel::onMessage(const orvek::core::Message& message) {
     }
     if (sender == hud.getCompendiumPanel()) {
         if (type == orvek::gui::MessageType::SHOWN) {
-            raise(24, bar(hud.getBottomBar()));
+            raise(24, compendiumButton());
         }
     } else if (sender == hud.getEconomyPanel()) {
         if (type == orvek::gui::MessageType::SHOWN) {
@@ -276,7 +271,7 @@ void TipPanel::onWorldMessage(const orvek::core::Message& message) {
     case tarsune::world::WorldMessage::CITY_CHANGED: {
         const auto* city = static_cast<const tarsune::world::City*>(message.getData());
         if (city != nullptr && city->getPlayer() == &controller && controller.getCities().size() > 1) {
-            raise(11, bar(hud.getTopBar()));
+            raise(11, hud.getTopBar());
             raise(18);
         }
         break;
@@ -289,17 +284,17 @@ void TipPanel::onWorldMessage(const orvek::core::Message& message) {
         if (event->getType() == tarsune::world::Event::DiscoveredOperationType) {
             raise(12);
         } else if (event->getType() == tarsune::world::Event::OutOfResource) {
-            raise(8, bar(hud.getTopBar()));
+            raise(8, hud.getTopBar());
         }
         break;
     }
     case tarsune::world::WorldMessage::PROCESSING_FINISHED: {
         const unsigned int turn = world.getParameters().getTurn();
         if (turn > 24) {
-            raise(24, bar(hud.getBottomBar()));
+            raise(24, compendiumButton());
         }
         if (turn >= tarsune::world::Statistics::VICTORY_PROGRESS_TURN_MODIFIER) {
-            raise(19, bar(hud.getBottomBar()));
+            raise(19, hud.getBottomBar());
         }
         if (turn > 1 && !controller.getOperations().empty()) {
             map::MapHUD* map = hud.getMapHUD();

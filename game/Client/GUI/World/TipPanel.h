@@ -61,8 +61,8 @@ private:
     void raise(unsigned int tip, orvek::gui::Container* container = nullptr);
     bool isShown(unsigned int tip) const;
     bool areTipsOn() const;
-    // The top and the bottom bar, found among the HUD's children.
-    orvek::gui::Container* bar(const void* which) const;
+    // The bottom bar's compendium button; null without the bar.
+    orvek::gui::Container* compendiumButton() const;
     void onWorldMessage(const orvek::core::Message& message);
     void onUnitSelected();
     void onCityShown();

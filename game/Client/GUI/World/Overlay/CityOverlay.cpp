@@ -235,6 +235,7 @@ void Overlay::CityOverlay::onMessage(const orvek::core::Message& message) {
     }
     DialoguePanel* dialogue = hud.getDialoguePanel();
     if (dialogue != nullptr && !dialogue->isVisible()) {
+        dialogue->startDialogue(*owner, false);
         dialogue->setVisible(true, true);
     }
 }
