@@ -135,6 +135,10 @@ void WorldHUD::create() {
     // game over
 
     // events
+    eventsPanel = new EventsPanel(*this);
+    eventsPanel->setVisible(false, false);
+    eventsPanel->setBlendFactor(0.0);
+    addChild(eventsPanel);
 
     // diplomacy
 

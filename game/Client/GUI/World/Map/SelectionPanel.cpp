@@ -31,6 +31,8 @@
 #include "engine/GUI/TextBox.h"
 #include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/Video.h"
 #include "game/Client/GUI/Highlight.h"
 #include "game/Client/GUI/World/Map/BattlePanel.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
@@ -82,6 +84,19 @@ const std::map<std::string, std::pair<int, bool>>& shortcuts() {
         {Order::SKIP, {'S', false}},              {Order::WORSEN_ECOREGION, {'C', true}},
     };
     return table;
+}
+
+// Shows the texture when the data set has it; an unknown name shows nothing.
+void setTexture(orvek::gui::Image& image, const std::string& name) {
+    orvek::video::TextureManager* textures = image.getGUI().getVideo().getTextureManager();
+    if (name.empty() || textures == nullptr || textures->contains(name) == nullptr) {
+        if (!name.empty()) {
+            ORVEK_WARNING("The texture \"" + name + "\" does not exist.");
+        }
+        image.setTexture("");
+        return;
+    }
+    image.setTexture(name);
 }
 
 long roundHalfAway(double value) {
@@ -188,7 +203,11 @@ void SelectionPanel::createPortraitField() {
 void SelectionPanel::createManagementContainer() {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
     managementContainer = factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
-    managementContainer->setDimension(Vector(164.0f, getContent().getDimension().getY()));
+    // The column takes the width the portrait leaves in the content row (at
+    // most 164), so that the flow layout keeps it beside the portrait.
+    const float left = getContent().getDimension().getX() - portraitField->getDimension().getX() -
+                       orvek::gui::Layout::GAP_DEFAULT.getX();
+    managementContainer->setDimension(Vector(std::min(164.0f, left), getContent().getDimension().getY()));
     addChild(managementContainer);
     createLoadoutContainer();
     createCurrentOrderContainer();
@@ -328,7 +347,7 @@ void SelectionPanel::refreshLoadout() {
             image->setVisible(false, false);
             return;
         }
-        image->setTexture(icon);
+        setTexture(*image, icon);
         image->setColor(entity->getColor());
         image->setHint(orvek::video::Text(entity->getHint(parameters, player)), true);
         image->setVisible(true, false);
@@ -351,7 +370,7 @@ void SelectionPanel::refreshCurrentOrder() {
         return;
     }
     cancelOrderButton->setEnabled(true);
-    cancelOrderButton->getImage()->setTexture(unit->getStatusTexture());
+    setTexture(*cancelOrderButton->getImage(), unit->getStatusTexture());
     cancelOrderButton->setHint(orvek::video::Text(hud.getWorld().getLanguageManager().get("GUI/CancelOrder")), true);
     cancelOrderButton->setVisible(true, false);
     currentOrderLabel->setCaption(orvek::video::Text(unit->getStatusString()), true);
@@ -383,7 +402,7 @@ void SelectionPanel::refreshOrders() {
         }
         std::string hint = order->getHint(language);
         orvek::gui::ImageButton* button = getGUI().getFactory().createImageButton();
-        button->getImage()->setTexture(order->getIcon());
+        setTexture(*button->getImage(), order->getIcon());
         const auto shortcut = shortcuts().find(order->getName());
         if (shortcut != shortcuts().end()) {
             if (shortcut->second.second) {
