@@ -445,12 +445,13 @@ TEST_F(MapPanelsTest, EveryTypeCodeEitherGivesALineOrNoneAndNeverThrows) {
 TEST_F(MapPanelsTest, ChoosingAndClearingLinesAndTheTurnStart) {
     orvek::core::Packet place;
     place.encode(at(3, 3).getID(), 4);
+    world->getParameters().setTurn(2);
     Unit& unit = marine(2, 2, *human);
     unit.setName("Rex");
     orvek::core::Packet fight;
     fight.encode(unit.getID(), 2);
     fight.encode(at(2, 2).getID(), 4);
-    const std::vector<std::string> texts{"Rex", "Marine", "1", "2", "3", "4", "0", "x", ""};
+    const std::vector<std::string> texts{"Mindworm", "Rex", "1", "2", "3", "4", "0", "x", ""};
     world->sendMessage(WorldMessage::EVENT_CREATED, &event(Event::UnitAttackedByUnit, texts, fight));
     world->sendMessage(WorldMessage::EVENT_CREATED, &event(Event::EnemyDetected, {"Mindworm", ""}, place));
     ASSERT_EQ(events().getItemCount(), 2u);
