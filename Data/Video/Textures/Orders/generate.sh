@@ -91,7 +91,7 @@ emblem "$e/NewsBlackHoleGeneratorBuilt.png" '#3a2e6b' "fill-rule evenodd path 'M
 emblem "$e/NewsNuclearLaunchCenterBuilt.png" '#6b6b2e' "circle 32,32 32,27 polygon 30,26 20,10 44,10 34,26 polygon 36,34 52,44 40,54 32,38 polygon 28,34 12,44 24,54 32,38"
 emblem "$e/FlavorAlienAggressionImminent.png" '#7a1d5a' "ellipse 32,30 16,20 0,360 fill '#101820' ellipse 25,28 5,8 0,360 ellipse 39,28 5,8 0,360"
 
-# The unit attributes shown in the selection panel's stats line.
+# The unit attributes shown inline in text lines: drawn at 64, kept at 16.
 a="$textures/Attributes"
 glyph "$a/Rank.png" '#ffd060' "polygon 10,22 32,10 54,22 54,30 32,18 10,30 polygon 10,40 32,28 54,40 54,48 32,36 10,48"
 glyph "$a/Movement.png" '#9ad0ff' "polygon 10,12 34,32 10,52 18,32 polygon 28,12 52,32 28,52 36,32"
@@ -99,3 +99,6 @@ glyph "$a/Sight.png" '#e8e8e8' "fill-rule evenodd path 'M 6,32 C 18,12 46,12 58,
 glyph "$a/Upkeep.png" '#f2d36b' "fill-rule evenodd path 'M 32,8 A 24,24 0 1,0 32.1,8 Z M 32,14 A 18,18 0 1,1 31.9,14 Z' rectangle 28,18 36,46 rectangle 20,22 44,28 rectangle 20,36 44,42"
 glyph "$a/Health.png" '#ff6a6a' "path 'M 32,54 C 10,38 6,28 10,18 C 14,10 26,8 32,18 C 38,8 50,10 54,18 C 58,28 54,38 32,54 Z'"
 glyph "$a/Production.png" '#d0d0d0' "fill-rule evenodd path 'M 32,10 L 37,10 39,17 45,20 51,15 55,19 50,25 53,31 60,32 60,37 53,39 50,45 55,51 51,55 45,50 39,53 37,60 32,60 30,53 24,50 18,55 14,51 19,45 16,39 9,37 9,32 16,30 19,24 14,18 18,14 24,19 30,16 Z M 34.5,26 A 9,9 0 1,0 34.6,26 Z'"
+for file in "$a"/*.png; do
+  "$IM" "$file" -filter Lanczos -resize 16x16 -depth 8 -strip "PNG32:$file"
+done

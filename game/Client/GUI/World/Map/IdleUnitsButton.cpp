@@ -51,6 +51,7 @@ IdleUnitsButton::IdleUnitsButton(MapHUD& hud) : orvek::gui::ImageButton(hud.getG
     addStringStyle("<style name='Heading'/>");
     setHint(orvek::video::Text(hud.getWorld().getLanguageManager().get("GUI/IdleUnitsHint")), true);
     setForceHandle(true);
+    setVisible(false, false);
     hud.getWorld().addReceiver(this);
     if (tarsune::client::scene::WorldScene* scene = hud.getScreen().getScene()) {
         scene->addReceiver(this);

@@ -126,6 +126,11 @@ SelectionPanel::SelectionPanel(MapHUD& hud)
     createAdditionalOrdersContainer();
     getContent().setLayout(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
     createStatsContainer();
+    // The panel grows where its title and frame leave the portrait too little room.
+    const float needed = statsContainer->getDimension().getY() + orvek::gui::Layout::GAP_DEFAULT.getY() + 216.0f;
+    if (getContent().getDimension().getY() < needed) {
+        setDimension(Vector(getDimension().getX(), getDimension().getY() + needed - getContent().getDimension().getY()));
+    }
     createPortraitField();
     createManagementContainer();
     const Vector ordersPosition = ordersContainer->getPosition();
