@@ -9,6 +9,7 @@
 
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Core.h"
+#include "engine/Core/Exception.h"
 #include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
@@ -405,7 +406,12 @@ void SelectionPanel::refreshOrders() {
         if (order == nullptr || order->isHidden() || !order->getActions().isAvailable(controller)) {
             continue;
         }
-        std::string hint = order->getHint(language);
+        std::string hint;
+        try {
+            hint = order->getHint(language);
+        } catch (const orvek::core::Exception& exception) {
+            ORVEK_WARNING(std::string("An order without a hint: ") + exception.what());
+        }
         orvek::gui::ImageButton* button = getGUI().getFactory().createImageButton();
         setTexture(*button->getImage(), order->getIcon());
         const auto shortcut = shortcuts().find(order->getName());

@@ -17,7 +17,10 @@
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Image.h"
 #include "engine/GUI/ImageButton.h"
+#include "engine/GUI/AbstractListItem.h"
 #include "engine/GUI/Label.h"
+#include "engine/GUI/List.h"
+#include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/Pane.h"
@@ -31,11 +34,15 @@
 #include "game/Client/GUI/World/Map/ForceEndTurnButton.h"
 #include "game/Client/GUI/World/Map/IdleUnitsButton.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
+#include "game/Client/GUI/World/Map/OperationsPanel.h"
 #include "game/Client/GUI/World/Map/SelectionPanel.h"
 #include "game/Client/GUI/World/Map/TurnButton.h"
 #include "game/Network/Command.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
+#include "game/World/OperationManager.h"
+#include "game/World/OperationTypeManager.h"
+#include "engine/Core/LexicalCast.h"
 #include "game/World/FactionManager.h"
 #include "game/World/Order.h"
 #include "game/World/PlayerManager.h"
@@ -200,7 +207,7 @@ TEST_F(MapPanelsTest, ASpectatorSeesSpectatingWithBothButtonsDisabledWhileHumans
     EXPECT_FALSE(turn().getHighlightMarker().isAttached());
     world->sendMessage(WorldMessage::PROCESSING_FINISHED, nullptr);
     EXPECT_FALSE(map().getForceEndTurnButton()->isEnabled());
-    // With no undefeated human left the spectator plays the buttons again.
+    // With no undefeated human left, a defeated player has the buttons again.
     computer->setDefeated(true);
     turn().refresh();
     EXPECT_TRUE(turn().isEnabled());
@@ -514,6 +521,48 @@ TEST_F(MapPanelsTest, TheEventsPanelRefillsWhenShownAndClosesWithItsButton) {
     EXPECT_EQ(panel->getEventsList()->getItemCount(), 4u);
     panel->getCloseButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
     EXPECT_FALSE(panel->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MapPanelsTest, OperationsWaitingForOrdersAreCountedByTypeAndARowSelectsTheFirst) {
+    auto& panel = *map().getOperationsPanel();
+    std::vector<tarsune::world::Operation*> pods;
+    for (int i = 0; i < 3; ++i) {
+        pods.push_back(&addPod(*human));
+    }
+    auto* colony = new tarsune::world::Operation(*world, world->getOperationTypeManager().get("ColonyPod"), *human);
+    world->getOperationManager().add(colony);
+    addPod(*computer);
+    world->sendMessage(WorldMessage::PROCESSING_FINISHED, nullptr);
+    EXPECT_TRUE(panel.isVisible());
+    ASSERT_EQ(panel.getList()->getItemCount(), 2u);
+    std::vector<std::string> captions;
+    for (orvek::gui::AbstractListItem* row : panel.getList()->getItems()) {
+        captions.push_back(dynamic_cast<orvek::gui::ListItem*>(row)->getCenterLabel()->getCaption().toString());
+    }
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "Pod (3)"), captions.end());
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "ColonyPod (1)"), captions.end());
+    EXPECT_EQ(panel.getTitle()->getCaption().toString(), text("GUI/Operations") + " (4)");
+    EXPECT_EQ(panel.getContent().getDimension().getY(), 80.0f);
+
+    // A row selects the first waiting operation of its type.
+    const int row = panel.getList()->getItemID(orvek::core::toString(pods[0]->getID()));
+    ASSERT_GE(row, 0);
+    panel.getList()->setSelectedItemID(row, true);
+    EXPECT_EQ(map().getSelectedOperation(), pods[0]);
+
+    // A deploying operation leaves the count at once; without any the panel hides.
+    for (tarsune::world::Operation* pod : pods) {
+        pod->setState(tarsune::world::Operation::DEPLOY, false, false, true);
+        world->sendMessage(WorldMessage::OPERATION_CHANGED, pod);
+    }
+    EXPECT_EQ(panel.getTotal(), 1u);
+    colony->setState(tarsune::world::Operation::DEPLOY, false, false, true);
+    world->sendMessage(WorldMessage::OPERATION_CHANGED, colony);
+    EXPECT_FALSE(panel.isVisible());
 }
 
 } // namespace
