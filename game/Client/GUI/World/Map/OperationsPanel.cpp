@@ -7,6 +7,7 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
 #include "engine/GUI/AbstractListItem.h"
 #include "engine/GUI/GUIFactory.h"
@@ -73,7 +74,11 @@ void OperationsPanel::refresh() {
     }
     std::stable_sort(firsts.begin(), firsts.end(), [](const Operation* a, const Operation* b) { return *a < *b; });
     for (const Operation* operation : firsts) {
-        addOperation(*operation);
+        try {
+            addOperation(*operation);
+        } catch (const orvek::core::Exception& exception) {
+            ORVEK_WARNING(std::string("An operation row could not be built: ") + exception.what());
+        }
     }
     refreshDimension();
     list->setScrolledLength(scrolled);
@@ -91,10 +96,17 @@ void OperationsPanel::addOperation(const Operation& operation) {
     }
     const auto found = counts.find(&type);
     const unsigned int count = found != counts.end() ? found->second : 0;
+    std::string icon;
+    try {
+        icon = type.getIconTag(0);
+    } catch (const orvek::core::Exception& exception) {
+        // A type without its icon keeps its row.
+        ORVEK_WARNING(std::string("An operation type without an icon: ") + exception.what());
+    }
     orvek::gui::ListItem* row = getFactory().createListItem(
         orvek::core::toString(operation.getID()),
-        orvek::video::Text::fromPlainText(name + " (" + orvek::core::toString(count) + ")"),
-        orvek::video::Text(type.getIconTag(0)), orvek::video::Text(""));
+        orvek::video::Text::fromPlainText(name + " (" + orvek::core::toString(count) + ")"), orvek::video::Text(icon),
+        orvek::video::Text(""));
     const tarsune::world::Player* player = world.hasController() ? &world.getController() : nullptr;
     row->setHint(orvek::video::Text(type.getHint(&world.getParameters(), player)), true);
     row->setEnabled(type.isDeployable());
