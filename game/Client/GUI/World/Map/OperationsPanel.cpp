@@ -18,6 +18,8 @@
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/ScrollBar.h"
 #include "engine/Video/Text.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/Video.h"
 #include "game/Client/GUI/World/Map/ArmyPanel.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/World/Operation.h"
@@ -96,19 +98,22 @@ void OperationsPanel::addOperation(const Operation& operation) {
     }
     const auto found = counts.find(&type);
     const unsigned int count = found != counts.end() ? found->second : 0;
-    std::string icon;
-    try {
-        icon = type.getIconTag(0);
-    } catch (const orvek::core::Exception& exception) {
-        // A type without its icon keeps its row.
-        ORVEK_WARNING(std::string("An operation type without an icon: ") + exception.what());
+    // A type whose icon the data set lacks keeps its row, without icon and
+    // without the hint that shows the icon.
+    orvek::video::TextureManager* textures = getVideo().getTextureManager();
+    const bool drawn = textures != nullptr && textures->contains(type.getIcon()) != nullptr;
+    if (!drawn) {
+        ORVEK_WARNING("The operation type " + type.getName() + " has no icon texture.");
     }
+    const std::string icon = drawn ? type.getIconTag(0) : std::string();
     orvek::gui::ListItem* row = getFactory().createListItem(
         orvek::core::toString(operation.getID()),
         orvek::video::Text::fromPlainText(name + " (" + orvek::core::toString(count) + ")"), orvek::video::Text(icon),
         orvek::video::Text(""));
     const tarsune::world::Player* player = world.hasController() ? &world.getController() : nullptr;
-    row->setHint(orvek::video::Text(type.getHint(&world.getParameters(), player)), true);
+    if (drawn) {
+        row->setHint(orvek::video::Text(type.getHint(&world.getParameters(), player)), true);
+    }
     row->setEnabled(type.isDeployable());
     list->addItem(row, true);
 }
