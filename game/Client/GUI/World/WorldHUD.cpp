@@ -155,6 +155,10 @@ void WorldHUD::create() {
     hide(*gameOverPanel);
 
     // events
+    eventsPanel = new EventsPanel(*this);
+    eventsPanel->setVisible(false, false);
+    eventsPanel->setBlendFactor(0.0);
+    addChild(eventsPanel);
 
     // diplomacy
     diplomacyPanel = new DiplomacyPanel(*this);

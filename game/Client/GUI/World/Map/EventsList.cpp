@@ -1,21 +1,449 @@
 #include "game/Client/GUI/World/Map/EventsList.h"
 
+#include <cmath>
+#include <set>
+#include <vector>
+
 #include "engine/Core/Alignment.h"
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/Exception.h"
+#include "engine/Core/Formatter.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Message.h"
+#include "engine/Core/Packet.h"
+#include "engine/GUI/Field.h"
+#include "engine/GUI/GUI.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/Surface.h"
+#include "engine/Input/Input.h"
+#include "engine/Input/Key.h"
+#include "engine/Input/Keyboard.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/World/CompendiumPanel.h"
+#include "game/Client/GUI/World/DiplomacyPanel.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/Map/MinimapPanel.h"
 #include "game/Client/GUI/World/Map/PlayersPanel.h"
 #include "game/Client/GUI/World/Map/TurnButton.h"
+#include "game/Client/GUI/World/ResearchPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
+#include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Client/Scene/CameraManager.h"
+#include "game/Client/Scene/CullManager.h"
+#include "game/Client/Scene/WorldScene.h"
+#include "game/World/BuildingType.h"
+#include "game/World/BuildingTypeManager.h"
+#include "game/World/City.h"
+#include "game/World/CityManager.h"
+#include "game/World/Event.h"
+#include "game/World/EventManager.h"
+#include "game/World/Faction.h"
+#include "game/World/Feature.h"
+#include "game/World/FeatureManager.h"
+#include "game/World/Operation.h"
+#include "game/World/OperationManager.h"
+#include "game/World/OperationType.h"
+#include "game/World/OperationTypeManager.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/Technology.h"
+#include "game/World/TechnologyManager.h"
+#include "game/World/Territory.h"
+#include "game/World/TerritoryManager.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
+#include "game/World/UnitType.h"
+#include "game/World/UnitTypeManager.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
 
 namespace tarsune::client::gui::world::map {
 
-EventsList::EventsList(WorldHUD& hud, bool currentTurn) : orvek::gui::List(hud.getGUI()), hud(hud), currentTurn(currentTurn) {
-    if (currentTurn) {
-        setDimension(orvek::core::Vector(244.0f, 378.0f));
+using orvek::core::Vector;
+using tarsune::world::Event;
+using tarsune::world::WorldMessage;
+
+namespace {
+
+constexpr unsigned int INTERVAL = 1000;
+
+// What a rule could not read: the event gets no line.
+struct Unreadable {
+    std::string reason;
+};
+
+std::string iconOf(const std::string& texture) {
+    return "<icon texture='" + texture + "'/>";
+}
+
+} // namespace
+
+// The line.
+
+EventsList::EventListItem::EventListItem(EventsList& list, const std::string& name, const std::string& text,
+                                         const std::string& icon)
+    : orvek::gui::ListItem(list.getGUI(), name, orvek::video::Text(text), orvek::video::Text(""),
+                           orvek::video::Text("")),
+      color(orvek::core::Color::WHITE),
+      timer(INTERVAL) {
+    if (list.isCurrentTurn()) {
+        getCenterLabel()->setAlignment(orvek::core::Alignment::CENTER_RIGHT);
+        setRightCaption(orvek::video::Text(icon));
+        setBlendFactor(0.0);
+        setBlendDuration(0);
+        setProgressive(true);
+        timer.start();
+    } else {
+        setLeftCaption(orvek::video::Text(icon));
+        timer.stop();
     }
 }
 
+void EventsList::EventListItem::setColor(const orvek::core::Color& value) {
+    color = value;
+    if (orvek::gui::Label* left = getLeftLabel()) {
+        left->setColor(color);
+    }
+    if (orvek::gui::Label* right = getRightLabel()) {
+        right->setColor(color);
+    }
+}
+
+void EventsList::EventListItem::update(unsigned int elapsed) {
+    orvek::gui::ListItem::update(elapsed);
+    if (getBlendDuration() != 0 && getBlendFactor() == 1.0) {
+        setBlendDuration(0);
+        setBlendFactor(-1.0);
+    }
+    if (!timer.isRunning()) {
+        return;
+    }
+    timer.update(elapsed);
+    const float r = static_cast<float>(timer.getRemainingTime()) / static_cast<float>(timer.getInterval());
+    // The line enters at x 234 and decelerates to 0 within the interval.
+    const float x = 235.0f * std::pow(1.0f / 235.0f, 1.0f - r) - 1.0f;
+    setPosition(Vector(std::round(x), getPosition().getY()));
+    if (timer.isTriggered()) {
+        timer.stop();
+        setProgressive(false);
+    }
+}
+
+void EventsList::EventListItem::setDimension(const Vector& dimension) {
+    orvek::gui::ListItem::setDimension(dimension);
+}
+
+void EventsList::EventListItem::onMessage(const orvek::core::Message& message) {
+    orvek::core::Messenger::onMessage(message);
+}
+
+// The list.
+
+EventsList::EventsList(WorldHUD& hud, bool currentTurn)
+    : orvek::gui::List(hud.getGUI()), timer(INTERVAL), hud(hud), currentTurn(currentTurn) {
+    setSuppressMessageReceiving(true);
+    setHighlight(0);
+    setMinItemHeight(32);
+    if (currentTurn) {
+        setDimension(Vector(244.0f, 378.0f));
+        setAlignment(orvek::core::Alignment::BOTTOM_CENTER);
+        setProgressive(true);
+        getField()->setHandleSelf(false);
+        if (orvek::gui::Surface* background = getField()->getBackgroundSurface()) {
+            background->setVisible(false, false);
+        }
+        getField()->setContentMargin(Vector(0.0f, 0.0f));
+        hud.getScreen().getWorld().addReceiver(this);
+        timer.start();
+    } else {
+        timer.stop();
+    }
+    addReceiver(this);
+    setSuppressMessageReceiving(false);
+}
+
 EventsList::~EventsList() = default;
+
+bool EventsList::isElegible(const Event& event) const {
+    tarsune::world::World& world = hud.getScreen().getWorld();
+    if (!world.hasController()) {
+        return false;
+    }
+    const int receiver = event.getReceiver();
+    if (receiver != Event::EVERY_PLAYER && receiver != static_cast<int>(world.getController().getID())) {
+        return false;
+    }
+    return !currentTurn || event.getTurn() == world.getParameters().getTurn();
+}
+
+bool EventsList::add(Event& event) {
+    if (!isElegible(event)) {
+        return false;
+    }
+    try {
+        return build(event);
+    } catch (const Unreadable& unreadable) {
+        ORVEK_WARNING("An event of type " + orvek::core::toString(event.getType()) + " gets no line: " +
+                      unreadable.reason);
+    } catch (const orvek::core::Exception& exception) {
+        ORVEK_WARNING("An event of type " + orvek::core::toString(event.getType()) + " gets no line: " +
+                      exception.what());
+    }
+    return false;
+}
+
+bool EventsList::build(Event& event) {
+    tarsune::world::World& world = hud.getScreen().getWorld();
+    const orvek::core::LanguageManager& language = world.getLanguageManager();
+    const unsigned int type = event.getType();
+    if (Event::NAME_MAP.count(type) == 0) {
+        throw Unreadable{"unknown type"};
+    }
+    ORVEK_DEBUG(event.getName());
+    const std::vector<std::string>& texts = event.getStrings();
+    orvek::core::Packet data = event.getData();
+    data.resetDecodePosition();
+
+    if (currentTurn) {
+        static const std::set<unsigned int> placed{Event::OtherDamagedCity, Event::OtherDamagedUnit,
+                                                   Event::OtherKilledUnit,  Event::OtherRazedCity,
+                                                   Event::UnitAttackedCity, Event::UnitAttackedUnit,
+                                                   Event::UnitCapturedCity, Event::UnitRazedCity,
+                                                   Event::UnitKilledUnit};
+        tarsune::client::scene::WorldScene* scene = hud.getScreen().getScene();
+        const std::string& bytes = data.getData();
+        if (placed.count(type) != 0 && scene != nullptr && bytes.size() >= 4) {
+            data.setDecodePosition(static_cast<unsigned int>(bytes.size() - 4));
+            unsigned int territory = 0;
+            data.decode(territory, 4);
+            // The player is looking at the place: the map shows it.
+            if (data.isGood() && scene->getCullManager().getVisibilitySet().count(territory) != 0) {
+                return false;
+            }
+            data.resetDecodePosition();
+        }
+    }
+
+    auto S = [&texts](std::size_t k) -> const std::string& {
+        if (k >= texts.size()) {
+            throw Unreadable{"too few texts"};
+        }
+        return texts[k];
+    };
+    auto T = [&language](const std::string& key) { return language.get(key); };
+    const std::string key = Event::DIRECTORY + event.getName();
+    auto near = [&](const std::string& place) {
+        return place.empty() ? std::string() : (orvek::core::Formatter(T("Events/NearX")) % place).str();
+    };
+    auto player = [&]() -> tarsune::world::Player& {
+        unsigned int id = 0;
+        data.decode(id, 1);
+        tarsune::world::Player* found = data.isGood() ? world.getPlayerManager().contains(id) : nullptr;
+        if (found == nullptr) {
+            throw Unreadable{"unknown player"};
+        }
+        return *found;
+    };
+    auto faction = [](const tarsune::world::Player& p) -> const tarsune::world::Faction& {
+        if (p.getFaction() == nullptr) {
+            throw Unreadable{"a player without faction"};
+        }
+        return *p.getFaction();
+    };
+    auto factionLabel = [&](const tarsune::world::Player& p) {
+        return faction(p).getIconTag(16) + " " + faction(p).getDisplayName();
+    };
+    auto leaderLabel = [&](const tarsune::world::Player& p) {
+        return faction(p).getIconTag(16) + " " + faction(p).getLeaderTitleAndSurname();
+    };
+    auto fights = [&](const std::string& flag) { return orvek::core::toBool(flag); };
+
+    std::string text;
+    std::string icon;
+    std::string hint;
+    bool red = false;
+    switch (type) {
+    case Event::AllianceEntered:
+    case Event::AllianceTerminated:
+    case Event::Denounced:
+    case Event::NonAggressionEntered:
+    case Event::NonAggressionTerminated:
+    case Event::PeaceEntered:
+    case Event::Praised:
+    case Event::WarEntered: {
+        tarsune::world::Player& a = player();
+        tarsune::world::Player& b = player();
+        if (a.isNative() || b.isNative() || (currentTurn && (a.isController() || b.isController()))) {
+            return true;
+        }
+        text = (orvek::core::Formatter(T(key)) % leaderLabel(a) % leaderLabel(b)).str();
+        icon = iconOf("Events/" + event.getName());
+        break;
+    }
+    case Event::BuildingDismantled:
+    case Event::BuildingProductionComplete: {
+        const tarsune::world::BuildingType& building = world.getBuildingTypeManager().get(S(1));
+        text = (orvek::core::Formatter(T(key)) % S(0) % building.getDisplayName()).str();
+        icon = building.getIconTag(0);
+        red = type == Event::BuildingDismantled;
+        break;
+    }
+    case Event::CityAttackedByUnit:
+    case Event::UnitAttackedCity:
+        text = (orvek::core::Formatter(T(key)) % S(0) % S(1)).str();
+        icon = iconOf("Events/CityAttackedByUnit");
+        red = type == Event::CityAttackedByUnit;
+        hint = (orvek::core::Formatter(T(Event::DIRECTORY + "HintPopulationLost")) % S(2) % S(3)).str();
+        break;
+    case Event::CityDamagedByOther:
+    case Event::OtherDamagedCity:
+        text = (orvek::core::Formatter(T(key)) % S(0) % T(S(1))).str();
+        icon = iconOf("Events/CityDamagedByOther");
+        red = type == Event::CityDamagedByOther;
+        hint = (orvek::core::Formatter(T(Event::DIRECTORY + "HintPopulationLost")) % S(2) % S(3)).str();
+        break;
+    case Event::CityCapturedByPlayer:
+        text = (orvek::core::Formatter(T(key)) % S(0) % T("Factions/" + S(1))).str();
+        icon = iconOf("Orders/BuildCity");
+        red = true;
+        break;
+    case Event::CityGrown:
+        text = (orvek::core::Formatter(T(key)) % S(0)).str();
+        icon = iconOf("Orders/BuildCity");
+        break;
+    case Event::CityRazedByOther:
+    case Event::OtherRazedCity:
+        text = (orvek::core::Formatter(T(key)) % S(0) % T(S(1))).str();
+        icon = iconOf("Orders/BuildCity");
+        red = type == Event::CityRazedByOther;
+        break;
+    case Event::CityRazedByUnit:
+    case Event::UnitRazedCity:
+        text = (orvek::core::Formatter(T(key)) % S(0) % S(1)).str();
+        icon = iconOf("Orders/BuildCity");
+        red = type == Event::CityRazedByUnit;
+        break;
+    case Event::ContactEstablished: {
+        tarsune::world::Player& p = player();
+        if (p.isNative()) {
+            return true;
+        }
+        text = (orvek::core::Formatter(T(key)) % faction(p).getDisplayName()).str();
+        icon = iconOf("Events/Discovered");
+        break;
+    }
+    case Event::EnemyDetected:
+        text = (orvek::core::Formatter(T(key)) % S(0) % near(S(1))).str();
+        icon = iconOf("Events/Discovered");
+        red = true;
+        break;
+    case Event::Era1Entered:
+    case Event::Era2Entered:
+    case Event::NewsBlackHoleGeneratorBuilt:
+    case Event::NewsNuclearLaunchCenterBuilt: {
+        tarsune::world::Player& p = player();
+        text = (orvek::core::Formatter(T(key)) % factionLabel(p)).str();
+        icon = iconOf(key);
+        break;
+    }
+    case Event::FeatureDiscovered:
+        text = (orvek::core::Formatter(T("Events/Discovered")) %
+                world.getFeatureManager().get(S(0)).getDisplayName())
+                   .str();
+        icon = iconOf("Events/Discovered");
+        break;
+    case Event::ImprovementLost:
+        text = (orvek::core::Formatter(T(key)) % world.getFeatureManager().get(S(0)).getDisplayName() % near(S(1)))
+                   .str();
+        icon = iconOf("Orders/DestroyImprovement");
+        red = true;
+        break;
+    case Event::LifeformDiscovered:
+        text = (orvek::core::Formatter(T("Events/Discovered")) %
+                world.getUnitTypeManager().get(S(0)).getDisplayName())
+                   .str();
+        icon = iconOf("Events/Discovered");
+        break;
+    case Event::OperationProductionComplete: {
+        const tarsune::world::OperationType& operation = world.getOperationTypeManager().get(S(1));
+        text = (orvek::core::Formatter(T(key)) % S(0) % operation.getDisplayName()).str();
+        icon = operation.getIconTag(0);
+        break;
+    }
+    case Event::OtherDamagedUnit:
+    case Event::OtherKilledUnit:
+    case Event::UnitDamagedByOther:
+    case Event::UnitKilledByOther:
+        text = (orvek::core::Formatter(T(key)) % S(0) % T(S(1)) % near(S(5))).str();
+        icon = iconOf(fights(S(4)) ? "Orders/Disband" : "Orders/Deploy");
+        red = type == Event::UnitDamagedByOther || type == Event::UnitKilledByOther;
+        hint = (orvek::core::Formatter(T("Events/HintSufferedDamage")) % S(2) % S(3)).str();
+        break;
+    case Event::OutOfResource: {
+        const std::string outOf = "Events/OutOf" + S(0);
+        text = T(outOf);
+        icon = iconOf("None");
+        red = true;
+        hint = T(outOf + "Hint");
+        break;
+    }
+    case Event::ResearchComplete:
+        text = (orvek::core::Formatter(T(key)) % world.getTechnologyManager().get(S(0)).getDisplayName()).str();
+        icon = iconOf("Events/ResearchComplete");
+        break;
+    case Event::UnitAttackedByUnit:
+    case Event::UnitAttackedUnit:
+    case Event::UnitKilledByUnit:
+    case Event::UnitKilledUnit:
+        text = (orvek::core::Formatter(T(key)) % S(0) % S(1) % near(S(8))).str();
+        icon = iconOf(fights(S(6)) ? "Orders/Disband" : "Orders/Attack");
+        red = type == Event::UnitAttackedByUnit || type == Event::UnitKilledByUnit;
+        hint = (orvek::core::Formatter(T("Events/HintSufferedDamage")) % S(2) % S(4)).str() +
+               (orvek::core::Formatter(T("Events/HintInflictedDamage")) % S(3) % S(5)).str();
+        break;
+    case Event::UnitCapturedCity:
+        text = (orvek::core::Formatter(T(key)) % S(0) % S(1)).str();
+        icon = iconOf("Orders/BuildCity");
+        break;
+    case Event::UnitDisbanded:
+        text = (orvek::core::Formatter(T(key)) % S(0)).str();
+        icon = iconOf("Orders/Disband");
+        red = true;
+        break;
+    case Event::UnitProductionComplete:
+        text = (orvek::core::Formatter(T(key)) % S(0) % S(1)).str();
+        icon = world.getUnitTypeManager().get(S(2)).getIconTag(0);
+        break;
+    case Event::FlavorAlienAggressionImminent:
+        text = T(key);
+        icon = iconOf(key);
+        red = true;
+        break;
+    case Event::NewsFactionEliminated: {
+        tarsune::world::Player& p = player();
+        text = (orvek::core::Formatter(T(key)) % factionLabel(p)).str();
+        icon = iconOf("Orders/Disband");
+        break;
+    }
+    default:
+        return false;
+    }
+    auto* item = new EventListItem(*this, orvek::core::toString(event.getID()), "<style name='Shadowed'/>" + text, icon);
+    if (!hint.empty()) {
+        item->setHint(orvek::video::Text(hint), true);
+    }
+    if (red) {
+        item->setColor(orvek::core::Color::RED);
+    }
+    addItem(item, true);
+    return true;
+}
 
 void EventsList::align() {
     if (!currentTurn) {
@@ -32,11 +460,262 @@ void EventsList::align() {
     if (players.isVisible()) {
         height -= players.getDimension().getY() + 6.0f;
     }
-    setDimension(orvek::core::Vector(getDimension().getX(), height));
+    setDimension(Vector(getDimension().getX(), height));
     orvek::gui::List::align(orvek::core::Alignment::TOP_RIGHT);
     if (players.isVisible()) {
-        setPosition(orvek::core::Vector(getPosition().getX(),
-                                        players.getPosition().getY() + players.getDimension().getY() + 6.0f));
+        setPosition(Vector(getPosition().getX(), players.getPosition().getY() + players.getDimension().getY() + 6.0f));
+    }
+}
+
+void EventsList::update(unsigned int elapsed) {
+    orvek::gui::List::update(elapsed);
+    if (!timer.isRunning()) {
+        return;
+    }
+    timer.update(elapsed);
+    const double interval = timer.getInterval();
+    const double remaining = timer.getRemainingTime();
+    const double p = blink ? (interval - remaining) / interval : remaining / interval;
+    const double blend = p * 0.6 + 0.4;
+    if (timer.isTriggered()) {
+        blink = !blink;
+        timer.reset();
+    }
+    const orvek::gui::Component* focus = getGUI().getFocus();
+    for (orvek::gui::AbstractListItem* item : getItems()) {
+        if (!item->isVisible()) {
+            item->setBlendDuration(0);
+            item->setBlendFactor(-1.0);
+        }
+        if (item == focus) {
+            continue;
+        }
+        if (auto* line = dynamic_cast<orvek::gui::ListItem*>(item)) {
+            if (orvek::gui::Label* icon = line->getRightLabel()) {
+                icon->setBlendFactor(blend);
+            }
+        }
+    }
+}
+
+bool EventsList::isControlHeld() const {
+    const orvek::input::Keyboard& keyboard = *getInput().getKeyboard();
+    return keyboard.isKeyActive(orvek::input::Key::LEFT_CONTROL) ||
+           keyboard.isKeyActive(orvek::input::Key::RIGHT_CONTROL);
+}
+
+void EventsList::focusOn(unsigned int territoryID) {
+    tarsune::world::World& world = hud.getScreen().getWorld();
+    tarsune::world::Territory* territory = world.getTerritoryManager().contains(territoryID);
+    tarsune::client::scene::WorldScene* scene = hud.getScreen().getScene();
+    if (territory != nullptr && scene != nullptr) {
+        scene->getCameraManager().setFocusTarget(territory->getPosition(), false);
+    }
+}
+
+void EventsList::handle(Event& event) {
+    tarsune::world::World& world = hud.getScreen().getWorld();
+    orvek::core::Packet data = event.getData();
+    data.resetDecodePosition();
+    const std::vector<std::string>& texts = event.getStrings();
+    auto readTerritory = [&data](unsigned int& id) {
+        data.decode(id, 4);
+        return data.isGood();
+    };
+    auto discoveryHelp = [this]() {
+        orvek::core::Core* core = getCore();
+        orvek::core::ConfigManager* config = core != nullptr ? core->getConfigManager() : nullptr;
+        return config != nullptr && config->contains("DiscoveryHelp") != nullptr && config->getBool("DiscoveryHelp");
+    };
+    auto showPanel = [](orvek::gui::Panel* panel) {
+        if (panel != nullptr) {
+            panel->setVisible(true, true);
+            panel->bringToFront();
+        }
+    };
+    unsigned int territory = 0;
+    try {
+        switch (event.getType()) {
+        case Event::BuildingDismantled:
+        case Event::BuildingProductionComplete:
+        case Event::CityGrown:
+        case Event::UnitCapturedCity: {
+            unsigned int cityID = 0;
+            data.decode(cityID, 2);
+            tarsune::world::City* city = data.isGood() ? world.getCityManager().contains(cityID) : nullptr;
+            if (city != nullptr) {
+                hud.enterCity(*city);
+            } else if (readTerritory(territory)) {
+                focusOn(territory);
+            }
+            break;
+        }
+        case Event::CityAttackedByUnit:
+        case Event::CityCapturedByPlayer:
+        case Event::CityDamagedByOther:
+        case Event::CityRazedByOther:
+        case Event::CityRazedByUnit:
+        case Event::EnemyDetected:
+        case Event::ImprovementLost:
+        case Event::OtherDamagedCity:
+        case Event::UnitDisbanded:
+        case Event::UnitRazedCity:
+            if (readTerritory(territory)) {
+                focusOn(territory);
+            }
+            break;
+        case Event::FeatureDiscovered:
+        case Event::LifeformDiscovered:
+            if (readTerritory(territory)) {
+                focusOn(territory);
+            }
+            if (!texts.empty() && discoveryHelp()) {
+                // The discovery is looked up first: an unknown name opens nothing.
+                if (event.getType() == Event::FeatureDiscovered) {
+                    world.getFeatureManager().get(texts[0]);
+                } else {
+                    world.getUnitTypeManager().get(texts[0]);
+                }
+                showPanel(hud.getCompendiumPanel());
+            }
+            break;
+        case Event::OperationProductionComplete: {
+            unsigned int operationID = 0;
+            data.decode(operationID, 2);
+            tarsune::world::Operation* operation =
+                data.isGood() ? world.getOperationManager().contains(operationID) : nullptr;
+            if (operation != nullptr && operation->hasType() && operation->getType().isDeployable() &&
+                hud.getMapHUD() != nullptr) {
+                hud.getMapHUD()->setSelection(operation);
+            }
+            break;
+        }
+        case Event::OtherDamagedUnit:
+        case Event::OtherKilledUnit:
+        case Event::UnitAttackedByUnit:
+        case Event::UnitAttackedUnit:
+        case Event::UnitDamagedByOther:
+        case Event::UnitKilledByOther:
+        case Event::UnitKilledByUnit:
+        case Event::UnitKilledUnit:
+        case Event::UnitProductionComplete: {
+            unsigned int unitID = 0;
+            data.decode(unitID, 2);
+            tarsune::world::Unit* unit = data.isGood() ? world.getUnitManager().contains(unitID) : nullptr;
+            // The ID may name another unit by now: only the same name is the same unit.
+            if (unit != nullptr && texts.size() > 1 && unit->getName() == texts[1] && hud.getMapHUD() != nullptr) {
+                hud.getMapHUD()->setSelection(unit, true, true);
+            } else if (readTerritory(territory)) {
+                focusOn(territory);
+            }
+            break;
+        }
+        case Event::ResearchComplete:
+            showPanel(hud.getResearchPanel());
+            break;
+        case Event::AllianceEntered:
+        case Event::AllianceTerminated:
+        case Event::NonAggressionEntered:
+        case Event::NonAggressionTerminated:
+        case Event::PeaceEntered:
+        case Event::WarEntered:
+            showPanel(hud.getDiplomacyPanel());
+            break;
+        default:
+            break;
+        }
+    } catch (const orvek::core::Exception& exception) {
+        ORVEK_WARNING(std::string("An event line could not be followed: ") + exception.what());
+    }
+    if (currentTurn) {
+        if (isControlHeld()) {
+            clearItems();
+        } else if (getSelectedItemID() >= 0) {
+            removeItem(static_cast<unsigned int>(getSelectedItemID()));
+        }
+    }
+}
+
+void EventsList::refresh() {
+    clearItems();
+    tarsune::world::World& world = hud.getScreen().getWorld();
+    const std::vector<Event*>& events = world.getEventManager().getItems();
+    unsigned int previousTurn = 0;
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        Event* event = *it;
+        if (event == nullptr || !isElegible(*event)) {
+            continue;
+        }
+        if (event->getTurn() != previousTurn) {
+            previousTurn = event->getTurn();
+            orvek::gui::ListItem* heading = getFactory().createListItem(
+                "",
+                orvek::video::Text("<style name='Heading'/>" +
+                                   tarsune::world::WorldParameters::getDate(world.getLanguageManager(), previousTurn)),
+                orvek::video::Text(""), orvek::video::Text(""));
+            heading->getCenterLabel()->setAlignment(orvek::core::Alignment::CENTER);
+            addItem(heading, true);
+        }
+        add(*event);
+    }
+}
+
+void EventsList::onMessage(const orvek::core::Message& message) {
+    orvek::gui::List::onMessage(message);
+    const orvek::core::Messenger* sender = message.getSender();
+    tarsune::world::World& world = hud.getScreen().getWorld();
+    if (sender == this) {
+        if (message == orvek::gui::MessageType::SELECTED) {
+            orvek::gui::AbstractListItem* item = getSelectedItem();
+            if (item == nullptr || item->getName().empty()) {
+                return;
+            }
+            unsigned int id = 0;
+            try {
+                id = orvek::core::toUnsignedInt(item->getName());
+            } catch (const orvek::core::Exception&) {
+                return;
+            }
+            if (Event* event = world.getEventManager().contains(id)) {
+                handle(*event);
+            } else if (currentTurn) {
+                // The event is gone: the line goes with it.
+                removeItem(static_cast<unsigned int>(getSelectedItemID()));
+            }
+        } else if (message == orvek::gui::MessageType::VALUE_CHANGED && currentTurn) {
+            if (isControlHeld()) {
+                clearItems();
+            } else if (getHandledItemID() >= 0) {
+                removeItem(static_cast<unsigned int>(getHandledItemID()));
+            }
+        }
+        return;
+    }
+    MapHUD* map = hud.getMapHUD();
+    if (currentTurn && map != nullptr && map->getPlayersPanel() != nullptr && sender == map->getPlayersPanel()) {
+        if (message == orvek::gui::MessageType::HIDDEN || message == orvek::gui::MessageType::SHOWN) {
+            align();
+        }
+        return;
+    }
+    if (sender == &world) {
+        switch (message.getType()) {
+        case WorldMessage::EVENT_CREATED:
+            if (auto* event = static_cast<Event*>(message.getData())) {
+                add(*event);
+            }
+            break;
+        case WorldMessage::PROCESSING_STARTED:
+            if (currentTurn) {
+                clearItems();
+            }
+            break;
+        case WorldMessage::WORLD_DESTROYED:
+            clearItems();
+            break;
+        default:
+            break;
+        }
     }
 }
 

@@ -2,19 +2,19 @@
 
 #include "engine/GUI/ImageButton.h"
 
-namespace tarsune::world {
-class Unit;
-}
-
 namespace tarsune::client::gui::world::map {
 
 class MapHUD;
 
-// The small button right of the turn button that ends the turn without waiting; its action arrives with the map panels.
+// The small button right of the turn button (Control+Space) that ends the
+// turn at once, whatever is still undecided. It is never hidden; the turn
+// button disables it from the end of a turn until the next one starts.
 class ForceEndTurnButton : public orvek::gui::ImageButton {
 public:
     explicit ForceEndTurnButton(MapHUD& hud);
     ~ForceEndTurnButton() override;
+
+    void onMessage(const orvek::core::Message& message) override;
 
     MapHUD& getMapHUD() const { return hud; }
 

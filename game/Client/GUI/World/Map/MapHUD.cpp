@@ -10,6 +10,7 @@
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/Surface.h"
+#include "engine/GUI/TextBox.h"
 #include "engine/Input/Input.h"
 #include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
@@ -154,6 +155,14 @@ void MapHUD::align() {
 }
 
 bool MapHUD::handle() {
+    // While the player types a unit name, the name box takes every key: its
+    // letters are not order shortcuts, Space does not end the turn and Tab
+    // does not cycle the idle units.
+    if (selectionPanel != nullptr && selectionPanel->isNameInput() &&
+        getGUI().getInput().getKeyboard()->isEvent()) {
+        selectionPanel->getNameBox()->handle();
+        return true;
+    }
     return orvek::gui::Container::handle();
 }
 

@@ -1,17 +1,585 @@
 #include "game/Client/GUI/World/Map/SelectionPanel.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include <boost/regex.hpp>
+
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/Exception.h"
+#include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Math.h"
+#include "engine/Core/Message.h"
+#include "engine/Core/Packet.h"
+#include "engine/GUI/Delegate.h"
+#include "engine/GUI/Field.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUI.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Image.h"
+#include "engine/GUI/ImageButton.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/Layout.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/Pane.h"
+#include "engine/GUI/Surface.h"
+#include "engine/GUI/TextBox.h"
+#include "engine/Input/Key.h"
+#include "engine/Video/Text.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/Video.h"
+#include "game/Client/GUI/Highlight.h"
+#include "game/Client/GUI/World/Map/BattlePanel.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
+#include "game/Client/GUI/World/Map/RefitPanel.h"
+#include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Client/Scene/CameraManager.h"
+#include "game/Client/Scene/GroundView.h"
+#include "game/Client/Scene/Overlay/OverlayView.h"
+#include "game/Client/Scene/WorkshopScene.h"
+#include "game/Client/Scene/WorldScene.h"
+#include "game/Core/RegEx.h"
+#include "game/Network/Command.h"
+#include "game/World/ArmorType.h"
+#include "game/World/DeviceType.h"
+#include "game/World/Faction.h"
+#include "game/World/Order.h"
+#include "game/World/Player.h"
+#include "game/World/Serializer.h"
+#include "game/World/Territory.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitType.h"
+#include "game/World/WeaponType.h"
 #include "game/World/World.h"
 
 namespace tarsune::client::gui::world::map {
 
+using orvek::core::Vector;
+using tarsune::world::Order;
+using tarsune::world::Unit;
+
+namespace {
+
+constexpr int ALT = orvek::input::Key::LEFT_ALT;
+constexpr int DELETE_KEY = 261;
+
+// The shortcut of an order: the key, and Alt or nothing as its modifier.
+const std::map<std::string, std::pair<int, bool>>& shortcuts() {
+    static const std::map<std::string, std::pair<int, bool>> table{
+        {Order::AUTOMATIZE, {'A', false}},        {Order::BUILD_CITY, {'B', false}},
+        {Order::BUILD_FARM, {'F', false}},        {Order::BUILD_FORT, {'O', false}},
+        {Order::BUILD_MINE, {'M', false}},        {Order::BUILD_ROAD, {'R', false}},
+        {Order::CLEAR_FOREST, {'T', true}},       {Order::CLEAR_FUNGUS, {'U', true}},
+        {Order::CLEAR_WASTELAND, {'W', true}},    {Order::DISBAND, {DELETE_KEY, false}},
+        {Order::HOLD_POSITION, {'D', false}},     {Order::GROW_FOREST, {'T', false}},
+        {Order::GROW_FUNGUS, {'U', false}},       {Order::GUARD, {'G', false}},
+        {Order::HEAL, {'H', false}},              {Order::IMPROVE_CLOSEST_CITY, {'A', true}},
+        {Order::IMPROVE_ECOREGION, {'C', false}}, {Order::DESTROY_IMPROVEMENT, {'D', true}},
+        {Order::DESTROY_ROAD, {'R', true}},       {Order::REFIT, {'E', false}},
+        {Order::SKIP, {'S', false}},              {Order::WORSEN_ECOREGION, {'C', true}},
+    };
+    return table;
+}
+
+// Shows the texture when the data set has it; an unknown name shows nothing.
+void setTexture(orvek::gui::Image& image, const std::string& name) {
+    orvek::video::TextureManager* textures = image.getGUI().getVideo().getTextureManager();
+    if (name.empty() || textures == nullptr || textures->contains(name) == nullptr) {
+        if (!name.empty()) {
+            ORVEK_WARNING("The texture \"" + name + "\" does not exist.");
+        }
+        image.setTexture("");
+        return;
+    }
+    image.setTexture(name);
+}
+
+long roundHalfAway(double value) {
+    return std::lround(value);
+}
+
+} // namespace
+
 SelectionPanel::SelectionPanel(MapHUD& hud)
-    : orvek::gui::Panel(hud.getGUI(), orvek::core::Vector(0.0f, 0.0f), orvek::core::Vector(350.0f, 286.0f),
+    : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(350.0f, 286.0f),
                         hud.getWorld().getLanguageManager().get("GUI/Selection"), nullptr),
-      hud(hud) {}
+      hud(hud) {
+    orvek::gui::GUIFactory& factory = getGUI().getFactory();
+    tarsune::client::scene::WorldScene* scene = hud.getScreen().getScene();
+    // The portrait is a scene of its own; without the map's scene (a client
+    // without graphics) there is nothing to render it with.
+    if (scene != nullptr) {
+        orvek::gui::GUI& gui = getGUI();
+        portraitScene = std::make_unique<tarsune::client::scene::WorkshopScene>(
+            hud.getWorld(), gui.getVideo(), gui.getCore(), gui.getAudio(), &gui.getInput(), "Portrait",
+            Vector(160.0f, 212.0f));
+        portraitDelegate = factory.createDelegate(*portraitScene);
+        portraitDelegate->setInteractive(false);
+        portraitDelegate->setProgressive(true);
+        addOwnChild(portraitDelegate);
+    }
+    createAdditionalOrdersContainer();
+    getContent().setLayout(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    createStatsContainer();
+    // The panel grows where its title and frame leave the portrait too little room.
+    const float needed = statsContainer->getDimension().getY() + orvek::gui::Layout::GAP_DEFAULT.getY() + 216.0f;
+    if (getContent().getDimension().getY() < needed) {
+        setDimension(Vector(getDimension().getX(), getDimension().getY() + needed - getContent().getDimension().getY()));
+    }
+    createPortraitField();
+    createManagementContainer();
+    const Vector ordersPosition = ordersContainer->getPosition();
+    additionalOrdersPane->setPosition(Vector(getDimension().getX() - 14.0f,
+                                             managementContainer->getPosition().getY() + ordersPosition.getY()));
+    additionalOrdersPane->setContentMargin(Vector(4.0f, 4.0f));
+    additionalOrdersPane->getContent().setLayout(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    additionalOrdersPane->setBlendFactor(1.0);
+    portraitImage->addReceiver(this);
+    if (scene != nullptr) {
+        scene->getGroundView().addReceiver(this);
+    }
+    if (BattlePanel* battle = hud.getBattlePanel()) {
+        battle->addReceiver(this);
+    }
+    hud.addReceiver(this);
+}
 
-SelectionPanel::~SelectionPanel() = default;
+SelectionPanel::~SelectionPanel() {
+    delete highlight;
+    // The delegate drives the portrait scene: it goes before the scene does.
+    if (portraitDelegate != nullptr) {
+        if (orvek::gui::Container* parent = portraitDelegate->getParent()) {
+            parent->orvek::gui::Container::removeChild(portraitDelegate);
+        }
+        delete portraitDelegate;
+    }
+}
 
-void SelectionPanel::refreshCurrentOrder() {}
+void SelectionPanel::createAdditionalOrdersContainer() {
+    additionalOrdersPane = getGUI().getFactory().createPane();
+    addOwnChild(additionalOrdersPane);
+    additionalOrdersPane->setVisible(false, false);
+}
+
+void SelectionPanel::createStatsContainer() {
+    orvek::gui::GUIFactory& factory = getGUI().getFactory();
+    const float width = getContent().getDimension().getX();
+    statsContainer = factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    nameBox = factory.createTextBox();
+    nameBox->setDimension(Vector(width, nameBox->getDimension().getY()));
+    if (orvek::gui::Surface* background = nameBox->getBackgroundSurface()) {
+        background->setVisible(false, false);
+    }
+    nameBox->getLabel()->setAlignment(4);
+    nameBox->setMatchRegEx(tarsune::core::RegEx::UNIT_NAME);
+    nameBox->setInfoAlignment(4);
+    nameBox->setCaption(orvek::video::Text(hud.getWorld().getLanguageManager().get("GUI/NoUnitSelected")));
+    statsLabel = factory.createLabel(orvek::video::Text(""));
+    statsLabel->setAlignment(4);
+    statsLabel->setMinDimension(Vector(0.0f, 16.0f));
+    statsLabel->setMaxDimension(Vector(0.0f, 16.0f));
+    statsContainer->setDimension(
+        Vector(width, nameBox->getDimension().getY() + statsLabel->getDimension().getY() + 4.0f));
+    statsContainer->addChild(nameBox);
+    statsContainer->addChild(statsLabel);
+    addChild(statsContainer);
+    nameBox->addReceiver(this);
+}
+
+void SelectionPanel::createPortraitField() {
+    orvek::gui::GUIFactory& factory = getGUI().getFactory();
+    const Vector size(160.0f, 212.0f);
+    portraitField = factory.createField(Vector(0.0f, 0.0f), Vector(size.getX() + 4.0f, size.getY() + 4.0f), nullptr);
+    addChild(portraitField);
+    portraitField->setContentMargin(Vector(2.0f, 2.0f));
+    portraitImage = factory.createImage(Vector(0.0f, 0.0f), size, "");
+    if (portraitScene != nullptr) {
+        portraitImage->setTexture("Dynamic/Portrait");
+    }
+    portraitImage->setTransformation(2);
+    portraitField->addChild(portraitImage);
+}
+
+void SelectionPanel::createManagementContainer() {
+    orvek::gui::GUIFactory& factory = getGUI().getFactory();
+    managementContainer = factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    // The column takes the width the portrait leaves in the content row (at
+    // most 164), so that the flow layout keeps it beside the portrait.
+    const float left = getContent().getDimension().getX() - portraitField->getDimension().getX() -
+                       orvek::gui::Layout::GAP_DEFAULT.getX();
+    managementContainer->setDimension(Vector(std::min(164.0f, left), getContent().getDimension().getY()));
+    addChild(managementContainer);
+    createLoadoutContainer();
+    createCurrentOrderContainer();
+    createOrdersContainer();
+}
+
+void SelectionPanel::createLoadoutContainer() {
+    orvek::gui::GUIFactory& factory = getGUI().getFactory();
+    loadoutContainer = factory.createField(Vector(0.0f, 0.0f),
+                                           Vector(managementContainer->getDimension().getX(), 40.0f),
+                                           factory.createFlowLayout(4, Vector(8.0f, 4.0f)));
+    loadoutContainer->setContentMargin(Vector(4.0f, 4.0f));
+    for (orvek::gui::Image** image : {&unitTypeImage, &weaponImage, &armorImage, &deviceImage}) {
+        *image = factory.createImage(Vector(0.0f, 0.0f), Vector(32.0f, 32.0f), "");
+        (*image)->setAutoSize(false);
+        (*image)->setDimension(Vector(32.0f, 32.0f));
+        loadoutContainer->addChild(*image);
+    }
+    managementContainer->addChild(loadoutContainer);
+}
+
+void SelectionPanel::createCurrentOrderContainer() {
+    orvek::gui::GUIFactory& factory = getGUI().getFactory();
+    currentOrderContainer = factory.createField(Vector(0.0f, 0.0f),
+                                                Vector(managementContainer->getDimension().getX(), 44.0f),
+                                                factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    currentOrderContainer->setContentMargin(Vector(4.0f, 4.0f));
+    cancelOrderButton = factory.createImageButton();
+    currentOrderContainer->addChild(cancelOrderButton);
+    currentOrderLabel = factory.createLabel(orvek::video::Text(""));
+    currentOrderLabel->setAutoSize(false);
+    const Vector content = currentOrderContainer->getContent().getDimension();
+    currentOrderLabel->setDimension(
+        Vector(content.getX() - (cancelOrderButton->getDimension().getX() + 4.0f), content.getY()));
+    currentOrderLabel->setAlignment(3);
+    currentOrderLabel->setWordCut(true);
+    currentOrderLabel->setWordWrap(true);
+    currentOrderContainer->addChild(currentOrderLabel);
+    cancelOrderButton->setVisible(false, false);
+    currentOrderLabel->setVisible(false, false);
+    cancelOrderButton->addReceiver(this);
+    managementContainer->addChild(currentOrderContainer);
+}
+
+void SelectionPanel::createOrdersContainer() {
+    orvek::gui::GUIFactory& factory = getGUI().getFactory();
+    const float height = managementContainer->getDimension().getY() - 16.0f - statsLabel->getDimension().getY() -
+                         currentOrderContainer->getDimension().getY() - loadoutContainer->getDimension().getY() -
+                         nameBox->getDimension().getY();
+    ordersContainer = factory.createField(Vector(0.0f, 0.0f),
+                                          Vector(managementContainer->getDimension().getX(), height),
+                                          factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    ordersContainer->setContentMargin(Vector(4.0f, 4.0f));
+    highlight = new tarsune::client::gui::Highlight(getGUI());
+    additionalOrdersToggle = factory.createImageButton();
+    additionalOrdersToggle->setHint(
+        orvek::video::Text(hud.getWorld().getLanguageManager().get("GUI/ShowAdditionalOrders")), true);
+    ordersContainer->addChild(additionalOrdersToggle);
+    additionalOrdersToggle->setVisible(false, false);
+    additionalOrdersToggle->addReceiver(this);
+    managementContainer->addChild(ordersContainer);
+}
+
+bool SelectionPanel::isNameInput() const {
+    return nameBox != nullptr && nameBox->isInput();
+}
+
+bool SelectionPanel::isShowAdditionalOrders() const {
+    orvek::core::Core* core = getCore();
+    orvek::core::ConfigManager* config = core != nullptr ? core->getConfigManager() : nullptr;
+    return config != nullptr && config->contains("ShowAdditionalOrders") != nullptr &&
+           config->getBool("ShowAdditionalOrders");
+}
+
+orvek::gui::ImageButton* SelectionPanel::getOrderButton(const std::string& name) const {
+    const auto found = std::find(orderNames.begin(), orderNames.end(), name);
+    return found == orderNames.end() ? nullptr : orderButtons[static_cast<std::size_t>(found - orderNames.begin())];
+}
+
+void SelectionPanel::refresh() {
+    Unit* unit = hud.getSelectedUnit();
+    if (unit != nullptr) {
+        setVisible(true, true);
+        refreshPortrait();
+        refreshLoadout();
+        refreshCurrentOrder();
+        refreshOrders();
+    } else {
+        setVisible(false, true);
+    }
+    if (tarsune::client::scene::WorldScene* scene = hud.getScreen().getScene()) {
+        scene->getOverlayView().showMovementLine(unit);
+    }
+}
+
+void SelectionPanel::refreshPortrait() {
+    Unit* unit = hud.getSelectedUnit();
+    if (unit == nullptr || portraitScene == nullptr) {
+        return;
+    }
+    orvek::core::Color color = orvek::core::Color::WHITE;
+    if (unit->getPlayer() != nullptr && unit->getPlayer()->getFaction() != nullptr) {
+        color = unit->getPlayer()->getFaction()->getColor();
+    }
+    portraitScene->setUnitSpec(&unit->getSpec(), color);
+}
+
+void SelectionPanel::refreshLoadout() {
+    Unit* unit = hud.getSelectedUnit();
+    if (unit == nullptr) {
+        return;
+    }
+    const bool own = unit->belongsToController();
+    nameBox->setCaption(orvek::video::Text::fromPlainText(unit->getName()));
+    nameBox->setEnabled(own);
+    nameBox->getLabel()->setStringStyle("<style name='Heading'/>");
+    nameBox->setInfoCaption(orvek::video::Text(own ? "<icon texture='Icons/Rename'/>" : ""));
+
+    std::string stats = unit->getRankString() + "  " + unit->getPowerString() + "  ";
+    if (unit->getMovement() == 0.0) {
+        stats += "<style color='Gray'/>";
+    }
+    stats += unit->getMovementString() + "<style color='Default'/>" + "  " + unit->getSightString() + "  " +
+             unit->getUpkeepString() + "  " + unit->getHealthString();
+    statsLabel->setCaption(orvek::video::Text(stats), true);
+    statsLabel->setPosition(Vector(orvek::core::Math::alignX(statsLabel->getDimension().getX(),
+                                                             statsContainer->getDimension().getX(), 1),
+                                   statsLabel->getPosition().getY()));
+    statsLabel->setVisible(true, false);
+
+    tarsune::world::World& world = hud.getWorld();
+    const tarsune::world::WorldParameters* parameters = &world.getParameters();
+    const tarsune::world::Player* player = unit->getPlayer();
+    const tarsune::world::UnitType* type = unit->getType();
+    auto show = [&](orvek::gui::Image* image, const tarsune::world::TieredEntity* entity, const std::string& icon) {
+        if (entity == nullptr) {
+            image->setVisible(false, false);
+            return;
+        }
+        setTexture(*image, icon);
+        image->setColor(entity->getColor());
+        image->setHint(orvek::video::Text(entity->getHint(parameters, player)), true);
+        image->setVisible(true, false);
+    };
+    show(unitTypeImage, type, type != nullptr ? type->getIcon() : "");
+    const tarsune::world::WeaponType* weapon = unit->getWeaponType();
+    show(weaponImage, weapon,
+         weapon != nullptr && type != nullptr ? weapon->getIcon(type->getCategoryName()) : std::string());
+    const tarsune::world::ArmorType* armor = unit->getArmorType();
+    show(armorImage, armor, armor != nullptr ? armor->getIcon() : "");
+    const tarsune::world::DeviceType* device = unit->getDeviceType();
+    show(deviceImage, device, device != nullptr ? device->getIcon() : "");
+}
+
+void SelectionPanel::refreshCurrentOrder() {
+    Unit* unit = hud.getSelectedUnit();
+    if (unit == nullptr || !unit->belongsToController()) {
+        cancelOrderButton->setVisible(false, false);
+        currentOrderLabel->setVisible(false, false);
+        return;
+    }
+    cancelOrderButton->setEnabled(true);
+    setTexture(*cancelOrderButton->getImage(), unit->getStatusTexture());
+    cancelOrderButton->setHint(orvek::video::Text(hud.getWorld().getLanguageManager().get("GUI/CancelOrder")), true);
+    cancelOrderButton->setVisible(true, false);
+    currentOrderLabel->setCaption(orvek::video::Text(unit->getStatusString()), true);
+    currentOrderLabel->setVisible(true, false);
+}
+
+void SelectionPanel::refreshOrders() {
+    Unit* unit = hud.getSelectedUnit();
+    highlight->detach();
+    for (orvek::gui::ImageButton* button : orderButtons) {
+        if (orvek::gui::Container* parent = button->getParent()) {
+            parent->removeChild(button);
+        }
+        getGUI().registerForDeletion(button);
+    }
+    orderButtons.clear();
+    orderNames.clear();
+    additionalOrdersToggle->setVisible(false, false);
+    tarsune::world::World& world = hud.getWorld();
+    if (unit == nullptr || unit->getType() == nullptr || !world.hasController()) {
+        refreshAdditionalOrdersContainer();
+        return;
+    }
+    const tarsune::world::Player& controller = world.getController();
+    const orvek::core::LanguageManager& language = world.getLanguageManager();
+    for (const Order* order : unit->getType()->getOrders()) {
+        if (order == nullptr || order->isHidden() || !order->getActions().isAvailable(controller)) {
+            continue;
+        }
+        std::string hint;
+        try {
+            hint = order->getHint(language);
+        } catch (const orvek::core::Exception& exception) {
+            ORVEK_WARNING(std::string("An order without a hint: ") + exception.what());
+        }
+        orvek::gui::ImageButton* button = getGUI().getFactory().createImageButton();
+        setTexture(*button->getImage(), order->getIcon());
+        const auto shortcut = shortcuts().find(order->getName());
+        if (shortcut != shortcuts().end()) {
+            if (shortcut->second.second) {
+                button->addKey(shortcut->second.first, ALT);
+            } else {
+                button->addKey(shortcut->second.first, std::vector<int>{});
+            }
+        }
+        if (order->getName() == Order::DISBAND) {
+            hint = (orvek::core::Formatter(hint) % roundHalfAway(unit->getSellValue(false))).str();
+        } else if (order->getName() == Order::HEAL) {
+            const double rate = unit->getHealingRate();
+            orvek::core::Formatter formatter(hint);
+            formatter % roundHalfAway(rate * 100.0);
+            // Without healing the unit never gets well.
+            if (rate > 0.0) {
+                formatter % static_cast<long>(std::ceil((1.0 - unit->getHealth()) / rate));
+            } else {
+                formatter % language.get("GUI/INFINITY");
+            }
+            hint = formatter.str();
+        }
+        button->setHint(orvek::video::Text(hint), true);
+        unit->setTarget(unit->getTerritory(), true);
+        const bool enabled = order->getActions().isValid(*unit);
+        unit->setTarget(unit->getPreviousTarget(), true);
+        button->setEnabled(enabled);
+        if (enabled && order->getName() == Order::BUILD_CITY) {
+            highlight->attachTo(*button);
+        }
+        button->addReceiver(this);
+        orderButtons.push_back(button);
+        orderNames.push_back(order->getName());
+        if (order->isAdditional()) {
+            additionalOrdersPane->addChild(button);
+        } else {
+            ordersContainer->addChild(button);
+        }
+    }
+    refreshAdditionalOrdersContainer();
+}
+
+void SelectionPanel::refreshAdditionalOrdersContainer() {
+    const unsigned int count = additionalOrdersPane->getContent().getChildrenCount();
+    if (count > 0) {
+        const float columns = std::ceil(static_cast<float>(count) / 3.0f);
+        additionalOrdersPane->setContentDimension(
+            Vector(columns * 40.0f - 4.0f, ordersContainer->getContent().getDimension().getY()));
+        additionalOrdersPane->setVisible(isShowAdditionalOrders(), false);
+        additionalOrdersToggle->setVisible(true, false);
+        additionalOrdersToggle->align(8);
+    } else {
+        additionalOrdersPane->setVisible(false, false);
+        additionalOrdersToggle->setVisible(false, false);
+    }
+    additionalOrdersToggle->getImage()->setTexture(additionalOrdersPane->isVisible() ? "Orders/HideAdditionalOrders"
+                                                                                     : "Orders/ShowAdditionalOrders");
+}
+
+void SelectionPanel::rename() {
+    Unit* unit = hud.getSelectedUnit();
+    if (unit == nullptr || !unit->belongsToController()) {
+        return;
+    }
+    const std::string name = nameBox->getCaption();
+    // What the box's filter lets through while typing is checked whole once
+    // more: a pasted name may not be a name.
+    if (!boost::regex_match(name, tarsune::core::RegEx::UNIT_NAME)) {
+        ORVEK_WARNING("A unit name that is not a valid name was not set: \"" + name + "\".");
+        nameBox->setCaption(orvek::video::Text::fromPlainText(unit->getName()));
+        return;
+    }
+    unit->setName(name);
+    orvek::core::Packet packet;
+    hud.getWorld().getSerializer().serializeRenameUnit(*unit, packet);
+    hud.getScreen().sendToServer(tarsune::network::Command::RENAME_UNIT, packet);
+}
+
+void SelectionPanel::pressOrder(std::size_t index) {
+    Unit* unit = hud.getSelectedUnit();
+    if (unit == nullptr || !unit->belongsToController() || unit->getType() == nullptr) {
+        return;
+    }
+    const std::string& name = orderNames[index];
+    if (name == Order::REFIT) {
+        if (RefitPanel* refit = hud.getRefitPanel()) {
+            refit->setVisible(true, true);
+            refit->bringToFront();
+        }
+        return;
+    }
+    const Order* order = unit->getType()->getOrderByName(name);
+    if (order == nullptr) {
+        return;
+    }
+    if (order->hasTargetRequirement()) {
+        hud.setSelectionTargetMode(true, order, order->hasPathRequirement());
+    } else {
+        hud.setSelectionTargetAndOrder(unit->getTerritory(), order);
+        hud.sendSelectionTargetAndOrder();
+    }
+}
+
+bool SelectionPanel::handle() {
+    return orvek::gui::Panel::handle();
+}
+
+void SelectionPanel::onMessage(const orvek::core::Message& message) {
+    orvek::gui::Panel::onMessage(message);
+    const orvek::core::Messenger* sender = message.getSender();
+    const unsigned int type = message.getType();
+    if (sender == &hud) {
+        if (type == orvek::gui::MessageType::ACTIVATED) {
+            refresh();
+        }
+        return;
+    }
+    if (BattlePanel* battle = hud.getBattlePanel(); battle != nullptr && sender == battle) {
+        if (type == orvek::gui::MessageType::HIDDEN) {
+            refreshAdditionalOrdersContainer();
+        } else if (type == orvek::gui::MessageType::SHOWN) {
+            additionalOrdersPane->setVisible(false, false);
+        }
+        return;
+    }
+    if (sender == nameBox) {
+        if (type == orvek::gui::MessageType::VALUE_CHANGED) {
+            rename();
+        }
+        return;
+    }
+    if (sender == cancelOrderButton) {
+        if (type == orvek::gui::MessageType::ACTIVATED && hud.getSelectedUnit() != nullptr &&
+            hud.getSelectedUnit()->belongsToController()) {
+            hud.showSelectionMovementLine(nullptr, nullptr);
+            hud.setSelectionTargetAndOrder(nullptr, nullptr);
+            hud.sendSelectionTargetAndOrder();
+        }
+        return;
+    }
+    if (sender == portraitImage) {
+        if (type == orvek::gui::MessageType::PRESSED) {
+            Unit* unit = hud.getSelectedUnit();
+            tarsune::client::scene::WorldScene* scene = hud.getScreen().getScene();
+            if (unit != nullptr && unit->getTerritory() != nullptr && scene != nullptr) {
+                scene->getCameraManager().setFocusTarget(unit->getTerritory()->getPosition(), false);
+            }
+        }
+        return;
+    }
+    if (sender == additionalOrdersToggle) {
+        if (type == orvek::gui::MessageType::ACTIVATED) {
+            if (orvek::core::Core* core = getCore(); core != nullptr && core->getConfigManager() != nullptr) {
+                core->getConfigManager()->set("ShowAdditionalOrders", !isShowAdditionalOrders() ? "true" : "false");
+                core->getConfigManager()->writeToFile();
+            }
+            refreshAdditionalOrdersContainer();
+        }
+        return;
+    }
+    if (type == orvek::gui::MessageType::ACTIVATED && !orderButtons.empty()) {
+        const auto found = std::find(orderButtons.begin(), orderButtons.end(), sender);
+        if (found != orderButtons.end()) {
+            pressOrder(static_cast<std::size_t>(found - orderButtons.begin()));
+        }
+    }
+}
+
 } // namespace tarsune::client::gui::world::map

@@ -1,0 +1,568 @@
+// The map panels over the real world library and a headless GUI root: the
+// turn buttons' states and the READY they send, idle-unit cycling with Tab
+// and Shift+Tab, the selection panel's order buttons, hints and renaming,
+// the events list's lines and what choosing them does, and the events panel.
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Packet.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/Image.h"
+#include "engine/GUI/ImageButton.h"
+#include "engine/GUI/AbstractListItem.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/List.h"
+#include "engine/GUI/ListItem.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/Pane.h"
+#include "engine/GUI/TextBox.h"
+#include "engine/Input/Key.h"
+#include "engine/Input/Keyboard.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/Highlight.h"
+#include "game/Client/GUI/World/EventsPanel.h"
+#include "game/Client/GUI/World/Map/EventsList.h"
+#include "game/Client/GUI/World/Map/ForceEndTurnButton.h"
+#include "game/Client/GUI/World/Map/IdleUnitsButton.h"
+#include "game/Client/GUI/World/Map/MapHUD.h"
+#include "game/Client/GUI/World/Map/OperationsPanel.h"
+#include "game/Client/GUI/World/Map/SelectionPanel.h"
+#include "game/Client/GUI/World/Map/TurnButton.h"
+#include "game/Network/Command.h"
+#include "game/World/Event.h"
+#include "game/World/EventManager.h"
+#include "game/World/OperationManager.h"
+#include "game/World/OperationTypeManager.h"
+#include "engine/Core/LexicalCast.h"
+#include "game/World/FactionManager.h"
+#include "game/World/Order.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
+#include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
+#include "tests/game/Client/GUI/World/WorldModesTesting.h"
+
+namespace {
+
+using tarsune::client::gui::world::map::EventsList;
+using tarsune::client::gui::world::map::MapHUD;
+using tarsune::client::gui::world::map::SelectionPanel;
+using tarsune::client::gui::world::map::TurnButton;
+using tarsune::network::Command;
+using tarsune::world::Event;
+using tarsune::world::Unit;
+using tarsune::world::WorldMessage;
+using worldmodestesting::Sent;
+using worldmodestesting::str;
+using worldmodestesting::u16;
+
+constexpr int SPACE = 32;
+
+class MapPanelsTest : public worldmodestesting::WorldModesTest {
+protected:
+    void writeMoreContent() override {
+        WorldModesTest::writeMoreContent();
+        // A unit with the everyday orders, a city builder and four additional orders.
+        writeGame("Units/Trooper.xml",
+                  "<unit category=\"Tank\" field=\"Land\" movement=\"3\" power=\"1\" sight=\"2\" upkeep=\"1\">"
+                  "<orders><order name=\"Move\"/><order name=\"Attack\"/><order name=\"Skip\"/>"
+                  "<order name=\"Heal\"/><order name=\"Guard\"/><order name=\"BuildCity\"/>"
+                  "<order name=\"Disband\" additional=\"true\"/><order name=\"DestroyImprovement\" additional=\"true\"/>"
+                  "<order name=\"Automatize\" additional=\"true\"/><order name=\"HoldPosition\" additional=\"true\"/>"
+                  "</orders></unit>");
+        language->set("Units/Trooper", "Trooper");
+        writeGame("Factions/Concord.xml", "<faction color=\"Blue\"/>");
+    }
+
+    void SetUp() override {
+        WorldModesTest::SetUp();
+        // The world screen takes input once the game has started.
+        screen->setInteractive(true);
+        for (tarsune::world::Player* player : {computer, third}) {
+            player->setFaction(&world->getFactionManager().get("Concord"));
+        }
+    }
+
+    MapHUD& map() const { return *hud().getMapHUD(); }
+    TurnButton& turn() const { return *map().getTurnButton(); }
+    SelectionPanel& selection() const { return *map().getSelectionPanel(); }
+    Unit& marine(int x, int y, tarsune::world::Player& owner) { return addUnitWith("Marine", "None", "None", x, y, owner); }
+    Unit& trooper(int x, int y, tarsune::world::Player& owner) {
+        return addUnitWith("Trooper", "None", "None", x, y, owner);
+    }
+    std::string text(const std::string& key) const { return core->getLanguageManager()->get(key); }
+    std::string caption() const { return turn().getCaption().toString(); }
+    std::vector<unsigned short> commands() {
+        std::vector<unsigned short> result;
+        for (const Sent& sent : received()) {
+            result.push_back(sent.command);
+        }
+        return result;
+    }
+    Event& event(unsigned int type, std::vector<std::string> texts, const orvek::core::Packet& data,
+                 int receiver = Event::EVERY_PLAYER, unsigned int turn = 0) {
+        auto* e = new Event(type, turn == 0 ? world->getParameters().getTurn() : turn, receiver);
+        for (const std::string& t : texts) {
+            e->addString(t);
+        }
+        e->getData() = data;
+        world->getEventManager().add(e);
+        return *e;
+    }
+    static orvek::core::Packet players(unsigned int a, unsigned int b) {
+        orvek::core::Packet packet;
+        packet.encode(a, 1);
+        packet.encode(b, 1);
+        return packet;
+    }
+    EventsList& events() const { return *map().getEventsList(); }
+    static std::string hintOf(const orvek::gui::Component& component) {
+        const auto* label = dynamic_cast<const orvek::gui::Label*>(component.getHint());
+        return label != nullptr ? label->getCaption().toString() : std::string();
+    }
+};
+
+TEST_F(MapPanelsTest, TheTurnButtonOrdersIdleUnitsThenEndsTheTurnAndWaits) {
+    Unit& a = trooper(2, 2, *human);
+    trooper(6, 2, *human);
+    trooper(10, 2, *human);
+    turn().refresh();
+    EXPECT_TRUE(turn().hasState(TurnButton::State::ORDER_UNITS));
+    EXPECT_EQ(caption(), "Order units (3)");
+    EXPECT_TRUE(turn().getHighlightMarker().isAttached());
+
+    // With orders for all of them the button offers the end of the turn.
+    for (Unit* unit : human->getUnits()) {
+        unit->setOrderByName(tarsune::world::Order::SKIP, false);
+    }
+    world->sendMessage(WorldMessage::UNIT_CHANGED, &a);
+    EXPECT_TRUE(turn().hasState(TurnButton::State::END_TURN));
+    EXPECT_EQ(caption(), text("GUI/EndTurn"));
+    received();
+
+    // Space ends the turn: READY with an empty body, both buttons go quiet.
+    keys({SPACE}, {});
+    keys({}, {SPACE});
+    std::vector<Sent> sent = received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].command, Command::READY);
+    EXPECT_EQ(sent[0].payload, "");
+    EXPECT_TRUE(turn().hasState(TurnButton::State::WAITING));
+    EXPECT_EQ(caption(), text("GUI/PleaseWait"));
+    EXPECT_FALSE(turn().isEnabled());
+    EXPECT_FALSE(map().getForceEndTurnButton()->isEnabled());
+
+    // Processing and its end keep the wait; the force button comes back.
+    world->sendMessage(WorldMessage::PROCESSING_STARTED, nullptr);
+    keys({orvek::input::Key::LEFT_CONTROL, SPACE}, {});
+    keys({}, {SPACE, orvek::input::Key::LEFT_CONTROL});
+    EXPECT_TRUE(received().empty());
+    world->sendMessage(WorldMessage::UNIT_CHANGED, &a);
+    world->sendMessage(WorldMessage::PROCESSING_FINISHED, nullptr);
+    EXPECT_EQ(caption(), text("GUI/PleaseWait"));
+    EXPECT_TRUE(map().getForceEndTurnButton()->isEnabled());
+    EXPECT_FALSE(turn().isEnabled());
+}
+
+TEST_F(MapPanelsTest, ControlSpaceEndsTheTurnAtOnceWhateverIsUndecidedButNotWhileProcessing) {
+    marine(2, 2, *human);
+    turn().refresh();
+    ASSERT_TRUE(turn().hasState(TurnButton::State::ORDER_UNITS));
+    received();
+    struct Case {
+        const char* name;
+        bool processing;
+        std::vector<unsigned short> expected;
+    };
+    const Case cases[] = {{"while processing", true, {}}, {"after processing", false, {Command::READY}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world->sendMessage(c.processing ? WorldMessage::PROCESSING_STARTED : WorldMessage::PROCESSING_FINISHED,
+                           nullptr);
+        keys({orvek::input::Key::LEFT_CONTROL, SPACE}, {});
+        keys({}, {SPACE, orvek::input::Key::LEFT_CONTROL});
+        EXPECT_EQ(commands(), c.expected);
+    }
+    EXPECT_TRUE(turn().hasState(TurnButton::State::WAITING));
+}
+
+TEST_F(MapPanelsTest, ASpectatorSeesSpectatingWithBothButtonsDisabledWhileHumansPlayOn) {
+    marine(2, 2, *human);
+    computer->setHumanControlled(true);
+    human->setDefeated(true);
+    turn().refresh();
+    EXPECT_EQ(caption(), text("GUI/Spectating"));
+    EXPECT_FALSE(turn().isEnabled());
+    EXPECT_FALSE(map().getForceEndTurnButton()->isEnabled());
+    EXPECT_FALSE(turn().getHighlightMarker().isAttached());
+    world->sendMessage(WorldMessage::PROCESSING_FINISHED, nullptr);
+    EXPECT_FALSE(map().getForceEndTurnButton()->isEnabled());
+    // With no undefeated human left, a defeated player has the buttons again.
+    computer->setDefeated(true);
+    turn().refresh();
+    EXPECT_TRUE(turn().isEnabled());
+}
+
+TEST_F(MapPanelsTest, TabCyclesNearestIdleUnitsOnceAndShiftTabWalksBack) {
+    Unit& a = marine(2, 2, *human);
+    Unit& b = marine(4, 2, *human);
+    Unit& c = marine(8, 2, *human);
+    map().setSelection(&a, false, true);
+    const std::vector<Unit*> expected{&b, &c, &a, &b};
+    for (Unit* next : expected) {
+        keys({orvek::input::Key::TAB}, {});
+        keys({}, {orvek::input::Key::TAB});
+        EXPECT_EQ(map().getSelectedUnit(), next);
+    }
+    // Shift+Tab walks back one selection at a time.
+    keys({orvek::input::Key::LEFT_SHIFT, orvek::input::Key::TAB}, {});
+    keys({}, {orvek::input::Key::TAB, orvek::input::Key::LEFT_SHIFT});
+    EXPECT_EQ(map().getSelectedUnit(), &a);
+
+    // A click (reset) empties the visited set; Tab-selection keeps it.
+    auto& idle = *map().getIdleUnitsButton();
+    EXPECT_FALSE(idle.getVisited().empty());
+    map().setSelection(&c, false, true);
+    EXPECT_TRUE(idle.getVisited().empty());
+
+    // A removed unit leaves both the history and the visited set.
+    map().setSelection(&b, false, false);
+    idle.getNextIdleUnit();
+    world->sendMessage(WorldMessage::UNIT_REMOVED, &b);
+    EXPECT_EQ(std::count(idle.getHistory().begin(), idle.getHistory().end(), &b), 0);
+    EXPECT_EQ(idle.getVisited().count(&b), 0u);
+}
+
+TEST_F(MapPanelsTest, ShiftTabWithAShortHistoryKeepsTheSelectionAndADyingUnitLeavesIt) {
+    Unit& a = marine(2, 2, *human);
+    Unit& b = marine(4, 2, *human);
+    map().setSelection(&a, false, true);
+    keys({orvek::input::Key::LEFT_SHIFT, orvek::input::Key::TAB}, {});
+    keys({}, {orvek::input::Key::TAB, orvek::input::Key::LEFT_SHIFT});
+    EXPECT_EQ(map().getSelectedUnit(), &a);
+
+    map().setSelection(std::vector<Unit*>{&a, &b}, false, true);
+    a.setState(6, false, false, true);
+    world->sendMessage(WorldMessage::UNIT_CHANGED, &a);
+    EXPECT_EQ(map().getSelectedUnits(), (MapHUD::Units{&b}));
+}
+
+TEST_F(MapPanelsTest, OrderButtonsFollowTheUnitTypeWithHintsShortcutsAndTheAdditionalPane) {
+    Unit& unit = trooper(2, 2, *human);
+    unit.setHealth(0.4);
+    tarsune::world::Territory* before = unit.getTarget();
+    map().setSelection(&unit, false, true);
+    EXPECT_TRUE(selection().isVisible());
+    EXPECT_EQ(unit.getTarget(), before);
+    // Move and Attack need a target: they get buttons too, in list order.
+    const std::vector<std::string> names{"Move", "Attack", "Skip", "Heal", "Guard", "BuildCity",
+                                         "Disband", "DestroyImprovement", "Automatize", "HoldPosition"};
+    EXPECT_EQ(selection().getOrderNames(), names);
+    // Four additional orders: two columns.
+    EXPECT_EQ(selection().getAdditionalOrdersPane()->getContent().getDimension().getX(), 76.0f);
+    EXPECT_TRUE(selection().getAdditionalOrdersToggle()->isVisible());
+
+    // Heal: the rate in percent and the turns to full health.
+    const double rate = unit.getHealingRate();
+    if (rate > 0.0) {
+        const std::string hint = hintOf(*selection().getOrderButton("Heal"));
+        EXPECT_NE(hint.find(std::to_string(static_cast<long>(std::lround(rate * 100.0))) + "%"), std::string::npos)
+            << hint;
+    }
+
+    // S gives Skip at once, on the unit's own territory.
+    ASSERT_TRUE(selection().getOrderButton("Skip")->isEnabled());
+    frames(30);
+    received();
+    keys({'S'}, {});
+    keys({}, {'S'});
+    std::vector<Sent> sent = received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].command, Command::ORDER);
+    EXPECT_EQ(sent[0].payload, u16(unit.getID()) + str("Skip") + u16(unit.getTerritory()->getID()));
+
+    // Another player's unit: no buttons to press, no name to change.
+    Unit& stranger = trooper(5, 5, *computer);
+    map().setSelection(&stranger, false, true);
+    EXPECT_FALSE(selection().getNameBox()->isEnabled());
+    EXPECT_FALSE(selection().getCancelOrderButton()->isVisible());
+    keys({'S'}, {});
+    keys({}, {'S'});
+    EXPECT_TRUE(received().empty());
+}
+
+TEST_F(MapPanelsTest, TheHealHintDividesByTheRateAndShowsInfinityWithoutHealing) {
+    Unit& unit = trooper(2, 2, *human);
+    unit.setHealth(0.4);
+    map().setSelection(&unit, false, true);
+    const double rate = unit.getHealingRate();
+    const std::string hint = hintOf(*selection().getOrderButton("Heal"));
+    if (rate > 0.0) {
+        EXPECT_NE(hint.find(std::to_string(static_cast<long>(std::ceil(0.6 / rate)))), std::string::npos) << hint;
+    } else {
+        EXPECT_NE(hint.find(text("GUI/INFINITY")), std::string::npos) << hint;
+    }
+}
+
+TEST_F(MapPanelsTest, RenamingSendsTheNameAndTypedLettersGiveNoOrders) {
+    Unit& unit = trooper(2, 2, *human);
+    map().setSelection(&unit, false, true);
+    received();
+    orvek::gui::TextBox& box = *selection().getNameBox();
+    box.beginInput();
+    // B would found a city and Space end the turn if the box did not take them.
+    for (int key : std::vector<int>{'B', SPACE, 'S', orvek::input::Key::TAB}) {
+        keys({key}, {});
+        keys({}, {key});
+    }
+    EXPECT_TRUE(received().empty());
+    EXPECT_TRUE(turn().hasState(TurnButton::State::ORDER_UNITS) || turn().hasState(TurnButton::State::END_TURN));
+
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string kept;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"a valid name is set and sent", "Scout", "Scout", true},
+        {"a name the filter refuses restores the unit's", std::string(200, 'x'), "Scout", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.setCaption(orvek::video::Text::fromPlainText(c.typed));
+        box.sendMessage(orvek::gui::MessageType::VALUE_CHANGED, nullptr);
+        EXPECT_EQ(unit.getName(), c.kept);
+        std::vector<Sent> sent = received();
+        if (c.sent) {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].command, Command::RENAME_UNIT);
+            EXPECT_EQ(sent[0].payload, u16(unit.getID()) + str(c.kept));
+        } else {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(box.getCaption(), c.kept);
+        }
+    }
+}
+
+TEST_F(MapPanelsTest, EventLinesByTypeForThePlayerAndTheCurrentTurn) {
+    const unsigned int me = human->getID();
+    const unsigned int them = computer->getID();
+    const unsigned int cy = third->getID();
+    orvek::core::Packet none;
+    orvek::core::Packet place;
+    place.encode(at(3, 3).getID(), 4);
+    struct Case {
+        const char* name;
+        std::function<Event&()> make;
+        bool consumed;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"receiver -1 is shown", [&]() -> Event& { return event(Event::CityGrown, {"Alpha"}, none); }, true, 1},
+        {"another player's never", [&]() -> Event& { return event(Event::CityGrown, {"Alpha"}, none, int(them)); },
+         false, 0},
+        {"an earlier turn is not this turn's",
+         [&]() -> Event& { return event(Event::CityGrown, {"Alpha"}, none, -1, 7); }, false, 0},
+        {"an alliance of two others", [&]() -> Event& { return event(Event::AllianceEntered, {}, players(them, cy)); },
+         true, 1},
+        {"an alliance with the player is the history's",
+         [&]() -> Event& { return event(Event::AllianceEntered, {}, players(me, cy)); }, true, 0},
+        {"an unknown player", [&]() -> Event& { return event(Event::WarEntered, {}, players(them, 99)); }, false, 0},
+        {"a short data packet", [&]() -> Event& { return event(Event::WarEntered, {}, none); }, false, 0},
+        {"enemy detected, no place", [&]() -> Event& { return event(Event::EnemyDetected, {"Mindworm", ""}, place); },
+         true, 1},
+        {"too few texts", [&]() -> Event& { return event(Event::EnemyDetected, {"Mindworm"}, place); }, false, 0},
+        {"a type without a line", [&]() -> Event& { return event(Event::FlavorWelcome, {}, none); }, false, 0},
+        {"an unknown unit type", [&]() -> Event& { return event(Event::LifeformDiscovered, {"Nope"}, place); }, false,
+         0},
+    };
+    world->getParameters().setTurn(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events().clearItems();
+        Event& e = c.make();
+        EXPECT_EQ(events().add(e), c.consumed);
+        EXPECT_EQ(events().getItemCount(), c.lines);
+    }
+    // The two texts of EnemyDetected: the place only with the "near" text.
+    events().clearItems();
+    events().add(event(Event::EnemyDetected, {"Mindworm", "Delta"}, place));
+    ASSERT_EQ(events().getItemCount(), 1u);
+    auto* line = dynamic_cast<EventsList::EventListItem*>(events().getItems()[0]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_NE(line->getCenterLabel()->getCaption().toString().find("Delta"), std::string::npos);
+    EXPECT_EQ(line->getColor(), orvek::core::Color::RED);
+
+    // The seventh text of a fight tells whether the unit died: the disband icon.
+    for (const char* died : {"1", "0"}) {
+        SCOPED_TRACE(died);
+        events().clearItems();
+        events().add(event(Event::UnitAttackedByUnit, {"Rex", "Marine", "1", "2", "3", "4", died, "x", ""}, place));
+        ASSERT_EQ(events().getItemCount(), 1u);
+        auto* fight = dynamic_cast<EventsList::EventListItem*>(events().getItems()[0]);
+        ASSERT_NE(fight->getRightLabel(), nullptr);
+        const std::string icon = fight->getRightLabel()->getCaption().toString();
+        EXPECT_NE(icon.find(std::string(died) == "1" ? "Orders/Disband" : "Orders/Attack"), std::string::npos) << icon;
+    }
+}
+
+TEST_F(MapPanelsTest, EveryTypeCodeEitherGivesALineOrNoneAndNeverThrows) {
+    // Generous texts and data for every type: the line is built or the
+    // event is dropped with a log line, whatever its type.
+    orvek::core::Packet data;
+    data.encode(computer->getID(), 1);
+    data.encode(third->getID(), 1);
+    data.encode(at(3, 3).getID(), 4);
+    const std::vector<std::string> texts{"Alpha", "Marine", "1", "2", "0", "1", "0", "4", "Delta"};
+    // The types whose lines need nothing from the content tables but the
+    // texts above, the faction-less players or a unit type.
+    const std::set<unsigned int> shown{Event::CityAttackedByUnit, Event::CityGrown,    Event::CityRazedByUnit,
+                                       Event::EnemyDetected,      Event::UnitAttackedByUnit,
+                                       Event::UnitAttackedCity,   Event::UnitAttackedUnit,
+                                       Event::UnitCapturedCity,   Event::UnitDisbanded,
+                                       Event::UnitKilledByUnit,   Event::UnitKilledUnit,
+                                       Event::UnitRazedCity,
+                                       Event::FlavorAlienAggressionImminent};
+    for (unsigned int type = 0; type < Event::TYPE_COUNT; ++type) {
+        SCOPED_TRACE(type);
+        events().clearItems();
+        bool consumed = false;
+        EXPECT_NO_THROW(consumed = events().add(event(type, texts, data)));
+        if (shown.count(type) != 0) {
+            EXPECT_TRUE(consumed);
+            EXPECT_EQ(events().getItemCount(), 1u);
+        }
+        if (!consumed) {
+            EXPECT_EQ(events().getItemCount(), 0u);
+        }
+    }
+}
+
+TEST_F(MapPanelsTest, ChoosingAndClearingLinesAndTheTurnStart) {
+    orvek::core::Packet place;
+    place.encode(at(3, 3).getID(), 4);
+    world->getParameters().setTurn(2);
+    Unit& unit = marine(2, 2, *human);
+    unit.setName("Rex");
+    orvek::core::Packet fight;
+    fight.encode(unit.getID(), 2);
+    fight.encode(at(2, 2).getID(), 4);
+    const std::vector<std::string> texts{"Mindworm", "Rex", "1", "2", "3", "4", "0", "x", ""};
+    world->sendMessage(WorldMessage::EVENT_CREATED, &event(Event::UnitAttackedByUnit, texts, fight));
+    world->sendMessage(WorldMessage::EVENT_CREATED, &event(Event::EnemyDetected, {"Mindworm", ""}, place));
+    ASSERT_EQ(events().getItemCount(), 2u);
+    // Choosing the fight selects the unit of that name and removes the line.
+    events().setSelectedItemID(0, true);
+    EXPECT_EQ(map().getSelectedUnit(), &unit);
+    EXPECT_EQ(events().getItemCount(), 1u);
+
+    // A unit of another name under the ID is not selected.
+    map().clearSelection();
+    unit.setName("Other");
+    world->sendMessage(WorldMessage::EVENT_CREATED, &event(Event::UnitAttackedByUnit, texts, fight));
+    events().setSelectedItemID(1, true);
+    EXPECT_EQ(map().getSelectedUnit(), nullptr);
+
+    // The map list empties when processing starts; the history does not.
+    world->sendMessage(WorldMessage::EVENT_CREATED, &event(Event::EnemyDetected, {"Mindworm", ""}, place));
+    EXPECT_FALSE(events().isEmpty());
+    world->sendMessage(WorldMessage::PROCESSING_STARTED, nullptr);
+    EXPECT_TRUE(events().isEmpty());
+    world->sendMessage(WorldMessage::PROCESSING_FINISHED, nullptr);
+    EventsList history(hud(), false);
+    history.refresh();
+    // Headings between the turns, then the events newest first.
+    EXPECT_GE(history.getItemCount(), 4u);
+    EXPECT_TRUE(history.getItems()[0]->getName().empty());
+}
+
+TEST_F(MapPanelsTest, ANewLineSlidesInFrom234AndReachesZeroWithinASecond) {
+    orvek::core::Packet place;
+    place.encode(at(3, 3).getID(), 4);
+    world->sendMessage(WorldMessage::EVENT_CREATED, &event(Event::EnemyDetected, {"Mindworm", ""}, place));
+    ASSERT_EQ(events().getItemCount(), 1u);
+    auto* line = events().getItems()[0];
+    line->update(0);
+    EXPECT_EQ(line->getPosition().getX(), 234.0f);
+    line->update(500);
+    EXPECT_GT(line->getPosition().getX(), 0.0f);
+    EXPECT_LT(line->getPosition().getX(), 234.0f);
+    line->update(500);
+    EXPECT_EQ(line->getPosition().getX(), 0.0f);
+}
+
+TEST_F(MapPanelsTest, TheEventsPanelRefillsWhenShownAndClosesWithItsButton) {
+    auto* panel = hud().getEventsPanel();
+    ASSERT_NE(panel, nullptr);
+    orvek::core::Packet place;
+    place.encode(at(3, 3).getID(), 4);
+    event(Event::EnemyDetected, {"Mindworm", ""}, place, -1, 1);
+    event(Event::CityGrown, {"Alpha"}, place, -1, 2);
+    event(Event::CityGrown, {"Beta"}, place, int(computer->getID()), 2);
+    panel->setVisible(true, true);
+    // Newest first: heading 2, Alpha, heading 1, the enemy.
+    ASSERT_EQ(panel->getEventsList()->getItemCount(), 4u);
+    EXPECT_TRUE(panel->getEventsList()->getItems()[0]->getName().empty());
+    EXPECT_FALSE(panel->getEventsList()->getItems()[1]->getName().empty());
+    EXPECT_TRUE(panel->getEventsList()->getItems()[2]->getName().empty());
+    // A chosen line stays in the history.
+    panel->getEventsList()->setSelectedItemID(1, true);
+    EXPECT_EQ(panel->getEventsList()->getItemCount(), 4u);
+    panel->getCloseButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MapPanelsTest, OperationsWaitingForOrdersAreCountedByTypeAndARowSelectsTheFirst) {
+    auto& panel = *map().getOperationsPanel();
+    std::vector<tarsune::world::Operation*> pods;
+    for (int i = 0; i < 3; ++i) {
+        pods.push_back(&addPod(*human));
+    }
+    auto* colony = new tarsune::world::Operation(*world, world->getOperationTypeManager().get("ColonyPod"), *human);
+    world->getOperationManager().add(colony);
+    addPod(*computer);
+    world->sendMessage(WorldMessage::PROCESSING_FINISHED, nullptr);
+    EXPECT_TRUE(panel.isVisible());
+    ASSERT_EQ(panel.getList()->getItemCount(), 2u);
+    std::vector<std::string> captions;
+    for (orvek::gui::AbstractListItem* row : panel.getList()->getItems()) {
+        captions.push_back(dynamic_cast<orvek::gui::ListItem*>(row)->getCenterLabel()->getCaption().toString());
+    }
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "Pod (3)"), captions.end());
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "ColonyPod (1)"), captions.end());
+    EXPECT_EQ(panel.getTitle()->getCaption().toString(), text("GUI/Operations") + " (4)");
+    EXPECT_EQ(panel.getContent().getDimension().getY(), 80.0f);
+
+    // A row selects the first waiting operation of its type.
+    const int row = panel.getList()->getItemID(orvek::core::toString(pods[0]->getID()));
+    ASSERT_GE(row, 0);
+    panel.getList()->setSelectedItemID(row, true);
+    EXPECT_EQ(map().getSelectedOperation(), pods[0]);
+
+    // A deploying operation leaves the count at once; without any the panel hides.
+    for (tarsune::world::Operation* pod : pods) {
+        pod->setState(tarsune::world::Operation::DEPLOY, false, false, true);
+        world->sendMessage(WorldMessage::OPERATION_CHANGED, pod);
+    }
+    EXPECT_EQ(panel.getTotal(), 1u);
+    colony->setState(tarsune::world::Operation::DEPLOY, false, false, true);
+    world->sendMessage(WorldMessage::OPERATION_CHANGED, colony);
+    EXPECT_FALSE(panel.isVisible());
+}
+
+} // namespace
