@@ -576,7 +576,10 @@ void EventsList::handle(Event& event) {
                 } else {
                     world.getUnitTypeManager().get(texts[0]);
                 }
-                showPanel(hud.getCompendiumPanel());
+                if (CompendiumPanel* compendium = hud.getCompendiumPanel()) {
+                    compendium->selectEntry(event.getType() == Event::FeatureDiscovered ? "Features" : "Units",
+                                            texts[0]);
+                }
             }
             break;
         case Event::OperationProductionComplete: {
