@@ -1,5 +1,7 @@
 #include "game/Client/GUI/World/WorkshopPanel.h"
 
+#include "game/Client/GUI/SceneRunner.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -98,30 +100,6 @@ std::string selectedName(const orvek::gui::DropList& list) {
 
 } // namespace
 
-// Draws the preview into its texture in the middle of the panel's drawing,
-// and gives the widgets drawn after it the window's own state back.
-class WorkshopPanel::SceneRunner : public orvek::core::Component {
-public:
-    SceneRunner(tarsune::client::scene::WorkshopScene& scene, orvek::video::Video& video)
-        : scene(scene), video(video) {}
-
-    bool handle() override { return false; }
-    void update(unsigned int elapsed) override { scene.update(elapsed); }
-    void render() override {
-        scene.render();
-        orvek::video::Renderer& renderer = *video.getRenderer();
-        video.getDisplay()->getFBO().bind();
-        renderer.setBlending(true);
-        renderer.setDepthTest(false);
-        renderer.setDepthWrite(true);
-        renderer.setColorWrite(true, true, true, true);
-        renderer.setCullFace(orvek::video::Renderer::CULL_BACK);
-    }
-
-private:
-    tarsune::client::scene::WorkshopScene& scene;
-    orvek::video::Video& video;
-};
 
 WorkshopPanel::WorkshopPanel(WorldHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), ZERO, Vector(PANEL_WIDTH, PANEL_HEIGHT),
@@ -133,7 +111,7 @@ WorkshopPanel::WorkshopPanel(WorldHUD& hud)
         scene = std::make_unique<tarsune::client::scene::WorkshopScene>(
             hud.getScreen().getWorld(), clientGUI->getSceneVideo(), getCore(), getAudio(), &getInput(), "Workshop",
             Vector(PANEL_WIDTH - 266.0f, PANEL_HEIGHT - 110.0f));
-        sceneRunner = std::make_unique<SceneRunner>(*scene, getVideo());
+        sceneRunner = std::make_unique<tarsune::client::gui::SceneRunner>(scene.get(), getVideo(), false);
         sceneDelegate = getFactory().createDelegate(*sceneRunner);
         sceneDelegate->setInteractive(false);
         sceneDelegate->setProgressive(true);

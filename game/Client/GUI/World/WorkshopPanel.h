@@ -31,6 +31,10 @@ namespace tarsune::client::scene {
 class WorkshopScene;
 }
 
+namespace tarsune::client::gui {
+class SceneRunner;
+}
+
 namespace tarsune::client::gui::world {
 
 class WorldHUD;
@@ -97,11 +101,10 @@ private:
     std::vector<tarsune::world::WeaponType*> getWeaponsFor(const tarsune::world::UnitType& unitType,
                                                            const tarsune::world::Player& player) const;
 
-    class SceneRunner;
 
     WorldHUD& hud;
     std::unique_ptr<tarsune::client::scene::WorkshopScene> scene;
-    std::unique_ptr<SceneRunner> sceneRunner;
+    std::unique_ptr<tarsune::client::gui::SceneRunner> sceneRunner;
     orvek::gui::Delegate* sceneDelegate = nullptr;
     orvek::gui::LayoutContainer* leftColumn = nullptr;
     orvek::gui::Label* designsLabel = nullptr;

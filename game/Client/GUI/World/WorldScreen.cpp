@@ -41,6 +41,7 @@
 #include "game/Client/GUI/ChatContainer.h"
 #include "game/Client/GUI/CinematicScreen.h"
 #include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/SceneRunner.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/StatusPane.h"
@@ -82,41 +83,6 @@ std::map<std::string, unsigned int>& lastDrawn() {
     return table;
 }
 
-// Drives the map scene inside the GUI tree: the scene draws into the
-// display's framebuffer, whatever a widget bound before it.
-class SceneRunner : public orvek::core::Component {
-public:
-    SceneRunner(tarsune::client::scene::WorldScene* scene, orvek::video::Video& video) : scene(scene), video(video) {}
-
-    bool handle() override { return scene != nullptr && scene->handle(); }
-    void update(unsigned int elapsed) override {
-        if (scene != nullptr) {
-            scene->update(elapsed);
-        }
-    }
-    void render() override {
-        if (scene == nullptr) {
-            return;
-        }
-        video.getDisplay()->getFBO().bind();
-        scene->render();
-        // The widgets drawn after the map expect the window's own state: its
-        // framebuffer, blending on, no depth test, every colour written and
-        // back faces culled.
-        orvek::video::Renderer& renderer = *video.getRenderer();
-        video.getDisplay()->getFBO().bind();
-        renderer.setBlending(true);
-        renderer.setDepthTest(false);
-        renderer.setDepthWrite(true);
-        renderer.setColorWrite(true, true, true, true);
-        renderer.setCullFace(orvek::video::Renderer::CULL_BACK);
-    }
-
-private:
-    tarsune::client::scene::WorldScene* scene;
-    orvek::video::Video& video;
-};
-
 } // namespace
 
 WorldScreen::WorldScreen(orvek::gui::GUI& gui, tarsune::world::World& world)
@@ -149,7 +115,7 @@ void WorldScreen::create() {
         scene = std::make_unique<tarsune::client::scene::WorldScene>(getWorld(), video, *video.getHeightfieldManager(),
                                                                      getCore(), getAudio(), &getInput());
     }
-    sceneRunner = std::make_unique<SceneRunner>(scene.get(), getVideo());
+    sceneRunner = std::make_unique<tarsune::client::gui::SceneRunner>(scene.get(), getVideo(), true);
     sceneDelegate = getFactory().createDelegate(*sceneRunner);
     addChild(sceneDelegate);
     sceneDelegate->addReceiver(this);

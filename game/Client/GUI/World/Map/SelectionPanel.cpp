@@ -1,5 +1,7 @@
 #include "game/Client/GUI/World/Map/SelectionPanel.h"
 
+#include "game/Client/GUI/SceneRunner.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -119,7 +121,10 @@ SelectionPanel::SelectionPanel(MapHUD& hud)
         portraitScene = std::make_unique<tarsune::client::scene::WorkshopScene>(
             hud.getWorld(), gui.getVideo(), gui.getCore(), gui.getAudio(), &gui.getInput(), "Portrait",
             Vector(160.0f, 212.0f));
-        portraitDelegate = factory.createDelegate(*portraitScene);
+        // The portrait draws into its own texture; the runner gives the
+        // widgets after it the window's framebuffer back.
+        portraitRunner = std::make_unique<tarsune::client::gui::SceneRunner>(portraitScene.get(), gui.getVideo(), false);
+        portraitDelegate = factory.createDelegate(*portraitRunner);
         portraitDelegate->setInteractive(false);
         portraitDelegate->setProgressive(true);
         addOwnChild(portraitDelegate);

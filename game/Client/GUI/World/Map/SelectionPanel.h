@@ -25,6 +25,10 @@ namespace tarsune::client::gui {
 class Highlight;
 }
 
+namespace tarsune::client::gui {
+class SceneRunner;
+}
+
 namespace tarsune::client::gui::world::map {
 
 class MapHUD;
@@ -103,6 +107,7 @@ private:
     orvek::gui::Image* portraitImage = nullptr;
     orvek::gui::Field* portraitField = nullptr;
     std::unique_ptr<tarsune::client::scene::WorkshopScene> portraitScene;
+    std::unique_ptr<tarsune::client::gui::SceneRunner> portraitRunner;
     orvek::gui::Delegate* portraitDelegate = nullptr;
     orvek::gui::ImageButton* additionalOrdersToggle = nullptr;
     orvek::gui::LayoutContainer* statsContainer = nullptr;
