@@ -322,7 +322,9 @@ void City::initialize() {
         refreshHarvestableTerritories();
         allocateIdleColonists();
     }
-    if (player != nullptr) {
+    // What a city builds is the server's choice; a mirror learns it from the
+    // city's record (its own pick would differ and stay).
+    if (player != nullptr && world.isServer()) {
         player->getAI().getBuildAgent().process(*this);
     }
     world.sendMessage(WorldMessage::CITY_CHANGED, this);
@@ -1487,6 +1489,10 @@ void City::produce() {
         productionProgress[key] += productionLeftOver;
         productionLeftOver = 0.0;
     }
+    // The production gathered toward the head of the queue, and the head the
+    // computer players' build agents pick in their passes, are part of the
+    // city's record: the clients follow them.
+    world.sendMessage(WorldMessage::CITY_CHANGED, this);
 }
 
 bool City::spawnProduction(const ProductionItem& item) {
