@@ -54,8 +54,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The input tool, without the leak checker of a sanitized build: the X
+# library keeps what it allocates for the display until the process ends.
+xp() {
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$xplay" "$display" "$@"
+}
+
 shot() {
-    "$xplay" "$display" shot "$shots/$1.png" > /dev/null || echo "wholegame: no screenshot $1" >&2
+    xp shot "$shots/$1.png" > /dev/null || echo "wholegame: no screenshot $1" >&2
 }
 
 fail() {
@@ -111,7 +117,7 @@ wait_change() {
     local before="$1" limit="${2:-30}"
     local deadline=$((SECONDS + limit))
     while ((SECONDS < deadline)); do
-        "$xplay" "$display" shot "$work/now.png" > /dev/null 2>&1
+        xp shot "$work/now.png" > /dev/null 2>&1
         if ! cmp -s "$before" "$work/now.png"; then return 0; fi
         sleep 0.5
     done
@@ -134,9 +140,9 @@ click_until() {
     wait_log "$log" "$text" "$after" 1
 }
 
-click() { "$xplay" "$display" click "$1" "$2" || fail "cannot click at $1 $2"; }
-key() { "$xplay" "$display" key "$@" || fail "cannot press $*"; }
-type_text() { "$xplay" "$display" type "$1" || fail "cannot type \"$1\""; }
+click() { xp click "$1" "$2" || fail "cannot click at $1 $2"; }
+key() { xp key "$@" || fail "cannot press $*"; }
+type_text() { xp type "$1" || fail "cannot type \"$1\""; }
 
 # A virtual X server of a fixed size on a free display.
 Xvfb -displayfd 6 -screen 0 "${width}x${height}x24" -nolisten tcp 6> "$work/display" 2> "$work/xvfb.log" &
