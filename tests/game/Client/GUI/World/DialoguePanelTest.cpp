@@ -18,6 +18,7 @@
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/TextField.h"
 #include "engine/Input/Key.h"
+#include "game/Client/GUI/World/ReportPanel.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/Scene/GroundView.h"
 #include "game/World/Event.h"
@@ -365,6 +366,10 @@ TEST_F(DialoguePanelTest, ARightReleaseOverAnotherPlayerWithoutAnOwnSelectionGre
         map.onGroundNotification(GroundView::Notification::RIGHT_RELEASE, over);
     };
     ASSERT_EQ(at(5, 5).getContact(*human), computer);
+    // A turn report on screen holds the dialogue back until it closes.
+    if (tarsune::client::gui::world::ReportPanel* report = hud().getReportPanel()) {
+        report->setVisible(false, false);
+    }
     release(&foreign, &at(5, 5));
     EXPECT_TRUE(dialogue().isVisible());
     EXPECT_EQ(dialogue().getPartner(), computer);

@@ -37,6 +37,7 @@
 #include "game/World/UnitTypeManager.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
+#include "game/Client/GUI/World/TopBar.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
 
 namespace {
@@ -272,7 +273,10 @@ TEST_F(TipPanelTest, TheMapSelectionRaisesTheUnitTips) {
 TEST_F(TipPanelTest, ThePanelHangsBelowTheTopBarAndTheCaptionsBelowIt) {
     hud().align();
     EXPECT_FLOAT_EQ(tips().getPosition().getX(), (1024.0f - tips().getDimension().getX()) / 2.0f);
-    EXPECT_FLOAT_EQ(tips().getPosition().getY(), tarsune::client::gui::world::WorldHUD::BAR_HEIGHT + 3.0f);
+    // Moved down by the top bar's height (28 and its 2 of frame) and 3.
+    ASSERT_NE(hud().getTopBar(), nullptr);
+    EXPECT_FLOAT_EQ(tips().getPosition().getY(), hud().getTopBar()->getDimension().getY() + 3.0f);
+    EXPECT_FLOAT_EQ(tips().getPosition().getY(), 33.0f);
     EXPECT_FLOAT_EQ(hud().getStatusLabel()->getPosition().getY(),
                     tips().getPosition().getY() + tips().getDimension().getY() + 8.0f);
 }

@@ -49,6 +49,7 @@
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/GUI/World/ZoomController.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
+#include "game/Client/GUI/World/TopBar.h"
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/GroundView.h"
 #include "game/Client/Scene/Overlay/MovementArea.h"
@@ -752,9 +753,12 @@ TEST_F(WorldScreenTest, LayoutAt1024By768) {
     orvek::gui::Label& message = *hud->getMessageLabel();
     EXPECT_EQ(status.getPosition().getX(), 112.0f);
     EXPECT_EQ(message.getPosition().getX(), 112.0f);
-    // The captions hang 8 below the tip panel, which hangs 3 below the top bar.
+    // The captions hang 8 below the tip panel, which is moved down by the top
+    // bar's height (28 and its 2 of frame) and 3.
     tarsune::client::gui::world::TipPanel& tip = *hud->getTipPanel();
-    EXPECT_EQ(tip.getPosition().getY(), 28.0f + 3.0f);
+    ASSERT_NE(hud->getTopBar(), nullptr);
+    EXPECT_EQ(hud->getTopBar()->getDimension().getY(), 30.0f);
+    EXPECT_EQ(tip.getPosition().getY(), 30.0f + 3.0f);
     EXPECT_EQ(status.getPosition().getY(), tip.getPosition().getY() + tip.getDimension().getY() + 8.0f);
     EXPECT_EQ(message.getPosition().getY(), status.getPosition().getY() + 20.0f + 8.0f);
     tarsune::client::gui::ChatContainer& chatBox = *hud->getChatContainer();
