@@ -219,6 +219,10 @@ def hostile_frames():
         "ping-flood": frame(5) * 5000,
         "punch-unlisted": frame(7, s("10.0.0.2") + u16(4000)) + frame(8, u16(0)) + frame(8, u16(1)),
         "chat-flood-big-frames": frame(80, b"spam") * 600 + frame(80, b"z" * 300000) * 3,
+        # A frame announced at the size limit of which only the start comes,
+        # and a long batch that ends, then a message after it.
+        "announced-at-limit": u32(32 * 1024 * 1024) + u16(70) + b"t" * 1000,
+        "long-batch-ends": frame(1) + frame(71, b"h") * 5000 + frame(4) + frame(72),
     }
 
 
