@@ -102,8 +102,11 @@ struct Map {
                 scene->update(17);
             }
         }
-        frame(false);
-        frame(false);
+        // Warm-up: textures, shaders and meshes reach the driver before the timing.
+        for (int i = 0; i < 3; ++i) {
+            frame(false);
+            frame(true);
+        }
     }
 
     void frame(bool everyNode) {
@@ -176,6 +179,6 @@ BENCHMARK(BM_MapFrame)
     ->Args({1, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3.0);
+    ->Iterations(6);
 
 } // namespace
