@@ -5,6 +5,10 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include "engine/Audio/Audio.h"
+#include "engine/Audio/Sound.h"
+#include "engine/Audio/SoundManager.h"
+#include "engine/Audio/SoundSource.h"
 #include "engine/Core/CPU.h"
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Core.h"
@@ -43,6 +47,7 @@
 #include "game/Client/Scene/GroundView.h"
 #include "game/Client/Scene/HeightfieldManager.h"
 #include "game/Client/Scene/IntersectionManager.h"
+#include "game/Client/Scene/PostEffects.h"
 #include "game/Client/Scene/Topography.h"
 #include "game/Core/Data.h"
 #include "game/World/Feature.h"
@@ -165,6 +170,14 @@ void WorldScene::getClippingPlanes(float width, float height, float& left, float
 WorldScene::WorldScene(tarsune::world::World& world, orvek::video::Video& video, HeightfieldManager& heightfields,
                        orvek::core::Core* core, orvek::audio::Audio* audio, orvek::input::Input* input)
     : Scene(video, core, audio, input), world(world) {
+    if (audio != nullptr && audio->getMixer() != nullptr) {
+        for (int i = 0; i < 2; ++i) {
+            auto source = std::make_unique<orvek::audio::SoundSource>(*audio->getMixer(), nullptr);
+            source->setRepeat(true);
+            source->setVolumeGroup("Ambient");
+            ambientSources.push_back(std::move(source));
+        }
+    }
     createUpdateQueues();
 
     light = new Light(*this, ORIGIN);
@@ -190,30 +203,26 @@ WorldScene::WorldScene(tarsune::world::World& world, orvek::video::Video& video,
     visibleTerritoryNode = new orvek::scene::Container(*this, ORIGIN);
     addChild(visibleTerritoryNode);
 
+    // The views, in this order: each registers with the world in its
+    // constructor, so a territory's ground is refreshed before its features,
+    // units and layers in every world message.
     groundView = std::make_unique<GroundView>(*this);
-
-    // --- Map features: made after the ground view, so the ground of a
-    // territory is refreshed before its features in every world message.
     featureView = std::make_unique<feature::FeatureView>(*this);
-    // --- End of map features.
-    // --- Map layers: sea, grid, borders, overlays, fog of war (kept together). ---
+    unitView = std::make_unique<unit::UnitView>(*this);
+    operationView = std::make_unique<operation::OperationView>(*this);
     waterView = new WaterView(*this);
     addChild(waterView);
     gridView = std::make_unique<GridView>(*this);
     borderView = std::make_unique<BorderView>(*this);
+    // The explosion view sweeps burnt-out explosions in the serial queue.
+    explosionView = new ExplosionView(*this);
+    addChild(explosionView);
+    postEffects = new PostEffects(*this);
+    addChild(postEffects);
     overlayView = new overlay::OverlayView(*this);
     addChild(overlayView);
     fogOfWarView = new FogOfWarView(*this);
     addChild(fogOfWarView);
-    // --- End of map layers. ---
-    // Units, operations and explosions: unit groups and operation views hang
-    // on the territory nodes, the explosion view sweeps burnt-out explosions
-    // in the serial queue.
-    explosionView = new ExplosionView(*this);
-    addChild(explosionView);
-    unitView = std::make_unique<unit::UnitView>(*this);
-    operationView = std::make_unique<operation::OperationView>(*this);
-    // End of units, operations and explosions.
 
     cameraManager->addReceiver(this);
     setFromDirectory();
@@ -240,6 +249,7 @@ WorldScene::~WorldScene() {
     topography.reset();
     setCamera(nullptr);
     camera.reset();
+    ambientSources.clear();
     visibleTerritoryNode->clearChildren();
     for (orvek::scene::Container* node : territoryNodes) {
         deleteTerritoryNode(node);
@@ -394,11 +404,13 @@ void WorldScene::setFromFile(const std::string& dataPath, const std::string& use
     light->pollutedDiffuseColor = Vector(tree.get<std::string>("worldScene.light.polluted.<xmlattr>.diffuseColor"));
     light->pollutedSpecularColor =
         Vector(tree.get<std::string>("worldScene.light.polluted.<xmlattr>.specularColor"));
+    postEffects->setFromPropertyTree(tree.get_child("worldScene.postEffects"));
     setPollutionIntensity(world.getPollution().getIntensity());
 }
 
 void WorldScene::setPollutionIntensity(double intensity) {
     pollutionIntensity = intensity;
+    postEffects->setPollutionIntensity(intensity);
     const float i = static_cast<float>(intensity);
     light->setAmbientColor(mix(light->clearAmbientColor, light->pollutedAmbientColor, i));
     light->setDiffuseColor(mix(light->clearDiffuseColor, light->pollutedDiffuseColor, i));
@@ -422,6 +434,7 @@ void WorldScene::update(unsigned int elapsed) {
     // Map layers: the overlay's node changes, on the main thread after the parallel pass.
     overlayView->applyNodeChanges();
     cull();
+    updateAmbientSound();
     if (processingFinished && !isStalling()) {
         processingFinished = false;
         sendMessage(Notification::SETTLED, nullptr);
@@ -503,6 +516,7 @@ void WorldScene::onMessage(const orvek::core::Message& message) {
 }
 
 void WorldScene::setAmbientSound() {
+    ambientSound = nullptr;
     ambientSoundName.clear();
     if (!isInteractive() || cameraManager == nullptr || !world.hasController()) {
         return;
@@ -512,16 +526,51 @@ void WorldScene::setAmbientSound() {
     if (territory == nullptr || !world.getController().hasExploredTerritory(*territory)) {
         return;
     }
-    // The sound of the feature of the highest type that names one.
-    const tarsune::world::Feature* chosen = nullptr;
-    for (const tarsune::world::Feature* feature : territory->getFeatures()) {
-        if (feature != nullptr && !feature->getAmbientSound().empty() &&
-            (chosen == nullptr || feature->getType() >= chosen->getType())) {
-            chosen = feature;
+    const std::string name = territory->getAmbientSound();
+    if (name.empty()) {
+        return;
+    }
+    ambientSoundName = name;
+    orvek::audio::Audio* audio = getAudio();
+    if (audio == nullptr || audio->getSoundManager() == nullptr) {
+        return;
+    }
+    ambientSound = audio->getSoundManager()->contains(name);
+    if (ambientSound == nullptr) {
+        ORVEK_WARNING("No ambient sound \"" + name + "\" for " + territory->getCoordinatesString() + ".");
+        ambientSoundName.clear();
+    }
+}
+
+void WorldScene::updateAmbientSound() {
+    if (ambientSources.empty()) {
+        return;
+    }
+    bool playing = false;
+    for (const auto& source : ambientSources) {
+        if (ambientSound != nullptr && source->isPlaying() && source->getSound() == ambientSound) {
+            source->setVolume((CameraManager::ZOOM_MIN + 1.0f) - cameraManager->getZoom());
+            playing = true;
+            break;
         }
     }
-    if (chosen != nullptr) {
-        ambientSoundName = chosen->getAmbientSound();
+    for (const auto& source : ambientSources) {
+        if (source->getSound() != ambientSound) {
+            // A stopped source has nothing to fade: a fade set on it would
+            // still be running when it next fades in, and end it.
+            if (source->isPlaying() && !source->isFadingOut() && !source->isFadingIn()) {
+                source->fadeOut(1.0);
+            }
+            if (source->isPlaying()) {
+                continue;
+            }
+        }
+        if (!playing && ambientSound != nullptr && !source->isPlaying()) {
+            source->setSound(ambientSound);
+            source->setVolume((CameraManager::ZOOM_MIN + 1.0f) - cameraManager->getZoom());
+            source->fadeIn(1.0);
+            playing = true;
+        }
     }
 }
 

@@ -9,6 +9,11 @@
 #include "engine/Scene/PointLight.h"
 #include "game/Client/Scene/Scene.h"
 
+namespace orvek::audio {
+class Sound;
+class SoundSource;
+} // namespace orvek::audio
+
 namespace orvek::scene {
 class Container;
 class PerspectiveCamera;
@@ -34,6 +39,7 @@ class OverlayView;
 class GroundView;
 class HeightfieldManager;
 class IntersectionManager;
+class PostEffects;
 class Topography;
 
 namespace operation {
@@ -124,6 +130,7 @@ public:
     // Map features: rocks, plants, cities, roads, improvements, effects and hives.
     feature::FeatureView& getFeatureView() const { return *featureView; }
     IntersectionManager& getIntersectionManager() const { return *intersectionManager; }
+    PostEffects& getPostEffects() const { return *postEffects; }
     Light& getLight() const { return *light; }
     orvek::scene::ShadowMap* getShadowMap() const { return shadowMap.get(); }
     Topography& getTopography() const { return *topography; }
@@ -132,6 +139,12 @@ public:
     double getPollutionIntensity() const { return pollutionIntensity; }
     // The name of the ambient sound chosen for the view centre, empty for none.
     const std::string& getAmbientSoundName() const { return ambientSoundName; }
+    // The sound chosen for the view centre, null for none or without audio.
+    orvek::audio::Sound* getAmbientSound() const { return ambientSound; }
+    // The two cross-fading ambient sources; none without an audio module.
+    const std::vector<std::unique_ptr<orvek::audio::SoundSource>>& getAmbientSources() const {
+        return ambientSources;
+    }
 
     // Units, operations and explosions.
     unit::UnitView& getUnitView() const { return *unitView; }
@@ -159,10 +172,13 @@ private:
     void fitShadowMap();
     void cull();
     void setAmbientSound();
+    void updateAmbientSound();
     void deleteTerritoryNode(orvek::scene::Container* node);
     orvek::core::Core* getCoreOrNull() const;
 
+    orvek::audio::Sound* ambientSound = nullptr;
     std::string ambientSoundName;
+    std::vector<std::unique_ptr<orvek::audio::SoundSource>> ambientSources;
     std::unique_ptr<BorderView> borderView;
     FogOfWarView* fogOfWarView = nullptr;
     std::unique_ptr<GridView> gridView;
@@ -175,6 +191,7 @@ private:
     std::unique_ptr<feature::FeatureView> featureView;
     std::unique_ptr<IntersectionManager> intersectionManager;
     Light* light = nullptr;
+    PostEffects* postEffects = nullptr;
     double pollutionIntensity = 0.0;
     bool processingFinished = false;
     std::unique_ptr<orvek::scene::ShadowMap> shadowMap;

@@ -114,8 +114,15 @@ protected:
     }
 
     // Generates the world and builds a scene on it, which then receives the
-    // world's creation messages.
+    // world's creation messages. The scene gets the core and the audio module
+    // when a test has set them.
     void makeScene(unsigned int seed = 4242, unsigned int size = 0) {
+        generateWorld(seed, size);
+        makeSceneOnWorld();
+    }
+
+    // Generates the world without a scene.
+    void generateWorld(unsigned int seed = 4242, unsigned int size = 0) {
         makeWorld(true);
         load();
         world->setSuppressMessageSending(true);
@@ -131,10 +138,14 @@ protected:
         world->getResearchTree().generate();
         world->getGenerator().generate();
         world->setSuppressMessageSending(false);
+    }
+
+    // A scene on the world as it stands, built, after the world's creation messages.
+    void makeSceneOnWorld() {
         Window& window = Window::get();
         scene = std::make_unique<tarsune::client::scene::WorldScene>(*world, window.getVideo(),
                                                                      *window.getVideo().getHeightfieldManager(),
-                                                                     nullptr, nullptr, &window.getInput());
+                                                                     core, audio, &window.getInput());
         scene->build();
         world->sendCreationMessages();
     }
@@ -151,6 +162,8 @@ protected:
     }
 
     std::unique_ptr<tarsune::client::scene::WorldScene> scene;
+    orvek::core::Core* core = nullptr;
+    orvek::audio::Audio* audio = nullptr;
 };
 
 } // namespace maptesting

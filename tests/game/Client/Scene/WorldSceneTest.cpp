@@ -311,7 +311,8 @@ TEST_F(WorldSceneTest, AUserCopyOfTheSettingsIsReadInPlaceOfTheDataCopy) {
     const auto user = root / "user-WorldScene.xml";
     std::ofstream(user) << "<worldScene><light><clear ambientColor=\"0.1 0.2 0.3 1\" diffuseColor=\"1 1 1 1\" "
                            "specularColor=\"0 0 0 1\"/><polluted ambientColor=\"0 0 0 1\" diffuseColor=\"0 0 0 1\" "
-                           "specularColor=\"0 0 0 1\"/></light><postEffects/></worldScene>";
+                           "specularColor=\"0 0 0 1\"/></light><postEffects><depthFog><clear color=\"0 0 0 1\"/>"
+                           "<polluted color=\"0 0 0 1\"/></depthFog></postEffects></worldScene>";
     // The data path names no file: reading it would throw.
     scene->setFromFile((root / "missing.xml").string(), user.string());
     EXPECT_FLOAT_EQ(scene->getLight().clearAmbientColor.getY(), 0.2f);
