@@ -43,6 +43,7 @@
 #include "game/World/World.h"
 #include "game/World/WorldGenerator.h"
 #include "game/World/WorldParameters.h"
+#include "tests/support/GeneratorSettings.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ void writeData(const fuzzsupport::ScratchDirectory& scratch) {
         {"WorldParameters.xml",
          "<worldParameters><size><tiny dimension=\"8 6\"/><small dimension=\"8 6\"/><medium dimension=\"8 6\"/>"
          "<large dimension=\"8 6\"/><huge dimension=\"8 6\"/></size></worldParameters>"},
+        {"WorldGenerator.xml", testsupport::GENERATOR_SETTINGS},
     };
     for (const auto& file : files) {
         const std::filesystem::path path = root / file.path;

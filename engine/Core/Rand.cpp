@@ -11,6 +11,13 @@ namespace orvek::core {
 
 thread_local std::unique_ptr<Rand> rng;
 
+Rand& getThreadRand() {
+    if (!rng) {
+        rng = std::make_unique<Rand>(0);
+    }
+    return *rng;
+}
+
 Rand::Rand(unsigned int seed) : generator(seed) {}
 
 void Rand::seed(unsigned int value) {

@@ -60,6 +60,10 @@ private:
 // rng.reset(new Rand(0)), deleted when the thread ends.
 extern thread_local std::unique_ptr<Rand> rng;
 
+// The calling thread's generator, the one rng holds; a thread that has none
+// yet gets one seeded with 0 first. Every draw of the game goes through here.
+Rand& getThreadRand();
+
 template <typename T>
 std::vector<T> Rand::getSequence(T n) {
     std::vector<T> pool;

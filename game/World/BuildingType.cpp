@@ -32,10 +32,11 @@ void BuildingType::load() {
         setImage(root.get<std::string>("<xmlattr>.image", DEFAULT_IMAGE));
         sellable = DataReader::getBool(root, "<xmlattr>.sellable", true);
         const std::string upkeepText = root.get<std::string>("<xmlattr>.upkeep");
-        if (DataReader::getUnsignedInt(root, "<xmlattr>.upkeep", 1) != DataReader::getUnsignedInt(root, "<xmlattr>.upkeep", 0)) {
+        const std::optional<unsigned int> upkeepValue = DataReader::toUnsignedInt(upkeepText);
+        if (!upkeepValue) {
             ORVEK_THROW(getName() + ": Invalid upkeep: \"" + upkeepText + "\".");
         }
-        upkeep = DataReader::getUnsignedInt(root, "<xmlattr>.upkeep", 0);
+        upkeep = *upkeepValue;
         for (const auto& child : root) {
             if (child.first == "cooldownModifiers") {
                 cooldownModifiers.load(child.second);

@@ -194,7 +194,7 @@ bool City::chooseName(std::string& result) const {
     if (candidates.empty()) {
         return false;
     }
-    result = candidates[orvek::core::rng->_get(0u, static_cast<unsigned int>(candidates.size() - 1))];
+    result = candidates[orvek::core::getThreadRand()._get(0u, static_cast<unsigned int>(candidates.size() - 1))];
     return true;
 }
 
@@ -597,7 +597,7 @@ void City::setTerritoryToAcquire(Territory* value) {
         if (!each->canBeAcquiredByCity(*this)) {
             continue;
         }
-        const double r = orvek::core::rng->_get(0.0, 0.01);
+        const double r = orvek::core::getThreadRand()._get(0.0, 0.01);
         const double d = static_cast<double>(world.getTileDistance(*territory, *each));
         const double score = (each->getScore() + r) / (d * d * d * d);
         if (territoryToAcquire == nullptr || score > bestScore) {
@@ -1964,7 +1964,7 @@ void City::setSurvivingPopulation(unsigned int remaining) {
 }
 
 void City::sufferPowerDamage(Unit& unit) {
-    const double factor = orvek::core::rng->_get(Combat::RANDOM_MIN, Combat::RANDOM_MAX);
+    const double factor = orvek::core::getThreadRand()._get(Combat::RANDOM_MIN, Combat::RANDOM_MAX);
     double damage = unit.getPower() * factor;
     if (unit.getType() != nullptr) {
         unit.getType()->getModifiers().modifyPowerDamage(damage);
@@ -2047,7 +2047,7 @@ void City::pollute() {
         }
         if (!candidates.empty()) {
             const unsigned int last = static_cast<unsigned int>(candidates.size() - 1);
-            candidates[orvek::core::rng->_get(0u, last)]->pollute();
+            candidates[orvek::core::getThreadRand()._get(0u, last)]->pollute();
         }
         for (Player* native : world.getPlayerManager().getItems()) {
             if (native != nullptr && native->isNative()) {

@@ -9,6 +9,7 @@
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
+#include "engine/Core/Exception.h"
 #include "engine/Core/XMLReader.h"
 
 namespace tarsune::world {
@@ -50,44 +51,106 @@ bool DataReader::getBool(const boost::property_tree::ptree& element, const std::
     return defaultValue;
 }
 
-double DataReader::getDouble(const boost::property_tree::ptree& element, const std::string& path,
-                             double defaultValue) {
-    const boost::optional<std::string> text = element.get_optional<std::string>(path);
-    if (!text) {
-        return defaultValue;
-    }
-    const std::string value = trim(*text);
+std::optional<double> DataReader::toDouble(const std::string& text) {
+    const std::string value = trim(text);
     if (value.empty()) {
-        return defaultValue;
+        return std::nullopt;
     }
     char* end = nullptr;
     const double result = std::strtod(value.c_str(), &end);
     if (end == nullptr || *end != '\0' || !std::isfinite(result)) {
-        return defaultValue;
+        return std::nullopt;
     }
     return result;
+}
+
+namespace {
+
+// A whole number of the decimal digits after an optional sign, within the
+// bounds.
+std::optional<long long> toWhole(const std::string& text, long long min, long long max) {
+    std::string value = DataReader::trim(text);
+    bool negative = false;
+    if (!value.empty() && (value[0] == '+' || value[0] == '-')) {
+        negative = value[0] == '-';
+        value.erase(0, 1);
+    }
+    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    errno = 0;
+    const unsigned long long magnitude = std::strtoull(value.c_str(), nullptr, 10);
+    if (errno != 0 || magnitude > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) {
+        return std::nullopt;
+    }
+    const long long result = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+    if (result < min || result > max) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+// The attribute's own name for an error: the path less the tree's
+// attribute prefix.
+std::string attributeName(const std::string& path) {
+    const std::string prefix = "<xmlattr>.";
+    const std::string::size_type at = path.rfind(prefix);
+    return at == std::string::npos ? path : path.substr(at + prefix.size());
+}
+
+template <typename T>
+T required(const boost::property_tree::ptree& element, const std::string& path,
+           std::optional<T> (*convert)(const std::string&)) {
+    // Absent: the tree's own "No such node".
+    const std::string text = element.get<std::string>(path);
+    const std::optional<T> value = convert(text);
+    if (!value) {
+        ORVEK_THROW("Invalid " + attributeName(path) + ": \"" + text + "\".");
+    }
+    return *value;
+}
+
+} // namespace
+
+std::optional<int> DataReader::toInt(const std::string& text) {
+    const std::optional<long long> value =
+        toWhole(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
+}
+
+std::optional<unsigned int> DataReader::toUnsignedInt(const std::string& text) {
+    // "-0" is 0 and no negative number.
+    const std::optional<long long> value = toWhole(text, 0, std::numeric_limits<unsigned int>::max());
+    return value ? std::optional<unsigned int>(static_cast<unsigned int>(*value)) : std::nullopt;
+}
+
+double DataReader::getDouble(const boost::property_tree::ptree& element, const std::string& path,
+                             double defaultValue) {
+    const boost::optional<std::string> text = element.get_optional<std::string>(path);
+    return text ? toDouble(*text).value_or(defaultValue) : defaultValue;
+}
+
+int DataReader::getInt(const boost::property_tree::ptree& element, const std::string& path, int defaultValue) {
+    const boost::optional<std::string> text = element.get_optional<std::string>(path);
+    return text ? toInt(*text).value_or(defaultValue) : defaultValue;
 }
 
 unsigned int DataReader::getUnsignedInt(const boost::property_tree::ptree& element, const std::string& path,
                                         unsigned int defaultValue) {
     const boost::optional<std::string> text = element.get_optional<std::string>(path);
-    if (!text) {
-        return defaultValue;
-    }
-    std::string value = trim(*text);
-    // A leading plus sign is part of a number, as the stream reading gives it.
-    if (!value.empty() && value[0] == '+') {
-        value.erase(0, 1);
-    }
-    if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) {
-        return defaultValue;
-    }
-    errno = 0;
-    const unsigned long long result = std::strtoull(value.c_str(), nullptr, 10);
-    if (errno != 0 || result > std::numeric_limits<unsigned int>::max()) {
-        return defaultValue;
-    }
-    return static_cast<unsigned int>(result);
+    return text ? toUnsignedInt(*text).value_or(defaultValue) : defaultValue;
+}
+
+double DataReader::getRequiredDouble(const boost::property_tree::ptree& element, const std::string& path) {
+    return required<double>(element, path, &DataReader::toDouble);
+}
+
+int DataReader::getRequiredInt(const boost::property_tree::ptree& element, const std::string& path) {
+    return required<int>(element, path, &DataReader::toInt);
+}
+
+unsigned int DataReader::getRequiredUnsignedInt(const boost::property_tree::ptree& element, const std::string& path) {
+    return required<unsigned int>(element, path, &DataReader::toUnsignedInt);
 }
 
 std::string DataReader::getString(const boost::property_tree::ptree& element, const std::string& path,

@@ -258,7 +258,7 @@ void Diplomacy::initializeStandings() {
         if (other == nullptr || other == &player || idOf(*other) >= standings.size()) {
             continue;
         }
-        double standing = orvek::core::rng->_get(0.45, 0.55);
+        double standing = orvek::core::getThreadRand()._get(0.45, 0.55);
         if (other->getFaction() != nullptr) {
             player.getModifiers().modifyStanding(standing, *other->getFaction());
         }
@@ -280,9 +280,9 @@ void Diplomacy::initializeAggression() {
             continue;
         }
         if (attack != nullptr) {
-            aggression[i] = orvek::core::rng->_get(attack->getInitialRestMin(), attack->getInitialRestMax());
+            aggression[i] = orvek::core::getThreadRand()._get(attack->getInitialRestMin(), attack->getInitialRestMax());
         } else {
-            aggression[i] = -orvek::core::rng->_get(AGGRESSION_MIN, AGGRESSION_MAX);
+            aggression[i] = -orvek::core::getThreadRand()._get(AGGRESSION_MIN, AGGRESSION_MAX);
         }
     }
 }
@@ -508,12 +508,12 @@ void Diplomacy::modifyAggressionAgainst(const Player& other, double amount) {
     if (counter > 0.0) {
         counter -= amount * getAggressionModifier(other);
         if (counter <= 0.0) {
-            counter -= orvek::core::rng->_get(AGGRESSION_MIN, AGGRESSION_MAX);
+            counter -= orvek::core::getThreadRand()._get(AGGRESSION_MIN, AGGRESSION_MAX);
         }
     } else if (counter < 0.0) {
         counter -= amount;
         if (counter >= 0.0) {
-            counter += orvek::core::rng->_get(REST_MIN, REST_MAX);
+            counter += orvek::core::getThreadRand()._get(REST_MIN, REST_MAX);
         }
     }
 }

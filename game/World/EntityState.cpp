@@ -22,7 +22,7 @@ std::string EntityState::getRandomAnimation() const {
     if (animationVariations == 0) {
         return animation;
     }
-    return animation + orvek::core::toString(orvek::core::rng->_get(0u, animationVariations - 1));
+    return animation + orvek::core::toString(orvek::core::getThreadRand()._get(0u, animationVariations - 1));
 }
 
 } // namespace tarsune::world

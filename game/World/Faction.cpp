@@ -15,8 +15,8 @@ const std::string Faction::DIRECTORY = "Factions/";
 const std::string Faction::DEFAULT_IMAGE = "Reports/ResearchComplete/Faction";
 
 Faction::AI::AttackAgent::AttackAgent(const boost::property_tree::ptree& element)
-    : initialRestMax(element.get<unsigned int>("<xmlattr>.initialRestMax")),
-      initialRestMin(element.get<unsigned int>("<xmlattr>.initialRestMin")) {
+    : initialRestMax(DataReader::getRequiredUnsignedInt(element, "<xmlattr>.initialRestMax")),
+      initialRestMin(DataReader::getRequiredUnsignedInt(element, "<xmlattr>.initialRestMin")) {
     if (initialRestMin > initialRestMax) {
         ORVEK_THROW("Invalid attack agent: initialRestMin \"" + orvek::core::toString(initialRestMin) +
                     "\" is above initialRestMax \"" + orvek::core::toString(initialRestMax) + "\".");
@@ -39,7 +39,7 @@ Faction::AI::~AI() {
 
 Faction::Report::Report(const boost::property_tree::ptree& element)
     : caption(element.get<std::string>("<xmlattr>.caption")),
-      initialRestOffset(element.get<int>("<xmlattr>.initialRestOffset")),
+      initialRestOffset(DataReader::getRequiredInt(element, "<xmlattr>.initialRestOffset")),
       texture(element.get<std::string>("<xmlattr>.texture")) {}
 
 Faction::Faction(orvek::core::LanguageManager& languageManager, const std::string& name, const std::string& path)
@@ -153,7 +153,7 @@ std::string Faction::getRandomText(const std::string& kind) const {
     const std::string titleAndSurname = getLeaderTitleAndSurname();
     const std::string surname = getLeaderSurname();
     const std::string title = getLeaderTitle();
-    const int variant = orvek::core::rng->_get(0, 2);
+    const int variant = orvek::core::getThreadRand()._get(0, 2);
     orvek::core::Formatter text(getLanguageManager().get(getName() + "/" + kind + orvek::core::toString(variant)));
     text % title % surname % titleAndSurname;
     return text.str();

@@ -47,34 +47,12 @@ namespace {
 
 using Tree = boost::property_tree::ptree;
 
-// A signed whole number, or the default when absent or not a number.
-int getInt(const Tree& element, const std::string& path, int defaultValue) {
-    const boost::optional<std::string> text = element.get_optional<std::string>(path);
-    if (!text) {
-        return defaultValue;
-    }
-    const std::string value = DataReader::trim(*text);
-    if (value.empty()) {
-        return defaultValue;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const long long result = std::strtoll(value.c_str(), &end, 10);
-    if (end == nullptr || *end != '\0' || errno != 0 || result < std::numeric_limits<int>::min() ||
-        result > std::numeric_limits<int>::max()) {
-        return defaultValue;
-    }
-    return static_cast<int>(result);
-}
-
 float getFloat(const Tree& element, const std::string& path, float defaultValue) {
     return static_cast<float>(DataReader::getDouble(element, path, static_cast<double>(defaultValue)));
 }
 
-// A required number: absent is the property tree's "No such node", a text
-// that is not a number its conversion error.
 float getRequiredFloat(const Tree& element, const std::string& path) {
-    return element.get<float>(path);
+    return static_cast<float>(DataReader::getRequiredDouble(element, path));
 }
 
 // A vector of numbers from a text; absent gives the default.
@@ -370,7 +348,7 @@ Feature::Ground::Ground() : renderPriority(0) {}
 
 Feature::Ground::Ground(const boost::property_tree::ptree& element)
     : primaryMaterial(DataReader::getString(element, "<xmlattr>.primaryMaterial", "")),
-      renderPriority(getInt(element, "<xmlattr>.renderPriority", 0)),
+      renderPriority(DataReader::getInt(element, "<xmlattr>.renderPriority", 0)),
       secondaryMaterial(DataReader::getString(element, "<xmlattr>.secondaryMaterial", "")) {
     const auto stamps = element.find("heightfields");
     if (stamps != element.not_found()) {

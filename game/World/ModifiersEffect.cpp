@@ -220,7 +220,7 @@ OperationsEffect::OperationsEffect(const boost::property_tree::ptree& element)
       name(element.get<std::string>("<xmlattr>.name")) {}
 
 ScoreEffect::ScoreEffect(const boost::property_tree::ptree& element)
-    : add(element.get<double>("<xmlattr>.add")), strategy(element.get<std::string>("<xmlattr>.strategy")) {}
+    : add(DataReader::getRequiredDouble(element, "<xmlattr>.add")), strategy(element.get<std::string>("<xmlattr>.strategy")) {}
 
 void ScoreEffect::modifyScore(double& value, const Modifiers::Weights& weights) const {
     const auto found = weights.find(strategy);

@@ -19,7 +19,7 @@ void OperationManager::executeOrders() const {
         if (operation == nullptr) {
             continue;
         }
-        double key = orvek::core::rng->_get(0.0, 1.0);
+        double key = orvek::core::getThreadRand()._get(0.0, 1.0);
         const Player* owner = operation->getPlayer();
         if (owner != nullptr && owner->isAIControlled()) {
             key -= 10.0;

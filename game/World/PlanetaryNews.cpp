@@ -1,23 +1,8 @@
 #include "game/World/PlanetaryNews.h"
 
-#include <memory>
-
 #include "engine/Core/Rand.h"
 
 namespace tarsune::world {
-
-namespace {
-
-// The calling thread's generator; a thread that has none gets one, as every
-// thread of the programs does.
-orvek::core::Rand& generator() {
-    if (!orvek::core::rng) {
-        orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
-    }
-    return *orvek::core::rng;
-}
-
-} // namespace
 
 PlanetaryNews::PlanetaryNews(World& world) : turnsRemaining(0), world(world) {
     turnsRemaining = rollTurnsRemaining();
@@ -26,7 +11,7 @@ PlanetaryNews::PlanetaryNews(World& world) : turnsRemaining(0), world(world) {
 PlanetaryNews::~PlanetaryNews() = default;
 
 unsigned int PlanetaryNews::rollTurnsRemaining() const {
-    return generator()._get(TURNS_MIN, TURNS_MAX);
+    return orvek::core::getThreadRand()._get(TURNS_MIN, TURNS_MAX);
 }
 
 void PlanetaryNews::process() {
@@ -37,7 +22,7 @@ void PlanetaryNews::process() {
     turnsRemaining = rollTurnsRemaining();
     if (news.empty()) {
         // 0 to NEWS_COUNT - 1 in random order, each drawn from those left.
-        news = generator().getSequence(NEWS_COUNT - 1);
+        news = orvek::core::getThreadRand().getSequence(NEWS_COUNT - 1);
     }
     const unsigned int number = news.back();
     news.pop_back();

@@ -1834,7 +1834,7 @@ void Player::disbandAndDismantle(double deficit) {
     const int receiver = static_cast<int>(getID());
     // Takes the entry at a random index, the last one filling its place.
     auto take = [](auto& list) {
-        const unsigned int index = orvek::core::rng->_get(0u, static_cast<unsigned int>(list.size() - 1));
+        const unsigned int index = orvek::core::getThreadRand()._get(0u, static_cast<unsigned int>(list.size() - 1));
         auto taken = list[index];
         list[index] = list.back();
         list.pop_back();
@@ -1843,7 +1843,7 @@ void Player::disbandAndDismantle(double deficit) {
     while (deficit > 0.0) {
         if (!units.empty()) {
             // With buildings left as well, one draw in three takes a building.
-            if (buildings.empty() || orvek::core::rng->_get(0u, 2u) != 0) {
+            if (buildings.empty() || orvek::core::getThreadRand()._get(0u, 2u) != 0) {
                 Unit* unit = take(units);
                 if (unit->getUpkeep() == 0.0) {
                     continue;

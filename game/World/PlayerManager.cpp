@@ -294,7 +294,7 @@ void PlayerManager::resolveRandomSettings() const {
         }
         bool drawn = false;
         if (player->getDifficulty() == DIFFICULTY_RANDOM) {
-            player->setDifficulty(orvek::core::rng->_get(0u, DIFFICULTY_DRAWN_MAX));
+            player->setDifficulty(orvek::core::getThreadRand()._get(0u, DIFFICULTY_DRAWN_MAX));
             drawn = true;
         }
         if (player->hasFaction()) {
@@ -313,7 +313,7 @@ void PlayerManager::resolveRandomSettings() const {
             }
             continue;
         }
-        const unsigned int index = orvek::core::rng->_get(0u, static_cast<unsigned int>(available.size() - 1));
+        const unsigned int index = orvek::core::getThreadRand()._get(0u, static_cast<unsigned int>(available.size() - 1));
         player->setFaction(available[index]);
         world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
     }
@@ -390,7 +390,7 @@ void PlayerManager::processVictory(unsigned int victory) const {
     if (candidates.empty()) {
         return;
     }
-    Player* winner = candidates[orvek::core::rng->_get(0u, static_cast<unsigned int>(candidates.size() - 1))];
+    Player* winner = candidates[orvek::core::getThreadRand()._get(0u, static_cast<unsigned int>(candidates.size() - 1))];
     winner->setWinner(true);
     world.sendMessage(WorldMessage::PLAYER_CHANGED, winner);
     world.getParameters().setVictory(kind.code);

@@ -36,7 +36,7 @@ T takeAt(std::vector<T>& list, std::size_t k) {
 
 // A draw from 0 to size - 1 of the calling thread's generator.
 std::size_t drawIndex(std::size_t size) {
-    return orvek::core::rng->_get(0u, static_cast<unsigned int>(size - 1));
+    return orvek::core::getThreadRand()._get(0u, static_cast<unsigned int>(size - 1));
 }
 
 } // namespace
@@ -46,11 +46,8 @@ ResearchTree::ResearchTree(World& world) : world(world) {}
 ResearchTree::~ResearchTree() = default;
 
 void ResearchTree::generate() {
-    if (!orvek::core::rng) {
-        orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
-    }
     // Unsigned arithmetic wraps, so the largest seeds start over at 0.
-    orvek::core::rng->seed(world.getParameters().getSeed() + SEED_OFFSET);
+    orvek::core::getThreadRand().seed(world.getParameters().getSeed() + SEED_OFFSET);
     std::vector<std::vector<Technology*>> tiers;
     generateTiers(tiers);
     matrix.clear();
@@ -128,7 +125,7 @@ void ResearchTree::generateRequirements(const std::vector<Technology*>& matrix) 
                     continue;
                 }
                 const double distance = (technology->getIndex() - previous->getIndex()).getLength();
-                const double weight = orvek::core::rng->_get(0.99, 1.01);
+                const double weight = orvek::core::getThreadRand()._get(0.99, 1.01);
                 candidates.emplace_back(weight * distance, previous);
             }
             std::sort(candidates.begin(), candidates.end(),
@@ -157,12 +154,12 @@ void ResearchTree::generateRequirements(const std::vector<Technology*>& matrix) 
             Technology* lower = at(row + 1, column);
             if (above != nullptr &&
                 !(upper != nullptr && beside != nullptr && upper->getRequirements().hasTechnology(*beside)) &&
-                orvek::core::rng->_get(0, 1) == 0) {
+                orvek::core::getThreadRand()._get(0, 1) == 0) {
                 technology->getRequirements().addTechnology(*above);
             }
             if (below != nullptr &&
                 !(lower != nullptr && beside != nullptr && lower->getRequirements().hasTechnology(*beside)) &&
-                orvek::core::rng->_get(0, 1) == 0) {
+                orvek::core::getThreadRand()._get(0, 1) == 0) {
                 technology->getRequirements().addTechnology(*below);
             }
         }

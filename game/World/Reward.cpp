@@ -16,10 +16,7 @@ Reward::Reward(const RewardType& rewardType)
     : name(rewardType.getName()), type(rewardType.getType()), value(rewardType.getBase()) {
     const double variation = std::fabs(rewardType.getVariation());
     if (variation != 0.0) {
-        if (!orvek::core::rng) {
-            ORVEK_THROW("The thread has no random generator.");
-        }
-        value = orvek::core::rng->_get(rewardType.getBase() - variation, rewardType.getBase() + variation);
+        value = orvek::core::getThreadRand()._get(rewardType.getBase() - variation, rewardType.getBase() + variation);
     }
 }
 

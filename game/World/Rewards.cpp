@@ -43,13 +43,10 @@ std::optional<Reward> Rewards::pick(const Player& player, unsigned int turn) con
     if (rewardTypes.empty()) {
         ORVEK_THROW("No rewards set.");
     }
-    if (!orvek::core::rng) {
-        ORVEK_THROW("The thread has no random generator.");
-    }
     // The rows stay in place; only this draw's order of them is shuffled.
     std::vector<std::size_t> order(rewardTypes.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    orvek::core::rng->shuffle(order.begin(), order.end());
+    orvek::core::getThreadRand().shuffle(order.begin(), order.end());
 
     const TechnologyManager& technologies = player.getWorld().getTechnologyManager();
     for (const std::size_t index : order) {

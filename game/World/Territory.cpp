@@ -1550,7 +1550,7 @@ double Territory::getStartPriority(const SetByID<Territory>& starts) const {
     if (!bonus) {
         base *= 0.25;
     }
-    const double r = orvek::core::rng->_get(0.0, 4.0);
+    const double r = orvek::core::getThreadRand()._get(0.0, 4.0);
     return -((base + static_cast<double>(distance)) * 0.4 + r * 0.2);
 }
 
@@ -1729,7 +1729,7 @@ double Territory::getFeatureDensity(const std::vector<std::pair<std::string, dou
             }
         }
     }
-    return sum / static_cast<double>(territoriesInTheRegion.size()) + orvek::core::rng->_get(0.0, 0.001);
+    return sum / static_cast<double>(territoriesInTheRegion.size()) + orvek::core::getThreadRand()._get(0.0, 0.001);
 }
 
 double Territory::getUnitDensity(const std::map<std::string, double>& weights) const {
@@ -1749,7 +1749,7 @@ double Territory::getUnitDensity(const std::map<std::string, double>& weights) c
             }
         }
     }
-    return sum / static_cast<double>(territoriesInTheRegion.size()) * orvek::core::rng->_get(0.99, 1.01);
+    return sum / static_cast<double>(territoriesInTheRegion.size()) * orvek::core::getThreadRand()._get(0.99, 1.01);
 }
 
 double Territory::getHivePopulationDensity(unsigned int range) const {

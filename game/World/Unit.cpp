@@ -1437,7 +1437,7 @@ void Unit::consumeReward(const Reward& reward) {
         const double odds = std::floor(1.0 / share - 1.0);
         const unsigned int range = odds > 0.0 ? static_cast<unsigned int>(std::min(odds, 4294967294.0)) : 0u;
         for (Territory* neighbor : territory->getNeighbors()) {
-            if (neighbor->canBePolluted() && orvek::core::rng->_get(0u, range) == 0) {
+            if (neighbor->canBePolluted() && orvek::core::getThreadRand()._get(0u, range) == 0) {
                 neighbor->pollute();
             }
         }
@@ -1748,7 +1748,7 @@ bool Unit::attack() {
         struck->opponentWeaponExplosion = getWeaponType()->getExplosion();
 
         const double attacking = getAttackingPower(struck);
-        const double roll = orvek::core::rng->_get(Combat::RANDOM_MIN, Combat::RANDOM_MAX);
+        const double roll = orvek::core::getThreadRand()._get(Combat::RANDOM_MIN, Combat::RANDOM_MAX);
         const double defending = struck->getDefendingPower(this, nullptr);
         const double strength = roll * attacking;
         double damage = 0.0;

@@ -29,7 +29,7 @@ bool isComputerControlled(const Unit& unit) {
 }
 
 double keyOf(const Unit& unit, double base) {
-    double key = base - orvek::core::rng->_get(0.0, JITTER);
+    double key = base - orvek::core::getThreadRand()._get(0.0, JITTER);
     if (unit.getOrderName() == Order::ATTACK) {
         key -= ATTACK_PRECEDENCE;
     }

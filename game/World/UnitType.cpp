@@ -49,24 +49,20 @@ void readVector(const boost::property_tree::ptree& element, const std::string& p
 }
 
 // A required number: absent fails with the property tree's "No such node",
-// a text that is not a number with "Invalid <attribute>: ".
+// a text that is not a number with "<owner>: Invalid <attribute>: ".
 template <typename T>
 T readRequired(const boost::property_tree::ptree& root, const std::string& owner, const std::string& attribute) {
-    const std::string path = "<xmlattr>." + attribute;
-    const std::string text = root.get<std::string>(path);
-    T first;
-    T second;
+    const std::string text = root.get<std::string>("<xmlattr>." + attribute);
+    std::optional<T> value;
     if constexpr (std::is_same_v<T, double>) {
-        first = DataReader::getDouble(root, path, 0.0);
-        second = DataReader::getDouble(root, path, 1.0);
+        value = DataReader::toDouble(text);
     } else {
-        first = DataReader::getUnsignedInt(root, path, 0);
-        second = DataReader::getUnsignedInt(root, path, 1);
+        value = DataReader::toUnsignedInt(text);
     }
-    if (first != second) {
+    if (!value) {
         ORVEK_THROW(owner + ": Invalid " + attribute + ": \"" + text + "\".");
     }
-    return first;
+    return *value;
 }
 
 } // namespace

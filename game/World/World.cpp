@@ -30,7 +30,9 @@
 #include "game/World/Diplomacy.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
+#include "game/World/Faction.h"
 #include "game/World/FactionManager.h"
+#include "game/World/Feature.h"
 #include "game/World/FeatureManager.h"
 #include "game/World/InfiniteProducableManager.h"
 #include "game/World/ModificationTypeManager.h"
@@ -100,6 +102,16 @@ public:
 };
 
 namespace {
+
+// Whether the data can make native cities: a native faction to own them and a
+// native city feature to stand for them.
+bool hasNativeCities(const World& world) {
+    const std::vector<Faction*> factions = world.getFactionManager().getAll();
+    const std::vector<Feature*> features = world.getFeatureManager().getAll();
+    const auto native = [](const auto* definition) { return definition != nullptr && definition->isNative(); };
+    return std::any_of(factions.begin(), factions.end(), native) &&
+           std::any_of(features.begin(), features.end(), native);
+}
 
 // Resolves the requirements of every definition of a manager, by name.
 template <typename Manager>
@@ -295,35 +307,28 @@ void World::setFromDirectory(tarsune::core::Data& data, std::string directory) {
     unitSpecManager->set();
     data.setLoadingManager(nullptr);
 
+    // The settings files, the user's copy in place of the game's own, which
+    // is then not read at all. The game's copy must be there otherwise: a
+    // missing or unreadable one fails the loading with the file's name.
     const std::string parametersFile = "WorldParameters.xml";
     if (std::filesystem::is_regular_file(userDirectory + parametersFile)) {
         orvek::core::logger.logInfo("Loading user world parameters ...");
         parameters->setFromFile(userDirectory + parametersFile);
     } else {
         orvek::core::logger.logInfo("Loading world parameters ...");
-        // Without any copy of the file (no game data at all) the map sizes stay
-        // unset, so that no map can be made; a file that is there but cannot be
-        // read is an error.
-        if (std::filesystem::exists(directory + parametersFile)) {
-            parameters->setFromFile(directory + parametersFile);
-        } else {
-            ORVEK_WARNING("No world parameters at \"" + directory + parametersFile +
-                          "\"; no map size is known.");
-        }
+        parameters->setFromFile(directory + parametersFile);
     }
     data.setLoadingManager(nullptr);
 
-    // The generator settings, the user's copy in place of the game's own.
     const std::string generatorFile = "WorldGenerator.xml";
     if (std::filesystem::is_regular_file(userDirectory + generatorFile)) {
         orvek::core::logger.logInfo("Loading user world generator ...");
         generator->setFromFile(userDirectory + generatorFile);
-    } else if (std::filesystem::exists(directory + generatorFile)) {
+    } else {
         orvek::core::logger.logInfo("Loading world generator ...");
         generator->setFromFile(directory + generatorFile);
     }
-    // Without any copy the settings stay unread: a client's world never
-    // generates, and the server's generation refuses to start.
+    data.setLoadingManager(nullptr);
 
     // Effects keep names that are looked up when they act; a name that
     // nothing bears is an error of the data, found here rather than in play.
@@ -355,11 +360,9 @@ void World::setFromDirectory(tarsune::core::Data& data, std::string directory) {
         }
     }
 
-    // The unit specs that the computer players' agents name, checked for a
-    // data set that can generate worlds (and so native cities); a fixture
-    // without generator settings makes none.
-    if (std::filesystem::is_regular_file(userDirectory + generatorFile) ||
-        std::filesystem::exists(directory + generatorFile)) {
+    // The unit specs that the native cities' build agents name, for data that
+    // can make native cities at all.
+    if (hasNativeCities(*this)) {
         ai::BuildAgent::checkData(*this);
     }
 
@@ -429,11 +432,8 @@ void World::sendCreationMessages() {
 
 void World::create() {
     // A fresh seed from the clock, over the whole unsigned range.
-    if (!orvek::core::rng) {
-        orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
-    }
-    orvek::core::rng->seed();
-    create(orvek::core::rng->_get(0u, 0xFFFFFFFFu));
+    orvek::core::getThreadRand().seed();
+    create(orvek::core::getThreadRand()._get(0u, 0xFFFFFFFFu));
 }
 
 void World::create(unsigned int seed) {
@@ -445,11 +445,8 @@ void World::create(unsigned int seed) {
     destroy(false);
     playerManager->removeNativePlayers();
     parameters->setVictory(0);
-    if (!orvek::core::rng) {
-        orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
-    }
     // What resolving the settings draws follows from the seed as well.
-    orvek::core::rng->seed(seed);
+    orvek::core::getThreadRand().seed(seed);
     parameters->setSeed(seed);
     parameters->resolveRandomSettings();
     playerManager->resolveRandomSettings();

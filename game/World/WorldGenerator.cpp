@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "game/World/ArmorType.h"
 #include "game/World/ArmorTypeManager.h"
 #include "game/World/City.h"
+#include "game/World/DataReader.h"
 #include "game/World/DeviceType.h"
 #include "game/World/DeviceTypeManager.h"
 #include "game/World/Diplomacy.h"
@@ -53,13 +55,6 @@ using Mask = std::vector<bool>;
 
 const double UNSET = std::numeric_limits<double>::quiet_NaN();
 
-orvek::core::Rand& random() {
-    if (!orvek::core::rng) {
-        ORVEK_THROW("The thread has no random generator.");
-    }
-    return *orvek::core::rng;
-}
-
 // Whole numbers from a share: halves are rounded away from zero.
 unsigned int roundCount(double value) {
     return value > 0.0 ? static_cast<unsigned int>(std::round(value)) : 0u;
@@ -92,7 +87,7 @@ std::vector<unsigned int> getRandomOrder(std::size_t count) {
     if (count == 0) {
         return {};
     }
-    return random().getSequence(static_cast<unsigned int>(count - 1));
+    return orvek::core::getThreadRand().getSequence(static_cast<unsigned int>(count - 1));
 }
 
 // The first entry whose running total exceeds v.
@@ -111,16 +106,11 @@ double readNumber(const boost::property_tree::ptree& root, const std::string& ke
         ORVEK_THROW("Missing key \"" + key + "\".");
     }
     const std::string text = child->data();
-    try {
-        std::size_t used = 0;
-        const double value = std::stod(text, &used);
-        if (used != text.size() || !std::isfinite(value)) {
-            throw std::invalid_argument(text);
-        }
-        return value;
-    } catch (const std::exception&) {
+    const std::optional<double> value = DataReader::toDouble(text);
+    if (!value) {
         ORVEK_THROW("Key \"" + key + "\" holds \"" + text + "\", which is not a number.");
     }
+    return *value;
 }
 
 void readNames(const boost::property_tree::ptree& root, const std::string& key, std::vector<std::string>& names) {
@@ -289,7 +279,7 @@ void WorldGenerator::generateLand() const {
             inverse[dy + 10][dx + 10] = (dx == 0 && dy == 0) ? 0.0 : 1.0 / std::sqrt(static_cast<double>(dx * dx + dy * dy));
         }
     }
-    orvek::core::Rand& rand = random();
+    orvek::core::Rand& rand = orvek::core::getThreadRand();
     while (remaining > smallest) {
         // The unused tile with the least land around it seeds the patch; the
         // small draw breaks ties at random.
@@ -356,7 +346,7 @@ std::vector<Territory*> WorldGenerator::generatePatch(Territory& seed, unsigned 
     if (seed.getID() >= used.size() || used[seed.getID()]) {
         return result;
     }
-    orvek::core::Rand& rand = random();
+    orvek::core::Rand& rand = orvek::core::getThreadRand();
     Mask seen = used;
     seen[seed.getID()] = true;
     std::vector<Territory*> frontier{&seed};
@@ -398,7 +388,7 @@ void WorldGenerator::generateEcoregions() const {
         covered[i] = territories[i]->isWater();
     }
     const unsigned int temperature = world.getParameters().getTemperature();
-    orvek::core::Rand& rand = random();
+    orvek::core::Rand& rand = orvek::core::getThreadRand();
     for (const unsigned int id : getRandomOrder(territories.size())) {
         if (covered[id]) {
             continue;
@@ -456,7 +446,7 @@ void WorldGenerator::generateTerrain() const {
 
     std::map<std::string, int> quotas{{Feature::HILLS, static_cast<int>(cutCount(landCount * 0.4))},
                                       {Feature::MOUNTAINS, static_cast<int>(cutCount(landCount * 0.1))}};
-    orvek::core::Rand& rand = random();
+    orvek::core::Rand& rand = orvek::core::getThreadRand();
     for (const unsigned int id : getRandomOrder(territories.size())) {
         if (covered[id]) {
             continue;
@@ -501,7 +491,7 @@ void WorldGenerator::generateVegetation() const {
     // Ordered by name: forest, then fungus.
     std::map<std::string, int> quotas{{"Forest", static_cast<int>(cutCount(count * 0.3))},
                                       {Feature::FUNGUS, static_cast<int>(cutCount(count * 0.15))}};
-    orvek::core::Rand& rand = random();
+    orvek::core::Rand& rand = orvek::core::getThreadRand();
     for (const unsigned int id : getRandomOrder(territories.size())) {
         if (covered[id]) {
             continue;
@@ -539,7 +529,7 @@ unsigned int WorldGenerator::getBatchSize(unsigned int eligible, double share) {
 
 std::vector<double> WorldGenerator::generateDensities() const {
     const std::vector<Territory*>& territories = getTerritories(world);
-    orvek::core::Rand& rand = random();
+    orvek::core::Rand& rand = orvek::core::getThreadRand();
     std::vector<double> densities;
     densities.reserve(territories.size());
     for (const Territory* territory : territories) {
@@ -567,7 +557,7 @@ Territory* WorldGenerator::getLowestDensity(const std::vector<double>& densities
     if (lowest.empty()) {
         return nullptr;
     }
-    const unsigned int pick = random()._get(0u, static_cast<unsigned int>(lowest.size() - 1));
+    const unsigned int pick = orvek::core::getThreadRand()._get(0u, static_cast<unsigned int>(lowest.size() - 1));
     return &world.getTerritoryManager().get(lowest[pick]);
 }
 
@@ -601,7 +591,7 @@ void WorldGenerator::generateResourceBoni() const {
     };
     const std::vector<Territory*>& territories = getTerritories(world);
     std::vector<double> densities = generateDensities();
-    orvek::core::Rand& rand = random();
+    orvek::core::Rand& rand = orvek::core::getThreadRand();
     for (const Batch& batch : batches) {
         Mask mask(territories.size(), true);
         unsigned int eligible = 0;
@@ -738,7 +728,7 @@ void WorldGenerator::generateHumans() const {
     starts.insert(reserved);
 
     const OperationType& colonyPod = world.getOperationTypeManager().get("ColonyPod");
-    const std::vector<unsigned int> order = random().getSequence(static_cast<unsigned int>(players.size() - 1));
+    const std::vector<unsigned int> order = orvek::core::getThreadRand().getSequence(static_cast<unsigned int>(players.size() - 1));
     for (auto at = order.rbegin(); at != order.rend(); ++at) {
         Player& player = *players[*at];
         Territory* start = findStartTerritory(starts);
@@ -860,7 +850,7 @@ void WorldGenerator::generateBugs(std::vector<double>& densities) const {
             ++sites;
         }
     }
-    orvek::core::Rand& rand = random();
+    orvek::core::Rand& rand = orvek::core::getThreadRand();
     const unsigned int hives = getBatchSize(sites, 0.08);
     for (unsigned int i = 0; i < hives; ++i) {
         Territory* territory = getLowestDensity(densities, &mask);

@@ -229,7 +229,7 @@ std::string WorldParameters::getProperties() const {
 }
 
 void WorldParameters::resolveRandomSettings() {
-    orvek::core::Rand& random = *orvek::core::rng;
+    orvek::core::Rand& random = orvek::core::getThreadRand();
     if (alienAggression == ALIEN_AGGRESSION_RANDOM) {
         alienAggression = static_cast<unsigned char>(random._get(0u, ALIEN_AGGRESSION_RANDOM - 1));
     }
@@ -264,7 +264,7 @@ void WorldParameters::setFromFile(const std::string& path) {
             dimensions[i] = orvek::core::Vector(dimension.getX(), dimension.getY(), 0.0f, 1.0f);
         }
     } catch (const std::exception& error) {
-        ORVEK_THROW(error.what());
+        ORVEK_THROW("World parameters \"" + path + "\": " + error.what());
     }
 }
 

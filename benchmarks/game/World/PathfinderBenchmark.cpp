@@ -22,6 +22,7 @@
 #include "game/World/World.h"
 #include "game/World/WorldGenerator.h"
 #include "game/World/WorldParameters.h"
+#include "tests/support/GeneratorSettings.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ struct Map {
               "<worldParameters><size><tiny dimension=\"24 16\"/><small dimension=\"32 20\"/>"
               "<medium dimension=\"40 24\"/><large dimension=\"50 30\"/><huge dimension=\"60 36\"/></size>"
               "</worldParameters>");
+        folder.write("World/WorldGenerator.xml", testsupport::GENERATOR_SETTINGS);
         tarsune::benchmarking::loadWorld(world, folder.getDirectory());
         world.getParameters().setSize(tarsune::world::WorldParameters::SIZE_RANDOM - 1);
         world.getGenerator().generateTerritories();

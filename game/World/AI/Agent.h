@@ -1,9 +1,5 @@
 #pragma once
 
-namespace orvek::core {
-class Rand;
-}
-
 namespace tarsune::world {
 class Player;
 class World;
@@ -30,10 +26,6 @@ public:
     bool isAppliedToHumans() const { return appliedToHumans; }
     Player& getPlayer() const { return player; }
     World& getWorld() const { return world; }
-
-    // The calling thread's generator, installed with seed 0 when the thread
-    // has none yet (the player set's worker threads install their own).
-    static orvek::core::Rand& getRandom();
 
 protected:
     bool appliedToHumans;

@@ -147,7 +147,7 @@ void AttackAgent::buildFocusedTargets(const std::vector<Unit*>& units) {
             continue;
         }
         const double key = static_cast<double>(world.getTileDistance(centre, city->getTerritory()->getCoordinates())) +
-                           orvek::core::rng->_get(0.0, 0.1);
+                           orvek::core::getThreadRand()._get(0.0, 0.1);
         keyed.emplace_back(key, city->getTerritory());
     }
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {

@@ -96,7 +96,7 @@ void BuildAgent::process(City& city) {
     }
     city.clearProduction();
     if (player.isNative()) {
-        const std::string& part = getRandom()._get(1, 4) == 1 ? NATIVE_SPAWN : NATIVE_DEFAULT;
+        const std::string& part = orvek::core::getThreadRand()._get(1, 4) == 1 ? NATIVE_SPAWN : NATIVE_DEFAULT;
         // The data check at load makes sure both exist; a world put together
         // without it keeps the queue empty rather than failing mid-turn.
         const UnitSpec* spec = world.getUnitSpecManager().contains(UnitSpec::getName(part, part, NONE, NONE));

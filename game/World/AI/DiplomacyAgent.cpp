@@ -44,7 +44,7 @@ const unsigned int PROPOSALS[] = {
 };
 
 // A uniform number in [0, 1) from the calling thread's generator.
-double draw() { return orvek::core::rng->_get(0.0, 1.0); }
+double draw() { return orvek::core::getThreadRand()._get(0.0, 1.0); }
 
 } // namespace
 
@@ -53,7 +53,7 @@ DiplomacyAgent::DiplomacyAgent(AI& ai) : Agent(ai) {}
 DiplomacyAgent::~DiplomacyAgent() = default;
 
 double DiplomacyAgent::getScoreDeviation() const {
-    return orvek::core::rng->_get(-ACTION_SCORE_DEVIATION_MAX, ACTION_SCORE_DEVIATION_MAX);
+    return orvek::core::getThreadRand()._get(-ACTION_SCORE_DEVIATION_MAX, ACTION_SCORE_DEVIATION_MAX);
 }
 
 double DiplomacyAgent::getPaymentScore(const std::string& amount) const {
@@ -160,7 +160,7 @@ void DiplomacyAgent::process() {
     if (player.isDefeated() || player.isNative()) {
         return;
     }
-    if (orvek::core::rng->_get(1, 5) != 1) {
+    if (orvek::core::getThreadRand()._get(1, 5) != 1) {
         return;
     }
     candidates.clear();
@@ -202,7 +202,7 @@ void DiplomacyAgent::answer(unsigned int code, Player& actor, const std::string&
 
 void DiplomacyAgent::answerWithAmount(unsigned int code, Player& actor, double base, const std::string& dealType,
                                       const std::string& prefix) const {
-    const int n = orvek::core::rng->_get(0, 3);
+    const int n = orvek::core::getThreadRand()._get(0, 3);
     // An overdrawn account is asked for, or gives, nothing.
     const double amount = std::floor(0.25 * std::max(base, 0.0) * (n + 1));
     answer(code, actor, orvek::core::toString(amount), dealType, prefix + orvek::core::toString(n));

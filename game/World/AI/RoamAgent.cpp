@@ -50,7 +50,7 @@ void RoamAgent::process(Unit& unit) {
             pathfinder.getPath(*from, *place, &unit, Pathfinder::DEFAULT_MAX_LENGTH).empty()) {
             continue;
         }
-        double key = orvek::core::rng->_get(0.0, 1.0);
+        double key = orvek::core::getThreadRand()._get(0.0, 1.0);
         const Player* controller = place->getControllingPlayer();
         if (controller != nullptr && controller != &player) {
             key *= FOREIGN_KEY_FACTOR;

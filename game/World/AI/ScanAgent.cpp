@@ -53,7 +53,7 @@ void ScanAgent::buildTargets(std::vector<Territory*>& targets) {
                 border = border || player.hasExploredTerritory(*neighbor);
             }
             if (!border) {
-                scanValues[territory->getID()] = -orvek::core::rng->_get(0.0, 1.0);
+                scanValues[territory->getID()] = -orvek::core::getThreadRand()._get(0.0, 1.0);
                 targets.push_back(territory);
             }
         }
@@ -61,7 +61,7 @@ void ScanAgent::buildTargets(std::vector<Territory*>& targets) {
     }
     for (Territory* territory : player.getExploredTerritories()) {
         if (!player.hasSightedTerritory(*territory) && territory->hasEnemyCity(player)) {
-            scanValues[territory->getID()] = -orvek::core::rng->_get(0.0, 5.0);
+            scanValues[territory->getID()] = -orvek::core::getThreadRand()._get(0.0, 5.0);
             targets.push_back(territory);
         }
     }

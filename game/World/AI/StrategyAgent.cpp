@@ -242,7 +242,7 @@ double StrategyAgent::getOperationsFactor(unsigned int units, unsigned int neede
 
 double StrategyAgent::getScoreModifier(double remaining, double rate, double tier) {
     const double tiers = static_cast<double>(TieredEntity::TOTAL_TIER_COUNT - 1);
-    const double modifier = 1.0 + getRandom()._get(0.0, 0.1) + 0.1 * tier / tiers;
+    const double modifier = 1.0 + orvek::core::getThreadRand()._get(0.0, 0.1) + 0.1 * tier / tiers;
     double turns = 0.0;
     if (rate == 0.0) {
         turns = remaining > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;

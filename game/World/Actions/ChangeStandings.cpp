@@ -12,7 +12,7 @@
 namespace tarsune::world {
 
 Actions::ChangeStandings::ChangeStandings(const boost::property_tree::ptree& element)
-    : delta(element.get<double>("<xmlattr>.delta")) {}
+    : delta(DataReader::getRequiredDouble(element, "<xmlattr>.delta")) {}
 
 bool Actions::ChangeStandings::execute(Player& player) const {
     World& world = player.getWorld();

@@ -37,7 +37,7 @@ bool Actions::Damage::execute(Operation& operation) const {
     }
     const Territory::Set area = getArea(operation, radius);
     // One factor for the whole area.
-    const double power = operation.getPower(nullptr) * orvek::core::rng->_get(Combat::RANDOM_MIN, Combat::RANDOM_MAX);
+    const double power = operation.getPower(nullptr) * orvek::core::getThreadRand()._get(Combat::RANDOM_MIN, Combat::RANDOM_MAX);
     const bool cities = operation.getType().hasDamageCities();
     SetByID<Player> hit;
     for (Territory* territory : area) {

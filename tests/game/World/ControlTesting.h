@@ -32,6 +32,15 @@ protected:
         writeGame("Factions/Swarm.xml", "<faction color=\"Green\" native=\"1\"/>");
         writeGame("Features/City.xml", "<feature type=\"City\"/>");
         writeGame("Features/Hive.xml", "<feature type=\"City\" native=\"true\"/>");
+        // The creatures that native cities breed, which data with native
+        // cities must define.
+        for (const char* creature : {"Bug0", "SpitterBug"}) {
+            writeGame(std::string("Units/") + creature + ".xml", unitText("Creature", ""));
+            writeGame(std::string("Weapons/") + creature + ".xml",
+                      std::string("<weapon category=\"Automatic\"><branches><branch unitCategory=\"Creature\" "
+                                  "icon=\"Weapons/") +
+                          creature + "\"/></branches></weapon>");
+        }
         // Food 2 on plains, minerals 2 on hills, both on a bonus.
         writeGame("Features/Plains.xml",
                   "<feature type=\"Terrain\">" + effects("<foodPerTurn add=\"2\"/>") + "</feature>");

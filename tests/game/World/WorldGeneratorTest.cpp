@@ -171,12 +171,13 @@ TEST_F(WorldGeneratorSettingsTest, RefusesAMissingOrUnreadableKeyNamingIt) {
     EXPECT_THROW(world->getGenerator().setFromFile((root / "nothing.xml").string()), orvek::core::Exception);
 }
 
-// Without any settings file a world loads, and its generation refuses to start.
+// A generator that never read its settings refuses to generate; the world's
+// loading reads them, so only a world whose content was never loaded has one.
 TEST_F(WorldGeneratorSettingsTest, GenerationWithoutSettingsIsRefused) {
     load();
-    WorldGenerator& generator = world->getGenerator();
+    tarsune::world::World unread(*language, true);
+    WorldGenerator& generator = unread.getGenerator();
     EXPECT_TRUE(generator.getLandEcoregions().empty());
-    generator.generateTerritories();
     try {
         generator.generateLand();
         ADD_FAILURE() << "accepted";

@@ -1,5 +1,6 @@
 #include "game/World/World.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Core/Exception.h"
+#include "tests/support/Exceptions.h"
 #include "engine/Core/Message.h"
 #include "engine/Core/Messenger.h"
 #include "game/World/Actions/AddFeature.h"
@@ -352,19 +354,50 @@ TEST_F(WorldTest, UserParametersReplaceTheGameCopy) {
     EXPECT_THAT(logLines(), Not(Contains("Loading world parameters ...")));
 }
 
-// Without any copy of the parameters the map sizes stay unknown, with a
-// warning; a copy that cannot be read fails the loading.
-TEST_F(WorldTest, MissingParametersLeaveNoMapSize) {
-    std::filesystem::remove(gameData() / "World" / "WorldParameters.xml");
+// The game's copy of each settings file is read when the user has none; a
+// missing or unreadable copy fails the loading with the file's name, after
+// the step's log line.
+TEST_F(WorldTest, SettingsFilesTheGameLacksFailTheLoading) {
+    struct Case {
+        const char* file;
+        const char* text; // nullptr: no file at all
+        const char* line;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"WorldParameters.xml", nullptr, "Loading world parameters ...", "cannot open file"},
+        {"WorldParameters.xml", "<worldParameters/>", "Loading world parameters ...", "No such node"},
+        {"WorldGenerator.xml", nullptr, "Loading world generator ...", "cannot open file"},
+        {"WorldGenerator.xml", "<landscapeGenerator/>", "Loading world generator ...", "Missing key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.text == nullptr ? " missing" : " broken"));
+        writeSettings();
+        const std::filesystem::path path = gameData() / "World" / c.file;
+        std::filesystem::remove(path);
+        if (c.text != nullptr) {
+            write(path, c.text);
+        }
+        orvek::core::logger.setLogFile((root / "test.log").string(), std::ios_base::out);
+        makeWorld(false);
+        tarsune::testing::WorldLoader loader(*world);
+        const std::string message = testsupport::thrownMessage([&] { loader.load(tarsune::core::Data::DIRECTORY); });
+        EXPECT_THAT(message, ::testing::HasSubstr(c.file));
+        EXPECT_THAT(message, ::testing::HasSubstr(c.error));
+        EXPECT_THAT(logLines(), Contains(c.line));
+        std::filesystem::remove(path);
+    }
+    // Both files there: each step is logged once, in order, after the specs.
+    writeSettings();
+    orvek::core::logger.setLogFile((root / "test.log").string(), std::ios_base::out);
     makeWorld(false);
-    tarsune::testing::WorldLoader loader(*world);
-    loader.load(tarsune::core::Data::DIRECTORY);
-    EXPECT_FALSE(world->getParameters().hasDimension());
-    EXPECT_EQ(world->getParameters().getDimension(), Vector(0.0f, 0.0f, 0.0f, 1.0f));
-    EXPECT_THAT(logLines().back(), ::testing::HasSubstr("Warning: No world parameters at"));
-    write(gameData() / "World" / "WorldParameters.xml", "<worldParameters/>");
-    makeWorld(false);
-    EXPECT_THROW(load(), orvek::core::Exception);
+    load();
+    const std::vector<std::string> lines = logLines();
+    const auto specs = std::find(lines.begin(), lines.end(), "Loading unit specs ...");
+    ASSERT_NE(specs, lines.end());
+    ASSERT_GE(lines.end() - specs, 3);
+    EXPECT_EQ(*(specs + 1), "Loading world parameters ...");
+    EXPECT_EQ(*(specs + 2), "Loading world generator ...");
 }
 
 // The game's own data set loads, and every name an entry refers to exists.

@@ -20,6 +20,7 @@
 #include "game/World/DataReader.h"
 #include "game/World/World.h"
 #include "tests/game/Core/DataFolderTesting.h"
+#include "tests/support/GeneratorSettings.h"
 #include "tests/support/WorldLoader.h"
 
 namespace tarsune::testing {
@@ -85,6 +86,17 @@ protected:
                         huge + "\"/></size></worldParameters>\n");
     }
 
+    // The two settings files a world's content needs, where a test wrote
+    // none of its own.
+    static void writeSettings() {
+        if (!std::filesystem::exists(gameData() / "World" / "WorldParameters.xml")) {
+            writeParameters(gameData() / "World" / "WorldParameters.xml");
+        }
+        if (!std::filesystem::exists(gameData() / "World" / "WorldGenerator.xml")) {
+            write(gameData() / "World" / "WorldGenerator.xml", testsupport::GENERATOR_SETTINGS);
+        }
+    }
+
     // A unit type file of the category with the given further attributes,
     // which replace the defaults of the required ones.
     static std::string unitText(const std::string& category, const std::string& more) {
@@ -109,9 +121,7 @@ protected:
     }
 
     void load() {
-        if (!std::filesystem::exists(gameData() / "World" / "WorldParameters.xml")) {
-            writeParameters(gameData() / "World" / "WorldParameters.xml");
-        }
+        writeSettings();
         WorldLoader loader(*world);
         loader.load(tarsune::core::Data::DIRECTORY);
     }

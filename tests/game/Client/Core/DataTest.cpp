@@ -34,6 +34,7 @@
 #include "game/Client/Scene/Data.h"
 #include "game/World/World.h"
 #include "tests/game/Core/DataFolderTesting.h"
+#include "tests/support/GeneratorSettings.h"
 #include "tests/support/Wait.h"
 #include "tests/support/Exceptions.h"
 
@@ -69,12 +70,14 @@ protected:
         writeTable(languages() / "German" / "Messages.xml", {{"Error", "Fehler"}, {"Info", "Hinweis"}});
         // A table beside the language folders that no language may reach.
         writeTable(gameData() / "Core" / "Secret" / "Messages.xml", {{"Error", "Secret"}});
-        // The world's loading step needs the map dimensions.
+        // The world's loading step needs the map dimensions and the generator
+        // settings.
         fs::create_directories(gameData() / "World");
         std::ofstream(gameData() / "World" / "WorldParameters.xml")
             << "<worldParameters><size><tiny dimension=\"8 6\"/><small dimension=\"10 8\"/>"
                "<medium dimension=\"12 10\"/><large dimension=\"14 12\"/><huge dimension=\"16 14\"/></size>"
                "</worldParameters>\n";
+        std::ofstream(gameData() / "World" / "WorldGenerator.xml") << testsupport::GENERATOR_SETTINGS;
         orvek::core::logger.setLogFile((root / "test.log").string(), std::ios_base::out);
         world.reset();
         core = std::make_unique<orvek::core::Core>(1, arguments);
@@ -107,6 +110,7 @@ protected:
         lines.push_back("Setting requirements ...");
         lines.push_back("Loading unit specs ...");
         lines.push_back("Loading world parameters ...");
+        lines.push_back("Loading world generator ...");
         return lines;
     }
 

@@ -24,6 +24,7 @@
 #include "engine/Video/Video.h"
 #include "game/World/World.h"
 #include "tests/game/Core/DataFolderTesting.h"
+#include "tests/support/GeneratorSettings.h"
 
 namespace {
 
@@ -56,12 +57,14 @@ protected:
             << "<material><bind><depthTest enabled=\"false\"/><depthWrite enabled=\"false\"/></bind></material>\n";
         // A user's own sound beside the game's.
         copy(chat, userData() / "Audio" / "Sounds" / "Interface" / "Own.ogg");
-        // The world's loading step needs the map dimensions.
+        // The world's loading step needs the map dimensions and the generator
+        // settings.
         fs::create_directories(gameData() / "World");
         std::ofstream(gameData() / "World" / "WorldParameters.xml")
             << "<worldParameters><size><tiny dimension=\"8 6\"/><small dimension=\"10 8\"/>"
                "<medium dimension=\"12 10\"/><large dimension=\"14 12\"/><huge dimension=\"16 14\"/></size>"
                "</worldParameters>\n";
+        std::ofstream(gameData() / "World" / "WorldGenerator.xml") << testsupport::GENERATOR_SETTINGS;
         orvek::core::logger.setLogFile((root / "scene.log").string(), std::ios_base::out);
         core = std::make_unique<orvek::core::Core>(1, arguments);
         core->getConfigManager()->set("WrittenLanguage", "English");
@@ -150,6 +153,7 @@ TEST_F(SceneDataTest, FillsTheAudioAndClipManagers) {
     expected.push_back("Setting requirements ...");
     expected.push_back("Loading unit specs ...");
     expected.push_back("Loading world parameters ...");
+    expected.push_back("Loading world generator ...");
     for (const char* line : {"Loading shaders ...", "Loading meshes ...", "Loading user materials ...", "Loading materials ...", "Loading textures ...",
                              "Loading animations ...", "Loading user sounds ...", "Loading sounds ...", "Loading cinematics audio ...",
                              "Loading music ...", "Loading user music ...", "Loading music ...",
