@@ -230,6 +230,30 @@ def network_peers():
     return {"message": frame(70, b"abc"), **hostile_frames()}
 
 
+def server_peers():
+    # A hostile peer of the game server: its bytes as it writes them.
+    version = frame(58, s("1.0.2") + s("4243") + s("Release 2") + s("Linux-x86_64 Nov 17 2013 01:03:58"))
+    name = frame(27, s("Host"))
+
+    def chat(text):
+        return frame(21, b"\xff" + s(text))
+
+    return {
+        "join-and-chat": version + name + chat("hi"),
+        "no-version": chat("hi") + version,
+        "old-version": frame(58, s("0.0.1") + s("r") + s("b") + s("x")) + name,
+        "chat-flood-big-frames": version + name + chat("spam") * 600 + frame(21, b"h" * 300000) * 3,
+        "command-zero-flood": (u32(1) + b"x") * 400 + frame(0) * 10 + version + name,
+        "second-batch": version + frame(1) + frame(5) * 2000 + frame(4) + frame(1) + frame(5),
+        "open-batch": version + name + frame(1) + chat("held") * 10050,
+        "ping-flood": frame(5) * 5000,
+        "punch-unlisted": frame(7, s("10.0.0.2") + u16(4000)) + frame(8, u16(0)) + frame(8, u16(1)),
+        "fake-notices": frame(2) + frame(3) + version + name + frame(3),
+        "too-long": version + u32(0x7FFFFFFF) + u16(21),
+        "name-twice": version + name + name + frame(27, b"unterminated"),
+    }
+
+
 def data_file(*parts):
     with open(os.path.join(HERE, "..", "Data", *parts), "rb") as f:
         return f.read()
@@ -401,6 +425,7 @@ TARGETS_MORE = {
     "NetworkFrames": network_frames,
     "NetworkPeers": network_peers,
     "PNG": png,
+    "ServerPeers": server_peers,
     "Vorbis": vorbis,
 }
 

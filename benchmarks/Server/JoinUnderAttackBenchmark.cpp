@@ -37,6 +37,7 @@
 #include "game/Server/Server.h"
 #include "game/Server/Session.h"
 #include "game/World/World.h"
+#include "tests/game/Server/HostileAttacks.h"
 #include "tests/game/Server/RawFrameClient.h"
 
 namespace {
@@ -93,100 +94,51 @@ RunningServer& server() {
     return running;
 }
 
-// One round of an attack; rounds repeat until the attack is stopped.
-void attackRound(int kind, unsigned short port, const std::atomic<bool>& stopped) {
-    auto pause = [&](std::chrono::milliseconds duration) {
-        const auto end = std::chrono::steady_clock::now() + duration;
-        while (!stopped.load() && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(5ms);
-        }
-    };
-    RawFrameClient attacker;
-    switch (kind) {
-    case 1: {
-        if (!attacker.connect(port)) {
-            break;
-        }
-        attacker.write(RawFrameClient::version() + RawFrameClient::name("Flood"));
-        attacker.write(RawFrameClient::repeat(RawFrameClient::chat("spam"), 600));
-        const std::string huge = RawFrameClient::frame(Command::CHAT, std::string(4 << 20, 'h'));
-        for (int i = 0; i < 4 && !stopped.load() && attacker.write(huge); ++i) {
-        }
-        attacker.waitClosed(2s);
-        break;
+// Callers that never join hold all slots but two (one for the joiner, one
+// for the slot its last join leaves while the server has not yet seen it
+// go) until the server closes them.
+void idleCallers(const tarsune::testing::AttackTarget& target, tarsune::testing::AttackState& state) {
+    std::vector<std::unique_ptr<RawFrameClient>> idle;
+    for (unsigned int i = 0; i + 2 < tarsune::server::Server::CONNECTIONS_MAX; ++i) {
+        idle.push_back(std::make_unique<RawFrameClient>());
+        idle.back()->connect(target.port);
+        idle.back()->write(RawFrameClient::frame(ReservedCommand::PING));
     }
-    case 2:
-        for (int i = 0; i < 20 && !stopped.load(); ++i) {
-            RawFrameClient caller;
-            if (caller.connect(port)) {
-                caller.reset();
-            }
-        }
-        pause(50ms);
-        break;
-    case 3:
-        if (!attacker.connect(port)) {
-            break;
-        }
-        attacker.write(RawFrameClient::frame(ReservedCommand::BEGIN_BATCH) +
-                       RawFrameClient::repeat(RawFrameClient::frame(ReservedCommand::PING), 5000) +
-                       RawFrameClient::frame(ReservedCommand::END_BATCH));
-        pause(200ms);
-        attacker.write(RawFrameClient::frame(ReservedCommand::BEGIN_BATCH) +
-                       RawFrameClient::frame(ReservedCommand::PING));
-        pause(3s);
-        break;
-    case 4: {
-        if (!attacker.connect(port)) {
-            break;
-        }
-        const std::string empty = RawFrameClient::repeat(std::string("\x01\x00\x00\x00", 4) + "x", 4);
-        for (int i = 0; i < 300 && !stopped.load() && attacker.write(empty); ++i) {
-            std::this_thread::sleep_for(10ms);
-        }
-        break;
+    for (auto& caller : idle) {
+        state.awaitClose(*caller, std::chrono::milliseconds(tarsune::server::Session::JOIN_TIME_MAX + 2000));
     }
-    case 5: {
-        if (!attacker.connect(port)) {
-            break;
-        }
-        attacker.write(RawFrameClient::version() + RawFrameClient::frame(ReservedCommand::BEGIN_BATCH));
-        const std::string held = RawFrameClient::repeat(RawFrameClient::frame(Command::CHAT, "held"), 500);
-        for (int i = 0; i < 30 && !stopped.load() && attacker.write(held); ++i) {
-            pause(20ms);
-        }
-        attacker.waitClosed(2s);
-        break;
+}
+
+void nothing(const tarsune::testing::AttackTarget&, tarsune::testing::AttackState& state) {
+    const auto end = std::chrono::steady_clock::now() + 100ms;
+    while (!state.stopped.load() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(5ms);
     }
-    case 6: {
-        if (!attacker.connect(port, 1024)) {
-            break;
-        }
-        attacker.write(RawFrameClient::version() + RawFrameClient::name("Stuck"));
-        const std::string pings = RawFrameClient::repeat(RawFrameClient::frame(ReservedCommand::PING), 5000);
-        for (int i = 0; i < 10 && !stopped.load() && attacker.write(pings); ++i) {
-            pause(20ms);
-        }
-        attacker.write(RawFrameClient::repeat(RawFrameClient::chat("spam"), 600));
-        attacker.waitClosed(2s);
-        break;
-    }
-    case 7: {
-        std::vector<std::unique_ptr<RawFrameClient>> idle;
-        // All but two slots: one for the joiner, one for the slot its last
-        // join leaves while the server has not yet seen it go.
-        for (unsigned int i = 0; i + 2 < tarsune::server::Server::CONNECTIONS_MAX; ++i) {
-            idle.push_back(std::make_unique<RawFrameClient>());
-            idle.back()->connect(port);
-            idle.back()->write(RawFrameClient::frame(ReservedCommand::PING));
-        }
-        pause(std::chrono::milliseconds(tarsune::server::Session::JOIN_TIME_MAX + 500));
-        break;
-    }
-    default:
-        pause(100ms);
-        break;
-    }
+}
+
+namespace attacks = tarsune::testing::attacks;
+
+// By the benchmark's argument.
+const tarsune::testing::AttackBody ATTACKS[] = {
+    nothing,
+    attacks::floodThenHugeFrames,
+    attacks::resetCallers,
+    attacks::unannounced(attacks::secondBatch),
+    attacks::commandZeroFlood,
+    attacks::batchThatNeverEnds,
+    attacks::stopsReadingAndFloods,
+    idleCallers,
+};
+
+tarsune::testing::AttackTarget gameServer(unsigned short port) {
+    tarsune::testing::AttackTarget target;
+    target.port = port;
+    target.greeting = RawFrameClient::version() + RawFrameClient::name("Attacker");
+    orvek::core::Packet line;
+    line << static_cast<signed char>(-1) << std::string("spam");
+    target.request = Command::CHAT;
+    target.requestPayload = line.getData();
+    return target;
 }
 
 // A client that joins over and over.
@@ -230,11 +182,13 @@ private:
 
 void BM_JoinUnderAttack(benchmark::State& state) {
     RunningServer& running = server();
-    std::atomic<bool> stopped{false};
-    const int kind = static_cast<int>(state.range(0));
+    tarsune::testing::AttackState attackState;
+    const tarsune::testing::AttackBody& body = ATTACKS[state.range(0)];
+    const tarsune::testing::AttackTarget target = gameServer(running.port);
+    // Rounds of the attack until the benchmark ends.
     std::thread attack([&] {
-        while (!stopped.load()) {
-            attackRound(kind, running.port, stopped);
+        while (!attackState.stopped.load()) {
+            body(target, attackState);
         }
     });
     // The attack under way before the first join.
@@ -246,7 +200,7 @@ void BM_JoinUnderAttack(benchmark::State& state) {
             ++failed;
         }
     }
-    stopped.store(true);
+    attackState.stopped.store(true);
     attack.join();
     state.counters["failedJoins"] = failed;
     // The server forgets the joiner before the next benchmark starts.

@@ -65,11 +65,20 @@ void MasterServer::update() {
     for (const unsigned int connection : closing) {
         close(connection);
     }
+    // A connection whose arrival has not reached this layer (its first
+    // frames hold it back) has the same time for its VERSION.
+    for (const unsigned int connection :
+         unannounced.pass(tcp.getActiveConnectionIDs(), [&](unsigned int id) { return peers.count(id) != 0; },
+                          static_cast<unsigned int>(now))) {
+        ORVEK_WARNING("Connection " + std::to_string(connection) + " sent no VERSION within " +
+                      std::to_string(VERSION_TIME_MAX) + " ms; closing it.");
+        tcp.disconnect(static_cast<int>(connection));
+    }
 }
 
 void MasterServer::connected(unsigned int connection, unsigned long long now) {
     const std::string address = tcp.getRemoteAddress(connection);
-    if (address.empty()) {
+    if (address.empty() || tcp.getRemotePort(connection) == 0) {
         // The caller reset its socket before it could be looked at: gone.
         ORVEK_WARNING("Connection " + std::to_string(connection) + " was reset as it came; dropped.");
         tcp.disconnect(static_cast<int>(connection));
@@ -83,6 +92,7 @@ void MasterServer::connected(unsigned int connection, unsigned long long now) {
 }
 
 void MasterServer::disconnected(unsigned int connection) {
+    unannounced.forget(connection);
     if (peers.erase(connection) == 0) {
         return;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/MasterServer/GameList.h"
+#include "game/Network/ArrivalDeadline.h"
 
 namespace orvek::network {
 class NetworkMessage;
@@ -70,6 +71,8 @@ private:
     orvek::network::tcp::Server& tcp;
     GameList games;
     std::map<unsigned int, Peer> peers;
+    // Connections of the TCP server that are not (yet) peers here.
+    tarsune::network::ArrivalDeadline unannounced{static_cast<unsigned int>(VERSION_TIME_MAX)};
 };
 
 } // namespace tarsune::masterserver

@@ -1,5 +1,6 @@
 #include "game/Server/Session.h"
 
+
 #include "engine/Core/Clock.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
@@ -185,6 +186,15 @@ void Session::connected(unsigned int connection) {
                                 std::to_string(connection) + ").");
 }
 
+namespace {
+
+void warnLate(unsigned int connection) {
+    ORVEK_WARNING("Connection " + std::to_string(connection) + " did not join within " +
+                  std::to_string(Session::JOIN_TIME_MAX) + " ms; closing it.");
+}
+
+} // namespace
+
 void Session::closeLateJoiners() {
     const unsigned int now = orvek::core::Clock::getTicks();
     std::vector<unsigned int> late;
@@ -194,13 +204,20 @@ void Session::closeLateJoiners() {
         }
     }
     for (const unsigned int connection : late) {
-        ORVEK_WARNING("Connection " + std::to_string(connection) + " did not join within " +
-                      std::to_string(JOIN_TIME_MAX) + " ms; closing it.");
+        warnLate(connection);
         close(connection);
+    }
+    // A connection whose arrival has not reached the session (its first
+    // frames hold it back) is held to the same deadline.
+    for (const unsigned int connection :
+         unannounced.pass(tcp.getActiveConnectionIDs(), [&](unsigned int id) { return clients.count(id) != 0; }, now)) {
+        warnLate(connection);
+        tcp.disconnect(static_cast<int>(connection));
     }
 }
 
 void Session::disconnected(unsigned int connection) {
+    unannounced.forget(connection);
     Client* client = getClient(connection);
     if (client == nullptr) {
         return;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Network/ArrivalDeadline.h"
 #include "game/Server/Client.h"
 
 namespace orvek::core {
@@ -115,7 +116,8 @@ private:
     void dispatch(Client& client, orvek::network::NetworkMessage& message);
     // Counts the client's command; false (and the connection closed) when it floods.
     bool count(Client& client);
-    // Closes the connections that have not joined in time.
+    // Closes the connections that have not joined in time, those the
+    // session has not been told of yet included.
     void closeLateJoiners();
 
     tarsune::world::World& world;
@@ -123,6 +125,8 @@ private:
     Options options;
     Phase phase = Phase::LOBBY;
     std::map<unsigned int, Client> clients;
+    // Connections of the TCP server that are not (yet) clients.
+    tarsune::network::ArrivalDeadline unannounced{JOIN_TIME_MAX};
     std::unique_ptr<RecordBroadcaster> records;
     std::unique_ptr<Lobby> lobby;
     std::unique_ptr<GameCommands> gameCommands;

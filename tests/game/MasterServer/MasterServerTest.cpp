@@ -8,18 +8,25 @@
 #include "game/MasterServer/MasterServer.h"
 #include "game/Network/Command.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
+#include "tests/game/Server/HostileAttacks.h"
 #include "tests/game/Server/RawFrameClient.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,9 +54,18 @@ unsigned short unusedPort() {
 // The program as a child process, ended when the object goes.
 class MasterServerProcess {
 public:
-    explicit MasterServerProcess(const std::vector<std::string>& arguments) {
+    // With a log path, the program's output and error streams go to that file.
+    explicit MasterServerProcess(const std::vector<std::string>& arguments, const std::string& logPath = "") {
         pid = fork();
         if (pid == 0) {
+            if (!logPath.empty()) {
+                const int file = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (file >= 0) {
+                    dup2(file, STDOUT_FILENO);
+                    dup2(file, STDERR_FILENO);
+                    close(file);
+                }
+            }
             std::vector<char*> argv;
             argv.push_back(const_cast<char*>(PROGRAM.c_str()));
             for (const std::string& argument : arguments) {
@@ -436,21 +452,174 @@ TEST_F(MasterServerList, TheListedIDIntroducesAClientToTheGameServer) {
 
 // ---------------------------------------------------------------- hostile peers
 
-TEST_F(MasterServerList, CallersThatResetTheirSocketsLeaveItRunning) {
-    start();
-    auto browser = peer();
-    const auto end = std::chrono::steady_clock::now() + 2s;
-    for (int i = 0; i < 150 && std::chrono::steady_clock::now() < end; ++i) {
-        tarsune::testing::RawFrameClient caller;
-        if (caller.connect(port)) {
-            caller.reset();
-        }
+using tarsune::testing::Attack;
+using tarsune::testing::AttackTarget;
+using tarsune::testing::HostileCase;
+using tarsune::testing::RawFrameClient;
+using Clock = std::chrono::steady_clock;
+namespace attacks = tarsune::testing::attacks;
+
+// How long a well-behaved peer may take to connect, greet and have the list
+// while an attack runs.
+constexpr std::chrono::milliseconds SERVED_LIMIT(2000);
+
+AttackTarget masterServer(unsigned short port) {
+    AttackTarget target;
+    target.port = port;
+    target.greeting = RawFrameClient::version();
+    target.request = Command::GAME_LIST;
+    return target;
+}
+
+const HostileCase HOSTILE_CASES[] = {
+    {"FloodThenHugeFrames", attacks::floodThenHugeFrames, "floods the master server; closing it.", true},
+    {"ResetCallers", attacks::resetCallers, "was reset as it came; dropped.", false},
+    {"SecondBatch", attacks::secondBatch, "kept a batch open for more than|sent no VERSION within", true},
+    {"CommandZeroFlood", attacks::commandZeroFlood, "Frame with the reserved command 0", true},
+    {"BatchThatNeverEnds", attacks::batchThatNeverEnds, "holds a batch of more than", true},
+    {"StopsReadingAndFloods", attacks::stopsReadingAndFloods, "floods the master server; closing it.", true},
+    {"PunchesAnyPeer", attacks::punchesAnyPeer, "PUNCH_HOLE_INVALID_HOST", false},
+};
+
+class MasterServerHostile : public MasterServerList, public ::testing::WithParamInterface<HostileCase> {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/MasterServerHostileXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        port = unusedPort();
+        master = std::make_unique<MasterServerProcess>(
+            std::vector<std::string>{"--address=127.0.0.1", "--port=" + std::to_string(port)}, folder + "/log");
     }
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(master->wait(0ms), -1) << "still running";
-    std::multiset<ServerInfo> games;
-    EXPECT_TRUE(browser->query(games));
-    EXPECT_TRUE(peer()->query(games)) << "a new peer is served";
+    void TearDown() override {
+        master.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    std::string log() const {
+        std::ifstream file(folder + "/log");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    // A new peer connects, greets and has the list; how long it took, or a
+    // value past any limit when it did not manage.
+    std::chrono::milliseconds served() {
+        const auto start = Clock::now();
+        auto made = std::make_unique<Peer>();
+        if (!made->connect(port)) {
+            return 600s;
+        }
+        made->hello();
+        std::multiset<ServerInfo> games;
+        if (!made->query(games)) {
+            return 600s;
+        }
+        peers.push_back(std::move(made));
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    }
+
+    // SIGTERM ends the program with status 0: no sanitizer report, leaks at
+    // exit included.
+    void expectCleanExit() {
+        ASSERT_EQ(master->wait(0ms), -1) << "still running\n" << log();
+        master->stop();
+        EXPECT_EQ(master->wait(20s), 0) << log();
+    }
+
+    std::string folder;
+    std::vector<std::unique_ptr<Peer>> peers;
+};
+
+TEST_P(MasterServerHostile, AnotherPeerIsServedWhileTheAttackRuns) {
+    const HostileCase& attackCase = GetParam();
+    // The master server may still be starting.
+    ASSERT_TRUE(waitUntil([&] { return tarsune::testing::RawFrameClient().connect(port); }, 20s));
+    Attack attack(attackCase.attack, masterServer(port));
+    ASSERT_TRUE(waitUntil([&] { return attack.state.underWay.load(); }, 20s));
+    EXPECT_LT(served().count(), SERVED_LIMIT.count()) << log();
+    EXPECT_TRUE(waitUntil([&] { return tarsune::testing::showsWarning(log(), attackCase.warning); }, 20s)) << log();
+    if (attackCase.closes) {
+        EXPECT_TRUE(waitUntil([&] { return attack.state.closedByServer.load() > 0; }, 20s)) << log();
+    }
+    attack.stop();
+    EXPECT_LT(served().count(), SERVED_LIMIT.count()) << log();
+    expectCleanExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, MasterServerHostile, ::testing::ValuesIn(HOSTILE_CASES),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
+
+// The relay introduces a listed game and no one else: a peer that asks for
+// every connection hears of none but the registered game server, and the
+// other peers are told nothing.
+TEST_F(MasterServerList, TheRelayTellsOnlyListedGamesEndpoints) {
+    start();
+    RawFrameClient browser;
+    RawFrameClient hosting;
+    RawFrameClient asker;
+    Packet endpoint;
+    endpoint << std::string("10.0.0.2") << static_cast<unsigned short>(4000);
+    for (RawFrameClient* each : {&browser, &hosting, &asker}) {
+        ASSERT_TRUE(waitUntil([&] { return each->connect(port); }, 20s));
+        each->write(RawFrameClient::version() + RawFrameClient::frame(ReservedCommand::PRIVATE_ENDPOINT, endpoint));
+    }
+    auto punch = [&](unsigned short id) {
+        Packet target;
+        target << id;
+        asker.write(RawFrameClient::frame(ReservedCommand::PUNCH_HOLE, target));
+    };
+    auto told = [](RawFrameClient& peer) {
+        for (const RawFrameClient::Frame& frame : peer.receive()) {
+            if (frame.command == ReservedCommand::PUNCH_HOLE_ENDPOINTS) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Nothing is listed yet: every ID is refused, the asker's own included.
+    for (unsigned short id = 0; id < 6; ++id) {
+        punch(id);
+        EXPECT_TRUE(asker.waitFor(ReservedCommand::PUNCH_HOLE_INVALID_HOST, 5s)) << id;
+    }
+    EXPECT_FALSE(told(browser));
+    EXPECT_FALSE(told(hosting));
+
+    Packet registration;
+    description("Hosted", 7001).serialize(registration);
+    hosting.write(RawFrameClient::frame(Command::GAME_LIST, registration));
+    // The listed ID comes with the list.
+    unsigned short id = 65535;
+    ASSERT_TRUE(waitUntil([&] {
+        browser.write(RawFrameClient::frame(Command::GAME_LIST));
+        const auto list = browser.waitFor(Command::GAME_LIST, 1s);
+        if (!list || list->payload.empty()) {
+            // Queries count against the flood limit.
+            std::this_thread::sleep_for(100ms);
+            return false;
+        }
+        Packet payload;
+        payload.getData() = list->payload;
+        ServerInfo info;
+        info.deserialize(payload);
+        id = info.id;
+        return true;
+    }, 10s));
+    punch(id);
+    const auto answer = asker.waitFor(ReservedCommand::PUNCH_HOLE_ENDPOINTS, 5s);
+    ASSERT_TRUE(answer.has_value());
+    Packet endpoints;
+    endpoints.getData() = answer->payload;
+    std::string address;
+    unsigned short publicPort = 0;
+    endpoints >> address >> publicPort;
+    EXPECT_EQ(address, "127.0.0.1");
+    EXPECT_NE(publicPort, 0);
+    // The listed game hears of the asker; the browser of nothing.
+    EXPECT_TRUE(hosting.waitFor(ReservedCommand::PUNCH_HOLE_ENDPOINTS, 5s).has_value());
+    EXPECT_FALSE(told(browser));
 }
 
 TEST_F(MasterServerList, IdleCallersHoldingEverySlotLoseThemInAFewSeconds) {
@@ -466,23 +635,6 @@ TEST_F(MasterServerList, IdleCallersHoldingEverySlotLoseThemInAFewSeconds) {
     }
     std::multiset<ServerInfo> games;
     EXPECT_TRUE(peer()->query(games));
-}
-
-TEST_F(MasterServerList, ASecondBatchStillArrivingFreezesNoOtherPeer) {
-    start();
-    auto browser = peer();
-    tarsune::testing::RawFrameClient attacker;
-    ASSERT_TRUE(attacker.connect(port));
-    using tarsune::testing::RawFrameClient;
-    attacker.write(RawFrameClient::version() + RawFrameClient::frame(ReservedCommand::BEGIN_BATCH) +
-                   RawFrameClient::repeat(RawFrameClient::frame(ReservedCommand::PING), 20) +
-                   RawFrameClient::frame(ReservedCommand::END_BATCH));
-    std::this_thread::sleep_for(300ms);
-    attacker.write(RawFrameClient::frame(ReservedCommand::BEGIN_BATCH) + RawFrameClient::frame(ReservedCommand::PING));
-    const auto begin = std::chrono::steady_clock::now();
-    std::multiset<ServerInfo> games;
-    EXPECT_TRUE(browser->query(games));
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, 2000ms);
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 // The real game server against peers that attack it with raw frames over
-// loopback: it must stay up, close the offending connection with a warning,
-// and let a well-behaved client join and chat within a couple of seconds
-// while the attack runs. Every attack is bounded in frames and in time.
+// loopback. While each attack runs, a well-behaved client must join and have
+// its chat line answered within a couple of seconds; the offending
+// connection is closed with a warning; and the server stays up and ends
+// cleanly on SIGTERM (a sanitizer report, a leak included, would change its
+// exit status). Every attack is bounded in frames and in time.
+
+#include <signal.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +22,7 @@
 #include "game/Network/Command.h"
 #include "game/Server/Server.h"
 #include "game/Server/Session.h"
+#include "tests/game/Server/HostileAttacks.h"
 #include "tests/game/Server/RawFrameClient.h"
 #include "tests/game/Server/ServerTesting.h"
 
@@ -30,27 +35,36 @@ using tarsune::testing::RawFrameClient;
 using tarsune::testing::TestClient;
 using Clock = std::chrono::steady_clock;
 
+using tarsune::testing::Attack;
+using tarsune::testing::AttackTarget;
+using tarsune::testing::HostileCase;
+namespace attacks = tarsune::testing::attacks;
+
 // How long a well-behaved client may take to join and have its chat line
 // answered while an attack runs.
-constexpr std::chrono::milliseconds JOIN_LIMIT(2500);
+constexpr std::chrono::milliseconds JOIN_LIMIT(2000);
 
-// Runs the attack on a thread of its own until it ends by itself or the test
-// stops it.
-class Attack {
-public:
-    explicit Attack(std::function<void(const std::atomic<bool>&)> body)
-        : worker([this, body] { body(stopped); }) {}
-    ~Attack() { stop(); }
-    void stop() {
-        stopped.store(true);
-        if (worker.joinable()) {
-            worker.join();
-        }
-    }
+AttackTarget gameServer(unsigned short port) {
+    AttackTarget target;
+    target.port = port;
+    target.greeting = RawFrameClient::version() + RawFrameClient::name("Attacker");
+    orvek::core::Packet line;
+    line << static_cast<signed char>(-1) << std::string("spam");
+    target.request = Command::CHAT;
+    target.requestPayload = line.getData();
+    return target;
+}
 
-private:
-    std::atomic<bool> stopped{false};
-    std::thread worker;
+const HostileCase HOSTILE_CASES[] = {
+    {"FloodThenHugeFrames", attacks::floodThenHugeFrames, "floods the server with commands; closing it.", true},
+    {"ResetCallers", attacks::resetCallers, "was reset as it came; dropped.", false},
+    // The open second batch is closed at its time bound, or sooner when the
+    // caller's time to join is up.
+    {"SecondBatch", attacks::unannounced(attacks::secondBatch), "kept a batch open for more than|did not join within",
+     true},
+    {"CommandZeroFlood", attacks::commandZeroFlood, "Frame with the reserved command 0", true},
+    {"BatchThatNeverEnds", attacks::batchThatNeverEnds, "holds a batch of more than", true},
+    {"StopsReadingAndFloods", attacks::stopsReadingAndFloods, "floods the server with commands; closing it.", true},
 };
 
 class HostilePeersTest : public tarsune::testing::ServerFixture {
@@ -68,135 +82,262 @@ protected:
         if (!client.join(port, playerName)) {
             return 600s;
         }
-        orvek::core::Packet line;
-        line << static_cast<signed char>(-1) << std::string("hello from " + playerName);
-        client.send(Command::CHAT, line);
-        if (!client.receives(Command::CHAT, 30s)) {
+        if (!chats(client)) {
             return 600s;
         }
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     }
 
-    // The server survived: still running, and a client joins in time.
-    void expectServing(const std::string& playerName) {
-        ASSERT_TRUE(serverRuns());
-        EXPECT_LT(joinAndChat(playerName).count(), JOIN_LIMIT.count()) << log();
-        EXPECT_TRUE(serverRuns());
+    // As joinAndChat, trying again while the server turns the caller away,
+    // up to the limit.
+    std::chrono::milliseconds joinAndChatRetrying(const std::string& playerName, std::chrono::milliseconds limit) {
+        const auto start = Clock::now();
+        while (Clock::now() - start < limit) {
+            auto client = std::make_unique<TestClient>();
+            client->getTCP().connect("127.0.0.1", port, 0, -1);
+            client->waitUntilTrue([&] { return client->connected || client->disconnected; }, limit);
+            if (client->connected) {
+                client->sendVersion();
+                client->sendName(playerName);
+                const bool joined = client->waitFor(Command::CONTROLLER_ID).has_value() &&
+                                    client->waitFor(Command::WORLD).has_value() && chats(*client);
+                clients.push_back(std::move(client));
+                return joined ? std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start) : 600s;
+            }
+            // Turned away: every slot is taken. The next attempt a little later.
+            std::this_thread::sleep_for(100ms);
+        }
+        return 600s;
     }
+
+    // A joined client's chat line comes back to it.
+    bool chats(TestClient& client, std::chrono::milliseconds limit = 30s) {
+        const std::string text = "hello " + std::to_string(++lines);
+        orvek::core::Packet line;
+        line << static_cast<signed char>(-1) << text;
+        client.send(Command::CHAT, line);
+        return client.waitUntilTrue(
+            [&] {
+                for (auto it = client.queue.begin(); it != client.queue.end(); ++it) {
+                    if (it->getCommand() == Command::CHAT && it->getPayload().find(text) != std::string::npos) {
+                        client.queue.erase(it);
+                        return true;
+                    }
+                }
+                return false;
+            },
+            limit);
+    }
+
+    // The server ends on SIGTERM with status 0: no sanitizer found anything,
+    // leaks at exit included.
+    void expectCleanExit() {
+        ASSERT_TRUE(serverRuns());
+        kill(server->getID(), SIGTERM);
+        ASSERT_TRUE(tarsune::testing::waitUntil([&] { return !server->isRunning(); }));
+        EXPECT_EQ(server->getExitStatus(), 0) << log();
+    }
+
+    int lines = 0;
 };
 
-TEST_F(HostilePeersTest, AFlooderClosedWhileItsHugeFramesArriveLeavesTheServerSound) {
-    for (int round = 0; round < 3; ++round) {
-        RawFrameClient attacker;
-        ASSERT_TRUE(attacker.connect(port));
-        attacker.write(RawFrameClient::version() + RawFrameClient::name("Flood" + std::to_string(round)));
-        attacker.write(RawFrameClient::repeat(RawFrameClient::chat("spam"), 600));
-        const std::string huge = RawFrameClient::frame(Command::CHAT, std::string(4 << 20, 'h'));
-        for (int i = 0; i < 6 && attacker.write(huge); ++i) {
-        }
-        EXPECT_TRUE(attacker.waitClosed(10s));
+class HostilePeersCaseTest : public HostilePeersTest, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostilePeersCaseTest, AnotherClientJoinsAndChatsWhileTheAttackRuns) {
+    const HostileCase& attackCase = GetParam();
+    Attack attack(attackCase.attack, gameServer(port));
+    ASSERT_TRUE(tarsune::testing::waitUntil([&] { return attack.state.underWay.load(); }));
+    EXPECT_LT(joinAndChat("Ada").count(), JOIN_LIMIT.count()) << log();
+    EXPECT_TRUE(tarsune::testing::waitUntil([&] { return tarsune::testing::showsWarning(log(), attackCase.warning); }))
+        << log();
+    if (attackCase.closes) {
+        EXPECT_TRUE(tarsune::testing::waitUntil([&] { return attack.state.closedByServer.load() > 0; })) << log();
     }
-    EXPECT_TRUE(logShows("floods the server with commands; closing it.")) << log();
-    expectServing("Ada");
-}
-
-TEST_F(HostilePeersTest, CallersThatResetTheirSocketsAreDroppedAndTheServerRuns) {
-    const auto end = Clock::now() + 2s;
-    for (int i = 0; i < 60 && Clock::now() < end; ++i) {
-        RawFrameClient caller;
-        if (caller.connect(port)) {
-            caller.reset();
-        }
-    }
-    std::this_thread::sleep_for(300ms);
-    expectServing("Ada");
-}
-
-TEST_F(HostilePeersTest, ASecondBatchStillArrivingFreezesNoOtherPlayer) {
-    RawFrameClient attacker;
-    ASSERT_TRUE(attacker.connect(port));
-    attacker.write(RawFrameClient::frame(ReservedCommand::BEGIN_BATCH) +
-                   RawFrameClient::repeat(RawFrameClient::frame(ReservedCommand::PING), 5000) +
-                   RawFrameClient::frame(ReservedCommand::END_BATCH));
-    // Once the server has taken the first batch's start, a second batch
-    // begins and never ends.
-    std::this_thread::sleep_for(300ms);
-    attacker.write(RawFrameClient::frame(ReservedCommand::BEGIN_BATCH) +
-                   RawFrameClient::repeat(RawFrameClient::frame(ReservedCommand::PING), 100));
-    expectServing("Ada");
-    expectServing("Bo");
-}
-
-TEST_F(HostilePeersTest, ACommandZeroFloodDoesNotStallJoining) {
-    Attack attack([this](const std::atomic<bool>& stopped) {
-        RawFrameClient attacker;
-        if (!attacker.connect(port)) {
-            return;
-        }
-        const std::string empty = std::string("\x01\x00\x00\x00", 4) + "x";
-        // About 400 frames a second for at most 10 s.
-        for (int i = 0; i < 1000 && !stopped.load(); ++i) {
-            attacker.write(RawFrameClient::repeat(empty, 4));
-            std::this_thread::sleep_for(10ms);
-        }
-    });
-    std::this_thread::sleep_for(300ms);
-    expectServing("Ada");
     attack.stop();
-    EXPECT_TRUE(logShows("reserved command 0")) << log();
+    ASSERT_TRUE(serverRuns());
+    EXPECT_LT(joinAndChat("Bo").count(), JOIN_LIMIT.count()) << log();
+    expectCleanExit();
 }
 
-TEST_F(HostilePeersTest, ABatchThatNeverEndsIsClosedAtItsBound) {
-    RawFrameClient attacker;
-    ASSERT_TRUE(attacker.connect(port));
-    attacker.write(RawFrameClient::version() + RawFrameClient::frame(ReservedCommand::BEGIN_BATCH));
-    const std::string held = RawFrameClient::repeat(RawFrameClient::frame(Command::CHAT, "held"), 1000);
-    for (int i = 0; i < 30 && attacker.write(held); ++i) {
-    }
-    EXPECT_TRUE(attacker.waitClosed(10s));
-    EXPECT_TRUE(logShows("holds a batch of more than")) << log();
-    expectServing("Ada");
-}
+INSTANTIATE_TEST_SUITE_P(Attacks, HostilePeersCaseTest, ::testing::ValuesIn(HOSTILE_CASES),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
-TEST_F(HostilePeersTest, AClientThatStopsReadingAndFloodsFreezesNoOneElse) {
+TEST_F(HostilePeersTest, AClientThatStopsReadingAndFloodsDelaysNoJoinedPlayer) {
     TestClient* ada = join("Ada");
     ASSERT_NE(ada, nullptr);
-    RawFrameClient attacker;
-    ASSERT_TRUE(attacker.connect(port, 1024));
-    attacker.write(RawFrameClient::version() + RawFrameClient::name("Stuck"));
-    // Answers pile up for a reader that never reads, then it floods.
-    const std::string pings = RawFrameClient::repeat(RawFrameClient::frame(ReservedCommand::PING), 5000);
-    for (int i = 0; i < 20 && attacker.write(pings); ++i) {
-        std::this_thread::sleep_for(20ms);
+    Attack attack(attacks::stopsReadingAndFloods, gameServer(port));
+    ASSERT_TRUE(tarsune::testing::waitUntil([&] { return attack.state.underWay.load(); }));
+    // While the answers pile up, once the flooder is being closed (its
+    // writes still waiting), and after it has gone, the others are answered
+    // at once.
+    auto answeredAtOnce = [&] {
+        const auto start = Clock::now();
+        return chats(*ada, 10s) && Clock::now() - start < JOIN_LIMIT;
+    };
+    const std::string flooding = "floods the server with commands; closing it.";
+    for (int line = 0; line < 50 && log().find(flooding) == std::string::npos; ++line) {
+        EXPECT_TRUE(answeredAtOnce());
     }
-    attacker.write(RawFrameClient::repeat(RawFrameClient::chat("spam"), 600));
-    EXPECT_TRUE(logShows("floods the server with commands; closing it.")) << log();
-    // The others are answered at once.
-    const auto start = Clock::now();
-    orvek::core::Packet line;
-    line << static_cast<signed char>(-1) << std::string("still there?");
-    ada->send(Command::CHAT, line);
-    EXPECT_TRUE(ada->receives(Command::CHAT, 10s));
-    EXPECT_LT(Clock::now() - start, JOIN_LIMIT);
-    expectServing("Bo");
+    ASSERT_TRUE(logShows(flooding)) << log();
+    EXPECT_TRUE(answeredAtOnce());
+    EXPECT_TRUE(tarsune::testing::waitUntil([&] { return attack.state.closedByServer.load() > 0; })) << log();
+    EXPECT_TRUE(answeredAtOnce());
+    attack.stop();
+    expectCleanExit();
 }
 
-TEST_F(HostilePeersTest, CallersThatNeverJoinLoseTheirSlotsInAFewSeconds) {
+// What a caller that never joins sends first: a keep-alive ping, or the
+// start of a batch that holds its arrival back from the session.
+struct IdleCaller {
+    const char* name;
+    std::string firstFrames;
+};
+
+const IdleCaller IDLE_CALLERS[] = {
+    {"Pinging", RawFrameClient::frame(ReservedCommand::PING)},
+    {"InAnOpenBatch",
+     RawFrameClient::frame(ReservedCommand::BEGIN_BATCH) + RawFrameClient::frame(ReservedCommand::PING)},
+};
+
+class HostileIdleTest : public HostilePeersTest, public ::testing::WithParamInterface<IdleCaller> {};
+
+INSTANTIATE_TEST_SUITE_P(Callers, HostileIdleTest, ::testing::ValuesIn(IDLE_CALLERS),
+                         [](const ::testing::TestParamInfo<IdleCaller>& info) { return info.param.name; });
+
+TEST_P(HostileIdleTest, CallersThatNeverJoinLoseTheirSlotsInAFewSeconds) {
+    // A joined player is not held to the deadline.
+    TestClient* bo = join("Bo");
+    ASSERT_NE(bo, nullptr);
+    const auto boJoined = Clock::now();
     std::vector<std::unique_ptr<RawFrameClient>> idle;
-    for (unsigned int i = 0; i < tarsune::server::Server::CONNECTIONS_MAX; ++i) {
+    for (unsigned int i = 0; i + 1 < tarsune::server::Server::CONNECTIONS_MAX; ++i) {
         idle.push_back(std::make_unique<RawFrameClient>());
         ASSERT_TRUE(idle.back()->connect(port));
-        idle.back()->write(RawFrameClient::frame(ReservedCommand::PING));
+        idle.back()->write(GetParam().firstFrames);
     }
     // A caller that said VERSION only is no player either.
     idle.front()->write(RawFrameClient::version());
     const auto start = Clock::now();
+    // Every slot is held: the next client gets in once the deadline has passed.
+    const std::chrono::milliseconds joined =
+        joinAndChatRetrying("Ada", std::chrono::milliseconds(tarsune::server::Session::JOIN_TIME_MAX) + 10s);
+    EXPECT_LT(joined.count(), tarsune::server::Session::JOIN_TIME_MAX + JOIN_LIMIT.count()) << log();
     EXPECT_TRUE(logShows("did not join within")) << log();
     for (auto& caller : idle) {
         EXPECT_TRUE(caller->waitClosed(10s));
     }
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(tarsune::server::Session::JOIN_TIME_MAX - 1500));
-    expectServing("Ada");
+    EXPECT_GE(Clock::now() - boJoined, std::chrono::milliseconds(tarsune::server::Session::JOIN_TIME_MAX));
+    bo->pump();
+    EXPECT_FALSE(bo->disconnected);
+    EXPECT_TRUE(chats(*bo, 5s));
+    expectCleanExit();
+}
+
+// The game server published to a real master server, which relays hole
+// punching to it: the server's facilitator connects out to whatever endpoint
+// the asking peer reported and listens on the port of its master-server
+// connection.
+class HostilePunchTest : public HostilePeersTest {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        masterPort = tarsune::testing::freePort();
+        master = tarsune::testing::startMasterServer(masterPort);
+        ASSERT_NE(startServer({"--port=0", "--address=127.0.0.1", "--no-update",
+                               "--master-server=127.0.0.1:" + std::to_string(masterPort)}),
+                  0);
+    }
+    void TearDown() override {
+        ServerFixture::TearDown();
+        if (master && master->isRunning()) {
+            kill(master->getID(), SIGTERM);
+            if (!tarsune::testing::waitUntil([&] { return !master->isRunning(); })) {
+                master->terminate(true);
+            }
+        }
+    }
+
+    // The game's ID at the master server once it is listed; 65535 when it
+    // is not listed in time.
+    unsigned short listedID(RawFrameClient& asker) {
+        unsigned short id = 65535;
+        tarsune::testing::waitUntil([&] {
+            asker.write(RawFrameClient::frame(Command::GAME_LIST));
+            const auto list = asker.waitFor(Command::GAME_LIST, 1s);
+            if (!list || list->payload.empty()) {
+                // The master server counts queries as commands.
+                std::this_thread::sleep_for(100ms);
+                return false;
+            }
+            orvek::core::Packet payload;
+            payload.getData() = list->payload;
+            payload >> id;
+            return true;
+        });
+        return id;
+    }
+
+    unsigned short masterPort = 0;
+    std::unique_ptr<orvek::core::Process> master;
+};
+
+TEST_F(HostilePunchTest, PunchedConnectionsWithWrongBytesAndSurplusCallersLeaveTheServerSound) {
+    RawFrameClient asker;
+    ASSERT_TRUE(tarsune::testing::waitUntil([&] { return asker.connect(masterPort); }));
+    // The private endpoint the asker reports is a port where it takes the
+    // server's connection itself.
+    RawFrameClient outgoing;
+    const unsigned short privatePort = outgoing.listen();
+    ASSERT_NE(privatePort, 0);
+    orvek::core::Packet endpoint;
+    endpoint << std::string("127.0.0.1") << privatePort;
+    asker.write(RawFrameClient::version() + RawFrameClient::frame(ReservedCommand::PRIVATE_ENDPOINT, endpoint));
+    const unsigned short id = listedID(asker);
+    ASSERT_NE(id, 65535) << log();
+
+    orvek::core::Packet target;
+    target << id;
+    asker.write(RawFrameClient::frame(ReservedCommand::PUNCH_HOLE, target));
+    const auto answer = asker.waitFor(ReservedCommand::PUNCH_HOLE_ENDPOINTS, 5s);
+    ASSERT_TRUE(answer.has_value());
+    orvek::core::Packet endpoints;
+    endpoints.getData() = answer->payload;
+    std::string address;
+    unsigned short punchPort = 0;
+    endpoints >> address >> punchPort;
+    ASSERT_EQ(address, "127.0.0.1");
+    ASSERT_NE(punchPort, 0);
+
+    // The server's connection to the reported endpoint opens the exchange;
+    // a wrong byte ends it.
+    ASSERT_TRUE(outgoing.accept(5s));
+    const auto opening = outgoing.waitFor(ReservedCommand::PUNCH_HOLE_AUTHENTICATION, 5s);
+    ASSERT_TRUE(opening.has_value());
+    ASSERT_EQ(opening->payload.size(), 1u);
+    const std::string wrong(1, static_cast<char>(opening->payload[0] + 1));
+    outgoing.write(RawFrameClient::frame(ReservedCommand::PUNCH_HOLE_AUTHENTICATED, wrong));
+    EXPECT_TRUE(outgoing.waitClosed(5s));
+
+    // Three callers at the port the server listens on, each taking the
+    // place of the one before; the first also answers wrongly.
+    std::vector<std::unique_ptr<RawFrameClient>> callers;
+    for (int i = 0; i < 3; ++i) {
+        callers.push_back(std::make_unique<RawFrameClient>());
+        ASSERT_TRUE(callers.back()->connect(punchPort));
+    }
+    if (const auto first = callers.front()->waitFor(ReservedCommand::PUNCH_HOLE_AUTHENTICATION, 2s)) {
+        callers.front()->write(RawFrameClient::frame(ReservedCommand::PUNCH_HOLE_AUTHENTICATED,
+                                                     std::string(1, static_cast<char>(first->payload[0] + 1))));
+    }
+    EXPECT_LT(joinAndChat("Ada").count(), JOIN_LIMIT.count()) << log();
+    // The exchange ends within its time limit: every caller is dropped.
+    for (auto& caller : callers) {
+        EXPECT_TRUE(caller->waitClosed(10s));
+    }
+    ASSERT_TRUE(serverRuns());
+    EXPECT_LT(joinAndChat("Bo").count(), JOIN_LIMIT.count()) << log();
+    expectCleanExit();
 }
 
 } // namespace

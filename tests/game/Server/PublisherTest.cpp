@@ -405,17 +405,8 @@ protected:
     }
 
     void startMaster() {
-        {
-            boost::asio::io_context service;
-            boost::asio::ip::tcp::acceptor probe(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
-            masterPort = probe.local_endpoint().port();
-        }
-        orvek::core::Process::Context context;
-        context.stdOut = orvek::core::Process::Context::STREAM_NONE;
-        master = std::make_unique<orvek::core::Process>(
-            std::vector<std::string>{std::string(TARSUNE_BINARIES_DIR) + "/TarsuneMasterServer", "--address",
-                                     "127.0.0.1", "--port", std::to_string(masterPort)},
-            context);
+        masterPort = tarsune::testing::freePort();
+        master = tarsune::testing::startMasterServer(masterPort);
     }
 
     std::vector<std::string> publishedArguments() const {
@@ -547,19 +538,10 @@ TEST_F(PublishedServerTest, ARegisteredGameAppearsInTheListAndCanBeJoinedFromIt)
 
 TEST_F(PublishedServerTest, TheServerRegistersOnceTheMasterServerComesUp) {
     // The master server's port is known but nothing listens there yet.
-    {
-        boost::asio::io_context service;
-        boost::asio::ip::tcp::acceptor probe(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
-        masterPort = probe.local_endpoint().port();
-    }
+    masterPort = tarsune::testing::freePort();
     ASSERT_NE(startServer(publishedArguments()), 0);
     EXPECT_TRUE(logShows("Could not reach the master server 127.0.0.1:" + std::to_string(masterPort)));
-    orvek::core::Process::Context context;
-    context.stdOut = orvek::core::Process::Context::STREAM_NONE;
-    master = std::make_unique<orvek::core::Process>(
-        std::vector<std::string>{std::string(TARSUNE_BINARIES_DIR) + "/TarsuneMasterServer", "--address", "127.0.0.1",
-                                 "--port", std::to_string(masterPort)},
-        context);
+    master = tarsune::testing::startMasterServer(masterPort);
     browser = std::make_unique<Browser>();
     ASSERT_TRUE(browser->connect(masterPort));
     std::multiset<ServerInfo> games;

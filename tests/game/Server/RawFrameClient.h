@@ -1,15 +1,17 @@
 #pragma once
 
 // A peer of our own writing for the hostile-peer tests: a plain socket on
-// 127.0.0.1 that writes frames as bytes, reads only when told to, and can
-// reset its connection. Every call is bounded in time; write failures (the
+// 127.0.0.1 that writes frames as bytes, reads only when told to, can take
+// its connection from a port of its own instead, and can reset it. Every call is bounded in time; write failures (the
 // server closed the connection) are part of the tests and only recorded.
 
 #include <sys/socket.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -24,7 +26,33 @@ namespace tarsune::testing {
 
 class RawFrameClient {
 public:
-    RawFrameClient() : socket(service) {}
+    RawFrameClient() : socket(service), acceptor(service) {}
+
+    // Listens on a free port of 127.0.0.1 for accept; the port, or 0.
+    unsigned short listen() {
+        boost::system::error_code error;
+        acceptor.open(boost::asio::ip::tcp::v4(), error);
+        acceptor.bind({boost::asio::ip::make_address("127.0.0.1"), 0}, error);
+        acceptor.listen(boost::asio::socket_base::max_listen_connections, error);
+        acceptor.non_blocking(true, error);
+        const auto endpoint = acceptor.local_endpoint(error);
+        return error ? 0 : endpoint.port();
+    }
+
+    // Takes the first caller of the listening port as this client's
+    // connection; false when none came within the limit.
+    bool accept(std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            boost::system::error_code error;
+            acceptor.accept(socket, error);
+            if (!error) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
 
     // A small receive buffer makes the server's writes back up sooner.
     bool connect(unsigned short port, int receiveBuffer = 0) {
@@ -80,9 +108,26 @@ public:
             return false;
         }
         boost::system::error_code error;
+        socket.non_blocking(false, error);
         boost::asio::write(socket, boost::asio::buffer(bytes), error);
         failed = static_cast<bool>(error);
         return !failed;
+    }
+
+    // Writes what the socket takes now of bytes from offset on, without
+    // waiting; the count written (0 once a write failed).
+    std::size_t writeSome(const std::string& bytes, std::size_t offset) {
+        if (failed || offset >= bytes.size()) {
+            return 0;
+        }
+        boost::system::error_code error;
+        socket.non_blocking(true, error);
+        const std::size_t count =
+            socket.write_some(boost::asio::buffer(bytes.data() + offset, bytes.size() - offset), error);
+        if (error && error != boost::asio::error::would_block) {
+            failed = true;
+        }
+        return error ? 0 : count;
     }
 
     // Reads and drops what came until the server closes the connection or
@@ -105,6 +150,68 @@ public:
         return false;
     }
 
+    // One frame the server sent.
+    struct Frame {
+        unsigned short command = 0;
+        std::string payload;
+    };
+
+    // Reads what has arrived without waiting and returns the whole frames
+    // in it; a partial frame waits for the next call.
+    std::vector<Frame> receive() {
+        boost::system::error_code error;
+        socket.non_blocking(true, error);
+        char buffer[65536];
+        for (;;) {
+            const std::size_t count = socket.read_some(boost::asio::buffer(buffer), error);
+            if (error) {
+                break;
+            }
+            received.append(buffer, count);
+        }
+        std::vector<Frame> frames;
+        while (received.size() >= 6) {
+            unsigned int length = 0;
+            for (int i = 0; i < 4; ++i) {
+                length |= static_cast<unsigned int>(static_cast<unsigned char>(received[i])) << (8 * i);
+            }
+            if (length < 2 || received.size() - 4 < length) {
+                break;
+            }
+            Frame frame;
+            frame.command = static_cast<unsigned short>(static_cast<unsigned char>(received[4]) |
+                                                        static_cast<unsigned char>(received[5]) << 8);
+            frame.payload = received.substr(6, length - 2);
+            received.erase(0, 4 + length);
+            frames.push_back(std::move(frame));
+        }
+        return frames;
+    }
+
+    // The first frame of the command that arrives within the limit; frames
+    // of other commands are dropped.
+    std::optional<Frame> waitFor(unsigned short command, std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            for (Frame& frame : receive()) {
+                if (frame.command == command) {
+                    return frame;
+                }
+            }
+            if (std::chrono::steady_clock::now() >= end) {
+                return std::nullopt;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    // The socket's own port, as the server sees it.
+    unsigned short localPort() {
+        boost::system::error_code error;
+        const auto endpoint = socket.local_endpoint(error);
+        return error ? 0 : endpoint.port();
+    }
+
     // Ends the connection with a reset rather than a close.
     void reset() {
         boost::system::error_code error;
@@ -117,6 +224,8 @@ public:
 private:
     boost::asio::io_context service;
     boost::asio::ip::tcp::socket socket;
+    boost::asio::ip::tcp::acceptor acceptor;
+    std::string received;
 };
 
 } // namespace tarsune::testing

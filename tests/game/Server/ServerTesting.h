@@ -395,6 +395,23 @@ inline std::string frame(unsigned short command, const std::string& payload) {
     return bytes + payload;
 }
 
+// A port of 127.0.0.1 that was free a moment ago.
+inline unsigned short freePort() {
+    boost::asio::io_context service;
+    boost::asio::ip::tcp::acceptor probe(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    return probe.local_endpoint().port();
+}
+
+// Binaries/TarsuneMasterServer listening on the port of 127.0.0.1.
+inline std::unique_ptr<orvek::core::Process> startMasterServer(unsigned short port) {
+    orvek::core::Process::Context context;
+    context.stdOut = orvek::core::Process::Context::STREAM_NONE;
+    return std::make_unique<orvek::core::Process>(
+        std::vector<std::string>{std::string(TARSUNE_BINARIES_DIR) + "/TarsuneMasterServer", "--address",
+                                 "127.0.0.1", "--port", std::to_string(port)},
+        context);
+}
+
 // A fixture that runs Binaries/TarsuneServer with a process table of its own
 // and a fresh HOME, in the Binaries folder, and ends it when the test ends.
 class ServerFixture : public ::testing::Test {
