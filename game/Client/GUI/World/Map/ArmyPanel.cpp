@@ -213,7 +213,7 @@ void ArmyPanel::onMessage(const orvek::core::Message& message) {
         return;
     }
     if (type == orvek::gui::MessageType::DOUBLE_PRESSED) {
-        const Unit* unit = unitOf(list->getSelectedItem());
+        const Unit* unit = list->getSelectedItemID() >= 0 ? unitOf(list->getSelectedItem()) : nullptr;
         if (unit == nullptr || unit->getType() == nullptr || territory == nullptr) {
             return;
         }
@@ -226,7 +226,7 @@ void ArmyPanel::onMessage(const orvek::core::Message& message) {
             hud.setSelection(units, false, true);
         }
     } else if (type == 0) {
-        if (Unit* unit = unitOf(list->getHandledItem())) {
+        if (Unit* unit = list->getHandledItemID() >= 0 ? unitOf(list->getHandledItem()) : nullptr) {
             hud.removeFromSelection(unit);
         }
     } else if (type == orvek::gui::MessageType::SELECTED) {

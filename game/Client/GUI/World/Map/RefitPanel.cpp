@@ -69,6 +69,8 @@ RefitPanel::RefitPanel(MapHUD& hud)
     addChild(bottomLabel);
     createButtonBar();
     highlight = new tarsune::client::gui::Highlight(getGUI());
+    // Nothing is chosen yet: OK (and with it Escape and Space) waits.
+    refreshOKButton();
 }
 
 RefitPanel::~RefitPanel() {
@@ -119,10 +121,10 @@ std::vector<Unit*> RefitPanel::getUnits() const {
 }
 
 std::unique_ptr<UnitDesign> RefitPanel::getSelectedDesign() const {
-    const orvek::gui::AbstractListItem* row = list->getSelectedItem();
-    if (row == nullptr) {
+    if (list->getSelectedItemID() < 0) {
         return nullptr;
     }
+    const orvek::gui::AbstractListItem* row = list->getSelectedItem();
     try {
         return std::make_unique<UnitDesign>(hud.getWorld(), row->getName());
     } catch (const std::exception& error) {
