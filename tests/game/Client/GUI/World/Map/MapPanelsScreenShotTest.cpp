@@ -13,6 +13,7 @@
 #include "engine/Video/FBO.h"
 #include "engine/Video/Renderer.h"
 #include "game/Client/GUI/World/EventsPanel.h"
+#include "game/Client/GUI/World/ReportPanel.h"
 #include "game/Client/GUI/World/Map/EventsList.h"
 #include "engine/GUI/List.h"
 #include "game/Client/GUI/World/Map/ArmyPanel.h"
@@ -104,6 +105,13 @@ TEST_F(MapPanelsScreenShotTest, ASelectedUnitTheTurnButtonsTheEventsAndTheEvents
 
 TEST_F(MapPanelsScreenShotTest, TheBattlePreviewTheArmyTheHintTheRefitAndThePlayers) {
     using tarsune::world::WorldMessage;
+    // The turn report of the fully explored test map stays out of the pictures.
+    auto closeReport = [this] {
+        if (orvek::gui::Component* report = hud().getReportPanel()) {
+            report->setVisible(false, false);
+            report->setBlendFactor(0.0);
+        }
+    };
     tarsune::client::gui::world::map::MapHUD& map = *hud().getMapHUD();
     human->setFaction(&world->getFactionManager().get("Dawn"));
     computer->setFaction(&world->getFactionManager().get("Concord"));
@@ -123,6 +131,8 @@ TEST_F(MapPanelsScreenShotTest, TheBattlePreviewTheArmyTheHintTheRefitAndThePlay
     frames(60);
     ASSERT_TRUE(map.getBattlePanel()->isVisible());
     ASSERT_TRUE(map.getArmyPanel()->isVisible());
+    closeReport();
+    frames(2);
     shoot("BattlePreview.png");
     shoot("ArmyPanel.png");
     EXPECT_EQ(map.getArmyPanel()->getList()->getItemCount(), 3u);
@@ -132,6 +142,8 @@ TEST_F(MapPanelsScreenShotTest, TheBattlePreviewTheArmyTheHintTheRefitAndThePlay
     at(4, 3).addFeature("Fungus", 3);
     map.getTerritoryHint()->setTerritory(&at(4, 3));
     frames(40);
+    closeReport();
+    frames(2);
     shoot("TerritoryHint.png");
     map.getTerritoryHint()->setTerritory(nullptr);
 
@@ -145,6 +157,8 @@ TEST_F(MapPanelsScreenShotTest, TheBattlePreviewTheArmyTheHintTheRefitAndThePlay
     map.getRefitPanel()->setVisible(true, true);
     map.getRefitPanel()->getList()->setSelectedItemID(0, true);
     frames(60);
+    closeReport();
+    frames(2);
     shoot("RefitPanel.png");
     map.getRefitPanel()->setVisible(false, true);
 
@@ -166,6 +180,8 @@ TEST_F(MapPanelsScreenShotTest, TheBattlePreviewTheArmyTheHintTheRefitAndThePlay
     map.align();
     frames(60);
     ASSERT_TRUE(map.getPlayersPanel()->isVisible());
+    closeReport();
+    frames(2);
     shoot("PlayersPanel.png");
 }
 
