@@ -1,5 +1,7 @@
 #include "game/Client/GUI/World/Map/RefitPanel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <sstream>
 #include <string>
@@ -64,6 +66,8 @@ RefitPanel::RefitPanel(MapHUD& hud)
     createList();
     bottomLabel = factory.createLabel(Text(""));
     bottomLabel->setMinDimension(Vector(width, 16.0f));
+    // The line takes the whole row, so the buttons start a row of their own.
+    bottomLabel->setMaxDimension(Vector(width, 0.0f));
     bottomLabel->setAlignment(3);
     refreshBottomLabel();
     addChild(bottomLabel);
@@ -98,9 +102,14 @@ void RefitPanel::createButtonBar() {
     okButton = factory.createButton(Text(languageText(language, "GUI/OK")));
     workshopButton = factory.createButton(Text(languageText(language, "GUI/Workshop")));
     cancelButton = factory.createButton(Text(languageText(language, "GUI/Cancel")));
-    buttonBar->addChild(okButton);
-    buttonBar->addChild(workshopButton);
-    buttonBar->addChild(cancelButton);
+    // The three share the bar's width, so they stand in one row.
+    const float buttonWidth = std::floor((getContent().getDimension().getX() -
+                                          2.0f * orvek::gui::Layout::GAP_DEFAULT.getX()) / 3.0f) - 1.0f;
+    for (orvek::gui::Button* button : {okButton, workshopButton, cancelButton}) {
+        button->setDimension(Vector(std::min(buttonWidth, button->getDimension().getX()),
+                                    orvek::gui::Button::getDefaultDimension().getY()));
+        buttonBar->addChild(button);
+    }
     okButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>{});
     okButton->addKey(' ', std::vector<int>{});
     okButton->addReceiver(this);
