@@ -5,9 +5,11 @@
 
 #include "engine/Core/Core.h"
 #include "engine/Core/LanguageManager.h"
+#include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/Image.h"
+#include "engine/GUI/Label.h"
 #include "engine/Video/Text.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
@@ -23,6 +25,7 @@
 #include "game/World/TieredEntity.h"
 #include "game/World/ArmorType.h"
 #include "game/World/DeviceType.h"
+#include "game/World/Unit.h"
 #include "game/World/UnitDesign.h"
 #include "game/World/UnitType.h"
 #include "game/World/WeaponBranches.h"
@@ -141,6 +144,59 @@ TechnologyItem* GUIFactory::createTechnologyItem(tarsune::world::Technology& tec
     return item;
 }
 
+bool GUIFactory::hasParts(const tarsune::world::UnitSpec& spec) {
+    return spec.getUnitType() != nullptr && spec.getWeaponType() != nullptr && spec.getDeviceType() != nullptr &&
+           spec.getArmorType() != nullptr;
+}
+
+ProductionListItem* GUIFactory::createSpecRow(const std::string& name, const tarsune::world::UnitSpec& spec) const {
+    // The unit type, with its weapon and device beside and its armour as a badge.
+    const tarsune::world::UnitType& unitType = *spec.getUnitType();
+    const tarsune::world::WeaponType& weapon = *spec.getWeaponType();
+    const tarsune::world::DeviceType& device = *spec.getDeviceType();
+    const tarsune::world::ArmorType& armor = *spec.getArmorType();
+    const std::string armorIcon = armor.getName() == "None" ? "" : textureOf(armor.getIcon());
+    auto* row = new ProductionListItem(getGUI(), name, "", textureOf(unitType.getIcon()),
+                                       weaponIconOf(weapon, unitType), textureOf(device.getIcon()), armorIcon);
+    row->getIcon1()->setColor(unitType.getColor());
+    if (row->getIcon2() != nullptr) {
+        row->getIcon2()->setColor(weapon.getColor());
+    }
+    if (row->getIcon3() != nullptr) {
+        row->getIcon3()->setColor(device.getColor());
+    }
+    if (row->getIcon4() != nullptr) {
+        row->getIcon4()->setColor(armor.getColor());
+    }
+    return row;
+}
+
+ProductionListItem* GUIFactory::createListItem(const tarsune::world::Unit& unit) const {
+    const std::string name = orvek::core::toString(unit.getID());
+    const std::string stats = "<br/>" + unit.getRankString() + "  " + unit.getPowerString() + "  " +
+                              unit.getMovementString() + "  " + unit.getHealthString();
+    ProductionListItem* row = nullptr;
+    if (hasParts(unit.getSpec())) {
+        row = createSpecRow(name, unit.getSpec());
+    } else {
+        row = new ProductionListItem(getGUI(), name, "", "", "", "", "");
+    }
+    // The unit's name is a player's: plain text.
+    orvek::video::Text caption = orvek::video::Text::fromPlainText(unit.getName());
+    caption << orvek::video::Text(withKnownIcons(stats));
+    row->getCenterLabel()->setCaption(caption, true);
+    if (hasParts(unit.getSpec())) {
+        const tarsune::world::Player* player = world.hasController() ? &world.getController() : nullptr;
+        try {
+            row->setHint(orvek::video::Text(withKnownIcons(unit.getSpec().getHint(&world.getParameters(), player))),
+                         true);
+        } catch (const std::exception& error) {
+            ORVEK_WARNING("The unit " + unit.getName() + " has no hint: " + error.what());
+        }
+    }
+    return row;
+}
+
 ProductionListItem* GUIFactory::createListItem(const tarsune::world::Producable& producable,
                                                const tarsune::world::City* city, int index) const {
     std::string turns;
@@ -153,28 +209,12 @@ ProductionListItem* GUIFactory::createListItem(const tarsune::world::Producable&
     }
     ProductionListItem* row = nullptr;
     if (const auto* design = dynamic_cast<const tarsune::world::UnitDesign*>(&producable);
-        design != nullptr && design->getUnitType() != nullptr && design->getWeaponType() != nullptr &&
-        design->getDeviceType() != nullptr && design->getArmorType() != nullptr) {
-        // A design shows its parts: the unit type, with its weapon and device
-        // beside and its armour as a badge.
-        const tarsune::world::UnitType& unitType = *design->getUnitType();
-        const tarsune::world::WeaponType& weapon = *design->getWeaponType();
-        const tarsune::world::DeviceType& device = *design->getDeviceType();
-        const tarsune::world::ArmorType& armor = *design->getArmorType();
-        const std::string armorIcon = armor.getName() == "None" ? "" : textureOf(armor.getIcon());
-        row = new ProductionListItem(getGUI(), producable.getName(), producable.getDisplayName() + turns,
-                                     textureOf(unitType.getIcon()), weaponIconOf(weapon, unitType),
-                                     textureOf(device.getIcon()), armorIcon);
-        row->getIcon1()->setColor(unitType.getColor());
-        if (row->getIcon2() != nullptr) {
-            row->getIcon2()->setColor(weapon.getColor());
-        }
-        if (row->getIcon3() != nullptr) {
-            row->getIcon3()->setColor(device.getColor());
-        }
-        if (row->getIcon4() != nullptr) {
-            row->getIcon4()->setColor(armor.getColor());
-        }
+        design != nullptr && hasParts(*design)) {
+        // A design's display name is a player's: plain text.
+        row = createSpecRow(producable.getName(), *design);
+        orvek::video::Text caption = orvek::video::Text::fromPlainText(producable.getDisplayName());
+        caption << orvek::video::Text(turns);
+        row->getCenterLabel()->setCaption(caption, true);
         row->setHint(orvek::video::Text(hintOf(producable)), true);
     } else {
         row = createRow(producable.getName(), producable.getDisplayName() + turns, producable);

@@ -12,6 +12,7 @@ class Player;
 class Producable;
 class Technology;
 class TieredEntity;
+class Unit;
 class UnitSpec;
 class UnitType;
 class WeaponType;
@@ -57,6 +58,9 @@ public:
     // (-1: newly added) and a purchase button.
     ProductionListItem* createListItem(const tarsune::world::Producable& producable, const tarsune::world::City* city,
                                        int index) const;
+    // A row of a unit, named by its ID in decimal: its parts' icons, its name
+    // and its rank, power, movement and health, and its spec's hint.
+    ProductionListItem* createListItem(const tarsune::world::Unit& unit) const;
     // A row of a building of the city, with its remaining cooldown.
     ProductionListItem* createBuildingListItem(const tarsune::world::BuildingType& building,
                                                const tarsune::world::City* city) const;
@@ -69,6 +73,10 @@ public:
     std::string withKnownIcons(const std::string& markup) const;
 
 private:
+    // Whether the spec has all four parts, so that its icons can be shown.
+    static bool hasParts(const tarsune::world::UnitSpec& spec);
+    // A row with the spec's four part icons and an empty caption.
+    ProductionListItem* createSpecRow(const std::string& name, const tarsune::world::UnitSpec& spec) const;
     ProductionListItem* createRow(const std::string& name, const std::string& caption,
                                   const tarsune::world::TieredEntity& entity) const;
     std::string hintOf(const tarsune::world::TieredEntity& entity) const;

@@ -21,6 +21,7 @@
 #include "engine/Core/Message.h"
 #include "engine/Core/Packet.h"
 #include "engine/Core/Rand.h"
+#include "engine/GUI/TextBox.h"
 #include "engine/GUI/Delegate.h"
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/GUIFactory.h"
@@ -50,6 +51,7 @@
 #include "game/Client/GUI/SettingsPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
+#include "game/Client/GUI/World/Map/SelectionPanel.h"
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/Video.h"
 #include "game/Client/Scene/WorldScene.h"
@@ -378,6 +380,16 @@ void WorldScreen::pickMusic() {
 
 bool WorldScreen::handle() {
     const orvek::input::Keyboard& keyboard = *getInput().getKeyboard();
+    // While the player types a unit name, the name box takes every key
+    // first: its letters are not order shortcuts, Space does not end the
+    // turn, Tab does not cycle the idle units and Enter does not open the chat.
+    if (hud != nullptr && keyboard.isEvent()) {
+        if (map::MapHUD* map = hud->getMapHUD(); map != nullptr && map->getSelectionPanel() != nullptr &&
+                                                 map->getSelectionPanel()->isNameInput()) {
+            map->getSelectionPanel()->getNameBox()->handle();
+            return true;
+        }
+    }
     if (!keyboard.isKeyPress()) {
         return tarsune::client::gui::Screen::handle();
     }

@@ -155,14 +155,8 @@ void MapHUD::align() {
 }
 
 bool MapHUD::handle() {
-    // While the player types a unit name, the name box takes every key: its
-    // letters are not order shortcuts, Space does not end the turn and Tab
-    // does not cycle the idle units.
-    if (selectionPanel != nullptr && selectionPanel->isNameInput() &&
-        getGUI().getInput().getKeyboard()->isEvent()) {
-        selectionPanel->getNameBox()->handle();
-        return true;
-    }
+    // The name box of the selection panel takes its keys before the map HUD
+    // sees them (the world screen's rule).
     return orvek::gui::Container::handle();
 }
 

@@ -1,16 +1,127 @@
 #include "game/Client/GUI/World/Map/PlayersPanel.h"
 
+#include <cmath>
+
+#include "engine/Core/Color.h"
 #include "engine/Core/LanguageManager.h"
+#include "engine/Core/LexicalCast.h"
+#include "engine/Core/Message.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Image.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/Layout.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/World/KnownTexture.h"
+#include "game/Client/GUI/World/LanguageText.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
+#include "game/World/Faction.h"
+#include "game/World/Player.h"
 #include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
 
 namespace tarsune::client::gui::world::map {
 
+using orvek::core::Vector;
+using tarsune::world::WorldMessage;
+
+PlayersPanel::PlayerContainer::PlayerContainer(PlayersPanel& panel)
+    : orvek::gui::LayoutContainer(panel.getGUI(),
+                                  panel.getGUI().getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT)) {
+    orvek::gui::GUIFactory& factory = getGUI().getFactory();
+    setDimension(Vector(panel.getContent().getDimension().getX(), 16.0f));
+    const Vector icon(16.0f, 16.0f);
+    pingImage = factory.createImage(Vector(0.0f, 0.0f), icon, "");
+    pingImage->setAutoSize(false);
+    pingImage->setDimension(icon);
+    factionImage = factory.createImage(Vector(0.0f, 0.0f), icon, "");
+    factionImage->setAutoSize(false);
+    factionImage->setDimension(icon);
+    nameLabel = factory.createLabel(orvek::video::Text(""));
+    nameLabel->setAutoSize(false);
+    nameLabel->setDimension(Vector(getDimension().getX() - 8.0f - pingImage->getDimension().getX() -
+                                       factionImage->getDimension().getX(),
+                                   getDimension().getY()));
+    nameLabel->setAlignment(3);
+    nameLabel->setWordCut(true);
+    addChild(factionImage);
+    addChild(nameLabel);
+    addChild(pingImage);
+}
+
+PlayersPanel::PlayerContainer::~PlayerContainer() = default;
+
+void PlayersPanel::PlayerContainer::refresh(const tarsune::world::Player& player) {
+    const tarsune::world::Faction* faction = player.getFaction();
+    if (faction == nullptr || !player.isHumanControlled()) {
+        setVisible(false, true);
+        return;
+    }
+    setVisible(true, true);
+    orvek::core::Color color = player.isSpectator() ? orvek::core::Color::GRAY : faction->getColor();
+    nameLabel->setColor(color);
+    nameLabel->setCaption(orvek::video::Text::fromPlainText(player.getName()), true);
+
+    const orvek::core::LanguageManager& language = player.getWorld().getLanguageManager();
+    setKnownTexture(*factionImage, faction->getIcon());
+    const std::string status = languageText(language, player.isReady() ? "GUI/Ready" : "GUI/NotReady");
+    if (!player.isReady()) {
+        color.setAlpha(color.getAlpha() * 0.33f);
+    }
+    factionImage->setColor(color);
+    factionImage->setHint(orvek::video::Text(status), true);
+
+    setKnownTexture(*pingImage, player.getPingTexture());
+    pingImage->setColor(player.getPingColor());
+    pingImage->setHint(orvek::video::Text(languageText(language, "GUI/LastPing") + ": " +
+                                          orvek::core::toString(std::round(player.getPing() * 1000.0)) + " ms"),
+                       true);
+}
+
 PlayersPanel::PlayersPanel(MapHUD& hud)
-    : orvek::gui::Panel(hud.getGUI(), orvek::core::Vector(0.0f, 0.0f), orvek::core::Vector(234.0f, 154.0f),
-                        hud.getWorld().getLanguageManager().get("GUI/Players"), nullptr),
-      hud(hud) {}
+    : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(234.0f, 154.0f),
+                        languageText(hud.getWorld().getLanguageManager(), "GUI/Players"), nullptr),
+      hud(hud) {
+    getContent().setLayout(getGUI().getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    for (unsigned int i = 0; i < ROWS; ++i) {
+        auto* row = new PlayerContainer(*this);
+        row->setVisible(false, false);
+        playerContainers.push_back(row);
+        addChild(row);
+    }
+    hud.getWorld().addReceiver(this);
+}
 
 PlayersPanel::~PlayersPanel() = default;
+
+void PlayersPanel::onMessage(const orvek::core::Message& message) {
+    orvek::gui::Panel::onMessage(message);
+    if (message.getSender() != &hud.getWorld()) {
+        return;
+    }
+    if (message == WorldMessage::PARAMETERS_CHANGED) {
+        setVisible(hud.getWorld().getParameters().isMultiplayer(), true);
+    }
+    if (!isVisible()) {
+        return;
+    }
+    const unsigned int type = message.getType();
+    if (type != WorldMessage::PLAYER_CREATED && type != WorldMessage::PLAYER_CHANGED &&
+        type != WorldMessage::PLAYER_REMOVED) {
+        return;
+    }
+    const auto* player = static_cast<const tarsune::world::Player*>(message.getData());
+    if (player == nullptr || player->getID() >= ROWS) {
+        return;
+    }
+    // A player who left keeps no row.
+    if (type == WorldMessage::PLAYER_REMOVED) {
+        playerContainers[player->getID()]->setVisible(false, true);
+    } else {
+        playerContainers[player->getID()]->refresh(*player);
+    }
+    getContent().reposition();
+}
 
 } // namespace tarsune::client::gui::world::map

@@ -37,6 +37,7 @@
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
 #include "game/Client/GUI/Highlight.h"
+#include "game/Client/GUI/World/KnownTexture.h"
 #include "game/Client/GUI/World/Map/BattlePanel.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/Map/RefitPanel.h"
@@ -89,17 +90,8 @@ const std::map<std::string, std::pair<int, bool>>& shortcuts() {
     return table;
 }
 
-// Shows the texture when the data set has it; an unknown name shows nothing.
 void setTexture(orvek::gui::Image& image, const std::string& name) {
-    orvek::video::TextureManager* textures = image.getGUI().getVideo().getTextureManager();
-    if (name.empty() || textures == nullptr || textures->contains(name) == nullptr) {
-        if (!name.empty()) {
-            ORVEK_WARNING("The texture \"" + name + "\" does not exist.");
-        }
-        image.setTexture("");
-        return;
-    }
-    image.setTexture(name);
+    tarsune::client::gui::world::setKnownTexture(image, name);
 }
 
 long roundHalfAway(double value) {

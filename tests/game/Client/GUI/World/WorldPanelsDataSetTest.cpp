@@ -176,4 +176,44 @@ TEST_F(WorldPanelsDataSet, EveryPictureMusicAndSoundExists) {
     EXPECT_TRUE(fs::is_regular_file(DATA / "Audio" / "Sounds" / "Interface" / "Discovery.ogg"));
 }
 
+TEST_F(WorldPanelsDataSet, EveryTextAndPictureOfTheMapSidePanelsExists) {
+    struct Key {
+        const char* name;
+        int arguments;
+    };
+    const Key keys[] = {{"GUI/VS", UNFORMATTED},
+                        {"GUI/VictoryChance", UNFORMATTED},
+                        {"GUI/Efficiency", UNFORMATTED},
+                        {"GUI/EstimatedCasualties", UNFORMATTED},
+                        {"GUI/Players", UNFORMATTED},
+                        {"GUI/Ready", UNFORMATTED},
+                        {"GUI/NotReady", UNFORMATTED},
+                        {"GUI/LastPing", UNFORMATTED},
+                        {"GUI/(TURNS)", 1},
+                        {"GUI/Refit", UNFORMATTED},
+                        {"GUI/CompatibleDesigns", UNFORMATTED},
+                        {"GUI/Workshop", UNFORMATTED},
+                        {"GUI/Cancel", UNFORMATTED},
+                        {"GUI/NoValidUnitsSelected", UNFORMATTED},
+                        {"GUI/NoCompatibleDesigns", UNFORMATTED},
+                        {"GUI/RefitUnits", 3},
+                        {"GUI/SelectCompatibleDesign", UNFORMATTED},
+                        {"GUI/Army", UNFORMATTED}};
+    orvek::core::LanguageManager german("language");
+    german.setFromDirectory((DATA / "Core" / "Languages" / "German").string() + "/");
+    for (const Key& key : keys) {
+        expectKey(key.name, key.arguments);
+        const std::string* text = german.contains(key.name);
+        ASSERT_NE(text, nullptr) << key.name;
+        if (key.arguments != UNFORMATTED) {
+            EXPECT_TRUE(fills(*text, key.arguments)) << key.name << ": " << *text;
+        }
+    }
+    for (const char* texture : {"Attributes/Power", "GUI/Latency", "GUI/Bullet", "Resources/PositiveGrowth",
+                                "Resources/Food", "Resources/Minerals", "Resources/Production", "Resources/Research",
+                                "Resources/Credits", "Resources/Morale", "Resources/Pollution"}) {
+        EXPECT_TRUE(fs::is_regular_file(DATA / "Video" / "Textures" / (std::string(texture) + ".png"))) << texture;
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // person to look at: a selected unit with its orders, the turn buttons, the
 // minimap frame, the events list and the events panel.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,23 @@
 #include "engine/Video/FBO.h"
 #include "engine/Video/Renderer.h"
 #include "game/Client/GUI/World/EventsPanel.h"
+#include "game/Client/GUI/World/ReportPanel.h"
 #include "game/Client/GUI/World/Map/EventsList.h"
+#include "engine/GUI/List.h"
+#include "game/Client/GUI/World/Map/ArmyPanel.h"
+#include "game/Client/GUI/World/Map/BattlePanel.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
+#include "game/Client/GUI/World/Map/PlayersPanel.h"
+#include "game/Client/GUI/World/Map/RefitPanel.h"
+#include "game/Client/GUI/World/Map/TerritoryHint.h"
 #include "game/Client/GUI/World/Map/SelectionPanel.h"
 #include "game/Client/GUI/World/Map/TurnButton.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
+#include "game/World/FactionManager.h"
 #include "game/World/Unit.h"
+#include "game/World/UnitDesign.h"
+#include "game/World/UnitDesignManager.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
@@ -41,6 +52,12 @@ protected:
                   "<order name=\"HoldPosition\"/><order name=\"Disband\" additional=\"true\"/>"
                   "<order name=\"DestroyImprovement\" additional=\"true\"/></orders></unit>");
         language->set("Units/Trooper", "Trooper");
+        writeGame("Units/Ranger.xml",
+                  "<unit category=\"Tank\" cost=\"30\" field=\"Land\" movement=\"3\" power=\"6\" sight=\"2\" "
+                  "upkeep=\"1\"><orders><order name=\"Move\"/><order name=\"Attack\"/></orders></unit>");
+        language->set("Units/Ranger", "Ranger");
+        writeGame("Factions/Concord.xml", "<faction color=\"Blue\"/>");
+        writeGame("Factions/Dawn.xml", "<faction color=\"Red\"/>");
     }
 
     // Draws the GUI, saves it under the name and returns the RGB rows, bottom first.
@@ -84,6 +101,88 @@ TEST_F(MapPanelsScreenShotTest, ASelectedUnitTheTurnButtonsTheEventsAndTheEvents
     frames(60);
     shoot("EventsPanel.png");
     EXPECT_GT(panel.getEventsList()->getItemCount(), 3u);
+}
+
+TEST_F(MapPanelsScreenShotTest, TheBattlePreviewTheArmyTheHintTheRefitAndThePlayers) {
+    using tarsune::world::WorldMessage;
+    // The turn report of the fully explored test map stays out of the pictures.
+    auto closeReport = [this] {
+        if (orvek::gui::Component* report = hud().getReportPanel()) {
+            report->setVisible(false, false);
+            report->setBlendFactor(0.0);
+        }
+    };
+    tarsune::client::gui::world::map::MapHUD& map = *hud().getMapHUD();
+    human->setFaction(&world->getFactionManager().get("Dawn"));
+    computer->setFaction(&world->getFactionManager().get("Concord"));
+    enterWar(*human, *computer);
+    addCity(3, 3, *human);
+    tarsune::world::Unit& vanguard = addUnitWith("Trooper", "None", "None", 3, 3, *human);
+    vanguard.setName("Vanguard");
+    addUnitWith("Trooper", "None", "None", 3, 3, *human).setName("Second Wave");
+    addUnitWith("Marine", "None", "None", 3, 3, *human).setName("Scout");
+    tarsune::world::Unit& enemy = addUnitWith("Marine", "None", "None", 4, 3, *computer);
+    enemy.setName("Warden");
+    enemy.setHealth(0.6);
+    map.setSelection(&vanguard, false, true);
+
+    // The attack on the neighbour, over the army of the selected stack.
+    map.getBattlePanel()->refresh(&at(4, 3));
+    frames(60);
+    ASSERT_TRUE(map.getBattlePanel()->isVisible());
+    ASSERT_TRUE(map.getArmyPanel()->isVisible());
+    closeReport();
+    frames(2);
+    shoot("BattlePreview.png");
+    shoot("ArmyPanel.png");
+    EXPECT_EQ(map.getArmyPanel()->getList()->getItemCount(), 3u);
+
+    // The hint of the enemy's tile, beside the mouse.
+    map.getBattlePanel()->refresh(nullptr);
+    at(4, 3).addFeature("Fungus", 3);
+    map.getTerritoryHint()->setTerritory(&at(4, 3));
+    frames(40);
+    closeReport();
+    frames(2);
+    shoot("TerritoryHint.png");
+    map.getTerritoryHint()->setTerritory(nullptr);
+
+    // The refit of the stack in the city to a design of the same kind.
+    tarsune::world::UnitDesignManager::Designs designs;
+    designs.push_back(std::make_unique<tarsune::world::UnitDesign>(*world, "Pathfinder-Ranger+None+None+None"));
+    designs.push_back(std::make_unique<tarsune::world::UnitDesign>(*world, "Vanguard Mk II-Marine+None+None+None"));
+    human->getUnitDesignManager().apply(std::move(designs));
+    human->setCredits(40.0);
+    map.setSelection(human->getUnits(), false, true);
+    map.getRefitPanel()->setVisible(true, true);
+    map.getRefitPanel()->getList()->setSelectedItemID(0, true);
+    frames(60);
+    closeReport();
+    frames(2);
+    shoot("RefitPanel.png");
+    map.getRefitPanel()->setVisible(false, true);
+
+    // A game of three people, one of them still deciding.
+    third->setFaction(&world->getFactionManager().get("Concord"));
+    human->setName("Ada");
+    computer->setName("Brannoc");
+    third->setName("Cy");
+    world->getParameters().setMultiplayer(true);
+    world->sendMessage(WorldMessage::PARAMETERS_CHANGED, nullptr);
+    const double pings[] = {0.021, 0.12, 0.6};
+    int i = 0;
+    for (tarsune::world::Player* player : {human, computer, third}) {
+        player->setHumanControlled(true);
+        player->setReady(player != computer);
+        player->setPing(pings[i++]);
+        world->sendMessage(WorldMessage::PLAYER_CHANGED, player);
+    }
+    map.align();
+    frames(60);
+    ASSERT_TRUE(map.getPlayersPanel()->isVisible());
+    closeReport();
+    frames(2);
+    shoot("PlayersPanel.png");
 }
 
 } // namespace
