@@ -144,7 +144,8 @@ GameBrowserPanel::GameBrowserPanel(MenuHUD& hud)
       gameList(nullptr),
       newButton(nullptr),
       refreshButton(nullptr),
-      spacer(nullptr) {
+      spacer(nullptr),
+      greeted(false) {
     setVisible(false, false);
     setBlendFactor(0.0);
     // Four buttons of the bar's second line have to fit beside each other.
@@ -240,9 +241,14 @@ void GameBrowserPanel::sendRefreshQuery() {
     enableButtons(false, false);
     orvek::network::tcp::Client& client = getClientGUI().getNetwork()->getTCPClient();
     if (client.isConnected(CommunicationEndpoint::MASTER_SERVER_ID)) {
-        client.addMessage(Command::GAME_LIST, orvek::core::Packet(), MASTER);
+        // A connection whose CONNECTED is still to be read has not had its
+        // VERSION yet: the query follows the greeting there.
+        if (greeted) {
+            client.addMessage(Command::GAME_LIST, orvek::core::Packet(), MASTER);
+        }
     } else if (!client.isConnecting(CommunicationEndpoint::MASTER_SERVER_ID)) {
         const auto [host, port] = getMasterServer(*this);
+        greeted = false;
         client.connect(host, port, CommunicationEndpoint::MASTER_SERVER_ID, -1);
     }
 }
@@ -256,10 +262,12 @@ void GameBrowserPanel::communicate() {
             tarsune::core::Version::VERSION.serialize(version);
             client.addMessage(Command::VERSION, version, MASTER);
             client.setRelay(CommunicationEndpoint::MASTER_SERVER_ID);
+            greeted = true;
             sendRefreshQuery();
             break;
         }
         case orvek::network::ReservedCommand::DISCONNECTED:
+            greeted = false;
             setStatus("Messages/MasterServerUnreachable");
             refreshButton->setEnabled(true);
             newButton->setEnabled(true);

@@ -131,6 +131,8 @@ private:
     orvek::gui::Button* refreshButton;
     orvek::gui::Container* spacer;
     std::multiset<tarsune::core::ServerInfo> serverInfos;
+    // Whether the master server's connection has had its VERSION.
+    bool greeted;
 };
 
 } // namespace tarsune::client::gui::menu

@@ -98,6 +98,9 @@ void MenuScreen::align() {
     const Vector bound = wider ? Vector(screen.getX(), 0.0f) : Vector(0.0f, screen.getY());
     video->setMinDimension(bound);
     video->setMaxDimension(bound);
+    // Sized now, not at the next frame, so that the centring takes the new size.
+    video->getImage()->applyAutoSize();
+    video->applyAutoSize();
     video->center();
     titleLogo->align(orvek::core::Alignment::CENTER);
     titleLogo->move(Vector(0.0f, -LOGO_RAISE));
