@@ -331,7 +331,12 @@ void GameBrowserPanel::refresh() {
         auto* row = new GameListItem(getGUI(), getKey(info), Text::fromPlainText(info.name),
                                      Text::fromPlainText(info.host), Text::fromPlainText(getPlayersText(info)));
         row->setInfo(info);
-        row->setHint(getTooltip(info, world), true);
+        try {
+            row->setHint(getTooltip(info, world), true);
+        } catch (const std::exception& error) {
+            // A faction whose icon markup does not read: the row goes without its tooltip.
+            ORVEK_WARNING(std::string("No tooltip for the game \"") + info.name + "\": " + error.what());
+        }
         gameList->addItem(row, true);
     }
     if (!serverInfos.empty()) {

@@ -888,12 +888,35 @@ TEST_F(MenuTest, AGameHostedForTheBrowserIsListedJoinedAndPlayedByTwo) {
             return condition();
         });
     };
+    // True at most every 300 ms: the master server closes a peer that asks
+    // more than fifty times a second.
+    auto last = std::chrono::steady_clock::now();
+    auto due = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last < std::chrono::milliseconds(300)) {
+            return false;
+        }
+        last = now;
+        return true;
+    };
+    // Asks again while the stand-in is still starting.
+    auto askAgain = [&] {
+        if (browser.getRefreshButton()->isEnabled() && due()) {
+            press(browser.getRefreshButton());
+        }
+    };
 
     // The browser reaches the stand-in; no game is open yet.
     menu.setMultiplayer(true);
     menu.setVisible(false, true);
     browser.setVisible(true, true);
-    ASSERT_TRUE(run([&] { return caption(browser.getStatusLabel()) == shell->text("Messages/NoGames"); }));
+    ASSERT_TRUE(run([&] {
+        if (caption(browser.getStatusLabel()) == shell->text("Messages/NoGames")) {
+            return true;
+        }
+        askAgain();
+        return false;
+    }));
 
     // New: a game on this computer, announced to the master server, and its lobby.
     pane.setPlayerName("Ada");
@@ -909,7 +932,7 @@ TEST_F(MenuTest, AGameHostedForTheBrowserIsListedJoinedAndPlayedByTwo) {
         if (second.answered && second.games.size() == 1 && second.games.begin()->host == "Ada") {
             return true;
         }
-        if (second.answered) {
+        if (second.answered && due()) {
             second.query();
         }
         return false;
@@ -957,9 +980,7 @@ TEST_F(MenuTest, AGameHostedForTheBrowserIsListedJoinedAndPlayedByTwo) {
                 return true;
             }
         }
-        if (browser.getRefreshButton()->isEnabled()) {
-            press(browser.getRefreshButton());
-        }
+        askAgain();
         return false;
     }));
     const auto* row = dynamic_cast<const GameBrowserPanel::GameListItem*>(browser.getGameList()->getItem(0));
