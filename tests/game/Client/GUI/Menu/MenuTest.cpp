@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <functional>
 #include <fstream>
 #include <memory>
@@ -596,6 +599,37 @@ TEST_F(MenuTest, TheMainMenuOpensTheDialogsAndEachLeadsBack) {
     EXPECT_TRUE(login->isVisible());
     press(login->getCancelButton());
     EXPECT_TRUE(menu.isVisible());
+}
+
+TEST_F(MenuTest, WebsiteReachesTheSystemsOpenerAndQuitEndsTheLoop) {
+    // A recording opener stands first on the search path.
+    const std::filesystem::path folder = std::filesystem::path(shell->home->string()) / "opener";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path record = folder / "opened.txt";
+    {
+        std::ofstream script(folder / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record.string() << "'\n";
+    }
+    std::filesystem::permissions(folder / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ::setenv("PATH", (folder.string() + ":" + path).c_str(), 1);
+    tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    menu.setVisible(true, true);
+    press(menu.getWebsiteButton());
+    std::string opened;
+    EXPECT_TRUE(shell->runUntil([&] {
+        std::ifstream file(record);
+        opened.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        return opened == tarsune::client::gui::menu::MenuPanel::WEBSITE;
+    }, std::chrono::seconds(10))) << opened;
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_TRUE(menu.isVisible());
+
+    ASSERT_FALSE(shell->gui->isQuit());
+    press(menu.getQuitButton());
+    EXPECT_TRUE(shell->gui->isQuit());
+    shell->gui->setQuit(false);
 }
 
 TEST_F(MenuTest, ABadStoredFactionFallsBackToRandomAndTheSetUpsCancelLeavesAnEmptyWorld) {
