@@ -19,6 +19,7 @@
 #include "engine/Audio/MusicSource.h"
 #include "engine/Cinematics/Clip.h"
 #include "engine/Core/Color.h"
+#include "engine/Core/Compressor.h"
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Packet.h"
 #include "engine/Core/Process.h"
@@ -698,6 +699,45 @@ std::string hintOf(const orvek::gui::Component& component) {
     return hint != nullptr ? hint->getCaption().toString() : std::string();
 }
 
+TEST_F(MenuTest, ContinueFollowsTheNewestSinglePlayerSaveAndTheAccountNameNamesThePlayer) {
+    namespace fs = std::filesystem;
+    tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    const fs::path folder = tarsune::world::SavedGames::getSinglePlayerDirectory();
+    fs::create_directories(folder);
+    const fs::path save = folder / ("Outpost" + tarsune::world::SavedGames::EXTENSION);
+    orvek::core::Packet packet;
+    packet << static_cast<unsigned char>(tarsune::world::Serializer::ObjectID::SAVE_GAME_HEADER);
+    tarsune::core::Version::VERSION.serialize(packet);
+    packet << std::string("Concord");
+    packet << static_cast<unsigned char>(tarsune::world::Serializer::ObjectID::WORLD_PARAMETERS);
+    shell->world->getParameters().serialize(packet, tarsune::world::Serializer::Pass::FULL);
+    orvek::core::Compressor().compressData(packet.getData(), save.string(), -1);
+
+    // Each showing looks again: a save enables Continue with its description,
+    // none disables it without a hint.
+    menu.setVisible(false, true);
+    menu.setVisible(true, true);
+    EXPECT_TRUE(menu.getContinueButton()->isEnabled());
+    EXPECT_NE(hintOf(*menu.getContinueButton()).find("Outpost"), std::string::npos)
+        << hintOf(*menu.getContinueButton());
+    fs::remove(save);
+    menu.setVisible(false, true);
+    menu.setVisible(true, true);
+    EXPECT_FALSE(menu.getContinueButton()->isEnabled());
+    EXPECT_EQ(menu.getContinueButton()->getHint(), nullptr);
+
+    // Single player and multiplayer alike, the account's name is the player's.
+    orvek::core::ConfigManager& config = *shell->core->getConfigManager();
+    config.set("AccountName", "Fenna");
+    for (const bool multiplayer : {false, true}) {
+        menu.setMultiplayer(multiplayer);
+        EXPECT_EQ(shell->gui->getStatusPane()->getPlayerName(), "Fenna") << multiplayer;
+    }
+    config.set("AccountName", "");
+    menu.setMultiplayer(false);
+}
+
 TEST_F(MenuTest, TheGameBrowserAsksTheMasterServerListsItsGamesAndJoinsTheChosenOne) {
     tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
     shell->gui->getMessagePanel()->setVisible(false, false);
@@ -1053,7 +1093,20 @@ TEST_F(MenuTest, AGameHostedForTheBrowserIsListedJoinedAndPlayedByTwo) {
     }));
     shell->frames(70, 16);
     shell->screenshot("MultiplayerLobbyJoined");
+    press(lobby.getCancelButton());
+    EXPECT_TRUE(menu.isVisible());
 
+    // Direct connect reaches the same game by its address and port.
+    tarsune::client::gui::menu::DirectConnectPanel& direct = *hud->getDirectConnectPanel();
+    menu.setVisible(false, true);
+    direct.setVisible(true, true);
+    direct.getHostBox()->setCaption(orvek::video::Text::fromPlainText("127.0.0.1"));
+    direct.getPortBox()->setCaption(orvek::video::Text::fromPlainText(std::to_string(gamePort)));
+    direct.getPlayerNameBox()->setCaption(orvek::video::Text::fromPlainText("Dee"));
+    press(direct.getConnectButton());
+    ASSERT_TRUE(run([&] { return lobby.isVisible() && shell->world->hasController() && rowOf("Bo") != nullptr; }));
+    EXPECT_EQ(shell->world->getController().getName(), "Dee");
+    EXPECT_FALSE(direct.isVisible());
     press(lobby.getCancelButton());
     EXPECT_TRUE(menu.isVisible());
     shell->serverManager->terminate();
