@@ -493,6 +493,73 @@ TEST_F(MenuTest, LobbyFollowsTheServersMessagesAndCountdown) {
     shell->frames(5, 16);
 }
 
+TEST_F(MenuTest, LobbyRowsShowEachKindOfPlayerAndSendOnlyTheAdminsSlotChoices) {
+    peertesting::Peer peer(*shell);
+    ASSERT_TRUE(peer.connected);
+    tarsune::world::World& world = *shell->world;
+    tarsune::world::PlayerManager& players = world.getPlayerManager();
+    tarsune::world::Player& host = *players.create(world, 0, "Host");
+    host.setHumanControlled(true);
+    host.setAdmin(true);
+    tarsune::world::Player& computer = *players.create(world, 1, "");
+    computer.setAIControlled(true);
+    computer.setDifficulty(3);
+    tarsune::world::Player& open = *players.create(world, 2, "");
+    tarsune::world::Player& guest = *players.create(world, 3, "Guest");
+    guest.setHumanControlled(true);
+    world.setControllerID(0);
+    GameLobbyPanel& lobby = *hud->getGameLobbyPanel();
+    lobby.setMultiplayer(true);
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    hud->getMenuPanel()->setVisible(false, true);
+    lobby.setVisible(true, true);
+    shell->gui->setCommunicator(nullptr);
+
+    auto rowOf = [&](const tarsune::world::Player* player) -> GameLobbyPanel::PlayerSlot* {
+        for (GameLobbyPanel::PlayerSlot* slot : lobby.getPlayersContainer()->getSlots()) {
+            if (slot->getPlayer() == player) {
+                return slot;
+            }
+        }
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        const tarsune::world::Player* player;
+        const char* selected;
+        bool nameEnabled;
+        bool factionEnabled;
+    };
+    // The admin's own name list is fixed; a computer of difficulty 3 shows
+    // entry "5"; an open seat shows "[Open]".
+    for (const Case& c : {Case{"host", &host, "Player", false, true}, Case{"computer", &computer, "5", true, true},
+                          Case{"open", &open, "0", true, false}, Case{"guest", &guest, "Player", true, false}}) {
+        SCOPED_TRACE(c.name);
+        GameLobbyPanel::PlayerSlot* row = rowOf(c.player);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(tarsune::client::gui::menu::Selection::of(*row->getNameDropList()), c.selected);
+        EXPECT_EQ(row->getNameDropList()->isEnabled(), c.nameEnabled);
+        EXPECT_EQ(row->getFactionDropList()->isEnabled(), c.factionEnabled);
+    }
+    EXPECT_GE(rowOf(&open)->getNameDropList()->getItemIDFromName("0"), 0) << "a multiplayer lobby offers open seats";
+
+    // Picking the guest's own entry sends nothing and keeps it; a row
+    // without a player set to an open seat sends -1 and 0.
+    GameLobbyPanel::PlayerSlot* empty = rowOf(nullptr);
+    ASSERT_NE(empty, nullptr);
+    rowOf(&guest)->getNameDropList()->setSelectedItem("Player", true);
+    EXPECT_EQ(tarsune::client::gui::menu::Selection::of(*rowOf(&guest)->getNameDropList()), "Player");
+    empty->getNameDropList()->setSelectedItem("0", true);
+    EXPECT_EQ(peer.next(Command::SET_PLAYER_SLOT), std::string("\xFF\x00", 2));
+    rowOf(&computer)->getNameDropList()->setSelectedItem("3", true);
+    EXPECT_EQ(peer.next(Command::SET_PLAYER_SLOT), std::string("\x01\x03", 2));
+
+    press(lobby.getCancelButton());
+    EXPECT_TRUE(hud->getMenuPanel()->isVisible());
+    EXPECT_EQ(players.getPlayerCount(), 0u);
+    shell->frames(5, 16);
+}
+
 TEST_F(MenuTest, ALostConnectionIsReportedAfterWhatArrivedBeforeIt) {
     // The server's last line and the loss reach the lobby in one frame: the
     // line is shown, the loss reported, the lobby closed. The layer delivers
