@@ -28,6 +28,7 @@
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Cinematic.h"
 #include "engine/GUI/Image.h"
+#include "engine/GUI/CheckBox.h"
 #include "engine/GUI/DropList.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/List.h"
@@ -55,6 +56,10 @@
 #include "game/Client/GUI/Menu/NewGamePanel.h"
 #include "game/Client/GUI/Menu/PlayerSlot.h"
 #include "game/Client/GUI/Menu/PlayersContainer.h"
+#include "game/Client/GUI/Menu/CheckBox.h"
+#include "game/Client/GUI/Menu/TextBox.h"
+#include "game/Client/GUI/Menu/DropList.h"
+#include "game/Client/GUI/Menu/WorldParametersContainer.h"
 #include "game/Client/GUI/Menu/Selection.h"
 #include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/SettingsPanel.h"
@@ -557,6 +562,71 @@ TEST_F(MenuTest, LobbyRowsShowEachKindOfPlayerAndSendOnlyTheAdminsSlotChoices) {
     press(lobby.getCancelButton());
     EXPECT_TRUE(hud->getMenuPanel()->isVisible());
     EXPECT_EQ(players.getPlayerCount(), 0u);
+    shell->frames(5, 16);
+}
+
+TEST_F(MenuTest, LobbyParametersSendTheAdminsChoicesAndFollowTheServersRecord) {
+    peertesting::Peer peer(*shell);
+    ASSERT_TRUE(peer.connected);
+    tarsune::world::World& world = *shell->world;
+    tarsune::world::Player& host = *world.getPlayerManager().create(world, 0, "Host");
+    host.setHumanControlled(true);
+    host.setAdmin(true);
+    world.setControllerID(0);
+    tarsune::world::WorldParameters& parameters = world.getParameters();
+    parameters.setMultiplayer(true);
+    GameLobbyPanel& lobby = *hud->getGameLobbyPanel();
+    lobby.setMultiplayer(true);
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    hud->getMenuPanel()->setVisible(false, true);
+    lobby.setVisible(true, true);
+    shell->gui->setCommunicator(nullptr);
+    GameLobbyPanel::WorldParametersContainer& container = *lobby.getWorldParametersContainer();
+    auto record = [&] {
+        orvek::core::Packet packet;
+        world.getSerializer().serializeWorldParameters(packet);
+        return packet.getData();
+    };
+    EXPECT_TRUE(container.getNameRow()->isVisible()) << "a multiplayer game has a name";
+    EXPECT_FALSE(container.getInfoLabel()->isVisible());
+    EXPECT_TRUE(container.getSizeRow()->getControl()->isEnabled());
+
+    // A record of the server re-selects the lists and sends nothing back.
+    parameters.setSize(1);
+    parameters.setPace(3);
+    world.sendMessage(tarsune::world::WorldMessage::PARAMETERS_CHANGED, nullptr);
+    EXPECT_EQ(tarsune::client::gui::menu::Selection::of(*container.getSizeRow()->getControl()), "1");
+    EXPECT_EQ(tarsune::client::gui::menu::Selection::of(*container.getPaceRow()->getControl()), "3");
+
+    // The size list's first entry is the random size, 5; the record follows.
+    container.getSizeRow()->getControl()->setSelectedItemID(0, true);
+    EXPECT_EQ(parameters.getSize(), 5u);
+    EXPECT_EQ(peer.next(Command::RECORDS), record());
+
+    // The name is stored in the world and the settings when the box is left,
+    // and sent even when nothing else changed.
+    orvek::gui::TextBox& name = *container.getNameRow()->getControl();
+    name.setCaption(orvek::video::Text::fromPlainText("Night Table"));
+    name.sendMessage(orvek::gui::MessageType::VALUE_CHANGED, nullptr);
+    EXPECT_EQ(parameters.getName(), "Night Table");
+    EXPECT_EQ(shell->core->getConfigManager()->get("GameName"), "Night Table");
+    EXPECT_EQ(peer.next(Command::RECORDS), record());
+
+    // A loaded game: the note at the top, every list and box fixed.
+    parameters.setTurn(3);
+    world.sendMessage(tarsune::world::WorldMessage::PARAMETERS_CHANGED, nullptr);
+    EXPECT_TRUE(container.getInfoLabel()->isVisible());
+    EXPECT_FALSE(container.getSizeRow()->getControl()->isEnabled());
+    EXPECT_FALSE(container.getEconomyVictoryRow()->getControl()->isEnabled());
+    // A single-player world has no name row.
+    parameters.setMultiplayer(false);
+    world.sendMessage(tarsune::world::WorldMessage::PARAMETERS_CHANGED, nullptr);
+    EXPECT_FALSE(container.getNameRow()->isVisible());
+
+    press(lobby.getCancelButton());
+    EXPECT_TRUE(hud->getMenuPanel()->isVisible());
+    world.getParameters().reset();
+    shell->core->getConfigManager()->set("GameName", "Tarsune");
     shell->frames(5, 16);
 }
 
