@@ -1,5 +1,6 @@
 #include "game/Client/GUI/Menu/GameBrowserPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -54,14 +55,22 @@ Vector columnDimension(float width, float height) {
     return Vector(std::round(width / 3.0f - 3.0f), std::round(height));
 }
 
+// The height the caption's line takes in the label's style.
+float lineHeight(orvek::gui::Label& label) {
+    label.applyAutoSize();
+    return label.getDimension().getY();
+}
+
 orvek::gui::Label* makeColumnLabel(orvek::gui::GUIFactory& factory, const Text& caption, unsigned int alignment,
                                    const Vector& dimension) {
     orvek::gui::Label* label = factory.createLabel(Text(""));
+    label->setCaption(caption, true);
+    // Never lower than a line of the skin's font, which the caption would lose.
+    const float height = std::max(dimension.getY(), lineHeight(*label));
     label->setAutoSize(false);
     label->setWordCut(true);
-    label->setDimension(dimension);
+    label->setDimension(Vector(dimension.getX(), height));
     label->setAlignment(alignment);
-    label->setCaption(caption, true);
     return label;
 }
 
@@ -85,6 +94,7 @@ GameBrowserPanel::Headline::Headline(GameBrowserPanel& panel)
     playersLabel =
         makeColumnLabel(factory, Text(language.get("GUI/Players")), orvek::core::Alignment::TOP_RIGHT, dimension);
     addChild(playersLabel);
+    setDimension(Vector(width, nameLabel->getDimension().getY()));
 }
 
 GameBrowserPanel::Headline::~Headline() = default;
@@ -106,11 +116,14 @@ GameBrowserPanel::GameListItem::~GameListItem() = default;
 
 orvek::gui::Label* GameBrowserPanel::GameListItem::makeLabel(const Text& caption, unsigned int alignment) {
     orvek::gui::Label* label = getFactory().createLabel(Text(""));
+    label->setCaption(caption, true);
+    // The row is one line of the skin's font high; the columns share its width.
+    const float height = std::max(12.0f, lineHeight(*label));
     label->setAutoSize(false);
+    label->setDimension(Vector(1.0f, height));
     label->setInteractive(false);
     label->setWordCut(true);
     label->setAlignment(alignment);
-    label->setCaption(caption, true);
     addChild(label);
     return label;
 }
@@ -159,7 +172,9 @@ GameBrowserPanel::GameBrowserPanel(MenuHUD& hud)
     orvek::gui::GUIFactory& factory = getFactory();
     gameList = factory.createList();
     const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();
-    gameList->setDimension(getContent().getDimension() - Vector(0.0f, 2.0f * buttonHeight + 24.0f));
+    // A headline taller than its 14 units takes that room from the list.
+    const float headlineExtra = std::max(0.0f, headline->getDimension().getY() - HEADLINE_HEIGHT);
+    gameList->setDimension(getContent().getDimension() - Vector(0.0f, 2.0f * buttonHeight + 24.0f + headlineExtra));
     addChild(gameList);
 
     statusLabel = factory.createLabel(Text(""));
