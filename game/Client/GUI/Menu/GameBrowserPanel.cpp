@@ -161,7 +161,7 @@ GameBrowserPanel::GameBrowserPanel(MenuHUD& hud)
       greeted(false) {
     setVisible(false, false);
     setBlendFactor(0.0);
-    // Four buttons of the bar's second line have to fit beside each other.
+    // The bar's second line holds three buttons side by side.
     const float buttons = 3.0f * BUTTON_DIMENSION.getX() + 2.0f * orvek::gui::Layout::GAP_DEFAULT.getX();
     if (getContent().getDimension().getX() < buttons) {
         setContentDimension(Vector(buttons, getContent().getDimension().getY()));
