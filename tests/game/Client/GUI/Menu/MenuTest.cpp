@@ -274,7 +274,9 @@ TEST_F(MenuTest, TheMenuScreenLoopsItsClipOverTheScreenAndKeepsTheMenuMusicPlayi
     shell->frames(1, 16);
     EXPECT_TRUE(music->isPlaying());
 
-    // Toggling the HUD without fade shows or hides it at once.
+    // Toggling the HUD without fade shows or hides it at once (once the
+    // screen, whose factor bounds the HUD's, has faded in again).
+    ASSERT_TRUE(shell->runUntil([&] { return screen.getBlendFactor() == 1.0; }, std::chrono::seconds(10)));
     screen.toggleHUDVisible(false);
     EXPECT_FALSE(hud->isVisible());
     EXPECT_EQ(hud->getBlendFactor(), 0.0);
@@ -1050,6 +1052,96 @@ TEST_F(MenuTest, TheGameBrowserAsksTheMasterServerListsItsGamesAndJoinsTheChosen
     shell->frames(5, 16);
 }
 
+TEST(MasterServerSetting, OnlyAHostAndAPortAreTaken) {
+    struct Case {
+        const char* value;
+        bool valid;
+    };
+    for (const Case& c : {Case{"master.tarsune.net:6120", true}, Case{"127.0.0.1:1", true}, Case{"[::1]:6120", true},
+                          Case{"127.0.0.1", false}, Case{"127.0.0.1:0", false}, Case{"127.0.0.1:65536", false},
+                          Case{":6120", false}, Case{"a b:6120", false}, Case{"host:61x0", false}}) {
+        EXPECT_EQ(tarsune::client::core::DefaultConfig::isUsableMasterServer(c.value), c.valid) << c.value;
+    }
+}
+
+TEST(DirectConnectPort, OnlyDigitsUpToTheLargestPortAreAccepted) {
+    struct Case {
+        const char* text;
+        bool accepted;
+        unsigned short port;
+    };
+    for (const Case& test : {Case{"", true, 0}, Case{"0", true, 0}, Case{"4464", true, 4464},
+                             Case{"65535", true, 65535}, Case{"65536", false, 0}, Case{"70000", false, 0},
+                             Case{"123456", false, 0}, Case{"12a", false, 0}, Case{"-1", false, 0},
+                             Case{" 80", false, 0}}) {
+        unsigned short port = 7;
+        EXPECT_EQ(tarsune::client::gui::menu::DirectConnectPanel::readPort(test.text, port), test.accepted)
+            << test.text;
+        EXPECT_EQ(port, test.accepted ? test.port : 7) << test.text;
+    }
+}
+
+TEST_F(MenuTest, DirectConnectRefusesABadPortAndHostsAMultiplayerLobby) {
+    tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    menu.setVisible(true, true);
+    // Multiplayer asks for the online log-in first; direct connect is one of
+    // its ways on.
+    press(menu.getMultiplayerButton());
+    auto* login = dynamic_cast<LoginPanel*>(hud->getLoginPanel());
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(login->isVisible());
+    EXPECT_FALSE(menu.isVisible());
+    press(login->getDirectConnectButton());
+    EXPECT_FALSE(login->isVisible());
+    tarsune::client::gui::menu::DirectConnectPanel& direct = *hud->getDirectConnectPanel();
+    ASSERT_TRUE(direct.isVisible());
+    tarsune::client::gui::StatusPane& pane = *shell->gui->getStatusPane();
+    EXPECT_EQ(pane.getReturnPanel(), &direct);
+    EXPECT_TRUE(pane.isMultiplayer());
+    EXPECT_EQ(direct.getHostBox()->getCaption(), "127.0.0.1");
+    shell->frames(70, 16);
+    shell->screenshot("DirectConnect");
+
+    // 70000 would become 4464 if narrowed: it is refused, nothing connects.
+    direct.getPortBox()->setCaption(orvek::video::Text::fromPlainText("70000"));
+    press(direct.getConnectButton());
+    EXPECT_TRUE(pane.hasState(tarsune::client::gui::StatusPane::IDLE));
+    EXPECT_TRUE(shell->gui->getMessagePanel()->isVisible());
+    EXPECT_EQ(shell->gui->getMessagePanel()->getMessageLabel()->getCaption().toString(), shell->text("Messages/BadPort"));
+    press(shell->gui->getMessagePanel()->getOKButton());
+    EXPECT_TRUE(direct.isVisible());
+    EXPECT_TRUE(direct.getConnectButton()->isEnabled());
+
+    // Host: a local server for others, and its multiplayer lobby.
+    direct.getPlayerNameBox()->setCaption(orvek::video::Text::fromPlainText("Ada"));
+    press(direct.getHostButton());
+    EXPECT_FALSE(direct.getConnectButton()->isEnabled());
+    GameLobbyPanel& lobby = *hud->getGameLobbyPanel();
+    ASSERT_TRUE(shell->runUntil([&] { return lobby.isVisible() && shell->world->hasController(); }));
+    EXPECT_TRUE(lobby.isMultiplayer());
+    EXPECT_FALSE(direct.isVisible());
+    EXPECT_EQ(shell->world->getController().getName(), "Ada");
+    ASSERT_TRUE(shell->runUntil(
+        [&] { return lobby.getPlayersContainer()->getSlots()[0]->getPlayer() == &shell->world->getController(); }));
+    // A multiplayer lobby offers open slots; the host's name row is its own.
+    const tarsune::client::gui::menu::GameLobbyPanel::PlayerSlot& second = *lobby.getPlayersContainer()->getSlots()[1];
+    ASSERT_NE(second.getPlayer(), nullptr);
+    EXPECT_GE(second.getNameDropList()->getItemIDFromName("0"), 0);
+    shell->frames(70, 16);
+    shell->screenshot("MultiplayerLobby");
+
+    // Cancel in a multiplayer lobby ends the connection and empties the world.
+    press(lobby.getCancelButton());
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_FALSE(lobby.isVisible());
+    EXPECT_EQ(shell->gui->getCommunicator(), nullptr);
+    EXPECT_EQ(shell->world->getPlayerManager().getPlayerCount(), 0u);
+    EXPECT_EQ(lobby.getPlayersContainer()->getSlots()[0]->getPlayer(), nullptr);
+    shell->serverManager->terminate();
+    shell->frames(5, 16);
+}
+
 // The stand-in master server on a free loopback port, ended by its ID.
 class MasterServerProgram {
 public:
@@ -1248,96 +1340,6 @@ TEST_F(MenuTest, AGameHostedForTheBrowserIsListedJoinedAndPlayedByTwo) {
     EXPECT_TRUE(menu.isVisible());
     shell->serverManager->terminate();
     config.set("MasterServer", tarsune::core::CommunicationEndpoint::getMasterServer());
-    shell->frames(5, 16);
-}
-
-TEST(MasterServerSetting, OnlyAHostAndAPortAreTaken) {
-    struct Case {
-        const char* value;
-        bool valid;
-    };
-    for (const Case& c : {Case{"master.tarsune.net:6120", true}, Case{"127.0.0.1:1", true}, Case{"[::1]:6120", true},
-                          Case{"127.0.0.1", false}, Case{"127.0.0.1:0", false}, Case{"127.0.0.1:65536", false},
-                          Case{":6120", false}, Case{"a b:6120", false}, Case{"host:61x0", false}}) {
-        EXPECT_EQ(tarsune::client::core::DefaultConfig::isUsableMasterServer(c.value), c.valid) << c.value;
-    }
-}
-
-TEST(DirectConnectPort, OnlyDigitsUpToTheLargestPortAreAccepted) {
-    struct Case {
-        const char* text;
-        bool accepted;
-        unsigned short port;
-    };
-    for (const Case& test : {Case{"", true, 0}, Case{"0", true, 0}, Case{"4464", true, 4464},
-                             Case{"65535", true, 65535}, Case{"65536", false, 0}, Case{"70000", false, 0},
-                             Case{"123456", false, 0}, Case{"12a", false, 0}, Case{"-1", false, 0},
-                             Case{" 80", false, 0}}) {
-        unsigned short port = 7;
-        EXPECT_EQ(tarsune::client::gui::menu::DirectConnectPanel::readPort(test.text, port), test.accepted)
-            << test.text;
-        EXPECT_EQ(port, test.accepted ? test.port : 7) << test.text;
-    }
-}
-
-TEST_F(MenuTest, DirectConnectRefusesABadPortAndHostsAMultiplayerLobby) {
-    tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
-    shell->gui->getMessagePanel()->setVisible(false, false);
-    menu.setVisible(true, true);
-    // Multiplayer asks for the online log-in first; direct connect is one of
-    // its ways on.
-    press(menu.getMultiplayerButton());
-    auto* login = dynamic_cast<LoginPanel*>(hud->getLoginPanel());
-    ASSERT_NE(login, nullptr);
-    ASSERT_TRUE(login->isVisible());
-    EXPECT_FALSE(menu.isVisible());
-    press(login->getDirectConnectButton());
-    EXPECT_FALSE(login->isVisible());
-    tarsune::client::gui::menu::DirectConnectPanel& direct = *hud->getDirectConnectPanel();
-    ASSERT_TRUE(direct.isVisible());
-    tarsune::client::gui::StatusPane& pane = *shell->gui->getStatusPane();
-    EXPECT_EQ(pane.getReturnPanel(), &direct);
-    EXPECT_TRUE(pane.isMultiplayer());
-    EXPECT_EQ(direct.getHostBox()->getCaption(), "127.0.0.1");
-    shell->frames(70, 16);
-    shell->screenshot("DirectConnect");
-
-    // 70000 would become 4464 if narrowed: it is refused, nothing connects.
-    direct.getPortBox()->setCaption(orvek::video::Text::fromPlainText("70000"));
-    press(direct.getConnectButton());
-    EXPECT_TRUE(pane.hasState(tarsune::client::gui::StatusPane::IDLE));
-    EXPECT_TRUE(shell->gui->getMessagePanel()->isVisible());
-    EXPECT_EQ(shell->gui->getMessagePanel()->getMessageLabel()->getCaption().toString(), shell->text("Messages/BadPort"));
-    press(shell->gui->getMessagePanel()->getOKButton());
-    EXPECT_TRUE(direct.isVisible());
-    EXPECT_TRUE(direct.getConnectButton()->isEnabled());
-
-    // Host: a local server for others, and its multiplayer lobby.
-    direct.getPlayerNameBox()->setCaption(orvek::video::Text::fromPlainText("Ada"));
-    press(direct.getHostButton());
-    EXPECT_FALSE(direct.getConnectButton()->isEnabled());
-    GameLobbyPanel& lobby = *hud->getGameLobbyPanel();
-    ASSERT_TRUE(shell->runUntil([&] { return lobby.isVisible() && shell->world->hasController(); }));
-    EXPECT_TRUE(lobby.isMultiplayer());
-    EXPECT_FALSE(direct.isVisible());
-    EXPECT_EQ(shell->world->getController().getName(), "Ada");
-    ASSERT_TRUE(shell->runUntil(
-        [&] { return lobby.getPlayersContainer()->getSlots()[0]->getPlayer() == &shell->world->getController(); }));
-    // A multiplayer lobby offers open slots; the host's name row is its own.
-    const tarsune::client::gui::menu::GameLobbyPanel::PlayerSlot& second = *lobby.getPlayersContainer()->getSlots()[1];
-    ASSERT_NE(second.getPlayer(), nullptr);
-    EXPECT_GE(second.getNameDropList()->getItemIDFromName("0"), 0);
-    shell->frames(70, 16);
-    shell->screenshot("MultiplayerLobby");
-
-    // Cancel in a multiplayer lobby ends the connection and empties the world.
-    press(lobby.getCancelButton());
-    EXPECT_TRUE(menu.isVisible());
-    EXPECT_FALSE(lobby.isVisible());
-    EXPECT_EQ(shell->gui->getCommunicator(), nullptr);
-    EXPECT_EQ(shell->world->getPlayerManager().getPlayerCount(), 0u);
-    EXPECT_EQ(lobby.getPlayersContainer()->getSlots()[0]->getPlayer(), nullptr);
-    shell->serverManager->terminate();
     shell->frames(5, 16);
 }
 
