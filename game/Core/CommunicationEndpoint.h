@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace tarsune::core {
 
@@ -14,6 +15,16 @@ public:
     static constexpr unsigned int MASTER_SERVER_ID = 1;
 
     static unsigned short getMasterServerPort();
+    // The master server's host and port as one text: "HOST:PORT".
+    static std::string getMasterServer();
+
+    // "HOST:PORT", with an IPv6 address in brackets ("[::1]:6120"). Throws
+    // orvek::core::Exception for an empty or overlong host, one with blanks
+    // or control characters, or a port that is no decimal number from 1 to
+    // 65535.
+    static std::pair<std::string, unsigned short> parse(const std::string& value);
+    // Whether parse takes the text.
+    static bool isValid(const std::string& value);
 };
 
 } // namespace tarsune::core

@@ -36,7 +36,6 @@ const char* const Publisher::DEFAULT_GAME_NAME = "Tarsune";
 
 namespace {
 
-constexpr std::size_t HOST_LENGTH_MAX = 253;
 // The master server's bounds of a description's texts and players.
 constexpr std::size_t TEXT_LENGTH_MAX = 64;
 constexpr std::size_t PLAYERS_MAX = 16;
@@ -206,37 +205,7 @@ tarsune::core::ServerInfo Publisher::describe() const {
 }
 
 std::pair<std::string, unsigned short> Publisher::parseEndpoint(const std::string& value) {
-    const std::size_t colon = value.rfind(':');
-    if (colon == std::string::npos) {
-        ORVEK_THROW("Invalid master server \"" + value + "\": HOST:PORT expected.");
-    }
-    std::string name = value.substr(0, colon);
-    const std::string portText = value.substr(colon + 1);
-    if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
-        name = name.substr(1, name.size() - 2);
-    }
-    const bool hostValid =
-        !name.empty() && name.size() <= HOST_LENGTH_MAX &&
-        std::none_of(name.begin(), name.end(), [](char c) {
-            return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F || c == '[' || c == ']' || c == '/';
-        }) &&
-        (name.find(':') == std::string::npos || value.front() == '[');
-    if (!hostValid) {
-        ORVEK_THROW("Invalid master server host in \"" + value + "\".");
-    }
-    unsigned int number = 0;
-    bool portValid = !portText.empty() && portText.size() <= 5;
-    for (const char c : portText) {
-        if (c < '0' || c > '9') {
-            portValid = false;
-            break;
-        }
-        number = number * 10 + static_cast<unsigned int>(c - '0');
-    }
-    if (!portValid || number == 0 || number > 65535) {
-        ORVEK_THROW("Invalid master server port in \"" + value + "\".");
-    }
-    return {name, static_cast<unsigned short>(number)};
+    return CommunicationEndpoint::parse(value);
 }
 
 std::pair<std::string, unsigned short> Publisher::getMasterServer(const orvek::core::ArgumentManager& arguments) {

@@ -60,10 +60,8 @@ public:
     // True from the master server's CONNECTED to its DISCONNECTED.
     bool isConnected() const { return state == State::CONNECTED; }
 
-    // The value of "--master-server": "HOST:PORT", with an IPv6 address in
-    // brackets ("[::1]:6120"). Throws orvek::core::Exception for an empty or
-    // overlong host, one with blanks or control characters, or a port that
-    // is no decimal number from 1 to 65535.
+    // The value of "--master-server", read as CommunicationEndpoint::parse
+    // reads a master server's "HOST:PORT" (the client's setting too).
     static std::pair<std::string, unsigned short> parseEndpoint(const std::string& value);
     // The master server of the program's options: "--master-server" read by
     // parseEndpoint, or CommunicationEndpoint's host and port without it.

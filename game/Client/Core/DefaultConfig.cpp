@@ -2,6 +2,7 @@
 
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/RegEx.h"
+#include "game/Core/CommunicationEndpoint.h"
 #include "game/Core/RegEx.h"
 
 namespace tarsune::client::core {
@@ -48,6 +49,8 @@ void DefaultConfig::set() {
     add("GrabInput", "0", RegEx::BOOL);
     add("InterfaceVolume", toRealText(0.75), RegEx::DOUBLE, &isUsableReal);
     add("KeyboardScrollSpeed", toRealText(0.5), RegEx::DOUBLE, &isUsableReal);
+    // The master server of the game browser and of the games hosted for it.
+    add("MasterServer", tarsune::core::CommunicationEndpoint::getMasterServer(), any, &isUsableMasterServer);
     add("MasterVolume", toRealText(1.0), RegEx::DOUBLE, &isUsableReal);
     add("MouseScrollSpeed", toRealText(0.5), RegEx::DOUBLE, &isUsableReal);
     add("MusicVolume", toRealText(0.25), RegEx::DOUBLE, &isUsableReal);
@@ -69,6 +72,10 @@ void DefaultConfig::set() {
     add("WindowedResolution", "1280x720", GameRegEx::RESOLUTION, &isUsableResolution);
     add("WorldShape", "3", RegEx::INT, &isUsableInt);
     add("WorldSize", "2", RegEx::INT, &isUsableInt);
+}
+
+bool DefaultConfig::isUsableMasterServer(const std::string& value) {
+    return tarsune::core::CommunicationEndpoint::isValid(value);
 }
 
 bool DefaultConfig::isUsableDisplayMode(const std::string& value) {

@@ -19,6 +19,7 @@ public:
 
     // Display modes that exist: 0 full screen, 1 window, 2 borderless window.
     static bool isUsableDisplayMode(const std::string& value);
+    static bool isUsableMasterServer(const std::string& value);
 };
 
 } // namespace tarsune::client::core

@@ -10,6 +10,7 @@
 #include "engine/Core/Process.h"
 #include "engine/Core/ProcessManager.h"
 #include "game/Core/Binaries.h"
+#include "game/Core/CommunicationEndpoint.h"
 #include "game/Core/ProcessControl.h"
 
 namespace tarsune::client::core {
@@ -82,6 +83,13 @@ std::vector<std::string> ServerManager::getCommandLine(bool loopbackOnly, bool u
     }
     if (unpublished) {
         commandLine.push_back("--no-publish");
+    } else if (const std::string* master = core.getConfigManager()->contains("MasterServer")) {
+        // The game is announced where this client's game browser looks.
+        if (tarsune::core::CommunicationEndpoint::isValid(*master)) {
+            commandLine.push_back("--master-server=" + *master);
+        } else {
+            ORVEK_WARNING("\"" + *master + "\" is no master server; the game is announced to the default one.");
+        }
     }
     commandLine.push_back("--no-update");
     commandLine.push_back("--no-dedicated");

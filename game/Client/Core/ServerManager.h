@@ -30,7 +30,8 @@ public:
 
     // Ends every known server, then starts Binaries::SERVER with "--port=" and
     // the ServerPort setting, "--address=127.0.0.1" when loopbackOnly,
-    // "--no-publish" when unpublished, "--no-update" and "--no-dedicated".
+    // "--no-publish" when unpublished (else "--master-server=" and the
+    // MasterServer setting), "--no-update" and "--no-dedicated".
     // Throws orvek::core::Exception when the server cannot be started.
     void start(bool loopbackOnly, bool unpublished);
     // The port that the server child has registered in the process table; 0

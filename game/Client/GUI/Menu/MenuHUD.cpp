@@ -14,6 +14,7 @@
 #include "game/Client/GUI/LoadGamePanel.h"
 #include "game/Client/GUI/Menu/CreditsPanel.h"
 #include "game/Client/GUI/Menu/DirectConnectPanel.h"
+#include "game/Client/GUI/Menu/GameBrowserPanel.h"
 #include "game/Client/GUI/Menu/GameLobbyPanel.h"
 #include "game/Client/GUI/Menu/MenuPanel.h"
 #include "game/Client/GUI/Menu/MenuScreen.h"
@@ -72,6 +73,10 @@ MenuHUD::MenuHUD(MenuScreen& screen)
     createAccount->setLoginPanel(login);
     setLoginPanel(login);
     setCreateAccountPanel(createAccount);
+    // A successful log-in leads to the game browser.
+    gameBrowserPanel = new GameBrowserPanel(*this);
+    adopt(gameBrowserPanel);
+    login->setGameBrowserPanel(gameBrowserPanel);
 
     setBlendFactor(1.0);
     menuPanel->setVisible(true, true);
@@ -84,7 +89,7 @@ void MenuHUD::align() {
     for (orvek::gui::Panel* panel :
          {static_cast<orvek::gui::Panel*>(menuPanel), static_cast<orvek::gui::Panel*>(newGamePanel),
           static_cast<orvek::gui::Panel*>(gameLobbyPanel), static_cast<orvek::gui::Panel*>(loadGamePanel), loginPanel,
-          createAccountPanel, gameBrowserPanel, static_cast<orvek::gui::Panel*>(directConnectPanel), settingsPanel,
+          createAccountPanel, static_cast<orvek::gui::Panel*>(gameBrowserPanel), static_cast<orvek::gui::Panel*>(directConnectPanel), settingsPanel,
           static_cast<orvek::gui::Panel*>(creditsPanel)}) {
         if (panel != nullptr) {
             panel->center();
@@ -115,12 +120,6 @@ void MenuHUD::showMessage(const std::string& titleKey, const std::string& messag
 
 void MenuHUD::logMessage(const std::string& titleKey, const std::string& messageKey) {
     orvek::core::logger.logInfo(getCore()->getLanguageManager()->get(titleKey) + ": " + messageText(messageKey));
-}
-
-void MenuHUD::setGameBrowserPanel(orvek::gui::Panel* panel) {
-    gameBrowserPanel = adopt(panel);
-    if (auto* login = dynamic_cast<LoginPanel*>(loginPanel)) {
-        }
 }
 
 void MenuHUD::setLoadGamePanel(SaveLoadPanel* panel) {

@@ -17,6 +17,7 @@ namespace tarsune::client::gui::menu {
 
 class CreditsPanel;
 class DirectConnectPanel;
+class GameBrowserPanel;
 class GameLobbyPanel;
 class MenuPanel;
 class MenuScreen;
@@ -24,11 +25,11 @@ class NewGamePanel;
 
 // The container of the front end's panels over the menu screen, with the
 // version label in the lower right corner. The main menu panel is the only
-// panel it shows itself. It builds the main menu, new-game, lobby, direct
-// connect, credits, load-game, settings, login and create-account panels;
-// the game browser is handed in through its setter. A setter replaces the
-// built panel; while a getter gives null, the buttons that would open that
-// panel take the next way there is or leave the menu as it is.
+// panel it shows itself. It builds the main menu, new-game, lobby, game
+// browser, direct connect, credits, load-game, settings, login and
+// create-account panels. A setter replaces the built panel; while a getter
+// gives null, the buttons that would open that panel take the next way there
+// is or leave the menu as it is.
 class MenuHUD : public orvek::gui::Container {
 public:
     explicit MenuHUD(MenuScreen& screen);
@@ -48,7 +49,7 @@ public:
     orvek::gui::Panel* getCreateAccountPanel() const { return createAccountPanel; }
     CreditsPanel* getCreditsPanel() const { return creditsPanel; }
     DirectConnectPanel* getDirectConnectPanel() const { return directConnectPanel; }
-    orvek::gui::Panel* getGameBrowserPanel() const { return gameBrowserPanel; }
+    GameBrowserPanel* getGameBrowserPanel() const { return gameBrowserPanel; }
     GameLobbyPanel* getGameLobbyPanel() const { return gameLobbyPanel; }
     SaveLoadPanel* getLoadGamePanel() const { return loadGamePanel; }
     orvek::gui::Panel* getLoginPanel() const { return loginPanel; }
@@ -61,8 +62,6 @@ public:
     // Each adopts the panel as a child (null is ignored), kept hidden until
     // a button opens it, and centres it with the others.
     void setCreateAccountPanel(orvek::gui::Panel* panel) { createAccountPanel = adopt(panel); }
-    // The login panel leads there after a successful log-in.
-    void setGameBrowserPanel(orvek::gui::Panel* panel);
     void setLoadGamePanel(SaveLoadPanel* panel);
     void setLoginPanel(orvek::gui::Panel* panel) { loginPanel = adopt(panel); }
     void setSettingsPanel(orvek::gui::Panel* panel) { settingsPanel = adopt(panel); }
@@ -73,7 +72,7 @@ private:
     orvek::gui::Panel* createAccountPanel;
     CreditsPanel* creditsPanel;
     DirectConnectPanel* directConnectPanel;
-    orvek::gui::Panel* gameBrowserPanel;
+    GameBrowserPanel* gameBrowserPanel;
     GameLobbyPanel* gameLobbyPanel;
     SaveLoadPanel* loadGamePanel;
     orvek::gui::Panel* loginPanel;

@@ -15,6 +15,7 @@
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Menu/CreditsPanel.h"
 #include "game/Client/GUI/Menu/DirectConnectPanel.h"
+#include "game/Client/GUI/Menu/GameBrowserPanel.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
 #include "game/Client/GUI/SaveLoadPanel.h"
 #include "game/Client/GUI/StatusPane.h"

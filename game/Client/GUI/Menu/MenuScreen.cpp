@@ -1,9 +1,23 @@
 #include "game/Client/GUI/Menu/MenuScreen.h"
 
+#include <string>
+
+#include "engine/Audio/Audio.h"
+#include "engine/Audio/Mixer.h"
+#include "engine/Audio/MusicManager.h"
+#include "engine/Audio/MusicSource.h"
+#include "engine/Cinematics/Cinematics.h"
+#include "engine/Cinematics/ClipManager.h"
 #include "engine/Core/Alignment.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Message.h"
+#include "engine/GUI/Cinematic.h"
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/Image.h"
+#include "engine/GUI/MessageType.h"
+#include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
+#include "game/Client/GUI/World/WorldScreen.h"
 
 namespace tarsune::client::gui::menu {
 
@@ -13,43 +27,116 @@ using orvek::core::Vector;
 
 const Vector ZERO(0.0f, 0.0f);
 constexpr unsigned int FADE_DURATION = 1000;
+constexpr double MUSIC_FADE = 1.0;
 // How far the logo's centre lies above the screen's centre.
 constexpr float LOGO_RAISE = 285.0f;
 
 } // namespace
 
+const char* const MenuScreen::CLIP = "MenuScreen";
+const char* const MenuScreen::LOGO = "TitleLogo";
+const char* const MenuScreen::MUSIC = "Menu";
+
 MenuScreen::MenuScreen(orvek::gui::GUI& gui, tarsune::world::World& world)
-    : tarsune::client::gui::Screen(gui, world), background(nullptr), titleLogo(nullptr), hud(nullptr) {
+    : tarsune::client::gui::Screen(gui, world), background(nullptr), video(nullptr), titleLogo(nullptr), hud(nullptr),
+      musicSource(nullptr), musicMissing(false) {
+    if (world::WorldScreen* worldScreen = static_cast<GUI&>(gui).getWorldScreen()) {
+        if (getAudio() != nullptr) {
+            musicSource = &worldScreen->getMusicSource();
+        }
+    }
     create();
     align();
     setProgressive(true);
     setVisible(false, false);
     setBlendFactor(0.0);
     setBlendDuration(FADE_DURATION);
+    addReceiver(this);
 }
 
 MenuScreen::~MenuScreen() = default;
 
 void MenuScreen::create() {
     orvek::gui::GUIFactory& factory = getFactory();
-    // A still picture stands where the looping background clip will run.
-    background = factory.createImage(ZERO, ZERO, "");
-    addChild(background);
-    background->setAutoSize(false);
-    background->setTexture("MenuBackground");
+    orvek::cinematics::Cinematics* cinematics = getGUI().getCinematics();
+    const bool clipFound = cinematics != nullptr && cinematics->getClipManager()->contains(CLIP) != nullptr;
+    if (!clipFound) {
+        // Without the clip a still picture of the same flight stands behind the menu.
+        ORVEK_WARNING(std::string("The menu's clip \"") + CLIP + "\" does not exist; a still picture stands in.");
+        background = factory.createImage(ZERO, ZERO, "");
+        addChild(background);
+        background->setAutoSize(false);
+        background->setTexture("MenuBackground");
+    }
+    video = factory.createCinematic();
+    addChild(video);
+    if (clipFound) {
+        video->setVideo(CLIP);
+        video->setRepeat(true);
+        video->play();
+    } else {
+        video->setVisible(false, false);
+    }
     titleLogo = factory.createImage(ZERO, ZERO, "");
-    titleLogo->setTexture("TitleLogo");
+    titleLogo->setTexture(LOGO);
     addChild(titleLogo);
     hud = new MenuHUD(*this);
     addChild(hud);
 }
 
 void MenuScreen::align() {
-    background->setPosition(ZERO);
-    background->setDimension(getDimension());
+    const Vector screen = getDimension();
+    if (background != nullptr) {
+        background->setPosition(ZERO);
+        background->setDimension(screen);
+    }
+    const Vector clip = video->getDimension();
+    // The video keeps its ratio, fills one side exactly and reaches beyond
+    // the other; equal ratios go by the height.
+    const bool wider = clip.getX() > 0.0f && clip.getY() > 0.0f && screen.getY() > 0.0f &&
+                       screen.getX() / screen.getY() > clip.getX() / clip.getY();
+    const Vector bound = wider ? Vector(screen.getX(), 0.0f) : Vector(0.0f, screen.getY());
+    video->setMinDimension(bound);
+    video->setMaxDimension(bound);
+    // Sized now, not at the next frame, so that the centring takes the new size.
+    video->getImage()->applyAutoSize();
+    video->applyAutoSize();
+    video->center();
     titleLogo->align(orvek::core::Alignment::CENTER);
     titleLogo->move(Vector(0.0f, -LOGO_RAISE));
     hud->align();
+}
+
+void MenuScreen::update(unsigned int elapsed) {
+    tarsune::client::gui::Screen::update(elapsed);
+    if (!isVisible() || musicSource == nullptr || musicSource->isPlaying() || musicSource->isPaused()) {
+        return;
+    }
+    orvek::audio::Music* music = getAudio()->getMusicManager()->contains(MUSIC);
+    if (music == nullptr) {
+        if (!musicMissing) {
+            ORVEK_WARNING(std::string("The menu's music \"") + MUSIC + "\" does not exist.");
+            musicMissing = true;
+        }
+        return;
+    }
+    musicSource->setMusic(music);
+    musicSource->fadeIn(MUSIC_FADE);
+}
+
+void MenuScreen::onMessage(const orvek::core::Message& message) {
+    tarsune::client::gui::Screen::onMessage(message);
+    if (message.getSender() != this || musicSource == nullptr) {
+        return;
+    }
+    if (message == orvek::gui::MessageType::HIDDEN) {
+        musicSource->fadeOut(MUSIC_FADE);
+    } else if (message == orvek::gui::MessageType::SHOWN) {
+        if (orvek::audio::Mixer* mixer = getAudio()->getMixer()) {
+            mixer->fadeOutSound(MUSIC_FADE);
+            mixer->fadeOutMusic(MUSIC_FADE);
+        }
+    }
 }
 
 void MenuScreen::toggleHUDVisible(bool fade) {

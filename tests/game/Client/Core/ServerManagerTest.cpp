@@ -264,6 +264,28 @@ TEST_F(ServerManagerTest, TheCommandLineFollowsTheKindOfGame) {
     }
 }
 
+TEST_F(ServerManagerTest, AnAnnouncedGameGoesToTheMasterServerOfTheSettings) {
+    useStandIn();
+    Client& client = addClient("6121");
+    orvek::core::ConfigManager& settings = *client.core->getConfigManager();
+    const std::vector<std::tuple<std::string, bool, std::vector<std::string>>> cases = {
+        {"127.0.0.1:7000", false, {"--port=6121", "--master-server=127.0.0.1:7000", "--no-update", "--no-dedicated"}},
+        {"127.0.0.1:7000", true, {"--port=6121", "--no-publish", "--no-update", "--no-dedicated"}},
+        // A setting that names no host and port: the server's own default.
+        {"127.0.0.1", false, {"--port=6121", "--no-update", "--no-dedicated"}},
+        {"127.0.0.1:7000 --no-update", false, {"--port=6121", "--no-update", "--no-dedicated"}},
+    };
+    for (const auto& [master, unpublished, expected] : cases) {
+        settings.set("MasterServer", master);
+        client.manager->start(false, unpublished);
+        std::vector<std::string> commandLine = commandLineOf(serverOf(client)->getID());
+        ASSERT_FALSE(commandLine.empty());
+        commandLine.erase(commandLine.begin());
+        EXPECT_EQ(commandLine, expected) << master << unpublished;
+    }
+    client.manager->terminate();
+}
+
 TEST_F(ServerManagerTest, TerminateWithoutAnyServerDoesNothing) {
     Client& client = addClient();
     client.manager->terminate();

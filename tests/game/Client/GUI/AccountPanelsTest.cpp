@@ -31,11 +31,13 @@
 #include "game/Client/GUI/Account/CreateAccountPanel.h"
 #include "game/Client/GUI/Account/LoginPanel.h"
 #include "game/Client/GUI/Menu/DirectConnectPanel.h"
+#include "game/Client/GUI/Menu/GameBrowserPanel.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
 #include "game/Client/GUI/Menu/MenuPanel.h"
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/StatusPane.h"
+#include "game/Core/CommunicationEndpoint.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
 
 extern char** environ;
@@ -248,14 +250,16 @@ TEST_F(AccountPanelsTest, AnAccountIsCreatedAndLoggedInWithAndRefusalsShowTheirT
     }
 }
 
-TEST_F(AccountPanelsTest, TheMenusOwnLogInLeadsToDirectConnectWhileThereIsNoGameBrowser) {
+TEST_F(AccountPanelsTest, TheMenusOwnLogInLeadsToTheGameBrowser) {
     tarsune::client::gui::menu::MenuHUD& hud = *shell->gui->getMenuScreen()->getHUD();
     tarsune::client::gui::menu::MenuPanel& menu = *hud.getMenuPanel();
     auto* ownLogin = dynamic_cast<LoginPanel*>(hud.getLoginPanel());
     auto* ownCreate = dynamic_cast<CreateAccountPanel*>(hud.getCreateAccountPanel());
     ASSERT_NE(ownLogin, nullptr);
     ASSERT_NE(ownCreate, nullptr);
-    ASSERT_EQ(hud.getGameBrowserPanel(), nullptr);
+    ASSERT_NE(hud.getGameBrowserPanel(), nullptr);
+    // No master server listens there: the browser reports it unreachable.
+    shell->core->getConfigManager()->set("MasterServer", "127.0.0.1:1");
     // The menu was built before the case moved the service to the stand-in.
     const std::string service = shell->core->getConfigManager()->get("AccountService");
     ownLogin->getOnline().setBaseURL(service);
@@ -276,16 +280,20 @@ TEST_F(AccountPanelsTest, TheMenusOwnLogInLeadsToDirectConnectWhileThereIsNoGame
     dismiss();
     ASSERT_TRUE(ownLogin->isVisible());
     press(ownLogin->getLoginButton());
-    tarsune::client::gui::menu::DirectConnectPanel& direct = *hud.getDirectConnectPanel();
-    ASSERT_TRUE(shell->runUntil([&] { return direct.isVisible(); }, std::chrono::seconds(30)));
+    tarsune::client::gui::menu::GameBrowserPanel& browser = *hud.getGameBrowserPanel();
+    ASSERT_TRUE(shell->runUntil([&] { return browser.isVisible(); }, std::chrono::seconds(30)));
     EXPECT_FALSE(ownLogin->isVisible());
     EXPECT_FALSE(shell->gui->getMessagePanel()->isVisible());
     EXPECT_FALSE(menu.isVisible());
-    // Its Cancel leads back to the log-in, whose Cancel leads to the menu.
-    press(direct.getCancelButton());
-    ASSERT_TRUE(ownLogin->isVisible());
-    press(ownLogin->getCancelButton());
+    EXPECT_EQ(shell->gui->getCommunicator(), &browser);
+    ASSERT_TRUE(shell->runUntil([&] {
+        return browser.getStatusLabel()->getCaption().toString() == shell->text("Messages/MasterServerUnreachable");
+    }));
+    // Its Cancel leads to the main menu.
+    press(browser.getCancelButton());
+    EXPECT_FALSE(browser.isVisible());
     EXPECT_TRUE(menu.isVisible());
+    shell->core->getConfigManager()->set("MasterServer", tarsune::core::CommunicationEndpoint::getMasterServer());
 }
 
 TEST_F(AccountPanelsTest, ARememberedPasswordIsKeptOnlyProtected) {

@@ -20,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/Audio/Audio.h"
+#include "engine/Audio/MusicManager.h"
 #include "engine/Audio/SoundManager.h"
 #include "engine/Cinematics/Cinematics.h"
+#include "engine/Cinematics/ClipManager.h"
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/LanguageManager.h"
@@ -74,9 +76,9 @@ class ShellData : public tarsune::client::gui::Data {
 public:
     ShellData(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics,
               tarsune::client::scene::Video& video, orvek::core::Core& core, tarsune::world::World& world,
-              bool wholeDataSet)
-        : tarsune::client::gui::Data(audio, cinematics, video, core, world), audio(audio), video(video),
-          core(core), wholeDataSet(wholeDataSet) {}
+              bool wholeDataSet, bool menuMedia = false)
+        : tarsune::client::gui::Data(audio, cinematics, video, core, world), audio(audio), cinematics(cinematics),
+          video(video), core(core), wholeDataSet(wholeDataSet), menuMedia(menuMedia) {}
     ~ShellData() override {
         released = true;
         stopLoading();
@@ -97,6 +99,11 @@ public:
         // The world screen's map scene takes its layers' materials at once.
         setFromDirectory(*video.getMaterialManager(), "materials", directory + "Video/Materials/", 1);
         audio.getSoundManager()->setFromFile("Interface/Chat", directory + "Audio/Sounds/Interface/Chat.ogg");
+        if (menuMedia) {
+            // What the menu screen plays: its clip and its music.
+            cinematics.getClipManager()->setFromFile("MenuScreen", directory + "Cinematics/Clips/MenuScreen.mkv");
+            audio.getMusicManager()->setFromFile("Menu", directory + "Audio/Music/Menu.ogg");
+        }
         wait();
     }
 
@@ -114,9 +121,11 @@ public:
 
 private:
     orvek::audio::Audio& audio;
+    orvek::cinematics::Cinematics& cinematics;
     orvek::video::Video& video;
     orvek::core::Core& core;
     bool wholeDataSet;
+    bool menuMedia;
 };
 
 // Draws for real but takes its input only from the script.
@@ -136,10 +145,11 @@ class Shell {
 public:
     // The whole data set is loaded when wholeDataSet is true (the world's
     // definitions, meshes, materials, music and clips too), otherwise only
-    // what the shell's widgets show.
+    // what the shell's widgets show (and, with menuMedia, the menu's clip and
+    // music).
     explicit Shell(const std::string& writtenLanguage = "English",
                    const std::function<void(const fs::path& userData)>& prepareUserData = {},
-                   bool wholeDataSet = false) {
+                   bool wholeDataSet = false, bool menuMedia = false) {
         ::setenv("ALSOFT_DRIVERS", "null", 1);
         tableSuffix = tarsune::testing::useOwnProcessTable("Shell");
         home = std::make_unique<testsupport::TemporaryHome>("ClientGUI");
@@ -174,7 +184,7 @@ public:
         audio = std::make_unique<orvek::audio::Audio>();
         cinematics = std::make_unique<orvek::cinematics::Cinematics>();
         world = std::make_unique<tarsune::world::World>(*core->getLanguageManager(), false);
-        data = std::make_unique<ShellData>(*audio, *cinematics, *video, *core, *world, wholeDataSet);
+        data = std::make_unique<ShellData>(*audio, *cinematics, *video, *core, *world, wholeDataSet, menuMedia);
         gui = std::make_unique<tarsune::client::gui::GUI>(*audio, *core, *input, *cinematics, *network, *video, *world,
                                                           *serverManager, *data);
         gui->setPainter(new ScriptedPainter(*video, *input, script));

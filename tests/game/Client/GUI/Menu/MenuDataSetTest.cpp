@@ -25,7 +25,11 @@ std::vector<std::string> frontEndKeys() {
         "Messages/BadPort", "Credits/DesignAndProgramming", "Credits/Graphics", "Credits/Music", "Credits/Sound",
         "Credits/Writing", "Credits/SpecialThanks", "Credits/BetaTesting", "WorldParameters/Temperature",
         "WorldParameters/RevealedResearchTiers", "WorldParameters/EconomyVictory",
-        "WorldParameters/MilitaryVictory", "WorldParameters/ResearchVictory",
+        "WorldParameters/MilitaryVictory", "WorldParameters/ResearchVictory", "GUI/GameBrowser", "GUI/Name",
+        "GUI/Players", "GUI/Refresh", "GUI/New", "GUI/Join", "Messages/RetrievingList", "Messages/NoGames",
+        "Messages/MasterServerUnreachable",
+        // The master server's notices, shown below "Messages/".
+        "Messages/IncompatibleVersion", "Messages/InvalidGameDescription", "Messages/GameListFull",
     };
     struct Family {
         const char* prefix;
@@ -77,6 +81,11 @@ TEST(MenuDataSet, EveryPictureTheFrontEndNamesExists) {
     for (const std::string& texture : textures) {
         EXPECT_TRUE(fs::is_regular_file(DATA / "Video" / "Textures" / (texture + ".png"))) << texture;
     }
+}
+
+TEST(MenuDataSet, TheMenuScreenHasItsClipAndMusic) {
+    EXPECT_TRUE(fs::is_regular_file(DATA / "Cinematics" / "Clips" / "MenuScreen.mkv"));
+    EXPECT_TRUE(fs::is_regular_file(DATA / "Audio" / "Music" / "Menu.ogg"));
 }
 
 } // namespace

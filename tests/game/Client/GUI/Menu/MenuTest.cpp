@@ -1,4 +1,11 @@
+#include <signal.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -8,11 +15,20 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Audio/Music.h"
+#include "engine/Audio/MusicSource.h"
+#include "engine/Cinematics/Clip.h"
 #include "engine/Core/Color.h"
+#include "engine/Core/Compressor.h"
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Packet.h"
+#include "engine/Core/Process.h"
+#include "engine/GUI/Component.h"
 #include "engine/GUI/AbstractListItem.h"
 #include "engine/GUI/Button.h"
+#include "engine/GUI/Cinematic.h"
+#include "engine/GUI/Image.h"
+#include "engine/GUI/CheckBox.h"
 #include "engine/GUI/DropList.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/List.h"
@@ -25,12 +41,14 @@
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Client.h"
 #include "engine/Network/TCP/Server.h"
+#include "game/Client/Core/DefaultConfig.h"
 #include "game/Client/GUI/Account/CreateAccountPanel.h"
 #include "game/Client/GUI/Account/LoginPanel.h"
 #include "game/Client/GUI/ChatContainer.h"
 #include "game/Client/GUI/LoadGamePanel.h"
 #include "game/Client/GUI/Menu/CreditsPanel.h"
 #include "game/Client/GUI/Menu/DirectConnectPanel.h"
+#include "game/Client/GUI/Menu/GameBrowserPanel.h"
 #include "game/Client/GUI/Menu/GameLobbyPanel.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
 #include "game/Client/GUI/Menu/MenuPanel.h"
@@ -38,10 +56,16 @@
 #include "game/Client/GUI/Menu/NewGamePanel.h"
 #include "game/Client/GUI/Menu/PlayerSlot.h"
 #include "game/Client/GUI/Menu/PlayersContainer.h"
+#include "game/Client/GUI/Menu/CheckBox.h"
+#include "game/Client/GUI/Menu/TextBox.h"
+#include "game/Client/GUI/Menu/DropList.h"
+#include "game/Client/GUI/Menu/WorldParametersContainer.h"
 #include "game/Client/GUI/Menu/Selection.h"
 #include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/SettingsPanel.h"
 #include "game/Client/GUI/StatusPane.h"
+#include "game/Core/CommunicationEndpoint.h"
+#include "game/Core/Version.h"
 #include "game/Network/Command.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
@@ -52,6 +76,8 @@
 #include "game/World/World.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
+#include "tests/game/Client/GUI/PeerTesting.h"
+#include "tests/game/Client/GUI/Menu/BrowserTesting.h"
 
 namespace {
 
@@ -59,6 +85,7 @@ using clientguitesting::Shell;
 using tarsune::client::gui::LoadGamePanel;
 using tarsune::client::gui::SettingsPanel;
 using tarsune::client::gui::menu::CreateAccountPanel;
+using tarsune::client::gui::menu::GameBrowserPanel;
 using tarsune::client::gui::menu::GameLobbyPanel;
 using tarsune::client::gui::menu::LoginPanel;
 using tarsune::client::gui::menu::MenuHUD;
@@ -71,7 +98,7 @@ using tarsune::network::Command;
 class MenuTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        shell = new Shell();
+        shell = new Shell("English", {}, false, true);
         ASSERT_TRUE(shell->runUntil([] { return shell->data->waiting.load(); }, std::chrono::seconds(60), 0));
         shell->world->setFromDirectory(*shell->data, tarsune::core::Data::DIRECTORY);
         shell->create();
@@ -180,6 +207,84 @@ TEST_F(MenuTest, MainMenuThroughTheNewGamePanelAndTheLobbyIntoTheGame) {
     ASSERT_TRUE(shell->runUntil(
         [&] { return shell->gui->getStatusPane()->hasState(tarsune::client::gui::StatusPane::IDLE); }));
     EXPECT_TRUE(menu.isVisible());
+}
+
+TEST_F(MenuTest, TheMenuScreenLoopsItsClipOverTheScreenAndKeepsTheMenuMusicPlaying) {
+    using orvek::core::Vector;
+    tarsune::client::gui::menu::MenuScreen& screen = *shell->gui->getMenuScreen();
+    ASSERT_TRUE(screen.isVisible());
+    orvek::gui::Cinematic& video = *screen.getBackgroundVideo();
+    EXPECT_EQ(video.getVideoName(), "MenuScreen");
+    EXPECT_TRUE(video.isRepeat());
+    EXPECT_TRUE(video.isPlaying());
+    EXPECT_EQ(screen.getBackground(), nullptr) << "no still picture while the clip plays";
+
+    // The clip keeps its ratio: a wider screen gets its width and cuts the
+    // height equally above and below, an equal or narrower one its height.
+    struct Case {
+        Vector screen;
+        Vector video;
+        Vector position;
+    };
+    const Vector clip = video.getClip()->getDimension();
+    ASSERT_GT(clip.getY(), 0.0f);
+    const float ratio = clip.getX() / clip.getY();
+    for (const Case& c : {Case{Vector(1280.0f, 720.0f), Vector(720.0f * ratio, 720.0f), Vector(0.0f, 0.0f)},
+                          Case{Vector(1600.0f, 720.0f), Vector(1600.0f, 1600.0f / ratio),
+                               Vector(0.0f, (720.0f - 1600.0f / ratio) / 2.0f)},
+                          Case{Vector(1000.0f, 720.0f), Vector(720.0f * ratio, 720.0f),
+                               Vector((1000.0f - 720.0f * ratio) / 2.0f, 0.0f)}}) {
+        SCOPED_TRACE(c.screen.getX());
+        shell->gui->setDimension(c.screen);
+        shell->frames(2, 16);
+        EXPECT_NEAR(video.getDimension().getX(), c.video.getX(), 1.0f);
+        EXPECT_NEAR(video.getDimension().getY(), c.video.getY(), 1.0f);
+        EXPECT_NEAR(video.getPosition().getX(), c.position.getX(), 1.0f);
+        EXPECT_NEAR(video.getPosition().getY(), c.position.getY(), 1.0f);
+        // The logo's centre 285 above the screen's; the version label 4 in
+        // from the lower right corner.
+        orvek::gui::Image& logo = *screen.getTitleLogo();
+        EXPECT_NEAR(logo.getPosition().getX() + logo.getDimension().getX() / 2.0f, c.screen.getX() / 2.0f, 1.0f);
+        EXPECT_NEAR(logo.getPosition().getY() + logo.getDimension().getY() / 2.0f, c.screen.getY() / 2.0f - 285.0f,
+                    1.0f);
+        orvek::gui::Label& version = *hud->getVersionLabel();
+        EXPECT_NEAR(version.getPosition().getX() + version.getDimension().getX(), c.screen.getX() - 4.0f, 1.0f);
+        EXPECT_NEAR(version.getPosition().getY() + version.getDimension().getY(), c.screen.getY() - 4.0f, 1.0f);
+    }
+    shell->gui->setDimension(Vector(1280.0f, 720.0f));
+    shell->frames(2, 16);
+
+    // The menu music plays while the menu shows and starts again once it
+    // has ended; a hidden menu fades it out and starts nothing.
+    orvek::audio::MusicSource* music = screen.getMusicSource();
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(shell->runUntil([&] { return music->isPlaying(); }, std::chrono::seconds(10)));
+    ASSERT_NE(music->getMusic(), nullptr);
+    EXPECT_EQ(music->getMusic()->getName(), "Menu");
+    music->stop();
+    shell->frames(1, 16);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(music->isFadingIn());
+    screen.setVisible(false, true);
+    EXPECT_TRUE(music->isFadingOut());
+    music->stop();
+    shell->frames(10, 16);
+    EXPECT_FALSE(music->isPlaying());
+    screen.setVisible(true, true);
+    shell->frames(1, 16);
+    EXPECT_TRUE(music->isPlaying());
+
+    // Toggling the HUD without fade shows or hides it at once (once the
+    // screen, whose factor bounds the HUD's, has faded in again).
+    ASSERT_TRUE(shell->runUntil([&] { return screen.getBlendFactor() == 1.0; }, std::chrono::seconds(10)));
+    screen.toggleHUDVisible(false);
+    EXPECT_FALSE(hud->isVisible());
+    EXPECT_EQ(hud->getBlendFactor(), 0.0);
+    screen.toggleHUDVisible(false);
+    EXPECT_TRUE(hud->isVisible());
+    EXPECT_EQ(hud->getBlendFactor(), 1.0);
+    shell->frames(70, 16);
+    shell->screenshot("MenuScreen");
 }
 
 TEST_F(MenuTest, StartQueuesTheSetupByteForByteAndStoresTheChoices) {
@@ -395,6 +500,178 @@ TEST_F(MenuTest, LobbyFollowsTheServersMessagesAndCountdown) {
     shell->frames(5, 16);
 }
 
+TEST_F(MenuTest, LobbyRowsShowEachKindOfPlayerAndSendOnlyTheAdminsSlotChoices) {
+    peertesting::Peer peer(*shell);
+    ASSERT_TRUE(peer.connected);
+    tarsune::world::World& world = *shell->world;
+    tarsune::world::PlayerManager& players = world.getPlayerManager();
+    tarsune::world::Player& host = *players.create(world, 0, "Host");
+    host.setHumanControlled(true);
+    host.setAdmin(true);
+    tarsune::world::Player& computer = *players.create(world, 1, "");
+    computer.setAIControlled(true);
+    computer.setDifficulty(3);
+    tarsune::world::Player& open = *players.create(world, 2, "");
+    tarsune::world::Player& guest = *players.create(world, 3, "Guest");
+    guest.setHumanControlled(true);
+    world.setControllerID(0);
+    GameLobbyPanel& lobby = *hud->getGameLobbyPanel();
+    lobby.setMultiplayer(true);
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    hud->getMenuPanel()->setVisible(false, true);
+    lobby.setVisible(true, true);
+    shell->gui->setCommunicator(nullptr);
+
+    auto rowOf = [&](const tarsune::world::Player* player) -> GameLobbyPanel::PlayerSlot* {
+        for (GameLobbyPanel::PlayerSlot* slot : lobby.getPlayersContainer()->getSlots()) {
+            if (slot->getPlayer() == player) {
+                return slot;
+            }
+        }
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        const tarsune::world::Player* player;
+        const char* selected;
+        bool nameEnabled;
+        bool factionEnabled;
+    };
+    // The admin's own name list is fixed; a computer of difficulty 3 shows
+    // entry "5"; an open seat shows "[Open]".
+    for (const Case& c : {Case{"host", &host, "Player", false, true}, Case{"computer", &computer, "5", true, true},
+                          Case{"open", &open, "0", true, false}, Case{"guest", &guest, "Player", true, false}}) {
+        SCOPED_TRACE(c.name);
+        GameLobbyPanel::PlayerSlot* row = rowOf(c.player);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(tarsune::client::gui::menu::Selection::of(*row->getNameDropList()), c.selected);
+        EXPECT_EQ(row->getNameDropList()->isEnabled(), c.nameEnabled);
+        EXPECT_EQ(row->getFactionDropList()->isEnabled(), c.factionEnabled);
+    }
+    EXPECT_GE(rowOf(&open)->getNameDropList()->getItemIDFromName("0"), 0) << "a multiplayer lobby offers open seats";
+
+    // Picking the guest's own entry sends nothing and keeps it; a row
+    // without a player set to an open seat sends -1 and 0.
+    GameLobbyPanel::PlayerSlot* empty = rowOf(nullptr);
+    ASSERT_NE(empty, nullptr);
+    rowOf(&guest)->getNameDropList()->setSelectedItem("Player", true);
+    EXPECT_EQ(tarsune::client::gui::menu::Selection::of(*rowOf(&guest)->getNameDropList()), "Player");
+    empty->getNameDropList()->setSelectedItem("0", true);
+    EXPECT_EQ(peer.next(Command::SET_PLAYER_SLOT), std::string("\xFF\x00", 2));
+    rowOf(&computer)->getNameDropList()->setSelectedItem("3", true);
+    EXPECT_EQ(peer.next(Command::SET_PLAYER_SLOT), std::string("\x01\x03", 2));
+
+    press(lobby.getCancelButton());
+    EXPECT_TRUE(hud->getMenuPanel()->isVisible());
+    EXPECT_EQ(players.getPlayerCount(), 0u);
+    shell->frames(5, 16);
+}
+
+TEST_F(MenuTest, LobbyParametersSendTheAdminsChoicesAndFollowTheServersRecord) {
+    peertesting::Peer peer(*shell);
+    ASSERT_TRUE(peer.connected);
+    tarsune::world::World& world = *shell->world;
+    tarsune::world::Player& host = *world.getPlayerManager().create(world, 0, "Host");
+    host.setHumanControlled(true);
+    host.setAdmin(true);
+    world.setControllerID(0);
+    tarsune::world::WorldParameters& parameters = world.getParameters();
+    parameters.setMultiplayer(true);
+    GameLobbyPanel& lobby = *hud->getGameLobbyPanel();
+    lobby.setMultiplayer(true);
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    hud->getMenuPanel()->setVisible(false, true);
+    lobby.setVisible(true, true);
+    shell->gui->setCommunicator(nullptr);
+    GameLobbyPanel::WorldParametersContainer& container = *lobby.getWorldParametersContainer();
+    auto record = [&] {
+        orvek::core::Packet packet;
+        world.getSerializer().serializeWorldParameters(packet);
+        return packet.getData();
+    };
+    EXPECT_TRUE(container.getNameRow()->isVisible()) << "a multiplayer game has a name";
+    EXPECT_FALSE(container.getInfoLabel()->isVisible());
+    EXPECT_TRUE(container.getSizeRow()->getControl()->isEnabled());
+
+    // A record of the server re-selects the lists and sends nothing back.
+    parameters.setSize(1);
+    parameters.setPace(3);
+    world.sendMessage(tarsune::world::WorldMessage::PARAMETERS_CHANGED, nullptr);
+    EXPECT_EQ(tarsune::client::gui::menu::Selection::of(*container.getSizeRow()->getControl()), "1");
+    EXPECT_EQ(tarsune::client::gui::menu::Selection::of(*container.getPaceRow()->getControl()), "3");
+
+    // The size list's first entry is the random size, 5; the record follows.
+    container.getSizeRow()->getControl()->setSelectedItemID(0, true);
+    EXPECT_EQ(parameters.getSize(), 5u);
+    EXPECT_EQ(peer.next(Command::RECORDS), record());
+
+    // The name is stored in the world and the settings when the box is left,
+    // and sent even when nothing else changed.
+    orvek::gui::TextBox& name = *container.getNameRow()->getControl();
+    name.setCaption(orvek::video::Text::fromPlainText("Night Table"));
+    name.sendMessage(orvek::gui::MessageType::VALUE_CHANGED, nullptr);
+    EXPECT_EQ(parameters.getName(), "Night Table");
+    EXPECT_EQ(shell->core->getConfigManager()->get("GameName"), "Night Table");
+    EXPECT_EQ(peer.next(Command::RECORDS), record());
+
+    // A loaded game: the note at the top, every list and box fixed.
+    parameters.setTurn(3);
+    world.sendMessage(tarsune::world::WorldMessage::PARAMETERS_CHANGED, nullptr);
+    EXPECT_TRUE(container.getInfoLabel()->isVisible());
+    EXPECT_FALSE(container.getSizeRow()->getControl()->isEnabled());
+    EXPECT_FALSE(container.getEconomyVictoryRow()->getControl()->isEnabled());
+    // A single-player world has no name row.
+    parameters.setMultiplayer(false);
+    world.sendMessage(tarsune::world::WorldMessage::PARAMETERS_CHANGED, nullptr);
+    EXPECT_FALSE(container.getNameRow()->isVisible());
+
+    press(lobby.getCancelButton());
+    EXPECT_TRUE(hud->getMenuPanel()->isVisible());
+    world.getParameters().reset();
+    shell->core->getConfigManager()->set("GameName", "Tarsune");
+    shell->frames(5, 16);
+}
+
+TEST_F(MenuTest, ALostConnectionIsReportedAfterWhatArrivedBeforeIt) {
+    // The server's last line and the loss reach the lobby in one frame: the
+    // line is shown, the loss reported, the lobby closed. The layer delivers
+    // the loss after everything its connection brought, and a new connection
+    // 0 starts with an empty inbox, so nothing of connection 0 can follow it.
+    peertesting::Peer peer(*shell);
+    ASSERT_TRUE(peer.connected);
+    tarsune::world::World& world = *shell->world;
+    tarsune::world::Player& host = *world.getPlayerManager().create(world, 0, "Host");
+    host.setHumanControlled(true);
+    host.setAdmin(true);
+    world.setControllerID(0);
+    GameLobbyPanel& lobby = *hud->getGameLobbyPanel();
+    lobby.setMultiplayer(true);
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    hud->getMenuPanel()->setVisible(false, true);
+    lobby.setVisible(true, true);
+    shell->gui->setCommunicator(nullptr);
+
+    orvek::core::Packet line;
+    line << static_cast<signed char>(0) << static_cast<signed char>(-1) << std::string("last words");
+    browsertesting::writeFrame(peer.socket, Command::CHAT, line.getData());
+    peer.socket.close();
+    orvek::network::tcp::Client& client = shell->network->getTCPClient();
+    ASSERT_TRUE(shell->runUntil([&] { return !client.isConnected(0); }, std::chrono::seconds(10)));
+    shell->gui->setCommunicator(&lobby);
+    shell->frames(1, 16);
+    EXPECT_NE(lobby.getChat()->getTextField()->getText().toString().find("last words"), std::string::npos);
+    tarsune::client::gui::MessagePanel& dialog = *shell->gui->getMessagePanel();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.getMessageLabel()->getCaption().toString(), shell->text("Messages/ConnectionLost"));
+    EXPECT_FALSE(lobby.isVisible());
+    EXPECT_FALSE(hud->getNewGamePanel()->isVisible());
+    press(dialog.getOKButton());
+    ASSERT_TRUE(shell->runUntil(
+        [&] { return shell->gui->getStatusPane()->hasState(tarsune::client::gui::StatusPane::IDLE); }));
+    EXPECT_TRUE(hud->getMenuPanel()->isVisible());
+    EXPECT_EQ(world.getPlayerManager().getPlayerCount(), 0u);
+}
+
 TEST_F(MenuTest, TheMainMenuOpensTheDialogsAndEachLeadsBack) {
     tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
     shell->gui->getMessagePanel()->setVisible(false, false);
@@ -464,6 +741,37 @@ TEST_F(MenuTest, TheMainMenuOpensTheDialogsAndEachLeadsBack) {
     EXPECT_TRUE(menu.isVisible());
 }
 
+TEST_F(MenuTest, WebsiteReachesTheSystemsOpenerAndQuitEndsTheLoop) {
+    // A recording opener stands first on the search path.
+    const std::filesystem::path folder = std::filesystem::path(shell->home->string()) / "opener";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path record = folder / "opened.txt";
+    {
+        std::ofstream script(folder / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record.string() << "'\n";
+    }
+    std::filesystem::permissions(folder / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ::setenv("PATH", (folder.string() + ":" + path).c_str(), 1);
+    tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    menu.setVisible(true, true);
+    press(menu.getWebsiteButton());
+    std::string opened;
+    EXPECT_TRUE(shell->runUntil([&] {
+        std::ifstream file(record);
+        opened.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        return opened == tarsune::client::gui::menu::MenuPanel::WEBSITE;
+    }, std::chrono::seconds(10))) << opened;
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_TRUE(menu.isVisible());
+
+    ASSERT_FALSE(shell->gui->isQuit());
+    press(menu.getQuitButton());
+    EXPECT_TRUE(shell->gui->isQuit());
+    shell->gui->setQuit(false);
+}
+
 TEST_F(MenuTest, ABadStoredFactionFallsBackToRandomAndTheSetUpsCancelLeavesAnEmptyWorld) {
     NewGamePanel& newGame = *hud->getNewGamePanel();
     orvek::core::ConfigManager& config = *shell->core->getConfigManager();
@@ -520,6 +828,240 @@ TEST_F(MenuTest, ABadStoredFactionFallsBackToRandomAndTheSetUpsCancelLeavesAnEmp
     // a lobby; the next case starts from an idle one.
     shell->gui->getStatusPane()->setState(tarsune::client::gui::StatusPane::IDLE, true, false, false);
     shell->frames(5, 16);
+}
+
+// The rows' captions and tooltips, read back as the player sees them.
+std::string caption(const orvek::gui::Label* label) { return label->getCaption().toString(); }
+
+std::string hintOf(const orvek::gui::Component& component) {
+    const auto* hint = dynamic_cast<const orvek::gui::Label*>(component.getHint());
+    return hint != nullptr ? hint->getCaption().toString() : std::string();
+}
+
+TEST_F(MenuTest, ContinueFollowsTheNewestSinglePlayerSaveAndTheAccountNameNamesThePlayer) {
+    namespace fs = std::filesystem;
+    tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    const fs::path folder = tarsune::world::SavedGames::getSinglePlayerDirectory();
+    fs::create_directories(folder);
+    const fs::path save = folder / ("Outpost" + tarsune::world::SavedGames::EXTENSION);
+    orvek::core::Packet packet;
+    packet << static_cast<unsigned char>(tarsune::world::Serializer::ObjectID::SAVE_GAME_HEADER);
+    tarsune::core::Version::VERSION.serialize(packet);
+    packet << std::string("Concord");
+    packet << static_cast<unsigned char>(tarsune::world::Serializer::ObjectID::WORLD_PARAMETERS);
+    shell->world->getParameters().serialize(packet, tarsune::world::Serializer::Pass::FULL);
+    orvek::core::Compressor().compressData(packet.getData(), save.string(), -1);
+
+    // Each showing looks again: a save enables Continue with its description,
+    // none disables it without a hint.
+    menu.setVisible(false, true);
+    menu.setVisible(true, true);
+    EXPECT_TRUE(menu.getContinueButton()->isEnabled());
+    EXPECT_NE(hintOf(*menu.getContinueButton()).find("Outpost"), std::string::npos)
+        << hintOf(*menu.getContinueButton());
+    fs::remove(save);
+    menu.setVisible(false, true);
+    menu.setVisible(true, true);
+    EXPECT_FALSE(menu.getContinueButton()->isEnabled());
+    EXPECT_EQ(menu.getContinueButton()->getHint(), nullptr);
+
+    // Single player and multiplayer alike, the account's name is the player's.
+    orvek::core::ConfigManager& config = *shell->core->getConfigManager();
+    config.set("AccountName", "Fenna");
+    for (const bool multiplayer : {false, true}) {
+        menu.setMultiplayer(multiplayer);
+        EXPECT_EQ(shell->gui->getStatusPane()->getPlayerName(), "Fenna") << multiplayer;
+    }
+    config.set("AccountName", "");
+    menu.setMultiplayer(false);
+}
+
+TEST_F(MenuTest, TheGameBrowserAsksTheMasterServerListsItsGamesAndJoinsTheChosenOne) {
+    tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    browsertesting::ScriptedMaster master(*shell);
+    orvek::core::ConfigManager& config = *shell->core->getConfigManager();
+    config.set("MasterServer", master.getAddress());
+    GameBrowserPanel& browser = *hud->getGameBrowserPanel();
+    orvek::network::tcp::Client& client = shell->network->getTCPClient();
+
+    menu.setMultiplayer(true);
+    menu.setVisible(false, true);
+    browser.setVisible(true, true);
+    EXPECT_EQ(shell->gui->getCommunicator(), &browser);
+    EXPECT_EQ(shell->gui->getStatusPane()->getReturnPanel(), &browser);
+    EXPECT_TRUE(browser.getStatusLabel()->isVisible());
+    EXPECT_EQ(caption(browser.getStatusLabel()), shell->text("Messages/RetrievingList"));
+    for (orvek::gui::Button* button : {browser.getJoinButton(), browser.getRefreshButton(), browser.getNewButton()}) {
+        EXPECT_FALSE(button->isEnabled());
+    }
+    // Refresh while the connection is being opened opens no second one.
+    browser.sendRefreshQuery();
+    ASSERT_TRUE(master.accept());
+    shell->frames(10, 16);
+    EXPECT_FALSE(master.hasCaller());
+
+    // The version first, then the relay's private endpoint, then one query.
+    std::pair<unsigned short, std::string> frame = master.nextCommand();
+    orvek::core::Packet version;
+    tarsune::core::Version::VERSION.serialize(version);
+    EXPECT_EQ(frame.first, Command::VERSION);
+    EXPECT_EQ(frame.second, version.getData());
+    EXPECT_EQ(master.nextCommand().first, orvek::network::ReservedCommand::PRIVATE_ENDPOINT);
+    frame = master.nextCommand();
+    EXPECT_EQ(frame.first, Command::GAME_LIST);
+    EXPECT_TRUE(frame.second.empty());
+
+    // No games: the notice over the empty list, Join off.
+    master.send(Command::GAME_LIST, "");
+    ASSERT_TRUE(shell->runUntil([&] { return caption(browser.getStatusLabel()) == shell->text("Messages/NoGames"); }));
+    EXPECT_TRUE(browser.getStatusLabel()->isVisible());
+    EXPECT_EQ(browser.getGameList()->getItemCount(), 0u);
+    EXPECT_FALSE(browser.getJoinButton()->isEnabled());
+    EXPECT_TRUE(browser.getRefreshButton()->isEnabled());
+    EXPECT_TRUE(browser.getNewButton()->isEnabled());
+
+    // A list in the master server's order: rows go by the names' bytes,
+    // equal names in arrival order; the last description is cut short.
+    browsertesting::ScriptedMaster joinTarget(*shell);
+    const std::string typed = "<icon texture='x'/>";
+    const std::vector<tarsune::core::ServerInfo> games = {
+        browsertesting::game(3, "127.0.0.1", joinTarget.getPort(), "beta", "Ada", {"Ada", typed, "Cy"},
+                             {"Concord", "", "Nowhere"}, 6),
+        browsertesting::game(4, "fe80::1:2", 7002, "Alpha", "Bo", {}, {}, 4),
+        browsertesting::game(5, "10.0.0.5", 7003, "beta", "Dee", {"Dee"}, {}, 1),
+        browsertesting::game(9, "10.0.0.9", 7009, "Zed", "Eve", {"Eve"}, {"Concord"}, 2),
+    };
+    browser.sendRefreshQuery();
+    EXPECT_EQ(master.nextCommand().first, Command::GAME_LIST);
+    orvek::core::Packet list;
+    for (std::size_t i = 0; i + 1 < games.size(); ++i) {
+        games[i].serialize(list);
+    }
+    // Zed's description ends inside its host: ID, address, port, name and
+    // two bytes of the host.
+    orvek::core::Packet cut;
+    games.back().serialize(cut);
+    master.send(Command::GAME_LIST, list.getData() + cut.getData().substr(0, 2 + 9 + 2 + 4 + 2));
+    ASSERT_TRUE(shell->runUntil([&] { return browser.getGameList()->getItemCount() == 4; }));
+    struct Row {
+        const char* key;
+        const char* name;
+        const char* players;
+    };
+    const std::string target = std::to_string(joinTarget.getPort());
+    const std::vector<Row> rows = {{"4:fe80::1:2:7002", "Alpha", "0 / 4"},
+                                   {"9:10.0.0.9:7009", "Zed", "0 / 0"},
+                                   {nullptr, "beta", "3 / 6"},
+                                   {"5:10.0.0.5:7003", "beta", "1 / 1"}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto* row = dynamic_cast<const GameBrowserPanel::GameListItem*>(browser.getGameList()->getItem(static_cast<unsigned int>(i)));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->getName(), rows[i].key != nullptr ? std::string(rows[i].key) : "3:127.0.0.1:" + target);
+        EXPECT_EQ(caption(row->getNameLabel()), rows[i].name);
+        EXPECT_EQ(caption(row->getPlayersLabel()), rows[i].players);
+    }
+    EXPECT_FALSE(browser.getStatusLabel()->isVisible());
+    EXPECT_FALSE(browser.getJoinButton()->isEnabled());
+    // The tooltip names every player as typed, with the faction or Random.
+    const std::string tooltip = hintOf(*browser.getGameList()->getItem(2));
+    EXPECT_NE(tooltip.find(typed + " (" + shell->text("GUI/Random") + ")"), std::string::npos) << tooltip;
+    EXPECT_NE(tooltip.find("Cy (Nowhere)"), std::string::npos) << tooltip;
+    EXPECT_NE(tooltip.find("Ada ("), std::string::npos) << tooltip;
+    EXPECT_EQ(tooltip.find("Ada (" + shell->text("GUI/Random")), std::string::npos) << tooltip;
+    shell->frames(70, 16);
+    shell->screenshot("GameBrowser");
+
+    // Join with nothing selected does nothing; a selection enables it, and
+    // joining takes the row's own address, colons and all.
+    browser.joinSelectedGame();
+    EXPECT_FALSE(shell->gui->getStatusPane()->hasState(tarsune::client::gui::StatusPane::CONNECTING));
+    browser.getGameList()->setSelectedItemID(0, true);
+    EXPECT_TRUE(browser.getJoinButton()->isEnabled());
+    press(browser.getJoinButton());
+    EXPECT_EQ(client.getRemoteAddress(0), "fe80::1:2");
+    EXPECT_EQ(client.getRemotePort(0), 7002);
+    EXPECT_FALSE(browser.getJoinButton()->isEnabled());
+    EXPECT_FALSE(browser.getRefreshButton()->isEnabled());
+    EXPECT_TRUE(browser.isVisible());
+    // Cancel while it connects abandons only the join; the list is read here again.
+    ASSERT_TRUE(client.isConnecting(0));
+    press(browser.getCancelButton());
+    EXPECT_FALSE(client.isConnecting(0));
+    EXPECT_TRUE(browser.isVisible());
+    EXPECT_EQ(shell->gui->getCommunicator(), &browser);
+    EXPECT_TRUE(shell->gui->getStatusPane()->hasState(tarsune::client::gui::StatusPane::IDLE));
+    EXPECT_TRUE(browser.getRefreshButton()->isEnabled());
+
+    // A double click joins at once: the status pane connects to the row's game.
+    browser.getGameList()->setSelectedItemID(2, true);
+    browser.getGameList()->sendMessage(orvek::gui::MessageType::DOUBLE_PRESSED, nullptr);
+    EXPECT_TRUE(shell->gui->getStatusPane()->hasState(tarsune::client::gui::StatusPane::CONNECTING));
+    EXPECT_EQ(shell->gui->getCommunicator(), shell->gui->getStatusPane());
+    ASSERT_TRUE(joinTarget.accept());
+    ASSERT_TRUE(shell->runUntil([&] { return client.isConnected(0); }));
+    EXPECT_EQ(client.getRemotePort(0), joinTarget.getPort());
+    // Connected: the browser gives way to the lobby, which closes the master
+    // server's connection; back to the browser, which opens it again.
+    ASSERT_TRUE(shell->runUntil([&] { return !browser.isVisible() && hud->getGameLobbyPanel()->isVisible(); }));
+    EXPECT_FALSE(client.isConnected(1));
+    client.disconnect(0);
+    hud->getGameLobbyPanel()->setVisible(false, true);
+    shell->gui->getStatusPane()->setState(tarsune::client::gui::StatusPane::IDLE, true, false, false);
+    browser.setVisible(true, true);
+    ASSERT_TRUE(master.accept());
+    EXPECT_EQ(master.nextCommand().first, Command::VERSION);
+    EXPECT_EQ(master.nextCommand().first, orvek::network::ReservedCommand::PRIVATE_ENDPOINT);
+    EXPECT_EQ(master.nextCommand().first, Command::GAME_LIST);
+
+    // A notice of the master server ends the browsing with its text, or the
+    // unknown text for a key the table lacks; OK leads to the main menu.
+    orvek::core::Packet notice;
+    notice << std::string("NoSuchNotice");
+    master.send(Command::SERVER_INFO, notice.getData());
+    tarsune::client::gui::MessagePanel& dialog = *shell->gui->getMessagePanel();
+    ASSERT_TRUE(shell->runUntil([&] { return dialog.isVisible(); }));
+    EXPECT_FALSE(browser.isVisible());
+    EXPECT_EQ(caption(dialog.getMessageLabel()), shell->text("Messages/Unknown"));
+    press(dialog.getOKButton());
+    EXPECT_TRUE(menu.isVisible());
+    ASSERT_TRUE(shell->runUntil(
+        [&] { return shell->gui->getStatusPane()->hasState(tarsune::client::gui::StatusPane::IDLE); }));
+
+    // A lost master server: its notice, and Refresh and New for another try.
+    // The notice left the connection open: showing the browser again asks
+    // at once, without a second VERSION.
+    menu.setVisible(false, true);
+    browser.setVisible(true, true);
+    EXPECT_EQ(master.nextCommand().first, Command::GAME_LIST);
+    master.close();
+    ASSERT_TRUE(shell->runUntil(
+        [&] { return caption(browser.getStatusLabel()) == shell->text("Messages/MasterServerUnreachable"); }));
+    EXPECT_TRUE(browser.getRefreshButton()->isEnabled());
+    EXPECT_TRUE(browser.getNewButton()->isEnabled());
+
+    // Cancel with no join under way leaves for the main menu and closes the
+    // master server's connection.
+    press(browser.getCancelButton());
+    EXPECT_FALSE(browser.isVisible());
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_FALSE(client.isConnected(1));
+    config.set("MasterServer", tarsune::core::CommunicationEndpoint::getMasterServer());
+    shell->frames(5, 16);
+}
+
+TEST(MasterServerSetting, OnlyAHostAndAPortAreTaken) {
+    struct Case {
+        const char* value;
+        bool valid;
+    };
+    for (const Case& c : {Case{"master.tarsune.net:6120", true}, Case{"127.0.0.1:1", true}, Case{"[::1]:6120", true},
+                          Case{"127.0.0.1", false}, Case{"127.0.0.1:0", false}, Case{"127.0.0.1:65536", false},
+                          Case{":6120", false}, Case{"a b:6120", false}, Case{"host:61x0", false}}) {
+        EXPECT_EQ(tarsune::client::core::DefaultConfig::isUsableMasterServer(c.value), c.valid) << c.value;
+    }
 }
 
 TEST(DirectConnectPort, OnlyDigitsUpToTheLargestPortAreAccepted) {
@@ -597,6 +1139,207 @@ TEST_F(MenuTest, DirectConnectRefusesABadPortAndHostsAMultiplayerLobby) {
     EXPECT_EQ(shell->world->getPlayerManager().getPlayerCount(), 0u);
     EXPECT_EQ(lobby.getPlayersContainer()->getSlots()[0]->getPlayer(), nullptr);
     shell->serverManager->terminate();
+    shell->frames(5, 16);
+}
+
+// The stand-in master server on a free loopback port, ended by its ID.
+class MasterServerProgram {
+public:
+    MasterServerProgram() : port(browsertesting::freePort()) {
+        orvek::core::Process::Context context;
+        context.stdOut = orvek::core::Process::Context::STREAM_NONE;
+        process = std::make_unique<orvek::core::Process>(
+            std::vector<std::string>{std::string(TARSUNE_BINARIES_DIR) + "/TarsuneMasterServer", "--address",
+                                     "127.0.0.1", "--port", std::to_string(port)},
+            context);
+    }
+    ~MasterServerProgram() {
+        if (process->isRunning()) {
+            kill(process->getID(), SIGTERM);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (process->isRunning() && std::chrono::steady_clock::now() < end) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (process->isRunning()) {
+                process->terminate(true);
+            }
+        }
+    }
+    MasterServerProgram(const MasterServerProgram&) = delete;
+    MasterServerProgram& operator=(const MasterServerProgram&) = delete;
+
+    std::string getAddress() const { return "127.0.0.1:" + std::to_string(port); }
+
+    unsigned short port;
+    std::unique_ptr<orvek::core::Process> process;
+};
+
+TEST_F(MenuTest, AGameHostedForTheBrowserIsListedJoinedAndPlayedByTwo) {
+    using tarsune::client::gui::StatusPane;
+    MasterServerProgram master;
+    orvek::core::ConfigManager& config = *shell->core->getConfigManager();
+    config.set("MasterServer", master.getAddress());
+    tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
+    GameBrowserPanel& browser = *hud->getGameBrowserPanel();
+    GameLobbyPanel& lobby = *hud->getGameLobbyPanel();
+    StatusPane& pane = *shell->gui->getStatusPane();
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    browsertesting::SecondClient second;
+    auto run = [&](const std::function<bool()>& condition) {
+        return shell->runUntil([&] {
+            second.pump();
+            return condition();
+        });
+    };
+    // True at most every 300 ms: the master server closes a peer that asks
+    // more than fifty times a second.
+    auto last = std::chrono::steady_clock::now();
+    auto due = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last < std::chrono::milliseconds(300)) {
+            return false;
+        }
+        last = now;
+        return true;
+    };
+    // Asks again while the stand-in is still starting.
+    auto askAgain = [&] {
+        if (browser.getRefreshButton()->isEnabled() && due()) {
+            press(browser.getRefreshButton());
+        }
+    };
+
+    // The browser reaches the stand-in; no game is open yet.
+    menu.setMultiplayer(true);
+    menu.setVisible(false, true);
+    browser.setVisible(true, true);
+    ASSERT_TRUE(run([&] {
+        if (caption(browser.getStatusLabel()) == shell->text("Messages/NoGames")) {
+            return true;
+        }
+        askAgain();
+        return false;
+    }));
+
+    // New: a game on this computer, announced to the master server, and its lobby.
+    pane.setPlayerName("Ada");
+    press(browser.getNewButton());
+    ASSERT_TRUE(run([&] { return lobby.isVisible() && shell->world->hasController(); }));
+    EXPECT_TRUE(lobby.isMultiplayer());
+    EXPECT_FALSE(browser.isVisible());
+    const unsigned short gamePort = shell->serverManager->getPort();
+
+    // The second player's browser lists it, with this player as its host.
+    second.askMaster("127.0.0.1", master.port);
+    ASSERT_TRUE(run([&] {
+        if (second.answered && second.games.size() == 1 && second.games.begin()->host == "Ada") {
+            return true;
+        }
+        if (second.answered && due()) {
+            second.query();
+        }
+        return false;
+    }));
+    const tarsune::core::ServerInfo listed = *second.games.begin();
+    EXPECT_EQ(listed.port, gamePort);
+    EXPECT_EQ(listed.players, std::vector<std::string>{"Ada"});
+
+    // It joins the listed game: its player takes a row here, chat passes.
+    second.join(listed, "Bo");
+    auto rowOf = [&](const std::string& name) -> const GameLobbyPanel::PlayerSlot* {
+        for (const GameLobbyPanel::PlayerSlot* slot : lobby.getPlayersContainer()->getSlots()) {
+            if (slot->getPlayer() != nullptr && slot->getPlayer()->getName() == name) {
+                return slot;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(run([&] { return second.controllerID >= 0 && rowOf("Bo") != nullptr; }));
+    EXPECT_TRUE(rowOf("Bo")->getPlayer()->isHumanControlled());
+    lobby.getChat()->getTextBox()->setCaption(orvek::video::Text::fromPlainText("hello Bo"));
+    lobby.getChat()->sendMessage();
+    ASSERT_TRUE(run([&] {
+        return std::find(second.chat.begin(), second.chat.end(), "hello Bo") != second.chat.end();
+    }));
+    orvek::core::Packet reply;
+    reply << static_cast<signed char>(-1) << std::string("hi Ada");
+    second.send(Command::CHAT, reply);
+    ASSERT_TRUE(run([&] {
+        return lobby.getChat()->getTextField()->getText().toString().find("hi Ada") != std::string::npos;
+    }));
+    shell->frames(70, 16);
+    shell->screenshot("MultiplayerLobbyOfTwo");
+
+    // The host leaves; the game stays listed with the second player as its
+    // host, and this client joins it from the browser.
+    press(lobby.getCancelButton());
+    EXPECT_TRUE(menu.isVisible());
+    menu.setVisible(false, true);
+    browser.setVisible(true, true);
+    ASSERT_TRUE(run([&] {
+        if (browser.getGameList()->getItemCount() == 1) {
+            const auto* row = dynamic_cast<const GameBrowserPanel::GameListItem*>(browser.getGameList()->getItem(0));
+            if (row != nullptr && row->getInfo().host == "Bo") {
+                return true;
+            }
+        }
+        askAgain();
+        return false;
+    }));
+    const auto* row = dynamic_cast<const GameBrowserPanel::GameListItem*>(browser.getGameList()->getItem(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->getInfo().port, gamePort);
+    EXPECT_EQ(caption(row->getPlayersLabel()), "1 / " + std::to_string(row->getInfo().maxPlayers));
+    EXPECT_NE(hintOf(*row).find("Bo ("), std::string::npos);
+    shell->frames(70, 16);
+    shell->screenshot("GameBrowserListed");
+    browser.getGameList()->setSelectedItemID(0, true);
+    pane.setPlayerName("Cy");
+    press(browser.getJoinButton());
+    ASSERT_TRUE(run([&] { return lobby.isVisible() && shell->world->hasController() && rowOf("Bo") != nullptr; }));
+    EXPECT_EQ(shell->world->getController().getName(), "Cy");
+    EXPECT_FALSE(shell->world->getController().isAdmin());
+    // The admin turns an open seat into a computer player: the rows follow.
+    const tarsune::world::Player* open = nullptr;
+    for (const tarsune::world::Player* player : shell->world->getPlayerManager().getItems()) {
+        if (player != nullptr && !player->isNative() && !player->isHumanControlled() && !player->isAIControlled()) {
+            open = player;
+            break;
+        }
+    }
+    ASSERT_NE(open, nullptr);
+    const unsigned int seat = open->getID();
+    orvek::core::Packet slot;
+    slot << static_cast<signed char>(seat) << static_cast<unsigned char>(4);
+    second.send(Command::SET_PLAYER_SLOT, slot);
+    ASSERT_TRUE(run([&] {
+        for (const GameLobbyPanel::PlayerSlot* row : lobby.getPlayersContainer()->getSlots()) {
+            if (row->getPlayer() != nullptr && row->getPlayer()->getID() == seat && row->getPlayer()->isAIControlled()) {
+                return tarsune::client::gui::menu::Selection::of(*row->getNameDropList()) == "4";
+            }
+        }
+        return false;
+    }));
+    shell->frames(70, 16);
+    shell->screenshot("MultiplayerLobbyJoined");
+    press(lobby.getCancelButton());
+    EXPECT_TRUE(menu.isVisible());
+
+    // Direct connect reaches the same game by its address and port.
+    tarsune::client::gui::menu::DirectConnectPanel& direct = *hud->getDirectConnectPanel();
+    menu.setVisible(false, true);
+    direct.setVisible(true, true);
+    direct.getHostBox()->setCaption(orvek::video::Text::fromPlainText("127.0.0.1"));
+    direct.getPortBox()->setCaption(orvek::video::Text::fromPlainText(std::to_string(gamePort)));
+    direct.getPlayerNameBox()->setCaption(orvek::video::Text::fromPlainText("Dee"));
+    press(direct.getConnectButton());
+    ASSERT_TRUE(run([&] { return lobby.isVisible() && shell->world->hasController() && rowOf("Bo") != nullptr; }));
+    EXPECT_EQ(shell->world->getController().getName(), "Dee");
+    EXPECT_FALSE(direct.isVisible());
+    press(lobby.getCancelButton());
+    EXPECT_TRUE(menu.isVisible());
+    shell->serverManager->terminate();
+    config.set("MasterServer", tarsune::core::CommunicationEndpoint::getMasterServer());
     shell->frames(5, 16);
 }
 

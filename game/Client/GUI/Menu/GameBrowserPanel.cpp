@@ -1,0 +1,426 @@
+#include "game/Client/GUI/Menu/GameBrowserPanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/Core/Alignment.h"
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Message.h"
+#include "engine/Core/Packet.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/Container.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/Layout.h"
+#include "engine/GUI/List.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/Network/Network.h"
+#include "engine/Network/NetworkMessage.h"
+#include "engine/Network/ReservedCommand.h"
+#include "engine/Network/TCP/Client.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/Menu/MenuHUD.h"
+#include "game/Client/GUI/Menu/MenuPanel.h"
+#include "game/Client/GUI/StatusPane.h"
+#include "game/Core/CommunicationEndpoint.h"
+#include "game/Core/Version.h"
+#include "game/Network/Command.h"
+#include "game/World/Faction.h"
+#include "game/World/FactionManager.h"
+#include "game/World/World.h"
+
+namespace tarsune::client::gui::menu {
+
+namespace {
+
+using orvek::core::Vector;
+using orvek::video::Text;
+using tarsune::core::CommunicationEndpoint;
+using tarsune::network::Command;
+
+const Vector ZERO(0.0f, 0.0f);
+const Vector BUTTON_DIMENSION(120.0f, 20.0f);
+constexpr float HEADLINE_HEIGHT = 14.0f;
+constexpr unsigned int ICON_SIZE = 16;
+const int MASTER = static_cast<int>(CommunicationEndpoint::MASTER_SERVER_ID);
+
+// A third of the width less the gap, both sides whole.
+Vector columnDimension(float width, float height) {
+    return Vector(std::round(width / 3.0f - 3.0f), std::round(height));
+}
+
+// The height the caption's line takes in the label's style.
+float lineHeight(orvek::gui::Label& label) {
+    label.applyAutoSize();
+    return label.getDimension().getY();
+}
+
+orvek::gui::Label* makeColumnLabel(orvek::gui::GUIFactory& factory, const Text& caption, unsigned int alignment,
+                                   const Vector& dimension) {
+    orvek::gui::Label* label = factory.createLabel(Text(""));
+    label->setCaption(caption, true);
+    // Never lower than a line of the skin's font, which the caption would lose.
+    const float height = std::max(dimension.getY(), lineHeight(*label));
+    label->setAutoSize(false);
+    label->setWordCut(true);
+    label->setDimension(Vector(dimension.getX(), height));
+    label->setAlignment(alignment);
+    return label;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- headline
+
+GameBrowserPanel::Headline::Headline(GameBrowserPanel& panel)
+    : orvek::gui::LayoutContainer(
+          panel.getGUI(), panel.getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+      hostLabel(nullptr), playersLabel(nullptr), nameLabel(nullptr) {
+    const float width = panel.getContent().getDimension().getX();
+    setDimension(Vector(width, HEADLINE_HEIGHT));
+    const orvek::core::LanguageManager& language = *panel.getCore()->getLanguageManager();
+    orvek::gui::GUIFactory& factory = panel.getFactory();
+    const Vector dimension = columnDimension(width, HEADLINE_HEIGHT);
+    nameLabel = makeColumnLabel(factory, Text(language.get("GUI/Name")), orvek::core::Alignment::TOP_LEFT, dimension);
+    addChild(nameLabel);
+    hostLabel = makeColumnLabel(factory, Text(language.get("GUI/Host")), orvek::core::Alignment::TOP_CENTER, dimension);
+    addChild(hostLabel);
+    playersLabel =
+        makeColumnLabel(factory, Text(language.get("GUI/Players")), orvek::core::Alignment::TOP_RIGHT, dimension);
+    addChild(playersLabel);
+    setDimension(Vector(width, nameLabel->getDimension().getY()));
+}
+
+GameBrowserPanel::Headline::~Headline() = default;
+
+// ---------------------------------------------------------------- row
+
+GameBrowserPanel::GameListItem::GameListItem(orvek::gui::GUI& gui, const std::string& key, const Text& name,
+                                             const Text& host, const Text& players)
+    : orvek::gui::AbstractListItem(gui, key), hostLabel(nullptr), nameLabel(nullptr), playersLabel(nullptr) {
+    getContent().setLayout(getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT,
+                                                         orvek::gui::Layout::GAP_DEFAULT));
+    setMinDimension(Vector(0.0f, 12.0f));
+    nameLabel = makeLabel(name, orvek::core::Alignment::CENTER_LEFT);
+    hostLabel = makeLabel(host, orvek::core::Alignment::CENTER);
+    playersLabel = makeLabel(players, orvek::core::Alignment::CENTER_RIGHT);
+}
+
+GameBrowserPanel::GameListItem::~GameListItem() = default;
+
+orvek::gui::Label* GameBrowserPanel::GameListItem::makeLabel(const Text& caption, unsigned int alignment) {
+    orvek::gui::Label* label = getFactory().createLabel(Text(""));
+    label->setCaption(caption, true);
+    // The row is one line of the skin's font high; the columns share its width.
+    const float height = std::max(12.0f, lineHeight(*label));
+    label->setAutoSize(false);
+    label->setDimension(Vector(1.0f, height));
+    label->setInteractive(false);
+    label->setWordCut(true);
+    label->setAlignment(alignment);
+    addChild(label);
+    return label;
+}
+
+void GameBrowserPanel::GameListItem::setDimension(const Vector& dimension) {
+    orvek::gui::AbstractListItem::setDimension(dimension);
+    // The base constructor sizes the row before its labels exist.
+    if (playersLabel == nullptr) {
+        return;
+    }
+    const Vector content = getContent().getDimension();
+    const Vector column = columnDimension(content.getX(), content.getY());
+    for (orvek::gui::Label* label : {nameLabel, hostLabel, playersLabel}) {
+        label->setDimension(column);
+    }
+    getContent().reposition();
+}
+
+// ---------------------------------------------------------------- panel
+
+GameBrowserPanel::GameBrowserPanel(MenuHUD& hud)
+    : orvek::gui::Panel(hud.getGUI(), ZERO, Vector(386.0f, 360.0f),
+                        hud.getCore()->getLanguageManager()->get("GUI/GameBrowser"),
+                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+      buttonBar(nullptr),
+      cancelButton(nullptr),
+      headline(nullptr),
+      hud(hud),
+      statusLabel(nullptr),
+      joinButton(nullptr),
+      gameList(nullptr),
+      newButton(nullptr),
+      refreshButton(nullptr),
+      spacer(nullptr),
+      greeted(false) {
+    setVisible(false, false);
+    setBlendFactor(0.0);
+    // The bar's second line holds three buttons side by side.
+    const float buttons = 3.0f * BUTTON_DIMENSION.getX() + 2.0f * orvek::gui::Layout::GAP_DEFAULT.getX();
+    if (getContent().getDimension().getX() < buttons) {
+        setContentDimension(Vector(buttons, getContent().getDimension().getY()));
+    }
+    headline = new Headline(*this);
+    addChild(headline);
+
+    orvek::gui::GUIFactory& factory = getFactory();
+    gameList = factory.createList();
+    const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();
+    // A headline taller than its 14 units takes that room from the list.
+    const float headlineExtra = std::max(0.0f, headline->getDimension().getY() - HEADLINE_HEIGHT);
+    gameList->setDimension(getContent().getDimension() - Vector(0.0f, 2.0f * buttonHeight + 24.0f + headlineExtra));
+    addChild(gameList);
+
+    statusLabel = factory.createLabel(Text(""));
+    statusLabel->setAutoSize(false);
+    statusLabel->setPosition(Vector(4.0f, 4.0f));
+    statusLabel->setDimension(gameList->getDimension() - Vector(8.0f, 8.0f));
+    statusLabel->setWordWrap(true);
+    statusLabel->setAlignment(orvek::core::Alignment::CENTER);
+    statusLabel->setStayOnTop(true);
+    statusLabel->setInteractive(false);
+    statusLabel->setVisible(false, false);
+    gameList->addChild(statusLabel);
+
+    addButtonBar();
+    gameList->addReceiver(this);
+    addReceiver(this);
+}
+
+GameBrowserPanel::~GameBrowserPanel() { serverInfos.clear(); }
+
+GUI& GameBrowserPanel::getClientGUI() const { return static_cast<GUI&>(getGUI()); }
+
+orvek::gui::Button* GameBrowserPanel::addButton(const std::string& key) {
+    orvek::gui::Button* button = getFactory().createButton(Text(getCore()->getLanguageManager()->get(key)));
+    button->setDimension(BUTTON_DIMENSION);
+    buttonBar->addChild(button);
+    button->addReceiver(this);
+    return button;
+}
+
+void GameBrowserPanel::addButtonBar() {
+    orvek::gui::GUIFactory& factory = getFactory();
+    orvek::gui::FlowLayout* layout =
+        factory.createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT);
+    layout->setCollapseInvisible(false);
+    buttonBar = factory.createLayoutContainer(layout);
+    const float width = getContent().getDimension().getX();
+    buttonBar->setDimension(Vector(width, 2.0f * orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
+    addChild(buttonBar);
+    // The hidden spacer keeps its room, so Refresh sits alone on the first
+    // line and the other three below it.
+    spacer = factory.createContainer(ZERO, ZERO);
+    spacer->setDimension(Vector(width - 124.0f, 20.0f));
+    spacer->setVisible(false, false);
+    buttonBar->addChild(spacer);
+    refreshButton = addButton("GUI/Refresh");
+    newButton = addButton("GUI/New");
+    joinButton = addButton("GUI/Join");
+    cancelButton = addButton("GUI/Cancel");
+}
+
+std::pair<std::string, unsigned short> GameBrowserPanel::getMasterServer(const orvek::gui::Component& component) {
+    const std::string* setting = component.getCore()->getConfigManager()->contains("MasterServer");
+    if (setting != nullptr) {
+        try {
+            return CommunicationEndpoint::parse(*setting);
+        } catch (const std::exception& error) {
+            ORVEK_WARNING(std::string(error.what()) + " The default master server is asked.");
+        }
+    }
+    return {CommunicationEndpoint::MASTER_SERVER_HOST, CommunicationEndpoint::getMasterServerPort()};
+}
+
+void GameBrowserPanel::setStatus(const std::string& key) {
+    statusLabel->setCaption(Text(getCore()->getLanguageManager()->get(key)), true);
+}
+
+void GameBrowserPanel::enableButtons(bool join, bool others) {
+    joinButton->setEnabled(join);
+    refreshButton->setEnabled(others);
+    newButton->setEnabled(others);
+}
+
+void GameBrowserPanel::sendRefreshQuery() {
+    serverInfos.clear();
+    gameList->clearItems();
+    setStatus("Messages/RetrievingList");
+    statusLabel->setVisible(true, true);
+    enableButtons(false, false);
+    orvek::network::tcp::Client& client = getClientGUI().getNetwork()->getTCPClient();
+    if (client.isConnected(CommunicationEndpoint::MASTER_SERVER_ID)) {
+        // A connection whose CONNECTED is still to be read has not had its
+        // VERSION yet: the query follows the greeting there.
+        if (greeted) {
+            client.addMessage(Command::GAME_LIST, orvek::core::Packet(), MASTER);
+        }
+    } else if (!client.isConnecting(CommunicationEndpoint::MASTER_SERVER_ID)) {
+        const auto [host, port] = getMasterServer(*this);
+        greeted = false;
+        client.connect(host, port, CommunicationEndpoint::MASTER_SERVER_ID, -1);
+    }
+}
+
+void GameBrowserPanel::communicate() {
+    orvek::network::tcp::Client& client = getClientGUI().getNetwork()->getTCPClient();
+    while (orvek::network::NetworkMessage message = client.getMessage(MASTER)) {
+        switch (message.getCommand()) {
+        case orvek::network::ReservedCommand::CONNECTED: {
+            orvek::core::Packet version;
+            tarsune::core::Version::VERSION.serialize(version);
+            client.addMessage(Command::VERSION, version, MASTER);
+            client.setRelay(CommunicationEndpoint::MASTER_SERVER_ID);
+            greeted = true;
+            sendRefreshQuery();
+            break;
+        }
+        case orvek::network::ReservedCommand::DISCONNECTED:
+            greeted = false;
+            setStatus("Messages/MasterServerUnreachable");
+            refreshButton->setEnabled(true);
+            newButton->setEnabled(true);
+            break;
+        case Command::SERVER_INFO: {
+            std::string key;
+            message >> key;
+            setVisible(false, true);
+            hud.showMessage("Messages/ServerInfo", "Messages/" + key);
+            return;
+        }
+        case Command::GAME_LIST: {
+            serverInfos.clear();
+            // A description cut short is still listed with what it held.
+            while (message.isGood() && message.getRemaining() > 0) {
+                tarsune::core::ServerInfo info;
+                info.deserialize(message);
+                serverInfos.insert(info);
+            }
+            refresh();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+std::string GameBrowserPanel::getKey(const tarsune::core::ServerInfo& info) {
+    return std::to_string(info.id) + ":" + info.address + ":" + std::to_string(info.port);
+}
+
+std::string GameBrowserPanel::getPlayersText(const tarsune::core::ServerInfo& info) {
+    return std::to_string(info.players.size()) + " / " + std::to_string(static_cast<unsigned int>(info.maxPlayers));
+}
+
+Text GameBrowserPanel::getTooltip(const tarsune::core::ServerInfo& info, const tarsune::world::World& world) {
+    const orvek::core::LanguageManager& language = world.getLanguageManager();
+    Text tooltip(language.get("GUI/Players") + ":");
+    for (std::size_t i = 0; i < info.players.size(); ++i) {
+        tooltip << Text::NewLine();
+        tooltip << Text::fromPlainText(info.players[i] + " (");
+        const std::string faction = i < info.factions.size() ? info.factions[i] : std::string();
+        if (faction.empty()) {
+            tooltip << Text(language.get("GUI/Random"));
+        } else if (const tarsune::world::Faction* known = world.getFactionManager().contains(faction)) {
+            tooltip << Text(known->getIconTag(ICON_SIZE) + " " + known->getDisplayName());
+        } else {
+            // A faction this client does not know: its name as sent.
+            tooltip << Text::fromPlainText(faction);
+        }
+        tooltip << Text::fromPlainText(")");
+    }
+    return tooltip;
+}
+
+void GameBrowserPanel::refresh() {
+    gameList->clearItems();
+    tarsune::world::World& world = *getClientGUI().getWorld();
+    for (const tarsune::core::ServerInfo& info : serverInfos) {
+        auto* row = new GameListItem(getGUI(), getKey(info), Text::fromPlainText(info.name),
+                                     Text::fromPlainText(info.host), Text::fromPlainText(getPlayersText(info)));
+        row->setInfo(info);
+        try {
+            row->setHint(getTooltip(info, world), true);
+        } catch (const std::exception& error) {
+            // A faction whose icon markup does not read: the row goes without its tooltip.
+            ORVEK_WARNING(std::string("No tooltip for the game \"") + info.name + "\": " + error.what());
+        }
+        gameList->addItem(row, true);
+    }
+    if (!serverInfos.empty()) {
+        statusLabel->setVisible(false, true);
+    } else {
+        setStatus("Messages/NoGames");
+    }
+    refreshButton->setEnabled(true);
+    newButton->setEnabled(true);
+}
+
+void GameBrowserPanel::joinSelectedGame() {
+    if (gameList->getSelectedItemID() < 0) {
+        return;
+    }
+    const auto* row = dynamic_cast<const GameListItem*>(gameList->getSelectedItem());
+    if (row == nullptr) {
+        return;
+    }
+    // The row's own description: an address holding ":" still joins its host.
+    const tarsune::core::ServerInfo& info = row->getInfo();
+    getClientGUI().getStatusPane()->connect(info.address, info.port, static_cast<int>(info.id));
+    enableButtons(false, false);
+}
+
+void GameBrowserPanel::onMessage(const orvek::core::Message& message) {
+    orvek::gui::Panel::onMessage(message);
+    const orvek::core::Messenger* sender = message.getSender();
+    GUI& gui = getClientGUI();
+    if (sender == this) {
+        if (message == orvek::gui::MessageType::SHOWN) {
+            gui.getStatusPane()->setReturnPanel(this);
+            gui.setCommunicator(this);
+            sendRefreshQuery();
+        }
+        return;
+    }
+    if (sender == gameList) {
+        if (message == orvek::gui::MessageType::SELECTED) {
+            joinButton->setEnabled(true);
+        } else if (message == orvek::gui::MessageType::DOUBLE_PRESSED) {
+            joinSelectedGame();
+        }
+        return;
+    }
+    if (!(message == orvek::gui::MessageType::ACTIVATED)) {
+        return;
+    }
+    if (sender == cancelButton && isVisible()) {
+        orvek::network::tcp::Client& client = gui.getNetwork()->getTCPClient();
+        StatusPane& pane = *gui.getStatusPane();
+        if (client.isConnecting(0)) {
+            client.disconnect(0);
+            // The join is abandoned: the list is read here again.
+            gui.setCommunicator(this);
+        } else if (!pane.isVisible()) {
+            client.disconnect(MASTER);
+            setVisible(false, true);
+            hud.getMenuPanel()->setVisible(true, true);
+        }
+        pane.setState(StatusPane::IDLE, true, false, false);
+        enableButtons(true, true);
+    } else if (sender == joinButton) {
+        joinSelectedGame();
+    } else if (sender == newButton) {
+        gui.getStatusPane()->initGame(false, false);
+    } else if (sender == refreshButton) {
+        sendRefreshQuery();
+    }
+}
+
+} // namespace tarsune::client::gui::menu

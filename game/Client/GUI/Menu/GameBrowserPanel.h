@@ -1,0 +1,138 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "engine/GUI/AbstractListItem.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/Panel.h"
+#include "game/Core/ServerInfo.h"
+
+namespace orvek::gui {
+class Button;
+class Container;
+class Label;
+class List;
+}
+
+namespace orvek::video {
+class Text;
+}
+
+namespace tarsune::world {
+class World;
+}
+
+namespace tarsune::client::gui {
+class GUI;
+}
+
+namespace tarsune::client::gui::menu {
+
+class MenuHUD;
+
+// The open multiplayer games as the master server lists them: name, host
+// and players per row, each row's tooltip naming every player and faction.
+// Join hands the chosen game to the status pane; New hosts a game here that
+// the master server announces. While shown it is the GUI's communicator and
+// reads the master server's connection.
+class GameBrowserPanel : public orvek::gui::Panel {
+public:
+    // The column captions over the list.
+    class Headline : public orvek::gui::LayoutContainer {
+    public:
+        explicit Headline(GameBrowserPanel& panel);
+        ~Headline() override;
+
+        orvek::gui::Label* getNameLabel() const { return nameLabel; }
+        orvek::gui::Label* getHostLabel() const { return hostLabel; }
+        orvek::gui::Label* getPlayersLabel() const { return playersLabel; }
+
+    private:
+        orvek::gui::Label* hostLabel;
+        orvek::gui::Label* playersLabel;
+        orvek::gui::Label* nameLabel;
+    };
+
+    // One listed game. Each row keeps its description, which Join reads.
+    class GameListItem : public orvek::gui::AbstractListItem {
+    public:
+        GameListItem(orvek::gui::GUI& gui, const std::string& key, const orvek::video::Text& name,
+                     const orvek::video::Text& host, const orvek::video::Text& players);
+        ~GameListItem() override;
+
+        void setDimension(const orvek::core::Vector& dimension) override;
+
+        const tarsune::core::ServerInfo& getInfo() const { return info; }
+        void setInfo(const tarsune::core::ServerInfo& info) { this->info = info; }
+        orvek::gui::Label* getNameLabel() const { return nameLabel; }
+        orvek::gui::Label* getHostLabel() const { return hostLabel; }
+        orvek::gui::Label* getPlayersLabel() const { return playersLabel; }
+
+    private:
+        orvek::gui::Label* makeLabel(const orvek::video::Text& caption, unsigned int alignment);
+
+        orvek::gui::Label* hostLabel;
+        orvek::gui::Label* nameLabel;
+        orvek::gui::Label* playersLabel;
+        tarsune::core::ServerInfo info;
+    };
+
+    explicit GameBrowserPanel(MenuHUD& hud);
+    ~GameBrowserPanel() override;
+
+    void communicate() override;
+    void onMessage(const orvek::core::Message& message) override;
+
+    // Empties the list and asks the master server for its games, connecting
+    // first when needed.
+    void sendRefreshQuery();
+    // Rebuilds the rows from the descriptions.
+    void refresh();
+    // Connects to the game of the selected row; nothing without one.
+    void joinSelectedGame();
+
+    // The row key: ID, address and port joined by ":".
+    static std::string getKey(const tarsune::core::ServerInfo& info);
+    // "players / most".
+    static std::string getPlayersText(const tarsune::core::ServerInfo& info);
+    // The tooltip: every player with its faction, names as plain text.
+    static orvek::video::Text getTooltip(const tarsune::core::ServerInfo& info, const tarsune::world::World& world);
+    // The master server of the settings, or the default one when the setting
+    // cannot be read.
+    static std::pair<std::string, unsigned short> getMasterServer(const orvek::gui::Component& component);
+
+    GUI& getClientGUI() const;
+    const std::multiset<tarsune::core::ServerInfo>& getServerInfos() const { return serverInfos; }
+    orvek::gui::Button* getCancelButton() const { return cancelButton; }
+    orvek::gui::Button* getJoinButton() const { return joinButton; }
+    orvek::gui::Button* getNewButton() const { return newButton; }
+    orvek::gui::Button* getRefreshButton() const { return refreshButton; }
+    orvek::gui::List* getGameList() const { return gameList; }
+    orvek::gui::Label* getStatusLabel() const { return statusLabel; }
+    Headline* getHeadline() const { return headline; }
+    orvek::gui::LayoutContainer* getButtonBar() const { return buttonBar; }
+
+private:
+    void addButtonBar();
+    orvek::gui::Button* addButton(const std::string& key);
+    void setStatus(const std::string& key);
+    void enableButtons(bool join, bool others);
+
+    orvek::gui::LayoutContainer* buttonBar;
+    orvek::gui::Button* cancelButton;
+    Headline* headline;
+    MenuHUD& hud;
+    orvek::gui::Label* statusLabel;
+    orvek::gui::Button* joinButton;
+    orvek::gui::List* gameList;
+    orvek::gui::Button* newButton;
+    orvek::gui::Button* refreshButton;
+    orvek::gui::Container* spacer;
+    std::multiset<tarsune::core::ServerInfo> serverInfos;
+    // Whether the master server's connection has had its VERSION.
+    bool greeted;
+};
+
+} // namespace tarsune::client::gui::menu
