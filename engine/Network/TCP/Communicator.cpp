@@ -448,9 +448,6 @@ void Communicator::forgetMessagesOf(Connection& connection) {
     const int id = connection.getID();
     inbox.remove_if([id](const NetworkMessage& message) { return message.getSenderID() == id; });
     connection.endBatch();
-    connection.setProcessingInbox(true);
-    // Nothing of a batch being handed out is left to come first.
-    connection.setUnlimitedRunTime(false);
     pendingMessages.erase(id);
 }
 
@@ -566,9 +563,6 @@ void Communicator::disconnect(Lock& lock, Slot slot) {
     (*slot)->close();
     forgetMessagesOf(**slot);
     outbox.remove_if([id](const NetworkMessage& message) { return message.getReceiverID() == id; });
-    // Frames still waiting for it must not go to the next connection that
-    // takes its ID.
-    writeBuffers.erase(static_cast<unsigned int>(id));
     slot->reset();
     if (acceptor.is_open() && !acceptingConnection) {
         startAccepting(lock);
@@ -588,7 +582,6 @@ void Communicator::cleanup(Lock&) {
     inbox.clear();
     outbox.clear();
     pendingMessages.clear();
-    writeBuffers.clear();
 }
 
 void Communicator::quit() {
