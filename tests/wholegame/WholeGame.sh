@@ -281,15 +281,15 @@ menu_rect="545 290 190 170"
 main_menu_rect="545 270 190 200"
 report_close="850 542"
 tip_ok="646 211"
-economy_close="1039 640"
-tax_slider_rect="373 89 726 21"
-tax_slider_click="900 99"
+economy_close="1038 641"
+tax_slider_rect="368 600 710 18"
+tax_slider_click="1090 609"
 research_item_rect="350 122 260 48"
 research_item_click="480 146"
 research_close="1070 656"
-designs_rect="270 120 240 460"
-workshop_new="329 150"
-workshop_close="950 609"
+designs_rect="272 142 236 156"
+workshop_new="329 314"
+workshop_close="949 610"
 selection_rect="10 450 330 250"
 move_target="720 360"
 new_save_rect="509 318 262 84"
@@ -315,31 +315,33 @@ change_region 0.5 $report_rect click $report_close
 done_step
 
 step "Tips"
-# The tips follow, one at a time; each is answered with OK until no other
-# comes within a few seconds.
+# The first tip shows as soon as the report closes; its title bar, the same
+# for every tip, is the picture by which later tips are told.
+tip_title="450 38 380 22"
 tips_answered=0
-# The first tip shows as soon as the report closes: the screenshot of the
-# report, above which the tip opens, is the picture without a tip.
-cp "$work/report.png" "$work/no-tip.png"
-while true; do
-    shown=""
-    deadline=$((SECONDS + 8))
-    while ((SECONDS < deadline)); do
-        if awk -v d="$(differs "$work/no-tip.png" $tip_rect)" 'BEGIN { exit !(d >= 0.5) }'; then
-            shown=1
-            break
-        fi
-        alive
-        sleep 0.25
+wait_region "$work/report.png" $tip_rect 0.5 30
+mark_screen tip
+answer_tips() {
+    while awk -v d="$(differs "$work/tip.png" $tip_title)" 'BEGIN { exit !(d < 0.05) }'; do
+        tips_answered=$((tips_answered + 1))
+        shot "$(printf %02d "$step_number")-$step_name-Tip$tips_answered"
+        mark_screen tip-open
+        # OK is clicked again until the title bar no longer shows a tip: a
+        # panel still fading in takes no clicks yet.
+        local deadline=$((SECONDS + 30)) retry=0
+        while awk -v d="$(differs "$work/tip.png" $tip_title)" 'BEGIN { exit !(d < 0.15) }'; do
+            ((SECONDS < deadline)) || fail "the tip did not close"
+            if ((SECONDS >= retry)); then
+                click $tip_ok
+                retry=$((SECONDS + 6))
+            fi
+            alive
+            sleep 0.25
+        done
+        ((tips_answered < 25)) || fail "the tips do not end"
     done
-    [[ -n "$shown" ]] || break
-    wait_region "$work/no-tip.png" $tip_rect 0.5 30
-    tips_answered=$((tips_answered + 1))
-    shot "$(printf %02d "$step_number")-Tip$tips_answered"
-    change_region 0.5 $tip_rect click $tip_ok
-    mark_screen no-tip
-    ((tips_answered < 25)) || fail "the tips do not end"
-done
+}
+answer_tips
 ((tips_answered >= 1)) || fail "no tip was shown"
 done_step
 
@@ -348,6 +350,7 @@ open_window() {
     local rect="$1"
     shift
     change_region 0.5 $rect key "$@"
+    answer_tips
     done_step
 }
 
@@ -414,6 +417,7 @@ end_turn() {
     done
     wait_log "$server_log" " processed." "$server_mark" 300
     wait_log "$log" "Game saved (" "$client_mark" 120
+    answer_tips
 }
 
 step "Turn1"
