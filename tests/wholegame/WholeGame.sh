@@ -154,7 +154,9 @@ wait_region() {
                 xp shot "$work/settle.png" > /dev/null
             fi
         else
-            if awk -v d="$(differs "$work/settle.png" "$x" "$y" "$w" "$h")" 'BEGIN { exit !(d < 0.02) }'; then
+            # Still changed and holding still: a single odd frame is no change.
+            if awk -v d="$(differs "$work/settle.png" "$x" "$y" "$w" "$h")" \
+                -v c="$(differs "$before" "$x" "$y" "$w" "$h")" -v s="$share" 'BEGIN { exit !(d < 0.02 && c >= s) }'; then
                 return 0
             fi
             xp shot "$work/settle.png" > /dev/null
