@@ -399,8 +399,10 @@ change_region 0.01 $selection_rect rclick $move_target
 done_step
 
 # Ends the turn with Space. While units stand idle, Space selects the next
-# one instead, which is then told to hold its position (D), until Space ends
-# the turn. Waits for the turn to be processed and for its automatic save.
+# one instead, which is then told to skip the turn (S: civilian units such as
+# settlers and terraformers have no order to hold their position) or to hold
+# its position (D: military units), until Space ends the turn. Waits for the
+# turn to be processed and for its automatic save.
 end_turn() {
     local server_mark client_mark tries=0
     server_mark=$(lines "$server_log")
@@ -415,6 +417,7 @@ end_turn() {
         done
         tries=$((tries + 1))
         ((tries < 20)) || fail "Space did not end the turn"
+        key s
         key d
     done
     wait_log "$server_log" " processed." "$server_mark" 300
