@@ -399,7 +399,8 @@ change_region 0.01 $selection_rect rclick $move_target
 done_step
 
 # Ends the turn with Space. While units stand idle, Space selects the next
-# one instead, which is then told to skip the turn (S: civilian units such as
+# one instead, which is then told to found a city where it stands (B: only a
+# settler has that order), to skip the turn (S: civilian units such as
 # settlers and terraformers have no order to hold their position) or to hold
 # its position (D: military units), until Space ends the turn. Waits for the
 # turn to be processed and for its automatic save.
@@ -417,6 +418,7 @@ end_turn() {
         done
         tries=$((tries + 1))
         ((tries < 20)) || fail "Space did not end the turn"
+        key b
         key s
         key d
     done
