@@ -8,6 +8,11 @@
 //                                  ("key Control_L s", "key F11", "key space")
 //   xplay DISPLAY type TEXT        types the text, one key per character
 //   xplay DISPLAY shot FILE        saves the whole screen as a PNG file
+//   xplay DISPLAY differs FILE X Y W H
+//                                  prints the share (0 to 1) of the pixels of
+//                                  the rectangle that differ on the screen
+//                                  from a screenshot saved before, so a run
+//                                  can wait for a panel to open or to close
 //
 // Key names are X key symbol names. Used by the scripted runs of the client
 // under Xvfb.
@@ -33,7 +38,8 @@ void pause(int milliseconds) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: xplay DISPLAY click|rclick|move X Y | key KEY... | type TEXT | shot FILE\n");
+    std::fprintf(stderr, "usage: xplay DISPLAY click|rclick|move X Y | key KEY... | type TEXT | shot FILE | "
+                         "differs FILE X Y W H\n");
     return 2;
 }
 
@@ -65,8 +71,14 @@ void press(Display* display, const std::vector<unsigned int>& codes) {
     }
 }
 
-// The root window's pixels as an 8-bit RGB PNG file.
-bool shoot(Display* display, const char* path) {
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+// The root window's pixels, 8-bit RGB.
+bool grab(Display* display, Picture& picture) {
     const Window root = DefaultRootWindow(display);
     XWindowAttributes attributes;
     XGetWindowAttributes(display, root, &attributes);
@@ -76,37 +88,86 @@ bool shoot(Display* display, const char* path) {
         std::fprintf(stderr, "xplay: cannot read the screen\n");
         return false;
     }
-    std::FILE* file = std::fopen(path, "wb");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    bool written = false;
-    if (file != nullptr && info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, png_uint_32(image->width), png_uint_32(image->height), 8, PNG_COLOR_TYPE_RGB,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        std::vector<unsigned char> row(std::size_t(image->width) * 3);
-        for (int y = 0; y < image->height; ++y) {
-            for (int x = 0; x < image->width; ++x) {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                row[std::size_t(x) * 3] = static_cast<unsigned char>((pixel & image->red_mask) >> 16);
-                row[std::size_t(x) * 3 + 1] = static_cast<unsigned char>((pixel & image->green_mask) >> 8);
-                row[std::size_t(x) * 3 + 2] = static_cast<unsigned char>(pixel & image->blue_mask);
-            }
-            png_write_row(png, row.data());
+    picture.width = image->width;
+    picture.height = image->height;
+    picture.rgb.resize(std::size_t(image->width) * std::size_t(image->height) * 3);
+    unsigned char* out = picture.rgb.data();
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            *out++ = static_cast<unsigned char>((pixel & image->red_mask) >> 16);
+            *out++ = static_cast<unsigned char>((pixel & image->green_mask) >> 8);
+            *out++ = static_cast<unsigned char>(pixel & image->blue_mask);
         }
-        png_write_end(png, nullptr);
-        written = true;
-    }
-    png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-    if (file != nullptr) {
-        written = std::fclose(file) == 0 && written;
     }
     XDestroyImage(image);
+    return true;
+}
+
+// The screen as an 8-bit RGB PNG file.
+bool shoot(Display* display, const char* path) {
+    Picture picture;
+    if (!grab(display, picture)) {
+        return false;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = png_uint_32(picture.width);
+    image.height = png_uint_32(picture.height);
+    image.format = PNG_FORMAT_RGB;
+    const bool written = png_image_write_to_file(&image, path, 0, picture.rgb.data(), 0, nullptr) != 0;
     if (!written) {
         std::fprintf(stderr, "xplay: cannot write %s\n", path);
     }
     return written;
+}
+
+bool load(const char* path, Picture& picture) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path) == 0) {
+        std::fprintf(stderr, "xplay: cannot read %s\n", path);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    picture.width = int(image.width);
+    picture.height = int(image.height);
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) == 0) {
+        std::fprintf(stderr, "xplay: cannot read %s\n", path);
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
+// The share of the rectangle's pixels where a colour channel differs by more
+// than a little (the software renderer's dithering stays below it).
+bool differs(Display* display, const char* path, int left, int top, int width, int height) {
+    Picture before;
+    Picture now;
+    if (!load(path, before) || !grab(display, now)) {
+        return false;
+    }
+    if (before.width != now.width || before.height != now.height || width <= 0 || height <= 0 || left < 0 ||
+        top < 0 || left + width > now.width || top + height > now.height) {
+        std::fprintf(stderr, "xplay: the rectangle or the screenshot does not fit the screen\n");
+        return false;
+    }
+    long changed = 0;
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) {
+            const std::size_t at = (std::size_t(y) * std::size_t(now.width) + std::size_t(x)) * 3;
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                if (std::abs(int(now.rgb[at + channel]) - int(before.rgb[at + channel])) > 24) {
+                    ++changed;
+                    break;
+                }
+            }
+        }
+    }
+    std::printf("%.3f\n", double(changed) / (double(width) * double(height)));
+    return true;
 }
 
 } // namespace
@@ -170,6 +231,11 @@ int main(int argc, char** argv) {
         }
     } else if (command == "shot" && argc == 4) {
         result = shoot(display, argv[3]) ? 0 : 1;
+    } else if (command == "differs" && argc == 8) {
+        result = differs(display, argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
+                         std::atoi(argv[7]))
+                     ? 0
+                     : 1;
     } else {
         result = usage();
     }

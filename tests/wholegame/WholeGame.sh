@@ -9,6 +9,10 @@
 # BINARIES is the folder of Tarsune and TarsuneServer (the working folder of
 # the run), XPLAY and PROBE the paths of the two test tools, SHOTS the
 # folder for the screenshots and the logs of the run.
+#
+# Click positions are those of the panels' layouts in a 1280 by 720 window:
+# a dialog is centred on the screen, so its buttons sit at the screen's centre
+# plus their place in the dialog.
 set -uo pipefail
 
 binaries="$(cd "$1" && pwd)"
@@ -25,7 +29,7 @@ data="$home/data/Orvek Studios/Tarsune"
 log="$data/Logs/Tarsune.log"
 server_log="$data/Logs/TarsuneServer.log"
 settings="$data/Config/Tarsune.xml"
-saves="$data/SavedGames"
+saves="$data/SavedGames/SinglePlayer"
 suffix="WholeGame$$"
 export TARSUNE_PROCESS_CONTROL_SUFFIX="$suffix"
 
@@ -34,13 +38,15 @@ height=720
 display=""
 xvfb=""
 client=""
+servers=""
 step_name="start"
 step_number=0
+declare -A peak=()
 
 # Every process this run starts is ended by its ID, also when a step fails.
 cleanup() {
     local server
-    if [[ -n "$client" ]]; then
+    if [[ -n "$client" ]] && kill -0 "$client" 2> /dev/null; then
         for server in $(pgrep -P "$client" 2> /dev/null); do kill "$server" 2> /dev/null; done
         kill "$client" 2> /dev/null && wait "$client" 2> /dev/null
     fi
@@ -79,7 +85,21 @@ fail() {
     exit 1
 }
 
+# The peak resident memory of the client and of every server it started,
+# sampled at each step (the kernel keeps the high-water mark).
+sample_memory() {
+    local pid kb
+    [[ -n "$client" ]] || return 0
+    for pid in "$client" $(pgrep -P "$client" 2> /dev/null); do
+        kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2> /dev/null)
+        [[ -n "$kb" ]] || continue
+        if [[ "$pid" != "$client" && " $servers " != *" $pid "* ]]; then servers="$servers $pid"; fi
+        if ((kb > ${peak[$pid]:-0})); then peak[$pid]=$kb; fi
+    done
+}
+
 step() {
+    sample_memory
     step_number=$((step_number + 1))
     step_name="$1"
     echo "wholegame: $(printf %02d "$step_number") $step_name"
@@ -94,6 +114,12 @@ lines() {
     if [[ -f "$1" ]]; then wc -l < "$1"; else echo 0; fi
 }
 
+alive() {
+    if [[ -n "$client" ]] && ! kill -0 "$client" 2> /dev/null; then
+        fail "the client ended"
+    fi
+}
+
 # Waits until the file holds the text after line $3 (0: anywhere), for up to
 # $4 seconds; the client must stay alive meanwhile.
 wait_log() {
@@ -103,25 +129,46 @@ wait_log() {
         if [[ -f "$file" ]] && tail -n "+$((after + 1))" "$file" | grep -qF -- "$text"; then
             return 0
         fi
-        if [[ -n "$client" ]] && ! kill -0 "$client" 2> /dev/null; then
-            fail "the client ended while waiting for \"$text\""
-        fi
+        alive
         sleep 0.25
     done
     fail "no \"$text\" in $(basename "$file") within $limit s"
 }
 
-# Waits until the screen shows something other than $1 (a screenshot), so an
-# input that should change the screen did.
-wait_change() {
-    local before="$1" limit="${2:-30}"
-    local deadline=$((SECONDS + limit))
+# The share of the rectangle X Y W H that differs now from the screenshot.
+differs() {
+    xp differs "$@" || fail "cannot compare the screen with $1"
+}
+
+# Waits until at least the share $6 of the rectangle X Y W H ($2 to $5)
+# differs from the screenshot $1 and then until the rectangle holds still (a
+# panel has faded in or out), for up to $7 seconds.
+wait_region() {
+    local before="$1" x="$2" y="$3" w="$4" h="$5" share="$6" limit="${7:-30}"
+    local deadline=$((SECONDS + limit)) changed=""
     while ((SECONDS < deadline)); do
-        xp shot "$work/now.png" > /dev/null 2>&1
-        if ! cmp -s "$before" "$work/now.png"; then return 0; fi
-        sleep 0.5
+        alive
+        if [[ -z "$changed" ]]; then
+            if awk -v d="$(differs "$before" "$x" "$y" "$w" "$h")" -v s="$share" 'BEGIN { exit !(d >= s) }'; then
+                changed=1
+                xp shot "$work/settle.png" > /dev/null
+            fi
+        else
+            # Still changed and holding still: a single odd frame is no change.
+            if awk -v d="$(differs "$work/settle.png" "$x" "$y" "$w" "$h")" \
+                -v c="$(differs "$before" "$x" "$y" "$w" "$h")" -v s="$share" 'BEGIN { exit !(d < 0.02 && c >= s) }'; then
+                return 0
+            fi
+            xp shot "$work/settle.png" > /dev/null
+        fi
+        sleep 0.25
     done
-    fail "the screen did not change within $limit s"
+    fail "the region $x $y $w $h did not change and settle within $limit s"
+}
+
+# Saves the screen as the reference that the next wait compares with.
+mark_screen() {
+    xp shot "$work/$1.png" > /dev/null || fail "cannot read the screen"
 }
 
 # Clicks at the point until the file holds the text after line $4, for up to
@@ -134,6 +181,7 @@ click_until() {
         local wait_until=$((SECONDS + 5))
         while ((SECONDS < wait_until)); do
             if tail -n "+$((after + 1))" "$log" 2> /dev/null | grep -qF -- "$text"; then return 0; fi
+            alive
             sleep 0.25
         done
     done
@@ -141,8 +189,39 @@ click_until() {
 }
 
 click() { xp click "$1" "$2" || fail "cannot click at $1 $2"; }
+rclick() { xp rclick "$1" "$2" || fail "cannot right-click at $1 $2"; }
 key() { xp key "$@" || fail "cannot press $*"; }
 type_text() { xp type "$1" || fail "cannot type \"$1\""; }
+
+# Presses the key (or clicks, "click X Y", or right-clicks, "rclick X Y") and
+# waits until the panel's rectangle X Y W H has changed by at least the share
+# and holds still. A click that shows no effect within a few seconds is
+# repeated, up to 30 s: a panel still fading in takes no clicks yet.
+change_region() {
+    local share="$1" x="$2" y="$3" w="$4" h="$5"
+    shift 5
+    mark_screen before
+    [[ "$1" == key ]] && shift
+    if [[ "$1" != click ]]; then
+        if [[ "$1" == rclick ]]; then rclick "$2" "$3"; else key "$@"; fi
+        wait_region "$work/before.png" "$x" "$y" "$w" "$h" "$share" 30
+        return
+    fi
+    local deadline=$((SECONDS + 30))
+    while ((SECONDS < deadline)); do
+        click "$2" "$3"
+        local retry=$((SECONDS + 6))
+        while ((SECONDS < retry)); do
+            if awk -v d="$(differs "$work/before.png" "$x" "$y" "$w" "$h")" -v s="$share" 'BEGIN { exit !(d >= s) }'; then
+                wait_region "$work/before.png" "$x" "$y" "$w" "$h" "$share" 30
+                return
+            fi
+            alive
+            sleep 0.25
+        done
+    done
+    fail "a click at $2 $3 did not change the region $x $y $w $h within 30 s"
+}
 
 # A virtual X server of a fixed size on a free display.
 Xvfb -displayfd 6 -screen 0 "${width}x${height}x24" -nolisten tcp 6> "$work/display" 2> "$work/xvfb.log" &
@@ -169,10 +248,10 @@ click_until 640 305 "World loaded." "$mark" 120
 done_step
 
 step "TinyWorld"
-click 412 243
-sleep 1
-click 736 285
-sleep 1
+# The set-up's category list, then the first choice of the size category: size
+# 0, which gives two computer players.
+change_region 0.05 500 200 400 250 click 412 243
+change_region 0.002 500 200 400 250 click 736 285
 done_step
 
 step "Countdown"
@@ -183,6 +262,360 @@ done_step
 step "WorldScreen"
 wait_log "$log" "Receiving the world" "$mark" 300
 wait_log "$log" "Complete." "$mark" 300
+client_lines=$(lines "$log")
+mark_screen world
 done_step
 
+
+# Rectangles inside the centred panels (X Y W H) that a panel covers when it
+# is open, and the panels' button positions, for the 1280 by 720 window.
+report_rect="420 210 440 280"
+tip_rect="460 60 360 100"
+compendium_rect="320 210 640 280"
+economy_rect="220 100 840 480"
+military_rect="360 100 560 480"
+research_rect="200 90 880 520"
+workshop_rect="300 130 680 440"
+events_rect="440 100 400 480"
+save_rect="400 150 480 400"
+settings_rect="430 220 420 280"
+menu_rect="545 290 190 170"
+main_menu_rect="545 270 190 200"
+report_close="850 542"
+tip_ok="646 211"
+economy_close="1038 641"
+tax_slider_rect="368 600 710 18"
+tax_slider_click="1090 609"
+research_item_rect="350 122 260 48"
+research_item_click="480 146"
+research_close="1070 656"
+designs_rect="272 142 236 156"
+workshop_new="329 314"
+workshop_close="949 610"
+selection_rect="10 450 330 250"
+move_target="720 360"
+new_save_rect="509 318 262 84"
+save_new="468 592"
+new_save_save="577 380"
+load_cancel="840 592"
+settings_page_rect="599 204 270 304"
+settings_audio="500 316"
+music_volume_click="800 420"
+settings_ok="809 526"
+menu_exit_to_main_menu="640 440"
+
+step "WelcomeReport"
+# The welcome report opens by itself once the start units stand and the map
+# is quiet.
+wait_log "$log" "Report: FlavorWelcome" "$client_lines" 300
+wait_region "$work/world.png" $report_rect 0.5 60
+mark_screen report
+done_step
+
+step "ReportClosed"
+change_region 0.5 $report_rect click $report_close
+done_step
+
+step "Tips"
+# The first tip shows as soon as the report closes; its title bar, the same
+# for every tip, is the picture by which later tips are told.
+tip_title="450 38 380 22"
+tips_answered=0
+wait_region "$work/report.png" $tip_rect 0.5 30
+mark_screen tip
+answer_tips() {
+    while awk -v d="$(differs "$work/tip.png" $tip_title)" 'BEGIN { exit !(d < 0.05) }'; do
+        tips_answered=$((tips_answered + 1))
+        shot "$(printf %02d "$step_number")-$step_name-Tip$tips_answered"
+        mark_screen tip-open
+        # OK is clicked again until the title bar no longer shows a tip: a
+        # panel still fading in takes no clicks yet.
+        local deadline=$((SECONDS + 30)) retry=0
+        while awk -v d="$(differs "$work/tip.png" $tip_title)" 'BEGIN { exit !(d < 0.15) }'; do
+            ((SECONDS < deadline)) || fail "the tip did not close"
+            if ((SECONDS >= retry)); then
+                click $tip_ok
+                retry=$((SECONDS + 6))
+            fi
+            alive
+            sleep 0.25
+        done
+        ((tips_answered < 25)) || fail "the tips do not end"
+    done
+}
+answer_tips
+((tips_answered >= 1)) || fail "no tip was shown"
+done_step
+
+# Opens a window with its key and waits until it covers its rectangle.
+open_window() {
+    local rect="$1"
+    shift
+    change_region 0.5 $rect key "$@"
+    answer_tips
+    done_step
+}
+
+# Closes the window shown in the rectangle with a click or a key.
+close_window() {
+    local rect="$1"
+    shift
+    change_region 0.5 $rect "$@"
+    shot "$(printf %02d "$step_number")-$step_name-Closed"
+}
+
+step "Compendium"
+open_window "$compendium_rect" F1
+close_window "$compendium_rect" key F1
+
+step "Economy"
+open_window "$economy_rect" F3
+# The tax rate slider: a click further right raises the rate.
+change_region 0.02 $tax_slider_rect click $tax_slider_click
+shot "$(printf %02d "$step_number")-TaxRate"
+close_window "$economy_rect" click $economy_close
+
+step "Military"
+open_window "$military_rect" F4
+close_window "$military_rect" key F4
+
+step "Workshop"
+open_window "$workshop_rect" F6
+# A new design joins the list of designs.
+change_region 0.02 $designs_rect click $workshop_new
+shot "$(printf %02d "$step_number")-Design"
+close_window "$workshop_rect" click $workshop_close
+
+step "Events"
+open_window "$events_rect" F7
+close_window "$events_rect" key F7
+
+step "MoveOrder"
+# Space selects the next idle unit and brings it to the centre of the map; a
+# right click beside it gives it the order to move there.
+change_region 0.02 $selection_rect key space
+shot "$(printf %02d "$step_number")-Selected"
+change_region 0.01 $selection_rect rclick $move_target
+done_step
+
+# Ends the turn with Space. While units stand idle, Space selects the next
+# one instead, which is then told to found a city where it stands (B: only a
+# settler has that order), to skip the turn (S: civilian units such as
+# settlers and terraformers have no order to hold their position) or to hold
+# its position (D: military units), until Space ends the turn. Waits for the
+# turn to be processed and for its automatic save.
+end_turn() {
+    local server_mark client_mark tries=0
+    server_mark=$(lines "$server_log")
+    client_mark=$(lines "$log")
+    while true; do
+        key space
+        local deadline=$((SECONDS + 6))
+        while ((SECONDS < deadline)); do
+            if tail -n "+$((server_mark + 1))" "$server_log" | grep -qF "Processing turn"; then break 2; fi
+            alive
+            sleep 0.25
+        done
+        tries=$((tries + 1))
+        ((tries < 20)) || fail "Space did not end the turn"
+        key b
+        key s
+        key d
+    done
+    wait_log "$server_log" " processed." "$server_mark" 300
+    wait_log "$log" "Game saved (" "$client_mark" 120
+    answer_tips
+}
+
+step "Turn1"
+end_turn
+done_step
+
+# The research window opens once the first city stands.
+step "Research"
+open_window "$research_rect" F5
+# The first technology of the tree becomes the research target.
+change_region 0.02 $research_item_rect click $research_item_click
+shot "$(printf %02d "$step_number")-Target"
+close_window "$research_rect" click $research_close
+
+for turn in 2 3 4 5; do
+    step "Turn$turn"
+    end_turn
+    done_step
+done
+
+step "FramesPerSecond"
+# Alt+F1 shows the frames per second at the left edge of the map.
+change_region 0.0005 0 140 200 40 key Alt_L F1
+done_step
+key Alt_L F1
+
+step "SaveByName"
+open_window "$save_rect" Control_L s
+change_region 0.05 $new_save_rect click $save_new
+shot "$(printf %02d "$step_number")-Name"
+type_text "WholeGame"
+mark=$(lines "$log")
+click $new_save_save
+wait_log "$log" "Game saved (" "$mark" 120
+[[ -f "$saves/WholeGame.TarsuneSave" ]] || fail "no saved game WholeGame.TarsuneSave"
+done_step
+
+step "QuickSave"
+mark=$(lines "$log")
+key F11
+wait_log "$log" "Game saved (" "$mark" 120
+[[ -f "$saves/Quick Save 1.TarsuneSave" ]] || fail "no quick save"
+done_step
+
+step "LoadDialog"
+open_window "$save_rect" Control_L l
+close_window "$save_rect" click $load_cancel
+
+step "Settings"
+volume_key=MusicVolume
+volume_before="$("$probe" setting "$settings" "$volume_key" 2> /dev/null || echo 0.25)"
+open_window "$settings_rect" Control_L e
+change_region 0.05 $settings_page_rect click $settings_audio
+shot "$(printf %02d "$step_number")-Audio"
+change_region 0.005 $settings_page_rect click $music_volume_click
+shot "$(printf %02d "$step_number")-Volume"
+close_window "$settings_rect" click $settings_ok
+
+step "LeaveToMainMenu"
+open_window "$menu_rect" Escape
+server_mark=$(lines "$server_log")
+close_window "$menu_rect" click $menu_exit_to_main_menu
+wait_log "$server_log" "Quit." "$server_mark" 120
+cp "$server_log" "$shots/TarsuneServer-1.log"
+mark_screen main-menu-before
+done_step
+
+step "Continue"
+# Continue loads the last save, the quick save.
+cp "$saves/Quick Save 1.TarsuneSave" "$work/continued.TarsuneSave"
+mark=$(lines "$log")
+click_until 640 277 "Receiving the world" "$mark" 120
+wait_log "$log" "Complete." "$mark" 300
+mark_screen continued
+done_step
+
+step "QuickSaveAfterContinue"
+mark=$(lines "$log")
+key F11
+wait_log "$log" "Game saved (" "$mark" 120
+# The quick save holds what was loaded, but for the named transient fields.
+gunzip -c "$work/continued.TarsuneSave" > "$work/continued.raw" || fail "the loaded save does not un-gzip"
+gunzip -c "$saves/Quick Save 1.TarsuneSave" > "$work/saved-again.raw" || fail "the quick save does not un-gzip"
+if ! cmp -s "$work/continued.raw" "$work/saved-again.raw"; then
+    cmp -l "$work/continued.raw" "$work/saved-again.raw" | head -20 >&2
+    fail "the quick save after Continue differs from the loaded file"
+fi
+cp "$saves/Quick Save 1.TarsuneSave" "$work/reloaded.TarsuneSave"
+done_step
+
+step "OneMoreTurn"
+end_turn
+done_step
+
+step "QuickLoad"
+mark=$(lines "$log")
+key F12
+wait_log "$log" "Receiving the world" "$mark" 300
+wait_log "$log" "Complete." "$mark" 300
+done_step
+
+step "LeaveAgain"
+open_window "$menu_rect" Escape
+server_mark=$(lines "$server_log")
+close_window "$menu_rect" click $menu_exit_to_main_menu
+wait_log "$server_log" "Quit." "$server_mark" 120
+cp "$server_log" "$shots/TarsuneServer-2.log"
+done_step
+
+step "Quit"
+mark=$(lines "$log")
+click_until 640 473 "Quit." "$mark" 120
+done_step
+
+step "ProcessesEnded"
+# The client leaves with code 0; each server it started ends once its last
+# client has left, and the process table is empty again.
+sample_memory
+wait "$client"
+status=$?
+client_pid=$client
+client=""
+((status == 0)) || fail "the client ended with code $status"
+deadline=$((SECONDS + 60))
+for server in $servers; do
+    while kill -0 "$server" 2> /dev/null; do
+        ((SECONDS < deadline)) || fail "the server $server still runs after its client left"
+        sleep 0.25
+    done
+done
+table="$("$probe" table)" || fail "cannot read the process table"
+[[ "$table" == "clients 0 servers 0" ]] || fail "the process table still holds $table"
+
+step "Logs"
+# What no log of the run may hold.
+for file in "$log" "$server_log" "$shots"/TarsuneServer-*.log "$work/client.err" "$work/client.out"; do
+    [[ -f "$file" ]] || continue
+    for text in "terminate called" "uncaught" "Uncaught" "ERROR: AddressSanitizer" "ERROR: LeakSanitizer" \
+        "runtime error:" "Packet read error." "Tracer caught signal"; do
+        if grep -qF -- "$text" "$file"; then
+            grep -F -- "$text" "$file" | head -5 >&2
+            fail "$(basename "$file") holds \"$text\""
+        fi
+    done
+    # No account password and no web query string: the run never logs in, so
+    # neither may appear anywhere.
+    if grep -qiE 'password=|\?login=|login\.php|register\.php' "$file"; then
+        fail "$(basename "$file") holds a password or a query string"
+    fi
+done
+# Warnings the run may show, each with its reason; any other fails the run.
+allowed_warnings=(
+    # A new user has no language in the registry; the default language is used.
+    "Could not query registry key value"
+    # The data set has no pictures for these names of its texts; the texts show
+    # without them.
+    "No picture \"Units/Aircraft2\""
+    "No picture \"Units/Mech2\""
+    "No picture \"Units/Tank2\""
+    "No picture \"Weapons/Automatic2\""
+    "No picture \"Weapons/Laser2\""
+    "No picture \"Operations/BlackHole\""
+    "No picture \"Buildings/BlackHoleBuilding\""
+    # The data set has no icon for the colony pod; its row shows without one.
+    "The operation type ColonyPod has no icon texture."
+)
+for file in "$log" "$server_log" "$shots"/TarsuneServer-*.log; do
+    while IFS= read -r line; do
+        known=""
+        for allowed in "${allowed_warnings[@]}"; do
+            if [[ "$line" == *"$allowed"* ]]; then known=1; fi
+        done
+        [[ -n "$known" ]] || fail "$(basename "$file") holds a warning outside the known list: $line"
+    done < <(grep -E ': (Warning|Error): ' "$file")
+done
+
+step "Settings"
+# The settings file parses as the game reads it, holds the changed volume and
+# the flags of the tips that were shown, and no password in clear.
+value="$("$probe" setting "$settings" "$volume_key")" || fail "the settings file does not parse or lacks $volume_key"
+[[ "$value" != "$volume_before" ]] || fail "$volume_key is still $volume_before"
+echo "wholegame: $volume_key went from $volume_before to $value"
+flags=0
+for tip in $(seq 0 24); do
+    flag="$("$probe" setting "$settings" "Tip${tip}Shown")" || fail "the settings file lacks Tip${tip}Shown"
+    [[ "$flag" == 1 ]] && flags=$((flags + 1))
+done
+((flags >= tips_answered)) || fail "$tips_answered tips were answered, but only $flags are marked as shown"
+password="$("$probe" setting "$settings" AccountPassword 2> /dev/null)"
+[[ -z "$password" ]] || fail "the settings file holds an account password"
+
+echo "wholegame: peak resident memory (VmHWM): client ${peak[$client_pid]:-?} kB$(
+    for server in $servers; do printf ', server %s %s kB' "$server" "${peak[$server]:-?}"; done)"
 echo "wholegame: screenshots and logs in $shots"
