@@ -185,7 +185,7 @@ TEST(ActionsTest, LoadErrors) {
         {"<removeFeature radius=\"1\"/>", ""},
         {"<hasAttribute/>", ""},
         {"<changeStandings/>", ""},
-        {"<changeStandings delta=\"much\"/>", ""},
+        {"<changeStandings delta=\"much\"/>", "Invalid delta: \"much\"."},
         {"<destroyFeatureWithType/>", ""},
         {"<removeFeatureWithType featureType=\"Lava\"/>", "Invalid feature type: \"Lava\"."},
         {"<spawnUnits type=\"T\" weapon=\"W\" device=\"D\"/>", ""},
