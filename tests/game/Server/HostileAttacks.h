@@ -218,7 +218,7 @@ inline void stopsReadingAndFloods(const AttackTarget& target, AttackState& state
     for (int i = 0; i < 20 && !state.stopped.load() && attacker.write(pings); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    attacker.write(RawFrameClient::repeat(target.requestFrame(), 600));
+    attacker.write(RawFrameClient::repeat(target.requestFrame(), 3000));
     state.awaitCloseWithoutReading(attacker, std::chrono::seconds(10));
 }
 
