@@ -1,22 +1,24 @@
 # Precompiled headers: the standard library, Boost's property tree and, for the
-# test programs, GoogleTest. Under the sanitizers a third to a half of a file's
-# compile time goes to reading these headers again; the libraries share one
-# precompiled copy and the test programs another, each built once per tree by a
-# small object library (tarsune_pch, tarsune_test_pch) whose compile flags match
-# its users'.
+# test programs, GoogleTest, built once per tree by a small object library
+# (tarsune_pch, tarsune_test_pch) whose compile flags match its users'. Only
+# outside headers are precompiled, never one of ours.
 #
-# Only the headers below are precompiled, never one of ours, so an edit to a
-# project header rebuilds no precompiled header. A file still includes what it
-# uses: configure with -DTARSUNE_PCH=OFF to check that it builds without them.
+# They are off by default (-DTARSUNE_PCH=ON turns them on, GCC only). The
+# sanitizer builds' precompiled headers are 160 to 200 MB, which every file
+# maps again: measured on sixteen sample files of this tree, a compile took 16%
+# more processor time with them than without (test files 27% more). And GCC
+# does not write the same precompiled header twice: whenever ccache compiles
+# one anew, every file using it misses the cache, so a second worktree or a
+# CI run after another tree's build compiled everything again.
 #
 # ccache caches the precompiled header and the files that use it once its
 # sloppiness allows it (see TARSUNE_CCACHE_SLOPPINESS in CMakeLists.txt).
 
-set(TARSUNE_PCH_DEFAULT OFF)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT TARSUNE_FUZZ)
-  set(TARSUNE_PCH_DEFAULT ON)
+option(TARSUNE_PCH "Precompile the common outside headers of the libraries and the tests (GCC)" OFF)
+if(TARSUNE_PCH AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  message(STATUS "Precompiled headers are used with GCC only")
+  set(TARSUNE_PCH OFF)
 endif()
-option(TARSUNE_PCH "Precompile the common outside headers of the libraries and the tests (GCC)" ${TARSUNE_PCH_DEFAULT})
 
 set(TARSUNE_PCH_HEADERS
     <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio>
@@ -29,17 +31,20 @@ set(TARSUNE_TEST_PCH_HEADERS ${TARSUNE_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock
 
 set(TARSUNE_PCH_SOURCE "${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeader.cpp")
 
-# tarsune_pch_host(name HEADERS headers... LIBS libs... DEFINITIONS defs...):
+# tarsune_pch_host(name HEADERS headers... LIBS libs... DEFINITIONS defs...
+#                  OPTIONS options...):
 # an object library that only builds the precompiled header for the targets
-# that reuse it. LIBS and DEFINITIONS give it the same compile flags as theirs.
+# that reuse it. LIBS, DEFINITIONS and OPTIONS give it the same compile flags
+# as theirs.
 function(tarsune_pch_host name)
-  cmake_parse_arguments(H "" "" "HEADERS;LIBS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(H "" "" "HEADERS;LIBS;DEFINITIONS;OPTIONS" ${ARGN})
   if(NOT TARSUNE_PCH OR TARGET ${name})
     return()
   endif()
   add_library(${name} OBJECT "${TARSUNE_PCH_SOURCE}")
   target_link_libraries(${name} PRIVATE ${H_LIBS})
   target_compile_definitions(${name} PRIVATE ${H_DEFINITIONS})
+  target_compile_options(${name} PRIVATE ${H_OPTIONS})
   target_precompile_headers(${name} PRIVATE ${H_HEADERS})
 endfunction()
 
