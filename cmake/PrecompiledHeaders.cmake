@@ -1,24 +1,25 @@
 # Precompiled headers: the standard library, Boost's property tree and, for the
 # test programs, GoogleTest, built once per tree by a small object library
 # (tarsune_pch, tarsune_test_pch) whose compile flags match its users'. Only
-# outside headers are precompiled, never one of ours.
+# outside headers are precompiled, never one of ours, so an edit to a project
+# header rebuilds no precompiled header. A file still includes what it uses:
+# configure with -DTARSUNE_PCH=OFF to check that it builds without them.
 #
-# They are off by default (-DTARSUNE_PCH=ON turns them on, GCC only). The
-# sanitizer builds' precompiled headers are 160 to 200 MB, which every file
-# maps again: measured on sixteen sample files of this tree, a compile took 16%
-# more processor time with them than without (test files 27% more). And GCC
-# does not write the same precompiled header twice: whenever ccache compiles
-# one anew, every file using it misses the cache, so a second worktree or a
-# CI run after another tree's build compiled everything again.
+# Two costs to weigh: the sanitizer builds' precompiled headers are 160 to
+# 200 MB, which every file maps again (on a loaded machine sixteen sample
+# files took 16% more processor time with them than without); and GCC does not
+# write the same precompiled header twice, so whenever ccache compiles one anew
+# (another worktree, a cache that lost it) every file using it misses the
+# cache, while without them any tree's objects serve every other tree.
 #
 # ccache caches the precompiled header and the files that use it once its
 # sloppiness allows it (see TARSUNE_CCACHE_SLOPPINESS in CMakeLists.txt).
 
-option(TARSUNE_PCH "Precompile the common outside headers of the libraries and the tests (GCC)" OFF)
-if(TARSUNE_PCH AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  message(STATUS "Precompiled headers are used with GCC only")
-  set(TARSUNE_PCH OFF)
+set(TARSUNE_PCH_DEFAULT OFF)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT TARSUNE_FUZZ)
+  set(TARSUNE_PCH_DEFAULT ON)
 endif()
+option(TARSUNE_PCH "Precompile the common outside headers of the libraries and the tests (GCC)" ${TARSUNE_PCH_DEFAULT})
 
 set(TARSUNE_PCH_HEADERS
     <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio>
