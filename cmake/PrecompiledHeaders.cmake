@@ -1,13 +1,16 @@
 # Precompiled headers: the standard library, Boost's property tree and, for the
-# test programs, GoogleTest. Under the sanitizers a third to a half of a file's
-# compile time goes to reading these headers again; the libraries share one
-# precompiled copy and the test programs another, each built once per tree by a
-# small object library (tarsune_pch, tarsune_test_pch) whose compile flags match
-# its users'.
+# test programs, GoogleTest, built once per tree by a small object library
+# (tarsune_pch, tarsune_test_pch) whose compile flags match its users'. Only
+# outside headers are precompiled, never one of ours, so an edit to a project
+# header rebuilds no precompiled header. A file still includes what it uses:
+# configure with -DTARSUNE_PCH=OFF to check that it builds without them.
 #
-# Only the headers below are precompiled, never one of ours, so an edit to a
-# project header rebuilds no precompiled header. A file still includes what it
-# uses: configure with -DTARSUNE_PCH=OFF to check that it builds without them.
+# Two costs to weigh: the sanitizer builds' precompiled headers are 160 to
+# 200 MB, which every file maps again (on a loaded machine sixteen sample
+# files took 16% more processor time with them than without); and GCC does not
+# write the same precompiled header twice, so whenever ccache compiles one anew
+# (another worktree, a cache that lost it) every file using it misses the
+# cache, while without them any tree's objects serve every other tree.
 #
 # ccache caches the precompiled header and the files that use it once its
 # sloppiness allows it (see TARSUNE_CCACHE_SLOPPINESS in CMakeLists.txt).
@@ -29,17 +32,20 @@ set(TARSUNE_TEST_PCH_HEADERS ${TARSUNE_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock
 
 set(TARSUNE_PCH_SOURCE "${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeader.cpp")
 
-# tarsune_pch_host(name HEADERS headers... LIBS libs... DEFINITIONS defs...):
+# tarsune_pch_host(name HEADERS headers... LIBS libs... DEFINITIONS defs...
+#                  OPTIONS options...):
 # an object library that only builds the precompiled header for the targets
-# that reuse it. LIBS and DEFINITIONS give it the same compile flags as theirs.
+# that reuse it. LIBS, DEFINITIONS and OPTIONS give it the same compile flags
+# as theirs.
 function(tarsune_pch_host name)
-  cmake_parse_arguments(H "" "" "HEADERS;LIBS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(H "" "" "HEADERS;LIBS;DEFINITIONS;OPTIONS" ${ARGN})
   if(NOT TARSUNE_PCH OR TARGET ${name})
     return()
   endif()
   add_library(${name} OBJECT "${TARSUNE_PCH_SOURCE}")
   target_link_libraries(${name} PRIVATE ${H_LIBS})
   target_compile_definitions(${name} PRIVATE ${H_DEFINITIONS})
+  target_compile_options(${name} PRIVATE ${H_OPTIONS})
   target_precompile_headers(${name} PRIVATE ${H_HEADERS})
 endfunction()
 

@@ -20,6 +20,7 @@ cd "$build"
 # signals for its own reports. So are the long cases (label "long": the
 # hundred-turn games and the generator's every map size): they play on the
 # calling thread alone, the AddressSanitizer run has them, and shorter twins
-# run here.
-xvfb-run -a ctest --output-on-failure -j "$(nproc)" -L "$(cat ThreadedModules.txt)" -LE '^long$' \
+# run here. And so are the suites that start no thread (label "threadless",
+# listed in tests/ThreadlessSuites.cmake): nothing there for the sanitizer.
+xvfb-run -a ctest --output-on-failure -j "$(nproc)" -L "$(cat ThreadedModules.txt)" -LE '^(long|threadless)$' \
   -E '^engine_Core\.ExceptionHandlerTest$' "$@"
