@@ -5,21 +5,22 @@
 # header rebuilds no precompiled header. A file still includes what it uses:
 # configure with -DTARSUNE_PCH=OFF to check that it builds without them.
 #
-# Two costs to weigh: the sanitizer builds' precompiled headers are 160 to
-# 200 MB, which every file maps again (on a loaded machine sixteen sample
-# files took 16% more processor time with them than without); and GCC does not
-# write the same precompiled header twice, so whenever ccache compiles one anew
-# (another worktree, a cache that lost it) every file using it misses the
-# cache, while without them any tree's objects serve every other tree.
+# They are off by default (-DTARSUNE_PCH=ON turns them on, GCC only). The
+# sanitizer builds' precompiled headers are 160 to 200 MB, which every file
+# maps again: on a loaded machine sixteen sample files took 16% more processor
+# time with them than without. And GCC does not write the same precompiled
+# header twice: whenever ccache compiles one anew (another worktree, a fresh
+# clone, a cache that lost it) every file using it misses the cache, while
+# without them any tree's objects serve every other tree.
 #
 # ccache caches the precompiled header and the files that use it once its
 # sloppiness allows it (see TARSUNE_CCACHE_SLOPPINESS in CMakeLists.txt).
 
-set(TARSUNE_PCH_DEFAULT OFF)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT TARSUNE_FUZZ)
-  set(TARSUNE_PCH_DEFAULT ON)
+option(TARSUNE_PCH "Precompile the common outside headers of the libraries and the tests (GCC)" OFF)
+if(TARSUNE_PCH AND (NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR TARSUNE_FUZZ))
+  message(STATUS "Precompiled headers are used with GCC only, and not in the fuzzing build")
+  set(TARSUNE_PCH OFF)
 endif()
-option(TARSUNE_PCH "Precompile the common outside headers of the libraries and the tests (GCC)" ${TARSUNE_PCH_DEFAULT})
 
 set(TARSUNE_PCH_HEADERS
     <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio>

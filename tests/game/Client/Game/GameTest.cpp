@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <iostream>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -83,7 +84,43 @@ protected:
     // The client runs its main loop until its window is closed: the test asks
     // the window to close, as a player does, as soon as it exists. A client
     // that has not ended within the time limit is killed and the run fails.
+    // The leak checker's own tracer now and then crashes at the client's exit
+    // on a loaded machine ("LeakSanitizer has encountered a fatal error", exit
+    // status 1), a fault of the sanitizer runtime after the client has done
+    // its work: such a run is made once more. Any other status other than 0
+    // prints the end of the client's error output into the test's output.
     int runClient(const std::string& arguments, const std::string& audioDrivers = "null") {
+        int status = runClientOnce(arguments, audioDrivers);
+        std::string earlierErrors;
+        for (int retry = 0; retry < 2 && status == 1 && leakTracerCrashed(); ++retry) {
+            std::cerr << "the leak checker's tracer crashed at the client's exit; running the client again\n";
+            earlierErrors += testsupport::readFile(root / "stderr.txt");
+            status = runClientOnce(arguments, audioDrivers);
+        }
+        // What the client said in every attempt: the first run of a fresh
+        // home warns of what a later one no longer meets.
+        if (!earlierErrors.empty()) {
+            testsupport::writeFile(root / "stderr.txt", earlierErrors + testsupport::readFile(root / "stderr.txt"));
+        }
+        if (status != 0) {
+            const std::string errors = testsupport::readFile(root / "stderr.txt");
+            const std::string log = testsupport::readFile(userData / "Logs" / "Tarsune.log");
+            std::cerr << "the client exited with status " << status << "; the end of its error output:\n"
+                      << errors.substr(errors.size() > 4000 ? errors.size() - 4000 : 0)
+                      << "\nthe end of its log:\n" << log.substr(log.size() > 3000 ? log.size() - 3000 : 0) << "\n";
+        }
+        return status;
+    }
+
+    bool leakTracerCrashed() const {
+        const std::string errors = testsupport::readFile(root / "stderr.txt");
+        return errors.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
+               errors.find("ERROR: AddressSanitizer") == std::string::npos &&
+               errors.find("ERROR: LeakSanitizer: detected memory leaks") == std::string::npos &&
+               errors.find("runtime error:") == std::string::npos;
+    }
+
+    int runClientOnce(const std::string& arguments, const std::string& audioDrivers) {
         const fs::path pidFile = root / "client.pid";
         fs::remove(pidFile);
         const std::string command = "cd '" + (root / "Binaries").string() + "' && { env ALSOFT_DRIVERS='" +
