@@ -1,0 +1,127 @@
+# Written by scripts/thread-census.sh: the suites of the threaded modules
+# whose tests start no thread of their own, neither in the test program nor
+# in a process it starts. The ThreadSanitizer run leaves them out.
+set(TARSUNE_THREADLESS_SUITES_engine_Audio
+  )
+set(TARSUNE_THREADLESS_SUITES_engine_Cinematics
+  )
+set(TARSUNE_THREADLESS_SUITES_engine_Core
+    ArgumentManager
+    BoxTest
+    CPU
+    Clock
+    ColorTest
+    Component
+    CompressorTest
+    CoreTest
+    DataManagerTest
+    Entity
+    EntityManagerTest
+    ErrorInterpreter
+    Exception
+    ExceptionHandler
+    FilesTest
+    Formatter
+    IdentifierManager
+    LexicalCast
+    Link
+    MathTest
+    MatrixTest
+    Message
+    MessengerDeathTest
+    MessengerTest
+    NamedCopyTest
+    PacketContainers
+    PacketEncoding
+    PacketFailure
+    PacketNested
+    PacketSized
+    PacketState
+    PendingFileTest
+    Pipe
+    ProcessTest
+    ProfilerTest
+    Progressable
+    ProjectTest
+    QuaternionTest
+    RegExTest
+    RegistryTest
+    Resource
+    Serializable
+    SharedMemoryObjectTest
+    SphereTest
+    StackTrace
+    StateMachine
+    StringTableTest
+    StringTokenizer
+    TickrateManager
+    Timer
+    ValidatorTest
+    VectorTest
+    Watched
+    XMLDataManagerTest
+    XMLReader
+  )
+set(TARSUNE_THREADLESS_SUITES_engine_Network
+    ConnectionSocket
+    ConnectionState
+    HTTPRequest
+    NetworkMessage
+    Utilities
+    WebRequest
+    WebResponse
+  )
+set(TARSUNE_THREADLESS_SUITES_engine_Scene
+    AnimatedModelTest
+    AnimatedParticleSystem
+    ColorAffector
+    ComponentTest
+    FrustumTest
+    GravityAffector
+    LightShaderTest
+    LightTest
+    ModelDrawing
+    ParticleEmitterTest
+    RenderQueueTest
+    ScaleAffector
+    ShadowMapTest
+    SimpleModelTest
+    SphereEmitterTest
+  )
+set(TARSUNE_THREADLESS_SUITES_game_AccountService
+  )
+set(TARSUNE_THREADLESS_SUITES_game_MasterServer
+    GameListTest
+  )
+set(TARSUNE_THREADLESS_SUITES_game_Network
+    OnlineResponse
+  )
+set(TARSUNE_THREADLESS_SUITES_game_Server
+    PublisherOptionsTest
+    ServerOptionsTest
+  )
+set(TARSUNE_THREADLESS_SUITES_game_World
+    ActionsTest
+    AllocationKeep
+    Combat
+    DataReaderTest
+    DataSetResources
+    DataSetSounds
+    DiplomacyActionTables
+    DiplomacyData
+    EntityStateTest
+    EventTest
+    EventTypeTest
+    FeatureRenderDataTest
+    FormatterTest
+    Modifiers
+    OrderTest
+    PathfinderNodeQueueTest
+    Planning
+    StatisticsData
+    StatisticsGrades
+    StrategyFactors
+    UnitEventTexts
+    ValueEffect
+    WorldGeneratorBatch
+  )
