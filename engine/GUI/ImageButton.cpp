@@ -57,7 +57,10 @@ void ImageButton::setPressed(bool pressed, bool fire) {
 
 void ImageButton::setEnabled(bool enabled) {
     Button::setEnabled(enabled);
-    image->setColor(enabled ? orvek::core::Color::WHITE : orvek::core::Color::DARKGRAY);
+    // The skin's muted colour, as the caption's: a picture tinted darker than
+    // the button's face (a disabled check box's cross, a drop list's arrow)
+    // would vanish into it.
+    image->setColor(enabled ? orvek::core::Color::WHITE : Skin::getDisabledColor());
 }
 
 } // namespace orvek::gui

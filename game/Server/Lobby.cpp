@@ -165,6 +165,7 @@ void Lobby::reset() {
     tarsune::world::World& world = session.getWorld();
     world.destroy(true);
     world.getParameters().reset();
+    world.getParameters().setMultiplayer(session.getOptions().multiplayer);
     PlayerManager& players = world.getPlayerManager();
     for (unsigned int id = 0; id < static_cast<unsigned int>(tarsune::world::World::NON_NATIVE_PLAYERS_MAX); ++id) {
         players.create(world, id, "");
@@ -426,9 +427,9 @@ std::string Lobby::setParameters(Client& client, orvek::network::NetworkMessage&
     if (!read.getName().empty() && !boost::regex_match(read.getName(), tarsune::core::RegEx::SERVER_NAME)) {
         return "the game name \"" + read.getName() + "\" is not valid.";
     }
-    // What the lobby sets; the seed, the turn and the victory stay the server's.
+    // What the lobby sets; the seed, the turn, the victory and whether the
+    // game is a multiplayer one stay the server's.
     tarsune::world::WorldParameters& parameters = world.getParameters();
-    parameters.setMultiplayer(read.isMultiplayer());
     parameters.setShape(read.getShape());
     parameters.setSize(read.getSize());
     parameters.setTemperature(read.getTemperature());
@@ -522,6 +523,8 @@ std::string Lobby::load(Client& client, orvek::network::NetworkMessage& message,
     } catch (const std::exception& error) {
         return restore(error.what());
     }
+    // A single-player save goes on as a multiplayer game here, and the other way round.
+    world.getParameters().setMultiplayer(session.getOptions().multiplayer);
     PlayerManager& players = world.getPlayerManager();
     Player* own = players.getPlayer(*faction);
     if (world.isNew()) {

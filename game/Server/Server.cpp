@@ -159,9 +159,13 @@ void Server::run(orvek::core::ArgumentManager& arguments) {
     Session::Options options;
     options.development = arguments.has(ArgumentOptions::DEVELOPMENT);
     options.dedicated = !arguments.has(ArgumentOptions::NO_DEDICATED);
+    // A client's own server on the loopback address only is its
+    // single-player game; every other server is a multiplayer one.
+    options.multiplayer = options.dedicated || !address.is_loopback();
     orvek::core::logger.logInfo(std::string("Publishing: ") + (publishing ? "1" : "0"));
     orvek::core::logger.logInfo(std::string("Dedicated: ") + (options.dedicated ? "1" : "0"));
     orvek::core::logger.logInfo(std::string("Development: ") + (options.development ? "1" : "0"));
+    orvek::core::logger.logInfo(std::string("Multiplayer: ") + (options.multiplayer ? "1" : "0"));
     // Caught from here on, so that the table entry is always removed.
     StopSignals signals;
 

@@ -41,6 +41,9 @@ public:
         bool development = false;
         // Without "--no-dedicated" the server keeps running with no client.
         bool dedicated = true;
+        // Whether the game is one for several computers; the world's
+        // parameters say so whatever a client or a saved game sends.
+        bool multiplayer = true;
     };
 
     enum class Phase { LOBBY, GAME };

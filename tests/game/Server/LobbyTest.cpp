@@ -855,6 +855,49 @@ TEST_F(ServerLifeTest, ANonDedicatedServerEndsWhenTheLastPlayerHasLeft) {
     EXPECT_NE(log().find("The last player has left."), std::string::npos);
 }
 
+// Whether the world is a multiplayer one is the server's to say: only a
+// client's own server on the loopback address is its single-player game.
+// An admin's record that says otherwise, or a reset lobby, leaves it so.
+TEST_F(ServerLifeTest, TheServerSaysWhetherItsGameIsAMultiplayerOne) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        bool multiplayer;
+    };
+    std::vector<std::string> single = localArguments();
+    single.push_back("--no-dedicated");
+    const std::vector<Case> cases = {
+        {"a dedicated server", localArguments(), true},
+        {"a client's own loopback server", single, false},
+        {"a client's server for others", {"--port=0", "--no-publish", "--no-update", "--no-dedicated"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(startServer(c.arguments), 0) << log();
+        TestClient* admin = join("Ana", true);
+        ASSERT_NE(admin, nullptr) << log();
+        tarsune::world::World& world = admin->getMirror()->getWorld();
+        EXPECT_EQ(world.getParameters().isMultiplayer(), c.multiplayer);
+        world.getParameters().setMultiplayer(!c.multiplayer);
+        world.getParameters().setPace(3);
+        admin->send(Command::RECORDS, parametersRecord(world));
+        EXPECT_TRUE(admin->waitUntilTrue([&] { return world.getParameters().getPace() == 3 &&
+                                                      world.getParameters().isMultiplayer() == c.multiplayer; },
+                                         tarsune::testing::ANSWER_TIMEOUT))
+            << log();
+        world.destroy(false);
+        admin->send(Command::RESET_WORLD);
+        ASSERT_TRUE(admin->waitFor(Command::CONTROLLER_ID).has_value());
+        ASSERT_TRUE(admin->waitFor(Command::WORLD).has_value());
+        EXPECT_EQ(world.getParameters().getPace(), 1u);
+        EXPECT_EQ(world.getParameters().isMultiplayer(), c.multiplayer);
+        clients.clear();
+        kill(server->getID(), SIGTERM);
+        ASSERT_TRUE(tarsune::testing::waitUntil([&] { return !server->isRunning(); }));
+        server.reset();
+    }
+}
+
 // In-process: a Session in its lobby phase on a real TCP server, with
 // peers that join as the client program does. The server's clock is what
 // the test hands to each pass, so the countdown's five seconds are the

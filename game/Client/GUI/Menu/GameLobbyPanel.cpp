@@ -312,6 +312,9 @@ void GameLobbyPanel::leave() {
     GUI& gui = getClientGUI();
     gui.getNetwork()->getTCPClient().disconnect(0);
     gui.setCommunicator(nullptr);
+    // The connection the status pane made is gone: it is idle again, so that
+    // the next game can be hosted or joined from a fresh start.
+    gui.getStatusPane()->setState(StatusPane::IDLE, true, false, false);
     // No row keeps a player the world is about to delete.
     playersContainer->clear();
     world.setSuppressMessageSending(true);

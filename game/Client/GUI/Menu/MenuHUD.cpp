@@ -41,16 +41,34 @@ MenuHUD::MenuHUD(MenuScreen& screen)
       screen(screen),
       settingsPanel(nullptr),
       versionLabel(nullptr) {
+    // The panels in the order they rely on one another: the lobby registers
+    // with the load-game and new-game panels when it is built.
+    auto& clientGUI = static_cast<GUI&>(getGUI());
     menuPanel = new MenuPanel(*this);
     addChild(menuPanel);
+    loadGamePanel = new LoadGamePanel(clientGUI);
+    adopt(loadGamePanel);
     newGamePanel = new NewGamePanel(*this);
     addChild(newGamePanel);
     gameLobbyPanel = new GameLobbyPanel(*this);
     addChild(gameLobbyPanel);
+    auto* login = new LoginPanel(*this);
+    loginPanel = adopt(login);
+    auto* createAccount = new CreateAccountPanel(*this);
+    createAccountPanel = adopt(createAccount);
+    gameBrowserPanel = new GameBrowserPanel(*this);
+    adopt(gameBrowserPanel);
     directConnectPanel = new DirectConnectPanel(*this);
     addChild(directConnectPanel);
+    settingsPanel = adopt(new SettingsPanel(clientGUI, menuPanel));
     creditsPanel = new CreditsPanel(*this);
     addChild(creditsPanel);
+    // A successful log-in leads to the game browser; direct connect and the
+    // new account are the login's other ways on.
+    login->setCreateAccountPanel(createAccount);
+    login->setDirectConnectPanel(directConnectPanel);
+    login->setGameBrowserPanel(gameBrowserPanel);
+    createAccount->setLoginPanel(login);
 
     const tarsune::core::Version& version = tarsune::core::Version::VERSION;
     versionLabel = getFactory().createLabel(orvek::video::Text(""));
@@ -60,23 +78,9 @@ MenuHUD::MenuHUD(MenuScreen& screen)
                                              version.getBuild()),
                           true);
     addChild(versionLabel);
-
-    // Saved games, settings and the online account; each is adopted below
-    // the version label, which therefore has to exist first.
-    auto& clientGUI = static_cast<GUI&>(getGUI());
-    setLoadGamePanel(new LoadGamePanel(clientGUI));
-    setSettingsPanel(new SettingsPanel(clientGUI, menuPanel));
-    auto* login = new LoginPanel(*this);
-    auto* createAccount = new CreateAccountPanel(*this);
-    login->setCreateAccountPanel(createAccount);
-    login->setDirectConnectPanel(directConnectPanel);
-    createAccount->setLoginPanel(login);
-    setLoginPanel(login);
-    setCreateAccountPanel(createAccount);
-    // A successful log-in leads to the game browser.
-    gameBrowserPanel = new GameBrowserPanel(*this);
-    adopt(gameBrowserPanel);
-    login->setGameBrowserPanel(gameBrowserPanel);
+    // In front of the dialogs, which stay on top of the other panels; its
+    // request to come to the front follows those the panels made above.
+    versionLabel->setStayOnTop(true);
 
     setBlendFactor(1.0);
     menuPanel->setVisible(true, true);
@@ -131,8 +135,10 @@ orvek::gui::Panel* MenuHUD::adopt(orvek::gui::Panel* panel) {
     if (panel != nullptr) {
         addChild(panel);
         panel->setVisible(false, false);
-        // The version label stays on top.
-        versionLabel->bringToFront();
+        // The version label stays on top of a panel set later.
+        if (versionLabel != nullptr) {
+            versionLabel->bringToFront();
+        }
         panel->center();
     }
     return panel;

@@ -25,9 +25,9 @@ class NewGamePanel;
 
 // The container of the front end's panels over the menu screen, with the
 // version label in the lower right corner. The main menu panel is the only
-// panel it shows itself. It builds the main menu, new-game, lobby, game
-// browser, direct connect, credits, load-game, settings, login and
-// create-account panels. A setter replaces the built panel; while a getter
+// panel it shows itself. It builds, in this order, the main menu, load-game,
+// new-game, lobby, login, create-account, game browser, direct connect,
+// settings and credits panels, then the label. A setter replaces the built panel; while a getter
 // gives null, the buttons that would open that panel take the next way there
 // is or leave the menu as it is.
 class MenuHUD : public orvek::gui::Container {

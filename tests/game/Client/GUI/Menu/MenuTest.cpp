@@ -38,6 +38,9 @@
 #include "engine/GUI/TextBox.h"
 #include "engine/GUI/TextField.h"
 #include "engine/Network/NetworkMessage.h"
+#include "engine/Video/Display.h"
+#include "engine/Video/FBO.h"
+#include "engine/Video/Renderer.h"
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Client.h"
 #include "engine/Network/TCP/Server.h"
@@ -126,6 +129,34 @@ protected:
         });
     }
 
+    // The brightest pixel (the sum of its channels) inside a component on
+    // the frame last drawn.
+    static int brightestIn(const orvek::gui::Component& component) {
+        orvek::video::Display& display = *shell->video->getDisplay();
+        orvek::video::Renderer& renderer = *shell->video->getRenderer();
+        const orvek::core::Vector size = display.getResolution();
+        orvek::video::FBO* previous = renderer.getFBO();
+        renderer.setFBO(&display.getFBO());
+        const std::vector<unsigned char> pixels = renderer.getPixels(size);
+        renderer.setFBO(previous);
+        const int width = static_cast<int>(size.getX());
+        const int height = static_cast<int>(size.getY());
+        const orvek::core::Vector& corner = component.getAbsolutePosition();
+        const orvek::core::Vector& extent = component.getStoredDimension();
+        int brightest = -1;
+        for (int y = static_cast<int>(corner.getY()); y < static_cast<int>(corner.getY() + extent.getY()); ++y) {
+            for (int x = static_cast<int>(corner.getX()); x < static_cast<int>(corner.getX() + extent.getX()); ++x) {
+                if (x < 0 || y < 0 || x >= width || y >= height) {
+                    continue;
+                }
+                const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                        static_cast<std::size_t>(x)) * 3;
+                brightest = std::max(brightest, pixels[at] + pixels[at + 1] + pixels[at + 2]);
+            }
+        }
+        return brightest;
+    }
+
     static Shell* shell;
     MenuHUD* hud = nullptr;
 };
@@ -176,6 +207,9 @@ TEST_F(MenuTest, MainMenuThroughTheNewGamePanelAndTheLobbyIntoTheGame) {
                                              lobby.getPlayersContainer()->getSlots()[1]->getPlayer() != nullptr; }));
     shell->frames(70, 16);
     shell->screenshot("GameLobby");
+    // The player's own server on the loopback address is a single-player game: no name row.
+    EXPECT_FALSE(shell->world->getParameters().isMultiplayer());
+    EXPECT_FALSE(lobby.getWorldParametersContainer()->getNameRow()->isVisible());
     const tarsune::client::gui::menu::GameLobbyPanel::PlayerSlot& own = *lobby.getPlayersContainer()->getSlots()[0];
     EXPECT_EQ(own.getPlayer(), &shell->world->getController());
     EXPECT_FALSE(own.getNameDropList()->isEnabled());
@@ -1007,9 +1041,12 @@ TEST_F(MenuTest, TheGameBrowserAsksTheMasterServerListsItsGamesAndJoinsTheChosen
     // server's connection; back to the browser, which opens it again.
     ASSERT_TRUE(shell->runUntil([&] { return !browser.isVisible() && hud->getGameLobbyPanel()->isVisible(); }));
     EXPECT_FALSE(client.isConnected(1));
-    client.disconnect(0);
-    hud->getGameLobbyPanel()->setVisible(false, true);
-    shell->gui->getStatusPane()->setState(tarsune::client::gui::StatusPane::IDLE, true, false, false);
+    // Leaving the joined game's lobby makes the status pane idle again.
+    press(hud->getGameLobbyPanel()->getCancelButton());
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(shell->gui->getStatusPane()->hasState(tarsune::client::gui::StatusPane::IDLE));
+    EXPECT_FALSE(client.isConnected(0));
+    menu.setVisible(false, true);
     browser.setVisible(true, true);
     ASSERT_TRUE(master.accept());
     EXPECT_EQ(master.nextCommand().first, Command::VERSION);
@@ -1049,96 +1086,6 @@ TEST_F(MenuTest, TheGameBrowserAsksTheMasterServerListsItsGamesAndJoinsTheChosen
     EXPECT_TRUE(menu.isVisible());
     EXPECT_FALSE(client.isConnected(1));
     config.set("MasterServer", tarsune::core::CommunicationEndpoint::getMasterServer());
-    shell->frames(5, 16);
-}
-
-TEST(MasterServerSetting, OnlyAHostAndAPortAreTaken) {
-    struct Case {
-        const char* value;
-        bool valid;
-    };
-    for (const Case& c : {Case{"master.tarsune.net:6120", true}, Case{"127.0.0.1:1", true}, Case{"[::1]:6120", true},
-                          Case{"127.0.0.1", false}, Case{"127.0.0.1:0", false}, Case{"127.0.0.1:65536", false},
-                          Case{":6120", false}, Case{"a b:6120", false}, Case{"host:61x0", false}}) {
-        EXPECT_EQ(tarsune::client::core::DefaultConfig::isUsableMasterServer(c.value), c.valid) << c.value;
-    }
-}
-
-TEST(DirectConnectPort, OnlyDigitsUpToTheLargestPortAreAccepted) {
-    struct Case {
-        const char* text;
-        bool accepted;
-        unsigned short port;
-    };
-    for (const Case& test : {Case{"", true, 0}, Case{"0", true, 0}, Case{"4464", true, 4464},
-                             Case{"65535", true, 65535}, Case{"65536", false, 0}, Case{"70000", false, 0},
-                             Case{"123456", false, 0}, Case{"12a", false, 0}, Case{"-1", false, 0},
-                             Case{" 80", false, 0}}) {
-        unsigned short port = 7;
-        EXPECT_EQ(tarsune::client::gui::menu::DirectConnectPanel::readPort(test.text, port), test.accepted)
-            << test.text;
-        EXPECT_EQ(port, test.accepted ? test.port : 7) << test.text;
-    }
-}
-
-TEST_F(MenuTest, DirectConnectRefusesABadPortAndHostsAMultiplayerLobby) {
-    tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
-    shell->gui->getMessagePanel()->setVisible(false, false);
-    menu.setVisible(true, true);
-    // Multiplayer asks for the online log-in first; direct connect is one of
-    // its ways on.
-    press(menu.getMultiplayerButton());
-    auto* login = dynamic_cast<LoginPanel*>(hud->getLoginPanel());
-    ASSERT_NE(login, nullptr);
-    ASSERT_TRUE(login->isVisible());
-    EXPECT_FALSE(menu.isVisible());
-    press(login->getDirectConnectButton());
-    EXPECT_FALSE(login->isVisible());
-    tarsune::client::gui::menu::DirectConnectPanel& direct = *hud->getDirectConnectPanel();
-    ASSERT_TRUE(direct.isVisible());
-    tarsune::client::gui::StatusPane& pane = *shell->gui->getStatusPane();
-    EXPECT_EQ(pane.getReturnPanel(), &direct);
-    EXPECT_TRUE(pane.isMultiplayer());
-    EXPECT_EQ(direct.getHostBox()->getCaption(), "127.0.0.1");
-    shell->frames(70, 16);
-    shell->screenshot("DirectConnect");
-
-    // 70000 would become 4464 if narrowed: it is refused, nothing connects.
-    direct.getPortBox()->setCaption(orvek::video::Text::fromPlainText("70000"));
-    press(direct.getConnectButton());
-    EXPECT_TRUE(pane.hasState(tarsune::client::gui::StatusPane::IDLE));
-    EXPECT_TRUE(shell->gui->getMessagePanel()->isVisible());
-    EXPECT_EQ(shell->gui->getMessagePanel()->getMessageLabel()->getCaption().toString(), shell->text("Messages/BadPort"));
-    press(shell->gui->getMessagePanel()->getOKButton());
-    EXPECT_TRUE(direct.isVisible());
-    EXPECT_TRUE(direct.getConnectButton()->isEnabled());
-
-    // Host: a local server for others, and its multiplayer lobby.
-    direct.getPlayerNameBox()->setCaption(orvek::video::Text::fromPlainText("Ada"));
-    press(direct.getHostButton());
-    EXPECT_FALSE(direct.getConnectButton()->isEnabled());
-    GameLobbyPanel& lobby = *hud->getGameLobbyPanel();
-    ASSERT_TRUE(shell->runUntil([&] { return lobby.isVisible() && shell->world->hasController(); }));
-    EXPECT_TRUE(lobby.isMultiplayer());
-    EXPECT_FALSE(direct.isVisible());
-    EXPECT_EQ(shell->world->getController().getName(), "Ada");
-    ASSERT_TRUE(shell->runUntil(
-        [&] { return lobby.getPlayersContainer()->getSlots()[0]->getPlayer() == &shell->world->getController(); }));
-    // A multiplayer lobby offers open slots; the host's name row is its own.
-    const tarsune::client::gui::menu::GameLobbyPanel::PlayerSlot& second = *lobby.getPlayersContainer()->getSlots()[1];
-    ASSERT_NE(second.getPlayer(), nullptr);
-    EXPECT_GE(second.getNameDropList()->getItemIDFromName("0"), 0);
-    shell->frames(70, 16);
-    shell->screenshot("MultiplayerLobby");
-
-    // Cancel in a multiplayer lobby ends the connection and empties the world.
-    press(lobby.getCancelButton());
-    EXPECT_TRUE(menu.isVisible());
-    EXPECT_FALSE(lobby.isVisible());
-    EXPECT_EQ(shell->gui->getCommunicator(), nullptr);
-    EXPECT_EQ(shell->world->getPlayerManager().getPlayerCount(), 0u);
-    EXPECT_EQ(lobby.getPlayersContainer()->getSlots()[0]->getPlayer(), nullptr);
-    shell->serverManager->terminate();
     shell->frames(5, 16);
 }
 
@@ -1228,6 +1175,11 @@ TEST_F(MenuTest, AGameHostedForTheBrowserIsListedJoinedAndPlayedByTwo) {
     EXPECT_TRUE(lobby.isMultiplayer());
     EXPECT_FALSE(browser.isVisible());
     const unsigned short gamePort = shell->serverManager->getPort();
+    // The server says it is a multiplayer game: the lobby has its name row.
+    tarsune::client::gui::menu::GameLobbyPanel::WorldParametersContainer& parameters =
+        *lobby.getWorldParametersContainer();
+    ASSERT_TRUE(run([&] { return parameters.getNameRow()->isVisible(); }));
+    EXPECT_TRUE(shell->world->getParameters().isMultiplayer());
 
     // The second player's browser lists it, with this player as its host.
     second.askMaster("127.0.0.1", master.port);
@@ -1274,6 +1226,7 @@ TEST_F(MenuTest, AGameHostedForTheBrowserIsListedJoinedAndPlayedByTwo) {
     // host, and this client joins it from the browser.
     press(lobby.getCancelButton());
     EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(pane.hasState(StatusPane::IDLE));
     menu.setVisible(false, true);
     browser.setVisible(true, true);
     ASSERT_TRUE(run([&] {
@@ -1320,10 +1273,25 @@ TEST_F(MenuTest, AGameHostedForTheBrowserIsListedJoinedAndPlayedByTwo) {
         }
         return false;
     }));
+    // A guest's lobby shows the name row and the host's victory choices, the
+    // boxes disabled but their crosses readable on the button faces.
+    EXPECT_TRUE(parameters.getNameRow()->isVisible());
     shell->frames(70, 16);
     shell->screenshot("MultiplayerLobbyJoined");
+    for (const GameLobbyPanel::CheckBox* row : {parameters.getEconomyVictoryRow(), parameters.getMilitaryVictoryRow(),
+                                                parameters.getResearchVictoryRow()}) {
+        const orvek::gui::CheckBox& box = *row->getControl();
+        EXPECT_FALSE(box.isEnabled());
+        ASSERT_TRUE(box.isChecked());
+        EXPECT_GT(brightestIn(*box.getImage()), 400);
+    }
+    // Leaving the joined game's lobby: the status pane is idle again and
+    // the game can be joined once more.
     press(lobby.getCancelButton());
     EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(pane.hasState(StatusPane::IDLE));
+    EXPECT_FALSE(pane.isVisible());
+    EXPECT_EQ(shell->gui->getCommunicator(), nullptr);
 
     // Direct connect reaches the same game by its address and port.
     tarsune::client::gui::menu::DirectConnectPanel& direct = *hud->getDirectConnectPanel();
@@ -1338,8 +1306,102 @@ TEST_F(MenuTest, AGameHostedForTheBrowserIsListedJoinedAndPlayedByTwo) {
     EXPECT_FALSE(direct.isVisible());
     press(lobby.getCancelButton());
     EXPECT_TRUE(menu.isVisible());
+    EXPECT_TRUE(pane.hasState(StatusPane::IDLE));
     shell->serverManager->terminate();
     config.set("MasterServer", tarsune::core::CommunicationEndpoint::getMasterServer());
+    shell->frames(5, 16);
+}
+
+TEST(MasterServerSetting, OnlyAHostAndAPortAreTaken) {
+    struct Case {
+        const char* value;
+        bool valid;
+    };
+    for (const Case& c : {Case{"master.tarsune.net:6120", true}, Case{"127.0.0.1:1", true}, Case{"[::1]:6120", true},
+                          Case{"127.0.0.1", false}, Case{"127.0.0.1:0", false}, Case{"127.0.0.1:65536", false},
+                          Case{":6120", false}, Case{"a b:6120", false}, Case{"host:61x0", false}}) {
+        EXPECT_EQ(tarsune::client::core::DefaultConfig::isUsableMasterServer(c.value), c.valid) << c.value;
+    }
+}
+
+TEST(DirectConnectPort, OnlyDigitsUpToTheLargestPortAreAccepted) {
+    struct Case {
+        const char* text;
+        bool accepted;
+        unsigned short port;
+    };
+    for (const Case& test : {Case{"", true, 0}, Case{"0", true, 0}, Case{"4464", true, 4464},
+                             Case{"65535", true, 65535}, Case{"65536", false, 0}, Case{"70000", false, 0},
+                             Case{"123456", false, 0}, Case{"12a", false, 0}, Case{"-1", false, 0},
+                             Case{" 80", false, 0}}) {
+        unsigned short port = 7;
+        EXPECT_EQ(tarsune::client::gui::menu::DirectConnectPanel::readPort(test.text, port), test.accepted)
+            << test.text;
+        EXPECT_EQ(port, test.accepted ? test.port : 7) << test.text;
+    }
+}
+
+TEST_F(MenuTest, DirectConnectRefusesABadPortAndHostsAMultiplayerLobby) {
+    tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    menu.setVisible(true, true);
+    // Multiplayer asks for the online log-in first; direct connect is one of
+    // its ways on.
+    press(menu.getMultiplayerButton());
+    auto* login = dynamic_cast<LoginPanel*>(hud->getLoginPanel());
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(login->isVisible());
+    EXPECT_FALSE(menu.isVisible());
+    press(login->getDirectConnectButton());
+    EXPECT_FALSE(login->isVisible());
+    tarsune::client::gui::menu::DirectConnectPanel& direct = *hud->getDirectConnectPanel();
+    ASSERT_TRUE(direct.isVisible());
+    tarsune::client::gui::StatusPane& pane = *shell->gui->getStatusPane();
+    EXPECT_EQ(pane.getReturnPanel(), &direct);
+    EXPECT_TRUE(pane.isMultiplayer());
+    EXPECT_EQ(direct.getHostBox()->getCaption(), "127.0.0.1");
+    shell->frames(70, 16);
+    shell->screenshot("DirectConnect");
+
+    // 70000 would become 4464 if narrowed: it is refused, nothing connects.
+    direct.getPortBox()->setCaption(orvek::video::Text::fromPlainText("70000"));
+    press(direct.getConnectButton());
+    EXPECT_TRUE(pane.hasState(tarsune::client::gui::StatusPane::IDLE));
+    EXPECT_TRUE(shell->gui->getMessagePanel()->isVisible());
+    EXPECT_EQ(shell->gui->getMessagePanel()->getMessageLabel()->getCaption().toString(), shell->text("Messages/BadPort"));
+    press(shell->gui->getMessagePanel()->getOKButton());
+    EXPECT_TRUE(direct.isVisible());
+    EXPECT_TRUE(direct.getConnectButton()->isEnabled());
+
+    // Host: a local server for others, and its multiplayer lobby.
+    direct.getPlayerNameBox()->setCaption(orvek::video::Text::fromPlainText("Ada"));
+    press(direct.getHostButton());
+    EXPECT_FALSE(direct.getConnectButton()->isEnabled());
+    GameLobbyPanel& lobby = *hud->getGameLobbyPanel();
+    ASSERT_TRUE(shell->runUntil([&] { return lobby.isVisible() && shell->world->hasController(); }));
+    EXPECT_TRUE(lobby.isMultiplayer());
+    EXPECT_FALSE(direct.isVisible());
+    EXPECT_EQ(shell->world->getController().getName(), "Ada");
+    ASSERT_TRUE(shell->runUntil(
+        [&] { return lobby.getPlayersContainer()->getSlots()[0]->getPlayer() == &shell->world->getController(); }));
+    // A multiplayer lobby offers open slots; the host's name row is its own.
+    const tarsune::client::gui::menu::GameLobbyPanel::PlayerSlot& second = *lobby.getPlayersContainer()->getSlots()[1];
+    ASSERT_NE(second.getPlayer(), nullptr);
+    EXPECT_GE(second.getNameDropList()->getItemIDFromName("0"), 0);
+    // A server hosted for others is a multiplayer game, with its name row.
+    EXPECT_TRUE(shell->runUntil([&] { return lobby.getWorldParametersContainer()->getNameRow()->isVisible(); }));
+    shell->frames(70, 16);
+    shell->screenshot("MultiplayerLobby");
+
+    // Cancel in a multiplayer lobby ends the connection and empties the world.
+    press(lobby.getCancelButton());
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_FALSE(lobby.isVisible());
+    EXPECT_EQ(shell->gui->getCommunicator(), nullptr);
+    EXPECT_EQ(shell->world->getPlayerManager().getPlayerCount(), 0u);
+    EXPECT_EQ(lobby.getPlayersContainer()->getSlots()[0]->getPlayer(), nullptr);
+    EXPECT_TRUE(pane.hasState(tarsune::client::gui::StatusPane::IDLE));
+    shell->serverManager->terminate();
     shell->frames(5, 16);
 }
 
