@@ -347,7 +347,7 @@ TEST_F(CommunicatorServer, ZeroSlotsBindThePortAndAcceptNothing) {
 }
 
 TEST_F(CommunicatorServer, AHugeLengthHeaderClosesTheConnectionWithoutAllocating) {
-    listen(4);
+    listen(16);
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     for (unsigned int length : {0xFFFFFFFFu, orvek::network::tcp::Utilities::MAXFRAMESIZE + 1}) {
@@ -360,6 +360,26 @@ TEST_F(CommunicatorServer, AHugeLengthHeaderClosesTheConnectionWithoutAllocating
         EXPECT_EQ(lost.getSenderID(), id);
         EXPECT_TRUE(peer.waitClosed()) << length;
     }
+    // Frames announced at the limit of which only the start comes: the room
+    // grows with what arrives, not with what was announced. The losses are
+    // taken only once every peer has gone, so that nothing is freed before.
+    std::vector<std::unique_ptr<RawPeer>> tricklers;
+    std::vector<unsigned int> ids;
+    for (int i = 0; i < 12; ++i) {
+        tricklers.push_back(std::make_unique<RawPeer>());
+        const int id = join(*tricklers.back());
+        ASSERT_GE(id, 0);
+        ids.push_back(static_cast<unsigned int>(id));
+    }
+    for (auto& trickler : tricklers) {
+        const unsigned int length = orvek::network::tcp::Utilities::MAXFRAMESIZE;
+        trickler->write(bytes({length & 0xFF, (length >> 8) & 0xFF, (length >> 16) & 0xFF, length >> 24}) +
+                        frame(70, std::string(1000, 't')));
+        trickler->getSocket().shutdown(boost::asio::ip::tcp::socket::shutdown_send);
+    }
+    EXPECT_TRUE(waitUntil([&] {
+        return std::none_of(ids.begin(), ids.end(), [&](unsigned int id) { return server().isConnected(id); });
+    }));
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kilobytes of peak memory grown";
@@ -631,6 +651,91 @@ TEST_F(CommunicatorServer, ASecondBatchStillArrivingHoldsUpNoOtherConnection) {
     }
     EXPECT_EQ(got, 60) << "the other connection's message comes";
     EXPECT_EQ(got.getSenderID(), b);
+}
+
+// Waits for the PONG that answers a PING the peer sent last: every frame
+// before it has then been read. The ping cycle's own PINGs may come first.
+bool answered(RawPeer& peer) {
+    for (int i = 0; i < 20; ++i) {
+        const std::string got = peer.read(6);
+        if (got == frame(ReservedCommand::PONG)) {
+            return true;
+        }
+        if (got != frame(ReservedCommand::PING)) {
+            return false;
+        }
+    }
+    return false;
+}
+
+TEST_F(CommunicatorServer, ABatchOpenedBeforeTheLastIsTakenLeavesThatOneWholeAndHoldsNoOneElse) {
+    listen(4);
+    RawPeer attacker, player;
+    const int a = join(attacker);
+    const int b = join(player);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    std::string first = frame(ReservedCommand::BEGIN_BATCH);
+    std::vector<unsigned short> expected;
+    for (unsigned short i = 0; i < 50; ++i) {
+        first += frame(static_cast<unsigned short>(100 + i));
+        expected.push_back(static_cast<unsigned short>(100 + i));
+    }
+    first += frame(ReservedCommand::END_BATCH);
+    expected.push_back(ReservedCommand::END_BATCH);
+    // The second batch opens before the program has taken anything of the
+    // first, and never ends.
+    attacker.write(first + frame(ReservedCommand::BEGIN_BATCH) + frame(41) + frame(ReservedCommand::PING));
+    ASSERT_TRUE(answered(attacker));
+    player.write(frame(60) + frame(ReservedCommand::PING));
+    ASSERT_TRUE(answered(player));
+
+    ASSERT_EQ(next(network, server(), a), ReservedCommand::BEGIN_BATCH);
+    // The frame's budget is spent and another ID is asked for: the first
+    // batch still comes whole.
+    network.resetRunTime();
+    NetworkClock::advance(100ms);
+    std::vector<unsigned short> batch;
+    for (std::size_t i = 0; i < expected.size() + 5; ++i) {
+        const NetworkMessage message = server().getMessage(b);
+        if (!message) {
+            break;
+        }
+        EXPECT_EQ(message.getSenderID(), a);
+        batch.push_back(message.getCommand());
+    }
+    EXPECT_EQ(batch, expected);
+    EXPECT_EQ(server().getMessage(b).getCommand(), 0) << "the budget holds again after the batch";
+    EXPECT_EQ(next(network, server(), b), 60) << "the open batch holds up no one else";
+    EXPECT_EQ(next(network, server(), a, 200ms).getCommand(), 0) << "the second batch stays held";
+    EXPECT_TRUE(server().isConnected(static_cast<unsigned int>(a)));
+}
+
+TEST_F(CommunicatorServer, TakingAMessageDoesNotPassOverEveryHeldOne) {
+    listen(4);
+    RawPeer holder, player;
+    const int a = join(holder);
+    const int b = join(player);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    std::string held = frame(ReservedCommand::BEGIN_BATCH);
+    for (std::size_t i = 0; i + 10 < orvek::network::tcp::Utilities::MAXBATCHMESSAGES; ++i) {
+        held += frame(42);
+    }
+    holder.write(held + frame(ReservedCommand::PING));
+    ASSERT_TRUE(answered(holder));
+    // Asked for many times a frame while nothing may be taken: each call
+    // costs about the same as with an empty inbox, not a walk over the batch.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20000; ++i) {
+        ASSERT_EQ(take(network, server()).getCommand(), 0);
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(elapsed, 500ms) << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms";
+    player.write(frame(61));
+    EXPECT_EQ(next(network, server()), 61);
+    holder.write(frame(ReservedCommand::END_BATCH));
+    EXPECT_EQ(next(network, server(), a), ReservedCommand::BEGIN_BATCH) << "the held batch is intact";
 }
 
 TEST_F(CommunicatorServer, ABatchPastItsBoundsClosesItsConnection) {
