@@ -448,6 +448,9 @@ void Communicator::forgetMessagesOf(Connection& connection) {
     const int id = connection.getID();
     inbox.remove_if([id](const NetworkMessage& message) { return message.getSenderID() == id; });
     connection.endBatch();
+    connection.setProcessingInbox(true);
+    // Nothing of a batch being handed out is left to come first.
+    connection.setUnlimitedRunTime(false);
     pendingMessages.erase(id);
 }
 
@@ -563,6 +566,9 @@ void Communicator::disconnect(Lock& lock, Slot slot) {
     (*slot)->close();
     forgetMessagesOf(**slot);
     outbox.remove_if([id](const NetworkMessage& message) { return message.getReceiverID() == id; });
+    // Frames still waiting for it must not go to the next connection that
+    // takes its ID.
+    writeBuffers.erase(static_cast<unsigned int>(id));
     slot->reset();
     if (acceptor.is_open() && !acceptingConnection) {
         startAccepting(lock);
@@ -582,6 +588,7 @@ void Communicator::cleanup(Lock&) {
     inbox.clear();
     outbox.clear();
     pendingMessages.clear();
+    writeBuffers.clear();
 }
 
 void Communicator::quit() {

@@ -157,7 +157,9 @@ public:
                     unsigned short port);
 
     // The oldest message from connection `id` (-1: any), within the frame
-    // budget; the empty message when nothing may be taken.
+    // budget; the empty message when nothing may be taken. A batch still
+    // arriving waits aside; once its BEGIN_BATCH has been taken the rest of it
+    // comes first, past the budget, so that it is taken whole within a frame.
     NetworkMessage getMessage(int id);
 
     void sendMessages();

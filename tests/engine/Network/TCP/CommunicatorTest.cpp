@@ -718,20 +718,25 @@ TEST_F(CommunicatorServer, TakingAMessageDoesNotPassOverEveryHeldOne) {
     const int b = join(player);
     ASSERT_GE(a, 0);
     ASSERT_GE(b, 0);
+    // Asked for many times while nothing may be taken, each call costs about
+    // the same with a big batch held as with an empty inbox, not a walk over
+    // the batch.
+    const auto askMany = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 20000; ++i) {
+            EXPECT_EQ(take(network, server()).getCommand(), 0);
+        }
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    };
+    const auto empty = askMany();
     std::string held = frame(ReservedCommand::BEGIN_BATCH);
     for (std::size_t i = 0; i + 10 < orvek::network::tcp::Utilities::MAXBATCHMESSAGES; ++i) {
         held += frame(42);
     }
     holder.write(held + frame(ReservedCommand::PING));
     ASSERT_TRUE(answered(holder));
-    // Asked for many times a frame while nothing may be taken: each call
-    // costs about the same as with an empty inbox, not a walk over the batch.
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 20000; ++i) {
-        ASSERT_EQ(take(network, server()).getCommand(), 0);
-    }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(elapsed, 500ms) << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms";
+    const auto withBatch = askMany();
+    EXPECT_LT(withBatch, empty * 4 + 200ms) << withBatch.count() << " ms against " << empty.count() << " ms";
     player.write(frame(61));
     EXPECT_EQ(next(network, server()), 61);
     holder.write(frame(ReservedCommand::END_BATCH));
@@ -789,10 +794,8 @@ TEST_F(CommunicatorServer, ABatchPastItsBoundsClosesItsConnection) {
 
 TEST_F(CommunicatorServer, APeerThatReadsTooSlowlyIsClosedAndNeverBlocksAClose) {
     listen(4);
-    RawPeer reader, slow;
-    const int r = join(reader);
+    RawPeer slow;
     const int s = join(slow);
-    ASSERT_GE(r, 0);
     ASSERT_GE(s, 0);
     // More than may wait for one connection: it is closed.
     Packet big;
@@ -831,7 +834,12 @@ TEST_F(CommunicatorServer, APeerThatReadsTooSlowlyIsClosedAndNeverBlocksAClose) 
                           std::chrono::milliseconds(orvek::network::tcp::Utilities::CLOSETIMEOUT + 2000)));
 
     // The well-behaved reader gets its last message, then the close; nothing
-    // of what it sends meanwhile, nor a DISCONNECTED, reaches the inbox.
+    // of what it sends meanwhile, nor a DISCONNECTED, reaches the inbox. It
+    // joins only now: the peer answers no ping, and the steps above may take
+    // longer than the idle time-out on a slow machine.
+    RawPeer reader;
+    const int r = join(reader);
+    ASSERT_GE(r, 0);
     server().addMessage(46, Packet(), r);
     reader.write(frame(47));
     ASSERT_EQ(next(network, server(), r), 47);
