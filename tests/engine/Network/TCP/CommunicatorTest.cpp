@@ -851,6 +851,29 @@ TEST_F(CommunicatorServer, APeerThatReadsTooSlowlyIsClosedAndNeverBlocksAClose) 
     EXPECT_FALSE(server().isConnecting(static_cast<unsigned int>(r)));
 }
 
+TEST_F(CommunicatorServer, FramesLeftForARemovedConnectionNeverReachTheNextOneWithItsID) {
+    listen(4);
+    RawPeer stuck;
+    const int a = join(stuck);
+    ASSERT_GE(a, 0);
+    // A write the peer never reads stays in flight; what is queued after it
+    // waits for it.
+    Packet big;
+    big << std::string(1 << 20, 'w');
+    for (int i = 0; i < 32; ++i) {
+        server().addMessage(45, big, a);
+    }
+    server().sendMessages();
+    server().addMessage(46, Packet(), a);
+    server().sendMessages();
+    server().disconnect(a);
+    RawPeer after;
+    ASSERT_EQ(join(after), a) << "the freed ID is taken again";
+    server().addMessage(47, Packet(), a);
+    server().sendMessages();
+    EXPECT_EQ(after.readFrame(), frame(47)) << "nothing of what waited for the removed connection";
+}
+
 TEST_F(CommunicatorServer, ChangingAnIDRenumbersTheQueuedMessages) {
     listen(4);
     RawPeer peer;
