@@ -466,11 +466,10 @@ void Communicator::disconnected(Lock& lock, Slot slot) {
     }
     const int id = connection.getID();
     ORVEK_DEBUG("DISCONNECTED: " + core::toString(id));
-    if (!connection.isProcessingInbox()) {
-        // Lost in the middle of a batch: the part that arrived is dropped and
-        // the rest of its messages are released.
-        dropPartialBatch(connection);
-    }
+    // Lost in the middle of a batch (its END_BATCH may have arrived as the
+    // frame that passed a bound): the part that arrived is dropped and the
+    // rest of its messages are released.
+    dropPartialBatch(connection);
     unsigned int count = 0;
     for (const NetworkMessage& message : inbox) {
         if (message.getSenderID() == id) {

@@ -792,6 +792,27 @@ TEST_F(CommunicatorServer, ABatchPastItsBoundsClosesItsConnection) {
     EXPECT_TRUE(server().isConnected(static_cast<unsigned int>(b)));
 }
 
+// The END_BATCH itself may be the frame that passes a bound: the batch is
+// still dropped whole, and the lost connection leaves once its DISCONNECTED
+// has been taken.
+TEST_F(CommunicatorServer, ABatchEndedPastItsBoundIsDroppedAndItsConnectionLeaves) {
+    listen(4);
+    server().setAutoDisconnect(true);
+    RawPeer full;
+    const int a = join(full);
+    ASSERT_GE(a, 0);
+    // The END_BATCH is the one message too many.
+    std::string batch = frame(ReservedCommand::BEGIN_BATCH);
+    for (std::size_t i = 0; i < orvek::network::tcp::Utilities::MAXBATCHMESSAGES; ++i) {
+        batch += frame(43);
+    }
+    full.write(batch + frame(ReservedCommand::END_BATCH));
+    EXPECT_TRUE(full.waitClosed());
+    EXPECT_EQ(next(network, server(), a), ReservedCommand::DISCONNECTED) << "nothing of the batch";
+    EXPECT_FALSE(server().isConnecting(static_cast<unsigned int>(a))) << "removed once its loss is taken";
+    EXPECT_EQ(take(network, server()).getCommand(), 0);
+}
+
 TEST_F(CommunicatorServer, APeerThatReadsTooSlowlyIsClosedAndNeverBlocksAClose) {
     listen(4);
     RawPeer slow;
