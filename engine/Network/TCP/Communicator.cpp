@@ -847,6 +847,14 @@ void Communicator::readSome(Slot slot, Handle handle, std::size_t offset, std::s
     (*slot)->getSocket().async_read_some(
         boost::asio::buffer(buffer.data() + offset, buffer.size() - offset),
         [this, handle, offset, length, body, keep = *slot](const error_code& error, std::size_t count) {
+            if (!error && offset + count < length) {
+                // Room for the next part is made before the mutex is taken:
+                // only this connection's read steps, one at a time, touch its
+                // read buffer, and growing a big frame's buffer touches fresh
+                // memory, which must not hold up the other connections and
+                // the program's main thread.
+                keep->getReadBuffer().resize(std::min(length, offset + count + READCHUNK));
+            }
             Lock lock(mutex);
             Slot slot = findSlot(handle);
             if (slot == nullptr || (*slot)->isClosing()) {
