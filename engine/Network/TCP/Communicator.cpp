@@ -14,6 +14,7 @@
 #include <boost/asio/write.hpp>
 #include <boost/system/system_error.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -24,6 +25,9 @@ namespace {
 using boost::system::error_code;
 
 const NetworkMessage EMPTY_MESSAGE(ReservedCommand::NONE, core::Packet(), -1, -1);
+
+// How much a read buffer grows by at most in one read.
+constexpr std::size_t READCHUNK = 256 * 1024;
 
 std::string errorText(const error_code& error, const char* what) {
     return boost::system::system_error(error, what).what();
@@ -428,17 +432,26 @@ void Communicator::connected(Lock& lock, Slot slot) {
     handleRead(lock, error_code(), handleOf(slot));
 }
 
-void Communicator::dropPartialBatch(int id) {
-    // Everything of that connection from its last BEGIN_BATCH on.
-    auto begin = inbox.end();
-    for (auto it = inbox.begin(); it != inbox.end(); ++it) {
-        if (it->getSenderID() == id && *it == ReservedCommand::BEGIN_BATCH) {
-            begin = it;
+void Communicator::dropPartialBatch(Connection& connection) {
+    if (connection.hasOpenBatch()) {
+        const auto opening = connection.getBatchOpening();
+        connection.takeWaiting(opening->getPayload().size());
+        inbox.erase(opening);
+        for (const NetworkMessage& held : connection.endBatch()) {
+            connection.takeWaiting(held.getPayload().size());
         }
     }
-    for (auto it = begin; it != inbox.end();) {
-        it = it->getSenderID() == id ? inbox.erase(it) : std::next(it);
-    }
+    connection.setProcessingInbox(true);
+}
+
+void Communicator::forgetMessagesOf(Connection& connection) {
+    const int id = connection.getID();
+    inbox.remove_if([id](const NetworkMessage& message) { return message.getSenderID() == id; });
+    connection.endBatch();
+    connection.setProcessingInbox(true);
+    // Nothing of a batch being handed out is left to come first.
+    connection.setUnlimitedRunTime(false);
+    pendingMessages.erase(id);
 }
 
 void Communicator::disconnected(Lock& lock, Slot slot) {
@@ -453,12 +466,10 @@ void Communicator::disconnected(Lock& lock, Slot slot) {
     }
     const int id = connection.getID();
     ORVEK_DEBUG("DISCONNECTED: " + core::toString(id));
-    if (!connection.isProcessingInbox()) {
-        // Lost in the middle of a batch: the part that arrived is dropped and
-        // the rest of its messages are released.
-        dropPartialBatch(id);
-        connection.setProcessingInbox(true);
-    }
+    // Lost in the middle of a batch (its END_BATCH may have arrived as the
+    // frame that passed a bound): the part that arrived is dropped and the
+    // rest of its messages are released.
+    dropPartialBatch(connection);
     unsigned int count = 0;
     for (const NetworkMessage& message : inbox) {
         if (message.getSenderID() == id) {
@@ -552,9 +563,11 @@ void Communicator::disconnect(Lock& lock, Slot slot) {
     const int id = (*slot)->getID();
     ORVEK_DEBUG("DISCONNECT: " + core::toString(id));
     (*slot)->close();
-    inbox.remove_if([id](const NetworkMessage& message) { return message.getSenderID() == id; });
+    forgetMessagesOf(**slot);
     outbox.remove_if([id](const NetworkMessage& message) { return message.getReceiverID() == id; });
-    pendingMessages.erase(id);
+    // Frames still waiting for it must not go to the next connection that
+    // takes its ID.
+    writeBuffers.erase(static_cast<unsigned int>(id));
     slot->reset();
     if (acceptor.is_open() && !acceptingConnection) {
         startAccepting(lock);
@@ -567,12 +580,14 @@ void Communicator::cleanup(Lock&) {
         if (slot) {
             // Operations still queued hold the connection; closing ends them.
             slot->close();
+            slot->endBatch();
             slot.reset();
         }
     }
     inbox.clear();
     outbox.clear();
     pendingMessages.clear();
+    writeBuffers.clear();
 }
 
 void Communicator::quit() {
@@ -746,14 +761,12 @@ void Communicator::handleRead(Lock& lock, const error_code& error, Handle handle
             readNextFrame(lock, slot, handle);
             return;
         }
+        const bool batchWasOpen = !(*slot)->isProcessingInbox();
         processMessage(lock, message, slot);
         // processMessage may have let the mutex go: look again. A connection
         // that it closed (a reader too slow for its answers) takes nothing more.
         slot = findSlot(handle);
         if (slot == nullptr || !(*slot)->isConnected()) {
-            return;
-        }
-        if (!(*slot)->isProcessingInbox() && !holdInBatch(lock, slot, message)) {
             return;
         }
         Connection& connection = **slot;
@@ -767,14 +780,25 @@ void Communicator::handleRead(Lock& lock, const error_code& error, Handle handle
             return;
         }
         message.setSenderID(connection.getID());
-        inbox.push_back(std::move(message));
+        if (batchWasOpen) {
+            if (!holdInBatch(lock, slot, std::move(message))) {
+                return;
+            }
+        } else {
+            inbox.push_back(std::move(message));
+            if (!connection.isProcessingInbox()) {
+                // A batch opens: its BEGIN_BATCH keeps its place in the inbox,
+                // unable to be taken, and what follows is held aside.
+                connection.beginBatch(std::prev(inbox.end()), NetworkClock::getTicks());
+            }
+        }
     }
     readNextFrame(lock, slot, handle);
 }
 
-bool Communicator::holdInBatch(Lock& lock, Slot slot, const NetworkMessage& message) {
+bool Communicator::holdInBatch(Lock& lock, Slot slot, NetworkMessage message) {
     Connection& connection = **slot;
-    connection.holdInBatch(message.getPayload().size());
+    connection.holdInBatch(std::move(message));
     std::string problem;
     if (connection.getBatchMessages() > Utilities::MAXBATCHMESSAGES) {
         problem = "holds a batch of more than " + core::toString(Utilities::MAXBATCHMESSAGES) + " messages";
@@ -783,28 +807,54 @@ bool Communicator::holdInBatch(Lock& lock, Slot slot, const NetworkMessage& mess
     } else if (NetworkClock::getTicks() - connection.getBatchStart() > Utilities::BATCHTIMEOUT) {
         problem = "kept a batch open for more than " + core::toString(Utilities::BATCHTIMEOUT) + " ms";
     }
-    if (problem.empty()) {
-        return true;
+    if (!problem.empty()) {
+        ORVEK_WARNING("Connection " + core::toString(connection.getID()) + " " + problem + "; closing it.");
+        disconnected(lock, slot);
+        return false;
     }
-    ORVEK_WARNING("Connection " + core::toString(connection.getID()) + " " + problem + "; closing it.");
-    disconnected(lock, slot);
-    return false;
+    if (connection.isProcessingInbox()) {
+        // END_BATCH has arrived: the batch joins the inbox right after its
+        // BEGIN_BATCH, whole, and may be taken from now on.
+        const auto after = std::next(connection.getBatchOpening());
+        std::list<NetworkMessage> batch = connection.endBatch();
+        for (NetworkMessage& held : batch) {
+            held.setSenderID(connection.getID());
+        }
+        inbox.splice(after, batch);
+    }
+    return true;
 }
 
 void Communicator::readNextFrame(Lock&, Slot slot, Handle handle) {
-    (*slot)->getReadBuffer().resize(4);
-    readSome(slot, handle, 0, false);
+    std::vector<char>& buffer = (*slot)->getReadBuffer();
+    if (buffer.capacity() > 4 * READCHUNK) {
+        // A big frame's room is given back once it has been taken in.
+        std::vector<char>().swap(buffer);
+    }
+    buffer.resize(4);
+    readSome(slot, handle, 0, 4, false);
 }
 
-void Communicator::readSome(Slot slot, Handle handle, std::size_t offset, bool body) {
+void Communicator::readSome(Slot slot, Handle handle, std::size_t offset, std::size_t length, bool body) {
     // Each step is started with the mutex held and holds the connection, so
     // that no step runs on a socket that another thread closes or frees at
     // the same time (the I/O library's composed reads start their further
     // steps on their own, unguarded).
     std::vector<char>& buffer = (*slot)->getReadBuffer();
+    // The buffer grows with what arrives, not with what a length field
+    // announces.
+    buffer.resize(std::min(length, offset + READCHUNK));
     (*slot)->getSocket().async_read_some(
         boost::asio::buffer(buffer.data() + offset, buffer.size() - offset),
-        [this, handle, offset, body, keep = *slot](const error_code& error, std::size_t count) {
+        [this, handle, offset, length, body, keep = *slot](const error_code& error, std::size_t count) {
+            if (!error && offset + count < length) {
+                // Room for the next part is made before the mutex is taken:
+                // only this connection's read steps, one at a time, touch its
+                // read buffer, and growing a big frame's buffer touches fresh
+                // memory, which must not hold up the other connections and
+                // the program's main thread.
+                keep->getReadBuffer().resize(std::min(length, offset + count + READCHUNK));
+            }
             Lock lock(mutex);
             Slot slot = findSlot(handle);
             if (slot == nullptr || (*slot)->isClosing()) {
@@ -813,8 +863,8 @@ void Communicator::readSome(Slot slot, Handle handle, std::size_t offset, bool b
                 return;
             }
             std::vector<char>& buffer = (*slot)->getReadBuffer();
-            if (!error && offset + count < buffer.size()) {
-                readSome(slot, handle, offset + count, body);
+            if (!error && offset + count < length) {
+                readSome(slot, handle, offset + count, length, body);
                 return;
             }
             if (body) {
@@ -827,23 +877,23 @@ void Communicator::readSome(Slot slot, Handle handle, std::size_t offset, bool b
                 disconnected(lock, slot);
                 return;
             }
-            const unsigned int length = static_cast<unsigned char>(buffer[0]) |
+            const unsigned int frameLength = static_cast<unsigned char>(buffer[0]) |
                                         (static_cast<unsigned char>(buffer[1]) << 8) |
                                         (static_cast<unsigned char>(buffer[2]) << 16) |
                                         (static_cast<unsigned int>(static_cast<unsigned char>(buffer[3])) << 24);
-            if (length > Utilities::MAXFRAMESIZE) {
-                ORVEK_WARNING("Frame of " + core::toString(length) + " bytes is over the limit; closing connection " +
+            if (frameLength > Utilities::MAXFRAMESIZE) {
+                ORVEK_WARNING("Frame of " + core::toString(frameLength) + " bytes is over the limit; closing connection " +
                               core::toString((*slot)->getID()) + ".");
                 disconnected(lock, slot);
                 return;
             }
-            buffer.resize(length);
-            if (length == 0) {
+            if (frameLength == 0) {
+                buffer.clear();
                 lock.unlock();
                 handleRead(error_code(), handle);
                 return;
             }
-            readSome(slot, handle, 0, true);
+            readSome(slot, handle, 0, frameLength, true);
         });
 }
 
@@ -881,9 +931,6 @@ void Communicator::processMessage(Lock& lock, NetworkMessage& message, Slot slot
     Connection& connection = **slot;
     switch (message.getCommand()) {
     case ReservedCommand::BEGIN_BATCH:
-        if (connection.isProcessingInbox()) {
-            connection.beginBatch(NetworkClock::getTicks());
-        }
         connection.setProcessingInbox(false);
         break;
     case ReservedCommand::END_BATCH:
@@ -985,10 +1032,12 @@ int Communicator::getUnlimitedRunTimeConnectionID(Lock&) const {
     return -1;
 }
 
-bool Communicator::isEligible(const NetworkMessage& message) {
-    const int sender = message.getSenderID();
+bool Communicator::isEligible(std::list<NetworkMessage>::const_iterator position) {
+    // Only the BEGIN_BATCH of a batch still arriving waits in the inbox; the
+    // rest of that batch is held aside, so no walk passes over it.
+    const int sender = position->getSenderID();
     Slot slot = sender >= 0 ? slotOf(static_cast<unsigned int>(sender)) : nullptr;
-    return slot == nullptr || (*slot)->isProcessingInbox();
+    return slot == nullptr || !(*slot)->isBatchOpening(position);
 }
 
 NetworkMessage Communicator::getMessage(int id) {
@@ -1001,7 +1050,7 @@ NetworkMessage Communicator::getMessage(int id) {
         for (auto it = inbox.begin(); it != inbox.end(); ++it) {
             const int sender = it->getSenderID();
             Slot slot = sender >= 0 ? slotOf(static_cast<unsigned int>(sender)) : nullptr;
-            if (slot != nullptr && (*slot)->hasUnlimitedRunTime() && (*slot)->isProcessingInbox()) {
+            if (slot != nullptr && (*slot)->hasUnlimitedRunTime() && !(*slot)->isBatchOpening(it)) {
                 return getMessage(lock, it);
             }
         }
@@ -1015,7 +1064,7 @@ NetworkMessage Communicator::getMessage(int id) {
         if (id != -1 && id != it->getSenderID()) {
             continue;
         }
-        if (isEligible(*it)) {
+        if (isEligible(it)) {
             return getMessage(lock, it);
         }
     }
@@ -1175,9 +1224,7 @@ void Communicator::closeAfterSending(unsigned int id) {
     Connection& connection = **slot;
     ORVEK_DEBUG("CLOSE: " + core::toString(id));
     connection.setClosing(true);
-    const int sender = static_cast<int>(id);
-    inbox.remove_if([sender](const NetworkMessage& message) { return message.getSenderID() == sender; });
-    pendingMessages.erase(sender);
+    forgetMessagesOf(connection);
     if (!connection.isConnected() || connection.getWriteBuffer() == nullptr) {
         disconnect(lock, slot);
         return;

@@ -157,7 +157,9 @@ public:
                     unsigned short port);
 
     // The oldest message from connection `id` (-1: any), within the frame
-    // budget; the empty message when nothing may be taken.
+    // budget; the empty message when nothing may be taken. A batch still
+    // arriving waits aside; once its BEGIN_BATCH has been taken the rest of it
+    // comes first, past the budget, so that it is taken whole within a frame.
     NetworkMessage getMessage(int id);
 
     void sendMessages();
@@ -182,8 +184,9 @@ protected:
     // ends in handleRead.
     void readNextFrame(Lock& lock, Slot slot, Handle handle);
     // One step of reading the length field (body false) or the body of a
-    // frame into the read buffer from offset on, and of writing a buffer.
-    void readSome(Slot slot, Handle handle, std::size_t offset, bool body);
+    // frame (length bytes in all) into the read buffer from offset on, and of
+    // writing a buffer.
+    void readSome(Slot slot, Handle handle, std::size_t offset, std::size_t length, bool body);
     void writeSome(Slot slot, Handle handle, std::shared_ptr<WriteBuffer> buffer, std::size_t offset);
 
     void connect(Lock& lock, Slot slot);
@@ -233,15 +236,19 @@ protected:
     std::mutex& getMutex() { return mutex; }
 
 private:
-    void dropPartialBatch(int id);
-    // Holds a received message of an open batch; false (and the connection
-    // reported lost) when the batch passes a bound.
-    bool holdInBatch(Lock& lock, Slot slot, const NetworkMessage& message);
+    // Drops what arrived of the connection's open batch.
+    void dropPartialBatch(Connection& connection);
+    // Removes every inbox message of the connection, its open batch with them.
+    void forgetMessagesOf(Connection& connection);
+    // Holds a received message of an open batch, and hands the batch to the
+    // inbox once its END_BATCH is there; false (and the connection reported
+    // lost) when the batch passes a bound.
+    bool holdInBatch(Lock& lock, Slot slot, NetworkMessage message);
     // Closes the connections whose waiting bytes passed MAXWRITEBUFFER.
     void closeOverfullWriters(Lock& lock);
     // Removes a closing connection once nothing is left to write.
     void finishClosing(Lock& lock, Slot slot);
-    bool isEligible(const NetworkMessage& message);
+    bool isEligible(std::list<NetworkMessage>::const_iterator position);
 
     boost::asio::io_context& ioService;
     boost::asio::ip::tcp::acceptor acceptor;

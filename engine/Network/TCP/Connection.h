@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Network/NetworkMessage.h"
 #include "engine/Network/TCP/Timer.h"
 
 #include <boost/asio/io_context.hpp>
@@ -7,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -77,16 +79,34 @@ public:
     // Whether a relay may tell other peers this connection's endpoints.
     bool isRelayTarget() const { return relayTarget; }
     void setRelayTarget(bool value) { relayTarget = value; }
-    // The open batch: when it began (network ticks) and what it holds.
-    void beginBatch(unsigned int ticks) {
+    // The open batch: its BEGIN_BATCH waits in the communicator's inbox at
+    // `opening`, the messages that followed it wait here until END_BATCH
+    // arrives and they join the inbox right after it. Started at `ticks`
+    // (network ticks).
+    void beginBatch(std::list<NetworkMessage>::iterator opening, unsigned int ticks) {
+        batchOpening = opening;
+        batchOpen = true;
         batchStart = ticks;
-        batchMessages = 0;
         batchBytes = 0;
+        batchMessages.clear();
     }
-    void holdInBatch(std::size_t bytes) {
-        ++batchMessages;
-        batchBytes += bytes;
+    void holdInBatch(NetworkMessage message) {
+        batchBytes += message.getPayload().size();
+        batchMessages.push_back(std::move(message));
     }
+    // Forgets the open batch; its held messages are handed back.
+    std::list<NetworkMessage> endBatch() {
+        batchOpen = false;
+        batchBytes = 0;
+        std::list<NetworkMessage> held;
+        held.swap(batchMessages);
+        return held;
+    }
+    bool hasOpenBatch() const { return batchOpen; }
+    bool isBatchOpening(std::list<NetworkMessage>::const_iterator position) const {
+        return batchOpen && position == std::list<NetworkMessage>::const_iterator(batchOpening);
+    }
+    std::list<NetworkMessage>::iterator getBatchOpening() const { return batchOpening; }
     // The messages (and their payload bytes) of this connection that wait in
     // the inbox.
     void addWaiting(std::size_t bytes) {
@@ -100,7 +120,7 @@ public:
     std::size_t getWaitingMessages() const { return waitingMessages; }
     std::size_t getWaitingBytes() const { return waitingBytes; }
     unsigned int getBatchStart() const { return batchStart; }
-    std::size_t getBatchMessages() const { return batchMessages; }
+    std::size_t getBatchMessages() const { return batchMessages.size(); }
     std::size_t getBatchBytes() const { return batchBytes; }
     int getRelayConnectionID() const { return relayConnectionID; }
     void setRelayConnectionID(int value) { relayConnectionID = value; }
@@ -132,8 +152,10 @@ private:
     std::uint64_t serial;
     bool closing = false;
     bool relayTarget = false;
+    bool batchOpen = false;
+    std::list<NetworkMessage>::iterator batchOpening;
+    std::list<NetworkMessage> batchMessages;
     unsigned int batchStart = 0;
-    std::size_t batchMessages = 0;
     std::size_t batchBytes = 0;
     std::size_t waitingMessages = 0;
     std::size_t waitingBytes = 0;

@@ -474,7 +474,14 @@ AttackTarget masterServer(unsigned short port) {
 const HostileCase HOSTILE_CASES[] = {
     {"FloodThenHugeFrames", attacks::floodThenHugeFrames, "floods the master server; closing it.", true},
     {"ResetCallers", attacks::resetCallers, "was reset as it came; dropped.", false},
-    {"SecondBatch", attacks::secondBatch, "kept a batch open for more than|sent no VERSION within", true},
+    // The first batch is handed out whole in one pass, and its 5000 messages
+    // are far more than a peer may send a second.
+    {"SecondBatch", attacks::secondBatch, "floods the master server; closing it.", true},
+    // A first batch within that limit is served; the second, held open, is
+    // bounded in time.
+    {"SecondBatchAfterAFewCommands",
+     attacks::secondBatchAfter(static_cast<int>(tarsune::masterserver::MasterServer::COMMANDS_PER_SECOND_MAX) - 10),
+     "kept a batch open for more than", true},
     {"CommandZeroFlood", attacks::commandZeroFlood, "Frame with the reserved command 0", true},
     {"BatchThatNeverEnds", attacks::batchThatNeverEnds, "holds a batch of more than", true},
     {"StopsReadingAndFloods", attacks::stopsReadingAndFloods, "floods the master server; closing it.", true},

@@ -142,38 +142,44 @@ inline void resetCallers(const AttackTarget& target, AttackState& state) {
     }
 }
 
-// A batch of 5000 pings, then a second batch that begins while the first is
-// handed out: each round gives the first batch a little longer. The last
+// A batch of `pings` pings, then a second batch that begins while the first
+// is handed out: each round gives the first batch a little longer. The last
 // second batch is kept open as long as the server lets it.
-inline void secondBatch(const AttackTarget& target, AttackState& state) {
-    const std::string first = RawFrameClient::frame(orvek::network::ReservedCommand::BEGIN_BATCH) +
-                              RawFrameClient::repeat(RawFrameClient::frame(orvek::network::ReservedCommand::PING), 5000) +
-                              RawFrameClient::frame(orvek::network::ReservedCommand::END_BATCH);
-    const std::string ping = RawFrameClient::frame(orvek::network::ReservedCommand::PING);
-    const auto started = AttackState::Clock::now();
-    std::vector<std::unique_ptr<RawFrameClient>> attackers;
-    for (int round = 0; round < 8 && state.running(started); ++round) {
-        attackers.push_back(std::make_unique<RawFrameClient>());
-        RawFrameClient& attacker = *attackers.back();
-        if (!attacker.connect(target.port)) {
-            continue;
+inline AttackBody secondBatchAfter(int pings) {
+    return [pings](const AttackTarget& target, AttackState& state) {
+        using orvek::network::ReservedCommand;
+        const std::string ping = RawFrameClient::frame(ReservedCommand::PING);
+        const std::string first = RawFrameClient::frame(ReservedCommand::BEGIN_BATCH) +
+                                  RawFrameClient::repeat(ping, pings) +
+                                  RawFrameClient::frame(ReservedCommand::END_BATCH);
+        const auto started = AttackState::Clock::now();
+        std::vector<std::unique_ptr<RawFrameClient>> attackers;
+        for (int round = 0; round < 8 && state.running(started); ++round) {
+            attackers.push_back(std::make_unique<RawFrameClient>());
+            RawFrameClient& attacker = *attackers.back();
+            if (!attacker.connect(target.port)) {
+                continue;
+            }
+            attacker.write(target.greeting + first);
+            std::this_thread::sleep_for(std::chrono::milliseconds(round * 15));
+            attacker.write(RawFrameClient::frame(ReservedCommand::BEGIN_BATCH) + ping);
+            state.underWay.store(true);
         }
-        attacker.write(target.greeting + first);
-        std::this_thread::sleep_for(std::chrono::milliseconds(round * 15));
-        attacker.write(RawFrameClient::frame(orvek::network::ReservedCommand::BEGIN_BATCH) + ping);
-        state.underWay.store(true);
-    }
-    if (attackers.empty()) {
-        return;
-    }
-    RawFrameClient& last = *attackers.back();
-    while (state.running(started)) {
-        if (!last.write(ping) || last.waitClosed(std::chrono::milliseconds(200))) {
-            state.closedByServer.fetch_add(1);
+        if (attackers.empty()) {
             return;
         }
-    }
+        RawFrameClient& last = *attackers.back();
+        while (state.running(started)) {
+            if (!last.write(ping) || last.waitClosed(std::chrono::milliseconds(200))) {
+                state.closedByServer.fetch_add(1);
+                return;
+            }
+        }
+    };
 }
+
+// The same with a first batch of 5000 pings.
+inline void secondBatch(const AttackTarget& target, AttackState& state) { secondBatchAfter(5000)(target, state); }
 
 // About 400 frames of length 1 (command 0) a second for at most 10 s.
 inline void commandZeroFlood(const AttackTarget& target, AttackState& state) {

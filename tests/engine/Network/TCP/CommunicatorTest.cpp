@@ -347,7 +347,7 @@ TEST_F(CommunicatorServer, ZeroSlotsBindThePortAndAcceptNothing) {
 }
 
 TEST_F(CommunicatorServer, AHugeLengthHeaderClosesTheConnectionWithoutAllocating) {
-    listen(4);
+    listen(16);
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     for (unsigned int length : {0xFFFFFFFFu, orvek::network::tcp::Utilities::MAXFRAMESIZE + 1}) {
@@ -360,6 +360,26 @@ TEST_F(CommunicatorServer, AHugeLengthHeaderClosesTheConnectionWithoutAllocating
         EXPECT_EQ(lost.getSenderID(), id);
         EXPECT_TRUE(peer.waitClosed()) << length;
     }
+    // Frames announced at the limit of which only the start comes: the room
+    // grows with what arrives, not with what was announced. The losses are
+    // taken only once every peer has gone, so that nothing is freed before.
+    std::vector<std::unique_ptr<RawPeer>> tricklers;
+    std::vector<unsigned int> ids;
+    for (int i = 0; i < 12; ++i) {
+        tricklers.push_back(std::make_unique<RawPeer>());
+        const int id = join(*tricklers.back());
+        ASSERT_GE(id, 0);
+        ids.push_back(static_cast<unsigned int>(id));
+    }
+    for (auto& trickler : tricklers) {
+        const unsigned int length = orvek::network::tcp::Utilities::MAXFRAMESIZE;
+        trickler->write(bytes({length & 0xFF, (length >> 8) & 0xFF, (length >> 16) & 0xFF, length >> 24}) +
+                        frame(70, std::string(1000, 't')));
+        trickler->getSocket().shutdown(boost::asio::ip::tcp::socket::shutdown_send);
+    }
+    EXPECT_TRUE(waitUntil([&] {
+        return std::none_of(ids.begin(), ids.end(), [&](unsigned int id) { return server().isConnected(id); });
+    }));
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kilobytes of peak memory grown";
@@ -633,6 +653,96 @@ TEST_F(CommunicatorServer, ASecondBatchStillArrivingHoldsUpNoOtherConnection) {
     EXPECT_EQ(got.getSenderID(), b);
 }
 
+// Waits for the PONG that answers a PING the peer sent last: every frame
+// before it has then been read. The ping cycle's own PINGs may come first.
+bool answered(RawPeer& peer) {
+    for (int i = 0; i < 20; ++i) {
+        const std::string got = peer.read(6);
+        if (got == frame(ReservedCommand::PONG)) {
+            return true;
+        }
+        if (got != frame(ReservedCommand::PING)) {
+            return false;
+        }
+    }
+    return false;
+}
+
+TEST_F(CommunicatorServer, ABatchOpenedBeforeTheLastIsTakenLeavesThatOneWholeAndHoldsNoOneElse) {
+    listen(4);
+    RawPeer attacker, player;
+    const int a = join(attacker);
+    const int b = join(player);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    std::string first = frame(ReservedCommand::BEGIN_BATCH);
+    std::vector<unsigned short> expected;
+    for (unsigned short i = 0; i < 50; ++i) {
+        first += frame(static_cast<unsigned short>(100 + i));
+        expected.push_back(static_cast<unsigned short>(100 + i));
+    }
+    first += frame(ReservedCommand::END_BATCH);
+    expected.push_back(ReservedCommand::END_BATCH);
+    // The second batch opens before the program has taken anything of the
+    // first, and never ends.
+    attacker.write(first + frame(ReservedCommand::BEGIN_BATCH) + frame(41) + frame(ReservedCommand::PING));
+    ASSERT_TRUE(answered(attacker));
+    player.write(frame(60) + frame(ReservedCommand::PING));
+    ASSERT_TRUE(answered(player));
+
+    ASSERT_EQ(next(network, server(), a), ReservedCommand::BEGIN_BATCH);
+    // The frame's budget is spent and another ID is asked for: the first
+    // batch still comes whole.
+    network.resetRunTime();
+    NetworkClock::advance(100ms);
+    std::vector<unsigned short> batch;
+    for (std::size_t i = 0; i < expected.size() + 5; ++i) {
+        const NetworkMessage message = server().getMessage(b);
+        if (!message) {
+            break;
+        }
+        EXPECT_EQ(message.getSenderID(), a);
+        batch.push_back(message.getCommand());
+    }
+    EXPECT_EQ(batch, expected);
+    EXPECT_EQ(server().getMessage(b).getCommand(), 0) << "the budget holds again after the batch";
+    EXPECT_EQ(next(network, server(), b), 60) << "the open batch holds up no one else";
+    EXPECT_EQ(next(network, server(), a, 200ms).getCommand(), 0) << "the second batch stays held";
+    EXPECT_TRUE(server().isConnected(static_cast<unsigned int>(a)));
+}
+
+TEST_F(CommunicatorServer, TakingAMessageDoesNotPassOverEveryHeldOne) {
+    listen(4);
+    RawPeer holder, player;
+    const int a = join(holder);
+    const int b = join(player);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    // Asked for many times while nothing may be taken, each call costs about
+    // the same with a big batch held as with an empty inbox, not a walk over
+    // the batch.
+    const auto askMany = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 20000; ++i) {
+            EXPECT_EQ(take(network, server()).getCommand(), 0);
+        }
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    };
+    const auto empty = askMany();
+    std::string held = frame(ReservedCommand::BEGIN_BATCH);
+    for (std::size_t i = 0; i + 10 < orvek::network::tcp::Utilities::MAXBATCHMESSAGES; ++i) {
+        held += frame(42);
+    }
+    holder.write(held + frame(ReservedCommand::PING));
+    ASSERT_TRUE(answered(holder));
+    const auto withBatch = askMany();
+    EXPECT_LT(withBatch, empty * 4 + 200ms) << withBatch.count() << " ms against " << empty.count() << " ms";
+    player.write(frame(61));
+    EXPECT_EQ(next(network, server()), 61);
+    holder.write(frame(ReservedCommand::END_BATCH));
+    EXPECT_EQ(next(network, server(), a), ReservedCommand::BEGIN_BATCH) << "the held batch is intact";
+}
+
 TEST_F(CommunicatorServer, ABatchPastItsBoundsClosesItsConnection) {
     listen(4);
     RawPeer many, old, player;
@@ -682,12 +792,31 @@ TEST_F(CommunicatorServer, ABatchPastItsBoundsClosesItsConnection) {
     EXPECT_TRUE(server().isConnected(static_cast<unsigned int>(b)));
 }
 
+// The END_BATCH itself may be the frame that passes a bound: the batch is
+// still dropped whole, and the lost connection leaves once its DISCONNECTED
+// has been taken.
+TEST_F(CommunicatorServer, ABatchEndedPastItsBoundIsDroppedAndItsConnectionLeaves) {
+    listen(4);
+    server().setAutoDisconnect(true);
+    RawPeer full;
+    const int a = join(full);
+    ASSERT_GE(a, 0);
+    // The END_BATCH is the one message too many.
+    std::string batch = frame(ReservedCommand::BEGIN_BATCH);
+    for (std::size_t i = 0; i < orvek::network::tcp::Utilities::MAXBATCHMESSAGES; ++i) {
+        batch += frame(43);
+    }
+    full.write(batch + frame(ReservedCommand::END_BATCH));
+    EXPECT_TRUE(full.waitClosed());
+    EXPECT_EQ(next(network, server(), a), ReservedCommand::DISCONNECTED) << "nothing of the batch";
+    EXPECT_FALSE(server().isConnecting(static_cast<unsigned int>(a))) << "removed once its loss is taken";
+    EXPECT_EQ(take(network, server()).getCommand(), 0);
+}
+
 TEST_F(CommunicatorServer, APeerThatReadsTooSlowlyIsClosedAndNeverBlocksAClose) {
     listen(4);
-    RawPeer reader, slow;
-    const int r = join(reader);
+    RawPeer slow;
     const int s = join(slow);
-    ASSERT_GE(r, 0);
     ASSERT_GE(s, 0);
     // More than may wait for one connection: it is closed.
     Packet big;
@@ -726,7 +855,12 @@ TEST_F(CommunicatorServer, APeerThatReadsTooSlowlyIsClosedAndNeverBlocksAClose) 
                           std::chrono::milliseconds(orvek::network::tcp::Utilities::CLOSETIMEOUT + 2000)));
 
     // The well-behaved reader gets its last message, then the close; nothing
-    // of what it sends meanwhile, nor a DISCONNECTED, reaches the inbox.
+    // of what it sends meanwhile, nor a DISCONNECTED, reaches the inbox. It
+    // joins only now: the peer answers no ping, and the steps above may take
+    // longer than the idle time-out on a slow machine.
+    RawPeer reader;
+    const int r = join(reader);
+    ASSERT_GE(r, 0);
     server().addMessage(46, Packet(), r);
     reader.write(frame(47));
     ASSERT_EQ(next(network, server(), r), 47);
@@ -736,6 +870,29 @@ TEST_F(CommunicatorServer, APeerThatReadsTooSlowlyIsClosedAndNeverBlocksAClose) 
     EXPECT_TRUE(reader.waitClosed());
     EXPECT_EQ(next(network, server(), r, 300ms).getCommand(), 0);
     EXPECT_FALSE(server().isConnecting(static_cast<unsigned int>(r)));
+}
+
+TEST_F(CommunicatorServer, FramesLeftForARemovedConnectionNeverReachTheNextOneWithItsID) {
+    listen(4);
+    RawPeer stuck;
+    const int a = join(stuck);
+    ASSERT_GE(a, 0);
+    // A write the peer never reads stays in flight; what is queued after it
+    // waits for it.
+    Packet big;
+    big << std::string(1 << 20, 'w');
+    for (int i = 0; i < 32; ++i) {
+        server().addMessage(45, big, a);
+    }
+    server().sendMessages();
+    server().addMessage(46, Packet(), a);
+    server().sendMessages();
+    server().disconnect(a);
+    RawPeer after;
+    ASSERT_EQ(join(after), a) << "the freed ID is taken again";
+    server().addMessage(47, Packet(), a);
+    server().sendMessages();
+    EXPECT_EQ(after.readFrame(), frame(47)) << "nothing of what waited for the removed connection";
 }
 
 TEST_F(CommunicatorServer, ChangingAnIDRenumbersTheQueuedMessages) {
