@@ -76,11 +76,8 @@ BattlePanel::BattlePanel(MapHUD& hud)
     headerLabel->setStringStyle("<style name='Large'/>");
     headerLabel->setAlignment(orvek::core::Alignment::CENTER);
     addChild(headerLabel);
-    // The casualty figures are secondary lines: small, so that both fit
-    // beside the versus label in the room between the side panels.
     for (orvek::gui::Label** label : {&attackerCasualtiesLabel, &defenderCasualtiesLabel}) {
         *label = factory.createLabel(Text(" "));
-        (*label)->setStringStyle("<style name='Small'/>");
         (*label)->setAlignment(orvek::core::Alignment::CENTER);
         addChild(*label);
     }
@@ -198,13 +195,20 @@ void BattlePanel::layOut() {
     // A casualty figure takes the half of the pane above its column, with
     // room beside it for the versus label; the two halves hold the header.
     // Short names would otherwise make the figures wrap under each other.
+    // The pane still keeps to the room it is given.
     const orvek::core::Box& columnMargin = attackerColumn->getContentMargin();
     const float columnMargins = columnMargin.getMinCorner().getX() + columnMargin.getMaxCorner().getX();
     const float figure = std::max(attackerCasualtiesLabel->getDimension().getX(),
                                   defenderCasualtiesLabel->getDimension().getX()) +
                          versusLabel->getDimension().getX() + 2.0f * VERSUS_GAP;
     const float header = (headerLabel->getDimension().getX() - COLUMN_GAP) * 0.5f;
-    column.setX(std::max(column.getX(), std::ceil(std::max(figure, header)) - columnMargins));
+    float columnWidth = std::ceil(std::max(figure, header));
+    if (const float room = getMaxDimension().getX(); room > 0.0f) {
+        const orvek::core::Box& paneMargin = getContentMargin();
+        const float paneMargins = paneMargin.getMinCorner().getX() + paneMargin.getMaxCorner().getX();
+        columnWidth = std::min(columnWidth, std::floor((room - paneMargins - COLUMN_GAP) * 0.5f));
+    }
+    column.setX(std::max(column.getX(), columnWidth - columnMargins));
     for (orvek::gui::Field* field : {attackerColumn, defenderColumn}) {
         const orvek::core::Box& margin = field->getContentMargin();
         field->setDimension(Vector(column.getX(), column.getY()) + margin.getMinCorner() + margin.getMaxCorner());

@@ -358,7 +358,8 @@ TEST_F(MapSidePanelsTest, TheBattlePreviewKeepsEachFigureOnOneLineBesideTheVersu
             theirs->getPosition().getX() + (theirs->getDimension().getX() - textWidth(theirs)) * 0.5f;
         EXPECT_GE(versus->getPosition().getX(), mineEnd);
         EXPECT_LE(versus->getPosition().getX() + versus->getDimension().getX(), theirsStart);
-        // The columns end inside the pane.
+        // Within the room between the side panels, the columns inside the pane.
+        EXPECT_LE(battle().getDimension().getX(), battle().getMaxDimension().getX());
         for (orvek::gui::Component* column : {battle().getAttackerColumn(), battle().getDefenderColumn()}) {
             EXPECT_LE(column->getPosition().getY() + column->getDimension().getY(),
                       battle().getContent().getDimension().getY());
