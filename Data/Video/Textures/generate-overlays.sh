@@ -4,8 +4,8 @@
 # acquire flag, the headquarters and rank marks, the research line's flask
 # and the resource icons (food, minerals, production, research, growth,
 # morale, pollution, conversions). Drawn at 32 x 32 (the stripe 4 x 16, the
-# headquarters mark 16 x 16) with a dark outline so that they read on any
-# ground. Authoring tool only; the build never runs it.
+# headquarters and rank marks 16 x 16) with a dark outline so that they read
+# on any ground. Authoring tool only; the build never runs it.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 IM=/usr/bin/convert
@@ -27,10 +27,11 @@ OUT="-depth 8 -strip"
   -draw "polygon 8,1 15,6 1,6" -draw "rectangle 2,13 14,15" \
   -fill '#ffe9a0' -draw "rectangle 3,7 4,12" -draw "rectangle 7,7 8,12" -draw "rectangle 11,7 12,12" \
   $OUT PNG32:Buildings/HeadquartersIconSmall.png
-# Two white chevrons.
+# Two white chevrons, drawn at 32 x 32 and made 16 x 16 like the other
+# attribute marks, so that a line of unit figures keeps one text height.
 "$IM" -size 32x32 xc:none -stroke '#101010' -strokewidth 1 -fill '#ffffff' \
   -draw "polygon 4,14 16,5 28,14 28,19 16,10 4,19" -draw "polygon 4,24 16,15 28,24 28,29 16,20 4,29" \
-  $OUT PNG32:Attributes/Rank.png
+  -filter Lanczos -resize 16x16 $OUT PNG32:Attributes/Rank.png
 # A flask with a glowing blue liquid.
 flask() {
   "$IM" -size 32x32 xc:none -stroke '#101820' -strokewidth 1.5 -fill '#d8ecff' \

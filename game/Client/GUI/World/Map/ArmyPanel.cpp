@@ -53,6 +53,8 @@ ArmyPanel::ArmyPanel(MapHUD& hud)
     list = getGUI().getFactory().createList();
     list->setDimension(getContent().getDimension());
     list->setMinItemHeight(32);
+    // Rows follow each other without a gap: each takes its 38 pixels.
+    list->setItemSpacing(0);
     list->setMultiSelect(true);
     addChild(list);
     addReceiver(this);

@@ -47,6 +47,11 @@ std::string percent(double fraction) {
     return orvek::core::toString(std::lround(fraction * 100.0));
 }
 
+// Between the two columns, and between a casualty figure and the versus
+// label beside it.
+constexpr float COLUMN_GAP = 4.0f;
+constexpr float VERSUS_GAP = 4.0f;
+
 // A power with exactly one decimal.
 std::string power(double value) {
     return orvek::core::Formatter::formatDecimal(value, 1, false);
@@ -71,12 +76,11 @@ BattlePanel::BattlePanel(MapHUD& hud)
     headerLabel->setStringStyle("<style name='Large'/>");
     headerLabel->setAlignment(orvek::core::Alignment::CENTER);
     addChild(headerLabel);
-    attackerCasualtiesLabel = factory.createLabel(Text(" "));
-    attackerCasualtiesLabel->setAlignment(orvek::core::Alignment::CENTER);
-    addChild(attackerCasualtiesLabel);
-    defenderCasualtiesLabel = factory.createLabel(Text(" "));
-    defenderCasualtiesLabel->setAlignment(orvek::core::Alignment::CENTER);
-    addChild(defenderCasualtiesLabel);
+    for (orvek::gui::Label** label : {&attackerCasualtiesLabel, &defenderCasualtiesLabel}) {
+        *label = factory.createLabel(Text(" "));
+        (*label)->setAlignment(orvek::core::Alignment::CENTER);
+        addChild(*label);
+    }
     attackerColumn = createColumn(attackerNameLabel, attackerPropertiesLabel);
     defenderColumn = createColumn(defenderNameLabel, defenderPropertiesLabel);
     if (tarsune::client::scene::WorldScene* scene = hud.getScreen().getScene()) {
@@ -177,25 +181,48 @@ void BattlePanel::refresh(const Territory* territory) {
 }
 
 void BattlePanel::layOut() {
+    // The header and the casualty figures are measured on one line each,
+    // free of the widths the last preview gave them.
+    for (orvek::gui::Label* label : {headerLabel, attackerCasualtiesLabel, defenderCasualtiesLabel}) {
+        label->setMinDimension(Vector(0.0f, 0.0f));
+        label->setMaxDimension(Vector(0.0f, 0.0f));
+    }
     Vector column(std::max(attackerNameLabel->getDimension().getX(), attackerPropertiesLabel->getDimension().getX()),
                   attackerNameLabel->getDimension().getY() + attackerPropertiesLabel->getDimension().getY());
     column.maxComponents(
         Vector(std::max(defenderNameLabel->getDimension().getX(), defenderPropertiesLabel->getDimension().getX()),
                defenderNameLabel->getDimension().getY() + defenderPropertiesLabel->getDimension().getY()));
+    // A casualty figure takes the half of the pane above its column, with
+    // room beside it for the versus label; the two halves hold the header.
+    // Short names would otherwise make the figures wrap under each other.
+    // The pane still keeps to the room it is given.
+    const orvek::core::Box& columnMargin = attackerColumn->getContentMargin();
+    const float columnMargins = columnMargin.getMinCorner().getX() + columnMargin.getMaxCorner().getX();
+    const float figure = std::max(attackerCasualtiesLabel->getDimension().getX(),
+                                  defenderCasualtiesLabel->getDimension().getX()) +
+                         versusLabel->getDimension().getX() + 2.0f * VERSUS_GAP;
+    const float header = (headerLabel->getDimension().getX() - COLUMN_GAP) * 0.5f;
+    float columnWidth = std::ceil(std::max(figure, header));
+    if (const float room = getMaxDimension().getX(); room > 0.0f) {
+        const orvek::core::Box& paneMargin = getContentMargin();
+        const float paneMargins = paneMargin.getMinCorner().getX() + paneMargin.getMaxCorner().getX();
+        columnWidth = std::min(columnWidth, std::floor((room - paneMargins - COLUMN_GAP) * 0.5f));
+    }
+    column.setX(std::max(column.getX(), columnWidth - columnMargins));
     for (orvek::gui::Field* field : {attackerColumn, defenderColumn}) {
         const orvek::core::Box& margin = field->getContentMargin();
         field->setDimension(Vector(column.getX(), column.getY()) + margin.getMinCorner() + margin.getMaxCorner());
         field->getContent().reposition();
     }
     const orvek::core::Box& margin = getContentMargin();
-    setDimension(Vector(attackerColumn->getDimension().getX() + 4.0f + defenderColumn->getDimension().getX(),
+    setDimension(Vector(attackerColumn->getDimension().getX() + COLUMN_GAP + defenderColumn->getDimension().getX(),
                         headerLabel->getDimension().getY() + defenderCasualtiesLabel->getDimension().getY() + 8.0f +
                             attackerColumn->getDimension().getY()) +
                  margin.getMinCorner() + margin.getMaxCorner());
     const float width = getContent().getDimension().getX();
     headerLabel->setMinDimension(Vector(width, 0.0f));
     headerLabel->setMaxDimension(Vector(width, 0.0f));
-    const Vector half(std::round((width - 4.0f) * 0.5f), 0.0f);
+    const Vector half(std::round((width - COLUMN_GAP) * 0.5f), 0.0f);
     attackerCasualtiesLabel->setMinDimension(half);
     attackerCasualtiesLabel->setMaxDimension(half);
     defenderCasualtiesLabel->setMinDimension(attackerCasualtiesLabel->getMinDimension());

@@ -68,6 +68,8 @@ public:
     orvek::gui::Label* getDefenderNameLabel() const { return defenderNameLabel; }
     orvek::gui::Label* getDefenderPropertiesLabel() const { return defenderPropertiesLabel; }
     orvek::gui::Label* getVersusLabel() const { return versusLabel; }
+    orvek::gui::Field* getAttackerColumn() const { return attackerColumn; }
+    orvek::gui::Field* getDefenderColumn() const { return defenderColumn; }
 
 private:
     orvek::gui::Field* createColumn(orvek::gui::Label*& name, orvek::gui::Label*& properties);

@@ -72,6 +72,7 @@ RefitPanel::RefitPanel(MapHUD& hud)
     refreshBottomLabel();
     addChild(bottomLabel);
     createButtonBar();
+    fitList();
     highlight = new tarsune::client::gui::Highlight(getGUI());
     // Nothing is chosen yet: OK (and with it Escape and Space) waits.
     refreshOKButton();
@@ -216,6 +217,20 @@ void RefitPanel::refreshBottomLabel() {
         caption = languageText(language, "GUI/SelectCompatibleDesign");
     }
     bottomLabel->setCaption(Text(caption), true);
+    fitList();
+}
+
+void RefitPanel::fitList() {
+    if (list == nullptr || bottomLabel == nullptr || buttonBar == nullptr) {
+        return;
+    }
+    // The list takes the room the other rows leave, so that a bottom line
+    // of two lines keeps the buttons inside the panel.
+    const float gaps = 3.0f * orvek::gui::Layout::GAP_DEFAULT.getY();
+    const float room = getContent().getDimension().getY() - headingLabel->getDimension().getY() -
+                       bottomLabel->getDimension().getY() - buttonBar->getDimension().getY() - gaps;
+    list->setDimension(Vector(list->getDimension().getX(), std::max(room, 0.0f)));
+    getContent().reposition();
 }
 
 void RefitPanel::refreshOKButton() {

@@ -47,6 +47,7 @@ public:
     MapHUD& getMapHUD() const { return hud; }
     orvek::gui::Label* getBottomLabel() const { return bottomLabel; }
     orvek::gui::Label* getHeadingLabel() const { return headingLabel; }
+    orvek::gui::LayoutContainer* getButtonBar() const { return buttonBar; }
     orvek::gui::List* getList() const { return list; }
     orvek::gui::Button* getOKButton() const { return okButton; }
     orvek::gui::Button* getWorkshopButton() const { return workshopButton; }
@@ -56,6 +57,8 @@ public:
 private:
     void createList();
     void createButtonBar();
+    // Gives the list the height the other rows leave and lays the rows out.
+    void fitList();
     // The design of the selected row, or none (no row, or a name that names no design).
     std::unique_ptr<tarsune::world::UnitDesign> getSelectedDesign() const;
     void refit();

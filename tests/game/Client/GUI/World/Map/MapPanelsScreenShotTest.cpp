@@ -45,19 +45,25 @@ protected:
 
     void writeMoreContent() override {
         WorldModesTest::writeMoreContent();
+        // The pictures of the data set, as a real game's units and factions have.
+        writeGame("Units/Marine.xml", "<unit category=\"Tank\" field=\"Land\" icon=\"Units/Trooper1\" movement=\"3\" "
+                                      "power=\"1\" sight=\"2\" upkeep=\"1\"><orders><order name=\"Move\"/>"
+                                      "<order name=\"Attack\"/><order name=\"Drop\"/></orders></unit>");
         writeGame("Units/Trooper.xml",
-                  "<unit category=\"Tank\" field=\"Land\" movement=\"3\" power=\"4\" sight=\"2\" upkeep=\"1\">"
+                  "<unit category=\"Tank\" field=\"Land\" icon=\"Units/Trooper0\" movement=\"3\" power=\"4\" "
+                  "sight=\"2\" upkeep=\"1\">"
                   "<orders><order name=\"Move\"/><order name=\"Attack\"/><order name=\"Skip\"/>"
                   "<order name=\"Heal\"/><order name=\"Guard\"/><order name=\"BuildCity\"/>"
                   "<order name=\"HoldPosition\"/><order name=\"Disband\" additional=\"true\"/>"
                   "<order name=\"DestroyImprovement\" additional=\"true\"/></orders></unit>");
         language->set("Units/Trooper", "Trooper");
         writeGame("Units/Ranger.xml",
-                  "<unit category=\"Tank\" cost=\"30\" field=\"Land\" movement=\"3\" power=\"6\" sight=\"2\" "
+                  "<unit category=\"Tank\" cost=\"30\" field=\"Land\" icon=\"Units/Tank0\" movement=\"3\" "
+                  "power=\"6\" sight=\"2\" "
                   "upkeep=\"1\"><orders><order name=\"Move\"/><order name=\"Attack\"/></orders></unit>");
         language->set("Units/Ranger", "Ranger");
-        writeGame("Factions/Concord.xml", "<faction color=\"Blue\"/>");
-        writeGame("Factions/Dawn.xml", "<faction color=\"Red\"/>");
+        writeGame("Factions/Concord.xml", "<faction color=\"Blue\" icon=\"Factions/Concord\"/>");
+        writeGame("Factions/Dawn.xml", "<faction color=\"Red\" icon=\"Factions/Bastion\"/>");
     }
 
     // Draws the GUI, saves it under the name and returns the RGB rows, bottom first.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,17 +21,22 @@
 #include "engine/GUI/AbstractListItem.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Component.h"
+#include "engine/GUI/Field.h"
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/Hint.h"
 #include "engine/GUI/Image.h"
 #include "engine/GUI/Label.h"
+#include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/List.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/TextBox.h"
 #include "engine/Input/Input.h"
 #include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
+#include "engine/Video/String.h"
 #include "engine/Video/Text.h"
+#include "engine/Video/Video.h"
 #include "game/Client/GUI/Highlight.h"
 #include "game/Client/GUI/ProductionListItem.h"
 #include "game/Client/GUI/World/Map/ArmyPanel.h"
@@ -123,6 +129,24 @@ protected:
         writeGame("Features/Crater.xml", effect("<productionPerTurn add=\"0.25\"/>"));
         writeGame("Features/Ash.xml", "<feature type=\"Modification\"/>");
         writeGame("Features/Veil.xml", "<feature type=\"Effect\" hidden=\"true\"/>");
+        // One yield each, for the hint's yield pieces.
+        const std::vector<std::pair<std::string, std::string>> yields = {
+            {"Orchard", "<foodPerTurn add=\"1.5\"/>"},
+            {"Grove", "<foodPerTurn add=\"2\"/>"},
+            {"Lode", "<mineralsPerTurn add=\"0.25\"/>"},
+            {"Spring", "<growth add=\"1.5\"/>"},
+            {"Forge", "<productionPerTurn add=\"0.257\"/>"},
+            {"Bump", "<productionPerTurn add=\"0.25\"/>"},
+            {"Dent", "<productionPerTurn sub=\"0.25\"/>"},
+            {"Stall", "<productionPerTurn sub=\"1\"/>"},
+            {"Blight", "<researchPerTurn sub=\"0.257\"/>"},
+            {"Market", "<creditsPerTurn add=\"0.5\"/>"},
+            {"Shrine", "<morale add=\"2\"/><pollution add=\"0.4\"/>"},
+        };
+        for (const auto& [name, effects] : yields) {
+            writeGame("Features/" + name + ".xml", effect(effects));
+            language->set("Features/" + name, name);
+        }
         for (const char* name : {"Mortar", "Trooper"}) {
             language->set(std::string("Units/") + name, name);
         }
@@ -180,6 +204,22 @@ protected:
     void sightAll() {
         for (tarsune::world::Territory* territory : world->getTerritoryManager().getItems()) {
             human->addSightedTerritory(*territory);
+        }
+    }
+    // Heading, list, bottom line and buttons stand in that order inside the
+    // refit panel, the buttons inside their bar.
+    void refitRowsInsidePanel() const {
+        float top = 0.0f;
+        for (orvek::gui::Component* part : std::vector<orvek::gui::Component*>{
+                 refit().getHeadingLabel(), refit().getList(), refit().getBottomLabel(), refit().getButtonBar()}) {
+            EXPECT_GE(part->getPosition().getY(), top);
+            top = part->getPosition().getY() + part->getDimension().getY();
+        }
+        EXPECT_LE(top, refit().getContent().getDimension().getY());
+        for (orvek::gui::Button* button :
+             {refit().getOKButton(), refit().getWorkshopButton(), refit().getCancelButton()}) {
+            EXPECT_LE(button->getPosition().getY() + button->getDimension().getY(),
+                      refit().getButtonBar()->getDimension().getY());
         }
     }
     std::vector<std::string> offered() const {
@@ -283,6 +323,47 @@ TEST_F(MapSidePanelsTest, TheBattlePreviewShowsTheVictoryLineOnlyForAFightWithRe
         EXPECT_TRUE(contains(attacker, "Attributes/Power")) << attacker;
         // The pane stands on its anchor, growing upwards.
         EXPECT_EQ(battle().getPosition().getY() + battle().getDimension().getY(), battle().getAnchorPosition().getY());
+    }
+}
+
+TEST_F(MapSidePanelsTest, TheBattlePreviewKeepsEachFigureOnOneLineBesideTheVersusLabel) {
+    enterWar(*human, *computer);
+    Unit& enemy = unit("Marine", 5, 3, *computer);
+    Unit& attacker = unit("Marine", 4, 3, *human);
+    sightAll();
+    map().setSelection(&attacker, false, true);
+    orvek::video::Video& screenVideo = *video;
+    auto textWidth = [&](orvek::gui::Label* label) {
+        return static_cast<float>(label->getCaption().getMaxLineWidth(screenVideo));
+    };
+    // Short names leave narrow columns; long ones wrap within theirs.
+    for (const char* name : {"A", "Vanguard of the Second Wave"}) {
+        SCOPED_TRACE(name);
+        attacker.setName(name);
+        enemy.setName(name);
+        battle().refresh(&at(5, 3));
+        ASSERT_TRUE(battle().isVisible());
+        orvek::gui::Label* header = battle().getHeaderLabel();
+        orvek::gui::Label* mine = battle().getAttackerCasualtiesLabel();
+        orvek::gui::Label* theirs = battle().getDefenderCasualtiesLabel();
+        orvek::gui::Label* versus = battle().getVersusLabel();
+        EXPECT_GE(header->getDimension().getX(), textWidth(header));
+        EXPECT_GE(mine->getDimension().getX(), textWidth(mine));
+        EXPECT_GE(theirs->getDimension().getX(), textWidth(theirs));
+        // Both figures in one row, the versus label between their texts.
+        EXPECT_EQ(mine->getPosition().getY(), theirs->getPosition().getY());
+        EXPECT_EQ(versus->getPosition().getY(), mine->getPosition().getY());
+        const float mineEnd = mine->getPosition().getX() + (mine->getDimension().getX() + textWidth(mine)) * 0.5f;
+        const float theirsStart =
+            theirs->getPosition().getX() + (theirs->getDimension().getX() - textWidth(theirs)) * 0.5f;
+        EXPECT_GE(versus->getPosition().getX(), mineEnd);
+        EXPECT_LE(versus->getPosition().getX() + versus->getDimension().getX(), theirsStart);
+        // Within the room between the side panels, the columns inside the pane.
+        EXPECT_LE(battle().getDimension().getX(), battle().getMaxDimension().getX());
+        for (orvek::gui::Component* column : {battle().getAttackerColumn(), battle().getDefenderColumn()}) {
+            EXPECT_LE(column->getPosition().getY() + column->getDimension().getY(),
+                      battle().getContent().getDimension().getY());
+        }
     }
 }
 
@@ -442,6 +523,72 @@ TEST_F(MapSidePanelsTest, TheTerritoryHintListsFeaturesYieldsAndUnitsInSight) {
     EXPECT_FALSE(gui->getHintObject()->isVisible());
 }
 
+TEST_F(MapSidePanelsTest, TheTerritoryHintGivesEachYieldInItsOrderAndForm) {
+    TerritoryHint& hint = *map().getTerritoryHint();
+    auto icon = [](const std::string& texture) { return "  <icon texture='Resources/" + texture + "'/> "; };
+    struct Case {
+        const char* name;
+        std::vector<std::string> features; // in stored order
+        std::string yields;
+    };
+    const Case cases[] = {
+        {"nothing to yield: no growth, pollution or factor piece", {"Ash"}, ""},
+        {"food with a fraction", {"Orchard"}, icon("Food") + "1.5"},
+        {"whole food without decimals", {"Grove"}, icon("Food") + "2"},
+        {"minerals to two decimals", {"Lode"}, icon("Minerals") + "0.25"},
+        {"growth", {"Spring"}, icon("PositiveGrowth") + "1.5"},
+        {"a production factor, truncated, not rounded", {"Forge"}, icon("Production") + "+25%"},
+        {"a research factor below 1 truncated toward zero", {"Blight"}, icon("Research") + "-25%"},
+        {"a credits factor", {"Market"}, icon("Credits") + "+50%"},
+        {"morale, then pollution", {"Shrine"}, icon("Morale") + "2" + icon("Pollution") + "0.4"},
+        {"a factor back at exactly 1 adds nothing", {"Bump", "Dent"}, ""},
+        {"a factor of 0 adds nothing", {"Stall"}, ""},
+        {"every yield in its fixed order, whatever the features' order",
+         {"Shrine", "Market", "Blight", "Forge", "Lode", "Orchard", "Spring"},
+         icon("PositiveGrowth") + "1.5" + icon("Food") + "1.5" + icon("Minerals") + "0.25" + icon("Production") +
+             "+25%" + icon("Research") + "-25%" + icon("Credits") + "+50%" + icon("Morale") + "2" +
+             icon("Pollution") + "0.4"},
+    };
+    int x = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarsune::world::Territory& tile = at(x++, 10);
+        ASSERT_TRUE(tile.getFeatures().empty());
+        std::string features;
+        for (const std::string& name : c.features) {
+            tile.addFeature(name, 0);
+            features = name + (features.empty() ? "" : ", ") + features;
+        }
+        hint.setTerritory(&tile);
+        // No units stand there: the text ends with the last yield.
+        EXPECT_EQ(caption(hint.getLabel()), features + " " + tile.getCoordinatesString() + c.yields);
+    }
+
+    // A negative factor is red, a positive one keeps the text's colour.
+    hint.setTerritory(&at(x - 1, 10));
+    orvek::video::Text red("<style color='Red'/>-");
+    red.parse(*video);
+    const orvek::core::Color redColor =
+        dynamic_cast<const orvek::video::String&>(red.getLines().front().front()).getStyle().getColor();
+    int coloured = 0;
+    for (const orvek::video::Text::Line& line : hint.getLabel()->getCaption().getLines()) {
+        for (const auto& item : line) {
+            const auto* string = dynamic_cast<const orvek::video::String*>(item.get());
+            if (string == nullptr) {
+                continue;
+            }
+            const std::string piece = string->toString();
+            if (piece.rfind("-25", 0) == 0) {
+                EXPECT_EQ(string->getStyle().getColor(), redColor);
+                ++coloured;
+            } else if (piece.rfind("+", 0) == 0) {
+                EXPECT_NE(string->getStyle().getColor(), redColor) << piece;
+            }
+        }
+    }
+    EXPECT_EQ(coloured, 1);
+}
+
 // ---------------------------------------------------------------- refit panel
 
 TEST_F(MapSidePanelsTest, TheRefitPanelOffersDesignsOfTheSameCategoryAtTheirPrice) {
@@ -457,7 +604,7 @@ TEST_F(MapSidePanelsTest, TheRefitPanelOffersDesignsOfTheSameCategoryAtTheirPric
     // The unit's own design and another category are not offered.
     EXPECT_EQ(offered(), (std::vector<std::string>{heavy}));
     EXPECT_EQ(caption(refit().getBottomLabel()), text("GUI/SelectCompatibleDesign"));
-    EXPECT_FALSE(refit().getOKButton()->isEnabled());
+    refitRowsInsidePanel();
 
     // The price column truncates, the bottom line shows the whole figure.
     const tarsune::world::UnitDesign design(*world, heavy);
@@ -499,6 +646,8 @@ TEST_F(MapSidePanelsTest, TheRefitPanelOffersDesignsOfTheSameCategoryAtTheirPric
     // Nothing valid: a unit outside a city.
     map().setSelection(&unit("Marine", 9, 9, *human), false, true);
     EXPECT_EQ(caption(refit().getBottomLabel()), text("GUI/NoValidUnitsSelected"));
+    // A bottom line of two lines still leaves the buttons inside.
+    refitRowsInsidePanel();
 }
 
 TEST_F(MapSidePanelsTest, RefitSendsOneCommandPerValidUnitInSelectionOrderAndCloses) {
@@ -571,6 +720,11 @@ TEST_F(MapSidePanelsTest, TheArmyPanelListsTheStackAndMirrorsTheSelection) {
     EXPECT_EQ(army().getList()->getItemID(orvek::core::toString(carried.getID())), -1);
     EXPECT_EQ(caption(army().getTitle()), text("GUI/Army") + " (3)");
     EXPECT_EQ(army().getList()->getSelectedItemID(), army().getList()->getItemID(orvek::core::toString(b.getID())));
+    // Each row within its 38 pixels, so three rows show without scrolling.
+    for (unsigned int i = 0; i < army().getList()->getItemCount(); ++i) {
+        EXPECT_LE(army().getList()->getItem(i)->getDimension().getY() + army().getList()->getItemSpacing(), 38.0f);
+    }
+    EXPECT_FALSE(army().getList()->getScrollBar()->isVisible());
     // A row shows the unit's name as text, not markup.
     a.setName("Rex <b>");
     world->sendMessage(WorldMessage::UNIT_CHANGED, &a);
