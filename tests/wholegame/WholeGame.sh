@@ -153,6 +153,11 @@ changed() {
 # frames, half a second or more apart.
 frames() { lines "$work/hud/fps"; }
 
+# True once a click made at second $1 and frame count $2 has had its time: six
+# seconds and four frames (a slow client takes a click in one frame and shows
+# its effect in the next).
+click_had_time() { ((SECONDS >= $1 + 6)) && (($(frames) - $2 >= 4)); }
+
 # Waits until the rectangle X Y W H holds still: the same over two frames
 # drawn half a second or more apart (longer than any fade; a stalled client
 # draws no frames and so shows nothing still), for up to $5 seconds.
@@ -221,12 +226,13 @@ click_until() {
         wait_still $button $((deadline - SECONDS > 10 ? deadline - SECONDS : 10))
         mark_screen button
         click "$x" "$y"
-        local retry=$((SECONDS + 8))
+        local clicked=$SECONDS clicked_frame
+        clicked_frame=$(frames)
         while ((SECONDS < deadline)); do
             if tail -n "+$((after + 1))" "$log" 2> /dev/null | grep -qF -- "$text"; then return 0; fi
             alive
             sleep 0.25
-            if ((SECONDS >= retry)) && ! changed "$work/button.png" $button 0.02; then break; fi
+            if click_had_time $clicked $clicked_frame && ! changed "$work/button.png" $button 0.02; then break; fi
         done
     done
     wait_log "$log" "$text" "$after" 1
@@ -239,8 +245,8 @@ type_text() { xp type "$1" || fail "cannot type \"$1\""; }
 
 # Presses the key (or clicks, "click X Y", or right-clicks, "rclick X Y") and
 # waits until the panel's rectangle X Y W H has changed by at least the share
-# and holds still. A click that shows no effect within a few seconds is
-# repeated, up to 30 s: a panel still fading in takes no clicks yet.
+# and holds still. A click that shows no effect in six seconds and four frames is
+# repeated, up to 60 s: a panel still fading in takes no clicks yet.
 change_region() {
     local share="$1" x="$2" y="$3" w="$4" h="$5"
     shift 5
@@ -248,23 +254,24 @@ change_region() {
     [[ "$1" == key ]] && shift
     if [[ "$1" != click ]]; then
         if [[ "$1" == rclick ]]; then rclick "$2" "$3"; else key "$@"; fi
-        wait_region "$work/before.png" "$x" "$y" "$w" "$h" "$share" 30
+        wait_region "$work/before.png" "$x" "$y" "$w" "$h" "$share" 60
         return
     fi
-    local deadline=$((SECONDS + 30))
+    local deadline=$((SECONDS + 60)) clicked clicked_frame
     while ((SECONDS < deadline)); do
         click "$2" "$3"
-        local retry=$((SECONDS + 6))
-        while ((SECONDS < retry)); do
-            if awk -v d="$(differs "$work/before.png" "$x" "$y" "$w" "$h")" -v s="$share" 'BEGIN { exit !(d >= s) }'; then
-                wait_region "$work/before.png" "$x" "$y" "$w" "$h" "$share" 30
+        clicked=$SECONDS
+        clicked_frame=$(frames)
+        until click_had_time $clicked $clicked_frame; do
+            if changed "$work/before.png" "$x" "$y" "$w" "$h" "$share"; then
+                wait_region "$work/before.png" "$x" "$y" "$w" "$h" "$share" 60
                 return
             fi
             alive
             sleep 0.25
         done
     done
-    fail "a click at $2 $3 did not change the region $x $y $w $h within 30 s"
+    fail "a click at $2 $3 did not change the region $x $y $w $h within 60 s"
 }
 
 # A virtual X server of a fixed size on a free display.
@@ -341,7 +348,7 @@ designs_rect="272 142 236 156"
 workshop_new="329 314"
 workshop_close="949 610"
 # The selection panel beside its turning picture of the unit.
-selection_rect="182 380 170 300"
+selection_rect="190 385 150 160"
 move_target="720 360"
 new_save_rect="509 318 262 84"
 save_new="468 592"
@@ -388,7 +395,7 @@ wait_region "$work/report.png" $tip_title 0.3 30
 mark_screen tip
 tip_up() { ! changed "$work/tip.png" $tip_title 0.05; }
 answer_tips() {
-    local flags now deadline retry
+    local flags now deadline clicked clicked_frame
     while true; do
         flags=$(tip_flags)
         if ! tip_up; then
@@ -408,13 +415,14 @@ answer_tips() {
         shot "$(printf %02d "$step_number")-$step_name-Tip$tips_answered"
         # OK is clicked again until the tip has gone or the next one has taken
         # its place: a panel still fading in takes no clicks yet.
-        deadline=$((SECONDS + 30))
-        retry=0
+        deadline=$((SECONDS + 60))
+        clicked=""
         while true; do
             ((SECONDS < deadline)) || fail "the tip did not close"
-            if ((SECONDS >= retry)); then
+            if [[ -z "$clicked" ]] || click_had_time $clicked $clicked_frame; then
                 click $tip_ok
-                retry=$((SECONDS + 6))
+                clicked=$SECONDS
+                clicked_frame=$(frames)
             fi
             sleep 0.25
             alive
@@ -494,12 +502,16 @@ end_turn() {
     client_mark=$(lines "$log")
     while true; do
         key space
-        local deadline=$((SECONDS + 6))
-        while ((SECONDS < deadline)); do
+        # Four frames later (two seconds or more) the client has sent the end
+        # of the turn, or has selected an idle unit instead.
+        local deadline=$((SECONDS + 60)) from
+        from=$(frames)
+        while ((SECONDS < deadline)) && (($(frames) - from < 4)); do
             if tail -n "+$((server_mark + 1))" "$server_log" | grep -qF "Processing turn"; then break 2; fi
             alive
             sleep 0.25
         done
+        if tail -n "+$((server_mark + 1))" "$server_log" | grep -qF "Processing turn"; then break; fi
         tries=$((tries + 1))
         ((tries < 20)) || fail "Space did not end the turn"
         key b
