@@ -84,7 +84,24 @@ fail() {
         echo "  the client's error output:"
         tail -n 15 "$work/client.err" 2> /dev/null | sed 's/^/    /'
     } >&2
+    sample_memory
+    figures >&2
     exit 1
+}
+
+# The peak resident memory so far and the frames per second on the map. Mesa
+# writes a rate when at least half a second has passed at a frame's end, so a
+# rate below two frames a second stands for one frame of 1 / rate seconds.
+figures() {
+    local pid="${client_pid:-$client}" to="${fps_to:-}"
+    [[ -n "$to" ]] || to=$(frames)
+    echo "wholegame: peak resident memory (VmHWM): client ${peak[$pid]:-?} kB$(
+        for server in $servers; do printf ', server %s %s kB' "$server" "${peak[$server]:-?}"; done)"
+    if [[ -n "${fps_from:-}" ]] && ((to > fps_from)); then
+        sed -n "$((fps_from + 1)),${to}p" "$work/hud/fps" | awk '
+            { d = $1 < 2 ? 1 / $1 : 0.5; time += d; drawn += $1 * d; n++; if (n == 1 || $1 < low) low = $1; if ($1 > high) high = $1 }
+            END { printf "wholegame: frames per second on the map: %.2f (%d frames in %.0f s; lowest %.2f, highest %.2f)\n", drawn / time, drawn, time, low, high }'
+    fi
 }
 
 # The peak resident memory of the client and of every server it started,
@@ -239,6 +256,18 @@ click_until() {
 }
 
 click() { xp click "$1" "$2" || fail "cannot click at $1 $2"; }
+
+# Presses the key and waits until the client has drawn two frames since.
+key_then_frames() {
+    local from deadline=$((SECONDS + 60))
+    from=$(frames)
+    key "$@"
+    while (($(frames) - from < 2)); do
+        ((SECONDS < deadline)) || fail "the client drew no frames after $*"
+        alive
+        sleep 0.25
+    done
+}
 rclick() { xp rclick "$1" "$2" || fail "cannot right-click at $1 $2"; }
 key() { xp key "$@" || fail "cannot press $*"; }
 type_text() { xp type "$1" || fail "cannot type \"$1\""; }
@@ -484,8 +513,15 @@ step "MoveOrder"
 # Space selects the next idle unit and brings it to the centre of the map; a
 # right click beside it gives it the order to move there.
 change_region 0.02 $selection_rect key space
-# A selected settler brings its tip.
+mark_screen selected
+# A selected settler brings its tips. Answering them has been seen to clear
+# the selection; Space then selects the next idle unit again.
 answer_tips
+if changed "$work/selected.png" $selection_rect 0.3; then
+    echo "wholegame: the selection was lost while the tips were answered"
+    change_region 0.02 $selection_rect key space
+    answer_tips
+fi
 shot "$(printf %02d "$step_number")-Selected"
 change_region 0.01 $selection_rect rclick $move_target
 done_step
@@ -514,9 +550,11 @@ end_turn() {
         if tail -n "+$((server_mark + 1))" "$server_log" | grep -qF "Processing turn"; then break; fi
         tries=$((tries + 1))
         ((tries < 20)) || fail "Space did not end the turn"
-        key b
-        key s
-        key d
+        # One key a frame: keys taken in one frame would all go to the same
+        # unit, the last order replacing the first.
+        key_then_frames b
+        key_then_frames s
+        key_then_frames d
     done
     wait_log "$server_log" " processed." "$server_mark" 300
     wait_log "$log" "Game saved (" "$client_mark" 120
@@ -719,13 +757,5 @@ done
 password="$("$probe" setting "$settings" AccountPassword 2> /dev/null)"
 [[ -z "$password" ]] || fail "the settings file holds an account password"
 
-echo "wholegame: peak resident memory (VmHWM): client ${peak[$client_pid]:-?} kB$(
-    for server in $servers; do printf ', server %s %s kB' "$server" "${peak[$server]:-?}"; done)"
-if ((fps_to > fps_from)); then
-    sed -n "$((fps_from + 1)),${fps_to}p" "$work/hud/fps" | awk '
-        { sum += $1; n++; if (n == 1 || $1 < low) low = $1; if ($1 > high) high = $1 }
-        END { printf "wholegame: frames per second on the map, %d samples: mean %.1f, lowest %.1f, highest %.1f\n", n, sum / n, low, high }'
-else
-    echo "wholegame: Mesa counted no frames (no $work/hud/fps)"
-fi
+figures
 echo "wholegame: screenshots and logs in $shots"
