@@ -378,6 +378,7 @@ workshop_new="329 314"
 workshop_close="949 610"
 # The selection panel beside its turning picture of the unit.
 selection_rect="190 385 150 160"
+army_rect="5 130 350 240"
 move_target="720 360"
 new_save_rect="509 318 262 84"
 save_new="468 592"
@@ -523,7 +524,9 @@ if changed "$work/selected.png" $selection_rect 0.3; then
     answer_tips
 fi
 shot "$(printf %02d "$step_number")-Selected"
-change_region 0.01 $selection_rect rclick $move_target
+# The unit leaves its army, whose panel shrinks.
+change_region 0.02 $army_rect rclick $move_target
+answer_tips
 done_step
 
 # Ends the turn with Space. While units stand idle, Space selects the next
