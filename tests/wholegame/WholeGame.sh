@@ -379,7 +379,8 @@ workshop_close="949 610"
 # The selection panel beside its turning picture of the unit.
 selection_rect="190 385 150 160"
 army_rect="5 130 350 240"
-move_target="720 360"
+# The territories around the centred unit, east, west, north-east, south-east.
+move_targets="830,350 450,350 735,200 735,500"
 new_save_rect="509 318 262 84"
 save_new="468 592"
 new_save_save="577 380"
@@ -524,8 +525,21 @@ if changed "$work/selected.png" $selection_rect 0.3; then
     answer_tips
 fi
 shot "$(printf %02d "$step_number")-Selected"
-# The unit leaves its army, whose panel shrinks.
-change_region 0.02 $army_rect rclick $move_target
+# The unit leaves its army, whose panel shrinks. A point beside the unit may
+# lie on its own territory or on water, so the neighbours are tried in turn.
+moved=""
+for target in $move_targets; do
+    mark_screen before-move
+    rclick ${target/,/ }
+    from=$(frames)
+    until (($(frames) - from >= 4)); do alive; sleep 0.25; done
+    if changed "$work/before-move.png" $army_rect 0.02; then
+        wait_region "$work/before-move.png" $army_rect 0.02 60
+        moved=1
+        break
+    fi
+done
+[[ -n "$moved" ]] || fail "no right click beside the unit gave it a move order"
 answer_tips
 done_step
 
