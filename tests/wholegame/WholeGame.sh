@@ -54,6 +54,8 @@ cleanup() {
     cp "$log" "$shots/Tarsune.log" 2> /dev/null
     cp "$server_log" "$shots/TarsuneServer.log" 2> /dev/null
     cp "$work/client.out" "$work/client.err" "$shots/" 2> /dev/null
+    cp "$settings" "$shots/Tarsune.xml" 2> /dev/null
+    cp "$work/hud/fps" "$shots/FramesPerSecond.txt" 2> /dev/null
     rm -rf "$work"
     # A run ended early leaves its own process table behind.
     rm -f /dev/shm/TarsuneProcessControl-"$(id -u)"-"$suffix" /dev/shm/TarsuneProcessControl-"$(id -u)"-"$suffix".lock
@@ -82,7 +84,24 @@ fail() {
         echo "  the client's error output:"
         tail -n 15 "$work/client.err" 2> /dev/null | sed 's/^/    /'
     } >&2
+    sample_memory
+    figures >&2
     exit 1
+}
+
+# The peak resident memory so far and the frames per second on the map. Mesa
+# writes a rate when at least half a second has passed at a frame's end, so a
+# rate below two frames a second stands for one frame of 1 / rate seconds.
+figures() {
+    local pid="${client_pid:-$client}" to="${fps_to:-}"
+    [[ -n "$to" ]] || to=$(frames)
+    echo "wholegame: peak resident memory (VmHWM): client ${peak[$pid]:-?} kB$(
+        for server in $servers; do printf ', server %s %s kB' "$server" "${peak[$server]:-?}"; done)"
+    if [[ -n "${fps_from:-}" ]] && ((to > fps_from)); then
+        sed -n "$((fps_from + 1)),${to}p" "$work/hud/fps" | awk '
+            { d = $1 < 2 ? 1 / $1 : 0.5; time += d; drawn += $1 * d; n++; if (n == 1 || $1 < low) low = $1; if ($1 > high) high = $1 }
+            END { printf "wholegame: frames per second on the map: %.2f (%d frames in %.0f s; lowest %.2f, highest %.2f)\n", drawn / time, drawn, time, low, high }'
+    fi
 }
 
 # The peak resident memory of the client and of every server it started,
@@ -140,26 +159,67 @@ differs() {
     xp differs "$@" || fail "cannot compare the screen with $1"
 }
 
+# True when at least the share $6 of the rectangle X Y W H ($2 to $5) differs
+# now from the screenshot $1.
+changed() {
+    awk -v d="$(differs "$1" "$2" "$3" "$4" "$5")" -v s="$6" 'BEGIN { exit !(d >= s) }'
+}
+
+# How many times Mesa has written the frame rate: it writes when a frame is
+# drawn, at most every half second, so two more lines mean at least two more
+# frames, half a second or more apart.
+frames() { lines "$work/hud/fps"; }
+
+# True once a click made at second $1 and frame count $2 has had its time: six
+# seconds and four frames (a slow client takes a click in one frame and shows
+# its effect in the next).
+click_had_time() { ((SECONDS >= $1 + 6)) && (($(frames) - $2 >= 4)); }
+
+# Waits until the rectangle X Y W H holds still: the same over two frames
+# drawn half a second or more apart (longer than any fade; a stalled client
+# draws no frames and so shows nothing still), for up to $5 seconds.
+wait_still() {
+    local x="$1" y="$2" w="$3" h="$4" limit="${5:-30}"
+    local deadline=$((SECONDS + limit)) from
+    xp shot "$work/still.png" > /dev/null || fail "cannot read the screen"
+    from=$(frames)
+    while ((SECONDS < deadline)); do
+        sleep 0.25
+        alive
+        if changed "$work/still.png" "$x" "$y" "$w" "$h" 0.003; then
+            xp shot "$work/still.png" > /dev/null || fail "cannot read the screen"
+            from=$(frames)
+        elif (($(frames) - from >= 2)); then
+            return 0
+        fi
+    done
+    fail "the region $x $y $w $h did not hold still within $limit s"
+}
+
 # Waits until at least the share $6 of the rectangle X Y W H ($2 to $5)
 # differs from the screenshot $1 and then until the rectangle holds still (a
-# panel has faded in or out), for up to $7 seconds.
+# panel has faded in), for up to $7 seconds. With settle=gone (a panel that
+# closes and leaves the moving map behind) the rectangle need not hold still,
+# only stay changed over two frames half a second or more apart.
+settle=still
 wait_region() {
     local before="$1" x="$2" y="$3" w="$4" h="$5" share="$6" limit="${7:-30}"
-    local deadline=$((SECONDS + limit)) changed=""
+    local deadline=$((SECONDS + limit)) since
     while ((SECONDS < deadline)); do
         alive
-        if [[ -z "$changed" ]]; then
-            if awk -v d="$(differs "$before" "$x" "$y" "$w" "$h")" -v s="$share" 'BEGIN { exit !(d >= s) }'; then
-                changed=1
-                xp shot "$work/settle.png" > /dev/null
+        if changed "$before" "$x" "$y" "$w" "$h" "$share"; then
+            if [[ "$settle" == gone ]]; then
+                since=$(frames)
+                while changed "$before" "$x" "$y" "$w" "$h" "$share"; do
+                    (($(frames) - since >= 2)) && return 0
+                    alive
+                    sleep 0.1
+                done
+                continue
             fi
-        else
-            # Still changed and holding still: a single odd frame is no change.
-            if awk -v d="$(differs "$work/settle.png" "$x" "$y" "$w" "$h")" \
-                -v c="$(differs "$before" "$x" "$y" "$w" "$h")" -v s="$share" 'BEGIN { exit !(d < 0.02 && c >= s) }'; then
-                return 0
-            fi
-            xp shot "$work/settle.png" > /dev/null
+            wait_still "$x" "$y" "$w" "$h" $((deadline - SECONDS > 10 ? deadline - SECONDS : 10))
+            # Still changed once it holds still: a single odd frame is no change.
+            changed "$before" "$x" "$y" "$w" "$h" "$share" && return 0
         fi
         sleep 0.25
     done
@@ -171,32 +231,51 @@ mark_screen() {
     xp shot "$work/$1.png" > /dev/null || fail "cannot read the screen"
 }
 
-# Clicks at the point until the file holds the text after line $4, for up to
-# $5 seconds: a screen that is still fading in takes no clicks yet.
+# Clicks the button at the point once it holds still and waits until the
+# log holds the text after line $4, for up to $5 seconds. The click is
+# repeated only while the button still shows unchanged: a screen that is
+# still fading in takes no clicks yet, and a screen that has reacted is
+# clicked no more.
 click_until() {
     local x="$1" y="$2" text="$3" after="$4" limit="${5:-60}"
-    local deadline=$((SECONDS + limit))
+    local deadline=$((SECONDS + limit)) button="$(($1 - 50)) $(($2 - 6)) 100 12"
     while ((SECONDS < deadline)); do
+        wait_still $button $((deadline - SECONDS > 10 ? deadline - SECONDS : 10))
+        mark_screen button
         click "$x" "$y"
-        local wait_until=$((SECONDS + 5))
-        while ((SECONDS < wait_until)); do
+        local clicked=$SECONDS clicked_frame
+        clicked_frame=$(frames)
+        while ((SECONDS < deadline)); do
             if tail -n "+$((after + 1))" "$log" 2> /dev/null | grep -qF -- "$text"; then return 0; fi
             alive
             sleep 0.25
+            if click_had_time $clicked $clicked_frame && ! changed "$work/button.png" $button 0.02; then break; fi
         done
     done
     wait_log "$log" "$text" "$after" 1
 }
 
 click() { xp click "$1" "$2" || fail "cannot click at $1 $2"; }
+
+# Presses the key and waits until the client has drawn two frames since.
+key_then_frames() {
+    local from deadline=$((SECONDS + 60))
+    from=$(frames)
+    key "$@"
+    while (($(frames) - from < 2)); do
+        ((SECONDS < deadline)) || fail "the client drew no frames after $*"
+        alive
+        sleep 0.25
+    done
+}
 rclick() { xp rclick "$1" "$2" || fail "cannot right-click at $1 $2"; }
 key() { xp key "$@" || fail "cannot press $*"; }
 type_text() { xp type "$1" || fail "cannot type \"$1\""; }
 
 # Presses the key (or clicks, "click X Y", or right-clicks, "rclick X Y") and
 # waits until the panel's rectangle X Y W H has changed by at least the share
-# and holds still. A click that shows no effect within a few seconds is
-# repeated, up to 30 s: a panel still fading in takes no clicks yet.
+# and holds still. A click that shows no effect in six seconds and four frames is
+# repeated, up to 60 s: a panel still fading in takes no clicks yet.
 change_region() {
     local share="$1" x="$2" y="$3" w="$4" h="$5"
     shift 5
@@ -204,23 +283,24 @@ change_region() {
     [[ "$1" == key ]] && shift
     if [[ "$1" != click ]]; then
         if [[ "$1" == rclick ]]; then rclick "$2" "$3"; else key "$@"; fi
-        wait_region "$work/before.png" "$x" "$y" "$w" "$h" "$share" 30
+        wait_region "$work/before.png" "$x" "$y" "$w" "$h" "$share" 60
         return
     fi
-    local deadline=$((SECONDS + 30))
+    local deadline=$((SECONDS + 60)) clicked clicked_frame
     while ((SECONDS < deadline)); do
         click "$2" "$3"
-        local retry=$((SECONDS + 6))
-        while ((SECONDS < retry)); do
-            if awk -v d="$(differs "$work/before.png" "$x" "$y" "$w" "$h")" -v s="$share" 'BEGIN { exit !(d >= s) }'; then
-                wait_region "$work/before.png" "$x" "$y" "$w" "$h" "$share" 30
+        clicked=$SECONDS
+        clicked_frame=$(frames)
+        until click_had_time $clicked $clicked_frame; do
+            if changed "$work/before.png" "$x" "$y" "$w" "$h" "$share"; then
+                wait_region "$work/before.png" "$x" "$y" "$w" "$h" "$share" 60
                 return
             fi
             alive
             sleep 0.25
         done
     done
-    fail "a click at $2 $3 did not change the region $x $y $w $h within 30 s"
+    fail "a click at $2 $3 did not change the region $x $y $w $h within 60 s"
 }
 
 # A virtual X server of a fixed size on a free display.
@@ -236,8 +316,12 @@ display=":$number"
 
 step "MainMenu"
 cd "$binaries"
+# Mesa counts the frames of the client's window, unseen, every half second
+# into $work/hud/fps.
+mkdir -p "$work/hud"
 env -u DISPLAY DISPLAY="$display" ALSOFT_DRIVERS=null HOME="$home" XDG_DATA_HOME="$home/data" \
-    XDG_CONFIG_HOME="$home/config" ./Tarsune --no-update > "$work/client.out" 2> "$work/client.err" &
+    XDG_CONFIG_HOME="$home/config" GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=0.5 \
+    GALLIUM_HUD_DUMP_DIR="$work/hud" ./Tarsune --no-update > "$work/client.out" 2> "$work/client.err" &
 client=$!
 wait_log "$log" "Complete." 0 300
 done_step
@@ -270,12 +354,12 @@ done_step
 # Rectangles inside the centred panels (X Y W H) that a panel covers when it
 # is open, and the panels' button positions, for the 1280 by 720 window.
 report_rect="420 210 440 280"
-tip_rect="460 60 360 100"
 compendium_rect="320 210 640 280"
 economy_rect="220 100 840 480"
 military_rect="360 100 560 480"
 research_rect="200 90 880 520"
-workshop_rect="300 130 680 440"
+# The left column only: the preview beside it turns the design round.
+workshop_rect="265 100 245 520"
 events_rect="440 100 400 480"
 save_rect="400 150 480 400"
 settings_rect="430 220 420 280"
@@ -286,14 +370,17 @@ tip_ok="646 211"
 economy_close="1038 641"
 tax_slider_rect="368 600 710 18"
 tax_slider_click="1090 609"
-research_item_rect="350 122 260 48"
-research_item_click="480 146"
+research_item_rect="326 242 260 48"
+research_item_click="455 266"
 research_close="1070 656"
 designs_rect="272 142 236 156"
 workshop_new="329 314"
 workshop_close="949 610"
-selection_rect="10 450 330 250"
-move_target="720 360"
+# The selection panel beside its turning picture of the unit.
+selection_rect="190 385 150 160"
+army_rect="5 130 350 240"
+# The territories around the centred unit, east, west, north-east, south-east.
+move_targets="830,350 450,350 735,200 735,500"
 new_save_rect="509 318 262 84"
 save_new="468 592"
 new_save_save="577 380"
@@ -305,6 +392,8 @@ settings_ok="809 526"
 menu_exit_to_main_menu="640 440"
 
 step "WelcomeReport"
+# The frames per second on the map are counted from here to the first save.
+fps_from=$(lines "$work/hud/fps")
 # The welcome report opens by itself once the start units stand and the map
 # is quiet.
 wait_log "$log" "Report: FlavorWelcome" "$client_lines" 300
@@ -313,34 +402,66 @@ mark_screen report
 done_step
 
 step "ReportClosed"
-change_region 0.5 $report_rect click $report_close
+settle=gone change_region 0.5 $report_rect click $report_close
 done_step
 
 step "Tips"
-# The first tip shows as soon as the report closes; its title bar, the same
-# for every tip, is the picture by which later tips are told.
-tip_title="450 38 380 22"
+# A tip marks itself as shown in the settings file when it opens, so the file
+# tells when one is up; its button "Disable tips", the same for every tip and
+# never under the pointer, tells when it has faded in and when it has gone.
+tip_title="712 199 116 24"
 tips_answered=0
-wait_region "$work/report.png" $tip_rect 0.5 30
+tips_handled=0
+tip_flags() {
+    [[ -f "$settings" ]] || { echo 0; return; }
+    grep -cE '<entry name="Tip[0-9]+Shown" value="(1|true)"' "$settings"
+}
+deadline=$((SECONDS + 60))
+until (($(tip_flags) > 0)); do
+    ((SECONDS < deadline)) || fail "no tip opened within 60 s of the report's closing"
+    alive
+    sleep 0.25
+done
+wait_region "$work/report.png" $tip_title 0.3 30
 mark_screen tip
+tip_up() { ! changed "$work/tip.png" $tip_title 0.05; }
 answer_tips() {
-    while awk -v d="$(differs "$work/tip.png" $tip_title)" 'BEGIN { exit !(d < 0.05) }'; do
+    local flags now deadline clicked clicked_frame
+    while true; do
+        flags=$(tip_flags)
+        if ! tip_up; then
+            ((flags > tips_handled)) || return 0
+            # A tip has opened and is still fading in.
+            deadline=$((SECONDS + 20))
+            until tip_up; do
+                ((SECONDS < deadline)) || fail "tip $flags was marked as shown but did not show"
+                alive
+                sleep 0.25
+            done
+        fi
         tips_answered=$((tips_answered + 1))
+        ((tips_answered <= 25)) || fail "the tips do not end"
+        # The next tip's text replaces the last one's in the open panel.
+        wait_still 452 70 376 118 20
         shot "$(printf %02d "$step_number")-$step_name-Tip$tips_answered"
-        mark_screen tip-open
-        # OK is clicked again until the title bar no longer shows a tip: a
-        # panel still fading in takes no clicks yet.
-        local deadline=$((SECONDS + 30)) retry=0
-        while awk -v d="$(differs "$work/tip.png" $tip_title)" 'BEGIN { exit !(d < 0.15) }'; do
+        # OK is clicked again until the tip has gone or the next one has taken
+        # its place: a panel still fading in takes no clicks yet.
+        deadline=$((SECONDS + 60))
+        clicked=""
+        while true; do
             ((SECONDS < deadline)) || fail "the tip did not close"
-            if ((SECONDS >= retry)); then
+            if [[ -z "$clicked" ]] || click_had_time $clicked $clicked_frame; then
                 click $tip_ok
-                retry=$((SECONDS + 6))
+                clicked=$SECONDS
+                clicked_frame=$(frames)
             fi
-            alive
             sleep 0.25
+            alive
+            now=$(tip_flags)
+            ((now > flags)) && break
+            changed "$work/tip.png" $tip_title 0.3 && break
         done
-        ((tips_answered < 25)) || fail "the tips do not end"
+        tips_handled=$flags
     done
 }
 answer_tips
@@ -358,7 +479,7 @@ open_window() {
 
 # Closes the window shown in the rectangle with a click or a key.
 close_window() {
-    local rect="$1"
+    local rect="$1" settle=gone
     shift
     change_region 0.5 $rect "$@"
     shot "$(printf %02d "$step_number")-$step_name-Closed"
@@ -394,8 +515,32 @@ step "MoveOrder"
 # Space selects the next idle unit and brings it to the centre of the map; a
 # right click beside it gives it the order to move there.
 change_region 0.02 $selection_rect key space
+mark_screen selected
+# A selected settler brings its tips. Answering them has been seen to clear
+# the selection; Space then selects the next idle unit again.
+answer_tips
+if changed "$work/selected.png" $selection_rect 0.3; then
+    echo "wholegame: the selection was lost while the tips were answered"
+    change_region 0.02 $selection_rect key space
+    answer_tips
+fi
 shot "$(printf %02d "$step_number")-Selected"
-change_region 0.01 $selection_rect rclick $move_target
+# The unit leaves its army, whose panel shrinks. A point beside the unit may
+# lie on its own territory or on water, so the neighbours are tried in turn.
+moved=""
+for target in $move_targets; do
+    mark_screen before-move
+    rclick ${target/,/ }
+    from=$(frames)
+    until (($(frames) - from >= 4)); do alive; sleep 0.25; done
+    if changed "$work/before-move.png" $army_rect 0.02; then
+        wait_region "$work/before-move.png" $army_rect 0.02 60
+        moved=1
+        break
+    fi
+done
+[[ -n "$moved" ]] || fail "no right click beside the unit gave it a move order"
+answer_tips
 done_step
 
 # Ends the turn with Space. While units stand idle, Space selects the next
@@ -410,17 +555,23 @@ end_turn() {
     client_mark=$(lines "$log")
     while true; do
         key space
-        local deadline=$((SECONDS + 6))
-        while ((SECONDS < deadline)); do
+        # Four frames later (two seconds or more) the client has sent the end
+        # of the turn, or has selected an idle unit instead.
+        local deadline=$((SECONDS + 60)) from
+        from=$(frames)
+        while ((SECONDS < deadline)) && (($(frames) - from < 4)); do
             if tail -n "+$((server_mark + 1))" "$server_log" | grep -qF "Processing turn"; then break 2; fi
             alive
             sleep 0.25
         done
+        if tail -n "+$((server_mark + 1))" "$server_log" | grep -qF "Processing turn"; then break; fi
         tries=$((tries + 1))
         ((tries < 20)) || fail "Space did not end the turn"
-        key b
-        key s
-        key d
+        # One key a frame: keys taken in one frame would all go to the same
+        # unit, the last order replacing the first.
+        key_then_frames b
+        key_then_frames s
+        key_then_frames d
     done
     wait_log "$server_log" " processed." "$server_mark" 300
     wait_log "$log" "Game saved (" "$client_mark" 120
@@ -452,6 +603,7 @@ done_step
 key Alt_L F1
 
 step "SaveByName"
+fps_to=$(lines "$work/hud/fps")
 open_window "$save_rect" Control_L s
 change_region 0.05 $new_save_rect click $save_new
 shot "$(printf %02d "$step_number")-Name"
@@ -493,8 +645,11 @@ mark_screen main-menu-before
 done_step
 
 step "Continue"
-# Continue loads the last save, the quick save.
-cp "$saves/Quick Save 1.TarsuneSave" "$work/continued.TarsuneSave"
+# Continue loads the newest saved game.
+continued="$(ls -t "$saves" | grep -F .TarsuneSave | head -1)"
+[[ -n "$continued" ]] || fail "no saved game to continue"
+echo "wholegame: Continue loads \"$continued\""
+cp "$saves/$continued" "$work/continued.TarsuneSave"
 mark=$(lines "$log")
 click_until 640 277 "Receiving the world" "$mark" 120
 wait_log "$log" "Complete." "$mark" 300
@@ -579,6 +734,9 @@ done
 allowed_warnings=(
     # A new user has no language in the registry; the default language is used.
     "Could not query registry key value"
+    # The software renderer falls behind the menu's background clip; near the
+    # clip's end no key frame is left to jump ahead to, so it decodes on.
+    "Could not seek to "
     # The data set has no pictures for these names of its texts; the texts show
     # without them.
     "No picture \"Units/Aircraft2\""
@@ -616,6 +774,5 @@ done
 password="$("$probe" setting "$settings" AccountPassword 2> /dev/null)"
 [[ -z "$password" ]] || fail "the settings file holds an account password"
 
-echo "wholegame: peak resident memory (VmHWM): client ${peak[$client_pid]:-?} kB$(
-    for server in $servers; do printf ', server %s %s kB' "$server" "${peak[$server]:-?}"; done)"
+figures
 echo "wholegame: screenshots and logs in $shots"
