@@ -1,0 +1,522 @@
+# The shared part of the whole-game runs: the run's own virtual X server,
+# home and process table, the input and screenshot helpers, the waits on the
+# logs and the screen, and the layouts of the world screen's panels in the
+# 1280 by 720 window. Sourced by each run with its arguments:
+#
+#   source Common.sh BINARIES XPLAY PROBE SHOTS
+#
+# BINARIES is the folder of Tarsune and TarsuneServer (the working folder of
+# the run), XPLAY and PROBE the paths of the two test tools, SHOTS the
+# folder for the screenshots and the logs of the run.
+#
+# Click positions are those of the panels' layouts in a 1280 by 720 window:
+# a dialog is centred on the screen, so its buttons sit at the screen's centre
+# plus their place in the dialog.
+
+set -uo pipefail
+
+binaries="$(cd "$1" && pwd)"
+xplay="$2"
+probe="$3"
+rm -rf "$4"
+mkdir -p "$4"
+shots="$(cd "$4" && pwd)"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/tarsune-wholegame.XXXXXX")"
+home="$work/home"
+mkdir -p "$home"
+data="$home/data/Orvek Studios/Tarsune"
+log="$data/Logs/Tarsune.log"
+server_log="$data/Logs/TarsuneServer.log"
+settings="$data/Config/Tarsune.xml"
+saves="$data/SavedGames/SinglePlayer"
+suffix="WholeGame$$"
+export TARSUNE_PROCESS_CONTROL_SUFFIX="$suffix"
+
+width=1280
+height=720
+display=""
+xvfb=""
+client=""
+servers=""
+step_name="start"
+step_number=0
+declare -A peak=()
+
+# Every process this run starts is ended by its ID, also when a step fails.
+cleanup() {
+    local server
+    if [[ -n "$client" ]] && kill -0 "$client" 2> /dev/null; then
+        for server in $(pgrep -P "$client" 2> /dev/null); do kill "$server" 2> /dev/null; done
+        kill "$client" 2> /dev/null && wait "$client" 2> /dev/null
+    fi
+    [[ -n "$xvfb" ]] && kill "$xvfb" 2> /dev/null && wait "$xvfb" 2> /dev/null
+    cp "$log" "$shots/Tarsune.log" 2> /dev/null
+    cp "$server_log" "$shots/TarsuneServer.log" 2> /dev/null
+    cp "$work/client.out" "$work/client.err" "$shots/" 2> /dev/null
+    cp "$settings" "$shots/Tarsune.xml" 2> /dev/null
+    cp "$work/hud/fps" "$shots/FramesPerSecond.txt" 2> /dev/null
+    rm -rf "$work"
+    # A run ended early leaves its own process table behind.
+    rm -f /dev/shm/TarsuneProcessControl-"$(id -u)"-"$suffix" /dev/shm/TarsuneProcessControl-"$(id -u)"-"$suffix".lock
+}
+trap cleanup EXIT
+
+# The input tool, without the leak checker of a sanitized build: the X
+# library keeps what it allocates for the display until the process ends.
+xp() {
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$xplay" "$display" "$@"
+}
+
+shot() {
+    xp shot "$shots/$1.png" > /dev/null || echo "wholegame: no screenshot $1" >&2
+}
+
+fail() {
+    shot "Failed-$(printf %02d "$step_number")-$step_name"
+    {
+        echo "wholegame: step $step_number \"$step_name\" failed: $*"
+        echo "  screenshot: $shots/Failed-$(printf %02d "$step_number")-$step_name.png"
+        echo "  the client's last log lines:"
+        tail -n 15 "$log" 2> /dev/null | sed 's/^/    /'
+        echo "  the server's last log lines:"
+        tail -n 15 "$server_log" 2> /dev/null | sed 's/^/    /'
+        echo "  the client's error output:"
+        tail -n 15 "$work/client.err" 2> /dev/null | sed 's/^/    /'
+    } >&2
+    sample_memory
+    figures >&2
+    exit 1
+}
+
+# The peak resident memory so far and the frames per second on the map. Mesa
+# writes a rate when at least half a second has passed at a frame's end, so a
+# rate below two frames a second stands for one frame of 1 / rate seconds.
+figures() {
+    local pid="${client_pid:-$client}" to="${fps_to:-}"
+    [[ -n "$to" ]] || to=$(frames)
+    echo "wholegame: peak resident memory (VmHWM): client ${peak[$pid]:-?} kB$(
+        for server in $servers; do printf ', server %s %s kB' "$server" "${peak[$server]:-?}"; done)"
+    if [[ -n "${fps_from:-}" ]] && ((to > fps_from)); then
+        sed -n "$((fps_from + 1)),${to}p" "$work/hud/fps" | awk '
+            { d = $1 < 2 ? 1 / $1 : 0.5; time += d; drawn += $1 * d; n++; if (n == 1 || $1 < low) low = $1; if ($1 > high) high = $1 }
+            END { printf "wholegame: frames per second on the map: %.2f (%d frames in %.0f s; lowest %.2f, highest %.2f)\n", drawn / time, drawn, time, low, high }'
+    fi
+}
+
+# The peak resident memory of the client and of every server it started,
+# sampled at each step (the kernel keeps the high-water mark).
+sample_memory() {
+    local pid kb
+    [[ -n "$client" ]] || return 0
+    for pid in "$client" $(pgrep -P "$client" 2> /dev/null); do
+        kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2> /dev/null)
+        [[ -n "$kb" ]] || continue
+        if [[ "$pid" != "$client" && " $servers " != *" $pid "* ]]; then servers="$servers $pid"; fi
+        if ((kb > ${peak[$pid]:-0})); then peak[$pid]=$kb; fi
+    done
+}
+
+step() {
+    sample_memory
+    step_number=$((step_number + 1))
+    step_name="$1"
+    echo "wholegame: $(printf %02d "$step_number") $step_name"
+}
+
+# The screenshot of the step, named by its number and name.
+done_step() {
+    shot "$(printf %02d "$step_number")-$step_name"
+}
+
+lines() {
+    if [[ -f "$1" ]]; then wc -l < "$1"; else echo 0; fi
+}
+
+alive() {
+    if [[ -n "$client" ]] && ! kill -0 "$client" 2> /dev/null; then
+        fail "the client ended"
+    fi
+}
+
+# Waits until the file holds the text after line $3 (0: anywhere), for up to
+# $4 seconds; the client must stay alive meanwhile.
+wait_log() {
+    local file="$1" text="$2" after="${3:-0}" limit="${4:-120}"
+    local deadline=$((SECONDS + limit))
+    while ((SECONDS < deadline)); do
+        if [[ -f "$file" ]] && tail -n "+$((after + 1))" "$file" | grep -qF -- "$text"; then
+            return 0
+        fi
+        alive
+        sleep 0.25
+    done
+    fail "no \"$text\" in $(basename "$file") within $limit s"
+}
+
+# The share of the rectangle X Y W H that differs now from the screenshot.
+differs() {
+    xp differs "$@" || fail "cannot compare the screen with $1"
+}
+
+# True when at least the share $6 of the rectangle X Y W H ($2 to $5) differs
+# now from the screenshot $1.
+changed() {
+    awk -v d="$(differs "$1" "$2" "$3" "$4" "$5")" -v s="$6" 'BEGIN { exit !(d >= s) }'
+}
+
+# How many times Mesa has written the frame rate: it writes when a frame is
+# drawn, at most every half second, so two more lines mean at least two more
+# frames, half a second or more apart.
+frames() { lines "$work/hud/fps"; }
+
+# True once a click made at second $1 and frame count $2 has had its time: six
+# seconds and four frames (a slow client takes a click in one frame and shows
+# its effect in the next).
+click_had_time() { ((SECONDS >= $1 + 6)) && (($(frames) - $2 >= 4)); }
+
+# Waits until the rectangle X Y W H holds still: the same over two frames
+# drawn half a second or more apart (longer than any fade; a stalled client
+# draws no frames and so shows nothing still), for up to $5 seconds.
+wait_still() {
+    local x="$1" y="$2" w="$3" h="$4" limit="${5:-30}"
+    local deadline=$((SECONDS + limit)) from
+    xp shot "$work/still.png" > /dev/null || fail "cannot read the screen"
+    from=$(frames)
+    while ((SECONDS < deadline)); do
+        sleep 0.25
+        alive
+        if changed "$work/still.png" "$x" "$y" "$w" "$h" 0.003; then
+            xp shot "$work/still.png" > /dev/null || fail "cannot read the screen"
+            from=$(frames)
+        elif (($(frames) - from >= 2)); then
+            return 0
+        fi
+    done
+    fail "the region $x $y $w $h did not hold still within $limit s"
+}
+
+# Waits until at least the share $6 of the rectangle X Y W H ($2 to $5)
+# differs from the screenshot $1 and then until the rectangle holds still (a
+# panel has faded in), for up to $7 seconds. With settle=gone (a panel that
+# closes and leaves the moving map behind) the rectangle need not hold still,
+# only stay changed over two frames half a second or more apart.
+settle=still
+wait_region() {
+    local before="$1" x="$2" y="$3" w="$4" h="$5" share="$6" limit="${7:-30}"
+    local deadline=$((SECONDS + limit)) since
+    while ((SECONDS < deadline)); do
+        alive
+        if changed "$before" "$x" "$y" "$w" "$h" "$share"; then
+            if [[ "$settle" == gone ]]; then
+                since=$(frames)
+                while changed "$before" "$x" "$y" "$w" "$h" "$share"; do
+                    (($(frames) - since >= 2)) && return 0
+                    alive
+                    sleep 0.1
+                done
+                continue
+            fi
+            wait_still "$x" "$y" "$w" "$h" $((deadline - SECONDS > 10 ? deadline - SECONDS : 10))
+            # Still changed once it holds still: a single odd frame is no change.
+            changed "$before" "$x" "$y" "$w" "$h" "$share" && return 0
+        fi
+        sleep 0.25
+    done
+    fail "the region $x $y $w $h did not change and settle within $limit s"
+}
+
+# Saves the screen as the reference that the next wait compares with.
+mark_screen() {
+    xp shot "$work/$1.png" > /dev/null || fail "cannot read the screen"
+}
+
+# Clicks the button at the point once it holds still and waits until the
+# log holds the text after line $4, for up to $5 seconds. The click is
+# repeated only while the button still shows unchanged: a screen that is
+# still fading in takes no clicks yet, and a screen that has reacted is
+# clicked no more.
+click_until() {
+    local x="$1" y="$2" text="$3" after="$4" limit="${5:-60}"
+    local deadline=$((SECONDS + limit)) button="$(($1 - 50)) $(($2 - 6)) 100 12"
+    while ((SECONDS < deadline)); do
+        wait_still $button $((deadline - SECONDS > 10 ? deadline - SECONDS : 10))
+        mark_screen button
+        click "$x" "$y"
+        local clicked=$SECONDS clicked_frame
+        clicked_frame=$(frames)
+        while ((SECONDS < deadline)); do
+            if tail -n "+$((after + 1))" "$log" 2> /dev/null | grep -qF -- "$text"; then return 0; fi
+            alive
+            sleep 0.25
+            if click_had_time $clicked $clicked_frame && ! changed "$work/button.png" $button 0.02; then break; fi
+        done
+    done
+    wait_log "$log" "$text" "$after" 1
+}
+
+click() { xp click "$1" "$2" || fail "cannot click at $1 $2"; }
+
+# Presses the key and waits until the client has drawn two frames since.
+key_then_frames() {
+    local from deadline=$((SECONDS + 60))
+    from=$(frames)
+    key "$@"
+    while (($(frames) - from < 2)); do
+        ((SECONDS < deadline)) || fail "the client drew no frames after $*"
+        alive
+        sleep 0.25
+    done
+}
+rclick() { xp rclick "$1" "$2" || fail "cannot right-click at $1 $2"; }
+key() { xp key "$@" || fail "cannot press $*"; }
+type_text() { xp type "$1" || fail "cannot type \"$1\""; }
+
+# Presses the key (or clicks, "click X Y", or right-clicks, "rclick X Y") and
+# waits until the panel's rectangle X Y W H has changed by at least the share
+# and holds still. A click that shows no effect in six seconds and four frames is
+# repeated, up to 60 s: a panel still fading in takes no clicks yet.
+change_region() {
+    local share="$1" x="$2" y="$3" w="$4" h="$5"
+    shift 5
+    mark_screen before
+    [[ "$1" == key ]] && shift
+    if [[ "$1" != click ]]; then
+        if [[ "$1" == rclick ]]; then rclick "$2" "$3"; else key "$@"; fi
+        wait_region "$work/before.png" "$x" "$y" "$w" "$h" "$share" 60
+        return
+    fi
+    local deadline=$((SECONDS + 60)) clicked clicked_frame
+    while ((SECONDS < deadline)); do
+        click "$2" "$3"
+        clicked=$SECONDS
+        clicked_frame=$(frames)
+        until click_had_time $clicked $clicked_frame; do
+            if changed "$work/before.png" "$x" "$y" "$w" "$h" "$share"; then
+                wait_region "$work/before.png" "$x" "$y" "$w" "$h" "$share" 60
+                return
+            fi
+            alive
+            sleep 0.25
+        done
+    done
+    fail "a click at $2 $3 did not change the region $x $y $w $h within 60 s"
+}
+
+# A virtual X server of a fixed size on a free display.
+Xvfb -displayfd 6 -screen 0 "${width}x${height}x24" -nolisten tcp 6> "$work/display" 2> "$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 1 100); do
+    [[ -s "$work/display" ]] && break
+    sleep 0.1
+done
+number="$(tr -d '[:space:]' < "$work/display")"
+[[ -n "$number" ]] || fail "the virtual X server did not start"
+display=":$number"
+
+# Starts the client in the run's home; its own TarsuneServer comes with it.
+# Arguments go to the client.
+start_client() {
+    cd "$binaries"
+    # Mesa counts the frames of the client's window, unseen, every half second
+    # into $work/hud/fps.
+    mkdir -p "$work/hud"
+    env -u DISPLAY DISPLAY="$display" ALSOFT_DRIVERS=null HOME="$home" XDG_DATA_HOME="$home/data" \
+        XDG_CONFIG_HOME="$home/config" GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=0.5 \
+        GALLIUM_HUD_DUMP_DIR="$work/hud" ./Tarsune --no-update "$@" > "$work/client.out" 2> "$work/client.err" &
+    client=$!
+}
+
+# Rectangles inside the centred panels (X Y W H) that a panel covers when it
+# is open, and the panels' button positions, for the 1280 by 720 window.
+report_rect="420 210 440 280"
+compendium_rect="320 210 640 280"
+economy_rect="220 100 840 480"
+military_rect="360 100 560 480"
+research_rect="200 90 880 520"
+# The left column only: the preview beside it turns the design round.
+workshop_rect="265 100 245 520"
+events_rect="440 100 400 480"
+save_rect="400 150 480 400"
+settings_rect="430 220 420 280"
+menu_rect="545 290 190 170"
+main_menu_rect="545 270 190 200"
+report_close="850 542"
+tip_ok="646 211"
+economy_close="1038 641"
+tax_slider_rect="368 600 710 18"
+tax_slider_click="1090 609"
+research_item_rect="326 242 260 48"
+research_item_click="455 266"
+research_close="1070 656"
+designs_rect="272 142 236 156"
+workshop_new="329 314"
+workshop_close="949 610"
+# The selection panel beside its turning picture of the unit.
+selection_rect="190 385 150 160"
+army_rect="5 130 350 240"
+# The territories around the centred unit, east, west, north-east, south-east.
+move_targets="830,350 450,350 735,200 735,500"
+new_save_rect="509 318 262 84"
+save_new="468 592"
+new_save_save="577 380"
+load_cancel="840 592"
+settings_page_rect="599 204 270 304"
+settings_audio="500 316"
+music_volume_click="800 420"
+settings_ok="809 526"
+menu_exit_to_main_menu="640 440"
+
+# Tips: a tip marks itself as shown in the settings file when it opens, so the
+# file tells when one is up; its button "Disable tips", the same for every tip
+# and never under the pointer, tells when it has faded in and when it has gone.
+tip_title="712 199 116 24"
+tips_answered=0
+tips_handled=0
+tip_flags() {
+    [[ -f "$settings" ]] || { echo 0; return; }
+    grep -cE '<entry name="Tip[0-9]+Shown" value="(1|true)"' "$settings"
+}
+tip_up() { ! changed "$work/tip.png" $tip_title 0.05; }
+answer_tips() {
+    local flags now deadline clicked clicked_frame
+    while true; do
+        flags=$(tip_flags)
+        if ! tip_up; then
+            ((flags > tips_handled)) || return 0
+            # A tip has opened and is still fading in.
+            deadline=$((SECONDS + 20))
+            until tip_up; do
+                ((SECONDS < deadline)) || fail "tip $flags was marked as shown but did not show"
+                alive
+                sleep 0.25
+            done
+        fi
+        tips_answered=$((tips_answered + 1))
+        ((tips_answered <= 25)) || fail "the tips do not end"
+        # The next tip's text replaces the last one's in the open panel.
+        wait_still 452 70 376 118 20
+        shot "$(printf %02d "$step_number")-$step_name-Tip$tips_answered"
+        # OK is clicked again until the tip has gone or the next one has taken
+        # its place: a panel still fading in takes no clicks yet.
+        deadline=$((SECONDS + 60))
+        clicked=""
+        while true; do
+            ((SECONDS < deadline)) || fail "the tip did not close"
+            if [[ -z "$clicked" ]] || click_had_time $clicked $clicked_frame; then
+                click $tip_ok
+                clicked=$SECONDS
+                clicked_frame=$(frames)
+            fi
+            sleep 0.25
+            alive
+            now=$(tip_flags)
+            ((now > flags)) && break
+            changed "$work/tip.png" $tip_title 0.3 && break
+        done
+        tips_handled=$flags
+    done
+}
+
+# Opens a window with its key and waits until it covers its rectangle.
+open_window() {
+    local rect="$1"
+    shift
+    change_region 0.5 $rect key "$@"
+    answer_tips
+    done_step
+}
+
+# Closes the window shown in the rectangle with a click or a key.
+close_window() {
+    local rect="$1" settle=gone
+    shift
+    change_region 0.5 $rect "$@"
+    shot "$(printf %02d "$step_number")-$step_name-Closed"
+}
+
+# Ends the turn with Space. While units stand idle, Space selects the next
+# one instead, which is then told to found a city where it stands (B: only a
+# settler has that order), to skip the turn (S: civilian units such as
+# settlers and terraformers have no order to hold their position) or to hold
+# its position (D: military units), until Space ends the turn. Waits for the
+# turn to be processed and for its automatic save.
+end_turn() {
+    local server_mark client_mark tries=0
+    server_mark=$(lines "$server_log")
+    client_mark=$(lines "$log")
+    while true; do
+        key space
+        # Four frames later (two seconds or more) the client has sent the end
+        # of the turn, or has selected an idle unit instead.
+        local deadline=$((SECONDS + 60)) from
+        from=$(frames)
+        while ((SECONDS < deadline)) && (($(frames) - from < 4)); do
+            if tail -n "+$((server_mark + 1))" "$server_log" | grep -qF "Processing turn"; then break 2; fi
+            alive
+            sleep 0.25
+        done
+        if tail -n "+$((server_mark + 1))" "$server_log" | grep -qF "Processing turn"; then break; fi
+        tries=$((tries + 1))
+        ((tries < 20)) || fail "Space did not end the turn"
+        # One key a frame: keys taken in one frame would all go to the same
+        # unit, the last order replacing the first.
+        key_then_frames b
+        key_then_frames s
+        key_then_frames d
+    done
+    wait_log "$server_log" " processed." "$server_mark" 300
+    wait_log "$log" "Game saved (" "$client_mark" 120
+    answer_tips
+}
+
+# Fails on anything the logs of the run may not hold: an uncaught exception, a
+# sanitizer report, a packet read error, a password or query string, or a
+# warning outside the known list. Arguments: more server logs to read.
+check_logs() {
+    local file text line known allowed
+    # What no log of the run may hold.
+    for file in "$log" "$server_log" "$@" "$work/client.err" "$work/client.out"; do
+        [[ -f "$file" ]] || continue
+        for text in "terminate called" "uncaught" "Uncaught" "ERROR: AddressSanitizer" "ERROR: LeakSanitizer" \
+            "runtime error:" "Packet read error." "Tracer caught signal"; do
+            if grep -qF -- "$text" "$file"; then
+                grep -F -- "$text" "$file" | head -5 >&2
+                fail "$(basename "$file") holds \"$text\""
+            fi
+        done
+        # No account password and no web query string: the run never logs in, so
+        # neither may appear anywhere.
+        if grep -qiE 'password=|\?login=|login\.php|register\.php' "$file"; then
+            fail "$(basename "$file") holds a password or a query string"
+        fi
+    done
+    # Warnings the run may show, each with its reason; any other fails the run.
+    allowed_warnings=(
+        # A new user has no language in the registry; the default language is used.
+        "Could not query registry key value"
+        # The software renderer falls behind the menu's background clip; near the
+        # clip's end no key frame is left to jump ahead to, so it decodes on.
+        "Could not seek to "
+        # The data set has no pictures for these names of its texts; the texts show
+        # without them.
+        "No picture \"Units/Aircraft2\""
+        "No picture \"Units/Mech2\""
+        "No picture \"Units/Tank2\""
+        "No picture \"Weapons/Automatic2\""
+        "No picture \"Weapons/Laser2\""
+        "No picture \"Operations/BlackHole\""
+        "No picture \"Buildings/BlackHoleBuilding\""
+        # The data set has no icon for the colony pod; its row shows without one.
+        "The operation type ColonyPod has no icon texture."
+    )
+    for file in "$log" "$server_log" "$@"; do
+        while IFS= read -r line; do
+            known=""
+            for allowed in "${allowed_warnings[@]}"; do
+                if [[ "$line" == *"$allowed"* ]]; then known=1; fi
+            done
+            [[ -n "$known" ]] || fail "$(basename "$file") holds a warning outside the known list: $line"
+        done < <(grep -E ': (Warning|Error): ' "$file")
+    done
+}
