@@ -3,6 +3,9 @@
 //   xplay DISPLAY click X Y        left click at a point
 //   xplay DISPLAY rclick X Y       right click at a point
 //   xplay DISPLAY move X Y         moves the pointer
+//   xplay DISPLAY wheel X Y N      turns the mouse wheel at a point by N
+//                                  notches, away from the player (zoom in)
+//                                  for N > 0, towards for N < 0
 //   xplay DISPLAY key KEY...       presses and releases a key; earlier names
 //                                  are held while the last one is pressed
 //                                  ("key Control_L s", "key F11", "key space")
@@ -38,7 +41,7 @@ void pause(int milliseconds) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: xplay DISPLAY click|rclick|move X Y | key KEY... | type TEXT | shot FILE | "
+    std::fprintf(stderr, "usage: xplay DISPLAY click|rclick|move X Y | wheel X Y N | key KEY... | type TEXT | shot FILE | "
                          "differs FILE X Y W H\n");
     return 2;
 }
@@ -196,6 +199,18 @@ int main(int argc, char** argv) {
             pause(200);
             XTestFakeButtonEvent(display, button, False, 0);
             XFlush(display);
+        }
+    } else if (command == "wheel" && argc == 6) {
+        XTestFakeMotionEvent(display, -1, std::atoi(argv[3]), std::atoi(argv[4]), 0);
+        XFlush(display);
+        pause(400);
+        const int notches = std::atoi(argv[5]);
+        const unsigned int button = notches > 0 ? 4 : 5;
+        for (int notch = 0; notch < std::abs(notches); ++notch) {
+            XTestFakeButtonEvent(display, button, True, 0);
+            XTestFakeButtonEvent(display, button, False, 0);
+            XFlush(display);
+            pause(60);
         }
     } else if (command == "key" && argc >= 4) {
         std::vector<unsigned int> codes;

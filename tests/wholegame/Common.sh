@@ -33,6 +33,10 @@ saves="$data/SavedGames/SinglePlayer"
 suffix="WholeGame$$"
 export TARSUNE_PROCESS_CONTROL_SUFFIX="$suffix"
 
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# The software renderer draws the map on two threads, as many as the smallest
+# machine the tests run on has cores.
+render_threads="${WHOLEGAME_RENDER_THREADS:-2}"
 width=1280
 height=720
 display=""
@@ -143,8 +147,9 @@ alive() {
 # $4 seconds; the client must stay alive meanwhile.
 wait_log() {
     local file="$1" text="$2" after="${3:-0}" limit="${4:-120}"
-    local deadline=$((SECONDS + limit))
-    while ((SECONDS < deadline)); do
+    local since=$SECONDS since_frame
+    since_frame=$(frames)
+    while in_time $since $since_frame $limit; do
         if [[ -f "$file" ]] && tail -n "+$((after + 1))" "$file" | grep -qF -- "$text"; then
             return 0
         fi
@@ -170,6 +175,19 @@ changed() {
 # frames, half a second or more apart.
 frames() { lines "$work/hud/fps"; }
 
+# A wait's time limit counts seconds and drawn frames: it runs out once its
+# seconds have passed and the client has drawn a frame for every four of them
+# since the wait began (on a machine slower than the one the limits were set on
+# a wait gets more time, a stalled client none), and at the latest after eight
+# times its seconds. Arguments: the wait's start (SECONDS), the frame count
+# then, the limit in seconds.
+in_time() {
+    local spent=$((SECONDS - $1))
+    ((spent < $3)) && return 0
+    ((spent >= 8 * $3)) && return 1
+    (($(frames) - $2 < ($3 + 3) / 4))
+}
+
 # True once a click made at second $1 and frame count $2 has had its time: six
 # seconds and four frames (a slow client takes a click in one frame and shows
 # its effect in the next).
@@ -180,10 +198,11 @@ click_had_time() { ((SECONDS >= $1 + 6)) && (($(frames) - $2 >= 4)); }
 # draws no frames and so shows nothing still), for up to $5 seconds.
 wait_still() {
     local x="$1" y="$2" w="$3" h="$4" limit="${5:-30}"
-    local deadline=$((SECONDS + limit)) from
+    local since=$SECONDS since_frame from
+    since_frame=$(frames)
     xp shot "$work/still.png" > /dev/null || fail "cannot read the screen"
     from=$(frames)
-    while ((SECONDS < deadline)); do
+    while in_time $since $since_frame $limit; do
         sleep 0.25
         alive
         if changed "$work/still.png" "$x" "$y" "$w" "$h" 0.003; then
@@ -204,8 +223,9 @@ wait_still() {
 settle=still
 wait_region() {
     local before="$1" x="$2" y="$3" w="$4" h="$5" share="$6" limit="${7:-30}"
-    local deadline=$((SECONDS + limit)) since
-    while ((SECONDS < deadline)); do
+    local started=$SECONDS started_frame since
+    started_frame=$(frames)
+    while in_time $started $started_frame $limit; do
         alive
         if changed "$before" "$x" "$y" "$w" "$h" "$share"; then
             if [[ "$settle" == gone ]]; then
@@ -217,7 +237,7 @@ wait_region() {
                 done
                 continue
             fi
-            wait_still "$x" "$y" "$w" "$h" $((deadline - SECONDS > 10 ? deadline - SECONDS : 10))
+            wait_still "$x" "$y" "$w" "$h" "$limit"
             # Still changed once it holds still: a single odd frame is no change.
             changed "$before" "$x" "$y" "$w" "$h" "$share" && return 0
         fi
@@ -238,14 +258,15 @@ mark_screen() {
 # clicked no more.
 click_until() {
     local x="$1" y="$2" text="$3" after="$4" limit="${5:-60}"
-    local deadline=$((SECONDS + limit)) button="$(($1 - 50)) $(($2 - 6)) 100 12"
-    while ((SECONDS < deadline)); do
-        wait_still $button $((deadline - SECONDS > 10 ? deadline - SECONDS : 10))
+    local since=$SECONDS since_frame button="$(($1 - 50)) $(($2 - 6)) 100 12"
+    since_frame=$(frames)
+    while in_time $since $since_frame $limit; do
+        wait_still $button "$limit"
         mark_screen button
         click "$x" "$y"
         local clicked=$SECONDS clicked_frame
         clicked_frame=$(frames)
-        while ((SECONDS < deadline)); do
+        while in_time $since $since_frame $limit; do
             if tail -n "+$((after + 1))" "$log" 2> /dev/null | grep -qF -- "$text"; then return 0; fi
             alive
             sleep 0.25
@@ -259,20 +280,22 @@ click() { xp click "$1" "$2" || fail "cannot click at $1 $2"; }
 
 # Presses the key and waits until the client has drawn two frames since.
 key_then_frames() {
-    local from deadline=$((SECONDS + 60))
+    local from since=$SECONDS
     from=$(frames)
     key "$@"
     while (($(frames) - from < 2)); do
-        ((SECONDS < deadline)) || fail "the client drew no frames after $*"
+        in_time $since $from 60 || fail "the client drew no frames after $*"
         alive
         sleep 0.25
     done
 }
 rclick() { xp rclick "$1" "$2" || fail "cannot right-click at $1 $2"; }
+wheel() { xp wheel "$1" "$2" "$3" || fail "cannot turn the wheel at $1 $2"; }
 key() { xp key "$@" || fail "cannot press $*"; }
 type_text() { xp type "$1" || fail "cannot type \"$1\""; }
 
-# Presses the key (or clicks, "click X Y", or right-clicks, "rclick X Y") and
+# Presses the key (or clicks, "click X Y", right-clicks, "rclick X Y", or turns
+# the wheel, "wheel X Y NOTCHES") and
 # waits until the panel's rectangle X Y W H has changed by at least the share
 # and holds still. A click that shows no effect in six seconds and four frames is
 # repeated, up to 60 s: a panel still fading in takes no clicks yet.
@@ -282,12 +305,17 @@ change_region() {
     mark_screen before
     [[ "$1" == key ]] && shift
     if [[ "$1" != click ]]; then
-        if [[ "$1" == rclick ]]; then rclick "$2" "$3"; else key "$@"; fi
+        case "$1" in
+            rclick) rclick "$2" "$3" ;;
+            wheel) wheel "$2" "$3" "$4" ;;
+            *) key "$@" ;;
+        esac
         wait_region "$work/before.png" "$x" "$y" "$w" "$h" "$share" 60
         return
     fi
-    local deadline=$((SECONDS + 60)) clicked clicked_frame
-    while ((SECONDS < deadline)); do
+    local since=$SECONDS since_frame clicked clicked_frame
+    since_frame=$(frames)
+    while in_time $since $since_frame 60; do
         click "$2" "$3"
         clicked=$SECONDS
         clicked_frame=$(frames)
@@ -322,6 +350,8 @@ start_client() {
     # into $work/hud/fps.
     mkdir -p "$work/hud"
     env -u DISPLAY DISPLAY="$display" ALSOFT_DRIVERS=null HOME="$home" XDG_DATA_HOME="$home/data" \
+        LP_NUM_THREADS="$render_threads" \
+        LSAN_OPTIONS="suppressions=$here/MesaThreads.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
         XDG_CONFIG_HOME="$home/config" GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=0.5 \
         GALLIUM_HUD_DUMP_DIR="$work/hud" ./Tarsune --no-update "$@" > "$work/client.out" 2> "$work/client.err" &
     client=$!
@@ -379,15 +409,16 @@ tip_flags() {
 }
 tip_up() { ! changed "$work/tip.png" $tip_title 0.05; }
 answer_tips() {
-    local flags now deadline clicked clicked_frame
+    local flags now since since_frame clicked clicked_frame
     while true; do
         flags=$(tip_flags)
         if ! tip_up; then
             ((flags > tips_handled)) || return 0
             # A tip has opened and is still fading in.
-            deadline=$((SECONDS + 20))
+            since=$SECONDS
+            since_frame=$(frames)
             until tip_up; do
-                ((SECONDS < deadline)) || fail "tip $flags was marked as shown but did not show"
+                in_time $since $since_frame 20 || fail "tip $flags was marked as shown but did not show"
                 alive
                 sleep 0.25
             done
@@ -399,10 +430,11 @@ answer_tips() {
         shot "$(printf %02d "$step_number")-$step_name-Tip$tips_answered"
         # OK is clicked again until the tip has gone or the next one has taken
         # its place: a panel still fading in takes no clicks yet.
-        deadline=$((SECONDS + 60))
+        since=$SECONDS
+        since_frame=$(frames)
         clicked=""
         while true; do
-            ((SECONDS < deadline)) || fail "the tip did not close"
+            in_time $since $since_frame 60 || fail "the tip did not close"
             if [[ -z "$clicked" ]] || click_had_time $clicked $clicked_frame; then
                 click $tip_ok
                 clicked=$SECONDS
@@ -449,9 +481,9 @@ end_turn() {
         key space
         # Four frames later (two seconds or more) the client has sent the end
         # of the turn, or has selected an idle unit instead.
-        local deadline=$((SECONDS + 60)) from
+        local since=$SECONDS from
         from=$(frames)
-        while ((SECONDS < deadline)) && (($(frames) - from < 4)); do
+        while in_time $since $from 60 && (($(frames) - from < 4)); do
             if tail -n "+$((server_mark + 1))" "$server_log" | grep -qF "Processing turn"; then break 2; fi
             alive
             sleep 0.25

@@ -55,9 +55,10 @@ settle=gone change_region 0.5 $report_rect click $report_close
 done_step
 
 step "Tips"
-deadline=$((SECONDS + 60))
+since=$SECONDS
+since_frame=$(frames)
 until (($(tip_flags) > 0)); do
-    ((SECONDS < deadline)) || fail "no tip opened within 60 s of the report's closing"
+    in_time $since $since_frame 60 || fail "no tip opened within 60 s of the report's closing"
     alive
     sleep 0.25
 done
@@ -167,6 +168,28 @@ mark=$(lines "$log")
 key F11
 wait_log "$log" "Game saved (" "$mark" 120
 [[ -f "$saves/Quick Save 1.TarsuneSave" ]] || fail "no quick save"
+done_step
+
+step "MapViews"
+# The map from close by, from far away, and across the world's seam at x = 0
+# (the left edge of the minimap).
+map_rect="200 60 800 320"
+map_view() {
+    local name="$1" from
+    shift
+    mark_screen before
+    case "$1" in
+        click) click "$2" "$3" ;;
+        wheel) wheel "$2" "$3" "$4" ;;
+    esac
+    settle=gone wait_region "$work/before.png" $map_rect 0.2 120
+    from=$(frames)
+    until (($(frames) - from >= 3)); do alive; sleep 0.25; done
+    shot "$(printf %02d "$step_number")-$name"
+}
+map_view ZoomedIn wheel 640 360 8
+map_view ZoomedOut wheel 640 360 -8
+map_view AcrossTheSeam click 1046 578
 done_step
 
 step "LoadDialog"
