@@ -34,6 +34,9 @@ done_step
 step "WorldScreen"
 wait_log "$log" "Receiving the world" "$mark" 300
 wait_log "$log" "Complete." "$mark" 300
+# The map's scene is built once the world has arrived, and says how long it took.
+wait_log "$log" "WorldScene::build: " "$mark" 60
+grep -F "WorldScene::build: " "$log" | tail -1 | sed 's/^.*\] /wholegame: /'
 client_lines=$(lines "$log")
 mark_screen world
 done_step
