@@ -11,7 +11,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/Common.sh"
 
 step "MainMenu"
 start_client
+# The splash screen shows the loading steps; the menu has come once its title
+# stands where the splash showed none and its buttons hold still.
+wait_log "$log" "Creating GUI" 0 300
+mark_screen splash
 wait_log "$log" "Complete." 0 300
+wait_region "$work/splash.png" 320 30 640 90 0.2 120
+wait_still $main_menu_rect 60
 done_step
 
 step "NewGame"
