@@ -410,6 +410,9 @@ tip_flags() {
 tip_up() { ! changed "$work/tip.png" $tip_title 0.05; }
 answer_tips() {
     local flags now since since_frame clicked clicked_frame
+    # The pointer leaves whatever it last clicked: over the tip's buttons it
+    # would light them up and open their hints.
+    xp move 1150 300 || fail "cannot move the pointer"
     while true; do
         flags=$(tip_flags)
         if ! tip_up; then
