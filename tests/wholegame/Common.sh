@@ -385,8 +385,10 @@ workshop_close="949 610"
 # The selection panel beside its turning picture of the unit.
 selection_rect="190 385 150 160"
 army_rect="5 130 350 240"
-# The territories around the centred unit, east, west, north-east, south-east.
-move_targets="830,350 450,350 735,200 735,500"
+# The territories around the centred unit: its six neighbours (east, west,
+# north-east, south-east, north-west, south-west), then the next ring's on its
+# row and the rows beside it, for a start on a small island.
+move_targets="830,350 450,350 735,200 735,500 545,200 545,500 1020,350 260,350 925,200 925,500 355,200 355,500"
 new_save_rect="509 318 262 84"
 save_new="468 592"
 new_save_save="577 380"
