@@ -60,22 +60,28 @@ std::string Data::getUserDirectory(const std::string& directory) {
     return orvek::core::Project::getUserDataPath() + directory.substr(3);
 }
 
-bool Data::hasEntries(const std::string& directory) {
+bool Data::exists(const std::string& path) {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(directory, error);
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) {
         return false;
     }
-    if (!error && status.type() == std::filesystem::file_type::directory) {
-        const std::filesystem::directory_iterator entries(directory, error);
-        if (!error) {
-            return entries != std::filesystem::directory_iterator();
-        }
-    }
     if (error) {
-        ORVEK_WARNING("Could not read \"" + directory + "\": " + error.message() + ".");
+        ORVEK_THROW("Could not read \"" + path + "\": " + error.message() + ".");
     }
-    return false;
+    return true;
+}
+
+bool Data::hasEntries(const std::string& directory) {
+    if (!exists(directory) || !std::filesystem::is_directory(directory)) {
+        return false;
+    }
+    std::error_code error;
+    const std::filesystem::directory_iterator entries(directory, error);
+    if (error) {
+        ORVEK_THROW("Could not read \"" + directory + "\": " + error.message() + ".");
+    }
+    return entries != std::filesystem::directory_iterator();
 }
 
 orvek::core::Progressable* Data::getLoadingManager() const {

@@ -54,8 +54,14 @@ public:
     // the folder without its leading "../". Throws std::out_of_range for a
     // folder of fewer than three characters.
     static std::string getUserDirectory(const std::string& directory);
-    // Whether the path is a folder holding at least one entry. A path that
-    // cannot be inspected counts as empty, with a warning.
+    // Whether anything stands at the path (a file, a folder, a link to
+    // either). Its absence, or a file in place of a folder on the way, is a
+    // plain no; a path that cannot be inspected (a loop of links, a folder
+    // that may not be searched) is an error naming it.
+    static bool exists(const std::string& path);
+    // Whether the path is a folder holding at least one entry; anything else
+    // at the path is a no. A path that cannot be inspected, or a folder that
+    // cannot be listed, is an error naming it.
     static bool hasEntries(const std::string& directory);
     // A missing game data folder is no error, but a program started from
     // another folder finds none: the warning names the folder looked for.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <mutex>
 
@@ -308,10 +307,12 @@ void World::setFromDirectory(tarsune::core::Data& data, std::string directory) {
     data.setLoadingManager(nullptr);
 
     // The settings files, the user's copy in place of the game's own, which
-    // is then not read at all. The game's copy must be there otherwise: a
-    // missing or unreadable one fails the loading with the file's name.
+    // is then not read at all. Whatever stands at the user's path is that
+    // copy, so a folder there fails as an unreadable copy does. The game's
+    // copy must be there otherwise: a missing or unreadable one fails the
+    // loading with the file's name.
     const std::string parametersFile = "WorldParameters.xml";
-    if (std::filesystem::is_regular_file(userDirectory + parametersFile)) {
+    if (tarsune::core::Data::exists(userDirectory + parametersFile)) {
         orvek::core::logger.logInfo("Loading user world parameters ...");
         parameters->setFromFile(userDirectory + parametersFile);
     } else {
@@ -321,7 +322,7 @@ void World::setFromDirectory(tarsune::core::Data& data, std::string directory) {
     data.setLoadingManager(nullptr);
 
     const std::string generatorFile = "WorldGenerator.xml";
-    if (std::filesystem::is_regular_file(userDirectory + generatorFile)) {
+    if (tarsune::core::Data::exists(userDirectory + generatorFile)) {
         orvek::core::logger.logInfo("Loading user world generator ...");
         generator->setFromFile(userDirectory + generatorFile);
     } else {

@@ -71,27 +71,19 @@ void WorldParameters::reset() {
 }
 
 void WorldParameters::setAlienAggression(unsigned int value) {
-    if (accept("Alien aggression", value, ALIEN_AGGRESSION_RANDOM)) {
-        alienAggression = static_cast<unsigned char>(value);
-    }
+    alienAggression = static_cast<unsigned char>(value);
 }
 
 void WorldParameters::setPace(unsigned int value) {
-    if (accept("Pace", value, PACE_RANDOM)) {
-        pace = static_cast<unsigned char>(value);
-    }
+    pace = static_cast<unsigned char>(value);
 }
 
 void WorldParameters::setPlayerCount(unsigned int value) {
-    if (accept("Player count", value, static_cast<unsigned int>(World::PLAYERS_MAX))) {
-        playerCount = static_cast<unsigned char>(value);
-    }
+    playerCount = static_cast<unsigned char>(value);
 }
 
 void WorldParameters::setRevealedResearchTiers(unsigned int value) {
-    if (accept("Revealed research tiers", value, REVEALED_RESEARCH_TIERS_RANDOM)) {
-        revealedResearchTiers = static_cast<unsigned char>(value);
-    }
+    revealedResearchTiers = static_cast<unsigned char>(value);
 }
 
 void WorldParameters::setShape(unsigned int value) {
@@ -119,9 +111,7 @@ void WorldParameters::setTurn(unsigned int value) {
 }
 
 void WorldParameters::setVictory(unsigned int value) {
-    if (accept("Victory", value, VICTORY_MAX)) {
-        victory = static_cast<unsigned char>(value);
-    }
+    victory = static_cast<unsigned char>(value);
 }
 
 const orvek::core::Vector& WorldParameters::getDimension() const {

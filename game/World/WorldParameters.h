@@ -17,8 +17,11 @@ class World;
 // The settings of one game: name, seed and turn, map size, shape and
 // temperature, pace, native aggression, revealed research tiers, allowed
 // victories and the victory that ended it, with the map dimension of each
-// size from "WorldParameters.xml". A value outside its range, from a caller,
-// a file or a peer, is refused and never stored.
+// size from "WorldParameters.xml". Size, shape and temperature pick entries
+// of the map tables: a value outside them, from a caller or a peer, is
+// refused and never stored. The other settings keep any value at their
+// field's width; the modifiers give their fallback factor for a value they
+// do not know.
 class WorldParameters : public orvek::core::Serializable {
 public:
     // The largest value of each setting, which asks for a random choice; the
@@ -55,8 +58,9 @@ public:
     bool hasAllowResearchVictory() const { return allowResearchVictory; }
     bool isMultiplayer() const { return multiplayer; }
 
-    // The ranged setters refuse a value outside the setting's range with a
-    // warning and keep the current one.
+    // The setters of size, shape, temperature and turn refuse a value outside
+    // the setting's range with a warning and keep the current one; the
+    // others store their argument at the field's width (one byte).
     void setAlienAggression(unsigned int value);
     void setAllowEconomyVictory(bool value) { allowEconomyVictory = value; }
     void setAllowMilitaryVictory(bool value) { allowMilitaryVictory = value; }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <set>
 #include <thread>
@@ -245,4 +246,44 @@ TEST(RandTest, EveryThreadHasItsOwnSlot) {
     EXPECT_NE(threadGenerator, mainGenerator);
     EXPECT_EQ(threadFirst, first);
     EXPECT_EQ(rng.get(), mainGenerator);
+}
+
+// The one route of the game's draws: a thread without a generator gets one
+// seeded with 0 in its own slot, and keeps drawing from it; a generator the
+// thread installed itself is the one it gets.
+TEST(RandTest, ThreadRandInstallsASeedZeroGeneratorOnlyWhereNoneIs) {
+    Rand reference(0);
+    const unsigned int first = reference._get(0u, UINT_MAX);
+    const unsigned int second = reference._get(0u, UINT_MAX);
+
+    bool emptyAtStart = false;
+    bool installed = false;
+    bool kept = false;
+    std::vector<unsigned int> draws;
+    bool ownKept = false;
+    unsigned int ownDraw = 0;
+    std::thread fresh([&] {
+        emptyAtStart = orvek::core::rng == nullptr;
+        Rand& generator = orvek::core::getThreadRand();
+        installed = orvek::core::rng.get() == &generator;
+        draws.push_back(generator._get(0u, UINT_MAX));
+        // A second call neither replaces nor reseeds it.
+        kept = &orvek::core::getThreadRand() == &generator;
+        draws.push_back(orvek::core::getThreadRand()._get(0u, UINT_MAX));
+    });
+    fresh.join();
+    std::thread own([&] {
+        orvek::core::rng = std::make_unique<Rand>(5489);
+        Rand* installedByThread = orvek::core::rng.get();
+        ownKept = &orvek::core::getThreadRand() == installedByThread;
+        ownDraw = orvek::core::getThreadRand()._get(0u, UINT_MAX);
+    });
+    own.join();
+
+    EXPECT_TRUE(emptyAtStart);
+    EXPECT_TRUE(installed);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(draws, (std::vector<unsigned int>{first, second}));
+    EXPECT_TRUE(ownKept);
+    EXPECT_EQ(ownDraw, REFERENCE[0]);
 }

@@ -28,8 +28,8 @@ using tarsune::world::ResearchTree;
 using tarsune::world::Technology;
 using tarsune::world::Unit;
 
-// Rules of the game's own data set that speak of unit specs and of the land a
-// unit stands on.
+// Rules of the game's own data set that speak of unit specs, of the land a
+// unit stands on and of habitat factors.
 class DataRulesTest : public tarsune::testing::GameTest {
 protected:
     void SetUp() override {
@@ -85,6 +85,17 @@ TEST_F(DataRulesTest, BastionDefendsItsOwnLandHarder) {
     EXPECT_DOUBLE_EQ(factor(Unit::DEFENDING), 1.25);
     EXPECT_DOUBLE_EQ(factor(Unit::ATTACKING), 1.1);
     land.setControllingCity(nullptr);
+}
+
+// Symbiosis scales a city's habitat by a tenth, a factor on the habitat
+// gathered and never a tenth added to it.
+TEST_F(DataRulesTest, SymbiosisRaisesTheHabitatByATenth) {
+    const Modifiers& symbiosis = game->getTechnologyManager().get("Symbiosis").getModifiers();
+    for (const double habitat : {0.0, 10.0, 30.0}) {
+        double value = habitat;
+        symbiosis.modifyHabitat(value);
+        EXPECT_DOUBLE_EQ(value, habitat * 1.1) << habitat;
+    }
 }
 
 // The shipped research tree: every total tier the tree has columns for holds

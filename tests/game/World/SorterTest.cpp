@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "game/World/WeaponTypeManager.h"
 #include "tests/game/World/OperationTesting.h"
 #include "tests/game/World/WorldTesting.h"
+#include "tests/support/Exceptions.h"
 
 namespace {
 
@@ -93,6 +95,55 @@ TEST_F(SorterTest, FixtureLists) {
                                                "-Trooper0+None+None+Mesh", "-Trooper0+None+None+Best",
                                                "-Trooper0+None+Aaa+None", "-Trooper0+None+Aaa+Aegis",
                                                "-Trooper0+None+Aaa+Mesh", "-Trooper0+None+Aaa+Best"}));
+}
+
+// A loader that reads the content as it is, texts and all.
+class PlainLoader : public tarsune::core::Data {
+public:
+    explicit PlainLoader(tarsune::world::World& world) : world(world) {}
+    ~PlainLoader() override { stopLoading(); }
+
+    void loadThreadMain(const std::string& directory) override {
+        world.setFromDirectory(*this, directory);
+        setLoadingComplete();
+    }
+
+private:
+    tarsune::world::World& world;
+};
+
+// The kinds shown in the order of their display names: one without its text
+// fails the load with the language table's error, as Sorter::Less would fail
+// on it later; with its text it loads.
+TEST_F(SorterTest, ADefinitionSortedByItsTextFailsTheLoadWithoutIt) {
+    const struct {
+        const char* file;
+        const char* text;
+    } cases[] = {
+        {"Advancements/Bare", "<advancement/>"},
+        {"Factions/Bare", "<faction color=\"Red\"/>"},
+        {"InfiniteProducables/Bare", "<infiniteProducable/>"},
+        {"Technologies/Bare", "<technology category=\"Physics\" reward=\"Unit\"/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        clearData();
+        writeDefaultParts();
+        writeSettings();
+        writeGame(std::string(c.file) + ".xml", c.text);
+        world.reset();
+        language = std::make_unique<orvek::core::LanguageManager>("language");
+        makeWorld(false);
+        {
+            PlainLoader loader(*world);
+            EXPECT_EQ(testsupport::thrownMessage([&] { loader.load(tarsune::core::Data::DIRECTORY); }),
+                      "\"" + std::string(c.file) + "\" does not exist.");
+        }
+        language->set(c.file, "Bare");
+        makeWorld(false);
+        PlainLoader loader(*world);
+        EXPECT_EQ(testsupport::thrownMessage([&] { loader.load(tarsune::core::Data::DIRECTORY); }), "<nothing thrown>");
+    }
 }
 
 // The game's data set comes out in display order.

@@ -113,24 +113,40 @@ TEST_F(WorldParametersTest, RandomSettings) {
     EXPECT_LE(parameters().getRevealedResearchTiers(), 4u);
 }
 
-// A value outside its range is refused, never stored.
-TEST_F(WorldParametersTest, OutOfRangeValuesAreRefused) {
-    parameters().setSize(6);
-    parameters().setShape(4);
+// Size, shape and temperature pick entries of the map tables: a value
+// outside them is refused and the current one kept. Every other setting
+// stores its argument at the field's width (one byte), so 300 is kept as 44,
+// and the modifiers fall back to 1 for a value they do not know.
+TEST_F(WorldParametersTest, OutOfRangeValuesIndexingTablesAreRefusedTheOthersStored) {
+    using Parameters = tarsune::world::WorldParameters;
+    const struct {
+        const char* setting;
+        void (Parameters::*set)(unsigned int);
+        unsigned int (Parameters::*get)() const;
+        unsigned int value;
+        unsigned int expected;
+    } cases[] = {
+        {"size", &Parameters::setSize, &Parameters::getSize, 6, 2},
+        {"shape", &Parameters::setShape, &Parameters::getShape, 4, 1},
+        {"temperature", &Parameters::setTemperature, &Parameters::getTemperature, 4, 1},
+        {"pace", &Parameters::setPace, &Parameters::getPace, 5, 5},
+        {"pace", &Parameters::setPace, &Parameters::getPace, 300, 44},
+        {"aggression", &Parameters::setAlienAggression, &Parameters::getAlienAggression, 6, 6},
+        {"tiers", &Parameters::setRevealedResearchTiers, &Parameters::getRevealedResearchTiers, 6, 6},
+        {"victory", &Parameters::setVictory, &Parameters::getVictory, 4, 4},
+        {"player count", &Parameters::setPlayerCount, &Parameters::getPlayerCount, 17, 17},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + " " + std::to_string(c.value));
+        parameters().reset();
+        (parameters().*c.set)(c.value);
+        EXPECT_EQ((parameters().*c.get)(), c.expected);
+    }
+    parameters().reset();
     parameters().setPace(5);
     parameters().setAlienAggression(6);
-    parameters().setTemperature(4);
-    parameters().setRevealedResearchTiers(6);
-    parameters().setVictory(4);
-    parameters().setPlayerCount(17);
-    EXPECT_EQ(parameters().getSize(), 2u);
-    EXPECT_EQ(parameters().getShape(), 1u);
-    EXPECT_EQ(parameters().getPace(), 1u);
-    EXPECT_EQ(parameters().getAlienAggression(), 2u);
-    EXPECT_EQ(parameters().getTemperature(), 1u);
-    EXPECT_EQ(parameters().getRevealedResearchTiers(), 2u);
-    EXPECT_EQ(parameters().getVictory(), 0u);
-    EXPECT_EQ(parameters().getPlayerCount(), 0u);
+    EXPECT_EQ(parameters().getPaceModifier(), 1.0);
+    EXPECT_EQ(parameters().getAlienAggressionModifier(), 1.0);
     EXPECT_THROW(parameters().getDimension(6), orvek::core::Exception);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -398,6 +399,150 @@ TEST_F(WorldTest, SettingsFilesTheGameLacksFailTheLoading) {
     ASSERT_GE(lines.end() - specs, 3);
     EXPECT_EQ(*(specs + 1), "Loading world parameters ...");
     EXPECT_EQ(*(specs + 2), "Loading world generator ...");
+}
+
+// What loading the content does with each kind of missing or unreadable
+// file: a missing or empty user copy of a folder is passed over without a
+// line, a missing or empty game folder is logged and loads nothing, files of
+// other kinds and links to nothing are not definitions; a user copy's
+// definition hides the game's file of its name, which is never read; a
+// definition, folder or settings file that cannot be read ends the loading
+// with an error naming it, right after the line of its step; whatever stands
+// at the user's path of a settings file is read in place of the game's copy.
+TEST_F(WorldTest, MissingAndUnreadableFilesAsTheLoadingRulesGiveThem) {
+    namespace fs = std::filesystem;
+    const fs::path userWorld = userData() / "World";
+    const fs::path gameWorld = gameData() / "World";
+    // A link to itself, which cannot be looked through.
+    const auto loop = [](const fs::path& path) {
+        fs::create_directories(path.parent_path());
+        fs::create_symlink(path.filename(), path);
+    };
+    const std::string technology = "<technology category=\"Physics\" reward=\"Unit\"/>";
+    const auto technologies = [this] { return world->getTechnologyManager().getCount(); };
+    const auto trooperTier = [this] { return world->getUnitTypeManager().get("Trooper0").getTier(); };
+
+    struct Case {
+        const char* what;
+        std::function<void()> layout;
+        // The steps read from the user's copy.
+        std::set<std::string> user;
+        // The last line before the error; none when the loading succeeds.
+        const char* last;
+        std::vector<std::string> error;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"no user copy, most game folders missing", [] {}, {}, nullptr, {},
+         [&] {
+             EXPECT_EQ(technologies(), 0u);
+             EXPECT_EQ(trooperTier(), 0u);
+         }},
+        {"an empty user folder", [&] { fs::create_directories(userWorld / "Units"); }, {}, nullptr, {},
+         [&] { EXPECT_EQ(trooperTier(), 0u); }},
+        {"a file in place of the user folder", [&] { write(userWorld / "Units", "<unit/>"); }, {}, nullptr, {},
+         [&] { EXPECT_EQ(trooperTier(), 0u); }},
+        {"a user definition hides the game's file, which is never read",
+         [&] {
+             writeUser("Units/Trooper0.xml", unitText("Trooper", "tier=\"1\""));
+             writeGame("Units/Trooper0.xml", "<unit");
+         },
+         {"units"}, nullptr, {},
+         [&] {
+             EXPECT_EQ(trooperTier(), 1u);
+             EXPECT_THAT(world->getUnitTypeManager().get("Trooper0").getPath(), ::testing::HasSubstr("Tarsune/Data/"));
+         }},
+        {"an empty game folder", [&] { fs::create_directories(gameWorld / "Technologies"); }, {}, nullptr, {},
+         [&] { EXPECT_EQ(technologies(), 0u); }},
+        {"a file in place of the game folder", [&] { write(gameWorld / "Technologies", technology); }, {}, nullptr,
+         {}, [&] { EXPECT_EQ(technologies(), 0u); }},
+        {"files of other kinds, a folder and a link to nothing beside a definition",
+         [&] {
+             writeGame("Technologies/Good.xml", technology);
+             writeGame("Technologies/Notes.txt", "<broken");
+             writeGame("Technologies/Upper.XML", "<broken");
+             fs::create_directories(gameWorld / "Technologies" / "Folder.xml");
+             fs::create_symlink("Nowhere.xml", gameWorld / "Technologies" / "Gone.xml");
+         },
+         {}, nullptr, {},
+         [&] {
+             EXPECT_EQ(technologies(), 1u);
+             EXPECT_NE(world->getTechnologyManager().contains("Good"), nullptr);
+         }},
+        {"a game definition that cannot be read", [&] { writeGame("Technologies/Bad.xml", "<technology"); }, {},
+         "Loading technologies ...", {"../Data/World/Technologies/Bad.xml"}, nullptr},
+        {"a user definition that cannot be read", [&] { writeUser("Units/Bad.xml", "<unit"); }, {"units"},
+         "Loading user units ...", {"Tarsune/Data/World/Units/Bad.xml"}, nullptr},
+        {"a user folder that cannot be inspected", [&] { loop(userWorld / "Units"); }, {}, "Loading technologies ...",
+         {"Could not read", "Tarsune/Data/World/Units/"}, nullptr},
+        {"a game folder that cannot be inspected", [&] { loop(gameWorld / "Technologies"); }, {},
+         "Loading technologies ...", {"../Data/World/Technologies/"}, nullptr},
+        {"the user's generator settings in place of the game's missing copy",
+         [&] {
+             write(userWorld / "WorldGenerator.xml", testsupport::GENERATOR_SETTINGS);
+             fs::remove(gameWorld / "WorldGenerator.xml");
+         },
+         {"world generator"}, nullptr, {}, nullptr},
+        {"user parameters that cannot be read", [&] { write(userWorld / "WorldParameters.xml", "<broken"); },
+         {"world parameters"}, "Loading user world parameters ...", {"Tarsune/Data/World/WorldParameters.xml"},
+         nullptr},
+        {"a folder at the user's path of the generator settings",
+         [&] { fs::create_directories(userWorld / "WorldGenerator.xml" / "Inside"); }, {"world generator"},
+         "Loading user world generator ...", {"Tarsune/Data/World/WorldGenerator.xml", "cannot read file"}, nullptr},
+        {"a user path of the parameters that cannot be inspected", [&] { loop(userWorld / "WorldParameters.xml"); },
+         {}, "Loading unit specs ...", {"Could not read", "Tarsune/Data/World/WorldParameters.xml"}, nullptr},
+    };
+
+    const std::vector<std::string> folders = {"advancements", "armors",      "buildings",    "devices",
+                                              "factions",     "features",    "infinite producables",
+                                              "operations",   "technologies", "units",        "weapons"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearData();
+        writeDefaultParts();
+        writeSettings();
+        c.layout();
+        orvek::core::logger.setLogFile((root / "test.log").string(), std::ios_base::out);
+        makeWorld(false);
+        tarsune::testing::WorldLoader loader(*world);
+        const std::string message = testsupport::thrownMessage([&] { loader.load(tarsune::core::Data::DIRECTORY); });
+
+        std::vector<std::string> expected;
+        for (const std::string& folder : folders) {
+            if (c.user.count(folder) != 0) {
+                expected.push_back("Loading user " + folder + " ...");
+            }
+            expected.push_back("Loading " + folder + " ...");
+        }
+        expected.push_back("Setting requirements ...");
+        expected.push_back("Loading unit specs ...");
+        for (const char* settings : {"world parameters", "world generator"}) {
+            expected.push_back(std::string("Loading ") + (c.user.count(settings) != 0 ? "user " : "") + settings +
+                               " ...");
+        }
+        if (c.last != nullptr) {
+            const auto last = std::find(expected.begin(), expected.end(), c.last);
+            ASSERT_NE(last, expected.end());
+            expected.erase(last + 1, expected.end());
+        }
+        std::vector<std::string> steps;
+        for (const std::string& line : logLines()) {
+            if (line.rfind("Loading ", 0) == 0 || line == "Setting requirements ...") {
+                steps.push_back(line);
+            }
+        }
+        EXPECT_EQ(steps, expected);
+
+        if (c.last == nullptr) {
+            EXPECT_EQ(message, "<nothing thrown>");
+        }
+        for (const std::string& part : c.error) {
+            EXPECT_THAT(message, ::testing::HasSubstr(part));
+        }
+        if (c.check && message == "<nothing thrown>") {
+            c.check();
+        }
+    }
 }
 
 // The game's own data set loads, and every name an entry refers to exists.
