@@ -77,6 +77,8 @@ answer_tips
 ((tips_answered >= 1)) || fail "no tip was shown"
 done_step
 
+# Each window closes with the key that opened it: a Close button clicked once
+# more after its window has gone would land on the map or the minimap.
 step "Compendium"
 open_window "$compendium_rect" F1
 close_window "$compendium_rect" key F1
@@ -86,7 +88,7 @@ open_window "$economy_rect" F3
 # The tax rate slider: a click further right raises the rate.
 change_region 0.02 $tax_slider_rect click $tax_slider_click
 shot "$(printf %02d "$step_number")-TaxRate"
-close_window "$economy_rect" click $economy_close
+close_window "$economy_rect" key F3
 
 step "Military"
 open_window "$military_rect" F4
@@ -97,7 +99,7 @@ open_window "$workshop_rect" F6
 # A new design joins the list of designs.
 change_region 0.02 $designs_rect click $workshop_new
 shot "$(printf %02d "$step_number")-Design"
-close_window "$workshop_rect" click $workshop_close
+close_window "$workshop_rect" key F6
 
 step "Events"
 open_window "$events_rect" F7
@@ -146,7 +148,7 @@ open_window "$research_rect" F5
 # The first technology of the tree becomes the research target.
 change_region 0.02 $research_item_rect click $research_item_click
 shot "$(printf %02d "$step_number")-Target"
-close_window "$research_rect" click $research_close
+close_window "$research_rect" key F5
 
 for turn in 2 3 4 5; do
     step "Turn$turn"
