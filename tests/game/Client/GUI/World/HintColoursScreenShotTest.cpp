@@ -5,6 +5,7 @@
 // reads red and less green. The pixels of the hint's first coloured line
 // tell which colour it was drawn in.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ protected:
 
     // Points the mouse at the component's middle and runs the frames that
     // the hint's delay and fade take.
-    void hover(const orvek::gui::Component& component) {
+    void hover(orvek::gui::Component& component) {
         const Vector middle = component.getAbsolutePosition() + component.getDimension() * 0.5f;
         orvek::input::Event away(orvek::input::EventType::MOUSE_MOVE);
         away.setMousePositionX(WIDTH / 2);
@@ -84,7 +85,7 @@ protected:
     // pixels: the rows from the first such row down to the next row without
     // any, inside the hint's frame.
     Ink firstColouredLine(const std::vector<unsigned char>& frame) const {
-        const orvek::gui::Hint& hint = *gui->getHintObject();
+        orvek::gui::Hint& hint = *gui->getHintObject();
         EXPECT_TRUE(hint.isVisible());
         const Vector at = hint.getAbsolutePosition();
         const Vector size = hint.getDimension();
@@ -120,7 +121,7 @@ protected:
 
     // Whether any pixel of the shown hint is of the ink.
     bool hintHolds(const std::vector<unsigned char>& frame, Ink ink) const {
-        const orvek::gui::Hint& hint = *gui->getHintObject();
+        orvek::gui::Hint& hint = *gui->getHintObject();
         const Vector at = hint.getAbsolutePosition();
         const Vector size = hint.getDimension();
         unsigned int count = 0;
@@ -199,7 +200,7 @@ TEST_F(HintColoursScreenShotTest, ThePollutionHintIsRedForPollutionAndGreenForWh
     hud().enterCity(city);
     frames(60);
     const tarsune::client::gui::world::city::StatisticsPanel& statistics = *hud().getCityHUD()->getStatisticsPanel();
-    const tarsune::client::gui::IconsContainer& pollution = *statistics.getIconRows()[8];
+    tarsune::client::gui::IconsContainer& pollution = *statistics.getIconRows()[8];
     hover(pollution);
     ASSERT_EQ(gui->getHintObject()->getHint(), pollution.getHint());
     const std::vector<unsigned char> frame = shoot("HintPollution.png");
@@ -210,7 +211,7 @@ TEST_F(HintColoursScreenShotTest, ThePollutionHintIsRedForPollutionAndGreenForWh
 
     // Any other row keeps the ordinary colours: the food the city grows
     // reads green, a loss red.
-    const tarsune::client::gui::IconsContainer& food = *statistics.getIconRows()[2];
+    tarsune::client::gui::IconsContainer& food = *statistics.getIconRows()[2];
     hover(food);
     ASSERT_EQ(gui->getHintObject()->getHint(), food.getHint());
     const std::vector<unsigned char> foodFrame = shoot("HintCityFood.png");

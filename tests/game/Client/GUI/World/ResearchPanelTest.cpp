@@ -391,7 +391,7 @@ TEST_F(ResearchPanelTest, TheTreeIsDrawnWithItsLinesAndColouredNodes) {
     std::vector<std::vector<int>> frames;
     for (unsigned int style = 0; style < legend.size(); ++style) {
         SCOPED_TRACE(names[style]);
-        const TechnologyItem& row = *legend[style];
+        TechnologyItem& row = *legend[style];
         EXPECT_EQ(row.getStyle(), style);
         EXPECT_EQ(row.getCaptionLabel()->getCaption().toString(), names[style]);
         EXPECT_TRUE(row.isVisible());
