@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/Formatter.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/LayoutContainer.h"
@@ -15,6 +16,9 @@
 #include "game/Client/GUI/World/MenuPanel.h"
 #include "game/Client/GUI/World/TopBar.h"
 #include "game/World/City.h"
+#include "game/World/Player.h"
+#include "game/World/Technology.h"
+#include "game/World/TechnologyManager.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
@@ -248,6 +252,86 @@ TEST_F(BarsTest, TheButtonsCarryTheirCaptionsAndFunctionKeys) {
         EXPECT_GT(button->getPosition().getX(), x);
         x = button->getPosition().getX();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A technology to research, for the top bar's research line.
+class BarsResearchTest : public BarsTest {
+protected:
+    void writeMoreContent() override {
+        BarsTest::writeMoreContent();
+        writeGame("Technologies/Optics.xml", "<technology category=\"Physics\" reward=\"Unit\" tier=\"0\" cost=\"20\"/>");
+        language->set("Technologies/Optics", "Optics");
+    }
+};
+
+TEST_F(BarsResearchTest, TheResearchLineTellsTheTurnsAndNeverWithoutResearch) {
+    tarsune::world::City& city = addCity(6, 6, *human);
+    human->setResearchingTechnology(&world->getTechnologyManager().get("Optics"));
+    struct Case {
+        const char* name;
+        unsigned int scientists;
+        const char* turns;
+    };
+    // 20 research at 2 a turn from two scientists takes 10 turns; without
+    // scientists the research never ends.
+    for (const Case& c : {Case{"no research output", 0, "(Never turns)"}, Case{"two scientists", 2, nullptr}}) {
+        SCOPED_TRACE(c.name);
+        city.setPopulation(3);
+        city.setProductionColonists(1);
+        city.setResearchColonists(c.scientists);
+        human->refreshResourceOutput();
+        ASSERT_EQ(human->getResearchPerTurn(true) > 0.0, c.scientists > 0);
+        world->sendMessage(WorldMessage::CITY_CHANGED, &city);
+        const std::string expected =
+            c.turns != nullptr ? std::string(c.turns)
+                               : "(" + human->getResearchTurnsRequired(world->getTechnologyManager().get("Optics")) +
+                                     " turns)";
+        EXPECT_EQ(caption(*top().getResearchLabel()),
+                  "<icon texture='Events/ResearchComplete' height='16'/> Optics " + expected);
+        if (c.turns == nullptr) {
+            EXPECT_NE(expected, "(Never turns)");
+        }
+    }
+}
+
+TEST_F(BarsTest, TheStockHintShowsEveryFigureWithOneDecimalAndLeavesOutSourcesOfNothing) {
+    TopBar::ResourcesContainer& resources = *top().getResourcesContainer();
+    const auto hintOf = [](const orvek::gui::Label& label) {
+        const auto* hint = dynamic_cast<const orvek::gui::Label*>(label.getHint());
+        return hint != nullptr ? hint->getCaption().toString() : std::string("no hint");
+    };
+    // No city: nothing changes, and only the total per turn is written, as
+    // +0.0 in green; no source line.
+    world->sendMessage(WorldMessage::PLAYER_CHANGED, human);
+    const std::string idle = hintOf(*resources.getFoodLabel());
+    EXPECT_NE(idle.find("Stored: " + orvek::core::Formatter::formatDecimal(human->getFood(), 1, false)),
+              std::string::npos)
+        << idle;
+    EXPECT_NE(idle.find("<br/>Per turn: <style color='Green'/>+0.0<style color='Default'/>"), std::string::npos)
+        << idle;
+    EXPECT_EQ(idle.find("<br/>", idle.find("Per turn:")), std::string::npos) << "a source of nothing: " << idle;
+
+    // A city of workers eats without growing: a red total, and the
+    // population's share as a red source line.
+    tarsune::world::City& city = addCity(6, 6, *human);
+    city.setPopulation(4);
+    city.setProductionColonists(4);
+    city.setResearchColonists(0);
+    human->refreshResourceOutput();
+    world->sendMessage(WorldMessage::PLAYER_CHANGED, human);
+    const double perTurn = human->getFoodPerTurn();
+    ASSERT_LT(perTurn, 0.0);
+    const std::string eating = hintOf(*resources.getFoodLabel());
+    EXPECT_NE(eating.find("Per turn: <style color='Red'/>" + orvek::core::Formatter::formatDecimal(perTurn, 1, false) +
+                          "<style color='Default'/>"),
+              std::string::npos)
+        << eating;
+    EXPECT_NE(eating.find("<style color='Red'/>-"), eating.rfind("<style color='Red'/>-"))
+        << "the population's share is a red source line: " << eating;
 }
 
 } // namespace
