@@ -42,8 +42,9 @@ public:
     static constexpr float ITEM_HEIGHT = 48.0f;
     static constexpr float COLUMN_WIDTH = 350.0f;
     static constexpr float ROW_HEIGHT = 60.0f;
-    // One legend row per node style, under the advice.
-    static constexpr float LEGEND_ITEM_HEIGHT = 28.0f;
+    // One legend row per node style, under the advice; room for a caption
+    // of two lines.
+    static constexpr float LEGEND_ITEM_HEIGHT = 40.0f;
     static constexpr unsigned int LEGEND_ITEMS = 4;
 
     explicit ResearchPanel(WorldHUD& hud);

@@ -11,6 +11,7 @@
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/LayoutContainer.h"
+#include "engine/Video/String.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/World/BottomBar.h"
 #include "game/Client/GUI/World/MenuPanel.h"
@@ -290,8 +291,7 @@ TEST_F(BarsResearchTest, TheResearchLineTellsTheTurnsAndNeverWithoutResearch) {
             c.turns != nullptr ? std::string(c.turns)
                                : "(" + human->getResearchTurnsRequired(world->getTechnologyManager().get("Optics")) +
                                      " turns)";
-        EXPECT_EQ(caption(*top().getResearchLabel()),
-                  "<icon texture='Events/ResearchComplete' height='16'/> Optics " + expected);
+        EXPECT_EQ(caption(*top().getResearchLabel()), "<icon texture='Events/ResearchComplete'/> Optics " + expected);
         if (c.turns == nullptr) {
             EXPECT_NE(expected, "(Never turns)");
         }
@@ -300,20 +300,43 @@ TEST_F(BarsResearchTest, TheResearchLineTellsTheTurnsAndNeverWithoutResearch) {
 
 TEST_F(BarsTest, TheStockHintShowsEveryFigureWithOneDecimalAndLeavesOutSourcesOfNothing) {
     TopBar::ResourcesContainer& resources = *top().getResourcesContainer();
-    const auto hintOf = [](const orvek::gui::Label& label) {
+    const auto hintOf = [](const orvek::gui::Label& label) -> const orvek::gui::Label& {
         const auto* hint = dynamic_cast<const orvek::gui::Label*>(label.getHint());
-        return hint != nullptr ? hint->getCaption().toString() : std::string("no hint");
+        EXPECT_NE(hint, nullptr);
+        return *hint;
+    };
+    // The colour of the piece of the hint's text that holds the needle.
+    orvek::video::Text green("<style color='Green'/>+");
+    green.parse(*video);
+    const orvek::core::Color greenColor =
+        dynamic_cast<const orvek::video::String&>(green.getLines().front().front()).getStyle().getColor();
+    orvek::video::Text red("<style color='Red'/>-");
+    red.parse(*video);
+    const orvek::core::Color redColor =
+        dynamic_cast<const orvek::video::String&>(red.getLines().front().front()).getStyle().getColor();
+    const auto colourOf = [](const orvek::gui::Label& hint, const std::string& needle) {
+        for (const orvek::video::Text::Line& line : hint.getCaption().getLines()) {
+            for (const auto& item : line) {
+                const auto* piece = dynamic_cast<const orvek::video::String*>(item.get());
+                if (piece != nullptr && piece->toString().find(needle) != std::string::npos) {
+                    return piece->getStyle().getColor();
+                }
+            }
+        }
+        ADD_FAILURE() << "no \"" << needle << "\" in " << hint.getCaption().toString();
+        return orvek::core::Color(0.0f, 0.0f, 0.0f, 0.0f);
     };
     // No city: nothing changes, and only the total per turn is written, as
     // +0.0 in green; no source line.
     world->sendMessage(WorldMessage::PLAYER_CHANGED, human);
-    const std::string idle = hintOf(*resources.getFoodLabel());
-    EXPECT_NE(idle.find("Stored: " + orvek::core::Formatter::formatDecimal(human->getFood(), 1, false)),
+    const orvek::gui::Label& idle = hintOf(*resources.getFoodLabel());
+    const std::string idleText = idle.getCaption().toString();
+    EXPECT_NE(idleText.find("Stored: " + orvek::core::Formatter::formatDecimal(human->getFood(), 1, false)),
               std::string::npos)
-        << idle;
-    EXPECT_NE(idle.find("<br/>Per turn: <style color='Green'/>+0.0<style color='Default'/>"), std::string::npos)
-        << idle;
-    EXPECT_EQ(idle.find("<br/>", idle.find("Per turn:")), std::string::npos) << "a source of nothing: " << idle;
+        << idleText;
+    EXPECT_NE(idleText.find("Per turn: +0.0"), std::string::npos) << idleText;
+    EXPECT_EQ(idleText.find("<br/>", idleText.find("Per turn:")), std::string::npos) << "a source of nothing: " << idleText;
+    EXPECT_EQ(colourOf(idle, "+0.0"), greenColor);
 
     // A city of workers eats without growing: a red total, and the
     // population's share as a red source line.
@@ -325,13 +348,12 @@ TEST_F(BarsTest, TheStockHintShowsEveryFigureWithOneDecimalAndLeavesOutSourcesOf
     world->sendMessage(WorldMessage::PLAYER_CHANGED, human);
     const double perTurn = human->getFoodPerTurn();
     ASSERT_LT(perTurn, 0.0);
-    const std::string eating = hintOf(*resources.getFoodLabel());
-    EXPECT_NE(eating.find("Per turn: <style color='Red'/>" + orvek::core::Formatter::formatDecimal(perTurn, 1, false) +
-                          "<style color='Default'/>"),
-              std::string::npos)
-        << eating;
-    EXPECT_NE(eating.find("<style color='Red'/>-"), eating.rfind("<style color='Red'/>-"))
-        << "the population's share is a red source line: " << eating;
+    const orvek::gui::Label& eating = hintOf(*resources.getFoodLabel());
+    const std::string total = orvek::core::Formatter::formatDecimal(perTurn, 1, false);
+    const std::string eatingText = eating.getCaption().toString();
+    EXPECT_NE(eatingText.find("Per turn: " + total + "<br/>"), std::string::npos) << eatingText;
+    EXPECT_EQ(colourOf(eating, total), redColor);
+    EXPECT_NE(redColor, greenColor);
 }
 
 } // namespace

@@ -13,9 +13,6 @@
 
 #include "engine/GUI/Hint.h"
 #include "engine/GUI/Label.h"
-#include "engine/Input/Event.h"
-#include "engine/Input/EventManager.h"
-#include "engine/Input/EventType.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/FBO.h"
 #include "engine/Video/Renderer.h"
@@ -53,19 +50,12 @@ protected:
                   "<pollution add=\"-0.5\"/></effects></modifier></modifiers></building>");
     }
 
-    // Points the mouse at the component's middle and runs the frames that
-    // the hint's delay and fade take.
+    // Gives the component the focus, as the pointer coming to rest over it
+    // does (the bars lie where the map's edge scrolling takes the pointer),
+    // and runs the frames that the hint's delay and fade take.
     void hover(orvek::gui::Component& component) {
-        const Vector middle = component.getAbsolutePosition() + component.getDimension() * 0.5f;
-        orvek::input::Event away(orvek::input::EventType::MOUSE_MOVE);
-        away.setMousePositionX(WIDTH / 2);
-        away.setMousePositionY(HEIGHT / 2);
-        input->getEventManager()->add(away);
-        frames(2);
-        orvek::input::Event move(orvek::input::EventType::MOUSE_MOVE);
-        move.setMousePositionX(static_cast<int>(middle.getX()));
-        move.setMousePositionY(static_cast<int>(middle.getY()));
-        input->getEventManager()->add(move);
+        gui->setFocus(nullptr);
+        gui->setFocus(&component);
         frames(40);
     }
 

@@ -981,6 +981,8 @@ TEST_F(WorldScreenTest, ABoxTakingTextKeepsItsKeysFromTheChatAndThePanelsButtons
     orvek::gui::TextBox& name = *named.getNameTextBox();
     ASSERT_TRUE(name.isInput());
     name.setCaption(orvek::video::Text::fromPlainText("Ada"));
+    // The automatic save of the game's start may still wait for its answer.
+    const std::size_t pending = save->getPendingSaveFiles().size();
     key(SLASH);
     EXPECT_FALSE(chat.isInput()) << "\"/\" opened the chat";
     EXPECT_TRUE(name.isInput());
@@ -988,8 +990,8 @@ TEST_F(WorldScreenTest, ABoxTakingTextKeepsItsKeysFromTheChatAndThePanelsButtons
     EXPECT_FALSE(chat.isInput()) << "Enter opened the chat";
     EXPECT_FALSE(name.isInput());
     EXPECT_FALSE(named.isVisible()) << "Enter did not save";
-    ASSERT_EQ(save->getPendingSaveFiles().size(), 1u);
-    EXPECT_NE(save->getPendingSaveFiles().front().find("Ada"), std::string::npos);
+    ASSERT_EQ(save->getPendingSaveFiles().size(), pending + 1);
+    EXPECT_NE(save->getPendingSaveFiles().back().find("Ada"), std::string::npos);
     save->setVisible(false, true);
     shell->frames(30, 16);
 

@@ -49,6 +49,8 @@
 #include "game/World/FactionManager.h"
 #include "game/World/Order.h"
 #include "game/World/PlayerManager.h"
+#include "game/World/BuildingType.h"
+#include "game/World/OperationType.h"
 #include "game/World/UnitType.h"
 #include "game/World/TechnologyManager.h"
 #include "game/World/Technology.h"
@@ -227,17 +229,23 @@ protected:
         MapPanelsTest::writeMoreContent();
         writeGame("Technologies/Optics.xml", "<technology category=\"Physics\" reward=\"Unit\" tier=\"0\" cost=\"20\"/>");
     }
+
+    // The name of an operation or building the city can put in its queue,
+    // empty when there is none.
+    static std::string somethingToBuild(const tarsune::world::City& city) {
+        if (const auto operations = city.getProducableOperations(); !operations.empty()) {
+            return operations.front()->getName();
+        }
+        const auto buildings = city.getProducableBuildings();
+        return buildings.empty() ? std::string() : buildings.front()->getName();
+    }
 };
 
 TEST_F(TurnButtonPrecedenceTest, WhenSeveralThingsAreUndecidedTheFirstInTheButtonsOrderIsShown) {
     tarsune::world::Technology& optics = world->getTechnologyManager().get("Optics");
     tarsune::world::City& city = addCity(8, 6, *human);
     Unit& idle = trooper(2, 2, *human);
-    std::string queued;
-    for (const tarsune::world::UnitType* type : city.getProducableUnitTypes()) {
-        queued = type->getName();
-        break;
-    }
+    const std::string queued = somethingToBuild(city);
     ASSERT_FALSE(queued.empty()) << "the city can build nothing";
 
     struct Case {
@@ -367,10 +375,11 @@ TEST_F(TurnButtonPrecedenceTest, PressingOffersTheResearchPanelThenTheLastCityWi
 
     // Once the last one has something to build, the first is offered; the
     // one that produces nothing never is.
-    last.setProduction(last.getProducableUnitTypes().front()->getName());
+    ASSERT_FALSE(somethingToBuild(last).empty());
+    last.setProduction(somethingToBuild(last));
     world->sendMessage(WorldMessage::CITY_CHANGED, &last);
     EXPECT_EQ(turn().getCityToProduceIn(), &first);
-    first.setProduction(first.getProducableUnitTypes().front()->getName());
+    first.setProduction(somethingToBuild(first));
     world->sendMessage(WorldMessage::CITY_CHANGED, &first);
     EXPECT_EQ(turn().getCityToProduceIn(), nullptr);
     EXPECT_EQ(caption(), text("GUI/EndTurn"));
