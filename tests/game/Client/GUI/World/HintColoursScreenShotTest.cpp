@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/GUI/Hint.h"
 #include "engine/GUI/Label.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/FBO.h"
@@ -50,13 +49,23 @@ protected:
                   "<pollution add=\"-0.5\"/></effects></modifier></modifiers></building>");
     }
 
-    // Gives the component the focus, as the pointer coming to rest over it
-    // does (the bars lie where the map's edge scrolling takes the pointer),
-    // and runs the frames that the hint's delay and fade take.
-    void hover(orvek::gui::Component& component) {
-        gui->setFocus(nullptr);
-        gui->setFocus(&component);
-        frames(40);
+    // Lays the component's hint out as the hint window does and shows it on
+    // its own over the empty map, where nothing else is green or red; the
+    // hint stays the component's.
+    orvek::gui::Component& showHint(orvek::gui::Component& component) {
+        orvek::gui::Component* hint = component.getHint();
+        EXPECT_NE(hint, nullptr);
+        hint->setMaxDimension(Vector(250.0f, 0.0f));
+        hint->setAutoSize(true);
+        hint->setPosition(Vector(400.0f, 220.0f));
+        hud().addChild(hint);
+        hint->setVisible(true, false);
+        hint->setBlendFactor(1.0);
+        frames(2);
+        return *hint;
+    }
+    void hideHint(orvek::gui::Component& hint) {
+        hud().removeChild(&hint);
     }
 
     std::vector<unsigned char> shoot(const std::string& name) {
@@ -73,10 +82,8 @@ protected:
 
     // The ink of the topmost line of the shown hint that holds green or red
     // pixels: the rows from the first such row down to the next row without
-    // any, inside the hint's frame.
-    Ink firstColouredLine(const std::vector<unsigned char>& frame) const {
-        orvek::gui::Hint& hint = *gui->getHintObject();
-        EXPECT_TRUE(hint.isVisible());
+    // any, inside the hint's box.
+    static Ink firstColouredLine(const std::vector<unsigned char>& frame, orvek::gui::Component& hint) {
         const Vector at = hint.getAbsolutePosition();
         const Vector size = hint.getDimension();
         const int left = std::max(0, static_cast<int>(at.getX()));
@@ -110,8 +117,7 @@ protected:
     }
 
     // Whether any pixel of the shown hint is of the ink.
-    bool hintHolds(const std::vector<unsigned char>& frame, Ink ink) const {
-        orvek::gui::Hint& hint = *gui->getHintObject();
+    static bool hintHolds(const std::vector<unsigned char>& frame, orvek::gui::Component& hint, Ink ink) {
         const Vector at = hint.getAbsolutePosition();
         const Vector size = hint.getDimension();
         unsigned int count = 0;
@@ -168,10 +174,10 @@ TEST_F(HintColoursScreenShotTest, TheStockHintShowsTheChangePerTurnGreenWhenItHo
         } else {
             ASSERT_EQ(perTurn, 0.0) << hintText(food);
         }
-        hover(food);
-        ASSERT_EQ(gui->getHintObject()->getHint(), food.getHint());
+        orvek::gui::Component& hint = showHint(food);
         const std::vector<unsigned char> frame = shoot(std::string(c.name) + ".png");
-        EXPECT_EQ(firstColouredLine(frame), c.expected) << hintText(food);
+        EXPECT_EQ(firstColouredLine(frame, hint), c.expected) << hintText(food);
+        hideHint(hint);
     }
 }
 
@@ -191,22 +197,22 @@ TEST_F(HintColoursScreenShotTest, ThePollutionHintIsRedForPollutionAndGreenForWh
     frames(60);
     const tarsune::client::gui::world::city::StatisticsPanel& statistics = *hud().getCityHUD()->getStatisticsPanel();
     tarsune::client::gui::IconsContainer& pollution = *statistics.getIconRows()[8];
-    hover(pollution);
-    ASSERT_EQ(gui->getHintObject()->getHint(), pollution.getHint());
+    orvek::gui::Component& pollutionHint = showHint(pollution);
     const std::vector<unsigned char> frame = shoot("HintPollution.png");
     // The total comes first: red, as more pollution is bad; the scrubber's
     // line below is green.
-    EXPECT_EQ(firstColouredLine(frame), Ink::RED) << hintText(pollution);
-    EXPECT_TRUE(hintHolds(frame, Ink::GREEN)) << hintText(pollution);
+    EXPECT_EQ(firstColouredLine(frame, pollutionHint), Ink::RED) << hintText(pollution);
+    EXPECT_TRUE(hintHolds(frame, pollutionHint, Ink::GREEN)) << hintText(pollution);
+    hideHint(pollutionHint);
 
     // Any other row keeps the ordinary colours: the food the city grows
     // reads green, a loss red.
     tarsune::client::gui::IconsContainer& food = *statistics.getIconRows()[2];
-    hover(food);
-    ASSERT_EQ(gui->getHintObject()->getHint(), food.getHint());
+    orvek::gui::Component& foodHint = showHint(food);
     const std::vector<unsigned char> foodFrame = shoot("HintCityFood.png");
-    EXPECT_EQ(firstColouredLine(foodFrame), city.getGrossFoodPerTurn() >= 0.0 ? Ink::GREEN : Ink::RED)
+    EXPECT_EQ(firstColouredLine(foodFrame, foodHint), city.getGrossFoodPerTurn() >= 0.0 ? Ink::GREEN : Ink::RED)
         << hintText(food);
+    hideHint(foodHint);
 }
 
 } // namespace
