@@ -97,8 +97,7 @@ protected:
             unsigned int rowGreens = 0;
             unsigned int rowReds = 0;
             for (int x = left; x < right; ++x) {
-                // The rows of the read pixels run from the bottom up.
-                const unsigned char* p = &frame[(static_cast<std::size_t>(HEIGHT - 1 - y) * WIDTH + x) * 3];
+                const unsigned char* p = &frame[(static_cast<std::size_t>(y) * WIDTH + x) * 3];
                 rowGreens += green(p) ? 1 : 0;
                 rowReds += red(p) ? 1 : 0;
             }
@@ -123,7 +122,7 @@ protected:
         unsigned int count = 0;
         for (int y = std::max(0, int(at.getY())); y < std::min(HEIGHT, int(at.getY() + size.getY())); ++y) {
             for (int x = std::max(0, int(at.getX())); x < std::min(WIDTH, int(at.getX() + size.getX())); ++x) {
-                const unsigned char* p = &frame[(static_cast<std::size_t>(HEIGHT - 1 - y) * WIDTH + x) * 3];
+                const unsigned char* p = &frame[(static_cast<std::size_t>(y) * WIDTH + x) * 3];
                 count += (ink == Ink::GREEN ? green(p) : red(p)) ? 1 : 0;
             }
         }
