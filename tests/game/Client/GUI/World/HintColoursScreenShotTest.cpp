@@ -47,6 +47,18 @@ protected:
         writeGame("Buildings/Scrubber.xml",
                   "<building cost=\"30\" upkeep=\"1\"><modifiers><modifier><effects>"
                   "<pollution add=\"-0.5\"/></effects></modifier></modifiers></building>");
+        // A building that feeds more than a small city eats.
+        writeGame("Buildings/Silo.xml",
+                  "<building cost=\"30\" upkeep=\"1\"><modifiers><modifier><effects>"
+                  "<foodPerTurn add=\"12\"/></effects></modifier></modifiers></building>");
+    }
+
+    void SetUp() override {
+        WorldModesTest::SetUp();
+        for (const char* name : {"Scrubber", "Silo"}) {
+            language->set(std::string("Buildings/") + name, name);
+            core->getLanguageManager()->set(std::string("Buildings/") + name, name);
+        }
     }
 
     // Lays the component's hint out as the hint window does and shows it on
@@ -141,26 +153,29 @@ TEST_F(HintColoursScreenShotTest, TheStockHintShowsTheChangePerTurnGreenWhenItHo
     struct Case {
         const char* name;
         unsigned int workers;
-        unsigned int farmers;
+        bool silo;
         Ink expected;
     };
-    // Without a city nothing changes (+0.0, green); a city of workers only
-    // eats what it does not grow; one of farmers grows more than it eats.
+    // Without a city nothing changes (+0.0, green); a city of workers eats
+    // what it does not grow; with a silo it has more than it eats.
     const Case cases[] = {
-        {"HintStockHeld", 0, 0, Ink::GREEN},
-        {"HintStockLosing", 4, 0, Ink::RED},
-        {"HintStockGaining", 0, 4, Ink::GREEN},
+        {"HintStockHeld", 0, false, Ink::GREEN},
+        {"HintStockLosing", 4, false, Ink::RED},
+        {"HintStockGaining", 4, true, Ink::GREEN},
     };
     tarsune::world::City* city = nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.workers + c.farmers > 0) {
+        if (c.workers > 0) {
             if (city == nullptr) {
                 city = &addCity(6, 6, *human);
             }
-            city->setPopulation(c.workers + c.farmers);
+            city->setPopulation(c.workers);
             city->setProductionColonists(c.workers);
             city->setResearchColonists(0);
+            if (c.silo) {
+                city->addBuilding(world->getBuildingTypeManager().get("Silo"));
+            }
             human->refreshResourceOutput();
             world->sendMessage(WorldMessage::CITY_CHANGED, city);
         }
@@ -168,7 +183,7 @@ TEST_F(HintColoursScreenShotTest, TheStockHintShowsTheChangePerTurnGreenWhenItHo
         const double perTurn = human->getFoodPerTurn();
         if (c.expected == Ink::RED) {
             ASSERT_LT(perTurn, 0.0) << hintText(food);
-        } else if (c.farmers > 0) {
+        } else if (c.silo) {
             ASSERT_GT(perTurn, 0.0) << hintText(food);
         } else {
             ASSERT_EQ(perTurn, 0.0) << hintText(food);
@@ -181,8 +196,6 @@ TEST_F(HintColoursScreenShotTest, TheStockHintShowsTheChangePerTurnGreenWhenItHo
 }
 
 TEST_F(HintColoursScreenShotTest, ThePollutionHintIsRedForPollutionAndGreenForWhatTakesItAway) {
-    language->set("Buildings/Scrubber", "Scrubber");
-    core->getLanguageManager()->set("Buildings/Scrubber", "Scrubber");
     tarsune::world::City& city = addCity(6, 6, *human);
     city.setName("Avalon");
     city.setPopulation(6);
