@@ -280,6 +280,10 @@ void SaveGamePanel::NewPanel::addTextBox() {
     nameTextBox->setDimension(
         Vector(getContent().getDimension().getX(), orvek::gui::TextBox::getDefaultDimension().getY()));
     nameTextBox->setMatchRegEx(orvek::core::RegEx::FILENAME);
+    // Enter that ends the typing saves, also where the box takes the key
+    // before the Save button sees it (the world screen gives a typing box
+    // every key first).
+    nameTextBox->addReceiver(this);
 }
 
 void SaveGamePanel::NewPanel::addButtonBar() {
@@ -322,6 +326,10 @@ void SaveGamePanel::NewPanel::onMessage(const orvek::core::Message& message) {
         }
     } else if (sender == saveButton) {
         if (message == orvek::gui::MessageType::ACTIVATED) {
+            save();
+        }
+    } else if (sender == nameTextBox) {
+        if (message == orvek::gui::MessageType::SELECTED && isVisible()) {
             save();
         }
     }

@@ -57,6 +57,7 @@ constexpr unsigned int KEY_ESCAPE = 256;
 constexpr unsigned int KEY_SPACE = 32;
 // Every technology is revealed at this number of tiers.
 constexpr unsigned int ALL_TIERS = 4;
+constexpr float LEGEND_MARGIN = 4.0f;
 
 using TechnologySet = std::unordered_set<const Technology*>;
 
@@ -126,14 +127,43 @@ void ResearchPanel::createAdvisorContainer() {
     imageField->setContentMargin(Vector(2.0f, 2.0f));
     advisorContainer->addChild(imageField);
     imageField->addChild(advisorImage);
+    // The legend takes its rows under the advice; the advice has the rest.
+    const float legendHeight = LEGEND_ITEMS * (LEGEND_ITEM_HEIGHT + 2.0f) - 2.0f + 2.0f * LEGEND_MARGIN;
     orvek::gui::Field* adviceField = factory.createField(
-        Vector(0.0f, 0.0f), Vector(column.getX(), column.getY() - imageField->getDimension().getY() - 4.0f), nullptr);
+        Vector(0.0f, 0.0f),
+        Vector(column.getX(), column.getY() - imageField->getDimension().getY() - 4.0f - legendHeight - 4.0f),
+        nullptr);
     adviceField->setContentMargin(Vector(4.0f, 4.0f));
     advisorContainer->addChild(adviceField);
     adviceLabel = factory.createLabel(Vector(0.0f, 0.0f), adviceField->getContent().getDimension(),
                                       orvek::video::Text(language.get("Advisors/Research0")));
     adviceLabel->setWordWrap(true);
     adviceField->addChild(adviceLabel);
+    legendField = factory.createField(Vector(0.0f, 0.0f), Vector(column.getX(), legendHeight), nullptr);
+    legendField->setContentMargin(Vector(LEGEND_MARGIN, LEGEND_MARGIN));
+    advisorContainer->addChild(legendField);
+}
+
+const char* ResearchPanel::getLegendCaption(unsigned int style) {
+    static const char* const captions[LEGEND_ITEMS] = {"Not Yet Researchable", "Researchable",
+                                                       "Currently Researching", "Researched"};
+    return style < LEGEND_ITEMS ? captions[style] : captions[0];
+}
+
+void ResearchPanel::createLegend(const Technology& technology) {
+    // Four nodes of no technology of their own: the item needs one, and any
+    // technology of the world serves; they show a caption and their style.
+    const float width = legendField->getContent().getDimension().getX();
+    for (unsigned int style = 0; style < LEGEND_ITEMS; ++style) {
+        auto* item = new TechnologyItem(getGUI(), technology, getLegendCaption(style), "", "");
+        item->setAutoSize(false);
+        item->setDimension(Vector(width, LEGEND_ITEM_HEIGHT));
+        item->setPosition(Vector(0.0f, static_cast<float>(style) * (LEGEND_ITEM_HEIGHT + 2.0f)));
+        item->setStyle(style);
+        item->setInteractive(false);
+        legendField->addChild(item);
+        legendItems.push_back(item);
+    }
 }
 
 void ResearchPanel::createTreeContainer() {
@@ -190,6 +220,10 @@ void ResearchPanel::deleteTree() {
     for (TechnologyItem* item : items) {
         delete item;
     }
+    for (TechnologyItem* item : legendItems) {
+        delete item;
+    }
+    legendItems.clear();
     connectors.clear();
     items.clear();
     itemMap.clear();
@@ -209,6 +243,9 @@ void ResearchPanel::createTree() {
         }
     }
     std::sort(shown.begin(), shown.end(), tarsune::world::TieredEntity::LessByCost{player, parameters});
+    if (!shown.empty()) {
+        createLegend(*shown.front());
+    }
     const tarsune::client::gui::GUIFactory& factory = hud.getCityHUD()->getClientFactory();
     for (Technology* technology : shown) {
         TechnologyItem* item = factory.createTechnologyItem(*technology);

@@ -42,6 +42,10 @@ public:
     static constexpr float ITEM_HEIGHT = 48.0f;
     static constexpr float COLUMN_WIDTH = 350.0f;
     static constexpr float ROW_HEIGHT = 60.0f;
+    // One legend row per node style, under the advice; room for a caption
+    // of two lines.
+    static constexpr float LEGEND_ITEM_HEIGHT = 40.0f;
+    static constexpr unsigned int LEGEND_ITEMS = 4;
 
     explicit ResearchPanel(WorldHUD& hud);
     ~ResearchPanel() override;
@@ -74,11 +78,18 @@ public:
     orvek::gui::Label* getAdviceLabel() const { return adviceLabel; }
     orvek::gui::Button* getCloseButton() const { return closeButton; }
     float getTier1LeftEdge() const { return tier1LeftEdge; }
+    // The legend's rows, styles 0 to 3 from the top; empty until a tree
+    // with at least one technology is made.
+    const std::vector<TechnologyItem*>& getLegendItems() const { return legendItems; }
+    orvek::gui::Field* getLegendField() const { return legendField; }
+    // The legend's caption of a node style.
+    static const char* getLegendCaption(unsigned int style);
 
 private:
     void createAdvisorContainer();
     void createTreeContainer();
     void createButtonBar();
+    void createLegend(const tarsune::world::Technology& technology);
     void deleteTree();
     void sortTree();
 
@@ -86,6 +97,8 @@ private:
     orvek::gui::LayoutContainer* advisorContainer = nullptr;
     orvek::gui::Image* advisorImage = nullptr;
     orvek::gui::Label* adviceLabel = nullptr;
+    orvek::gui::Field* legendField = nullptr;
+    std::vector<TechnologyItem*> legendItems;
     orvek::gui::ScrollableField* treeField = nullptr;
     orvek::gui::Field* eraFields[3] = {nullptr, nullptr, nullptr};
     orvek::gui::Label* eraLabels[3] = {nullptr, nullptr, nullptr};

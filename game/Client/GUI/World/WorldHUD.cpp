@@ -21,6 +21,7 @@
 #include "engine/GUI/Label.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/Panel.h"
+#include "engine/GUI/TextBox.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/Text.h"
 #include "engine/Video/Video.h"
@@ -76,6 +77,27 @@ constexpr float CAPTION_GAP = 8.0f;
 void hide(orvek::gui::Component& component) {
     component.setVisible(false, false);
     component.setBlendFactor(0.0);
+}
+
+// The first shown text box in input mode under the component, depth first,
+// leaving out the subtree of skipped.
+orvek::gui::TextBox* findTypingTextBox(orvek::gui::Component& component, const orvek::gui::Component* skipped) {
+    if (&component == skipped || !component.isVisible()) {
+        return nullptr;
+    }
+    if (auto* box = dynamic_cast<orvek::gui::TextBox*>(&component)) {
+        return box->isInput() ? box : nullptr;
+    }
+    auto* container = dynamic_cast<orvek::gui::Container*>(&component);
+    if (container == nullptr) {
+        return nullptr;
+    }
+    for (orvek::gui::Component* child : container->getChildren()) {
+        if (orvek::gui::TextBox* box = findTypingTextBox(*child, skipped)) {
+            return box;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -385,6 +407,20 @@ void WorldHUD::update(unsigned int elapsed) {
         messageLabel->setVisible(false, true);
         messageTimer.stop();
     }
+}
+
+orvek::gui::TextBox* WorldHUD::getTypingTextBox() const {
+    // The chat's box stays with the chat, which handles its own Enter.
+    const orvek::gui::Component* chat = chatDelegate;
+    for (orvek::gui::Component* child : getChildren()) {
+        if (child == chatContainer) {
+            continue;
+        }
+        if (orvek::gui::TextBox* box = findTypingTextBox(*child, chat)) {
+            return box;
+        }
+    }
+    return nullptr;
 }
 
 void WorldHUD::onMessage(const orvek::core::Message& message) {

@@ -10,6 +10,7 @@ class Blink;
 class Delegate;
 class Label;
 class Panel;
+class TextBox;
 }
 
 namespace tarsune::world {
@@ -87,6 +88,10 @@ public:
 
     void update(unsigned int elapsed) override;
     void onMessage(const orvek::core::Message& message) override;
+
+    // The shown text box that is taking the player's typing (a name box of a
+    // panel or a dialog), the chat's own box left out; null when none is.
+    orvek::gui::TextBox* getTypingTextBox() const;
 
     city::CityHUD* getCityHUD() { return cityHUD; }
     tarsune::client::gui::ChatContainer* getChatContainer() { return chatContainer; }

@@ -51,7 +51,6 @@
 #include "game/Client/GUI/SettingsPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
-#include "game/Client/GUI/World/Map/SelectionPanel.h"
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/Video.h"
 #include "game/Client/Scene/WorldScene.h"
@@ -380,13 +379,15 @@ void WorldScreen::pickMusic() {
 
 bool WorldScreen::handle() {
     const orvek::input::Keyboard& keyboard = *getInput().getKeyboard();
-    // While the player types a unit name, the name box takes every key
-    // first: its letters are not order shortcuts, Space does not end the
-    // turn, Tab does not cycle the idle units and Enter does not open the chat.
-    if (hud != nullptr && keyboard.isEvent()) {
-        if (map::MapHUD* map = hud->getMapHUD(); map != nullptr && map->getSelectionPanel() != nullptr &&
-                                                 map->getSelectionPanel()->isNameInput()) {
-            map->getSelectionPanel()->getNameBox()->handle();
+    // While the player types into a text box (a unit, city or design name,
+    // a saved game's name), the box takes every key first: its letters are
+    // not order shortcuts, Space does not end the turn, Tab does not cycle
+    // the idle units, and Enter, "/" and "`" do not reach the chat. Key
+    // releases go on as before, so that a key held down before the typing
+    // began (an arrow scrolling the map) is let go.
+    if (hud != nullptr && keyboard.isEvent() && !keyboard.isKeyRelease()) {
+        if (orvek::gui::TextBox* box = hud->getTypingTextBox()) {
+            box->handle();
             return true;
         }
     }

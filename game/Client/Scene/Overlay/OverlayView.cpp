@@ -11,6 +11,8 @@
 #include "game/Client/Scene/Overlay/MovementLine.h"
 #include "game/Client/Scene/Overlay/RenderQueue.h"
 #include "game/Client/Scene/Overlay/Selection.h"
+#include "game/Client/Scene/Unit/UnitGroup.h"
+#include "game/Client/Scene/Unit/UnitView.h"
 #include "game/Client/Scene/WorldScene.h"
 #include "game/World/Order.h"
 #include "game/World/Territory.h"
@@ -74,15 +76,23 @@ OverlayView::~OverlayView() {
     delete selection;
 }
 
-void OverlayView::selectUnit(const tarsune::world::Unit* unit) {
-    selectedUnit = unit;
-    if (unit == nullptr || unit->getTerritory() == nullptr) {
-        selectedUnit = nullptr;
+void OverlayView::selectUnitGroup(const unit::UnitGroup* group) {
+    groupSelected = group != nullptr;
+    selectedGroupID = group != nullptr ? group->getID() : 0;
+    if (group == nullptr || group->getUnit().getTerritory() == nullptr) {
         selection->removeFromParent();
         return;
     }
-    scene.addToTerritoryNode(unit->getTerritory()->getID(), selection);
-    selection->setPosition(ORIGIN);
+    scene.addToTerritoryNode(group->getUnit().getTerritory()->getID(), selection);
+}
+
+const unit::UnitGroup* OverlayView::getSelectedGroup() const {
+    return groupSelected ? scene.getUnitView().getUnitGroup(selectedGroupID) : nullptr;
+}
+
+const tarsune::world::Unit* OverlayView::getSelectedUnit() const {
+    const unit::UnitGroup* group = getSelectedGroup();
+    return group != nullptr ? &group->getUnit() : nullptr;
 }
 
 void OverlayView::showConfirmation(const tarsune::world::Unit& unit) {
@@ -147,7 +157,7 @@ void OverlayView::update(unsigned int elapsed) {
             marker->setVisible(false);
         }
     }
-    if (selectedUnit != nullptr && selection->getParent() != nullptr) {
+    if (groupSelected && selection->getParent() != nullptr) {
         selection->setRotation(orvek::core::Math::getRotation(Vector(0.0f, 0.0f, 1.0f, 1.0f),
                                                               -(static_cast<float>(elapsed) * 0.018f)) *
                                selection->getRotation());
@@ -176,9 +186,23 @@ void OverlayView::applyNodeChanges() {
             ++it;
         }
     }
-    if (selectedUnit != nullptr && selection->getParent() != nullptr && selectedUnit->getTerritory() != nullptr) {
-        scene.addToTerritoryNode(selectedUnit->getTerritory()->getID(), selection);
+    if (selection->getParent() == nullptr) {
+        return;
     }
+    const unit::UnitGroup* group = getSelectedGroup();
+    if (group == nullptr) {
+        // The group went before the selection was cleared.
+        selection->removeFromParent();
+        return;
+    }
+    if (const tarsune::world::Territory* territory = group->getUnit().getTerritory()) {
+        scene.addToTerritoryNode(territory->getID(), selection);
+    }
+    // Under the members where they stand this frame, also on their way to
+    // the next territory.
+    Vector position = group->getTransformedPosition();
+    position.setZ(0.0f);
+    selection->setPosition(position);
 }
 
 void OverlayView::onMessage(const orvek::core::Message& message) {

@@ -18,6 +18,10 @@ namespace tarsune::client::scene {
 class WorldScene;
 }
 
+namespace tarsune::client::scene::unit {
+class UnitGroup;
+}
+
 namespace tarsune::client::scene::overlay {
 
 class BufferRenderQueue;
@@ -46,8 +50,10 @@ public:
     explicit OverlayView(WorldScene& scene);
     ~OverlayView() override;
 
-    // The ring goes under the unit, in the colour of its player's relation to the controller; null hides it.
-    void selectUnit(const tarsune::world::Unit* unit);
+    // The ring goes under the group and follows it as it moves, in the
+    // colour of its unit's player's relation to the controller; null hides
+    // it. A group that leaves the unit view takes the ring with it.
+    void selectUnitGroup(const unit::UnitGroup* group);
     void showConfirmation(const tarsune::world::Unit& unit);
     void showGrid(bool visible);
     void showMovementArea(const tarsune::world::Unit* unit);
@@ -56,13 +62,18 @@ public:
 
     // Animation only: it changes the view's own models and no territory node.
     void update(unsigned int elapsed) override;
-    // The node changes the last update asked for (the ring follows its unit's
-    // territory, expired confirmations go); on the main thread after the update pass.
+    // The node changes the last update asked for (the ring follows its
+    // group's territory and stands under its members, expired confirmations
+    // go); on the main thread after the update pass, when the groups have
+    // moved for the frame.
     void applyNodeChanges();
     void onMessage(const orvek::core::Message& message) override;
 
     WorldScene& getWorldScene() const { return scene; }
-    const tarsune::world::Unit* getSelectedUnit() const { return selectedUnit; }
+    // The selected group while the unit view still holds it, else null.
+    const unit::UnitGroup* getSelectedGroup() const;
+    // The unit of the selected group, or null.
+    const tarsune::world::Unit* getSelectedUnit() const;
     Selection& getSelection() const { return *selection; }
     orvek::scene::SimpleModel& getTargetMarker() const { return *targetMarker; }
     Grid& getGrid() const { return *grid; }
@@ -82,7 +93,10 @@ private:
     MovementArea* movementArea = nullptr;
     MovementLine* movementLine = nullptr;
     WorldScene& scene;
-    const tarsune::world::Unit* selectedUnit = nullptr;
+    // The selected group is kept by its unit's ID and looked up in the unit
+    // view, so a group deleted before the selection was cleared is never read.
+    bool groupSelected = false;
+    unsigned int selectedGroupID = 0;
     Selection* selection = nullptr;
     orvek::scene::SimpleModel* targetMarker = nullptr;
 };

@@ -43,6 +43,8 @@
 #include "game/Client/Scene/Overlay/MovementArea.h"
 #include "game/Client/Scene/Overlay/MovementLine.h"
 #include "game/Client/Scene/Overlay/OverlayView.h"
+#include "game/Client/Scene/Unit/UnitGroup.h"
+#include "game/Client/Scene/Unit/UnitView.h"
 #include "game/Client/Scene/Overlay/Selection.h"
 #include "game/Client/Scene/Topography.h"
 #include "game/Client/Scene/WaterView.h"
@@ -154,6 +156,8 @@ protected:
         const tarsune::world::UnitSpec* spec = world->getUnitSpecManager().get("Trooper0", "None", "None", "None");
         auto* unit = new tarsune::world::Unit(*world, *spec, where, owner);
         world->getUnitManager().add(unit);
+        // The unit view makes its group, which the selection ring stands under.
+        world->sendMessage(WorldMessage::UNIT_CREATED, unit);
         return *unit;
     }
 
@@ -547,7 +551,7 @@ TEST_F(MapLayersTest, OverlayPassesRingTargetAndConfirmations) {
         // The ring: own green, ally cyan, enemy red, anyone else white, white without a controller.
         Player& other = *world->getPlayerManager().getItems()[1];
         tarsune::world::Unit& theirs = addUnit(other, start->getNeighbor(2));
-        overlay.selectUnit(&theirs);
+        overlay.selectUnitGroup(scene->getUnitView().getUnitGroup(theirs.getID()));
         EXPECT_EQ(overlay.getSelection().getParent(), scene->getTerritoryNode(start->getNeighbor(2).getID()));
         auto& allies = const_cast<tarsune::world::Diplomacy::Players&>(ada->getDiplomacy().getAllies());
         auto& enemies = const_cast<tarsune::world::Diplomacy::Players&>(ada->getDiplomacy().getEnemies());
@@ -558,7 +562,7 @@ TEST_F(MapLayersTest, OverlayPassesRingTargetAndConfirmations) {
         EXPECT_EQ(overlay.getSelection().getRelationColor(), orvek::core::Color(0, 1, 1, 1));
         allies.clear();
         enemies.clear();
-        overlay.selectUnit(&unit);
+        overlay.selectUnitGroup(scene->getUnitView().getUnitGroup(unit.getID()));
         EXPECT_EQ(overlay.getSelection().getRelationColor(), orvek::core::Color(0, 1, 0, 1));
         world->setControllerID(-1);
         EXPECT_EQ(overlay.getSelection().getRelationColor(), orvek::core::Color(1, 1, 1, 1));
@@ -569,7 +573,7 @@ TEST_F(MapLayersTest, OverlayPassesRingTargetAndConfirmations) {
         EXPECT_EQ(overlay.getSelection().getParent(), scene->getTerritoryNode(start->getNeighbor(5).getID()));
         unit.setTerritory(start);
         scene->update(17);
-        overlay.selectUnit(nullptr);
+        overlay.selectUnitGroup(nullptr);
         EXPECT_EQ(overlay.getSelection().getParent(), nullptr);
 
         // The target marker: shown green with "Target", red with "NoTarget"; hiding keeps the last look.
@@ -692,7 +696,7 @@ TEST_F(MapLayersTest, MovementLineAreaAndCounters) {
 
         // The whole picture: ring, area, line with counters, a confirmation growing and the target marker.
         sightEverything();
-        overlay.selectUnit(&unit);
+        overlay.selectUnitGroup(scene->getUnitView().getUnitGroup(unit.getID()));
         pointAt(maptesting::WIDTH / 2 + 260, maptesting::HEIGHT / 2 + 40);
         overlay.showConfirmation(unit);
         overlay.showTarget(true, true);
@@ -701,7 +705,7 @@ TEST_F(MapLayersTest, MovementLineAreaAndCounters) {
         frame();
         frame(250);
         maptesting::Window::get().save("Overlays");
-        overlay.selectUnit(nullptr);
+        overlay.selectUnitGroup(nullptr);
         overlay.showTarget(false, false);
 
         Player& other = *world->getPlayerManager().getItems()[1];

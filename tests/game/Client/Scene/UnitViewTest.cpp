@@ -20,6 +20,8 @@
 #include "game/Client/Scene/Operation/Missile.h"
 #include "game/Client/Scene/Operation/OperationView.h"
 #include "game/Client/Scene/Operation/Satellite.h"
+#include "game/Client/Scene/Overlay/OverlayView.h"
+#include "game/Client/Scene/Overlay/Selection.h"
 #include "game/Client/Scene/Topography.h"
 #include "game/Client/Scene/Unit/Aircraft.h"
 #include "game/Client/Scene/Unit/BiologicalUnit.h"
@@ -249,6 +251,55 @@ TEST_F(UnitViewTest, AMoveRehangsTheGroupAndWalksTheEasedPathToTheNewCentre) {
     apply(unit, WorldUnit::IDLE, to);
     apply(unit, WorldUnit::MOVE, to, {&to});
     EXPECT_TRUE(m.getWaypoints().empty());
+}
+
+TEST_F(UnitViewTest, TheSelectionRingStandsUnderItsGroupAlongTheMove) {
+    start();
+    tarsune::world::Territory& from = at(0, 0);
+    tarsune::world::Territory& via = at(1, 0);
+    tarsune::world::Territory& to = at(2, 0);
+    WorldUnit& unit = addUnit("Tank0", from);
+    tarsune::client::scene::overlay::OverlayView& overlay = scene->getOverlayView();
+    const tarsune::client::scene::overlay::Selection& ring = overlay.getSelection();
+    overlay.selectUnitGroup(&group(unit));
+    EXPECT_EQ(overlay.getSelectedUnit(), &unit);
+    // Flat on the ground under the members' mean place, wherever they are.
+    auto expectUnderTheGroup = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Vector members = group(unit).getTransformedPosition();
+        EXPECT_NEAR(ring.getPosition().getX(), members.getX(), 1e-3f);
+        EXPECT_NEAR(ring.getPosition().getY(), members.getY(), 1e-3f);
+        EXPECT_EQ(ring.getPosition().getZ(), 0.0f);
+    };
+    scene->update(17);
+    EXPECT_EQ(ring.getParent(), scene->getTerritoryNode(from.getID()));
+    expectUnderTheGroup("standing");
+
+    // The move hangs the group under the target's node and walks it there
+    // from the first territory; the ring goes with it, not ahead of it.
+    apply(unit, WorldUnit::MOVE, to, {&from, &via, &to});
+    scene->update(17);
+    EXPECT_EQ(ring.getParent(), scene->getTerritoryNode(to.getID()));
+    expectUnderTheGroup("setting out");
+    const auto distance = [&ring] { return std::hypot(ring.getPosition().getX(), ring.getPosition().getY()); };
+    EXPECT_GT(distance(), 400.0f) << "the ring jumped ahead to the target";
+    float last = distance();
+    const unsigned int duration = member(unit).getStateDuration();
+    for (unsigned int elapsed = 17; elapsed < duration; elapsed += 100) {
+        scene->update(100);
+        expectUnderTheGroup("on the way");
+        EXPECT_LE(distance(), last + 1e-3f);
+        last = distance();
+    }
+    EXPECT_LT(distance(), 64.0f) << "arrived with its group";
+
+    // A group that leaves the view before the selection is cleared takes the
+    // ring off the map, and nothing reads it again.
+    world->sendMessage(WorldMessage::UNIT_REMOVED, &unit);
+    scene->update(17);
+    EXPECT_EQ(ring.getParent(), nullptr);
+    EXPECT_EQ(overlay.getSelectedUnit(), nullptr);
+    overlay.selectUnitGroup(nullptr);
 }
 
 TEST_F(UnitViewTest, AGroupFightsOneMemberAfterAnotherAndOnlyTheSoundingOneIsHeard) {

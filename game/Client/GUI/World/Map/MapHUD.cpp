@@ -32,6 +32,8 @@
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/GroundView.h"
 #include "game/Client/Scene/Overlay/OverlayView.h"
+#include "game/Client/Scene/Unit/UnitGroup.h"
+#include "game/Client/Scene/Unit/UnitView.h"
 #include "game/Client/Scene/WorldScene.h"
 #include "game/Network/Command.h"
 #include "game/World/Operation.h"
@@ -242,7 +244,10 @@ void MapHUD::removeFromSelection(Unit* unit) {
 
 void MapHUD::refreshSelection(bool focus, bool resetIdleCycle) {
     if (tarsune::client::scene::overlay::OverlayView* overlay = getOverlayView()) {
-        overlay->selectUnit(getSelectedUnit());
+        const Unit* unit = getSelectedUnit();
+        overlay->selectUnitGroup(unit != nullptr
+                                     ? overlay->getWorldScene().getUnitView().getUnitGroup(unit->getID())
+                                     : nullptr);
     }
     if (Unit* unit = getSelectedUnit()) {
         if (Territory* territory = unit->getTerritory()) {

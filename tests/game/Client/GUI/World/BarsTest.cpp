@@ -7,14 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/Formatter.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/LayoutContainer.h"
+#include "engine/Video/String.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/World/BottomBar.h"
 #include "game/Client/GUI/World/MenuPanel.h"
 #include "game/Client/GUI/World/TopBar.h"
 #include "game/World/City.h"
+#include "game/World/Player.h"
+#include "game/World/Technology.h"
+#include "game/World/TechnologyManager.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
@@ -248,6 +253,107 @@ TEST_F(BarsTest, TheButtonsCarryTheirCaptionsAndFunctionKeys) {
         EXPECT_GT(button->getPosition().getX(), x);
         x = button->getPosition().getX();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A technology to research, for the top bar's research line.
+class BarsResearchTest : public BarsTest {
+protected:
+    void writeMoreContent() override {
+        BarsTest::writeMoreContent();
+        writeGame("Technologies/Optics.xml", "<technology category=\"Physics\" reward=\"Unit\" tier=\"0\" cost=\"20\"/>");
+        language->set("Technologies/Optics", "Optics");
+    }
+};
+
+TEST_F(BarsResearchTest, TheResearchLineTellsTheTurnsAndNeverWithoutResearch) {
+    tarsune::world::City& city = addCity(6, 6, *human);
+    human->setResearchingTechnology(&world->getTechnologyManager().get("Optics"));
+    struct Case {
+        const char* name;
+        unsigned int scientists;
+        const char* turns;
+    };
+    // 20 research at 2 a turn from two scientists takes 10 turns; without
+    // scientists the research never ends.
+    for (const Case& c : {Case{"no research output", 0, "(Never turns)"}, Case{"two scientists", 2, nullptr}}) {
+        SCOPED_TRACE(c.name);
+        city.setPopulation(3);
+        city.setProductionColonists(1);
+        city.setResearchColonists(c.scientists);
+        human->refreshResourceOutput();
+        ASSERT_EQ(human->getResearchPerTurn(true) > 0.0, c.scientists > 0);
+        world->sendMessage(WorldMessage::CITY_CHANGED, &city);
+        const std::string expected =
+            c.turns != nullptr ? std::string(c.turns)
+                               : "(" + human->getResearchTurnsRequired(world->getTechnologyManager().get("Optics")) +
+                                     " turns)";
+        EXPECT_EQ(caption(*top().getResearchLabel()), "<icon texture='Events/ResearchComplete'/> Optics " + expected);
+        if (c.turns == nullptr) {
+            EXPECT_NE(expected, "(Never turns)");
+        }
+    }
+}
+
+TEST_F(BarsTest, TheStockHintShowsEveryFigureWithOneDecimalAndLeavesOutSourcesOfNothing) {
+    TopBar::ResourcesContainer& resources = *top().getResourcesContainer();
+    const auto hintOf = [](const orvek::gui::Label& label) -> const orvek::gui::Label& {
+        const auto* hint = dynamic_cast<const orvek::gui::Label*>(label.getHint());
+        EXPECT_NE(hint, nullptr);
+        return *hint;
+    };
+    // The colour of the piece of the hint's text that holds the needle.
+    orvek::video::Text green("<style color='Green'/>+");
+    green.parse(*video);
+    const orvek::core::Color greenColor =
+        dynamic_cast<const orvek::video::String&>(green.getLines().front().front()).getStyle().getColor();
+    orvek::video::Text red("<style color='Red'/>-");
+    red.parse(*video);
+    const orvek::core::Color redColor =
+        dynamic_cast<const orvek::video::String&>(red.getLines().front().front()).getStyle().getColor();
+    const auto colourOf = [](const orvek::gui::Label& hint, const std::string& needle) {
+        for (const orvek::video::Text::Line& line : hint.getCaption().getLines()) {
+            for (const auto& item : line) {
+                const auto* piece = dynamic_cast<const orvek::video::String*>(item.get());
+                if (piece != nullptr && piece->toString().find(needle) != std::string::npos) {
+                    return piece->getStyle().getColor();
+                }
+            }
+        }
+        ADD_FAILURE() << "no \"" << needle << "\" in " << hint.getCaption().toString();
+        return orvek::core::Color(0.0f, 0.0f, 0.0f, 0.0f);
+    };
+    // No city: nothing changes, and only the total per turn is written, as
+    // +0.0 in green; no source line.
+    world->sendMessage(WorldMessage::PLAYER_CHANGED, human);
+    const orvek::gui::Label& idle = hintOf(*resources.getFoodLabel());
+    const std::string idleText = idle.getCaption().toString();
+    EXPECT_NE(idleText.find("Stored: " + orvek::core::Formatter::formatDecimal(human->getFood(), 1, false)),
+              std::string::npos)
+        << idleText;
+    EXPECT_NE(idleText.find("Per turn: +0.0"), std::string::npos) << idleText;
+    EXPECT_EQ(idleText.find("<br/>", idleText.find("Per turn:")), std::string::npos) << "a source of nothing: " << idleText;
+    EXPECT_EQ(colourOf(idle, "+0.0"), greenColor);
+
+    // A city of workers eats without growing: a red total, and the
+    // population's share as a red source line.
+    tarsune::world::City& city = addCity(6, 6, *human);
+    city.setPopulation(4);
+    city.setProductionColonists(4);
+    city.setResearchColonists(0);
+    human->refreshResourceOutput();
+    world->sendMessage(WorldMessage::PLAYER_CHANGED, human);
+    const double perTurn = human->getFoodPerTurn();
+    ASSERT_LT(perTurn, 0.0);
+    const orvek::gui::Label& eating = hintOf(*resources.getFoodLabel());
+    const std::string total = orvek::core::Formatter::formatDecimal(perTurn, 1, false);
+    const std::string eatingText = eating.getCaption().toString();
+    EXPECT_NE(eatingText.find("Per turn: " + total + "<br/>"), std::string::npos) << eatingText;
+    EXPECT_EQ(colourOf(eating, total), redColor);
+    EXPECT_NE(redColor, greenColor);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -379,6 +380,46 @@ TEST_F(ResearchPanelTest, TheTreeIsDrawnWithItsLinesAndColouredNodes) {
     const std::vector<int> dim = pixel(*gray, 3.0f, 44.0f);
     EXPECT_GT(plain[0] + plain[1] + plain[2], dim[0] + dim[1] + dim[2] + 60)
         << plain[0] << " " << plain[1] << " " << plain[2] << " against " << dim[0] << " " << dim[1] << " " << dim[2];
+
+    // The legend under the advice: one row per style, in the style's colour,
+    // with the state's name, inside the advisor column and on screen.
+    const std::vector<TechnologyItem*>& legend = panel->getLegendItems();
+    ASSERT_EQ(legend.size(), 4u);
+    const char* const names[] = {"Not Yet Researchable", "Researchable", "Currently Researching", "Researched"};
+    const Vector column = panel->getLegendField()->getAbsolutePosition();
+    const Vector columnSize = panel->getLegendField()->getDimension();
+    std::vector<std::vector<int>> frames;
+    for (unsigned int style = 0; style < legend.size(); ++style) {
+        SCOPED_TRACE(names[style]);
+        TechnologyItem& row = *legend[style];
+        EXPECT_EQ(row.getStyle(), style);
+        EXPECT_EQ(row.getCaptionLabel()->getCaption().toString(), names[style]);
+        EXPECT_TRUE(row.isVisible());
+        const Vector at = row.getAbsolutePosition();
+        EXPECT_GE(at.getX(), column.getX());
+        EXPECT_LE(at.getX() + row.getDimension().getX(), column.getX() + columnSize.getX());
+        EXPECT_LE(at.getY() + row.getDimension().getY(), column.getY() + columnSize.getY());
+        EXPECT_LE(at.getY() + row.getDimension().getY(), size.getY());
+        // Wider than its caption, which wraps to no second line.
+        EXPECT_LE(row.getCaptionLabel()->getDimension().getY() + 8.0f, row.getDimension().getY());
+        frames.push_back(pixel(row, 3.0f, row.getDimension().getY() - 4.0f));
+    }
+    const auto& [grayRow, whiteRow, greenRow, blueRow] = std::tie(frames[0], frames[1], frames[2], frames[3]);
+    EXPECT_GT(blueRow[2], blueRow[0] + 20) << blueRow[0] << " " << blueRow[1] << " " << blueRow[2];
+    EXPECT_GT(greenRow[1], greenRow[0] + 20) << greenRow[0] << " " << greenRow[1] << " " << greenRow[2];
+    EXPECT_GT(greenRow[1], greenRow[2] + 20) << greenRow[0] << " " << greenRow[1] << " " << greenRow[2];
+    EXPECT_GT(whiteRow[0], greenRow[0] + 20) << whiteRow[0] << " " << whiteRow[1] << " " << whiteRow[2];
+    EXPECT_GT(whiteRow[0] + whiteRow[1] + whiteRow[2], grayRow[0] + grayRow[1] + grayRow[2] + 60)
+        << whiteRow[0] << " " << whiteRow[1] << " " << whiteRow[2] << " against " << grayRow[0] << " " << grayRow[1]
+        << " " << grayRow[2];
+    // A new tree brings a legend of its own, never a second one.
+    panel->createTree();
+    EXPECT_EQ(panel->getLegendItems().size(), 4u);
+    std::size_t rows = 0;
+    for (const orvek::gui::Component* child : panel->getLegendField()->getContent().getChildren()) {
+        rows += dynamic_cast<const TechnologyItem*>(child) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(rows, 4u);
     for (Technology* technology : given) {
         player().removeTechnology(*technology);
     }

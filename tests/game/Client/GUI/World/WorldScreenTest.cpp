@@ -23,6 +23,7 @@
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/GUI/TextBox.h"
 #include "engine/GUI/TextField.h"
 #include "engine/Video/Text.h"
 #include "engine/Input/EventManager.h"
@@ -45,6 +46,7 @@
 #include "game/Client/GUI/World/MouseEdgeScrollController.h"
 #include "game/Client/GUI/World/TipPanel.h"
 #include "game/Client/GUI/World/TurnNotification.h"
+#include "game/Client/GUI/World/WorkshopPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/GUI/World/ZoomController.h"
@@ -903,6 +905,7 @@ TEST_F(WorldScreenTest, MapSelectionAndTargetModeDriveTheSceneMarkers) {
                                          world.getArmorTypeManager().get("None"));
     auto* unit = new tarsune::world::Unit(world, parts, *start, world.getController());
     world.getUnitManager().add(unit);
+    world.sendMessage(tarsune::world::WorldMessage::UNIT_CREATED, unit);
 
     map.setSelection(unit, false, true);
     EXPECT_EQ(overlay.getSelectedUnit(), unit);
@@ -941,4 +944,97 @@ TEST_F(WorldScreenTest, MapSelectionAndTargetModeDriveTheSceneMarkers) {
 
     map.clearSelection();
     EXPECT_EQ(overlay.getSelectedUnit(), nullptr);
+}
+
+TEST_F(WorldScreenTest, ABoxTakingTextKeepsItsKeysFromTheChatAndThePanelsButtons) {
+    startGame();
+    orvek::input::EventManager& events = *shell->input->getEventManager();
+    auto key = [&](int code) {
+        orvek::input::Event press(orvek::input::EventType::KEY_PRESS);
+        press.setKeyboardKey(code);
+        orvek::input::Event release(orvek::input::EventType::KEY_RELEASE);
+        release.setKeyboardKey(code);
+        events.add(press);
+        if (code == ' ' || code == '/') {
+            orvek::input::Event character(orvek::input::EventType::CHARACTER);
+            character.setKeyboardCharacter(static_cast<unsigned int>(code));
+            events.add(character);
+        }
+        events.add(release);
+        shell->frames(1, 16);
+    };
+    constexpr int ENTER = 257;
+    constexpr int SLASH = 47;
+    constexpr int SPACE = 32;
+    orvek::gui::TextBox& chat = *hud->getChatContainer()->getTextBox();
+    ASSERT_FALSE(chat.isInput());
+
+    // The save dialog's name: "/" and Enter stay with the box, and Enter
+    // saves under the typed name.
+    auto* save = dynamic_cast<SaveGamePanel*>(hud->getSaveGamePanel());
+    ASSERT_NE(save, nullptr);
+    save->setCurrentDirectory(SavedGames::getSinglePlayerDirectory());
+    save->setVisible(true, true);
+    save->getNewButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    shell->frames(30, 16);
+    SaveGamePanel::NewPanel& named = *save->getNewPanel();
+    orvek::gui::TextBox& name = *named.getNameTextBox();
+    ASSERT_TRUE(name.isInput());
+    name.setCaption(orvek::video::Text::fromPlainText("Ada"));
+    // The automatic save of the game's start may still wait for its answer.
+    const std::size_t pending = save->getPendingSaveFiles().size();
+    key(SLASH);
+    EXPECT_FALSE(chat.isInput()) << "\"/\" opened the chat";
+    EXPECT_TRUE(name.isInput());
+    key(ENTER);
+    EXPECT_FALSE(chat.isInput()) << "Enter opened the chat";
+    EXPECT_FALSE(name.isInput());
+    EXPECT_FALSE(named.isVisible()) << "Enter did not save";
+    ASSERT_EQ(save->getPendingSaveFiles().size(), pending + 1);
+    EXPECT_NE(save->getPendingSaveFiles().back().find("Ada"), std::string::npos);
+    save->setVisible(false, true);
+    shell->frames(30, 16);
+
+    // The workshop's design name: Space is a letter of the name, not the
+    // window's Close key; Enter ends the name and leaves the chat shut.
+    tarsune::client::gui::world::WorkshopPanel& workshop = *hud->getWorkshopPanel();
+    workshop.setVisible(true, true);
+    shell->frames(30, 16);
+    workshop.getNewButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    shell->frames(2, 16);
+    orvek::gui::TextBox& design = *workshop.getNameBox();
+    ASSERT_TRUE(design.isVisible());
+    design.setCaption(orvek::video::Text::fromPlainText("Lancer"));
+    // An arrow held down before the typing began scrolls the map until it
+    // is let go, also while the box takes the keys.
+    constexpr int UP = 265;
+    tarsune::client::scene::CameraManager& camera = screen->getScene()->getCameraManager();
+    orvek::input::Event hold(orvek::input::EventType::KEY_PRESS);
+    hold.setKeyboardKey(UP);
+    events.add(hold);
+    shell->frames(1, 16);
+    ASSERT_EQ(camera.getKeyboardScrollUp(), 1.0f);
+    design.beginInput();
+    orvek::input::Event letGo(orvek::input::EventType::KEY_RELEASE);
+    letGo.setKeyboardKey(UP);
+    events.add(letGo);
+    shell->frames(1, 16);
+    EXPECT_EQ(camera.getKeyboardScrollUp(), 0.0f) << "the map scrolls on";
+    EXPECT_TRUE(design.isInput());
+    key(SPACE);
+    EXPECT_TRUE(workshop.isVisible()) << "Space closed the workshop while a name was typed";
+    EXPECT_EQ(design.getCaption(), "Lancer ");
+    key(ENTER);
+    EXPECT_FALSE(chat.isInput()) << "Enter opened the chat";
+    EXPECT_FALSE(design.isInput());
+    EXPECT_TRUE(workshop.isVisible());
+
+    // Not typing, the keys do what they did: Space closes the workshop and
+    // Enter opens the chat.
+    key(SPACE);
+    EXPECT_FALSE(workshop.isVisible());
+    key(ENTER);
+    EXPECT_TRUE(chat.isInput());
+    key(ENTER);
+    EXPECT_FALSE(chat.isInput());
 }

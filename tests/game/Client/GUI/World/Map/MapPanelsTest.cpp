@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@
 #include "game/Client/GUI/World/Map/OperationsPanel.h"
 #include "game/Client/GUI/World/Map/SelectionPanel.h"
 #include "game/Client/GUI/World/Map/TurnButton.h"
+#include "game/Client/GUI/World/ResearchPanel.h"
+#include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Network/Command.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
@@ -46,6 +49,12 @@
 #include "game/World/FactionManager.h"
 #include "game/World/Order.h"
 #include "game/World/PlayerManager.h"
+#include "game/World/BuildingType.h"
+#include "game/World/OperationType.h"
+#include "game/World/UnitType.h"
+#include "game/World/TechnologyManager.h"
+#include "game/World/Technology.h"
+#include "game/World/City.h"
 #include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
 #include "game/World/WorldMessage.h"
@@ -211,6 +220,169 @@ TEST_F(MapPanelsTest, ASpectatorSeesSpectatingWithBothButtonsDisabledWhileHumans
     computer->setDefeated(true);
     turn().refresh();
     EXPECT_TRUE(turn().isEnabled());
+}
+
+// With a technology to research, so that the research step can be offered.
+class TurnButtonPrecedenceTest : public MapPanelsTest {
+protected:
+    void writeMoreContent() override {
+        MapPanelsTest::writeMoreContent();
+        writeGame("Technologies/Optics.xml", "<technology category=\"Physics\" reward=\"Unit\" tier=\"0\" cost=\"20\"/>");
+    }
+
+    // The name of an operation or building the city can put in its queue,
+    // empty when there is none.
+    static std::string somethingToBuild(const tarsune::world::City& city) {
+        if (const auto operations = city.getProducableOperations(); !operations.empty()) {
+            return operations.front()->getName();
+        }
+        const auto buildings = city.getProducableBuildings();
+        return buildings.empty() ? std::string() : buildings.front()->getName();
+    }
+};
+
+TEST_F(TurnButtonPrecedenceTest, WhenSeveralThingsAreUndecidedTheFirstInTheButtonsOrderIsShown) {
+    tarsune::world::Technology& optics = world->getTechnologyManager().get("Optics");
+    tarsune::world::City& city = addCity(8, 6, *human);
+    Unit& idle = trooper(2, 2, *human);
+    const std::string queued = somethingToBuild(city);
+    ASSERT_FALSE(queued.empty()) << "the city can build nothing";
+
+    struct Case {
+        const char* name;
+        bool spectating;      // defeated while another human plays on
+        bool waiting;         // the turn was ended and has not settled
+        bool researchNeeded;  // nothing researched, something to research
+        bool researchOutput;  // research per turn above 0
+        bool productionIdle;  // a producing city with an empty queue
+        bool unitIdle;        // an own unit with movement and no order
+        const char* key;
+        bool enabled;
+        bool highlighted;
+    };
+    const Case cases[] = {
+        {"everything at once", true, true, true, true, true, true, "GUI/Spectating", false, false},
+        {"spectating over idle units", true, false, false, true, false, true, "GUI/Spectating", false, false},
+        {"spectating over research", true, false, true, true, false, false, "GUI/Spectating", false, false},
+        {"waiting over the rest", false, true, true, true, true, true, "GUI/PleaseWait", false, true},
+        {"waiting over production", false, true, false, true, true, false, "GUI/PleaseWait", false, true},
+        {"waiting alone", false, true, false, true, false, false, "GUI/PleaseWait", false, true},
+        {"research over production and units", false, false, true, true, true, true, "GUI/ChooseResearch", true, true},
+        {"research over units", false, false, true, true, false, true, "GUI/ChooseResearch", true, true},
+        {"research alone", false, false, true, true, false, false, "GUI/ChooseResearch", true, true},
+        {"no research output: production", false, false, true, false, true, true, "GUI/ChooseProduction", true, true},
+        {"production over units", false, false, false, true, true, true, "GUI/ChooseProduction", true, true},
+        {"production alone", false, false, false, true, true, false, "GUI/ChooseProduction", true, true},
+        {"no research output: units", false, false, true, false, false, true, "GUI/OrderUnits", true, true},
+        {"units alone", false, false, false, true, false, true, "GUI/OrderUnits", true, true},
+        {"nothing undecided", false, false, false, true, false, false, "GUI/EndTurn", true, true},
+        {"no research output, nothing else", false, false, true, false, false, false, "GUI/EndTurn", true, true},
+    };
+    const std::map<std::string, unsigned int> states = {
+        {"GUI/PleaseWait", TurnButton::State::WAITING},
+        {"GUI/ChooseResearch", TurnButton::State::CHOOSE_RESEARCH},
+        {"GUI/ChooseProduction", TurnButton::State::CHOOSE_PRODUCTION},
+        {"GUI/OrderUnits", TurnButton::State::ORDER_UNITS},
+        {"GUI/EndTurn", TurnButton::State::END_TURN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // From a settled turn with nothing carried over from the last case.
+        turn().setState(TurnButton::State::END_TURN, true, false, false);
+        human->setDefeated(c.spectating);
+        computer->setHumanControlled(c.spectating);
+        human->setResearchingTechnology(c.researchNeeded ? nullptr : &optics);
+        city.setPopulation(4);
+        city.setProductionColonists(2);
+        city.setResearchColonists(c.researchOutput ? 2 : 0);
+        city.clearProduction();
+        if (!c.productionIdle) {
+            city.setProduction(queued);
+        }
+        human->refreshResourceOutput();
+        ASSERT_GT(city.getProductionPerTurn(), 0.0);
+        ASSERT_EQ(human->getResearchPerTurn(true) > 0.0, c.researchOutput);
+        ASSERT_EQ(city.getProductionQueue().empty(), c.productionIdle);
+        if (c.unitIdle) {
+            idle.resetMovement();
+        } else {
+            idle.setMovement(0.0);
+        }
+        ASSERT_EQ(human->getUnitsIdle().size(), c.unitIdle ? 1u : 0u);
+        ASSERT_FALSE(human->getResearchableTechnologies().empty());
+        if (c.waiting) {
+            turn().endTurn();
+            received();
+        }
+        const unsigned int before = turn().getState();
+        turn().refresh();
+        const std::string expected = std::string(c.key) == "GUI/OrderUnits"
+                                         ? "Order units (1)"
+                                         : text(c.key);
+        EXPECT_EQ(caption(), expected);
+        EXPECT_EQ(hintOf(turn()), text(std::string(c.key) + "Hint"));
+        EXPECT_EQ(turn().isEnabled(), c.enabled);
+        EXPECT_EQ(turn().getHighlightMarker().isAttached(), c.highlighted);
+        if (c.spectating) {
+            // Spectating is no state: the button keeps the one it had.
+            EXPECT_EQ(turn().getState(), c.waiting ? static_cast<unsigned int>(TurnButton::State::WAITING) : before);
+        } else {
+            EXPECT_EQ(turn().getState(), states.at(c.key));
+        }
+        EXPECT_EQ(turn().getCityToProduceIn(), std::string(c.key) == "GUI/ChooseProduction" ? &city : nullptr);
+    }
+    human->setDefeated(false);
+    computer->setHumanControlled(false);
+}
+
+TEST_F(TurnButtonPrecedenceTest, PressingOffersTheResearchPanelThenTheLastCityWithAnEmptyQueue) {
+    tarsune::world::Technology& optics = world->getTechnologyManager().get("Optics");
+    // Three cities with empty queues: the first and the last produce, the
+    // middle one has no workers and so produces nothing.
+    auto makeCity = [&](int x, unsigned int workers, unsigned int scientists) -> tarsune::world::City& {
+        tarsune::world::City& city = addCity(x, 6, *human);
+        city.setPopulation(workers + scientists + 1);
+        city.setProductionColonists(workers);
+        city.setResearchColonists(scientists);
+        city.clearProduction();
+        return city;
+    };
+    tarsune::world::City& first = makeCity(4, 2, 2);
+    tarsune::world::City& idle = makeCity(8, 0, 0);
+    tarsune::world::City& last = makeCity(12, 2, 0);
+    human->refreshResourceOutput();
+    ASSERT_GT(first.getProductionPerTurn(), 0.0);
+    ASSERT_GT(last.getProductionPerTurn(), 0.0);
+    ASSERT_EQ(idle.getProductionPerTurn(), 0.0);
+    ASSERT_EQ(human->getCities().back(), &last);
+
+    // A new game with research per turn asks for research first; pressing
+    // shows the research panel.
+    turn().refresh();
+    ASSERT_EQ(caption(), text("GUI/ChooseResearch"));
+    tarsune::client::gui::world::ResearchPanel& research = *hud().getResearchPanel();
+    ASSERT_FALSE(research.isVisible());
+    turn().sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    EXPECT_TRUE(research.isVisible());
+    // Hiding the panel with a choice made moves the button on to the cities.
+    human->setResearchingTechnology(&optics);
+    research.setVisible(false, true);
+    EXPECT_EQ(caption(), text("GUI/ChooseProduction"));
+    EXPECT_EQ(turn().getCityToProduceIn(), &last);
+    turn().sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    EXPECT_EQ(hud().getCityHUD()->getCity(), &last);
+    hud().returnToMap();
+
+    // Once the last one has something to build, the first is offered; the
+    // one that produces nothing never is.
+    ASSERT_FALSE(somethingToBuild(last).empty());
+    last.setProduction(somethingToBuild(last));
+    world->sendMessage(WorldMessage::CITY_CHANGED, &last);
+    EXPECT_EQ(turn().getCityToProduceIn(), &first);
+    first.setProduction(somethingToBuild(first));
+    world->sendMessage(WorldMessage::CITY_CHANGED, &first);
+    EXPECT_EQ(turn().getCityToProduceIn(), nullptr);
+    EXPECT_EQ(caption(), text("GUI/EndTurn"));
 }
 
 TEST_F(MapPanelsTest, TabCyclesNearestIdleUnitsOnceAndShiftTabWalksBack) {
