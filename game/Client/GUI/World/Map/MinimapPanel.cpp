@@ -64,10 +64,15 @@ MinimapPanel::~MinimapPanel() {
 }
 
 bool MinimapPanel::handle() {
-    if (!dragging) {
+    const orvek::input::Mouse& mouse = *getInput().getMouse();
+    // A drag ends with its button, also when the release went to a panel that
+    // opened above the minimap meanwhile; keys go on to the others.
+    if (dragging && !mouse.isButtonRelease(0) && !mouse.isButtonDown(0)) {
+        dragging = false;
+    }
+    if (!dragging || !mouse.isEvent()) {
         return orvek::gui::Container::handle();
     }
-    const orvek::input::Mouse& mouse = *getInput().getMouse();
     if (mouse.isButtonRelease(0)) {
         dragging = false;
     }
