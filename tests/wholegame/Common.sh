@@ -412,9 +412,10 @@ tip_flags() {
 tip_up() { ! changed "$work/tip.png" $tip_title 0.05; }
 answer_tips() {
     local flags now since since_frame clicked clicked_frame
-    # The pointer leaves whatever it last clicked: over the tip's buttons it
-    # would light them up and open their hints.
-    xp move 1150 300 || fail "cannot move the pointer"
+    # The pointer leaves whatever it last clicked for the empty middle of the
+    # top bar: over the tip's buttons it would light them up and open their
+    # hints, over the map it would open the territories' hints.
+    xp move 760 12 || fail "cannot move the pointer"
     while true; do
         flags=$(tip_flags)
         if ! tip_up; then
@@ -468,7 +469,9 @@ open_window() {
 close_window() {
     local rect="$1" settle=gone
     shift
-    change_region 0.5 $rect "$@"
+    # The map behind a window can be as dark as the window where it is
+    # unexplored: a closed window changes a small share of its rectangle.
+    change_region 0.05 $rect "$@"
     shot "$(printf %02d "$step_number")-$step_name-Closed"
 }
 
