@@ -32,6 +32,11 @@ settings="$data/Config/Tarsune.xml"
 saves="$data/SavedGames/SinglePlayer"
 suffix="WholeGame$$"
 export TARSUNE_PROCESS_CONTROL_SUFFIX="$suffix"
+# Mesa's frame counts and the client's own output; a run with more than one
+# client points them elsewhere while it drives another client.
+hud_dir="$work/hud"
+client_out="$work/client.out"
+client_err="$work/client.err"
 
 width=1280
 height=720
@@ -44,8 +49,10 @@ step_number=0
 declare -A peak=()
 
 # Every process this run starts is ended by its ID, also when a step fails.
+# A run that starts more defines cleanup_more, which comes first.
 cleanup() {
     local server
+    if declare -F cleanup_more > /dev/null; then cleanup_more; fi
     if [[ -n "$client" ]] && kill -0 "$client" 2> /dev/null; then
         for server in $(pgrep -P "$client" 2> /dev/null); do kill "$server" 2> /dev/null; done
         kill "$client" 2> /dev/null && wait "$client" 2> /dev/null
@@ -82,7 +89,9 @@ fail() {
         echo "  the server's last log lines:"
         tail -n 15 "$server_log" 2> /dev/null | sed 's/^/    /'
         echo "  the client's error output:"
-        tail -n 15 "$work/client.err" 2> /dev/null | sed 's/^/    /'
+        tail -n 15 "$client_err" 2> /dev/null | sed 's/^/    /'
+        # What else a run with more programs shows of them.
+        if declare -F fail_more > /dev/null; then fail_more; fi
     } >&2
     sample_memory
     figures >&2
@@ -168,7 +177,7 @@ changed() {
 # How many times Mesa has written the frame rate: it writes when a frame is
 # drawn, at most every half second, so two more lines mean at least two more
 # frames, half a second or more apart.
-frames() { lines "$work/hud/fps"; }
+frames() { lines "$hud_dir/fps"; }
 
 # True once a click made at second $1 and frame count $2 has had its time: six
 # seconds and four frames (a slow client takes a click in one frame and shows
@@ -319,11 +328,11 @@ display=":$number"
 start_client() {
     cd "$binaries"
     # Mesa counts the frames of the client's window, unseen, every half second
-    # into $work/hud/fps.
-    mkdir -p "$work/hud"
+    # into $hud_dir/fps.
+    mkdir -p "$hud_dir"
     env -u DISPLAY DISPLAY="$display" ALSOFT_DRIVERS=null HOME="$home" XDG_DATA_HOME="$home/data" \
         XDG_CONFIG_HOME="$home/config" GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=0.5 \
-        GALLIUM_HUD_DUMP_DIR="$work/hud" ./Tarsune --no-update "$@" > "$work/client.out" 2> "$work/client.err" &
+        GALLIUM_HUD_DUMP_DIR="$hud_dir" ./Tarsune --no-update "$@" > "$client_out" 2> "$client_err" &
     client=$!
 }
 
@@ -476,7 +485,7 @@ end_turn() {
 check_logs() {
     local file text line known allowed
     # What no log of the run may hold.
-    for file in "$log" "$server_log" "$@" "$work/client.err" "$work/client.out"; do
+    for file in "$log" "$server_log" "$@" "$client_err" "$client_out"; do
         [[ -f "$file" ]] || continue
         for text in "terminate called" "uncaught" "Uncaught" "ERROR: AddressSanitizer" "ERROR: LeakSanitizer" \
             "runtime error:" "Packet read error." "Tracer caught signal"; do
@@ -485,8 +494,8 @@ check_logs() {
                 fail "$(basename "$file") holds \"$text\""
             fi
         done
-        # No account password and no web query string: the run never logs in, so
-        # neither may appear anywhere.
+        # No account password and no web query string of the account service,
+        # whether the run logs in or not.
         if grep -qiE 'password=|\?login=|login\.php|register\.php' "$file"; then
             fail "$(basename "$file") holds a password or a query string"
         fi
