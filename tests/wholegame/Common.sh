@@ -248,6 +248,10 @@ mark_screen() {
 click_until() {
     local x="$1" y="$2" text="$3" after="$4" limit="${5:-60}"
     local deadline=$((SECONDS + limit)) button="$(($1 - 50)) $(($2 - 6)) 100 12"
+    # The pointer rests on the button first: the button's hover look is then
+    # part of what is compared, and a press never goes to where the pointer
+    # was before.
+    xp move "$x" "$y" || fail "cannot move the pointer to $x $y"
     while ((SECONDS < deadline)); do
         wait_still $button $((deadline - SECONDS > 10 ? deadline - SECONDS : 10))
         mark_screen button

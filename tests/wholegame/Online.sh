@@ -147,6 +147,18 @@ EOF
 # The rectangle of a button of the usual size around its centre.
 button_rect() { echo "$(($1 - 50)) $(($2 - 6)) 100 12"; }
 
+# Clicks the button once, with the pointer resting on it and the button
+# holding still, and waits for the log line after line $4 for up to $5
+# seconds: for a button that must not be pressed twice (a second New would
+# host a second game while the first server starts).
+click_once() {
+    local x="$1" y="$2" text="$3" after="$4" limit="$5"
+    xp move "$x" "$y" || fail "cannot move the pointer to $x $y"
+    wait_still $(button_rect "$x" "$y") 60
+    click "$x" "$y"
+    wait_log "$log" "$text" "$after" "$limit"
+}
+
 # Clicks into the text box at the point and types the text.
 fill() {
     click "$1" "$2"
@@ -178,8 +190,7 @@ browser_list="458 237 364 229"
 browser_first_row="640 245"
 browser_new="516 522"
 browser_join="640 522"
-browser_cancel="764 522"
-lobby_rect="300 120 680 480"
+lobby_rect="310 130 660 455"
 # The second row of the lobby's players.
 lobby_players="308 192 412 22"
 lobby_cancel="911 585"
@@ -233,16 +244,12 @@ create_account_and_log_in() {
     done_step
 }
 
-# Leaves the lobby and the browser through their Cancel buttons, then quits
-# from the main menu; the client must end with code 0.
+# Leaves the lobby through its Cancel button, which leads to the main menu,
+# then quits from there; the client must end with code 0.
 leave_and_quit() {
     local mark status
     step "LeaveLobby"
-    change_region 0.3 $browser_rect click $lobby_cancel
-    done_step
-
-    step "LeaveBrowser"
-    change_region 0.3 $menu_inner click $browser_cancel
+    change_region 0.3 $menu_inner click $lobby_cancel
     done_step
 
     step "Quit"
@@ -286,9 +293,10 @@ create_account_and_log_in "$name_a" "$password_a" "$email_a"
 step "HostGame"
 mark=$(lines "$log")
 master_mark=$(lines "$work/master.out")
-click_until $browser_new "Receiving info ..." "$mark" 180
+mark_screen browser
+click_once $browser_new "Receiving info ..." "$mark" 180
 wait_output "$work/master.out" "Registered the game" "$master_mark" "$master_server" 120
-wait_region "$work/button.png" $lobby_rect 0.3 120
+wait_region "$work/browser.png" $lobby_rect 0.3 120
 mark_screen lobby-alone
 done_step
 
@@ -301,14 +309,18 @@ done_step
 create_account_and_log_in "$name_b" "$password_b" "$email_b"
 
 step "GameListed"
-# The host's game is the first row; a click selects it.
-change_region 0.02 $browser_list click $browser_first_row
+# The host's game is the first row; a click selects it, which enables Join.
+# The pointer rests on the row first, and its tooltip opens.
+xp move $browser_first_row || fail "cannot move the pointer to the first row"
+wait_still $browser_list 60
+change_region 0.1 $(button_rect $browser_join) click $browser_first_row
 done_step
 
 step "JoinGame"
 mark=$(lines "$log")
-click_until $browser_join "Receiving info ..." "$mark" 180
-wait_region "$work/button.png" $lobby_rect 0.3 120
+mark_screen browser
+click_once $browser_join "Receiving info ..." "$mark" 180
+wait_region "$work/browser.png" $lobby_rect 0.3 120
 done_step
 
 use_client A
@@ -317,11 +329,17 @@ step "GuestShown"
 # the host's list of players.
 wait_log "$server_log" "(connection 1)." 0 60
 wait_region "$work/lobby-alone.png" $lobby_players 0.03 120
+mark_screen lobby-both
 done_step
 
 use_client B
 leave_and_quit
+
 use_client A
+step "GuestLeft"
+# The guest's row is open again in the host's lobby.
+wait_region "$work/lobby-both.png" $lobby_players 0.03 120
+done_step
 leave_and_quit
 
 step "ProcessesEnded"
