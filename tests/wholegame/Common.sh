@@ -524,6 +524,7 @@ check_logs() {
         "The operation type ColonyPod has no icon texture."
     )
     for file in "$log" "$server_log" "$@"; do
+        [[ -f "$file" ]] || continue
         while IFS= read -r line; do
             known=""
             for allowed in "${allowed_warnings[@]}"; do

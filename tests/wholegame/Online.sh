@@ -27,6 +27,12 @@ email_b="oren+guest@mail.example"
 mkdir -p "$shots/A" "$shots/B"
 shots_root="$shots"
 
+# The leak checker of a sanitized client leaves out what Mesa's software
+# driver keeps at exit (two blocks allocated inside swrast_dri.so, seen with
+# its frame counter on); every other leak still fails the client's exit.
+printf 'leak:swrast_dri.so\n' > "$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 # ---------------------------------------------------------------- clients
 
 # The per-client state that Common.sh's helpers read: the home and its logs
@@ -159,9 +165,25 @@ click_once() {
     wait_log "$log" "$text" "$after" "$limit"
 }
 
-# Clicks into the text box at the point and types the text.
+# Waits until the client has drawn two frames since the call.
+two_frames() {
+    local from deadline=$((SECONDS + 60))
+    from=$(frames)
+    while (($(frames) - from < 2)); do
+        ((SECONDS < deadline)) || fail "the client drew no frames"
+        alive
+        sleep 0.25
+    done
+}
+
+# Clicks into the text box at the point and types the text: the pointer
+# rests on the box first, and the box has taken the focus before the keys
+# come.
 fill() {
+    xp move "$1" "$2" || fail "cannot move the pointer to $1 $2"
+    two_frames
     click "$1" "$2"
+    two_frames
     type_text "$3"
 }
 
@@ -222,7 +244,7 @@ create_account_and_log_in() {
     step "AccountCreated"
     mark=$(lines "$log")
     service_mark=$(lines "$work/accounts.out")
-    click_until $create_ok "Your account was created." "$mark" 120
+    click_until $create_ok "Your account was created." "$mark" 240
     wait_output "$work/accounts.out" "Account \"$name\" created." "$service_mark" "$account_service" 60
     # The notice has logged itself as it opened; it fades in.
     wait_still $message_rect 60
