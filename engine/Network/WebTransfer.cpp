@@ -36,10 +36,8 @@ WebTransfer::WebTransfer() : handle(curl_easy_init()) {
     }
     curl_easy_setopt(easy(handle), CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy(handle), CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(easy(handle), CURLOPT_CONNECTTIMEOUT, connectTimeLimit.load());
     // Fewer than one byte a second for the stall time ends the transfer.
     curl_easy_setopt(easy(handle), CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy(handle), CURLOPT_LOW_SPEED_TIME, stallTimeLimit.load());
 }
 
 WebTransfer::~WebTransfer() {
@@ -97,6 +95,10 @@ bool WebTransfer::perform(const HTTPRequest& request, std::string& body) {
 
 bool WebTransfer::performTransfer(const WebRequest& request, void* sink) {
     curl_easy_setopt(easy(handle), CURLOPT_URL, request.getURL().c_str());
+    // The limits in force when the transfer starts, also on a handle made
+    // before they were set.
+    curl_easy_setopt(easy(handle), CURLOPT_CONNECTTIMEOUT, connectTimeLimit.load());
+    curl_easy_setopt(easy(handle), CURLOPT_LOW_SPEED_TIME, stallTimeLimit.load());
     curl_easy_setopt(easy(handle), CURLOPT_WRITEDATA, sink);
     resetProgress();
     curl_easy_setopt(easy(handle), CURLOPT_XFERINFODATA, this);

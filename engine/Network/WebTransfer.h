@@ -51,8 +51,8 @@ public:
     static int setProgress(WebTransfer* transfer, double downloadTotal, double downloaded, double uploadTotal,
                            double uploaded);
 
-    // The time limits of transfers made from now on, in seconds; the defaults
-    // are 10 to connect and 30 without data.
+    // The time limits of transfers started from now on, by every handle, in
+    // seconds; the defaults are 10 to connect and 30 without data.
     static void setTimeLimits(long connectSeconds, long stallSeconds);
 
 private:

@@ -32,6 +32,11 @@ settings="$data/Config/Tarsune.xml"
 saves="$data/SavedGames/SinglePlayer"
 suffix="WholeGame$$"
 export TARSUNE_PROCESS_CONTROL_SUFFIX="$suffix"
+# Mesa's frame counts and the client's own output; a run with more than one
+# client points them elsewhere while it drives another client.
+hud_dir="$work/hud"
+client_out="$work/client.out"
+client_err="$work/client.err"
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # The software renderer draws the map on two threads, as many as the smallest
@@ -48,8 +53,10 @@ step_number=0
 declare -A peak=()
 
 # Every process this run starts is ended by its ID, also when a step fails.
+# A run that starts more defines cleanup_more, which comes first.
 cleanup() {
     local server
+    if declare -F cleanup_more > /dev/null; then cleanup_more; fi
     if [[ -n "$client" ]] && kill -0 "$client" 2> /dev/null; then
         for server in $(pgrep -P "$client" 2> /dev/null); do kill "$server" 2> /dev/null; done
         kill "$client" 2> /dev/null && wait "$client" 2> /dev/null
@@ -57,9 +64,9 @@ cleanup() {
     [[ -n "$xvfb" ]] && kill "$xvfb" 2> /dev/null && wait "$xvfb" 2> /dev/null
     cp "$log" "$shots/Tarsune.log" 2> /dev/null
     cp "$server_log" "$shots/TarsuneServer.log" 2> /dev/null
-    cp "$work/client.out" "$work/client.err" "$shots/" 2> /dev/null
+    cp "$client_out" "$client_err" "$shots/" 2> /dev/null
     cp "$settings" "$shots/Tarsune.xml" 2> /dev/null
-    cp "$work/hud/fps" "$shots/FramesPerSecond.txt" 2> /dev/null
+    cp "$hud_dir/fps" "$shots/FramesPerSecond.txt" 2> /dev/null
     rm -rf "$work"
     # A run ended early leaves its own process table behind.
     rm -f /dev/shm/TarsuneProcessControl-"$(id -u)"-"$suffix" /dev/shm/TarsuneProcessControl-"$(id -u)"-"$suffix".lock
@@ -86,7 +93,9 @@ fail() {
         echo "  the server's last log lines:"
         tail -n 15 "$server_log" 2> /dev/null | sed 's/^/    /'
         echo "  the client's error output:"
-        tail -n 15 "$work/client.err" 2> /dev/null | sed 's/^/    /'
+        tail -n 15 "$client_err" 2> /dev/null | sed 's/^/    /'
+        # What else a run with more programs shows of them.
+        if declare -F fail_more > /dev/null; then fail_more; fi
     } >&2
     sample_memory
     figures >&2
@@ -102,7 +111,7 @@ figures() {
     echo "wholegame: peak resident memory (VmHWM): client ${peak[$pid]:-?} kB$(
         for server in $servers; do printf ', server %s %s kB' "$server" "${peak[$server]:-?}"; done)"
     if [[ -n "${fps_from:-}" ]] && ((to > fps_from)); then
-        sed -n "$((fps_from + 1)),${to}p" "$work/hud/fps" | awk '
+        sed -n "$((fps_from + 1)),${to}p" "$hud_dir/fps" | awk '
             { d = $1 < 2 ? 1 / $1 : 0.5; time += d; drawn += $1 * d; n++; if (n == 1 || $1 < low) low = $1; if ($1 > high) high = $1 }
             END { printf "wholegame: frames per second on the map: %.2f (%d frames in %.0f s; lowest %.2f, highest %.2f)\n", drawn / time, drawn, time, low, high }'
     fi
@@ -173,7 +182,7 @@ changed() {
 # How many times Mesa has written the frame rate: it writes when a frame is
 # drawn, at most every half second, so two more lines mean at least two more
 # frames, half a second or more apart.
-frames() { lines "$work/hud/fps"; }
+frames() { lines "$hud_dir/fps"; }
 
 # A wait's time limit counts seconds and drawn frames: it runs out once its
 # seconds have passed and the client has drawn a frame for every four of them
@@ -260,6 +269,10 @@ click_until() {
     local x="$1" y="$2" text="$3" after="$4" limit="${5:-60}"
     local since=$SECONDS since_frame button="$(($1 - 50)) $(($2 - 6)) 100 12"
     since_frame=$(frames)
+    # The pointer rests on the button first: the button's hover look is then
+    # part of what is compared, and a press never goes to where the pointer
+    # was before.
+    xp move "$x" "$y" || fail "cannot move the pointer to $x $y"
     while in_time $since $since_frame $limit; do
         wait_still $button "$limit"
         mark_screen button
@@ -347,13 +360,13 @@ display=":$number"
 start_client() {
     cd "$binaries"
     # Mesa counts the frames of the client's window, unseen, every half second
-    # into $work/hud/fps.
-    mkdir -p "$work/hud"
+    # into $hud_dir/fps.
+    mkdir -p "$hud_dir"
     env -u DISPLAY DISPLAY="$display" ALSOFT_DRIVERS=null HOME="$home" XDG_DATA_HOME="$home/data" \
         LP_NUM_THREADS="$render_threads" \
         LSAN_OPTIONS="suppressions=$here/MesaThreads.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
         XDG_CONFIG_HOME="$home/config" GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=0.5 \
-        GALLIUM_HUD_DUMP_DIR="$work/hud" ./Tarsune --no-update "$@" > "$work/client.out" 2> "$work/client.err" &
+        GALLIUM_HUD_DUMP_DIR="$hud_dir" ./Tarsune --no-update "$@" > "$client_out" 2> "$client_err" &
     client=$!
 }
 
@@ -516,7 +529,7 @@ end_turn() {
 check_logs() {
     local file text line known allowed
     # What no log of the run may hold.
-    for file in "$log" "$server_log" "$@" "$work/client.err" "$work/client.out"; do
+    for file in "$log" "$server_log" "$@" "$client_err" "$client_out"; do
         [[ -f "$file" ]] || continue
         for text in "terminate called" "uncaught" "Uncaught" "ERROR: AddressSanitizer" "ERROR: LeakSanitizer" \
             "runtime error:" "Packet read error." "Tracer caught signal"; do
@@ -525,8 +538,8 @@ check_logs() {
                 fail "$(basename "$file") holds \"$text\""
             fi
         done
-        # No account password and no web query string: the run never logs in, so
-        # neither may appear anywhere.
+        # No account password and no web query string of the account service,
+        # whether the run logs in or not.
         if grep -qiE 'password=|\?login=|login\.php|register\.php' "$file"; then
             fail "$(basename "$file") holds a password or a query string"
         fi
@@ -551,6 +564,7 @@ check_logs() {
         "The operation type ColonyPod has no icon texture."
     )
     for file in "$log" "$server_log" "$@"; do
+        [[ -f "$file" ]] || continue
         while IFS= read -r line; do
             known=""
             for allowed in "${allowed_warnings[@]}"; do

@@ -6,9 +6,14 @@
 //                                     (TARSUNE_PROCESS_CONTROL_SUFFIX)
 //   wholegame_probe setting FILE NAME prints the setting's value as the
 //                                     settings reader reads the file
+//   wholegame_probe port              prints a TCP port of 127.0.0.1 that
+//                                     was free a moment ago
 //
 // Exits 1 when the table or the file cannot be read or the setting is not in
 // the file, 2 on a bad command line.
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 
 #include <cstdio>
 #include <exception>
@@ -23,6 +28,12 @@ int main(int argc, char** argv) {
         if (command == "table" && argc == 2) {
             const tarsune::core::ProcessControl table;
             std::printf("clients %d servers %d\n", table.getClientCount(), table.getServerCount());
+            return 0;
+        }
+        if (command == "port" && argc == 2) {
+            boost::asio::io_context io;
+            const boost::asio::ip::tcp::acceptor acceptor(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+            std::printf("%u\n", static_cast<unsigned int>(acceptor.local_endpoint().port()));
             return 0;
         }
         if (command == "setting" && argc == 4) {
@@ -41,6 +52,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wholegame_probe: %s\n", error.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: wholegame_probe table | setting FILE NAME\n");
+    std::fprintf(stderr, "usage: wholegame_probe table | setting FILE NAME | port\n");
     return 2;
 }

@@ -51,7 +51,7 @@ done_step
 
 step "WelcomeReport"
 # The frames per second on the map are counted from here to the first save.
-fps_from=$(lines "$work/hud/fps")
+fps_from=$(lines "$hud_dir/fps")
 # The welcome report opens by itself once the start units stand and the map
 # is quiet.
 wait_log "$log" "Report: FlavorWelcome" "$client_lines" 300
@@ -163,7 +163,7 @@ done_step
 key Alt_L F1
 
 step "SaveByName"
-fps_to=$(lines "$work/hud/fps")
+fps_to=$(lines "$hud_dir/fps")
 open_window "$save_rect" Control_L s
 change_region 0.05 $new_save_rect click $save_new
 shot "$(printf %02d "$step_number")-Name"

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -139,14 +140,19 @@ TEST_F(WebTransferTest, ProgressReportsMeasureSpeedsAcrossTheWrapOfTheTickCount)
 }
 
 TEST_F(WebTransferTest, AHungServerEndsInTheStallTimeOut) {
-    WebTransfer::setTimeLimits(2, 1);
-    WebTransfer quick;
-    WebTransfer::setTimeLimits(10, 30);
+    // The fixture's handle was made under the default limits and has
+    // transferred with them; the new ones reach it at its next transfer.
     std::string body;
+    EXPECT_TRUE(transfer.perform(server.base() + "/before", body));
+    WebTransfer::setTimeLimits(2, 1);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_NE(logged([&] { EXPECT_FALSE(quick.perform(server.base() + "/hang", body)); }), "");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    EXPECT_TRUE(quick.perform(server.base() + "/after", body));
+    EXPECT_NE(logged([&] { EXPECT_FALSE(transfer.perform(server.base() + "/hang", body)); }), "");
+    const auto hung = std::chrono::steady_clock::now() - start;
+    WebTransfer::setTimeLimits(10, 30);
+    EXPECT_GE(hung, std::chrono::milliseconds(900)) << "the stall limit is one second";
+    EXPECT_LT(hung, std::chrono::seconds(10));
+    EXPECT_EQ(body, "");
+    EXPECT_TRUE(transfer.perform(server.base() + "/after", body));
     EXPECT_EQ(body, "ok /after");
 }
 

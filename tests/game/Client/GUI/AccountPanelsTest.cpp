@@ -9,14 +9,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/Core/ConfigManager.h"
@@ -26,6 +31,7 @@
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/Panel.h"
 #include "engine/GUI/TextBox.h"
+#include "engine/Network/WebTransfer.h"
 #include "engine/Video/Text.h"
 #include "game/Client/Core/PasswordProtection.h"
 #include "game/Client/GUI/Account/CreateAccountPanel.h"
@@ -92,6 +98,43 @@ public:
 
     pid_t child = -1;
     unsigned short port = 0;
+};
+
+// An account service that takes every connection and never answers.
+class HangingService {
+public:
+    HangingService() : acceptor(io, {boost::asio::ip::make_address("127.0.0.1"), 0}) {
+        accept();
+        thread = std::thread([this] { io.run(); });
+    }
+    ~HangingService() {
+        io.stop();
+        thread.join();
+    }
+    HangingService(const HangingService&) = delete;
+    HangingService& operator=(const HangingService&) = delete;
+
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()); }
+
+    std::atomic<int> accepted{0};
+
+private:
+    void accept() {
+        auto socket = std::make_shared<boost::asio::ip::tcp::socket>(io);
+        acceptor.async_accept(*socket, [this, socket](const boost::system::error_code& error) {
+            if (error) {
+                return;
+            }
+            held.push_back(socket);
+            ++accepted;
+            accept();
+        });
+    }
+
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor acceptor;
+    std::vector<std::shared_ptr<boost::asio::ip::tcp::socket>> held;
+    std::thread thread;
 };
 
 class AccountPanelsTest : public ::testing::Test {
@@ -248,6 +291,82 @@ TEST_F(AccountPanelsTest, AnAccountIsCreatedAndLoggedInWithAndRefusalsShowTheirT
     for (const std::string& record : orvek::core::logger.getRecords()) {
         EXPECT_EQ(record.find("Pa55"), std::string::npos) << record;
     }
+}
+
+TEST_F(AccountPanelsTest, AHangingServiceEndsEachRequestInTheNetworkErrorOnItsPanel) {
+    // Both requests of the panels against a service that never answers: the
+    // stall limit ends each, the player sees the network error and is back
+    // on the panel that asked, which takes a new try.
+    HangingService hanging;
+    login->getOnline().setBaseURL(hanging.base());
+    create->getOnline().setBaseURL(hanging.base());
+    // The default limits and the stand-in come back however the case ends.
+    struct Restore {
+        Restore() { orvek::network::WebTransfer::setTimeLimits(2, 1); }
+        ~Restore() {
+            orvek::network::WebTransfer::setTimeLimits(10, 30);
+            const std::string service = shell->core->getConfigManager()->get("AccountService");
+            login->getOnline().setBaseURL(service);
+            create->getOnline().setBaseURL(service);
+        }
+    } restore;
+    struct Case {
+        std::string name;
+        std::function<void()> request;
+        orvek::gui::Panel* panel;
+        orvek::gui::Button* button;
+    };
+    const std::vector<Case> cases = {
+        {"log-in",
+         [] {
+             login->setVisible(true, true);
+             type(login->getNameBox(), "Gwen_3");
+             type(login->getPasswordBox(), "h4ng pw");
+             press(login->getLoginButton());
+         },
+         login, login->getLoginButton()},
+        {"account creation",
+         [] {
+             login->setVisible(true, true);
+             type(login->getNameBox(), "Gwen_3");
+             type(login->getPasswordBox(), "h4ng pw");
+             press(login->getCreateAccountButton());
+             type(create->getConfirmPasswordBox(), "h4ng pw");
+             type(create->getEmailBox(), "gwen@mail.example");
+             press(create->getOKButton());
+         },
+         create, create->getOKButton()},
+    };
+    int requests = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto start = std::chrono::steady_clock::now();
+        c.request();
+        ++requests;
+        EXPECT_FALSE(c.button->isEnabled()) << "the request is under way";
+        EXPECT_TRUE(shell->gui->getStatusPane()->isVisible());
+        ASSERT_TRUE(waitForMessage());
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(waited, std::chrono::milliseconds(900)) << "ended before the stall limit";
+        EXPECT_LT(waited, std::chrono::seconds(10)) << "the stall limit of one second did not end it";
+        EXPECT_EQ(hanging.accepted.load(), requests) << "the request never reached the service";
+        EXPECT_EQ(messageText(), shell->text("Messages/ServerUnreachable"));
+        EXPECT_EQ(shell->gui->getMessagePanel()->getTitle()->getCaption().toString(),
+                  shell->text("Messages/NetworkError"));
+        EXPECT_FALSE(shell->gui->getStatusPane()->isVisible());
+        EXPECT_FALSE(browser->isVisible());
+        if (c.panel == create) {
+            shell->frames(20);
+            shell->screenshot("AccountServiceHangs");
+        }
+        dismiss();
+        EXPECT_TRUE(c.panel->isVisible());
+        EXPECT_TRUE(c.button->isEnabled()) << "a new try is open";
+        for (const std::string& record : orvek::core::logger.getRecords()) {
+            EXPECT_EQ(record.find("h4ng"), std::string::npos) << record;
+        }
+    }
+    press(create->getCancelButton());
 }
 
 TEST_F(AccountPanelsTest, TheMenusOwnLogInLeadsToTheGameBrowser) {
