@@ -41,6 +41,7 @@ events_first_line="640 150"
 # The diplomacy panel (640 by 609): the own faction's field, the contacts
 # list with its first row, and the Close button.
 diplomacy_rect="470 91 480 520"
+diplomacy_edge_rect="324 100 72 500"
 diplomacy_first_contact="710 240"
 diplomacy_close="889 641"
 # The world screen's bottom bar of panel buttons.
@@ -89,7 +90,6 @@ step "MakeSave"
 # The saved game, written in the run's home as the game would write it, then
 # copied into the single-player folder the load dialog lists.
 (cd "$binaries" && HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     "$make_save" "$work/Leg2.TarsuneSave" > "$work/make-save.out" 2> "$work/make-save.err") ||
     { cat "$work/make-save.err" >&2; fail "the saved game could not be made"; }
 grep -F "wholegame_make_save:" "$work/make-save.out"
@@ -193,9 +193,8 @@ open_window "$events_rect" F7
 
 step "DiplomacyPanel"
 # The newest line, the declaration of war, opens the diplomacy panel behind
-# the events panel.
-click $events_first_line
-frames_pass 4
+# the events panel; its left edge shows beside the events panel.
+change_region 0.3 $diplomacy_edge_rect click $events_first_line
 settle=gone close_window "$events_rect" key F7
 changed "$work/before-events.png" $diplomacy_rect 0.5 || fail "the diplomacy panel did not open"
 wait_still $diplomacy_rect 60
