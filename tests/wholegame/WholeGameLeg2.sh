@@ -49,7 +49,9 @@ bottom_bar_rect="210 698 860 20"
 # The game-over panel (680 by 436): the category list, the view beside it,
 # and the button that leaves for the main menu.
 game_over_rect="300 142 680 436"
-game_over_view_rect="493 177 478 356"
+# The category list and the view beside it: a choice moves the list's
+# highlight and shows its view.
+game_over_view_rect="308 175 663 358"
 game_over_categories="Total,395,233 Diplomacy,395,271 Economy,395,309 Military,395,347 Research,395,385"
 game_over_exit="757 560"
 # The load dialog's list entry of the only saved game (below the parent
@@ -195,7 +197,9 @@ step "DiplomacyPanel"
 # The newest line, the declaration of war, opens the diplomacy panel behind
 # the events panel; its left edge shows beside the events panel.
 change_region 0.3 $diplomacy_edge_rect click $events_first_line
-settle=gone close_window "$events_rect" key F7
+# The diplomacy panel's dark face takes the events panel's place: only their
+# lines differ.
+settle=gone change_region 0.05 $events_rect key F7
 changed "$work/before-events.png" $diplomacy_rect 0.5 || fail "the diplomacy panel did not open"
 wait_still $diplomacy_rect 60
 answer_tips
@@ -234,7 +238,7 @@ done_step
 for category in $game_over_categories; do
     IFS=, read -r name x y <<< "$category"
     step "GameOver$name"
-    change_region 0.02 $game_over_view_rect click "$x" "$y"
+    change_region 0.01 $game_over_view_rect click "$x" "$y"
     done_step
 done
 
