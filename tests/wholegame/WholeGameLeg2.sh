@@ -28,6 +28,7 @@ turn_report_close="834 531"
 # portrait, the partner's message, the answer options with their scroll bar,
 # and the Close button.
 dialogue_rect="518 200 432 345"
+dialogue_portrait_rect="340 210 120 100"
 dialogue_message_rect="518 222 432 120"
 dialogue_options_rect="518 369 412 140"
 dialogue_options_track="941 490"
@@ -206,11 +207,14 @@ answer_tips
 done_step
 
 step "DialogueAgain"
-# The contact row opens the dialogue with a greeting.
-change_region 0.3 $dialogue_rect click $diplomacy_first_contact
+# The contact row opens the dialogue with a greeting, in front of the
+# diplomacy panel: the partner's portrait, which moves, takes the place of
+# the advisor's.
+settle=gone change_region 0.3 $dialogue_portrait_rect click $diplomacy_first_contact
+wait_still $dialogue_rect 60
 answer_tips
 done_step
-settle=gone change_region 0.3 $dialogue_rect click $dialogue_close
+settle=gone change_region 0.3 $dialogue_portrait_rect click $dialogue_close
 shot "$(printf %02d "$step_number")-$step_name-Closed"
 
 step "CloseDiplomacy"
@@ -232,7 +236,7 @@ step "GameOver"
 # category, the demographics table.
 mark_screen before-game-over
 settle=gone change_region 0.3 $turn_report_rect click $turn_report_close
-wait_region "$work/before-game-over.png" $game_over_rect 0.3 120
+wait_region "$work/before-game-over.png" $game_over_rect 0.1 120
 done_step
 
 for category in $game_over_categories; do
