@@ -198,9 +198,11 @@ step "DiplomacyPanel"
 # The newest line, the declaration of war, opens the diplomacy panel behind
 # the events panel; its left edge shows beside the events panel.
 change_region 0.3 $diplomacy_edge_rect click $events_first_line
-# The diplomacy panel's dark face takes the events panel's place: only their
-# lines differ.
-settle=gone change_region 0.05 $events_rect key F7
+shot "$(printf %02d "$step_number")-$step_name-Opened"
+# F7 closes the events panel, whether it stays in front of the diplomacy
+# panel or the diplomacy panel has come to the front over it.
+key_then_frames F7
+frames_pass 4
 changed "$work/before-events.png" $diplomacy_rect 0.5 || fail "the diplomacy panel did not open"
 wait_still $diplomacy_rect 60
 answer_tips
