@@ -50,6 +50,8 @@ bottom_bar_rect="210 698 860 20"
 # The game-over panel (680 by 436): the category list, the view beside it,
 # and the button that leaves for the main menu.
 game_over_rect="300 142 680 436"
+# The panel above its button row, where a marker pulses on the exit button.
+game_over_still_rect="300 142 680 395"
 # The category list and the view beside it: a choice moves the list's
 # highlight and shows its view.
 game_over_view_rect="308 175 663 358"
@@ -238,7 +240,7 @@ step "GameOver"
 # category, the demographics table.
 mark_screen before-game-over
 settle=gone change_region 0.3 $turn_report_rect click $turn_report_close
-wait_region "$work/before-game-over.png" $game_over_rect 0.1 120
+wait_region "$work/before-game-over.png" $game_over_still_rect 0.1 120
 done_step
 
 for category in $game_over_categories; do
