@@ -118,6 +118,11 @@ done_step
 
 step "Load"
 mark=$(lines "$log")
+# The pointer rests on the button first: a move and a press taken in one slow
+# frame leave the button lit but not pressed, and a lit button is not clicked
+# again.
+xp move $load_load || fail "cannot move the pointer"
+frames_pass 2
 click_until $load_load "Receiving the world" "$mark" 120
 wait_log "$log" "Complete." "$mark" 300
 # The world screen has faded in once its bottom bar stands.
