@@ -162,11 +162,9 @@ bool WorldScreen::apply(orvek::network::NetworkMessage& message) {
                 ORVEK_WARNING("A controller message without a player was ignored.");
             } else {
                 // The server names the controlled player before it sends the
-                // world that holds it: the ID is kept, and the mirror only
-                // has a controller once that player exists.
-                if (world.getPlayerManager().contains(id) == nullptr) {
-                    ORVEK_WARNING("The controller " + std::to_string(id) + " names no player yet.");
-                }
+                // world that holds it (a game loaded from the main menu has
+                // no player yet): the ID is kept, and the mirror only has a
+                // controller once that player exists.
                 world.setControllerID(id);
             }
             break;

@@ -209,9 +209,12 @@ TEST_F(WorldPanelsDataSet, EveryTextAndPictureOfTheMapSidePanelsExists) {
             EXPECT_TRUE(fills(*text, key.arguments)) << key.name << ": " << *text;
         }
     }
-    for (const char* texture : {"Attributes/Power", "GUI/Latency", "GUI/Bullet", "Resources/PositiveGrowth",
-                                "Resources/Food", "Resources/Minerals", "Resources/Production", "Resources/Research",
-                                "Resources/Credits", "Resources/Morale", "Resources/Pollution"}) {
+    // A score grade shows a GUI/Point for each of its points (the own
+    // faction's grades in the diplomacy panel).
+    for (const char* texture : {"Attributes/Power", "GUI/Latency", "GUI/Bullet", "GUI/Point",
+                                "Resources/PositiveGrowth", "Resources/Food", "Resources/Minerals",
+                                "Resources/Production", "Resources/Research", "Resources/Credits", "Resources/Morale",
+                                "Resources/Pollution"}) {
         EXPECT_TRUE(fs::is_regular_file(DATA / "Video" / "Textures" / (std::string(texture) + ".png"))) << texture;
     }
 }

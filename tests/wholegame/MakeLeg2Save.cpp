@@ -1,0 +1,307 @@
+// Writes the saved game of the whole-game run's second leg, from a seeded
+// game that the computer plays headless on the server's own engine:
+//
+//   wholegame_make_save PATH
+//
+// Three computer factions play the first turns of the smallest map from a
+// fixed seed, on the turn thread alone, so that the file is the same at
+// every run. Then the game is arranged for the run:
+//
+// - The first faction that has not met another one becomes the local
+//   player: human-controlled and the saved game's own player, so that the
+//   game server gives it to the client that loads the file.
+// - One unit of the faction it has not met is set down within the local
+//   player's sight, off every city and unit. Setting a unit down tells
+//   nobody of it; the two sides meet when the next turn has each player look
+//   around, and the local player's client opens the dialogue of the first
+//   meeting.
+// - The turn counter goes to 48 and the local player's credits to three
+//   times what the others' cities and units would cost to buy, so that its
+//   economy victory comes with the second turn after the load, the first
+//   turn from 50 on. It does not come with the first: a victory defeats every
+//   other player, and a defeated player can no longer be met in a dialogue
+//   nor be declared war on, which the run does in the turn between.
+//
+// The tool then proves the arrangement on the file it wrote: it loads it as
+// the game server does, plays the first turn (the meeting, and no victory
+// yet), declares war on the faction met (as the dialogue's answer does) and
+// plays the second turn (the local player's economy victory). It exits 0
+// when all of that happened, 1 with the reason when not, 2 on a bad command
+// line. Run it in the folder of the programs, where "../Data/" is the game's
+// data.
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Packet.h"
+#include "engine/Core/Project.h"
+#include "engine/Core/Rand.h"
+#include "game/Core/Data.h"
+#include "game/Server/Data.h"
+#include "game/World/City.h"
+#include "game/World/Diplomacy.h"
+#include "game/World/DiplomacyAction.h"
+#include "game/World/Event.h"
+#include "game/World/EventManager.h"
+#include "game/World/OperationManager.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/SavedGames.h"
+#include "game/World/Statistics.h"
+#include "game/World/Territory.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
+#include "game/World/World.h"
+#include "game/World/WorldParameters.h"
+
+namespace {
+
+using tarsune::world::Event;
+using tarsune::world::Player;
+using tarsune::world::Territory;
+using tarsune::world::Unit;
+using tarsune::world::World;
+
+constexpr unsigned int SEED = 20261217u;
+// The turns the computer plays before the arrangement: every faction has
+// landed and founded its first city, and no two have met all others yet.
+constexpr unsigned int TURNS_PLAYED = 6;
+// The turn of the saved game: the victory needs a turn of 50 or later, and
+// the first turn after the load (49) is the one of the meeting.
+constexpr unsigned int SAVED_TURN = 48;
+constexpr unsigned int ECONOMY_VICTORY = 1;
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void require(bool condition, const std::string& what) {
+    if (!condition) {
+        throw Failure(what);
+    }
+}
+
+// A world of the server's kind with the game's content, its computer
+// players' passes on the turn thread alone.
+std::unique_ptr<World> makeWorld(orvek::core::LanguageManager& language) {
+    auto world = std::make_unique<World>(language, true, 1);
+    tarsune::server::Data data(language, *world);
+    data.load(tarsune::core::Data::DIRECTORY);
+    return world;
+}
+
+// The game steps after a turn, as the game server runs them until no order
+// or operation holds the next turn up: two calm steps in a row end it.
+void step(World& world) {
+    unsigned int calm = 0;
+    for (int count = 0; count < 200 && calm < 2; ++count) {
+        world.update(10000);
+        const bool stalling = world.getUnitManager().hasUnitWithStallingState() ||
+                              world.getOperationManager().hasOperationWithStallingState();
+        calm = stalling ? 0 : calm + 1;
+    }
+}
+
+void playTurn(World& world) {
+    world.process();
+    step(world);
+}
+
+bool isFaction(const Player* player) { return player != nullptr && !player->isNative(); }
+
+// The other player's ID in the data of a contact event.
+int contactOf(const Event& event) {
+    orvek::core::Packet data(event.getData().getData());
+    unsigned int other = 0;
+    data.decode(other, 1);
+    return data.isGood() ? static_cast<int>(other) : -1;
+}
+
+// Whether an event of the type for the receiver was raised in the turn and,
+// when given, names the other player as a contact event does.
+bool hasEvent(const World& world, unsigned int type, const Player& receiver, unsigned int turn,
+              const Player* other = nullptr) {
+    for (const Event* event : world.getEventManager().getItems()) {
+        if (event != nullptr && event->getType() == type && event->getReceiver() == static_cast<int>(receiver.getID()) &&
+            event->getTurn() == turn && (other == nullptr || contactOf(*event) == static_cast<int>(other->getID()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+double othersBuyoutCost(const World& world, const Player& player) {
+    double sum = 0.0;
+    for (const Player* other : world.getPlayerManager().getItems()) {
+        if (isFaction(other) && other != &player) {
+            sum += std::max(0.0, other->getBuyoutCost());
+        }
+    }
+    return sum;
+}
+
+// A unit of the player that walks on land alone: no transport, no freight,
+// standing idle.
+Unit* walkerOf(const Player& player) {
+    for (Unit* unit : player.getUnits()) {
+        if (unit->getTransport() == nullptr && unit->getFreight() == nullptr && !unit->isTransport() &&
+            unit->hasState(Unit::IDLE) && unit->getTerritory() != nullptr && unit->getTerritory()->isLand()) {
+            return unit;
+        }
+    }
+    return nullptr;
+}
+
+// A land territory the local player sees, nearest to its first city among
+// those that hold no city and no unit and that the unit may enter.
+Territory* meetingPlace(const Player& local, const Unit& unit) {
+    const std::vector<tarsune::world::City*> cities = local.getCities();
+    if (cities.empty()) {
+        return nullptr;
+    }
+    const Territory& home = *cities.front()->getTerritory();
+    for (unsigned int range = 1; range <= 3; ++range) {
+        for (Territory* territory : home.getNeighborsInRange(range)) {
+            if (territory->isLand() && territory->getCity() == nullptr && territory->getUnits().empty() &&
+                local.hasSightedTerritory(*territory) && unit.canEnterTerritory(*territory)) {
+                return territory;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Plays the seeded game and arranges it; returns the local player's and the
+// other faction's IDs.
+std::pair<unsigned int, unsigned int> makeGame(World& world) {
+    world.getParameters().setSize(0);
+    world.getParameters().setShape(1);
+    for (const char* faction : {"Concord", "Forge", "Verdant"}) {
+        auto* player = new Player(world, "", faction);
+        player->setHumanControlled(false);
+        player->setAIControlled(true);
+        world.getPlayerManager().add(player);
+    }
+    world.create(SEED);
+    step(world);
+    for (unsigned int turn = 2; turn <= TURNS_PLAYED; ++turn) {
+        playTurn(world);
+    }
+
+    Player* local = nullptr;
+    Player* met = nullptr;
+    for (Player* player : world.getPlayerManager().getItems()) {
+        for (Player* other : world.getPlayerManager().getItems()) {
+            if (local == nullptr && isFaction(player) && isFaction(other) && player != other &&
+                !player->hasContact(*other) && !other->hasContact(*player) && !player->getCities().empty() &&
+                walkerOf(*other) != nullptr) {
+                local = player;
+                met = other;
+            }
+        }
+    }
+    require(local != nullptr, "every faction has met every other one by turn " + std::to_string(TURNS_PLAYED));
+    Unit* walker = walkerOf(*met);
+    Territory* place = meetingPlace(*local, *walker);
+    require(place != nullptr, "no free land beside the first city of " + local->getFactionName());
+    walker->setTerritory(place);
+    walker->cancelOrder();
+
+    local->setHumanControlled(true);
+    local->setAIControlled(false);
+    local->setName("Local");
+    world.setControllerID(static_cast<int>(local->getID()));
+    world.getParameters().setTurn(SAVED_TURN);
+    local->setCredits(3.0 * othersBuyoutCost(world, *local) + 1000.0);
+    // The statistics as of the new turn: their histories reach it and the
+    // economy victory shows as near, not yet as reached.
+    world.getPlayerManager().processStatistics();
+    return {local->getID(), met->getID()};
+}
+
+// Loads the file as the game server loads a saved game and plays the two
+// turns of the run on it.
+void check(const std::string& path, unsigned int localID, unsigned int metID) {
+    orvek::core::LanguageManager language("language");
+    auto world = makeWorld(language);
+    tarsune::world::SavedGames::load(*world, path);
+    Player& local = world->getPlayerManager().get(localID);
+    Player& met = world->getPlayerManager().get(metID);
+    require(local.isHumanControlled() && !local.isAIControlled(), "the local player is not the human one");
+    require(world->getParameters().getTurn() == SAVED_TURN, "the saved game is not at turn 48");
+    require(!local.hasContact(met) && !met.hasContact(local), "the two factions have met before the load");
+    require(world->getPlayerManager().getWinner() == nullptr, "the saved game has a winner");
+
+    orvek::core::rng->seed(50u);
+    playTurn(*world);
+    const unsigned int meeting = SAVED_TURN + 1;
+    require(local.hasContact(met) && met.hasContact(local), "the first turn brought no meeting");
+    require(hasEvent(*world, Event::ContactEstablished, local, meeting, &met),
+            "the local player had no contact event of the meeting in turn 49");
+    require(world->getPlayerManager().getWinner() == nullptr && world->getParameters().getVictory() == 0,
+            "the game was decided in the turn of the meeting");
+    require(!met.isDefeated(), "the faction met is defeated");
+
+    // The dialogue's answer, as the game server takes it from the client.
+    tarsune::world::Diplomacy& diplomacy = local.getDiplomacy();
+    require(diplomacy.canPerformAction(tarsune::world::DiplomacyAction::DeclareWar, met),
+            "the local player may not declare war on the faction met");
+    require(diplomacy.performAction(tarsune::world::DiplomacyAction::DeclareWar, met, "", "", ""),
+            "the declaration of war was refused");
+    require(hasEvent(*world, Event::WarEntered, local, meeting), "the declaration of war raised no WarEntered event");
+
+    playTurn(*world);
+    const unsigned int victory = meeting + 1;
+    require(local.isWinner(), "the second turn brought no victory of the local player");
+    require(world->getParameters().getVictory() == ECONOMY_VICTORY, "the victory is not the economy victory");
+    require(hasEvent(*world, Event::FlavorEconomyVictory, local, victory),
+            "the local player had no economy victory event in turn 50");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: wholegame_make_save PATH\n");
+        return 2;
+    }
+    const std::string path = argv[1];
+    orvek::core::Project::setAuthor("Orvek Studios");
+    orvek::core::Project::setName("Tarsune");
+    orvek::core::Project::setBranch("");
+    orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
+    try {
+        unsigned int localID = 0;
+        unsigned int metID = 0;
+        {
+            orvek::core::LanguageManager language("language");
+            auto world = makeWorld(language);
+            const auto [local, met] = makeGame(*world);
+            localID = local;
+            metID = met;
+            orvek::core::Packet saved;
+            world->save(saved);
+            tarsune::world::SavedGames::write(*world, saved.getData(), path);
+            std::printf("wholegame_make_save: %s: %s (player %u) meets %s (player %u) in turn %u and wins by its "
+                        "economy in turn %u\n",
+                        path.c_str(), world->getPlayerManager().get(local).getFactionName().c_str(), local,
+                        world->getPlayerManager().get(met).getFactionName().c_str(), met, SAVED_TURN + 1,
+                        SAVED_TURN + 2);
+        }
+        check(path, localID, metID);
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "wholegame_make_save: %s\n", failure.what());
+        return 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "wholegame_make_save: %s\n", error.what());
+        return 1;
+    }
+    std::printf("wholegame_make_save: the saved game plays as arranged\n");
+    return 0;
+}
