@@ -48,8 +48,19 @@ public:
     void unload() override;
 
     void bind();
+    // Lists of points, lines, triangles and quads go to the driver in batches
+    // of at most MAX_BATCH vertices (or indices), in their order: the same
+    // primitives, drawn the same way. A software renderer (Mesa's llvmpipe)
+    // allocates the transformed vertices of a draw on each call; batches this
+    // size keep that block small enough for an allocator to reuse, where the
+    // sanitizer builds' allocator maps and unmaps larger ones on every draw.
+    // Strips, loops and fans are drawn whole.
     void render() const;
     void unbind();
+    static constexpr std::uint32_t MAX_BATCH = 768;
+    // The vertices (indices) of one batch for the elements: MAX_BATCH, a
+    // whole number of primitives; 0 for elements that cannot be split.
+    static std::uint32_t getBatchSize(std::uint32_t elements);
 
     const std::vector<std::string>& getBoneNames() const { return boneNames; }
     const std::vector<orvek::core::Matrix>& getBones() const { return bones; }
