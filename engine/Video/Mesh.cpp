@@ -79,6 +79,7 @@ Mesh::~Mesh() {
 }
 
 void Mesh::build() {
+    ++revision;
     release();
     if (vertices.empty()) {
         return;
@@ -101,6 +102,7 @@ void Mesh::release() {
 }
 
 void Mesh::unload() {
+    ++revision;
     vertexLayout.clear();
     vertices.clear();
     indices.clear();

@@ -68,14 +68,31 @@ public:
     const orvek::core::Box& getBoundingBox() const { return boundingBox; }
     const orvek::core::Sphere& getBoundingSphere() const { return boundingSphere; }
     std::uint32_t getElements() const { return elements; }
-    void setElements(std::uint32_t value) { elements = value; }
+    void setElements(std::uint32_t value) {
+        elements = value;
+        ++revision;
+    }
     std::uint32_t getID() const { return bufferID; }
-    std::vector<std::uint32_t>& getIndices() { return indices; }
+    // The writable index list and vertex layout count as a change of the mesh.
+    std::vector<std::uint32_t>& getIndices() {
+        ++revision;
+        return indices;
+    }
     const std::vector<std::uint32_t>& getIndices() const { return indices; }
-    void setIndices(const std::vector<std::uint32_t>& value) { indices = value; }
+    void setIndices(const std::vector<std::uint32_t>& value) {
+        indices = value;
+        ++revision;
+    }
     std::vector<float>& getVertices() { return vertices; }
     const std::vector<float>& getVertices() const { return vertices; }
-    VertexLayout& getVertexLayout() { return vertexLayout; }
+    VertexLayout& getVertexLayout() {
+        ++revision;
+        return vertexLayout;
+    }
+    // Counts the changes of what the mesh draws: each build (the vertex
+    // buffer), new elements, indices or layout. Drawings kept from an earlier
+    // frame compare it to know they are still true.
+    std::uint64_t getRevision() const { return revision; }
     const VertexLayout& getVertexLayout() const { return vertexLayout; }
     std::uint32_t getVertexCount() const;
     // Null when i is not below the vertex count.
@@ -131,6 +148,7 @@ private:
     std::uint32_t elements;
     std::uint32_t bufferID;
     std::vector<std::uint32_t> indices;
+    std::uint64_t revision = 0;
     std::vector<float> vertices;
     VertexLayout vertexLayout;
     Video& video;
