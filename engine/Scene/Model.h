@@ -36,6 +36,11 @@ public:
     // nothing without a mesh.
     void render() override;
 
+    // Whether render draws the mesh (or index mesh) and nothing else, so that
+    // the drawing only changes with the placement, the material and the
+    // meshes; a subclass drawing anything else says false. False here.
+    virtual bool drawsItsMeshOnly() const { return false; }
+
     orvek::video::Mesh* getMesh() const { return mesh; }
     orvek::video::Mesh* getMeshIndex() const { return meshIndex; }
     const orvek::core::Color& getColor() const { return color; }

@@ -47,7 +47,11 @@ void RenderQueue::render() {
     if (!enabled) {
         return;
     }
-    for (const RenderQueueItem* item : items) {
+    renderItems(items);
+}
+
+void RenderQueue::renderItems(const std::vector<const RenderQueueItem*>& list) {
+    for (const RenderQueueItem* item : list) {
         Component* component = item->getComponent();
         component->bind(item->getMaterial());
         component->render();

@@ -32,7 +32,7 @@ public:
     virtual void unbind();
     // Each item: the component's bind with the effective material, its render,
     // its unbind; nothing when disabled.
-    void render();
+    virtual void render();
 
     unsigned int getID() const { return id; }
     bool isEnabled() const { return enabled; }
@@ -51,6 +51,10 @@ public:
     // Smaller priority first; equal priorities by the address of the effective
     // material (null first), so that items of one material stay together.
     static bool compareItems(const RenderQueueItem* a, const RenderQueueItem* b);
+
+protected:
+    // The component's bind, render and unbind of each item, in the list's order.
+    static void renderItems(const std::vector<const RenderQueueItem*>& list);
 
 private:
     bool enabled;

@@ -1,3 +1,5 @@
+#include <GL/glew.h>
+
 #include "engine/Scene/ShadowMap.h"
 
 #include <cfloat>
@@ -105,13 +107,64 @@ void ShadowMap::bind() {
     fbo.bind();
     renderer.setViewport(Vector(0.0f, 0.0f), viewport);
     lightCamera->enable();
-    const Camera* camera = scene.getCamera();
-    const orvek::core::Matrix inverseView = camera != nullptr ? camera->getInverseViewMatrix() : orvek::core::Matrix();
-    renderer.setTextureMatrix(scaleBiasMatrix * lightCamera->getProjectionMatrix() * lightCamera->getViewMatrix() *
-                              inverseView);
+    setTextureMatrix();
     renderer.setDepthTest(true);
     renderer.setCullFace(orvek::video::Renderer::CULL_FRONT);
     renderer.clearColorAndDepthBuffer();
+}
+
+void ShadowMap::setTextureMatrix() {
+    const Camera* camera = scene.getCamera();
+    const orvek::core::Matrix inverseView = camera != nullptr ? camera->getInverseViewMatrix() : orvek::core::Matrix();
+    scene.getVideo().getRenderer()->setTextureMatrix(scaleBiasMatrix * lightCamera->getProjectionMatrix() *
+                                                     lightCamera->getViewMatrix() * inverseView);
+}
+
+void ShadowMap::reuse() {
+    orvek::video::Renderer& renderer = *scene.getVideo().getRenderer();
+    setTextureMatrix();
+    renderer.setCullFace(orvek::video::Renderer::CULL_BACK);
+    renderer.setDepthTest(false);
+    renderer.setDepthWrite(true);
+}
+
+bool ShadowMap::keep() {
+    if (!GLEW_ARB_copy_image) {
+        return false;
+    }
+    orvek::video::Video& video = scene.getVideo();
+    const Vector& dimension = colorTexture.getDimension();
+    if (keptColor == nullptr || keptColor->getDimension().getX() != dimension.getX() ||
+        keptColor->getDimension().getY() != dimension.getY() || keptColor->getFormat() != colorTexture.getFormat() ||
+        keptDepth->getFormat() != depthTexture.getFormat()) {
+        // Not in the texture manager: nobody else draws with them.
+        keptColor = std::make_unique<orvek::video::Texture>(video, "", dimension, colorTexture.getFormat(),
+                                                            orvek::video::Texture::NEAREST);
+        keptDepth = std::make_unique<orvek::video::Texture>(video, "", dimension, depthTexture.getFormat(),
+                                                            orvek::video::Texture::NEAREST);
+    }
+    const auto width = static_cast<GLsizei>(dimension.getX());
+    const auto height = static_cast<GLsizei>(dimension.getY());
+    glCopyImageSubData(colorTexture.getID(), GL_TEXTURE_2D, 0, 0, 0, 0, keptColor->getID(), GL_TEXTURE_2D, 0, 0, 0, 0,
+                       width, height, 1);
+    glCopyImageSubData(depthTexture.getID(), GL_TEXTURE_2D, 0, 0, 0, 0, keptDepth->getID(), GL_TEXTURE_2D, 0, 0, 0, 0,
+                       width, height, 1);
+    return true;
+}
+
+bool ShadowMap::restore() {
+    const Vector& dimension = colorTexture.getDimension();
+    if (!GLEW_ARB_copy_image || keptColor == nullptr || keptColor->getDimension().getX() != dimension.getX() ||
+        keptColor->getDimension().getY() != dimension.getY()) {
+        return false;
+    }
+    const auto width = static_cast<GLsizei>(dimension.getX());
+    const auto height = static_cast<GLsizei>(dimension.getY());
+    glCopyImageSubData(keptColor->getID(), GL_TEXTURE_2D, 0, 0, 0, 0, colorTexture.getID(), GL_TEXTURE_2D, 0, 0, 0, 0,
+                       width, height, 1);
+    glCopyImageSubData(keptDepth->getID(), GL_TEXTURE_2D, 0, 0, 0, 0, depthTexture.getID(), GL_TEXTURE_2D, 0, 0, 0, 0,
+                       width, height, 1);
+    return true;
 }
 
 void ShadowMap::unbind() {

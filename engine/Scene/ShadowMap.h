@@ -41,6 +41,19 @@ public:
     virtual void bind();
     // Blurs, re-enables the scene's camera and restores the framebuffer bound before.
     virtual void unbind();
+    // For a frame whose casters are those of the last one: the texture matrix
+    // for the scene camera and the renderer state that unbind leaves, the
+    // blurred texture of the last frame kept as it is.
+    void reuse();
+    // The texture matrix: eye-space positions of the scene's camera to the
+    // shadow texture.
+    void setTextureMatrix();
+    // Between bind and unbind: copies the casters drawn so far (the colour and
+    // depth textures) aside, and back into the framebuffer in a later frame,
+    // so that casters that did not change are not drawn again. keep returns
+    // false (and restore has nothing) where the driver cannot copy textures.
+    bool keep();
+    bool restore();
 
     OrthographicCamera* getLightCamera() const { return lightCamera.get(); }
     // The used fractions (x, y) of the colour texture.
@@ -73,6 +86,9 @@ private:
     Scene& scene;
     orvek::core::Vector texelSize;
     orvek::video::Texture& colorTexture;
+    // The kept casters: colour and depth, of the colour texture's size.
+    std::unique_ptr<orvek::video::Texture> keptColor;
+    std::unique_ptr<orvek::video::Texture> keptDepth;
     orvek::video::Shader* verticalBlurShader;
 };
 

@@ -15,6 +15,8 @@ public:
 
     // The mesh's sphere; unchanged without a mesh.
     void refreshBoundingSphere() override;
+    // True: subclasses that draw more in render say false.
+    bool drawsItsMeshOnly() const override { return true; }
     // The bind-pose matrix of the mesh's bone of that name; the identity
     // without a mesh or such a bone.
     orvek::core::Matrix getBoneTransformation(const std::string& name) const;

@@ -79,6 +79,7 @@ Mesh::~Mesh() {
 }
 
 void Mesh::build() {
+    ++revision;
     release();
     if (vertices.empty()) {
         return;
@@ -101,6 +102,7 @@ void Mesh::release() {
 }
 
 void Mesh::unload() {
+    ++revision;
     vertexLayout.clear();
     vertices.clear();
     indices.clear();
@@ -117,12 +119,40 @@ void Mesh::bind() {
     vertexLayout.bind(*video.getRenderer());
 }
 
+std::uint32_t Mesh::getBatchSize(std::uint32_t elements) {
+    switch (elements) {
+    case GL_POINTS:
+    case GL_LINES:
+    case GL_TRIANGLES:
+    case GL_QUADS:
+        // 768 is a whole number of points, lines (2), triangles (3) and quads (4).
+        return MAX_BATCH;
+    default:
+        return 0;
+    }
+}
+
 void Mesh::render() const {
     Renderer& renderer = *video.getRenderer();
+    const std::uint32_t batch = getBatchSize(elements);
     if (indices.empty()) {
-        renderer.renderElements(elements, getVertexCount());
-    } else {
-        renderer.renderIndexedElements(elements, indices.data(), static_cast<unsigned int>(indices.size()));
+        const std::uint32_t count = getVertexCount();
+        if (batch == 0 || count <= batch) {
+            renderer.renderElements(elements, count);
+            return;
+        }
+        for (std::uint32_t first = 0; first < count; first += batch) {
+            renderer.renderElements(elements, first, std::min(batch, count - first));
+        }
+        return;
+    }
+    const auto count = static_cast<std::uint32_t>(indices.size());
+    if (batch == 0 || count <= batch) {
+        renderer.renderIndexedElements(elements, indices.data(), count);
+        return;
+    }
+    for (std::uint32_t first = 0; first < count; first += batch) {
+        renderer.renderIndexedElements(elements, indices.data() + first, std::min(batch, count - first));
     }
 }
 

@@ -48,8 +48,19 @@ public:
     void unload() override;
 
     void bind();
+    // Lists of points, lines, triangles and quads go to the driver in batches
+    // of at most MAX_BATCH vertices (or indices), in their order: the same
+    // primitives, drawn the same way. A software renderer (Mesa's llvmpipe)
+    // allocates the transformed vertices of a draw on each call; batches this
+    // size keep that block small enough for an allocator to reuse, where the
+    // sanitizer builds' allocator maps and unmaps larger ones on every draw.
+    // Strips, loops and fans are drawn whole.
     void render() const;
     void unbind();
+    static constexpr std::uint32_t MAX_BATCH = 768;
+    // The vertices (indices) of one batch for the elements: MAX_BATCH, a
+    // whole number of primitives; 0 for elements that cannot be split.
+    static std::uint32_t getBatchSize(std::uint32_t elements);
 
     const std::vector<std::string>& getBoneNames() const { return boneNames; }
     const std::vector<orvek::core::Matrix>& getBones() const { return bones; }
@@ -57,14 +68,31 @@ public:
     const orvek::core::Box& getBoundingBox() const { return boundingBox; }
     const orvek::core::Sphere& getBoundingSphere() const { return boundingSphere; }
     std::uint32_t getElements() const { return elements; }
-    void setElements(std::uint32_t value) { elements = value; }
+    void setElements(std::uint32_t value) {
+        elements = value;
+        ++revision;
+    }
     std::uint32_t getID() const { return bufferID; }
-    std::vector<std::uint32_t>& getIndices() { return indices; }
+    // The writable index list and vertex layout count as a change of the mesh.
+    std::vector<std::uint32_t>& getIndices() {
+        ++revision;
+        return indices;
+    }
     const std::vector<std::uint32_t>& getIndices() const { return indices; }
-    void setIndices(const std::vector<std::uint32_t>& value) { indices = value; }
+    void setIndices(const std::vector<std::uint32_t>& value) {
+        indices = value;
+        ++revision;
+    }
     std::vector<float>& getVertices() { return vertices; }
     const std::vector<float>& getVertices() const { return vertices; }
-    VertexLayout& getVertexLayout() { return vertexLayout; }
+    VertexLayout& getVertexLayout() {
+        ++revision;
+        return vertexLayout;
+    }
+    // Counts the changes of what the mesh draws: each build (the vertex
+    // buffer), new elements, indices or layout. Drawings kept from an earlier
+    // frame compare it to know they are still true.
+    std::uint64_t getRevision() const { return revision; }
     const VertexLayout& getVertexLayout() const { return vertexLayout; }
     std::uint32_t getVertexCount() const;
     // Null when i is not below the vertex count.
@@ -120,6 +148,7 @@ private:
     std::uint32_t elements;
     std::uint32_t bufferID;
     std::vector<std::uint32_t> indices;
+    std::uint64_t revision = 0;
     std::vector<float> vertices;
     VertexLayout vertexLayout;
     Video& video;

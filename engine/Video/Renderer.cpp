@@ -286,6 +286,10 @@ void Renderer::renderElements(unsigned int mode, unsigned int count) const {
     glDrawArrays(mode, 0, static_cast<GLsizei>(count));
 }
 
+void Renderer::renderElements(unsigned int mode, unsigned int first, unsigned int count) const {
+    glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(count));
+}
+
 void Renderer::renderIndexedElements(unsigned int mode, const std::uint16_t* indices, unsigned int count) const {
     glDrawElements(mode, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, indices);
 }

@@ -111,6 +111,8 @@ public:
     void disableVertexAttribute(const std::string& name);
 
     void renderElements(unsigned int mode, unsigned int count) const;
+    // The count vertices from first on.
+    void renderElements(unsigned int mode, unsigned int first, unsigned int count) const;
     void renderIndexedElements(unsigned int mode, const std::uint16_t* indices, unsigned int count) const;
     void renderIndexedElements(unsigned int mode, const std::uint32_t* indices, unsigned int count) const;
     void renderRangedIndexedElements(unsigned int mode, const std::uint32_t* indices, unsigned int count,

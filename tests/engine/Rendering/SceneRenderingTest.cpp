@@ -11,6 +11,7 @@
 #include "engine/Filter/Bloom.h"
 #include "engine/Filter/FXAA.h"
 #include "engine/Input/Input.h"
+#include "engine/Scene/AnimatedModel.h"
 #include "engine/Scene/LightManager.h"
 #include "engine/Scene/OrthographicCamera.h"
 #include "engine/Scene/PerspectiveCamera.h"
@@ -26,6 +27,7 @@
 #include "engine/Video/FBO.h"
 #include "engine/Video/FBOManager.h"
 #include "engine/Video/MaterialManager.h"
+#include "engine/Video/Mesh.h"
 #include "engine/Video/MeshManager.h"
 #include "engine/Video/PNG.h"
 #include "engine/Video/Renderer.h"
@@ -214,6 +216,79 @@ TEST_F(SceneRendering, WithoutTheCasterTheGroundIsEvenlyLit) {
     const int formerShadow = brightnessAt(frame, Vector(0.85f, -0.42f, 0.0f, 1.0f));
     const int lit = brightnessAt(frame, Vector(0.6f, 1.6f, 0.0f, 1.0f));
     EXPECT_NEAR(formerShadow, lit, 30);
+}
+
+// The shadow queue keeps the drawing of its still casters (the box) and
+// draws the moving ones (animated models) over it every
+// frame; whatever it keeps, the map must equal the one drawn from scratch.
+TEST_F(SceneRendering, TheShadowQueueDrawsAgainOnlyWhatChanged) {
+    using Drawing = orvek::scene::ShadowRenderQueue::Drawing;
+    auto& queue = static_cast<orvek::scene::ShadowRenderQueue&>(*scene->getRenderQueue(0));
+    auto shadowTexels = [this] {
+        Texture& texture = video->getTextureManager()->get("ShadowMapColor");
+        std::vector<float> texels(512 * 512);
+        videotesting::BindingKeeper keeper;
+        glBindTexture(GL_TEXTURE_2D, texture.getID());
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_FLOAT, texels.data());
+        return texels;
+    };
+    // Drawn from scratch: a new build of the box's mesh counts as a change.
+    auto fromScratch = [&] {
+        video->getMeshManager()->get("Box").build();
+        renderFrame();
+        EXPECT_EQ(queue.getLastDrawing(), Drawing::ALL);
+        return shadowTexels();
+    };
+    renderFrame();
+    EXPECT_EQ(queue.getLastDrawing(), Drawing::ALL);
+    const std::vector<float> first = shadowTexels();
+    renderFrame();
+    EXPECT_EQ(queue.getLastDrawing(), Drawing::NONE);
+    EXPECT_EQ(shadowTexels(), first);
+
+    // A moving caster beside the box: the box comes from the kept drawing.
+    orvek::scene::AnimatedModel* mover = scene->getFactory()->createAnimatedModel();
+    mover->setMesh("Box");
+    mover->setPosition(Vector(-2.5f, 2.0f, 0.0f, 1.0f));
+    mover->addToRenderQueue(0, "Depth", 0);
+    scene->addChild(mover);
+    renderFrame();
+    EXPECT_EQ(queue.getLastDrawing(), Drawing::MOVING);
+    const std::vector<float> withMover = shadowTexels();
+    EXPECT_NE(withMover, first);
+    mover->setPosition(Vector(-2.5f, -2.0f, 0.0f, 1.0f));
+    renderFrame();
+    EXPECT_EQ(queue.getLastDrawing(), Drawing::MOVING);
+    const std::vector<float> moved = shadowTexels();
+    EXPECT_NE(moved, withMover);
+    EXPECT_EQ(moved, fromScratch());
+
+    // The still box moved, hidden, shown, the light moved: drawn again each time.
+    orvek::scene::Component& box = *scene->getChildren()[0];
+    box.setPosition(Vector(1.0f, 0.0f, 0.0f, 1.0f));
+    renderFrame();
+    EXPECT_EQ(queue.getLastDrawing(), Drawing::ALL);
+    EXPECT_NE(shadowTexels(), moved);
+    box.setVisible(false);
+    renderFrame();
+    EXPECT_EQ(queue.getLastDrawing(), Drawing::ALL);
+    box.setVisible(true);
+    renderFrame();
+    EXPECT_EQ(queue.getLastDrawing(), Drawing::ALL);
+    shadowMap->getLightCamera()->setPosition(Vector(-3.0f, 2.0f, 10.0f, 1.0f));
+    renderFrame();
+    EXPECT_EQ(queue.getLastDrawing(), Drawing::ALL);
+
+    // Without the mover the map of the still casters stays, blurred once.
+    mover->removeFromParent();
+    delete mover;
+    renderFrame();
+    EXPECT_EQ(queue.getLastDrawing(), Drawing::MOVING);
+    const std::vector<float> still = shadowTexels();
+    renderFrame();
+    EXPECT_EQ(queue.getLastDrawing(), Drawing::NONE);
+    EXPECT_EQ(shadowTexels(), still);
+    EXPECT_EQ(still, fromScratch());
 }
 
 TEST_F(SceneRendering, ParticlesAreDrawnAsBillboardsOfTheirAtlasCell) {

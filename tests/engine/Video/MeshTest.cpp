@@ -4,6 +4,8 @@
 #include "engine/Core/Math.h"
 #include "engine/Video/Elements.h"
 #include "engine/Video/MeshManager.h"
+#include "engine/Video/Renderer.h"
+#include "engine/Video/Shader.h"
 #include "engine/Video/VertexAttribute.h"
 #include "tests/engine/Video/VideoTesting.h"
 #include "tests/support/TestFiles.h"
@@ -319,6 +321,79 @@ TEST(Mesh, IndexLines) {
     EXPECT_EQ(text.find("<vertices"), std::string::npos);
     EXPECT_EQ(text.find("<bones"), std::string::npos);
     EXPECT_EQ(Mesh::escapeName("a%20b<&>\"d"), "a%20b&lt;&amp;&gt;\"d");
+}
+
+// A list of 2 x (MAX_BATCH / k) + 1 primitives of k corners (3: triangles, 4:
+// quads), all collapsed to a point except four, each filling a quarter of the
+// window (a triangle its lower left half): the first one, the last of the first batch, the first of the second
+// and the last one, alone in the third batch. Drawn as a list or through an
+// index of every vertex in order, each quarter must come out white.
+TEST(Mesh, LongListsAreDrawnWholeInBatches) {
+    EXPECT_EQ(Mesh::getBatchSize(Elements::TRIANGLES) % 3, 0u);
+    EXPECT_EQ(Mesh::getBatchSize(Elements::QUADS) % 4, 0u);
+    EXPECT_EQ(Mesh::getBatchSize(Elements::LINES) % 2, 0u);
+    EXPECT_EQ(Mesh::getBatchSize(Elements::TRIANGLE_STRIP), 0u);
+    EXPECT_EQ(Mesh::getBatchSize(Elements::LINE_STRIP), 0u);
+    videotesting::Context context(64, 64);
+    orvek::video::Shader shader(*context, "White",
+                                "attribute vec3 vertexPosition;\n"
+                                "void main() { gl_Position = vec4(vertexPosition, 1.0); }\n",
+                                "void main() { gl_FragColor = vec4(1.0); }\n");
+    shader.build();
+    shader.bind();
+    orvek::video::Renderer& renderer = *context->getRenderer();
+    renderer.setViewport(Vector(0.0f, 0.0f), Vector(64.0f, 64.0f));
+    renderer.setCullFace(orvek::video::Renderer::CULL_NONE);
+    renderer.setDepthTest(false);
+    const struct {
+        std::uint32_t elements;
+        std::uint32_t corners;
+        bool indexed;
+    } cases[] = {{Elements::TRIANGLES, 3, false}, {Elements::TRIANGLES, 3, true}, {Elements::QUADS, 4, false}};
+    // The quarters' lower left corners in clip space, in the order of the four primitives.
+    const float quarters[4][2] = {{-1.0f, -1.0f}, {0.0f, -1.0f}, {-1.0f, 0.0f}, {0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        const std::uint32_t perBatch = Mesh::getBatchSize(c.elements) / c.corners;
+        const std::uint32_t count = 2 * perBatch + 1;
+        const std::uint32_t shown[4] = {0, perBatch - 1, perBatch, count - 1};
+        Mesh mesh(*context, "Batches", "");
+        mesh.setElements(c.elements);
+        mesh.getVertexLayout().add(VertexAttribute::POSITION, 3);
+        mesh.getVertices().assign(static_cast<std::size_t>(count) * c.corners * 3, 0.5f);
+        // The quarter's lower left half as a triangle, or the whole quarter as a quad.
+        const float corners[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+        const float triangle[3][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}};
+        for (int q = 0; q < 4; ++q) {
+            float* vertex = mesh.getVertices().data() + static_cast<std::size_t>(shown[q]) * c.corners * 3;
+            for (std::uint32_t corner = 0; corner < c.corners; ++corner) {
+                const float* offset = c.corners == 3 ? triangle[corner] : corners[corner];
+                vertex[corner * 3] = quarters[q][0] + offset[0];
+                vertex[corner * 3 + 1] = quarters[q][1] + offset[1];
+                vertex[corner * 3 + 2] = 0.0f;
+            }
+        }
+        if (c.indexed) {
+            std::vector<std::uint32_t> indices(static_cast<std::size_t>(count) * c.corners);
+            for (std::uint32_t i = 0; i < indices.size(); ++i) {
+                indices[i] = i;
+            }
+            mesh.setIndices(indices);
+        }
+        mesh.build();
+        renderer.setClearColor(orvek::core::Color(0.0f, 0.0f, 0.0f, 1.0f));
+        renderer.clearColorBuffer();
+        mesh.bind();
+        mesh.render();
+        mesh.unbind();
+        const std::vector<unsigned char> pixels = renderer.getPixels(Vector(64.0f, 64.0f));
+        for (int q = 0; q < 4; ++q) {
+            // A point a quarter into the quarter, the top row first.
+            const int x = static_cast<int>((quarters[q][0] + 1.25f) * 32.0f);
+            const int y = 63 - static_cast<int>((quarters[q][1] + 1.25f) * 32.0f);
+            EXPECT_EQ(pixels[(static_cast<std::size_t>(y) * 64 + x) * 3], 255)
+                << "elements " << c.elements << (c.indexed ? " indexed" : "") << ", primitive " << shown[q];
+        }
+    }
 }
 
 } // namespace

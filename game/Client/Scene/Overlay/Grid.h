@@ -15,6 +15,8 @@ public:
     explicit Grid(OverlayView& view);
 
     void render() override;
+    // The quad follows the view: not the mesh's drawing.
+    bool drawsItsMeshOnly() const override { return false; }
     void update(unsigned int elapsed) override;
     const std::array<float, 12>& getCorners() const { return corners; }
 
