@@ -389,8 +389,9 @@ tip_ok="646 211"
 economy_close="1038 641"
 tax_slider_rect="368 600 710 18"
 tax_slider_click="1090 609"
-research_item_rect="326 362 260 48"
-research_item_click="455 386"
+# The tree's first column, and the top bar's line that names the research.
+research_column_x=455
+research_line_rect="480 0 340 28"
 research_close="1070 656"
 designs_rect="272 142 236 156"
 workshop_new="329 314"

@@ -145,8 +145,22 @@ done_step
 # The research window opens once the first city stands.
 step "Research"
 open_window "$research_rect" F5
-# The first technology of the tree becomes the research target.
-change_region 0.02 $research_item_rect click $research_item_click
+# A technology of the tree's first column becomes the research target, which
+# the top bar then names. The column's technologies stand where the faction's
+# starting knowledge puts them, so its rows are clicked from the top until one
+# takes.
+targeted=""
+for row in 146 206 266 326 386 446 506 566; do
+    mark_screen before-target
+    click $research_column_x $row
+    from=$(frames)
+    until (($(frames) - from >= 4)); do alive; sleep 0.25; done
+    if changed "$work/before-target.png" $research_line_rect 0.05; then
+        targeted=1
+        break
+    fi
+done
+[[ -n "$targeted" ]] || fail "no technology of the tree's first column became the research target"
 shot "$(printf %02d "$step_number")-Target"
 close_window "$research_rect" key F5
 
