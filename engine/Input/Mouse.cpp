@@ -17,16 +17,7 @@ Mouse::Mouse(EventManager& eventManager)
       rawPosition(0.0f, 0.0f, 0.0f, 1.0f) {}
 
 void Mouse::update() {
-    const int type = currentEvent.getType();
-    if (type == EventType::MOUSE_BUTTON_PRESS || type == EventType::MOUSE_BUTTON_RELEASE) {
-        const int button = currentEvent.getMouseButton();
-        if (button >= 0 && button < 32) {
-            const unsigned int bit = 1u << static_cast<unsigned int>(button);
-            buttonsDown = type == EventType::MOUSE_BUTTON_PRESS ? buttonsDown | bit : buttonsDown & ~bit;
-        }
-        return;
-    }
-    if (type != EventType::MOUSE_MOVE) {
+    if (currentEvent.getType() != EventType::MOUSE_MOVE) {
         return;
     }
     const Vector previous = rawPosition;
@@ -70,10 +61,6 @@ bool Mouse::isButtonRelease(int button) const {
 
 bool Mouse::isButton(int button) const {
     return currentEvent.getMouseButton() == button;
-}
-
-bool Mouse::isButtonDown(int button) const {
-    return button >= 0 && button < 32 && (buttonsDown & (1u << static_cast<unsigned int>(button))) != 0;
 }
 
 int Mouse::getButton() const {

@@ -14,8 +14,7 @@ public:
     explicit Mouse(EventManager& eventManager);
 
     // On a mouse-move event: the new raw position, the move distance from the
-    // previous one and the reported position (raw position times the modifier);
-    // on a button event, the buttons held.
+    // previous one and the reported position (raw position times the modifier).
     void update();
     const orvek::core::Vector& getPosition() const { return position; }
     const orvek::core::Vector& getMoveDistance() const { return moveDistance; }
@@ -27,9 +26,6 @@ public:
     bool isButtonRelease() const;
     bool isButtonRelease(int button) const;
     bool isButton(int button) const;
-    // Whether the button is held: pressed by an event that update has seen and
-    // not released by a later one, whoever took those events.
-    bool isButtonDown(int button) const;
     int getButton() const;
     // A move, button or wheel event.
     bool isEvent() const;
@@ -50,7 +46,6 @@ private:
     orvek::core::Vector moveDistance;
     orvek::core::Vector position;
     orvek::core::Vector rawPosition;
-    unsigned int buttonsDown = 0;
 };
 
 } // namespace orvek::input

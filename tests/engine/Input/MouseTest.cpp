@@ -84,31 +84,4 @@ TEST(Mouse, ZeroMotionOnlyWhenNoMoveWaits) {
     EXPECT_EQ(input.getEventManager()->getAll().size(), 2u) << "a waiting move is enough";
 }
 
-TEST(Mouse, ButtonsHeldFollowTheirPressesAndReleases) {
-    Input input;
-    orvek::input::Mouse& mouse = *input.getMouse();
-    const auto button = [&](int type, int which) {
-        Event event(type);
-        event.setMouseButton(which);
-        input.getEventManager()->add(event);
-        next(input);
-    };
-    EXPECT_FALSE(mouse.isButtonDown(GLFW_MOUSE_BUTTON_LEFT));
-    button(EventType::MOUSE_BUTTON_PRESS, GLFW_MOUSE_BUTTON_LEFT);
-    button(EventType::MOUSE_BUTTON_PRESS, GLFW_MOUSE_BUTTON_RIGHT);
-    EXPECT_TRUE(mouse.isButtonDown(GLFW_MOUSE_BUTTON_LEFT));
-    EXPECT_TRUE(mouse.isButtonDown(GLFW_MOUSE_BUTTON_RIGHT));
-    input.getEventManager()->add(move(5, 5));
-    next(input);
-    EXPECT_TRUE(mouse.isButtonDown(GLFW_MOUSE_BUTTON_LEFT)) << "a move keeps the buttons held";
-    button(EventType::MOUSE_BUTTON_RELEASE, GLFW_MOUSE_BUTTON_LEFT);
-    EXPECT_FALSE(mouse.isButtonDown(GLFW_MOUSE_BUTTON_LEFT));
-    EXPECT_TRUE(mouse.isButtonDown(GLFW_MOUSE_BUTTON_RIGHT)) << "each button on its own";
-    button(EventType::MOUSE_BUTTON_RELEASE, GLFW_MOUSE_BUTTON_LEFT);
-    EXPECT_FALSE(mouse.isButtonDown(GLFW_MOUSE_BUTTON_LEFT)) << "a release of a button not held";
-    button(EventType::MOUSE_BUTTON_PRESS, 40);
-    EXPECT_FALSE(mouse.isButtonDown(40)) << "no button beyond the ones a mouse has";
-    EXPECT_FALSE(mouse.isButtonDown(-1));
-}
-
 } // namespace

@@ -64,15 +64,10 @@ MinimapPanel::~MinimapPanel() {
 }
 
 bool MinimapPanel::handle() {
-    const orvek::input::Mouse& mouse = *getInput().getMouse();
-    // A drag ends with its button, also when the release went to a panel that
-    // opened above the minimap meanwhile; keys go on to the others.
-    if (dragging && !mouse.isButtonRelease(0) && !mouse.isButtonDown(0)) {
-        dragging = false;
-    }
-    if (!dragging || !mouse.isEvent()) {
+    if (!dragging) {
         return orvek::gui::Container::handle();
     }
+    const orvek::input::Mouse& mouse = *getInput().getMouse();
     if (mouse.isButtonRelease(0)) {
         dragging = false;
     }

@@ -9,12 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/GUI/MessageType.h"
-#include "engine/Input/Event.h"
-#include "engine/Input/EventManager.h"
-#include "engine/Input/EventType.h"
-#include "engine/Input/Input.h"
 #include "engine/Input/Key.h"
-#include "engine/Input/Mouse.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/Map/ForceEndTurnButton.h"
 #include "game/Client/GUI/World/Map/IdleUnitsButton.h"
@@ -376,39 +371,6 @@ TEST_F(MapHUDTest, OperationsDeployOnTheirTargetAndColonyPodsAtTheStart) {
     map().onGroundNotification(GroundView::Notification::RIGHT_PRESS, &start);
     EXPECT_EQ(map().getSelectedOperation(), nullptr);
     EXPECT_TRUE(received().empty());
-}
-
-// A drag on the minimap ends with its button: also when the release went to a
-// panel that opened above the minimap meanwhile (a tip), and keys pressed
-// during a drag still reach the others.
-TEST_F(MapHUDTest, AMinimapDragEndsWithItsButtonWhoeverTookTheRelease) {
-    auto* minimap = map().getMinimapPanel();
-    const Vector& at = minimap->getAbsolutePosition();
-    const int x = static_cast<int>(at.getX() + minimap->getDimension().getX() / 2.0f);
-    const int y = static_cast<int>(at.getY() + minimap->getDimension().getY() / 2.0f);
-    script.frame().move(x, y).press(0);
-    frames(1);
-    ASSERT_TRUE(minimap->isDragging());
-
-    script.frame().move(x + 4, y);
-    frames(1);
-    EXPECT_TRUE(minimap->isDragging()) << "the button is still held";
-
-    // Only the mouse sees the release, as when a panel above took it.
-    orvek::input::Event release(orvek::input::EventType::MOUSE_BUTTON_RELEASE);
-    release.setMouseButton(0);
-    input->getEventManager()->add(release);
-    ASSERT_TRUE(input->getEventManager()->hasNext(*input->getKeyboard()));
-    input->getMouse()->update();
-    EXPECT_FALSE(input->getMouse()->isButtonDown(0));
-
-    script.frame().move(40, 300);
-    frames(1);
-    EXPECT_FALSE(minimap->isDragging()) << "a move with the button up ends the drag";
-
-    script.frame().move(x, y).press(0).release(0);
-    frames(1);
-    EXPECT_FALSE(minimap->isDragging()) << "a click drags no further than its release";
 }
 
 } // namespace
