@@ -389,9 +389,8 @@ tip_ok="646 211"
 economy_close="1038 641"
 tax_slider_rect="368 600 710 18"
 tax_slider_click="1090 609"
-# The tree's first column, and the top bar's line that names the research.
+# The middle of the research tree's first column.
 research_column_x=455
-research_line_rect="480 0 340 28"
 research_close="1070 656"
 designs_rect="272 142 236 156"
 workshop_new="329 314"

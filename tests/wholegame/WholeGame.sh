@@ -146,16 +146,16 @@ done_step
 step "Research"
 open_window "$research_rect" F5
 # A technology of the tree's first column becomes the research target, which
-# the top bar then names. The column's technologies stand where the faction's
-# starting knowledge puts them, so its rows are clicked from the top until one
-# takes.
+# its node then shows in the colour of the research under way. The column's
+# technologies stand where the faction's starting knowledge puts them, so its
+# rows are clicked from the top until one takes.
 targeted=""
 for row in 146 206 266 326 386 446 506 566; do
     mark_screen before-target
     click $research_column_x $row
     from=$(frames)
     until (($(frames) - from >= 4)); do alive; sleep 0.25; done
-    if changed "$work/before-target.png" $research_line_rect 0.05; then
+    if changed "$work/before-target.png" 328 $((row - 22)) 256 44 0.3; then
         targeted=1
         break
     fi
