@@ -380,7 +380,8 @@ research_rect="200 90 880 520"
 # The left column only: the preview beside it turns the design round.
 workshop_rect="265 100 245 520"
 events_rect="440 100 400 480"
-save_rect="400 150 480 400"
+# The dialog's left column: its list marks the chosen row with a pulsing frame.
+save_rect="385 145 170 310"
 settings_rect="430 220 420 280"
 menu_rect="545 290 190 170"
 main_menu_rect="545 270 190 200"

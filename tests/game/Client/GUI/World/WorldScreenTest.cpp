@@ -968,6 +968,19 @@ TEST_F(WorldScreenTest, ABoxTakingTextKeepsItsKeysFromTheChatAndThePanelsButtons
     constexpr int SPACE = 32;
     orvek::gui::TextBox& chat = *hud->getChatContainer()->getTextBox();
     ASSERT_FALSE(chat.isInput());
+    tarsune::client::gui::world::WorkshopPanel& workshop = *hud->getWorkshopPanel();
+
+    // Nothing typing, the keys do what they always did: Space closes the
+    // workshop and Enter opens the chat.
+    workshop.setVisible(true, true);
+    shell->frames(30, 16);
+    key(SPACE);
+    EXPECT_FALSE(workshop.isVisible());
+    shell->frames(30, 16);
+    key(ENTER);
+    EXPECT_TRUE(chat.isInput());
+    key(ENTER);
+    EXPECT_FALSE(chat.isInput());
 
     // The save dialog's name: "/" and Enter stay with the box, and Enter
     // saves under the typed name.
@@ -997,7 +1010,6 @@ TEST_F(WorldScreenTest, ABoxTakingTextKeepsItsKeysFromTheChatAndThePanelsButtons
 
     // The workshop's design name: Space is a letter of the name, not the
     // window's Close key; Enter ends the name and leaves the chat shut.
-    tarsune::client::gui::world::WorkshopPanel& workshop = *hud->getWorkshopPanel();
     workshop.setVisible(true, true);
     shell->frames(30, 16);
     workshop.getNewButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
@@ -1029,12 +1041,4 @@ TEST_F(WorldScreenTest, ABoxTakingTextKeepsItsKeysFromTheChatAndThePanelsButtons
     EXPECT_FALSE(design.isInput());
     EXPECT_TRUE(workshop.isVisible());
 
-    // Not typing, the keys do what they did: Space closes the workshop and
-    // Enter opens the chat.
-    key(SPACE);
-    EXPECT_FALSE(workshop.isVisible());
-    key(ENTER);
-    EXPECT_TRUE(chat.isInput());
-    key(ENTER);
-    EXPECT_FALSE(chat.isInput());
 }
