@@ -183,7 +183,8 @@ change_region 0.05 $new_save_rect click $save_new
 shot "$(printf %02d "$step_number")-Name"
 type_text "WholeGame"
 mark=$(lines "$log")
-click $new_save_save
+# Enter in the name box saves.
+key Return
 wait_log "$log" "Game saved (" "$mark" 120
 [[ -f "$saves/WholeGame.TarsuneSave" ]] || fail "no saved game WholeGame.TarsuneSave"
 done_step

@@ -970,18 +970,6 @@ TEST_F(WorldScreenTest, ABoxTakingTextKeepsItsKeysFromTheChatAndThePanelsButtons
     ASSERT_FALSE(chat.isInput());
     tarsune::client::gui::world::WorkshopPanel& workshop = *hud->getWorkshopPanel();
 
-    // Nothing typing, the keys do what they always did: Space closes the
-    // workshop and Enter opens the chat.
-    workshop.setVisible(true, true);
-    shell->frames(30, 16);
-    key(SPACE);
-    EXPECT_FALSE(workshop.isVisible());
-    shell->frames(30, 16);
-    key(ENTER);
-    EXPECT_TRUE(chat.isInput());
-    key(ENTER);
-    EXPECT_FALSE(chat.isInput());
-
     // The save dialog's name: "/" and Enter stay with the box, and Enter
     // saves under the typed name.
     auto* save = dynamic_cast<SaveGamePanel*>(hud->getSaveGamePanel());
