@@ -1,5 +1,38 @@
 # Helpers that turn the source folders into libraries and programs.
 
+# orvek_batches(out dir target sources...): the files that compile the sources
+# eight at a time, in their order, written to dir (see TARSUNE_UNITY_TESTS and
+# TARSUNE_UNITY_LIBRARIES). Each names its files by their paths in the source
+# tree, not by the absolute paths CMake's own unity build writes: a batch then
+# reads the same in every tree, and the compiler cache shares it between
+# worktrees and clones as it does a single file. A batch is written again only
+# when its files change.
+function(orvek_batches out dir target)
+  set(batches "")
+  set(content "")
+  set(count 0)
+  set(index 0)
+  foreach(src IN LISTS ARGN)
+    file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${src}")
+    string(APPEND content "#include \"${rel}\"\n")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL 8)
+      set(batch "${dir}/${target}_${index}.cpp")
+      file(CONFIGURE OUTPUT "${batch}" CONTENT "${content}" @ONLY)
+      list(APPEND batches "${batch}")
+      set(content "")
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    set(batch "${dir}/${target}_${index}.cpp")
+    file(CONFIGURE OUTPUT "${batch}" CONTENT "${content}" @ONLY)
+    list(APPEND batches "${batch}")
+  endif()
+  set(${out} ${batches} PARENT_SCOPE)
+endfunction()
+
 # orvek_module(target dir... LIBS libs...): a static library over every .cpp
 # below the given folders, or nothing when they hold no source yet.
 function(orvek_module target)
@@ -13,7 +46,28 @@ function(orvek_module target)
   if(NOT sources)
     return()
   endif()
-  add_library(${target} STATIC ${sources})
+  list(LENGTH sources source_count)
+  if(TARSUNE_UNITY_LIBRARIES AND source_count GREATER 1)
+    # A file with compile definitions or options of its own compiles on its
+    # own: a batch would not carry them.
+    set(batched "")
+    set(alone "")
+    foreach(src IN LISTS sources)
+      get_source_file_property(definitions "${src}" COMPILE_DEFINITIONS)
+      get_source_file_property(options "${src}" COMPILE_OPTIONS)
+      if(definitions OR options)
+        list(APPEND alone "${src}")
+      else()
+        list(APPEND batched "${src}")
+      endif()
+    endforeach()
+    orvek_batches(batches "${CMAKE_BINARY_DIR}/batches" ${target} ${batched})
+    # The files stay in the target for the editors, compiled by their batches.
+    set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+    add_library(${target} STATIC ${batches} ${batched} ${alone})
+  else()
+    add_library(${target} STATIC ${sources})
+  endif()
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
   set(libs "")
   foreach(lib IN LISTS M_LIBS)

@@ -16,8 +16,8 @@ export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 cd "$build"
 status=0
-# The whole game played through the client's window (label "wholegame") is
-# left out here until it plays a game to its end; `ctest -L wholegame` runs it.
+# The whole games played through the client's window (label "wholegame") come
+# after the rest, which they would slow.
 xvfb-run -a ctest --output-on-failure -j "$(nproc)" -LE '^wholegame$' "$@" || status=$?
 if [ "$status" -ne 0 ]; then
   # The leak checker's own tracer now and then crashes at exit after a test
@@ -26,4 +26,11 @@ if [ "$status" -ne 0 ]; then
   # fails the run at once.
   bash "$root/scripts/leak-tracer-crashes.sh" Testing/Temporary || exit "$status"
   xvfb-run -a ctest --output-on-failure --rerun-failed
+fi
+# Each whole game starts its own virtual X server. One that fails is played
+# once more from its start: its waits follow the frames a loaded machine
+# draws, and the second run's screenshots and logs replace the first's (the
+# first run's failure is in the output above them).
+if [ "$#" -eq 0 ]; then
+  ctest --output-on-failure -j "$(nproc)" -L '^wholegame$' --repeat until-pass:2
 fi

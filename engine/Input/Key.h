@@ -5,6 +5,7 @@ namespace orvek::input {
 // The keyboard's key codes (GLFW 3 numbering) that the engine reacts to.
 class Key {
 public:
+    static constexpr int SPACE = 32;
     static constexpr int V = 86;
     static constexpr int ESCAPE = 256;
     static constexpr int ENTER = 257;

@@ -192,17 +192,26 @@ Text& Text::operator<<(Text other) {
 Text& Text::parse(Video& video) { return parse(video, 0); }
 
 // Everything is parsed into new lines, which replace the old ones only at the
-// end: an exception leaves the text as it was.
+// end: an exception leaves the text as it was. A style tag holds to the end of
+// its line, over the plain strings appended after it too (a name added to
+// "<style color='Gray'/>" is grey); what a string sets itself comes first.
 Text& Text::parse(Video& video, unsigned int depth) {
     Lines finished;
     for (const Line& line : lines) {
         Line current;
+        StringStyle running;
         for (const auto& item : line) {
             if (isString(*item) && !asString(*item).isPlain()) {
                 const String& raw = asString(*item);
-                parseRaw(video, raw, raw.getStyle(), finished, current, depth);
+                StringStyle start(raw.getStyle());
+                start.addStringStyle(running);
+                running = parseRaw(video, raw, start, finished, current, depth);
             } else {
-                current.push_back(item->clone());
+                TextItem* copy = item->clone();
+                if (isString(*copy)) {
+                    copy->addStringStyle(running);
+                }
+                current.push_back(copy);
             }
         }
         finished.push_back(std::move(current));
@@ -211,8 +220,8 @@ Text& Text::parse(Video& video, unsigned int depth) {
     return *this;
 }
 
-void Text::parseRaw(Video& video, const UTF32String& markup, const StringStyle& style, Lines& finished,
-                    Line& current, unsigned int depth) {
+StringStyle Text::parseRaw(Video& video, const UTF32String& markup, const StringStyle& style, Lines& finished,
+                           Line& current, unsigned int depth) {
     if (depth > MAX_NESTING) {
         ORVEK_THROW("Markup nests its tags deeper than " + std::to_string(MAX_NESTING) + " levels.");
     }
@@ -235,7 +244,7 @@ void Text::parseRaw(Video& video, const UTF32String& markup, const StringStyle& 
         Parser::parseXMLTag(markup, position, name, attributes, content, tagStart, elementEnd);
         if (tagStart == std::u32string::npos) {
             addString(position, markup.size());
-            return;
+            return currentStyle;
         }
         if (tagStart > position) {
             addString(position, tagStart);
@@ -271,6 +280,7 @@ void Text::parseRaw(Video& video, const UTF32String& markup, const StringStyle& 
             parseRaw(video, content, currentStyle, finished, current, depth + 1);
         }
     }
+    return currentStyle;
 }
 
 void Text::addStringStyle(const StringStyle& style) {

@@ -139,8 +139,9 @@ private:
     Text() = default;
 
     Text& parse(Video& video, unsigned int depth);
-    void parseRaw(Video& video, const UTF32String& markup, const StringStyle& style, Lines& finished,
-                  Line& current, unsigned int depth);
+    // Returns the style in force at the markup's end.
+    StringStyle parseRaw(Video& video, const UTF32String& markup, const StringStyle& style, Lines& finished,
+                         Line& current, unsigned int depth);
 
     Lines lines;
 };

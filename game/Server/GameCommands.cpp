@@ -10,6 +10,7 @@
 #include "engine/Network/NetworkMessage.h"
 #include "game/Network/Command.h"
 #include "game/Server/Client.h"
+#include "game/Server/Lobby.h"
 #include "game/Server/Session.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
@@ -160,6 +161,10 @@ GameCommands::~GameCommands() = default;
 
 bool GameCommands::handle(Client& client, orvek::network::NetworkMessage& message) {
     const unsigned short command = message.getCommand();
+    if (command == Command::WORLD) {
+        load(client, message);
+        return true;
+    }
     const std::vector<Field>* layout = layoutOf(command);
     if (layout == nullptr && command != Command::DISABLED_FORMER_ORDERS && command != Command::RECORDS) {
         return false;
@@ -434,6 +439,34 @@ void GameCommands::leave(Client& client) {
         if (other->connection != client.connection) {
             session.announce(*other, "PlayerLeftGame", {client.name});
         }
+    }
+}
+
+void GameCommands::load(Client& client, orvek::network::NetworkMessage& message) {
+    tarsune::world::World& world = session.getWorld();
+    if (!client.admin) {
+        session.refuse(client, Command::WORLD, "only the admin may load a game.");
+        return;
+    }
+    if (world.isProcessing()) {
+        session.refuse(client, Command::WORLD, "the turn is being processed.");
+        return;
+    }
+    // The running game, to go on with when the saved game is refused.
+    orvek::core::Packet running;
+    world.getSerializer().serializeWorld(running);
+    const std::string reason = session.getLobby().load(client, message, true);
+    if (reason.empty()) {
+        return;
+    }
+    session.refuse(client, Command::WORLD, reason);
+    world.load(running);
+    session.setPhase(Session::Phase::GAME);
+    // The sender has let its mirror go for the saved game: every client gets
+    // the running game again.
+    for (Client* other : session.getJoinedClients()) {
+        session.sendWorld(*other);
+        session.send(*other, Command::WORLD_COMPLETE, orvek::core::Packet());
     }
 }
 

@@ -54,6 +54,9 @@ private:
     bool toggleColonistLock(Client& client, orvek::network::NetworkMessage& message, std::string& reason);
     bool transferColonists(Client& client, orvek::network::NetworkMessage& message, std::string& reason);
     bool readRecords(Client& client, orvek::network::NetworkMessage& message, std::string& reason);
+    // A saved game loaded in the running game (the client's quick load or its
+    // load dialog): it replaces the game and starts at once for every client.
+    void load(Client& client, orvek::network::NetworkMessage& message);
 
     Session& session;
 };

@@ -58,6 +58,12 @@ public:
     // START_GAME goes to every joined client but the one given (which asked
     // for the game itself), then the whole world and WORLD_COMPLETE to each.
     void start(const Client* starter = nullptr);
+    // A saved game from the admin (the uncompressed file: header, then the
+    // whole world): the world is replaced by it, the sender takes the
+    // header's player and the other joined clients the other human players;
+    // then it starts now or waits in the lobby. The reason of a refusal,
+    // empty when it was loaded; a refused game leaves the lobby as it was.
+    std::string load(Client& client, orvek::network::NetworkMessage& message, bool startNow);
 
 private:
     // Each returns the reason of a refusal, empty when the command was applied.
@@ -66,7 +72,6 @@ private:
     std::string setParameters(Client& client, orvek::network::NetworkMessage& message);
     std::string toggleReady(Client& client);
     std::string resetWorld(Client& client);
-    std::string load(Client& client, orvek::network::NetworkMessage& message, bool startNow);
     // The lobby changes that need admin rights, a new world and no countdown.
     std::string checkLobbyChange(const Client& client, bool adminOnly) const;
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <system_error>
 
+#include "tests/support/TestFolders.h"
+
 namespace testsupport {
 
 // A fresh folder under the system's temporary folder, removed with everything
@@ -77,6 +79,9 @@ private:
     TemporaryDirectory directory;
     std::optional<std::string> saved[std::size(VARIABLES)];
 };
+
+// The data set's folder in the source tree.
+inline const std::filesystem::path DATA = std::filesystem::path(TARSUNE_SOURCE_DIR) / "Data";
 
 // The whole content of a file, or "" when it cannot be read.
 inline std::string readFile(const std::filesystem::path& path) {

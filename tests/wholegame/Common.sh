@@ -118,11 +118,14 @@ figures() {
 }
 
 # The peak resident memory of the client and of every server it started,
-# sampled at each step (the kernel keeps the high-water mark).
+# sampled at each step (the kernel keeps the high-water mark). A child counts
+# once it runs the server: between its fork and its exec it still shows the
+# client's memory.
 sample_memory() {
     local pid kb
     [[ -n "$client" ]] || return 0
     for pid in "$client" $(pgrep -P "$client" 2> /dev/null); do
+        if [[ "$pid" != "$client" && "$(cat "/proc/$pid/comm" 2> /dev/null)" != TarsuneServer ]]; then continue; fi
         kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2> /dev/null)
         [[ -n "$kb" ]] || continue
         if [[ "$pid" != "$client" && " $servers " != *" $pid "* ]]; then servers="$servers $pid"; fi
@@ -195,6 +198,17 @@ in_time() {
     ((spent < $3)) && return 0
     ((spent >= 8 * $3)) && return 1
     (($(frames) - $2 < ($3 + 3) / 4))
+}
+
+# Waits until the client has drawn $1 more frames.
+frames_pass() {
+    local from since=$SECONDS
+    from=$(frames)
+    while (($(frames) - from < $1)); do
+        in_time $since $from 120 || fail "the client drew no frames"
+        alive
+        sleep 0.25
+    done
 }
 
 # True once a click made at second $1 and frame count $2 has had its time: six
@@ -290,6 +304,13 @@ click_until() {
 }
 
 click() { xp click "$1" "$2" || fail "cannot click at $1 $2"; }
+
+# The pointer rests on the point for two drawn frames: a move and a press
+# taken in one slow frame miss what they aim at.
+rest_on() {
+    xp move "$1" "$2" || fail "cannot move the pointer to $1 $2"
+    frames_pass 2
+}
 
 # Presses the key and waits until the client has drawn two frames since.
 key_then_frames() {
@@ -390,8 +411,11 @@ tip_ok="646 211"
 economy_close="1038 641"
 tax_slider_rect="368 600 710 18"
 tax_slider_click="1090 609"
-# The middle of the research tree's first column.
+# The middles of the research tree's first two columns.
 research_column_x=455
+research_column2_x=805
+# The tree's legend of node styles, at the window's left.
+research_legend_rect="152 462 158 170"
 research_close="1070 656"
 designs_rect="272 142 236 156"
 workshop_new="329 314"
@@ -403,15 +427,19 @@ army_rect="5 130 350 240"
 # north-east, south-east, north-west, south-west), then the next ring's on its
 # row and the rows beside it, for a start on a small island.
 move_targets="830,350 450,350 735,200 735,500 545,200 545,500 1020,350 260,350 925,200 925,500 355,200 355,500"
-new_save_rect="509 318 262 84"
+new_save_rect="508 318 264 108"
 save_new="468 592"
-new_save_save="577 380"
+new_save_save="578 402"
 load_cancel="840 592"
 settings_page_rect="599 204 270 304"
-settings_audio="500 316"
-music_volume_click="800 420"
+settings_audio="500 339"
+music_volume_click="800 450"
+music_slider_rect="618 441 230 18"
 settings_ok="809 526"
-menu_exit_to_main_menu="640 440"
+# To main menu: the menu names the local faction above its buttons, whose
+# name takes one line or two, so the button's middle moves by some pixels;
+# this point lies on it either way.
+menu_exit_to_main_menu="640 435"
 
 # Tips: a tip marks itself as shown in the settings file when it opens, so the
 # file tells when one is up; its button "Disable tips", the same for every tip
@@ -470,11 +498,78 @@ answer_tips() {
     done
 }
 
-# Opens a window with its key and waits until it covers its rectangle.
+# Reports: the report panel logs "Report: NAME" each time it shows one (a
+# report it cannot compose is logged as skipped after that line), and shows the
+# next waiting report in its place when one is closed. Its Close button, the
+# rightmost of its button bar for every report, tells when it is up: the
+# welcome report's screenshot is the reference.
+report_button="822 535 56 14"
+reports_handled=0
+reports_logged() {
+    local shown skipped
+    shown=$(grep -cF "Report: " "$log" 2> /dev/null)
+    skipped=$(grep -cF "has nothing to show; it is skipped" "$log" 2> /dev/null)
+    echo $((${shown:-0} - ${skipped:-0}))
+}
+report_up() { ! changed "$work/report.png" $report_button 0.1; }
+# Closes every report that has opened since the last one closed, keeping a
+# screenshot of each. A run that waits for its reports itself takes no
+# screenshot named report and so closes none here.
+close_reports() {
+    local since since_frame clicked clicked_frame logged
+    [[ -f "$work/report.png" ]] || return 0
+    while (($(reports_logged) > reports_handled)); do
+        xp move 760 12 || fail "cannot move the pointer"
+        since=$SECONDS
+        since_frame=$(frames)
+        until report_up; do
+            in_time $since $since_frame 60 || fail "report $((reports_handled + 1)) was logged but did not show"
+            alive
+            sleep 0.25
+        done
+        wait_still $report_rect 30
+        reports_handled=$((reports_handled + 1))
+        grep -F "Report: " "$log" | tail -1 | sed 's/^.*Report: /wholegame: report /'
+        shot "$(printf %02d "$step_number")-$step_name-Report$reports_handled"
+        logged=$(reports_logged)
+        # The pointer rests on Close for two frames before the press (a move
+        # and a press taken in one slow frame light the button but do not
+        # press it), then leaves it, so that its lit look is gone when the
+        # panel is looked at again. Close is pressed again until the panel has
+        # gone or shows the next report.
+        since=$SECONDS
+        since_frame=$(frames)
+        while true; do
+            in_time $since $since_frame 60 || fail "the report did not close"
+            xp move $report_close || fail "cannot move the pointer"
+            frames_pass 2
+            click $report_close
+            clicked=$SECONDS
+            clicked_frame=$(frames)
+            xp move 760 12 || fail "cannot move the pointer"
+            until click_had_time $clicked $clicked_frame; do
+                (($(reports_logged) > logged)) && break 2
+                alive
+                sleep 0.25
+            done
+            (($(reports_logged) > logged)) && break
+            report_up || break
+        done
+    done
+}
+
+# Opens a window with its key and waits until it covers its rectangle: half
+# of it changes, or the share open_share where the map behind is as dark as the
+# window.
+open_share=0.5
 open_window() {
     local rect="$1"
     shift
-    change_region 0.5 $rect key "$@"
+    close_reports
+    # A window that has just closed may still be fading out: the reference
+    # is taken once it has gone.
+    frames_pass 3
+    change_region $open_share $rect key "$@"
     answer_tips
     done_step
 }
@@ -487,6 +582,75 @@ close_window() {
     # unexplored: a closed window changes a small share of its rectangle.
     change_region 0.05 $rect "$@"
     shot "$(printf %02d "$step_number")-$step_name-Closed"
+}
+
+# Leaves the game for the main menu through the game's menu and waits until
+# the server has quit. Escape opens the menu, or first clears a selection; the
+# menu is open once its rectangle has changed and holds still (the map behind
+# it does not: its cloud shadows move).
+menu_shown=""
+leave_game() {
+    local tries=0
+    close_reports
+    answer_tips
+    frames_pass 3
+    mark_screen before-menu
+    # A dialog of the menu (the settings) shows the menu again as it closes.
+    while [[ -z "$menu_shown" ]]; do
+        ((tries < 5)) || fail "Escape did not open the game's menu"
+        key Escape
+        frames_pass 4
+        mark_screen menu-now
+        frames_pass 2
+        if changed "$work/before-menu.png" $menu_rect 0.5 && ! changed "$work/menu-now.png" $menu_rect 0.003; then
+            menu_shown=1
+        fi
+        tries=$((tries + 1))
+    done
+    menu_shown=""
+    shot "$(printf %02d "$step_number")-$step_name-Menu"
+    server_mark=$(lines "$server_log")
+    # The pointer rests on the button before its click: a move and a press
+    # taken in one slow frame light a button but do not press it.
+    xp move $menu_exit_to_main_menu || fail "cannot move the pointer"
+    frames_pass 2
+    close_window "$menu_rect" click $menu_exit_to_main_menu
+    wait_log "$server_log" "Quit." "$server_mark" 120
+}
+
+# A technology of the research tree's first or second column becomes the
+# research target, which its node then shows in the colour of the research
+# under way. The columns' technologies stand where the faction's knowledge
+# puts them, so their rows are clicked from the top until one takes (a
+# technology researched already takes none). The window is open; argument:
+# the screenshot's name.
+choose_research() {
+    local targeted="" clicked="" column row done_node
+    mark_screen research-open
+    [[ -f "$work/research-window.png" ]] || cp "$work/research-open.png" "$work/research-window.png"
+    for column in $research_column_x $research_column2_x; do
+        for row in 146 206 266 326 386 446 506 566; do
+            # The pointer rests on the node before the press: a move and a
+            # press taken in one slow frame press what the pointer left.
+            xp move $column $row || fail "cannot move the pointer"
+            frames_pass 2
+            click $column $row
+            clicked="$clicked $((column - 127)),$((row - 22))"
+            xp move 760 12 || fail "cannot move the pointer"
+            frames_pass 6
+            # Every node clicked so far is compared with the tree as it
+            # opened: a node's new style may show only some frames after its
+            # click.
+            for done_node in $clicked; do
+                if changed "$work/research-open.png" ${done_node%,*} ${done_node#*,} 256 44 0.2; then
+                    targeted=$done_node
+                    break 3
+                fi
+            done
+        done
+    done
+    [[ -n "$targeted" ]] || fail "no technology of the tree's first two columns became the research target"
+    shot "$(printf %02d "$step_number")-$step_name-$1"
 }
 
 # Ends the turn with Space. While units stand idle, Space selects the next
@@ -513,6 +677,15 @@ end_turn() {
         if tail -n "+$((server_mark + 1))" "$server_log" | grep -qF "Processing turn"; then break; fi
         tries=$((tries + 1))
         ((tries < 20)) || fail "Space did not end the turn"
+        # With no research under way the turn button stands at "Choose
+        # research", and Space opens the research window: a target is chosen
+        # there and the window closed before the turn can end.
+        if [[ -f "$work/research-window.png" ]] && ! changed "$work/research-window.png" $research_legend_rect 0.1; then
+            frames_pass 3
+            choose_research "Research$tries"
+            close_window "$research_rect" key F5
+            continue
+        fi
         # One key a frame: keys taken in one frame would all go to the same
         # unit, the last order replacing the first.
         key_then_frames b
@@ -521,6 +694,12 @@ end_turn() {
     done
     wait_log "$server_log" " processed." "$server_mark" 300
     wait_log "$log" "Game saved (" "$client_mark" 120
+    # The turn's reports open with its events; tips may open over them.
+    local from
+    from=$(frames)
+    until (($(frames) - from >= 2)); do alive; sleep 0.25; done
+    answer_tips
+    close_reports
     answer_tips
 }
 

@@ -1,5 +1,6 @@
-// Writes the saved game of the whole-game run's second leg, from a seeded
-// game that the computer plays headless on the server's own engine:
+// Writes the saved games of the whole-game run's second and third legs.
+// That of the second leg comes from a seeded game that the computer plays
+// headless on the server's own engine:
 //
 //   wholegame_make_save PATH
 //
@@ -25,10 +26,23 @@
 // The tool then proves the arrangement on the file it wrote: it loads it as
 // the game server does, plays the first turn (the meeting, and no victory
 // yet), declares war on the faction met (as the dialogue's answer does) and
-// plays the second turn (the local player's economy victory). It exits 0
-// when all of that happened, 1 with the reason when not, 2 on a bad command
-// line. Run it in the folder of the programs, where "../Data/" is the game's
-// data.
+// plays the second turn (the local player's economy victory).
+//
+//   wholegame_make_save --situations PATH
+//
+// writes the third leg's saved game from the same seeded game instead: the
+// first faction with a city and a military unit becomes the local player, at
+// war with another faction; its military unit stands near its first city,
+// with a military unit of the enemy on the next territory east, and is its
+// only idle unit (the others have spent their moves), so that Space selects
+// it; the enemy's unit is damaged, so that the local one is favoured; it
+// owns a missile operation. The proof on the file: the right-click's order, an attack, is
+// carried out between turns, and the missile deploys where the enemy's unit
+// stood.
+//
+// It exits 0 when all of that happened, 1 with the reason when not, 2 on a
+// bad command line. Run it in the folder of the programs, where "../Data/"
+// is the game's data.
 
 #include <algorithm>
 #include <cstdio>
@@ -36,6 +50,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
@@ -45,11 +61,16 @@
 #include "game/Core/Data.h"
 #include "game/Server/Data.h"
 #include "game/World/City.h"
+#include "game/World/Combat.h"
 #include "game/World/Diplomacy.h"
 #include "game/World/DiplomacyAction.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
+#include "game/World/Operation.h"
 #include "game/World/OperationManager.h"
+#include "game/World/OperationType.h"
+#include "game/World/OperationTypeManager.h"
+#include "game/World/Order.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/SavedGames.h"
@@ -57,12 +78,14 @@
 #include "game/World/Territory.h"
 #include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
+#include "game/World/UnitType.h"
 #include "game/World/World.h"
 #include "game/World/WorldParameters.h"
 
 namespace {
 
 using tarsune::world::Event;
+using tarsune::world::Operation;
 using tarsune::world::Player;
 using tarsune::world::Territory;
 using tarsune::world::Unit;
@@ -177,9 +200,9 @@ Territory* meetingPlace(const Player& local, const Unit& unit) {
     return nullptr;
 }
 
-// Plays the seeded game and arranges it; returns the local player's and the
-// other faction's IDs.
-std::pair<unsigned int, unsigned int> makeGame(World& world) {
+// The seeded game both saved games start from: the computer plays its first
+// turns.
+void playSeededGame(World& world) {
     world.getParameters().setSize(0);
     world.getParameters().setShape(1);
     for (const char* faction : {"Concord", "Forge", "Verdant"}) {
@@ -193,6 +216,21 @@ std::pair<unsigned int, unsigned int> makeGame(World& world) {
     for (unsigned int turn = 2; turn <= TURNS_PLAYED; ++turn) {
         playTurn(world);
     }
+}
+
+// Gives the player to the client that loads the file: human-controlled and
+// the saved game's own player.
+void makeLocal(World& world, Player& local) {
+    local.setHumanControlled(true);
+    local.setAIControlled(false);
+    local.setName("Local");
+    world.setControllerID(static_cast<int>(local.getID()));
+}
+
+// Plays the seeded game and arranges it; returns the local player's and the
+// other faction's IDs.
+std::pair<unsigned int, unsigned int> makeGame(World& world) {
+    playSeededGame(world);
 
     Player* local = nullptr;
     Player* met = nullptr;
@@ -213,10 +251,7 @@ std::pair<unsigned int, unsigned int> makeGame(World& world) {
     walker->setTerritory(place);
     walker->cancelOrder();
 
-    local->setHumanControlled(true);
-    local->setAIControlled(false);
-    local->setName("Local");
-    world.setControllerID(static_cast<int>(local->getID()));
+    makeLocal(world, *local);
     world.getParameters().setTurn(SAVED_TURN);
     local->setCredits(3.0 * othersBuyoutCost(world, *local) + 1000.0);
     // The statistics as of the new turn: their histories reach it and the
@@ -264,37 +299,267 @@ void check(const std::string& path, unsigned int localID, unsigned int metID) {
             "the local player had no economy victory event in turn 50");
 }
 
+// The situations on the map of the third leg: a fight, an operation with a
+// target and the city screen, all before the next turn.
+
+// The operation the local player is given: a missile that damages every
+// unit within one territory of its target, which must be an enemy's or
+// nobody's. Its flight and its explosion show on the map.
+constexpr const char* SITUATION_OPERATION = "Nuke";
+// The enemy's unit has taken damage before: the fight's preview gives the
+// local player's unit the better chance.
+constexpr double DEFENDER_HEALTH = 0.4;
+constexpr double LEAST_VICTORY_CHANCE = 0.7;
+
+// A military unit of the player that fights on land alone: armed, not a
+// civilian, no transport and no freight.
+Unit* fighterOf(const Player& player) {
+    for (Unit* unit : player.getUnits()) {
+        if (unit->getType() != nullptr && !unit->getType()->isCivilian() && unit->canAttack() &&
+            unit->getTransport() == nullptr && unit->getFreight() == nullptr && !unit->isTransport() &&
+            !unit->isDestroyed() && unit->getTerritory() != nullptr && unit->getTerritory()->isLand()) {
+            return unit;
+        }
+    }
+    return nullptr;
+}
+
+// Whether the territory is the other's neighbour to the east: on its row,
+// one further on. The run finds the enemy's unit there on the screen.
+bool isEastOf(const Territory& territory, const Territory& other) {
+    const orvek::core::Vector& a = territory.getCoordinates();
+    const orvek::core::Vector& b = other.getCoordinates();
+    return a.getY() == b.getY() && a.getX() == b.getX() + 1.0f;
+}
+
+bool isFree(const Player& local, const Territory& territory, const Unit& unit) {
+    return territory.isLand() && territory.getCity() == nullptr && territory.getUnits().empty() &&
+           local.hasSightedTerritory(territory) && unit.canEnterTerritory(territory);
+}
+
+// Whether the attacker would attack the defender when ordered onto the
+// defender's territory, as a right-click orders it.
+bool wouldAttack(const Unit& attacker, const Unit& defender) {
+    const Territory& target = *defender.getTerritory();
+    const tarsune::world::Order* order = attacker.getSmartOrderForTarget(target);
+    return order != nullptr && order->getName() == tarsune::world::Order::ATTACK &&
+           target.getDefender(attacker) == &defender;
+}
+
+struct Situation {
+    unsigned int local = 0;
+    unsigned int enemy = 0;
+    unsigned int attacker = 0;
+    unsigned int defender = 0;
+    unsigned int operation = 0;
+};
+
+// Plays the seeded game and arranges the situations; returns their IDs.
+Situation makeSituations(World& world) {
+    playSeededGame(world);
+
+    Player* local = nullptr;
+    Player* enemy = nullptr;
+    for (Player* player : world.getPlayerManager().getItems()) {
+        for (Player* other : world.getPlayerManager().getItems()) {
+            if (local == nullptr && isFaction(player) && isFaction(other) && player != other &&
+                !player->getCities().empty() && fighterOf(*player) != nullptr && fighterOf(*other) != nullptr) {
+                local = player;
+                enemy = other;
+            }
+        }
+    }
+    require(local != nullptr, "no two factions with a city and a military unit by turn " +
+                                  std::to_string(TURNS_PLAYED));
+    makeLocal(world, *local);
+
+    // The two sides know each other and are at war, with no meeting left for
+    // the next turn.
+    for (auto [from, to] : {std::pair{local, enemy}, std::pair{enemy, local}}) {
+        std::vector<unsigned int> contacts = from->getContactsByID();
+        if (!from->hasContact(*to)) {
+            contacts.push_back(to->getID());
+        }
+        from->setContactsByID(contacts);
+    }
+    tarsune::world::Diplomacy& diplomacy = local->getDiplomacy();
+    if (!diplomacy.hasEnemy(*enemy)) {
+        require(diplomacy.canPerformAction(tarsune::world::DiplomacyAction::DeclareWar, *enemy),
+                "the local player may not declare war on " + enemy->getFactionName());
+        require(diplomacy.performAction(tarsune::world::DiplomacyAction::DeclareWar, *enemy, "", "", ""),
+                "the declaration of war was refused");
+    }
+
+    // The local fighter near the local player's first city, the enemy's east
+    // of it; both within the local player's sight.
+    Unit* attacker = fighterOf(*local);
+    Unit* defender = fighterOf(*enemy);
+    const Territory& home = *local->getCities().front()->getTerritory();
+    bool placed = false;
+    for (unsigned int range = 1; range <= 3 && !placed; ++range) {
+        for (Territory* from : home.getNeighborsInRange(range)) {
+            if (placed || !isFree(*local, *from, *attacker)) {
+                continue;
+            }
+            for (Territory* to : from->getNeighbors()) {
+                // The enemy's unit stands off the city's neighbours: the
+                // missile on it leaves the city out of its reach.
+                if (placed || to == from || !isEastOf(*to, *from) || to == &home ||
+                    home.getNeighbors().count(to) != 0 || !isFree(*local, *to, *defender)) {
+                    continue;
+                }
+                attacker->setTerritory(from);
+                defender->setTerritory(to);
+                placed = wouldAttack(*attacker, *defender);
+            }
+        }
+    }
+    require(placed, "no two free land territories beside the first city of " + local->getFactionName() +
+                        " where its unit would attack");
+    attacker->cancelOrder();
+    attacker->resetMovement();
+    defender->cancelOrder();
+    defender->setHealth(DEFENDER_HEALTH);
+    // The fighter is the local player's only idle unit: the others have
+    // spent their moves, so that Space selects the fighter.
+    for (Unit* unit : local->getUnits()) {
+        if (unit != attacker) {
+            unit->setMovement(0.0);
+        }
+    }
+
+    const tarsune::world::OperationType* type = world.getOperationTypeManager().contains(SITUATION_OPERATION);
+    require(type != nullptr, std::string("the data has no operation ") + SITUATION_OPERATION);
+    auto* operation = new Operation(world, *type, *local);
+    world.getOperationManager().add(operation);
+
+    local->setCredits(local->getCredits() + 2000.0);
+    world.getPlayerManager().processStatistics();
+    return {local->getID(), enemy->getID(), attacker->getID(), defender->getID(), operation->getID()};
+}
+
+// Loads the file as the game server does and proves the situations: war,
+// the fighter the only idle unit, beside the enemy's and favoured, the
+// attack that a right-click orders carried out, and the missile deployed
+// where the enemy's unit stood.
+void checkSituations(const std::string& path, const Situation& situation) {
+    orvek::core::LanguageManager language("language");
+    auto world = makeWorld(language);
+    tarsune::world::SavedGames::load(*world, path);
+    Player& local = world->getPlayerManager().get(situation.local);
+    Player& enemy = world->getPlayerManager().get(situation.enemy);
+    require(local.isHumanControlled() && !local.isAIControlled(), "the local player is not the human one");
+    require(local.getDiplomacy().hasEnemy(enemy) && enemy.getDiplomacy().hasEnemy(local),
+            "the two factions are not at war");
+    require(!local.getCities().empty(), "the local player has no city");
+    Unit* attacker = world->getUnitManager().contains(situation.attacker);
+    Unit* defender = world->getUnitManager().contains(situation.defender);
+    require(attacker != nullptr && defender != nullptr, "a unit of the fight is missing");
+    require(attacker->getPlayer() == &local && defender->getPlayer() == &enemy, "a unit of the fight changed sides");
+    for (Unit* unit : local.getUnits()) {
+        require(unit->isIdle() == (unit == attacker), "the fighter is not the local player's only idle unit");
+    }
+    require(attacker->getTerritory()->getNeighbors().count(defender->getTerritory()) != 0 &&
+                isEastOf(*defender->getTerritory(), *attacker->getTerritory()),
+            "the enemy's unit does not stand east of the local player's");
+    require(wouldAttack(*attacker, *defender), "a right-click would not attack the enemy's unit");
+    require(tarsune::world::Combat::getOutcome(*attacker, *defender).victoryChance >= LEAST_VICTORY_CHANCE,
+            "the local player's unit is not favoured in the fight");
+    Operation* operation = world->getOperationManager().contains(situation.operation);
+    require(operation != nullptr && operation->getPlayer() == &local && operation->hasState(Operation::IDLE),
+            "the local player has no idle operation");
+    Territory* target = defender->getTerritory();
+    require(operation->canExecuteOrderForTerritory(tarsune::world::Order::DEPLOY, target),
+            "the operation cannot be deployed on the enemy's unit");
+
+    // The right-click's order, carried out between turns as the game server
+    // carries it out.
+    const unsigned int turn = world->getParameters().getTurn();
+    orvek::core::rng->seed(50u);
+    attacker->setOrder(attacker->getSmartOrderForTarget(*target), true);
+    attacker->setTarget(target, true);
+    step(*world);
+    require(hasEvent(*world, Event::UnitAttackedUnit, local, turn) || hasEvent(*world, Event::UnitKilledUnit, local, turn),
+            "the attack was not carried out");
+    // The missile then goes where the enemy's unit stood, whether it is
+    // still there or not.
+    require(operation->canExecuteOrderForTerritory(tarsune::world::Order::DEPLOY, target),
+            "after the fight the operation cannot be deployed where the enemy's unit stood");
+    operation->setOrderByName(tarsune::world::Order::DEPLOY);
+    operation->setTerritory(target);
+    step(*world);
+    Operation* left = world->getOperationManager().contains(situation.operation);
+    require(left == nullptr || !left->hasState(Operation::IDLE), "the operation was not deployed");
+}
+
+} // namespace
+
+namespace {
+
+// Writes the world to the file as the game writes a saved game.
+void write(World& world, const std::string& path) {
+    orvek::core::Packet saved;
+    world.save(saved);
+    tarsune::world::SavedGames::write(world, saved.getData(), path);
+}
+
+int run(bool situations, const std::string& path) {
+    if (situations) {
+        Situation situation;
+        {
+            orvek::core::LanguageManager language("language");
+            auto world = makeWorld(language);
+            situation = makeSituations(*world);
+            write(*world, path);
+            const tarsune::world::PlayerManager& players = world->getPlayerManager();
+            const auto place = [&world](unsigned int unit) {
+                return world->getUnitManager().get(unit).getTerritory()->getCoordinatesString();
+            };
+            std::printf("wholegame_make_save: %s: %s (player %u) is at war with %s (player %u); its unit %u at %s "
+                        "stands beside their unit %u at %s; its operation %u waits\n",
+                        path.c_str(), players.get(situation.local).getFactionName().c_str(), situation.local,
+                        players.get(situation.enemy).getFactionName().c_str(), situation.enemy, situation.attacker,
+                        place(situation.attacker).c_str(), situation.defender, place(situation.defender).c_str(),
+                        situation.operation);
+        }
+        checkSituations(path, situation);
+        return 0;
+    }
+    unsigned int localID = 0;
+    unsigned int metID = 0;
+    {
+        orvek::core::LanguageManager language("language");
+        auto world = makeWorld(language);
+        const auto [local, met] = makeGame(*world);
+        localID = local;
+        metID = met;
+        write(*world, path);
+        std::printf("wholegame_make_save: %s: %s (player %u) meets %s (player %u) in turn %u and wins by its "
+                    "economy in turn %u\n",
+                    path.c_str(), world->getPlayerManager().get(local).getFactionName().c_str(), local,
+                    world->getPlayerManager().get(met).getFactionName().c_str(), met, SAVED_TURN + 1,
+                    SAVED_TURN + 2);
+    }
+    check(path, localID, metID);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: wholegame_make_save PATH\n");
+    const bool situations = argc == 3 && std::string(argv[1]) == "--situations";
+    if (argc != 2 && !situations) {
+        std::fprintf(stderr, "usage: wholegame_make_save PATH\n"
+                             "       wholegame_make_save --situations PATH\n");
         return 2;
     }
-    const std::string path = argv[1];
+    const std::string path = argv[argc - 1];
     orvek::core::Project::setAuthor("Orvek Studios");
     orvek::core::Project::setName("Tarsune");
     orvek::core::Project::setBranch("");
     orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
     try {
-        unsigned int localID = 0;
-        unsigned int metID = 0;
-        {
-            orvek::core::LanguageManager language("language");
-            auto world = makeWorld(language);
-            const auto [local, met] = makeGame(*world);
-            localID = local;
-            metID = met;
-            orvek::core::Packet saved;
-            world->save(saved);
-            tarsune::world::SavedGames::write(*world, saved.getData(), path);
-            std::printf("wholegame_make_save: %s: %s (player %u) meets %s (player %u) in turn %u and wins by its "
-                        "economy in turn %u\n",
-                        path.c_str(), world->getPlayerManager().get(local).getFactionName().c_str(), local,
-                        world->getPlayerManager().get(met).getFactionName().c_str(), met, SAVED_TURN + 1,
-                        SAVED_TURN + 2);
-        }
-        check(path, localID, metID);
+        run(situations, path);
     } catch (const Failure& failure) {
         std::fprintf(stderr, "wholegame_make_save: %s\n", failure.what());
         return 1;

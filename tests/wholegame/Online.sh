@@ -210,6 +210,9 @@ lobby_rect="310 130 660 455"
 # The second row of the lobby's players.
 lobby_players="308 192 412 22"
 lobby_cancel="911 585"
+# The lobby's chat: the lines above, the box to type in below.
+lobby_chat="310 320 412 218"
+lobby_chat_box="577 553"
 
 # ---------------------------------------------------------------- the road
 
@@ -346,6 +349,30 @@ step "GuestShown"
 wait_log "$server_log" "(connection 1)." 0 60
 wait_region "$work/lobby-alone.png" $lobby_players 0.03 120
 mark_screen lobby-both
+done_step
+
+# A line typed into one lobby's chat box shows in the other's, through the
+# server, both ways.
+chat_line() {
+    local to="$1" text="$2" reference="chat-$1-before"
+    use_client $to
+    wait_still $lobby_chat 60
+    mark_screen "$reference"
+    use_client $from_client
+    click $lobby_chat_box
+    frames_pass 2
+    type_text "$text"
+    key Return
+    use_client $to
+    wait_region "$work/$reference.png" $lobby_chat 0.002 120
+}
+from_client=B
+step "GuestChats"
+chat_line A "Hello from the guest"
+done_step
+from_client=A
+step "HostAnswers"
+chat_line B "Welcome aboard"
 done_step
 
 use_client B

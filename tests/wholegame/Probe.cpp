@@ -12,15 +12,13 @@
 // Exits 1 when the table or the file cannot be read or the setting is not in
 // the file, 2 on a bad command line.
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-
 #include <cstdio>
 #include <exception>
 #include <string>
 
 #include "engine/Core/ConfigManager.h"
 #include "game/Core/ProcessControl.h"
+#include "tests/engine/Network/FreePort.h"
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
@@ -31,9 +29,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (command == "port" && argc == 2) {
-            boost::asio::io_context io;
-            const boost::asio::ip::tcp::acceptor acceptor(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
-            std::printf("%u\n", static_cast<unsigned int>(acceptor.local_endpoint().port()));
+            std::printf("%u\n", static_cast<unsigned int>(networktest::freePort()));
             return 0;
         }
         if (command == "setting" && argc == 4) {

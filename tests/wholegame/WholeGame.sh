@@ -60,7 +60,9 @@ mark_screen report
 done_step
 
 step "ReportClosed"
-settle=gone change_region 0.5 $report_rect click $report_close
+# The welcome report and any that waited behind it.
+close_reports
+((reports_handled >= 1)) || fail "the welcome report was not closed"
 done_step
 
 step "Tips"
@@ -145,23 +147,7 @@ done_step
 # The research window opens once the first city stands.
 step "Research"
 open_window "$research_rect" F5
-# A technology of the tree's first column becomes the research target, which
-# its node then shows in the colour of the research under way. The column's
-# technologies stand where the faction's starting knowledge puts them, so its
-# rows are clicked from the top until one takes.
-targeted=""
-for row in 146 206 266 326 386 446 506 566; do
-    mark_screen before-target
-    click $research_column_x $row
-    from=$(frames)
-    until (($(frames) - from >= 4)); do alive; sleep 0.25; done
-    if changed "$work/before-target.png" 328 $((row - 22)) 256 44 0.3; then
-        targeted=1
-        break
-    fi
-done
-[[ -n "$targeted" ]] || fail "no technology of the tree's first column became the research target"
-shot "$(printf %02d "$step_number")-Target"
+choose_research Target
 close_window "$research_rect" key F5
 
 for turn in 2 3 4 5; do
@@ -183,9 +169,7 @@ change_region 0.05 $new_save_rect click $save_new
 shot "$(printf %02d "$step_number")-Name"
 type_text "WholeGame"
 mark=$(lines "$log")
-# Enter in the name box saves.
-key Return
-wait_log "$log" "Game saved (" "$mark" 120
+click_until $new_save_save "Game saved (" "$mark" 120
 [[ -f "$saves/WholeGame.TarsuneSave" ]] || fail "no saved game WholeGame.TarsuneSave"
 done_step
 
@@ -198,24 +182,25 @@ done_step
 
 step "MapViews"
 # The map from close by, from far away, and across the world's seam at x = 0
-# (the left edge of the minimap).
+# (the left edge of the minimap), and back.
 map_rect="200 60 800 320"
 map_view() {
     local name="$1" from
     shift
-    mark_screen before
-    case "$1" in
-        click) click "$2" "$3" ;;
-        wheel) wheel "$2" "$3" "$4" ;;
-    esac
-    settle=gone wait_region "$work/before.png" $map_rect 0.2 120
+    close_reports
+    answer_tips
+    # A click that shows no effect is repeated; the wheel's notches are
+    # taken once.
+    settle=gone change_region 0.2 $map_rect "$@"
     from=$(frames)
     until (($(frames) - from >= 3)); do alive; sleep 0.25; done
     shot "$(printf %02d "$step_number")-$name"
 }
 map_view ZoomedIn wheel 640 360 8
 map_view ZoomedOut wheel 640 360 -8
-map_view AcrossTheSeam click 1046 578
+map_view AcrossTheSeam click 1048 578
+# A click on the selected unit's picture brings the camera back to it.
+map_view BackToTheUnit click 95 570
 done_step
 
 step "LoadDialog"
@@ -228,15 +213,19 @@ volume_before="$("$probe" setting "$settings" "$volume_key" 2> /dev/null || echo
 open_window "$settings_rect" Control_L e
 change_region 0.05 $settings_page_rect click $settings_audio
 shot "$(printf %02d "$step_number")-Audio"
-change_region 0.005 $settings_page_rect click $music_volume_click
+# The pointer rests on the slider before the press (a move and a press taken
+# in one slow frame miss it); its bar shows the new value.
+rest_on $music_volume_click
+change_region 0.1 $music_slider_rect click $music_volume_click
 shot "$(printf %02d "$step_number")-Volume"
 close_window "$settings_rect" click $settings_ok
+# The settings dialog returns to the game's menu.
+wait_still $menu_rect 60
+shot "$(printf %02d "$step_number")-$step_name-Menu"
+menu_shown=1
 
 step "LeaveToMainMenu"
-open_window "$menu_rect" Escape
-server_mark=$(lines "$server_log")
-close_window "$menu_rect" click $menu_exit_to_main_menu
-wait_log "$server_log" "Quit." "$server_mark" 120
+leave_game
 cp "$server_log" "$shots/TarsuneServer-1.log"
 mark_screen main-menu-before
 done_step
@@ -279,10 +268,7 @@ wait_log "$log" "Complete." "$mark" 300
 done_step
 
 step "LeaveAgain"
-open_window "$menu_rect" Escape
-server_mark=$(lines "$server_log")
-close_window "$menu_rect" click $menu_exit_to_main_menu
-wait_log "$server_log" "Quit." "$server_mark" 120
+leave_game
 cp "$server_log" "$shots/TarsuneServer-2.log"
 done_step
 

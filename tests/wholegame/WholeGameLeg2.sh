@@ -63,17 +63,14 @@ load_rect="400 150 480 400"
 load_entry="734 197"
 load_preview_rect="380 138 184 322"
 load_load="592 592"
-
-# Waits until the client has drawn $1 more frames.
-frames_pass() {
-    local from deadline=$((SECONDS + 120))
-    from=$(frames)
-    while (($(frames) - from < $1)); do
-        ((SECONDS < deadline)) || fail "the client drew no frames"
-        alive
-        sleep 0.25
-    done
-}
+load_delete="716 592"
+# The entry below it: an older saved game of another version.
+older_entry="734 235"
+# The message and confirmation dialogs (360 by 140, centred): the message
+# dialog's OK, the confirmation's OK beside its Cancel.
+dialog_rect="460 290 360 140"
+message_ok="750 406"
+confirmation_ok="626 406"
 
 # Waits for the turn report of the event named $1 after the client log's line
 # $2, for up to $3 seconds: the report panel logs the event as it shows it.
@@ -100,16 +97,83 @@ step "MakeSave"
 grep -F "wholegame_make_save:" "$work/make-save.out"
 mkdir -p "$saves"
 cp "$work/Leg2.TarsuneSave" "$saves/Leg2.TarsuneSave"
+# The same game as an older version of the game would have saved it: its
+# header names version 0.9.0, which this version cannot take. An hour older,
+# it stands below the other in the load dialog.
+gunzip -c "$work/Leg2.TarsuneSave" |
+    perl -0777 -pe 's/\A\x{06}1\.0\.2\x{00}/\x{06}0.9.0\x{00}/ or die "no version 1.0.2 at the start\n"' |
+    gzip -n > "$saves/Older.TarsuneSave" || fail "the older saved game could not be made"
+touch -d "-1 hour" "$saves/Older.TarsuneSave"
 
 step "MainMenu"
 start_client
 wait_log "$log" "Complete." 0 300
+# The pointer starts in the middle of the screen, over Multiplayer; it rests
+# off the menu's buttons, where it is again when the run comes back to the
+# menu, so that no lit button tells the two pictures apart.
+rest_on 760 12
 wait_still $main_menu_rect 60
 mark_screen menu
 done_step
 
+step "IncompatibleLoad"
+# The load dialog greys the older game and names its version; loaded all
+# the same, it goes to the game server, which refuses it. The client tells
+# the player in its message dialog, leaves the game it was starting and
+# comes back to the main menu with OK.
+change_region 0.3 $load_rect click 640 333
+change_region 0.1 $load_preview_rect click $older_entry
+shot "$(printf %02d "$step_number")-$step_name-Selected"
+mark=$(lines "$log")
+rest_on $load_load
+click_until $load_load "Receiving the world" "$mark" 120
+sample_memory
+refused_servers="$servers"
+wait_log "$log" "Game server: The game server runs a version of the game that is not compatible" "$mark" 300
+wait_log "$log" "Error: Something went wrong" "$mark" 60
+wait_still $dialog_rect 60
+shot "$(printf %02d "$step_number")-$step_name-Message"
+settle=gone change_region 0.3 $dialog_rect click $message_ok
+wait_still $main_menu_rect 60
+# The menu is as it was before the load: the dialog and the status pane
+# are gone.
+if changed "$work/menu.png" $main_menu_rect 0.02; then fail "the main menu did not come back"; fi
+# The server started for the refused game ends once the client has left it
+# (the client collects its exit code when it next starts a game, so until
+# then it stays a zombie).
+[[ -n "$refused_servers" ]] || fail "no game server was seen for the refused game"
+deadline=$((SECONDS + 60))
+for server in $refused_servers; do
+    while [[ -e "/proc/$server" ]] && ! grep -q "^State:[[:space:]]*Z" "/proc/$server/status" 2> /dev/null; do
+        ((SECONDS < deadline)) || fail "the server $server of the refused game still runs"
+        sleep 0.25
+    done
+done
+# The probe's own log lines may stand beside the table's line.
+table="$("$probe" table | grep -E "^clients [0-9]+ servers [0-9]+$")" || fail "cannot read the process table"
+[[ "$table" == "clients 1 servers 0" ]] || fail "after the refused game the process table holds $table"
+done_step
+
 step "LoadDialog"
 change_region 0.3 $load_rect click 640 333
+done_step
+
+step "DeleteConfirmation"
+# Delete asks first; OK removes the older game from the folder and the list.
+change_region 0.1 $load_preview_rect click $older_entry
+rest_on $load_delete
+change_region 0.3 $dialog_rect click $load_delete
+shot "$(printf %02d "$step_number")-$step_name-Asked"
+rest_on $confirmation_ok
+settle=gone change_region 0.3 $dialog_rect click $confirmation_ok
+deadline=$((SECONDS + 60))
+while [[ -e "$saves/Older.TarsuneSave" ]]; do
+    ((SECONDS < deadline)) || fail "OK left the older saved game in its folder"
+    alive
+    sleep 0.25
+done
+[[ -f "$saves/Leg2.TarsuneSave" ]] || fail "the delete took the other saved game too"
+wait_still $load_rect 60
 done_step
 
 step "SelectSave"
@@ -121,8 +185,7 @@ mark=$(lines "$log")
 # The pointer rests on the button first: a move and a press taken in one slow
 # frame leave the button lit but not pressed, and a lit button is not clicked
 # again.
-xp move $load_load || fail "cannot move the pointer"
-frames_pass 2
+rest_on $load_load
 click_until $load_load "Receiving the world" "$mark" 120
 wait_log "$log" "Complete." "$mark" 300
 # The world screen has faded in once its bottom bar stands.
@@ -261,6 +324,7 @@ close_window "$game_over_rect" click $game_over_exit
 # Leaving the game takes the world screen's fade-out, frame by slow frame.
 wait_log "$server_log" "Quit." "$server_mark" 600
 cp "$server_log" "$shots/TarsuneServer-1.log"
+xp move 760 12 || fail "cannot move the pointer"
 # The main menu is back once its panel looks as it did at the start.
 deadline=$((SECONDS + 300))
 while changed "$work/menu.png" $main_menu_rect 0.05; do

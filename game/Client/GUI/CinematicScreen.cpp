@@ -6,6 +6,7 @@
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/GUIFactory.h"
 #include "engine/Input/Input.h"
+#include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/Video.h"
@@ -16,7 +17,6 @@ namespace tarsune::client::gui {
 
 namespace {
 
-constexpr int KEY_ESCAPE = 256;
 
 } // namespace
 
@@ -45,7 +45,7 @@ void CinematicScreen::play(const std::string& name) {
 
 bool CinematicScreen::handle() {
     const orvek::input::Keyboard& keyboard = *getInput().getKeyboard();
-    if (keyboard.isKeysPress(KEY_ESCAPE, std::vector<int>())) {
+    if (keyboard.isKeysPress(orvek::input::Key::ESCAPE, std::vector<int>())) {
         cinematic->stop();
         return true;
     }

@@ -7,6 +7,7 @@
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Vector.h"
 #include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUI.h"
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/Layout.h"

@@ -13,6 +13,7 @@
 #include "engine/GUI/List.h"
 #include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/DialogParts.h"
 #include "game/Client/GUI/GUI.h"
@@ -25,7 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int KEY_ESCAPE = 256;
 
 // The selected row, or null while none is.
 orvek::gui::AbstractListItem* selectedItem(const orvek::gui::List& list) {
@@ -48,7 +48,7 @@ void LoadGamePanel::addButtonBar() {
     loadButton = DialogParts::addButton(*this, *buttonBar, "GUI/Load", false);
     deleteButton = DialogParts::addButton(*this, *buttonBar, "GUI/Delete", false);
     cancelButton = DialogParts::addButton(*this, *buttonBar, "GUI/Cancel", false);
-    cancelButton->addKey(KEY_ESCAPE, std::vector<int>());
+    cancelButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>());
     setEnabled(false);
 }
 

@@ -1,5 +1,6 @@
 #include "game/Client/GUI/SaveGamePanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -10,11 +11,11 @@
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/LanguageManager.h"
+#include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
 #include "engine/Core/Packet.h"
 #include "engine/Core/RegEx.h"
-#include "engine/Core/LexicalCast.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/FlowLayout.h"
 #include "engine/GUI/GUIFactory.h"
@@ -25,6 +26,7 @@
 #include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/TextBox.h"
+#include "engine/Input/Key.h"
 #include "engine/Network/Network.h"
 #include "engine/Network/TCP/Client.h"
 #include "engine/Video/Text.h"
@@ -44,7 +46,6 @@ namespace {
 namespace fs = std::filesystem;
 using orvek::core::Vector;
 
-constexpr int KEY_ESCAPE = 256;
 const std::string OVERWRITE_TAG = "Overwrite";
 
 // The selected row, or null while none is.
@@ -86,7 +87,7 @@ void SaveGamePanel::addButtonBar() {
     overwriteButton = DialogParts::addButton(*this, *buttonBar, "GUI/Overwrite", false);
     deleteButton = DialogParts::addButton(*this, *buttonBar, "GUI/Delete", false);
     cancelButton = DialogParts::addButton(*this, *buttonBar, "GUI/Cancel", false);
-    cancelButton->addKey(KEY_ESCAPE, std::vector<int>());
+    cancelButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>());
     setEnabled(false);
 }
 
@@ -267,6 +268,24 @@ SaveGamePanel::NewPanel::NewPanel(SaveGamePanel& saveGamePanel)
       saveGamePanel(saveGamePanel) {
     addTextBox();
     addButtonBar();
+    // The panel grows to hold the name box above the button bar with both
+    // buttons in one row: with a skin's wider margins or larger widgets than
+    // 262 by 84 pixels leave room for, the bar would wrap and lie over the box.
+    const Vector frame = getDimension() - getContent().getDimension();
+    const float gap = orvek::gui::Layout::GAP_DEFAULT.getX();
+    const Vector needed(saveButton->getDimension().getX() + gap + cancelButton->getDimension().getX(),
+                        nameTextBox->getDimension().getY() + orvek::gui::Layout::GAP_DEFAULT.getY() +
+                            buttonBar->getDimension().getY());
+    const Vector fitted(std::max(getDimension().getX(), frame.getX() + needed.getX()),
+                        std::max(getDimension().getY(), frame.getY() + needed.getY()));
+    if (fitted != getDimension()) {
+        setDimension(fitted);
+        const float width = getContent().getDimension().getX();
+        nameTextBox->setDimension(Vector(width, nameTextBox->getDimension().getY()));
+        buttonBar->setDimension(Vector(width, buttonBar->getDimension().getY()));
+        buttonBar->getLayout()->reposition();
+        getContent().getLayout()->reposition();
+    }
     setVisible(false, false);
     setBlendFactor(0.0);
     addReceiver(this);

@@ -29,6 +29,7 @@
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/PercentageSlider.h"
 #include "engine/GUI/TextBox.h"
+#include "engine/Input/Key.h"
 #include "engine/Network/Network.h"
 #include "engine/Network/TCP/Client.h"
 #include "engine/Video/Display.h"
@@ -54,7 +55,6 @@ using orvek::core::Vector;
 using orvek::gui::MessageType;
 using orvek::video::Text;
 
-constexpr int KEY_ESCAPE = 256;
 constexpr unsigned int TIPS = 25;
 constexpr unsigned int HIGHEST_PORT = 65535;
 const float ROW_WIDTH = 270.0f;
@@ -158,7 +158,7 @@ SettingsPanel::SettingsPanel(GUI& gui, orvek::gui::Panel* returnPanel)
 
     buttonBar = DialogParts::addButtonBar(*this);
     okButton = DialogParts::addButton(*this, *buttonBar, "GUI/OK", true);
-    okButton->addKey(KEY_ESCAPE, std::vector<int>());
+    okButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>());
 
     setVisible(false, false);
     setBlendFactor(0.0);

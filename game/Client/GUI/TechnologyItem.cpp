@@ -24,7 +24,6 @@ using orvek::core::Vector;
 
 namespace {
 
-const Vector ZERO(0.0f, 0.0f);
 const char* const ICON_STYLE = "<style height='32'/>";
 constexpr float CONTENT_MARGIN = 4.0f;
 // Room kept between the caption and the options, and the bar's distance
@@ -37,12 +36,12 @@ constexpr float BAR_GAP = 5.0f;
 
 TechnologyItem::TechnologyItem(orvek::gui::GUI& gui, const tarsune::world::Technology& technology,
                                const std::string& caption, const std::string& icon, const std::string& options)
-    : orvek::gui::ContentContainer(gui, ZERO, ZERO, orvek::core::Box(ZERO, ZERO), nullptr), technology(technology) {
+    : orvek::gui::ContentContainer(gui, Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), orvek::core::Box(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f)), nullptr), technology(technology) {
     setBackgroundSurface("button");
     setContentMargin(Vector(CONTENT_MARGIN, CONTENT_MARGIN));
 
     orvek::gui::GUIFactory& factory = getFactory();
-    glow = factory.createSurface(ZERO, ZERO, "glow");
+    glow = factory.createSurface(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "glow");
     glow->setInteractive(false);
     addOwnChild(glow);
 
@@ -55,7 +54,7 @@ TechnologyItem::TechnologyItem(orvek::gui::GUI& gui, const tarsune::world::Techn
     captionLabel->setInteractive(false);
     addChild(captionLabel);
 
-    bar = factory.createImage(ZERO, ZERO, "");
+    bar = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
     bar->setInteractive(false);
     bar->setAutoSize(false);
     bar->setTexture("GUI/GradientBar");

@@ -164,7 +164,7 @@ void MinimapScene::renderBackground() {
     shader.setUniform("height", Topography::HEIGHT, 1);
     shader.setUniform("water", (Topography::WATER - Topography::BASE) / Topography::HEIGHT, 1);
     const Vector size = getMapSize();
-    auto draw = [&](orvek::video::Mesh& mesh, const Vector& at) {
+    auto draw = [&](const Vector& at) {
         orvek::core::Matrix translation;
         translation.setEntry(0, 3, at.getX());
         translation.setEntry(1, 3, at.getY());
@@ -181,18 +181,18 @@ void MinimapScene::renderBackground() {
         orvek::video::Mesh& mesh = video.getMeshManager()->get(GroundView::getMeshName(*territory));
         const Vector p = wrap(territory->getPosition());
         mesh.bind();
-        draw(mesh, p);
+        draw(p);
         if (p.getX() - TILE.getX() < 0.0f) {
-            draw(mesh, Vector(p.getX() + size.getX(), p.getY()));
+            draw(Vector(p.getX() + size.getX(), p.getY()));
         }
         if (p.getX() + TILE.getX() > size.getX()) {
-            draw(mesh, Vector(p.getX() - size.getX(), p.getY()));
+            draw(Vector(p.getX() - size.getX(), p.getY()));
         }
         if (p.getY() - TILE.getY() < 0.0f) {
-            draw(mesh, Vector(p.getX(), p.getY() + size.getY()));
+            draw(Vector(p.getX(), p.getY() + size.getY()));
         }
         if (p.getY() + TILE.getY() > size.getY()) {
-            draw(mesh, Vector(p.getX(), p.getY() - size.getY()));
+            draw(Vector(p.getX(), p.getY() - size.getY()));
         }
         mesh.unbind();
     }

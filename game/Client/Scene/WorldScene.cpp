@@ -66,8 +66,8 @@ using tarsune::world::WorldMessage;
 
 namespace {
 
-const Vector ORIGIN(0.0f, 0.0f, 0.0f, 1.0f);
-const Vector UP(0.0f, 0.0f, 1.0f, 1.0f);
+const Vector SCENE_ORIGIN(0.0f, 0.0f, 0.0f, 1.0f);
+const Vector SCENE_UP(0.0f, 0.0f, 1.0f, 1.0f);
 
 Vector normalised(Vector v) {
     v.setW(0.0f);
@@ -180,14 +180,14 @@ WorldScene::WorldScene(tarsune::world::World& world, orvek::video::Video& video,
     }
     createUpdateQueues();
 
-    light = new Light(*this, ORIGIN);
+    light = new Light(*this, SCENE_ORIGIN);
     addChild(light);
     light->setPosition(getLightOffset());
     getLightManager()->add(*light);
 
     camera.reset(getFactory()->createPerspectiveCamera());
     camera->setPosition(getCameraOffset());
-    camera->facePoint(ORIGIN, UP);
+    camera->facePoint(SCENE_ORIGIN, SCENE_UP);
     setCameraClippingPlanes();
     setCamera(camera.get());
 
@@ -200,7 +200,7 @@ WorldScene::WorldScene(tarsune::world::World& world, orvek::video::Video& video,
     createShadowMap();
     createRenderQueues();
 
-    visibleTerritoryNode = new orvek::scene::Container(*this, ORIGIN);
+    visibleTerritoryNode = new orvek::scene::Container(*this, SCENE_ORIGIN);
     addChild(visibleTerritoryNode);
 
     // The views, in this order: each registers with the world in its
@@ -327,7 +327,7 @@ void WorldScene::createShadowMap() {
     shadowMap = std::make_unique<orvek::scene::ShadowMap>(*this, *fbo, *color, *depth, buffer);
     shadowMap->setScale(Vector(1.0f, 1.0f, 0.0f, 1.0f));
     shadowMap->getLightCamera()->setPosition(getLightOffset());
-    shadowMap->getLightCamera()->facePoint(ORIGIN, UP);
+    shadowMap->getLightCamera()->facePoint(SCENE_ORIGIN, SCENE_UP);
     fitShadowMap();
 }
 
@@ -363,7 +363,7 @@ void WorldScene::build() {
     const std::size_t count = world.getTerritoryManager().getItems().size();
     visibleTerritoryNode->clearChildren();
     while (territoryNodes.size() < count) {
-        auto* node = new orvek::scene::Container(*this, ORIGIN);
+        auto* node = new orvek::scene::Container(*this, SCENE_ORIGIN);
         node->setAutoRefreshTransformation(false);
         territoryNodes.push_back(node);
     }

@@ -33,9 +33,9 @@ using orvek::audio::MusicSource;
 using orvek::audio::SoundSource;
 using orvek::core::Vector;
 
-const std::string WIND = (audiotest::dataFolder() / "Audio" / "Sounds" / "Ambient" / "Wind.ogg").string();
+using audiotest::WIND;
 const std::string CHAT = (audiotest::dataFolder() / "Audio" / "Sounds" / "Interface" / "Chat.ogg").string();
-const std::string THEME = (audiotest::dataFolder() / "Audio" / "Music" / "Theme.ogg").string();
+using audiotest::THEME;
 
 // A sound source that reports its deletion.
 class TracedSoundSource : public SoundSource {

@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string THEME = (audiotest::dataFolder() / "Audio" / "Music" / "Theme.ogg").string();
+using audiotest::THEME;
 
 ALint sizeOf(unsigned int buffer) {
     ALint size = -1;

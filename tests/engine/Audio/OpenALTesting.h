@@ -302,4 +302,8 @@ private:
 // The repository's data folder.
 inline std::filesystem::path dataFolder() { return std::filesystem::path(TARSUNE_SOURCE_DIR) / "Data"; }
 
+// The data set's wind sound and theme music, read by their files.
+inline const std::string WIND = (dataFolder() / "Audio" / "Sounds" / "Ambient" / "Wind.ogg").string();
+inline const std::string THEME = (dataFolder() / "Audio" / "Music" / "Theme.ogg").string();
+
 } // namespace audiotest

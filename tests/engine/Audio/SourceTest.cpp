@@ -18,7 +18,7 @@ namespace {
 using orvek::audio::Mixer;
 using orvek::audio::SoundSource;
 
-const std::string WIND = (audiotest::dataFolder() / "Audio" / "Sounds" / "Ambient" / "Wind.ogg").string();
+using audiotest::WIND;
 
 // A sound source that reports its deletion.
 class CountedSoundSource : public SoundSource {

@@ -17,6 +17,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Process.h"
 #include "engine/Core/ProcessManager.h"
+#include "tests/engine/Core/HelperPrograms.h"
 #include "tests/support/LoggerState.h"
 
 namespace {
@@ -24,7 +25,7 @@ namespace {
 using orvek::core::Core;
 using orvek::core::Process;
 
-const std::string HELPER = std::string(TEST_PROGRAMS_DIR) + "/ProcessHelper";
+using coretesting::PROCESS_HELPER;
 
 class CoreTest : public ::testing::Test {
 protected:
@@ -60,10 +61,10 @@ TEST_F(CoreTest, DeletingTheCoreDeletesRegisteredProcessesButNotTheirChildren) {
     Process::Context context;
     context.stdIn = Process::Context::STREAM_PIPE;
     context.stdOut = Process::Context::STREAM_NONE;
-    auto* echo = new Process({HELPER, "echo"}, context);
+    auto* echo = new Process({PROCESS_HELPER, "echo"}, context);
     const pid_t echoID = echo->getID();
     core->getProcessManager()->set("Echo", echo);
-    auto* sleeper = new Process({HELPER, "sleep", "60"}, Process::Context());
+    auto* sleeper = new Process({PROCESS_HELPER, "sleep", "60"}, Process::Context());
     const pid_t sleeperID = sleeper->getID();
     core->getProcessManager()->set("Server", sleeper);
 

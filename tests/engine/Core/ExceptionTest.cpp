@@ -9,7 +9,7 @@ using orvek::core::Exception;
 void thrower() { ORVEK_THROW("Invalid tag: \"x\"."); }
 
 template <typename T>
-struct Holder {
+struct FailingHolder {
     void fail() const { ORVEK_THROW(""); }
 };
 
@@ -27,8 +27,8 @@ TEST(Exception, TextNamesFileLineSignatureAndMessage) {
 TEST(Exception, TemplateBindingsTellInstancesApart) {
     std::string a;
     std::string b;
-    try { Holder<int>().fail(); } catch (const Exception& e) { a = e.what(); }
-    try { Holder<char>().fail(); } catch (const Exception& e) { b = e.what(); }
+    try { FailingHolder<int>().fail(); } catch (const Exception& e) { a = e.what(); }
+    try { FailingHolder<char>().fail(); } catch (const Exception& e) { b = e.what(); }
     EXPECT_NE(a, b);
     EXPECT_NE(a.find("[with T = int]"), std::string::npos) << a;
     EXPECT_TRUE(a.ends_with(": Error: ")) << a;

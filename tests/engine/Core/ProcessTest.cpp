@@ -21,6 +21,7 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/ProcessManager.h"
+#include "tests/engine/Core/HelperPrograms.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/LoggerState.h"
 
@@ -32,12 +33,12 @@ using orvek::core::Process;
 using orvek::core::ProcessManager;
 using Context = Process::Context;
 
-const std::string HELPER = std::string(TEST_PROGRAMS_DIR) + "/ProcessHelper";
+using coretesting::PROCESS_HELPER;
 // An ID above every possible process ID (the kernel's limit is 2^22).
 const pid_t NO_PROCESS = 0x3fffffff;
 
 std::vector<std::string> helper(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), HELPER);
+    arguments.insert(arguments.begin(), PROCESS_HELPER);
     return arguments;
 }
 
@@ -183,7 +184,7 @@ TEST_F(ProcessTest, AProgramThatCannotStartThrowsAndLeavesNoChild) {
     Context context = capturing(true, true, true);
     context.workingDirectory = "/no/such/directory";
     const std::string directory = expectThrow([&] { Process child(helper({"exit", "0"}), context); });
-    EXPECT_NE(directory.find("Could not start \"" + HELPER + "\": "), std::string::npos) << directory;
+    EXPECT_NE(directory.find("Could not start \"" + PROCESS_HELPER + "\": "), std::string::npos) << directory;
 }
 
 TEST_F(ProcessTest, WorkingDirectoryDefaultsToTheExecutablesFolderThenTheCurrentOne) {
@@ -295,7 +296,7 @@ TEST_F(ProcessTest, RegistryDestroysProcessObjectsButLeavesChildrenRunning) {
 }
 
 TEST_F(ProcessTest, TheProcessListFindsChildrenByNameAndPath) {
-    const fs::path executable = fs::canonical(HELPER);
+    const fs::path executable = fs::canonical(PROCESS_HELPER);
     Process child(helper({"sleep", "60"}), Context());
     const pid_t id = child.getID();
 
@@ -337,7 +338,7 @@ TEST_F(ProcessTest, EachProgramSeesItsOwnExecutable) {
     child.wait();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], std::to_string(id));
-    EXPECT_EQ(fs::path(lines[1]), fs::canonical(HELPER));
+    EXPECT_EQ(fs::path(lines[1]), fs::canonical(PROCESS_HELPER));
 }
 
 TEST_F(ProcessTest, OperationsOnIDsThatDoNotRun) {
@@ -371,7 +372,7 @@ protected:
         ProcessTest::SetUp();
         name = "ProcessHelperCopy" + std::to_string(::getpid());
         copy = directory.path() / name;
-        fs::copy_file(HELPER, copy);
+        fs::copy_file(PROCESS_HELPER, copy);
         fs::permissions(directory.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                             fs::perms::others_read | fs::perms::others_exec);
     }
@@ -443,7 +444,7 @@ TEST_F(ProcessTest, StartDaemonLeavesAnUntrackedChild) {
     const pid_t daemon = Process::startDaemon(helper({"sleep", "60"}), "");
     ASSERT_GT(daemon, 0);
     EXPECT_TRUE(Process::isRunning(daemon));
-    EXPECT_EQ(Process::getExecutable(daemon), fs::canonical(HELPER));
+    EXPECT_EQ(Process::getExecutable(daemon), fs::canonical(PROCESS_HELPER));
     // Not our child: nothing of it is left for us to reap.
     EXPECT_EQ(::waitpid(daemon, nullptr, WNOHANG), -1);
     Process::terminate(daemon, true);

@@ -35,7 +35,7 @@ TEST(Component, DefaultsDoNothing) {
 }
 
 // A resource that counts its life-cycle steps; the base calls none of them.
-class CountingResource : public Resource {
+class BuildCountingResource : public Resource {
 public:
     using Resource::Resource;
     void build() override { ++builds; }
@@ -46,7 +46,7 @@ public:
 
 TEST(Resource, MemoryBlockKeepsNameAndMedium) {
     unsigned char block[4] = {1, 2, 3, 4};
-    CountingResource resource("Textures/Rock", block, sizeof(block));
+    BuildCountingResource resource("Textures/Rock", block, sizeof(block));
     EXPECT_EQ(resource.getMedium(), File::MEDIUM_MEMORY);
     EXPECT_EQ(resource.getMemoryAddress(), block);
     EXPECT_EQ(resource.getMemorySize(), 4u);

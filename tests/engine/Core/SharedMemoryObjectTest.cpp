@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Core/Process.h"
+#include "tests/engine/Core/HelperPrograms.h"
 #include "tests/engine/Core/programs/SharedRecord.h"
 #include "tests/support/Exceptions.h"
 
@@ -21,7 +22,7 @@ using orvek::core::Process;
 using Memory = orvek::core::SharedMemoryObject<SharedRecord>;
 using boost::interprocess::interprocess_exception;
 
-const std::string HELPER = std::string(TEST_PROGRAMS_DIR) + "/SharedMemoryHelper";
+using coretesting::SHARED_MEMORY_HELPER;
 
 // Every test uses a name of its own process and test, and removes it afterwards.
 class SharedMemoryObjectTest : public ::testing::Test {
@@ -36,7 +37,7 @@ protected:
     std::string runHelper(const std::string& command, int value, int& exitStatus) {
         Process::Context context;
         context.stdOut = Process::Context::STREAM_PIPE;
-        Process child({HELPER, command, name, std::to_string(value)}, context);
+        Process child({SHARED_MEMORY_HELPER, command, name, std::to_string(value)}, context);
         std::string line;
         std::getline(child.getStdOut(), line);
         child.wait();
@@ -52,7 +53,7 @@ namespace {
 // The error code of the interprocess exception the action throws; -1 when it
 // throws none.
 template <typename Action>
-int errorOf(Action&& action) {
+int interprocessErrorOf(Action&& action) {
     try {
         action();
     } catch (const boost::interprocess::interprocess_exception& e) {
@@ -66,7 +67,7 @@ int errorOf(Action&& action) {
 TEST_F(SharedMemoryObjectTest, TheFirstUserCreatesADefaultRecordThatOnlyItsOwnerMayOpen) {
     Memory memory(name);
     EXPECT_EQ(memory.getName(), name);
-    EXPECT_EQ(errorOf([&] { memory.open(); }), boost::interprocess::not_found_error);
+    EXPECT_EQ(interprocessErrorOf([&] { memory.open(); }), boost::interprocess::not_found_error);
     memory.create();
     ASSERT_NE(memory.getObject(), nullptr);
     EXPECT_EQ(memory.getObject()->fromParent, 0);
@@ -79,7 +80,7 @@ TEST_F(SharedMemoryObjectTest, TheFirstUserCreatesADefaultRecordThatOnlyItsOwner
 
     // A second creator finds the name taken and opens instead.
     Memory late(name);
-    EXPECT_EQ(errorOf([&] { late.create(); }), boost::interprocess::already_exists_error);
+    EXPECT_EQ(interprocessErrorOf([&] { late.create(); }), boost::interprocess::already_exists_error);
     late.open();
     memory.getObject()->fromParent = 12;
     EXPECT_EQ(late.getObject()->fromParent, 12);
@@ -113,7 +114,7 @@ TEST_F(SharedMemoryObjectTest, TheRecordOutlivesItsUsersUntilRemovedByName) {
 
     ASSERT_TRUE(boost::interprocess::shared_memory_object::remove(name.c_str()));
     Memory memory(name);
-    EXPECT_EQ(errorOf([&] { memory.open(); }), boost::interprocess::not_found_error);
+    EXPECT_EQ(interprocessErrorOf([&] { memory.open(); }), boost::interprocess::not_found_error);
     runHelper("open", 1, exitStatus);
     EXPECT_EQ(exitStatus, 1);
     memory.create();
@@ -128,7 +129,7 @@ TEST_F(SharedMemoryObjectTest, AFailedOpenKeepsTheEarlierMapping) {
     SharedRecord* record = memory.getObject();
     record->fromParent = 3;
     boost::interprocess::shared_memory_object::remove(name.c_str());
-    EXPECT_EQ(errorOf([&] { memory.open(); }), boost::interprocess::not_found_error);
+    EXPECT_EQ(interprocessErrorOf([&] { memory.open(); }), boost::interprocess::not_found_error);
     EXPECT_EQ(memory.getObject(), record);
     EXPECT_EQ(memory.getObject()->fromParent, 3);
 }

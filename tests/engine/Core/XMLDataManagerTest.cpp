@@ -18,7 +18,7 @@ namespace {
 
 using boost::property_tree::ptree;
 
-std::vector<std::string> deaths;
+std::vector<std::string> partDeaths;
 
 // A data element: <tag name="..." value="..."/>; the tag "bad" is refused.
 class Part {
@@ -31,7 +31,7 @@ public:
             throw orvek::core::Exception("Invalid tag: \"" + tag + "\".");
         }
     }
-    ~Part() { deaths.push_back(name + "=" + value); }
+    ~Part() { partDeaths.push_back(name + "=" + value); }
     const std::string& getName() const { return name; }
     const std::string& getValue() const { return value; }
     const std::string& getTag() const { return tag; }
@@ -56,7 +56,7 @@ ptree element(const std::string& xml, const std::string& path) {
 
 class XMLDataManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { deaths.clear(); }
+    void SetUp() override { partDeaths.clear(); }
 };
 
 TEST_F(XMLDataManagerTest, ChildrenStoredByNameLaterDuplicateWins) {
@@ -70,21 +70,21 @@ TEST_F(XMLDataManagerTest, ChildrenStoredByNameLaterDuplicateWins) {
     EXPECT_EQ(parts.data.size(), 2u);
     EXPECT_EQ(parts.get("idle").getValue(), "3");
     EXPECT_EQ(parts.get("move").getValue(), "2");
-    EXPECT_EQ(deaths, std::vector<std::string>{"idle=1"});
+    EXPECT_EQ(partDeaths, std::vector<std::string>{"idle=1"});
 }
 
 TEST_F(XMLDataManagerTest, ReloadDeletesEverythingOfThePreviousLoad) {
     Parts parts;
     parts.load(element("<s><a name=\"x\" value=\"1\"/><a name=\"y\" value=\"2\"/></s>", "s"));
     parts.load(element("<s><a name=\"z\" value=\"3\"/></s>", "s"));
-    std::sort(deaths.begin(), deaths.end());
-    EXPECT_EQ(deaths, (std::vector<std::string>{"x=1", "y=2"}));
+    std::sort(partDeaths.begin(), partDeaths.end());
+    EXPECT_EQ(partDeaths, (std::vector<std::string>{"x=1", "y=2"}));
     EXPECT_EQ(parts.contains("x"), nullptr);
     EXPECT_EQ(parts.get("z").getValue(), "3");
 
     parts.load(element("<s/>", "s"));
     EXPECT_TRUE(parts.data.empty());
-    EXPECT_EQ(deaths.size(), 3u);
+    EXPECT_EQ(partDeaths.size(), 3u);
 }
 
 TEST_F(XMLDataManagerTest, FailingThirdChildKeepsTheFirstTwo) {
@@ -102,7 +102,7 @@ TEST_F(XMLDataManagerTest, FailingThirdChildKeepsTheFirstTwo) {
     EXPECT_EQ(parts.contains("three"), nullptr);
     EXPECT_EQ(parts.contains("four"), nullptr);
     EXPECT_EQ(parts.data.size(), 2u);
-    EXPECT_TRUE(deaths.empty());
+    EXPECT_TRUE(partDeaths.empty());
 }
 
 TEST_F(XMLDataManagerTest, AttributesAndCommentsOfTheElementAreNotChildren) {

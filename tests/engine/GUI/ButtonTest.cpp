@@ -19,6 +19,7 @@
 #include "engine/Video/Text.h"
 #include "tests/engine/Audio/OpenALTesting.h"
 #include "tests/engine/GUI/WidgetTesting.h"
+#include "tests/support/KeyCodes.h"
 
 namespace {
 
@@ -27,11 +28,7 @@ using orvek::gui::MessageType;
 using orvek::input::EventType;
 using widgettesting::v;
 
-constexpr int KEY_A = 65;
-constexpr int KEY_B = 66;
-constexpr int KEY_LEFT_SHIFT = 340;
-constexpr int KEY_LEFT_CONTROL = 341;
-constexpr int KEY_LEFT_ALT = 342;
+using namespace tarsune::testing::keys;
 
 class ButtonTest : public widgettesting::WidgetTest {
 protected:

@@ -18,6 +18,7 @@
 #include "engine/Video/Display.h"
 #include "engine/Video/String.h"
 #include "tests/engine/GUI/GUITesting.h"
+#include "tests/support/KeyCodes.h"
 
 namespace {
 
@@ -29,10 +30,7 @@ using orvek::gui::MessageType;
 using guitesting::MessageLog;
 using guitesting::Testbed;
 
-constexpr int LEFT_ALT = 342;
-constexpr int LEFT_SHIFT = 340;
-constexpr int F1 = 290;
-constexpr int F4 = 293;
+using namespace tarsune::testing::keys;
 
 // A component that notes every update it gets and can act during one.
 class Updater : public Component {
@@ -316,10 +314,10 @@ TEST(GUI, AltF4EndsTheLoopAfterTheFrameOtherCombinationsDoNot) {
         bool quits;
     };
     const std::vector<Case> cases = {
-        {{LEFT_ALT, F4}, true},
-        {{F4}, false},
-        {{LEFT_ALT, LEFT_SHIFT, F4}, false},
-        {{LEFT_ALT, F1}, false},
+        {{KEY_LEFT_ALT, KEY_F4}, true},
+        {{KEY_F4}, false},
+        {{KEY_LEFT_ALT, KEY_LEFT_SHIFT, KEY_F4}, false},
+        {{KEY_LEFT_ALT, KEY_F1}, false},
     };
     for (const Case& c : cases) {
         Testbed bed;
@@ -363,10 +361,10 @@ TEST(GUI, AltF1TogglesTheFrameRateDisplayAndIsNotOfferedToTheTree) {
     Testbed bed;
     MessageLog log;
     addButtonLike(bed, log);
-    bed.script.frame().move(120, 110).frame().keyPress(LEFT_ALT).keyPress(F1);
+    bed.script.frame().move(120, 110).frame().keyPress(KEY_LEFT_ALT).keyPress(KEY_F1);
     bed.frames(2);
     EXPECT_TRUE(bed.gui->isDisplayFPS());
-    bed.script.frame().keyRelease(F1).keyPress(F1);
+    bed.script.frame().keyRelease(KEY_F1).keyPress(KEY_F1);
     bed.frames(1);
     EXPECT_FALSE(bed.gui->isDisplayFPS());
 }

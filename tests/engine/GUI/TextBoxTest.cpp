@@ -17,6 +17,7 @@
 #include "engine/Video/Text.h"
 #include "engine/Video/UTF32String.h"
 #include "tests/engine/GUI/WidgetTesting.h"
+#include "tests/support/KeyCodes.h"
 
 #include <GLFW/glfw3.h>
 
@@ -27,12 +28,7 @@ using orvek::gui::MessageType;
 using orvek::gui::TextBox;
 using widgettesting::Recorder;
 
-constexpr int KEY_ESCAPE = 256;
-constexpr int KEY_ENTER = 257;
-constexpr int KEY_TAB = 258;
-constexpr int KEY_BACKSPACE = 259;
-constexpr int KEY_V = 86;
-constexpr int KEY_LEFT_CONTROL = 341;
+using namespace tarsune::testing::keys;
 
 // The notifications of a text box, without the pointer messages of its base.
 const std::vector<unsigned int> NOTIFICATIONS = {MessageType::ACTIVATED, MessageType::VALUE_CHANGED,

@@ -8,17 +8,15 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include "tests/engine/Input/InputTesting.h"
+
 namespace {
 
 using orvek::input::Event;
 using orvek::input::EventType;
 using orvek::input::Input;
 
-Event key(int type, int code) {
-    Event event(type);
-    event.setKeyboardKey(code);
-    return event;
-}
+using inputtesting::key;
 
 TEST(EventManager, HandsOutEventsInOrder) {
     Input input;

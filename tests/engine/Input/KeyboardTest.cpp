@@ -10,17 +10,15 @@
 
 #include <vector>
 
+#include "tests/engine/Input/InputTesting.h"
+
 namespace {
 
 using orvek::input::Event;
 using orvek::input::EventType;
 using orvek::input::Input;
 
-Event key(int type, int code) {
-    Event event(type);
-    event.setKeyboardKey(code);
-    return event;
-}
+using inputtesting::key;
 
 // Queues the events and takes them all, the last one staying current.
 void feed(Input& input, const std::vector<Event>& events) {

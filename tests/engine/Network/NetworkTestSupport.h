@@ -32,6 +32,22 @@ using namespace std::chrono_literals;
 using orvek::network::NetworkMessage;
 using orvek::network::ReservedCommand;
 
+// One command a test's server received.
+struct Sent {
+    unsigned short command;
+    std::string payload;
+};
+
+// Little-endian bytes of a 16-bit number.
+inline std::string u16(unsigned int value) {
+    return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+}
+
+// A string field of a packet: its bytes and the terminating NUL.
+inline std::string str(const std::string& text) {
+    return text + std::string(1, '\0');
+}
+
 // Every wait of these tests ends by this limit at the latest.
 constexpr std::chrono::milliseconds WAIT_LIMIT(5000);
 

@@ -5,6 +5,7 @@
 #include "engine/Network/NetworkClock.h"
 #include "engine/Network/WebRequest.h"
 #include "tests/engine/Network/HttpStandIn.h"
+#include "tests/engine/Network/FreePort.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
 #include "tests/support/TestFiles.h"
 
@@ -65,12 +66,7 @@ TEST_F(WebTransferTest, AFailureIsLoggedWithoutTheQueryValues) {
 }
 
 TEST_F(WebTransferTest, AnUnreachableServerIsAFalseResultWithAnEmptyBody) {
-    unsigned short unused = 0;
-    {
-        boost::asio::io_context io;
-        boost::asio::ip::tcp::acceptor probe(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
-        unused = probe.local_endpoint().port();
-    }
+    const unsigned short unused = networktest::freePort();
     std::string body = "stale";
     EXPECT_NE(logged([&] { EXPECT_FALSE(transfer.perform("http://127.0.0.1:" + std::to_string(unused) + "/", body)); }),
               "");

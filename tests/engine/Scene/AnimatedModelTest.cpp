@@ -22,9 +22,7 @@ using orvek::core::Vector;
 using orvek::scene::AnimatedModel;
 using scenetesting::near;
 
-std::string data(const std::string& path) {
-    return std::string(TARSUNE_SOURCE_DIR) + "/Data/Video/" + path;
-}
+using scenetesting::videoData;
 
 // Counts the changes of its skinning matrices.
 class CountingModel : public AnimatedModel {
@@ -50,8 +48,8 @@ Vector bentTip(float degrees) {
 class AnimatedModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        video.getMeshManager()->set(new orvek::video::Mesh(video, "Arm", data("Meshes/Arm.xml")));
-        video.getAnimationManager()->set(new orvek::video::Animation("Arm/Bend", data("Animations/Arm/Bend.xml")));
+        video.getMeshManager()->set(new orvek::video::Mesh(video, "Arm", videoData("Meshes/Arm.xml")));
+        video.getAnimationManager()->set(new orvek::video::Animation("Arm/Bend", videoData("Animations/Arm/Bend.xml")));
         model.setMesh("Arm");
     }
 

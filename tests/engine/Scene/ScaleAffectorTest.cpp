@@ -12,7 +12,7 @@ using orvek::core::Vector;
 using orvek::scene::Particle;
 using orvek::scene::ScaleAffector;
 
-Particle aged(unsigned int lifeTime, unsigned int age) {
+Particle agedScaled(unsigned int lifeTime, unsigned int age) {
     Particle particle(lifeTime, Vector(2.0f, 3.0f), 0, 0);
     particle.setAge(age);
     particle.setScale(Vector(7.0f, 8.0f));
@@ -22,7 +22,7 @@ Particle aged(unsigned int lifeTime, unsigned int age) {
 TEST(ScaleAffector, WithoutASetterScalesStay) {
     ScaleAffector affector;
     EXPECT_TRUE(affector.getScales().empty());
-    std::vector<Particle> particles = {aged(1000, 500)};
+    std::vector<Particle> particles = {agedScaled(1000, 500)};
     affector.affect(particles, 16);
     EXPECT_TRUE(scenetesting::near(particles[0].getDimensionAndScale(), Vector(2.0f, 3.0f, 7.0f, 8.0f)));
 }
@@ -40,7 +40,7 @@ TEST(ScaleAffector, ScalesFollowTheTableAndTheEndCountsAsTheStart) {
     } cases[] = {{0, 1.0f, 1.0f}, {500, 2.0f, 3.0f}, {750, 2.5f, 4.0f}, {1000, 1.0f, 1.0f}};
     std::vector<Particle> particles;
     for (const auto& each : cases) {
-        particles.push_back(aged(1000, each.age));
+        particles.push_back(agedScaled(1000, each.age));
     }
     affector.affect(particles, 16);
     for (std::size_t i = 0; i < particles.size(); ++i) {

@@ -21,6 +21,7 @@
 #include "engine/Video/Material.h"
 #include "engine/Video/MaterialManager.h"
 #include "engine/Video/Video.h"
+#include "tests/support/TestFolders.h"
 
 namespace scenetesting {
 
@@ -71,6 +72,11 @@ inline RecordingMaterial* addMaterial(orvek::video::Video& video, const std::str
     auto* material = new RecordingMaterial(video, name, log);
     video.getMaterialManager()->set(material);
     return material;
+}
+
+// The path of a file of the data set's video folder.
+inline std::string videoData(const std::string& path) {
+    return std::string(TARSUNE_SOURCE_DIR) + "/Data/Video/" + path;
 }
 
 inline std::string nameOf(const orvek::video::Material* material) {

@@ -20,15 +20,13 @@ using orvek::core::Vector;
 using orvek::scene::SimpleModel;
 using scenetesting::near;
 
-std::string data(const std::string& path) {
-    return std::string(TARSUNE_SOURCE_DIR) + "/Data/Video/" + path;
-}
+using scenetesting::videoData;
 
 class SimpleModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        video.getMeshManager()->set(new orvek::video::Mesh(video, "Box", data("Meshes/Box.xml")));
-        video.getMeshManager()->set(new orvek::video::Mesh(video, "Arm", data("Meshes/Arm.xml")));
+        video.getMeshManager()->set(new orvek::video::Mesh(video, "Box", videoData("Meshes/Box.xml")));
+        video.getMeshManager()->set(new orvek::video::Mesh(video, "Arm", videoData("Meshes/Arm.xml")));
     }
     scenetesting::Stage stage;
     orvek::video::Video& video = stage.getVideo();

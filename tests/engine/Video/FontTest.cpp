@@ -28,7 +28,7 @@ using orvek::video::UTF32String;
 
 std::string fontPath(const std::string& name) { return videotesting::dataDirectory() + "Video/Fonts/" + name + ".ttf"; }
 
-FontStyle sized(unsigned int size) {
+FontStyle sizedStyle(unsigned int size) {
     FontStyle style;
     style.setSize(size);
     return style;
@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(FontTest, BuildsAnR8AtlasNamedAfterFontAndStyle) {
-    const FontStyle style = sized(16);
+    const FontStyle style = sizedStyle(16);
     FontCache* cache = font.getCache(style);
     ASSERT_NE(cache, nullptr);
     EXPECT_EQ(cache->getTextureName(), "DejaVuSans" + style.toString());
@@ -72,7 +72,7 @@ TEST_F(FontTest, BuildsAnR8AtlasNamedAfterFontAndStyle) {
 }
 
 TEST_F(FontTest, KerningAndLineWidths) {
-    const FontStyle style = sized(20);
+    const FontStyle style = sizedStyle(20);
     font.getCache(style);
     font.setSize(style);
     const std::int32_t kerning = font.getKerning('A', 'V');
@@ -89,22 +89,22 @@ TEST_F(FontTest, KerningAndLineWidths) {
 }
 
 TEST_F(FontTest, StrokeGlowObliqueAndWeightChangeTheAtlas) {
-    const FontStyle plain = sized(16);
+    const FontStyle plain = sizedStyle(16);
     const unsigned long plainInk = inkOf(font.getCache(plain)->getTexture());
     const std::uint32_t plainCapital = font.getCache(plain)->getCapitalGlyphHeight();
     const float plainX = font.getCache(plain)->getGlyph('X')->getDimension().getX();
 
-    FontStyle stroke = sized(16);
+    FontStyle stroke = sizedStyle(16);
     stroke.setStrokeSize(2.0f);
     const FontCache* stroked = font.getCache(stroke);
     EXPECT_EQ(stroked->getGlyph('X')->getDimension().getX(), plainX + 4.0f) << "the stroke widens each cell";
     EXPECT_EQ(stroked->getCapitalGlyphHeight(), plainCapital) << "the stroke is not part of the capital height";
 
-    FontStyle thin = sized(16);
+    FontStyle thin = sizedStyle(16);
     thin.setStrokeSize(0.5f);
     EXPECT_EQ(font.getCache(thin)->getCapitalGlyphHeight(), plainCapital - 1) << "no stroke, yet 2 x 0.5 less";
 
-    FontStyle glow = sized(16);
+    FontStyle glow = sizedStyle(16);
     glow.setGlowSize(2);
     glow.setGlowIntensity(2.0f);
     const auto& glowPixels = font.getCache(glow)->getTexture().getPixels();
@@ -116,7 +116,7 @@ TEST_F(FontTest, StrokeGlowObliqueAndWeightChangeTheAtlas) {
     }
     EXPECT_GT(spread, 0u) << "the glow reaches pixels the faces leave empty";
 
-    FontStyle oblique = sized(16);
+    FontStyle oblique = sizedStyle(16);
     oblique.setOblique(true);
     EXPECT_GT(font.getCache(oblique)->getGlyph('I')->getDimension().getX(),
               font.getCache(plain)->getGlyph('I')->getDimension().getX())
@@ -124,7 +124,7 @@ TEST_F(FontTest, StrokeGlowObliqueAndWeightChangeTheAtlas) {
 
     orvek::core::Matrix wide;
     wide.setEntry(0, 0, 2.0f);
-    FontStyle matrixOnly = sized(16);
+    FontStyle matrixOnly = sizedStyle(16);
     matrixOnly.setTransformationMatrix(wide);
     FontStyle matrixAndOblique = matrixOnly;
     matrixAndOblique.setOblique(true);
@@ -137,7 +137,7 @@ TEST_F(FontTest, StrokeGlowObliqueAndWeightChangeTheAtlas) {
             << "the matrix wins over the shear";
     }
 
-    FontStyle heavy = sized(16);
+    FontStyle heavy = sizedStyle(16);
     heavy.setWeight(Vector(2.0f, 2.0f, 0.0f, 1.0f));
     EXPECT_GT(inkOf(font.getCache(heavy)->getTexture()), plainInk);
     EXPECT_GT(font.getCache(heavy)->getGlyph('o')->getAdvance(), font.getCache(plain)->getGlyph('o')->getAdvance());
@@ -179,17 +179,17 @@ TEST_F(FontTest, PixelsPerEmGrowWithTheRoomTheCapitalsLeave) {
     for (unsigned int size = 0; size <= 40; ++size) {
         const double exact = (2.0 - share) * size;
         const unsigned int pixels = std::max(1u, unsigned(std::floor(exact + 0.5)));
-        EXPECT_EQ(font.getCache(sized(size))->getLineHeight(), metrics.lineHeight(pixels))
+        EXPECT_EQ(font.getCache(sizedStyle(size))->getLineHeight(), metrics.lineHeight(pixels))
             << "size " << size << ": " << pixels << " pixels per em";
     }
-    EXPECT_EQ(metrics.lineHeight(25), font.getCache(sized(20))->getLineHeight());
+    EXPECT_EQ(metrics.lineHeight(25), font.getCache(sizedStyle(20))->getLineHeight());
     EXPECT_NE(metrics.lineHeight(24), metrics.lineHeight(25)) << "a pixel more per em is a taller line";
     EXPECT_NE(metrics.lineHeight(26), metrics.lineHeight(25));
 }
 
 TEST_F(FontTest, TwoSizesKeepTheirOwnKerning) {
-    const FontStyle small = sized(10);
-    const FontStyle large = sized(40);
+    const FontStyle small = sizedStyle(10);
+    const FontStyle large = sizedStyle(40);
     font.getCache(small);
     font.getCache(large);
     font.setSize(small);
@@ -211,12 +211,12 @@ TEST(FontLoading, AFileThatIsNotAFont) {
         << warnings.last();
     EXPECT_EQ(font.getKerning('A', 'V'), 0);
     try {
-        font.getCache(sized(12));
+        font.getCache(sizedStyle(12));
         ADD_FAILURE() << "a font without a face built an atlas";
     } catch (const orvek::core::Exception& error) {
         EXPECT_NE(std::string(error.what()).find("Could not create new size of 12."), std::string::npos);
     }
-    EXPECT_THROW(font.getLineWidth(UTF32String("a"), sized(12), UTF32String("")), orvek::core::Exception);
+    EXPECT_THROW(font.getLineWidth(UTF32String("a"), sizedStyle(12), UTF32String("")), orvek::core::Exception);
 }
 
 TEST(FontLoading, FromMemoryAndThroughTheManager) {

@@ -111,6 +111,28 @@ TEST_F(TextTest, StyleTagsLayerInTheirOrder) {
     const Text colorFirst = parsed("<style color='Gray' name='Heading'/>x");
     EXPECT_EQ(stringAt(colorFirst, 0, 0).getStyle().getColor(), Color::GOLD);
 
+    // A style tag holds over the plain strings added after it on its line,
+    // under what they set themselves, and over the markup that follows them.
+    Text appended("<style name='Small' color='Gray'/>");
+    StringStyle redStyle;
+    redStyle.setColor(Color::RED);
+    String own(UTF32String("own"), redStyle);
+    own.setPlain(true);
+    appended << Text::fromPlainText("name") << Text(own) << Text(", more") << Text::NewLine()
+             << Text::fromPlainText("next");
+    appended.parse(video);
+    const auto at = [&](std::size_t line, std::size_t item) { return stringAt(appended, line, item).getStyle(); };
+    ASSERT_EQ(appended.getLines().size(), 2u);
+    // The tag alone leaves no string: "name", "own", ", more".
+    ASSERT_EQ(appended.getLines()[0].size(), 3u);
+    EXPECT_EQ(at(0, 0).getColor(), Color::GRAY);
+    EXPECT_EQ(at(0, 0).getSize(), 10u) << "the named style's size";
+    EXPECT_EQ(at(0, 1).getColor(), Color::RED);
+    EXPECT_EQ(at(0, 1).getSize(), 10u);
+    EXPECT_EQ(at(0, 2).getColor(), Color::GRAY);
+    EXPECT_EQ(at(1, 0).getColor(), StringStyle::COLOR_UNSPECIFIED) << "the next line starts anew";
+    EXPECT_TRUE(stringAt(appended, 0, 0).isPlain());
+
     const Text closed = parsed("<style color='Red'>in</style>out");
     EXPECT_EQ(stringAt(closed, 0, 1).getStyle().getColor(), Color::RED) << "a closing tag restores nothing";
 

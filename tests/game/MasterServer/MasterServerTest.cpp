@@ -7,6 +7,7 @@
 #include "game/Core/Version.h"
 #include "game/MasterServer/MasterServer.h"
 #include "game/Network/Command.h"
+#include "tests/engine/Network/FreePort.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
 #include "tests/game/Server/HostileAttacks.h"
 #include "tests/game/Server/RawFrameClient.h"
@@ -45,11 +46,7 @@ using tarsune::network::Command;
 
 const std::string PROGRAM = std::string(TARSUNE_BINARIES_DIR) + "/TarsuneMasterServer";
 
-unsigned short unusedPort() {
-    boost::asio::io_context io;
-    boost::asio::ip::tcp::acceptor probe(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
-    return probe.local_endpoint().port();
-}
+using networktest::freePort;
 
 // The program as a child process, ended when the object goes.
 class MasterServerProcess {
@@ -132,7 +129,7 @@ protected:
 };
 
 TEST_F(MasterServer, AnswersPingsAndIntroducesNoPeerWithoutAListedGame) {
-    const unsigned short port = unusedPort();
+    const unsigned short port = freePort();
     MasterServerProcess master({"--address", "127.0.0.1", "--port=" + std::to_string(port)});
     Network a;
     Network b;
@@ -158,7 +155,7 @@ TEST_F(MasterServer, AnswersPingsAndIntroducesNoPeerWithoutAListedGame) {
 
     // B is connected but has listed no game: its endpoints stay untold and
     // it is asked to connect nowhere.
-    a.getTCPClient().connect("127.0.0.1", unusedPort(), 0, 1);
+    a.getTCPClient().connect("127.0.0.1", freePort(), 0, 1);
     EXPECT_EQ(pumpNext({&a, &b}, a, a.getTCPClient(), 0), ReservedCommand::DISCONNECTED);
     EXPECT_EQ(next(b, b.getTCPServer(), -1, 500ms).getCommand(), 0);
     EXPECT_TRUE(b.getTCPClient().isConnected(1));
@@ -268,7 +265,7 @@ std::string serverInfoKey(NetworkMessage message) {
 class MasterServerList : public MasterServer {
 protected:
     void start(std::vector<std::string> extra = {}) {
-        port = unusedPort();
+        port = freePort();
         std::vector<std::string> arguments = {"--address", "127.0.0.1", "--port", std::to_string(port)};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         master = std::make_unique<MasterServerProcess>(arguments);
@@ -443,7 +440,7 @@ TEST_F(MasterServerList, TheListedIDIntroducesAClientToTheGameServer) {
     ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 1; }, games));
     const unsigned short id = games.begin()->id;
 
-    browser->client().connect("127.0.0.1", unusedPort(), 0, id);
+    browser->client().connect("127.0.0.1", freePort(), 0, id);
     EXPECT_EQ(pumpNext({&browser->network, &server->network}, browser->network, browser->client(), 0),
               ReservedCommand::CONNECTED);
     EXPECT_EQ(pumpNext({&browser->network, &server->network}, server->network, server->network.getTCPServer()),
@@ -494,7 +491,7 @@ protected:
         char pattern[] = "/tmp/MasterServerHostileXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
-        port = unusedPort();
+        port = freePort();
         master = std::make_unique<MasterServerProcess>(
             std::vector<std::string>{"--address=127.0.0.1", "--port=" + std::to_string(port)}, folder + "/log");
     }

@@ -202,6 +202,61 @@ TEST_F(GameCommandsTest, SaveAndAutoSaveAnswerWithTheSaveDataAndTheGameLoadsAgai
     EXPECT_EQ(third.getData(), again.getData());
 }
 
+// A saved game loaded in a running game (the client's quick load): only the
+// admin may, a file that cannot be read leaves the game running for both
+// clients, and a good one replaces it for both and plays on.
+TEST_F(GameCommandsTest, ASavedGameLoadedInTheRunningGameReplacesItForEveryClient) {
+    startTwoHumans(true);
+    settle();
+    const unsigned int runningSeed = world->getParameters().getSeed();
+    // Saved by its player 1, with human players 0 and 1 and a computer.
+    const tarsune::testing::SavedGame saved = tarsune::testing::makeSavedGame({true, true, false}, 1, 1234);
+    ASSERT_NE(runningSeed, 1234u);
+    auto clear = [&] {
+        for (Peer* peer : {ada, bob}) {
+            peer->inbox.clear();
+        }
+    };
+    clear();
+
+    send(*bob, Command::WORLD, saved.contents);
+    settle();
+    EXPECT_EQ(world->getParameters().getSeed(), runningSeed) << "Bob is not the admin";
+    EXPECT_EQ(ada->count(Command::WORLD) + bob->count(Command::WORLD), 0u);
+
+    const std::string& bytes = saved.contents.getData();
+    send(*ada, Command::WORLD, orvek::core::Packet(bytes.substr(0, bytes.size() * 2 / 3)));
+    ASSERT_TRUE(pumpUntil([&] { return ada->count(Command::WORLD_COMPLETE) == 1 && bob->count(Command::WORLD_COMPLETE) == 1; }));
+    EXPECT_EQ(ada->count(Command::SERVER_INFO), 1u);
+    EXPECT_EQ(session->getPhase(), tarsune::server::Session::Phase::GAME);
+    EXPECT_EQ(world->getParameters().getSeed(), runningSeed);
+    for (Peer* peer : {ada, bob}) {
+        EXPECT_EQ(peer->mirror->getParameters().getSeed(), runningSeed) << peer->name;
+        EXPECT_FALSE(peer->mirror->getTerritoryManager().getItems().empty()) << peer->name;
+    }
+    clear();
+
+    send(*ada, Command::WORLD, saved.contents);
+    ASSERT_TRUE(pumpUntil([&] { return ada->count(Command::WORLD_COMPLETE) == 1 && bob->count(Command::WORLD_COMPLETE) == 1; }));
+    EXPECT_EQ(session->getPhase(), tarsune::server::Session::Phase::GAME);
+    EXPECT_EQ(world->getParameters().getSeed(), 1234u);
+    // Ada asked for it: Bob alone is told that a game starts.
+    EXPECT_EQ(ada->count(Command::START_GAME), 0u);
+    EXPECT_EQ(bob->count(Command::START_GAME), 1u);
+    // Ada takes the player that saved the game, Bob the other human.
+    EXPECT_EQ(ada->mirror->getControllerID(), 1);
+    EXPECT_EQ(bob->mirror->getControllerID(), 0);
+    EXPECT_EQ(ada->mirror->getParameters().getSeed(), 1234u);
+    EXPECT_EQ(player(1).getName(), "Ada");
+    EXPECT_EQ(player(0).getName(), "Bob");
+    EXPECT_TRUE(player(2).isAIControlled());
+    // The loaded game plays on.
+    const unsigned int turn = world->getParameters().getTurn();
+    send(*ada, Command::READY);
+    send(*bob, Command::READY);
+    ASSERT_TRUE(pumpUntil([&] { return world->getParameters().getTurn() == turn + 1; }));
+}
+
 TEST_F(GameCommandsTest, ALeavingPlayersSideGoesOnUnderAComputerPlayer) {
     startTwoHumans();
     settle();

@@ -1055,20 +1055,24 @@ TEST_F(LobbySessionTest, ANewcomerOrAnUnreadyPlayerStopsTheCountdownUpToItsLastM
     Peer& ben = connect();
     EXPECT_TRUE(session->getLobby().isCountingDown());
     name(ben, "Ben");
-    EXPECT_TRUE(passUntil([&] { return announcements(ana).size() == 2; }));
+    // Each connection's messages arrive in their order, the two connections'
+    // not in one order: both are waited for.
+    EXPECT_TRUE(passUntil([&] { return announcements(ana).size() == 2 && !announcements(ben).empty(); }));
     EXPECT_EQ(announcements(ana), (std::vector<std::string>{"Countdown5", "CountdownStopped"}));
     EXPECT_EQ(announcements(ben), std::vector<std::string>{"CountdownStopped"});
     elapse(60000);
     EXPECT_EQ(session->getPhase(), tarsune::server::Session::Phase::LOBBY);
 
-    // Both ready: a new countdown; Ben changes his mind at its last millisecond.
+    // Both ready: a new countdown; Ana changes her mind at its last
+    // millisecond. Her slot change comes first on the same connection, so the
+    // server takes it while the countdown still runs.
     ready(ben);
     EXPECT_TRUE(passUntil([&] { return announcements(ana).size() == 3; }));
     EXPECT_EQ(announcements(ana).back(), "Countdown5");
     elapse(tarsune::server::Lobby::COUNTDOWN_MILLISECONDS - 1);
     // During the countdown the lobby is fixed.
     send(ana, Command::SET_PLAYER_SLOT, slot(3, 4));
-    ready(ben);
+    ready(ana);
     EXPECT_TRUE(passUntil([&] { return announcements(ben).size() == 3; }));
     EXPECT_EQ(announcements(ben).back(), "CountdownStopped");
     elapse(60000);

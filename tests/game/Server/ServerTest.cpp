@@ -24,6 +24,7 @@
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Process.h"
+#include "tests/engine/Network/FreePort.h"
 #include "game/Core/ProcessControl.h"
 #include "game/Server/Settings.h"
 #include "game/World/City.h"
@@ -269,12 +270,7 @@ void writeSettings(const std::filesystem::path& path, const std::vector<std::pai
     file << "</config>\n";
 }
 
-// A port the system hands out and takes back at once.
-unsigned short freePort() {
-    boost::asio::io_context service;
-    boost::asio::ip::tcp::acceptor probe(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
-    return probe.local_endpoint().port();
-}
+using networktest::freePort;
 
 // The keys the server takes from its settings file, each with the game
 // core's pattern and default: what fails its pattern, or cannot be used,

@@ -40,6 +40,7 @@
 #include "game/Server/Data.h"
 #include "game/World/FactionManager.h"
 #include "game/World/Player.h"
+#include "tests/engine/Network/FreePort.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/ResearchTree.h"
 #include "game/World/Serializer.h"
@@ -395,12 +396,7 @@ inline std::string frame(unsigned short command, const std::string& payload) {
     return bytes + payload;
 }
 
-// A port of 127.0.0.1 that was free a moment ago.
-inline unsigned short freePort() {
-    boost::asio::io_context service;
-    boost::asio::ip::tcp::acceptor probe(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
-    return probe.local_endpoint().port();
-}
+using networktest::freePort;
 
 // Binaries/TarsuneMasterServer listening on the port of 127.0.0.1.
 inline std::unique_ptr<orvek::core::Process> startMasterServer(unsigned short port) {

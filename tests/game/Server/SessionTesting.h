@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -291,17 +292,27 @@ protected:
         auto peer = std::make_unique<Peer>();
         peer->id = static_cast<unsigned int>(peers.size());
         peer->name = name;
-        const std::size_t before = session->getClients().size();
         network->getTCPClient().connect("127.0.0.1", port, peer->id, -1);
-        EXPECT_TRUE(pumpUntil([&] { return session->getClients().size() > before; }));
-        for (auto& [connection, client] : session->getClients()) {
-            if (client.name.empty()) {
-                client.versionAccepted = true;
-                client.name = name;
-                client.player = player;
-                client.admin = admin;
-                peer->connection = connection;
+        // The peer's connection is the one from its own port: a stray caller
+        // on the machine may have reached the session too.
+        bool found = false;
+        EXPECT_TRUE(pumpUntil([&] {
+            const unsigned short local = network->getTCPClient().getLocalPort(peer->id);
+            for (auto& [connection, client] : session->getClients()) {
+                if (local != 0 && client.name.empty() &&
+                    network->getTCPServer().getRemotePort(connection) == local) {
+                    client.versionAccepted = true;
+                    client.name = name;
+                    client.player = player;
+                    client.admin = admin;
+                    peer->connection = connection;
+                    found = true;
+                }
             }
+            return found;
+        }));
+        if (!found) {
+            throw std::runtime_error("the connection of \"" + name + "\" did not reach the session");
         }
         if (mirror) {
             peer->mirror = makeWorld(false);

@@ -25,7 +25,7 @@ constexpr unsigned int MINERS = static_cast<unsigned int>(ColonistPool::Miners);
 constexpr unsigned int WORKERS = static_cast<unsigned int>(ColonistPool::Workers);
 constexpr unsigned int SCIENTISTS = static_cast<unsigned int>(ColonistPool::Scientists);
 
-struct Pools {
+struct ColonistPools {
     unsigned int farmers;
     unsigned int miners;
     unsigned int workers;
@@ -45,7 +45,7 @@ protected:
     }
 
     // Puts the pools at the counts, with a population of their sum.
-    void setPools(City& city, const Pools& pools) {
+    void setPools(City& city, const ColonistPools& pools) {
         rewrite(city, [&pools](City::Record& record) {
             record.farmers = pools.farmers;
             record.miners = pools.miners;
@@ -55,18 +55,18 @@ protected:
         });
     }
 
-    Pools poolsOf(const City& city) const {
+    ColonistPools poolsOf(const City& city) const {
         return {city.getFarmers(), city.getMiners(), city.getWorkers(), city.getScientists()};
     }
 
     tarsune::testing::MessageLog serverLog;
 };
 
-bool operator==(const Pools& a, const Pools& b) {
+bool operator==(const ColonistPools& a, const ColonistPools& b) {
     return a.farmers == b.farmers && a.miners == b.miners && a.workers == b.workers && a.scientists == b.scientists;
 }
 
-std::ostream& operator<<(std::ostream& out, const Pools& p) {
+std::ostream& operator<<(std::ostream& out, const ColonistPools& p) {
     return out << "{" << p.farmers << ", " << p.miners << ", " << p.workers << ", " << p.scientists << "}";
 }
 
@@ -140,10 +140,10 @@ TEST_F(CityColonists, IdleColonistsJoinTheSmallestOpenPool) {
     ASSERT_EQ(city.getMinersMax(), 1u);
     const struct Case {
         const char* name;
-        Pools start;
+        ColonistPools start;
         unsigned int population;
         std::vector<unsigned int> locked;
-        Pools expected;
+        ColonistPools expected;
     } cases[] = {
         {"one new colonist to the smallest pool", {1, 1, 1, 1}, 5, {}, {2, 1, 1, 1}},
         {"a tie goes to the lower pool", {0, 0, 0, 0}, 2, {}, {1, 1, 0, 0}},
@@ -186,7 +186,7 @@ TEST_F(CityColonists, SurplusFarmersAreClampedAndHarvestNothing) {
     }
     EXPECT_DOUBLE_EQ(before, 4.0) << "the third farmer harvests nothing";
     city.allocateIdleColonists();
-    EXPECT_EQ(poolsOf(city), (Pools{2, 1, 0, 0}));
+    EXPECT_EQ(poolsOf(city), (ColonistPools{2, 1, 0, 0}));
     double harvested = 0.0;
     for (const auto& [each, harvest] : city.getFoodHarvestingTerritories()) {
         harvested += harvest.yield;
@@ -206,7 +206,7 @@ TEST_F(CityColonists, TransfersRespectTheCapsAndAnnounce) {
         unsigned int count;
         unsigned int moved;
         bool announced;
-        Pools after;
+        ColonistPools after;
     } cases[] = {
         {"up to the food tiles", WORKERS, FARMERS, 3, 1, true, {1, 0, 3, 1}},
         {"farmers full: nothing, still announced", WORKERS, FARMERS, 1, 0, true, {1, 0, 3, 1}},
@@ -243,7 +243,7 @@ TEST_F(CityColonists, AllColonistsAreSpreadToCoverTheNeeds) {
         const char* name;
         int food;
         unsigned int minerals;
-        Pools expected;
+        ColonistPools expected;
     } cases[] = {
         // Stocks cover everything: a third to research, the rest to work.
         {"full stocks", 100, 100, {0, 0, 4, 2}},
@@ -260,7 +260,7 @@ TEST_F(CityColonists, AllColonistsAreSpreadToCoverTheNeeds) {
     pilgrims->setFood(0);
     pilgrims->setMinerals(100);
     city.allocateAllColonists();
-    const Pools pools = poolsOf(city);
+    const ColonistPools pools = poolsOf(city);
     EXPECT_GT(pools.farmers, 0u);
     EXPECT_EQ(pools.farmers + pools.miners + pools.workers + pools.scientists, 6u);
 }

@@ -24,13 +24,7 @@ using tarsune::world::Player;
 using tarsune::world::WorldMessage;
 
 // The queue's data names, head first.
-std::vector<std::string> queueOf(const City& city) {
-    std::vector<std::string> names;
-    for (const tarsune::world::ProductionItem& item : city.getProductionQueue()) {
-        names.push_back(item.getProducable().getName());
-    }
-    return names;
-}
+using tarsune::testing::queueOf;
 
 double kept(const City& city, const std::string& name) {
     const auto found = city.getProductionProgress().find(name);

@@ -7,6 +7,7 @@
 // and a colony pod.
 
 #include <string>
+#include <vector>
 
 #include "engine/Core/Packet.h"
 #include "game/World/BuildingType.h"
@@ -17,6 +18,8 @@
 #include "game/World/EventManager.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
+#include "game/World/Producable.h"
+#include "game/World/ProductionItem.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
 #include "game/World/WorldMessage.h"
@@ -24,6 +27,15 @@
 #include "tests/game/World/OperationTesting.h"
 
 namespace tarsune::testing {
+
+// The names of what a city's production queue holds, first to last.
+inline std::vector<std::string> queueOf(const tarsune::world::City& city) {
+    std::vector<std::string> names;
+    for (const tarsune::world::ProductionItem& item : city.getProductionQueue()) {
+        names.push_back(item.getProducable().getName());
+    }
+    return names;
+}
 
 class CityTurnMapTest : public MapTest {
 protected:

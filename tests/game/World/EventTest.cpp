@@ -24,11 +24,8 @@ using orvek::core::Packet;
 using tarsune::world::Event;
 using tarsune::world::Player;
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes bytesOf(const Packet& packet) {
-    return Bytes(packet.getData().begin(), packet.getData().end());
-}
+using tarsune::testing::Bytes;
+using tarsune::testing::bytesOf;
 
 std::string text(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());

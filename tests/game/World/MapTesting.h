@@ -21,6 +21,13 @@
 
 namespace tarsune::testing {
 
+using Bytes = std::vector<unsigned char>;
+
+// The bytes a packet holds.
+inline Bytes bytesOf(const orvek::core::Packet& packet) {
+    return Bytes(packet.getData().begin(), packet.getData().end());
+}
+
 // Records the world messages it receives, with their data.
 class MessageLog : public orvek::core::Messenger {
 public:

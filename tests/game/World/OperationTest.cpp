@@ -31,18 +31,15 @@ using tarsune::world::OperationType;
 using tarsune::world::Player;
 using tarsune::world::Serializer;
 using tarsune::world::WorldMessage;
-using Bytes = std::vector<unsigned char>;
-
-Bytes bytesOf(const Packet& packet) {
-    return Bytes(packet.getData().begin(), packet.getData().end());
-}
+using tarsune::testing::Bytes;
+using tarsune::testing::bytesOf;
 
 Bytes operator+(Bytes left, const Bytes& right) {
     left.insert(left.end(), right.begin(), right.end());
     return left;
 }
 
-Bytes text(const std::string& value) {
+Bytes terminated(const std::string& value) {
     Bytes bytes(value.begin(), value.end());
     bytes.push_back(0);
     return bytes;
@@ -130,8 +127,8 @@ TEST_F(OperationTest, NewOperationAndItsRecord) {
     };
     const Bytes references{0, 0xFF, 0xFF, 0xFF, 0xFF, 0};
     const Case cases[] = {
-        {Serializer::Pass::FULL, text("Nuke") + references + Bytes{0}},
-        {Serializer::Pass::VALUES, text("Nuke")},
+        {Serializer::Pass::FULL, terminated("Nuke") + references + Bytes{0}},
+        {Serializer::Pass::VALUES, terminated("Nuke")},
         {Serializer::Pass::REFERENCES, references},
         {Serializer::Pass::LINKS, Bytes{0}},
         {Serializer::Pass::PARTIAL, Bytes{}},
@@ -143,7 +140,7 @@ TEST_F(OperationTest, NewOperationAndItsRecord) {
     }
     Packet record;
     world->getSerializer().serializeOperation(operation, record, Serializer::Pass::FULL);
-    EXPECT_EQ(bytesOf(record), header + text("Nuke") + references + Bytes{0});
+    EXPECT_EQ(bytesOf(record), header + terminated("Nuke") + references + Bytes{0});
     Packet removal;
     world->getSerializer().serializeOperation(operation, removal, Serializer::Pass::REMOVE);
     EXPECT_EQ(bytesOf(removal), (Bytes{3, 0, 0, 0}));
@@ -153,7 +150,7 @@ TEST_F(OperationTest, NewOperationAndItsRecord) {
     operation.setBuildingType(&world->getBuildingTypeManager().get("Silo"));
     Packet links;
     operation.serialize(links, Serializer::Pass::REFERENCES);
-    EXPECT_EQ(bytesOf(links), (Bytes{0, 10, 0, 0xFF, 0xFF}) + text("Silo"));
+    EXPECT_EQ(bytesOf(links), (Bytes{0, 10, 0, 0xFF, 0xFF}) + terminated("Silo"));
 }
 
 TEST_F(OperationTest, AnEmptyOperationHasNoType) {
@@ -406,12 +403,12 @@ TEST_F(OperationTest, MalformedRecordsAreRefusedWithTheMirrorUnchanged) {
         const char* message;
     };
     const Case cases[] = {
-        {"unknown type", header + text("Bomb") + Bytes{0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0}, "\"Bomb\" does not exist."},
-        {"missing player", header + text("Nuke") + Bytes{7, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0},
+        {"unknown type", header + terminated("Bomb") + Bytes{0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0}, "\"Bomb\" does not exist."},
+        {"missing player", header + terminated("Nuke") + Bytes{7, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0},
          "Operation owner 7 does not exist."},
-        {"state out of range", header + text("Nuke") + Bytes{0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 4},
+        {"state out of range", header + terminated("Nuke") + Bytes{0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 4},
          "Operation state 4 is out of range."},
-        {"short body", header + text("Nuke") + Bytes{0, 0xFF}, "Operation record ends early."},
+        {"short body", header + terminated("Nuke") + Bytes{0, 0xFF}, "Operation record ends early."},
         {"new without type", Bytes{3, 3, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0}, "Operation 0 has no type."},
         {"state of a new one", Bytes{3, 4, 0, 0, 1}, "Operation 0 has no type."},
         {"removal of none", Bytes{3, 0, 0, 0}, "to remove does not exist."},
@@ -427,7 +424,7 @@ TEST_F(OperationTest, MalformedRecordsAreRefusedWithTheMirrorUnchanged) {
         EXPECT_TRUE(log.types.empty()) << c.what;
     }
     // The sound record of the first case's shape is read.
-    const Bytes good = header + text("Nuke") + Bytes{1, 10, 0, 0xFF, 0xFF, 0, 0};
+    const Bytes good = header + terminated("Nuke") + Bytes{1, 10, 0, 0xFF, 0xFF, 0, 0};
     Packet packet(std::string(good.begin(), good.end()));
     mirror->getSerializer().deserialize(packet);
     ASSERT_NE(mirror->getOperationManager().contains(0), nullptr);

@@ -30,7 +30,7 @@ using tarsune::world::Statistics;
 using tarsune::world::WorldMessage;
 
 // The threads the agents of the passes ran on.
-struct Runs {
+struct TurnRuns {
     std::mutex mutex;
     std::vector<std::thread::id> threads;
     std::vector<unsigned int> passes;
@@ -40,7 +40,7 @@ struct Runs {
 // other players meanwhile.
 class SlowAgent : public tarsune::world::ai::Agent {
 public:
-    SlowAgent(tarsune::world::ai::AI& ai, Runs& runs) : Agent(ai), runs(runs) {
+    SlowAgent(tarsune::world::ai::AI& ai, TurnRuns& runs) : Agent(ai), runs(runs) {
         pass = tarsune::world::ai::PrePass | tarsune::world::ai::PostPass;
         appliedToHumans = true;
     }
@@ -52,7 +52,7 @@ public:
     }
 
 private:
-    Runs& runs;
+    TurnRuns& runs;
 };
 
 // Ann (human) and Bot (computer) with a unit each, so that nobody is
@@ -286,7 +286,7 @@ TEST_F(PlayerManagerTurnTest, InitializeGivesSightAndAnEmptyStart) {
 }
 
 TEST_F(PlayerManagerTurnTest, HeadlessWorldOfTwoProcessesTurnsOnTheBarrier) {
-    Runs runs;
+    TurnRuns runs;
     for (Player* player : {human, computer}) {
         player->getAI().addAgent(new SlowAgent(player->getAI(), runs));
         player->setCredits(1000.0);

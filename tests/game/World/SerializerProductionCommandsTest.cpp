@@ -15,13 +15,7 @@ using orvek::core::Packet;
 using tarsune::world::City;
 using tarsune::world::WorldMessage;
 
-std::vector<std::string> queueOf(const City& city) {
-    std::vector<std::string> names;
-    for (const tarsune::world::ProductionItem& item : city.getProductionQueue()) {
-        names.push_back(item.getProducable().getName());
-    }
-    return names;
-}
+using tarsune::testing::queueOf;
 
 // The server's readers of the production, purchase and sale commands.
 class SerializerProductionCommands : public tarsune::testing::CityTurnMapTest {

@@ -41,11 +41,8 @@ using tarsune::world::Unit;
 using tarsune::world::UnitDesign;
 using tarsune::world::WorldMessage;
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes bytesOf(const Packet& packet) {
-    return Bytes(packet.getData().begin(), packet.getData().end());
-}
+using tarsune::testing::Bytes;
+using tarsune::testing::bytesOf;
 
 // A literal with the NULs it holds.
 template <std::size_t N>
@@ -53,7 +50,7 @@ std::string raw(const char (&bytes)[N]) {
     return std::string(bytes, N - 1);
 }
 
-std::string text(std::initializer_list<unsigned char> bytes) {
+std::string bytesText(std::initializer_list<unsigned char> bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -186,8 +183,8 @@ TEST_F(SerializerTest, PartialRecordsCarryFeatureCountdowns) {
     const unsigned int id = tile(*world, 2, 1).getID();
     const auto& crater = mirror->getFeatureManager().get("Crater");
     for (unsigned int turns : {3u, 2u, 1u, 0u}) {
-        Packet partial(text({8, 10, static_cast<unsigned char>(id), 0, 0, 0, 1, 0}) + "Crater" + std::string(1, '\0') +
-                       text({static_cast<unsigned char>(turns), 0, 0, 0}));
+        Packet partial(bytesText({8, 10, static_cast<unsigned char>(id), 0, 0, 0, 1, 0}) + "Crater" + std::string(1, '\0') +
+                       bytesText({static_cast<unsigned char>(turns), 0, 0, 0}));
         log.clear();
         mirror->getSerializer().deserialize(partial);
         const Territory& mirrored = tile(*mirror, 2, 1);
@@ -200,8 +197,8 @@ TEST_F(SerializerTest, PartialRecordsCarryFeatureCountdowns) {
     auto fresh = std::make_unique<tarsune::world::World>(*language, false);
     tarsune::testing::WorldLoader loader(*fresh);
     loader.load(tarsune::core::Data::DIRECTORY);
-    Packet partial(text({8, 10, static_cast<unsigned char>(id), 0, 0, 0, 1, 0}) + "Crater" + std::string(1, '\0') +
-                   text({5, 0, 0, 0}));
+    Packet partial(bytesText({8, 10, static_cast<unsigned char>(id), 0, 0, 0, 1, 0}) + "Crater" + std::string(1, '\0') +
+                   bytesText({5, 0, 0, 0}));
     mirror->getSerializer().deserialize(partial);
     Packet withCountdown = wholeWorld(*mirror);
     fresh->getSerializer().deserialize(withCountdown);
@@ -237,20 +234,20 @@ TEST_F(SerializerTest, MalformedPacketsAreRefusedWithTheWorldUnchanged) {
         const char* message;
     } cases[] = {
         {"truncated territory body", tileRecord.substr(0, tileRecord.size() - 3), "ends early"},
-        {"truncated header", text({8, 1, 9}), "header"},
-        {"unknown object ID", text({12}) + tileRecord, "Unknown object ID 12."},
-        {"unknown object ID behind a good record", tileRecord + text({200, 1, 0}), "Unknown object ID 200."},
+        {"truncated header", bytesText({8, 1, 9}), "header"},
+        {"unknown object ID", bytesText({12}) + tileRecord, "Unknown object ID 12."},
+        {"unknown object ID behind a good record", tileRecord + bytesText({200, 1, 0}), "Unknown object ID 200."},
         {"unknown feature", unknownFeature, "Forust"},
         {"territory in the wrong slot", wrongSlot, "coordinates of territory 9"},
-        {"territory ID beyond the table", text({8, 3, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}), "outside"},
-        {"removal of an unknown unit", text({9, 0, 5, 0}), "does not exist"},
-        {"removal of an unknown territory", text({8, 0, 60, 0, 0, 0}), "does not exist"},
-        {"removal of an unknown event", text({2, 0, 9, 0}), "does not exist"},
+        {"territory ID beyond the table", bytesText({8, 3, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}), "outside"},
+        {"removal of an unknown unit", bytesText({9, 0, 5, 0}), "does not exist"},
+        {"removal of an unknown territory", bytesText({8, 0, 60, 0, 0, 0}), "does not exist"},
+        {"removal of an unknown event", bytesText({2, 0, 9, 0}), "does not exist"},
         {"player ID beyond the table", patched(playerRecord, 2, 16), "outside the player table"},
         {"difficulty out of range", patched(playerRecord, difficulty, 9), "difficulty 9"},
         {"tax rate out of range", patched(playerRecord, taxRate, 99), "tax rate 99"},
-        {"pollution out of range", text({5, 1}) + std::string("\0\0\0\0\0\0\xf8\x3f", 8), "out of range"},
-        {"event data beyond the packet", text({2, 1, 3, 0, 1, 7, 0, 0, 0, 0, 0xFF, 0, 0, 0}), "ends early"},
+        {"pollution out of range", bytesText({5, 1}) + std::string("\0\0\0\0\0\0\xf8\x3f", 8), "out of range"},
+        {"event data beyond the packet", bytesText({2, 1, 3, 0, 1, 7, 0, 0, 0, 0, 0xFF, 0, 0, 0}), "ends early"},
         {"good record, then a bad one", tileRecord + tileRecord.substr(0, 9), "record 1"},
     };
     for (const auto& c : cases) {
@@ -263,7 +260,7 @@ TEST_F(SerializerTest, MalformedPacketsAreRefusedWithTheWorldUnchanged) {
         EXPECT_EQ(mirrorState(), before) << c.what;
     }
     // The throwing form refuses the same way.
-    Packet bad(text({12}));
+    Packet bad(bytesText({12}));
     EXPECT_THROW(mirror->getSerializer().deserialize(bad), orvek::core::Exception);
 }
 
@@ -301,7 +298,7 @@ TEST_F(SerializerTest, RemovalRecordsRemoveAndAnnounceBeforeDeleting) {
     auto* city = new City(*mirror);
     mirror->getCityManager().add(city);
     // A city removal has no body: the next byte opens the next record.
-    Packet removals(text({0, 0, 0, 0, 9, 0, 0, 0, 4, 0, 1, 2, 0, 0, 0}));
+    Packet removals(bytesText({0, 0, 0, 0, 9, 0, 0, 0, 4, 0, 1, 2, 0, 0, 0}));
     struct Reader : orvek::core::Messenger {
         tarsune::world::World* world = nullptr;
         std::vector<std::string> seen;
@@ -383,14 +380,14 @@ TEST_F(SerializerCommandTest, PayloadsAreByteExact) {
         std::string bytes;
         std::string expected;
     } cases[] = {
-        {"set production", serializer.serializeSetProduction(other, "Lab").getData(), text({1, 0}) + "Lab" + '\0'},
-        {"add production", serializer.serializeAddProduction(city, "X").getData(), text({0, 0, 'X', 0})},
-        {"sell", serializer.serializeSell(city, "Lab").getData(), text({0, 0}) + "Lab" + '\0'},
-        {"purchase", serializer.serializePurchaseProduction(city, "X", -1).getData(), text({0, 0, 'X', 0, 0xFF})},
-        {"remove production", serializer.serializeRemoveProduction(other, 3).getData(), text({1, 0, 3})},
-        {"rename city", rename.getData(), text({1, 0, 0})},
-        {"rename unit", renameUnit.getData(), text({0, 0}) + "Scout" + '\0'},
-        {"transfer control", transfer.getData(), text({19, 0, 0, 0, 0, 0})},
+        {"set production", serializer.serializeSetProduction(other, "Lab").getData(), bytesText({1, 0}) + "Lab" + '\0'},
+        {"add production", serializer.serializeAddProduction(city, "X").getData(), bytesText({0, 0, 'X', 0})},
+        {"sell", serializer.serializeSell(city, "Lab").getData(), bytesText({0, 0}) + "Lab" + '\0'},
+        {"purchase", serializer.serializePurchaseProduction(city, "X", -1).getData(), bytesText({0, 0, 'X', 0, 0xFF})},
+        {"remove production", serializer.serializeRemoveProduction(other, 3).getData(), bytesText({1, 0, 3})},
+        {"rename city", rename.getData(), bytesText({1, 0, 0})},
+        {"rename unit", renameUnit.getData(), bytesText({0, 0}) + "Scout" + '\0'},
+        {"transfer control", transfer.getData(), bytesText({19, 0, 0, 0, 0, 0})},
         {"start research",
          serializer.serializeStartResearch(world->getTechnologyManager().get("Genetics")).getData(),
          std::string("Genetics") + '\0'},
@@ -403,7 +400,7 @@ TEST_F(SerializerCommandTest, PayloadsAreByteExact) {
 TEST_F(SerializerCommandTest, RenameReadersActOnlyForTheOwner) {
     const Serializer& serializer = world->getSerializer();
     const auto cityPayload = [](unsigned char id, const std::string& name) {
-        return Packet(text({id, 0}) + name + '\0');
+        return Packet(bytesText({id, 0}) + name + '\0');
     };
     const struct {
         const char* what;
@@ -431,11 +428,11 @@ TEST_F(SerializerCommandTest, RenameReadersActOnlyForTheOwner) {
         EXPECT_EQ(world->getCityManager().get(0).getName(), expected) << c.what;
         EXPECT_EQ(log.count(WorldMessage::CITY_CHANGED), c.applied ? 1u : 0u) << c.what;
     }
-    Packet truncated(text({0}));
+    Packet truncated(bytesText({0}));
     EXPECT_FALSE(serializer.deserializeRenameCity(truncated, 0));
 
-    Packet unitRename(text({0, 0}) + "Rover" + '\0');
-    Packet forgedUnit(text({0, 0}) + "Rover" + '\0');
+    Packet unitRename(bytesText({0, 0}) + "Rover" + '\0');
+    Packet forgedUnit(bytesText({0, 0}) + "Rover" + '\0');
     EXPECT_FALSE(serializer.deserializeRenameUnit(forgedUnit, 1));
     EXPECT_EQ(world->getUnitManager().get(0).getName(), "Scout");
     EXPECT_TRUE(serializer.deserializeRenameUnit(unitRename, 0));
@@ -504,10 +501,10 @@ TEST_F(SerializerCommandTest, GrowthPolicyAndOtherPayloads) {
     UnitDesign design(*world, "Guard-Trooper0+None+None+None#2");
     Packet refit;
     serializer.serializeRefitUnit(unit, design, refit);
-    EXPECT_EQ(policy.getData(), text({0, 0, 0}));
-    EXPECT_EQ(acquire.getData(), text({0xFF, 0xFF, 0xFF, 0xFF, 0, 0}));
-    EXPECT_EQ(serializer.serializeOrder(unit).getData(), text({0, 0, 0, 0xFF, 0xFF}));
-    EXPECT_EQ(refit.getData(), text({0, 0}) + raw("Guard\0Trooper0\0None\0None\0None\0"));
+    EXPECT_EQ(policy.getData(), bytesText({0, 0, 0}));
+    EXPECT_EQ(acquire.getData(), bytesText({0xFF, 0xFF, 0xFF, 0xFF, 0, 0}));
+    EXPECT_EQ(serializer.serializeOrder(unit).getData(), bytesText({0, 0, 0, 0xFF, 0xFF}));
+    EXPECT_EQ(refit.getData(), bytesText({0, 0}) + raw("Guard\0Trooper0\0None\0None\0None\0"));
 
     const struct {
         const char* what;
@@ -516,13 +513,13 @@ TEST_F(SerializerCommandTest, GrowthPolicyAndOtherPayloads) {
         bool applied;
         unsigned int policy;
     } cases[] = {
-        {"owner", text({0, 0, 1}), 0, true, 1},
-        {"back to growing", text({0, 0, 0}), 0, true, 0},
-        {"foreign city", text({1, 0, 1}), 0, false, 0},
-        {"forged sender", text({0, 0, 1}), 1, false, 0},
-        {"unknown policy", text({0, 0, 2}), 0, false, 0},
-        {"unknown city", text({9, 0, 1}), 0, false, 0},
-        {"short", text({0, 0}), 0, false, 0},
+        {"owner", bytesText({0, 0, 1}), 0, true, 1},
+        {"back to growing", bytesText({0, 0, 0}), 0, true, 0},
+        {"foreign city", bytesText({1, 0, 1}), 0, false, 0},
+        {"forged sender", bytesText({0, 0, 1}), 1, false, 0},
+        {"unknown policy", bytesText({0, 0, 2}), 0, false, 0},
+        {"unknown city", bytesText({9, 0, 1}), 0, false, 0},
+        {"short", bytesText({0, 0}), 0, false, 0},
     };
     for (const auto& c : cases) {
         log.clear();
@@ -601,7 +598,7 @@ TEST_F(SerializerRefitTest, RefitsAreCheckedBeforeAnythingChanges) {
         unit.setMovement(c.movement);
         world->getPlayerManager().get(c.owner).setCredits(c.credits);
         log.clear();
-        Packet packet(text({static_cast<unsigned char>(unit.getID()), 0}) + c.design);
+        Packet packet(bytesText({static_cast<unsigned char>(unit.getID()), 0}) + c.design);
         EXPECT_FALSE(world->getSerializer().deserializeRefitUnit(packet, c.sender)) << c.what;
         EXPECT_EQ(unit.getSpec().getUnitType()->getName(), "Trooper0") << c.what;
         EXPECT_EQ(unit.getName(), "Scout") << c.what;
@@ -613,7 +610,7 @@ TEST_F(SerializerRefitTest, RefitsAreCheckedBeforeAnythingChanges) {
     Unit& unit = makeUnit(0, 1);
     ada.setCredits(cost);
     log.clear();
-    Packet packet(text({static_cast<unsigned char>(unit.getID()), 0}) + plate);
+    Packet packet(bytesText({static_cast<unsigned char>(unit.getID()), 0}) + plate);
     ASSERT_TRUE(world->getSerializer().deserializeRefitUnit(packet, 0));
     EXPECT_EQ(unit.getSpec().getUnitType()->getName(), "Guard");
     EXPECT_EQ(unit.getName(), "Guard");
@@ -624,7 +621,7 @@ TEST_F(SerializerRefitTest, RefitsAreCheckedBeforeAnythingChanges) {
     // A design named as its spec leaves the unit its own name.
     Unit& plain = makeUnit(0, 1);
     ada.setCredits(cost);
-    Packet back(text({static_cast<unsigned char>(plain.getID()), 0}) +
+    Packet back(bytesText({static_cast<unsigned char>(plain.getID()), 0}) +
                 raw("Sentry\0Guard\0None\0None\0None\0"));
     ASSERT_TRUE(world->getSerializer().deserializeRefitUnit(back, 0));
     EXPECT_EQ(plain.getName(), "Scout");

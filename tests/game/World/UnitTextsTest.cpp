@@ -29,9 +29,9 @@ using tarsune::world::Player;
 using tarsune::world::Territory;
 using tarsune::world::Unit;
 
-const std::string GREEN = "<style color='Green'/>";
-const std::string RED = "<style color='Red'/>";
-const std::string DEFAULT = "<style color='Default'/>";
+const std::string GREEN_STYLE = "<style color='Green'/>";
+const std::string RED_STYLE = "<style color='Red'/>";
+const std::string DEFAULT_STYLE = "<style color='Default'/>";
 
 // Two players at war on a generated 8 x 6 server map whose controlled player
 // is the first; units of the types below, with texts of their own.
@@ -188,20 +188,20 @@ TEST_F(UnitTextsTest, ModifierLinesShowWhatChangesThePower) {
     Unit& guard = makeUnit(*bo, back, "Guard", "Mail");
     Unit& worn = makeUnit(*bo, back, "Guard", "Rags");
     Unit& painted = makeUnit(*bo, back, "Guard", "Paint");
-    EXPECT_EQ(guard.getModifierString(*guard.getArmorType(), nullptr), "Mail=" + GREEN + "+50" + DEFAULT);
-    EXPECT_EQ(worn.getModifierString(*worn.getArmorType(), nullptr), "Rags=" + RED + "-25" + DEFAULT);
+    EXPECT_EQ(guard.getModifierString(*guard.getArmorType(), nullptr), "Mail=" + GREEN_STYLE + "+50" + DEFAULT_STYLE);
+    EXPECT_EQ(worn.getModifierString(*worn.getArmorType(), nullptr), "Rags=" + RED_STYLE + "-25" + DEFAULT_STYLE);
     EXPECT_EQ(painted.getModifierString(*painted.getArmorType(), nullptr), "");
     EXPECT_EQ(guard.getModifierString(0.0, "GUI/Flanking"), "");
-    EXPECT_EQ(guard.getModifierString(0.255, "GUI/Flanking"), "Flank=" + GREEN + "+26" + DEFAULT);
-    EXPECT_EQ(guard.getModifierString(-0.5, "GUI/Rank"), "Rank=" + RED + "-50" + DEFAULT);
+    EXPECT_EQ(guard.getModifierString(0.255, "GUI/Flanking"), "Flank=" + GREEN_STYLE + "+26" + DEFAULT_STYLE);
+    EXPECT_EQ(guard.getModifierString(-0.5, "GUI/Rank"), "Rank=" + RED_STYLE + "-50" + DEFAULT_STYLE);
 
     // A defender of rank 0 without flanks: its armour line alone.
     Unit& striker = makeUnit(*ada, front, "Striker", "Mail");
     const unsigned int before = guard.getBattleState();
-    EXPECT_EQ(guard.getDefendingProperties(nullptr), "Mail=" + GREEN + "+50" + DEFAULT);
+    EXPECT_EQ(guard.getDefendingProperties(nullptr), "Mail=" + GREEN_STYLE + "+50" + DEFAULT_STYLE);
     // Against an attacker that suffers no retaliation its weapon is of no use,
     // and the attacker gains nothing from its own armour.
-    EXPECT_EQ(guard.getDefendingProperties(&striker), "Mail=" + GREEN + "+50" + DEFAULT + "<br/>no weapon");
+    EXPECT_EQ(guard.getDefendingProperties(&striker), "Mail=" + GREEN_STYLE + "+50" + DEFAULT_STYLE + "<br/>no weapon");
     EXPECT_EQ(striker.getAttackingProperties(&guard), "NER<br/>no armor");
     EXPECT_EQ(guard.getBattleState(), before);
     EXPECT_EQ(striker.getBattleState(), Unit::NO_BATTLE);
@@ -209,7 +209,7 @@ TEST_F(UnitTextsTest, ModifierLinesShowWhatChangesThePower) {
     EXPECT_EQ(plain.getDefendingProperties(nullptr), "");
     // A higher rank adds its line.
     plain.setRank(2);
-    EXPECT_EQ(plain.getDefendingProperties(nullptr), "Rank=" + GREEN + "+20" + DEFAULT);
+    EXPECT_EQ(plain.getDefendingProperties(nullptr), "Rank=" + GREEN_STYLE + "+20" + DEFAULT_STYLE);
 }
 
 TEST_F(UnitTextsTest, AttackingATerritoryCountsItsTargets) {
@@ -220,7 +220,7 @@ TEST_F(UnitTextsTest, AttackingATerritoryCountsItsTargets) {
     EXPECT_EQ(striker.getAttackingProperties(back), "");
     makeUnit(*bo, back, "Guard", "None");
     makeUnit(*bo, back, "Guard", "None");
-    EXPECT_EQ(striker.getAttackingProperties(back), "3 targets=" + GREEN + "+200" + DEFAULT);
+    EXPECT_EQ(striker.getAttackingProperties(back), "3 targets=" + GREEN_STYLE + "+200" + DEFAULT_STYLE);
 }
 
 // The sources that unit and city events name are keys of the shipped GUI

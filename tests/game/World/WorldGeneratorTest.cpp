@@ -81,10 +81,7 @@ std::uint64_t territoryChecksum(tarsune::world::World& world) {
 }
 
 // The occupied slots of an entity table.
-template <typename T>
-std::size_t live(const std::vector<T*>& items) {
-    return static_cast<std::size_t>(std::count_if(items.begin(), items.end(), [](const T* item) { return item != nullptr; }));
-}
+using tarsune::testing::live;
 
 // Where the units stand and what they are.
 std::vector<std::tuple<unsigned int, unsigned int, std::string>> unitLayout(tarsune::world::World& world) {

@@ -46,11 +46,7 @@ using tarsune::world::Territory;
 using tarsune::world::World;
 using tarsune::world::WorldMessage;
 
-template <typename T>
-std::size_t live(const std::vector<T*>& items) {
-    return static_cast<std::size_t>(
-        std::count_if(items.begin(), items.end(), [](const T* item) { return item != nullptr; }));
-}
+using tarsune::testing::live;
 
 // What the stream does not carry and a server's load rebuilds.
 struct Rebuilt {

@@ -57,7 +57,7 @@ using orvek::core::Vector;
 using tarsune::world::WorldMessage;
 
 // Records the types of the messages it receives.
-class Recorder : public orvek::core::Messenger {
+class TypeRecorder : public orvek::core::Messenger {
 public:
     void onMessage(const orvek::core::Message& message) override { types.push_back(message.getType()); }
     std::vector<unsigned int> types;
@@ -245,7 +245,7 @@ TEST_F(WorldTest, LineOfSight) {
 TEST_F(WorldTest, DestroyAnnouncesEveryRemovalInOrder) {
     populate(3, 10, 2, 4, 1, 1);
     world->getParameters().setTurn(8);
-    Recorder recorder;
+    TypeRecorder recorder;
     world->addReceiver(&recorder);
     world->destroy(true);
     EXPECT_EQ(recorder.types, repeated({{WorldMessage::OPERATION_REMOVED, 1},
@@ -274,7 +274,7 @@ TEST_F(WorldTest, ServerWorldDestroysSilently) {
     makeWorld(true);
     load();
     populate(1, 2, 1, 1, 1, 1);
-    Recorder recorder;
+    TypeRecorder recorder;
     world->addReceiver(&recorder);
     for (bool suppressed : {false, true}) {
         world->setSuppressMessageSending(suppressed);
@@ -286,7 +286,7 @@ TEST_F(WorldTest, ServerWorldDestroysSilently) {
 
 TEST_F(WorldTest, CreationMessagesInOrder) {
     populate(2, 12, 0, 0, 0, 0);
-    Recorder recorder;
+    TypeRecorder recorder;
     world->addReceiver(&recorder);
     world->sendCreationMessages();
     EXPECT_EQ(recorder.types.size(), 30u);

@@ -4,6 +4,8 @@
 // per-user copy of it under a temporary home, files written into them, a
 // language table and a world loaded from the game data.
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,6 +26,13 @@
 #include "tests/support/WorldLoader.h"
 
 namespace tarsune::testing {
+
+// How many of a manager's slots hold an item.
+template <typename T>
+std::size_t live(const std::vector<T*>& items) {
+    return static_cast<std::size_t>(
+        std::count_if(items.begin(), items.end(), [](const T* item) { return item != nullptr; }));
+}
 
 using testsupport::WorldLoader;
 

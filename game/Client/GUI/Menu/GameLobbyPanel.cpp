@@ -53,7 +53,6 @@ using orvek::core::Vector;
 using orvek::video::Text;
 using tarsune::network::Command;
 
-const Vector ZERO(0.0f, 0.0f);
 const Vector WIDE_GAP(8.0f, 8.0f);
 
 } // namespace
@@ -62,7 +61,7 @@ const Vector GameLobbyPanel::LEFT_COLUMN_DIMENSION(416.0f, 406.0f);
 const Vector GameLobbyPanel::WORLD_PARAMETER_CONTAINER_DIMENSION(240.0f, 406.0f);
 
 GameLobbyPanel::GameLobbyPanel(MenuHUD& hud)
-    : orvek::gui::Panel(hud.getGUI(), ZERO, ZERO, hud.getCore()->getLanguageManager()->get("GUI/GameLobby"),
+    : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), hud.getCore()->getLanguageManager()->get("GUI/GameLobby"),
                         new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, WIDE_GAP)),
       buttonBar(nullptr),
       cancelButton(nullptr),

@@ -29,7 +29,7 @@ namespace {
 
 using orvek::core::Vector;
 
-const Vector BUTTON_DIMENSION(140.0f, 20.0f);
+const Vector MENU_BUTTON_DIMENSION(140.0f, 20.0f);
 
 } // namespace
 
@@ -58,7 +58,7 @@ MenuPanel::~MenuPanel() = default;
 
 orvek::gui::Button* MenuPanel::addButton(const std::string& key) {
     orvek::gui::Button* button = getFactory().createButton();
-    button->setDimension(BUTTON_DIMENSION);
+    button->setDimension(MENU_BUTTON_DIMENSION);
     button->setCaption(orvek::video::Text(getCore()->getLanguageManager()->get(key)));
     addChild(button);
     return button;

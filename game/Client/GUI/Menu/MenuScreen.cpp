@@ -25,7 +25,6 @@ namespace {
 
 using orvek::core::Vector;
 
-const Vector ZERO(0.0f, 0.0f);
 constexpr unsigned int FADE_DURATION = 1000;
 constexpr double MUSIC_FADE = 1.0;
 // How far the logo's centre lies above the screen's centre.
@@ -63,7 +62,7 @@ void MenuScreen::create() {
     if (!clipFound) {
         // Without the clip a still picture of the same flight stands behind the menu.
         ORVEK_WARNING(std::string("The menu's clip \"") + CLIP + "\" does not exist; a still picture stands in.");
-        background = factory.createImage(ZERO, ZERO, "");
+        background = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
         addChild(background);
         background->setAutoSize(false);
         background->setTexture("MenuBackground");
@@ -77,7 +76,7 @@ void MenuScreen::create() {
     } else {
         video->setVisible(false, false);
     }
-    titleLogo = factory.createImage(ZERO, ZERO, "");
+    titleLogo = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
     titleLogo->setTexture(LOGO);
     addChild(titleLogo);
     hud = new MenuHUD(*this);
@@ -87,7 +86,7 @@ void MenuScreen::create() {
 void MenuScreen::align() {
     const Vector screen = getDimension();
     if (background != nullptr) {
-        background->setPosition(ZERO);
+        background->setPosition(Vector(0.0f, 0.0f));
         background->setDimension(screen);
     }
     const Vector clip = video->getDimension();

@@ -57,7 +57,6 @@ using tarsune::world::DiplomacyAction;
 using tarsune::world::Player;
 
 const Vector ORIGIN(0.0f, 0.0f);
-constexpr int SPACE_KEY = 32;
 constexpr float NAME_HEIGHT = 18.0f;
 constexpr float MESSAGE_HEIGHT = 120.0f;
 constexpr unsigned int OPTION_SPACING = 4;
@@ -316,7 +315,7 @@ void DialoguePanel::createButtonBar() {
     buttonBar->addChild(closeButton);
     closeButton->addReceiver(this);
     closeButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>());
-    closeButton->addKey(SPACE_KEY, std::vector<int>());
+    closeButton->addKey(orvek::input::Key::SPACE, std::vector<int>());
 }
 
 Player* DialoguePanel::getPartner() const {

@@ -41,10 +41,8 @@ namespace {
 using orvek::core::Vector;
 using orvek::gui::Layout;
 
-const Vector ORIGIN(0.0f, 0.0f);
 constexpr float CONTROLLER_HEIGHT = 96.0f;
 constexpr unsigned int CONTACT_HEIGHT = 24;
-constexpr int SPACE_KEY = 32;
 
 std::string iconAndName(const tarsune::world::Player& player) {
     const tarsune::world::Faction* faction = player.getFaction();
@@ -57,7 +55,7 @@ std::string iconAndName(const tarsune::world::Player& player) {
 } // namespace
 
 DiplomacyPanel::DiplomacyPanel(WorldHUD& hud)
-    : orvek::gui::Panel(hud.getGUI(), ORIGIN, Vector(WIDTH, HEIGHT),
+    : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(WIDTH, HEIGHT),
                         hud.getScreen().getWorld().getLanguageManager().contains("GUI/Diplomacy") != nullptr
                             ? hud.getScreen().getWorld().getLanguageManager().get("GUI/Diplomacy")
                             : std::string("GUI/Diplomacy"),
@@ -97,23 +95,23 @@ void DiplomacyPanel::createAdvisorContainer() {
     orvek::gui::GUIFactory& factory = getFactory();
     const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();
     const Vector& content = getContent().getDimension();
-    advisorImage = factory.createImage(ORIGIN, ORIGIN, "");
+    advisorImage = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
     advisorImage->setTexture("Advisors/Diplomacy");
     advisorContainer = factory.createLayoutContainer(
         new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, Layout::GAP_DEFAULT));
     addChild(advisorContainer);
     advisorContainer->setDimension(
         Vector(advisorImage->getDimension().getX() + 4.0f, content.getY() - buttonHeight - 8.0f));
-    advisorImageField = factory.createField(ORIGIN, advisorImage->getDimension() + Vector(4.0f, 4.0f), nullptr);
+    advisorImageField = factory.createField(Vector(0.0f, 0.0f), advisorImage->getDimension() + Vector(4.0f, 4.0f), nullptr);
     advisorContainer->addChild(advisorImageField);
     advisorImageField->setContentMargin(Vector(2.0f, 2.0f));
     advisorImageField->addChild(advisorImage);
     const Vector& column = advisorContainer->getDimension();
     advisorTextField = factory.createField(
-        ORIGIN, Vector(column.getX(), column.getY() - advisorImageField->getDimension().getY() - 4.0f), nullptr);
+        Vector(0.0f, 0.0f), Vector(column.getX(), column.getY() - advisorImageField->getDimension().getY() - 4.0f), nullptr);
     advisorContainer->addChild(advisorTextField);
     advisorTextField->setContentMargin(Vector(4.0f, 4.0f));
-    advisorLabel = factory.createLabel(ORIGIN, advisorTextField->getContent().getDimension(),
+    advisorLabel = factory.createLabel(Vector(0.0f, 0.0f), advisorTextField->getContent().getDimension(),
                                        orvek::video::Text(text("Advisors/Diplomacy4")));
     advisorTextField->addChild(advisorLabel);
     advisorLabel->setWordWrap(true);
@@ -140,7 +138,7 @@ void DiplomacyPanel::createControllerContainer() {
 void DiplomacyPanel::createContactsList() {
     orvek::gui::GUIFactory& factory = getFactory();
     const Vector& column = diplomacyContainer->getDimension();
-    contactsSpacer = factory.createComponent(ORIGIN, ORIGIN);
+    contactsSpacer = factory.createComponent(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f));
     contactsSpacer->setDimension(Vector(column.getX(), 0.0f));
     contactsLabel = factory.createLabel(orvek::video::Text(text("GUI/Contacts")));
     contactsLabel->setMinDimension(Vector(column.getX(), 0.0f));
@@ -166,7 +164,7 @@ void DiplomacyPanel::createButtonBar() {
     closeButton = factory.createButton();
     closeButton->setCaption(orvek::video::Text(text("GUI/Close")));
     closeButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>());
-    closeButton->addKey(SPACE_KEY, std::vector<int>());
+    closeButton->addKey(orvek::input::Key::SPACE, std::vector<int>());
     buttonBar->addChild(closeButton);
     closeButton->addReceiver(this);
 }

@@ -56,7 +56,6 @@ using tarsune::world::City;
 namespace {
 
 constexpr unsigned int TAX_STEPS = 20;
-constexpr int SPACE_KEY = 32;
 constexpr double TAX_STEP = 0.05;
 
 struct SortKey {
@@ -189,7 +188,7 @@ void EconomyPanel::createButtonBar() {
 
     closeButton = factory.createButton(orvek::video::Text(language.get("GUI/Close")));
     closeButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>{});
-    closeButton->addKey(SPACE_KEY, std::vector<int>{});
+    closeButton->addKey(orvek::input::Key::SPACE, std::vector<int>{});
     buttonBar->addChild(closeButton);
 
     sortList->addReceiver(this);

@@ -45,12 +45,12 @@ constexpr float GRAPH_MARGIN = 8.0f;
 constexpr unsigned int CATEGORY_ITEM_HEIGHT = 32;
 constexpr unsigned int ICON_SIZE = 16;
 
-struct Category {
+struct GameOverCategory {
     const char* name;
     const char* key;
 };
 
-const Category CATEGORIES[] = {{"Demographics", "GUI/Demographics"}, {"Total", "GUI/Total"},
+const GameOverCategory GAME_OVER_CATEGORIES[] = {{"Demographics", "GUI/Demographics"}, {"Total", "GUI/Total"},
                                {"Diplomacy", "GUI/Diplomacy"},       {"Economy", "GUI/Economy"},
                                {"Military", "GUI/Military"},         {"Research", "GUI/Research"}};
 
@@ -194,7 +194,7 @@ GameOverPanel::GameOverPanel(WorldHUD& hud)
     categoryList = getFactory().createList();
     categoryList->setDimension(CATEGORY_LIST_DIMENSION);
     categoryList->setMinItemHeight(CATEGORY_ITEM_HEIGHT);
-    for (const Category& category : CATEGORIES) {
+    for (const GameOverCategory& category : GAME_OVER_CATEGORIES) {
         categoryList->addItem(getFactory().createListItem(category.name, orvek::video::Text(language.get(category.key)),
                                                           orvek::video::Text(""), orvek::video::Text("")),
                               true);
@@ -244,8 +244,8 @@ void GameOverPanel::refresh() {
 orvek::gui::Component* GameOverPanel::viewOf(const std::string& category) const {
     orvek::gui::Component* const views[] = {demographicsContainer, totalContainer,    diplomacyContainer,
                                             economyContainer,      militaryContainer, researchContainer};
-    for (std::size_t i = 0; i < std::size(CATEGORIES); ++i) {
-        if (category == CATEGORIES[i].name) {
+    for (std::size_t i = 0; i < std::size(GAME_OVER_CATEGORIES); ++i) {
+        if (category == GAME_OVER_CATEGORIES[i].name) {
             return views[i];
         }
     }

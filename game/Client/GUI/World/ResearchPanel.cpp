@@ -22,6 +22,7 @@
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/ScrollableField.h"
+#include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/TechnologyItem.h"
@@ -38,8 +39,8 @@
 #include "game/World/Technology.h"
 #include "game/World/TechnologyManager.h"
 #include "game/World/World.h"
-#include "game/World/WorldParameters.h"
 #include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
 
 namespace tarsune::client::gui::world {
 
@@ -53,8 +54,6 @@ constexpr float PANEL_WIDTH = 1000.0f;
 // Tall enough that the tree's eighth row stands whole above the scroll
 // bar with the game's skin margins.
 constexpr float PANEL_HEIGHT = 640.0f;
-constexpr unsigned int KEY_ESCAPE = 256;
-constexpr unsigned int KEY_SPACE = 32;
 // Every technology is revealed at this number of tiers.
 constexpr unsigned int ALL_TIERS = 4;
 constexpr float LEGEND_MARGIN = 4.0f;
@@ -202,8 +201,8 @@ void ResearchPanel::createButtonBar() {
     buttonBar->setDimension(
         Vector(getContent().getDimension().getX(), orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
     closeButton = factory.createButton(orvek::video::Text(getCore()->getLanguageManager()->get("GUI/Close")));
-    closeButton->addKey(KEY_ESCAPE, std::vector<int>{});
-    closeButton->addKey(KEY_SPACE, std::vector<int>{});
+    closeButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>{});
+    closeButton->addKey(orvek::input::Key::SPACE, std::vector<int>{});
     buttonBar->addChild(closeButton);
     closeButton->addReceiver(this);
 }

@@ -17,12 +17,13 @@
 #include "engine/GUI/Layout.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/Panel.h"
+#include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/World/EconomyPanel.h"
+#include "game/Client/GUI/World/LanguageText.h"
 #include "game/Client/GUI/World/MenuPanel.h"
 #include "game/Client/GUI/World/MilitaryPanel.h"
 #include "game/Client/GUI/World/ResearchPanel.h"
-#include "game/Client/GUI/World/LanguageText.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/World/City.h"
@@ -45,7 +46,6 @@ using tarsune::world::Formatter;
 using tarsune::world::Player;
 using tarsune::world::WorldMessage;
 
-constexpr int KEY_ESCAPE = 256;
 
 std::string text(const orvek::core::LanguageManager& language, const std::string& key) {
     return languageText(language, key);
@@ -303,7 +303,7 @@ TopBar::TopBar(WorldHUD& hud)
         menu->setVisibilityButton(menuButton);
     }
     menuButton->setHint(orvek::video::Text(text(language, "GUI/OpenMenuHint")), true);
-    menuButton->addKey(KEY_ESCAPE, std::vector<int>());
+    menuButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>());
 
     researchLabel->addReceiver(this);
     hud.getScreen().getWorld().addReceiver(this);

@@ -11,6 +11,7 @@
 #include <boost/regex.hpp>
 
 #include "engine/Core/Alignment.h"
+#include "engine/Core/Component.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
@@ -35,12 +36,12 @@
 #include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/Surface.h"
 #include "engine/GUI/TextBox.h"
-#include "engine/Video/Text.h"
+#include "engine/Input/Key.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/FBO.h"
 #include "engine/Video/Renderer.h"
+#include "engine/Video/Text.h"
 #include "engine/Video/Video.h"
-#include "engine/Core/Component.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/ProductionListItem.h"
@@ -80,12 +81,9 @@ const std::string WorkshopPanel::DEFAULT_DESIGN_FILE = "World/UnitDesigns/-Troop
 
 namespace {
 
-constexpr float PANEL_WIDTH = 760.0f;
-constexpr float PANEL_HEIGHT = 547.0f;
+constexpr float WORKSHOP_WIDTH = 760.0f;
+constexpr float WORKSHOP_HEIGHT = 547.0f;
 constexpr float LEFT_WIDTH = 240.0f;
-constexpr unsigned int KEY_ESCAPE = 256;
-constexpr unsigned int KEY_SPACE = 32;
-const Vector ZERO(0.0f, 0.0f);
 
 // The name of the selected row, or empty.
 std::string selectedName(const orvek::gui::List& list) {
@@ -102,7 +100,7 @@ std::string selectedName(const orvek::gui::DropList& list) {
 
 
 WorkshopPanel::WorkshopPanel(WorldHUD& hud)
-    : orvek::gui::Panel(hud.getGUI(), ZERO, Vector(PANEL_WIDTH, PANEL_HEIGHT),
+    : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(WORKSHOP_WIDTH, WORKSHOP_HEIGHT),
                         hud.getGUI().getCore()->getLanguageManager()->get("GUI/Workshop"), nullptr),
       hud(hud) {
     // The preview needs the client's scene video; over a bare toolkit root
@@ -110,7 +108,7 @@ WorkshopPanel::WorkshopPanel(WorldHUD& hud)
     if (auto* clientGUI = dynamic_cast<tarsune::client::gui::GUI*>(&getGUI())) {
         scene = std::make_unique<tarsune::client::scene::WorkshopScene>(
             hud.getScreen().getWorld(), clientGUI->getSceneVideo(), getCore(), getAudio(), &getInput(), "Workshop",
-            Vector(PANEL_WIDTH - 266.0f, PANEL_HEIGHT - 110.0f));
+            Vector(WORKSHOP_WIDTH - 266.0f, WORKSHOP_HEIGHT - 110.0f));
         sceneRunner = std::make_unique<tarsune::client::gui::SceneRunner>(scene.get(), getVideo(), false);
         sceneDelegate = getFactory().createDelegate(*sceneRunner);
         sceneDelegate->setInteractive(false);
@@ -131,12 +129,12 @@ WorkshopPanel::~WorkshopPanel() {
 orvek::gui::DropList* WorkshopPanel::createPartRow(orvek::gui::LayoutContainer& column, const std::string& key,
                                                     orvek::gui::Label*& label) {
     orvek::gui::GUIFactory& factory = getFactory();
-    column.addChild(factory.createComponent(ZERO, Vector(LEFT_WIDTH, 0.0f)));
+    column.addChild(factory.createComponent(Vector(0.0f, 0.0f), Vector(LEFT_WIDTH, 0.0f)));
     label = factory.createLabel(orvek::video::Text(getCore()->getLanguageManager()->get(key)));
     label->setMinDimension(Vector(LEFT_WIDTH, 0.0f));
     label->setAlignment(orvek::core::Alignment::TOP_CENTER);
     column.addChild(label);
-    orvek::gui::DropList* list = factory.createDropList(ZERO, Vector(120.0f, 20.0f));
+    orvek::gui::DropList* list = factory.createDropList(Vector(0.0f, 0.0f), Vector(120.0f, 20.0f));
     list->setDimension(Vector(LEFT_WIDTH, 38.0f));
     column.addChild(list);
     return list;
@@ -187,7 +185,7 @@ void WorkshopPanel::create() {
     } catch (const std::exception& error) {
         ORVEK_WARNING(std::string("The heading style cannot be measured: ") + error.what());
     }
-    nameBox = factory.createTextBox(ZERO, Vector(rightWidth, headingHeight + 8.0f));
+    nameBox = factory.createTextBox(Vector(0.0f, 0.0f), Vector(rightWidth, headingHeight + 8.0f));
     if (orvek::gui::Surface* background = nameBox->getBackgroundSurface()) {
         background->setVisible(false, false);
     }
@@ -201,17 +199,17 @@ void WorkshopPanel::create() {
     statsLabel->setAlignment(orvek::core::Alignment::CENTER);
     statsLabel->setMinDimension(Vector(0.0f, 16.0f));
     statsLabel->setMaxDimension(Vector(0.0f, 16.0f));
-    statsContainer = factory.createContainer(ZERO, Vector(rightWidth, statsLabel->getDimension().getY()));
+    statsContainer = factory.createContainer(Vector(0.0f, 0.0f), Vector(rightWidth, statsLabel->getDimension().getY()));
     statsContainer->addChild(statsLabel);
     rightColumn->addChild(statsContainer);
     previewField = factory.createField(
-        ZERO,
+        Vector(0.0f, 0.0f),
         rightColumn->getDimension() -
             Vector(0.0f, nameBox->getDimension().getY() + statsLabel->getDimension().getY() + 8.0f, 0.0f, 0.0f),
         nullptr);
     previewField->setContentMargin(Vector(2.0f, 2.0f));
     const Vector previewSize = scene != nullptr ? scene->getDimension()
-                                                : Vector(PANEL_WIDTH - 266.0f, PANEL_HEIGHT - 110.0f);
+                                                : Vector(WORKSHOP_WIDTH - 266.0f, WORKSHOP_HEIGHT - 110.0f);
     // The picture keeps the scene's proportions and fits the field, centred.
     const Vector room = previewField->getContent().getDimension();
     const float scale = std::min(1.0f, std::min(room.getX() / previewSize.getX(), room.getY() / previewSize.getY()));
@@ -239,8 +237,8 @@ void WorkshopPanel::createButtonBar() {
     buttonBar->setDimension(
         Vector(getContent().getDimension().getX(), orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
     closeButton = factory.createButton(orvek::video::Text(getCore()->getLanguageManager()->get("GUI/Close")));
-    closeButton->addKey(KEY_ESCAPE, std::vector<int>{});
-    closeButton->addKey(KEY_SPACE, std::vector<int>{});
+    closeButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>{});
+    closeButton->addKey(orvek::input::Key::SPACE, std::vector<int>{});
     buttonBar->addChild(closeButton);
     closeButton->addReceiver(this);
 }

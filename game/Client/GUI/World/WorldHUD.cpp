@@ -67,7 +67,6 @@ namespace {
 
 using orvek::core::Vector;
 
-const Vector ZERO(0.0f, 0.0f);
 constexpr float CAPTION_WIDTH = 800.0f;
 constexpr float CAPTION_HEIGHT = 20.0f;
 constexpr float CAPTION_GAP = 8.0f;
@@ -103,7 +102,7 @@ orvek::gui::TextBox* findTypingTextBox(orvek::gui::Component& component, const o
 } // namespace
 
 WorldHUD::WorldHUD(WorldScreen& screen)
-    : orvek::gui::Container(screen.getGUI(), ZERO, ZERO),
+    : orvek::gui::Container(screen.getGUI(), Vector(0.0f, 0.0f), Vector(0.0f, 0.0f)),
       bottomBar(nullptr),
       chatContainer(nullptr),
       chatDelegate(nullptr),

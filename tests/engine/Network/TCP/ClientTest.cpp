@@ -2,6 +2,7 @@
 
 #include "engine/Network/Network.h"
 #include "engine/Network/TCP/TCP.h"
+#include "tests/engine/Network/FreePort.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -57,12 +58,7 @@ TEST_F(ClientRelay, RefusesSlotsBeyondTheTableAndConnectionsNotConnected) {
 }
 
 TEST_F(ClientRelay, AFailedDirectConnectWithoutARelayEndsInDisconnected) {
-    boost::asio::io_context io;
-    unsigned short unused = 0;
-    {
-        boost::asio::ip::tcp::acceptor probe(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
-        unused = probe.local_endpoint().port();
-    }
+    const unsigned short unused = networktest::freePort();
     client().connect("127.0.0.1", unused, 0, 3);
     const NetworkMessage lost = next(network, client(), 0);
     EXPECT_EQ(lost, ReservedCommand::DISCONNECTED);

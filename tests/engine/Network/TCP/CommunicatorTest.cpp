@@ -7,6 +7,7 @@
 #include "engine/Network/TCP/Server.h"
 #include "engine/Network/TCP/TCP.h"
 #include "engine/Network/TCP/Utilities.h"
+#include "tests/engine/Network/FreePort.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -152,12 +153,8 @@ TEST_F(CommunicatorTable, ABadHostOrARefusedPortGivesOneDisconnected) {
         unsigned short port;
     };
     std::vector<Case> cases = {{"::1", 80}, {"no-such-host.invalid", 80}};
-    {
-        // A port that was just free: nothing listens there.
-        boost::asio::io_context io;
-        boost::asio::ip::tcp::acceptor probe(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
-        cases.push_back({"127.0.0.1", probe.local_endpoint().port()});
-    }
+    // A port that was just free: nothing listens there.
+    cases.push_back({"127.0.0.1", networktest::freePort()});
     for (const Case& c : cases) {
         client.connect(c.host, c.port, 0, -1);
         const NetworkMessage message = next(network, client);

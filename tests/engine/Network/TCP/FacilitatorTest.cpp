@@ -6,6 +6,7 @@
 #include "engine/Network/TCP/Client.h"
 #include "engine/Network/TCP/Server.h"
 #include "engine/Network/TCP/TCP.h"
+#include "tests/engine/Network/FreePort.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ using orvek::network::NetworkClock;
 using orvek::network::NetworkMessage;
 using orvek::network::ReservedCommand;
 
-std::string frame(unsigned short command, const Packet& payload = Packet()) {
+std::string packetFrame(unsigned short command, const Packet& payload = Packet()) {
     const std::string& data = payload.getData();
     const unsigned int length = static_cast<unsigned int>(data.size()) + 2;
     return bytes({length & 0xFF, (length >> 8) & 0xFF, (length >> 16) & 0xFF, length >> 24, command & 0xFFu,
@@ -38,14 +39,10 @@ std::string frame(unsigned short command, const Packet& payload = Packet()) {
 std::string frameOf(unsigned short command, unsigned char byte) {
     Packet packet;
     packet << byte;
-    return frame(command, packet);
+    return packetFrame(command, packet);
 }
 
-unsigned short unusedPort() {
-    boost::asio::io_context io;
-    boost::asio::ip::tcp::acceptor probe(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
-    return probe.local_endpoint().port();
-}
+using networktest::freePort;
 
 // Sends every module's queues, as the frames of the programs would, until the
 // next message other than PING and PONG arrives from the communicator.
@@ -100,7 +97,7 @@ TEST_F(FacilitatorTest, AFailedDirectConnectIsPunchedThroughTheRelay) {
     // Nothing listens where A tries B directly; the relay knows B, listed as
     // a peer that may be introduced.
     relay.getTCPServer().setRelayTarget(static_cast<unsigned int>(idAtRelay[1]), true);
-    a.getTCPClient().connect("127.0.0.1", unusedPort(), 0, idAtRelay[1]);
+    a.getTCPClient().connect("127.0.0.1", freePort(), 0, idAtRelay[1]);
     const NetworkMessage connected = pumpNext({&relay, &a, &b}, a, a.getTCPClient(), 0);
     EXPECT_EQ(connected, ReservedCommand::CONNECTED);
     EXPECT_EQ(connected.getSenderID(), 0);
@@ -140,7 +137,7 @@ protected:
     static std::string endpoints(unsigned short port, unsigned char token, bool initiator) {
         Packet packet;
         packet << std::string("127.0.0.1") << port << std::string("127.0.0.1") << port << token << initiator;
-        return frame(ReservedCommand::PUNCH_HOLE_ENDPOINTS, packet);
+        return packetFrame(ReservedCommand::PUNCH_HOLE_ENDPOINTS, packet);
     }
     orvek::network::tcp::Client& client() { return a.getTCPClient(); }
 
@@ -185,11 +182,11 @@ TEST_F(FacilitatorPeer, EndpointsFromAnyOtherConnectionAreIgnored) {
 
 TEST_F(FacilitatorPeer, ARequesterThatGetsNoPeerEndsWithDisconnected) {
     for (bool invalidHost : {true, false}) {
-        client().connect("127.0.0.1", unusedPort(), 0, 0x10005);
+        client().connect("127.0.0.1", freePort(), 0, 0x10005);
         EXPECT_EQ(relay.readFrame(), bytes({4, 0, 0, 0, ReservedCommand::PUNCH_HOLE, 0, 5, 0}))
             << "the relay ID's low 16 bits";
         if (invalidHost) {
-            relay.write(frame(ReservedCommand::PUNCH_HOLE_INVALID_HOST));
+            relay.write(packetFrame(ReservedCommand::PUNCH_HOLE_INVALID_HOST));
         } else {
             EXPECT_EQ(next(a, client(), 0, 200ms).getCommand(), 0) << "still waiting";
             NetworkClock::advance(7s);
@@ -202,7 +199,7 @@ TEST_F(FacilitatorPeer, ARequesterThatGetsNoPeerEndsWithDisconnected) {
 }
 
 TEST_F(FacilitatorPeer, DisconnectingTheAskedIDEndsTheExchange) {
-    client().connect("127.0.0.1", unusedPort(), 0, 2);
+    client().connect("127.0.0.1", freePort(), 0, 2);
     ASSERT_EQ(relay.readFrame()[4], ReservedCommand::PUNCH_HOLE);
     client().disconnect(0);
     // A late answer finds no exchange of this client's: it is an initiator's.
@@ -211,11 +208,11 @@ TEST_F(FacilitatorPeer, DisconnectingTheAskedIDEndsTheExchange) {
 }
 
 TEST_F(FacilitatorPeer, OnlyTheCommunicatorThatAskedCanCancel) {
-    client().connect("127.0.0.1", unusedPort(), 0, 2);
+    client().connect("127.0.0.1", freePort(), 0, 2);
     ASSERT_EQ(relay.readFrame()[4], ReservedCommand::PUNCH_HOLE);
     // The server's connection 0 is another connection than the client's.
     a.getTCPServer().disconnect(0);
-    relay.write(frame(ReservedCommand::PUNCH_HOLE_INVALID_HOST));
+    relay.write(packetFrame(ReservedCommand::PUNCH_HOLE_INVALID_HOST));
     const NetworkMessage lost = pumpNext({&a}, a, client(), 0);
     EXPECT_EQ(lost, ReservedCommand::DISCONNECTED) << "the exchange went on until the relay's answer";
     EXPECT_EQ(lost.getSenderID(), 0);

@@ -30,6 +30,7 @@
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
+#include "tests/support/KeyCodes.h"
 
 namespace {
 
@@ -37,9 +38,7 @@ using clientguitesting::Shell;
 using orvek::core::Vector;
 using tarsune::network::Command;
 
-constexpr int KEY_ENTER = 257;
-constexpr int KEY_UP = 265;
-constexpr int KEY_DOWN = 264;
+using namespace tarsune::testing::keys;
 
 // A chat box as its owners keep it: a child of the menu screen, reached
 // by input through a hidden, force-handled delegate.
@@ -59,8 +58,16 @@ protected:
         screen.addChild(delegate);
     }
 
+    // The player of the ID, made when the world does not hold it yet (a lobby
+    // world the server sent may have brought it already).
     void addPlayer(unsigned int id, const std::string& name) {
-        tarsune::world::Player* player = shell->world->getPlayerManager().create(*shell->world, id, name);
+        tarsune::world::PlayerManager& players = shell->world->getPlayerManager();
+        tarsune::world::Player* player = players.create(*shell->world, id, name);
+        if (player == nullptr) {
+            player = players.getItems().at(id);
+            ASSERT_NE(player, nullptr) << "no slot " << id;
+            player->setName(name);
+        }
         player->setHumanControlled(true);
     }
 
@@ -235,6 +242,9 @@ TEST_F(ChatTest, TwoClientsOnOneRealServerExchangeLines) {
     ASSERT_TRUE(shell->runUntil([&] { return pane.hasState(tarsune::client::gui::StatusPane::CONNECTED); }));
     const unsigned short port = shell->serverManager->getPort();
     ASSERT_NE(port, 0);
+    // The test reads the server's messages itself: the lobby, which the
+    // connection made their reader, takes none of them.
+    shell->gui->setCommunicator(nullptr);
 
     // The second client joins as "Bo".
     orvek::network::Network other;
@@ -273,8 +283,8 @@ TEST_F(ChatTest, TwoClientsOnOneRealServerExchangeLines) {
     shell->world->setControllerID(0);
 
     // What the shell's player says reaches the other client; what comes back
-    // is shown with the sender's name. The lobby panel of this build reads
-    // nothing, so the test hands the server's lines to the chat box.
+    // is shown with the sender's name. The test hands the server's lines to
+    // the chat box.
     std::vector<orvek::network::NetworkMessage> inbox;
     const auto chatLines = [&] {
         while (orvek::network::NetworkMessage message = shell->network->getTCPClient().getMessage(0)) {

@@ -19,6 +19,7 @@
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/MessagePanel.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
+#include "tests/support/KeyCodes.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ using clientguitesting::Shell;
 using orvek::core::Vector;
 using orvek::gui::MessageType;
 
-constexpr int KEY_ENTER = 257;
-constexpr int KEY_KP_ENTER = 335;
-constexpr int KEY_ESCAPE = 256;
+using namespace tarsune::testing::keys;
 
 // A receiver that keeps the answers with the tag they carried.
 class Asker : public orvek::core::Messenger {

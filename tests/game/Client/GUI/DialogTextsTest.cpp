@@ -11,18 +11,15 @@
 
 #include "game/Client/GUI/SettingsPanel.h"
 
+#include "tests/support/TestFiles.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path LANGUAGES = fs::path(TARSUNE_SOURCE_DIR) / "Data" / "Core" / "Languages";
 
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::readFile;
 
 TEST(DialogTexts, EveryKeyOfTheDialogsIsWrittenInBothLanguages) {
     std::vector<std::pair<std::string, std::string>> keys = {
@@ -67,7 +64,7 @@ TEST(DialogTexts, EveryKeyOfTheDialogsIsWrittenInBothLanguages) {
     }
     for (const char* language : {"English", "German"}) {
         for (const auto& [file, name] : keys) {
-            const std::string table = read(LANGUAGES / language / (file + ".xml"));
+            const std::string table = readFile(LANGUAGES / language / (file + ".xml"));
             EXPECT_NE(table.find("name=\"" + name + "\" value=\""), std::string::npos)
                 << language << " " << file << "/" << name;
         }

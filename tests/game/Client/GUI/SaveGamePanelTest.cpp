@@ -51,6 +51,7 @@ using clientguitesting::Shell;
 using orvek::gui::MessageType;
 using tarsune::client::gui::SaveGamePanel;
 using tarsune::world::SavedGames;
+using orvek::core::Vector;
 
 class SaveGamePanelTest : public ::testing::Test {
 protected:
@@ -359,6 +360,47 @@ TEST_F(SaveGamePanelTest, TheNameDialogChecksTheNameAndAsksBeforeOverwriting) {
     EXPECT_EQ(panel->getPendingSaveFiles().back(), directory + "Day 12" + SavedGames::EXTENSION);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(panel->isVisible());
+}
+
+// The name dialog's widgets lie apart inside its frame, and a click on the
+// middle of its Save button reaches the button: a dialog too small for the
+// skin wrapped its button bar over the name box.
+TEST_F(SaveGamePanelTest, TheNameDialogsButtonsTakeTheirClicks) {
+    SaveGamePanel::NewPanel& dialog = *panel->getNewPanel();
+    panel->setVisible(true, true);
+    activate(panel->getNewButton());
+    ASSERT_TRUE(dialog.isVisible());
+    shell->frames(40);
+    const auto inside = [](orvek::gui::Component& inner, orvek::gui::Component& outer) {
+        const Vector a = inner.getAbsolutePosition() - outer.getAbsolutePosition();
+        const Vector b = a + inner.getDimension();
+        return a.getX() >= 0.0f && a.getY() >= 0.0f && b.getX() <= outer.getDimension().getX() &&
+               b.getY() <= outer.getDimension().getY();
+    };
+    orvek::gui::Component& box = *dialog.getNameTextBox();
+    for (orvek::gui::Component* button : {static_cast<orvek::gui::Component*>(dialog.getSaveButton()),
+                                          static_cast<orvek::gui::Component*>(dialog.getCancelButton())}) {
+        EXPECT_TRUE(inside(*button, dialog));
+        EXPECT_GE(button->getAbsolutePosition().getY(), box.getAbsolutePosition().getY() + box.getDimension().getY());
+    }
+    EXPECT_TRUE(inside(box, dialog));
+    // Both buttons stand in one row, Save on the left.
+    EXPECT_EQ(dialog.getSaveButton()->getAbsolutePosition().getY(),
+              dialog.getCancelButton()->getAbsolutePosition().getY());
+    EXPECT_LT(dialog.getSaveButton()->getAbsolutePosition().getX(),
+              dialog.getCancelButton()->getAbsolutePosition().getX());
+    dialog.getNameTextBox()->setCaption(orvek::video::Text::fromPlainText("Clicked"));
+    const Vector middle =
+        dialog.getSaveButton()->getAbsolutePosition() + dialog.getSaveButton()->getDimension() * 0.5f;
+    shell->script.frame().move(static_cast<int>(middle.getX()), static_cast<int>(middle.getY()));
+    shell->script.frame().press(0);
+    shell->script.frame().release(0);
+    shell->frames(3);
+    ASSERT_EQ(panel->getPendingSaveFiles().size(), 1u);
+    EXPECT_EQ(panel->getPendingSaveFiles().front(),
+              SavedGames::getSinglePlayerDirectory() + "Clicked" + SavedGames::EXTENSION);
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_TRUE(panel->saveGame(answer(gameBytes())));
 }
 
 TEST_F(SaveGamePanelTest, OverwriteEntersAFolderAndAsksForAGame) {

@@ -19,21 +19,14 @@
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
+#include "tests/support/KeyCodes.h"
 
 namespace {
 
 using clientguitesting::Shell;
 namespace fs = std::filesystem;
 
-constexpr int KEY_P = 80;
-constexpr int KEY_ENTER = 257;
-constexpr int KEY_ESCAPE = 256;
-constexpr int KEY_PRINT_SCREEN = 283;
-constexpr int KEY_LEFT_SHIFT = 340;
-constexpr int KEY_LEFT_CONTROL = 341;
-constexpr int KEY_LEFT_ALT = 342;
-constexpr int KEY_RIGHT_CONTROL = 345;
-constexpr int KEY_RIGHT_ALT = 346;
+using namespace tarsune::testing::keys;
 
 void event(Shell& shell, int type, int key) {
     orvek::input::Event e(type);

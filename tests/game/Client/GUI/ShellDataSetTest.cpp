@@ -7,22 +7,19 @@
 #include <boost/format.hpp>
 #include <gtest/gtest.h>
 
+#include "tests/support/TestFiles.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testsupport::readFile;
 
-const fs::path DATA = fs::path(TARSUNE_SOURCE_DIR) / "Data";
+using testsupport::DATA;
 
 // Every picture the client's skin names is in the data set.
 TEST(ShellDataSet, EveryTextureOfTheSkinExists) {
-    const std::string skin = read(DATA / "GUI" / "Skins" / "Tarsune.xml");
+    const std::string skin = readFile(DATA / "GUI" / "Skins" / "Tarsune.xml");
     ASSERT_FALSE(skin.empty());
     const std::regex texture("[tT]exture=\"([^\"]+)\"");
     int count = 0;
@@ -70,7 +67,7 @@ TEST(ShellDataSet, EveryKeyOfTheShellIsWrittenInBothLanguages) {
     };
     for (const char* language : {"English", "German"}) {
         for (const auto& key : keys) {
-            const std::string table = read(DATA / "Core" / "Languages" / language / (std::string(key.file) + ".xml"));
+            const std::string table = readFile(DATA / "Core" / "Languages" / language / (std::string(key.file) + ".xml"));
             EXPECT_NE(table.find("name=\"" + std::string(key.name) + "\" value=\""), std::string::npos)
                 << language << " " << key.file << "/" << key.name;
         }
@@ -82,7 +79,7 @@ TEST(ShellDataSet, EveryKeyOfTheShellIsWrittenInBothLanguages) {
 TEST(ShellDataSet, TheTurnsTextHasExactlyOneSlotInEveryLanguage) {
     int languages = 0;
     for (const auto& entry : fs::directory_iterator(DATA / "Core" / "Languages")) {
-        const std::string table = read(entry.path() / "GUI.xml");
+        const std::string table = readFile(entry.path() / "GUI.xml");
         for (const std::string key : {"TURNS", "(TURNS)"}) {
             std::smatch match;
             const std::regex value("name=\"" + std::regex_replace(key, std::regex("[()]"), "\\$&") +

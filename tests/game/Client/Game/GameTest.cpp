@@ -49,7 +49,7 @@ using tarsune::core::ProcessControl;
 const std::string CLIENT = std::string(TARSUNE_BINARIES_DIR) + "/Tarsune";
 
 // The process table's record exactly as the shared object holds it.
-struct RawRecord {
+struct TableRecord {
     int clientIDs[6];
     int serverID;
     unsigned short serverPort;
@@ -219,8 +219,8 @@ protected:
         return id;
     }
 
-    RawRecord readTable() const {
-        RawRecord record;
+    TableRecord readTable() const {
+        TableRecord record;
         std::memset(&record, 0xff, sizeof(record));
         std::ifstream file("/dev/shm/" + tableName, std::ios::binary);
         file.read(reinterpret_cast<char*>(&record), sizeof(record));
@@ -346,7 +346,7 @@ TEST_F(ClientGameTest, CrashAfterRegistrationLeavesTheProcessTable) {
     EXPECT_TRUE(fs::exists(userData / "Logs" / "Tarsune.error.log"));
     // The table outlives the crashed client, without the client in it.
     ASSERT_TRUE(tableExists());
-    const RawRecord record = readTable();
+    const TableRecord record = readTable();
     for (int slot : record.clientIDs) {
         EXPECT_EQ(slot, 0);
     }
@@ -374,7 +374,7 @@ TEST_F(ClientGameTest, SeventhClientIsRefused) {
             refused = refused || line.find("Error: Maximum number of clients running.") != std::string::npos;
         }
         EXPECT_TRUE(refused);
-        const RawRecord record = readTable();
+        const TableRecord record = readTable();
         EXPECT_THAT(record.clientIDs, ElementsAreArray(others));
     }
 }
@@ -477,7 +477,7 @@ TEST_F(ClientGameTest, EntriesOfEndedClientsDoNotLockLaterStartsOut) {
             EXPECT_FALSE(tableExists());
             continue;
         }
-        const RawRecord record = readTable();
+        const TableRecord record = readTable();
         std::vector<int> left;
         for (int slot : record.clientIDs) {
             if (slot != 0) {

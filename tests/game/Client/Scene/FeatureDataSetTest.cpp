@@ -18,9 +18,11 @@
 #include "engine/Core/LanguageManager.h"
 #include "game/World/Feature.h"
 
+#include "tests/support/TestFiles.h"
+
 namespace {
 
-const std::filesystem::path DATA = std::filesystem::path(TARSUNE_SOURCE_DIR) / "Data";
+using testsupport::DATA;
 const std::filesystem::path VIDEO = DATA / "Video";
 
 struct Names {

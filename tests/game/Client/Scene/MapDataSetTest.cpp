@@ -13,11 +13,13 @@
 
 #include "game/Client/Scene/Heightfield.h"
 
+#include "tests/support/TestFiles.h"
+
 namespace {
 
 using orvek::core::Vector;
 
-const std::filesystem::path DATA = std::filesystem::path(TARSUNE_SOURCE_DIR) / "Data";
+using testsupport::DATA;
 
 struct Grounds {
     std::set<std::string> stamps;

@@ -12,9 +12,11 @@
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
+#include "tests/support/TestFiles.h"
+
 namespace {
 
-const std::filesystem::path DATA = std::filesystem::path(TARSUNE_SOURCE_DIR) / "Data";
+using testsupport::DATA;
 
 
 // The bone names of a mesh file, in order.

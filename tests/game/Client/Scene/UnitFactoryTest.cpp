@@ -21,7 +21,7 @@
 namespace {
 
 using orvek::core::Vector;
-using tarsune::client::scene::unit::Unit;
+using SceneUnit = tarsune::client::scene::unit::Unit;
 using tarsune::client::scene::unit::UnitFactory;
 namespace unit = tarsune::client::scene::unit;
 
@@ -42,8 +42,8 @@ TEST_F(UnitFactoryTest, EachModelKindWithAClassGetsItOnTheMapAndInTheWorkshop) {
     };
     for (unsigned int kind = 0; kind < kinds.size(); ++kind) {
         SCOPED_TRACE(kind);
-        std::unique_ptr<Unit> onMap(UnitFactory::create(kind, tank, *scene));
-        std::unique_ptr<Unit> preview(UnitFactory::create(kind, spec, workshop));
+        std::unique_ptr<SceneUnit> onMap(UnitFactory::create(kind, tank, *scene));
+        std::unique_ptr<SceneUnit> preview(UnitFactory::create(kind, spec, workshop));
         if (kinds[kind] == nullptr) {
             EXPECT_EQ(onMap, nullptr);
             EXPECT_EQ(preview, nullptr);

@@ -56,7 +56,7 @@
 namespace {
 
 using orvek::core::Vector;
-using tarsune::client::scene::unit::Unit;
+using SceneUnit = tarsune::client::scene::unit::Unit;
 using tarsune::client::scene::unit::UnitGroup;
 using tarsune::world::WorldMessage;
 using WorldUnit = tarsune::world::Unit;
@@ -122,10 +122,10 @@ protected:
     }
 
     UnitGroup& group(const WorldUnit& unit) const { return *scene->getUnitView().getUnitGroup(unit.getID()); }
-    Unit& member(const WorldUnit& unit, std::size_t i = 0) const { return *group(unit).getMembers().at(i); }
+    SceneUnit& member(const WorldUnit& unit, std::size_t i = 0) const { return *group(unit).getMembers().at(i); }
 
     // The member's idle place: its offset on the ground of its territory.
-    static Vector groundPlace(Unit& m) {
+    static Vector groundPlace(SceneUnit& m) {
         m.setTransformationForPosition(Vector(0.0f, 0.0f, 0.0f, 1.0f), m.getUnit()->getFacing());
         return m.getPosition();
     }
@@ -185,23 +185,23 @@ TEST_F(UnitViewTest, ModelTypesPickTheirKindsAndANoneTypeGivesAnEmptyGroup) {
     struct Case {
         std::string type;
         float weight;
-        bool (*kind)(Unit*);
+        bool (*kind)(SceneUnit*);
     };
     const std::vector<Case> cases = {
-        {"Aircraft0", 0.0f, [](Unit* u) { return dynamic_cast<tarsune::client::scene::unit::Aircraft*>(u) != nullptr; }},
-        {"Mech0", 0.25f, [](Unit* u) { return dynamic_cast<tarsune::client::scene::unit::Mech*>(u) != nullptr; }},
-        {"Tank0", 0.75f, [](Unit* u) { return dynamic_cast<tarsune::client::scene::unit::Tank*>(u) != nullptr; }},
+        {"Aircraft0", 0.0f, [](SceneUnit* u) { return dynamic_cast<tarsune::client::scene::unit::Aircraft*>(u) != nullptr; }},
+        {"Mech0", 0.25f, [](SceneUnit* u) { return dynamic_cast<tarsune::client::scene::unit::Mech*>(u) != nullptr; }},
+        {"Tank0", 0.75f, [](SceneUnit* u) { return dynamic_cast<tarsune::client::scene::unit::Tank*>(u) != nullptr; }},
         {"Watercraft0", 0.0f,
-         [](Unit* u) { return dynamic_cast<tarsune::client::scene::unit::Watercraft*>(u) != nullptr; }},
-        {"Former", 0.75f, [](Unit* u) { return dynamic_cast<tarsune::client::scene::unit::Former*>(u) != nullptr; }},
+         [](SceneUnit* u) { return dynamic_cast<tarsune::client::scene::unit::Watercraft*>(u) != nullptr; }},
+        {"Former", 0.75f, [](SceneUnit* u) { return dynamic_cast<tarsune::client::scene::unit::Former*>(u) != nullptr; }},
         {"Bug0", 0.25f,
-         [](Unit* u) { return dynamic_cast<tarsune::client::scene::unit::BiologicalUnit*>(u) != nullptr; }},
+         [](SceneUnit* u) { return dynamic_cast<tarsune::client::scene::unit::BiologicalUnit*>(u) != nullptr; }},
     };
     int column = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         WorldUnit& unit = addUnit(c.type, at(column++, 1));
-        Unit& m = member(unit);
+        SceneUnit& m = member(unit);
         EXPECT_TRUE(c.kind(&m));
         EXPECT_FLOAT_EQ(m.getNormalWeight(), c.weight);
         // Upright members stand with z up whatever the slope.
@@ -225,7 +225,7 @@ TEST_F(UnitViewTest, AMoveRehangsTheGroupAndWalksTheEasedPathToTheNewCentre) {
     apply(unit, WorldUnit::MOVE, to, {&from, &via, &to});
     UnitGroup& g = group(unit);
     EXPECT_EQ(g.getParent(), scene->getTerritoryNode(to.getID()));
-    Unit& m = member(unit);
+    SceneUnit& m = member(unit);
     ASSERT_EQ(m.getState(), WorldUnit::MOVE);
     const std::vector<Vector>& points = m.getWaypoints();
     ASSERT_EQ(points.size(), 4u);
@@ -308,9 +308,9 @@ TEST_F(UnitViewTest, AGroupFightsOneMemberAfterAnotherAndOnlyTheSoundingOneIsHea
     WorldUnit& unit = addUnit("Tank0", at(0, 0), 0, "Cannon");
     ASSERT_TRUE(world->getController().hasSightedTerritory(*unit.getTerritory()));
     apply(unit, WorldUnit::FIGHT, *unit.getTerritory());
-    const std::vector<Unit*>& members = group(unit).getMembers();
+    const std::vector<SceneUnit*>& members = group(unit).getMembers();
     ASSERT_EQ(members.size(), 4u);
-    for (Unit* m : members) {
+    for (SceneUnit* m : members) {
         ASSERT_EQ(m->getWeapons().size(), 1u);
         EXPECT_EQ(m->getWeapons()[0].second, "Weapon");
     }
@@ -338,7 +338,7 @@ TEST_F(UnitViewTest, RisingSinkingAndDyingFollowTheStateProgress) {
     setGroup("Bug0", R"(<group size="1" rowSize="1"/>)");
     start();
     WorldUnit& unit = addUnit("Tank0", at(0, 0));
-    Unit& m = member(unit);
+    SceneUnit& m = member(unit);
     const Vector ground = groundPlace(m);
     const float height = scene->getTopography().getClampedPositionByPosition(
                              unit.getTerritory()->getPosition() + m.getPosition()).getZ();
@@ -632,7 +632,7 @@ TEST_F(UnitViewTest, KindsSwitchTheirEffectsWithTheirStates) {
 
     // Drop: half way the member waits 128 below the territory it left.
     WorldUnit& tank = addUnit("Tank0", at(0, 1));
-    Unit& m = member(tank);
+    SceneUnit& m = member(tank);
     tarsune::world::Territory& from = *tank.getTerritory();
     apply(tank, WorldUnit::DROP, at(2, 1));
     const unsigned int duration = m.getStateDuration();
@@ -669,7 +669,7 @@ TEST_F(UnitViewTest, ShortStatesMoveOverTheirWholeLength) {
     setGroup("Tank0", R"(<group size="1" rowSize="1"/>)");
     start();
     WorldUnit& tank = addUnit("Tank0", at(0, 0));
-    Unit& m = member(tank);
+    SceneUnit& m = member(tank);
     struct Case {
         unsigned int duration;
         unsigned int progress;
@@ -707,7 +707,11 @@ TEST_F(UnitViewTest, EachOperationGetsTheViewOfItsCategoryAndShieldsNone) {
         std::string type;
         bool (*kind)(tarsune::client::scene::operation::Operation*);
     };
-    using namespace tarsune::client::scene::operation;
+    using tarsune::client::scene::operation::BlackHole;
+    using tarsune::client::scene::operation::DropPod;
+    using tarsune::client::scene::operation::Missile;
+    using tarsune::client::scene::operation::Operation;
+    using tarsune::client::scene::operation::Satellite;
     const std::vector<Case> cases = {
         {"ColonyPod", [](Operation* o) { return dynamic_cast<DropPod*>(o) != nullptr; }},
         {"DropPod", [](Operation* o) { return dynamic_cast<DropPod*>(o) != nullptr; }},

@@ -17,18 +17,20 @@
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
+#include "tests/support/TestFiles.h"
+
 namespace {
 
-const std::filesystem::path DATA = std::filesystem::path(TARSUNE_SOURCE_DIR) / "Data";
+using testsupport::DATA;
 
-boost::property_tree::ptree read(const std::filesystem::path& path) {
+boost::property_tree::ptree readTree(const std::filesystem::path& path) {
     boost::property_tree::ptree tree;
     boost::property_tree::read_xml(path.string(), tree);
     return tree;
 }
 
-std::vector<std::string> bones(const std::string& mesh) {
-    const boost::property_tree::ptree tree = read(DATA / "Video" / "Meshes" / (mesh + ".xml"));
+std::vector<std::string> meshBones(const std::string& mesh) {
+    const boost::property_tree::ptree tree = readTree(DATA / "Video" / "Meshes" / (mesh + ".xml"));
     std::istringstream lines(tree.get<std::string>("mesh.bones", ""));
     std::vector<std::string> names;
     std::string line;
@@ -47,7 +49,7 @@ void expectMaterial(const std::string& name) {
     SCOPED_TRACE(name);
     const auto path = DATA / "Video" / "Materials" / (name + ".xml");
     ASSERT_TRUE(std::filesystem::exists(path));
-    const boost::property_tree::ptree tree = read(path);
+    const boost::property_tree::ptree tree = readTree(path);
     for (const auto& entry : tree.get_child("material.bind")) {
         if (entry.first == "shader") {
             const std::string shader = entry.second.get<std::string>("<xmlattr>.name");
@@ -85,7 +87,7 @@ TEST(WeaponDataSetTest, EveryWeaponBranchNamesAMeshWithMuzzlesAMaterialAndACompl
     std::set<std::string> weaponsWithView;
     for (const auto& entry : std::filesystem::directory_iterator(DATA / "World" / "Weapons")) {
         SCOPED_TRACE(entry.path().filename().string());
-        const boost::property_tree::ptree tree = read(entry.path());
+        const boost::property_tree::ptree tree = readTree(entry.path());
         const std::string category = tree.get<std::string>("weapon.<xmlattr>.category");
         for (const auto& branch : tree.get_child("weapon.branches")) {
             const std::string unit = branch.second.get<std::string>("<xmlattr>.unitCategory");
@@ -98,7 +100,7 @@ TEST(WeaponDataSetTest, EveryWeaponBranchNamesAMeshWithMuzzlesAMaterialAndACompl
             }
             if (!mesh.empty()) {
                 ASSERT_TRUE(std::filesystem::exists(DATA / "Video" / "Meshes" / (mesh + ".xml"))) << mesh;
-                const std::vector<std::string> names = bones(mesh);
+                const std::vector<std::string> names = meshBones(mesh);
                 ASSERT_FALSE(names.empty());
                 // Muzzles numbered from 0 without a gap.
                 for (std::size_t i = 0; i < names.size(); ++i) {
@@ -128,14 +130,14 @@ TEST(WeaponDataSetTest, EveryWeaponBranchNamesAMeshWithMuzzlesAMaterialAndACompl
     // Every design's weapon has a branch for its unit's category.
     for (const auto& entry : std::filesystem::directory_iterator(DATA / "World" / "UnitDesigns")) {
         SCOPED_TRACE(entry.path().filename().string());
-        const boost::property_tree::ptree tree = read(entry.path());
+        const boost::property_tree::ptree tree = readTree(entry.path());
         const auto& design = tree.get_child("unitDesign.<xmlattr>");
         const std::string unitCategory =
-            read(DATA / "World" / "Units" / (design.get<std::string>("unitType") + ".xml"))
+            readTree(DATA / "World" / "Units" / (design.get<std::string>("unitType") + ".xml"))
                 .get<std::string>("unit.<xmlattr>.category");
         std::set<std::string> categories;
         const boost::property_tree::ptree weapon =
-            read(DATA / "World" / "Weapons" / (design.get<std::string>("weaponType") + ".xml"));
+            readTree(DATA / "World" / "Weapons" / (design.get<std::string>("weaponType") + ".xml"));
         for (const auto& branch : weapon.get_child("weapon.branches")) {
             categories.insert(branch.second.get<std::string>("<xmlattr>.unitCategory"));
         }
@@ -180,19 +182,19 @@ TEST(WeaponDataSetTest, EffectsAndOperationsFindTheirMeshesMaterialsAtlasesAndSo
         EXPECT_TRUE(std::filesystem::exists(DATA / "Video" / "Meshes" / (std::string(mesh) + ".xml"))) << mesh;
     }
     // The opening moves the pod's own bones.
-    const boost::property_tree::ptree opening = read(DATA / "Video" / "Animations" / "Operations" / "DropPodOpening.xml");
+    const boost::property_tree::ptree opening = readTree(DATA / "Video" / "Animations" / "Operations" / "DropPodOpening.xml");
     std::vector<std::string> animated;
     for (const auto& bone : opening.get_child("animation")) {
         if (bone.first == "bone") {
             animated.push_back(bone.second.get<std::string>("<xmlattr>.name"));
         }
     }
-    EXPECT_EQ(animated, bones("Operations/DropPod0"));
+    EXPECT_EQ(animated, meshBones("Operations/DropPod0"));
 
     // Operation types: Deploy and Disappear, the pods also their fall and opening; every sound exists.
     for (const auto& entry : std::filesystem::directory_iterator(DATA / "World" / "Operations")) {
         SCOPED_TRACE(entry.path().filename().string());
-        const boost::property_tree::ptree tree = read(entry.path());
+        const boost::property_tree::ptree tree = readTree(entry.path());
         const std::string category = tree.get<std::string>("operation.<xmlattr>.category");
         std::set<std::string> states;
         for (const auto& state : tree.get_child("operation.states")) {

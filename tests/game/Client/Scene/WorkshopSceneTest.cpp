@@ -56,7 +56,7 @@ protected:
     std::unique_ptr<WorkshopScene> workshop;
 };
 
-void expectNear(const Vector& a, const Vector& b, float tolerance = 1e-3f) {
+void expectClose(const Vector& a, const Vector& b, float tolerance = 1e-3f) {
     EXPECT_NEAR(a.getX(), b.getX(), tolerance);
     EXPECT_NEAR(a.getY(), b.getY(), tolerance);
     EXPECT_NEAR(a.getZ(), b.getZ(), tolerance);
@@ -77,8 +77,8 @@ TEST_F(WorkshopSceneTest, ShadowScaleFollowsTheScenesName) {
 TEST_F(WorkshopSceneTest, DesignsColoursAndTheEasedCamera) {
     open("Workshop");
     const Vector start(0.0f, 0.0f, 32.0f, 1.0f);
-    expectNear(workshop->getFocus(), start);
-    expectNear(workshop->getCamera().getPosition(), start + WorkshopScene::CAMERA_OFFSET);
+    expectClose(workshop->getFocus(), start);
+    expectClose(workshop->getCamera().getPosition(), start + WorkshopScene::CAMERA_OFFSET);
 
     const tarsune::world::UnitSpec tank = spec("Tank0", "Cannon");
     const Color red(1.0f, 0.0f, 0.0f, 1.0f);
@@ -101,12 +101,12 @@ TEST_F(WorkshopSceneTest, DesignsColoursAndTheEasedCamera) {
     const float zoomTarget = workshop->getZoomTarget();
     ASSERT_GT((target - start).getLength(), 1.0f);
     workshop->update(100);
-    expectNear(workshop->getFocus(), start + (target - start) * 0.25f);
+    expectClose(workshop->getFocus(), start + (target - start) * 0.25f);
     EXPECT_NEAR(workshop->getZoom(), 1.0f + (zoomTarget - 1.0f) * 0.25f, 1e-4f);
     workshop->update(400);
-    expectNear(workshop->getFocus(), target);
+    expectClose(workshop->getFocus(), target);
     EXPECT_NEAR(workshop->getZoom(), zoomTarget, 1e-5f);
-    expectNear(workshop->getCamera().getPosition(), target + WorkshopScene::CAMERA_OFFSET);
+    expectClose(workshop->getCamera().getPosition(), target + WorkshopScene::CAMERA_OFFSET);
 
     // The unit turns 36 degrees a second, unless told not to.
     const Vector before = workshop->getUnitNode().getRotation().getColumn(0);
@@ -115,13 +115,13 @@ TEST_F(WorkshopSceneTest, DesignsColoursAndTheEasedCamera) {
     EXPECT_NEAR(std::acos(std::clamp(before * after, -1.0f, 1.0f)), orvek::core::Math::toRadians(36.0f), 1e-3f);
     workshop->setRotateUnit(false);
     workshop->update(1000);
-    expectNear(workshop->getUnitNode().getRotation().getColumn(0), after);
+    expectClose(workshop->getUnitNode().getRotation().getColumn(0), after);
 
     // No design: the bare ground, the camera easing home.
     workshop->setUnitSpec(nullptr, red);
     EXPECT_EQ(workshop->getUnit(), nullptr);
     EXPECT_TRUE(workshop->getGround().isVisible());
-    expectNear(workshop->getFocusTarget(), start);
+    expectClose(workshop->getFocusTarget(), start);
     EXPECT_FLOAT_EQ(workshop->getZoomTarget(), 1.0f);
     EXPECT_EQ(workshop->getColor(), red);
 }

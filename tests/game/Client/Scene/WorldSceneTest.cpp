@@ -39,7 +39,7 @@ using tarsune::client::scene::WorldScene;
 using tarsune::world::WorldMessage;
 
 // Records the notification numbers and data it receives.
-class Recorder : public orvek::core::Messenger {
+class SceneRecorder : public orvek::core::Messenger {
 public:
     void onMessage(const orvek::core::Message& message) override {
         types.push_back(message.getType());
@@ -185,7 +185,7 @@ TEST_F(WorldSceneTest, AViewAcrossTheSeamPlacesTheFarEdgeAtNegativeX) {
 TEST_F(WorldSceneTest, CameraGlidesScrollsAcrossTheSeamAndZoomsWithItsNotifications) {
     makeScene();
     CameraManager& camera = scene->getCameraManager();
-    Recorder recorder;
+    SceneRecorder recorder;
     camera.addReceiver(&recorder);
     const Vector start = centreOfMap();
     camera.setFocusTarget(start, true);
@@ -240,7 +240,7 @@ TEST_F(WorldSceneTest, TheMouseOverTheScreenCentrePicksTheTerritoryUnderIt) {
     makeScene();
     scene->getCameraManager().setFocusTarget(centreOfMap(), true);
     frame();
-    Recorder recorder;
+    SceneRecorder recorder;
     scene->getGroundView().addReceiver(&recorder);
     scene->setInteractive(true);
     mouse(orvek::input::EventType::MOUSE_MOVE, maptesting::WIDTH / 2, maptesting::HEIGHT / 2);
@@ -267,7 +267,7 @@ TEST_F(WorldSceneTest, TwoReleasesWithinHalfASecondOnOneTerritoryAreADoubleClick
     frame();
     unsigned int now = 10000;
     scene->getGroundView().setTickSource([&now] { return now; });
-    Recorder recorder;
+    SceneRecorder recorder;
     scene->getGroundView().addReceiver(&recorder);
     const int x = maptesting::WIDTH / 2;
     const int y = maptesting::HEIGHT / 2;
@@ -322,7 +322,7 @@ TEST_F(WorldSceneTest, AUserCopyOfTheSettingsIsReadInPlaceOfTheDataCopy) {
 TEST_F(WorldSceneTest, SettledFollowsProcessingOnlyWhenVisibleAndNotStalling) {
     makeScene();
     scene->getCameraManager().setFocusTarget(centreOfMap(), true);
-    Recorder recorder;
+    SceneRecorder recorder;
     scene->addReceiver(&recorder);
     scene->update(17);
     EXPECT_TRUE(recorder.types.empty());

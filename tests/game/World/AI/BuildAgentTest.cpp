@@ -28,13 +28,7 @@ using tarsune::world::Player;
 using tarsune::world::ai::BuildAgent;
 using tarsune::world::ai::StrategyAgent;
 
-std::vector<std::string> queueOf(const City& city) {
-    std::vector<std::string> names;
-    for (const tarsune::world::ProductionItem& item : city.getProductionQueue()) {
-        names.push_back(item.getProducable().getName());
-    }
-    return names;
-}
+using tarsune::testing::queueOf;
 
 const std::string SPITTER = tarsune::world::UnitSpec::getName("SpitterBug", "SpitterBug", "None", "None");
 const std::string BUG = tarsune::world::UnitSpec::getName("Bug0", "Bug0", "None", "None");

@@ -35,6 +35,13 @@ using orvek::core::Vector;
 using tarsune::world::Operation;
 using tarsune::world::WorldMessage;
 
+namespace {
+
+// The width of a row's icon, the list's least row height.
+constexpr unsigned int ICON_SIZE = 32;
+
+} // namespace
+
 OperationsPanel::OperationsPanel(MapHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(350.0f, 184.0f),
                         hud.getWorld().getLanguageManager().get("GUI/Operations"), nullptr),
@@ -42,7 +49,7 @@ OperationsPanel::OperationsPanel(MapHUD& hud)
     list = getFactory().createList();
     addChild(list);
     list->setDimension(getContent().getDimension());
-    list->setMinItemHeight(32);
+    list->setMinItemHeight(ICON_SIZE);
     setVisible(false, false);
     addReceiver(this);
     list->addReceiver(this);
@@ -105,7 +112,9 @@ void OperationsPanel::addOperation(const Operation& operation) {
     if (!drawn) {
         ORVEK_WARNING("The operation type " + type.getName() + " has no icon texture.");
     }
-    const std::string icon = drawn ? type.getIconTag(0) : std::string();
+    // The icon at the rows' own height: at the texture's size it made the
+    // row taller than the panel's room for it.
+    const std::string icon = drawn ? type.getIconTag(ICON_SIZE) : std::string();
     orvek::gui::ListItem* row = getFactory().createListItem(
         orvek::core::toString(operation.getID()),
         orvek::video::Text::fromPlainText(name + " (" + orvek::core::toString(count) + ")"), orvek::video::Text(icon),

@@ -149,9 +149,8 @@ void TerritoryHint::refresh() {
                 std::string line = "<br/><icon texture='GUI/Bullet'/><style name='Small' color='" + color + "'/>";
                 const tarsune::world::Player* owner = unit->getPlayer();
                 if (owner != nullptr && owner->getFaction() != nullptr) {
-                    const tarsune::world::Faction& faction = *owner->getFaction();
-                    line += "<icon texture='" + faction.getIcon() + "' color='" + faction.getColor().toString() +
-                            "' width='16'/>";
+                    // None for a faction without an emblem, as the natives'.
+                    line += owner->getFaction()->getIconTag(16);
                 }
                 line += " ";
                 if (const tarsune::world::UnitType* type = unit->getType()) {

@@ -10,6 +10,7 @@
 #include "engine/Core/Message.h"
 #include "engine/Core/Packet.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/Highlight.h"
 #include "game/Client/GUI/World/Map/ForceEndTurnButton.h"
@@ -32,7 +33,6 @@ namespace tarsune::client::gui::world::map {
 using tarsune::world::WorldMessage;
 
 namespace {
-constexpr int KEY_SPACE = 32;
 }
 
 TurnButton::TurnButton(MapHUD& hud)
@@ -42,7 +42,7 @@ TurnButton::TurnButton(MapHUD& hud)
       marker(new tarsune::client::gui::Highlight(hud.getGUI())) {
     setDimension(orvek::core::Vector(207.0f, 36.0f));
     addStringStyle("<style name='Heading'/>");
-    addKey(KEY_SPACE, std::vector<int>{});
+    addKey(orvek::input::Key::SPACE, std::vector<int>{});
     addReceiver(this);
     hud.addReceiver(this);
     if (ResearchPanel* research = hud.getWorldHUD().getResearchPanel()) {

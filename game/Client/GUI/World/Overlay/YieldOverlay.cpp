@@ -42,10 +42,6 @@ std::string decimal(double value) {
     return orvek::core::Formatter::formatDecimal(value, 1, true);
 }
 
-std::string text(const orvek::core::LanguageManager& language, const std::string& key) {
-    return languageText(language, key);
-}
-
 // The food or minerals line: the harvested total plain, otherwise the raw
 // yield in grey; nothing for nothing.
 std::string harvestLine(const std::string& icon, double raw, const City* city, const City::HarvestMap* harvests,
@@ -195,10 +191,10 @@ void Overlay::YieldOverlay::refreshAcquireButton(const City& city) {
     }
     const unsigned int population = std::max(city.getPopulation() + 1, 8u);
     try {
-        buttonHint = (orvek::core::Formatter(text(language, key)) % population % city.getTerritoryAcquireTurnsLeft()).str();
+        buttonHint = (orvek::core::Formatter(languageText(language, key)) % population % city.getTerritoryAcquireTurnsLeft()).str();
     } catch (const std::exception& error) {
         ORVEK_WARNING("The text " + key + " cannot be filled: " + error.what());
-        buttonHint = text(language, key);
+        buttonHint = languageText(language, key);
     }
     acquireButton->setHint(orvek::video::Text(buttonHint), true);
     acquireButton->setVisible(true, true);
@@ -206,7 +202,7 @@ void Overlay::YieldOverlay::refreshAcquireButton(const City& city) {
 
 void Overlay::YieldOverlay::refreshTransferButton(const City& city) {
     const orvek::core::LanguageManager& language = city.getWorld().getLanguageManager();
-    buttonHint = text(language, "GUI/CannotHarvestTerritoryHint");
+    buttonHint = languageText(language, "GUI/CannotHarvestTerritoryHint");
     bool offered = territory.getCity() == nullptr;
     for (const Territory* neighbour : territory.getNeighbors()) {
         if (neighbour->getCity() != nullptr && neighbour->getCity() != &city) {
@@ -219,7 +215,7 @@ void Overlay::YieldOverlay::refreshTransferButton(const City& city) {
         transferButton->setEnabled(true);
         transferButton->getBackground()->setVisible(true, true);
         transferButton->setInteractive(true);
-        buttonHint += "<br/><br/>" + text(language, "GUI/TransferControlToThisCityHint");
+        buttonHint += "<br/><br/>" + languageText(language, "GUI/TransferControlToThisCityHint");
     } else {
         transferButton->setEnabled(false);
         transferButton->getBackground()->setVisible(false, true);

@@ -24,16 +24,12 @@
 #include "game/Core/ServerInfo.h"
 #include "game/Core/Version.h"
 #include "game/Network/Command.h"
+#include "tests/engine/Network/FreePort.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
 
 namespace browsertesting {
 
-// A free loopback port: bound, read and let go.
-inline unsigned short freePort() {
-    boost::asio::io_context service;
-    boost::asio::ip::tcp::acceptor probe(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
-    return probe.local_endpoint().port();
-}
+using networktest::freePort;
 
 // Writes one frame as the network layer frames it: a 32-bit length, the
 // 16-bit command, the payload.

@@ -6,11 +6,13 @@
 
 #include "engine/Core/LanguageManager.h"
 
+#include "tests/support/TestFiles.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path DATA = fs::path(TARSUNE_SOURCE_DIR) / "Data";
+using testsupport::DATA;
 
 // Every key the front end looks up, with the numbered families spelled out.
 std::vector<std::string> frontEndKeys() {

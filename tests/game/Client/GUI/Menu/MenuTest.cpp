@@ -227,7 +227,43 @@ TEST_F(MenuTest, MainMenuThroughTheNewGamePanelAndTheLobbyIntoTheGame) {
     EXPECT_TRUE(newGame.isVisible());
     EXPECT_EQ(shell->gui->getCommunicator(), &lobby);
 
-    // Start sends everything with READY; the server starts the game.
+    // Back in the lobby, the player's choices go to the server, whose records
+    // come back: a computer's difficulty (its entry "6" is difficulty 4),
+    // then the pace. Ready starts the game, which is played as chosen.
+    press(newGame.getAdvancedButton());
+    ASSERT_TRUE(lobby.isVisible());
+    GameLobbyPanel::PlayerSlot& opponent = *lobby.getPlayersContainer()->getSlots()[1];
+    ASSERT_NE(opponent.getPlayer(), nullptr);
+    const unsigned int opponentID = opponent.getPlayer()->getID();
+    opponent.getNameDropList()->setSelectedItem("6", true);
+    ASSERT_TRUE(shell->runUntil([&] {
+        const tarsune::world::Player* player = shell->world->getPlayerManager().contains(opponentID);
+        return player != nullptr && player->getDifficulty() == 4u;
+    }));
+    EXPECT_EQ(tarsune::client::gui::menu::Selection::of(*opponent.getNameDropList()), "6");
+    lobby.getWorldParametersContainer()->getPaceRow()->getControl()->setSelectedItem("3", true);
+    ASSERT_EQ(shell->world->getParameters().getPace(), 3u);
+    shell->frames(10, 16);
+    press(lobby.getReadyButton());
+    ASSERT_TRUE(shell->runUntil(
+        [&] { return shell->gui->getStatusPane()->hasState(tarsune::client::gui::StatusPane::INITIALIZING_WORLD); }));
+    // The world the server sends holds the lobby's choices.
+    ASSERT_TRUE(shell->runUntil([&] { return shell->world->getParameters().getTurn() >= 1; }, std::chrono::seconds(120)));
+    EXPECT_EQ(shell->world->getParameters().getPace(), 3u);
+    const tarsune::world::Player* played = shell->world->getPlayerManager().contains(opponentID);
+    ASSERT_NE(played, nullptr);
+    EXPECT_TRUE(played->isAIControlled());
+    EXPECT_EQ(played->getDifficulty(), 4u);
+    shell->gui->getStatusPane()->leaveGame();
+    ASSERT_TRUE(shell->runUntil(
+        [&] { return shell->gui->getStatusPane()->hasState(tarsune::client::gui::StatusPane::IDLE); }));
+    ASSERT_TRUE(menu.isVisible());
+
+    // Once more through the set-up, whose Start sends everything with
+    // READY; the server starts the game.
+    press(menu.getNewGameButton());
+    ASSERT_TRUE(shell->runUntil([&] { return newGame.isVisible() && newGame.getStartButton()->isEnabled(); }));
+    ASSERT_TRUE(waitForLobbyPlayer());
     press(newGame.getStartButton());
     // A second click finds the button disabled.
     EXPECT_FALSE(newGame.getStartButton()->isEnabled());

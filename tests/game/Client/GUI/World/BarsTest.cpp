@@ -23,6 +23,7 @@
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
+#include "tests/support/KeyCodes.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ using tarsune::client::gui::world::BottomBar;
 using tarsune::client::gui::world::TopBar;
 using tarsune::world::WorldMessage;
 
-constexpr int KEY_ESCAPE = 256;
+using namespace tarsune::testing::keys;
 
 class BarsTest : public worldmodestesting::WorldModesTest {
 protected:

@@ -14,12 +14,14 @@
 #include "engine/Core/LanguageManager.h"
 #include "game/World/DiplomacyAction.h"
 
+#include "tests/support/TestFiles.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using tarsune::world::DiplomacyAction;
 
-const fs::path DATA = fs::path(TARSUNE_SOURCE_DIR) / "Data";
+using testsupport::DATA;
 
 // The factions a player can lead: every faction file that is not native.
 std::vector<std::string> playableFactions() {

@@ -48,13 +48,7 @@ using worldmodestesting::Sent;
 using worldmodestesting::str;
 using worldmodestesting::u16;
 
-std::string bytes(std::initializer_list<unsigned int> values) {
-    std::string result;
-    for (unsigned int value : values) {
-        result.push_back(static_cast<char>(value));
-    }
-    return result;
-}
+using worldmodestesting::bytes;
 
 class EconomyPanelTest : public worldmodestesting::WorldModesTest {
 protected:

@@ -96,7 +96,7 @@ TEST_F(GameOverPanelTest, TheTableListsEveryFactionPlayerWithItsLatestScores) {
     EXPECT_NE(ann.find("Pilgrim Host"), std::string::npos) << ann;
     EXPECT_EQ(ann.find(" - "), std::string::npos) << ann;
     EXPECT_EQ(ann.find(" ("), std::string::npos) << ann;
-    for (const std::string& part : {"Total: 3", "Diplomacy: -3", "Economy: 1234", "Military: 0", "Research: 7"}) {
+    for (const char* part : {"Total: 3", "Diplomacy: -3", "Economy: 1234", "Military: 0", "Research: 7"}) {
         EXPECT_NE(ann.find(part), std::string::npos) << part << " in " << ann;
     }
     // A computer player that won carries both suffixes, difficulty first.

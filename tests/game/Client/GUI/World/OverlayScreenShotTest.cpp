@@ -55,7 +55,7 @@ using orvek::network::NetworkMessage;
 using tarsune::client::gui::world::Overlay;
 using tarsune::network::Command;
 
-NetworkMessage message(unsigned short command, const Packet& packet = Packet()) {
+NetworkMessage serverMessage(unsigned short command, const Packet& packet = Packet()) {
     return NetworkMessage(command, packet, -1, 0);
 }
 
@@ -141,8 +141,8 @@ protected:
         shell->gui->getStatusPane()->initWorld();
         Packet world;
         server->getSerializer().serializeWorld(world);
-        std::deque<NetworkMessage> inbox = {message(Command::CONTROLLER_ID, Packet() << static_cast<unsigned char>(0)),
-                                            message(Command::WORLD, world), message(Command::WORLD_COMPLETE)};
+        std::deque<NetworkMessage> inbox = {serverMessage(Command::CONTROLLER_ID, Packet() << static_cast<unsigned char>(0)),
+                                            serverMessage(Command::WORLD, world), serverMessage(Command::WORLD_COMPLETE)};
         screen.communicate([&inbox] {
             if (inbox.empty()) {
                 return NetworkMessage(0, Packet(), -1, 0);

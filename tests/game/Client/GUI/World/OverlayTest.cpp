@@ -33,6 +33,7 @@
 #include "game/World/Unit.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
+#include "tests/support/KeyCodes.h"
 
 namespace {
 
@@ -46,10 +47,7 @@ using tarsune::world::Unit;
 using tarsune::world::WorldMessage;
 using worldmodestesting::u16;
 
-constexpr int KEY_U = 85;
-constexpr int KEY_Y = 89;
-constexpr int KEY_LEFT_CONTROL = 341;
-constexpr int KEY_RIGHT_CONTROL = 345;
+using namespace tarsune::testing::keys;
 
 std::string u32(unsigned int value) {
     return u16(value & 0xFFFF) + u16(value >> 16);

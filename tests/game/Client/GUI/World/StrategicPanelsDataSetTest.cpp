@@ -11,18 +11,15 @@
 
 #include "game/World/Technology.h"
 
+#include "tests/support/TestFiles.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path DATA = fs::path(TARSUNE_SOURCE_DIR) / "Data";
+using testsupport::DATA;
 
-std::string read(const fs::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testsupport::readFile;
 
 TEST(StrategicPanelsDataSet, EveryPictureShaderAndSkinEntryExists) {
     std::vector<std::string> pictures = {"Line",         "GUI/GradientBar",     "GUI/Bullet",       "GUI/Glow",
@@ -37,16 +34,16 @@ TEST(StrategicPanelsDataSet, EveryPictureShaderAndSkinEntryExists) {
     for (const std::string& picture : pictures) {
         EXPECT_TRUE(fs::is_regular_file(DATA / "Video" / "Textures" / (picture + ".png"))) << picture;
     }
-    const std::string shader = read(DATA / "Video" / "Shaders" / "DefaultColoredTextured.xml");
+    const std::string shader = readFile(DATA / "Video" / "Shaders" / "DefaultColoredTextured.xml");
     for (const char* name : {"vertexColor", "vertexPosition", "vertexTextureCoordinate0", "modelViewProjectionMatrix",
                              "uniform vec4 color", "uniform sampler2D texture"}) {
         EXPECT_NE(shader.find(name), std::string::npos) << name;
     }
-    const std::string skin = read(DATA / "GUI" / "Skins" / "Tarsune.xml");
+    const std::string skin = readFile(DATA / "GUI" / "Skins" / "Tarsune.xml");
     for (const char* entry : {"<glow ", "<button ", "<field>"}) {
         EXPECT_NE(skin.find(entry), std::string::npos) << entry;
     }
-    const std::string design = read(DATA / "World" / "UnitDesigns" / "-Trooper0+Automatic0+None+Best.xml");
+    const std::string design = readFile(DATA / "World" / "UnitDesigns" / "-Trooper0+Automatic0+None+Best.xml");
     for (const char* part : {"unitType=\"Trooper0\"", "weaponType=\"Automatic0\"", "deviceType=\"None\"",
                              "armorType=\"Best\""}) {
         EXPECT_NE(design.find(part), std::string::npos) << part;
@@ -68,12 +65,12 @@ TEST(StrategicPanelsDataSet, EveryTextIsWrittenInEnglishAndGerman) {
     for (const char* language : {"English", "German"}) {
         const fs::path folder = DATA / "Core" / "Languages" / language;
         for (const auto& key : keys) {
-            EXPECT_NE(read(folder / (std::string(key.file) + ".xml")).find("name=\"" + std::string(key.name) + "\""),
+            EXPECT_NE(readFile(folder / (std::string(key.file) + ".xml")).find("name=\"" + std::string(key.name) + "\""),
                       std::string::npos)
                 << language << " " << key.file << "/" << key.name;
         }
         // The research advisor speaks for every grade.
-        const std::string advisors = read(folder / "Advisors.xml");
+        const std::string advisors = readFile(folder / "Advisors.xml");
         for (unsigned int grade = 0; grade <= 5; ++grade) {
             EXPECT_NE(advisors.find("name=\"Research" + std::to_string(grade) + "\""), std::string::npos)
                 << language << " " << grade;

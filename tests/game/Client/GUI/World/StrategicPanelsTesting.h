@@ -34,20 +34,9 @@
 
 namespace strategicpanelstesting {
 
-// One command the server received.
-struct Sent {
-    unsigned short command;
-    std::string payload;
-};
-
-inline std::string u16(unsigned int value) {
-    return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
-}
-
-// A string field of a packet: its bytes and the terminating NUL.
-inline std::string str(const std::string& text) {
-    return text + std::string(1, '\0');
-}
+using networktest::Sent;
+using networktest::str;
+using networktest::u16;
 
 class StrategicPanelsTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 // whose network's connection 0 reaches a loopback server, so that every
 // command the HUDs send can be read back byte by byte.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,20 +39,17 @@
 
 namespace worldmodestesting {
 
-// One command the server received.
-struct Sent {
-    unsigned short command;
-    std::string payload;
-};
+using networktest::Sent;
+using networktest::str;
+using networktest::u16;
 
-// Little-endian bytes of a 16-bit number.
-inline std::string u16(unsigned int value) {
-    return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
-}
-
-// A string field of a packet: its bytes and the terminating NUL.
-inline std::string str(const std::string& text) {
-    return text + std::string(1, '\0');
+// A packet's bytes, one a value.
+inline std::string bytes(std::initializer_list<unsigned int> values) {
+    std::string result;
+    for (unsigned int value : values) {
+        result.push_back(static_cast<char>(value));
+    }
+    return result;
 }
 
 class WorldModesTest : public tarsune::testing::MoveTest {

@@ -13,12 +13,14 @@
 #include "engine/Core/LanguageManager.h"
 #include "game/World/Event.h"
 
+#include "tests/support/TestFiles.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using tarsune::world::Event;
 
-const fs::path DATA = fs::path(TARSUNE_SOURCE_DIR) / "Data";
+using testsupport::DATA;
 const std::vector<std::string> FACTIONS = {"Bastion", "Concord", "Forge", "Tideborn", "Verdant", "Wayfarers"};
 const std::vector<std::string> REWARDS = {"CreditsReward",  "FoodReward",       "MineralsReward",
                                           "PolluteReward",  "ResearchReward",   "TechnologyReward",

@@ -551,6 +551,26 @@ TEST_F(WorldScreenTest, SavedGamesGoToTheirRequestsAndOneNobodyAskedForShowsTheS
     EXPECT_TRUE(save->getPendingSaveFiles().empty());
 }
 
+// The top bar's Menu button, clicked as a player does, opens the game's menu
+// and closes it again.
+TEST_F(WorldScreenTest, TheTopBarsMenuButtonOpensAndClosesTheMenu) {
+    startGame();
+    tarsune::client::gui::world::MenuPanel& menu = *hud->getMenuPanel();
+    orvek::gui::Button& button = *hud->getTopBar()->getMenuButton();
+    ASSERT_FALSE(menu.isVisible());
+    const orvek::core::Vector middle = button.getAbsolutePosition() + button.getDimension() * 0.5f;
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "open" : "close");
+        shell->script.frame().move(static_cast<int>(middle.getX()), static_cast<int>(middle.getY()));
+        shell->frames(2);
+        // Pressed and released within one frame, as a quick click on a slow
+        // frame comes.
+        shell->script.frame().press(0).release(0);
+        shell->frames(30);
+        EXPECT_EQ(menu.isVisible(), shown);
+    }
+}
+
 TEST_F(WorldScreenTest, TheInGameMenuOpensTheDialogsWhichReturnToIt) {
     startGame();
     tarsune::client::gui::world::MenuPanel& menu = *hud->getMenuPanel();

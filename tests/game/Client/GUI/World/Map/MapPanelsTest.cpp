@@ -25,6 +25,7 @@
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/Pane.h"
+#include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/TextBox.h"
 #include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
@@ -60,6 +61,7 @@
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
+#include "tests/game/World/OperationTesting.h"
 
 namespace {
 
@@ -91,6 +93,11 @@ protected:
                   "</orders></unit>");
         language->set("Units/Trooper", "Trooper");
         writeGame("Factions/Concord.xml", "<faction color=\"Blue\"/>");
+        // An operation with an icon of the game's data, 64 pixels square.
+        writeGame("Operations/Missile.xml",
+                  tarsune::testing::operationText("Missile", "power=\"5\" icon=\"Operations/Nuke\"",
+                                                  "<orders><order name=\"Deploy\"/></orders>"));
+        language->set("Operations/Missile", "Missile");
     }
 
     void SetUp() override {
@@ -735,6 +742,22 @@ TEST_F(MapPanelsTest, OperationsWaitingForOrdersAreCountedByTypeAndARowSelectsTh
     colony->setState(tarsune::world::Operation::DEPLOY, false, false, true);
     world->sendMessage(WorldMessage::OPERATION_CHANGED, colony);
     EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(MapPanelsTest, AnOperationRowWithItsIconFitsThePanelAndStaysInViewWhenSelected) {
+    auto& panel = *map().getOperationsPanel();
+    auto* missile = new tarsune::world::Operation(*world, world->getOperationTypeManager().get("Missile"), *human);
+    world->getOperationManager().add(missile);
+    world->sendMessage(WorldMessage::PROCESSING_FINISHED, nullptr);
+    ASSERT_EQ(panel.getList()->getItemCount(), 1u);
+    // The row, its icon beside its caption, fits in the panel's room for one
+    // row: a taller icon cut the row, and the selection scrolled the caption
+    // out of view.
+    orvek::gui::AbstractListItem& row = *panel.getList()->getItem(0);
+    EXPECT_LE(row.getDimension().getY(), panel.getList()->getDimension().getY());
+    panel.getList()->setSelectedItemID(0, true);
+    EXPECT_EQ(map().getSelectedOperation(), missile);
+    EXPECT_EQ(panel.getList()->getScrollBar()->getScrolledLength(), 0u);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 // rows and selection, and the unit name box keeping its keys from the chat.
 
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -59,6 +61,7 @@
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
+#include "tests/support/LoggerState.h"
 
 namespace {
 
@@ -501,7 +504,19 @@ TEST_F(MapSidePanelsTest, TheTerritoryHintListsFeaturesYieldsAndUnitsInSight) {
     Unit& tired = unit("Marine", 6, 6, *human);
     tired.setName("Tired <b>");
     tired.setMovement(0.0);
-    hint.setTerritory(&tile);
+    {
+        // The players' factions here have no emblem, as the natives' has
+        // none: their lines show no icon and warn of no missing picture.
+        testsupport::LoggerState logState;
+        const std::string logPath = ::testing::TempDir() + "TerritoryHintUnits.log";
+        orvek::core::logger.setLogFile(logPath, std::ios_base::out);
+        ASSERT_TRUE(human->getFaction()->getIcon().empty());
+        hint.setTerritory(&tile);
+        orvek::core::logger.setLogFile("", std::ios_base::out);
+        std::ifstream log(logPath);
+        const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(contains(logged, "is missing")) << logged;
+    }
     EXPECT_TRUE(contains(shown(), "Fresh"));
     EXPECT_TRUE(contains(shown(), "Tired <b>"));
     EXPECT_TRUE(contains(shown(), "GUI/Bullet"));

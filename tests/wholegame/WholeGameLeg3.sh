@@ -1,0 +1,503 @@
+#!/usr/bin/env bash
+# The whole-game run's third leg: situations on the map, all within one turn.
+# A saved game of our own making (wholegame_make_save --situations) is loaded
+# through the main menu's load dialog. In it the local player is at war with
+# a computer player; its only idle unit, a military one, stands west of a
+# damaged military unit of the enemy, and it owns a missile operation.
+#
+# - The move's target mode: the selection panel's Move order shows the
+#   territories the unit reaches this turn, the pointer over a territory two
+#   turns away the path with its turn counters and the target marker; a
+#   right-click leaves the target mode without an order.
+# - The fight: Space selects the unit, the pointer over the enemy's territory
+#   shows the battle preview, a right-click there orders the attack, which
+#   the server carries out at once; its weapons and explosions are shot frame
+#   by frame, its result in the army panel and the events window.
+# - The operation: its row in the operations panel starts the target mode
+#   (the status caption and the marker under the pointer, with the preview of
+#   the damage), a click on the enemy's territory deploys the missile; its
+#   flight and its explosion are shot frame by frame.
+# - The minimap: its middle shows the start territory, which holds the first
+#   city; a click there centres the map on the city.
+# - The city screen: the city's label on the map opens it; one production
+#   option goes into the queue and a colonist moves from the miners to the
+#   farmers; Return to map leaves it.
+# - The economy panel: the city's row, built from the mirror, takes its four
+#   commands (a purchase, a production choice, a colonist moved and a job
+#   locked); the server's answer to each is a record of the city (and of the
+#   player for the purchase) that the row then shows.
+# - Then the game is left for the main menu, the client quits with code 0,
+#   the server ends, the process table is empty and the logs are clean.
+#
+#   WholeGameLeg3.sh BINARIES XPLAY PROBE SHOTS MAKE_SAVE
+#
+# The first four arguments are those of Common.sh; MAKE_SAVE is the tool that
+# writes the saved game.
+source "$(dirname "${BASH_SOURCE[0]}")/Common.sh"
+make_save="$5"
+
+# The turn report (528 by 386): its text beside the picture, and its Close
+# button.
+turn_report_rect="574 200 320 340"
+turn_report_close="834 531"
+# The load dialog's list entry of the only saved game (below the parent
+# folder's entry), its preview and its Load button.
+load_rect="400 150 480 400"
+load_entry="734 197"
+load_preview_rect="380 138 184 322"
+load_load="592 592"
+# The world screen's bottom bar of panel buttons.
+bottom_bar_rect="210 698 860 20"
+# The map is centred on the selected unit at the load; the enemy's unit
+# stands on the next territory east, the left half of that territory, clear
+# of the unit's health bar.
+enemy_territory="810 340"
+# The territory west of the unit, open water.
+west_water="450 350"
+# The selection panel's Move order, the first of its order buttons, and the
+# current order's caption above them.
+move_order="201 573"
+current_order_rect="183 512 160 33"
+# The two territories north of the unit, the only ones of the map that its
+# path finder lets it reach this turn, and the territory two rows north of
+# it, two turns away through either; the path's second turn there, with the
+# first turn's counter, left of the territory's hint.
+move_area_rect="490 225 300 80"
+move_target="640 185"
+move_path_rect="555 180 90 80"
+# The battle preview, anchored at the bottom beside the selection panel.
+battle_rect="365 518 560 165"
+# The first row of the operations panel, at the top left.
+operation_row="180 87"
+operation_row_rect="15 68 305 40"
+operations_rect="5 35 350 85"
+# The minimap's picture (220 by 196) and the main map that it moves. The
+# picture holds the whole map of 24 by 16 territories, with the start
+# territory where the map's middle territory (12, 8) would be: 128 right of
+# and 111 above the map's middle, half a territory, 5 pixels right and 6 up
+# of the picture's middle. Its own frame, the camera's, moves with the map.
+minimap_rect="1044 480 220 196"
+minimap_start="1159 572"
+map_rect="360 120 660 400"
+# The local player's city, on the start territory, once the map is centred
+# on it: its label below it.
+city_label="650 405"
+# The city screen's panels: the statistics at the top left, the population
+# rows below them (farmers and miners, with the miner's icon), the
+# production options at the top right with the first option's row, the queue
+# below them, and Return to map.
+city_statistics_rect="5 35 345 245"
+city_food_rect="138 116 205 18"
+miners_row_rect="138 350 182 20"
+miner_icon="147 360"
+farmers_row="200 336"
+production_first_option="1030 120"
+production_queue_rect="937 502 328 60"
+return_to_map="640 606"
+# The economy panel's first row, the city's (the rows go by name): its
+# summary (the figures on its second line), its four job fields (farmers and
+# miners, then workers and scientists, each with its lock right of it) with
+# the farmer's icon and the farmers' lock, its production box with the
+# purchase button of the shown production, the production's turns and the
+# box's arrow, and the second entry of the box's list, the first after the
+# head of the queue.
+row_figures_rect="400 116 480 18"
+row_fields_rect="390 145 356 43"
+row_farmers_rect="390 145 163 19"
+row_farmer_icon="405 154"
+row_workers_rect="582 145 163 19"
+row_workers="660 154"
+row_farmers_lock="567 154"
+row_farmers_lock_rect="559 146 17 17"
+row_production_rect="776 146 296 40"
+row_turns_rect="826 166 200 18"
+row_purchase="1059 166"
+row_production_arrow="1085 166"
+row_list_rect="776 190 296 120"
+row_second_option="900 250"
+# The credits in the top bar.
+top_credits_rect="316 5 42 19"
+# The game's menu's To main menu.
+to_main_menu="640 431"
+
+# The reports the panel has logged so far; each one is closed with its
+# button, with its screenshot.
+reports_closed=0
+close_new_reports() {
+    local shown
+    shown=$(grep -cF "Report: " "$log" 2> /dev/null)
+    while ((${shown:-0} > reports_closed)); do
+        reports_closed=$((reports_closed + 1))
+        answer_tips
+        wait_still $turn_report_rect 60
+        grep -F "Report: " "$log" | sed -n "${reports_closed}p" | sed 's/^.*Report: /wholegame: report /'
+        shot "$(printf %02d "$step_number")-$step_name-Report$reports_closed"
+        settle=gone change_region 0.3 $turn_report_rect click $turn_report_close
+        answer_tips
+        shown=$(grep -cF "Report: " "$log" 2> /dev/null)
+    done
+}
+
+# Screenshots NAME-01, NAME-02, ... one a drawn frame, until the client log
+# holds one of the texts (a regular expression) after line $2 and $3 more
+# frames have been drawn since, for up to $4 frames in all.
+shots_until() {
+    local name="$1" after="$2" more="$3" most="$4" texts="$5" count=0 seen=""
+    while ((count < most)); do
+        frames_pass 1
+        count=$((count + 1))
+        shot "$name-$(printf %02d $count)"
+        if [[ -z "$seen" ]] && tail -n "+$((after + 1))" "$log" | grep -qE -- "$texts"; then seen=$count; fi
+        if [[ -n "$seen" ]] && ((count - seen >= more)); then return 0; fi
+    done
+    [[ -n "$seen" ]] || fail "no \"$texts\" in Tarsune.log within $most frames"
+}
+
+step "MakeSave"
+# The saved game, written in the run's home as the game would write it, then
+# copied into the single-player folder the load dialog lists.
+(cd "$binaries" && HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
+    "$make_save" --situations "$work/Leg3.TarsuneSave" > "$work/make-save.out" 2> "$work/make-save.err") ||
+    { cat "$work/make-save.err" >&2; fail "the saved game could not be made"; }
+grep -F "wholegame_make_save:" "$work/make-save.out"
+mkdir -p "$saves"
+cp "$work/Leg3.TarsuneSave" "$saves/Leg3.TarsuneSave"
+
+step "MainMenu"
+start_client
+wait_log "$log" "Complete." 0 300
+# The pointer starts in the middle of the screen, over Multiplayer; it rests
+# off the menu's buttons, where it is again when the run comes back to the
+# menu, so that no lit button tells the two pictures apart.
+rest_on 760 12
+wait_still $main_menu_rect 60
+mark_screen menu
+done_step
+
+step "LoadDialog"
+change_region 0.3 $load_rect click 640 333
+done_step
+
+step "SelectSave"
+change_region 0.1 $load_preview_rect click $load_entry
+done_step
+
+step "Load"
+mark=$(lines "$log")
+# The pointer rests on the button first: a move and a press taken in one slow
+# frame leave the button lit but not pressed, and a lit button is not clicked
+# again.
+rest_on $load_load
+click_until $load_load "Receiving the world" "$mark" 120
+wait_log "$log" "Complete." "$mark" 300
+# The world screen has faded in once its bottom bar stands.
+wait_region "$work/menu.png" $bottom_bar_rect 0.3 300
+done_step
+
+step "WarReport"
+fps_from=$(lines "$work/hud/fps")
+# The declaration of war in the saved game's turn has its report, which
+# opens with the world; the tips of the new game open over it. The first tip
+# held still is the picture that tells a tip from no tip.
+wait_log "$log" "Report: FlavorWarDeclared" "$mark" 300
+deadline=$((SECONDS + 120))
+until (($(tip_flags) > 0)); do
+    ((SECONDS < deadline)) || fail "no tip opened with the world"
+    alive
+    sleep 0.25
+done
+wait_still $tip_title 60
+mark_screen tip
+answer_tips
+((tips_answered >= 1)) || fail "no tip was shown"
+close_new_reports
+rest_on 760 12
+done_step
+
+step "SelectUnit"
+# The world opens with the idle unit selected. A click on the empty water
+# west of it clears the selection, and the selection panel goes; Space
+# selects the only idle unit, the military one, and centres the map on it:
+# the selection panel is back.
+rest_on $west_water
+settle=gone change_region 0.3 $selection_rect click $west_water
+shot "$(printf %02d "$step_number")-$step_name-Cleared"
+xp move 760 12 || fail "cannot move the pointer"
+change_region 0.3 $selection_rect key space
+done_step
+
+step "MoveTarget"
+# The selection panel's Move order starts the move's target mode: the
+# territories the unit reaches this turn are marked around it. The pointer
+# over a territory two turns away adds the path: its band, a counter where
+# each turn's movement runs out, and the target marker. The band's pattern
+# runs along it and the marker turns: the path never holds still.
+answer_tips
+mark_screen before-move
+rest_on $move_order
+change_region 0.2 $move_area_rect click $move_order
+shot "$(printf %02d "$step_number")-$step_name-Area"
+mark_screen move-area
+rest_on $move_target
+settle=gone wait_region "$work/move-area.png" $move_path_rect 0.1 60
+done_step
+
+step "LeaveTargetMode"
+# A right-click in the target mode leaves it without an order: the area, the
+# path and the marker go, and the unit is still idle; the next steps need its
+# move.
+mark_screen path
+settle=gone change_region 0.2 $move_area_rect rclick $move_target
+changed "$work/path.png" $move_path_rect 0.1 || fail "the path still shows after the right-click"
+rest_on 760 12
+changed "$work/before-move.png" $current_order_rect 0.05 && fail "the unit has an order after the right-click"
+done_step
+
+step "BattlePreview"
+# The pointer over the enemy's unit shows the preview of the fight.
+mark_screen before-preview
+xp move $enemy_territory || fail "cannot move the pointer"
+wait_region "$work/before-preview.png" $battle_rect 0.3 60
+done_step
+
+step "Fight"
+# A right-click on the enemy's territory orders the attack, which the
+# server carries out between turns at once; the client shows the shots and
+# the explosions and then lists the fight's event (its debug line names the
+# event as the events list reads it).
+mark=$(lines "$log")
+rclick $enemy_territory
+shots_until "$(printf %02d "$step_number")-$step_name" "$mark" 4 40 "Debug: Unit(AttackedUnit|KilledUnit)$"
+tail -n "+$((mark + 1))" "$log" | grep -oE "Debug: Unit(AttackedUnit|KilledUnit)$" | head -1 | sed 's/^Debug: /wholegame: fight: /'
+answer_tips
+close_new_reports
+rest_on 760 12
+done_step
+
+step "FightResult"
+# The events window lists the fight; F7 closes it again.
+open_window "$events_rect" F7
+close_window "$events_rect" key F7
+answer_tips
+
+step "TargetMode"
+# The operation's row starts the target mode: the row is marked and the
+# status caption asks for the target. The pointer over the enemy's territory
+# shows the target marker and the preview of the damage.
+rest_on $operation_row
+change_region 0.05 $operation_row_rect click $operation_row
+shot "$(printf %02d "$step_number")-$step_name-Row"
+mark_screen before-target
+xp move $enemy_territory || fail "cannot move the pointer"
+wait_region "$work/before-target.png" $battle_rect 0.3 60
+done_step
+
+step "Operation"
+# A click on the enemy's territory deploys the missile: the operations panel
+# goes, the missile flies and explodes.
+mark_screen before-operation
+click $enemy_territory
+count=0
+until changed "$work/before-operation.png" $operations_rect 0.3; do
+    ((count < 30)) || fail "the operation was not deployed"
+    frames_pass 1
+    count=$((count + 1))
+    shot "$(printf %02d "$step_number")-$step_name-$(printf %02d $count)"
+done
+for _ in 1 2 3 4 5 6 7 8; do
+    frames_pass 1
+    count=$((count + 1))
+    shot "$(printf %02d "$step_number")-$step_name-$(printf %02d $count)"
+done
+answer_tips
+close_new_reports
+rest_on 760 12
+done_step
+
+step "Minimap"
+# The minimap's start territory: a click there moves the map, and with it the
+# minimap's frame of the camera, from the unit to the start territory, whose
+# city then stands in the map's middle.
+rest_on $minimap_start
+mark_screen before-minimap
+settle=gone change_region 0.2 $map_rect click $minimap_start
+rest_on 760 12
+changed "$work/before-minimap.png" $minimap_rect 0.01 || fail "the minimap's frame did not move"
+done_step
+
+step "CityScreen"
+# The city's label, where it stands with the map centred on the city, opens
+# the city screen: the minimap's click has centred the map on the city of
+# the start territory.
+rest_on $city_label
+change_region 0.3 $city_statistics_rect click $city_label
+answer_tips
+rest_on 760 12
+done_step
+
+step "ProductionQueue"
+# The first production option goes into the queue.
+rest_on $production_first_option
+change_region 0.05 $production_queue_rect click $production_first_option
+answer_tips
+rest_on 760 12
+done_step
+
+step "Colonist"
+# The miner's icon is picked up and put down on the farmers' row: the city
+# works a field for food instead of minerals.
+rest_on $miner_icon
+# The icon in the hand covers the row's figure: a small share of the row
+# changes. A second click would put it back, so a click is repeated only
+# while the row shows unchanged.
+change_region 0.01 $miners_row_rect click $miner_icon
+rest_on $farmers_row
+shot "$(printf %02d "$step_number")-$step_name-Held"
+change_region 0.1 $city_food_rect click $farmers_row
+rest_on 760 12
+answer_tips
+done_step
+
+step "ReturnToMap"
+rest_on $return_to_map
+settle=gone change_region 0.3 $city_statistics_rect click $return_to_map
+answer_tips
+done_step
+
+step "Economy"
+# The economy panel lists the local player's cities, a row each, built from
+# the mirror.
+open_window "$economy_rect" F3
+
+# Each of the row's commands is checked with the pointer off the row: over a
+# button it opens the button's hint after a while. The server takes each:
+# it logs a command it refuses.
+taken() {
+    if tail -n "+$((server_mark + 1))" "$server_log" | grep -F "Refused " >&2; then
+        fail "the server refused the $1"
+    fi
+}
+
+step "CityRowPurchase"
+# The production box shows the head of the queue, the unit the city screen
+# queued, with its purchase button. The client changes nothing of its own on
+# a purchase: the server's record of the player lowers the credits in the
+# top bar, its record of the city shows the unit bought, due next turn.
+server_mark=$(lines "$server_log")
+mark_screen before-purchase
+rest_on $row_purchase
+click $row_purchase
+xp move 760 12 || fail "cannot move the pointer"
+wait_region "$work/before-purchase.png" $top_credits_rect 0.1 60
+wait_still $row_production_rect 30
+changed "$work/before-purchase.png" $row_turns_rect 0.05 || fail "the row does not show the purchase"
+taken purchase
+done_step
+
+step "CityRowProduction"
+# The box's arrow opens the list of what the city can produce; its second
+# entry becomes the city's production in place of the unit bought.
+server_mark=$(lines "$server_log")
+mark_screen before-production
+rest_on $row_production_arrow
+change_region 0.3 $row_list_rect click $row_production_arrow
+shot "$(printf %02d "$step_number")-$step_name-List"
+rest_on $row_second_option
+settle=gone change_region 0.3 $row_list_rect click $row_second_option
+rest_on 760 12
+wait_still $row_production_rect 30
+changed "$work/before-production.png" $row_production_rect 0.05 || fail "the row does not show the new production"
+taken "production choice"
+done_step
+
+step "CityRowColonist"
+# The farmer's icon is picked up and put down on the workers' field: the
+# city's figures change with the job.
+server_mark=$(lines "$server_log")
+mark_screen before-colonist
+rest_on $row_farmer_icon
+change_region 0.01 $row_fields_rect click $row_farmer_icon
+rest_on $row_workers
+shot "$(printf %02d "$step_number")-$step_name-Held"
+change_region 0.01 $row_figures_rect click $row_workers
+rest_on 760 12
+taken "colonist's transfer"
+done_step
+
+step "CityRowLock"
+# The farmers' lock: the client sends it and changes nothing, the server's
+# record of the city shows it closed. That record holds the whole city: the
+# row built from it still shows the production chosen and the colonist
+# moved, which the server has taken too.
+server_mark=$(lines "$server_log")
+mark_screen before-lock
+rest_on $row_farmers_lock
+click $row_farmers_lock
+xp move 760 12 || fail "cannot move the pointer"
+wait_region "$work/before-lock.png" $row_farmers_lock_rect 0.2 60
+changed "$work/before-production.png" $row_production_rect 0.05 ||
+    fail "the city's record does not hold the production chosen"
+changed "$work/before-colonist.png" $row_farmers_rect 0.02 && changed "$work/before-colonist.png" $row_workers_rect 0.02 ||
+    fail "the city's record does not hold the colonist moved"
+taken lock
+done_step
+
+step "CloseEconomy"
+close_window "$economy_rect" key F3
+answer_tips
+
+step "ExitToMainMenu"
+open_window "$menu_rect" Escape
+server_mark=$(lines "$server_log")
+# The game's menu names the local faction above its buttons, which puts To
+# main menu a little higher than in a new game's menu. The pointer rests on
+# the button first; its lit look alone is not the menu's change.
+rest_on $to_main_menu
+settle=gone change_region 0.3 $menu_rect click $to_main_menu
+shot "$(printf %02d "$step_number")-$step_name-Closed"
+fps_to=$(lines "$work/hud/fps")
+# The pointer leaves the button: at its place in the main menu it would light
+# Website up and open its hint.
+xp move 760 12 || fail "cannot move the pointer"
+# Leaving the game takes the world screen's fade-out, frame by slow frame.
+wait_log "$server_log" "Quit." "$server_mark" 600
+cp "$server_log" "$shots/TarsuneServer-1.log"
+# The main menu is back once its panel looks as it did at the start.
+deadline=$((SECONDS + 300))
+while changed "$work/menu.png" $main_menu_rect 0.05; do
+    ((SECONDS < deadline)) || fail "the main menu did not come back"
+    alive
+    sleep 0.5
+done
+wait_still $main_menu_rect 60
+done_step
+
+step "Quit"
+mark=$(lines "$log")
+click_until 640 473 "Quit." "$mark" 120
+done_step
+
+step "ProcessesEnded"
+# The client leaves with code 0; its server ended when the client left the
+# game, and the process table is empty again.
+sample_memory
+wait "$client"
+status=$?
+client_pid=$client
+client=""
+((status == 0)) || fail "the client ended with code $status"
+deadline=$((SECONDS + 60))
+for server in $servers; do
+    while kill -0 "$server" 2> /dev/null; do
+        ((SECONDS < deadline)) || fail "the server $server still runs after its client left"
+        sleep 0.25
+    done
+done
+table="$("$probe" table)" || fail "cannot read the process table"
+[[ "$table" == "clients 0 servers 0" ]] || fail "the process table still holds $table"
+
+step "Logs"
+check_logs "$shots"/TarsuneServer-*.log
+
+figures
+echo "wholegame: screenshots and logs in $shots"
