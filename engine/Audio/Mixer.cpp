@@ -263,6 +263,8 @@ void Mixer::updateSoundSources(double seconds) {
                 continue;
             }
             Sound* sound = static_cast<SoundSource*>(source)->getSound();
+            // The channel last played another source to its end.
+            alSourceRewind(static_cast<ALuint>(source->getID()));
             alSourcei(static_cast<ALuint>(source->getID()), AL_BUFFER,
                       sound != nullptr ? static_cast<ALint>(sound->getBuffer()) : 0);
             source->update(0.0);
@@ -287,6 +289,7 @@ void Mixer::updateMusicSources(double seconds) {
                 continue;
             }
             const ALuint channel = static_cast<ALuint>(source->getID());
+            alSourceRewind(channel);
             alSourcei(channel, AL_BUFFER, 0);
             auto* musicSource = static_cast<MusicSource*>(source);
             Music* music = musicSource->getMusic();

@@ -166,9 +166,13 @@ void Source::updatePlayback() const {
     }
     ALint state = 0;
     alGetSourcei(static_cast<ALuint>(id), AL_SOURCE_STATE, &state);
+    // A channel starts from its first sample once bound (the mixer rewinds it
+    // then) and goes on where it was once resumed. A stopped channel has
+    // played out: the mixer's next pass ends the source, and playing it here
+    // would start the sound over when it ended just after that pass looked.
     if (paused && state == AL_PLAYING) {
         alSourcePause(static_cast<ALuint>(id));
-    } else if (playing && state != AL_PLAYING) {
+    } else if (playing && (state == AL_INITIAL || state == AL_PAUSED)) {
         alSourcePlay(static_cast<ALuint>(id));
     }
 }

@@ -262,6 +262,32 @@ TEST_F(MixerTest, FinishedSoundLeavesTheMixer) {
     }
 }
 
+// A sound that ends between the mixer's look at its channel and the source's
+// own update is not played again (the race a loaded machine showed: the sound
+// heard twice); the next pass ends it, and the channel, bound anew, plays the
+// next sound from its first sample.
+TEST_F(MixerTest, ASoundEndingJustAfterTheMixersLookIsNotPlayedAgain) {
+    SoundSource first(*mixer, &chat);
+    first.play();
+    mixer->update(0.0);
+    ASSERT_NE(first.getID(), -1);
+    const int channel = first.getID();
+    ASSERT_TRUE(audiotest::pollUntil([&] { return stateOf(channel) == AL_STOPPED; }, [] {},
+                                     std::chrono::seconds(5)));
+    first.update(0.01);
+    EXPECT_EQ(stateOf(channel), AL_STOPPED);
+    mixer->update(0.01);
+    EXPECT_FALSE(first.isPlaying());
+    EXPECT_EQ(first.getID(), -1);
+
+    SoundSource second(*mixer, &chat);
+    second.play();
+    mixer->update(0.0);
+    ASSERT_NE(second.getID(), -1);
+    EXPECT_EQ(stateOf(second.getID()), AL_PLAYING);
+    EXPECT_LT(second.getTime(), chat.getDuration() / 2.0);
+}
+
 // Music streams to its end through the thread's refills, then stops; a
 // repeating one starts over.
 TEST_F(MixerTest, MusicStreamsToItsEndAndRepeats) {
