@@ -45,6 +45,7 @@
 // is the game's data.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -74,10 +75,15 @@
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/SavedGames.h"
+#include "game/World/Serializer.h"
 #include "game/World/Statistics.h"
+#include "game/World/Technology.h"
+#include "game/World/TechnologyManager.h"
 #include "game/World/Territory.h"
 #include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
+#include "game/World/UnitDesign.h"
+#include "game/World/UnitDesignManager.h"
 #include "game/World/UnitType.h"
 #include "game/World/World.h"
 #include "game/World/WorldParameters.h"
@@ -310,6 +316,12 @@ constexpr const char* SITUATION_OPERATION = "Nuke";
 // local player's unit the better chance.
 constexpr double DEFENDER_HEALTH = 0.4;
 constexpr double LEAST_VICTORY_CHANCE = 0.7;
+// The refit: a unit of the first design holds its position in the first
+// city, and the player may refit it to the second, of the same unit type
+// with a better weapon, which takes a technology the player is given.
+constexpr const char* REFIT_FROM = "-Trooper0+Rifle+None+None";
+constexpr const char* REFIT_TO = "-Trooper0+Automatic0+None+None";
+constexpr const char* REFIT_TECHNOLOGY = "Circuitry";
 
 // A military unit of the player that fights on land alone: armed, not a
 // civilian, no transport and no freight.
@@ -352,6 +364,7 @@ struct Situation {
     unsigned int attacker = 0;
     unsigned int defender = 0;
     unsigned int operation = 0;
+    unsigned int refitted = 0;
 };
 
 // Plays the seeded game and arranges the situations; returns their IDs.
@@ -428,6 +441,36 @@ Situation makeSituations(World& world) {
         }
     }
 
+    // The unit to refit stands in the first city, alone there, with its
+    // moves left; it holds its position, so it is not idle and Space still
+    // selects the fighter first.
+    tarsune::world::City& city = *local->getCities().front();
+    Territory& cityTerritory = *city.getTerritory();
+    for (Unit* unit : std::vector<Unit*>(cityTerritory.getUnits().begin(), cityTerritory.getUnits().end())) {
+        require(unit->getPlayer() == local && unit != attacker, "a unit of another player stands in the first city");
+        Territory* aside = nullptr;
+        for (Territory* next : cityTerritory.getNeighbors()) {
+            if (aside == nullptr && next != attacker->getTerritory() && next != defender->getTerritory() &&
+                next->getCity() == nullptr && unit->canEnterTerritory(*next)) {
+                aside = next;
+            }
+        }
+        require(aside != nullptr, "no territory beside the first city takes its unit " + unit->getName());
+        unit->setTerritory(aside);
+    }
+    const tarsune::world::UnitDesign from(world, REFIT_FROM);
+    auto* refitted = new Unit(world, from, cityTerritory, *local);
+    world.getUnitManager().add(refitted);
+    refitted->resetMovement();
+    refitted->setOrderByName(tarsune::world::Order::HOLD_POSITION, true);
+    require(refitted->getOrder() != nullptr, std::string("the unit type of ") + REFIT_FROM + " cannot hold its position");
+    const tarsune::world::UnitDesign to(world, REFIT_TO);
+    if (!to.getRequirements().isSatisfied(*local)) {
+        tarsune::world::Technology* technology = world.getTechnologyManager().contains(REFIT_TECHNOLOGY);
+        require(technology != nullptr, std::string("the data has no technology ") + REFIT_TECHNOLOGY);
+        local->addTechnology(*technology);
+    }
+
     const tarsune::world::OperationType* type = world.getOperationTypeManager().contains(SITUATION_OPERATION);
     require(type != nullptr, std::string("the data has no operation ") + SITUATION_OPERATION);
     auto* operation = new Operation(world, *type, *local);
@@ -435,7 +478,8 @@ Situation makeSituations(World& world) {
 
     local->setCredits(local->getCredits() + 2000.0);
     world.getPlayerManager().processStatistics();
-    return {local->getID(), enemy->getID(), attacker->getID(), defender->getID(), operation->getID()};
+    return {local->getID(), enemy->getID(), attacker->getID(), defender->getID(), operation->getID(),
+            refitted->getID()};
 }
 
 // Loads the file as the game server does and proves the situations: war,
@@ -472,6 +516,38 @@ void checkSituations(const std::string& path, const Situation& situation) {
     require(operation->canExecuteOrderForTerritory(tarsune::world::Order::DEPLOY, target),
             "the operation cannot be deployed on the enemy's unit");
 
+    // The unit to refit: alone in the first city, holding its position with
+    // its moves left, its Refit order open to it, and the design to refit
+    // to among the player's, of the same category and affordable.
+    Unit* refitted = world->getUnitManager().contains(situation.refitted);
+    require(refitted != nullptr && refitted->getPlayer() == &local, "the local player has no unit to refit");
+    const Territory& cityTerritory = *local.getCities().front()->getTerritory();
+    require(refitted->getTerritory() == &cityTerritory && cityTerritory.getUnits().size() == 1,
+            "the unit to refit does not stand alone in the first city");
+    require(refitted->canMove() && !refitted->isIdle() && refitted->getOrder() != nullptr,
+            "the unit to refit is idle or has no moves left");
+    require(refitted->getSpec() == tarsune::world::UnitDesign(*world, REFIT_FROM),
+            std::string("the unit to refit is no ") + REFIT_FROM);
+    const tarsune::world::Order* refitOrder = refitted->getType()->getOrderByName(tarsune::world::Order::REFIT);
+    require(refitOrder != nullptr && refitOrder->isAdditional(), "the unit's type has no additional Refit order");
+    refitted->setTarget(refitted->getTerritory(), true);
+    const bool refitValid = refitOrder->getActions().isValid(*refitted);
+    refitted->setTarget(refitted->getPreviousTarget(), true);
+    require(refitValid, "the Refit order is not valid for the unit in its city");
+    const tarsune::world::UnitDesign* design = local.getUnitDesignManager().contains(REFIT_TO);
+    if (design == nullptr) {
+        std::string names;
+        for (const tarsune::world::UnitDesign* held : local.getUnitDesignManager().getAll()) {
+            names += " \"" + held->getName() + "\"";
+        }
+        throw Failure(std::string("the local player has no design ") + REFIT_TO + "; its designs:" + names);
+    }
+    require(design->getRequirements().isSatisfied(local), std::string("the local player may not build ") + REFIT_TO);
+    require(design->getUnitType()->getCategory() == refitted->getType()->getCategory(),
+            "the design to refit to is of another category");
+    const double refitCost = refitted->getSpec().getRefitCost(*design, local);
+    require(refitCost > 0.0 && refitCost <= local.getCredits(), "the refit costs nothing or more than the player has");
+
     // The right-click's order, carried out between turns as the game server
     // carries it out.
     const unsigned int turn = world->getParameters().getTurn();
@@ -490,6 +566,18 @@ void checkSituations(const std::string& path, const Situation& situation) {
     step(*world);
     Operation* left = world->getOperationManager().contains(situation.operation);
     require(left == nullptr || !left->hasState(Operation::IDLE), "the operation was not deployed");
+
+    // The refit, as the game server takes the client's command: the credits
+    // fall by its cost and the unit takes the design's parts.
+    require(refitted->canMove(), "the unit to refit lost its moves in the fight");
+    tarsune::world::UnitDesign chosen(*design);
+    orvek::core::Packet command;
+    world->getSerializer().serializeRefitUnit(*refitted, chosen, command);
+    const double credits = local.getCredits();
+    const double cost = refitted->getSpec().getRefitCost(chosen, local);
+    require(world->getSerializer().deserializeRefitUnit(command, local.getID()), "the server refused the refit");
+    require(std::abs(local.getCredits() - (credits - cost)) < 1e-6, "the refit did not cost what it should");
+    require(refitted->getSpec() == chosen, std::string("the refitted unit is no ") + REFIT_TO);
 }
 
 } // namespace
