@@ -40,6 +40,13 @@
 // carried out between turns, and the missile deploys where the enemy's unit
 // stood.
 //
+//   wholegame_make_save --inspect PATH
+//
+// reads a saved game (the run's own, or one the game wrote) and prints what
+// it holds of the human player, a line a fact: "turn N", "credits N",
+// "unit ID X Y SPEC ORDER" for each unit (ORDER "-" for none) and
+// "city ID X Y FARMERS MINERS WORKERS SCIENTISTS LOCKS POLICY" for each city.
+//
 // It exits 0 when all of that happened, 1 with the reason when not, 2 on a
 // bad command line. Run it in the folder of the programs, where "../Data/"
 // is the game's data.
@@ -365,6 +372,8 @@ struct Situation {
     unsigned int defender = 0;
     unsigned int operation = 0;
     unsigned int refitted = 0;
+    // Whether the unit bought goes to the city's neighbour east, else west.
+    bool moveEast = false;
 };
 
 // Plays the seeded game and arranges the situations; returns their IDs.
@@ -446,12 +455,25 @@ Situation makeSituations(World& world) {
     // selects the fighter first.
     tarsune::world::City& city = *local->getCities().front();
     Territory& cityTerritory = *city.getTerritory();
+    // The territory the unit bought in the city is sent to in the next turn:
+    // the city's neighbour on its row, east or west, free land.
+    Territory* moveTarget = nullptr;
+    bool moveEast = false;
+    for (Territory* next : cityTerritory.getNeighbors()) {
+        if (next->isLand() && next->getCity() == nullptr && next->getUnits().empty() &&
+            (isEastOf(*next, cityTerritory) || isEastOf(cityTerritory, *next)) &&
+            (moveTarget == nullptr || isEastOf(*next, cityTerritory))) {
+            moveTarget = next;
+            moveEast = isEastOf(*next, cityTerritory);
+        }
+    }
+    require(moveTarget != nullptr, "neither neighbour of the first city on its row is free land");
     for (Unit* unit : std::vector<Unit*>(cityTerritory.getUnits().begin(), cityTerritory.getUnits().end())) {
         require(unit->getPlayer() == local && unit != attacker, "a unit of another player stands in the first city");
         Territory* aside = nullptr;
         for (Territory* next : cityTerritory.getNeighbors()) {
             if (aside == nullptr && next != attacker->getTerritory() && next != defender->getTerritory() &&
-                next->getCity() == nullptr && unit->canEnterTerritory(*next)) {
+                next != moveTarget && next->getCity() == nullptr && unit->canEnterTerritory(*next)) {
                 aside = next;
             }
         }
@@ -479,7 +501,7 @@ Situation makeSituations(World& world) {
     local->setCredits(local->getCredits() + 2000.0);
     world.getPlayerManager().processStatistics();
     return {local->getID(), enemy->getID(), attacker->getID(), defender->getID(), operation->getID(),
-            refitted->getID()};
+            refitted->getID(), moveEast};
 }
 
 // Loads the file as the game server does and proves the situations: war,
@@ -548,6 +570,17 @@ void checkSituations(const std::string& path, const Situation& situation) {
     const double refitCost = refitted->getSpec().getRefitCost(*design, local);
     require(refitCost > 0.0 && refitCost <= local.getCredits(), "the refit costs nothing or more than the player has");
 
+    // The territory the unit bought goes to: free land beside the city.
+    const Territory* moveTarget = nullptr;
+    for (const Territory* next : cityTerritory.getNeighbors()) {
+        if (situation.moveEast ? isEastOf(*next, cityTerritory) : isEastOf(cityTerritory, *next)) {
+            moveTarget = next;
+        }
+    }
+    require(moveTarget != nullptr && moveTarget->isLand() && moveTarget->getCity() == nullptr &&
+                moveTarget->getUnits().empty(),
+            "the territory the unit bought goes to is not free land beside the first city");
+
     // The right-click's order, carried out between turns as the game server
     // carries it out.
     const unsigned int turn = world->getParameters().getTurn();
@@ -580,6 +613,46 @@ void checkSituations(const std::string& path, const Situation& situation) {
     require(refitted->getSpec() == chosen, std::string("the refitted unit is no ") + REFIT_TO);
 }
 
+// Prints what a saved game holds of the human player, a line a fact, for
+// the run to compare with what the client showed: its credits, each unit
+// with its place, spec and order, each city with its place, colonists by
+// job, locks and growth policy.
+void inspect(const std::string& path) {
+    orvek::core::LanguageManager language("language");
+    auto world = makeWorld(language);
+    tarsune::world::SavedGames::load(*world, path);
+    Player* local = nullptr;
+    for (Player* player : world->getPlayerManager().getItems()) {
+        if (local == nullptr && isFaction(player) && player->isHumanControlled()) {
+            local = player;
+        }
+    }
+    require(local != nullptr, "the saved game has no human player");
+    const auto place = [](const Territory* territory) {
+        if (territory == nullptr) {
+            return std::string("none");
+        }
+        const orvek::core::Vector& at = territory->getCoordinates();
+        return std::to_string(static_cast<int>(at.getX())) + " " + std::to_string(static_cast<int>(at.getY()));
+    };
+    std::printf("turn %u\n", world->getParameters().getTurn());
+    std::printf("credits %.0f\n", std::floor(local->getCredits()));
+    for (const Unit* unit : local->getUnits()) {
+        const std::string order = unit->getOrderName();
+        std::printf("unit %u %s %s %s\n", unit->getID(), place(unit->getTerritory()).c_str(),
+                    unit->getSpec().getName().c_str(), order.empty() ? "-" : order.c_str());
+    }
+    for (const tarsune::world::City* city : local->getCities()) {
+        std::string locks;
+        for (const bool lock : city->getColonistLocks()) {
+            locks += lock ? '1' : '0';
+        }
+        std::printf("city %u %s %u %u %u %u %s %u\n", city->getID(), place(city->getTerritory()).c_str(),
+                    city->getFarmers(), city->getMiners(), city->getWorkers(), city->getScientists(),
+                    locks.empty() ? "-" : locks.c_str(), city->getGrowthPolicy());
+    }
+}
+
 } // namespace
 
 namespace {
@@ -591,8 +664,12 @@ void write(World& world, const std::string& path) {
     tarsune::world::SavedGames::write(world, saved.getData(), path);
 }
 
-int run(bool situations, const std::string& path) {
-    if (situations) {
+int run(const std::string& mode, const std::string& path) {
+    if (mode == "--inspect") {
+        inspect(path);
+        return 0;
+    }
+    if (mode == "--situations") {
         Situation situation;
         {
             orvek::core::LanguageManager language("language");
@@ -604,11 +681,13 @@ int run(bool situations, const std::string& path) {
                 return world->getUnitManager().get(unit).getTerritory()->getCoordinatesString();
             };
             std::printf("wholegame_make_save: %s: %s (player %u) is at war with %s (player %u); its unit %u at %s "
-                        "stands beside their unit %u at %s; its operation %u waits\n",
+                        "stands beside their unit %u at %s; its operation %u waits; its unit %u to refit at %s; "
+                        "a unit bought there goes %s\n",
                         path.c_str(), players.get(situation.local).getFactionName().c_str(), situation.local,
                         players.get(situation.enemy).getFactionName().c_str(), situation.enemy, situation.attacker,
                         place(situation.attacker).c_str(), situation.defender, place(situation.defender).c_str(),
-                        situation.operation);
+                        situation.operation, situation.refitted, place(situation.refitted).c_str(),
+                        situation.moveEast ? "east" : "west");
         }
         checkSituations(path, situation);
         return 0;
@@ -635,10 +714,11 @@ int run(bool situations, const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool situations = argc == 3 && std::string(argv[1]) == "--situations";
-    if (argc != 2 && !situations) {
+    const std::string mode = argc == 3 ? argv[1] : "";
+    if (argc != 2 && mode != "--situations" && mode != "--inspect") {
         std::fprintf(stderr, "usage: wholegame_make_save PATH\n"
-                             "       wholegame_make_save --situations PATH\n");
+                             "       wholegame_make_save --situations PATH\n"
+                             "       wholegame_make_save --inspect PATH\n");
         return 2;
     }
     const std::string path = argv[argc - 1];
@@ -647,7 +727,7 @@ int main(int argc, char** argv) {
     orvek::core::Project::setBranch("");
     orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
     try {
-        run(situations, path);
+        run(mode, path);
     } catch (const Failure& failure) {
         std::fprintf(stderr, "wholegame_make_save: %s\n", failure.what());
         return 1;
@@ -655,6 +735,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wholegame_make_save: %s\n", error.what());
         return 1;
     }
-    std::printf("wholegame_make_save: the saved game plays as arranged\n");
+    if (mode != "--inspect") {
+        std::printf("wholegame_make_save: the saved game plays as arranged\n");
+    }
     return 0;
 }
