@@ -36,9 +36,13 @@
 // with a military unit of the enemy on the next territory east, and is its
 // only idle unit (the others have spent their moves), so that Space selects
 // it; the enemy's unit is damaged, so that the local one is favoured; it
-// owns a missile operation. The proof on the file: the right-click's order, an attack, is
-// carried out between turns, and the missile deploys where the enemy's unit
-// stood.
+// owns a missile operation. A second military unit of the local player
+// holds its position alone in the first city, its moves left, and the
+// player may refit it to a design of the same category (the design's
+// technology given); the city's neighbour on its row that a unit bought
+// there is sent to is free land. The proof on the file: the right-click's
+// order, an attack, is carried out between turns, the missile deploys where
+// the enemy's unit stood, and the server takes the refit at its cost.
 //
 //   wholegame_make_save --inspect PATH
 //

@@ -19,13 +19,26 @@
 #   flight and its explosion are shot frame by frame.
 # - The minimap: its middle shows the start territory, which holds the first
 #   city; a click there centres the map on the city.
+# - The refit: a click on the city's territory selects the unit that holds
+#   its position there; its Refit order opens the refit panel, whose only
+#   design is chosen; OK refits the unit for credits, which the server's
+#   records show in the top bar and the selection panel.
 # - The city screen: the city's label on the map opens it; one production
 #   option goes into the queue and a colonist moves from the miners to the
-#   farmers; Return to map leaves it.
+#   farmers; the population panel's raze button sets razing and clears it;
+#   Return to map leaves it.
 # - The economy panel: the city's row, built from the mirror, takes its four
 #   commands (a purchase, a production choice, a colonist moved and a job
 #   locked); the server's answer to each is a record of the city (and of the
 #   player for the purchase) that the row then shows.
+# - Two turns: Space ends the first (the turn button's "please wait" until
+#   the world scene has settled); the unit bought stands in the city, is
+#   selected and sent to the city's neighbour with a right-click;
+#   Control+Space ends the second; the unit stands there, the events window
+#   lists the turn's events, and the city screen shows the colonists as the
+#   leg's commands left them. The client's automatic save after each turn,
+#   read by wholegame_make_save --inspect, shows what the server made of
+#   them: the refit, the colonists, the lock, no razing and the unit's move.
 # - Then the game is left for the main menu, the client quits with code 0,
 #   the server ends, the process table is empty and the logs are clean.
 #
