@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The whole-game run's third leg: situations on the map, all within one turn.
+# The whole-game run's third leg: situations on the map within one turn, then
+# the two turns after it.
 # A saved game of our own making (wholegame_make_save --situations) is loaded
 # through the main menu's load dialog. In it the local player is at war with
 # a computer player; its only idle unit, a military one, stands west of a
@@ -19,10 +20,6 @@
 #   flight and its explosion are shot frame by frame.
 # - The minimap: its middle shows the start territory, which holds the first
 #   city; a click there centres the map on the city.
-# - The refit: a click on the city's territory selects the unit that holds
-#   its position there; its Refit order opens the refit panel, whose only
-#   design is chosen; OK refits the unit for credits, which the server's
-#   records show in the top bar and the selection panel.
 # - The city screen: the city's label on the map opens it; one production
 #   option goes into the queue and a colonist moves from the miners to the
 #   farmers; the population panel's raze button sets razing and clears it;
@@ -31,6 +28,10 @@
 #   commands (a purchase, a production choice, a colonist moved and a job
 #   locked); the server's answer to each is a record of the city (and of the
 #   player for the purchase) that the row then shows.
+# - The refit: a click on the city's territory selects the unit that holds
+#   its position there; its Refit order opens the refit panel, whose only
+#   design is chosen; OK refits the unit for credits, which the server's
+#   records show in the top bar and the selection panel.
 # - Two turns: Space ends the first (the turn button's "please wait" until
 #   the world scene has settled); the unit bought stands in the city, is
 #   selected and sent to the city's neighbour with a right-click;
@@ -98,9 +99,11 @@ map_rect="360 120 660 400"
 city_label="650 405"
 city_territory="600 360"
 # The unit's additional orders beside the selection panel: the middle one of
-# a military unit's three is Refit. The selection panel's line of figures.
+# a military unit's three is Refit. The selection panel's loadout (the unit
+# type's, the weapon's, the armour's and the device's icons) and its weapon.
 refit_order="360 575"
-selection_stats_rect="15 440 330 20"
+selection_loadout_rect="183 464 160 36"
+selection_weapon_rect="226 466 32 32"
 # The refit panel, in the middle of the screen: its list's first row, the
 # line below the list, and OK.
 refit_rect="448 166 384 388"
@@ -361,52 +364,6 @@ rest_on 760 12
 changed "$work/before-minimap.png" $minimap_rect 0.01 || fail "the minimap's frame did not move"
 done_step
 
-step "SelectRefitUnit"
-# The unit to refit holds its position in the city, now in the map's middle:
-# a click on the city's territory selects it (a territory's unit comes
-# before its city), and the selection panel shows it with its orders.
-rest_on $city_territory
-settle=gone change_region 0.02 $selection_rect click $city_territory
-rest_on 760 12
-done_step
-
-step "RefitPanel"
-# Its Refit order, the middle one of the additional orders beside the
-# panel, opens the refit panel, which lists the player's designs of the
-# unit's category that it may build, with the cost of each.
-server_mark=$(lines "$server_log")
-rest_on $refit_order
-change_region 0.3 $refit_rect click $refit_order
-answer_tips
-rest_on 760 12
-wait_still $refit_rect 30
-done_step
-
-step "RefitDesign"
-# The list's first row, the only design offered, is chosen: the line below
-# the list names the cost.
-mark_screen before-design
-rest_on $refit_first_row
-change_region 0.02 $refit_line_rect click $refit_first_row
-rest_on 760 12
-done_step
-
-step "Refit"
-# OK sends the refit and closes the panel. The server takes it: its record
-# of the player lowers the credits in the top bar, its record of the unit
-# shows the new design in the selection panel (a weapon of more power).
-mark_screen before-refit
-rest_on $refit_ok
-settle=gone change_region 0.3 $refit_rect click $refit_ok
-rest_on 760 12
-wait_region "$work/before-refit.png" $top_credits_rect 0.1 60
-wait_region "$work/before-refit.png" $selection_stats_rect 0.05 60
-if tail -n "+$((server_mark + 1))" "$server_log" | grep -F "Refused " >&2; then
-    fail "the server refused the refit"
-fi
-answer_tips
-done_step
-
 step "CityScreen"
 # The city's label, where it stands with the map centred on the city, opens
 # the city screen: the minimap's click has centred the map on the city of
@@ -572,6 +529,64 @@ centre_on_city() {
     xp move 760 12 || fail "cannot move the pointer"
     frames_pass 6
 }
+
+step "SelectRefitUnit"
+# The unit to refit holds its position in the city, in the map's middle: a
+# click on the city's territory selects it (a territory's unit comes before
+# its city), and the selection panel shows it with its orders.
+centre_on_city
+rest_on $city_territory
+settle=gone change_region 0.02 $selection_rect click $city_territory
+rest_on 760 12
+wait_still $selection_loadout_rect 30
+mark_screen refit-selected
+done_step
+
+step "RefitPanel"
+# Its Refit order, the middle one of the additional orders beside the
+# panel, opens the refit panel, which lists the player's designs of the
+# unit's category that it may build, with the cost of each.
+server_mark=$(lines "$server_log")
+rest_on $refit_order
+change_region 0.3 $refit_rect click $refit_order
+answer_tips
+rest_on 760 12
+wait_still $refit_rect 30
+done_step
+
+step "RefitDesign"
+# The list's first row, the only design offered, is chosen: the line below
+# the list names the cost.
+mark_screen before-design
+rest_on $refit_first_row
+change_region 0.02 $refit_line_rect click $refit_first_row
+rest_on 760 12
+done_step
+
+step "Refit"
+# OK sends the refit and closes the panel. The server takes it: its record
+# of the player lowers the credits in the top bar; it makes the unit anew,
+# which leaves the selection. Selected again, the unit shows the new design
+# in the selection panel: the weapon of its loadout.
+mark_screen before-refit
+rest_on $refit_ok
+settle=gone change_region 0.3 $refit_rect click $refit_ok
+rest_on 760 12
+# Two of the four digits change: the cost is small beside the credits.
+wait_region "$work/before-refit.png" $top_credits_rect 0.03 60
+shot "$(printf %02d "$step_number")-$step_name-Credits"
+rest_on $city_territory
+click $city_territory
+rest_on 760 12
+frames_pass 2
+wait_still $selection_loadout_rect 30
+changed "$work/before-minimap.png" $selection_rect 0.3 || fail "the click on the city selected no unit"
+changed "$work/refit-selected.png" $selection_weapon_rect 0.1 || fail "the unit's loadout does not show the new weapon"
+if tail -n "+$((server_mark + 1))" "$server_log" | grep -F "Refused " >&2; then
+    fail "the server refused the refit"
+fi
+answer_tips
+done_step
 
 step "CityBeforeTurn"
 # The city screen, opened once more before the turn ends, shows the colonists
