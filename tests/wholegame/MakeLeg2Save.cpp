@@ -38,9 +38,8 @@
 // it; the enemy's unit is damaged, so that the local one is favoured; it
 // owns a missile operation. A second military unit of the local player
 // holds its position alone in the first city, its moves left, and the
-// player may refit it to a design of the same category (the design's
-// technology given); the city's neighbour on its row that a unit bought
-// there is sent to is free land. The proof on the file: the right-click's
+// player may refit it to its only design of the same category; the city's
+// neighbour on its row that a unit bought there is sent to is free land. The proof on the file: the right-click's
 // order, an attack, is carried out between turns, the missile deploys where
 // the enemy's unit stood, and the server takes the refit at its cost.
 //
@@ -88,8 +87,6 @@
 #include "game/World/SavedGames.h"
 #include "game/World/Serializer.h"
 #include "game/World/Statistics.h"
-#include "game/World/Technology.h"
-#include "game/World/TechnologyManager.h"
 #include "game/World/Territory.h"
 #include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
@@ -327,12 +324,13 @@ constexpr const char* SITUATION_OPERATION = "Nuke";
 // local player's unit the better chance.
 constexpr double DEFENDER_HEALTH = 0.4;
 constexpr double LEAST_VICTORY_CHANCE = 0.7;
-// The refit: a unit of the first design holds its position in the first
-// city, and the player may refit it to the second, of the same unit type
-// with a better weapon, which takes a technology the player is given.
-constexpr const char* REFIT_FROM = "-Trooper0+Rifle+None+None";
-constexpr const char* REFIT_TO = "-Trooper0+Automatic0+None+None";
-constexpr const char* REFIT_TECHNOLOGY = "Circuitry";
+// The refit: a unit of the first spec, whose weapon the player cannot build
+// yet, holds its position in the first city, and the player may refit it
+// to the second, its own design of the same unit type, the only one of that
+// category it can build. No technology is given: the city's production
+// options stay those of the seeded game.
+constexpr const char* REFIT_FROM = "-Trooper0+Automatic0+None+None";
+constexpr const char* REFIT_TO = "-Trooper0+Rifle+None+None";
 
 // A military unit of the player that fights on land alone: armed, not a
 // civilian, no transport and no freight.
@@ -491,11 +489,9 @@ Situation makeSituations(World& world) {
     refitted->setOrderByName(tarsune::world::Order::HOLD_POSITION, true);
     require(refitted->getOrder() != nullptr, std::string("the unit type of ") + REFIT_FROM + " cannot hold its position");
     const tarsune::world::UnitDesign to(world, REFIT_TO);
-    if (!to.getRequirements().isSatisfied(*local)) {
-        tarsune::world::Technology* technology = world.getTechnologyManager().contains(REFIT_TECHNOLOGY);
-        require(technology != nullptr, std::string("the data has no technology ") + REFIT_TECHNOLOGY);
-        local->addTechnology(*technology);
-    }
+    require(to.getRequirements().isSatisfied(*local), std::string("the local player may not build ") + REFIT_TO);
+    require(!from.getRequirements().isSatisfied(*local),
+            std::string("the local player may build ") + REFIT_FROM + ", which the refit panel would offer too");
 
     const tarsune::world::OperationType* type = world.getOperationTypeManager().contains(SITUATION_OPERATION);
     require(type != nullptr, std::string("the data has no operation ") + SITUATION_OPERATION);

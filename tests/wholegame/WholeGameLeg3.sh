@@ -4,7 +4,8 @@
 # A saved game of our own making (wholegame_make_save --situations) is loaded
 # through the main menu's load dialog. In it the local player is at war with
 # a computer player; its only idle unit, a military one, stands west of a
-# damaged military unit of the enemy, and it owns a missile operation.
+# damaged military unit of the enemy, and it owns a missile operation;
+# another military unit holds its position in its first city.
 #
 # - The move's target mode: the selection panel's Move order shows the
 #   territories the unit reaches this turn, the pointer over a territory two
@@ -605,17 +606,26 @@ settle=gone change_region 0.3 $city_statistics_rect click $return_to_map
 answer_tips
 rest_on 760 12
 
+# What a saved game holds of the human player, read as the game server would
+# load it (see wholegame_make_save --inspect), in a home of its own: no file
+# of the client's home takes part. Arguments: the file's name in $work
+# without its extension, which the facts' file then shares.
+inspect_file() {
+    mkdir -p "$work/inspect-home"
+    (cd "$binaries" && HOME="$work/inspect-home" XDG_DATA_HOME="$work/inspect-home/data" \
+        XDG_CONFIG_HOME="$work/inspect-home/config" "$make_save" --inspect "$work/$1.TarsuneSave" 2> "$work/$1.err" |
+        grep -E '^(turn|credits|unit|city) ' > "$work/$1.txt") ||
+        { cat "$work/$1.err" >&2; fail "the saved game $1 could not be read"; }
+}
+
 # The newest automatic save, that the client asks the server for after each
-# turn, read as the game server would load it: the server's record of the
-# human player (see wholegame_make_save --inspect).
+# turn: the server's record of the human player.
 inspect_save() {
     local newest
     newest=$(ls -t "$saves"/*.TarsuneSave 2> /dev/null | grep -F "Auto Save" | head -1)
     [[ -n "$newest" ]] || fail "no automatic save in $saves"
     cp "$newest" "$work/$1.TarsuneSave"
-    (cd "$binaries" && HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-        "$make_save" --inspect "$work/$1.TarsuneSave" 2> "$work/$1.err" | grep -E '^(turn|credits|unit|city) ' > "$work/$1.txt") ||
-        { cat "$work/$1.err" >&2; fail "the automatic save could not be read"; }
+    inspect_file "$1"
     sed "s/^/wholegame: $1: /" "$work/$1.txt"
 }
 
@@ -650,14 +660,13 @@ key space
 turn_ends Turn1
 done_step
 cp "$work/Leg3.TarsuneSave" "$work/Start.TarsuneSave"
-(cd "$binaries" && HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" \
-    "$make_save" --inspect "$work/Start.TarsuneSave" 2> /dev/null | grep -E '^(turn|credits|unit|city) ' > "$work/Start.txt")
+inspect_file Start
 # The refit and the city's commands are in the server's record: the unit
 # refitted has the design chosen, and the first city's colonists moved as
 # the city screen and the city's row moved them: a miner to the farmers, a
 # farmer to the workers; its farmers locked, and no razing.
 refitted_id=$(grep -oE "its unit [0-9]+ to refit" "$work/make-save.out" | grep -oE "[0-9]+")
-grep -qE "^unit $refitted_id .* -Trooper0\+Automatic0\+None\+None " "$work/Turn1.txt" ||
+grep -qE "^unit $refitted_id .* -Trooper0\+Rifle\+None\+None " "$work/Turn1.txt" ||
     fail "the server's record of unit $refitted_id does not show the refit"
 read -r _ city_id city_x city_y farmers miners workers scientists _ _ < <(grep "^city " "$work/Start.txt" | head -1)
 grep -qE "^city $city_id $city_x $city_y $farmers $((miners - 1)) $((workers + 1)) $scientists 1[01]{3} 0$" "$work/Turn1.txt" ||
