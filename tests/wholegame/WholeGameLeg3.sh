@@ -634,11 +634,18 @@ inspect_save() {
 # turn is processed and the world scene has settled, the new turn's
 # caption; then its automatic save.
 turn_ends() {
-    local name="$1" please_wait
-    wait_region "$work/before-turn.png" $turn_button_rect 0.1 120
-    wait_log "$server_log" "Processing turn" "$server_mark" 120
-    shot "$(printf %02d "$step_number")-$step_name-PleaseWait"
+    local name="$1" since=$SECONDS since_frame
+    since_frame=$(frames)
+    # The first frame that shows the button changed shows "please wait": it
+    # stays until the world scene has settled after the server's turn.
+    until changed "$work/before-turn.png" $turn_button_rect 0.1; do
+        in_time $since $since_frame 120 || fail "the turn button did not change"
+        alive
+        sleep 0.1
+    done
     mark_screen please-wait
+    cp "$work/please-wait.png" "$shots/$(printf %02d "$step_number")-$step_name-PleaseWait.png"
+    wait_log "$server_log" "Processing turn" "$server_mark" 120
     wait_log "$server_log" " processed." "$server_mark" 300
     wait_region "$work/please-wait.png" $turn_button_rect 0.1 300
     wait_log "$log" "Game saved (" "$client_mark" 120
