@@ -39,7 +39,8 @@
 // owns a missile operation. A second military unit of the local player
 // holds its position alone in the first city, its moves left, and the
 // player may refit it to its only design of the same category; the city's
-// neighbour on its row that a unit bought there is sent to is free land. The proof on the file: the right-click's
+// neighbour on its row that the unit is sent to in the next turn is free
+// land. The proof on the file: the right-click's
 // order, an attack, is carried out between turns, the missile deploys where
 // the enemy's unit stood, and the server takes the refit at its cost.
 //
@@ -374,7 +375,7 @@ struct Situation {
     unsigned int defender = 0;
     unsigned int operation = 0;
     unsigned int refitted = 0;
-    // Whether the unit bought goes to the city's neighbour east, else west.
+    // Whether the refitted unit goes to the city's neighbour east, else west.
     bool moveEast = false;
 };
 
@@ -457,8 +458,8 @@ Situation makeSituations(World& world) {
     // selects the fighter first.
     tarsune::world::City& city = *local->getCities().front();
     Territory& cityTerritory = *city.getTerritory();
-    // The territory the unit bought in the city is sent to in the next turn:
-    // the city's neighbour on its row, east or west, free land.
+    // The territory the unit refitted in the city is sent to in the next
+    // turn: the city's neighbour on its row, east or west, free land.
     Territory* moveTarget = nullptr;
     bool moveEast = false;
     for (Territory* next : cityTerritory.getNeighbors()) {
@@ -570,7 +571,7 @@ void checkSituations(const std::string& path, const Situation& situation) {
     const double refitCost = refitted->getSpec().getRefitCost(*design, local);
     require(refitCost > 0.0 && refitCost <= local.getCredits(), "the refit costs nothing or more than the player has");
 
-    // The territory the unit bought goes to: free land beside the city.
+    // The territory the refitted unit goes to: free land beside the city.
     const Territory* moveTarget = nullptr;
     for (const Territory* next : cityTerritory.getNeighbors()) {
         if (situation.moveEast ? isEastOf(*next, cityTerritory) : isEastOf(cityTerritory, *next)) {
@@ -579,7 +580,7 @@ void checkSituations(const std::string& path, const Situation& situation) {
     }
     require(moveTarget != nullptr && moveTarget->isLand() && moveTarget->getCity() == nullptr &&
                 moveTarget->getUnits().empty(),
-            "the territory the unit bought goes to is not free land beside the first city");
+            "the territory the refitted unit goes to is not free land beside the first city");
 
     // The right-click's order, carried out between turns as the game server
     // carries it out.
@@ -682,7 +683,7 @@ int run(const std::string& mode, const std::string& path) {
             };
             std::printf("wholegame_make_save: %s: %s (player %u) is at war with %s (player %u); its unit %u at %s "
                         "stands beside their unit %u at %s; its operation %u waits; its unit %u to refit at %s; "
-                        "a unit bought there goes %s\n",
+                        "it then goes %s\n",
                         path.c_str(), players.get(situation.local).getFactionName().c_str(), situation.local,
                         players.get(situation.enemy).getFactionName().c_str(), situation.enemy, situation.attacker,
                         place(situation.attacker).c_str(), situation.defender, place(situation.defender).c_str(),

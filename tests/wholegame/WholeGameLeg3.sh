@@ -34,13 +34,14 @@
 #   design is chosen; OK refits the unit for credits, which the server's
 #   records show in the top bar and the selection panel.
 # - Two turns: Space ends the first (the turn button's "please wait" until
-#   the world scene has settled); the unit bought stands in the city, is
-#   selected and sent to the city's neighbour with a right-click;
-#   Control+Space ends the second; the unit stands there, the events window
-#   lists the turn's events, and the city screen shows the colonists as the
-#   leg's commands left them. The client's automatic save after each turn,
-#   read by wholegame_make_save --inspect, shows what the server made of
-#   them: the refit, the colonists, the lock, no razing and the unit's move.
+#   the world scene has settled); the refitted unit, its moves back, is
+#   selected in the city and sent to the city's neighbour with a
+#   right-click; Control+Space ends the second; the unit stands there, the
+#   events window lists the turn's events, and the city screen shows the
+#   colonists as the leg's commands left them. The client's automatic save
+#   after each turn, read by wholegame_make_save --inspect, shows what the
+#   server made of them: the refit, the colonists, the lock, no razing and
+#   the unit's move.
 # - Then the game is left for the main menu, the client quits with code 0,
 #   the server ends, the process table is empty and the logs are clean.
 #
@@ -104,6 +105,9 @@ city_territory="600 360"
 # type's, the weapon's, the armour's and the device's icons) and its weapon.
 refit_order="360 575"
 selection_loadout_rect="183 464 160 36"
+# The selection panel's title, the same for every unit: where it shows as
+# in a screenshot with a unit selected, a unit is selected.
+selection_title_rect="20 386 300 16"
 selection_weapon_rect="226 466 32 32"
 # The refit panel, in the middle of the screen: its list's first row, the
 # line below the list, and OK.
@@ -152,8 +156,9 @@ row_list_rect="776 190 296 120"
 row_second_option="900 250"
 # The credits in the top bar.
 top_credits_rect="316 5 42 19"
-# The turn button, below the events list at the right.
-turn_button_rect="1033 403 205 34"
+# The turn button's caption, below the events list at the right (inside
+# the frame its marker lights up and down).
+turn_caption_rect="1050 411 170 18"
 # The territories west and east of the map's middle, on its row.
 west_of_middle="450 350"
 east_of_middle="830 350"
@@ -581,7 +586,7 @@ click $city_territory
 rest_on 760 12
 frames_pass 2
 wait_still $selection_loadout_rect 30
-changed "$work/before-minimap.png" $selection_rect 0.3 || fail "the click on the city selected no unit"
+changed "$work/refit-selected.png" $selection_title_rect 0.1 && fail "the click on the city selected no unit"
 changed "$work/refit-selected.png" $selection_weapon_rect 0.1 || fail "the unit's loadout does not show the new weapon"
 if tail -n "+$((server_mark + 1))" "$server_log" | grep -F "Refused " >&2; then
     fail "the server refused the refit"
@@ -638,7 +643,7 @@ turn_ends() {
     since_frame=$(frames)
     # The first frame that shows the button changed shows "please wait": it
     # stays until the world scene has settled after the server's turn.
-    until changed "$work/before-turn.png" $turn_button_rect 0.1; do
+    until changed "$work/before-turn.png" $turn_caption_rect 0.1; do
         in_time $since $since_frame 120 || fail "the turn button did not change"
         alive
         sleep 0.1
@@ -647,7 +652,7 @@ turn_ends() {
     cp "$work/please-wait.png" "$shots/$(printf %02d "$step_number")-$step_name-PleaseWait.png"
     wait_log "$server_log" "Processing turn" "$server_mark" 120
     wait_log "$server_log" " processed." "$server_mark" 300
-    wait_region "$work/please-wait.png" $turn_button_rect 0.1 300
+    wait_region "$work/please-wait.png" $turn_caption_rect 0.1 300
     wait_log "$log" "Game saved (" "$client_mark" 120
     answer_tips
     close_new_reports
@@ -673,43 +678,36 @@ inspect_file Start
 # the city screen and the city's row moved them: a miner to the farmers, a
 # farmer to the workers; its farmers locked, and no razing.
 refitted_id=$(grep -oE "its unit [0-9]+ to refit" "$work/make-save.out" | grep -oE "[0-9]+")
-grep -qE "^unit $refitted_id .* -Trooper0\+Rifle\+None\+None " "$work/Turn1.txt" ||
-    fail "the server's record of unit $refitted_id does not show the refit"
 read -r _ city_id city_x city_y farmers miners workers scientists _ _ < <(grep "^city " "$work/Start.txt" | head -1)
+grep -qE "^unit $refitted_id $city_x $city_y -Trooper0\+Rifle\+None\+None " "$work/Turn1.txt" ||
+    fail "the server's record of unit $refitted_id does not show the refit in the city"
 grep -qE "^city $city_id $city_x $city_y $farmers $((miners - 1)) $((workers + 1)) $scientists 1[01]{3} 0$" "$work/Turn1.txt" ||
     fail "the server's record of the first city does not show the colonists moved, the lock and no razing"
 
-step "BoughtUnit"
-# The unit bought in the city's row stands in the city: the minimap centres
-# the map on it again, and a click on the city's territory selects its
-# newest unit, the one bought, idle; were it the refitted one, which holds
-# its position, Tab selects the idle unit closest to it, the one bought.
-bought_id=$(comm -13 <(grep -oE "^unit [0-9]+" "$work/Start.txt" | sort) <(grep -oE "^unit [0-9]+" "$work/Turn1.txt" | sort) | grep -oE "[0-9]+" | head -1)
-[[ -n "$bought_id" ]] || fail "the server's record holds no new unit of the player"
-grep -qE "^unit $bought_id $city_x $city_y " "$work/Turn1.txt" || fail "the unit bought does not stand in the city"
+step "CityUnit"
+# The new turn has given the refitted unit its moves back; it still holds
+# its position in the city. The minimap centres the map on the city again,
+# and a click on the city's territory selects the unit.
 centre_on_city
 rest_on $city_territory
 click $city_territory
 rest_on 760 12
 frames_pass 2
-changed "$work/before-minimap.png" $selection_rect 0.3 || fail "the click on the city selected no unit"
-if changed "$work/before-move.png" $current_order_rect 0.05; then
-    shot "$(printf %02d "$step_number")-$step_name-Refitted"
-    change_region 0.02 $selection_rect key Tab
-fi
-changed "$work/before-move.png" $current_order_rect 0.05 && fail "the unit selected is not idle"
+wait_still $selection_loadout_rect 30
+changed "$work/refit-selected.png" $selection_title_rect 0.1 && fail "the click on the city selected no unit"
+changed "$work/before-move.png" $current_order_rect 0.05 || fail "the unit selected is idle, not the one holding its position"
 done_step
 
-step "MoveBought"
-# A right-click on the city's neighbour orders the unit there; the server
-# moves it at once, its moves allowing.
-move_direction=$(grep -oE "a unit bought there goes (east|west)" "$work/make-save.out" | grep -oE "(east|west)$")
+step "MoveUnit"
+# A right-click on the city's neighbour orders the unit there in place of
+# holding its position; the server moves it at once, its moves allowing.
+move_direction=$(grep -oE "it then goes (east|west)" "$work/make-save.out" | grep -oE "(east|west)$")
 if [[ "$move_direction" == east ]]; then move_to=$east_of_middle; target_x=$((city_x + 1)); else move_to=$west_of_middle; target_x=$((city_x - 1)); fi
-mark_screen before-bought-move
+mark_screen before-unit-move
 rest_on $move_to
 rclick $move_to
 rest_on 760 12
-wait_region "$work/before-bought-move.png" $current_order_rect 0.05 60
+wait_region "$work/before-unit-move.png" $current_order_rect 0.05 60
 answer_tips
 done_step
 
@@ -723,10 +721,10 @@ mark_screen before-turn
 key Control_L space
 turn_ends Turn2
 done_step
-grep -qE "^unit $bought_id $target_x $city_y " "$work/Turn2.txt" ||
-    fail "the server's record does not show unit $bought_id $move_direction of the city"
+grep -qE "^unit $refitted_id $target_x $city_y " "$work/Turn2.txt" ||
+    fail "the server's record does not show unit $refitted_id $move_direction of the city"
 
-step "BoughtMoved"
+step "UnitMoved"
 # The client shows the unit where the server moved it: a click on that
 # territory selects it, idle in the new turn (a territory without a unit of
 # the player would clear the selection).
@@ -735,7 +733,7 @@ rest_on $move_to
 click $move_to
 rest_on 760 12
 frames_pass 2
-changed "$work/before-minimap.png" $selection_rect 0.3 || fail "no unit of the player stands $move_direction of the city"
+changed "$work/refit-selected.png" $selection_title_rect 0.1 && fail "no unit of the player stands $move_direction of the city"
 changed "$work/before-move.png" $current_order_rect 0.05 && fail "the unit there is not idle"
 done_step
 
@@ -759,6 +757,11 @@ done_step
 rest_on $return_to_map
 settle=gone change_region 0.3 $city_statistics_rect click $return_to_map
 answer_tips
+# Escape clears a selection before it opens the game's menu: the unit still
+# selected is let go first.
+if ! changed "$work/refit-selected.png" $selection_title_rect 0.1; then
+    settle=gone change_region 0.3 $selection_rect key Escape
+fi
 
 step "ExitToMainMenu"
 open_window "$menu_rect" Escape
