@@ -473,10 +473,12 @@ Situation makeSituations(World& world) {
     require(moveTarget != nullptr, "neither neighbour of the first city on its row is free land");
     for (Unit* unit : std::vector<Unit*>(cityTerritory.getUnits().begin(), cityTerritory.getUnits().end())) {
         require(unit->getPlayer() == local && unit != attacker, "a unit of another player stands in the first city");
+        // Beside the city, off the missile's reach around the enemy's unit.
         Territory* aside = nullptr;
         for (Territory* next : cityTerritory.getNeighbors()) {
             if (aside == nullptr && next != attacker->getTerritory() && next != defender->getTerritory() &&
-                next != moveTarget && next->getCity() == nullptr && unit->canEnterTerritory(*next)) {
+                defender->getTerritory()->getNeighbors().count(next) == 0 && next != moveTarget &&
+                next->getCity() == nullptr && unit->canEnterTerritory(*next)) {
                 aside = next;
             }
         }
