@@ -36,15 +36,27 @@
 // with a military unit of the enemy on the next territory east, and is its
 // only idle unit (the others have spent their moves), so that Space selects
 // it; the enemy's unit is damaged, so that the local one is favoured; it
-// owns a missile operation. The proof on the file: the right-click's order, an attack, is
-// carried out between turns, and the missile deploys where the enemy's unit
-// stood.
+// owns a missile operation. A second military unit of the local player
+// holds its position alone in the first city, its moves left, and the
+// player may refit it to its only design of the same category; the city's
+// neighbour on its row that the unit is sent to in the next turn is free
+// land. The proof on the file: the right-click's
+// order, an attack, is carried out between turns, the missile deploys where
+// the enemy's unit stood, and the server takes the refit at its cost.
+//
+//   wholegame_make_save --inspect PATH
+//
+// reads a saved game (the run's own, or one the game wrote) and prints what
+// it holds of the human player, a line a fact: "turn N", "credits N",
+// "unit ID X Y SPEC ORDER" for each unit (ORDER "-" for none) and
+// "city ID X Y FARMERS MINERS WORKERS SCIENTISTS LOCKS POLICY" for each city.
 //
 // It exits 0 when all of that happened, 1 with the reason when not, 2 on a
 // bad command line. Run it in the folder of the programs, where "../Data/"
 // is the game's data.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -74,10 +86,13 @@
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/SavedGames.h"
+#include "game/World/Serializer.h"
 #include "game/World/Statistics.h"
 #include "game/World/Territory.h"
 #include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
+#include "game/World/UnitDesign.h"
+#include "game/World/UnitDesignManager.h"
 #include "game/World/UnitType.h"
 #include "game/World/World.h"
 #include "game/World/WorldParameters.h"
@@ -310,6 +325,13 @@ constexpr const char* SITUATION_OPERATION = "Nuke";
 // local player's unit the better chance.
 constexpr double DEFENDER_HEALTH = 0.4;
 constexpr double LEAST_VICTORY_CHANCE = 0.7;
+// The refit: a unit of the first spec, whose weapon the player cannot build
+// yet, holds its position in the first city, and the player may refit it
+// to the second, its own design of the same unit type, the only one of that
+// category it can build. No technology is given: the city's production
+// options stay those of the seeded game.
+constexpr const char* REFIT_FROM = "-Trooper0+Automatic0+None+None";
+constexpr const char* REFIT_TO = "-Trooper0+Rifle+None+None";
 
 // A military unit of the player that fights on land alone: armed, not a
 // civilian, no transport and no freight.
@@ -352,6 +374,9 @@ struct Situation {
     unsigned int attacker = 0;
     unsigned int defender = 0;
     unsigned int operation = 0;
+    unsigned int refitted = 0;
+    // Whether the refitted unit goes to the city's neighbour east, else west.
+    bool moveEast = false;
 };
 
 // Plays the seeded game and arranges the situations; returns their IDs.
@@ -428,6 +453,49 @@ Situation makeSituations(World& world) {
         }
     }
 
+    // The unit to refit stands in the first city, alone there, with its
+    // moves left; it holds its position, so it is not idle and Space still
+    // selects the fighter first.
+    tarsune::world::City& city = *local->getCities().front();
+    Territory& cityTerritory = *city.getTerritory();
+    // The territory the unit refitted in the city is sent to in the next
+    // turn: the city's neighbour on its row, east or west, free land.
+    Territory* moveTarget = nullptr;
+    bool moveEast = false;
+    for (Territory* next : cityTerritory.getNeighbors()) {
+        if (next->isLand() && next->getCity() == nullptr && next->getUnits().empty() &&
+            (isEastOf(*next, cityTerritory) || isEastOf(cityTerritory, *next)) &&
+            (moveTarget == nullptr || isEastOf(*next, cityTerritory))) {
+            moveTarget = next;
+            moveEast = isEastOf(*next, cityTerritory);
+        }
+    }
+    require(moveTarget != nullptr, "neither neighbour of the first city on its row is free land");
+    for (Unit* unit : std::vector<Unit*>(cityTerritory.getUnits().begin(), cityTerritory.getUnits().end())) {
+        require(unit->getPlayer() == local && unit != attacker, "a unit of another player stands in the first city");
+        // Beside the city, off the missile's reach around the enemy's unit.
+        Territory* aside = nullptr;
+        for (Territory* next : cityTerritory.getNeighbors()) {
+            if (aside == nullptr && next != attacker->getTerritory() && next != defender->getTerritory() &&
+                defender->getTerritory()->getNeighbors().count(next) == 0 && next != moveTarget &&
+                next->getCity() == nullptr && unit->canEnterTerritory(*next)) {
+                aside = next;
+            }
+        }
+        require(aside != nullptr, "no territory beside the first city takes its unit " + unit->getName());
+        unit->setTerritory(aside);
+    }
+    const tarsune::world::UnitDesign from(world, REFIT_FROM);
+    auto* refitted = new Unit(world, from, cityTerritory, *local);
+    world.getUnitManager().add(refitted);
+    refitted->resetMovement();
+    refitted->setOrderByName(tarsune::world::Order::HOLD_POSITION, true);
+    require(refitted->getOrder() != nullptr, std::string("the unit type of ") + REFIT_FROM + " cannot hold its position");
+    const tarsune::world::UnitDesign to(world, REFIT_TO);
+    require(to.getRequirements().isSatisfied(*local), std::string("the local player may not build ") + REFIT_TO);
+    require(!from.getRequirements().isSatisfied(*local),
+            std::string("the local player may build ") + REFIT_FROM + ", which the refit panel would offer too");
+
     const tarsune::world::OperationType* type = world.getOperationTypeManager().contains(SITUATION_OPERATION);
     require(type != nullptr, std::string("the data has no operation ") + SITUATION_OPERATION);
     auto* operation = new Operation(world, *type, *local);
@@ -435,7 +503,8 @@ Situation makeSituations(World& world) {
 
     local->setCredits(local->getCredits() + 2000.0);
     world.getPlayerManager().processStatistics();
-    return {local->getID(), enemy->getID(), attacker->getID(), defender->getID(), operation->getID()};
+    return {local->getID(), enemy->getID(), attacker->getID(), defender->getID(), operation->getID(),
+            refitted->getID(), moveEast};
 }
 
 // Loads the file as the game server does and proves the situations: war,
@@ -472,6 +541,49 @@ void checkSituations(const std::string& path, const Situation& situation) {
     require(operation->canExecuteOrderForTerritory(tarsune::world::Order::DEPLOY, target),
             "the operation cannot be deployed on the enemy's unit");
 
+    // The unit to refit: alone in the first city, holding its position with
+    // its moves left, its Refit order open to it, and the design to refit
+    // to among the player's, of the same category and affordable.
+    Unit* refitted = world->getUnitManager().contains(situation.refitted);
+    require(refitted != nullptr && refitted->getPlayer() == &local, "the local player has no unit to refit");
+    const Territory& cityTerritory = *local.getCities().front()->getTerritory();
+    require(refitted->getTerritory() == &cityTerritory && cityTerritory.getUnits().size() == 1,
+            "the unit to refit does not stand alone in the first city");
+    require(refitted->canMove() && !refitted->isIdle() && refitted->getOrder() != nullptr,
+            "the unit to refit is idle or has no moves left");
+    require(refitted->getSpec() == tarsune::world::UnitDesign(*world, REFIT_FROM),
+            std::string("the unit to refit is no ") + REFIT_FROM);
+    const tarsune::world::Order* refitOrder = refitted->getType()->getOrderByName(tarsune::world::Order::REFIT);
+    require(refitOrder != nullptr && refitOrder->isAdditional(), "the unit's type has no additional Refit order");
+    refitted->setTarget(refitted->getTerritory(), true);
+    const bool refitValid = refitOrder->getActions().isValid(*refitted);
+    refitted->setTarget(refitted->getPreviousTarget(), true);
+    require(refitValid, "the Refit order is not valid for the unit in its city");
+    const tarsune::world::UnitDesign* design = local.getUnitDesignManager().contains(REFIT_TO);
+    if (design == nullptr) {
+        std::string names;
+        for (const tarsune::world::UnitDesign* held : local.getUnitDesignManager().getAll()) {
+            names += " \"" + held->getName() + "\"";
+        }
+        throw Failure(std::string("the local player has no design ") + REFIT_TO + "; its designs:" + names);
+    }
+    require(design->getRequirements().isSatisfied(local), std::string("the local player may not build ") + REFIT_TO);
+    require(design->getUnitType()->getCategory() == refitted->getType()->getCategory(),
+            "the design to refit to is of another category");
+    const double refitCost = refitted->getSpec().getRefitCost(*design, local);
+    require(refitCost > 0.0 && refitCost <= local.getCredits(), "the refit costs nothing or more than the player has");
+
+    // The territory the refitted unit goes to: free land beside the city.
+    const Territory* moveTarget = nullptr;
+    for (const Territory* next : cityTerritory.getNeighbors()) {
+        if (situation.moveEast ? isEastOf(*next, cityTerritory) : isEastOf(cityTerritory, *next)) {
+            moveTarget = next;
+        }
+    }
+    require(moveTarget != nullptr && moveTarget->isLand() && moveTarget->getCity() == nullptr &&
+                moveTarget->getUnits().empty(),
+            "the territory the refitted unit goes to is not free land beside the first city");
+
     // The right-click's order, carried out between turns as the game server
     // carries it out.
     const unsigned int turn = world->getParameters().getTurn();
@@ -490,6 +602,58 @@ void checkSituations(const std::string& path, const Situation& situation) {
     step(*world);
     Operation* left = world->getOperationManager().contains(situation.operation);
     require(left == nullptr || !left->hasState(Operation::IDLE), "the operation was not deployed");
+
+    // The refit, as the game server takes the client's command: the credits
+    // fall by its cost and the unit takes the design's parts.
+    require(refitted->canMove(), "the unit to refit lost its moves in the fight");
+    tarsune::world::UnitDesign chosen(*design);
+    orvek::core::Packet command;
+    world->getSerializer().serializeRefitUnit(*refitted, chosen, command);
+    const double credits = local.getCredits();
+    const double cost = refitted->getSpec().getRefitCost(chosen, local);
+    require(world->getSerializer().deserializeRefitUnit(command, local.getID()), "the server refused the refit");
+    require(std::abs(local.getCredits() - (credits - cost)) < 1e-6, "the refit did not cost what it should");
+    require(refitted->getSpec() == chosen, std::string("the refitted unit is no ") + REFIT_TO);
+}
+
+// Prints what a saved game holds of the human player, a line a fact, for
+// the run to compare with what the client showed: its credits, each unit
+// with its place, spec and order, each city with its place, colonists by
+// job, locks and growth policy.
+void inspect(const std::string& path) {
+    orvek::core::LanguageManager language("language");
+    auto world = makeWorld(language);
+    tarsune::world::SavedGames::load(*world, path);
+    Player* local = nullptr;
+    for (Player* player : world->getPlayerManager().getItems()) {
+        if (local == nullptr && isFaction(player) && player->isHumanControlled()) {
+            local = player;
+        }
+    }
+    require(local != nullptr, "the saved game has no human player");
+    const auto place = [](const Territory* territory) {
+        if (territory == nullptr) {
+            return std::string("none");
+        }
+        const orvek::core::Vector& at = territory->getCoordinates();
+        return std::to_string(static_cast<int>(at.getX())) + " " + std::to_string(static_cast<int>(at.getY()));
+    };
+    std::printf("turn %u\n", world->getParameters().getTurn());
+    std::printf("credits %.0f\n", std::floor(local->getCredits()));
+    for (const Unit* unit : local->getUnits()) {
+        const std::string order = unit->getOrderName();
+        std::printf("unit %u %s %s %s\n", unit->getID(), place(unit->getTerritory()).c_str(),
+                    unit->getSpec().getName().c_str(), order.empty() ? "-" : order.c_str());
+    }
+    for (const tarsune::world::City* city : local->getCities()) {
+        std::string locks;
+        for (const bool lock : city->getColonistLocks()) {
+            locks += lock ? '1' : '0';
+        }
+        std::printf("city %u %s %u %u %u %u %s %u\n", city->getID(), place(city->getTerritory()).c_str(),
+                    city->getFarmers(), city->getMiners(), city->getWorkers(), city->getScientists(),
+                    locks.empty() ? "-" : locks.c_str(), city->getGrowthPolicy());
+    }
 }
 
 } // namespace
@@ -503,8 +667,12 @@ void write(World& world, const std::string& path) {
     tarsune::world::SavedGames::write(world, saved.getData(), path);
 }
 
-int run(bool situations, const std::string& path) {
-    if (situations) {
+int run(const std::string& mode, const std::string& path) {
+    if (mode == "--inspect") {
+        inspect(path);
+        return 0;
+    }
+    if (mode == "--situations") {
         Situation situation;
         {
             orvek::core::LanguageManager language("language");
@@ -516,11 +684,13 @@ int run(bool situations, const std::string& path) {
                 return world->getUnitManager().get(unit).getTerritory()->getCoordinatesString();
             };
             std::printf("wholegame_make_save: %s: %s (player %u) is at war with %s (player %u); its unit %u at %s "
-                        "stands beside their unit %u at %s; its operation %u waits\n",
+                        "stands beside their unit %u at %s; its operation %u waits; its unit %u to refit at %s; "
+                        "it then goes %s\n",
                         path.c_str(), players.get(situation.local).getFactionName().c_str(), situation.local,
                         players.get(situation.enemy).getFactionName().c_str(), situation.enemy, situation.attacker,
                         place(situation.attacker).c_str(), situation.defender, place(situation.defender).c_str(),
-                        situation.operation);
+                        situation.operation, situation.refitted, place(situation.refitted).c_str(),
+                        situation.moveEast ? "east" : "west");
         }
         checkSituations(path, situation);
         return 0;
@@ -547,10 +717,11 @@ int run(bool situations, const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool situations = argc == 3 && std::string(argv[1]) == "--situations";
-    if (argc != 2 && !situations) {
+    const std::string mode = argc == 3 ? argv[1] : "";
+    if (argc != 2 && mode != "--situations" && mode != "--inspect") {
         std::fprintf(stderr, "usage: wholegame_make_save PATH\n"
-                             "       wholegame_make_save --situations PATH\n");
+                             "       wholegame_make_save --situations PATH\n"
+                             "       wholegame_make_save --inspect PATH\n");
         return 2;
     }
     const std::string path = argv[argc - 1];
@@ -559,7 +730,7 @@ int main(int argc, char** argv) {
     orvek::core::Project::setBranch("");
     orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
     try {
-        run(situations, path);
+        run(mode, path);
     } catch (const Failure& failure) {
         std::fprintf(stderr, "wholegame_make_save: %s\n", failure.what());
         return 1;
@@ -567,6 +738,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wholegame_make_save: %s\n", error.what());
         return 1;
     }
-    std::printf("wholegame_make_save: the saved game plays as arranged\n");
+    if (mode != "--inspect") {
+        std::printf("wholegame_make_save: the saved game plays as arranged\n");
+    }
     return 0;
 }

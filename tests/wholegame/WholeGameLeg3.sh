@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The whole-game run's third leg: situations on the map, all within one turn.
+# The whole-game run's third leg: situations on the map within one turn, then
+# the two turns after it.
 # A saved game of our own making (wholegame_make_save --situations) is loaded
 # through the main menu's load dialog. In it the local player is at war with
 # a computer player; its only idle unit, a military one, stands west of a
-# damaged military unit of the enemy, and it owns a missile operation.
+# damaged military unit of the enemy, and it owns a missile operation;
+# another military unit holds its position in its first city.
 #
 # - The move's target mode: the selection panel's Move order shows the
 #   territories the unit reaches this turn, the pointer over a territory two
@@ -21,11 +23,25 @@
 #   city; a click there centres the map on the city.
 # - The city screen: the city's label on the map opens it; one production
 #   option goes into the queue and a colonist moves from the miners to the
-#   farmers; Return to map leaves it.
+#   farmers; the population panel's raze button sets razing and clears it;
+#   Return to map leaves it.
 # - The economy panel: the city's row, built from the mirror, takes its four
 #   commands (a purchase, a production choice, a colonist moved and a job
 #   locked); the server's answer to each is a record of the city (and of the
 #   player for the purchase) that the row then shows.
+# - The refit: a click on the city's territory selects the unit that holds
+#   its position there; its Refit order opens the refit panel, whose only
+#   design is chosen; OK refits the unit for credits, which the server's
+#   records show in the top bar and the selection panel.
+# - Two turns: Space ends the first (the turn button's "please wait" until
+#   the world scene has settled); the refitted unit, its moves back, is
+#   selected in the city and sent to the city's neighbour with a
+#   right-click; Control+Space ends the second; the unit stands there, the
+#   events window lists the turn's events, and the city screen shows the
+#   colonists as the leg's commands left them. The client's automatic save
+#   after each turn, read by wholegame_make_save --inspect, shows what the
+#   server made of them: the refit, the colonists, the lock, no razing and
+#   the unit's move.
 # - Then the game is left for the main menu, the client quits with code 0,
 #   the server ends, the process table is empty and the logs are clean.
 #
@@ -80,8 +96,25 @@ minimap_rect="1044 480 220 196"
 minimap_start="1159 572"
 map_rect="360 120 660 400"
 # The local player's city, on the start territory, once the map is centred
-# on it: its label below it.
+# on it: its label below it, and a point of its territory clear of the label
+# and of the city's buildings.
 city_label="650 405"
+city_territory="600 360"
+# The unit's additional orders beside the selection panel: the middle one of
+# a military unit's three is Refit. The selection panel's loadout (the unit
+# type's, the weapon's, the armour's and the device's icons) and its weapon.
+refit_order="360 575"
+selection_loadout_rect="183 464 160 36"
+# The selection panel's title, the same for every unit: where it shows as
+# in a screenshot with a unit selected, a unit is selected.
+selection_title_rect="20 386 300 16"
+selection_weapon_rect="226 466 32 32"
+# The refit panel, in the middle of the screen: its list's first row, the
+# line below the list, and OK.
+refit_rect="448 166 384 388"
+refit_first_row="640 240"
+refit_line_rect="455 492 370 18"
+refit_ok="520 531"
 # The city screen's panels: the statistics at the top left, the population
 # rows below them (farmers and miners, with the miner's icon), the
 # production options at the top right with the first option's row, the queue
@@ -89,6 +122,12 @@ city_label="650 405"
 city_statistics_rect="5 35 345 245"
 city_food_rect="138 116 205 18"
 miners_row_rect="138 350 182 20"
+# The growth line of the statistics, the population panel's rows and its
+# raze button below them.
+city_growth_rect="138 91 205 18"
+population_rows_rect="138 326 182 92"
+raze_button="284 436"
+raze_button_rect="226 424 116 24"
 miner_icon="147 360"
 farmers_row="200 336"
 production_first_option="1030 120"
@@ -117,6 +156,12 @@ row_list_rect="776 190 296 120"
 row_second_option="900 250"
 # The credits in the top bar.
 top_credits_rect="316 5 42 19"
+# The turn button's caption, below the events list at the right (inside
+# the frame its marker lights up and down).
+turn_caption_rect="1050 411 170 18"
+# The territories west and east of the map's middle, on its row.
+west_of_middle="450 350"
+east_of_middle="830 350"
 # The game's menu's To main menu.
 to_main_menu="640 431"
 
@@ -358,6 +403,42 @@ rest_on 760 12
 answer_tips
 done_step
 
+step "Raze"
+# The population panel's raze button: the city shrinks instead of growing,
+# which the button's caption ("Stop razing") and the statistics' growth line,
+# in red, show. The server takes the policy.
+server_mark=$(lines "$server_log")
+mark_screen before-raze
+rest_on $raze_button
+change_region 0.05 $raze_button_rect click $raze_button
+rest_on 760 12
+wait_region "$work/before-raze.png" $city_growth_rect 0.05 60
+changed "$work/before-raze.png" $raze_button_rect 0.05 || fail "the raze button does not show the razing"
+if tail -n "+$((server_mark + 1))" "$server_log" | grep -F "Refused " >&2; then
+    fail "the server refused the razing"
+fi
+answer_tips
+done_step
+
+step "StopRazing"
+# The same button clears it: the caption and the growth line are back as
+# they were.
+server_mark=$(lines "$server_log")
+rest_on $raze_button
+change_region 0.05 $raze_button_rect click $raze_button
+rest_on 760 12
+deadline=$((SECONDS + 60))
+while changed "$work/before-raze.png" $city_growth_rect 0.02 || changed "$work/before-raze.png" $raze_button_rect 0.02; do
+    ((SECONDS < deadline)) || fail "the growth line or the raze button did not come back"
+    alive
+    sleep 0.5
+done
+if tail -n "+$((server_mark + 1))" "$server_log" | grep -F "Refused " >&2; then
+    fail "the server refused the end of the razing"
+fi
+answer_tips
+done_step
+
 step "ReturnToMap"
 rest_on $return_to_map
 settle=gone change_region 0.3 $city_statistics_rect click $return_to_map
@@ -445,6 +526,242 @@ done_step
 step "CloseEconomy"
 close_window "$economy_rect" key F3
 answer_tips
+
+# The minimap's start territory centres the map on the city (where the map
+# stands there already, nothing moves).
+centre_on_city() {
+    rest_on $minimap_start
+    click $minimap_start
+    xp move 760 12 || fail "cannot move the pointer"
+    frames_pass 6
+}
+
+step "SelectRefitUnit"
+# The unit to refit holds its position in the city, in the map's middle: a
+# click on the city's territory selects it (a territory's unit comes before
+# its city), and the selection panel shows it with its orders.
+centre_on_city
+rest_on $city_territory
+settle=gone change_region 0.02 $selection_rect click $city_territory
+rest_on 760 12
+wait_still $selection_loadout_rect 30
+mark_screen refit-selected
+done_step
+
+step "RefitPanel"
+# Its Refit order, the middle one of the additional orders beside the
+# panel, opens the refit panel, which lists the player's designs of the
+# unit's category that it may build, with the cost of each.
+server_mark=$(lines "$server_log")
+rest_on $refit_order
+change_region 0.3 $refit_rect click $refit_order
+answer_tips
+rest_on 760 12
+wait_still $refit_rect 30
+done_step
+
+step "RefitDesign"
+# The list's first row, the only design offered, is chosen: the line below
+# the list names the cost.
+mark_screen before-design
+rest_on $refit_first_row
+change_region 0.02 $refit_line_rect click $refit_first_row
+rest_on 760 12
+done_step
+
+step "Refit"
+# OK sends the refit and closes the panel. The server takes it: its record
+# of the player lowers the credits in the top bar; it makes the unit anew,
+# which leaves the selection. Selected again, the unit shows the new design
+# in the selection panel: the weapon of its loadout.
+mark_screen before-refit
+rest_on $refit_ok
+settle=gone change_region 0.3 $refit_rect click $refit_ok
+rest_on 760 12
+# Two of the four digits change: the cost is small beside the credits.
+wait_region "$work/before-refit.png" $top_credits_rect 0.03 60
+shot "$(printf %02d "$step_number")-$step_name-Credits"
+rest_on $city_territory
+click $city_territory
+rest_on 760 12
+frames_pass 2
+wait_still $selection_loadout_rect 30
+changed "$work/refit-selected.png" $selection_title_rect 0.1 && fail "the click on the city selected no unit"
+changed "$work/refit-selected.png" $selection_weapon_rect 0.1 || fail "the unit's loadout does not show the new weapon"
+if tail -n "+$((server_mark + 1))" "$server_log" | grep -F "Refused " >&2; then
+    fail "the server refused the refit"
+fi
+answer_tips
+done_step
+
+step "CityBeforeTurn"
+# The city screen, opened once more before the turn ends, shows the colonists
+# as the city's row left them: the reference for the city's record after
+# the turn.
+centre_on_city
+rest_on $city_label
+change_region 0.3 $city_statistics_rect click $city_label
+answer_tips
+rest_on 760 12
+wait_still $population_rows_rect 30
+mark_screen city-before-turn
+done_step
+rest_on $return_to_map
+settle=gone change_region 0.3 $city_statistics_rect click $return_to_map
+answer_tips
+rest_on 760 12
+
+# What a saved game holds of the human player, read as the game server would
+# load it (see wholegame_make_save --inspect), in a home of its own: no file
+# of the client's home takes part. Arguments: the file's name in $work
+# without its extension, which the facts' file then shares.
+inspect_file() {
+    mkdir -p "$work/inspect-home"
+    (cd "$binaries" && HOME="$work/inspect-home" XDG_DATA_HOME="$work/inspect-home/data" \
+        XDG_CONFIG_HOME="$work/inspect-home/config" "$make_save" --inspect "$work/$1.TarsuneSave" 2> "$work/$1.err" |
+        grep -E '^(turn|credits|unit|city) ' > "$work/$1.txt") ||
+        { cat "$work/$1.err" >&2; fail "the saved game $1 could not be read"; }
+}
+
+# The newest automatic save, that the client asks the server for after each
+# turn: the server's record of the human player.
+inspect_save() {
+    local newest
+    newest=$(ls -t "$saves"/*.TarsuneSave 2> /dev/null | grep -F "Auto Save" | head -1)
+    [[ -n "$newest" ]] || fail "no automatic save in $saves"
+    cp "$newest" "$work/$1.TarsuneSave"
+    inspect_file "$1"
+    sed "s/^/wholegame: $1: /" "$work/$1.txt"
+}
+
+# Waits for the turn that the client has asked the server to end: the turn
+# button's "please wait" caption while the server works, then, once the
+# turn is processed and the world scene has settled, the new turn's
+# caption; then its automatic save.
+turn_ends() {
+    local name="$1" since=$SECONDS since_frame
+    since_frame=$(frames)
+    # The first frame that shows the button changed shows "please wait": it
+    # stays until the world scene has settled after the server's turn.
+    until changed "$work/before-turn.png" $turn_caption_rect 0.1; do
+        in_time $since $since_frame 120 || fail "the turn button did not change"
+        alive
+        sleep 0.1
+    done
+    mark_screen please-wait
+    cp "$work/please-wait.png" "$shots/$(printf %02d "$step_number")-$step_name-PleaseWait.png"
+    wait_log "$server_log" "Processing turn" "$server_mark" 120
+    wait_log "$server_log" " processed." "$server_mark" 300
+    wait_region "$work/please-wait.png" $turn_caption_rect 0.1 300
+    wait_log "$log" "Game saved (" "$client_mark" 120
+    answer_tips
+    close_new_reports
+    answer_tips
+    inspect_save "$name"
+}
+
+step "EndTurn"
+# Space on the turn button ("End turn": no unit waits for orders) ends the
+# turn.
+server_mark=$(lines "$server_log")
+client_mark=$(lines "$log")
+xp move 760 12 || fail "cannot move the pointer"
+frames_pass 2
+mark_screen before-turn
+key space
+turn_ends Turn1
+done_step
+cp "$work/Leg3.TarsuneSave" "$work/Start.TarsuneSave"
+inspect_file Start
+# The refit and the city's commands are in the server's record: the unit
+# refitted has the design chosen, and the first city's colonists moved as
+# the city screen and the city's row moved them: a miner to the farmers, a
+# farmer to the workers; its farmers locked, and no razing.
+refitted_id=$(grep -oE "its unit [0-9]+ to refit" "$work/make-save.out" | grep -oE "[0-9]+")
+read -r _ city_id city_x city_y farmers miners workers scientists _ _ < <(grep "^city " "$work/Start.txt" | head -1)
+grep -qE "^unit $refitted_id $city_x $city_y -Trooper0\+Rifle\+None\+None " "$work/Turn1.txt" ||
+    fail "the server's record of unit $refitted_id does not show the refit in the city"
+grep -qE "^city $city_id $city_x $city_y $farmers $((miners - 1)) $((workers + 1)) $scientists 1[01]{3} 0$" "$work/Turn1.txt" ||
+    fail "the server's record of the first city does not show the colonists moved, the lock and no razing"
+
+step "CityUnit"
+# The new turn has given the refitted unit its moves back; it still holds
+# its position in the city. The minimap centres the map on the city again,
+# and a click on the city's territory selects the unit.
+centre_on_city
+rest_on $city_territory
+click $city_territory
+rest_on 760 12
+frames_pass 2
+wait_still $selection_loadout_rect 30
+changed "$work/refit-selected.png" $selection_title_rect 0.1 && fail "the click on the city selected no unit"
+changed "$work/before-move.png" $current_order_rect 0.05 || fail "the unit selected is idle, not the one holding its position"
+done_step
+
+step "MoveUnit"
+# A right-click on the city's neighbour orders the unit there in place of
+# holding its position; the server moves it at once, its moves allowing.
+move_direction=$(grep -oE "it then goes (east|west)" "$work/make-save.out" | grep -oE "(east|west)$")
+if [[ "$move_direction" == east ]]; then move_to=$east_of_middle; target_x=$((city_x + 1)); else move_to=$west_of_middle; target_x=$((city_x - 1)); fi
+mark_screen before-unit-move
+rest_on $move_to
+rclick $move_to
+rest_on 760 12
+wait_region "$work/before-unit-move.png" $current_order_rect 0.05 60
+answer_tips
+done_step
+
+step "EndSecondTurn"
+# Control+Space ends the turn whatever units still wait for orders.
+server_mark=$(lines "$server_log")
+client_mark=$(lines "$log")
+xp move 760 12 || fail "cannot move the pointer"
+frames_pass 2
+mark_screen before-turn
+key Control_L space
+turn_ends Turn2
+done_step
+grep -qE "^unit $refitted_id $target_x $city_y " "$work/Turn2.txt" ||
+    fail "the server's record does not show unit $refitted_id $move_direction of the city"
+
+step "UnitMoved"
+# The client shows the unit where the server moved it: a click on that
+# territory selects it, idle in the new turn (a territory without a unit of
+# the player would clear the selection).
+centre_on_city
+rest_on $move_to
+click $move_to
+rest_on 760 12
+frames_pass 2
+changed "$work/refit-selected.png" $selection_title_rect 0.1 && fail "no unit of the player stands $move_direction of the city"
+changed "$work/before-move.png" $current_order_rect 0.05 && fail "the unit there is not idle"
+done_step
+
+step "TurnEvents"
+# The events window lists the turn's events.
+open_window "$events_rect" F7
+close_window "$events_rect" key F7
+answer_tips
+
+step "CityAfterTurns"
+# The city screen, opened again, shows the colonists as before the turns:
+# the mirror rebuilt from the server's records of the city agrees with what
+# the client's commands made of it.
+rest_on $city_label
+change_region 0.3 $city_statistics_rect click $city_label
+answer_tips
+rest_on 760 12
+wait_still $population_rows_rect 30
+changed "$work/city-before-turn.png" $population_rows_rect 0.02 && fail "the city's colonists changed over the turns"
+done_step
+rest_on $return_to_map
+settle=gone change_region 0.3 $city_statistics_rect click $return_to_map
+answer_tips
+# Escape clears a selection before it opens the game's menu: the unit still
+# selected is let go first.
+if ! changed "$work/refit-selected.png" $selection_title_rect 0.1; then
+    settle=gone change_region 0.3 $selection_rect key Escape
+fi
 
 step "ExitToMainMenu"
 open_window "$menu_rect" Escape
