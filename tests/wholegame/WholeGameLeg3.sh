@@ -701,6 +701,9 @@ done_step
 step "MoveUnit"
 # A right-click on the city's neighbour orders the unit there in place of
 # holding its position; the server moves it at once, its moves allowing.
+# The selection panel's order caption changes: the unit's own, or that of
+# the next idle unit, which the client selects once the unit has moved.
+# Where the unit went, the server's record after the turn shows.
 move_direction=$(grep -oE "it then goes (east|west)" "$work/make-save.out" | grep -oE "(east|west)$")
 if [[ "$move_direction" == east ]]; then move_to=$east_of_middle; target_x=$((city_x + 1)); else move_to=$west_of_middle; target_x=$((city_x - 1)); fi
 mark_screen before-unit-move
