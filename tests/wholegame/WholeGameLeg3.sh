@@ -42,6 +42,12 @@
 #   after each turn, read by wholegame_make_save --inspect, shows what the
 #   server made of them: the refit, the colonists, the lock, no razing and
 #   the unit's move.
+# - A unit bought: in the city screen a Rifle Squad goes into the production
+#   queue behind what the city builds, and its row's purchase button buys it
+#   (for nothing: the first turn's purchase of it is still stored in the
+#   city); Control+Space ends the turn, the automatic save holds one unit
+#   more of the player in the first city, and a click on the city's
+#   territory selects it in the selection panel.
 # - Then the game is left for the main menu, the client quits with code 0,
 #   the server ends, the process table is empty and the logs are clean.
 #
@@ -132,6 +138,10 @@ miner_icon="147 360"
 farmers_row="200 336"
 production_first_option="1030 120"
 production_queue_rect="937 502 328 60"
+# The queue's second row, below the first (rows of 32 and 3 above and below
+# each), and its purchase button at the right.
+queue_second_row_rect="937 542 328 34"
+queue_second_purchase="1250 555"
 return_to_map="640 606"
 # The economy panel's first row, the city's (the rows go by name): its
 # summary (the figures on its second line), its four job fields (farmers and
@@ -757,14 +767,97 @@ rest_on 760 12
 wait_still $population_rows_rect 30
 changed "$work/city-before-turn.png" $population_rows_rect 0.02 && fail "the city's colonists changed over the turns"
 done_step
+
+step "QueueUnit"
+# The queue holds the production the city's row chose, a row of its own;
+# the first production option, the Rifle Squad, goes in behind it as the
+# queue's second row.
+server_mark=$(lines "$server_log")
+shot "$(printf %02d "$step_number")-$step_name-Before"
+mark_screen before-queue-unit
+rest_on $production_first_option
+change_region 0.05 $production_queue_rect click $production_first_option
+answer_tips
+rest_on 760 12
+wait_still $production_queue_rect 30
+changed "$work/before-queue-unit.png" $queue_second_row_rect 0.05 || fail "the queue shows no second row"
+taken "production added"
+done_step
+
+step "BuyUnit"
+# The second row's purchase button buys the unit. The client changes nothing
+# of its own: the server's record of the city puts the unit at the head of
+# the queue, finished at the end of the turn. The first turn's purchase of
+# the same unit is still stored in the city (the city's row then chose
+# another production in its place), so nothing is owed: the credits in the
+# top bar stay as they were.
+server_mark=$(lines "$server_log")
+mark_screen before-buy-unit
+rest_on $queue_second_purchase
+click $queue_second_purchase
+xp move 760 12 || fail "cannot move the pointer"
+wait_region "$work/before-buy-unit.png" $production_queue_rect 0.05 60
+wait_still $production_queue_rect 30
+wait_still $top_credits_rect 30
+changed "$work/before-buy-unit.png" $top_credits_rect 0.03 && fail "the credits fell for a unit already paid for"
+taken "unit's purchase"
+answer_tips
+done_step
 rest_on $return_to_map
 settle=gone change_region 0.3 $city_statistics_rect click $return_to_map
 answer_tips
-# Escape clears a selection before it opens the game's menu: the unit still
-# selected is let go first.
+# Escape clears a selection before it opens the game's menu or before a
+# click selects another unit: the unit still selected is let go first.
+clear_selection() {
+    if ! changed "$work/refit-selected.png" $selection_title_rect 0.1; then
+        settle=gone change_region 0.3 $selection_rect key Escape
+    fi
+}
+clear_selection
+rest_on 760 12
+
+step "EndThirdTurn"
+# Control+Space ends the turn; the unit bought is built in the first city,
+# where no other unit of the player stood: the server's record of the player
+# after the turn holds one unit more there.
+server_mark=$(lines "$server_log")
+client_mark=$(lines "$log")
+xp move 760 12 || fail "cannot move the pointer"
+frames_pass 2
+mark_screen before-turn
+key Control_L space
+turn_ends Turn3
+done_step
+units_before=$(grep -cE "^unit [0-9]+ $city_x $city_y " "$work/Turn2.txt")
+units_after=$(grep -cE "^unit [0-9]+ $city_x $city_y " "$work/Turn3.txt")
+((units_after == units_before + 1)) ||
+    fail "the server's record shows $units_after units of the player in the first city after the turn, $units_before before it"
+
+step "SelectNewUnit"
+# The new unit is the territory's unit (the refitted one stands beside the
+# city): a click on the city's territory selects it, and the selection panel
+# shows it. The client may select it of its own at the turn's start: a click
+# on the city's other neighbour, where no unit of the player stands, clears
+# that first (Escape there opens the game's menu instead).
+if [[ "$move_direction" == east ]]; then no_unit=$west_of_middle; else no_unit=$east_of_middle; fi
+centre_on_city
 if ! changed "$work/refit-selected.png" $selection_title_rect 0.1; then
-    settle=gone change_region 0.3 $selection_rect key Escape
+    rest_on $no_unit
+    settle=gone change_region 0.3 $selection_rect click $no_unit
 fi
+rest_on 760 12
+mark_screen before-new-unit
+rest_on $city_territory
+settle=gone change_region 0.02 $selection_rect click $city_territory
+rest_on 760 12
+frames_pass 2
+wait_still $selection_loadout_rect 30
+changed "$work/refit-selected.png" $selection_title_rect 0.1 && fail "the click on the city selected no unit"
+changed "$work/before-new-unit.png" $selection_rect 0.1 || fail "the selection panel does not show the new unit"
+done_step
+rest_on $no_unit
+settle=gone change_region 0.3 $selection_rect click $no_unit
+rest_on 760 12
 
 step "ExitToMainMenu"
 open_window "$menu_rect" Escape
