@@ -69,7 +69,8 @@ cmake --build "$build" -j 2 --target "${targets[@]}"
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
   export TMPDIR=/dev/shm
 fi
-export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
+# See scripts/test.sh for why the runtime keeps out of __tls_get_addr.
+export ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 failed=()
 for name in "${names[@]}"; do

@@ -8,7 +8,14 @@ bash "$root/scripts/deps.sh"
 build="$root/build/asan"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARSUNE_SANITIZE=ON -DTARSUNE_TESTS=ON
 cmake --build "$build" -j "$(nproc)"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
+# The sanitizer runtime of g++ 12 takes a dynamic thread-local block whose
+# start falls 16 bytes into a page for the header glibc gave such blocks before
+# 2.25, and reads a length from the two words before it; when malloc happens to
+# put a block there, the leak checker's tracer faults at exit ("Tracer caught
+# signal 11") after the program has passed, the same way on every run of that
+# program on that machine. glibc has had no such header since 2.25, so the
+# runtime is kept out of __tls_get_addr.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0:${ASAN_OPTIONS:-}"
 # Mesa's software renderer draws on the calling thread and keeps no shader
 # cache: no driver threads are left running when the leak checker stops the
 # process at exit, and the tests' small frames need no more.
@@ -20,9 +27,9 @@ status=0
 # after the rest, which they would slow.
 xvfb-run -a ctest --output-on-failure -j "$(nproc)" -LE '^wholegame$' "$@" || status=$?
 if [ "$status" -ne 0 ]; then
-  # The leak checker's own tracer now and then crashes at exit after a test
+  # Should the leak checker's own tracer still crash at exit after a test
   # program has passed ("Tracer caught signal 11", a fault of the sanitizer
-  # runtime, not of the program). Such tests run once more; any other failure
+  # runtime, not of the program), such tests run once more; any other failure
   # fails the run at once.
   bash "$root/scripts/leak-tracer-crashes.sh" Testing/Temporary || exit "$status"
   xvfb-run -a ctest --output-on-failure --rerun-failed

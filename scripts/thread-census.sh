@@ -21,7 +21,7 @@ cc -O2 -Wall -shared -fPIC -o "$work/thread-census.so" "$root/scripts/thread-cen
 cd "$build"
 modules="$(cat ThreadedModules.txt)"
 # The sanitizer runtime then accepts a library loaded before it.
-export ASAN_OPTIONS="verify_asan_link_order=0:detect_leaks=1:abort_on_error=0"
+export ASAN_OPTIONS="verify_asan_link_order=0:detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
 if ! TARSUNE_CENSUS_FILE="$work/census.txt" LD_PRELOAD="$work/thread-census.so" \

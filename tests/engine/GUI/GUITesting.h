@@ -7,8 +7,10 @@
 // textures and text styles: one without a graphics context and one with the
 // display's own hidden window.
 
+#include <algorithm>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +21,10 @@
 #include "engine/Core/Message.h"
 #include "engine/Core/Messenger.h"
 #include "engine/Core/Vector.h"
+#include "engine/GUI/Blink.h"
+#include "engine/GUI/Container.h"
 #include "engine/GUI/GUI.h"
+#include "engine/GUI/Highlight.h"
 #include "engine/GUI/Painter.h"
 #include "engine/GUI/Skin.h"
 #include "engine/Input/Event.h"
@@ -46,6 +51,60 @@ inline std::string dataDirectory() {
 
 inline std::string skinPath() {
     return dataDirectory() + "GUI/Skins/Default.xml";
+}
+
+namespace detail {
+
+// The blinks below the component with their members, and the pulsing
+// highlights: what never holds still.
+inline void findPulsing(const orvek::gui::Component& component, std::vector<const orvek::gui::Component*>& pulsing) {
+    if (dynamic_cast<const orvek::gui::Highlight*>(&component) != nullptr) {
+        pulsing.push_back(&component);
+    }
+    if (const auto* blink = dynamic_cast<const orvek::gui::Blink*>(&component)) {
+        pulsing.push_back(blink);
+        pulsing.insert(pulsing.end(), blink->getMembers().begin(), blink->getMembers().end());
+    }
+    if (const auto* container = dynamic_cast<const orvek::gui::Container*>(&component)) {
+        for (const orvek::gui::Component* child : container->getChildren()) {
+            findPulsing(*child, pulsing);
+        }
+    }
+}
+
+// Whether the component or one of its shown descendants is between shown and
+// hidden. Below a component that is wholly shown, a child's blend factor is
+// its own.
+inline bool fading(const orvek::gui::Component& component, const std::vector<const orvek::gui::Component*>& pulsing) {
+    if (std::find(pulsing.begin(), pulsing.end(), &component) != pulsing.end()) {
+        return false;
+    }
+    const double factor = component.getBlendFactor();
+    if (component.isVisible() ? factor < 1.0 : factor > 0.0) {
+        return true;
+    }
+    if (!component.isVisible()) {
+        return false;
+    }
+    if (const auto* container = dynamic_cast<const orvek::gui::Container*>(&component)) {
+        for (const orvek::gui::Component* child : container->getChildren()) {
+            if (fading(*child, pulsing)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace detail
+
+// Whether one of the components of the GUI, or what they hold, still fades in
+// or out. What pulses (a highlight, a blink's members) is not counted.
+inline bool anyFading(const orvek::gui::GUI& gui, std::initializer_list<const orvek::gui::Component*> components) {
+    std::vector<const orvek::gui::Component*> pulsing;
+    detail::findPulsing(gui, pulsing);
+    return std::any_of(components.begin(), components.end(),
+                       [&](const orvek::gui::Component* each) { return detail::fading(*each, pulsing); });
 }
 
 // Events handed to the GUI root frame by frame: each poll of the window

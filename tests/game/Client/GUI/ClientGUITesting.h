@@ -224,7 +224,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(gui->isCreated());
-        frames(70, 16);
+        settleAll(70);
     }
 
     // Runs frames, advancing the clock by step milliseconds before each.
@@ -234,6 +234,22 @@ public:
             gui->runFrame();
         }
     }
+
+    // Runs frames until none of the components (with what they hold) fades
+    // in or out any more, for at most the given number of frames; what pulses
+    // is not waited for.
+    void settle(std::initializer_list<const orvek::gui::Component*> components, unsigned int most = 30,
+                unsigned int step = 16) {
+        for (unsigned int i = 0; i < most; ++i) {
+            frames(1, step);
+            if (!guitesting::anyFading(*gui, components)) {
+                return;
+            }
+        }
+    }
+
+    // The same for the whole GUI.
+    void settleAll(unsigned int most = 70) { settle({gui.get()}, most); }
 
     // Runs frames of step milliseconds until the condition holds, for up to
     // the given real time; false when it never did.

@@ -189,7 +189,7 @@ TEST_F(MenuTest, MainMenuThroughTheNewGamePanelAndTheLobbyIntoTheGame) {
     EXPECT_TRUE(newGame.getFactionOptions().isVisible());
     EXPECT_GT(newGame.getFactionOptions().getList().getItemCount(), 1u);
     ASSERT_TRUE(waitForLobbyPlayer());
-    shell->frames(70, 16);
+    shell->settleAll();
     shell->screenshot("NewGame");
 
     // A choice updates its category row and keeps the category selected.
@@ -205,7 +205,7 @@ TEST_F(MenuTest, MainMenuThroughTheNewGamePanelAndTheLobbyIntoTheGame) {
     EXPECT_FALSE(newGame.isVisible());
     ASSERT_TRUE(shell->runUntil([&] { return shell->world->getParameters().getSize() == 0 &&
                                              lobby.getPlayersContainer()->getSlots()[1]->getPlayer() != nullptr; }));
-    shell->frames(70, 16);
+    shell->settleAll();
     shell->screenshot("GameLobby");
     // The player's own server on the loopback address is a single-player game: no name row.
     EXPECT_FALSE(shell->world->getParameters().isMultiplayer());
@@ -271,7 +271,7 @@ TEST_F(MenuTest, MainMenuThroughTheNewGamePanelAndTheLobbyIntoTheGame) {
         [&] { return shell->gui->getStatusPane()->hasState(tarsune::client::gui::StatusPane::INITIALIZING_WORLD); }));
     EXPECT_FALSE(newGame.isVisible());
     EXPECT_FALSE(lobby.isVisible());
-    shell->frames(30, 16);
+    shell->settleAll(30);
     shell->screenshot("StartingTheGame");
     shell->gui->getStatusPane()->leaveGame();
     ASSERT_TRUE(shell->runUntil(
@@ -353,7 +353,7 @@ TEST_F(MenuTest, TheMenuScreenLoopsItsClipOverTheScreenAndKeepsTheMenuMusicPlayi
     screen.toggleHUDVisible(false);
     EXPECT_TRUE(hud->isVisible());
     EXPECT_EQ(hud->getBlendFactor(), 1.0);
-    shell->frames(70, 16);
+    shell->settleAll();
     shell->screenshot("MenuScreen");
 }
 
@@ -444,7 +444,7 @@ TEST_F(MenuTest, CreditsAndMessagesFallBackToTheUnknownText) {
     }
     EXPECT_EQ(lines, tarsune::client::gui::menu::CreditsPanel::BETA_TESTERS);
     EXPECT_EQ(text.find(shell->text("Credits/DesignAndProgramming")), 0u);
-    shell->frames(70, 16);
+    shell->settleAll();
     shell->screenshot("Credits");
     press(credits.getOKButton());
     EXPECT_TRUE(menu.isVisible());
@@ -781,7 +781,7 @@ TEST_F(MenuTest, TheMainMenuOpensTheDialogsAndEachLeadsBack) {
         press(c.opener);
         EXPECT_FALSE(menu.isVisible());
         ASSERT_TRUE(c.dialog->isVisible());
-        shell->frames(70, 16);
+        shell->settleAll();
         shell->screenshot(c.name);
         press(c.closer);
         EXPECT_FALSE(c.dialog->isVisible());
@@ -1041,7 +1041,7 @@ TEST_F(MenuTest, TheGameBrowserAsksTheMasterServerListsItsGamesAndJoinsTheChosen
     EXPECT_NE(tooltip.find("Cy (Nowhere)"), std::string::npos) << tooltip;
     EXPECT_NE(tooltip.find("Ada ("), std::string::npos) << tooltip;
     EXPECT_EQ(tooltip.find("Ada (" + shell->text("GUI/Random")), std::string::npos) << tooltip;
-    shell->frames(70, 16);
+    shell->settleAll();
     shell->screenshot("GameBrowser");
 
     // Join with nothing selected does nothing; a selection enables it, and
@@ -1255,7 +1255,7 @@ TEST_F(MenuTest, AGameHostedForTheBrowserIsListedJoinedAndPlayedByTwo) {
     ASSERT_TRUE(run([&] {
         return lobby.getChat()->getTextField()->getText().toString().find("hi Ada") != std::string::npos;
     }));
-    shell->frames(70, 16);
+    shell->settleAll();
     shell->screenshot("MultiplayerLobbyOfTwo");
 
     // The host leaves; the game stays listed with the second player as its
@@ -1280,7 +1280,7 @@ TEST_F(MenuTest, AGameHostedForTheBrowserIsListedJoinedAndPlayedByTwo) {
     EXPECT_EQ(row->getInfo().port, gamePort);
     EXPECT_EQ(caption(row->getPlayersLabel()), "1 / " + std::to_string(row->getInfo().maxPlayers));
     EXPECT_NE(hintOf(*row).find("Bo ("), std::string::npos);
-    shell->frames(70, 16);
+    shell->settleAll();
     shell->screenshot("GameBrowserListed");
     browser.getGameList()->setSelectedItemID(0, true);
     pane.setPlayerName("Cy");
@@ -1312,7 +1312,7 @@ TEST_F(MenuTest, AGameHostedForTheBrowserIsListedJoinedAndPlayedByTwo) {
     // A guest's lobby shows the name row and the host's victory choices, the
     // boxes disabled but their crosses readable on the button faces.
     EXPECT_TRUE(parameters.getNameRow()->isVisible());
-    shell->frames(70, 16);
+    shell->settleAll();
     shell->screenshot("MultiplayerLobbyJoined");
     for (const GameLobbyPanel::CheckBox* row : {parameters.getEconomyVictoryRow(), parameters.getMilitaryVictoryRow(),
                                                 parameters.getResearchVictoryRow()}) {
@@ -1396,7 +1396,7 @@ TEST_F(MenuTest, DirectConnectRefusesABadPortAndHostsAMultiplayerLobby) {
     EXPECT_EQ(pane.getReturnPanel(), &direct);
     EXPECT_TRUE(pane.isMultiplayer());
     EXPECT_EQ(direct.getHostBox()->getCaption(), "127.0.0.1");
-    shell->frames(70, 16);
+    shell->settleAll();
     shell->screenshot("DirectConnect");
 
     // 70000 would become 4464 if narrowed: it is refused, nothing connects.
@@ -1426,7 +1426,7 @@ TEST_F(MenuTest, DirectConnectRefusesABadPortAndHostsAMultiplayerLobby) {
     EXPECT_GE(second.getNameDropList()->getItemIDFromName("0"), 0);
     // A server hosted for others is a multiplayer game, with its name row.
     EXPECT_TRUE(shell->runUntil([&] { return lobby.getWorldParametersContainer()->getNameRow()->isVisible(); }));
-    shell->frames(70, 16);
+    shell->settleAll();
     shell->screenshot("MultiplayerLobby");
 
     // Cancel in a multiplayer lobby ends the connection and empties the world.

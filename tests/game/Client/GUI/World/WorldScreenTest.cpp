@@ -566,7 +566,7 @@ TEST_F(WorldScreenTest, TheTopBarsMenuButtonOpensAndClosesTheMenu) {
         // Pressed and released within one frame, as a quick click on a slow
         // frame comes.
         shell->script.frame().press(0).release(0);
-        shell->frames(30);
+        shell->settle({&menu});
         EXPECT_EQ(menu.isVisible(), shown);
     }
 }
@@ -614,7 +614,7 @@ TEST_F(WorldScreenTest, TheInGameMenuOpensTheDialogsWhichReturnToIt) {
         if (auto* saveLoad = dynamic_cast<tarsune::client::gui::SaveLoadPanel*>(c.dialog)) {
             EXPECT_EQ(saveLoad->getReturnPanel(), &menu);
         }
-        shell->frames(40, 16);
+        shell->settle({c.dialog, &menu}, 40);
         shell->screenshot("WorldScreen" + std::string(c.name));
         c.closer->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
         EXPECT_FALSE(c.dialog->isVisible());
@@ -997,7 +997,7 @@ TEST_F(WorldScreenTest, ABoxTakingTextKeepsItsKeysFromTheChatAndThePanelsButtons
     save->setCurrentDirectory(SavedGames::getSinglePlayerDirectory());
     save->setVisible(true, true);
     save->getNewButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
-    shell->frames(30, 16);
+    shell->settle({save});
     SaveGamePanel::NewPanel& named = *save->getNewPanel();
     orvek::gui::TextBox& name = *named.getNameTextBox();
     ASSERT_TRUE(name.isInput());
@@ -1014,12 +1014,12 @@ TEST_F(WorldScreenTest, ABoxTakingTextKeepsItsKeysFromTheChatAndThePanelsButtons
     ASSERT_EQ(save->getPendingSaveFiles().size(), pending + 1);
     EXPECT_NE(save->getPendingSaveFiles().back().find("Ada"), std::string::npos);
     save->setVisible(false, true);
-    shell->frames(30, 16);
+    shell->settle({save});
 
     // The workshop's design name: Space is a letter of the name, not the
     // window's Close key; Enter ends the name and leaves the chat shut.
     workshop.setVisible(true, true);
-    shell->frames(30, 16);
+    shell->settle({&workshop});
     workshop.getNewButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
     shell->frames(2, 16);
     orvek::gui::TextBox& design = *workshop.getNameBox();
