@@ -18,6 +18,7 @@
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Client/GUI/World/TurnNotification.h"
+#include "game/Client/GUI/World/TipPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Network/Command.h"
@@ -125,6 +126,12 @@ protected:
         if (auto* notification = hud->getTurnNotification()) {
             notification->setVisible(false, false);
             notification->setBlendFactor(0.0);
+        }
+        // A tip raised by opening a panel would lie half faded over the
+        // panel's picture.
+        if (auto* tip = hud->getTipPanel()) {
+            tip->setVisible(false, false);
+            tip->setBlendFactor(0.0);
         }
     }
 
