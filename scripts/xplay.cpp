@@ -80,13 +80,19 @@ struct Picture {
     std::vector<unsigned char> rgb;
 };
 
-// The root window's pixels, 8-bit RGB.
-bool grab(Display* display, Picture& picture) {
+// The pixels of a rectangle of the root window (all of it when width is 0),
+// 8-bit RGB. The runs poll the screen several times a second beside the
+// client they drive, so the common 24-bit visual is read straight from the
+// image, and a comparison fetches only its rectangle.
+bool grab(Display* display, Picture& picture, int left = 0, int top = 0, int width = 0, int height = 0) {
     const Window root = DefaultRootWindow(display);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, root, &attributes);
-    XImage* image = XGetImage(display, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes,
-                              ZPixmap);
+    if (width == 0) {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display, root, &attributes);
+        width = attributes.width;
+        height = attributes.height;
+    }
+    XImage* image = XGetImage(display, root, left, top, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
     if (image == nullptr) {
         std::fprintf(stderr, "xplay: cannot read the screen\n");
         return false;
@@ -95,8 +101,18 @@ bool grab(Display* display, Picture& picture) {
     picture.height = image->height;
     picture.rgb.resize(std::size_t(image->width) * std::size_t(image->height) * 3);
     unsigned char* out = picture.rgb.data();
+    const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xff0000 && image->green_mask == 0xff00 &&
+                        image->blue_mask == 0xff && image->byte_order == LSBFirst;
     for (int y = 0; y < image->height; ++y) {
+        const auto* row = reinterpret_cast<const unsigned char*>(image->data) + std::size_t(y) * image->bytes_per_line;
         for (int x = 0; x < image->width; ++x) {
+            if (direct) {
+                // Blue, green, red, unused.
+                *out++ = row[4 * x + 2];
+                *out++ = row[4 * x + 1];
+                *out++ = row[4 * x];
+                continue;
+            }
             const unsigned long pixel = XGetPixel(image, x, y);
             *out++ = static_cast<unsigned char>((pixel & image->red_mask) >> 16);
             *out++ = static_cast<unsigned char>((pixel & image->green_mask) >> 8);
@@ -118,6 +134,8 @@ bool shoot(Display* display, const char* path) {
     image.width = png_uint_32(picture.width);
     image.height = png_uint_32(picture.height);
     image.format = PNG_FORMAT_RGB;
+    // Quick to write and to read back: the runs take hundreds.
+    image.flags = PNG_IMAGE_FLAG_FAST;
     const bool written = png_image_write_to_file(&image, path, 0, picture.rgb.data(), 0, nullptr) != 0;
     if (!written) {
         std::fprintf(stderr, "xplay: cannot write %s\n", path);
@@ -149,20 +167,27 @@ bool load(const char* path, Picture& picture) {
 bool differs(Display* display, const char* path, int left, int top, int width, int height) {
     Picture before;
     Picture now;
-    if (!load(path, before) || !grab(display, now)) {
+    if (!load(path, before)) {
         return false;
     }
-    if (before.width != now.width || before.height != now.height || width <= 0 || height <= 0 || left < 0 ||
-        top < 0 || left + width > now.width || top + height > now.height) {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, DefaultRootWindow(display), &attributes);
+    if (before.width != attributes.width || before.height != attributes.height || width <= 0 || height <= 0 ||
+        left < 0 || top < 0 || left + width > before.width || top + height > before.height) {
         std::fprintf(stderr, "xplay: the rectangle or the screenshot does not fit the screen\n");
         return false;
     }
+    if (!grab(display, now, left, top, width, height)) {
+        return false;
+    }
     long changed = 0;
-    for (int y = top; y < top + height; ++y) {
-        for (int x = left; x < left + width; ++x) {
-            const std::size_t at = (std::size_t(y) * std::size_t(now.width) + std::size_t(x)) * 3;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
+            const std::size_t was =
+                (std::size_t(top + y) * std::size_t(before.width) + std::size_t(left + x)) * 3;
             for (std::size_t channel = 0; channel < 3; ++channel) {
-                if (std::abs(int(now.rgb[at + channel]) - int(before.rgb[at + channel])) > 24) {
+                if (std::abs(int(now.rgb[at + channel]) - int(before.rgb[was + channel])) > 24) {
                     ++changed;
                     break;
                 }

@@ -2,6 +2,7 @@
 
 #include "engine/Video/Texture.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/Core/Exception.h"
@@ -260,7 +261,9 @@ void Texture::setMipMapping(bool value) {
 void Texture::setAnisotropicFiltering(bool value) {
     anisotropicFiltering = value;
     bind(0);
-    const float anisotropy = value ? video.getTextureManager()->getMaxAnisotropy() : 1.0f;
+    // 1 samples isotropically; below it GL refuses the value and leaves the
+    // texture as it was, so a setting of 0 means off as well.
+    const float anisotropy = value ? std::max(video.getTextureManager()->getMaxAnisotropy(), 1.0f) : 1.0f;
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
 }
 

@@ -266,7 +266,7 @@ wait_region() {
         fi
         sleep 0.25
     done
-    fail "the region $x $y $w $h did not change and settle within $limit s"
+    fail "the region $x $y $w $h did not change and settle within $limit s (a share of $(differs "$before" "$x" "$y" "$w" "$h") of the $share asked)"
 }
 
 # Saves the screen as the reference that the next wait compares with.
@@ -362,7 +362,7 @@ change_region() {
             sleep 0.25
         done
     done
-    fail "a click at $2 $3 did not change the region $x $y $w $h within 60 s"
+    fail "a click at $2 $3 did not change the region $x $y $w $h within 60 s (a share of $(differs "$work/before.png" "$x" "$y" "$w" "$h") of the $share asked)"
 }
 
 # A virtual X server of a fixed size on a free display.
@@ -380,6 +380,16 @@ display=":$number"
 # Arguments go to the client.
 start_client() {
     cd "$binaries"
+    # The game plays with anisotropic filtering off (1): Mesa's software
+    # renderer samples it texel by texel in every textured pixel of the map,
+    # which halves the frames it draws (the waits count frames); the rest of
+    # the settings are the game's own defaults or the run's.
+    if [[ ! -f "$settings" ]]; then
+        mkdir -p "$(dirname "$settings")"
+        printf '<?xml version="1.0" encoding="utf-8"?>\n<config>\n</config>\n' > "$settings"
+    fi
+    grep -qF 'name="AnisotropicFiltering"' "$settings" ||
+        sed -i 's|</config>|\t<entry name="AnisotropicFiltering" value="1"/>\n</config>|' "$settings"
     # Mesa counts the frames of the client's window, unseen, every half second
     # into $hud_dir/fps.
     mkdir -p "$hud_dir"
@@ -492,7 +502,9 @@ answer_tips() {
             alive
             now=$(tip_flags)
             ((now > flags)) && break
-            changed "$work/tip.png" $tip_title 0.3 && break
+            # Gone, the button gives way to the map or to another panel:
+            # over a dark one a fifth of it tells.
+            changed "$work/tip.png" $tip_title 0.2 && break
         done
         tips_handled=$flags
     done

@@ -231,7 +231,8 @@ create_account_and_log_in() {
     done_step
 
     step "CreateAccount"
-    change_region 0.3 $login_rect click $login_create_account
+    # The account dialog's fields take the place of the log-in dialog's.
+    change_region 0.2 $login_rect click $login_create_account
     fill $create_confirm "$password"
     fill $create_email "$email"
     # The status line says everything is fine, and OK is enabled.
@@ -255,7 +256,8 @@ create_account_and_log_in() {
     step "GameBrowser"
     service_mark=$(lines "$work/accounts.out")
     master_mark=$(lines "$work/master.out")
-    change_region 0.3 $login_rect click $login_button
+    # The browser's dark list takes the place of the dark log-in fields.
+    change_region 0.2 $login_rect click $login_button
     wait_output "$work/accounts.out" "Log-in of \"$name\"." "$service_mark" "$account_service" 60
     # The browser asks the master server for the list once it shows.
     wait_output "$work/master.out" "from 127.0.0.1." "$master_mark" "$master_server" 120
@@ -332,7 +334,9 @@ step "GameListed"
 # The pointer rests on the row first, and its tooltip opens.
 xp move $browser_first_row || fail "cannot move the pointer to the first row"
 wait_still $browser_list 60
-change_region 0.1 $(button_rect $browser_join) click $browser_first_row
+# Enabled, the button's caption turns from grey to white (about a tenth of
+# the rectangle).
+change_region 0.05 $(button_rect $browser_join) click $browser_first_row
 done_step
 
 step "JoinGame"

@@ -165,7 +165,9 @@ rest_on $load_delete
 change_region 0.3 $dialog_rect click $load_delete
 shot "$(printf %02d "$step_number")-$step_name-Asked"
 rest_on $confirmation_ok
-settle=gone change_region 0.3 $dialog_rect click $confirmation_ok
+# The dialog's frame, title, text and buttons go; its dark ground gives way to
+# the list's, which a comparison barely tells apart.
+settle=gone change_region 0.2 $dialog_rect click $confirmation_ok
 deadline=$((SECONDS + 60))
 while [[ -e "$saves/Older.TarsuneSave" ]]; do
     ((SECONDS < deadline)) || fail "OK left the older saved game in its folder"

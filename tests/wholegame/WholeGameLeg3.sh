@@ -408,7 +408,8 @@ rest_on $miner_icon
 change_region 0.01 $miners_row_rect click $miner_icon
 rest_on $farmers_row
 shot "$(printf %02d "$step_number")-$step_name-Held"
-change_region 0.1 $city_food_rect click $farmers_row
+# A farmer more changes the food line's figures, a twentieth of the line.
+change_region 0.05 $city_food_rect click $farmers_row
 rest_on 760 12
 answer_tips
 done_step
@@ -481,7 +482,8 @@ click $row_purchase
 xp move 760 12 || fail "cannot move the pointer"
 wait_region "$work/before-purchase.png" $top_credits_rect 0.1 60
 wait_still $row_production_rect 30
-changed "$work/before-purchase.png" $row_turns_rect 0.05 || fail "the row does not show the purchase"
+# Its figures change: a few digits of the line.
+changed "$work/before-purchase.png" $row_turns_rect 0.03 || fail "the row does not show the purchase"
 taken purchase
 done_step
 

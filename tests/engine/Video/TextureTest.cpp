@@ -100,6 +100,12 @@ TEST(Texture, FileTexturesFiltersMipmapsAndAnisotropy) {
     EXPECT_FLOAT_EQ(textureParameterFloat(id, GL_TEXTURE_MAX_ANISOTROPY_EXT), 8.0f);
     square.build();
     EXPECT_FLOAT_EQ(textureParameterFloat(square.getID(), GL_TEXTURE_MAX_ANISOTROPY_EXT), 2.0f);
+    // A setting of 0 (the settings file takes any unsigned number) is off, as 1:
+    // GL would refuse it and keep the texture's last anisotropy.
+    context->getTextureManager()->setMaxAnisotropy(0.0f);
+    square.setAnisotropicFiltering(true);
+    EXPECT_FLOAT_EQ(textureParameterFloat(square.getID(), GL_TEXTURE_MAX_ANISOTROPY_EXT), 1.0f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     Texture odd(*context, "Odd", writeImage(folder, "Odd", 300, 200, 24));
     odd.build();
