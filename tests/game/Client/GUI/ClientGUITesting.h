@@ -248,8 +248,10 @@ public:
         }
     }
 
-    // The same for the whole GUI.
-    void settleAll(unsigned int most = 70) { settle({gui.get()}, most); }
+    // The same for the whole GUI, in frames of a tenth of a second: the menu's
+    // planet is drawn whole each frame, and the fades end after the same time
+    // in a sixth of the frames. At most the given number of frames of 16 ms.
+    void settleAll(unsigned int most = 70) { settle({gui.get()}, (most * 16 + 99) / 100, 100); }
 
     // Runs frames of step milliseconds until the condition holds, for up to
     // the given real time; false when it never did.
