@@ -128,7 +128,12 @@ mark=$(lines "$log")
 rest_on $load_load
 click_until $load_load "Receiving the world" "$mark" 120
 sample_memory
-refused_servers="$servers"
+# The refused game's server may have ended already: it stays the client's
+# child, a zombie, until the client collects it.
+refused_servers=""
+for server in $(pgrep -P "$client"); do
+    [[ "$(cat "/proc/$server/comm" 2> /dev/null)" == TarsuneServer ]] && refused_servers="$refused_servers $server"
+done
 wait_log "$log" "Game server: The game server runs a version of the game that is not compatible" "$mark" 300
 wait_log "$log" "Error: Something went wrong" "$mark" 60
 wait_still $dialog_rect 60
