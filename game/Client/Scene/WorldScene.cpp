@@ -452,6 +452,9 @@ void WorldScene::cull() {
 }
 
 void WorldScene::render() {
+    if (!drawn) {
+        return;
+    }
     orvek::scene::Scene::render();
 }
 

@@ -43,6 +43,8 @@
 #include "game/Client/Core/ServerManager.h"
 #include "game/Client/GUI/Data.h"
 #include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Client/Scene/WorldScene.h"
 #include "game/Client/Scene/Video.h"
 #include "game/Core/Data.h"
 #include "game/Core/ProcessControl.h"
@@ -231,8 +233,22 @@ public:
     void frames(unsigned int count, unsigned int step = 16) {
         for (unsigned int i = 0; i < count; ++i) {
             now += step;
+            if (tarsune::client::scene::WorldScene* scene = worldScene()) {
+                scene->setDrawn(mapDrawn);
+            }
             gui->runFrame();
         }
+    }
+
+    // Whether the frames draw the world screen's map, also of a world
+    // received later. A case that follows the screens' behaviour and looks at
+    // no picture of the map leaves it out: under the software renderer it is
+    // most of a frame's time. Screenshots show it all the same.
+    void drawMap(bool value) { mapDrawn = value; }
+
+    tarsune::client::scene::WorldScene* worldScene() const {
+        tarsune::client::gui::world::WorldScreen* screen = gui->getWorldScreen();
+        return screen == nullptr ? nullptr : screen->getScene();
     }
 
     // Runs frames until none of the components (with what they hold) fades
@@ -270,7 +286,10 @@ public:
 
     // Draws one frame and saves it as <name>.png in the screenshot folder.
     void screenshot(const std::string& name) {
+        const bool drawn = mapDrawn;
+        mapDrawn = true;
         frames(1, 0);
+        mapDrawn = drawn;
         const fs::path path = screenshotFolder() / (name + ".png");
         EXPECT_TRUE(video->getDisplay()->capturePNG(path.string())) << path;
     }
@@ -280,6 +299,7 @@ public:
     char program[8] = "Tarsune";
     char* arguments[2] = {program, nullptr};
     std::string tableSuffix;
+    bool mapDrawn = true;
     std::unique_ptr<testsupport::TemporaryHome> home;
     fs::path savedDirectory;
     unsigned int now = 1000;

@@ -63,6 +63,9 @@ class OverlayScreenShotTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         shell = new Shell("English", {}, true);
+        // The overlay follows the map's camera, drawn or not; the map is
+        // drawn for the screenshots.
+        shell->drawMap(false);
         shell->create();
         server = new tarsune::world::World(*shell->core->getLanguageManager(), true);
         testsupport::WorldLoader loader(*server);

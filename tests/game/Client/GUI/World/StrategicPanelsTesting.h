@@ -43,6 +43,8 @@ class StrategicPanelsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         shell = new clientguitesting::Shell("English", {}, true);
+        // The panels cover the map; its pictures are the screenshots'.
+        shell->drawMap(false);
         shell->create();
         server = new tarsune::world::World(*shell->core->getLanguageManager(), true);
         testsupport::WorldLoader loader(*server);

@@ -195,6 +195,7 @@ protected:
         shell->gui->getMessagePanel()->setVisible(false, false);
         screen->getMusicSource().stop();
         shell->world->getParameters().setMultiplayer(false);
+        shell->drawMap(true);
     }
 
     // Hands the messages to the world screen's pump; what it leaves stays.
@@ -554,6 +555,8 @@ TEST_F(WorldScreenTest, SavedGamesGoToTheirRequestsAndOneNobodyAskedForShowsTheS
 // The top bar's Menu button, clicked as a player does, opens the game's menu
 // and closes it again.
 TEST_F(WorldScreenTest, TheTopBarsMenuButtonOpensAndClosesTheMenu) {
+    // Menus, dialogs and keys: no picture of the map is looked at.
+    shell->drawMap(false);
     startGame();
     tarsune::client::gui::world::MenuPanel& menu = *hud->getMenuPanel();
     orvek::gui::Button& button = *hud->getTopBar()->getMenuButton();
@@ -572,6 +575,8 @@ TEST_F(WorldScreenTest, TheTopBarsMenuButtonOpensAndClosesTheMenu) {
 }
 
 TEST_F(WorldScreenTest, TheInGameMenuOpensTheDialogsWhichReturnToIt) {
+    // Menus, dialogs and keys: no picture of the map is looked at.
+    shell->drawMap(false);
     startGame();
     tarsune::client::gui::world::MenuPanel& menu = *hud->getMenuPanel();
     auto* save = dynamic_cast<SaveGamePanel*>(hud->getSaveGamePanel());
@@ -967,6 +972,8 @@ TEST_F(WorldScreenTest, MapSelectionAndTargetModeDriveTheSceneMarkers) {
 }
 
 TEST_F(WorldScreenTest, ABoxTakingTextKeepsItsKeysFromTheChatAndThePanelsButtons) {
+    // Menus, dialogs and keys: no picture of the map is looked at.
+    shell->drawMap(false);
     startGame();
     orvek::input::EventManager& events = *shell->input->getEventManager();
     auto key = [&](int code) {
