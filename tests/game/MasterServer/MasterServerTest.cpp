@@ -481,7 +481,10 @@ const HostileCase HOSTILE_CASES[] = {
      "kept a batch open for more than", true},
     {"CommandZeroFlood", attacks::commandZeroFlood, "Frame with the reserved command 0", true},
     {"BatchThatNeverEnds", attacks::batchThatNeverEnds, "holds a batch of more than", true},
-    {"StopsReadingAndFloods", attacks::stopsReadingAndFloods, "floods the master server; closing it.", true},
+    // Whichever guard takes the flood first closes the peer (see the game
+    // server's case).
+    {"StopsReadingAndFloods", attacks::stopsReadingAndFloods,
+     "floods the master server; closing it.|bytes waiting; closing it.", true},
     {"PunchesAnyPeer", attacks::punchesAnyPeer, "PUNCH_HOLE_INVALID_HOST", false},
 };
 

@@ -64,7 +64,12 @@ const HostileCase HOSTILE_CASES[] = {
      true},
     {"CommandZeroFlood", attacks::commandZeroFlood, "Frame with the reserved command 0", true},
     {"BatchThatNeverEnds", attacks::batchThatNeverEnds, "holds a batch of more than", true},
-    {"StopsReadingAndFloods", attacks::stopsReadingAndFloods, "floods the server with commands; closing it.", true},
+    // Whichever guard takes the flood first closes the peer: the count of
+    // its commands a second, or the bound of its messages waiting to be
+    // dispatched when the network thread reads faster than the loop works
+    // them off (a loaded machine).
+    {"StopsReadingAndFloods", attacks::stopsReadingAndFloods,
+     "floods the server with commands; closing it.|bytes waiting; closing it.", true},
 };
 
 class HostilePeersTest : public tarsune::testing::ServerFixture {

@@ -111,10 +111,16 @@ TEST_F(WeaponScreenshotTest, UnitsFireTheirWeaponsAtTheirOpponents) {
         }
     }
     EXPECT_GT(firing, 3u);
-    frame();
+    // Flashes, flames and fireballs light up the picture. Each effect's
+    // particles come at random moments of its own, so a single frame may
+    // fall between them: the volleys' frames are looked at one by one.
+    double glow = 0.0;
+    for (int i = 0; i < 8 && glow <= calm + 0.0002; ++i) {
+        frame();
+        glow = glowing(maptesting::Window::get().pixels());
+    }
     maptesting::Window::get().save("WeaponsFiring");
-    // Flashes, flames and fireballs light up the picture.
-    EXPECT_GT(glowing(maptesting::Window::get().pixels()), calm + 0.0002);
+    EXPECT_GT(glow, calm + 0.0002);
     for (int i = 0; i < 12; ++i) {
         scene->update(17);
     }
