@@ -524,6 +524,42 @@ reports_logged() {
     echo $((${shown:-0} - ${skipped:-0}))
 }
 report_up() { ! changed "$work/report.png" $report_button 0.1; }
+# The dialogue with a computer player (640 by 389, centred): its right
+# column and its Close button.
+dialogue_rect="518 200 432 345"
+dialogue_close="889 531"
+dialogue_close_rect="849 521 80 20"
+dialogues_handled=0
+dialogues_logged() {
+    local shown
+    shown=$(grep -cF "Dialogue: " "$log" 2> /dev/null)
+    echo "${shown:-0}"
+}
+# Closes a dialogue that a computer player opened by itself (a first meeting
+# or an offer) since the last one closed, keeping a screenshot of it; Close
+# is pressed until no queued offer takes its place. A run that plays its
+# dialogues itself counts them in dialogues_handled.
+close_dialogues() {
+    local logged tries=0
+    logged=$(dialogues_logged)
+    ((logged > dialogues_handled)) || return 0
+    xp move 760 12 || fail "cannot move the pointer"
+    frames_pass 2
+    wait_still $dialogue_rect 60
+    echo "wholegame: dialogue $(grep -F "Dialogue: " "$log" | tail -1 | sed 's/^.*Dialogue: //')"
+    shot "$(printf %02d "$step_number")-$step_name-Dialogue$logged"
+    mark_screen dialogue
+    while ! changed "$work/dialogue.png" $dialogue_close_rect 0.3; do
+        ((tries < 10)) || fail "the dialogue did not close"
+        xp move $dialogue_close || fail "cannot move the pointer"
+        frames_pass 2
+        settle=gone change_region 0.3 $dialogue_rect click $dialogue_close
+        xp move 760 12 || fail "cannot move the pointer"
+        frames_pass 2
+        tries=$((tries + 1))
+    done
+    dialogues_handled=$logged
+}
 # Closes every report that has opened since the last one closed, keeping a
 # screenshot of each. A run that waits for its reports itself takes no
 # screenshot named report and so closes none here.

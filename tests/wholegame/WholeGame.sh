@@ -189,6 +189,9 @@ map_view() {
     shift
     close_reports
     answer_tips
+    # A computer player met in the last turns may have opened a dialogue
+    # over the map.
+    close_dialogues
     # A click that shows no effect is repeated; the wheel's notches are
     # taken once.
     settle=gone change_region 0.2 $map_rect "$@"

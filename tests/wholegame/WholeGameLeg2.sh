@@ -24,16 +24,14 @@ make_save="$5"
 # moving clip, and its Close button.
 turn_report_rect="574 200 320 340"
 turn_report_close="834 531"
-# The dialogue (640 by 389): the right column beside the partner's moving
-# portrait, the partner's message, the answer options with their scroll bar,
-# and the Close button.
-dialogue_rect="518 200 432 345"
+# The dialogue (its right column and Close button in Common.sh): the
+# partner's moving portrait, the partner's message and the answer options
+# with their scroll bar.
 dialogue_portrait_rect="340 210 120 100"
 dialogue_message_rect="518 222 432 120"
 dialogue_options_rect="518 369 412 140"
 dialogue_options_track="941 490"
 dialogue_options_down="941 500"
-dialogue_close="889 531"
 # With the options scrolled to their end, the last is Goodbye and the one
 # above it DeclareWar, the last of the options that the rules allow.
 declare_war_option="720 455"

@@ -721,6 +721,10 @@ void DialoguePanel::setVisible(bool visible, bool notify) {
             return;
         }
         showPending = false;
+        if (!isVisible()) {
+            const Player* partner = getPartner();
+            ORVEK_DEBUG("Dialogue: " + (partner != nullptr ? partner->getName() : std::string("-")));
+        }
         orvek::gui::Panel::setVisible(true, notify);
         return;
     }
