@@ -225,7 +225,8 @@ inline void stopsReadingAndFloods(const AttackTarget& target, AttackState& state
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     attacker.write(RawFrameClient::repeat(target.requestFrame(), 3000));
-    state.awaitCloseWithoutReading(attacker, std::chrono::seconds(10));
+    // A loaded server may reach the flood seconds after it was written.
+    state.awaitCloseWithoutReading(attacker, AttackState::LIMIT);
 }
 
 // Asks the relay for the endpoints of every connection it might have.
