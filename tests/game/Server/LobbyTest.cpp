@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -938,16 +939,27 @@ protected:
         if (mirror) {
             peer->mirror = makeWorld(false);
         }
-        std::set<unsigned int> known;
-        for (const auto& entry : session->getClients()) {
-            known.insert(entry.first);
-        }
         network->getTCPClient().connect("127.0.0.1", port, peer->id, -1);
-        EXPECT_TRUE(passUntil([&] { return session->getClients().size() > known.size(); }));
-        for (const auto& entry : session->getClients()) {
-            if (known.count(entry.first) == 0) {
-                peer->connection = entry.first;
+        // Both ends must be up: the server may take the connection before
+        // the peer's own side has seen it made, and a message to a
+        // connection not yet made is not sent. The session's connection is
+        // the one from the peer's port (a stray caller may reach it too).
+        bool found = false;
+        EXPECT_TRUE(passUntil([&] {
+            if (!network->getTCPClient().isConnected(peer->id)) {
+                return false;
             }
+            const unsigned short local = network->getTCPClient().getLocalPort(peer->id);
+            for (const auto& entry : session->getClients()) {
+                if (local != 0 && network->getTCPServer().getRemotePort(entry.first) == local) {
+                    peer->connection = entry.first;
+                    found = true;
+                }
+            }
+            return found;
+        }));
+        if (!found) {
+            throw std::runtime_error("the peer's connection did not reach the session");
         }
         peers.push_back(std::move(peer));
         Peer& added = *peers.back();
