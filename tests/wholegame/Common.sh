@@ -137,7 +137,8 @@ step() {
     sample_memory
     step_number=$((step_number + 1))
     step_name="$1"
-    echo "wholegame: $(printf %02d "$step_number") $step_name"
+    # With the seconds since the run began: where a slow run spends its time.
+    echo "wholegame: $(printf %02d "$step_number") $step_name (at $SECONDS s)"
 }
 
 # The screenshot of the step, named by its number and name.
