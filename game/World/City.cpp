@@ -1473,7 +1473,15 @@ void City::produce() {
     if (cost <= available) {
         const double stored = productionLeftOver;
         productionLeftOver = available - cost;
-        if (spawnProduction(head)) {
+        bool made = false;
+        try {
+            made = spawnProduction(head);
+        } catch (...) {
+            // Production the data cannot make is not paid for either.
+            productionLeftOver = stored;
+            throw;
+        }
+        if (made) {
             productionProgress.erase(key);
             removeProduction(0);
             player->getAI().getBuildAgent().process(*this);
@@ -1531,6 +1539,10 @@ bool City::spawnProduction(const ProductionItem& item) {
     if (design == nullptr || territory == nullptr || design->getUnitType() == nullptr) {
         ORVEK_THROW("Invalid production.");
     }
+    // The names first: a unit type that the language table does not name
+    // throws before anything of the city or the map has changed.
+    const std::string designName = design->getDisplayName();
+    const bool named = designName != design->UnitSpec::getDisplayName();
     if (design->getUnitType()->getCategory() == UnitType::COLONIZER) {
         if (population == 0) {
             return false;
@@ -1539,15 +1551,14 @@ bool City::spawnProduction(const ProductionItem& item) {
         territoryChanged = true;
     }
     auto* unit = new Unit(world, *design, *territory, *player);
-    if (design->getDisplayName() != design->UnitSpec::getDisplayName()) {
-        unit->setName(design->getDisplayName());
+    if (named) {
+        unit->setName(designName);
     }
     double rank = static_cast<double>(unit->getRank());
     buildingModifiers.modifyUnitRank(rank);
     unit->setRank(static_cast<unsigned int>(std::max(rank, 0.0)));
     unit->setState(Unit::APPEAR, true, false, false);
-    world.getUnitManager().add(unit);
-    world.sendMessage(WorldMessage::UNIT_CREATED, unit);
+    Unit::addToWorld(*unit);
     const orvek::core::Packet data = eventData({{unit->getID(), 2}, {territoryID, 4}});
     raiseEvent(Event::UnitProductionComplete, *player, {name, unit->getName(), design->getUnitType()->getName()},
                &data);

@@ -260,8 +260,7 @@ void UnitsEffect::modifyUnits(Player& player, Territory& territory) const {
         world.getUnitSpecManager().get(UnitSpec::getName(unitTypeName, weaponTypeName, deviceTypeName, armorTypeName));
     auto* unit = new Unit(world, spec, territory, player);
     unit->setState(Unit::STATE_APPEAR, true, false, false);
-    world.getUnitManager().add(unit);
-    world.sendMessage(WorldMessage::UNIT_CREATED, unit);
+    Unit::addToWorld(*unit);
 }
 
 } // namespace effects

@@ -191,12 +191,24 @@ Unit::Unit(World& world, const UnitSpec& spec, Territory& territory, Player& pla
     setTerritory(&territory);
     previousTerritory = &territory;
     // The owner's sight as it stands; the unit adds its own view once the
-    // unit table holds it. The natives' creatures, which the world generator
-    // places by the hundred, see again in their owner's next turn: a
-    // rebuild for each of them would walk every unit each time.
+    // unit table holds it (addToWorld). The natives' creatures, which the
+    // world generator places by the hundred, see again in their owner's next
+    // turn: a rebuild for each of them would walk every unit each time.
     if (!player.isNative()) {
         player.setSightedTerritories();
         player.setContacts();
+    }
+}
+
+void Unit::addToWorld(Unit& unit) {
+    unit.world.getUnitManager().add(&unit);
+    unit.world.sendMessage(WorldMessage::UNIT_CREATED, &unit);
+    // What the unit sees is its owner's at once: left to the owner's next
+    // turn, a saved game would lack what it explores, and the load, which
+    // builds every sight anew, would differ from the game it was saved from.
+    if (unit.player != nullptr && !unit.player->isNative()) {
+        unit.player->setSightedTerritories();
+        unit.player->setContacts();
     }
 }
 
@@ -1475,8 +1487,7 @@ void Unit::consumeReward(const Reward& reward) {
         for (long i = 0; i < count; ++i) {
             auto* unit = new Unit(world, *bug, *territory, *player);
             unit->setState(APPEAR, true, false, false);
-            world.getUnitManager().add(unit);
-            world.sendMessage(WorldMessage::UNIT_CREATED, unit);
+            addToWorld(*unit);
         }
         return;
     }

@@ -109,6 +109,10 @@ public:
     // and owned by the player (a native unit's home is where it appears), not
     // yet in the world's unit table.
     Unit(World& world, const UnitSpec& spec, Territory& territory, Player& player);
+    // Puts such a unit into the world's unit table and announces it
+    // (WorldMessage::UNIT_CREATED); a non-native owner's sight and contacts
+    // then take in the unit's own view.
+    static void addToWorld(Unit& unit);
     // Takes the unit off its territory and undoes its transport links.
     ~Unit() override;
     Unit(const Unit&) = delete;

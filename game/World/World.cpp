@@ -863,9 +863,7 @@ void warnNoPlaceForUnits(const Player& player) {
 }
 
 void addUnit(World& world, const UnitSpec& spec, Territory& territory, Player& player) {
-    auto* unit = new Unit(world, spec, territory, player);
-    world.getUnitManager().add(unit);
-    world.sendMessage(WorldMessage::UNIT_CREATED, unit);
+    Unit::addToWorld(*new Unit(world, spec, territory, player));
 }
 
 void addOperation(World& world, const OperationType& type, Player& player) {

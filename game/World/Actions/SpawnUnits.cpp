@@ -29,8 +29,7 @@ namespace {
 void spawn(World& world, const UnitSpec& spec, Territory& territory, Player& player) {
     auto* unit = new Unit(world, spec, territory, player);
     unit->setState(Unit::APPEAR, true, false, false);
-    world.getUnitManager().add(unit);
-    world.sendMessage(WorldMessage::UNIT_CREATED, unit);
+    Unit::addToWorld(*unit);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,50 @@ TEST_F(CityProduction, ColonizersCostAColonistAndWaitForOne) {
     ASSERT_EQ(events(Event::UnitProductionComplete, *ada).size(), 2u);
     EXPECT_EQ(events(Event::UnitProductionComplete, *ada)[1]->getStrings()[1], "Settler");
     EXPECT_EQ(empty.getPopulation(), 0u);
+}
+
+// A unit that sees farther than its city: what it sees is its owner's as
+// soon as it is made, as a rebuild of the owner's sight (which loading a
+// saved game makes) finds it, and not only from the owner's next turn.
+class CityProductionOfAScout : public CityProduction {
+protected:
+    void writeContent() override {
+        writeGame("Units/Scout.xml", unitText("Colonizer", "cost=\"30\" sight=\"4\""));
+        // No name in the language table.
+        writeGame("Units/Ghost.xml", unitText("Colonizer", "cost=\"30\""));
+    }
+
+    void SetUp() override {
+        CityProduction::SetUp();
+        language->set("Units/Scout", "Scout");
+    }
+};
+
+TEST_F(CityProductionOfAScout, ANewUnitsViewIsItsOwnersAtOnce) {
+    City& city = found(*ada, 2, 2, 3);
+    ada->setSightedTerritories();
+    const std::set<unsigned int> before = ada->getExploredTerritoriesByID();
+    ASSERT_LT(before.size(), world->getTerritoryManager().getItems().size()) << "the city sees the whole map";
+    city.setProduction("-Scout+Nothing+None+None");
+    city.setProduction(30.0 - city.getProductionPerTurn());
+    city.produce();
+    ASSERT_EQ(events(Event::UnitProductionComplete, *ada).size(), 1u);
+    const std::set<unsigned int> made = ada->getExploredTerritoriesByID();
+    EXPECT_GT(made.size(), before.size());
+    ada->setSightedTerritories();
+    EXPECT_EQ(ada->getExploredTerritoriesByID(), made);
+}
+
+TEST_F(CityProductionOfAScout, AUnitThatTheDataCannotNameIsRefusedWithTheCityAsItWas) {
+    City& city = found(*ada, 2, 2, 3);
+    city.setProduction("-Ghost+Nothing+None+None");
+    city.setProduction(30.0 - city.getProductionPerTurn());
+    EXPECT_THROW(city.produce(), orvek::core::Exception);
+    EXPECT_EQ(city.getPopulation(), 3u);
+    EXPECT_DOUBLE_EQ(city.getProductionLeftOver(), 30.0 - city.getProductionPerTurn());
+    EXPECT_EQ(queueOf(city), (std::vector<std::string>{"-Ghost+Nothing+None+None"}));
+    EXPECT_TRUE(city.getTerritory()->getUnits().empty());
+    EXPECT_EQ(messages.count(WorldMessage::UNIT_CREATED), 0u);
 }
 
 TEST_F(CityProduction, ProducingTheHeadquartersMovesItToTheCity) {
