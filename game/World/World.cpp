@@ -582,6 +582,17 @@ void World::serialize(orvek::core::Packet& packet, unsigned int pass) {
 }
 
 void World::save(orvek::core::Packet& packet) {
+    // What the units see now is explored before it is written. Sight is
+    // rebuilt as units move or are made, but a unit displaced, set ashore or
+    // converted can see more than the last rebuild took in; a load, which
+    // rebuilds every player's sight, would then differ from the game saved.
+    if (server) {
+        for (Player* player : playerManager->getItems()) {
+            if (player != nullptr) {
+                player->setSightedTerritories();
+            }
+        }
+    }
     // Written aside first: a world that cannot be written leaves the
     // packet's previous content in place.
     orvek::core::Packet written;

@@ -29,7 +29,9 @@
 #include "game/World/Technology.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
+#include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
+#include "game/World/UnitSpecManager.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/World/GameTesting.h"
@@ -157,6 +159,35 @@ TEST_F(WorldSaveTest, SaveGzipAndLoadKeepEveryEntityIdAndRecord) {
     };
     ASSERT_NE(at("Loading world ..."), lines.end());
     EXPECT_LT(at("Loading world ..."), at("World loaded."));
+}
+
+// A unit that its owner's sight has not taken in (as one displaced or set
+// ashore, until the next rebuild) still has what it sees in the save: the
+// game loaded from it saves the same again.
+TEST_F(WorldSaveTest, WhatAUnitNotYetInItsOwnersSightSeesIsInTheSave) {
+    Player& owner = game->getPlayerManager().get(0);
+    Territory* far = nullptr;
+    for (Territory* territory : game->getTerritoryManager().getItems()) {
+        if (territory != nullptr && territory->isLand() && !territory->isBoundary() &&
+            !owner.hasExploredTerritory(*territory) && territory->getUnits().empty() && territory->getCity() == nullptr) {
+            far = territory;
+            break;
+        }
+    }
+    ASSERT_NE(far, nullptr) << "the player has explored every land territory";
+    // Made and put in the table as the world generator does, with no rebuild.
+    game->getUnitManager().add(new tarsune::world::Unit(
+        *game, *game->getUnitSpecManager().get("Trooper0", "Rifle", "None", "None"), *far, owner));
+    ASSERT_FALSE(owner.hasExploredTerritory(*far));
+    Packet first;
+    game->save(first);
+    EXPECT_TRUE(owner.hasExploredTerritory(*far));
+    auto loaded = makeEmpty(true);
+    Packet packet(first.getData());
+    loaded->load(packet);
+    Packet again;
+    loaded->save(again);
+    EXPECT_TRUE(again.getData() == first.getData()) << "the load's save differs from the saved game";
 }
 
 TEST_F(WorldSaveTest, AClientsLoadAnnouncesOnlyTheRemovalsOfTheWorldBefore) {
