@@ -23,4 +23,8 @@ cd "$build"
 # run here. And so are the suites that start no thread (label "threadless",
 # listed in tests/ThreadlessSuites.cmake): nothing there for the sanitizer.
 xvfb-run -a ctest --output-on-failure -j "$(nproc)" -L "$(cat ThreadedModules.txt)" -LE '^(long|threadless)$' \
-  -E '^engine_Core\.ExceptionHandlerTest$' "$@"
+  -E '^engine_Core\.ExceptionHandlerTest$' "$@" || {
+  status=$?
+  bash "$root/scripts/failure-summary.sh" Testing/Temporary
+  exit "$status"
+}

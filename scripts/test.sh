@@ -31,8 +31,15 @@ if [ "$status" -ne 0 ]; then
   # program has passed ("Tracer caught signal 11", a fault of the sanitizer
   # runtime, not of the program), such tests run once more; any other failure
   # fails the run at once.
-  bash "$root/scripts/leak-tracer-crashes.sh" Testing/Temporary || exit "$status"
-  xvfb-run -a ctest --output-on-failure --rerun-failed
+  if ! bash "$root/scripts/leak-tracer-crashes.sh" Testing/Temporary; then
+    bash "$root/scripts/failure-summary.sh" Testing/Temporary
+    exit "$status"
+  fi
+  xvfb-run -a ctest --output-on-failure --rerun-failed || {
+    status=$?
+    bash "$root/scripts/failure-summary.sh" Testing/Temporary
+    exit "$status"
+  }
 fi
 # Each whole game starts its own virtual X server. One that fails is played
 # once more from its start: its waits follow the frames a loaded machine

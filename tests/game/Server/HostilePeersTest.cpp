@@ -104,6 +104,14 @@ protected:
             if (client->connected) {
                 client->sendVersion();
                 client->sendName(playerName);
+                // A full server takes the connection and closes it at once;
+                // on a loaded machine its CONNECTED can be read before the
+                // close. Turned away before any answer: the next attempt.
+                client->waitUntilTrue([&] { return client->controller >= 0 || client->disconnected; }, limit);
+                if (client->controller < 0 && client->disconnected) {
+                    std::this_thread::sleep_for(100ms);
+                    continue;
+                }
                 const bool joined = client->waitFor(Command::CONTROLLER_ID).has_value() &&
                                     client->waitFor(Command::WORLD).has_value() && chats(*client);
                 clients.push_back(std::move(client));
