@@ -4,7 +4,9 @@
 // tests of the dialogs check what the client sends with it.
 
 #include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -15,6 +17,27 @@
 #include "tests/game/Client/GUI/ClientGUITesting.h"
 
 namespace peertesting {
+
+// Whether the caller a test's listener took is the shell's client: its end
+// is the local end of one of the client's connections. Any process on the
+// machine can call a listener's fresh port (a game server's facilitator goes
+// on calling an endpoint it once learnt, whoever listens there now).
+inline bool isShellsCaller(clientguitesting::Shell& shell, boost::asio::ip::tcp::socket& caller) {
+    boost::system::error_code error;
+    const boost::asio::ip::tcp::endpoint remote = caller.remote_endpoint(error);
+    if (error) {
+        return false;
+    }
+    orvek::network::tcp::Client& client = shell.network->getTCPClient();
+    for (const unsigned int id : client.getActiveConnectionIDs()) {
+        std::string address;
+        unsigned short port = 0;
+        if (client.getConnectedLocalEndpoint(id, address, port) && port == remote.port()) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // Runs the shell's frames and reads the peer's frames (a 32-bit length, the
 // 16-bit command, the payload) until one of the command; its payload, or an
@@ -50,8 +73,26 @@ public:
         : shell(shell), acceptor(service, {boost::asio::ip::make_address("127.0.0.1"), 0}), socket(service) {
         orvek::network::tcp::Client& client = shell.network->getTCPClient();
         client.connect("127.0.0.1", acceptor.local_endpoint().port(), 0, -1);
-        acceptor.accept(socket);
-        connected = shell.runUntil([&] { return client.isConnected(0); });
+        acceptor.non_blocking(true);
+        // The shell's call, once its own end stands; other callers are kept
+        // aside, unread.
+        connected = shell.runUntil([&] {
+            if (!client.isConnected(0)) {
+                return false;
+            }
+            auto caller = std::make_unique<boost::asio::ip::tcp::socket>(service);
+            boost::system::error_code error;
+            acceptor.accept(*caller, error);
+            if (error) {
+                return false;
+            }
+            if (isShellsCaller(shell, *caller)) {
+                socket = std::move(*caller);
+                return true;
+            }
+            strangers.push_back(std::move(caller));
+            return false;
+        });
         while (client.getMessage(0)) {
         }
     }
@@ -65,6 +106,7 @@ public:
     boost::asio::io_context service;
     boost::asio::ip::tcp::acceptor acceptor;
     boost::asio::ip::tcp::socket socket;
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> strangers;
     bool connected = false;
 };
 

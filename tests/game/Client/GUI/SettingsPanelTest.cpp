@@ -273,9 +273,6 @@ TEST_F(SettingsPanelTest, AFailedWriteIsShownAndTheDialogStillCloses) {
 }
 
 TEST_F(SettingsPanelTest, OKInAGameSendsTheDisabledFormerOrders) {
-    boost::asio::io_context service;
-    boost::asio::ip::tcp::acceptor acceptor(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
-    boost::asio::ip::tcp::socket peer(service);
     orvek::network::tcp::Client& client = shell->network->getTCPClient();
     tarsune::world::World& world = *shell->world;
 
@@ -285,11 +282,9 @@ TEST_F(SettingsPanelTest, OKInAGameSendsTheDisabledFormerOrders) {
     // No controlled player: nothing goes out (and nothing could).
     panel->sendServerSideSettings();
 
-    client.connect("127.0.0.1", acceptor.local_endpoint().port(), 0, -1);
-    acceptor.accept(peer);
-    ASSERT_TRUE(shell->runUntil([&] { return client.isConnected(0); }));
-    while (client.getMessage(0)) {
-    }
+    peertesting::Peer server(*shell);
+    ASSERT_TRUE(server.connected);
+    boost::asio::ip::tcp::socket& peer = server.socket;
     // Connected, but still no controlled player: nothing. Had it sent, the
     // first frame read below would be the empty list of this moment.
     panel->sendServerSideSettings();

@@ -5,6 +5,7 @@
 // player's program without a window.
 
 #include <chrono>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -26,6 +27,7 @@
 #include "game/Network/Command.h"
 #include "tests/engine/Network/FreePort.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
+#include "tests/game/Client/GUI/PeerTesting.h"
 
 namespace browsertesting {
 
@@ -56,21 +58,30 @@ public:
     unsigned short getPort() const { return acceptor.local_endpoint().port(); }
     std::string getAddress() const { return "127.0.0.1:" + std::to_string(getPort()); }
 
-    // Runs frames until a caller is accepted; false when none came.
+    // Runs frames until the shell's client calls; false when it did not.
     bool accept() {
-        socket = std::make_unique<boost::asio::ip::tcp::socket>(service);
+        socket.reset();
         return shell.runUntil([&] {
-            boost::system::error_code error;
-            acceptor.accept(*socket, error);
-            return !error;
+            takeCallers();
+            for (auto it = strangers.begin(); it != strangers.end(); ++it) {
+                if (peertesting::isShellsCaller(shell, **it)) {
+                    socket = std::move(*it);
+                    strangers.erase(it);
+                    return true;
+                }
+            }
+            return false;
         }, std::chrono::seconds(10));
     }
-    // Whether another caller waits to be accepted.
+    // Whether the shell's client has called again since the last accept.
     bool hasCaller() {
-        boost::asio::ip::tcp::socket other(service);
-        boost::system::error_code error;
-        acceptor.accept(other, error);
-        return !error;
+        takeCallers();
+        for (const auto& caller : strangers) {
+            if (peertesting::isShellsCaller(shell, *caller)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // The next frame's command and payload; command 0 when none came within
@@ -108,6 +119,24 @@ public:
     boost::asio::io_context service;
     boost::asio::ip::tcp::acceptor acceptor;
     std::unique_ptr<boost::asio::ip::tcp::socket> socket;
+
+private:
+    // Takes every caller waiting at the listener. Callers are told apart by
+    // their end of the connection; a call of the shell's client may be taken
+    // before its own end stands, so accept looks again in the next frames,
+    // and the others are kept open, unread, until the master goes.
+    void takeCallers() {
+        while (true) {
+            auto caller = std::make_unique<boost::asio::ip::tcp::socket>(service);
+            boost::system::error_code error;
+            acceptor.accept(*caller, error);
+            if (error) {
+                return;
+            }
+            strangers.push_back(std::move(caller));
+        }
+    }
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> strangers;
 };
 
 // A second player's program without a window: it asks the master server as
