@@ -78,9 +78,10 @@ class ShellData : public tarsune::client::gui::Data {
 public:
     ShellData(orvek::audio::Audio& audio, orvek::cinematics::Cinematics& cinematics,
               tarsune::client::scene::Video& video, orvek::core::Core& core, tarsune::world::World& world,
-              bool wholeDataSet, bool menuMedia = false)
+              bool wholeDataSet, bool menuMedia = false, bool worldDefinitions = false)
         : tarsune::client::gui::Data(audio, cinematics, video, core, world), audio(audio), cinematics(cinematics),
-          video(video), core(core), wholeDataSet(wholeDataSet), menuMedia(menuMedia) {}
+          video(video), core(core), world(world), wholeDataSet(wholeDataSet), menuMedia(menuMedia),
+          worldDefinitions(worldDefinitions) {}
     ~ShellData() override {
         released = true;
         stopLoading();
@@ -96,6 +97,11 @@ public:
         orvek::core::LanguageManager& language = *core.getLanguageManager();
         language.setFromDirectory(directory + "Core/Languages/" + core.getConfigManager()->get("WrittenLanguage") + "/");
         language.setFromDirectory(directory + "Core/Languages/English/");
+        if (worldDefinitions) {
+            // The game's content definitions, without which no world the
+            // server sends can be read.
+            world.setFromDirectory(*this, directory);
+        }
         setFromDirectory(*video.getShaderManager(), "shaders", directory + "Video/Shaders/", 1);
         setFromDirectory(*video.getTextureManager(), "textures", directory + "Video/Textures/", 1);
         // The world screen's map scene takes its layers' materials at once.
@@ -126,8 +132,10 @@ private:
     orvek::cinematics::Cinematics& cinematics;
     orvek::video::Video& video;
     orvek::core::Core& core;
+    tarsune::world::World& world;
     bool wholeDataSet;
     bool menuMedia;
+    bool worldDefinitions;
 };
 
 // Draws for real but takes its input only from the script.
@@ -148,10 +156,11 @@ public:
     // The whole data set is loaded when wholeDataSet is true (the world's
     // definitions, meshes, materials, music and clips too), otherwise only
     // what the shell's widgets show (and, with menuMedia, the menu's clip and
-    // music).
+    // music; with worldDefinitions, the world's content definitions, which
+    // reading a world from a server takes).
     explicit Shell(const std::string& writtenLanguage = "English",
                    const std::function<void(const fs::path& userData)>& prepareUserData = {},
-                   bool wholeDataSet = false, bool menuMedia = false) {
+                   bool wholeDataSet = false, bool menuMedia = false, bool worldDefinitions = false) {
         ::setenv("ALSOFT_DRIVERS", "null", 1);
         tableSuffix = tarsune::testing::useOwnProcessTable("Shell");
         home = std::make_unique<testsupport::TemporaryHome>("ClientGUI");
@@ -186,7 +195,8 @@ public:
         audio = std::make_unique<orvek::audio::Audio>();
         cinematics = std::make_unique<orvek::cinematics::Cinematics>();
         world = std::make_unique<tarsune::world::World>(*core->getLanguageManager(), false);
-        data = std::make_unique<ShellData>(*audio, *cinematics, *video, *core, *world, wholeDataSet, menuMedia);
+        data = std::make_unique<ShellData>(*audio, *cinematics, *video, *core, *world, wholeDataSet, menuMedia,
+                                            worldDefinitions);
         gui = std::make_unique<tarsune::client::gui::GUI>(*audio, *core, *input, *cinematics, *network, *video, *world,
                                                           *serverManager, *data);
         gui->setPainter(new ScriptedPainter(*video, *input, script));

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -35,8 +36,12 @@ namespace fs = std::filesystem;
 
 class StatusPaneTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        shell = std::make_unique<Shell>();
+    void SetUp() override { start(false); }
+
+    // With worldDefinitions, the shell loads the game's content definitions,
+    // without which the lobby cannot read the world the server sends.
+    void start(bool worldDefinitions) {
+        shell = std::make_unique<Shell>("English", nullptr, false, false, worldDefinitions);
         shell->create();
         pane = shell->gui->getStatusPane();
         hud = shell->gui->getMenuScreen()->getHUD();
@@ -79,9 +84,12 @@ protected:
     // The command line the server child was started with. The parent of a
     // spawn runs on while the kernel still lays out the child's arguments, so
     // an empty line is read again for up to 5 s.
+    orvek::core::Process* serverProcess() const {
+        return shell->core->getProcessManager()->contains(tarsune::client::core::ServerManager::PROCESS_NAME);
+    }
+
     std::vector<std::string> serverCommandLine() const {
-        orvek::core::Process* server =
-            shell->core->getProcessManager()->contains(tarsune::client::core::ServerManager::PROCESS_NAME);
+        orvek::core::Process* server = serverProcess();
         std::vector<std::string> words;
         if (server == nullptr) {
             return words;
@@ -118,7 +126,14 @@ protected:
     std::vector<orvek::network::NetworkMessage> inbox;
 };
 
-TEST_F(StatusPaneTest, SinglePlayerStartsTheLocalServerAndLeavesTheConnectionToTheLobby) {
+// A single-player start against the game's own definitions, as a player's
+// client has them.
+class StatusPaneLobbyTest : public StatusPaneTest {
+protected:
+    void SetUp() override { start(true); }
+};
+
+TEST_F(StatusPaneLobbyTest, SinglePlayerStartsTheLocalServerAndLeavesTheConnectionToTheLobby) {
     tarsune::client::gui::menu::MenuPanel* menuPanel = hud->getMenuPanel();
     pane->setMultiplayer(false);
     pane->setPlayerName("");
@@ -131,8 +146,15 @@ TEST_F(StatusPaneTest, SinglePlayerStartsTheLocalServerAndLeavesTheConnectionToT
     EXPECT_EQ(std::vector<std::string>(line.begin() + 1, line.end()),
               (std::vector<std::string>{"--port=0", "--address=127.0.0.1", "--no-publish", "--no-update",
                                         "--no-dedicated"}));
-    shell->frames(14, 16);
+    // The server is held while the pane fades in, so that the picture shows
+    // the pane whatever the machine's speed: a held server publishes no port.
+    const pid_t server = static_cast<pid_t>(serverProcess()->getID());
+    ASSERT_EQ(::kill(server, SIGSTOP), 0);
+    shell->settle({pane});
+    ASSERT_TRUE(pane->hasState(StatusPane::INITIALIZING_GAME));
+    EXPECT_EQ(pane->getBlendFactor(), 1.0);
     shell->screenshot("StatusPane");
+    ASSERT_EQ(::kill(server, SIGCONT), 0);
 
     ASSERT_TRUE(shell->runUntil([&] { return pane->hasState(StatusPane::CONNECTED); }));
     // Single player keeps the first caption while connecting.
@@ -145,26 +167,21 @@ TEST_F(StatusPaneTest, SinglePlayerStartsTheLocalServerAndLeavesTheConnectionToT
     EXPECT_TRUE(hud->getNewGamePanel()->isVisible());
     EXPECT_FALSE(lobby->isVisible());
 
-    // The server's answers wait for the lobby: the controlled player and the
-    // lobby world with the player named "Player". The lobby reads them as
-    // the communicator; the test takes the connection over to see them.
-    shell->gui->setCommunicator(nullptr);
-    ASSERT_TRUE(receive(Command::WORLD));
-    EXPECT_TRUE(received(Command::CONTROLLER_ID));
-    bool named = false;
-    for (const orvek::network::NetworkMessage& message : inbox) {
-        if (message.getCommand() == Command::WORLD) {
-            named = message.getPayload().find(std::string("Player\0", 7)) != std::string::npos;
-        }
-    }
-    EXPECT_TRUE(named);
+    // The lobby, the communicator now, reads the server's answers: the
+    // controlled player and the lobby world, where that player is named
+    // "Player".
+    ASSERT_TRUE(shell->runUntil([&] {
+        return shell->world->hasController() && !shell->world->getPlayerManager().getItems().empty();
+    }));
+    EXPECT_EQ(shell->world->getController().getName(), "Player");
+    EXPECT_EQ(shell->gui->getCommunicator(), lobby);
 
     // Leaving keeps the connection until the menu has faded in, then closes
     // it and empties the world.
     tarsune::client::gui::menu::MenuScreen& menu = *shell->gui->getMenuScreen();
     menu.setVisible(false, false);
     menu.setBlendFactor(0.0);
-    shell->world->getPlayerManager().create(*shell->world, 3, "Someone");
+    const int controller = shell->world->getControllerID();
     pane->leaveGame();
     EXPECT_TRUE(pane->hasState(StatusPane::LEAVING_GAME));
     EXPECT_EQ(shell->gui->getMaxElapsedTime(), 17u);
@@ -173,11 +190,11 @@ TEST_F(StatusPaneTest, SinglePlayerStartsTheLocalServerAndLeavesTheConnectionToT
     shell->frames(30, 16);
     EXPECT_TRUE(pane->hasState(StatusPane::LEAVING_GAME));
     EXPECT_TRUE(shell->network->getTCPClient().isConnected(0));
-    EXPECT_NE(shell->world->getPlayerManager().contains(3), nullptr);
+    EXPECT_NE(shell->world->getPlayerManager().contains(controller), nullptr);
     ASSERT_TRUE(shell->runUntil([&] { return pane->hasState(StatusPane::IDLE); }));
     EXPECT_EQ(menu.getBlendFactor(), 1.0);
     EXPECT_EQ(shell->gui->getMaxElapsedTime(), 0u);
-    EXPECT_EQ(shell->world->getPlayerManager().contains(3), nullptr);
+    EXPECT_EQ(shell->world->getPlayerManager().contains(controller), nullptr);
     EXPECT_TRUE(shell->runUntil([&] { return !shell->network->getTCPClient().isConnected(0); }));
 }
 
