@@ -58,7 +58,8 @@ protected:
     }
 
     // Ada deploys her colony pod at her start and founds a city with a
-    // settler, as the client's first orders do.
+    // settler, as the client's first orders do; the settler is spent by it
+    // and has left the world when this returns.
     City& foundAdasCity() {
         Operation* pod = colonyPodOf(0);
         EXPECT_NE(pod, nullptr);
@@ -72,11 +73,13 @@ protected:
         if (settler == nullptr) {
             throw std::runtime_error("no settler");
         }
-        send(*ada, Command::ORDER, orderPayload(settler->getID(), "BuildCity", settler->getTerritory()->getID()));
+        const unsigned int founder = settler->getID();
+        send(*ada, Command::ORDER, orderPayload(founder, "BuildCity", settler->getTerritory()->getID()));
         EXPECT_TRUE(pumpUntil([&] { return !player(0).getCities().empty(); }));
         if (player(0).getCities().empty()) {
             throw std::runtime_error("no city");
         }
+        EXPECT_TRUE(pumpUntil([&] { return world->getUnitManager().contains(founder) == nullptr; }));
         return *player(0).getCities().front();
     }
 
