@@ -1,5 +1,8 @@
 #include "game/World/Combat.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/World/Attribute.h"
 #include "game/World/Operation.h"
 #include "game/World/Territory.h"
@@ -15,7 +18,49 @@ void setShares(Combat::Outcome& outcome) {
     outcome.defenderPowerShare = Combat::getPowerShare(outcome.defendingPower, outcome.attackingPower);
 }
 
+// The factor at which something changes, kept inside the factors' range.
+double clampFactor(double factor) {
+    return std::clamp(factor, Combat::RANDOM_MIN, Combat::RANDOM_MAX);
+}
+
 } // namespace
+
+double Combat::getAttackerCasualties(double p, double x, double d, bool firstStrike) {
+    if (d <= 0.0) {
+        return 0.0;
+    }
+    if (x <= 0.0 || isDestroyed(p)) {
+        return 1.0;
+    }
+    const double span = RANDOM_MAX - RANDOM_MIN;
+    const double c = d / x;
+    if (firstStrike) {
+        // Below the factor c the defender strikes back with at least the
+        // attacker's whole power; from it on it does not strike at all.
+        return (clampFactor(c) - RANDOM_MIN) / span;
+    }
+    // Below the factor c / k the attacker keeps less than DESTROYED_POWER
+    // and is lost whole; above it it loses c / f.
+    const double k = 1.0 - DESTROYED_POWER / p;
+    const double whole = clampFactor(c / k);
+    return ((whole - RANDOM_MIN) + c * std::log(RANDOM_MAX / whole)) / span;
+}
+
+double Combat::getDefenderCasualties(double t, double x, double d) {
+    if (x <= 0.0) {
+        return isDestroyed(t) ? 1.0 : 0.0;
+    }
+    if (d <= 0.0 || isDestroyed(t)) {
+        return 1.0;
+    }
+    const double span = RANDOM_MAX - RANDOM_MIN;
+    const double e = x / d;
+    // Above the factor k / e the defender keeps less than DESTROYED_POWER
+    // and is lost whole; below it it loses f e.
+    const double k = 1.0 - DESTROYED_POWER / t;
+    const double whole = clampFactor(k / e);
+    return (e * (whole * whole - RANDOM_MIN * RANDOM_MIN) / 2.0 + (RANDOM_MAX - whole)) / span;
+}
 
 Combat::Outcome Combat::getOutcome(const Unit& attacker, const Unit& defender) {
     Outcome outcome;
@@ -38,8 +83,11 @@ Combat::Outcome Combat::getOutcome(const Unit& attacker, const Unit& defender) {
             getVictoryChance(outcome.attackingPower, outcome.defenderPower, outcome.defendingPower, false);
         outcome.efficiency = getEfficiency(outcome.attackerPower, outcome.attackingPower, outcome.defenderPower,
                                            outcome.defendingPower, false);
-        outcome.attackerCasualties = getCasualties(outcome.attackingPower, outcome.defendingPower);
-        outcome.defenderCasualties = getCasualties(outcome.defendingPower, outcome.attackingPower);
+        outcome.attackerCasualties =
+            getAttackerCasualties(outcome.attackerPower, outcome.attackingPower, outcome.defendingPower,
+                                  attacker.hasAttribute(Attribute::FIRST_STRIKE));
+        outcome.defenderCasualties =
+            getDefenderCasualties(outcome.defenderPower, outcome.attackingPower, outcome.defendingPower);
     }
     outcome.attackerBasePower = attacker.getAttackingBasePower();
     outcome.defender = &defender;

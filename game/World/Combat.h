@@ -21,6 +21,11 @@ class Combat {
 public:
     static constexpr double RANDOM_MIN = 0.75;
     static constexpr double RANDOM_MAX = 1.25;
+    // A unit whose power falls below this is destroyed, in a battle and
+    // in its estimate alike.
+    static constexpr double DESTROYED_POWER = 0.1;
+
+    static bool isDestroyed(double power) { return power < DESTROYED_POWER; }
 
     // The estimate of one attack. Every measure starts at 0 and the defender
     // at none; each estimate fills only the fields it is told to.
@@ -90,12 +95,14 @@ public:
 
     // The chance that a factor drawn from [RANDOM_MIN, RANDOM_MAX] destroys a
     // target of power t and defending power d hit with attacking power x:
-    // with h = t x x / d (at most t when capped), (RANDOM_MAX h - t) /
-    // ((RANDOM_MAX - RANDOM_MIN) h), cut to at most 1, then to at least 0.
-    // A target without power or without defending power is certain to fall
+    // with h = t x x / d (at most t when capped), the target falls when the
+    // factor times h leaves it less than DESTROYED_POWER, so the chance is
+    // (RANDOM_MAX h - (t - DESTROYED_POWER)) / ((RANDOM_MAX - RANDOM_MIN) h),
+    // cut to at most 1, then to at least 0. A target without defending power,
+    // or with less power than DESTROYED_POWER already, is certain to fall
     // (1); otherwise an attack without power never wins (0).
     static double getVictoryChance(double x, double t, double d, bool capped) {
-        if (t <= 0.0 || d <= 0.0) {
+        if (isDestroyed(t) || d <= 0.0) {
             return 1.0;
         }
         if (x <= 0.0) {
@@ -105,9 +112,20 @@ public:
         if (capped) {
             h = std::min(h, t);
         }
-        const double chance = 1.0 + (t - RANDOM_MIN * h) / (RANDOM_MIN * h - RANDOM_MAX * h);
+        const double chance = (RANDOM_MAX * h - (t - DESTROYED_POWER)) / ((RANDOM_MAX - RANDOM_MIN) * h);
         return std::max(std::min(chance, 1.0), 0.0);
     }
+
+    // The share of its power each side of a battle is expected to lose over
+    // the factors f drawn from [RANDOM_MIN, RANDOM_MAX), as the battle takes
+    // it: the attacker of power p and attacking power x loses min(d / (f x),
+    // 1) to a defending power d (nothing when it strikes first and f x >= d),
+    // the defender of power t loses min(f x / d, 1), and a side left with
+    // less than DESTROYED_POWER is lost whole. An attack without power loses
+    // all to any defence and takes nothing; a defence without power takes
+    // nothing and loses all.
+    static double getAttackerCasualties(double p, double x, double d, bool firstStrike);
+    static double getDefenderCasualties(double t, double x, double d);
 
     // Full estimates for the battle preview.
     static Outcome getOutcome(const Unit& attacker, const Unit& defender);

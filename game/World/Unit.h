@@ -9,6 +9,7 @@
 #include "engine/Core/StateMachine.h"
 #include "engine/Core/Vector.h"
 #include "game/World/ByID.h"
+#include "game/World/Combat.h"
 #include "game/World/Modifiers.h"
 #include "game/World/UnitSpec.h"
 
@@ -145,7 +146,7 @@ public:
     // Power below 0.1; a transport counts by its freight's full power scaled
     // by the transport's own health.
     bool isDestroyed() const;
-    static bool isDestroyed(double power) { return power < 0.1; }
+    static bool isDestroyed(double power) { return Combat::isDestroyed(power); }
     // The own name, or the unit spec's display name when it has none.
     std::string getName() const;
     // The unit spec's display name.

@@ -21,16 +21,22 @@ struct VictoryCase {
 
 TEST(Combat, VictoryChanceTable) {
     const VictoryCase cases[] = {
-        // h = 8 x 12 / 10 = 9.6: (12 - 8) / 4.8.
-        {"worked example", 12.0, 8.0, 10.0, false, (12.0 - 8.0) / 4.8},
-        // h equals the defender's power: (1.25 - 1) / 0.5.
-        {"even powers", 10.0, 10.0, 10.0, false, 0.5},
-        {"capped even powers", 10.0, 10.0, 10.0, true, 0.5},
-        // Capped, h never exceeds t, so the chance stays at 0.5 at most.
-        {"capped strong attack", 40.0, 10.0, 10.0, true, 0.5},
+        // h = 8 x 12 / 10 = 9.6; the defender falls below 0.1 left:
+        // (12 - 7.9) / 4.8.
+        {"worked example", 12.0, 8.0, 10.0, false, (12.0 - 7.9) / 4.8},
+        // h equals the defender's power: (12.5 - 9.9) / 5.
+        {"even powers", 10.0, 10.0, 10.0, false, 0.52},
+        {"capped even powers", 10.0, 10.0, 10.0, true, 0.52},
+        // Even against a defender of power 1, 0.1 of it is 0.9 to remove:
+        // (1.25 - 0.9) / 0.5.
+        {"even powers, defender of power 1", 1.0, 1.0, 1.0, false, 0.7},
+        // Capped, h never exceeds t, so the chance stays at 0.52 at most.
+        {"capped strong attack", 40.0, 10.0, 10.0, true, 0.52},
         {"exactly 1/0.75 stronger", 40.0, 7.0, 30.0, false, 1.0},
         {"far stronger", 100.0, 7.0, 10.0, false, 1.0},
-        {"exactly 0.8 as strong", 8.0, 7.0, 10.0, false, 0.0},
+        // h = 5.6: only the highest factors leave less than 0.1 of 7.
+        {"0.8 as strong", 8.0, 7.0, 10.0, false, 0.1 / 2.8},
+        {"a defender already below the destroyed power falls to any attack", 0.0, 0.05, 10.0, false, 1.0},
         {"far weaker", 1.0, 7.0, 10.0, false, 0.0},
         {"defender without power", 5.0, 0.0, 10.0, false, 1.0},
         {"defender without defending power", 5.0, 8.0, 0.0, false, 1.0},
@@ -49,7 +55,7 @@ TEST(Combat, VictoryChanceTable) {
 
 TEST(Combat, WorkedExampleFormulas) {
     // Attacker power 9, attacking power 12, defender power 8, defending power 10.
-    EXPECT_NEAR(Combat::getVictoryChance(12.0, 8.0, 10.0, false), 0.833333333333, 1e-9);
+    EXPECT_NEAR(Combat::getVictoryChance(12.0, 8.0, 10.0, false), 0.854166666667, 1e-9);
     EXPECT_NEAR(Combat::getEfficiency(9.0, 12.0, 8.0, 10.0, false), 9.6 / 9.0, 1e-12);
     EXPECT_DOUBLE_EQ(Combat::getCasualties(12.0, 10.0), 10.0 / 12.0);
     EXPECT_DOUBLE_EQ(Combat::getCasualties(10.0, 12.0), 1.0);
@@ -73,6 +79,23 @@ TEST(Combat, FormulaTable) {
         {"casualties below one", Combat::getCasualties(10.0, 4.0), 0.4},
         {"casualties of a side without power", Combat::getCasualties(0.0, 4.0), 1.0},
         {"casualties without either power", Combat::getCasualties(0.0, 0.0), 0.0},
+        // The casualties expected over the factors drawn.
+        {"striking first with at least the defence at every factor loses nothing",
+         Combat::getAttackerCasualties(10.0, 10.0, 7.5, true), 0.0},
+        {"striking first against an even defence is struck back below the mean factor",
+         Combat::getAttackerCasualties(10.0, 10.0, 10.0, true), 0.5},
+        {"striking first against a stronger defence at every factor loses all",
+         Combat::getAttackerCasualties(10.0, 8.0, 10.0, true), 1.0},
+        {"an attacker twice the defence loses d / (f x) on average", Combat::getAttackerCasualties(10.0, 20.0, 10.0, false),
+         std::log(5.0 / 3.0)},
+        {"an attacker left below the destroyed power is lost whole", Combat::getAttackerCasualties(1.0, 1.0, 1.2, false),
+         1.0},
+        {"an attack without power loses all", Combat::getAttackerCasualties(10.0, 0.0, 10.0, false), 1.0},
+        {"a defender half the attack loses f x / d on average", Combat::getDefenderCasualties(10.0, 5.0, 10.0), 0.5},
+        {"a defender that cannot keep the destroyed power is lost whole", Combat::getDefenderCasualties(1.0, 10.0, 5.0),
+         1.0},
+        {"a defender without defending power is lost whole", Combat::getDefenderCasualties(10.0, 1.0, 0.0), 1.0},
+        {"an attack without power costs the defender nothing", Combat::getDefenderCasualties(10.0, 0.0, 10.0), 0.0},
         {"capped efficiency destroys at most the target", Combat::getEfficiency(5.0, 30.0, 10.0, 10.0, true), 2.0},
         {"uncapped efficiency", Combat::getEfficiency(5.0, 30.0, 10.0, 10.0, false), 6.0},
         {"efficiency against a target without defending power", Combat::getEfficiency(5.0, 3.0, 10.0, 0.0, false),
@@ -92,7 +115,8 @@ TEST(Combat, FormulaTable) {
 
 TEST(Combat, VictoryChanceMatchesTheDrawnFactor) {
     // The chance is the share of factors in [RANDOM_MIN, RANDOM_MAX) with
-    // which the attack destroys the defender (factor x h >= t).
+    // which the attack leaves the defender less than the destroyed power
+    // (t - factor x h < 0.1).
     const double attacking = 11.0;
     const double power = 8.0;
     const double defending = 10.0;
@@ -102,7 +126,7 @@ TEST(Combat, VictoryChanceMatchesTheDrawnFactor) {
     for (int i = 0; i < steps; ++i) {
         const double factor =
             Combat::RANDOM_MIN + (Combat::RANDOM_MAX - Combat::RANDOM_MIN) * (i + 0.5) / steps;
-        if (factor * h >= power) {
+        if (Combat::isDestroyed(power - factor * h)) {
             ++wins;
         }
     }
@@ -172,7 +196,11 @@ TEST_F(CombatOutcomeTest, UnitAgainstUnitReadsTheUnitsPowers) {
     EXPECT_DOUBLE_EQ(outcome.victoryChance,
                      Combat::getVictoryChance(outcome.attackingPower, outcome.defenderPower, outcome.defendingPower,
                                               false));
-    EXPECT_DOUBLE_EQ(outcome.attackerCasualties, Combat::getCasualties(outcome.attackingPower, outcome.defendingPower));
+    EXPECT_DOUBLE_EQ(outcome.attackerCasualties, Combat::getAttackerCasualties(outcome.attackerPower,
+                                                                               outcome.attackingPower,
+                                                                               outcome.defendingPower, false));
+    EXPECT_DOUBLE_EQ(outcome.defenderCasualties,
+                     Combat::getDefenderCasualties(outcome.defenderPower, outcome.attackingPower, outcome.defendingPower));
     EXPECT_DOUBLE_EQ(outcome.attackerPowerShare + outcome.defenderPowerShare, 1.0);
     EXPECT_GT(outcome.attackingPower, 0.0);
 
@@ -207,10 +235,12 @@ TEST_F(CombatOutcomeTest, TheWorkedExampleComesOutExactly) {
     EXPECT_DOUBLE_EQ(outcome.attackingPower, 12.0);
     EXPECT_DOUBLE_EQ(outcome.defenderPower, 8.0);
     EXPECT_DOUBLE_EQ(outcome.defendingPower, 10.0);
-    EXPECT_NEAR(outcome.victoryChance, (12.0 - 8.0) / 4.8, 1e-12);
+    EXPECT_NEAR(outcome.victoryChance, (12.0 - 7.9) / 4.8, 1e-12);
     EXPECT_NEAR(outcome.efficiency, 9.6 / 9.0, 1e-12);
-    EXPECT_NEAR(outcome.attackerCasualties, 10.0 / 12.0, 1e-12);
-    EXPECT_DOUBLE_EQ(outcome.defenderCasualties, 1.0);
+    // Expected over the factors: the attacker loses 10 / (12 f), the
+    // defender 12 f / 10, each whole when left below the destroyed power.
+    EXPECT_NEAR(outcome.attackerCasualties, 0.8425462709436982, 1e-12);
+    EXPECT_NEAR(outcome.defenderCasualties, 0.991796875, 1e-12);
     EXPECT_NEAR(outcome.attackerPowerShare, 12.0 / 22.0, 1e-12);
     EXPECT_NEAR(outcome.defenderPowerShare, 10.0 / 22.0, 1e-12);
 }

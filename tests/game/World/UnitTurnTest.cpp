@@ -245,6 +245,52 @@ TEST_F(UnitTurn, ACarriedUnitNeitherMovesNorHealsNorHoldsUpTheHumans) {
     EXPECT_EQ(walker.getTerritory(), &at(16, 6));
 }
 
+// The battle preview's figures are the battle's: a run of seeded battles
+// between the same two units destroys the defender as often as the preview's
+// victory chance says, and costs each side on average what it shows as that
+// side's casualties.
+TEST_F(UnitTurn, ThePreviewsOddsAreTheBattles) {
+    const struct {
+        const char* name;
+        const char* attacker;
+        const char* defender;
+        const char* armor;
+    } cases[] = {
+        {"an even fight", "Walker", "Walker", "None"},
+        {"against a stronger defence", "Walker", "Walker", "Plate"},
+        {"striking first against an even defence", "Duelist", "Walker", "None"},
+        {"striking first against a weak creature", "Duelist", "Worm", "None"},
+    };
+    orvek::core::rng = std::make_unique<orvek::core::Rand>(11);
+    int row = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Unit& attacker = armed(c.attacker, 2, row, *human);
+        Unit& defender = addUnitWith(c.defender, "None", c.armor, 3, row, *computer);
+        row += 3;
+        const Combat::Outcome preview = Combat::getOutcome(attacker, defender);
+        const int battles = 4000;
+        int won = 0;
+        double lost = 0.0;
+        double taken = 0.0;
+        for (int i = 0; i < battles; ++i) {
+            attacker.setMovement(2.0);
+            attacker.setTarget(defender.getTerritory(), true);
+            ASSERT_TRUE(attacker.attack());
+            won += defender.getHealthDamageTaken() >= defender.getHealth() ? 1 : 0;
+            lost += attacker.getHealthDamageTaken() / attacker.getHealth();
+            taken += defender.getHealthDamageTaken() / defender.getHealth();
+            for (Unit* fighter : {&attacker, &defender}) {
+                fighter->setHealthDamageTaken(0.0);
+                fighter->setState(Unit::IDLE, true, false, true);
+            }
+        }
+        EXPECT_NEAR(static_cast<double>(won) / battles, preview.victoryChance, 0.03);
+        EXPECT_NEAR(lost / battles, preview.attackerCasualties, 0.03);
+        EXPECT_NEAR(taken / battles, preview.defenderCasualties, 0.03);
+    }
+}
+
 TEST_F(UnitTurn, FightAttributes) {
     orvek::core::rng = std::make_unique<orvek::core::Rand>(3);
     {
