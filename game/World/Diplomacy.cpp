@@ -1059,6 +1059,18 @@ void Diplomacy::terminateAllPactsAfterElimination() {
     }
 }
 
+void Diplomacy::forget(const Player& other) {
+    Player* const key = const_cast<Player*>(&other);
+    for (Players* set : {&allies, &enemies, &nonAggressionPartners, &openBordersPartners, &researchPartners,
+                         &tradingPartners}) {
+        set->erase(key);
+    }
+    queuedActions.remove_if([&other](const DiplomacyAction& action) {
+        return action.getActor() == &other || action.getReceiver() == &other;
+    });
+    pendingActions.erase(idOf(other));
+}
+
 // Texts.
 
 std::string Diplomacy::getStandingString(unsigned int grade) {

@@ -236,6 +236,9 @@ public:
     void receiveDenounceOrPraise(double delta, Player& other);
     void shareMap(Player& other);
     void terminateAllPactsAfterElimination();
+    // Lets go of a player that leaves the world: its place in every pact and
+    // war of this side, and the messages to or from it that wait here.
+    void forget(const Player& other);
 
     // Texts.
     static std::string getStandingString(unsigned int grade);

@@ -144,6 +144,34 @@ void scheduleRemoval(World& world, Manager& manager, unsigned int id, unsigned i
     });
 }
 
+// What of the world still stands for the player (its being the controlled
+// player, an entity it owns, a city taken from it), named; empty when
+// nothing does.
+std::string holdingOf(const World& world, const Player& player) {
+    if (world.hasController() && &world.getController() == &player) {
+        return "it is the controlled player";
+    }
+    for (const City* city : world.getCityManager().getItems()) {
+        if (city != nullptr && city->getPlayer() == &player) {
+            return "it owns city " + orvek::core::toString(city->getID());
+        }
+        if (city != nullptr && city->getPlayerTakenFrom() == &player) {
+            return "city " + orvek::core::toString(city->getID()) + " was taken from it";
+        }
+    }
+    for (const Unit* unit : world.getUnitManager().getItems()) {
+        if (unit != nullptr && unit->getPlayer() == &player) {
+            return "it owns unit " + orvek::core::toString(unit->getID());
+        }
+    }
+    for (const Operation* operation : world.getOperationManager().getItems()) {
+        if (operation != nullptr && operation->getPlayer() == &player) {
+            return "it owns operation " + orvek::core::toString(operation->getID());
+        }
+    }
+    return std::string();
+}
+
 // Checks the ID of an entity record and the removal rule; true when the
 // record removes the entity.
 bool checkEntityRecord(RecordContext& context, RecordContext::Kind kind, unsigned int id, unsigned int pass,
@@ -350,28 +378,38 @@ void Serializer::read(orvek::core::Packet& packet, const unsigned int* from) {
     } scope(sender, from);
     RecordContext context(world);
     Steps steps;
+    // The record each step belongs to, named as in the refusals.
+    std::vector<std::string> stepRecords;
     unsigned int index = 0;
     while (packet.getRemaining() > 0) {
         const std::uint32_t start = packet.getDecodePosition();
         unsigned char objectID = 0;
         packet >> objectID;
+        const std::string kind =
+            objectID <= ObjectID::WORLD_PARAMETERS ? std::string(OBJECT_NAMES[objectID])
+            : objectID == ObjectID::LOG_TURNS      ? std::string("diplomacy log turns")
+            : objectID == ObjectID::STRATEGY_WEIGHTS
+                ? std::string("strategy weights")
+                : "unknown object ID " + orvek::core::toString(static_cast<unsigned int>(objectID));
+        const std::string name = "World-state record " + orvek::core::toString(index) + " (" + kind +
+                                 ", at byte " + orvek::core::toString(static_cast<unsigned int>(start)) + ")";
         try {
             readRecord(objectID, packet, context, steps);
         } catch (const std::exception& error) {
-            const std::string kind =
-                objectID <= ObjectID::WORLD_PARAMETERS ? std::string(OBJECT_NAMES[objectID])
-                : objectID == ObjectID::LOG_TURNS      ? std::string("diplomacy log turns")
-                : objectID == ObjectID::STRATEGY_WEIGHTS
-                    ? std::string("strategy weights")
-                    : "unknown object ID " + orvek::core::toString(static_cast<unsigned int>(objectID));
-            ORVEK_THROW("World-state record " + orvek::core::toString(index) + " (" + kind + ", at byte " +
-                        orvek::core::toString(static_cast<unsigned int>(start)) + ") refused: " + error.what());
+            ORVEK_THROW(name + " refused: " + error.what());
         }
+        stepRecords.resize(steps.size(), name);
         ++index;
     }
-    // Everything was read and checked: apply in record order.
-    for (const auto& step : steps) {
-        step();
+    // Everything was read and checked: apply in record order. Each record
+    // and what its receivers make of it stand on their own: one that fails
+    // is logged, and the records behind it still apply.
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        try {
+            steps[i]();
+        } catch (const std::exception& error) {
+            ORVEK_WARNING(stepRecords[i] + " failed as it was applied: " + error.what());
+        }
     }
 }
 
@@ -450,21 +488,30 @@ void Serializer::readPlayer(orvek::core::Packet& packet, RecordContext& context,
     }
     PlayerManager& players = world.getPlayerManager();
     if (checkEntityRecord(context, RecordContext::PLAYER, id, recordPass, 0xFF)) {
-        // The others forget the player before it is deleted.
         World& owner = world;
         steps.emplace_back([&owner, &players, id] {
             Player* leaving = players.contains(id);
-            // The sorted design list points into the leaving player's designs.
-            if (leaving != nullptr && leaving->isController()) {
-                owner.getSorter().clearUnitDesigns();
+            if (leaving == nullptr) {
+                return;
             }
+            // A player leaves only with what it owns: while anything of the
+            // world still stands for it, the record is refused.
+            const std::string held = holdingOf(owner, *leaving);
+            if (!held.empty()) {
+                ORVEK_WARNING("The removal of player " + orvek::core::toString(id) + " was refused: " + held + ".");
+                return;
+            }
+            // The others forget the player before it is deleted.
             for (Player* other : players.getItems()) {
-                if (other != nullptr && leaving != nullptr) {
+                if (other != nullptr && other != leaving) {
                     other->removeContact(*leaving);
+                    other->getDiplomacy().forget(*leaving);
                 }
             }
+            players.remove(id, false);
+            owner.sendMessage(WorldMessage::PLAYER_REMOVED, leaving);
+            delete leaving;
         });
-        scheduleRemoval(world, players, id, WorldMessage::PLAYER_REMOVED, steps);
         return;
     }
     Player::Record record = Player::read(packet, recordPass, context);

@@ -132,7 +132,10 @@ public:
     // short, of an unknown kind, names an entity or a definition that does
     // not exist, removes an entity that is not there or carries a value out
     // of range is refused as a whole: orvek::core::Exception with a message
-    // that names the record, and the world is left as it was.
+    // that names the record, and the world is left as it was. Records that
+    // were read apply one by one: one that fails as it is applied (a receiver
+    // of its announcement throwing) is logged as a warning, and the records
+    // behind it still apply.
     void deserialize(orvek::core::Packet& packet);
     // The same for the threads that must not end on a bad peer: false, with
     // the reason in error and logged as a warning.

@@ -662,8 +662,10 @@ void Unit::apply(const Record& record) {
         placeOn(territories.contains(record.territory));
     }
     if (record.hasState) {
-        // A destroyed unit named Idle or Work goes on to Die as it enters.
-        setState(record.state, true, false, false);
+        // A destroyed unit named Idle or Work goes on to Die, also when it
+        // is in that state already (a unit first read destroyed is made Idle).
+        const bool dies = isDestroyed() && (record.state == IDLE || record.state == WORK);
+        setState(dies ? static_cast<unsigned int>(DIE) : record.state, true, false, false);
         setBestArmorType();
         if (record.values && record.references && player != nullptr && world.hasController() &&
             player == &world.getController()) {

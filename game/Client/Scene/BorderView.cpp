@@ -88,13 +88,42 @@ void BorderView::onMessage(const orvek::core::Message& message) {
         }
         break;
     }
+    case WorldMessage::TERRITORY_CREATED:
+    case WorldMessage::TERRITORY_CHANGED:
+        if (auto* territory = static_cast<Territory*>(message.getData())) {
+            followControl(*territory);
+        }
+        break;
     case WorldMessage::TERRITORY_REMOVED:
         if (const auto* territory = static_cast<const Territory*>(message.getData())) {
             removeModel(territory->getID(), getMeshName(*territory));
+            if (territory->getID() < controllers.size()) {
+                controllers[territory->getID()] = NO_CONTROLLER;
+            }
         }
         break;
     default:
         break;
+    }
+}
+
+void BorderView::followControl(Territory& territory) {
+    const unsigned int id = territory.getID();
+    const tarsune::world::Player* player = territory.getControllingPlayer();
+    const int controller = player != nullptr ? static_cast<int>(player->getID()) : NO_CONTROLLER;
+    if (id >= controllers.size()) {
+        controllers.resize(id + 1, NO_CONTROLLER);
+    }
+    if (controllers[id] == controller) {
+        return;
+    }
+    controllers[id] = controller;
+    // The tile's own band and those of its neighbours face the changed edges.
+    std::set<Territory*, tarsune::world::LessByID> territories(territory.getNeighbors().begin(),
+                                                                territory.getNeighbors().end());
+    territories.insert(&territory);
+    for (Territory* each : territories) {
+        refresh(*each);
     }
 }
 

@@ -19,7 +19,9 @@ class WorldScene;
 
 // The frontiers of the players' realms: for every territory that a city of a
 // non-native player controls, a band along the inside of the edges facing a
-// territory of another controlling player, in the faction's colour.
+// territory of another controlling player, in the faction's colour. The
+// bands follow the cities' messages and every change of a tile's controlling
+// player as its record arrives.
 class BorderView : public orvek::core::Messenger {
 public:
     // The band of one territory; its entity ID is the territory's.
@@ -51,10 +53,19 @@ public:
     static std::string getMeshName(const tarsune::world::Territory& territory);
 
 private:
+    static constexpr int NO_CONTROLLER = -1;
+
+    // Refreshes the tile and its neighbours when its controlling player is
+    // another than at its last territory message: a city's tiles arrive in
+    // records of their own, after the city's.
+    void followControl(tarsune::world::Territory& territory);
     void removeModel(unsigned int id, const std::string& meshName);
 
     orvek::core::EntityManager<BorderModel> models;
     WorldScene& scene;
+    // Per territory ID, the controlling player's ID at its last territory
+    // message, NO_CONTROLLER for none.
+    std::vector<int> controllers;
 };
 
 } // namespace tarsune::client::scene

@@ -2,6 +2,7 @@
 
 #include "engine/Core/Message.h"
 #include "game/Client/Scene/WorldScene.h"
+#include "game/World/City.h"
 #include "game/World/Territory.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
@@ -33,6 +34,18 @@ void FeatureView::onMessage(const orvek::core::Message& message) {
             auto* added = new FeatureGroup(worldScene, territory);
             groups.add(added);
             worldScene.addToTerritoryNode(territory.getID(), added);
+        }
+        break;
+    }
+    case WorldMessage::CITY_CREATED:
+    case WorldMessage::CITY_CHANGED: {
+        // The city's look follows its own record, which may come after its
+        // tile's in a batch.
+        const auto& city = *static_cast<const tarsune::world::City*>(message.getData());
+        if (city.getTerritory() != nullptr) {
+            if (FeatureGroup* group = groups.contains(city.getTerritory()->getID())) {
+                group->refresh();
+            }
         }
         break;
     }

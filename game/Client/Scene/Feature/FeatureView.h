@@ -11,7 +11,8 @@ class WorldScene;
 namespace tarsune::client::scene::feature {
 
 // Keeps one feature group per territory in step with the world's territory
-// messages, hung under the territory nodes of the world scene.
+// messages, hung under the territory nodes of the world scene; a city's
+// messages refresh the group of its tile.
 class FeatureView : public orvek::core::Messenger {
 public:
     explicit FeatureView(WorldScene& scene);
