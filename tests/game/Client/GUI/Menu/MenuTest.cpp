@@ -124,6 +124,19 @@ protected:
         return tarsune::client::gui::menu::Selection::of(list);
     }
 
+    // The game browser shown from the multiplayer menu, asking the scripted
+    // master server, with no message dialog in front.
+    GameBrowserPanel& showBrowser(const browsertesting::ScriptedMaster& master) {
+        shell->gui->getMessagePanel()->setVisible(false, false);
+        shell->core->getConfigManager()->set("MasterServer", master.getAddress());
+        tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
+        menu.setMultiplayer(true);
+        menu.setVisible(false, true);
+        GameBrowserPanel& browser = *hud->getGameBrowserPanel();
+        browser.setVisible(true, true);
+        return browser;
+    }
+
     // Waits until the local server's lobby has named this client's player.
     bool waitForLobbyPlayer() {
         return shell->runUntil([&] {
@@ -952,16 +965,11 @@ TEST_F(MenuTest, ContinueFollowsTheNewestSinglePlayerSaveAndTheAccountNameNamesT
 
 TEST_F(MenuTest, TheGameBrowserAsksTheMasterServerListsItsGamesAndJoinsTheChosenOne) {
     tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
-    shell->gui->getMessagePanel()->setVisible(false, false);
     browsertesting::ScriptedMaster master(*shell);
     orvek::core::ConfigManager& config = *shell->core->getConfigManager();
-    config.set("MasterServer", master.getAddress());
-    GameBrowserPanel& browser = *hud->getGameBrowserPanel();
+    GameBrowserPanel& browser = showBrowser(master);
     orvek::network::tcp::Client& client = shell->network->getTCPClient();
 
-    menu.setMultiplayer(true);
-    menu.setVisible(false, true);
-    browser.setVisible(true, true);
     EXPECT_EQ(shell->gui->getCommunicator(), &browser);
     EXPECT_EQ(shell->gui->getStatusPane()->getReturnPanel(), &browser);
     EXPECT_TRUE(browser.getStatusLabel()->isVisible());
@@ -1129,15 +1137,8 @@ TEST_F(MenuTest, TheGameBrowserAsksTheMasterServerListsItsGamesAndJoinsTheChosen
 }
 
 TEST_F(MenuTest, AMasterServersHugeListIsListedInBoundedTimeAsItsFirstGamesByName) {
-    tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
-    shell->gui->getMessagePanel()->setVisible(false, false);
     browsertesting::ScriptedMaster master(*shell);
-    orvek::core::ConfigManager& config = *shell->core->getConfigManager();
-    config.set("MasterServer", master.getAddress());
-    GameBrowserPanel& browser = *hud->getGameBrowserPanel();
-    menu.setMultiplayer(true);
-    menu.setVisible(false, true);
-    browser.setVisible(true, true);
+    GameBrowserPanel& browser = showBrowser(master);
     ASSERT_TRUE(master.accept());
     EXPECT_EQ(master.nextCommand().first, Command::VERSION);
     EXPECT_EQ(master.nextCommand().first, orvek::network::ReservedCommand::PRIVATE_ENDPOINT);
@@ -1196,8 +1197,8 @@ TEST_F(MenuTest, AMasterServersHugeListIsListedInBoundedTimeAsItsFirstGamesByNam
     shell->screenshot("GameBrowserHugeList");
 
     press(browser.getCancelButton());
-    EXPECT_TRUE(menu.isVisible());
-    config.set("MasterServer", tarsune::core::CommunicationEndpoint::getMasterServer());
+    EXPECT_TRUE(hud->getMenuPanel()->isVisible());
+    shell->core->getConfigManager()->set("MasterServer", tarsune::core::CommunicationEndpoint::getMasterServer());
 }
 
 // The stand-in master server on a free loopback port, ended by its ID.
