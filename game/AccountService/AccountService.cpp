@@ -9,6 +9,7 @@
 #include <chrono>
 #include <exception>
 
+#include "engine/Core/IOContextRunner.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/RegEx.h"
 #include "game/Core/RegEx.h"
@@ -95,7 +96,9 @@ void AccountService::start(const std::string& address, unsigned short requested)
     acceptor = std::make_unique<tcp::acceptor>(io, tcp::endpoint(boost::asio::ip::make_address(address), requested));
     port = acceptor->local_endpoint().port();
     accept();
-    thread = std::thread([this] { io.run(); });
+    // A request whose handling throws (a hash that cannot be made, memory
+    // that runs out) loses its answer, never the service.
+    thread = std::thread([this] { orvek::core::IOContextRunner::run(io); });
 }
 
 void AccountService::stop() {

@@ -5,6 +5,7 @@
 #include <openssl/rand.h>
 
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -73,17 +74,38 @@ bool isFieldText(const std::string& text) {
 } // namespace
 
 AccountStore::AccountStore(const std::string& path) : path(path) {
+    std::error_code error;
+    const bool exists = std::filesystem::exists(path, error);
+    if (error) {
+        ORVEK_THROW("The accounts file \"" + path + "\" cannot be looked at: " + error.message() + ".");
+    }
+    if (!exists) {
+        return;
+    }
+    if (!std::filesystem::is_regular_file(path, error)) {
+        ORVEK_THROW("The accounts file \"" + path + "\" is not read: it is no file.");
+    }
+    // Every later save writes the whole file from what was read here: a
+    // file read in part would lose the rest at the next new account.
+    const std::string refused = "The accounts file \"" + path + "\" is not read: ";
     std::ifstream file(path, std::ios::binary);
+    if (!file.is_open()) {
+        ORVEK_THROW(refused + "it cannot be opened.");
+    }
     std::string line;
     unsigned int number = 0;
     while (std::getline(file, line)) {
         ++number;
         std::string name, email, salt, hash;
         if (!parseLine(line, name, email, salt, hash)) {
-            ORVEK_WARNING("Line " + std::to_string(number) + " of \"" + path + "\" is no account.");
-            continue;
+            ORVEK_THROW(refused + "line " + std::to_string(number) + " is no account.");
         }
-        accounts[name] = Account{email, salt, hash};
+        if (!accounts.emplace(name, Account{email, salt, hash}).second) {
+            ORVEK_THROW(refused + "line " + std::to_string(number) + " names \"" + name + "\" a second time.");
+        }
+    }
+    if (file.bad()) {
+        ORVEK_THROW(refused + "reading it failed after line " + std::to_string(number) + ".");
     }
 }
 

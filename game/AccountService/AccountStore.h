@@ -15,8 +15,9 @@ class AccountStore {
 public:
     enum class Outcome { CREATED, NAME_TAKEN, ACCEPTED, REFUSED, NOT_SAVED };
 
-    // Reads the file when it exists; lines that are no account are skipped
-    // with a warning.
+    // Reads the file when it exists. Throws, reading nothing, for a file it
+    // cannot read whole: one it cannot open, a line that is no account, a
+    // name given twice, a failed read.
     explicit AccountStore(const std::string& path);
 
     Outcome create(const std::string& name, const std::string& email, const std::string& password);

@@ -1,7 +1,5 @@
 #include "game/Network/Online.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <limits>
 
 #include "engine/Core/Logger.h"
@@ -40,13 +38,26 @@ void Online::Response::setValue() {
     if (code.empty()) {
         return;
     }
-    // The whole word in decimal, and within the code's range: a number too
-    // large for it is no code rather than a clipped one.
-    errno = 0;
-    char* end = nullptr;
-    const long long number = std::strtoll(code.c_str(), &end, 10);
-    if (errno != 0 || end != code.c_str() + code.size() || number < std::numeric_limits<int>::min() ||
-        number > std::numeric_limits<int>::max()) {
+    // The whole word is decimal digits, after at most a minus sign: no
+    // leading blank of another kind, no plus sign. A number too large for
+    // the code is no code rather than a clipped one.
+    const bool negative = code[0] == '-';
+    const std::size_t first = negative ? 1 : 0;
+    if (first == code.size()) {
+        return;
+    }
+    long long number = 0;
+    for (std::size_t i = first; i < code.size(); ++i) {
+        if (code[i] < '0' || code[i] > '9') {
+            return;
+        }
+        number = number * 10 + (code[i] - '0');
+        if (number > static_cast<long long>(std::numeric_limits<int>::max()) + 1) {
+            return;
+        }
+    }
+    number = negative ? -number : number;
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
         return;
     }
     value = static_cast<int>(number);

@@ -18,8 +18,8 @@ namespace tarsune::network {
 class Online {
 public:
     // A reply and its code: 0 success, -1 no code (the transfer failed, or
-    // the body does not begin with a whole decimal number), else the
-    // service's error number.
+    // the body does not begin with a whole decimal number: digits, after at
+    // most a minus sign), else the service's error number.
     class Response : public orvek::network::WebResponse {
     public:
         Response();

@@ -864,6 +864,12 @@ void Communicator::readSome(Slot slot, Handle handle, std::size_t offset, std::s
             }
             std::vector<char>& buffer = (*slot)->getReadBuffer();
             if (!error && offset + count < length) {
+                if (body) {
+                    // A link that keeps delivering is alive, however long
+                    // its frame takes: the idle time-out counts from the
+                    // last bytes of a body, not from the last whole frame.
+                    resetTimeout(slot);
+                }
                 readSome(slot, handle, offset + count, length, body);
                 return;
             }

@@ -1,5 +1,6 @@
 #include "engine/Network/TCP/TCP.h"
 
+#include "engine/Core/IOContextRunner.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Rand.h"
 #include "engine/Network/TCP/Client.h"
@@ -79,15 +80,8 @@ void TCP::sendMessages() {
 
 void TCP::networkThreadMain() {
     core::rng.reset(new core::Rand(NETWORK_THREAD_SEED));
-    // A handler that throws must not end the thread: log it and run on.
-    for (;;) {
-        try {
-            ioService.run();
-            return;
-        } catch (const std::exception& error) {
-            ORVEK_WARNING(error.what());
-        }
-    }
+    // A handler that throws must not end the thread: logged, and the run goes on.
+    core::IOContextRunner::run(ioService);
 }
 
 void TCP::handlePingDeadline(const boost::system::error_code& error) {

@@ -19,9 +19,14 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -238,6 +243,40 @@ public:
     }
 
     void write(const std::string& bytes) { boost::asio::write(socket, boost::asio::buffer(bytes)); }
+
+    // True when the other end, a socket of this machine, has taken in every
+    // byte written here: nothing waits in this socket's send queue, and
+    // nothing in the other end's receive queue (its row of /proc/net/tcp,
+    // found by the two ports, reads rx_queue 0). False once either is gone.
+    bool otherEndHasReadAll() {
+        int unsent = 0;
+        if (::ioctl(socket.native_handle(), SIOCOUTQ, &unsent) != 0 || unsent != 0) {
+            return false;
+        }
+        boost::system::error_code error;
+        const unsigned short mine = socket.local_endpoint(error).port();
+        const unsigned short theirs = socket.remote_endpoint(error).port();
+        if (error) {
+            return false;
+        }
+        std::ifstream table("/proc/net/tcp");
+        std::string line;
+        std::getline(table, line);
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues;
+            fields >> slot >> local >> remote >> state >> queues;
+            const auto port = [](const std::string& address) {
+                const std::size_t colon = address.find(':');
+                return colon == std::string::npos ? 0ul : std::stoul(address.substr(colon + 1), nullptr, 16);
+            };
+            const std::size_t colon = queues.find(':');
+            if (port(local) == theirs && port(remote) == mine && colon != std::string::npos) {
+                return state == "01" && std::stoul(queues.substr(colon + 1), nullptr, 16) == 0;
+            }
+        }
+        return false;
+    }
 
     boost::asio::ip::tcp::socket& getSocket() { return socket; }
 

@@ -3,7 +3,11 @@
 // requests over HTTP.
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -102,13 +106,62 @@ TEST_F(AccountServiceTest, AccountsOutliveTheProgramWithoutTheirPasswords) {
     EXPECT_NE(salt1, salt2);
     EXPECT_NE(hash1, hash2);
 
-    // A damaged line is skipped; the others stay.
-    std::ofstream(file, std::ios::app) << "Eve\tnot an account\n";
     AccountStore reopened(file);
     EXPECT_EQ(reopened.check("Ann", "PlainSecret1"), AccountStore::Outcome::ACCEPTED);
     EXPECT_EQ(reopened.check("Bob", "PlainSecret2"), AccountStore::Outcome::REFUSED);
     EXPECT_FALSE(reopened.contains("Eve"));
     EXPECT_EQ(reopened.create("Ann", "x@mail.example", "y"), AccountStore::Outcome::NAME_TAKEN);
+}
+
+TEST_F(AccountServiceTest, AStoreThatCannotBeReadWholeIsRefusedAndKeptAsItIs) {
+    {
+        AccountStore store(file);
+        ASSERT_EQ(store.create("Ann", "ann@mail.example", "one"), AccountStore::Outcome::CREATED);
+    }
+    const std::string whole = contents();
+    ASSERT_EQ(std::count(whole.begin(), whole.end(), '\n'), 1);
+    struct Case {
+        std::string text;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {whole + "Eve\tnot an account\n", "line 2 is no account"},
+        {whole + whole.substr(0, whole.size() / 2), "line 2 is no account"},
+        {"\n" + whole, "line 1 is no account"},
+        {whole + whole, "line 2 names \"Ann\" a second time"},
+    };
+    const std::string program = std::string(TARSUNE_BINARIES_DIR) + "/TarsuneAccountService";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+        try {
+            AccountStore store(file);
+            ADD_FAILURE() << "the store was read";
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find(c.problem), std::string::npos) << error.what();
+        }
+        // The program does not start on it; it says why.
+        FILE* run = ::popen(("timeout 20 '" + program + "' --accounts '" + file + "' --port 0 2>&1").c_str(), "r");
+        ASSERT_NE(run, nullptr);
+        std::string output;
+        char chunk[256];
+        while (std::fgets(chunk, sizeof(chunk), run) != nullptr) {
+            output += chunk;
+        }
+        const int status = ::pclose(run);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << ": " << output;
+        EXPECT_NE(output.find(c.problem), std::string::npos) << output;
+        EXPECT_EQ(output.find("Listening"), std::string::npos) << output;
+        // Nothing of the file is lost.
+        EXPECT_EQ(contents(), c.text);
+    }
+    fs::remove(file);
+    fs::create_directories(file);
+    EXPECT_THROW(AccountStore store(file), std::exception);
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary) << whole;
+    AccountStore store(file);
+    EXPECT_EQ(store.check("Ann", "one"), AccountStore::Outcome::ACCEPTED);
 }
 
 TEST_F(AccountServiceTest, AFailedWriteKeepsTheAccountsAsTheyWere) {

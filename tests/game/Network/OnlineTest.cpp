@@ -40,6 +40,22 @@ TEST(OnlineResponse, TheCodeIsTheBodysFirstWordWhenTheTransferSucceeded) {
         {"0", false, -1},
         {"0 ok", false, -1},
         {"99999999999 overflow", true, -1},
+        {"2147483647 x", true, 2147483647},
+        {"-2147483648 x", true, -2147483648},
+        {"2147483648 x", true, -1},
+        // Digits only, after at most a minus sign: no other leading white
+        // space, no plus sign.
+        {"\n0", true, -1},
+        {"\t0", true, -1},
+        {"\r0 ok", true, -1},
+        {"\v0", true, -1},
+        {"\f0", true, -1},
+        {"+0", true, -1},
+        {"+0 ok", true, -1},
+        {"-", true, -1},
+        {"- 0", true, -1},
+        {"--1", true, -1},
+        {"0x0", true, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + c.body + "\"");

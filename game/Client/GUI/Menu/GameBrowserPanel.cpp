@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
+#include <string>
+#include <utility>
 
 #include "engine/Core/Alignment.h"
 #include "engine/Core/ConfigManager.h"
@@ -297,10 +300,22 @@ void GameBrowserPanel::communicate() {
         case Command::GAME_LIST: {
             serverInfos.clear();
             // A description cut short is still listed with what it held.
+            // Only the first MAX_GAMES by the list's order are kept: past
+            // them, the last one goes (of equal names the latest to arrive).
+            std::size_t leftOut = 0;
             while (message.isGood() && message.getRemaining() > 0) {
                 tarsune::core::ServerInfo info;
                 info.deserialize(message);
-                serverInfos.insert(info);
+                serverInfos.insert(std::move(info));
+                if (serverInfos.size() > MAX_GAMES) {
+                    serverInfos.erase(std::prev(serverInfos.end()));
+                    ++leftOut;
+                }
+            }
+            if (leftOut > 0) {
+                ORVEK_WARNING("The master server listed " + std::to_string(serverInfos.size() + leftOut) +
+                              " games: the browser shows the first " + std::to_string(serverInfos.size()) +
+                              " by name and leaves " + std::to_string(leftOut) + " out.");
             }
             refresh();
             break;
@@ -352,8 +367,10 @@ void GameBrowserPanel::refresh() {
             // A faction whose icon markup does not read: the row goes without its tooltip.
             ORVEK_WARNING(std::string("No tooltip for the game \"") + info.name + "\": " + error.what());
         }
-        gameList->addItem(row, true);
+        gameList->addItem(row, false);
     }
+    // The rows are laid out once, all together.
+    gameList->refresh();
     if (!serverInfos.empty()) {
         statusLabel->setVisible(false, true);
     } else {

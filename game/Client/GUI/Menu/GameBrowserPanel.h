@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <set>
 #include <string>
 #include <utility>
@@ -78,6 +79,10 @@ public:
         orvek::gui::Label* playersLabel;
         tarsune::core::ServerInfo info;
     };
+
+    // The most games one answer of the master server lists: the first by
+    // name; the log says how many more it held.
+    static constexpr std::size_t MAX_GAMES = 1000;
 
     explicit GameBrowserPanel(MenuHUD& hud);
     ~GameBrowserPanel() override;

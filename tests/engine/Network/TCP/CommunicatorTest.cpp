@@ -318,6 +318,35 @@ TEST_F(CommunicatorKeepAlive, TrafficKeepsTheConnectionAlive) {
     EXPECT_TRUE(client().isConnected(0));
 }
 
+TEST_F(CommunicatorKeepAlive, AFrameThatKeepsArrivingIsNotTimedOutOneThatStallsIs) {
+    // A slow link: one frame's body in parts 8 s apart, 96 s in all. Each
+    // part is taken in before the clock moves on.
+    const std::string payload(24 * 1024, 'w');
+    const std::string slow = frame(30, payload);
+    const std::size_t part = 2 * 1024;
+    peer.write(slow.substr(0, 6));
+    for (std::size_t offset = 6; offset < slow.size(); offset += part) {
+        SCOPED_TRACE(offset);
+        NetworkClock::advance(8s);
+        peer.write(slow.substr(offset, part));
+        ASSERT_TRUE(waitUntil([&] { return peer.otherEndHasReadAll(); }));
+    }
+    const NetworkMessage message = next(network, client(), 0);
+    ASSERT_EQ(message, 30) << "the frame arrives whole, the connection never lost";
+    EXPECT_EQ(message.getPayload(), payload);
+    EXPECT_TRUE(client().isConnected(0));
+
+    // The next frame stalls half way: 20 s without a byte end the connection.
+    const std::string stalled = frame(31, payload);
+    peer.write(stalled.substr(0, stalled.size() / 2));
+    ASSERT_TRUE(waitUntil([&] { return peer.otherEndHasReadAll(); }));
+    NetworkClock::advance(19s);
+    EXPECT_EQ(next(network, client(), 0, 200ms).getCommand(), 0) << "not yet";
+    NetworkClock::advance(2s);
+    EXPECT_EQ(next(network, client(), 0), ReservedCommand::DISCONNECTED);
+    EXPECT_TRUE(peer.waitClosed());
+}
+
 // ---------------------------------------------------------------- server side
 
 TEST_F(CommunicatorServer, AFullTableRefusesCallersUntilASlotIsFree) {

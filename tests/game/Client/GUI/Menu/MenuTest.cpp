@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <iterator>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "engine/Core/Color.h"
 #include "engine/Core/Compressor.h"
 #include "engine/Core/ConfigManager.h"
+#include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
 #include "engine/Core/Process.h"
 #include "engine/GUI/Component.h"
@@ -32,6 +34,7 @@
 #include "engine/GUI/DropList.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/List.h"
+#include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/Skin.h"
@@ -119,6 +122,19 @@ protected:
 
     static std::string selected(const orvek::gui::List& list) {
         return tarsune::client::gui::menu::Selection::of(list);
+    }
+
+    // The game browser shown from the multiplayer menu, asking the scripted
+    // master server, with no message dialog in front.
+    GameBrowserPanel& showBrowser(const browsertesting::ScriptedMaster& master) {
+        shell->gui->getMessagePanel()->setVisible(false, false);
+        shell->core->getConfigManager()->set("MasterServer", master.getAddress());
+        tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
+        menu.setMultiplayer(true);
+        menu.setVisible(false, true);
+        GameBrowserPanel& browser = *hud->getGameBrowserPanel();
+        browser.setVisible(true, true);
+        return browser;
     }
 
     // Waits until the local server's lobby has named this client's player.
@@ -949,16 +965,11 @@ TEST_F(MenuTest, ContinueFollowsTheNewestSinglePlayerSaveAndTheAccountNameNamesT
 
 TEST_F(MenuTest, TheGameBrowserAsksTheMasterServerListsItsGamesAndJoinsTheChosenOne) {
     tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
-    shell->gui->getMessagePanel()->setVisible(false, false);
     browsertesting::ScriptedMaster master(*shell);
     orvek::core::ConfigManager& config = *shell->core->getConfigManager();
-    config.set("MasterServer", master.getAddress());
-    GameBrowserPanel& browser = *hud->getGameBrowserPanel();
+    GameBrowserPanel& browser = showBrowser(master);
     orvek::network::tcp::Client& client = shell->network->getTCPClient();
 
-    menu.setMultiplayer(true);
-    menu.setVisible(false, true);
-    browser.setVisible(true, true);
     EXPECT_EQ(shell->gui->getCommunicator(), &browser);
     EXPECT_EQ(shell->gui->getStatusPane()->getReturnPanel(), &browser);
     EXPECT_TRUE(browser.getStatusLabel()->isVisible());
@@ -1123,6 +1134,71 @@ TEST_F(MenuTest, TheGameBrowserAsksTheMasterServerListsItsGamesAndJoinsTheChosen
     EXPECT_FALSE(client.isConnected(1));
     config.set("MasterServer", tarsune::core::CommunicationEndpoint::getMasterServer());
     shell->frames(5, 16);
+}
+
+TEST_F(MenuTest, AMasterServersHugeListIsListedInBoundedTimeAsItsFirstGamesByName) {
+    browsertesting::ScriptedMaster master(*shell);
+    GameBrowserPanel& browser = showBrowser(master);
+    ASSERT_TRUE(master.accept());
+    EXPECT_EQ(master.nextCommand().first, Command::VERSION);
+    EXPECT_EQ(master.nextCommand().first, orvek::network::ReservedCommand::PRIVATE_ENDPOINT);
+    EXPECT_EQ(master.nextCommand().first, Command::GAME_LIST);
+
+    // Three times as many games as the browser keeps, in descending order:
+    // the rows are the first by name, whatever the order of arrival.
+    const std::size_t kept = GameBrowserPanel::MAX_GAMES;
+    const std::size_t sent = 3 * kept;
+    auto nameOf = [](std::size_t i) {
+        std::string digits = std::to_string(i);
+        return "Game " + std::string(5 - digits.size(), '0') + digits;
+    };
+    orvek::core::Packet list;
+    for (std::size_t i = sent; i-- > 0;) {
+        browsertesting::game(static_cast<unsigned short>(i), "10.0.0.1", 7000, nameOf(i), "Host", {"Ada", "Bo"},
+                             {"Concord", ""}, 8)
+            .serialize(list);
+    }
+    master.send(Command::GAME_LIST, list.getData());
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(shell->runUntil([&] { return !browser.getServerInfos().empty(); }, std::chrono::seconds(120)));
+    const auto took = std::chrono::steady_clock::now() - start;
+    // Rows added and laid out once for the answer: a few seconds at most
+    // even in a sanitizer's build, where a layout per row takes minutes.
+    EXPECT_LT(took, std::chrono::seconds(15))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    orvek::gui::List& rows = *browser.getGameList();
+    ASSERT_EQ(rows.getItemCount(), kept);
+    EXPECT_EQ(browser.getServerInfos().size(), kept);
+    for (const std::size_t i : {std::size_t{0}, std::size_t{1}, kept / 2, kept - 1}) {
+        SCOPED_TRACE(i);
+        const auto* row = dynamic_cast<const GameBrowserPanel::GameListItem*>(rows.getItem(static_cast<unsigned int>(i)));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(caption(row->getNameLabel()), nameOf(i));
+        EXPECT_EQ(row->getInfo().id, i);
+        EXPECT_EQ(caption(row->getPlayersLabel()), "2 / 8");
+    }
+    // The list was laid out with every row: each has its height, and the
+    // scroll bar spans them all.
+    const float height = rows.getItem(0)->getDimension().getY();
+    EXPECT_GT(height, 0.0f);
+    EXPECT_FLOAT_EQ(rows.getItem(static_cast<unsigned int>(kept - 1))->getDimension().getY(), height);
+    EXPECT_TRUE(rows.getScrollBar()->isVisible());
+    EXPECT_EQ(rows.getScrollBar()->getTotalLength(), rows.getScrollLength(static_cast<unsigned int>(kept)));
+    EXPECT_GE(rows.getScrollBar()->getTotalLength(), kept * static_cast<unsigned int>(height));
+    EXPECT_FALSE(browser.getStatusLabel()->isVisible());
+    // The log says how many were left out.
+    const std::string note = "The master server listed " + std::to_string(sent) + " games: the browser shows the first " +
+                             std::to_string(kept) + " by name and leaves " + std::to_string(sent - kept) + " out.";
+    const std::deque<std::string> records = orvek::core::logger.getRecords();
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(),
+                            [&](const std::string& line) { return line.find(note) != std::string::npos; }))
+        << note;
+    shell->settleAll();
+    shell->screenshot("GameBrowserHugeList");
+
+    press(browser.getCancelButton());
+    EXPECT_TRUE(hud->getMenuPanel()->isVisible());
+    shell->core->getConfigManager()->set("MasterServer", tarsune::core::CommunicationEndpoint::getMasterServer());
 }
 
 // The stand-in master server on a free loopback port, ended by its ID.
