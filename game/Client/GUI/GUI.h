@@ -70,6 +70,13 @@ public:
     void setDimension(const orvek::core::Vector& dimension) override;
 
     bool isLoadingComplete() const;
+
+    // Writes the settings file through the client's one settings writer. A
+    // file that cannot be written ends nothing: the settings apply from
+    // memory, the log says why, and the first failure after a write that
+    // worked shows the notice "Messages/SettingsNotSaved" over whatever talks
+    // to the server, unless another notice is being read. True when written.
+    bool saveSettings();
     bool isCreated() const { return created; }
 
     CinematicScreen* getCinematicScreen() const { return cinematicScreen; }
@@ -92,6 +99,8 @@ private:
     ConfirmationPanel* confirmationPanel;
     bool created;
     Data* data;
+    // The last write of the settings file failed (and was reported).
+    bool settingsUnsaved;
     menu::MenuScreen* menuScreen;
     MessagePanel* messagePanel;
     tarsune::client::core::ServerManager* serverManager;
