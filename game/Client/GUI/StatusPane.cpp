@@ -265,9 +265,14 @@ void StatusPane::onStateUpdate(unsigned int elapsed) {
     switch (getState()) {
     case INITIALIZING_GAME: {
         timer.update(elapsed);
-        const unsigned short port = clientGUI.getServerManager()->getPort();
+        tarsune::client::core::ServerManager& serverManager = *clientGUI.getServerManager();
+        const unsigned short port = serverManager.getPort();
         if (port != 0) {
             connect("127.0.0.1", port, -1);
+        } else if (serverManager.hasEnded()) {
+            // A server that is gone publishes no port: no need to wait on.
+            timer.stop();
+            setState(CONNECTION_FAILED, true, false, false);
         } else if (timer.isTriggered()) {
             timer.stop();
             fail("Messages/Error", "Messages/GameInitializationFailed");
