@@ -288,8 +288,12 @@ TEST_F(StatusPaneTest, FailuresEndInTheMessageDialogAndStartNothing) {
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     }
+    // A whole gzip file that does not begin as a saved game.
+    const fs::path stranger = fs::path(shell->home->string()) / "Stranger.sav";
+    orvek::core::Compressor().compressData("a gzip file of something else", stranger.string(), 6);
     pane->setMultiplayer(false);
-    for (const fs::path& path : std::vector<fs::path>{fs::path(shell->home->string()) / "Missing.sav", plain, cut}) {
+    for (const fs::path& path :
+         std::vector<fs::path>{fs::path(shell->home->string()) / "Missing.sav", plain, cut, stranger}) {
         dialog.setVisible(false, false);
         pane->loadGame(path.string());
         EXPECT_TRUE(pane->hasState(StatusPane::IDLE)) << path;
