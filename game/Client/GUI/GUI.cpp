@@ -173,18 +173,21 @@ void GUI::setDimension(const orvek::core::Vector& dimension) {
 
 bool GUI::isLoadingComplete() const { return data->isLoadingComplete(); }
 
-bool GUI::saveSettings() {
-    if (tarsune::client::core::SettingsWriter::write(*getCore()->getConfigManager())) {
-        settingsUnsaved = false;
-        return true;
+bool GUI::saveSettings(orvek::gui::GUI& gui) {
+    const bool written = tarsune::client::core::SettingsWriter::write(*gui.getCore()->getConfigManager());
+    // A widget on a bare toolkit root has no notice to show.
+    GUI* client = dynamic_cast<GUI*>(&gui);
+    if (client == nullptr) {
+        return written;
     }
-    if (!settingsUnsaved && messagePanel != nullptr && !messagePanel->isVisible()) {
-        const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
-        messagePanel->showKeepingCommunicator(language.get("Messages/Error"), language.get("Messages/SettingsNotSaved"),
-                                              nullptr);
+    MessagePanel* notice = client->messagePanel;
+    if (!written && !client->settingsUnsaved && notice != nullptr && !notice->isVisible()) {
+        const orvek::core::LanguageManager& language = *gui.getCore()->getLanguageManager();
+        notice->showKeepingCommunicator(language.get("Messages/Error"), language.get("Messages/SettingsNotSaved"),
+                                        nullptr);
     }
-    settingsUnsaved = true;
-    return false;
+    client->settingsUnsaved = !written;
+    return written;
 }
 
 GUIFactory& GUI::getFactory() const { return static_cast<GUIFactory&>(orvek::gui::GUI::getFactory()); }

@@ -116,7 +116,7 @@ bool Screen::handleDisplayMode() {
     display.setMode(mode, Display::Resolution(config.get(mode == Display::WINDOWED ? "WindowedResolution"
                                                                                    : "FullScreenResolution")));
     getGUI().setDimension(display.getResolution());
-    static_cast<tarsune::client::gui::GUI&>(getGUI()).saveSettings();
+    tarsune::client::gui::GUI::saveSettings(getGUI());
     return true;
 }
 

@@ -210,7 +210,7 @@ void LoginPanel::onMessage(const orvek::core::Message& message) {
     const bool activated = message == MessageType::ACTIVATED;
     if (sender == this) {
         if (message == MessageType::HIDDEN) {
-            clientGUI.saveSettings();
+            tarsune::client::gui::GUI::saveSettings(clientGUI);
         } else if (message == MessageType::SHOWN) {
             refreshStatus();
             getNetwork()->getWebCommunicator().clearResponses();

@@ -139,7 +139,7 @@ void TipPanel::showTip(const Tip& tip) {
     }
     orvek::core::ConfigManager& settings = *getCore()->getConfigManager();
     settings.set(flagOf(tip.tip), true);
-    static_cast<tarsune::client::gui::GUI&>(getGUI()).saveSettings();
+    tarsune::client::gui::GUI::saveSettings(getGUI());
     displayed = tip.tip;
     const std::string key = "Tips/" + orvek::core::toString(tip.tip) + "Description";
     textField->set(orvek::video::Text(hud.getScreen().getWorld().getLanguageManager().get(key)), true);
@@ -215,7 +215,7 @@ void TipPanel::onMessage(const orvek::core::Message& message) {
             }
             orvek::core::ConfigManager& settings = *getCore()->getConfigManager();
             settings.set("ShowTips", false);
-            static_cast<tarsune::client::gui::GUI&>(getGUI()).saveSettings();
+            tarsune::client::gui::GUI::saveSettings(getGUI());
         }
         return;
     }

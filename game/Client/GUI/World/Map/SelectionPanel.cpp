@@ -567,7 +567,7 @@ void SelectionPanel::onMessage(const orvek::core::Message& message) {
             if (orvek::core::Core* core = getCore(); core != nullptr && core->getConfigManager() != nullptr) {
                 // A switch is stored as "1" or "0", the only texts its pattern reads back.
                 core->getConfigManager()->set("ShowAdditionalOrders", !isShowAdditionalOrders());
-                static_cast<tarsune::client::gui::GUI&>(getGUI()).saveSettings();
+                tarsune::client::gui::GUI::saveSettings(getGUI());
             }
             refreshAdditionalOrdersContainer();
         }

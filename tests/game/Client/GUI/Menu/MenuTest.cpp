@@ -323,7 +323,7 @@ TEST_F(MenuTest, ASettingsFileThatCannotBeWrittenAtStartIsANoticeAndTheGameStill
         // The lobby reads on: the server starts the game.
         ASSERT_TRUE(shell->runUntil([&] { return pane.hasState(tarsune::client::gui::StatusPane::INITIALIZING_WORLD); }));
         config.setFile(file);
-        EXPECT_TRUE(shell->gui->saveSettings());
+        EXPECT_TRUE(tarsune::client::gui::GUI::saveSettings(*shell->gui));
         pane.leaveGame();
         ASSERT_TRUE(shell->runUntil([&] { return pane.hasState(tarsune::client::gui::StatusPane::IDLE); }));
     }
