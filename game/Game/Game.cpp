@@ -1,7 +1,9 @@
 #include "game/Game/Game.h"
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <system_error>
 #include <sstream>
 #include <vector>
 
@@ -153,9 +155,35 @@ void Game::initConfig() {
     if (!configFile.empty()) {
         orvek::core::logger.logInfo("Loading config ...");
         config.setFile(configFile);
-        config.readFromFile();
+        try {
+            config.readFromFile();
+        } catch (const std::exception& error) {
+            setAsideDamagedSettings(config, error.what());
+        }
     }
     initConfigDefaults(config);
+}
+
+void Game::setAsideDamagedSettings(orvek::core::ConfigManager& config, const std::string& reason) {
+    // What the file gave before the damage was found counts for nothing: the
+    // run starts from the defaults alone.
+    for (const std::string& name : validator.getNames()) {
+        config.remove(name, true);
+    }
+    const std::string path = config.getFile();
+    std::string kept = path + ".damaged";
+    std::error_code error;
+    for (unsigned int copy = 2; std::filesystem::exists(kept, error) && !error; ++copy) {
+        kept = path + ".damaged." + orvek::core::toString(copy);
+    }
+    std::filesystem::rename(path, kept, error);
+    if (error) {
+        ORVEK_WARNING("The settings file \"" + path + "\" cannot be read (" + messageOf(reason) +
+                    ") and cannot be set aside (" + error.message() + "); the defaults apply.");
+        return;
+    }
+    ORVEK_WARNING("The settings file \"" + path + "\" cannot be read (" + messageOf(reason) + "); it is kept as \"" +
+                kept + "\" and the defaults apply.");
 }
 
 void Game::createDirectories() {

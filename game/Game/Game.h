@@ -59,6 +59,11 @@ protected:
     orvek::core::Validator validator;
 
 private:
+    // A settings file that does not read whole: its entries are dropped, the
+    // file is renamed beside itself (".damaged", then ".damaged.2", ...) so
+    // that the next write is a whole new file, and the run goes on.
+    void setAsideDamagedSettings(orvek::core::ConfigManager& config, const std::string& reason);
+
     // Why the per-user data folder is unusable; empty when it is usable.
     std::string userDataError;
 };

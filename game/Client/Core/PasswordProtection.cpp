@@ -12,7 +12,6 @@
 #include <memory>
 #include <system_error>
 
-#include "engine/Core/ConfigManager.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/PendingFile.h"
@@ -165,19 +164,6 @@ bool PasswordProtection::unprotect(const std::string& value, std::string& passwo
     plain.resize(static_cast<std::size_t>(length + final));
     password = plain;
     return true;
-}
-
-void PasswordProtection::writeSettings(orvek::core::ConfigManager& settings) {
-    for (const char* key : PROTECTED_KEYS) {
-        if (settings.contains(key) == nullptr) {
-            continue;
-        }
-        const std::string value = settings.get(key);
-        if (!value.empty() && !isProtected(value)) {
-            settings.set(key, protect(value));
-        }
-    }
-    settings.writeToFile();
 }
 
 } // namespace tarsune::client::core

@@ -2,10 +2,6 @@
 
 #include <string>
 
-namespace orvek::core {
-class ConfigManager;
-}
-
 namespace tarsune::client::core {
 
 // Passwords that the settings file keeps: encrypted with AES-256-GCM under a
@@ -30,10 +26,6 @@ public:
     // one decrypted; false, with the password empty and a warning, for one
     // that does not decrypt (another user's, another machine's, or damaged).
     static bool unprotect(const std::string& value, std::string& password);
-
-    // Writes the settings file with every password key in protected form,
-    // replacing a plain value in the table first.
-    static void writeSettings(orvek::core::ConfigManager& settings);
 
     static std::string getKeyPath();
 };

@@ -27,6 +27,7 @@ void ServerManager::start(bool loopbackOnly, bool unpublished) {
     // the executable.
     const orvek::core::Process::Context context;
     core.getProcessManager()->set(PROCESS_NAME, new orvek::core::Process(commandLine, context));
+    endReported = false;
 }
 
 unsigned short ServerManager::getPort() {
@@ -35,16 +36,27 @@ unsigned short ServerManager::getPort() {
         return 0;
     }
     const int id = process->getID();
-    // Each state is read once, so the log lines always tell what was decided
-    // even while the server registers between the two questions.
+    // Each state is read once; the table's check also clears the entry of a
+    // server that died without leaving it.
     const bool running = process->isRunning();
-    orvek::core::logger.logInfo(std::string("process->isRunning(): ") + (running ? "1" : "0"));
     const bool registered = processControl.hasServer(id);
-    orvek::core::logger.logInfo(std::string("processControl.hasServer(): ") + (registered ? "1" : "0"));
     if (!running || !registered) {
         return 0;
     }
     return processControl.getServerPort(id);
+}
+
+bool ServerManager::hasEnded() {
+    orvek::core::Process* process = core.getProcessManager()->contains(PROCESS_NAME);
+    if (process == nullptr || process->isRunning()) {
+        return false;
+    }
+    if (!endReported) {
+        endReported = true;
+        ORVEK_WARNING("The game server ended with exit code " + orvek::core::toString(process->getExitStatus()) +
+                      ".");
+    }
+    return true;
 }
 
 void ServerManager::terminate() {

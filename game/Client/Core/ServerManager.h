@@ -35,8 +35,13 @@ public:
     // Throws orvek::core::Exception when the server cannot be started.
     void start(bool loopbackOnly, bool unpublished);
     // The port that the server child has registered in the process table; 0
-    // while it has not, or when it no longer runs.
+    // while it has not, or when it no longer runs. Asked every frame while a
+    // game starts, so it logs nothing.
     unsigned short getPort();
+    // Whether the server child that start() began no longer runs (it could
+    // not listen, crashed or was ended): no port will come from it. The first
+    // time it tells so after a start, it logs a warning with the exit code.
+    bool hasEnded();
     // Ends the server child (waiting a bounded time for it) and every server
     // that the process table lists.
     void terminate();
@@ -46,6 +51,8 @@ private:
 
     orvek::core::Core& core;
     tarsune::core::ProcessControl& processControl;
+    // The end of the current server child has been logged.
+    bool endReported = false;
 };
 
 } // namespace tarsune::client::core

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/Core/CPU.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
 #include "engine/GUI/Skin.h"
 #include "engine/GUI/SkinManager.h"
@@ -13,6 +15,7 @@
 #include "engine/Video/StringStyleManager.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
+#include "game/Client/Core/SettingsWriter.h"
 #include "game/Client/GUI/CinematicScreen.h"
 #include "game/Client/GUI/ConfirmationPanel.h"
 #include "game/Client/GUI/Data.h"
@@ -64,6 +67,7 @@ GUI::GUI(orvek::audio::Audio& audio, orvek::core::Core& core, orvek::input::Inpu
       confirmationPanel(nullptr),
       created(false),
       data(&data),
+      settingsUnsaved(false),
       menuScreen(nullptr),
       messagePanel(nullptr),
       serverManager(&serverManager),
@@ -168,6 +172,23 @@ void GUI::setDimension(const orvek::core::Vector& dimension) {
 }
 
 bool GUI::isLoadingComplete() const { return data->isLoadingComplete(); }
+
+bool GUI::saveSettings(orvek::gui::GUI& gui) {
+    const bool written = tarsune::client::core::SettingsWriter::write(*gui.getCore()->getConfigManager());
+    // A widget on a bare toolkit root has no notice to show.
+    GUI* client = dynamic_cast<GUI*>(&gui);
+    if (client == nullptr) {
+        return written;
+    }
+    MessagePanel* notice = client->messagePanel;
+    if (!written && !client->settingsUnsaved && notice != nullptr && !notice->isVisible()) {
+        const orvek::core::LanguageManager& language = *gui.getCore()->getLanguageManager();
+        notice->showKeepingCommunicator(language.get("Messages/Error"), language.get("Messages/SettingsNotSaved"),
+                                        nullptr);
+    }
+    client->settingsUnsaved = !written;
+    return written;
+}
 
 GUIFactory& GUI::getFactory() const { return static_cast<GUIFactory&>(orvek::gui::GUI::getFactory()); }
 

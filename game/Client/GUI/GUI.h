@@ -70,6 +70,14 @@ public:
     void setDimension(const orvek::core::Vector& dimension) override;
 
     bool isLoadingComplete() const;
+
+    // Writes the settings file of the GUI's engine core through the client's
+    // one settings writer. A file that cannot be written ends nothing: the
+    // settings apply from memory, the log says why, and in the client's GUI
+    // the first failure after a write that worked shows the notice
+    // "Messages/SettingsNotSaved" over whatever talks to the server, unless
+    // another notice is being read. True when written.
+    static bool saveSettings(orvek::gui::GUI& gui);
     bool isCreated() const { return created; }
 
     CinematicScreen* getCinematicScreen() const { return cinematicScreen; }
@@ -92,6 +100,8 @@ private:
     ConfirmationPanel* confirmationPanel;
     bool created;
     Data* data;
+    // The last write of the settings file failed (and was reported).
+    bool settingsUnsaved;
     menu::MenuScreen* menuScreen;
     MessagePanel* messagePanel;
     tarsune::client::core::ServerManager* serverManager;

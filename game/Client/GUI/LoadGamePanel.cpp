@@ -104,7 +104,7 @@ void LoadGamePanel::quickLoad() {
         tarsune::world::SavedGames::getSinglePlayerDirectory() + QUICK_SAVE_NAME + tarsune::world::SavedGames::EXTENSION;
     std::error_code error;
     if (fs::exists(path, error)) {
-        static_cast<GUI&>(getGUI()).getStatusPane()->loadGame(path);
+        static_cast<GUI&>(getGUI()).getStatusPane()->loadGameInPlace(path);
     }
 }
 

@@ -19,7 +19,9 @@ MessagePanel::MessagePanel(orvek::gui::GUI& gui)
     : orvek::gui::Panel(gui, orvek::core::Vector(0.0f, 0.0f), orvek::core::Vector(DialogParts::WIDTH, DialogParts::HEIGHT),
                         "",
                         new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
-      returnPanel(nullptr) {
+      returnPanel(nullptr),
+      keptCommunicator(nullptr),
+      keepingCommunicator(false) {
     messageLabel = DialogParts::addMessage(*this);
     buttonBar = DialogParts::addButtonBar(*this);
     okButton = DialogParts::addButton(*this, *buttonBar, "GUI/OK", true);
@@ -33,11 +35,21 @@ void MessagePanel::show(const std::string& title, const std::string& message, or
     getTitle()->setCaption(orvek::video::Text(title), true);
     messageLabel->setCaption(orvek::video::Text(message), true);
     returnPanel = panel;
+    keptCommunicator = nullptr;
+    keepingCommunicator = false;
     getGUI().setCommunicator(nullptr);
     if (panel != nullptr) {
         panel->setVisible(false, true);
     }
     setVisible(true, true);
+}
+
+void MessagePanel::showKeepingCommunicator(const std::string& title, const std::string& message,
+                                           orvek::gui::Panel* panel) {
+    orvek::gui::Component* communicator = getGUI().getCommunicator();
+    show(title, message, panel);
+    keptCommunicator = communicator;
+    keepingCommunicator = true;
 }
 
 void MessagePanel::onMessage(const orvek::core::Message& message) {
@@ -48,6 +60,13 @@ void MessagePanel::onMessage(const orvek::core::Message& message) {
     setVisible(false, true);
     if (returnPanel != nullptr) {
         returnPanel->setVisible(true, true);
+    }
+    if (keepingCommunicator) {
+        keepingCommunicator = false;
+        if (getGUI().getCommunicator() == nullptr) {
+            getGUI().setCommunicator(keptCommunicator);
+        }
+    } else if (returnPanel != nullptr) {
         getGUI().setCommunicator(returnPanel);
     }
 }

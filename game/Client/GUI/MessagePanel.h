@@ -23,6 +23,11 @@ public:
 
     // Title and message are display texts and may hold markup.
     void show(const std::string& title, const std::string& message, orvek::gui::Panel* panel);
+    // A notice over a conversation that goes on afterwards (a running game,
+    // the lobby): the communicator of the moment pauses while it shows and
+    // gets the network back on OK, unless another one took it meanwhile; the
+    // panel, if any, is hidden and shown again on OK but reads no network.
+    void showKeepingCommunicator(const std::string& title, const std::string& message, orvek::gui::Panel* panel);
     void onMessage(const orvek::core::Message& message) override;
 
     orvek::gui::Label* getMessageLabel() const { return messageLabel; }
@@ -34,6 +39,10 @@ private:
     orvek::gui::Label* messageLabel;
     orvek::gui::Button* okButton;
     orvek::gui::Panel* returnPanel;
+    // The communicator that OK gives the network back to, while
+    // keepingCommunicator is set.
+    orvek::gui::Component* keptCommunicator;
+    bool keepingCommunicator;
 };
 
 } // namespace tarsune::client::gui

@@ -22,7 +22,7 @@
 #include "engine/Video/StringStyleManager.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
-#include "game/Client/Core/PasswordProtection.h"
+#include "game/Client/GUI/GUI.h"
 #include "game/World/World.h"
 
 namespace tarsune::client::gui {
@@ -116,7 +116,7 @@ bool Screen::handleDisplayMode() {
     display.setMode(mode, Display::Resolution(config.get(mode == Display::WINDOWED ? "WindowedResolution"
                                                                                    : "FullScreenResolution")));
     getGUI().setDimension(display.getResolution());
-    tarsune::client::core::PasswordProtection::writeSettings(config);
+    tarsune::client::gui::GUI::saveSettings(getGUI());
     return true;
 }
 

@@ -38,7 +38,7 @@
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
 #include "game/Client/Core/Localization.h"
-#include "game/Client/Core/PasswordProtection.h"
+#include "game/Client/Core/SettingsWriter.h"
 #include "game/Client/GUI/DialogParts.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/MessagePanel.h"
@@ -121,7 +121,7 @@ SettingsPanel::SettingsPanel(GUI& gui, orvek::gui::Panel* returnPanel)
       clientGUI(gui), categoryList(nullptr), categoryContainer(nullptr), generalSettings(nullptr),
       automationSettings(nullptr), videoSettings(nullptr), audioSettings(nullptr), networkSettings(nullptr),
       languageSettings(nullptr), buttonBar(nullptr), okButton(nullptr), restartRequired(false),
-      returnPanel(returnPanel), keptCommunicator(nullptr), awaitingNotice(false) {
+      returnPanel(returnPanel) {
     setContentDimension(Vector(CATEGORY_LIST_DIMENSION.getX() + 8.0f + CATEGORY_CONTAINER_DIMENSION.getX(),
                                std::max(CATEGORY_LIST_DIMENSION.getY(), CATEGORY_CONTAINER_DIMENSION.getY()) + 32.0f));
     orvek::gui::GUIFactory& factory = getFactory();
@@ -196,28 +196,14 @@ void SettingsPanel::onMessage(const orvek::core::Message& message) {
         if (message == MessageType::ACTIVATED) {
             confirm();
         }
-    } else if (awaitingNotice && message.getSender() == clientGUI.getMessagePanel()) {
-        if (message == MessageType::HIDDEN) {
-            awaitingNotice = false;
-            clientGUI.getMessagePanel()->removeReceiver(this);
-            if (returnPanel != nullptr) {
-                returnPanel->setVisible(true, true);
-            }
-            clientGUI.setCommunicator(keptCommunicator);
-        }
     }
 }
 
 void SettingsPanel::confirm() {
     sendServerSideSettings();
-    bool writeFailed = false;
-    try {
-        tarsune::client::core::PasswordProtection::writeSettings(*getCore()->getConfigManager());
-    } catch (const std::exception& error) {
-        // The table keeps the changes; a later OK tries again.
-        ORVEK_WARNING(std::string("The settings were not saved: ") + error.what());
-        writeFailed = true;
-    }
+    // The table keeps the changes when the file cannot be written; a later
+    // OK tries again.
+    const bool writeFailed = !tarsune::client::core::SettingsWriter::write(*getCore()->getConfigManager());
     try {
         const std::string language = getCore()->getConfigManager()->get("WrittenLanguage");
         orvek::core::Registry::set(orvek::core::Registry::Root::CURRENT_USER, REGISTRY_KEY, "Language",
@@ -244,13 +230,7 @@ void SettingsPanel::showAfterwards(bool writeFailed) {
     world::WorldScreen* worldScreen = clientGUI.getWorldScreen();
     if (worldScreen != nullptr && worldScreen->isVisible()) {
         // In a game the world screen stays the one that reads the network.
-        keptCommunicator = clientGUI.getCommunicator();
-        awaitingNotice = true;
-        notice.addReceiver(this);
-        notice.show(title, text, nullptr);
-        if (returnPanel != nullptr) {
-            returnPanel->setVisible(false, true);
-        }
+        notice.showKeepingCommunicator(title, text, returnPanel);
         return;
     }
     notice.show(title, text, returnPanel);

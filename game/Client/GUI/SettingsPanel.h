@@ -228,10 +228,6 @@ private:
     bool restartRequired;
     orvek::gui::Panel* returnPanel;
     orvek::gui::VisibilityGroup visibilityGroup;
-    // In a game the world screen keeps the game's messages: a notice shown
-    // after OK hands it back when dismissed.
-    orvek::gui::Component* keptCommunicator;
-    bool awaitingNotice;
 };
 
 } // namespace tarsune::client::gui

@@ -33,6 +33,8 @@
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Core/Version.h"
 #include "game/Network/Command.h"
+#include "game/World/SaveGameHeader.h"
+#include "game/World/SavedGames.h"
 #include "game/World/World.h"
 
 namespace tarsune::client::gui {
@@ -153,22 +155,47 @@ void StatusPane::initWorld() { setState(INITIALIZING_WORLD, true, false, false);
 
 void StatusPane::leaveGame() { setState(LEAVING_GAME, true, false, false); }
 
-void StatusPane::loadGame(const std::string& path) {
+void StatusPane::loadGame(const std::string& path) { load(path, returnPanel); }
+
+void StatusPane::loadGameInPlace(const std::string& path) { load(path, nullptr); }
+
+void StatusPane::load(const std::string& path, orvek::gui::Panel* panel) {
+    std::string contents;
+    std::string refusal = "it is no gzip file, or a damaged one";
+    bool readable = readSavedGame(path, contents);
+    if (readable) {
+        // What follows the header is the server's to judge; a file that does
+        // not even begin as a saved game never leaves the client.
+        try {
+            tarsune::world::SaveGameHeader header;
+            tarsune::world::SavedGames::describe(contents, path, header, nullptr);
+        } catch (const std::exception& error) {
+            refusal = error.what();
+            readable = false;
+        }
+    }
+    orvek::network::tcp::Client& client = clientGUI.getNetwork()->getTCPClient();
+    if (!readable) {
+        ORVEK_WARNING("\"" + path + "\" is no readable saved game: " + refusal);
+        pendingSavedGame.clear();
+        pendingContents.clear();
+        MessagePanel& notice = *clientGUI.getMessagePanel();
+        if (client.isConnected(0)) {
+            // A running game or the lobby goes on after the notice.
+            notice.showKeepingCommunicator(text("Messages/Error"), text("Messages/GameInitializationFailed"), panel);
+        } else {
+            notice.show(text("Messages/Error"), text("Messages/GameInitializationFailed"), panel);
+        }
+        return;
+    }
     if (world::WorldScreen* worldScreen = clientGUI.getWorldScreen()) {
         if (orvek::gui::Panel* savePanel = worldScreen->getHUD()->getSaveGamePanel()) {
             worldScreen->getWorld().removeReceiver(savePanel);
         }
     }
-    std::string contents;
-    if (!readSavedGame(path, contents)) {
-        ORVEK_WARNING("\"" + path + "\" is no readable saved game.");
-        pendingSavedGame.clear();
-        clientGUI.getMessagePanel()->show(text("Messages/Error"), text("Messages/GameInitializationFailed"),
-                                          returnPanel);
-        return;
-    }
     pendingSavedGame = path;
-    if (!clientGUI.getNetwork()->getTCPClient().isConnected(0)) {
+    pendingContents.swap(contents);
+    if (!client.isConnected(0)) {
         initGame(true, true);
     } else {
         setState(CONNECTED, true, false, true);
@@ -229,15 +256,10 @@ void StatusPane::enterConnected() {
     menu::GameLobbyPanel* lobby = hud.getGameLobbyPanel();
     orvek::network::tcp::Client& client = clientGUI.getNetwork()->getTCPClient();
     if (!pendingSavedGame.empty()) {
-        const std::string path = pendingSavedGame;
+        // The file as it was when it was chosen.
         pendingSavedGame.clear();
-        std::string contents;
-        if (!readSavedGame(path, contents)) {
-            // The file changed since it was chosen.
-            fail("Messages/Error", "Messages/GameInitializationFailed");
-            return;
-        }
-        const orvek::core::Packet packet(contents);
+        const orvek::core::Packet packet(pendingContents);
+        pendingContents.clear();
         if (returnPanel == lobby) {
             client.addMessage(tarsune::network::Command::LOAD_IN_LOBBY, packet, 0);
             setVisible(false, true);
@@ -265,9 +287,14 @@ void StatusPane::onStateUpdate(unsigned int elapsed) {
     switch (getState()) {
     case INITIALIZING_GAME: {
         timer.update(elapsed);
-        const unsigned short port = clientGUI.getServerManager()->getPort();
+        tarsune::client::core::ServerManager& serverManager = *clientGUI.getServerManager();
+        const unsigned short port = serverManager.getPort();
         if (port != 0) {
             connect("127.0.0.1", port, -1);
+        } else if (serverManager.hasEnded()) {
+            // A server that is gone publishes no port: no need to wait on.
+            timer.stop();
+            setState(CONNECTION_FAILED, true, false, false);
         } else if (timer.isTriggered()) {
             timer.stop();
             fail("Messages/Error", "Messages/GameInitializationFailed");

@@ -53,8 +53,14 @@ public:
     void leaveGame();
     // Sends the saved game through the open connection, or through a new
     // local server when none is open. A file that is not a readable saved
-    // game shows an error and starts nothing.
+    // game (no gzip file, damaged, or without a saved game's header) shows an
+    // error, starts and sends nothing, and leaves a running game as it was:
+    // the notice gives the network back to whoever read it and shows the
+    // return panel again.
     void loadGame(const std::string& path);
+    // The same for a load without a dialog (the quick-save slot): a refused
+    // file shows no panel after the notice, the game simply goes on.
+    void loadGameInPlace(const std::string& path);
 
     void setMultiplayer(bool multiplayer) { this->multiplayer = multiplayer; }
     void setPlayerName(const std::string& name) { playerName = name; }
@@ -79,8 +85,14 @@ private:
     std::string text(const std::string& key) const;
     void setCaption(const std::string& key);
     void enterConnected();
+    // Reads and checks the file, then sends it; panel is shown again after
+    // the notice of a refused file.
+    void load(const std::string& path, orvek::gui::Panel* panel);
 
     std::string pendingSavedGame;
+    // The uncompressed contents of the pending saved game, read when it was
+    // chosen.
+    std::string pendingContents;
     bool multiplayer;
     std::string playerName;
     orvek::gui::Panel* returnPanel;

@@ -237,6 +237,46 @@ TEST_F(GameTest, MissingSettingsFileGivesDefaults) {
     EXPECT_TRUE(contains(log, "GameName: Tarsune"));
 }
 
+TEST_F(GameTest, DamagedSettingsFileIsSetAsideAndTheDefaultsApply) {
+    const fs::path settings = userData / "Config" / "Tarsune.xml";
+    const std::string whole = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config>\n\t<entry name=\"GameName\" "
+                              "value=\"From File\"/>\n\t<entry name=\"ServerPort\" value=\"4000\"/>\n</config>\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"cut off", whole.substr(0, whole.size() - 14)},
+        {"an entry without its value", "<config><entry name=\"GameName\" value=\"From File\"/><entry name=\"x\"/></config>"},
+        {"another root", "<settings><entry name=\"GameName\" value=\"From File\"/></settings>"},
+        {"no XML at all", std::string("\x1f\x8b\x08\0garbage", 12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(userData / "Config");
+        fs::create_directories(settings.parent_path());
+        std::ofstream(settings, std::ios::binary) << c.bytes;
+        // A copy kept by an earlier start stays as it is.
+        std::ofstream(settings.string() + ".damaged") << "earlier";
+
+        ASSERT_EQ(run(PROGRAM, "", "SHELL_TEST_ACTION=write"), 0);
+        const std::vector<std::string> log = messages(logs() / "Tarsune.log");
+        const std::string kept = settings.string() + ".damaged.2";
+        EXPECT_TRUE(contains(log, "The settings file \"" + settings.string() + "\" cannot be read (")) << readFile(logs() / "Tarsune.log");
+        EXPECT_TRUE(contains(log, "it is kept as \"" + kept + "\" and the defaults apply."));
+        EXPECT_TRUE(contains(log, "GameName: Tarsune"));
+        EXPECT_EQ(readFile(kept), c.bytes);
+        EXPECT_EQ(readFile(settings.string() + ".damaged"), "earlier");
+        // The next write is a whole file of the defaults, which the next start
+        // reads without a word.
+        EXPECT_THAT(readFile(settings), HasSubstr("<entry name=\"GameName\" value=\"Tarsune\"/>"));
+        EXPECT_THAT(readFile(settings), HasSubstr("<entry name=\"ServerPort\" value=\"0\"/>"));
+        ASSERT_EQ(run(PROGRAM, ""), 0);
+        EXPECT_FALSE(contains(messages(logs() / "Tarsune.log"), "cannot be read"));
+        EXPECT_FALSE(fs::exists(settings.string() + ".damaged.3"));
+    }
+}
+
 TEST_F(GameTest, VersionAndHelpLeaveBeforeTheSettings) {
     struct Case {
         std::string arguments;

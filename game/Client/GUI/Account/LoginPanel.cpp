@@ -210,11 +210,7 @@ void LoginPanel::onMessage(const orvek::core::Message& message) {
     const bool activated = message == MessageType::ACTIVATED;
     if (sender == this) {
         if (message == MessageType::HIDDEN) {
-            try {
-                PasswordProtection::writeSettings(*getCore()->getConfigManager());
-            } catch (const std::exception& error) {
-                ORVEK_WARNING(std::string("The settings were not saved: ") + error.what());
-            }
+            tarsune::client::gui::GUI::saveSettings(clientGUI);
         } else if (message == MessageType::SHOWN) {
             refreshStatus();
             getNetwork()->getWebCommunicator().clearResponses();

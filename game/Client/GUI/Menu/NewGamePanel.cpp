@@ -303,7 +303,7 @@ void NewGamePanel::sendToServer() {
     packet.clear();
     world.getSerializer().serializeWorldParameters(packet);
     client.addMessage(tarsune::network::Command::RECORDS, packet, 0);
-    config.writeToFile();
+    GUI::saveSettings(gui);
 }
 
 void NewGamePanel::onMessage(const orvek::core::Message& message) {

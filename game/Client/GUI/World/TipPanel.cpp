@@ -19,7 +19,7 @@
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/TextField.h"
 #include "engine/Video/Text.h"
-#include "game/Client/Core/SettingsWriter.h"
+#include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Highlight.h"
 #include "game/Client/GUI/World/City/BuildingsPanel.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
@@ -139,7 +139,7 @@ void TipPanel::showTip(const Tip& tip) {
     }
     orvek::core::ConfigManager& settings = *getCore()->getConfigManager();
     settings.set(flagOf(tip.tip), true);
-    tarsune::client::core::SettingsWriter::write(settings);
+    tarsune::client::gui::GUI::saveSettings(getGUI());
     displayed = tip.tip;
     const std::string key = "Tips/" + orvek::core::toString(tip.tip) + "Description";
     textField->set(orvek::video::Text(hud.getScreen().getWorld().getLanguageManager().get(key)), true);
@@ -215,7 +215,7 @@ void TipPanel::onMessage(const orvek::core::Message& message) {
             }
             orvek::core::ConfigManager& settings = *getCore()->getConfigManager();
             settings.set("ShowTips", false);
-            tarsune::client::core::SettingsWriter::write(settings);
+            tarsune::client::gui::GUI::saveSettings(getGUI());
         }
         return;
     }

@@ -17,6 +17,7 @@
 #include "engine/Core/Validator.h"
 #include "game/Client/Core/DefaultConfig.h"
 #include "game/Client/Core/PasswordProtection.h"
+#include "game/Client/Core/SettingsWriter.h"
 #include "tests/support/LoggerState.h"
 #include "tests/support/TestFiles.h"
 
@@ -108,7 +109,7 @@ TEST_F(PasswordProtectionTest, TheSettingsFileHoldsPasswordsOnlyProtected) {
     defaults.setDefaults();
     config.set("AccountPassword", "plain one");
     config.set("ServerPassword", "server one");
-    PasswordProtection::writeSettings(config);
+    ASSERT_TRUE(tarsune::client::core::SettingsWriter::write(config));
     const std::string text = read(file);
     EXPECT_EQ(text.find("plain one"), std::string::npos);
     EXPECT_EQ(text.find("server one"), std::string::npos);
@@ -123,7 +124,7 @@ TEST_F(PasswordProtectionTest, TheSettingsFileHoldsPasswordsOnlyProtected) {
     EXPECT_EQ(back, "plain one");
     // Written again, a protected value stays as it is.
     const std::string before = config.get("AccountPassword");
-    PasswordProtection::writeSettings(config);
+    ASSERT_TRUE(tarsune::client::core::SettingsWriter::write(config));
     EXPECT_EQ(config.get("AccountPassword"), before);
 }
 

@@ -193,15 +193,37 @@ TEST_F(ServerManagerTest, GetPortIsZeroOnceTheServerHasDied) {
     const int id = serverOf(client)->getID();
     ASSERT_NE(waitForPort(*client.manager), 0);
 
+    EXPECT_FALSE(client.manager->hasEnded());
     ASSERT_EQ(kill(id, SIGKILL), 0); // dies without leaving the table
     ASSERT_TRUE(waitUntil([&] { return !Process::isRunning(id); }));
     EXPECT_EQ(readRecord().serverID, id);
+    const std::size_t logged = logLines().size();
     EXPECT_EQ(client.manager->getPort(), 0);
-    const std::vector<std::string> lines = logLines();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "process->isRunning(): 0");
-    EXPECT_EQ(lines.back(), "processControl.hasServer(): 0");
     EXPECT_EQ(readRecord().serverID, 0); // the verification cleared the dead entry
+    EXPECT_EQ(logLines().size(), logged);
+    // Its end is told, and logged once.
+    EXPECT_TRUE(client.manager->hasEnded());
+    EXPECT_TRUE(client.manager->hasEnded());
+    const std::vector<std::string> lines = logLines();
+    ASSERT_EQ(lines.size(), logged + 1);
+    EXPECT_NE(lines.back().find("The game server ended with exit code "), std::string::npos) << lines.back();
+}
+
+TEST_F(ServerManagerTest, AServerThatCannotListenHasEndedWithoutAPort) {
+    // The setting names a port that another program holds.
+    boost::asio::io_context service;
+    boost::asio::ip::tcp::acceptor taken(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    Client& client = addClient(orvek::core::toString(static_cast<unsigned int>(taken.local_endpoint().port())));
+    EXPECT_FALSE(client.manager->hasEnded()); // no server started yet
+    client.manager->start(true, true);
+    ASSERT_TRUE(waitUntil([&] { return client.manager->hasEnded(); }));
+    EXPECT_EQ(client.manager->getPort(), 0);
+    EXPECT_EQ(serverOf(client)->getExitStatus(), 1);
+    // A new start is a new server, which runs until it is ended.
+    client.manager->start(true, true);
+    EXPECT_FALSE(client.manager->hasEnded());
+    client.manager->terminate();
+    EXPECT_FALSE(client.manager->hasEnded());
 }
 
 TEST_F(ServerManagerTest, StartEndsTheServersOfEarlierGamesAndOfOtherClients) {
@@ -229,17 +251,17 @@ TEST_F(ServerManagerTest, GetPortIsZeroUntilTheServerRegistersAndThenComesFromTh
     Client& client = addClient("1234");
     client.manager->start(true, true);
     const int id = serverOf(client)->getID();
+    // Asked every frame while it waits: nothing is logged.
+    const std::size_t logged = logLines().size();
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(client.manager->getPort(), 0);
-        const std::vector<std::string> lines = logLines();
-        ASSERT_GE(lines.size(), 2u);
-        EXPECT_EQ(lines[lines.size() - 2], "process->isRunning(): 1");
-        EXPECT_EQ(lines.back(), "processControl.hasServer(): 0");
+        EXPECT_FALSE(client.manager->hasEnded());
     }
+    EXPECT_EQ(logLines().size(), logged);
     std::ofstream("register").put('1');
     // The stand-in registers 4321, not the 1234 of the setting.
     EXPECT_EQ(waitForPort(*client.manager), 4321);
-    EXPECT_EQ(logLines().back(), "processControl.hasServer(): 1");
+    EXPECT_EQ(logLines().size(), logged);
     client.manager->terminate();
     EXPECT_FALSE(Process::isRunning(id));
     EXPECT_EQ(readRecord().serverID, 0);

@@ -305,8 +305,12 @@ TEST_F(StatusPaneTest, FailuresEndInTheMessageDialogAndStartNothing) {
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     }
+    // A whole gzip file that does not begin as a saved game.
+    const fs::path stranger = fs::path(shell->home->string()) / "Stranger.sav";
+    orvek::core::Compressor().compressData("a gzip file of something else", stranger.string(), 6);
     pane->setMultiplayer(false);
-    for (const fs::path& path : std::vector<fs::path>{fs::path(shell->home->string()) / "Missing.sav", plain, cut}) {
+    for (const fs::path& path :
+         std::vector<fs::path>{fs::path(shell->home->string()) / "Missing.sav", plain, cut, stranger}) {
         dialog.setVisible(false, false);
         pane->loadGame(path.string());
         EXPECT_TRUE(pane->hasState(StatusPane::IDLE)) << path;
@@ -327,6 +331,44 @@ TEST_F(StatusPaneTest, FailuresEndInTheMessageDialogAndStartNothing) {
     EXPECT_EQ(dialogText(), shell->text("Messages/GameInitializationFailed"));
     shell->frames(14, 16);
     shell->screenshot("MessageDialog");
+}
+
+TEST_F(StatusPaneTest, ALocalServerThatDiesBeforeItsPortEndsTheWaitAtOnce) {
+    tarsune::client::gui::menu::MenuPanel* menuPanel = hud->getMenuPanel();
+    tarsune::client::gui::MessagePanel& dialog = *shell->gui->getMessagePanel();
+    // The server cannot listen on the port of the setting, which another
+    // program holds, and ends at its start.
+    boost::asio::io_context service;
+    boost::asio::ip::tcp::acceptor taken(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    shell->core->getConfigManager()->set("ServerPort",
+                                         static_cast<unsigned int>(taken.local_endpoint().port()));
+    struct Case {
+        bool multiplayer;
+        const char* title;
+        const char* text;
+    };
+    const Case cases[] = {
+        {false, "Messages/Error", "Messages/GameInitializationFailed"},
+        {true, "Messages/NetworkError", "Messages/ServerUnreachable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        dialog.setVisible(false, false);
+        pane->setMultiplayer(c.multiplayer);
+        pane->setReturnPanel(menuPanel);
+        pane->initGame(true, true);
+        ASSERT_TRUE(pane->hasState(StatusPane::INITIALIZING_GAME));
+        const unsigned int started = shell->now;
+        ASSERT_TRUE(shell->runUntil([&] { return pane->hasState(StatusPane::IDLE); }));
+        // Long before the wait for a port would have run out.
+        EXPECT_LT(shell->now - started, StatusPane::SERVER_TIMEOUT / 2);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.getTitle()->getCaption().toString(), shell->text(c.title));
+        EXPECT_EQ(dialogText(), shell->text(c.text));
+        EXPECT_FALSE(menuPanel->isVisible());
+        EXPECT_FALSE(shell->network->getTCPClient().isConnected(0));
+    }
+    shell->core->getConfigManager()->set("ServerPort", "0");
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 // updater step like the client does. The environment variable
 // SHELL_TEST_ACTION picks what happens after the shared start-up:
 //   (unset)  log the arguments and a few settings, then quit normally;
-//   "throw"  throw an exception that nobody catches.
+//   "throw"  throw an exception that nobody catches;
+//   "write"  write the settings file, then quit normally.
 
 #include <cstdlib>
 #include <string>
@@ -46,6 +47,9 @@ public:
         const char* action = std::getenv("SHELL_TEST_ACTION");
         if (action != nullptr && std::string(action) == "throw") {
             ORVEK_THROW("Test failure.");
+        }
+        if (action != nullptr && std::string(action) == "write") {
+            getCore()->getConfigManager()->writeToFile();
         }
     }
 

@@ -36,6 +36,7 @@
 #include "engine/Video/Text.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
+#include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Highlight.h"
 #include "game/Client/GUI/World/KnownTexture.h"
 #include "game/Client/GUI/World/Map/BattlePanel.h"
@@ -564,8 +565,9 @@ void SelectionPanel::onMessage(const orvek::core::Message& message) {
     if (sender == additionalOrdersToggle) {
         if (type == orvek::gui::MessageType::ACTIVATED) {
             if (orvek::core::Core* core = getCore(); core != nullptr && core->getConfigManager() != nullptr) {
-                core->getConfigManager()->set("ShowAdditionalOrders", !isShowAdditionalOrders() ? "true" : "false");
-                core->getConfigManager()->writeToFile();
+                // A switch is stored as "1" or "0", the only texts its pattern reads back.
+                core->getConfigManager()->set("ShowAdditionalOrders", !isShowAdditionalOrders());
+                tarsune::client::gui::GUI::saveSettings(getGUI());
             }
             refreshAdditionalOrdersContainer();
         }

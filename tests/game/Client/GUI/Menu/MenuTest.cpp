@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -293,6 +294,56 @@ TEST_F(MenuTest, MainMenuThroughTheNewGamePanelAndTheLobbyIntoTheGame) {
     ASSERT_TRUE(shell->runUntil(
         [&] { return shell->gui->getStatusPane()->hasState(tarsune::client::gui::StatusPane::IDLE); }));
     EXPECT_TRUE(menu.isVisible());
+}
+
+TEST_F(MenuTest, ASettingsFileThatCannotBeWrittenAtStartIsANoticeAndTheGameStillStarts) {
+    namespace fs = std::filesystem;
+    tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
+    NewGamePanel& newGame = *hud->getNewGamePanel();
+    GameLobbyPanel& lobby = *hud->getGameLobbyPanel();
+    tarsune::client::gui::MessagePanel& notice = *shell->gui->getMessagePanel();
+    tarsune::client::gui::StatusPane& pane = *shell->gui->getStatusPane();
+    orvek::core::ConfigManager& config = *shell->core->getConfigManager();
+    const std::string file = config.getFile();
+    const fs::path home = shell->home->string();
+    // A folder this process cannot write in: a read-only one of its own, or
+    // for the superuser, whom permissions do not bind, the system's /sys.
+    const fs::path readOnly = home / "ReadOnly";
+    fs::create_directories(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path unwritable = ::access(readOnly.c_str(), W_OK) == 0 ? fs::path("/sys") : readOnly;
+    struct Case {
+        const char* name;
+        fs::path path;
+    };
+    const Case cases[] = {
+        {"a folder in the file's place", home / "Taken.xml"},
+        {"a folder that cannot be written", unwritable / "Tarsune.xml"},
+    };
+    fs::create_directories(home / "Taken.xml" / "inside");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(menu.isVisible());
+        press(menu.getNewGameButton());
+        ASSERT_TRUE(shell->runUntil([&] { return newGame.isVisible() && newGame.getStartButton()->isEnabled(); }));
+        ASSERT_TRUE(waitForLobbyPlayer());
+        config.setFile(c.path.string());
+        press(newGame.getStartButton());
+        ASSERT_TRUE(notice.isVisible());
+        EXPECT_EQ(notice.getMessageLabel()->getCaption().toString(), shell->text("Messages/SettingsNotSaved"));
+        // The choices hold in memory all the same.
+        EXPECT_EQ(config.get("Faction"), selected(newGame.getFactionOptions().getList()));
+        press(notice.getOKButton());
+        EXPECT_FALSE(notice.isVisible());
+        EXPECT_EQ(shell->gui->getCommunicator(), &lobby);
+        // The lobby reads on: the server starts the game.
+        ASSERT_TRUE(shell->runUntil([&] { return pane.hasState(tarsune::client::gui::StatusPane::INITIALIZING_WORLD); }));
+        config.setFile(file);
+        EXPECT_TRUE(tarsune::client::gui::GUI::saveSettings(*shell->gui));
+        pane.leaveGame();
+        ASSERT_TRUE(shell->runUntil([&] { return pane.hasState(tarsune::client::gui::StatusPane::IDLE); }));
+    }
+    fs::permissions(readOnly, fs::perms::owner_all);
 }
 
 TEST_F(MenuTest, TheMenuScreenLoopsItsClipOverTheScreenAndKeepsTheMenuMusicPlaying) {

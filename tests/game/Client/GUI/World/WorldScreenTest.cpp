@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <boost/asio/write.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/Audio/Music.h"
@@ -17,6 +18,7 @@
 #include "engine/Core/Message.h"
 #include "engine/Core/Messenger.h"
 #include "engine/Core/Packet.h"
+#include "engine/Core/ProcessManager.h"
 #include "engine/GUI/Blink.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Delegate.h"
@@ -31,8 +33,11 @@
 #include "engine/Input/Mouse.h"
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Network/ReservedCommand.h"
+#include "game/Client/Core/ServerManager.h"
 #include "game/Client/GUI/ChatContainer.h"
 #include "game/Client/GUI/CinematicScreen.h"
+#include "game/Client/GUI/Menu/MenuHUD.h"
+#include "game/Client/GUI/Menu/MenuPanel.h"
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/StatusPane.h"
@@ -626,6 +631,99 @@ TEST_F(WorldScreenTest, TheInGameMenuOpensTheDialogsWhichReturnToIt) {
         EXPECT_TRUE(menu.isVisible());
         menu.setVisible(false, true);
     }
+}
+
+TEST_F(WorldScreenTest, AnUnreadableSavedGameLoadedDuringTheGameLeavesTheGameGoingOn) {
+    namespace fs = std::filesystem;
+    shell->drawMap(false);
+    startGame();
+    tarsune::world::World& world = *shell->world;
+    tarsune::client::gui::world::MenuPanel& menu = *hud->getMenuPanel();
+    auto* load = dynamic_cast<LoadGamePanel*>(hud->getLoadGamePanel());
+    ASSERT_NE(load, nullptr);
+    orvek::gui::Panel* savePanel = hud->getSaveGamePanel();
+    tarsune::client::gui::MessagePanel& notice = *shell->gui->getMessagePanel();
+    StatusPane& pane = *shell->gui->getStatusPane();
+    // The game began at the main menu, which the status pane still holds as
+    // the panel it started from.
+    orvek::gui::Panel* mainMenu = shell->gui->getMenuScreen()->getHUD()->getMenuPanel();
+    pane.setReturnPanel(mainMenu);
+    mainMenu->setVisible(false, false);
+
+    peertesting::Peer server(*shell);
+    ASSERT_TRUE(server.connected);
+    shell->gui->setCommunicator(screen);
+
+    // A saved game cut in half, and a whole gzip file that holds no saved game.
+    const fs::path folder = fs::path(SavedGames::getSinglePlayerDirectory());
+    fs::create_directories(folder);
+    Packet header;
+    shell->world->getSerializer().serializeSaveGameHeader(header);
+    Packet whole(header);
+    shell->world->getSerializer().serializeWorld(whole);
+    const std::string cutPath = (folder / ("Cut" + SavedGames::EXTENSION)).string();
+    orvek::core::Compressor().compressData(whole.getData(), cutPath, -1);
+    fs::resize_file(cutPath, fs::file_size(cutPath) / 2);
+    const std::string strangerPath = (folder / ("Stranger" + SavedGames::EXTENSION)).string();
+    orvek::core::Compressor().compressData("a gzip file of something else", strangerPath, -1);
+    const std::string quickSlot = (folder / (LoadGamePanel::QUICK_SAVE_NAME + SavedGames::EXTENSION)).string();
+
+    struct Case {
+        const char* name;
+        bool quick;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"F12, cut off", true, cutPath},
+        {"F12, no saved game", true, strangerPath},
+        {"load dialog, cut off", false, cutPath},
+        {"load dialog, no saved game", false, strangerPath},
+    };
+    int line = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.quick) {
+            fs::copy_file(c.file, quickSlot, fs::copy_options::overwrite_existing);
+            offer(*screen, key(true, WorldScreen::Key::F12));
+            offer(*screen, key(false, WorldScreen::Key::F12));
+        } else {
+            menu.setVisible(true, true);
+            menu.getLoadGameButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+            ASSERT_TRUE(load->isVisible());
+            load->load(c.file);
+        }
+        ASSERT_TRUE(notice.isVisible());
+        EXPECT_EQ(dialogText(), shell->text("Messages/GameInitializationFailed"));
+        // Nothing was sent and no server started.
+        EXPECT_TRUE(pane.hasState(StatusPane::IDLE));
+        EXPECT_TRUE(pane.getPendingSavedGame().empty());
+        EXPECT_EQ(shell->core->getProcessManager()->contains(tarsune::client::core::ServerManager::PROCESS_NAME),
+                  nullptr);
+        notice.getOKButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+        EXPECT_FALSE(notice.isVisible());
+        // The world screen reads the game's messages again, the save dialog
+        // still hears the world, and the dialog's opener is back; after F12
+        // no panel shows, least of all the main menu's.
+        EXPECT_EQ(shell->gui->getCommunicator(), screen);
+        const auto& senders = savePanel->getSenders();
+        EXPECT_NE(std::find(senders.begin(), senders.end(), &world), senders.end());
+        EXPECT_EQ(menu.isVisible(), !c.quick);
+        EXPECT_FALSE(mainMenu->isVisible());
+        menu.setVisible(false, true);
+        const std::string text = "still here " + std::to_string(++line);
+        Packet said;
+        said << static_cast<signed char>(1) << static_cast<signed char>(-1) << text;
+        const std::string frame = said.getData();
+        const unsigned int length = static_cast<unsigned int>(frame.size() + 2);
+        std::string bytes = {static_cast<char>(length & 0xFF), static_cast<char>((length >> 8) & 0xFF),
+                             static_cast<char>((length >> 16) & 0xFF), static_cast<char>(length >> 24),
+                             static_cast<char>(Command::CHAT & 0xFF), static_cast<char>(Command::CHAT >> 8)};
+        bytes += frame;
+        boost::asio::write(server.socket, boost::asio::buffer(bytes));
+        EXPECT_TRUE(shell->runUntil([&] { return chatLog().find(text) != std::string::npos; },
+                                    std::chrono::seconds(20)));
+    }
+    fs::remove(quickSlot);
 }
 
 TEST_F(WorldScreenTest, ControlKeysToggleTheDialogsAndKeepTheirReturnPanel) {
