@@ -4,9 +4,6 @@
 // of the atlas, an atlas built holds only cells inside its texture, and line
 // widths and kerning answer for any code.
 
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,17 +24,15 @@
 #include "engine/Video/UTF32String.h"
 #include "engine/Video/Video.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzVideo.h"
 
 namespace {
 
 using orvek::video::Font;
 using orvek::video::FontStyle;
 
-// The atlas is a texture: the video module needs a current GL context, here
-// of a hidden window (run under xvfb-run without a display).
-std::unique_ptr<orvek::input::Input> input;
-std::unique_ptr<orvek::video::Video> video;
-GLFWwindow* window = nullptr;
+// The atlas is a texture: the video module needs GL.
+orvek::video::Video* video = nullptr;
 
 FontStyle readStyle(fuzzsupport::Input& bytes) {
     FontStyle style;
@@ -59,27 +54,7 @@ FontStyle readStyle(fuzzsupport::Input& bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::quietLogger();
-    input = std::make_unique<orvek::input::Input>();
-    video = std::make_unique<orvek::video::Video>(*input);
-    glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    window = glfwCreateWindow(64, 64, "Font fuzzer", nullptr, nullptr);
-    if (window == nullptr) {
-        std::fprintf(stderr, "No window: run under xvfb-run -a.\n");
-        std::abort();
-    }
-    glfwMakeContextCurrent(window);
-    if (glewInit() != GLEW_OK) {
-        std::fprintf(stderr, "GLEW could not be initialised.\n");
-        std::abort();
-    }
-    video->getRenderer()->initialize();
-    // The module goes while the context and the logger still exist; it ends
-    // the window system, and the window with it.
-    std::atexit([] {
-        video.reset();
-        input.reset();
-    });
+    video = &fuzzsupport::openVideo("Font fuzzer");
     return 0;
 }
 

@@ -1,5 +1,8 @@
 #include "engine/Video/FontStyle.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Core/LexicalCast.h"
 
 namespace orvek::video {
@@ -19,6 +22,15 @@ FontStyle::FontStyle()
       weight(0.0f, 0.0f, 0.0f, 1.0f) {}
 
 FontStyle::~FontStyle() = default;
+
+void FontStyle::setWeight(const orvek::core::Vector& value) {
+    auto bound = [](float component) {
+        return std::isfinite(component) ? std::clamp(component, -MAX_WEIGHT, MAX_WEIGHT) : 0.0f;
+    };
+    weight = value;
+    weight.setX(bound(value.getX()));
+    weight.setY(bound(value.getY()));
+}
 
 void FontStyle::addStyle(const FontStyle& other) {
     if (size == SIZE_UNSPECIFIED && other.size != SIZE_UNSPECIFIED) {

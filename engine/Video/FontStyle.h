@@ -22,6 +22,13 @@ public:
     static const orvek::core::Matrix TRANSFORMATIONMATRIX_UNSPECIFIED;
     static const orvek::core::Vector WEIGHT_UNSPECIFIED;
 
+    // The largest size and the largest weight (either way, each axis) a style
+    // takes: a glyph atlas grows with the square of the size, so a size from
+    // a text or a style file beyond these builds an atlas of gigabytes.
+    // setSize and setWeight hold their values within them.
+    static constexpr unsigned int MAX_SIZE = 72;
+    static constexpr float MAX_WEIGHT = 4.0f;
+
     // Hinting codes; 0 is unset and builds as the face's own.
     static constexpr unsigned int HINTING_NATIVE = 1;
     static constexpr unsigned int HINTING_ENGINE = 2;
@@ -47,10 +54,10 @@ public:
     void setGlowSize(unsigned int value) { glowSize = value; }
     void setHinting(unsigned int value) { hinting = value; }
     void setOblique(std::optional<bool> value) { oblique = value; }
-    void setSize(unsigned int value) { size = value; }
+    void setSize(unsigned int value) { size = value < MAX_SIZE ? value : MAX_SIZE; }
     void setStrokeSize(float value) { strokeSize = value; }
     void setTransformationMatrix(const orvek::core::Matrix& value) { transformationMatrix = value; }
-    void setWeight(const orvek::core::Vector& value) { weight = value; }
+    void setWeight(const orvek::core::Vector& value);
 
     bool operator==(const FontStyle& other) const;
     bool operator!=(const FontStyle& other) const { return !(*this == other); }

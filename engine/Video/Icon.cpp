@@ -2,6 +2,7 @@
 
 #include "engine/Core/Math.h"
 #include "engine/Core/Matrix.h"
+#include "engine/Video/MissingResource.h"
 #include "engine/Video/Renderer.h"
 #include "engine/Video/Shader.h"
 #include "engine/Video/ShaderManager.h"
@@ -57,7 +58,15 @@ IconStyle Icon::getEffectiveStyle() const {
 }
 
 void Icon::refreshDimension(Video& video) const {
-    orvek::core::Vector d = video.getTextureManager()->get(texture).getDimension();
+    const Texture* picture = video.getTextureManager()->contains(texture);
+    if (picture == nullptr) {
+        // A picture the data set lacks (or a name from outside) takes no room.
+        MissingResource::warn("picture", texture, "its icon shows nothing.");
+        setDimension(orvek::core::Vector(0.0f, 0.0f));
+        setLineHeight(0);
+        return;
+    }
+    orvek::core::Vector d = picture->getDimension();
     const IconStyle e = getEffectiveStyle();
     d.scaleProportionally(orvek::core::Vector(float(e.getWidth()), float(e.getHeight()), 0.0f, 1.0f));
     d.roundComponents();
@@ -68,7 +77,8 @@ void Icon::refreshDimension(Video& video) const {
 unsigned int Icon::render(Video& video, const orvek::core::Vector& position, unsigned int lineHeight,
                           unsigned int pass, float alpha, const TextItem&) {
     const orvek::core::Vector size = getDimension(video);
-    if (pass == 0) {
+    Texture* picture = pass == 0 ? video.getTextureManager()->contains(texture) : nullptr;
+    if (picture != nullptr) {
         Renderer& renderer = *video.getRenderer();
         orvek::core::Color color = getEffectiveStyle().getColor();
         color.setAlpha(color.getAlpha() * alpha);
@@ -76,7 +86,7 @@ unsigned int Icon::render(Video& video, const orvek::core::Vector& position, uns
         renderer.setModelMatrix(orvek::core::Matrix());
         video.getShaderManager()->get("DefaultTextured").bind();
         const float y = orvek::core::Math::alignY(size.getY(), float(lineHeight), 3);
-        video.getTextureManager()->get(texture).render(
+        picture->render(
             orvek::core::Vector(position.getX(), position.getY() + y), orvek::core::Vector(size.getX(), size.getY()),
             orvek::core::Vector(0.0f, 0.0f), orvek::core::Vector(1.0f, 1.0f));
     }

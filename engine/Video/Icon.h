@@ -10,6 +10,8 @@ namespace orvek::video {
 // A texture inside a line of rich text, at the texture's size shrunk to fit
 // its style's width and height, tinted with the style's colour and centred
 // in the line. It draws in the faces pass only and is never kerned.
+// A texture the texture manager does not hold measures 0 by 0 and draws
+// nothing, with one warning: no text can fail its layout for a picture.
 class Icon : public TextItem {
 public:
     Icon(const std::string& texture, const IconStyle& style);

@@ -10,6 +10,7 @@
 #include "engine/Video/FontCache.h"
 #include "engine/Video/FontGlyph.h"
 #include "engine/Video/FontManager.h"
+#include "engine/Video/MissingResource.h"
 #include "engine/Video/Icon.h"
 #include "engine/Video/Renderer.h"
 #include "engine/Video/Shader.h"
@@ -83,6 +84,19 @@ StringStyle String::getEffectiveStyle() const {
 
 const StringStyle* String::getDefaultStyle() { return defaultStyle.get(); }
 
+Font& String::getFont(Video& video, const StringStyle& effective) {
+    if (Font* font = video.getFontManager()->contains(effective.getFont())) {
+        return *font;
+    }
+    if (defaultStyle && !defaultStyle->getFont().empty() && defaultStyle->getFont() != effective.getFont()) {
+        if (Font* font = video.getFontManager()->contains(defaultStyle->getFont())) {
+            MissingResource::warn("font", effective.getFont(), "its text shows in \"" + defaultStyle->getFont() + "\".");
+            return *font;
+        }
+    }
+    return video.getFontManager()->get(effective.getFont());
+}
+
 void String::setDefaultStyle(const StringStyle& style) {
     if (!defaultStyle) {
         defaultStyle = std::make_unique<StringStyle>(style);
@@ -96,7 +110,7 @@ int String::getKerning(Video& video, unsigned int code) const {
         return 0;
     }
     const StringStyle effective = getEffectiveStyle();
-    return video.getFontManager()->get(effective.getFont()).getKerning(back(), code);
+    return getFont(video, effective).getKerning(back(), code);
 }
 
 unsigned int String::getWidth(Video& video, const TextItem& previous) const {
@@ -137,7 +151,7 @@ void String::transform() {
 
 void String::refreshDimension(Video& video) const {
     const StringStyle s = getEffectiveStyle();
-    Font& font = video.getFontManager()->get(s.getFont());
+    Font& font = getFont(video, s);
     FontCache* cache = font.getCache(s);
     const std::uint32_t capital = cache->getCapitalGlyphHeight();
     const std::uint32_t width = font.getLineWidth(*this, s, UTF32String(""));
@@ -228,7 +242,7 @@ unsigned int String::render(Video& video, const orvek::core::Vector& position, u
         if (pass != 2) {
             variant.setStrokeSize(0.0f);
         }
-        Font& font = video.getFontManager()->get(s.getFont());
+        Font& font = getFont(video, s);
         font.getCache(variant)->getTexture().bind(0);
         const bool stroked = pass == 2 && !strokeVertices.empty();
         renderer.enableVertexAttribute(VertexAttribute::POSITION, (stroked ? strokeVertices : vertices).data(), 2, 0);

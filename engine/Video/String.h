@@ -61,6 +61,11 @@ public:
     const std::vector<float>& getVertices() const { return vertices; }
     const std::vector<float>& getTextureCoordinates() const { return textureCoordinates; }
 
+    // The font an effective style names; a font the font manager does not
+    // hold gives the default style's font, with one warning, so that text in
+    // an unknown font still shows. Throws only when that font is missing too.
+    static Font& getFont(Video& video, const StringStyle& effective);
+
     // Null before the first setDefaultStyle.
     static const StringStyle* getDefaultStyle();
     static void setDefaultStyle(const StringStyle& style);

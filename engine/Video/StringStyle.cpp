@@ -4,6 +4,7 @@
 
 #include "engine/Core/Exception.h"
 #include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
 #include "engine/Core/XMLReader.h"
 #include "engine/Video/AttributeValue.h"
 #include "engine/Video/Font.h"
@@ -31,6 +32,25 @@ auto readAttribute(const boost::property_tree::ptree& attributes, const char* na
         return std::nullopt;
     }
     return read(value->data());
+}
+
+// A size or weight beyond what a style takes is held to the bound, with a
+// warning naming what asked for it.
+unsigned int boundedSize(unsigned int size) {
+    if (size > FontStyle::MAX_SIZE) {
+        ORVEK_WARNING("The font size " + orvek::core::toString(size) + " is held to " +
+                      orvek::core::toString(FontStyle::MAX_SIZE) + ".");
+    }
+    return size;
+}
+
+orvek::core::Vector boundedWeight(const orvek::core::Vector& weight) {
+    FontStyle bounded;
+    bounded.setWeight(weight);
+    if (!(bounded.getWeight() == weight)) {
+        ORVEK_WARNING("The font weight " + weight.toString() + " is held to " + bounded.getWeight().toString() + ".");
+    }
+    return weight;
 }
 
 } // namespace
@@ -101,7 +121,7 @@ void StringStyle::load() {
         const boost::property_tree::ptree empty;
         const boost::property_tree::ptree& attributes = root.get_child("<xmlattr>", empty);
         if (auto value = readAttribute(attributes, "size", AttributeValue::readUnsigned)) {
-            setSize(*value);
+            setSize(boundedSize(*value));
         }
         if (auto value = attributes.get_optional<std::string>("font")) {
             font = *value;
@@ -142,7 +162,7 @@ void StringStyle::load() {
             setOblique(*value);
         }
         if (auto value = attributes.get_optional<std::string>("weight")) {
-            setWeight(orvek::core::Vector(*value));
+            setWeight(boundedWeight(orvek::core::Vector(*value)));
         }
         if (auto value = readAttribute(attributes, "minLineHeight", AttributeValue::readUnsigned)) {
             minLineHeight = *value;
@@ -172,11 +192,11 @@ void StringStyle::setAttribute(StringStyleManager& manager, const std::pair<UTF3
     } else if (name == "oblique") {
         setOblique(AttributeValue::requireBool(attribute.second.toString()));
     } else if (name == "size") {
-        setSize(AttributeValue::requireUnsigned(attribute.second.toString()));
+        setSize(boundedSize(AttributeValue::requireUnsigned(attribute.second.toString())));
     } else if (name == "upperCase") {
         upperCase = AttributeValue::requireBool(attribute.second.toString());
     } else if (name == "weight") {
-        setWeight(orvek::core::Vector(attribute.second.toString()));
+        setWeight(boundedWeight(orvek::core::Vector(attribute.second.toString())));
     }
 }
 

@@ -393,7 +393,7 @@ Text& Text::wrapLines(Video& video, unsigned int maxWidth, unsigned int) {
             }
             const String& source = asString(*item);
             const StringStyle effective = source.getEffectiveStyle();
-            Font& font = video.getFontManager()->get(effective.getFont());
+            Font& font = String::getFont(video, effective);
             auto* first = new String(UTF32String(""), source.getStyle());
             first->setPlain(source.isPlain());
             current.push_back(first);

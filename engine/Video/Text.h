@@ -23,7 +23,8 @@ class Video;
 //
 // Markup comes only from our own texts. Text from players or peers enters as
 // plain strings (fromPlainText), which parse keeps as they are, so a '<' in
-// a name or a chat line can never become a tag.
+// a name or a chat line can never become a tag; TextFormat fills our own
+// language texts with such plain arguments.
 class Text {
 public:
     // An owning row of items; copying clones every item.
@@ -97,7 +98,10 @@ public:
 
     // Replaces raw markup by the strings, icons, line breaks and hints it
     // describes. Malformed markup, unknown style names, bad values and tags
-    // nested deeper than MAX_NESTING throw, and leave the text as it was.
+    // nested deeper than MAX_NESTING throw, and leave the text as it was. An
+    // icon's unknown picture and a string's unknown font never throw: they
+    // show as nothing and in the default font, with one warning (Icon,
+    // String::getFont), so no parsed text can fail the frame that lays it out.
     Text& parse(Video& video);
 
     void addStringStyle(const StringStyle& style);

@@ -31,15 +31,7 @@ bool Chat::handle(Client& client, orvek::network::NetworkMessage& message) {
     return false;
 }
 
-unsigned int Chat::countCharacters(const std::string& text) {
-    unsigned int count = 0;
-    for (const char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u) {
-            ++count;
-        }
-    }
-    return count;
-}
+unsigned int Chat::countCharacters(const std::string& text) { return tarsune::core::ChatText::countCharacters(text); }
 
 bool Chat::readLine(Client& client, unsigned short command, orvek::network::NetworkMessage& message,
                     std::string& text) {

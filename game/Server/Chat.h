@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/Core/ChatText.h"
+
 namespace orvek::network {
 class NetworkMessage;
 }
@@ -25,8 +27,8 @@ class Session;
 class Chat {
 public:
     // The most characters a chat line may hold (the client's input line holds
-    // as many).
-    static constexpr unsigned int TEXT_MAX = 120;
+    // as many, and the client shows no more).
+    static constexpr unsigned int TEXT_MAX = tarsune::core::ChatText::TEXT_MAX;
 
     explicit Chat(Session& session);
     ~Chat();

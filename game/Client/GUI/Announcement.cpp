@@ -3,15 +3,15 @@
 #include <exception>
 #include <vector>
 
-#include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
+#include "engine/Video/TextFormat.h"
 #include "game/World/World.h"
 
 namespace tarsune::client::gui {
 
-std::string Announcement::read(const tarsune::world::World& world, orvek::core::Packet& packet) {
+orvek::video::Text Announcement::read(const tarsune::world::World& world, orvek::core::Packet& packet) {
     orvek::core::LanguageManager& language = world.getLanguageManager();
     const std::string* unknownText = language.contains("Messages/Unknown");
     const std::string unknown = unknownText != nullptr ? *unknownText : std::string("Messages/Unknown");
@@ -36,11 +36,11 @@ std::string Announcement::read(const tarsune::world::World& world, orvek::core::
         arguments.push_back(std::move(argument));
     }
     try {
-        orvek::core::Formatter formatter(*text);
+        orvek::video::TextFormat format(*text);
         for (const std::string& argument : arguments) {
-            formatter % argument;
+            format % argument;
         }
-        return formatter.str();
+        return format.text();
     } catch (const std::exception& error) {
         ORVEK_WARNING("The announcement \"" + key + "\" cannot be filled: " + error.what());
         return unknown;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "engine/Video/Text.h"
 
 namespace orvek::core {
 class Packet;
@@ -16,12 +16,14 @@ namespace tarsune::client::gui {
 // "Messages/" and the texts that fill its placeholders, in order. What the
 // server sends is not trusted: a cut packet, a key the language table does
 // not hold or fewer arguments than the text has placeholders give the text
-// of "Messages/Unknown" (with a warning), never a half-filled text.
+// of "Messages/Unknown" (with a warning), never a half-filled text; the
+// arguments (a player's name, a chat line) fill the language text as plain
+// text, never as markup. The text comes back unparsed.
 class Announcement {
 public:
     Announcement() = delete;
 
-    static std::string read(const tarsune::world::World& world, orvek::core::Packet& packet);
+    static orvek::video::Text read(const tarsune::world::World& world, orvek::core::Packet& packet);
 };
 
 } // namespace tarsune::client::gui

@@ -40,6 +40,7 @@
 #include "game/Client/GUI/World/GameOverPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Core/ChatText.h"
 #include "game/Core/RegEx.h"
 #include "game/Network/Command.h"
 #include "game/World/Player.h"
@@ -161,7 +162,7 @@ void ChatContainer::update(unsigned int elapsed) {
     }
 }
 
-void ChatContainer::add(const std::string& text) {
+void ChatContainer::add(const Text& text) {
     if (text.empty()) {
         return;
     }
@@ -170,11 +171,19 @@ void ChatContainer::add(const std::string& text) {
         line.parse(getVideo());
     } catch (const std::exception& caught) {
         ORVEK_WARNING(std::string("Chat line shown as written: ") + caught.what());
-        line = Text::fromPlainText(text);
+        line = Text::fromPlainText(text.toString());
     }
-    textField->add(line, false);
+    addToLog(line);
     playSound();
     refresh();
+}
+
+void ChatContainer::addToLog(const Text& line) {
+    textField->add(line, false);
+    const Text::Lines& lines = textField->getCaption().getLines();
+    if (lines.size() > LOG_MAX) {
+        textField->set(Text(Text::Lines(lines.end() - LOG_MAX, lines.end())), false);
+    }
 }
 
 void ChatContainer::add(int sender, int receiver, const std::string& text) {
@@ -202,8 +211,15 @@ void ChatContainer::add(int sender, int receiver, const std::string& text) {
             line << Text::fromPlainText("{") << name << Text::fromPlainText("}: ");
         }
     }
-    line << Text::fromPlainText(text);
-    textField->add(line, false);
+    // The server relays no longer line; a longer one is cut as it would be.
+    std::string bounded = tarsune::core::ChatText::bounded(text);
+    if (bounded.size() < text.size()) {
+        ORVEK_WARNING("A chat line of " + orvek::core::toString(static_cast<unsigned int>(text.size())) +
+                      " bytes is cut to " + orvek::core::toString(tarsune::core::ChatText::TEXT_MAX) +
+                      " characters.");
+    }
+    line << Text::fromPlainText(bounded);
+    addToLog(line);
     if (sender != self) {
         playSound();
     }

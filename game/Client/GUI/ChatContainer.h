@@ -5,6 +5,7 @@
 
 #include "engine/Core/Timer.h"
 #include "engine/GUI/LayoutContainer.h"
+#include "engine/Video/Text.h"
 
 namespace orvek::gui {
 class DropList;
@@ -12,9 +13,6 @@ class TextBox;
 class TextField;
 }
 
-namespace orvek::video {
-class Text;
-}
 
 namespace tarsune::client::gui {
 
@@ -28,6 +26,8 @@ namespace tarsune::client::gui {
 class ChatContainer : public orvek::gui::LayoutContainer {
 public:
     static constexpr unsigned int HISTORY_MAX = 1024;
+    // The most lines the log keeps; older lines go.
+    static constexpr unsigned int LOG_MAX = 256;
     // How long the log shows after the latest line while the background is
     // not kept, in milliseconds.
     static constexpr unsigned int FADE_DELAY = 12000;
@@ -35,10 +35,12 @@ public:
     explicit ChatContainer(orvek::gui::GUI& gui);
     ~ChatContainer() override;
 
-    // An announcement: our own markup; markup the reader rejects shows as
-    // plain text. An empty text does nothing.
-    void add(const std::string& text);
-    // A chat line as the server relays it (receiver -1: everybody).
+    // An announcement, unparsed: its raw strings are our own markup (markup
+    // the reader rejects shows as plain text), its plain strings what others
+    // wrote. An empty text does nothing.
+    void add(const orvek::video::Text& text);
+    // A chat line as the server relays it (receiver -1: everybody); a line
+    // longer than the server relays (ChatText::TEXT_MAX) is cut to it.
     void add(int sender, int receiver, const std::string& text);
 
     orvek::gui::TextField* getTextField() const { return textField; }
@@ -66,6 +68,8 @@ private:
     // The player's name as plain text in the player's colour; empty when the
     // ID names no player.
     orvek::video::Text playerName(int id) const;
+    // Appends a parsed line to the log, which keeps its last LOG_MAX lines.
+    void addToLog(const orvek::video::Text& line);
     void playSound() const;
     void showHistoryEntry();
 

@@ -39,14 +39,31 @@ TEST(Icon, FitsItsTextureIntoTheStyleBounds) {
     }
 }
 
-TEST(Icon, ComparesByTextureAndThrowsOnlyWhenMeasured) {
+TEST(Icon, ComparesByTextureAndAMissingPictureTakesNoRoomAndDrawsNothing) {
     videotesting::TextContext context;
+    videotesting::QuietWarnings warnings;
     const Icon red("Missing", IconStyle("<style color='Red'/>"));
     const Icon blue("Missing", IconStyle("<style color='Blue' width='3'/>"));
     EXPECT_EQ(red, blue);
     EXPECT_EQ(red.toString(), "<icon texture='Missing'/>");
     EXPECT_EQ(Icon("Other", IconStyle()).getEffectiveStyle().getColor(), orvek::core::Color::WHITE);
-    EXPECT_THROW(red.getWidth(*context), orvek::core::Exception);
+
+    Icon missing("Icon test/No such picture", IconStyle("<style color='Red'/>"));
+    EXPECT_EQ(missing.getWidth(*context), 0u);
+    EXPECT_EQ(missing.getHeight(*context), 0u);
+    EXPECT_EQ(missing.getLineHeight(*context), 0u);
+    EXPECT_NE(warnings.last().find("\"Icon test/No such picture\" does not exist"), std::string::npos)
+        << warnings.last();
+    const std::string warned = warnings.last();
+    context.beginFrame(16, 16);
+    const Icon previous("Missing", IconStyle());
+    for (unsigned int pass : {1u, 2u, 0u}) {
+        EXPECT_EQ(missing.render(*context, orvek::core::Vector(0.0f, 0.0f), 16, pass, 1.0f, previous), 0u);
+    }
+    const auto pixels = context.endFrame(16, 16);
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](unsigned char value) { return value == 0; }));
+    EXPECT_EQ(Icon(missing).getWidth(*context), 0u);
+    EXPECT_EQ(warnings.last(), warned) << "one warning for the name, however often it is measured";
 }
 
 TEST(Icon, DrawsTintedInTheFacesPassOnly) {

@@ -44,7 +44,7 @@ TEST(StringStyle, NumbersThatDoNotReadStayUnset) {
     const std::pair<const char*, unsigned int> cases[] = {
         {"<style/>", 0},          {"<style size='12px'/>", 0},       {"<style size=' 12 '/>", 12},
         {"<style size='x'/>", 0}, {"<style size='-5'/>", 0},         {"<style size='4294967296'/>", 0},
-        {"<style size='+7'/>", 7}, {"<style size='4294967295'/>", 4294967295u}};
+        {"<style size='+7'/>", 7}, {"<style size='4294967295'/>", StringStyle::MAX_SIZE}};
     for (const auto& c : cases) {
         StringStyle style = fromText(c.first);
         EXPECT_EQ(style.getSize(), c.second) << c.first;

@@ -50,9 +50,14 @@ TEST_F(StringTest, MeasuresWithTheFontOfItsEffectiveStyle) {
     EXPECT_GT(empty.getLineHeight(video), 0u);
     EXPECT_EQ(empty.getKerning(video, 'V'), 0);
 
+    // A font the manager lacks measures and draws in the default style's font.
+    videotesting::QuietWarnings warnings;
     StringStyle missing;
     missing.setFont("NoSuchFont");
-    EXPECT_THROW(String(UTF32String("x"), missing).getWidth(video), orvek::core::Exception);
+    const String unknown(UTF32String("Sample"), missing);
+    EXPECT_EQ(unknown.getWidth(video), text.getWidth(video));
+    EXPECT_EQ(unknown.getKerning(video, 'V'), text.getKerning(video, 'V'));
+    EXPECT_NE(warnings.last().find("The font \"NoSuchFont\" does not exist"), std::string::npos) << warnings.last();
 }
 
 TEST_F(StringTest, LineHeightRules) {

@@ -4,7 +4,9 @@
 #include "engine/Video/Font.h"
 #include "engine/Video/Icon.h"
 #include "engine/Video/IconStyle.h"
+#include "engine/Video/FontCache.h"
 #include "engine/Video/PNG.h"
+#include "engine/Video/Texture.h"
 #include "tests/engine/Video/TextTesting.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +155,64 @@ TEST_F(TextTest, BadMarkupThrowsButPlainTextIsNeverMarkup) {
     EXPECT_EQ(chat.toString(), "Chat: <icon texture='Boom'/> <br/> <style name='Nothing'/>");
     EXPECT_GT(chat.getMaxLineWidth(video), 0u) << "measured as text";
     EXPECT_EQ(shape(Text::fromPlainText("a\nb")), (std::vector<std::string>{"a", "b"}));
+}
+
+// Markup that reads but names a picture or a font that does not exist is laid
+// out, cut, hit-tested and drawn like any other text: the picture takes no
+// room, the font is the default one.
+TEST_F(TextTest, TextNamingMissingPicturesOrFontsLaysOutAndDraws) {
+    videotesting::QuietWarnings warnings;
+    const std::pair<const char*, const char*> cases[] = {
+        {"a picture", "a<icon texture='Text test/No picture'/>b"},
+        {"a font", "a<style font='Text test/No font'/>b"},
+        {"both, sized and in a hint", "<hint><icon texture='Text test/No hint picture'/></hint>"
+                                      "a<icon texture='Text test/Nothing' width='20'/><style font='x'/>b"},
+    };
+    for (const auto& [label, markup] : cases) {
+        Text text = parsed(markup);
+        EXPECT_EQ(text.getMaxLineWidth(video), width("ab")) << label;
+        EXPECT_GT(text.getHeight(video), 0u) << label;
+        Text wrapped(text);
+        wrapped.wrapLines(video, 4, 0);
+        EXPECT_FALSE(wrapped.getLines().empty()) << label;
+        Text cut(text);
+        cut.cut(video, cut.getLines().begin(), 6.0f);
+        text.getItem(video, Vector(1.0f, 1.0f));
+        context.beginFrame(32, 32);
+        text.render(video, Vector(0.0f, 0.0f), Vector(32.0f, 32.0f), 0, 1.0f);
+        context.endFrame(32, 32);
+    }
+    EXPECT_NE(warnings.last().find("does not exist"), std::string::npos) << warnings.last();
+}
+
+// A size or weight from markup is held within the bounds, and so is the atlas
+// its first use builds.
+TEST_F(TextTest, MarkupFontSizesAndWeightsAreBounded) {
+    videotesting::QuietWarnings warnings;
+    const std::pair<const char*, unsigned int> cases[] = {
+        {"<style size='60000'/>x", StringStyle::MAX_SIZE},
+        {"<style size='999'/>x", StringStyle::MAX_SIZE},
+        {"<style size='4294967295'/>x", StringStyle::MAX_SIZE},
+        {"<style size='72'/>x", 72u},
+        {"<style size='20'/>x", 20u},
+    };
+    for (const auto& [markup, size] : cases) {
+        const Text text = parsed(markup);
+        const String& string = stringAt(text, 0, 0);
+        EXPECT_EQ(string.getStyle().getSize(), size) << markup;
+        EXPECT_GT(string.getWidth(video), 0u) << markup;
+        const StringStyle effective = string.getEffectiveStyle();
+        const orvek::core::Vector atlas =
+            String::getFont(video, effective).getCache(effective)->getTexture().getDimension();
+        EXPECT_LE(atlas.getX() * atlas.getY(), 4096.0f * 4096.0f) << markup;
+    }
+    EXPECT_NE(warnings.last().find("is held to 72"), std::string::npos) << warnings.last();
+
+    const Text heavy = parsed("<style weight='100000 -100000'/>x<style weight='1 100'/>y");
+    EXPECT_EQ(stringAt(heavy, 0, 0).getStyle().getWeight(),
+              Vector(StringStyle::MAX_WEIGHT, -StringStyle::MAX_WEIGHT, 0.0f, 1.0f));
+    EXPECT_EQ(stringAt(heavy, 0, 1).getStyle().getWeight(), Vector(1.0f, StringStyle::MAX_WEIGHT, 0.0f, 1.0f));
+    EXPECT_GT(heavy.getMaxLineWidth(video), 0u);
 }
 
 TEST_F(TextTest, AFailedParseLeavesTheTextAsItWas) {

@@ -26,6 +26,7 @@
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Client.h"
 #include "engine/Video/Text.h"
+#include "game/Client/GUI/Announcement.h"
 #include "game/Client/GUI/ChatContainer.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Highlight.h"
@@ -181,21 +182,6 @@ void GameLobbyPanel::playSound(const std::string& name) {
 
 void GameLobbyPanel::playFactionSound(const std::string&) {}
 
-std::string GameLobbyPanel::readAnnouncement(const tarsune::world::World& world, orvek::core::Packet& packet) {
-    std::string text;
-    try {
-        text = world.getSerializer().deserializeLanguage(packet);
-    } catch (const std::exception& caught) {
-        ORVEK_WARNING(std::string("Unreadable announcement: ") + caught.what());
-        text.clear();
-    }
-    if (text.empty()) {
-        ORVEK_WARNING("An announcement without text.");
-        text = world.getLanguageManager().get("Messages/Unknown");
-    }
-    return text;
-}
-
 void GameLobbyPanel::communicate() {
     GUI& gui = getClientGUI();
     orvek::network::tcp::Client& client = gui.getNetwork()->getTCPClient();
@@ -213,8 +199,8 @@ void GameLobbyPanel::communicate() {
             break;
         }
         case Command::ANNOUNCEMENT: {
-            const std::string text = readAnnouncement(world, packet);
-            orvek::core::logger.logInfo("ANNOUNCE: " + text);
+            const Text text = Announcement::read(world, packet);
+            orvek::core::logger.logInfo("ANNOUNCE: " + text.toString());
             chat->add(text);
             if (text == language.get("Messages/Countdown5")) {
                 countdown = true;

@@ -65,11 +65,6 @@ public:
     // A faction's greeting; none is recorded yet.
     void playFactionSound(const std::string& faction);
 
-    // The text an announcement's key and arguments make; a key the language
-    // table lacks or arguments that do not fill its placeholders are logged
-    // and give the text of "Messages/Unknown".
-    static std::string readAnnouncement(const tarsune::world::World& world, orvek::core::Packet& packet);
-
     void setMultiplayer(bool multiplayer) { this->multiplayer = multiplayer; }
     bool isMultiplayer() const { return multiplayer; }
     bool isCountdown() const { return countdown; }

@@ -26,6 +26,7 @@
 #include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Video/Text.h"
+#include "engine/Video/TextFormat.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
 #include "game/Client/GUI/World/CompendiumPanel.h"
@@ -111,10 +112,12 @@ bool dialogueKey(unsigned int code, const std::string& caption, std::string& key
     return true;
 }
 
-std::string leaderLine(const Player& player) {
+// The leader's icon and name; a player without a faction by the name the
+// player chose, shown as written.
+orvek::video::Text leaderLine(const Player& player) {
     const tarsune::world::Faction* faction = player.getFaction();
     if (faction == nullptr) {
-        return "<style name='Large'/> " + player.getName();
+        return (orvek::video::TextFormat("<style name='Large'/> %1%") % player.getName()).text();
     }
     std::string name;
     try {
@@ -123,7 +126,7 @@ std::string leaderLine(const Player& player) {
         ORVEK_WARNING(std::string("A leader has no name: ") + error.what());
         name = faction->getDisplayName();
     }
-    return faction->getIconTag(16) + "<style name='Large'/> " + name;
+    return orvek::video::Text(faction->getIconTag(16) + "<style name='Large'/> " + name);
 }
 
 // The treaty offers, each with the acceptance its credits-for-deal answer
@@ -427,8 +430,8 @@ void DialoguePanel::refreshStanding() {
         ORVEK_WARNING(std::string("The partner's standing has no text: ") + error.what());
     }
     partnerLabel->setCaption(
-        orvek::video::Text(leaderLine(*partner) + " <style name='Default' color='Gray'/>(" + standing + ")"), true);
-    controllerLabel->setCaption(orvek::video::Text(leaderLine(controller)), true);
+        leaderLine(*partner) << orvek::video::Text(" <style name='Default' color='Gray'/>(" + standing + ")"), true);
+    controllerLabel->setCaption(leaderLine(controller), true);
     refreshCinematic(static_cast<double>(partner->getDiplomacy().getStandingGrade(controller)));
 }
 

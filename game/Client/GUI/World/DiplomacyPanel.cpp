@@ -23,6 +23,7 @@
 #include "engine/GUI/TextField.h"
 #include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
+#include "engine/Video/TextFormat.h"
 #include "game/Client/GUI/World/DialoguePanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
@@ -44,12 +45,14 @@ using orvek::gui::Layout;
 constexpr float CONTROLLER_HEIGHT = 96.0f;
 constexpr unsigned int CONTACT_HEIGHT = 24;
 
-std::string iconAndName(const tarsune::world::Player& player) {
+// The faction's icon and name; a player without a faction by the name the
+// player chose, shown as written.
+orvek::video::Text iconAndName(const tarsune::world::Player& player) {
     const tarsune::world::Faction* faction = player.getFaction();
     if (faction == nullptr) {
-        return "<style name='Large'/> " + player.getName();
+        return (orvek::video::TextFormat("<style name='Large'/> %1%") % player.getName()).text();
     }
-    return faction->getIconTag(16) + "<style name='Large'/> " + faction->getDisplayName();
+    return orvek::video::Text(faction->getIconTag(16) + "<style name='Large'/> " + faction->getDisplayName());
 }
 
 } // namespace
@@ -177,8 +180,8 @@ void DiplomacyPanel::refresh() {
         return;
     }
     const tarsune::world::Player& controller = world.getController();
-    controllerField->set(orvek::video::Text(iconAndName(controller) + "<style name='Default'/>" +
-                                            controller.getStatistics().getString()),
+    controllerField->set(iconAndName(controller) << orvek::video::Text("<style name='Default'/>" +
+                                                                       controller.getStatistics().getString()),
                          true);
     std::vector<tarsune::world::Player*> contacts(controller.getContacts().begin(), controller.getContacts().end());
     std::stable_sort(contacts.begin(), contacts.end(), tarsune::world::Player::LessByFaction());
@@ -186,48 +189,41 @@ void DiplomacyPanel::refresh() {
         if (contact == nullptr || contact->isNative()) {
             continue;
         }
-        const std::string row = getContactDetails(controller, *contact, true, true);
-        std::string hint;
+        const orvek::video::Text row = getContactDetails(controller, *contact, true, true);
+        orvek::video::Text hint("");
         if (!contact->isDefeated()) {
             for (const tarsune::world::Player* known : contact->getContacts()) {
                 if (known == nullptr || known->isNative() || known->isDefeated()) {
                     continue;
                 }
                 if (!hint.empty()) {
-                    hint += "<br/><br/>";
+                    hint << orvek::video::Text("<br/><br/>");
                 }
-                hint += getContactDetails(*contact, *known, false, known == &controller);
+                hint << getContactDetails(*contact, *known, false, known == &controller);
             }
         }
         orvek::gui::ListItem* item = getFactory().createListItem(
-            orvek::core::toString(contact->getID()), orvek::video::Text(row), orvek::video::Text(""),
-            orvek::video::Text(""));
+            orvek::core::toString(contact->getID()), row, orvek::video::Text(""), orvek::video::Text(""));
         if (!hint.empty()) {
-            item->setHint(orvek::video::Text(hint), true);
+            item->setHint(hint, true);
         }
         contactsList->addItem(item, true);
     }
     advisorLabel->setCaption(orvek::video::Text(controller.getStatistics().getDiplomacyAdvisorString()), true);
 }
 
-std::string DiplomacyPanel::getContactDetails(const tarsune::world::Player& viewer,
-                                              const tarsune::world::Player& subject, bool withStatistics,
-                                              bool withPactIncome) const {
+orvek::video::Text DiplomacyPanel::getContactDetails(const tarsune::world::Player& viewer,
+                                                     const tarsune::world::Player& subject, bool withStatistics,
+                                                     bool withPactIncome) const {
     const orvek::core::LanguageManager& language = worldHUD.getScreen().getWorld().getLanguageManager();
-    std::string details = subject.isDefeated() ? "<style color='Gray'/>" : "<style color='Default'/>";
-    details += iconAndName(subject);
-    details += " <style name='Default' color='Gray'/>(" +
-               subject.getDiplomacy().getDetailedStandingString(language, viewer) + ")<style color='Default'/>";
+    std::string rest = " <style name='Default' color='Gray'/>(" +
+                       subject.getDiplomacy().getDetailedStandingString(language, viewer) + ")<style color='Default'/>";
     if (withStatistics) {
-        const std::string grades = subject.getStatistics().getString();
-        if (!grades.empty()) {
-            details += grades;
-        }
+        rest += subject.getStatistics().getString();
     }
-    const std::string treaties = viewer.getDiplomacy().getString(subject, withPactIncome);
-    if (!treaties.empty()) {
-        details += treaties;
-    }
+    rest += viewer.getDiplomacy().getString(subject, withPactIncome);
+    orvek::video::Text details(subject.isDefeated() ? "<style color='Gray'/>" : "<style color='Default'/>");
+    details << iconAndName(subject) << orvek::video::Text(rest);
     return details;
 }
 

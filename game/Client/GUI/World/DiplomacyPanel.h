@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/GUI/Panel.h"
+#include "engine/Video/Text.h"
 
 namespace orvek::gui {
 class Button;
@@ -38,8 +39,9 @@ public:
     // Rebuilds the controller field, the contacts and the advice.
     void refresh();
     // The subject as the viewer sees it: faction, standing, optionally the
-    // subject's grades, and the treaties between the two.
-    std::string getContactDetails(const tarsune::world::Player& viewer, const tarsune::world::Player& subject,
+    // subject's grades, and the treaties between the two; unparsed markup with
+    // a faction-less player's own name as plain text.
+    orvek::video::Text getContactDetails(const tarsune::world::Player& viewer, const tarsune::world::Player& subject,
                                   bool withStatistics, bool withPactIncome) const;
 
     void onMessage(const orvek::core::Message& message) override;

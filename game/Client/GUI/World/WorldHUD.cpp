@@ -10,7 +10,6 @@
 #include "engine/Audio/SoundSource.h"
 #include "engine/Core/Alignment.h"
 #include "engine/Core/Core.h"
-#include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
@@ -24,6 +23,7 @@
 #include "engine/GUI/TextBox.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/Text.h"
+#include "engine/Video/TextFormat.h"
 #include "engine/Video/Video.h"
 #include "game/Client/GUI/ChatContainer.h"
 #include "game/Client/GUI/World/BottomBar.h"
@@ -373,8 +373,8 @@ void WorldHUD::refresh() {
     cityHUD->refresh();
 }
 
-void WorldHUD::setMessageCaption(const std::string& text) {
-    messageLabel->setCaption(orvek::video::Text(text), true);
+void WorldHUD::setMessageCaption(const orvek::video::Text& text) {
+    messageLabel->setCaption(text, true);
     messageLabel->setPosition(Vector(captionX(*messageLabel), messageLabel->getPosition().getY()));
     if (orvek::audio::Audio* audio = getAudio()) {
         if (audio->getSoundManager()->contains("Interface/Chat") != nullptr) {
@@ -448,14 +448,16 @@ void WorldHUD::onMessage(const orvek::core::Message& message) {
     };
     if (message.getType() == orvek::video::Display::SCREENSHOT_SAVED) {
         const auto* path = static_cast<const std::string*>(message.getData());
-        std::string caption = text("Messages/ScreenShotSaved");
+        orvek::video::Text caption(text("Messages/ScreenShotSaved"));
         try {
-            caption = (orvek::core::Formatter(caption) % (path != nullptr ? *path : std::string())).str();
+            caption = (orvek::video::TextFormat(text("Messages/ScreenShotSaved")) %
+                       (path != nullptr ? *path : std::string()))
+                          .text();
         } catch (const std::exception& error) {
             ORVEK_WARNING(std::string("The screenshot caption cannot be filled: ") + error.what());
         }
         setMessageCaption(caption);
-        orvek::core::logger.logInfo(caption);
+        orvek::core::logger.logInfo(caption.toString());
     } else if (message.getType() == orvek::video::Display::SCREENSHOT_FAILED) {
         const std::string caption = text("Messages/ScreenShotSaveError");
         setMessageCaption(caption);

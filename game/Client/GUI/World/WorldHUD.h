@@ -4,6 +4,7 @@
 
 #include "engine/Core/Timer.h"
 #include "engine/GUI/Container.h"
+#include "engine/Video/Text.h"
 
 namespace orvek::gui {
 class Blink;
@@ -82,7 +83,9 @@ public:
     void returnToMap();
     void refresh();
     // A transient caption with the chat sound: shown for 4 s from its arrival.
-    void setMessageCaption(const std::string& text);
+    // The text's raw strings are read as markup, its plain strings (what
+    // players and servers wrote) are shown as written.
+    void setMessageCaption(const orvek::video::Text& text);
     // The pulsing status line; an empty text hides it.
     void setStatusCaption(const std::string& text);
 

@@ -170,8 +170,8 @@ bool WorldScreen::apply(orvek::network::NetworkMessage& message) {
             break;
         }
         case Command::ANNOUNCEMENT: {
-            const std::string text = tarsune::client::gui::Announcement::read(world, message);
-            orvek::core::logger.logInfo("ANNOUNCE: " + text);
+            const orvek::video::Text text = tarsune::client::gui::Announcement::read(world, message);
+            orvek::core::logger.logInfo("ANNOUNCE: " + text.toString());
             hud->setMessageCaption(text);
             break;
         }

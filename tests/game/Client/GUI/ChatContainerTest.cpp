@@ -19,6 +19,8 @@
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Client.h"
 #include "engine/Video/Text.h"
+#include "engine/Video/TextFormat.h"
+#include "game/Core/ChatText.h"
 #include "game/Client/GUI/ChatContainer.h"
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
@@ -188,6 +190,48 @@ TEST_F(ChatTest, LinesShowNamesAsWrittenAndOnlyToTheirReaders) {
     chat->add("kept");
     shell->frames(3, 6000);
     EXPECT_TRUE(log.isVisible());
+}
+
+// A server may relay (or a man in the middle write) anything: a line longer
+// than the server's own bound is cut to it, the log keeps its last lines, and
+// no line, whatever its markup names, ends the frame that draws it.
+TEST_F(ChatTest, TheLogBoundsLinesAndItsLengthAndDrawsWhateverTheyName) {
+    addPlayer(1, "Ann<style size='60000'/>");
+    shell->world->setControllerID(2);
+    chat->setKeepBackgroundVisible(true);
+    const std::string name = "Ann<style size='60000'/>";
+    const unsigned int most = tarsune::core::ChatText::TEXT_MAX;
+
+    std::string huge(16u << 20, 'x');
+    huge.replace(0, 4, "\xc3\xa9\xc3\xa9");
+    chat->add(1, -1, huge);
+    const std::string kept = lastLine();
+    ASSERT_EQ(kept.rfind(name + ": ", 0), 0u);
+    EXPECT_EQ(tarsune::core::ChatText::countCharacters(kept.substr(name.size() + 2)), most);
+    EXPECT_EQ(kept.substr(name.size() + 2, 4), "\xc3\xa9\xc3\xa9") << "characters are kept whole";
+
+    const std::pair<const char*, orvek::video::Text> announcements[] = {
+        {"our text naming a missing picture", orvek::video::Text("<icon texture='NoSuchPicture'/>Hi")},
+        {"a player's name in our text", (orvek::video::TextFormat("%1% joined.") % "<icon texture='x'/>").text()},
+    };
+    orvek::gui::Label& label = *chat->getTextField()->getLabel();
+    for (const auto& [what, text] : announcements) {
+        SCOPED_TRACE(what);
+        chat->add(text);
+        const std::string shown = lastLine();
+        ASSERT_TRUE(shell->runUntil([&] {
+            const orvek::video::Text& drawn = label.getShownText();
+            return !label.isModified() && !drawn.empty() &&
+                   drawn.getLine(static_cast<unsigned int>(drawn.getLines().size() - 1)).toString() == shown;
+        }));
+    }
+    EXPECT_EQ(lastLine(), "<icon texture='x'/> joined.");
+
+    for (unsigned int i = 0; i < tarsune::client::gui::ChatContainer::LOG_MAX + 5; ++i) {
+        chat->add(1, -1, "line " + std::to_string(i));
+    }
+    EXPECT_EQ(lineCount(), tarsune::client::gui::ChatContainer::LOG_MAX);
+    EXPECT_EQ(lastLine(), name + ": line " + std::to_string(tarsune::client::gui::ChatContainer::LOG_MAX + 4));
 }
 
 TEST_F(ChatTest, HistoryKeepsTheTypedLinesWithinItsBounds) {

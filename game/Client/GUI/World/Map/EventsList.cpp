@@ -8,7 +8,6 @@
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/Exception.h"
-#include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
@@ -24,6 +23,7 @@
 #include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Video/Text.h"
+#include "engine/Video/TextFormat.h"
 #include "game/Client/GUI/World/CompendiumPanel.h"
 #include "game/Client/GUI/World/DiplomacyPanel.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
@@ -66,6 +66,7 @@
 namespace tarsune::client::gui::world::map {
 
 using orvek::core::Vector;
+using orvek::video::Text;
 using tarsune::world::Event;
 using tarsune::world::WorldMessage;
 
@@ -86,9 +87,9 @@ std::string iconOf(const std::string& texture) {
 
 // The line.
 
-EventsList::EventListItem::EventListItem(EventsList& list, const std::string& name, const std::string& text,
+EventsList::EventListItem::EventListItem(EventsList& list, const std::string& name, const orvek::video::Text& text,
                                          const std::string& icon)
-    : orvek::gui::ListItem(list.getGUI(), name, orvek::video::Text(text), orvek::video::Text(""),
+    : orvek::gui::ListItem(list.getGUI(), name, text, orvek::video::Text(""),
                            orvek::video::Text("")),
       color(orvek::core::Color::WHITE),
       timer(INTERVAL) {
@@ -237,9 +238,12 @@ bool EventsList::build(Event& event) {
         return texts[k];
     };
     auto T = [&language](const std::string& key) { return language.get(key); };
+    // Our language texts filled with plain arguments: the names and figures an
+    // event carries are the players' and the server's, shown as written.
+    auto F = [](const std::string& format) { return orvek::video::TextFormat(format); };
     const std::string key = Event::DIRECTORY + event.getName();
     auto near = [&](const std::string& place) {
-        return place.empty() ? std::string() : (orvek::core::Formatter(T("Events/NearX")) % place).str();
+        return place.empty() ? Text("") : (F(T("Events/NearX")) % place).text();
     };
     auto player = [&]() -> tarsune::world::Player& {
         unsigned int id = 0;
@@ -257,16 +261,18 @@ bool EventsList::build(Event& event) {
         return *p.getFaction();
     };
     auto factionLabel = [&](const tarsune::world::Player& p) {
-        return faction(p).getIconTag(16) + " " + faction(p).getDisplayName();
+        Text label(faction(p).getIconTag(16) + " ");
+        return label << orvek::video::TextFormat::plain(faction(p).getDisplayName());
     };
     auto leaderLabel = [&](const tarsune::world::Player& p) {
-        return faction(p).getIconTag(16) + " " + faction(p).getLeaderTitleAndSurname();
+        Text label(faction(p).getIconTag(16) + " ");
+        return label << orvek::video::TextFormat::plain(faction(p).getLeaderTitleAndSurname());
     };
     auto fights = [&](const std::string& flag) { return orvek::core::toBool(flag); };
 
-    std::string text;
+    Text text("");
     std::string icon;
-    std::string hint;
+    Text hint("");
     bool red = false;
     switch (type) {
     case Event::AllianceEntered:
@@ -282,50 +288,50 @@ bool EventsList::build(Event& event) {
         if (a.isNative() || b.isNative() || (currentTurn && (a.isController() || b.isController()))) {
             return true;
         }
-        text = (orvek::core::Formatter(T(key)) % leaderLabel(a) % leaderLabel(b)).str();
+        text = (F(T(key)) % leaderLabel(a) % leaderLabel(b)).text();
         icon = iconOf("Events/" + event.getName());
         break;
     }
     case Event::BuildingDismantled:
     case Event::BuildingProductionComplete: {
         const tarsune::world::BuildingType& building = world.getBuildingTypeManager().get(S(1));
-        text = (orvek::core::Formatter(T(key)) % S(0) % building.getDisplayName()).str();
+        text = (F(T(key)) % S(0) % building.getDisplayName()).text();
         icon = building.getIconTag(0);
         red = type == Event::BuildingDismantled;
         break;
     }
     case Event::CityAttackedByUnit:
     case Event::UnitAttackedCity:
-        text = (orvek::core::Formatter(T(key)) % S(0) % S(1)).str();
+        text = (F(T(key)) % S(0) % S(1)).text();
         icon = iconOf("Events/CityAttackedByUnit");
         red = type == Event::CityAttackedByUnit;
-        hint = (orvek::core::Formatter(T(Event::DIRECTORY + "HintPopulationLost")) % S(2) % S(3)).str();
+        hint = (F(T(Event::DIRECTORY + "HintPopulationLost")) % S(2) % S(3)).text();
         break;
     case Event::CityDamagedByOther:
     case Event::OtherDamagedCity:
-        text = (orvek::core::Formatter(T(key)) % S(0) % T(S(1))).str();
+        text = (F(T(key)) % S(0) % T(S(1))).text();
         icon = iconOf("Events/CityDamagedByOther");
         red = type == Event::CityDamagedByOther;
-        hint = (orvek::core::Formatter(T(Event::DIRECTORY + "HintPopulationLost")) % S(2) % S(3)).str();
+        hint = (F(T(Event::DIRECTORY + "HintPopulationLost")) % S(2) % S(3)).text();
         break;
     case Event::CityCapturedByPlayer:
-        text = (orvek::core::Formatter(T(key)) % S(0) % T("Factions/" + S(1))).str();
+        text = (F(T(key)) % S(0) % T("Factions/" + S(1))).text();
         icon = iconOf("Orders/BuildCity");
         red = true;
         break;
     case Event::CityGrown:
-        text = (orvek::core::Formatter(T(key)) % S(0)).str();
+        text = (F(T(key)) % S(0)).text();
         icon = iconOf("Orders/BuildCity");
         break;
     case Event::CityRazedByOther:
     case Event::OtherRazedCity:
-        text = (orvek::core::Formatter(T(key)) % S(0) % T(S(1))).str();
+        text = (F(T(key)) % S(0) % T(S(1))).text();
         icon = iconOf("Orders/BuildCity");
         red = type == Event::CityRazedByOther;
         break;
     case Event::CityRazedByUnit:
     case Event::UnitRazedCity:
-        text = (orvek::core::Formatter(T(key)) % S(0) % S(1)).str();
+        text = (F(T(key)) % S(0) % S(1)).text();
         icon = iconOf("Orders/BuildCity");
         red = type == Event::CityRazedByUnit;
         break;
@@ -334,12 +340,12 @@ bool EventsList::build(Event& event) {
         if (p.isNative()) {
             return true;
         }
-        text = (orvek::core::Formatter(T(key)) % faction(p).getDisplayName()).str();
+        text = (F(T(key)) % faction(p).getDisplayName()).text();
         icon = iconOf("Events/Discovered");
         break;
     }
     case Event::EnemyDetected:
-        text = (orvek::core::Formatter(T(key)) % S(0) % near(S(1))).str();
+        text = (F(T(key)) % S(0) % near(S(1))).text();
         icon = iconOf("Events/Discovered");
         red = true;
         break;
@@ -348,31 +354,31 @@ bool EventsList::build(Event& event) {
     case Event::NewsBlackHoleGeneratorBuilt:
     case Event::NewsNuclearLaunchCenterBuilt: {
         tarsune::world::Player& p = player();
-        text = (orvek::core::Formatter(T(key)) % factionLabel(p)).str();
+        text = (F(T(key)) % factionLabel(p)).text();
         icon = iconOf(key);
         break;
     }
     case Event::FeatureDiscovered:
-        text = (orvek::core::Formatter(T("Events/Discovered")) %
+        text = (F(T("Events/Discovered")) %
                 world.getFeatureManager().get(S(0)).getDisplayName())
-                   .str();
+                   .text();
         icon = iconOf("Events/Discovered");
         break;
     case Event::ImprovementLost:
-        text = (orvek::core::Formatter(T(key)) % world.getFeatureManager().get(S(0)).getDisplayName() % near(S(1)))
-                   .str();
+        text = (F(T(key)) % world.getFeatureManager().get(S(0)).getDisplayName() % near(S(1)))
+                   .text();
         icon = iconOf("Orders/DestroyImprovement");
         red = true;
         break;
     case Event::LifeformDiscovered:
-        text = (orvek::core::Formatter(T("Events/Discovered")) %
+        text = (F(T("Events/Discovered")) %
                 world.getUnitTypeManager().get(S(0)).getDisplayName())
-                   .str();
+                   .text();
         icon = iconOf("Events/Discovered");
         break;
     case Event::OperationProductionComplete: {
         const tarsune::world::OperationType& operation = world.getOperationTypeManager().get(S(1));
-        text = (orvek::core::Formatter(T(key)) % S(0) % operation.getDisplayName()).str();
+        text = (F(T(key)) % S(0) % operation.getDisplayName()).text();
         icon = operation.getIconTag(0);
         break;
     }
@@ -380,63 +386,65 @@ bool EventsList::build(Event& event) {
     case Event::OtherKilledUnit:
     case Event::UnitDamagedByOther:
     case Event::UnitKilledByOther:
-        text = (orvek::core::Formatter(T(key)) % S(0) % T(S(1)) % near(S(5))).str();
+        text = (F(T(key)) % S(0) % T(S(1)) % near(S(5))).text();
         icon = iconOf(fights(S(4)) ? "Orders/Disband" : "Orders/Deploy");
         red = type == Event::UnitDamagedByOther || type == Event::UnitKilledByOther;
-        hint = (orvek::core::Formatter(T("Events/HintSufferedDamage")) % S(2) % S(3)).str();
+        hint = (F(T("Events/HintSufferedDamage")) % S(2) % S(3)).text();
         break;
     case Event::OutOfResource: {
         const std::string outOf = "Events/OutOf" + S(0);
-        text = T(outOf);
+        text = Text(T(outOf));
         icon = iconOf("None");
         red = true;
-        hint = T(outOf + "Hint");
+        hint = Text(T(outOf + "Hint"));
         break;
     }
     case Event::ResearchComplete:
-        text = (orvek::core::Formatter(T(key)) % world.getTechnologyManager().get(S(0)).getDisplayName()).str();
+        text = (F(T(key)) % world.getTechnologyManager().get(S(0)).getDisplayName()).text();
         icon = iconOf("Events/ResearchComplete");
         break;
     case Event::UnitAttackedByUnit:
     case Event::UnitAttackedUnit:
     case Event::UnitKilledByUnit:
     case Event::UnitKilledUnit:
-        text = (orvek::core::Formatter(T(key)) % S(0) % S(1) % near(S(8))).str();
+        text = (F(T(key)) % S(0) % S(1) % near(S(8))).text();
         icon = iconOf(fights(S(6)) ? "Orders/Disband" : "Orders/Attack");
         red = type == Event::UnitAttackedByUnit || type == Event::UnitKilledByUnit;
-        hint = (orvek::core::Formatter(T("Events/HintSufferedDamage")) % S(2) % S(4)).str() +
-               (orvek::core::Formatter(T("Events/HintInflictedDamage")) % S(3) % S(5)).str();
+        hint = (F(T("Events/HintSufferedDamage")) % S(2) % S(4)).text();
+        hint << (F(T("Events/HintInflictedDamage")) % S(3) % S(5)).text();
         break;
     case Event::UnitCapturedCity:
-        text = (orvek::core::Formatter(T(key)) % S(0) % S(1)).str();
+        text = (F(T(key)) % S(0) % S(1)).text();
         icon = iconOf("Orders/BuildCity");
         break;
     case Event::UnitDisbanded:
-        text = (orvek::core::Formatter(T(key)) % S(0)).str();
+        text = (F(T(key)) % S(0)).text();
         icon = iconOf("Orders/Disband");
         red = true;
         break;
     case Event::UnitProductionComplete:
-        text = (orvek::core::Formatter(T(key)) % S(0) % S(1)).str();
+        text = (F(T(key)) % S(0) % S(1)).text();
         icon = world.getUnitTypeManager().get(S(2)).getIconTag(0);
         break;
     case Event::FlavorAlienAggressionImminent:
-        text = T(key);
+        text = Text(T(key));
         icon = iconOf(key);
         red = true;
         break;
     case Event::NewsFactionEliminated: {
         tarsune::world::Player& p = player();
-        text = (orvek::core::Formatter(T(key)) % factionLabel(p)).str();
+        text = (F(T(key)) % factionLabel(p)).text();
         icon = iconOf("Orders/Disband");
         break;
     }
     default:
         return false;
     }
-    auto* item = new EventListItem(*this, orvek::core::toString(event.getID()), "<style name='Shadowed'/>" + text, icon);
+    Text line("<style name='Shadowed'/>");
+    line << text;
+    auto* item = new EventListItem(*this, orvek::core::toString(event.getID()), line, icon);
     if (!hint.empty()) {
-        item->setHint(orvek::video::Text(hint), true);
+        item->setHint(hint, true);
     }
     if (red) {
         item->setColor(orvek::core::Color::RED);

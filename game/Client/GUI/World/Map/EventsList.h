@@ -28,7 +28,8 @@ public:
     // One event's line, named by the event's ID in decimal.
     class EventListItem : public orvek::gui::ListItem {
     public:
-        EventListItem(EventsList& list, const std::string& name, const std::string& text, const std::string& icon);
+        EventListItem(EventsList& list, const std::string& name, const orvek::video::Text& text,
+                      const std::string& icon);
 
         void setColor(const orvek::core::Color& color);
         const orvek::core::Color& getColor() const { return color; }

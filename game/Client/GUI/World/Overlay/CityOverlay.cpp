@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "engine/Core/Alignment.h"
-#include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
@@ -18,6 +17,7 @@
 #include "engine/GUI/Panel.h"
 #include "engine/GUI/Surface.h"
 #include "engine/Video/Text.h"
+#include "engine/Video/TextFormat.h"
 #include "game/Client/GUI/World/DialoguePanel.h"
 #include "game/Client/GUI/World/LanguageText.h"
 #include "game/Client/GUI/World/WorldHUD.h"
@@ -38,15 +38,16 @@ namespace {
 
 using orvek::core::Vector;
 
-// The language text of the key with %1% filled; the key itself when the
-// table lacks it.
-std::string text(const orvek::core::LanguageManager& language, const std::string& key, const std::string& value) {
+// The language text of the key (the key itself when the table lacks it) with
+// %1% filled by the value as plain text: a name is shown as written.
+orvek::video::Text text(const orvek::core::LanguageManager& language, const std::string& key,
+                        const std::string& value) {
     const std::string format = languageText(language, key);
     try {
-        return (orvek::core::Formatter(format) % value).str();
+        return (orvek::video::TextFormat(format) % value).text();
     } catch (const std::exception& error) {
         ORVEK_WARNING("The text " + key + " cannot be filled: " + error.what());
-        return format;
+        return orvek::video::Text(format);
     }
 }
 
@@ -147,7 +148,7 @@ void Overlay::CityOverlay::refresh() {
         productionImage->setColor(producable.getColor());
         productionImage->setVisible(true, true);
         productionImage->setHint(
-            orvek::video::Text(text(language, "GUI/ProducingProduceable", producable.getDisplayName())), true);
+            text(language, "GUI/ProducingProduceable", producable.getDisplayName()), true);
         productionLabel->setCaption(orvek::video::Text(city.getProductionTurnsLeft()), true);
         productionLabel->setPosition(Vector(-productionLabel->getDimension().getX() - 3.0f, 0.0f));
         productionLabel->setVisible(true, true);
@@ -177,19 +178,18 @@ void Overlay::CityOverlay::refresh() {
                                    productionContainer->getDimension().getX(),
                                20.0f));
 
+    orvek::video::Text hint("");
     if (own) {
-        hintText = text(language, "GUI/EnterCityHint");
-    } else if (owner->isNative()) {
-        hintText.clear();
-    } else {
-        hintText = text(language, "GUI/ContactPlayer",
-                        owner->getFaction() != nullptr ? owner->getFaction()->getLeaderTitleAndSurname()
-                                                       : std::string());
+        hint = orvek::video::Text(text(language, "GUI/EnterCityHint"));
+    } else if (!owner->isNative()) {
+        hint = text(language, "GUI/ContactPlayer",
+                    owner->getFaction() != nullptr ? owner->getFaction()->getLeaderTitleAndSurname() : std::string());
     }
-    if (hintText.empty()) {
+    hintText = hint.toString();
+    if (hint.empty()) {
         setHint(nullptr);
     } else {
-        setHint(orvek::video::Text(hintText), true);
+        setHint(hint, true);
     }
 
     orvek::core::Color color(1.0f, 1.0f, 1.0f, 1.0f);

@@ -49,6 +49,7 @@
 #include "engine/Network/TCP/Client.h"
 #include "engine/Network/TCP/Server.h"
 #include "game/Client/Core/DefaultConfig.h"
+#include "game/Client/GUI/Announcement.h"
 #include "game/Client/GUI/Account/CreateAccountPanel.h"
 #include "game/Client/GUI/Account/LoginPanel.h"
 #include "game/Client/GUI/ChatContainer.h"
@@ -530,7 +531,8 @@ TEST_F(MenuTest, CreditsAndMessagesFallBackToTheUnknownText) {
     // An announcement whose key the table lacks shows the unknown text.
     orvek::core::Packet announcement;
     announcement << std::string("NoSuchAnnouncement") << static_cast<unsigned char>(0);
-    EXPECT_EQ(GameLobbyPanel::readAnnouncement(*shell->world, announcement), shell->text("Messages/Unknown"));
+    EXPECT_EQ(tarsune::client::gui::Announcement::read(*shell->world, announcement).toString(),
+              shell->text("Messages/Unknown"));
 }
 
 TEST_F(MenuTest, LobbyFollowsTheServersMessagesAndCountdown) {
@@ -600,6 +602,8 @@ TEST_F(MenuTest, LobbyFollowsTheServersMessagesAndCountdown) {
 
     // A player's line shows as typed, never read as markup.
     const std::string typed = "<icon texture='x'/>";
+    // A game's name is its host's: shown as written, never read as markup.
+    const std::string zed = "Zed<style color='Red'/>";
     orvek::core::Packet line;
     line << static_cast<signed char>(0) << static_cast<signed char>(-1) << typed;
     send(Command::CHAT, line);
@@ -1058,12 +1062,14 @@ TEST_F(MenuTest, TheGameBrowserAsksTheMasterServerListsItsGamesAndJoinsTheChosen
     // equal names in arrival order; the last description is cut short.
     browsertesting::ScriptedMaster joinTarget(*shell);
     const std::string typed = "<icon texture='x'/>";
+    // A game's name is its host's: shown as written, never read as markup.
+    const std::string zed = "Zed<style color='Red'/>";
     const std::vector<tarsune::core::ServerInfo> games = {
         browsertesting::game(3, "127.0.0.1", joinTarget.getPort(), "beta", "Ada", {"Ada", typed, "Cy"},
                              {"Concord", "", "Nowhere"}, 6),
         browsertesting::game(4, "fe80::1:2", 7002, "Alpha", "Bo", {}, {}, 4),
         browsertesting::game(5, "10.0.0.5", 7003, "beta", "Dee", {"Dee"}, {}, 1),
-        browsertesting::game(9, "10.0.0.9", 7009, "Zed", "Eve", {"Eve"}, {"Concord"}, 2),
+        browsertesting::game(9, "10.0.0.9", 7009, zed, "Eve", {"Eve"}, {"Concord"}, 2),
     };
     browser.sendRefreshQuery();
     EXPECT_EQ(master.nextCommand().first, Command::GAME_LIST);
@@ -1075,7 +1081,7 @@ TEST_F(MenuTest, TheGameBrowserAsksTheMasterServerListsItsGamesAndJoinsTheChosen
     // two bytes of the host.
     orvek::core::Packet cut;
     games.back().serialize(cut);
-    master.send(Command::GAME_LIST, list.getData() + cut.getData().substr(0, 2 + 9 + 2 + 4 + 2));
+    master.send(Command::GAME_LIST, list.getData() + cut.getData().substr(0, 2 + 9 + 2 + 1 + zed.size() + 2));
     ASSERT_TRUE(shell->runUntil([&] { return browser.getGameList()->getItemCount() == 4; }));
     struct Row {
         const char* key;
@@ -1084,7 +1090,7 @@ TEST_F(MenuTest, TheGameBrowserAsksTheMasterServerListsItsGamesAndJoinsTheChosen
     };
     const std::string target = std::to_string(joinTarget.getPort());
     const std::vector<Row> rows = {{"4:fe80::1:2:7002", "Alpha", "0 / 4"},
-                                   {"9:10.0.0.9:7009", "Zed", "0 / 0"},
+                                   {"9:10.0.0.9:7009", zed.c_str(), "0 / 0"},
                                    {nullptr, "beta", "3 / 6"},
                                    {"5:10.0.0.5:7003", "beta", "1 / 1"}};
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -103,6 +103,19 @@ TEST_F(DiplomacyPanelTest, RowsAreTheMetPlayersByFactionNameWithTheirRelationsAn
               orvek::video::Text(human->getStatistics().getDiplomacyAdvisorString()).toString());
 }
 
+// A player without a faction goes by the name the player chose: as written,
+// on the row's one line.
+TEST_F(DiplomacyPanelTest, APlayerWithoutAFactionIsNamedAsWritten) {
+    Player& extra = addPlayer("");
+    const std::string typed = "<style size='60000' color='Red'/>Ex<br/>tra";
+    extra.setName(typed);
+    orvek::video::Text details = diplomacy().getContactDetails(*human, extra, true, true);
+    details.parse(hud().getVideo());
+    const std::string shown = details.toString();
+    EXPECT_NE(shown.find(typed), std::string::npos) << shown;
+    EXPECT_EQ(details.getLines().size(), 1u) << shown;
+}
+
 TEST_F(DiplomacyPanelTest, NoContactsOrOnlyNativeOnesLeaveTheListEmptyButTheHeaderFilled) {
     Player& natives = addPlayer("Aliens");
     for (const std::vector<unsigned int>& contacts :
@@ -126,8 +139,8 @@ TEST_F(DiplomacyPanelTest, DefeatedContactsAreGrayWithoutHintAndSoAreContactsWho
     auto* item = static_cast<orvek::gui::ListItem*>(diplomacy().getContactsList()->getItem(std::to_string(third->getID())));
     EXPECT_EQ(item->getHint(), nullptr);
     // The defeated row's text opens gray.
-    EXPECT_EQ(diplomacy().getContactDetails(*human, *third, true, true).rfind("<style color='Gray'/>", 0), 0u);
-    EXPECT_EQ(diplomacy().getContactDetails(*human, *computer, true, true).rfind("<style color='Default'/>", 0), 0u);
+    EXPECT_EQ(diplomacy().getContactDetails(*human, *third, true, true).toString().rfind("<style color='Gray'/>", 0), 0u);
+    EXPECT_EQ(diplomacy().getContactDetails(*human, *computer, true, true).toString().rfind("<style color='Default'/>", 0), 0u);
     // The Forge knows the controlled player, a native and nobody else alive:
     // its hint tells only of the controlled player.
     const std::string known = hint(*computer);

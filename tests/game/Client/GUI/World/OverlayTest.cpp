@@ -30,6 +30,8 @@
 #include "game/Client/GUI/World/Overlay/YieldOverlay.h"
 #include "game/Network/Command.h"
 #include "game/World/City.h"
+#include "game/World/ProductionItem.h"
+#include "game/World/ProductionQueue.h"
 #include "game/World/Unit.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
@@ -335,6 +337,24 @@ TEST_F(OverlayTest, CityBanners) {
         EXPECT_EQ(hud().getCityHUD()->getCity() == &city, test.enters);
         human->setDefeated(false);
     }
+}
+
+// A design's name is its player's: the production hint shows it as written,
+// on the hint's one line.
+TEST_F(OverlayTest, TheProductionHintShowsADesignsNameAsWritten) {
+    City& city = addCity(4, 6, *human);
+    const std::string name = "Sc<style color='Red'/>out<br/><icon texture='x'/>";
+    const std::string parts = addUnit("Marine", 2, 2, *human).getSpec().getName();
+    city.getProductionQueue().insert(0, tarsune::world::ProductionItem(*world, name + parts));
+    world->sendMessage(WorldMessage::CITY_CREATED, &city);
+    Overlay::CityOverlay& banner = *overlay().getCityOverlay(city.getID());
+    banner.refresh();
+    ASSERT_TRUE(banner.getProductionImage()->isVisible());
+    const auto* hint = dynamic_cast<const orvek::gui::Label*>(banner.getProductionImage()->getHint());
+    ASSERT_NE(hint, nullptr);
+    const std::string shown = hint->getCaption().toString();
+    EXPECT_NE(shown.find(name), std::string::npos) << shown;
+    EXPECT_EQ(hint->getCaption().getLines().size(), 1u) << shown;
 }
 
 TEST_F(OverlayTest, APopulationBoxIsTwentyWideUntilTheNumberNeedsMore) {

@@ -52,6 +52,9 @@
 #include "game/Client/GUI/World/TipPanel.h"
 #include "game/Client/GUI/World/TurnNotification.h"
 #include "game/Client/GUI/World/WorkshopPanel.h"
+#include "engine/Video/String.h"
+#include "engine/Video/TextItem.h"
+#include "engine/Video/FontStyle.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/GUI/World/ZoomController.h"
@@ -503,6 +506,53 @@ TEST_F(WorldScreenTest, AnnouncementsShowTheirTextOrTheUnknownTextForBadPackets)
         pump({message(Command::ANNOUNCEMENT, c.packet)});
         EXPECT_EQ(caption(), c.shown);
         EXPECT_TRUE(hud->getMessageLabel()->isVisible());
+    }
+}
+
+// What a hostile player names themself, or a server rewrites, fills the
+// announcement as written; and no caption, whatever its markup names, fails
+// its layout in the frames that follow.
+TEST_F(WorldScreenTest, AnnouncedNamesShowAsWrittenAndNoCaptionEndsTheFrame) {
+    startGame();
+    orvek::gui::Label& label = *hud->getMessageLabel();
+    const std::string left = shell->text("Messages/PlayerLeftGame");
+    const std::string rest = left.substr(left.find("%1%") + 3);
+    // Our own texts are markup; a missing picture, font or huge size in them
+    // shows as nothing, in the default font, or at the bounded size.
+    auto announce = [&](const std::string& name) {
+        return [this, name] { pump({message(Command::ANNOUNCEMENT, strings({"PlayerLeftGame", name}))}); };
+    };
+    auto own = [&](const std::string& markup) { return [this, markup] { hud->setMessageCaption(markup); }; };
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a name that styles", announce("<style color='Red'/>Bea"), "<style color='Red'/>Bea" + rest},
+        {"a name that names a picture", announce("<icon texture='x'/>"), "<icon texture='x'/>" + rest},
+        {"a name with a huge size and a break", announce("<style size='60000'/>B<br/>ea"),
+         "<style size='60000'/>B<br/>ea" + rest},
+        {"our markup naming a missing picture", own("<icon texture='NoSuchPicture'/>Hi"),
+         "<icon texture='NoSuchPicture'/>Hi"},
+        {"our markup naming a missing font", own("<style font='NoSuchFont'/>Hi"), "Hi"},
+        {"our markup with a huge size", own("<style size='60000'/>Hi"), "Hi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        EXPECT_EQ(caption(), c.shown);
+        ASSERT_TRUE(shell->runUntil([&] { return !label.isModified() && label.getShownText().toString() == c.shown; }));
+        for (const auto& line : label.getCaption().getLines()) {
+            for (const auto& item : line) {
+                if (item->getType() == orvek::video::TextItem::STRING) {
+                    const auto& string = static_cast<const orvek::video::String&>(*item);
+                    EXPECT_NE(string.getStyle().getColor(), orvek::core::Color::RED) << string.toString();
+                    EXPECT_LE(string.getEffectiveStyle().getSize(), orvek::video::FontStyle::MAX_SIZE);
+                }
+            }
+        }
+        EXPECT_EQ(label.getCaption().getLines().size(), 1u) << "a name adds no line";
     }
 }
 

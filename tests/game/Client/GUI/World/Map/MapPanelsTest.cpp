@@ -32,7 +32,11 @@
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/Highlight.h"
 #include "game/Client/GUI/World/EventsPanel.h"
+#include "engine/Video/String.h"
+#include "engine/Video/TextItem.h"
+#include "engine/Video/FontStyle.h"
 #include "game/Client/GUI/World/Map/EventsList.h"
+#include "tests/support/Wait.h"
 #include "game/Client/GUI/World/Map/ForceEndTurnButton.h"
 #include "game/Client/GUI/World/Map/IdleUnitsButton.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
@@ -594,6 +598,75 @@ TEST_F(MapPanelsTest, EventLinesByTypeForThePlayerAndTheCurrentTurn) {
         const std::string icon = fight->getRightLabel()->getCaption().toString();
         EXPECT_NE(icon.find(std::string(died) == "1" ? "Orders/Disband" : "Orders/Attack"), std::string::npos) << icon;
     }
+}
+
+// The names in an event are the players': each stays as written on the one
+// line, in the line's own style, whatever markup it holds; the line's own
+// markup is read, in the list and in the events panel alike.
+TEST_F(MapPanelsTest, EventLinesShowCityAndUnitNamesAsWritten) {
+    orvek::core::Packet place;
+    place.encode(at(3, 3).getID(), 4);
+    const std::string rex = "<style color='Red'/>Rex<br/>";
+    const std::string marine = "Ma<rine <icon texture='x'/><style size='60000'/>";
+    const std::string city = "<hint>swallowed</hint>Alpha";
+    struct Case {
+        const char* name;
+        unsigned int type;
+        std::vector<std::string> texts;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"killed by a unit", Event::UnitKilledByUnit, {rex, marine, "1", "2", "3", "4", "1", "x", ""}, {rex, marine}},
+        {"attacked by a unit", Event::UnitAttackedByUnit, {marine, rex, "1", "2", "3", "4", "0", "x", city},
+         {marine, rex, city}},
+        {"a city captured", Event::UnitCapturedCity, {rex, city}, {rex, city}},
+    };
+    world->getParameters().setTurn(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events().clearItems();
+        ASSERT_TRUE(events().add(event(c.type, c.texts, place)));
+        ASSERT_EQ(events().getItemCount(), 1u);
+        auto* line = dynamic_cast<EventsList::EventListItem*>(events().getItems()[0]);
+        ASSERT_NE(line, nullptr);
+        orvek::gui::Label& label = *line->getCenterLabel();
+        const orvek::video::Text& shown = label.getCaption();
+        ASSERT_EQ(shown.getLines().size(), 1u) << shown.toString();
+        const std::string written = shown.toString();
+        EXPECT_EQ(written.find("<style name='Shadowed'/>"), std::string::npos) << "the line's markup is read";
+        for (const std::string& name : c.names) {
+            EXPECT_NE(written.find(name), std::string::npos) << written;
+        }
+        for (const auto& item : shown.getLines()[0]) {
+            ASSERT_EQ(item->getType(), orvek::video::TextItem::STRING) << written;
+            const auto& string = static_cast<const orvek::video::String&>(*item);
+            EXPECT_NE(string.getStyle().getColor(), orvek::core::Color::RED) << string.toString();
+            EXPECT_LE(string.getEffectiveStyle().getSize(), orvek::video::FontStyle::MAX_SIZE);
+        }
+        // The line is laid out and drawn.
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            frames(1);
+            return !label.isModified();
+        }));
+    }
+    // The events panel builds its lines the same way.
+    auto* panel = hud().getEventsPanel();
+    ASSERT_NE(panel, nullptr);
+    event(Event::UnitCapturedCity, {rex, city}, place, -1, 2);
+    panel->setVisible(true, true);
+    bool found = false;
+    for (orvek::gui::Component* item : panel->getEventsList()->getItems()) {
+        auto* line = dynamic_cast<EventsList::EventListItem*>(item);
+        if (line != nullptr && line->getCenterLabel()->getCaption().toString().find(rex) != std::string::npos) {
+            found = true;
+            EXPECT_EQ(line->getCenterLabel()->getCaption().getLines().size(), 1u);
+        }
+    }
+    EXPECT_TRUE(found);
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        frames(1);
+        return !panel->getEventsList()->isModified();
+    }));
 }
 
 TEST_F(MapPanelsTest, EveryTypeCodeEitherGivesALineOrNoneAndNeverThrows) {
