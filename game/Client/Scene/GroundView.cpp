@@ -179,9 +179,11 @@ std::string GroundView::getColourIndicesName(const GroundModel& model) {
 // A filtered sample of the mask within quad (x, y) mixes only the texels
 // x - 1 to x + 1 and y - 1 to y + 1 of the tile (counted from the mesh's first
 // cell), so a quad whose texels there all lie below the cut draws nothing.
-// The view never shrinks a cell below a pixel, so the mask is magnified and
-// its mipmaps do not take part. Without a mask of the shader's layout the
-// colour pass keeps the whole mesh.
+// The view shows a cell over several pixels, so the mask is magnified and its
+// mipmaps take no part; only on slopes seen nearly edge-on do its coarser
+// levels reach past the blob, for a few pixels a frame that lose a faint trace
+// of the neighbour's colour. Without a mask of the shader's layout the colour
+// pass keeps the whole mesh.
 void GroundView::buildColourIndices() {
     orvek::video::Video& video = scene.getVideo();
     constexpr int tiles = static_cast<int>(Topography::TILES_MASKS);
