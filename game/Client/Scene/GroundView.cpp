@@ -16,6 +16,8 @@
 #include "engine/Video/MeshManager.h"
 #include "engine/Video/Renderer.h"
 #include "engine/Video/Shader.h"
+#include "engine/Video/Texture.h"
+#include "engine/Video/TextureManager.h"
 #include "engine/Video/Uniform.h"
 #include "engine/Video/VertexAttribute.h"
 #include "engine/Video/Video.h"
@@ -32,6 +34,23 @@ namespace tarsune::client::scene {
 
 using orvek::core::Vector;
 using tarsune::world::WorldMessage;
+
+namespace {
+
+// The terrain shader's mask: a texture of TILES_MASKS x TILES_MASKS tiles of
+// MASK_TILE x MASK_TILE texels, sampled at texel tile * MASK_TILE + 8 + cell
+// (cell from -8 to 8 across a territory's mesh), whose red channel the shader
+// fades out and discards at or below a cover of MASK_CUT.
+const char* const MASK_TEXTURE = "Terrain/Masks";
+constexpr int MASK_TILE = 16;
+constexpr float MASK_CUT = 0.35f;
+// Below the cut by more than any filtering's rounding.
+constexpr float MASK_CUT_MARGIN = 2.0f / 255.0f;
+
+// The prefix of the colour pass's index lists, one per mask tile.
+const char* const COLOUR_INDICES = "GroundIndices3";
+
+} // namespace
 
 // Ground model.
 
@@ -142,6 +161,102 @@ void GroundView::buildMeshIndices() {
     buildMeshIndex("GroundIndices", 1.0f);
     buildMeshIndex("GroundIndices2", 1.25f);
     buildMeshIndex("GroundIndices3", 2.0f);
+    buildColourIndices();
+}
+
+std::string GroundView::getColourIndicesName(unsigned int u, unsigned int v) {
+    return std::string(COLOUR_INDICES) + "X" + std::to_string(u) + "Y" + std::to_string(v);
+}
+
+std::string GroundView::getColourIndicesName(const GroundModel& model) {
+    const Vector mask = model.getMaskUniform();
+    return getColourIndicesName(static_cast<unsigned int>(mask.getZ()), static_cast<unsigned int>(mask.getW()));
+}
+
+// A colour mesh covers a territory's neighbourhood, but the shader shows it
+// only where the territory's mask tile covers enough: elsewhere every
+// fragment is discarded. Each tile gets a list of only the quads that can show.
+// A filtered sample of the mask within quad (x, y) mixes only the texels
+// x - 1 to x + 1 and y - 1 to y + 1 of the tile (counted from the mesh's first
+// cell), so a quad whose texels there all lie below the cut draws nothing.
+// The view shows a cell over several pixels, so the mask is magnified and its
+// mipmaps take no part; only on slopes seen nearly edge-on do its coarser
+// levels reach past the blob, for a few pixels a frame that lose a faint trace
+// of the neighbour's colour. Without a mask of the shader's layout the colour
+// pass keeps the whole mesh.
+void GroundView::buildColourIndices() {
+    orvek::video::Video& video = scene.getVideo();
+    constexpr int tiles = static_cast<int>(Topography::TILES_MASKS);
+    constexpr int size = tiles * MASK_TILE;
+    const orvek::video::Texture* texture = video.getTextureManager()->contains(MASK_TEXTURE);
+    const std::vector<unsigned char> none;
+    const std::vector<unsigned char>& pixels = texture != nullptr ? texture->getPixels() : none;
+    const bool fits = texture != nullptr && static_cast<int>(texture->getDimension().getX()) == size &&
+                      static_cast<int>(texture->getDimension().getY()) == size && !pixels.empty() &&
+                      pixels.size() % (std::size_t(size) * size) == 0;
+    if (!fits) {
+        ORVEK_WARNING("The ground mask \"" + std::string(MASK_TEXTURE) + "\" is missing or not " +
+                      std::to_string(size) + " x " + std::to_string(size) +
+                      " pixels; every territory's ground colour is drawn over its whole mesh.");
+    }
+    const std::size_t bytes = fits ? pixels.size() / (std::size_t(size) * size) : 0;
+    const auto cover = [&](int x, int y) {
+        const int wrappedX = ((x % size) + size) % size;
+        const int wrappedY = ((y % size) + size) % size;
+        return static_cast<float>(pixels[(std::size_t(wrappedY) * size + std::size_t(wrappedX)) * bytes]) / 255.0f;
+    };
+    // Whether any texel that a sample within quad (x, y) of tile (u, v) mixes reaches the cut.
+    const auto shows = [&](int u, int v, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (cover(u * MASK_TILE + x + dx, v * MASK_TILE + y + dy) > MASK_CUT - MASK_CUT_MARGIN) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const int n = static_cast<int>(2 * Topography::CELLS);
+    for (int v = 0; v < tiles; ++v) {
+        for (int u = 0; u < tiles; ++u) {
+            const std::string name = getColourIndicesName(u, v);
+            orvek::video::Mesh* mesh = video.getMeshManager()->contains(name);
+            if (mesh == nullptr) {
+                mesh = new orvek::video::Mesh(video, name, "");
+                video.getMeshManager()->set(mesh);
+            }
+            mesh->setElements(GL_TRIANGLES);
+            std::vector<std::uint32_t>& indices = mesh->getIndices();
+            indices.clear();
+            for (int y = 0; y < n; ++y) {
+                for (int x = 0; x < n; ++x) {
+                    if (!fits || shows(u, v, x, y)) {
+                        appendQuad(indices, x - n / 2, y - n / 2);
+                    }
+                }
+            }
+        }
+    }
+}
+
+void GroundView::removeColourIndices() {
+    orvek::video::MeshManager& meshes = *scene.getVideo().getMeshManager();
+    for (unsigned int v = 0; v < Topography::TILES_MASKS; ++v) {
+        for (unsigned int u = 0; u < Topography::TILES_MASKS; ++u) {
+            if (meshes.contains(getColourIndicesName(u, v)) != nullptr) {
+                meshes.remove(getColourIndicesName(u, v), true);
+            }
+        }
+    }
+}
+
+void GroundView::appendQuad(std::vector<std::uint32_t>& indices, int x, int y) {
+    const float fx = static_cast<float>(x);
+    const float fy = static_cast<float>(y);
+    for (const Vector& corner : {Vector(fx, fy), Vector(fx + 1, fy), Vector(fx + 1, fy + 1), Vector(fx + 1, fy + 1),
+                                 Vector(fx, fy + 1), Vector(fx, fy)}) {
+        indices.push_back(getIndex(corner));
+    }
 }
 
 void GroundView::buildMeshIndex(const std::string& name, float factor) {
@@ -159,12 +274,7 @@ void GroundView::buildMeshIndex(const std::string& name, float factor) {
     indices.reserve(std::size_t(6) * n * n);
     for (int y = -h; y <= -h + n - 1; ++y) {
         for (int x = -h; x <= -h + n - 1; ++x) {
-            const float fx = static_cast<float>(x);
-            const float fy = static_cast<float>(y);
-            for (const Vector& corner : {Vector(fx, fy), Vector(fx + 1, fy), Vector(fx + 1, fy + 1),
-                                         Vector(fx + 1, fy + 1), Vector(fx, fy + 1), Vector(fx, fy)}) {
-                indices.push_back(getIndex(corner));
-            }
+            appendQuad(indices, x, y);
         }
     }
 }
@@ -193,7 +303,7 @@ void GroundView::refresh(tarsune::world::Territory& territory) {
         auto* model = new GroundModel(territory, static_cast<int>(Topography::TILES_MASKS), scene);
         model->setAutoRefreshTransformation(false);
         model->setMesh(meshName);
-        model->setMeshIndex("GroundIndices3");
+        model->setMeshIndex(getColourIndicesName(*model));
         colorModels.add(model);
         scene.addToTerritoryNode(id, model);
     }
@@ -244,6 +354,7 @@ void GroundView::onMessage(const orvek::core::Message& message) {
                 meshes.remove(name, true);
             }
         }
+        removeColourIndices();
         break;
     default:
         break;

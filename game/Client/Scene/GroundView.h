@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,6 +66,10 @@ public:
     void buildMeshes();
     void buildMeshIndex(const std::string& name, float factor);
     void buildMeshIndices();
+    // The colour pass's index list of each mask tile (u, v): the quads of the
+    // whole mesh that the terrain shader can show through that tile (all of
+    // them without a usable mask texture).
+    void buildColourIndices();
     void refresh(tarsune::world::Territory& territory);
     void onMessage(const orvek::core::Message& message) override;
     // Turns the current input event into a notification; always false.
@@ -78,9 +83,15 @@ public:
 
     static unsigned int getIndex(const orvek::core::Vector& position);
     static std::string getMeshName(const tarsune::world::Territory& territory);
+    static std::string getColourIndicesName(unsigned int u, unsigned int v);
+    // The index list a colour model draws: its mask tile's.
+    static std::string getColourIndicesName(const GroundModel& model);
 
 private:
     void removeModels(unsigned int id);
+    void removeColourIndices();
+    // Two triangles of the quad from cell (x, y) to (x + 1, y + 1) around the centre.
+    static void appendQuad(std::vector<std::uint32_t>& indices, int x, int y);
 
     ModelTable depthModels;
     Heightfield& heightfield;

@@ -6,6 +6,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,8 @@
 #include "engine/Scene/PerspectiveCamera.h"
 #include "engine/Video/FBO.h"
 #include "engine/Video/FBOManager.h"
+#include "engine/Video/Mesh.h"
+#include "engine/Video/MeshManager.h"
 #include "engine/Video/Texture.h"
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/CullManager.h"
@@ -50,6 +53,7 @@
 #include "tests/engine/Audio/OpenALTesting.h"
 #include "tests/engine/Video/VideoTesting.h"
 #include "tests/game/Client/Scene/MapTesting.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -439,6 +443,76 @@ TEST_F(MapFrameTest, ScreenshotsWithAndWithoutAntiAliasingZoomedInAndOut) {
             }
             EXPECT_GT(changed, 0u) << shot.name;
             EXPECT_LT(changed, plain.size() / 3 / 5) << shot.name;
+        }
+    }
+}
+
+// The ground's colour pass draws each territory's mesh only where its mask
+// tile lets the terrain show, and the picture is the one of the whole meshes.
+TEST_F(MapFrameTest, TheGroundColourPassLeavesOutWhatTheMasksHideAndDrawsTheSamePicture) {
+    maptesting::Window& window = maptesting::Window::get();
+    orvek::video::MeshManager& meshes = *window.getVideo().getMeshManager();
+    for (bool twoColours : {true, false}) {
+        SCOPED_TRACE(twoColours);
+        if (twoColours) {
+            makeTwoColourScene();
+        } else {
+            scene.reset();
+            makeScene();
+            scene->getFogOfWarView().setVisible(false);
+        }
+        const GroundView& ground = scene->getGroundView();
+        std::vector<GroundView::GroundModel*> models;
+        for (const Territory* territory : world->getTerritoryManager().getItems()) {
+            if (territory != nullptr && ground.getColorModel(territory->getID()) != nullptr) {
+                models.push_back(ground.getColorModel(territory->getID()));
+            }
+        }
+        ASSERT_FALSE(models.empty());
+        const std::size_t whole = meshes.get("GroundIndices3").getIndices().size();
+        ASSERT_EQ(whole, std::size_t(6 * 16 * 16));
+        std::size_t drawn = 0;
+        for (const GroundView::GroundModel* model : models) {
+            ASSERT_NE(model->getMeshIndex(), nullptr);
+            drawn += model->getMeshIndex()->getIndices().size();
+        }
+        // The masks' blobs leave out at least a quarter of the neighbourhood.
+        EXPECT_LT(drawn, models.size() * whole * 3 / 4);
+
+        scene->getCameraManager().setFocusTarget(centreOfMap(), true);
+        for (float wheel : {0.0f, 10.0f, -10.0f}) {
+            SCOPED_TRACE(wheel);
+            CameraManager& camera = scene->getCameraManager();
+            camera.setMouseWheelScrollDistance(wheel);
+            ASSERT_TRUE(testsupport::waitUntil([&] {
+                scene->update(17);
+                return std::abs(camera.getZoom() - camera.getZoomTarget()) < 0.001f;
+            }));
+            // Until the picture repeats itself, so that any difference is the colour pass's.
+            std::vector<unsigned char> trimmed;
+            ASSERT_TRUE(testsupport::waitUntil(
+                [&] {
+                    frame(0);
+                    std::vector<unsigned char> shown = window.pixels();
+                    const bool settled = shown == trimmed;
+                    trimmed = std::move(shown);
+                    return settled;
+                },
+                std::chrono::seconds(60)));
+            std::vector<orvek::video::Mesh*> lists;
+            for (GroundView::GroundModel* model : models) {
+                lists.push_back(model->getMeshIndex());
+                model->setMeshIndex("GroundIndices3");
+            }
+            frame(0);
+            const std::vector<unsigned char> full = window.pixels();
+            for (std::size_t i = 0; i < models.size(); ++i) {
+                models[i]->setMeshIndex(lists[i]->getName());
+            }
+            // The same picture: only a few pixels on slopes seen edge-on, where the
+            // mask is minified and its coarse levels spread beyond the blobs, may differ.
+            EXPECT_LE(maptesting::differingPixels(trimmed, full, 1), trimmed.size() / 3 / 5000);
+            EXPECT_EQ(maptesting::differingPixels(trimmed, full, 24), 0u);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -93,6 +94,20 @@ private:
     std::unique_ptr<orvek::input::Input> input;
     std::unique_ptr<tarsune::client::scene::Video> video;
 };
+
+// The pixels of two pictures of the same size of which some channel differs by
+// more than the tolerance.
+inline std::size_t differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                                   int tolerance) {
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3) {
+        differing += std::abs(a[i] - b[i]) > tolerance || std::abs(a[i + 1] - b[i + 1]) > tolerance ||
+                             std::abs(a[i + 2] - b[i + 2]) > tolerance
+                         ? 1
+                         : 0;
+    }
+    return differing;
+}
 
 // A generated world of the smallest map over the game's own data set, with
 // the scene data in the game data folder.
