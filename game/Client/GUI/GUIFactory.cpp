@@ -16,6 +16,7 @@
 #include "game/Client/GUI/CityListItem.h"
 #include "game/Client/GUI/ProductionListItem.h"
 #include "game/Client/GUI/TechnologyItem.h"
+#include "game/World/Faction.h"
 #include "game/World/Technology.h"
 #include "game/World/BuildingType.h"
 #include "game/World/City.h"
@@ -181,14 +182,25 @@ ProductionListItem* GUIFactory::createListItem(const tarsune::world::Unit& unit)
     } else {
         row = new ProductionListItem(getGUI(), name, "", "", "", "", "");
     }
-    // The unit's name is a player's: plain text.
-    orvek::video::Text caption = orvek::video::Text::fromPlainText(unit.getName());
+    // A unit that cannot move is grey all through; the owner's faction icon
+    // stands before the name, which is a player's: plain text.
+    const tarsune::world::Player* owner = unit.getPlayer();
+    std::string head = unit.canMove() ? "" : "<style color='Gray'/>";
+    if (owner != nullptr && owner->getFaction() != nullptr) {
+        head += owner->getFaction()->getIconTag(FACTION_ICON_SIZE);
+    }
+    orvek::video::Text caption(withKnownIcons(head + " "));
+    caption << orvek::video::Text::fromPlainText(unit.getName());
     caption << orvek::video::Text(withKnownIcons(stats));
     row->getCenterLabel()->setCaption(caption, true);
+    // The order pictures are drawn large for the order buttons; in a row the
+    // status icon takes the row's small size.
+    static const boost::regex unsized("<icon\\b(?![^>]*\\bwidth=)");
+    row->addRightLabel(withKnownIcons(boost::regex_replace(
+        unit.getStatusIcon(), unsized, "<icon width='" + std::to_string(STATUS_ICON_SIZE) + "'")));
     if (hasParts(unit.getSpec())) {
-        const tarsune::world::Player* player = world.hasController() ? &world.getController() : nullptr;
         try {
-            row->setHint(orvek::video::Text(withKnownIcons(unit.getSpec().getHint(&world.getParameters(), player))),
+            row->setHint(orvek::video::Text(withKnownIcons(unit.getSpec().getHint(&world.getParameters(), owner))),
                          true);
         } catch (const std::exception& error) {
             ORVEK_WARNING("The unit " + unit.getName() + " has no hint: " + error.what());

@@ -34,6 +34,11 @@ public:
     GUIFactory(orvek::gui::GUI& gui, tarsune::world::World& world);
     ~GUIFactory() override;
 
+    // The size of the owner's faction icon before a unit's name.
+    static constexpr unsigned int FACTION_ICON_SIZE = 16;
+    // The size of the status icon at the right end of a unit's row.
+    static constexpr unsigned int STATUS_ICON_SIZE = 20;
+
     tarsune::world::World& getWorld() const { return world; }
 
     using orvek::gui::GUIFactory::createListItem;

@@ -67,6 +67,10 @@ std::string slot(const std::string& prefix, unsigned int number) {
 const std::string SaveGamePanel::QUICK_SAVE_PREFIX = "Quick Save ";
 const std::string SaveGamePanel::AUTO_SAVE_PREFIX = "Auto Save ";
 
+bool SaveGamePanel::isAutoSave(const std::string& file) {
+    return fs::path(file).filename().string().find("Auto Save") != std::string::npos;
+}
+
 SaveGamePanel::SaveGamePanel(orvek::gui::GUI& gui)
     : SaveLoadPanel(gui), buttonBar(nullptr), cancelButton(nullptr), deleteButton(nullptr), newButton(nullptr),
       newPanel(nullptr), overwriteButton(nullptr), awaitingOverwrite(false) {

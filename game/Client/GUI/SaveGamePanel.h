@@ -63,6 +63,10 @@ public:
     explicit SaveGamePanel(orvek::gui::GUI& gui);
     ~SaveGamePanel() override;
 
+    // Whether the file's name marks an automatic save, which is written
+    // without telling the player: the name contains "Auto Save".
+    static bool isAutoSave(const std::string& file);
+
     void onMessage(const orvek::core::Message& message) override;
     void refresh() override;
     void setEnabled(bool enabled) override;

@@ -23,6 +23,9 @@
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
 #include "game/Client/GUI/GUI.h"
+#include "game/Client/Scene/HeightfieldManager.h"
+#include "game/Client/Scene/Video.h"
+#include "game/World/WeaponTypeManager.h"
 #include "game/World/World.h"
 
 namespace tarsune::client::gui {
@@ -140,6 +143,11 @@ void Screen::reload(bool onlyModified) {
             fps->setStringStyle(video.getStringStyleManager()->get("Shadowed"));
         }
     }
+    // The map's heightfields and the world's weapon types are resources too.
+    if (const auto* gui = dynamic_cast<const GUI*>(&getGUI())) {
+        count += gui->getSceneVideo().getHeightfieldManager()->reload(onlyModified);
+    }
+    count += world.getWeaponTypeManager().reload(onlyModified);
     video.getDisplay()->buildResources();
     video.getDisplay()->sendMessage(orvek::video::Display::RESOLUTION_CHANGED, nullptr);
     orvek::core::logger.logInfo("Reloaded " + std::to_string(count) + " resources.");

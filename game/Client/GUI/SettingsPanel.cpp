@@ -43,6 +43,8 @@
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Client/Scene/Overlay/OverlayView.h"
+#include "game/Client/Scene/WorldScene.h"
 #include "game/Core/RegEx.h"
 #include "game/Network/Command.h"
 #include "game/World/World.h"
@@ -348,6 +350,13 @@ SettingsPanel::Slider* SettingsPanel::GeneralSettings::getSlider(const std::stri
     return nullptr;
 }
 
+void SettingsPanel::GeneralSettings::showGrid(bool visible) {
+    world::WorldScreen* worldScreen = static_cast<GUI&>(getGUI()).getWorldScreen();
+    if (worldScreen != nullptr && worldScreen->getScene() != nullptr) {
+        worldScreen->getScene()->getOverlayView().showGrid(visible);
+    }
+}
+
 SettingsPanel::CheckBox* SettingsPanel::GeneralSettings::getCheckBox(const std::string& key) const {
     for (const auto& [name, row] : checkBoxes) {
         if (name == key) {
@@ -385,7 +394,10 @@ void SettingsPanel::GeneralSettings::onMessage(const orvek::core::Message& messa
     }
     for (const auto& [key, row] : checkBoxes) {
         if (message.getSender() == row->getCheckBox() && message == MessageType::VALUE_CHANGED) {
-            // The map grid follows the flag where the map's overlay reads it.
+            // The map grid shows or hides at once, in the menu as in a game.
+            if (key == "ShowGrid") {
+                showGrid(row->getCheckBox()->isChecked());
+            }
             settings.set(key, row->getCheckBox()->isChecked());
             return;
         }

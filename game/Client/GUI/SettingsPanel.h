@@ -105,6 +105,9 @@ public:
         orvek::gui::Button* getResetTipsButton() const { return resetTipsButton; }
 
     private:
+        // Shows or hides the grid of the world screen's map.
+        void showGrid(bool visible);
+
         std::vector<std::pair<std::string, Slider*>> sliders;
         std::vector<std::pair<std::string, CheckBox*>> checkBoxes;
         orvek::gui::Button* resetTipsButton;

@@ -169,8 +169,11 @@ void MenuPanel::setMultiplayer(bool multiplayer) {
         load->setCurrentDirectory(directory);
     }
     if (world::WorldScreen* worldScreen = gui.getWorldScreen()) {
-        if (auto* save = dynamic_cast<SaveLoadPanel*>(worldScreen->getHUD()->getSaveGamePanel())) {
-            save->setCurrentDirectory(directory);
+        for (orvek::gui::Panel* dialog : {worldScreen->getHUD()->getSaveGamePanel(),
+                                          worldScreen->getHUD()->getLoadGamePanel()}) {
+            if (auto* panel = dynamic_cast<SaveLoadPanel*>(dialog)) {
+                panel->setCurrentDirectory(directory);
+            }
         }
     }
     StatusPane& pane = *gui.getStatusPane();

@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "engine/Core/Alignment.h"
-#include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
@@ -28,18 +27,18 @@
 #include "engine/Video/Text.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
+#include "game/Client/GUI/GUIFactory.h"
+#include "game/Client/GUI/ProductionListItem.h"
+#include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/Map/RefitPanel.h"
-#include "game/Client/GUI/World/SafeMarkup.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
-#include "game/World/Faction.h"
 #include "game/World/Player.h"
 #include "game/World/Statistics.h"
 #include "game/World/Territory.h"
 #include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
-#include "game/World/UnitSpec.h"
 #include "game/World/UnitType.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
@@ -54,7 +53,6 @@ using tarsune::world::Unit;
 constexpr int LEFT_SHIFT = 340;
 constexpr int LEFT_CONTROL = 341;
 constexpr int RIGHT_SHIFT = 344;
-constexpr unsigned int ICON_SIZE = 16;
 const Vector SORT_LIST_DIMENSION(180.0f, 20.0f);
 
 struct SortKey {
@@ -216,28 +214,13 @@ void MilitaryPanel::refresh() {
     }
     const tarsune::world::Player& player = world.getController();
     const std::string key = sortList->getSelectedItemID() >= 0 ? sortList->getSelectedItem()->getName() : "";
-    const tarsune::world::WorldParameters* parameters = &world.getParameters();
+    // The rows are the factory's unit rows, as the army panel's.
+    city::CityHUD* cityHUD = hud.getCityHUD();
     for (Unit* unit : sort(player.getUnits(), key)) {
-        if (!unit->isSelectable()) {
+        if (!unit->isSelectable() || cityHUD == nullptr) {
             continue;
         }
-        const std::string icon = player.getFaction() != nullptr ? player.getFaction()->getIconTag(ICON_SIZE) + " " : "";
-        orvek::video::Text caption(SafeMarkup::of(getVideo(), icon));
-        caption << orvek::video::Text::fromPlainText(unit->getName());
-        const std::string stats = orvek::core::toString(static_cast<int>(unit->getHealth() * 100.0 + 0.5)) + "%  " +
-                                  unit->getMovementString() + "  " +
-                                  orvek::core::Formatter::formatDecimal(unit->getPower(), 1, true) + "  " +
-                                  unit->getRankString();
-        orvek::gui::ListItem* row = getFactory().createListItem(orvek::core::toString(unit->getID()), caption,
-                                                                orvek::video::Text(""),
-                                                                orvek::video::Text(SafeMarkup::of(getVideo(), stats)));
-        try {
-            row->setHint(orvek::video::Text(SafeMarkup::of(getVideo(), unit->getSpec().getHint(parameters, &player))),
-                         true);
-        } catch (const std::exception& error) {
-            ORVEK_WARNING("The unit " + unit->getName() + " has no hint: " + error.what());
-        }
-        unitList->addItem(row, true);
+        unitList->addItem(cityHUD->getClientFactory().createListItem(*unit), true);
     }
     refreshSelection();
     adviceLabel->setCaption(

@@ -143,18 +143,17 @@ void ResearchPanel::createAdvisorContainer() {
     advisorContainer->addChild(legendField);
 }
 
-const char* ResearchPanel::getLegendCaption(unsigned int style) {
-    static const char* const captions[LEGEND_ITEMS] = {"Not Yet Researchable", "Researchable",
-                                                       "Currently Researching", "Researched"};
-    return style < LEGEND_ITEMS ? captions[style] : captions[0];
+std::string ResearchPanel::getLegendKey(unsigned int style) {
+    return "GUI/ResearchLegend" + std::to_string(style < LEGEND_ITEMS ? style : 0);
 }
 
 void ResearchPanel::createLegend(const Technology& technology) {
     // Four nodes of no technology of their own: the item needs one, and any
     // technology of the world serves; they show a caption and their style.
+    const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
     const float width = legendField->getContent().getDimension().getX();
     for (unsigned int style = 0; style < LEGEND_ITEMS; ++style) {
-        auto* item = new TechnologyItem(getGUI(), technology, getLegendCaption(style), "", "");
+        auto* item = new TechnologyItem(getGUI(), technology, language.get(getLegendKey(style)), "", "");
         item->setAutoSize(false);
         item->setDimension(Vector(width, LEGEND_ITEM_HEIGHT));
         item->setPosition(Vector(0.0f, static_cast<float>(style) * (LEGEND_ITEM_HEIGHT + 2.0f)));

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <map>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -82,8 +83,8 @@ public:
     // with at least one technology is made.
     const std::vector<TechnologyItem*>& getLegendItems() const { return legendItems; }
     orvek::gui::Field* getLegendField() const { return legendField; }
-    // The legend's caption of a node style.
-    static const char* getLegendCaption(unsigned int style);
+    // The language text key of the legend's caption of a node style.
+    static std::string getLegendKey(unsigned int style);
 
 private:
     void createAdvisorContainer();

@@ -109,7 +109,7 @@ std::string TipPanel::flagOf(unsigned int tip) {
 void TipPanel::align() {
     orvek::gui::Panel::align(orvek::core::Alignment::TOP_CENTER);
     orvek::gui::Container* top = hud.getTopBar();
-    const float height = top != nullptr ? top->getDimension().getY() : WorldHUD::BAR_HEIGHT;
+    const float height = top != nullptr ? top->getDimension().getY() : WorldHUD::BAR_GIVEN_HEIGHT;
     move(Vector(0.0f, height + BELOW_TOP_BAR));
 }
 

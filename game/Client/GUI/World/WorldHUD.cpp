@@ -295,12 +295,19 @@ orvek::gui::Label* WorldHUD::createCaptionLabel(const std::string& style) {
     return label;
 }
 
+void WorldHUD::placeBetweenBars(orvek::gui::Component& frame) {
+    const float top = topBar != nullptr ? topBar->getDimension().getY() : BAR_GIVEN_HEIGHT;
+    const float bottom = bottomBar != nullptr ? bottomBar->getDimension().getY() : BAR_GIVEN_HEIGHT;
+    frame.setPosition(Vector(4.0f, top + 4.0f));
+    frame.setDimension(Vector(getDimension().getX() - 8.0f, getDimension().getY() - (bottom + top + 4.0f + 4.0f)));
+}
+
 void WorldHUD::align() {
     setDimension(screen.getDimension());
     const Vector& dimension = getDimension();
-    topBar->setDimension(Vector(dimension.getX(), BAR_HEIGHT));
+    topBar->setDimension(Vector(dimension.getX(), BAR_GIVEN_HEIGHT));
     topBar->align();
-    bottomBar->setDimension(Vector(dimension.getX(), BAR_HEIGHT));
+    bottomBar->setDimension(Vector(dimension.getX(), BAR_GIVEN_HEIGHT));
     bottomBar->align();
     turnNotification->align();
     mapHUD->align();
@@ -339,7 +346,7 @@ float WorldHUD::captionTop() {
     if (tipPanel != nullptr) {
         return tipPanel->getPosition().getY() + tipPanel->getDimension().getY();
     }
-    return BAR_HEIGHT;
+    return topBar != nullptr ? topBar->getDimension().getY() : BAR_GIVEN_HEIGHT;
 }
 
 void WorldHUD::enterCity(tarsune::world::City& city) {

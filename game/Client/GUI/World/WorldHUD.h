@@ -66,14 +66,18 @@ public:
     // both caption lines.
     static constexpr unsigned int MESSAGE_DURATION = 4000;
     static constexpr unsigned int CAPTION_FADE = 500;
-    // The height of the top and of the bottom bar.
-    static constexpr float BAR_HEIGHT = 28.0f;
+    // The height the HUD gives the top and the bottom bar; each bar adds
+    // its frame to it, so a bar is 2 pixels higher on screen.
+    static constexpr float BAR_GIVEN_HEIGHT = 28.0f;
 
     explicit WorldHUD(WorldScreen& screen);
     ~WorldHUD() override;
 
     // Builds the children in their z-order; called by the constructor only.
     void create();
+    // Places a mode's frame (the map HUD, the city HUD) between the top and
+    // the bottom bar, 4 pixels from them and from the sides.
+    void placeBetweenBars(orvek::gui::Component& frame);
     // Lays every child out for the screen's dimension.
     void align();
     // City mode: only for a city of the controlled player, or any city for a

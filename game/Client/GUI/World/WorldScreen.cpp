@@ -2,7 +2,6 @@
 #include "game/Client/GUI/World/ResearchPanel.h"
 
 #include <exception>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -221,8 +220,7 @@ bool WorldScreen::apply(orvek::network::NetworkMessage& message) {
             const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
             if (savePanel == nullptr || !savePanel->saveGame(message)) {
                 hud->setMessageCaption(language.get("Messages/GameSaveError"));
-            } else if (std::filesystem::path(savePanel->getSaveFile()).filename().string().rfind(
-                           SaveGamePanel::AUTO_SAVE_PREFIX, 0) != 0) {
+            } else if (!SaveGamePanel::isAutoSave(savePanel->getSaveFile())) {
                 hud->setMessageCaption(language.get("Messages/GameSaved"));
             }
             break;
@@ -268,9 +266,6 @@ void WorldScreen::completeWorld() {
         controller.getAI().getThreatAgent().process();
     }
     world.getResearchTree().generate();
-    if (ResearchPanel* research = hud->getResearchPanel()) {
-        research->createTree();
-    }
     if (scene != nullptr) {
         scene->build();
     }
@@ -282,6 +277,10 @@ void WorldScreen::completeWorld() {
     // The server learns the settings it keeps at the start of every game.
     if (auto* settings = dynamic_cast<SettingsPanel*>(hud->getSettingsPanel())) {
         settings->sendServerSideSettings();
+    }
+    // The research tree's widgets come once the map and its world stand.
+    if (ResearchPanel* research = hud->getResearchPanel()) {
+        research->createTree();
     }
     if (controlled && scene != nullptr) {
         if (const tarsune::world::Territory* start = world.getController().getStartTerritory()) {

@@ -38,6 +38,10 @@ TEST(DialogTexts, EveryKeyOfTheDialogsIsWrittenInBothLanguages) {
     for (int code = 1; code <= 4; ++code) {
         keys.emplace_back("Messages", "OnlineError" + std::to_string(code));
     }
+    // The research tree's legend, one caption per node style.
+    for (int style = 0; style < 4; ++style) {
+        keys.emplace_back("GUI", "ResearchLegend" + std::to_string(style));
+    }
     // The settings dialog: categories, every row's caption and hint.
     for (const char* category : {"General", "Automation", "Video", "Audio", "Network", "Language"}) {
         keys.emplace_back("Settings", category);

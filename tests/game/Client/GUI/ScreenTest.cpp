@@ -1,7 +1,9 @@
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/Audio/MusicManager.h"
@@ -15,11 +17,14 @@
 #include "engine/Input/EventManager.h"
 #include "engine/Input/EventType.h"
 #include "engine/Video/Display.h"
+#include "game/Client/Scene/HeightfieldManager.h"
+#include "game/World/WeaponTypeManager.h"
 #include "game/Client/GUI/CinematicScreen.h"
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
 #include "tests/support/KeyCodes.h"
+#include "tests/support/WorldLoader.h"
 
 namespace {
 
@@ -135,6 +140,37 @@ TEST(ClientScreens, KeysOfEveryScreenAndTheCinematicHandOver) {
     EXPECT_FALSE(cinematic.isVisible());
     EXPECT_TRUE(display.getShowCursor());
     EXPECT_EQ(sceneUpdates.typesAmong({orvek::gui::MessageType::ACTIVATED}).size(), 1u);
+}
+
+TEST(ClientScreens, ReloadTakesTheHeightfieldsAndTheWeaponTypes) {
+    Shell shell;
+    shell.create();
+    testsupport::WorldLoader loader(*shell.world);
+    loader.load(tarsune::core::Data::DIRECTORY);
+    // A heightfield and a weapon type read from files of the test's own.
+    const fs::path folder = fs::path(shell.home->string()) / "Reload";
+    fs::create_directories(folder);
+    const fs::path data = fs::path(TARSUNE_SOURCE_DIR) / "Data";
+    const fs::path heightfield = folder / "Hills.png";
+    const fs::path weapon = folder / "Artillery0.xml";
+    fs::copy_file(data / "Scene" / "Heightfields" / "Hills.png", heightfield);
+    fs::copy_file(data / "World" / "Weapons" / "Artillery0.xml", weapon);
+    ASSERT_NE(shell.gui->getSceneVideo().getHeightfieldManager()->setFromFile("ReloadProbe", heightfield.string()),
+              nullptr);
+    ASSERT_NE(shell.world->getWeaponTypeManager().setFromFile("ReloadProbe", weapon.string()), nullptr);
+
+    // Every screen's reload, the world screen's own included, reads both
+    // again once their files change, and counts them.
+    tarsune::client::gui::Screen* screens[] = {shell.gui->getMenuScreen(), shell.gui->getWorldScreen()};
+    for (tarsune::client::gui::Screen* screen : screens) {
+        screen->reload(true);
+        EXPECT_THAT(orvek::core::logger.getLastMessage(), testing::EndsWith("] Reloaded 0 resources."));
+        for (const fs::path& file : {heightfield, weapon}) {
+            fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(10));
+        }
+        screen->reload(true);
+        EXPECT_THAT(orvek::core::logger.getLastMessage(), testing::EndsWith("] Reloaded 2 resources."));
+    }
 }
 
 } // namespace

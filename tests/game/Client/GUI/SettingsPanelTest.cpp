@@ -39,6 +39,9 @@
 #include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/SettingsPanel.h"
 #include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Client/Scene/Overlay/Grid.h"
+#include "game/Client/Scene/Overlay/OverlayView.h"
+#include "game/Client/Scene/WorldScene.h"
 #include "game/Core/Data.h"
 #include "game/Network/Command.h"
 #include "game/World/Player.h"
@@ -153,6 +156,24 @@ TEST_F(SettingsPanelTest, PagesLoadFromTheTableAndWriteEachChange) {
     EXPECT_EQ(settings().get("FormersBuildRoads"), "0");
     roads->getCheckBox()->setChecked(true, true);
     EXPECT_EQ(settings().get("FormersBuildRoads"), "1");
+}
+
+TEST_F(SettingsPanelTest, TheGridBoxShowsOrHidesTheMapGridAtOnceButOpeningDoesNot) {
+    tarsune::client::scene::WorldScene* scene = shell->gui->getWorldScreen()->getScene();
+    ASSERT_NE(scene, nullptr);
+    const tarsune::client::scene::overlay::Grid& grid = scene->getOverlayView().getGrid();
+    orvek::gui::CheckBox& box = *panel->getGeneralSettings()->getCheckBox("ShowGrid")->getCheckBox();
+    for (const bool shown : {false, true, false}) {
+        SCOPED_TRACE(shown);
+        box.setChecked(shown, true);
+        EXPECT_EQ(grid.isVisible(), shown);
+        EXPECT_EQ(settings().getBool("ShowGrid"), shown);
+    }
+    // The opening loads the box from the table and leaves the grid alone.
+    settings().set("ShowGrid", true);
+    open();
+    EXPECT_TRUE(box.isChecked());
+    EXPECT_FALSE(grid.isVisible());
 }
 
 TEST_F(SettingsPanelTest, VolumeSlidersSetTheMixerAtOnceButOpeningDoesNot) {

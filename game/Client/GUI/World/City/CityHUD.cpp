@@ -100,10 +100,7 @@ void CityHUD::create() {
 }
 
 void CityHUD::align() {
-    const Vector hudDimension = hud.getDimension();
-    setPosition(Vector(4.0f, WorldHUD::BAR_HEIGHT + 4.0f));
-    setDimension(Vector(hudDimension.getX() - 8.0f,
-                        hudDimension.getY() - (WorldHUD::BAR_HEIGHT + getPosition().getY() + 4.0f)));
+    hud.placeBetweenBars(*this);
     const float height = getDimension().getY();
     const float statisticsHeight = statisticsPanel->getDimension().getY();
     const float populationHeight = populationPanel->getDimension().getY();

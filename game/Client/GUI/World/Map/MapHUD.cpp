@@ -128,10 +128,7 @@ void MapHUD::create() {
 }
 
 void MapHUD::align() {
-    const Vector hudDimension = hud.getDimension();
-    setPosition(Vector(4.0f, WorldHUD::BAR_HEIGHT + 4.0f));
-    setDimension(Vector(hudDimension.getX() - 8.0f,
-                        hudDimension.getY() - (WorldHUD::BAR_HEIGHT + getPosition().getY() + 4.0f)));
+    hud.placeBetweenBars(*this);
     const Vector size = getDimension();
     operationsPanel->align(orvek::core::Alignment::TOP_LEFT);
     selectionPanel->align(orvek::core::Alignment::BOTTOM_LEFT);

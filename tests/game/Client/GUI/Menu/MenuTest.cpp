@@ -48,6 +48,9 @@
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Client.h"
 #include "engine/Network/TCP/Server.h"
+#include "game/Client/GUI/SaveLoadPanel.h"
+#include "game/Client/GUI/World/WorldHUD.h"
+#include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/Core/DefaultConfig.h"
 #include "game/Client/GUI/Announcement.h"
 #include "game/Client/GUI/Account/CreateAccountPanel.h"
@@ -1010,9 +1013,22 @@ TEST_F(MenuTest, ContinueFollowsTheNewestSinglePlayerSaveAndTheAccountNameNamesT
     // Single player and multiplayer alike, the account's name is the player's.
     orvek::core::ConfigManager& config = *shell->core->getConfigManager();
     config.set("AccountName", "Fenna");
-    for (const bool multiplayer : {false, true}) {
+    // The menu's load dialog and the world screen's save and load dialogs
+    // all take the folder of the way chosen.
+    tarsune::client::gui::world::WorldHUD& worldHUD = *shell->gui->getWorldScreen()->getHUD();
+    const std::vector<std::pair<std::string, orvek::gui::Panel*>> dialogs = {
+        {"menu load", hud->getLoadGamePanel()}, {"world save", worldHUD.getSaveGamePanel()}, {"world load", worldHUD.getLoadGamePanel()}};
+    for (const bool multiplayer : {false, true, false}) {
         menu.setMultiplayer(multiplayer);
         EXPECT_EQ(shell->gui->getStatusPane()->getPlayerName(), "Fenna") << multiplayer;
+        for (const auto& [name, dialog] : dialogs) {
+            auto* panel = dynamic_cast<tarsune::client::gui::SaveLoadPanel*>(dialog);
+            ASSERT_NE(panel, nullptr) << name;
+            EXPECT_EQ(panel->getCurrentDirectory(), multiplayer
+                                                        ? tarsune::world::SavedGames::getMultiplayerDirectory()
+                                                        : tarsune::world::SavedGames::getSinglePlayerDirectory())
+                << name << " " << multiplayer;
+        }
     }
     config.set("AccountName", "");
     menu.setMultiplayer(false);

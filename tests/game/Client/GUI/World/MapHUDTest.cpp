@@ -10,6 +10,8 @@
 
 #include "engine/GUI/MessageType.h"
 #include "engine/Input/Key.h"
+#include "game/Client/GUI/World/BottomBar.h"
+#include "game/Client/GUI/World/TopBar.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/Map/ForceEndTurnButton.h"
 #include "game/Client/GUI/World/Map/IdleUnitsButton.h"
@@ -193,8 +195,11 @@ TEST_F(MapHUDTest, WorldMessagesFollowTheSelectedEntities) {
 
 TEST_F(MapHUDTest, TheTurnButtonsAndTheIdleUnitsButtonStandBesideTheirNeighbours) {
     const MapHUD& m = map();
-    EXPECT_EQ(m.getPosition(), Vector(4.0f, 32.0f));
-    EXPECT_EQ(map().getDimension(), Vector(1016.0f, 768.0f - 28.0f - 32.0f - 4.0f));
+    // Between the bars, each 30 high on screen, 4 pixels from both.
+    EXPECT_EQ(hud().getTopBar()->getDimension().getY(), 30.0f);
+    EXPECT_EQ(hud().getBottomBar()->getDimension().getY(), 30.0f);
+    EXPECT_EQ(m.getPosition(), Vector(4.0f, 34.0f));
+    EXPECT_EQ(map().getDimension(), Vector(1016.0f, 768.0f - 68.0f));
     const auto* idle = m.getIdleUnitsButton();
     const auto* minimap = m.getMinimapPanel();
     EXPECT_EQ(idle->getPosition().getX() + 36.0f + 6.0f, minimap->getPosition().getX());

@@ -3,6 +3,7 @@
 // compendium's categories and entries.
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,22 @@
 #include "engine/GUI/DropList.h"
 #include "engine/GUI/List.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/GUI/Label.h"
+#include "engine/Video/String.h"
+#include "engine/Video/StringStyle.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/GUIFactory.h"
+#include "game/Client/GUI/ProductionListItem.h"
+#include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/CompendiumPanel.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/Map/RefitPanel.h"
 #include "game/Client/GUI/World/MilitaryPanel.h"
 #include "game/World/City.h"
+#include "game/World/Faction.h"
+#include "game/World/FactionManager.h"
+#include "game/World/Player.h"
+#include "game/World/UnitSpec.h"
 #include "game/World/Unit.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
@@ -27,6 +39,11 @@ namespace {
 using tarsune::client::gui::world::CompendiumPanel;
 using tarsune::client::gui::world::MilitaryPanel;
 using tarsune::world::Unit;
+
+std::string hintOf(const orvek::gui::Component& component) {
+    const auto* hint = dynamic_cast<const orvek::gui::Label*>(component.getHint());
+    return hint != nullptr ? hint->getCaption().toString() : std::string();
+}
 
 class MilitaryPanelTest : public worldmodestesting::WorldModesTest {
 protected:
@@ -128,6 +145,78 @@ TEST_F(MilitaryPanelTest, TheRefitButtonNeedsAMovableUnitInACity) {
     ASSERT_TRUE(panel().getRefitButton()->isEnabled());
     panel().getRefitButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
     EXPECT_TRUE(map.getRefitPanel()->isVisible());
+}
+
+// Players with factions that have icons.
+class MilitaryRowTest : public MilitaryPanelTest {
+protected:
+    void writeMoreContent() override {
+        MilitaryPanelTest::writeMoreContent();
+        writeGame("Factions/Concord.xml", "<faction color=\"Blue\" icon=\"GUI/Bullet\"/>");
+        writeGame("Factions/Forge.xml", "<faction color=\"Red\" icon=\"GUI/Bullet\"/>");
+    }
+    void SetUp() override {
+        MilitaryPanelTest::SetUp();
+        language->set("Factions/Concord", "Concord");
+        language->set("Factions/Forge", "Forge");
+        human->setFaction(&world->getFactionManager().get("Concord"));
+        computer->setFaction(&world->getFactionManager().get("Forge"));
+    }
+};
+
+TEST_F(MilitaryRowTest, EachRowIsTheFactorysUnitRowGreyWhenTheUnitCannotMove) {
+    Unit& ready = unit("Rover", 1, 1, "Alpha");
+    Unit& spent = unit("Rover", 1, 2, "Bravo");
+    spent.setMovement(0.0);
+    panel().setVisible(true, true);
+    const tarsune::client::gui::GUIFactory& factory = hud().getCityHUD()->getClientFactory();
+    orvek::video::Text greyText("<style color='Gray'/>x");
+    greyText.parse(*video);
+    const orvek::core::Color grey =
+        dynamic_cast<const orvek::video::String&>(greyText.getLines().front().front()).getStyle().getColor();
+    const struct {
+        Unit* unit;
+        bool grey;
+    } cases[] = {{&ready, false}, {&spent, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit->getName());
+        const orvek::gui::AbstractListItem* item =
+            panel().getUnitList()->getItem(orvek::core::toString(c.unit->getID()));
+        const auto* row = dynamic_cast<const tarsune::client::gui::ProductionListItem*>(item);
+        ASSERT_NE(row, nullptr);
+        // The owner's faction icon, the name and the stats, grey all through
+        // for a unit that cannot move.
+        const std::string caption = row->getCenterLabel()->getCaption().toString();
+        EXPECT_EQ(caption.rfind("<icon texture='GUI/Bullet'/> " + c.unit->getName() + "<br/>", 0), 0u) << caption;
+        bool named = false;
+        for (const orvek::video::Text::Line& line : row->getCenterLabel()->getCaption().getLines()) {
+            for (const auto& item : line) {
+                const auto* piece = dynamic_cast<const orvek::video::String*>(item.get());
+                if (piece != nullptr && !piece->toString().empty()) {
+                    named = true;
+                    EXPECT_EQ(piece->getStyle().getColor() == grey, c.grey) << piece->toString();
+                }
+            }
+        }
+        EXPECT_TRUE(named);
+        // The type's, weapon's and device's icons and the status on the right.
+        EXPECT_NE(row->getIcon1(), nullptr);
+        ASSERT_NE(row->getRightLabel(), nullptr);
+        const std::string status = row->getRightLabel()->getCaption().toString();
+        EXPECT_NE(status.find("texture='" + c.unit->getStatusTexture() + "'"), std::string::npos) << status;
+        EXPECT_GT(row->getRightLabel()->getDimension().getX(), 0.0f);
+        EXPECT_LE(row->getRightLabel()->getDimension().getY(), 20.0f);
+        // The same row the army panel shows.
+        std::unique_ptr<tarsune::client::gui::ProductionListItem> same(factory.createListItem(*c.unit));
+        EXPECT_EQ(same->getCenterLabel()->getCaption().toString(), caption);
+        EXPECT_FALSE(hintOf(*row).empty());
+        EXPECT_EQ(hintOf(*same), hintOf(*row));
+    }
+    // Another player's unit: its hint is told for its owner.
+    Unit& foreign = addUnit("Rover", 2, 2, *computer);
+    std::unique_ptr<tarsune::client::gui::ProductionListItem> row(factory.createListItem(foreign));
+    EXPECT_FALSE(hintOf(*row).empty());
+    EXPECT_EQ(row->getCenterLabel()->getCaption().toString().rfind("<icon texture='GUI/Bullet'/> ", 0), 0u);
 }
 
 TEST_F(MilitaryPanelTest, AHiddenPanelDoesNotFollowTheWorld) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/LanguageManager.h"
 #include "engine/Core/Color.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Field.h"
@@ -420,6 +421,18 @@ TEST_F(ResearchPanelTest, TheTreeIsDrawnWithItsLinesAndColouredNodes) {
         rows += dynamic_cast<const TechnologyItem*>(child) != nullptr ? 1 : 0;
     }
     EXPECT_EQ(rows, 4u);
+    // The captions are the language table's: a table in another language
+    // gives the legend its words.
+    orvek::core::LanguageManager& language = *shell->core->getLanguageManager();
+    const char* const german[] = {"Noch nicht erforschbar", "Erforschbar", "Wird erforscht", "Erforscht"};
+    for (unsigned int style = 0; style < 4; ++style) {
+        language.set(ResearchPanel::getLegendKey(style), german[style]);
+    }
+    panel->createTree();
+    for (unsigned int style = 0; style < 4; ++style) {
+        EXPECT_EQ(panel->getLegendItems()[style]->getCaptionLabel()->getCaption().toString(), german[style]);
+        language.set(ResearchPanel::getLegendKey(style), names[style]);
+    }
     for (Technology* technology : given) {
         player().removeTechnology(*technology);
     }

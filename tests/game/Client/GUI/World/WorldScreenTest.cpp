@@ -2,6 +2,7 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -34,6 +35,7 @@
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Network/ReservedCommand.h"
 #include "game/Client/Core/ServerManager.h"
+#include "game/Client/GUI/World/ResearchPanel.h"
 #include "game/Client/GUI/ChatContainer.h"
 #include "game/Client/GUI/CinematicScreen.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
@@ -136,14 +138,21 @@ NetworkMessage chat(signed char sender, signed char addressee, const std::string
 // Records the world's messages with the turn at the time of each.
 class WorldProbe : public orvek::core::Messenger {
 public:
-    explicit WorldProbe(tarsune::world::World& world) : world(world) { world.addReceiver(this); }
+    explicit WorldProbe(tarsune::world::World& world, std::function<void(unsigned int)> seen = nullptr)
+        : world(world), seen(std::move(seen)) {
+        world.addReceiver(this);
+    }
     ~WorldProbe() override { world.removeReceiver(this); }
     void onMessage(const orvek::core::Message& message) override {
         if (message.getSender() == &world) {
             got.emplace_back(message.getType(), world.getParameters().getTurn());
+            if (seen) {
+                seen(message.getType());
+            }
         }
     }
     std::vector<std::pair<unsigned int, unsigned int>> got;
+    std::function<void(unsigned int)> seen;
 
 private:
     tarsune::world::World& world;
@@ -297,8 +306,22 @@ Shell* WorldScreenTest::shell = nullptr;
 tarsune::world::World* WorldScreenTest::server = nullptr;
 
 TEST_F(WorldScreenTest, CompleteWorldShowsTheMapWithTheTurnOneNotificationAndEndsTheWait) {
-    WorldProbe probe(*shell->world);
+    // The suite's first game: no research tree stands yet. The world
+    // announces itself over a built map, and the research tree's widgets
+    // come after that.
+    ASSERT_TRUE(hud->getResearchPanel()->getItems().empty());
+    std::size_t nodesAtCreation = 1;
+    std::size_t mapNodesAtCreation = 0;
+    WorldProbe probe(*shell->world, [&](unsigned int type) {
+        if (type == tarsune::world::WorldMessage::WORLD_CREATED) {
+            nodesAtCreation = hud->getResearchPanel()->getItems().size();
+            mapNodesAtCreation = screen->getScene()->getTerritoryNodeCount();
+        }
+    });
     startGame();
+    EXPECT_EQ(nodesAtCreation, 0u);
+    EXPECT_GT(mapNodesAtCreation, 0u);
+    EXPECT_FALSE(hud->getResearchPanel()->getItems().empty());
     tarsune::world::World& world = *shell->world;
     EXPECT_EQ(world.getControllerID(), 0);
     EXPECT_EQ(world.getParameters().getTurn(), 1u);
@@ -595,6 +618,20 @@ TEST_F(WorldScreenTest, SavedGamesGoToTheirRequestsAndOneNobodyAskedForShowsTheS
               directory + SaveGamePanel::QUICK_SAVE_PREFIX + "1" + SavedGames::EXTENSION);
     EXPECT_EQ(answer("quick"), shell->text("Messages/GameSaved"));
     EXPECT_TRUE(std::filesystem::exists(save->getSaveFile()));
+
+    // A save the player names is told of, unless its name says it is an
+    // automatic one wherever the words stand.
+    const struct {
+        const char* name;
+        bool told;
+    } named[] = {{"Before the war.sav", true}, {"Auto Save kept.sav", false}, {"Kept Auto Save 2.sav", false}};
+    for (const auto& c : named) {
+        SCOPED_TRACE(c.name);
+        save->setSaveFile(directory + c.name);
+        save->requestSave();
+        EXPECT_EQ(answer("named"), c.told ? shell->text("Messages/GameSaved") : "");
+        EXPECT_TRUE(std::filesystem::exists(directory + c.name));
+    }
 
     // An answer that no request waits for cannot be written.
     EXPECT_EQ(answer("stray"), shell->text("Messages/GameSaveError"));

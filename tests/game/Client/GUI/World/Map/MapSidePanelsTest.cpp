@@ -746,7 +746,8 @@ TEST_F(MapSidePanelsTest, TheArmyPanelListsTheStackAndMirrorsTheSelection) {
     auto* row = dynamic_cast<tarsune::client::gui::ProductionListItem*>(
         army().getList()->getItem(orvek::core::toString(a.getID())));
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(caption(row->getCenterLabel()).find("Rex <b>"), 0u) << caption(row->getCenterLabel());
+    // After the owner's faction icon (this owner has none) and a blank.
+    EXPECT_EQ(caption(row->getCenterLabel()).find(" Rex <b>"), 0u) << caption(row->getCenterLabel());
     // 6 pixels above the selection panel.
     EXPECT_EQ(army().getPosition().getY() + army().getDimension().getY() + 6.0f,
               map().getSelectionPanel()->getPosition().getY());
