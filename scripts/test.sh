@@ -44,7 +44,12 @@ fi
 # Each whole game starts its own virtual X server. One that fails is played
 # once more from its start: its waits follow the frames a loaded machine
 # draws, and the second run's screenshots and logs replace the first's (the
-# first run's failure is in the output above them).
+# first run's failure is in the output above them). The run's last line names
+# every whole game that passed only at its second try: a flaky leg shows there
+# even when the run passes.
 if [ "$#" -eq 0 ]; then
-  ctest --output-on-failure -j "$(nproc)" -L '^wholegame$' --repeat until-pass:2
+  games=0
+  ctest --output-on-failure -j "$(nproc)" -L '^wholegame$' --repeat until-pass:2 || games=$?
+  bash "$root/scripts/second-tries.sh" Testing/Temporary
+  exit "$games"
 fi

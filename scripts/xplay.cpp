@@ -11,11 +11,14 @@
 //                                  ("key Control_L s", "key F11", "key space")
 //   xplay DISPLAY type TEXT        types the text, one key per character
 //   xplay DISPLAY shot FILE        saves the whole screen as a PNG file
-//   xplay DISPLAY differs FILE X Y W H
+//   xplay DISPLAY differs FILE X Y W H [TOLERANCE]
 //                                  prints the share (0 to 1) of the pixels of
 //                                  the rectangle that differ on the screen
 //                                  from a screenshot saved before, so a run
-//                                  can wait for a panel to open or to close
+//                                  can wait for a panel to open or to close;
+//                                  a pixel differs where a colour channel
+//                                  differs by more than TOLERANCE (0 to 254,
+//                                  24 when not given)
 //
 // Key names are X key symbol names. Used by the scripted runs of the client
 // under Xvfb.
@@ -42,7 +45,7 @@ void pause(int milliseconds) {
 
 int usage() {
     std::fprintf(stderr, "usage: xplay DISPLAY click|rclick|move X Y | wheel X Y N | key KEY... | type TEXT | shot FILE | "
-                         "differs FILE X Y W H\n");
+                         "differs FILE X Y W H [TOLERANCE]\n");
     return 2;
 }
 
@@ -163,8 +166,12 @@ bool load(const char* path, Picture& picture) {
 }
 
 // The share of the rectangle's pixels where a colour channel differs by more
-// than a little (the software renderer's dithering stays below it).
-bool differs(Display* display, const char* path, int left, int top, int width, int height) {
+// than the tolerance; the default, a little, is above the software renderer's
+// dithering. A larger one leaves out a shade that changes all over a widget,
+// such as a pulsing marker's, and sees what is drawn on it.
+constexpr int DEFAULT_TOLERANCE = 24;
+
+bool differs(Display* display, const char* path, int left, int top, int width, int height, int tolerance) {
     Picture before;
     Picture now;
     if (!load(path, before)) {
@@ -187,7 +194,7 @@ bool differs(Display* display, const char* path, int left, int top, int width, i
             const std::size_t was =
                 (std::size_t(top + y) * std::size_t(before.width) + std::size_t(left + x)) * 3;
             for (std::size_t channel = 0; channel < 3; ++channel) {
-                if (std::abs(int(now.rgb[at + channel]) - int(before.rgb[was + channel])) > 24) {
+                if (std::abs(int(now.rgb[at + channel]) - int(before.rgb[was + channel])) > tolerance) {
                     ++changed;
                     break;
                 }
@@ -195,6 +202,18 @@ bool differs(Display* display, const char* path, int left, int top, int width, i
         }
     }
     std::printf("%.3f\n", double(changed) / (double(width) * double(height)));
+    return true;
+}
+
+// A tolerance given on the command line: a whole number from 0 to 254.
+bool readTolerance(const char* text, int& tolerance) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > 254) {
+        std::fprintf(stderr, "xplay: the tolerance \"%s\" is no whole number from 0 to 254\n", text);
+        return false;
+    }
+    tolerance = int(value);
     return true;
 }
 
@@ -271,11 +290,16 @@ int main(int argc, char** argv) {
         }
     } else if (command == "shot" && argc == 4) {
         result = shoot(display, argv[3]) ? 0 : 1;
-    } else if (command == "differs" && argc == 8) {
-        result = differs(display, argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
-                         std::atoi(argv[7]))
-                     ? 0
-                     : 1;
+    } else if (command == "differs" && (argc == 8 || argc == 9)) {
+        int tolerance = DEFAULT_TOLERANCE;
+        if (argc == 9 && !readTolerance(argv[8], tolerance)) {
+            result = usage();
+        } else {
+            result = differs(display, argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
+                             std::atoi(argv[7]), tolerance)
+                         ? 0
+                         : 1;
+        }
     } else {
         result = usage();
     }

@@ -172,9 +172,13 @@ wait_log() {
     fail "no \"$text\" in $(basename "$file") within $limit s"
 }
 
-# The share of the rectangle X Y W H that differs now from the screenshot.
+# The share of the rectangle X Y W H that differs now from the screenshot. A
+# pixel differs where a colour channel differs by more than the tolerance, 24
+# unless the caller sets another (tolerance=64 wait_region ...: a widget under
+# a pulsing marker, whose shade changes all over it, is compared by what is
+# drawn on it).
 differs() {
-    xp differs "$@" || fail "cannot compare the screen with $1"
+    xp differs "$@" ${tolerance:+"$tolerance"} || fail "cannot compare the screen with $1"
 }
 
 # True when at least the share $6 of the rectangle X Y W H ($2 to $5) differs
@@ -381,16 +385,22 @@ display=":$number"
 # Arguments go to the client.
 start_client() {
     cd "$binaries"
-    # The game plays with anisotropic filtering off (1): Mesa's software
-    # renderer samples it texel by texel in every textured pixel of the map,
-    # which halves the frames it draws (the waits count frames); the rest of
-    # the settings are the game's own defaults or the run's.
+    # The game plays at the lowest video settings a player can choose, which
+    # change no screen, command, save or turn: anisotropic filtering off (1),
+    # which Mesa's software renderer samples texel by texel in every textured
+    # pixel of the map (with it the map drew half as many frames, and the
+    # waits count frames), texture and shadow quality Low (0: the smallest
+    # shadow map) and anti-aliasing off. The rest of the settings are the
+    # game's own defaults or the run's; a setting the run wrote itself stays.
     if [[ ! -f "$settings" ]]; then
         mkdir -p "$(dirname "$settings")"
         printf '<?xml version="1.0" encoding="utf-8"?>\n<config>\n</config>\n' > "$settings"
     fi
-    grep -qF 'name="AnisotropicFiltering"' "$settings" ||
-        sed -i 's|</config>|\t<entry name="AnisotropicFiltering" value="1"/>\n</config>|' "$settings"
+    local setting
+    for setting in AnisotropicFiltering=1 TextureQuality=0 ShadowQuality=0 AntiAliasing=0; do
+        grep -qF "name=\"${setting%%=*}\"" "$settings" ||
+            sed -i "s|</config>|\t<entry name=\"${setting%%=*}\" value=\"${setting#*=}\"/>\n</config>|" "$settings"
+    done
     # Mesa counts the frames of the client's window, unseen, every half second
     # into $hud_dir/fps.
     mkdir -p "$hud_dir"

@@ -166,9 +166,13 @@ row_list_rect="776 190 296 120"
 row_second_option="900 250"
 # The credits in the top bar.
 top_credits_rect="316 5 42 19"
-# The turn button's caption, below the events list at the right (inside
-# the frame its marker lights up and down).
+# The turn button's caption, below the events list at the right. The
+# button's marker pulses over the whole button, brightening it by up to 27 of
+# 255 in each colour channel, more than the screen comparison's usual
+# tolerance: the caption is compared by its letters (caption_tolerance),
+# whose colours stand further apart from the button's.
 turn_caption_rect="1050 411 170 18"
+caption_tolerance=64
 # The territories west and east of the map's middle, on its row.
 west_of_middle="450 350"
 east_of_middle="830 350"
@@ -653,9 +657,12 @@ inspect_save() {
 turn_ends() {
     local name="$1" since=$SECONDS since_frame
     since_frame=$(frames)
-    # The first frame that shows the button changed shows "please wait": it
-    # stays until the world scene has settled after the server's turn.
-    until changed "$work/before-turn.png" $turn_caption_rect 0.1; do
+    # The first frame whose caption has changed shows "Please wait": it stays
+    # until the world scene has settled after the server's turn. The caption
+    # after the turn may read as before it ("Order units (1)"), so only its
+    # letters tell the two apart from "Please wait"; the marker's pulse,
+    # which brightens the whole button, changes none of them.
+    until tolerance=$caption_tolerance changed "$work/before-turn.png" $turn_caption_rect 0.1; do
         in_time $since $since_frame 120 || fail "the turn button did not change"
         alive
         sleep 0.1
@@ -664,7 +671,7 @@ turn_ends() {
     cp "$work/please-wait.png" "$shots/$(printf %02d "$step_number")-$step_name-PleaseWait.png"
     wait_log "$server_log" "Processing turn" "$server_mark" 120
     wait_log "$server_log" " processed." "$server_mark" 300
-    wait_region "$work/please-wait.png" $turn_caption_rect 0.1 300
+    tolerance=$caption_tolerance wait_region "$work/please-wait.png" $turn_caption_rect 0.1 300
     wait_log "$log" "Game saved (" "$client_mark" 120
     answer_tips
     close_new_reports
