@@ -1,6 +1,7 @@
 #include "game/Client/Core/ServerManager.h"
 
 #include <chrono>
+#include <exception>
 #include <thread>
 
 #include "engine/Core/ConfigManager.h"
@@ -45,6 +46,23 @@ unsigned short ServerManager::getPort() {
         return 0;
     }
     return processControl.getServerPort(id);
+}
+
+void ServerManager::reap() {
+    orvek::core::Process* process = core.getProcessManager()->contains(PROCESS_NAME);
+    // An ID of 0: the child's end has been observed already.
+    if (process == nullptr || process->getID() == 0) {
+        return;
+    }
+    const int id = process->getID();
+    try {
+        if (!process->isRunning()) {
+            orvek::core::logger.logInfo("The game server " + orvek::core::toString(id) + " ended with exit code " +
+                                        orvek::core::toString(process->getExitStatus()) + ".");
+        }
+    } catch (const std::exception& error) {
+        ORVEK_WARNING("The game server " + orvek::core::toString(id) + " could not be waited for: " + error.what());
+    }
 }
 
 void ServerManager::terminate() {
