@@ -1600,6 +1600,10 @@ void City::removeBuilding(BuildingType& building) {
     refreshBuildingModifiers();
 }
 
+bool City::belongsToController() const {
+    return !world.hasController() || player == &world.getController();
+}
+
 bool City::canSell(const BuildingType& building) const {
     if (soldThisTurn || moraleFromTakeover != 0.0) {
         return false;

@@ -441,6 +441,9 @@ public:
     void addBuilding(BuildingType& building);
     void removeBuilding(BuildingType& building);
     bool canSell(const BuildingType& building) const;
+    // Whether the city is the controlling player's (always, in a world
+    // without a controller), as for units.
+    bool belongsToController() const;
     void sell(BuildingType& building);
     double getSellValue(const BuildingType& building) const;
     double getBuyoutCost() const;

@@ -56,9 +56,9 @@ const std::vector<DiplomacyAnswers::YesOrNo>& DiplomacyAnswers::getYesOrNo() {
 
 const std::vector<DiplomacyAnswers::AmountNamed>& DiplomacyAnswers::getAmountsNamed() {
     static const std::vector<AmountNamed> table{
-        {Action::AcceptCreditsForDeal0, Action::DemandCreditsInDeal, true, "DemandCredits"},
-        {Action::GiftAccepted0, Action::OfferCredits, false, "OfferCredits"},
-        {Action::TributeAccepted0, Action::DemandCredits, true, "DemandCredits"},
+        {Action::AcceptCreditsForDeal0, Action::DemandCreditsInDeal, true, "DemandCredits", true},
+        {Action::GiftAccepted0, Action::OfferCredits, false, "OfferCredits", false},
+        {Action::TributeAccepted0, Action::DemandCredits, true, "DemandCredits", false},
     };
     return table;
 }

@@ -6,8 +6,9 @@
 namespace tarsune::world {
 
 // The answers that a diplomatic message gets: the tables from which the
-// computer players choose their answer, and from which the checks of a human
-// player's answer learn what answers the message it received.
+// computer players choose their answer, from which the checks of a human
+// player's answer learn what answers the message it received, and from which
+// the client's dialogue builds the answers it offers.
 class DiplomacyAnswers {
 public:
     // Always given, without a score.
@@ -36,12 +37,14 @@ public:
     };
 
     // The answer names a share of the actor's or of the answering player's
-    // own credits, under a caption of the prefix and the share's digit.
+    // own credits, under a caption of the prefix and the share's digit; it
+    // carries on the received deal where the flag says so.
     struct AmountNamed {
         unsigned int received;
         unsigned int answer;
         bool ofActor;
         const char* captionPrefix;
+        bool dealType;
     };
 
     static const std::vector<Acknowledgement>& getAcknowledgements();

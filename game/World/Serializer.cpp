@@ -13,6 +13,7 @@
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
+#include "game/Core/RegEx.h"
 #include "game/World/AI/AI.h"
 #include "game/World/AI/StrategyAgent.h"
 #include "game/World/BuildingType.h"
@@ -851,21 +852,10 @@ bool refuse(const std::string& command, unsigned int sender, const std::string& 
     return false;
 }
 
-// Longest name a player may give a city or a unit.
-constexpr std::size_t NAME_LENGTH_MAX = 64;
-
 // Empty names are accepted: a city then draws a fresh one, a unit shows its
-// default name.
+// default name. The client checks a name it sends by the same pattern.
 bool isAcceptableName(const std::string& name) {
-    if (name.size() > NAME_LENGTH_MAX) {
-        return false;
-    }
-    for (const char c : name) {
-        if (static_cast<unsigned char>(c) < 0x20) {
-            return false;
-        }
-    }
-    return true;
+    return boost::regex_match(name, tarsune::core::RegEx::CITY_NAME);
 }
 
 } // namespace
@@ -887,12 +877,18 @@ orvek::core::Packet Serializer::serializeSell(const City& city, const std::strin
 
 orvek::core::Packet Serializer::serializePurchaseProduction(const City& city, const std::string& name,
                                                             int index) const {
+    if (index < -1 || index > PURCHASE_INDEX_MAX) {
+        throw orvek::core::Exception("A purchase cannot name queue entry " + orvek::core::toString(index) + ".");
+    }
     orvek::core::Packet packet = serializeSetProduction(city, name);
     packet << static_cast<signed char>(index);
     return packet;
 }
 
 orvek::core::Packet Serializer::serializeRemoveProduction(const City& city, unsigned int index) const {
+    if (index > REMOVE_INDEX_MAX) {
+        throw orvek::core::Exception("A removal cannot name queue entry " + orvek::core::toString(index) + ".");
+    }
     orvek::core::Packet packet;
     writeCityID(packet, city);
     packet << static_cast<unsigned char>(index);
@@ -923,6 +919,30 @@ orvek::core::Packet Serializer::serializeStartResearch(const Technology& technol
 void Serializer::serializeCityGrowthPolicy(const City& city, orvek::core::Packet& packet) const {
     writeCityID(packet, city);
     packet << static_cast<unsigned char>(city.getGrowthPolicy());
+}
+
+orvek::core::Packet Serializer::serializeTransferColonists(const City& city, unsigned int from, unsigned int to,
+                                                           unsigned int count) const {
+    if (count > TRANSFER_COLONISTS_MAX) {
+        throw orvek::core::Exception("A transfer cannot carry " + orvek::core::toString(count) + " colonists.");
+    }
+    orvek::core::Packet packet;
+    writeCityID(packet, city);
+    packet << static_cast<unsigned char>(from) << static_cast<unsigned char>(to) << static_cast<unsigned char>(count);
+    return packet;
+}
+
+orvek::core::Packet Serializer::serializeToggleColonistLock(const City& city, unsigned int pool) const {
+    orvek::core::Packet packet;
+    writeCityID(packet, city);
+    packet << static_cast<unsigned char>(pool);
+    return packet;
+}
+
+orvek::core::Packet Serializer::serializeTaxRate(unsigned int steps) const {
+    orvek::core::Packet packet;
+    packet << static_cast<unsigned char>(steps);
+    return packet;
 }
 
 void Serializer::serializeSetTerritoryToAcquire(const City& city, orvek::core::Packet& packet) const {

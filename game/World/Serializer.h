@@ -152,6 +152,12 @@ public:
     orvek::core::Packet serializeSetProduction(const City& city, const std::string& name) const;
     orvek::core::Packet serializeAddProduction(const City& city, const std::string& name) const;
     orvek::core::Packet serializeSell(const City& city, const std::string& name) const;
+    // A queue index goes out as one byte: a purchase names an entry up to
+    // PURCHASE_INDEX_MAX (-1: not from the queue), a removal one up to
+    // REMOVE_INDEX_MAX. A longer queue's later entries cannot be named; the
+    // builders throw for them rather than name another entry.
+    static constexpr int PURCHASE_INDEX_MAX = 127;
+    static constexpr unsigned int REMOVE_INDEX_MAX = 255;
     orvek::core::Packet serializePurchaseProduction(const City& city, const std::string& name, int index) const;
     orvek::core::Packet serializeRemoveProduction(const City& city, unsigned int index) const;
     void serializeRenameCity(const City& city, orvek::core::Packet& packet) const;
@@ -161,6 +167,14 @@ public:
     orvek::core::Packet serializeStartResearch(const Technology& technology) const;
     void serializeDiplomacyAction(DiplomacyAction& action, orvek::core::Packet& packet) const;
     void serializeCityGrowthPolicy(const City& city, orvek::core::Packet& packet) const;
+    // Moves count colonists (at most 255, the byte the command carries) from
+    // one pool to another: farmers 0, miners 1, workers 2, scientists 3.
+    static constexpr unsigned int TRANSFER_COLONISTS_MAX = 255;
+    orvek::core::Packet serializeTransferColonists(const City& city, unsigned int from, unsigned int to,
+                                                   unsigned int count) const;
+    orvek::core::Packet serializeToggleColonistLock(const City& city, unsigned int pool) const;
+    // The tax rate in 5 % steps.
+    orvek::core::Packet serializeTaxRate(unsigned int steps) const;
     // The city's territory to acquire as a 32-bit ID, all bits set for none.
     void serializeSetTerritoryToAcquire(const City& city, orvek::core::Packet& packet) const;
     // The unit's order name and the 16-bit ID of its target territory.

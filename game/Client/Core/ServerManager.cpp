@@ -1,6 +1,7 @@
 #include "game/Client/Core/ServerManager.h"
 
 #include <chrono>
+#include <exception>
 #include <thread>
 
 #include "engine/Core/ConfigManager.h"
@@ -48,15 +49,33 @@ unsigned short ServerManager::getPort() {
 
 bool ServerManager::hasEnded() {
     orvek::core::Process* process = core.getProcessManager()->contains(PROCESS_NAME);
-    if (process == nullptr || process->isRunning()) {
+    if (process == nullptr) {
         return false;
+    }
+    const int id = process->getID();
+    // Asking whether it runs also collects a child that has ended, so that it
+    // does not stay behind as a zombie.
+    try {
+        if (process->isRunning()) {
+            return false;
+        }
+    } catch (const std::exception& error) {
+        if (!endReported) {
+            endReported = true;
+            ORVEK_WARNING("The game server " + orvek::core::toString(id) + " could not be waited for: " + error.what());
+        }
+        return true;
     }
     if (!endReported) {
         endReported = true;
-        ORVEK_WARNING("The game server ended with exit code " + orvek::core::toString(process->getExitStatus()) +
-                      ".");
+        orvek::core::logger.logInfo("The game server " + orvek::core::toString(id) + " ended with exit code " +
+                                    orvek::core::toString(process->getExitStatus()) + ".");
     }
     return true;
+}
+
+void ServerManager::reap() {
+    hasEnded();
 }
 
 void ServerManager::terminate() {

@@ -45,6 +45,10 @@ public:
     // Ends the server child (waiting a bounded time for it) and every server
     // that the process table lists.
     void terminate();
+    // Observes the end of a server child that has ended by itself (a server
+    // that refused its game, or died), so that it does not stay behind as a
+    // zombie; logs its exit code once. Called every frame.
+    void reap();
 
 private:
     std::vector<std::string> getCommandLine(bool loopbackOnly, bool unpublished) const;

@@ -322,7 +322,6 @@ void CityListItem::onMessage(const orvek::core::Message& message) {
         return;
     }
     tarsune::world::World& world = city.getWorld();
-    const auto cityID = static_cast<unsigned short>(city.getID() & 0xFFFFu);
     if (sender == productionDropList) {
         if (type == orvek::gui::MessageType::VALUE_CHANGED) {
             orvek::gui::AbstractListItem* item = productionDropList->getSelectedItem();
@@ -344,11 +343,10 @@ void CityListItem::onMessage(const orvek::core::Message& message) {
                 }
                 const int held = message.getData() != nullptr ? *static_cast<const int*>(message.getData()) : 0;
                 // The command's count is one byte: the client moves no more than it sends.
-                const unsigned int count = static_cast<unsigned int>(std::min(std::max(held, 0), 255));
-                orvek::core::Packet packet;
-                packet << cityID << static_cast<unsigned char>(dragSource) << static_cast<unsigned char>(i)
-                       << static_cast<unsigned char>(count);
-                sendToServer(tarsune::network::Command::TRANSFER_COLONISTS, packet);
+                const unsigned int count =
+                    std::min(static_cast<unsigned int>(std::max(held, 0)), tarsune::world::Serializer::TRANSFER_COLONISTS_MAX);
+                sendToServer(tarsune::network::Command::TRANSFER_COLONISTS,
+                             city.getWorld().getSerializer().serializeTransferColonists(city, dragSource, i, count));
                 playSound();
                 city.transferColonists(dragSource, i, count);
             } else if (type == orvek::gui::MessageType::VALUE_CHANGED) {
@@ -360,9 +358,8 @@ void CityListItem::onMessage(const orvek::core::Message& message) {
         }
         if (sender == lockButtons[i]) {
             if (type == orvek::gui::MessageType::ACTIVATED) {
-                orvek::core::Packet packet;
-                packet << cityID << static_cast<unsigned char>(i);
-                sendToServer(tarsune::network::Command::TOGGLE_COLONIST_LOCK, packet);
+                sendToServer(tarsune::network::Command::TOGGLE_COLONIST_LOCK,
+                             city.getWorld().getSerializer().serializeToggleColonistLock(city, i));
             }
             return;
         }

@@ -15,6 +15,7 @@
 #include "engine/Video/StringStyleManager.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
+#include "game/Client/Core/ServerManager.h"
 #include "game/Client/Core/SettingsWriter.h"
 #include "game/Client/GUI/CinematicScreen.h"
 #include "game/Client/GUI/ConfirmationPanel.h"
@@ -80,6 +81,13 @@ GUI::GUI(orvek::audio::Audio& audio, orvek::core::Core& core, orvek::input::Inpu
 }
 
 GUI::~GUI() = default;
+
+void GUI::update(unsigned int elapsed) {
+    orvek::gui::GUI::update(elapsed);
+    if (serverManager != nullptr) {
+        serverManager->reap();
+    }
+}
 
 void GUI::init() {
     setFactory(new GUIFactory(*this, *world));

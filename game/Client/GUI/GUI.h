@@ -68,6 +68,9 @@ public:
     // Centres the status pane and both dialogs, each when it exists.
     void align();
     void setDimension(const orvek::core::Vector& dimension) override;
+    // The toolkit's update, then the server manager reaps a local server
+    // that has ended by itself.
+    void update(unsigned int elapsed) override;
 
     bool isLoadingComplete() const;
 

@@ -18,6 +18,11 @@ struct Case {
 };
 
 TEST(RegExTest, PatternsMatchWholeTexts) {
+    // 32 two-byte letters: 64 bytes. Lengths count bytes, not characters.
+    std::string accents;
+    for (int i = 0; i < 32; ++i) {
+        accents += "\xC3\xA9";
+    }
     const Case cases[] = {
         {"PORT", &RegEx::PORT, "", true},
         {"PORT", &RegEx::PORT, "65535", true},
@@ -54,6 +59,14 @@ TEST(RegExTest, PatternsMatchWholeTexts) {
         {"CHAT", &RegEx::CHAT, std::string(121, 'c'), false},
         {"CITY_NAME", &RegEx::CITY_NAME, std::string(64, 'c'), true},
         {"CITY_NAME", &RegEx::CITY_NAME, std::string(65, 'c'), false},
+        {"CITY_NAME", &RegEx::CITY_NAME, "", true},
+        {"CITY_NAME", &RegEx::CITY_NAME, "New-Haven #2+", true},
+        {"CITY_NAME", &RegEx::CITY_NAME, "Two\nLines", false},
+        {"CITY_NAME", &RegEx::CITY_NAME, "Tab\tbed", false},
+        {"CITY_NAME", &RegEx::CITY_NAME, std::string(1, '\0'), false},
+        // Bytes are counted, not characters: 32 two-byte letters fill it.
+        {"CITY_NAME", &RegEx::CITY_NAME, accents, true},
+        {"CITY_NAME", &RegEx::CITY_NAME, accents + "e", false},
         {"HOST", &RegEx::HOST, std::string(253, 'h'), true},
         {"HOST", &RegEx::HOST, std::string(254, 'h'), false},
         {"ACCOUNT_PASSWORD", &RegEx::ACCOUNT_PASSWORD, "", true},

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -8,6 +10,8 @@
 
 #include "game/World/DiplomacyAction.h"
 #include "game/World/OperationType.h"
+#include "game/World/Order.h"
+#include "game/World/WorldMessage.h"
 #include "game/World/ProductionItem.h"
 #include "game/World/Technology.h"
 #include "game/World/TechnologyManager.h"
@@ -435,6 +439,229 @@ TEST_F(GameCommandsTest, ForgedAndMalformedCommandsChangeNothing) {
     rate << static_cast<unsigned char>(12);
     send(*bob, Command::TAX_RATE, rate);
     ASSERT_TRUE(pumpUntil([&] { return player(1).getTaxRate() == 12u; }));
+}
+
+// Every game command of the client, built by the world library's builders
+// from Ada's mirror right after the mirror took the change as the client's
+// panels make it: the server's reader takes it, and the server's records of
+// what it touched become the mirror's.
+TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirrorAppliedIt) {
+    using tarsune::world::Territory;
+    startTwoHumans(true);
+    City& city = foundAdasCity();
+    tarsune::world::World& mirror = *ada->mirror;
+    tarsune::world::Player& ada0 = player(0);
+    ada0.setCredits(100000.0);
+    world->sendMessage(tarsune::world::WorldMessage::PLAYER_CHANGED, &ada0);
+    // A second city of Ada's, three tiles or more away, for the territory transfer.
+    Territory* second = nullptr;
+    for (Territory* each : world->getTerritoryManager().getItems()) {
+        if (second == nullptr && each != nullptr && each->isLand() && each->getControllingCity() == nullptr &&
+            each->getUnits().empty() && world->getTileDistance(*city.getTerritory(), *each) == 3) {
+            bool clear = true;
+            for (const Territory* neighbour : each->getNeighbors()) {
+                clear = clear && neighbour->getControllingCity() == nullptr;
+            }
+            second = clear ? each : nullptr;
+        }
+    }
+    ASSERT_NE(second, nullptr);
+    auto* other = new City(*world);
+    other->setPlayer(&ada0);
+    world->getCityManager().add(other);
+    other->setTerritory(second);
+    world->sendMessage(tarsune::world::WorldMessage::CITY_CREATED, other);
+    ASSERT_TRUE(pumpUntil([&] { return mirror.getCityManager().contains(other->getID()) != nullptr; }));
+
+    City& mine = mirror.getCityManager().get(city.getID());
+    City& mineOther = mirror.getCityManager().get(other->getID());
+    tarsune::world::Player& me = mirror.getPlayerManager().get(0);
+    Unit* trooper = unitOf(0, "Trooper0");
+    ASSERT_NE(trooper, nullptr);
+    Unit& myTrooper = mirror.getUnitManager().get(trooper->getID());
+    const tarsune::world::Serializer& serializer = mirror.getSerializer();
+    const std::string cityKey = "City " + std::to_string(city.getID());
+    const std::string unitKey = "Unit " + std::to_string(trooper->getID());
+    unsigned int orderTarget = 0;
+    Territory* tile = nullptr;
+    for (Territory* each : mirror.getTerritoryManager().getItems()) {
+        if (each != nullptr && each->getControllingCity() == &mine && each->getCity() == nullptr) {
+            tile = each;
+        }
+    }
+    ASSERT_NE(tile, nullptr);
+
+    struct Case {
+        const char* what;
+        unsigned short command;
+        // Changes the mirror as the client does and builds the payload.
+        std::function<orvek::core::Packet()> apply;
+        std::vector<std::string> records;
+    };
+    const std::vector<Case> cases = {
+        {"a city renamed", Command::RENAME_CITY,
+         [&] {
+             mine.setName(std::string(64, 'n'));
+             orvek::core::Packet p;
+             serializer.serializeRenameCity(mine, p);
+             return p;
+         },
+         {cityKey}},
+        {"a unit renamed", Command::RENAME_UNIT,
+         [&] {
+             myTrooper.setName("Vanguard");
+             orvek::core::Packet p;
+             serializer.serializeRenameUnit(myTrooper, p);
+             return p;
+         },
+         {unitKey}},
+        {"production set", Command::SET_PRODUCTION,
+         [&] {
+             mine.setProduction("CreditsInf");
+             return serializer.serializeSetProduction(mine, "CreditsInf");
+         },
+         {cityKey}},
+        {"production added", Command::ADD_PRODUCTION,
+         [&] {
+             orvek::core::Packet p = serializer.serializeAddProduction(mine, "GrowthInf");
+             mine.addProduction("GrowthInf");
+             return p;
+         },
+         {cityKey}},
+        {"production removed", Command::REMOVE_PRODUCTION,
+         [&] {
+             const unsigned int last = static_cast<unsigned int>(mine.getProductionQueue().size()) - 1;
+             orvek::core::Packet p = serializer.serializeRemoveProduction(mine, last);
+             mine.removeProduction(last);
+             return p;
+         },
+         {cityKey}},
+        {"the growth policy", Command::CITY_GROWTH_POLICY,
+         [&] {
+             mine.setGrowthPolicy(tarsune::world::CityGrowthPolicy::Raze);
+             orvek::core::Packet p;
+             serializer.serializeCityGrowthPolicy(mine, p);
+             return p;
+         },
+         {cityKey}},
+        {"the growth policy back", Command::CITY_GROWTH_POLICY,
+         [&] {
+             mine.setGrowthPolicy(tarsune::world::CityGrowthPolicy::Grow);
+             orvek::core::Packet p;
+             serializer.serializeCityGrowthPolicy(mine, p);
+             return p;
+         },
+         {cityKey}},
+        {"colonists moved", Command::TRANSFER_COLONISTS,
+         [&] {
+             unsigned int from = 0;
+             while (from < 3 && mine.getColonists(from) == 0) {
+                 ++from;
+             }
+             const unsigned int to = from == 3 ? 0 : 3;
+             orvek::core::Packet p = serializer.serializeTransferColonists(mine, from, to, 1);
+             mine.transferColonists(from, to, 1);
+             return p;
+         },
+         {cityKey}},
+        {"a tile chosen to acquire", Command::SET_TERRITORY_TO_ACQUIRE,
+         [&] {
+             Territory* chosen = nullptr;
+             for (Territory* each : mirror.getTerritoryManager().getItems()) {
+                 if (each != nullptr && each != mine.getTerritoryToAcquire() && each->canBeAcquiredByCity(mine)) {
+                     chosen = each;
+                 }
+             }
+             EXPECT_NE(chosen, nullptr);
+             mine.setTerritoryToAcquire(chosen);
+             orvek::core::Packet p;
+             serializer.serializeSetTerritoryToAcquire(mine, p);
+             return p;
+         },
+         {cityKey}},
+        // The server's city then takes the tile into its harvest, which a
+        // client's city leaves to the server's record: the tile is compared.
+        {"a tile handed to the other city", Command::TRANSFER_TERRITORY_CONTROL,
+         [&] {
+             tile->transferControl(&mineOther);
+             orvek::core::Packet p;
+             serializer.serializeTransferTerritoryControl(*tile, mineOther, p);
+             return p;
+         },
+         {"Territory " + std::to_string(tile->getID())}},
+        {"a unit order", Command::ORDER,
+         [&] {
+             Territory* target = nullptr;
+             for (Territory* next : myTrooper.getTerritory()->getNeighbors()) {
+                 if (target == nullptr && next->isLand() && next->getCity() == nullptr) {
+                     target = next;
+                 }
+             }
+             EXPECT_NE(target, nullptr);
+             orderTarget = target->getID();
+             myTrooper.setOrderByName("Move", true);
+             myTrooper.setTarget(target, true);
+             return serializer.serializeOrder(myTrooper);
+         },
+         {}},
+        {"the tax rate", Command::TAX_RATE,
+         [&] {
+             me.setTaxRate(me.getTaxRate() == 12 ? 8 : 12);
+             return serializer.serializeTaxRate(me.getTaxRate());
+         },
+         {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        // The mirror holds what the server sent before the client acts.
+        ASSERT_TRUE(pumpUntil([&] {
+            for (const std::string& key : k.records) {
+                if (fullRecordsOf(mirror)[key] != fullRecordsOf(*world)[key]) {
+                    return false;
+                }
+            }
+            return true;
+        }));
+        const orvek::core::Packet payload = k.apply();
+        std::map<std::string, std::string> expected;
+        for (const std::string& key : k.records) {
+            expected[key] = fullRecordsOf(mirror)[key];
+        }
+        send(*ada, k.command, payload);
+        EXPECT_TRUE(pumpUntil([&] {
+            if (k.command == Command::ORDER) {
+                // Taken: the trooper heads for the tile, or stands on it already.
+                return trooper->getTerritory()->getID() == orderTarget ||
+                       (trooper->getOrder() != nullptr && trooper->getOrder()->getName() == "Move" &&
+                        trooper->getTarget() != nullptr && trooper->getTarget()->getID() == orderTarget);
+            }
+            if (k.command == Command::TAX_RATE) {
+                return ada0.getTaxRate() == me.getTaxRate();
+            }
+            for (const auto& [key, bytes] : expected) {
+                if (fullRecordsOf(*world)[key] != bytes) {
+                    return false;
+                }
+            }
+            return true;
+        })) << [&] {
+            std::string differing;
+            for (const auto& [key, bytes] : expected) {
+                if (fullRecordsOf(*world)[key] != bytes) {
+                    differing += " " + key;
+                }
+            }
+            return "differing:" + differing;
+        }();
+    }
+
+    // A colonist lock leaves the mirror as it is: the server's record
+    // brings its result.
+    ASSERT_TRUE(pumpUntil([&] { return fullRecordsOf(mirror)[cityKey] == fullRecordsOf(*world)[cityKey]; }));
+    const std::string beforeLock = fullRecordsOf(*world)[cityKey];
+    send(*ada, Command::TOGGLE_COLONIST_LOCK, serializer.serializeToggleColonistLock(mine, 1));
+    EXPECT_TRUE(pumpUntil([&] { return fullRecordsOf(*world)[cityKey] != beforeLock; }));
+    EXPECT_TRUE(pumpUntil([&] { return fullRecordsOf(mirror)[cityKey] == fullRecordsOf(*world)[cityKey]; }));
 }
 
 } // namespace

@@ -93,7 +93,9 @@ void GameLobbyPanel::PlayerSlot::refreshNameDropList() {
     nameDropList->clearItems();
     const bool admin = world.hasController() && world.getController().isAdmin();
     const bool own = player != nullptr && world.hasController() && player == &world.getController();
-    nameDropList->setEnabled(world.isNew() && admin && !own);
+    // A human guest's row is the guest's: the server changes it for nobody.
+    const bool guest = player != nullptr && player->isHumanControlled();
+    nameDropList->setEnabled(world.isNew() && admin && !own && !guest);
     if (player == nullptr) {
         addNameDropListOptions();
         nameDropList->setSelectedItem("1", false);

@@ -158,9 +158,10 @@ void GameLobbyPanel::PlayersContainer::onMessage(const orvek::core::Message& mes
         tarsune::world::Player* player = slot->getPlayer();
         if (sender == slot->getNameDropList()) {
             const std::string kind = Selection::of(*slot->getNameDropList());
-            if (kind.empty() || kind == "Player") {
-                // The player's own entry names no slot kind: the row shows
-                // what the world holds again.
+            if (kind.empty() || kind == "Player" || (player != nullptr && player->isHumanControlled())) {
+                // The player's own entry names no slot kind, and a human
+                // player's row takes none: the row shows what the world
+                // holds again.
                 slot->refreshNameDropList();
                 return;
             }

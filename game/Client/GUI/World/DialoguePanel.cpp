@@ -37,6 +37,7 @@
 #include "game/Network/Command.h"
 #include "game/World/Diplomacy.h"
 #include "game/World/DiplomacyAction.h"
+#include "game/World/DiplomacyAnswers.h"
 #include "game/World/Event.h"
 #include "game/World/EventType.h"
 #include "game/World/Faction.h"
@@ -55,6 +56,7 @@ using orvek::core::Vector;
 using orvek::gui::Layout;
 using tarsune::world::Diplomacy;
 using tarsune::world::DiplomacyAction;
+using tarsune::world::DiplomacyAnswers;
 using tarsune::world::Player;
 
 const Vector ORIGIN(0.0f, 0.0f);
@@ -79,22 +81,6 @@ bool isDealAcceptance(unsigned int code) {
     default:
         return false;
     }
-}
-
-// A decimal code without sign, blanks or leading text.
-bool parseDecimalCode(const std::string& text, unsigned int& code) {
-    if (text.empty() || text.size() > 3) {
-        return false;
-    }
-    unsigned int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        value = value * 10 + static_cast<unsigned int>(c - '0');
-    }
-    code = value;
-    return true;
 }
 
 // The dialogue key of an action: its caption text, else its code's caption
@@ -128,54 +114,6 @@ orvek::video::Text leaderLine(const Player& player) {
     }
     return orvek::video::Text(faction->getIconTag(16) + "<style name='Large'/> " + name);
 }
-
-// The treaty offers, each with the acceptance its credits-for-deal answer
-// is about and its rejection.
-struct TreatyOffer {
-    unsigned int offer;
-    unsigned int accept;
-    unsigned int reject;
-};
-constexpr TreatyOffer TREATY_OFFERS[] = {
-    {DiplomacyAction::OfferNonAggressionPact, DiplomacyAction::NonAggressionPactAccepted,
-     DiplomacyAction::NonAggressionPactRejected},
-    {DiplomacyAction::OfferPeace, DiplomacyAction::PeaceAccepted, DiplomacyAction::PeaceRejected},
-    {DiplomacyAction::OfferResearchPact, DiplomacyAction::ResearchPactAccepted, DiplomacyAction::ResearchPactRejected},
-    {DiplomacyAction::OfferTradingPact, DiplomacyAction::TradingPactAccepted, DiplomacyAction::TradingPactRejected},
-    {DiplomacyAction::OfferShareMap, DiplomacyAction::AcceptShareMap, DiplomacyAction::RejectShareMap},
-    {DiplomacyAction::OfferOpenBorders, DiplomacyAction::AcceptOpenBorders, DiplomacyAction::RejectOpenBorders},
-};
-
-// Shown actions answered by fixed rows, with or without the shown amount.
-struct FixedAnswers {
-    unsigned int shown;
-    unsigned int first;
-    unsigned int second;
-    bool withAmount;
-};
-constexpr FixedAnswers FIXED_ANSWERS[] = {
-    {DiplomacyAction::DeclareWar, DiplomacyAction::WarAccepted, DiplomacyAction::None, false},
-    {DiplomacyAction::Eliminated, DiplomacyAction::Goodbye, DiplomacyAction::None, false},
-    {DiplomacyAction::OfferAlliance, DiplomacyAction::AllianceAccepted, DiplomacyAction::AllianceRejected, false},
-    {DiplomacyAction::TerminateAlliance, DiplomacyAction::AllianceTerminated, DiplomacyAction::None, false},
-    {DiplomacyAction::TerminateNonAggressionPact, DiplomacyAction::NonAggressionPactTerminated, DiplomacyAction::None,
-     false},
-    {DiplomacyAction::TerminateResearchPact, DiplomacyAction::ResearchPactTerminated, DiplomacyAction::None, false},
-    {DiplomacyAction::TerminateTradingPact, DiplomacyAction::TradingPactTerminated, DiplomacyAction::None, false},
-    {DiplomacyAction::Condemn, DiplomacyAction::CondemnAccepted, DiplomacyAction::None, false},
-    {DiplomacyAction::DemandWithdrawal, DiplomacyAction::WithdrawalAccepted, DiplomacyAction::WithdrawalRejected,
-     false},
-    {DiplomacyAction::OfferGift0, DiplomacyAction::GiftAccepted0, DiplomacyAction::GiftRejected0, false},
-    {DiplomacyAction::OfferCredits, DiplomacyAction::GiftAccepted1, DiplomacyAction::GiftRejected1, true},
-    {DiplomacyAction::DemandTribute0, DiplomacyAction::TributeAccepted0, DiplomacyAction::TributeRejected0, false},
-    {DiplomacyAction::DemandCredits, DiplomacyAction::TributeAccepted1, DiplomacyAction::TributeRejected1, true},
-    {DiplomacyAction::RejectCreditsForDeal0, DiplomacyAction::Goodbye, DiplomacyAction::None, false},
-    {DiplomacyAction::RejectCreditsForDeal1, DiplomacyAction::Goodbye, DiplomacyAction::None, false},
-    {DiplomacyAction::Denounce, DiplomacyAction::AcceptDenounce, DiplomacyAction::RejectDenounce, false},
-    {DiplomacyAction::Praise, DiplomacyAction::AcceptPraise, DiplomacyAction::RejectPraise, false},
-    {DiplomacyAction::TerminateOpenBorders, DiplomacyAction::AcceptOpenBordersTerminated, DiplomacyAction::None,
-     false},
-};
 
 // The generic offers, in the order they are listed; Goodbye follows them.
 constexpr unsigned int GENERIC_OPTIONS[] = {
@@ -524,69 +462,54 @@ void DialoguePanel::setOptions(const DiplomacyAction& action) {
     Player* receiver = action.getReceiver();
     const std::string& amount = action.getAmount();
     const std::string& dealType = action.getDealType();
-    // Four amounts of the player's credits: a quarter, a half, three quarters
-    // and all of them, rounded down.
-    auto amounts = [this](const Player* player, unsigned int answer, const std::string& deal,
-                          const std::string& prefix) {
-        const double credits = player != nullptr ? player->getCredits() : 0.0;
-        for (unsigned int n = 1; n <= 4; ++n) {
-            const double value = std::floor(credits * 0.25 * static_cast<double>(n));
-            addOption(answer, orvek::core::toString(value), deal, prefix + orvek::core::toString(n - 1));
-        }
-    };
-    for (const TreatyOffer& treaty : TREATY_OFFERS) {
-        if (treaty.offer == code) {
-            addOption(treaty.accept, "", "", "");
-            if (actor != nullptr && actor->getCredits() > DEAL_CREDITS_MIN) {
-                addOption(DiplomacyAction::DemandCreditsForDeal, "", orvek::core::toString(treaty.accept), "");
-            }
-            addOption(treaty.reject, "", "", "");
-            return;
-        }
+    if (code == DiplomacyAction::Goodbye || code == DiplomacyAction::CondemnAccepted) {
+        return;
     }
-    for (const FixedAnswers& answers : FIXED_ANSWERS) {
-        if (answers.shown == code) {
-            const std::string& argument = answers.withAmount ? amount : std::string();
-            addOption(answers.first, argument, "", "");
-            if (answers.second != DiplomacyAction::None) {
-                addOption(answers.second, argument, "", "");
-            }
-            return;
-        }
-    }
-    switch (code) {
-    case DiplomacyAction::AcceptCreditsForDeal0:
-        amounts(actor, DiplomacyAction::DemandCreditsInDeal, dealType, "DemandCredits");
-        break;
-    case DiplomacyAction::AcceptCreditsForDeal1: {
-        unsigned int accepted = 0;
-        if (parseDecimalCode(dealType, accepted) && isDealAcceptance(accepted)) {
-            addOption(accepted, "", "", "");
-        } else {
-            ORVEK_WARNING("A deal names no treaty to accept: \"" + dealType + "\".");
-        }
-        break;
-    }
-    case DiplomacyAction::GiftAccepted0:
-        amounts(receiver, DiplomacyAction::OfferCredits, "", "OfferCredits");
-        break;
-    case DiplomacyAction::TributeAccepted0:
-        amounts(actor, DiplomacyAction::DemandCredits, "", "DemandCredits");
-        break;
-    case DiplomacyAction::DemandCreditsForDeal:
-        addOption(DiplomacyAction::AcceptCreditsForDeal0, amount, dealType, "");
-        addOption(DiplomacyAction::RejectCreditsForDeal0, amount, dealType, "");
-        break;
-    case DiplomacyAction::DemandCreditsInDeal:
-        addOption(DiplomacyAction::AcceptCreditsForDeal1, amount, dealType, "");
-        addOption(DiplomacyAction::RejectCreditsForDeal1, amount, dealType, "");
-        break;
-    case DiplomacyAction::Goodbye:
-    case DiplomacyAction::CondemnAccepted:
-        break;
-    default:
+    // The answers are those the game server takes for the message
+    // (DiplomacyAnswers); a message that asks for none, the partner's
+    // acceptance of a paid deal included (the deal is made already), gets
+    // the free choices.
+    const std::vector<unsigned int> answers = DiplomacyAnswers::getAnswers(code);
+    if (answers.empty()) {
         addGenericOptions(action);
-        break;
+        return;
+    }
+    for (const DiplomacyAnswers::CounterOffer& row : DiplomacyAnswers::getCounterOffers()) {
+        if (row.offer == code) {
+            addOption(row.acceptance, "", "", "");
+            if (isDealAcceptance(row.acceptance) && actor != nullptr && actor->getCredits() > DEAL_CREDITS_MIN) {
+                addOption(DiplomacyAction::DemandCreditsForDeal, "", orvek::core::toString(row.acceptance), "");
+            }
+            addOption(row.refusal, "", "", "");
+            return;
+        }
+    }
+    for (const DiplomacyAnswers::YesOrNo& row : DiplomacyAnswers::getYesOrNo()) {
+        if (row.received == code) {
+            const std::string& handedAmount = row.amount ? amount : std::string();
+            const std::string& handedDeal = row.dealType ? dealType : std::string();
+            addOption(row.yes, handedAmount, handedDeal, "");
+            addOption(row.no, handedAmount, handedDeal, "");
+            return;
+        }
+    }
+    for (const DiplomacyAnswers::AmountNamed& row : DiplomacyAnswers::getAmountsNamed()) {
+        if (row.received == code) {
+            // A quarter, a half, three quarters and all of the player's
+            // credits, rounded down; a player in debt names none.
+            const Player* payer = row.ofActor ? actor : receiver;
+            const double credits = payer != nullptr ? payer->getCredits() : 0.0;
+            for (unsigned int n = 1; n <= 4 && credits >= 0.0; ++n) {
+                const double value = std::floor(credits * 0.25 * static_cast<double>(n));
+                addOption(row.answer, orvek::core::toString(value), row.dealType ? dealType : std::string(),
+                          row.captionPrefix + orvek::core::toString(n - 1));
+            }
+            return;
+        }
+    }
+    // Acknowledgements, and the goodbye to an eliminated player.
+    for (const unsigned int answer : answers) {
+        addOption(answer, "", "", "");
     }
 }
 

@@ -45,6 +45,7 @@
 #include "game/World/CityManager.h"
 #include "game/World/Player.h"
 #include "game/World/Statistics.h"
+#include "game/World/Serializer.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
 
@@ -281,9 +282,8 @@ void EconomyPanel::changeTaxRate() {
     // A client world announces the player's change, which refreshes the
     // panel; the slider rests on the new step in any case.
     player->setTaxRate(steps);
-    orvek::core::Packet packet;
-    packet << static_cast<unsigned char>(steps);
-    hud.getScreen().sendToServer(tarsune::network::Command::TAX_RATE, packet);
+    hud.getScreen().sendToServer(tarsune::network::Command::TAX_RATE,
+                                 hud.getScreen().getWorld().getSerializer().serializeTaxRate(steps));
     refreshTaxSlider();
 }
 

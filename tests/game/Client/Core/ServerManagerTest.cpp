@@ -206,7 +206,7 @@ TEST_F(ServerManagerTest, GetPortIsZeroOnceTheServerHasDied) {
     EXPECT_TRUE(client.manager->hasEnded());
     const std::vector<std::string> lines = logLines();
     ASSERT_EQ(lines.size(), logged + 1);
-    EXPECT_NE(lines.back().find("The game server ended with exit code "), std::string::npos) << lines.back();
+    EXPECT_EQ(lines.back(), "The game server " + orvek::core::toString(id) + " ended with exit code 1.");
 }
 
 TEST_F(ServerManagerTest, AServerThatCannotListenHasEndedWithoutAPort) {
@@ -306,6 +306,36 @@ TEST_F(ServerManagerTest, AnAnnouncedGameGoesToTheMasterServerOfTheSettings) {
         EXPECT_EQ(commandLine, expected) << master << unpublished;
     }
     client.manager->terminate();
+}
+
+// The state letter of /proc/<id>/stat: 'Z' for a zombie, empty once the
+// process is gone (reaped).
+std::string stateOf(int id) {
+    std::ifstream file("/proc/" + orvek::core::toString(id) + "/stat");
+    std::string text;
+    std::getline(file, text);
+    const std::string::size_type end = text.rfind(") ");
+    return end == std::string::npos ? std::string() : text.substr(end + 2, 1);
+}
+
+TEST_F(ServerManagerTest, AServerThatEndsByItselfIsReapedAndItsExitLoggedOnce) {
+    useStandIn();
+    Client& client = addClient();
+    client.manager->start(true, true);
+    const int id = serverOf(client)->getID();
+    ASSERT_EQ(kill(id, SIGKILL), 0); // as a server that refused its game ends
+    ASSERT_TRUE(waitUntil([&] { return stateOf(id) == "Z"; }));
+    EXPECT_TRUE(waitUntil([&] {
+        client.manager->reap();
+        return stateOf(id).empty();
+    }));
+    client.manager->reap();
+    const std::string ended = "The game server " + orvek::core::toString(id) + " ended with exit code 1.";
+    int count = 0;
+    for (const std::string& line : logLines()) {
+        count += line == ended ? 1 : 0;
+    }
+    EXPECT_EQ(count, 1);
 }
 
 TEST_F(ServerManagerTest, TerminateWithoutAnyServerDoesNothing) {

@@ -116,7 +116,7 @@ void BuildingsPanel::onMessage(const orvek::core::Message& message) {
 void BuildingsPanel::askToSell() {
     tarsune::world::City* city = hud.getCity();
     orvek::gui::AbstractListItem* item = list->getSelectedItem();
-    if (city == nullptr || item == nullptr) {
+    if (city == nullptr || item == nullptr || !hud.isEditable()) {
         return;
     }
     tarsune::world::BuildingType* building = hud.getWorld().getBuildingTypeManager().contains(item->getName());
@@ -141,7 +141,7 @@ void BuildingsPanel::sell() {
     // The answer may come after the player left for another city: only the
     // city asked about, still shown, sells the building asked about.
     tarsune::world::City* city = hud.getCity();
-    if (city == nullptr || city != pendingCity) {
+    if (city == nullptr || city != pendingCity || !hud.isEditable()) {
         return;
     }
     tarsune::world::BuildingType* building = hud.getWorld().getBuildingTypeManager().contains(pendingBuilding);

@@ -53,6 +53,10 @@ WorldScreen& CityHUD::getScreen() const {
     return hud.getScreen();
 }
 
+bool CityHUD::isEditable() const {
+    return city != nullptr && getWorld().hasController() && city->belongsToController();
+}
+
 tarsune::world::World& CityHUD::getWorld() const {
     return hud.getScreen().getWorld();
 }

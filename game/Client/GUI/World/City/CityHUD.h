@@ -58,6 +58,10 @@ public:
     void onGroundNotification(unsigned int type, tarsune::world::Territory* territory);
 
     tarsune::world::City* getCity() const { return city; }
+    // Whether the shown city is the controlling player's own: only then do
+    // the panels change it and send commands (the server takes none for a
+    // city of another player, as a spectator sees them).
+    bool isEditable() const;
     BuildingsPanel* getBuildingsPanel() const { return buildingsPanel; }
     CityNamePane* getCityNamePane() const { return cityNamePane; }
     PopulationPanel* getPopulationPanel() const { return populationPanel; }

@@ -1,7 +1,9 @@
 #include "game/Client/GUI/World/City/CityNamePane.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
 #include "engine/Core/Packet.h"
 #include "engine/GUI/GUI.h"
@@ -17,6 +19,7 @@
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Core/RegEx.h"
 #include "game/Network/Command.h"
 #include "game/World/City.h"
 #include "game/World/Player.h"
@@ -54,6 +57,7 @@ CityNamePane::CityNamePane(CityHUD& hud)
     nameBox->getLabel()->setAlignment(4);
     nameBox->setInfoCaption(orvek::video::Text("<icon texture='Icons/Rename'/>"));
     nameBox->setInfoAlignment(4);
+    nameBox->setMatchRegEx(tarsune::core::RegEx::CITY_NAME);
     addChild(nameBox);
 
     nextButton = factory.createImageButton();
@@ -86,6 +90,7 @@ void CityNamePane::refresh() {
         history.push_back(city);
     }
     previousButton->setEnabled(history.size() != 1);
+    nameBox->setInteractive(hud.isEditable());
     nameBox->setCaption(orvek::video::Text::fromPlainText(city->getName()));
 }
 
@@ -128,7 +133,19 @@ void CityNamePane::rename() {
     if (city == nullptr) {
         return;
     }
-    city->setName(nameBox->getCaption());
+    if (!hud.isEditable()) {
+        nameBox->setCaption(orvek::video::Text::fromPlainText(city->getName()));
+        return;
+    }
+    const std::string name = nameBox->getCaption();
+    // A pasted name passes the box's filter unchecked: the server refuses
+    // what it does not take, so the city keeps its name.
+    if (!boost::regex_match(name, tarsune::core::RegEx::CITY_NAME)) {
+        ORVEK_WARNING("A city name that is not a valid name was not set: \"" + name + "\".");
+        nameBox->setCaption(orvek::video::Text::fromPlainText(city->getName()));
+        return;
+    }
+    city->setName(name);
     orvek::core::Packet packet;
     hud.getWorld().getSerializer().serializeRenameCity(*city, packet);
     hud.getScreen().sendToServer(tarsune::network::Command::RENAME_CITY, packet);

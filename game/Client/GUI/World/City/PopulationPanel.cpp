@@ -191,9 +191,17 @@ void PopulationPanel::onMessage(const orvek::core::Message& message) {
         return;
     }
     const orvek::core::Messenger* sender = message.getSender();
+    if (!hud.isEditable()) {
+        // Another player's city: colonists dropped go back home.
+        for (unsigned int i = 0; i < POOLS; ++i) {
+            if (sender == rows[i] && message.getType() == orvek::gui::MessageType::ACTIVATED) {
+                refreshFields();
+            }
+        }
+        return;
+    }
     const unsigned int type = message.getType();
     tarsune::world::World& world = hud.getWorld();
-    const auto cityID = static_cast<unsigned short>(city->getID() & 0xFFFFu);
     if (sender == razeButton) {
         if (type == orvek::gui::MessageType::ACTIVATED) {
             city->setGrowthPolicy(city->getGrowthPolicy() == tarsune::world::CityGrowthPolicy::Grow
@@ -214,11 +222,10 @@ void PopulationPanel::onMessage(const orvek::core::Message& message) {
                 }
                 const int held = message.getData() != nullptr ? *static_cast<const int*>(message.getData()) : 0;
                 // The command's count is one byte: the mirror moves no more than the server will.
-                const unsigned int count = static_cast<unsigned int>(std::min(std::max(held, 0), 255));
-                orvek::core::Packet packet;
-                packet << cityID << static_cast<unsigned char>(dragSource) << static_cast<unsigned char>(i)
-                       << static_cast<unsigned char>(count);
-                hud.getScreen().sendToServer(tarsune::network::Command::TRANSFER_COLONISTS, packet);
+                const unsigned int count =
+                    std::min(static_cast<unsigned int>(std::max(held, 0)), tarsune::world::Serializer::TRANSFER_COLONISTS_MAX);
+                hud.getScreen().sendToServer(tarsune::network::Command::TRANSFER_COLONISTS,
+                             world.getSerializer().serializeTransferColonists(*city, dragSource, i, count));
                 playSound();
                 city->transferColonists(dragSource, i, count);
             } else if (type == orvek::gui::MessageType::VALUE_CHANGED) {
@@ -230,9 +237,8 @@ void PopulationPanel::onMessage(const orvek::core::Message& message) {
         }
         if (sender == lockButtons[i]) {
             if (type == orvek::gui::MessageType::ACTIVATED) {
-                orvek::core::Packet packet;
-                packet << cityID << static_cast<unsigned char>(i);
-                hud.getScreen().sendToServer(tarsune::network::Command::TOGGLE_COLONIST_LOCK, packet);
+                hud.getScreen().sendToServer(tarsune::network::Command::TOGGLE_COLONIST_LOCK,
+                             world.getSerializer().serializeToggleColonistLock(*city, i));
             }
             return;
         }

@@ -126,7 +126,7 @@ void ProductionOptionsPanel::onMessage(const orvek::core::Message& message) {
     if (sender == list) {
         if (type == orvek::gui::MessageType::SELECTED) {
             const int id = list->getSelectedItemID();
-            if ((id >= 0 && static_cast<unsigned int>(id) < list->getItemCount()) && !list->getItem(static_cast<unsigned int>(id))->getName().empty()) {
+            if (hud.isEditable() && (id >= 0 && static_cast<unsigned int>(id) < list->getItemCount()) && !list->getItem(static_cast<unsigned int>(id))->getName().empty()) {
                 addProduction(list->getItem(static_cast<unsigned int>(id))->getName());
             }
         }
@@ -141,7 +141,7 @@ void ProductionOptionsPanel::onMessage(const orvek::core::Message& message) {
         if (type == orvek::gui::MessageType::HIDDEN) {
             refresh();
         }
-    } else if (type == orvek::gui::MessageType::ACTIVATED) {
+    } else if (type == orvek::gui::MessageType::ACTIVATED && hud.isEditable()) {
         purchase();
     }
 }

@@ -56,14 +56,32 @@ void ProductionQueuePanel::refresh() {
         int index = 0;
         for (const tarsune::world::ProductionItem& entry : city->getProductionQueue()) {
             tarsune::client::gui::ProductionListItem* item = factory.createListItem(entry.getProducable(), city, index);
-            if (item->getPurchaseButton() != nullptr) {
-                item->getPurchaseButton()->addReceiver(this);
+            // An entry the command's byte cannot name is shown but offers
+            // neither removal nor purchase.
+            if (orvek::gui::ImageButton* button = item->getPurchaseButton()) {
+                if (isPurchasable(index)) {
+                    button->addReceiver(this);
+                } else {
+                    button->setEnabled(false);
+                    button->setInteractive(false);
+                }
+            }
+            if (!isRemovable(index)) {
+                item->setInteractive(false);
             }
             list->addItem(item, true);
             ++index;
         }
     }
     refreshTitle();
+}
+
+bool ProductionQueuePanel::isRemovable(int index) {
+    return index >= 0 && static_cast<unsigned int>(index) <= tarsune::world::Serializer::REMOVE_INDEX_MAX;
+}
+
+bool ProductionQueuePanel::isPurchasable(int index) {
+    return index >= 0 && index <= tarsune::world::Serializer::PURCHASE_INDEX_MAX;
 }
 
 void ProductionQueuePanel::refreshTitle() {
@@ -74,7 +92,7 @@ void ProductionQueuePanel::refreshTitle() {
 
 void ProductionQueuePanel::onMessage(const orvek::core::Message& message) {
     orvek::gui::Panel::onMessage(message);
-    if (hud.getCity() == nullptr) {
+    if (!hud.isEditable()) {
         return;
     }
     if (message.getSender() == list) {
@@ -90,7 +108,8 @@ void ProductionQueuePanel::remove() {
     // Only an entry the client's copy still holds is removed and sent.
     const int index = list->getSelectedItemID();
     tarsune::world::City& city = *hud.getCity();
-    if (!(index >= 0 && static_cast<unsigned int>(index) < list->getItemCount()) || static_cast<std::size_t>(index) >= city.getProductionQueue().size()) {
+    if (!isRemovable(index) || static_cast<unsigned int>(index) >= list->getItemCount() ||
+        static_cast<std::size_t>(index) >= city.getProductionQueue().size()) {
         return;
     }
     tarsune::world::World& world = hud.getWorld();
@@ -104,7 +123,7 @@ void ProductionQueuePanel::remove() {
 
 void ProductionQueuePanel::purchase() {
     const int index = list->getHandledItemID();
-    if (!(index >= 0 && static_cast<unsigned int>(index) < list->getItemCount())) {
+    if (!isPurchasable(index) || static_cast<unsigned int>(index) >= list->getItemCount()) {
         return;
     }
     tarsune::world::City& city = *hud.getCity();

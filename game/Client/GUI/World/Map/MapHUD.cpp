@@ -45,6 +45,7 @@
 #include "game/World/Unit.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
 
 namespace tarsune::client::gui::world::map {
 
@@ -390,14 +391,23 @@ void MapHUD::orderColonyPodDeployment() {
     if (!world.hasController()) {
         return;
     }
+    // Only the pod the game starts with, in its first turn, and only until it
+    // has an order: a pod produced later keeps whatever order the player
+    // gives it, however often the screen is shown or the game loaded.
+    if (world.getParameters().getTurn() > 1) {
+        return;
+    }
     tarsune::world::Player& player = world.getController();
     for (Operation* operation : player.getOperations()) {
         if (!operation->hasType() || operation->getType().getName() != "ColonyPod") {
             continue;
         }
-        operation->setTerritory(player.getStartTerritory());
-        operation->setOrderByName(Order::DEPLOY);
-        sendOperationOrder(*operation);
+        if (operation->getOrder() == nullptr) {
+            operation->setTerritory(player.getStartTerritory());
+            operation->setOrderByName(Order::DEPLOY);
+            sendOperationOrder(*operation);
+        }
+        return;
     }
 }
 

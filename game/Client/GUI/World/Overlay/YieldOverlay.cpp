@@ -184,9 +184,15 @@ void Overlay::YieldOverlay::refreshAcquireButton(const City& city) {
         acquireButton->setEnabled(false);
         acquireButton->getImage()->setColor(orvek::core::Color::GREEN);
         key = "GUI/TerritorySetToAcquire";
-    } else {
+    } else if (city.belongsToController() && territory.canBeAcquiredByCity(city)) {
         acquireButton->setEnabled(true);
         acquireButton->getBackground()->setVisible(true, true);
+        key = "GUI/SetTerritoryToAcquire";
+    } else {
+        // Not next to the city's area, never explored, or another player's
+        // city: the server would not take it, so it is not offered.
+        acquireButton->setEnabled(false);
+        acquireButton->getBackground()->setVisible(false, true);
         key = "GUI/SetTerritoryToAcquire";
     }
     const unsigned int population = std::max(city.getPopulation() + 1, 8u);
@@ -210,7 +216,8 @@ void Overlay::YieldOverlay::refreshTransferButton(const City& city) {
         }
     }
     const City* controlling = territory.getControllingCity();
-    offered = offered && controlling != nullptr && controlling != &city && controlling->getPlayer() == city.getPlayer();
+    offered = offered && city.belongsToController() && controlling != nullptr && controlling != &city &&
+              controlling->getPlayer() == city.getPlayer();
     if (offered) {
         transferButton->setEnabled(true);
         transferButton->getBackground()->setVisible(true, true);
@@ -243,14 +250,22 @@ void Overlay::YieldOverlay::onMessage(const orvek::core::Message& message) {
         return;
     }
     city::CityHUD* cityHUD = hud.getCityHUD();
-    City* city = cityHUD != nullptr ? cityHUD->getCity() : nullptr;
+    City* city = cityHUD != nullptr && cityHUD->isEditable() ? cityHUD->getCity() : nullptr;
     if (city == nullptr) {
         return;
     }
     orvek::core::Packet packet;
     tarsune::world::World& world = city->getWorld();
     if (sender == acquireButton) {
-        city->setTerritoryToAcquire(city->getTerritoryToAcquire() == &territory ? nullptr : &territory);
+        // A second click gives the choice back to the city; a tile the city
+        // cannot take is never chosen for it in its place.
+        if (city->getTerritoryToAcquire() == &territory) {
+            city->setTerritoryToAcquire(nullptr);
+        } else if (territory.canBeAcquiredByCity(*city)) {
+            city->setTerritoryToAcquire(&territory);
+        } else {
+            return;
+        }
         world.getSerializer().serializeSetTerritoryToAcquire(*city, packet);
         hud.getScreen().sendToServer(tarsune::network::Command::SET_TERRITORY_TO_ACQUIRE, packet);
     } else {

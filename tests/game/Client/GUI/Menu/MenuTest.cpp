@@ -684,7 +684,7 @@ TEST_F(MenuTest, LobbyRowsShowEachKindOfPlayerAndSendOnlyTheAdminsSlotChoices) {
     // The admin's own name list is fixed; a computer of difficulty 3 shows
     // entry "5"; an open seat shows "[Open]".
     for (const Case& c : {Case{"host", &host, "Player", false, true}, Case{"computer", &computer, "5", true, true},
-                          Case{"open", &open, "0", true, false}, Case{"guest", &guest, "Player", true, false}}) {
+                          Case{"open", &open, "0", true, false}, Case{"guest", &guest, "Player", false, false}}) {
         SCOPED_TRACE(c.name);
         GameLobbyPanel::PlayerSlot* row = rowOf(c.player);
         ASSERT_NE(row, nullptr);
@@ -694,12 +694,16 @@ TEST_F(MenuTest, LobbyRowsShowEachKindOfPlayerAndSendOnlyTheAdminsSlotChoices) {
     }
     EXPECT_GE(rowOf(&open)->getNameDropList()->getItemIDFromName("0"), 0) << "a multiplayer lobby offers open seats";
 
-    // Picking the guest's own entry sends nothing and keeps it; a row
-    // without a player set to an open seat sends -1 and 0.
+    // A human guest's row takes no choice the server would refuse: its own
+    // entry, [Closed] and a computer player send nothing and it keeps the
+    // guest; a row without a player set to an open seat sends -1 and 0.
     GameLobbyPanel::PlayerSlot* empty = rowOf(nullptr);
     ASSERT_NE(empty, nullptr);
-    rowOf(&guest)->getNameDropList()->setSelectedItem("Player", true);
-    EXPECT_EQ(tarsune::client::gui::menu::Selection::of(*rowOf(&guest)->getNameDropList()), "Player");
+    for (const char* kind : {"Player", "1", "4"}) {
+        SCOPED_TRACE(kind);
+        rowOf(&guest)->getNameDropList()->setSelectedItem(kind, true);
+        EXPECT_EQ(tarsune::client::gui::menu::Selection::of(*rowOf(&guest)->getNameDropList()), "Player");
+    }
     empty->getNameDropList()->setSelectedItem("0", true);
     EXPECT_EQ(peer.next(Command::SET_PLAYER_SLOT), std::string("\xFF\x00", 2));
     rowOf(&computer)->getNameDropList()->setSelectedItem("3", true);

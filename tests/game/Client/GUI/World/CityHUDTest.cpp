@@ -2,6 +2,7 @@
 // leaving, the name pane's next and previous walk and renaming, and the
 // production panels' commands, read back from a loopback server.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "game/Network/Command.h"
 #include "game/World/City.h"
 #include "game/World/ProductionQueue.h"
+#include "game/World/ProductionItem.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
 
@@ -139,6 +141,57 @@ TEST_F(CityHUDTest, EscapeLeavesTheCityUnlessTheNameBoxTakesText) {
     keys({}, {orvek::input::Key::ESCAPE});
     EXPECT_EQ(city().getCity(), nullptr);
     EXPECT_EQ(shown.back(), nullptr);
+}
+
+TEST_F(CityHUDTest, ANameTheServerWouldRefuseIsNeitherSetNorSent) {
+    hud().enterCity(*a);
+    received();
+    const struct {
+        std::string name;
+        bool taken;
+    } cases[] = {{std::string(64, 'n'), true},
+                 {std::string(65, 'n'), false},
+                 // 33 two-byte letters: 33 characters, but 66 bytes.
+                 {[] {
+                      std::string accents;
+                      for (int i = 0; i < 33; ++i) {
+                          accents += "\xC3\xA9";
+                      }
+                      return accents;
+                  }(),
+                  false},
+                 {"Avalon", true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::string before = a->getName();
+        pane().getNameBox()->setCaption(orvek::video::Text::fromPlainText(k.name));
+        pane().getNameBox()->sendMessage(orvek::gui::MessageType::VALUE_CHANGED, nullptr);
+        const std::vector<Sent> sent = received();
+        if (k.taken) {
+            EXPECT_EQ(a->getName(), k.name);
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].command, Command::RENAME_CITY);
+            EXPECT_EQ(sent[0].payload, u16(a->getID()) + str(k.name));
+        } else {
+            EXPECT_EQ(a->getName(), before);
+            EXPECT_TRUE(sent.empty());
+            // The box shows the name the city keeps.
+            EXPECT_EQ(pane().getNameBox()->getCaption(), before);
+        }
+    }
+}
+
+TEST_F(CityHUDTest, ARemovedCityLeavesTheVisitedSetWhileAnotherIsShown) {
+    hud().enterCity(*a);
+    press(*pane().getNextButton());
+    ASSERT_EQ(city().getCity(), b);
+    ASSERT_EQ(pane().getVisitedCities().count(a), 1u);
+    world->sendMessage(WorldMessage::CITY_REMOVED, a);
+    ASSERT_EQ(city().getCity(), b);
+    EXPECT_EQ(pane().getVisitedCities().count(a), 0u);
+    for (const City* entry : pane().getHistory()) {
+        EXPECT_NE(entry, a);
+    }
 }
 
 TEST_F(CityHUDTest, TheNamePaneAndTheReturnButtonStandATenthOfTheHeightFromTheEdges) {
@@ -301,6 +354,131 @@ TEST_F(CityHUDTest, ProductionOptionsQueueAndPurchasesSendTheirBytes) {
     city().getProductionOptionsPanel()->refresh();
     options.setSelectedItemID(-1, false);
     EXPECT_TRUE(received().empty());
+}
+
+TEST_F(CityHUDTest, QueueEntriesPastWhatTheCommandsByteNamesOfferNeitherRemovalNorPurchase) {
+    hud().enterCity(*a);
+    std::string name;
+    for (const orvek::gui::AbstractListItem* item : city().getProductionOptionsPanel()->getList()->getItems()) {
+        if (name.empty()) {
+            name = item->getName();
+        }
+    }
+    ASSERT_FALSE(name.empty());
+    for (int i = 0; i < 300; ++i) {
+        a->addProduction(name);
+    }
+    city().getProductionQueuePanel()->refresh();
+    orvek::gui::List& queue = *city().getProductionQueuePanel()->getList();
+    ASSERT_EQ(queue.getItemCount(), 300u);
+    received();
+    const auto row = [&queue](unsigned int i) {
+        return dynamic_cast<tarsune::client::gui::ProductionListItem*>(queue.getItem(i));
+    };
+
+    // Purchases: entry 127 is the last a signed byte names.
+    const struct {
+        unsigned int index;
+        bool offered;
+    } purchases[] = {{127, true}, {128, false}, {299, false}};
+    for (const auto& k : purchases) {
+        SCOPED_TRACE(k.index);
+        ASSERT_NE(row(k.index), nullptr);
+        orvek::gui::ImageButton* button = row(k.index)->getPurchaseButton();
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isEnabled() && button->isInteractive(), k.offered && a->canPurchase(a->getProductionQueue().begin()->getProducable()));
+        queue.setSelectedItemID(static_cast<int>(k.index), false);
+        press(*button);
+        const std::vector<Sent> sent = received();
+        if (k.offered) {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].command, Command::PURCHASE_PRODUCTION);
+            EXPECT_EQ(sent[0].payload, u16(a->getID()) + str(name) + std::string(1, static_cast<char>(k.index)));
+        } else {
+            EXPECT_TRUE(sent.empty());
+        }
+    }
+
+    // Removals: entry 255 is the last an unsigned byte names; 256 would go
+    // out as 0 and the server would remove the head.
+    EXPECT_FALSE(row(256)->isInteractive());
+    queue.setSelectedItemID(256, true);
+    EXPECT_TRUE(received().empty());
+    EXPECT_EQ(a->getProductionQueue().size(), 300u);
+    EXPECT_TRUE(row(255)->isInteractive());
+    queue.setSelectedItemID(255, true);
+    const std::vector<Sent> sent = received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].command, Command::REMOVE_PRODUCTION);
+    EXPECT_EQ(sent[0].payload, u16(a->getID()) + std::string(1, '\xFF'));
+    EXPECT_EQ(a->getProductionQueue().size(), 299u);
+}
+
+TEST_F(CityHUDTest, ASpectatorSeesAnotherPlayersCityButItsPanelsChangeAndSendNothing) {
+    City& foreign = named(8, 6, "Far");
+    foreign.setPlayer(computer);
+    foreign.setPopulation(3);
+    foreign.setProductionColonists(3);
+    human->setDefeated(true);
+    hud().enterCity(foreign);
+    ASSERT_EQ(city().getCity(), &foreign);
+    EXPECT_FALSE(city().isEditable());
+    orvek::gui::List& options = *city().getProductionOptionsPanel()->getList();
+    int firstItem = -1;
+    for (unsigned int i = 0; i < options.getItemCount(); ++i) {
+        if (firstItem < 0 && !options.getItem(i)->getName().empty()) {
+            firstItem = static_cast<int>(i);
+        }
+    }
+    ASSERT_GE(firstItem, 0);
+    foreign.addProduction(options.getItem(static_cast<unsigned int>(firstItem))->getName());
+    city().refresh();
+    received();
+    const std::string name = foreign.getName();
+    const unsigned int policy = foreign.getGrowthPolicy();
+    const std::size_t queued = foreign.getProductionQueue().size();
+    const unsigned int workers = foreign.getWorkers();
+
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } actions[] = {
+        {"rename",
+         [&] {
+             pane().getNameBox()->setCaption(orvek::video::Text::fromPlainText("Mine Now"));
+             pane().getNameBox()->sendMessage(orvek::gui::MessageType::VALUE_CHANGED, nullptr);
+         }},
+        {"add production", [&] { options.setSelectedItemID(firstItem, true); }},
+        {"remove production", [&] { city().getProductionQueuePanel()->getList()->setSelectedItemID(0, true); }},
+        {"purchase from the queue",
+         [&] {
+             orvek::gui::List& queue = *city().getProductionQueuePanel()->getList();
+             queue.setSelectedItemID(0, false);
+             auto* row = dynamic_cast<tarsune::client::gui::ProductionListItem*>(queue.getItem(0));
+             ASSERT_NE(row, nullptr);
+             ASSERT_NE(row->getPurchaseButton(), nullptr);
+             press(*row->getPurchaseButton());
+         }},
+        {"raze", [&] { press(*city().getPopulationPanel()->getRazeButton()); }},
+        {"lock", [&] { press(*city().getPopulationPanel()->getLockButtons()[2]); }},
+        {"move colonists",
+         [&] {
+             const auto& rows = city().getPopulationPanel()->getRows();
+             rows[2]->sendMessage(orvek::gui::MessageType::VALUE_CHANGED, nullptr);
+             int held = 1;
+             rows[0]->sendMessage(orvek::gui::MessageType::ACTIVATED, &held);
+         }},
+    };
+    for (const auto& k : actions) {
+        SCOPED_TRACE(k.what);
+        k.act();
+        EXPECT_TRUE(received().empty());
+        EXPECT_EQ(foreign.getName(), name);
+        EXPECT_EQ(foreign.getGrowthPolicy(), policy);
+        EXPECT_EQ(foreign.getProductionQueue().size(), queued);
+        EXPECT_EQ(foreign.getWorkers(), workers);
+    }
+    EXPECT_EQ(pane().getNameBox()->getCaption(), name);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
 #include "game/Network/Command.h"
+#include "game/World/DiplomacyAnswers.h"
+#include "game/World/DiplomacyCommandValidator.h"
 #include "game/World/Faction.h"
 #include "tests/game/Client/GUI/World/DiplomacyTesting.h"
 
@@ -20,6 +22,7 @@ namespace {
 
 using tarsune::network::Command;
 using tarsune::world::DiplomacyAction;
+using tarsune::world::DiplomacyAnswers;
 using tarsune::world::Player;
 using worldmodestesting::Sent;
 using worldmodestesting::str;
@@ -99,9 +102,10 @@ TEST_F(DialogueOptionsTest, EveryShownActionGivesItsRowOfAnswers) {
         {A::DemandTribute0, {A::TributeAccepted0, A::TributeRejected0}},
         {A::DemandCredits, {A::TributeAccepted1, A::TributeRejected1}},
         {A::AcceptCreditsForDeal0, dealDemand},
-        {A::AcceptCreditsForDeal1, {A::PeaceAccepted}},
-        {A::RejectCreditsForDeal0, {A::Goodbye}},
-        {A::RejectCreditsForDeal1, {A::Goodbye}},
+        // The payer's acceptance made the deal: nothing is left to accept.
+        {A::AcceptCreditsForDeal1, GENERIC},
+        {A::RejectCreditsForDeal0, {A::CreditsForDealRejected}},
+        {A::RejectCreditsForDeal1, {A::CreditsForDealRejected}},
         {A::Greet, GENERIC},
         {A::AllianceAccepted, GENERIC},
         {A::AllianceRejected, GENERIC},
@@ -213,23 +217,79 @@ TEST_F(DialogueOptionsTest, CreditAmountsAreQuartersRoundedDownOfTheRightPlayers
     }
 }
 
-TEST_F(DialogueOptionsTest, OnlyADecimalCodeOfATreatyAcceptanceClosesADeal) {
-    struct Case {
-        std::string deal;
-        std::vector<unsigned int> codes;
-    };
-    const Case cases[] = {
-        {"27", {27}},  {"30", {30}},  {"32", {32}},   {"35", {35}},   {"55", {55}}, {"64", {64}},
-        {"28", {}},    {"3", {}},     {"50", {}},     {"24", {}},     {"", {}},     {"abc", {}},
-        {"27 ", {}},   {" 27", {}},   {"+27", {}},    {"-27", {}},    {"0x1B", {}}, {"27#3", {}},
-        {"4294967323", {}},
-    };
-    for (const Case& test : cases) {
+TEST_F(DialogueOptionsTest, EveryRowOfferedIsAnAnswerTheServerTakes) {
+    // The partner is another human: nothing answers by itself, so every
+    // message stays the one the controlled player owes an answer to.
+    Player& partner = *third;
+    partner.setCredits(100.0);
+    human->setCredits(100.0);
+    // Every row the dialogue offers for the message, checked as the game
+    // server checks the command it becomes.
+    const auto checkRows = [&](unsigned int shown, const std::string& amount, const std::string& deal) {
+        SCOPED_TRACE(shown);
         dialogue().reset();
-        EXPECT_NO_THROW(receive(A::AcceptCreditsForDeal1, *computer, "12", test.deal)) << test.deal;
-        EXPECT_TRUE(dialogue().isVisible());
-        EXPECT_EQ(optionCodes(), test.codes) << "\"" << test.deal << "\"";
+        receive(shown, partner, amount, deal);
+        for (const auto& option : dialogue().getOptions()) {
+            if (option.code == A::Goodbye) {
+                continue; // the dialogue closes, nothing is sent
+            }
+            DiplomacyAction answer(*world, option.code, human, &partner, option.amount, option.dealType);
+            answer.setCaption(option.caption);
+            std::string reason;
+            EXPECT_TRUE(tarsune::world::DiplomacyCommandValidator::check(answer, reason))
+                << option.code << " \"" << option.amount << "\" \"" << option.dealType << "\": " << reason;
+        }
+    };
+    const auto perform = [](Player& actor, unsigned int code, Player& receiver, const std::string& amount,
+                            const std::string& deal) {
+        return actor.getDiplomacy().performAction(code, receiver, amount, deal, std::string());
+    };
+
+    // A deal paid for: the partner offers a treaty, the player asks credits
+    // for it, the partner agrees, the player names the sum and the partner
+    // pays it, which makes the player's acceptance at once.
+    const DiplomacyAnswers::CounterOffer* treaty = nullptr;
+    for (const DiplomacyAnswers::CounterOffer& row : DiplomacyAnswers::getCounterOffers()) {
+        if (treaty == nullptr && row.offer != A::OfferAlliance &&
+            partner.getDiplomacy().canPerformAction(row.offer, *human)) {
+            treaty = &row;
+        }
     }
+    ASSERT_NE(treaty, nullptr);
+    const std::string deal = std::to_string(treaty->acceptance);
+    ASSERT_TRUE(perform(partner, treaty->offer, *human, "", ""));
+    checkRows(treaty->offer, "", "");
+    ASSERT_TRUE(perform(*human, A::DemandCreditsForDeal, partner, "", deal));
+    ASSERT_TRUE(perform(partner, A::AcceptCreditsForDeal0, *human, "", deal));
+    checkRows(A::AcceptCreditsForDeal0, "", deal);
+    ASSERT_TRUE(perform(*human, A::DemandCreditsInDeal, partner, "25", deal));
+    ASSERT_TRUE(perform(partner, A::AcceptCreditsForDeal1, *human, "25", deal));
+    checkRows(A::AcceptCreditsForDeal1, "25", deal);
+    for (const auto& option : dialogue().getOptions()) {
+        EXPECT_NE(option.code, treaty->acceptance) << "the treaty is made already";
+    }
+
+    // A player in debt names no sum of its credits.
+    ASSERT_TRUE(perform(*human, A::OfferGift0, partner, "", ""));
+    ASSERT_TRUE(perform(partner, A::GiftAccepted0, *human, "", ""));
+    human->setCredits(-20.0);
+    checkRows(A::GiftAccepted0, "", "");
+    for (const auto& option : dialogue().getOptions()) {
+        EXPECT_NE(option.amount.substr(0, 1), "-");
+    }
+
+    // Every message the partner may send of its own accord.
+    unsigned int sent = 0;
+    for (unsigned int code : {A::OfferTradingPact, A::OfferResearchPact, A::OfferShareMap, A::OfferOpenBorders,
+                              A::OfferNonAggressionPact, A::OfferAlliance, A::OfferGift0, A::DemandTribute0,
+                              A::Praise, A::Denounce, A::DemandWithdrawal, A::Condemn, A::DeclareWar,
+                              A::OfferPeace}) {
+        if (partner.getDiplomacy().canPerformAction(code, *human) && perform(partner, code, *human, "", "")) {
+            checkRows(code, "", "");
+            ++sent;
+        }
+    }
+    EXPECT_GE(sent, 5u);
 }
 
 TEST_F(DialogueOptionsTest, ChoosingSendsTheRowsFieldsAndClosesUnlessAComputerAnswers) {

@@ -27,6 +27,7 @@
 #include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
 #include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
 
 namespace {
@@ -356,6 +357,7 @@ TEST_F(MapHUDTest, OperationsDeployOnTheirTargetAndColonyPodsAtTheStart) {
     map().orderColonyPodDeployment();
     EXPECT_TRUE(received().empty());
 
+    world->getParameters().setTurn(1);
     Territory& start = at(3, 3);
     human->setStartTerritory(&start);
     Operation& colonyA = pod("ColonyPod", *human);
@@ -364,12 +366,21 @@ TEST_F(MapHUDTest, OperationsDeployOnTheirTargetAndColonyPodsAtTheStart) {
     pod("ColonyPod", *computer);
     map().orderColonyPodDeployment();
     std::vector<Sent> sent = received();
-    ASSERT_EQ(sent.size(), 2u);
-    for (std::size_t i = 0; i < 2; ++i) {
-        const Operation& pod = i == 0 ? colonyA : colonyB;
-        EXPECT_EQ(sent[i].command, Command::OPERATION_ORDER);
-        EXPECT_EQ(sent[i].payload, u16(pod.getID()) + str("Deploy") + u16(start.getID()));
-    }
+    // Only the game's first pod, in the first turn.
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].command, Command::OPERATION_ORDER);
+    EXPECT_EQ(sent[0].payload, u16(colonyA.getID()) + str("Deploy") + u16(start.getID()));
+    EXPECT_EQ(colonyB.getOrder(), nullptr);
+
+    // Once: the screen shown again (a menu closed, a game loaded) orders
+    // nothing more, nor does a later turn with a pod still unordered.
+    screen->setVisible(false, true);
+    screen->setVisible(true, true);
+    EXPECT_TRUE(received().empty());
+    world->getParameters().setTurn(2);
+    colonyA.setOrder(nullptr);
+    map().orderColonyPodDeployment();
+    EXPECT_TRUE(received().empty());
 
     // A right press with an own operation in target mode clears the selection.
     map().setSelection(&other);

@@ -503,6 +503,65 @@ TEST_F(OverlayTest, ACitysYieldsOfferTheTerritoryToAcquireAndSendIt) {
     EXPECT_EQ(sent[0].payload, u32(chosen != nullptr ? chosen->getID() : 0xFFFFFFFFu) + u16(city.getID()));
 }
 
+TEST_F(OverlayTest, OnlyATileTheCityCanTakeIsOfferedAndASecondClickGivesTheChoiceBack) {
+    announce();
+    City& city = addCity(6, 6, *human);
+    world->sendMessage(WorldMessage::CITY_CREATED, &city);
+    city.setPopulation(3);
+    // A free tile two steps out, beside a neighbour of the city's tile.
+    Territory* near = nullptr;
+    Territory* beyond = nullptr;
+    for (const Territory* neighbour : city.getTerritory()->getNeighbors()) {
+        for (const Territory* second : neighbour->getNeighbors()) {
+            if (beyond == nullptr && second->getControllingCity() == nullptr &&
+                world->getTileDistance(*city.getTerritory(), *second) == 2) {
+                near = const_cast<Territory*>(neighbour);
+                beyond = const_cast<Territory*>(second);
+            }
+        }
+    }
+    ASSERT_NE(beyond, nullptr);
+    ASSERT_EQ(near->getControllingCity(), nullptr);
+    ASSERT_FALSE(beyond->canBeAcquiredByCity(city));
+    city.setTerritoryToAcquire(nullptr);
+    const Territory* own = city.getTerritoryToAcquire();
+    ASSERT_NE(own, nullptr);
+    hud().enterCity(city);
+    Overlay::YieldOverlay& yields = *overlay().getYieldOverlay(beyond->getID());
+    received();
+
+    // Out of the city's reach: shown, not offered, and a click changes nothing.
+    yields.refresh(&city);
+    EXPECT_TRUE(yields.getAcquireButton()->isVisible());
+    EXPECT_FALSE(yields.getAcquireButton()->isEnabled());
+    yields.getAcquireButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    EXPECT_EQ(city.getTerritoryToAcquire(), own);
+    EXPECT_TRUE(received().empty());
+
+    // Once the city holds the tile between, it can take it.
+    near->setControllingCity(&city);
+    ASSERT_TRUE(beyond->canBeAcquiredByCity(city));
+    yields.refresh(&city);
+    EXPECT_TRUE(yields.getAcquireButton()->isEnabled());
+    yields.getAcquireButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    EXPECT_EQ(city.getTerritoryToAcquire(), beyond);
+    std::vector<worldmodestesting::Sent> sent = received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].command, Command::SET_TERRITORY_TO_ACQUIRE);
+    EXPECT_EQ(sent[0].payload, u32(beyond->getID()) + u16(city.getID()));
+
+    // The second click, before any rebuild: the city chooses by itself, a
+    // tile next to it before one two steps out, and that choice goes out.
+    yields.getAcquireButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    const Territory* chosen = city.getTerritoryToAcquire();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_NE(chosen, beyond);
+    EXPECT_EQ(world->getTileDistance(*city.getTerritory(), *chosen), 1u);
+    sent = received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].payload, u32(chosen->getID()) + u16(city.getID()));
+}
+
 TEST_F(OverlayTest, TheTransferButtonHandsAnotherCitysTerritoryOver) {
     announce();
     City& home = addCity(6, 6, *human);
