@@ -27,7 +27,9 @@ void ServerManager::start(bool loopbackOnly, bool unpublished) {
     // Hidden, with the client's own standard streams, started in the folder of
     // the executable.
     const orvek::core::Process::Context context;
-    core.getProcessManager()->set(PROCESS_NAME, new orvek::core::Process(commandLine, context));
+    auto* process = new orvek::core::Process(commandLine, context);
+    core.getProcessManager()->set(PROCESS_NAME, process);
+    startedID = process->getID();
     endReported = false;
 }
 
@@ -52,7 +54,8 @@ bool ServerManager::hasEnded() {
     if (process == nullptr) {
         return false;
     }
-    const int id = process->getID();
+    // The process forgets its ID once its end has been collected.
+    const int id = startedID;
     // Asking whether it runs also collects a child that has ended, so that it
     // does not stay behind as a zombie.
     try {

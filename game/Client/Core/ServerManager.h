@@ -55,6 +55,8 @@ private:
 
     orvek::core::Core& core;
     tarsune::core::ProcessControl& processControl;
+    // The process ID of the current server child, as it was started.
+    int startedID = 0;
     // The end of the current server child has been logged.
     bool endReported = false;
 };
