@@ -112,6 +112,9 @@ void Logger::logError(const std::string& file, int line, const std::string& func
 }
 
 void Logger::logDebug(const std::string& file, int line, const std::string& function, const std::string& message) {
+    if (!debug) {
+        return;
+    }
     logLocated(file, line, function, ": Debug: ", message, Target::OUT, printDebug);
 }
 

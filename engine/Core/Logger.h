@@ -14,7 +14,9 @@ namespace orvek::core {
 
 // The program's log: every line goes to the log file (flushed at once) and to
 // the newest 1000 records, and is echoed on the console unless its print flag
-// is off. One global instance, `logger`, serves every thread under one mutex.
+// is off. Debug lines are kept only while the debug switch is on (the engine's
+// default; a program may turn it off for its players' logs). One global
+// instance, `logger`, serves every thread under one mutex.
 class Logger {
 public:
     static constexpr std::size_t RECORDS_MAX = 1000;
@@ -49,6 +51,10 @@ public:
     std::ofstream* getLogFileStream() const;
     const std::string& getErrorLogFile() const;
 
+    // Whether debug lines are logged at all: while off, a debug line reaches
+    // neither the log file, the records nor the console.
+    bool isDebug() const { return debug.load(std::memory_order_relaxed); }
+    void setDebug(bool on) { debug.store(on, std::memory_order_relaxed); }
     bool isPrintDebug() const { return printDebug.load(std::memory_order_relaxed); }
     bool isPrintErrors() const { return printErrors.load(std::memory_order_relaxed); }
     bool isPrintInfo() const { return printInfo.load(std::memory_order_relaxed); }
@@ -84,6 +90,7 @@ private:
     mutable std::mutex mutex;
     // The flags take no lock, yet other threads read them while they log (the
     // world switches time stamps off and on in play), so they are atomic.
+    std::atomic<bool> debug = true;
     std::atomic<bool> printDebug = true;
     std::atomic<bool> printErrors = true;
     std::atomic<bool> printInfo = true;

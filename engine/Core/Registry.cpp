@@ -209,6 +209,37 @@ int replaceKey(const std::string& path, mode_t mode, const Values& values) {
     return code;
 }
 
+// A failed step of a value's reading: its message and the error code (0: none).
+struct Failure {
+    const char* what;
+    int code;
+};
+
+// Reads the value `name` of the key `key` into `value`, up to its first NUL.
+Failure query(Registry::Root root, const std::string& key, const std::string& name, std::string& value) {
+    std::string path;
+    int fd = -1;
+    if (const int code = openKey(root, key, O_RDONLY, path, fd); code != 0) {
+        return {OPEN_FAILED, code};
+    }
+    Values values;
+    const int code = readValues(fd, values);
+    close(fd);
+    if (code != 0) {
+        return {QUERY_FAILED, code};
+    }
+    for (const auto& [valueName, data] : values) {
+        if (valueName == name) {
+            if (data.size() + 1 > Registry::VALUE_SIZE) {
+                return {QUERY_FAILED, EOVERFLOW};
+            }
+            value = data.substr(0, data.find('\0'));
+            return {QUERY_FAILED, 0};
+        }
+    }
+    return {QUERY_FAILED, ENOENT};
+}
+
 [[noreturn]] void fail(const char* what, int code) {
     ORVEK_THROW(what + ErrorInterpreter::getSystemError(static_cast<unsigned int>(code)));
 }
@@ -259,26 +290,23 @@ void Registry::create(Root root, const std::string& key) {
 }
 
 std::string Registry::get(Root root, const std::string& key, const std::string& name) {
-    std::string path;
-    int fd = -1;
-    if (const int code = openKey(root, key, O_RDONLY, path, fd); code != 0) {
-        fail(OPEN_FAILED, code);
+    std::string value;
+    if (const Failure failure = query(root, key, name, value); failure.code != 0) {
+        fail(failure.what, failure.code);
     }
-    Values values;
-    const int code = readValues(fd, values);
-    close(fd);
-    if (code != 0) {
-        fail(QUERY_FAILED, code);
+    return value;
+}
+
+std::optional<std::string> Registry::find(Root root, const std::string& key, const std::string& name) {
+    std::string value;
+    const Failure failure = query(root, key, name, value);
+    if (failure.code == ENOENT) {
+        return std::nullopt;
     }
-    for (const auto& [valueName, value] : values) {
-        if (valueName == name) {
-            if (value.size() + 1 > VALUE_SIZE) {
-                fail(QUERY_FAILED, EOVERFLOW);
-            }
-            return value.substr(0, value.find('\0'));
-        }
+    if (failure.code != 0) {
+        fail(failure.what, failure.code);
     }
-    fail(QUERY_FAILED, ENOENT);
+    return value;
 }
 
 void Registry::set(Root root, const std::string& key, const std::string& name, const std::string& value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace orvek::core {
@@ -23,6 +24,9 @@ public:
 
     // The value `name` of the key `key`, up to its first NUL character.
     static std::string get(Root root, const std::string& key, const std::string& name);
+    // The value `name` of the key `key` as get() reads it, or nothing when the
+    // key or the value is not there yet; every other failure throws as get() does.
+    static std::optional<std::string> find(Root root, const std::string& key, const std::string& name);
     // Stores `value` as the value `name` of the existing key `key`, replacing
     // a value of that name.
     static void set(Root root, const std::string& key, const std::string& name, const std::string& value);

@@ -9,6 +9,7 @@ ArgumentOptions::ArgumentOptions(orvek::core::ArgumentManager& argumentManager) 
                               "Use custom settings configuration file (relative path from Config/ in user's "
                               "application data directory).",
                               false);
+    argumentManager.addOption("debug", "", "Write debug lines to the log.", false);
     argumentManager.addOption("help", "", "Display help and exit.", false);
     argumentManager.addOption("log-file", "LOG_FILE", "Write to custom log file (relative path from Logs/).", false);
     argumentManager.addOption("no-update", "", "Do not check for updates.", false);

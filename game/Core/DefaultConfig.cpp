@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <system_error>
 
 #include "engine/Core/ConfigManager.h"
@@ -68,21 +69,27 @@ void DefaultConfig::createRegistryKey() {
 // name this operation.
 void DefaultConfig::setDefaults() {
     if (config.contains("WrittenLanguage") == nullptr) {
+        // A language not stored yet (the first start) is no failure: the
+        // defaults below apply without a word.
         std::string language;
-        bool read = true;
+        bool read = false;
         try {
-            language = orvek::core::Registry::get(orvek::core::Registry::Root::CURRENT_USER, REGISTRY_KEY, REGISTRY_VALUE);
+            if (const std::optional<std::string> stored =
+                    orvek::core::Registry::find(orvek::core::Registry::Root::CURRENT_USER, REGISTRY_KEY, REGISTRY_VALUE)) {
+                language = *stored;
+                read = true;
+            }
         } catch (const orvek::core::Exception& exception) {
             ORVEK_WARNING(std::string(exception.what()) + " (value \"" + REGISTRY_VALUE + "\" of \"" +
                           registryFile() + "\")");
-            read = false;
         }
         if (language == "EN") {
             language = "English";
         } else if (language == "DE") {
             language = "German";
         }
-        // After a registry failure nothing is stored and the defaults below apply.
+        // After a registry failure or without a stored language nothing is
+        // stored and the defaults below apply.
         if (read && !orvek::core::RegEx::match(language, LANGUAGE)) {
             ORVEK_WARNING(std::string(REGISTRY_VALUE) + " \"" + language + "\" is invalid.");
         } else if (read) {

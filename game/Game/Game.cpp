@@ -96,6 +96,8 @@ void Game::init() {
     orvek::core::ArgumentManager& arguments = *core->getArgumentManager();
     initArgumentOptions(arguments);
     arguments.set();
+    // A player's log holds what a person needs; "--debug" adds the debug lines.
+    logger.setDebug(arguments.has("debug"));
 
     if (arguments.has("config-file")) {
         configFile = arguments.get("config-file");

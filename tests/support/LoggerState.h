@@ -1,8 +1,8 @@
 #pragma once
 
-// The global logger's state for tests: a test that changes the print flags or
-// the log file holds a LoggerState, and the flags and the log file it found
-// come back when it goes, however the test ends.
+// The global logger's state for tests: a test that changes the debug switch,
+// the print flags or the log file holds a LoggerState, and the flags and the
+// log file it found come back when it goes, however the test ends.
 
 #include <ios>
 #include <string>
@@ -15,6 +15,7 @@ class LoggerState {
 public:
     explicit LoggerState(orvek::core::Logger& log = orvek::core::logger)
         : log(log),
+          debug(log.isDebug()),
           printDebug(log.isPrintDebug()),
           printErrors(log.isPrintErrors()),
           printInfo(log.isPrintInfo()),
@@ -23,6 +24,7 @@ public:
           logFile(log.getLogFile()),
           errorLogFile(log.getErrorLogFile()) {}
     ~LoggerState() {
+        log.setDebug(debug);
         log.setPrintDebug(printDebug);
         log.setPrintErrors(printErrors);
         log.setPrintInfo(printInfo);
@@ -50,6 +52,7 @@ public:
 
 private:
     orvek::core::Logger& log;
+    bool debug;
     bool printDebug;
     bool printErrors;
     bool printInfo;

@@ -382,7 +382,8 @@ number="$(tr -d '[:space:]' < "$work/display")"
 display=":$number"
 
 # Starts the client in the run's home; its own TarsuneServer comes with it.
-# Arguments go to the client.
+# Arguments go to the client. The runs read the client's debug lines (the
+# reports, dialogues and events it shows), which "--debug" turns on.
 start_client() {
     cd "$binaries"
     # The game plays at the lowest video settings a player can choose, which
@@ -408,7 +409,7 @@ start_client() {
         LP_NUM_THREADS="$render_threads" \
         LSAN_OPTIONS="suppressions=$here/MesaThreads.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
         XDG_CONFIG_HOME="$home/config" GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=0.5 \
-        GALLIUM_HUD_DUMP_DIR="$hud_dir" ./Tarsune --no-update "$@" > "$client_out" 2> "$client_err" &
+        GALLIUM_HUD_DUMP_DIR="$hud_dir" ./Tarsune --no-update --debug "$@" > "$client_out" 2> "$client_err" &
     client=$!
 }
 

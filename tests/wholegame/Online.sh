@@ -10,6 +10,14 @@
 # every step waits for a log line or for what the screen shows, within a time
 # limit, and a screenshot is kept for every step, in SHOTS/A and SHOTS/B.
 #
+# The online run, the test wholegame.Online (label wholegame), starts
+# TarsuneAccountService and TarsuneMasterServer on free loopback ports and two
+# clients, each with a home, a process table and a virtual X server of its
+# own: one creates an account, logs in and hosts a game from the browser, the
+# other creates its own, logs in and joins; the screenshots and logs are in
+# build/asan/Screenshots/Online/ (A/, B/ and the stand-ins' output). Run it
+# alone with `ctest -R wholegame.Online --output-on-failure`.
+#
 #   Online.sh BINARIES XPLAY PROBE SHOTS
 #
 # The arguments are those of Common.sh.

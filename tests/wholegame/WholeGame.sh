@@ -4,6 +4,16 @@
 # TarsuneServer, and every step waits for something the player could see or
 # the logs tell, within a time limit. A screenshot is kept for every step.
 #
+# This is the whole games' first leg, the test wholegame.WholeGame (label
+# wholegame, like the online run and the second and third legs): it plays
+# Binaries/Tarsune through its window on a virtual X server of its own (XTest
+# input, a fresh home, the client starting its own TarsuneServer) and keeps a
+# screenshot of each step, and of a failed wait, with the client's and the
+# server's logs in build/asan/Screenshots/WholeGame/. The test command plays
+# the whole games after the other tests, side by side, each once more from its
+# start when it fails; run them alone with
+# `cd build/asan && ctest -L wholegame --output-on-failure -j 4`.
+#
 #   WholeGame.sh BINARIES XPLAY PROBE SHOTS
 #
 # The arguments are those of Common.sh.

@@ -12,6 +12,17 @@
 # other player, and a defeated player is met in no dialogue and can no longer
 # be declared war on.
 #
+# The whole game's second leg (`ctest -R WholeGameLeg2`, screenshots in
+# build/asan/Screenshots/WholeGameLeg2/) loads a saved game that
+# testprograms/wholegame_make_save writes from a seeded headless game: its next
+# turn brings a first meeting, whose dialogue, the events and diplomacy panels
+# follow, and the turn after it the player's economy victory with the
+# game-over panel. Before it, the leg loads a copy of that game marked as saved
+# by an older version: the game server refuses it, the client's message
+# dialog leads back to the main menu, and the load dialog's Delete removes the
+# copy after its confirmation; `ctest -R Leg2Save` (part of the test command)
+# checks that saved game without the client.
+#
 #   WholeGameLeg2.sh BINARIES XPLAY PROBE SHOTS MAKE_SAVE
 #
 # The first four arguments are those of Common.sh; MAKE_SAVE is the tool that

@@ -8,6 +8,22 @@
 # another military unit holds its position in its first city.
 #
 # - The move's target mode: the selection panel's Move order shows the
+# The third leg (`ctest -R wholegame.Leg3`, screenshots in
+# build/asan/Screenshots/WholeGameLeg3/) loads a game that
+# `wholegame_make_save --situations` writes: a move's target mode with the
+# reachable territories, the path and its turn counters, a fight beside the
+# player's city with the battle preview and the fight on the map, a nuclear
+# missile's target mode and explosion, the minimap centring the start
+# territory, the city screen with its production queue and a colonist moved,
+# and the economy window's city row (purchase, production, colonist, lock)
+# answered by the server, the city's razing set and stopped, a unit in the
+# city refitted to the player's own design through the refit panel, and three
+# turns ended: the refitted unit is sent to the city's neighbour, the events of
+# the turn are listed, a unit queued and bought in the city screen is built and
+# selected, and the automatic saves after each turn, read by
+# `wholegame_make_save --inspect`, show what the server made of the leg's
+# commands; `ctest -R Leg3Save` checks that saved game without the client.
+#
 #   territories the unit reaches this turn, the pointer over a territory two
 #   turns away the path with its turn counters and the target marker; a
 #   right-click leaves the target mode without an order.

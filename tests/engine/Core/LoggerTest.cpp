@@ -138,6 +138,38 @@ TEST_F(LoggerTest, EchoFollowsFlagsAndInterception) {
     EXPECT_EQ(console.str(), "shown\n");
 }
 
+// With the debug switch off a debug line is dropped whole: not in the log
+// file, the records nor on the console, whatever its print flag; the other
+// kinds of line are not touched, and switched on again debug lines come back.
+TEST_F(LoggerTest, DebugSwitchKeepsDebugLinesOutOfFileRecordsAndConsole) {
+    std::stringstream console;
+    std::streambuf* real = std::cout.rdbuf(console.rdbuf());
+    std::string text;
+    std::deque<std::string> records;
+    {
+        Logger log; // takes the redirected buffer as its console
+        log.setPrintTimeStamps(false);
+        log.setPrintWarnings(false);
+        const std::string file = directory + "/Debug.log";
+        log.setLogFile(file, std::ios_base::out);
+        EXPECT_TRUE(log.isDebug()) << "debug lines are on unless a program turns them off";
+        log.setDebug(false);
+        EXPECT_FALSE(log.isDebug());
+        log.logDebug("d.cpp", 1, "void f()", "hidden");
+        log.logInfo("info");
+        log.logWarning("w.cpp", 2, "void g()", "warned");
+        log.setDebug(true);
+        log.logDebug("d.cpp", 3, "void f()", "shown");
+        text = read(file);
+        records = log.getRecords();
+    }
+    std::cout.rdbuf(real);
+    EXPECT_EQ(text, "info\nw.cpp(2): void g(): Warning: warned\nd.cpp(3): void f(): Debug: shown\n");
+    EXPECT_EQ(records, std::deque<std::string>({"info", "w.cpp(2): void g(): Warning: warned",
+                                                "d.cpp(3): void f(): Debug: shown"}));
+    EXPECT_EQ(console.str(), "info\nd.cpp(3): void f(): Debug: shown\n");
+}
+
 TEST_F(LoggerTest, LogFileSwitchAndErrorLog) {
     Logger log;
     log.setPrintInfo(false);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -94,6 +95,40 @@ TEST_F(RegistryTest, TheThreeFailuresAreDistinct) {
     // The unreadable key is left as it was.
     EXPECT_EQ(read(keyFile()), "broken line\n");
     EXPECT_THAT(failure([] { Registry::get(USER, KEY, "Language"); }), HasSubstr("Could not query registry key value: "));
+}
+
+// find() tells a value that is not there yet from one that cannot be read.
+TEST_F(RegistryTest, FindGivesNothingForWhatIsNotThereAndFailsAsGetOtherwise) {
+    EXPECT_EQ(Registry::find(USER, "Software\\Missing", "Language"), std::nullopt);
+    EXPECT_EQ(Registry::find(USER, "Software\\Missing\\Deeper", "Language"), std::nullopt);
+    EXPECT_EQ(Registry::find(USER, KEY, "Language"), std::nullopt);
+    Registry::set(USER, KEY, "Other", "x");
+    EXPECT_EQ(Registry::find(USER, KEY, "Language"), std::nullopt);
+    Registry::set(USER, KEY, "Language", std::string("Eng\0lish", 8));
+    EXPECT_EQ(Registry::find(USER, KEY, "Language"), std::optional<std::string>("Eng"));
+    Registry::set(USER, KEY, "Language", "");
+    EXPECT_EQ(Registry::find(USER, KEY, "Language"), std::optional<std::string>(""));
+
+    struct Case {
+        std::string data; // the key file's content
+        std::string key;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"broken line\n", KEY, "Error: Could not query registry key value: " + systemText(EBADMSG)},
+        {"Language=" + std::string(512, 'y') + "\n", KEY,
+         "Error: Could not query registry key value: " + systemText(EOVERFLOW)},
+        {"", "Software\\Brellin Games", "Error: Could not open registry key: " + systemText(EISDIR)},
+        {"", "..\\outside", "Error: Could not open registry key: " + systemText(EINVAL)},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(keyFile()) << c.data;
+        const std::string key = c.key;
+        EXPECT_THAT(failure([&key] { Registry::find(USER, key, "Language"); }), EndsWith(c.message)) << c.data;
+        EXPECT_EQ(failure([&key] { Registry::find(USER, key, "Language"); }),
+                  failure([&key] { Registry::get(USER, key, "Language"); }))
+            << c.data;
+    }
 }
 
 TEST_F(RegistryTest, SetOnAMissingKeyCreatesNothing) {

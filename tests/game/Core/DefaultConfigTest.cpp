@@ -1,13 +1,17 @@
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/Core/ConfigManager.h"
+#include "engine/Core/ErrorInterpreter.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Registry.h"
@@ -81,10 +85,8 @@ TEST_F(DefaultConfigTest, SharedKeysGetTheirDefaults) {
     EXPECT_EQ(config.get("ServerPort"), "0");
     EXPECT_EQ(config.get("SpokenLanguage"), "English");
     EXPECT_EQ(config.get("WrittenLanguage"), "English");
-    // Without a registry key the language step warns once and the defaults apply.
-    EXPECT_NE(log().find("Could not open registry key: "), std::string::npos);
-    EXPECT_NE(log().find("virtual void tarsune::core::DefaultConfig::setDefaults(): Warning: "), std::string::npos)
-        << log();
+    // Without a registry key (a first start) the defaults apply without a word.
+    EXPECT_EQ(log(), "");
     const std::set<std::string> names = {"GameName", "ServerPassword", "ServerPort", "SpokenLanguage",
                                          "WrittenLanguage"};
     EXPECT_EQ(validator.getNames(), names);
@@ -159,26 +161,27 @@ TEST_F(DefaultConfigTest, RefusedRegistryLanguageIsReported) {
         << log();
 }
 
-// The registry warnings name the file that holds the key, and the key that a
-// first start creates takes the language that is stored there later.
-TEST_F(DefaultConfigTest, RegistryKeyIsCreatedWhenMissingAndItsWarningsNameItsFile) {
+// A language that is simply not stored yet is no failure: a first start,
+// before or after the key is created, logs nothing and takes the defaults,
+// and the key that a first start creates takes the language stored there
+// later.
+TEST_F(DefaultConfigTest, MissingRegistryLanguageIsNoFailureAndTheCreatedKeyTakesOneLater) {
     const std::string file = orvek::core::Registry::getRootPath(orvek::core::Registry::Root::CURRENT_USER) +
                              "/Software/Brellin Games/Tarsune";
     load("");
-    EXPECT_NE(log().find("Could not open registry key: No such file or directory (value \"Language\" of \"" + file +
-                         "\")"),
-              std::string::npos)
-        << log();
+    EXPECT_EQ(config.get("WrittenLanguage"), "English");
 
     DefaultConfig::createRegistryKey();
     ASSERT_TRUE(std::filesystem::is_regular_file(file));
     config.clear(true);
     load("");
-    EXPECT_NE(log().find("Could not query registry key value: No such file or directory (value \"Language\" of \"" +
-                         file + "\")"),
-              std::string::npos)
-        << log();
     EXPECT_EQ(config.get("WrittenLanguage"), "English");
+    orvek::core::Registry::set(orvek::core::Registry::Root::CURRENT_USER, "Software\\Brellin Games\\Tarsune",
+                               "Other", "x");
+    config.clear(true);
+    load("");
+    EXPECT_EQ(config.get("WrittenLanguage"), "English");
+    EXPECT_EQ(log(), "");
 
     orvek::core::Registry::set(orvek::core::Registry::Root::CURRENT_USER, "Software\\Brellin Games\\Tarsune",
                                "Language", "DE");
@@ -187,6 +190,35 @@ TEST_F(DefaultConfigTest, RegistryKeyIsCreatedWhenMissingAndItsWarningsNameItsFi
     load("");
     EXPECT_EQ(config.get("WrittenLanguage"), "German");
     EXPECT_EQ(config.get("SpokenLanguage"), "German");
+    EXPECT_EQ(log(), "");
+}
+
+// A key that is there but cannot be read is a warning naming its file, and
+// the defaults apply.
+TEST_F(DefaultConfigTest, UnreadableRegistryKeyIsAWarningNamingItsFile) {
+    const std::string file = orvek::core::Registry::getRootPath(orvek::core::Registry::Root::CURRENT_USER) +
+                             "/Software/Brellin Games/Tarsune";
+    struct Case {
+        std::function<void()> damage;
+        std::string warning;
+    };
+    const std::vector<Case> cases = {
+        {[&file] { std::ofstream(file) << "broken line\n"; },
+         "Could not query registry key value: " + orvek::core::ErrorInterpreter::getSystemError(EBADMSG)},
+        {[&file] { std::filesystem::create_directories(file); },
+         "Could not open registry key: " + orvek::core::ErrorInterpreter::getSystemError(EISDIR)},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(file);
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        c.damage();
+        config.clear(true);
+        load("");
+        EXPECT_EQ(config.get("WrittenLanguage"), "English");
+        EXPECT_NE(log().find("virtual void tarsune::core::DefaultConfig::setDefaults(): Warning: "), std::string::npos)
+            << log();
+        EXPECT_NE(log().find(c.warning + " (value \"Language\" of \"" + file + "\")"), std::string::npos) << log();
+    }
 }
 
 TEST_F(DefaultConfigTest, RegistryKeyThatCannotBeCreatedIsAWarningNamingItsFile) {

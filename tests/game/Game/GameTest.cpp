@@ -293,6 +293,7 @@ TEST_F(GameTest, VersionAndHelpLeaveBeforeTheSettings) {
                             {"Options:",
                              "  --config-file=CONFIG_FILE  Use custom settings configuration file (relative path "
                              "from Config/ in user's application data directory).",
+                             "  --debug                    Write debug lines to the log.",
                              "  --help                     Display help and exit.",
                              "  --log-file=LOG_FILE        Write to custom log file (relative path from Logs/).",
                              "  --no-update                Do not check for updates.",
@@ -300,6 +301,28 @@ TEST_F(GameTest, VersionAndHelpLeaveBeforeTheSettings) {
         }
         EXPECT_EQ(log, expected) << c.arguments;
         EXPECT_THAT(log[1], HasSubstr("ShellTestGame ")) << c.arguments;
+    }
+}
+
+// A first start without a stored language logs no error, and debug lines
+// reach the log only with "--debug" (also on the console, which the test
+// program echoes them to).
+TEST_F(GameTest, DebugLinesOnlyWithTheDebugOptionAndAFirstStartLogsNoError) {
+    struct Case {
+        std::string arguments;
+        bool debug;
+    };
+    for (const Case& c : {Case{"", false}, Case{"--no-update", false}, Case{"--debug", true},
+                          Case{"--no-update --debug", true}}) {
+        fs::remove_all(home / "config");
+        ASSERT_EQ(run(PROGRAM, c.arguments), 0) << c.arguments;
+        const std::vector<std::string> log = messages(logs() / "Tarsune.log");
+        EXPECT_EQ(log.back(), "Quit.") << c.arguments;
+        EXPECT_EQ(contains(log, ": Debug: Debug line of the shell game."), c.debug) << c.arguments;
+        EXPECT_EQ(readFile(home / "stdout.txt").find("Debug line of the shell game.") != std::string::npos, c.debug)
+            << c.arguments;
+        EXPECT_FALSE(contains(log, "Error:")) << c.arguments;
+        EXPECT_FALSE(contains(log, "registry key")) << c.arguments;
     }
 }
 

@@ -293,14 +293,16 @@ TEST_F(ClientGameTest, UserCopyOfTheChosenLanguageIsLoadedFirst) {
 }
 
 // The first start creates the registry key of the player's language, as an
-// installer would; a language stored there later is read without a warning.
+// installer would, and says nothing of the language not being stored there
+// yet: its log holds no error at all. A language stored there later is read
+// without a warning.
 TEST_F(ClientGameTest, FirstStartCreatesTheRegistryKeyOfTheLanguage) {
     const fs::path key = root / "config" / "Software" / "Brellin Games" / "Tarsune";
     ASSERT_EQ(runClient("--no-update"), 0);
     ASSERT_TRUE(fs::is_regular_file(key));
-    EXPECT_THAT(testsupport::readFile(root / "stderr.txt"),
-                HasSubstr("Could not query registry key value: No such file or directory (value \"Language\" of \"" +
-                          key.string() + "\")"));
+    EXPECT_THAT(testsupport::readFile(root / "stderr.txt"), Not(HasSubstr("registry key")));
+    EXPECT_THAT(logLines(), Not(Contains(HasSubstr("registry key"))));
+    EXPECT_THAT(logLines(), Not(Contains(HasSubstr("Error:"))));
 
     std::ofstream(key) << "Language=DE\n";
     ASSERT_EQ(runClient("--no-update"), 0);

@@ -2,7 +2,8 @@
 // child process. It declares the shared options and settings and runs the
 // updater step like the client does. The environment variable
 // SHELL_TEST_ACTION picks what happens after the shared start-up:
-//   (unset)  log the arguments and a few settings, then quit normally;
+//   (unset)  log the arguments (and a debug line) and a few settings, then
+//            quit normally;
 //   "throw"  throw an exception that nobody catches;
 //   "write"  write the settings file, then quit normally.
 
@@ -39,6 +40,7 @@ public:
             arguments += " " + argument;
         }
         logger.logInfo("Arguments:" + arguments);
+        ORVEK_DEBUG("Debug line of the shell game.");
         const orvek::core::ConfigManager& config = *getCore()->getConfigManager();
         logger.logInfo("Settings file: " + configFile);
         logger.logInfo("GameName: " + config.get("GameName"));
