@@ -81,6 +81,8 @@ TEST_F(DiplomacyScreenShotTest, TheContactsAndADialogueWithItsLeaderClip) {
     diplomacy().setVisible(true, true);
     diplomacy().bringToFront();
     frames(60);
+    dismissReportAndTip();
+    ASSERT_TRUE(diplomacy().isVisible());
     std::vector<unsigned char> frame = shoot("DiplomacyPanel.png");
     // The advisor's picture: its backdrop is no panel grey.
     orvek::gui::Image& advisor = *diplomacy().getAdvisorImage();
@@ -95,6 +97,9 @@ TEST_F(DiplomacyScreenShotTest, TheContactsAndADialogueWithItsLeaderClip) {
     ASSERT_TRUE(playing());
     EXPECT_TRUE(dialogue().getCinematicQueue().front()->isPlaying());
     EXPECT_FALSE(dialogue().getPortraitImage()->isVisible());
+    // A report waits while the dialogue is open; a tip does not.
+    dismissReportAndTip(false, true);
+    EXPECT_FALSE(hud().getReportPanel()->isVisible());
     frame = shoot("Dialogue.png");
     // The Forge's leader stands before an orange backdrop: red over blue in
     // the clip's upper corner.
@@ -107,6 +112,8 @@ TEST_F(DiplomacyScreenShotTest, TheContactsAndADialogueWithItsLeaderClip) {
     dialogue().startDialogue(*third, false);
     dialogue().bringToFront();
     ASSERT_TRUE(playing());
+    dismissReportAndTip(false, true);
+    EXPECT_FALSE(hud().getReportPanel()->isVisible());
     shoot("DialogueHostile.png");
 }
 

@@ -188,6 +188,7 @@ TEST_F(HintColoursScreenShotTest, TheStockHintShowsTheChangePerTurnGreenWhenItHo
         } else {
             ASSERT_EQ(perTurn, 0.0) << hintText(food);
         }
+        dismissReportAndTip();
         orvek::gui::Component& hint = showHint(food);
         const std::vector<unsigned char> frame = shoot(std::string(c.name) + ".png");
         EXPECT_EQ(firstColouredLine(frame, hint), c.expected) << hintText(food);
@@ -209,6 +210,7 @@ TEST_F(HintColoursScreenShotTest, ThePollutionHintIsRedForPollutionAndGreenForWh
     frames(60);
     const tarsune::client::gui::world::city::StatisticsPanel& statistics = *hud().getCityHUD()->getStatisticsPanel();
     tarsune::client::gui::IconsContainer& pollution = *statistics.getIconRows()[8];
+    dismissReportAndTip();
     orvek::gui::Component& pollutionHint = showHint(pollution);
     const std::vector<unsigned char> frame = shoot("HintPollution.png");
     // The total comes first: red, as more pollution is bad; the scrubber's

@@ -45,6 +45,7 @@
 #include "game/World/WorldGenerator.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
+#include "tests/game/Client/GUI/World/ReportAndTipTesting.h"
 #include "tests/support/WorldLoader.h"
 
 namespace {
@@ -183,6 +184,13 @@ TEST_F(OverlayScreenShotTest, BannersYieldsANoticeAndTheCityScreen) {
     shell->gui->getMenuScreen()->setBlendFactor(0.0);
     // Few long frames: the fades are over in a second and a half.
     shell->frames(15, 100);
+    // The report of the fully explored map and the first tips would cover
+    // the banners, the yields and the city screen's panes.
+    const auto dismissReportAndTip = [&] {
+        EXPECT_TRUE(reportandtiptesting::dismissReportAndTip(hud, [&] { shell->frames(1); }))
+            << "the turn report or the tip stays open";
+    };
+    dismissReportAndTip();
 
     // Only the overlays of explored territories in view and of visible units
     // are in the layers.
@@ -226,6 +234,7 @@ TEST_F(OverlayScreenShotTest, BannersYieldsANoticeAndTheCityScreen) {
 
     overlay.setYieldOverlaysVisible(true);
     shell->frames(8, 100);
+    dismissReportAndTip();
     shell->screenshot("OverlayYields");
     overlay.setYieldOverlaysVisible(false);
 
@@ -239,12 +248,15 @@ TEST_F(OverlayScreenShotTest, BannersYieldsANoticeAndTheCityScreen) {
         }
     }
     shell->frames(4, 100);
+    dismissReportAndTip();
     shell->screenshot("OverlayNotice");
 
     hud.enterCity(*city);
     shell->frames(15, 100);
     EXPECT_TRUE(overlay.getYieldLayer()->isVisible());
     EXPECT_GT(overlay.getYieldLayer()->getChildrenCount(), 0u);
+    dismissReportAndTip();
+    EXPECT_TRUE(hud.getCityHUD()->isVisible());
     shell->screenshot("OverlayCityScreen");
     hud.returnToMap();
     shell->frames(2);

@@ -44,6 +44,7 @@ protected:
 
 TEST_F(WorldModesScreenShotTest, TheMapPanelsAndTheCityScreen) {
     frames(80);
+    dismissReportAndTip();
     shoot("MapHUD.png");
 
     tarsune::world::City& city = addCity(4, 4, *human);
@@ -58,6 +59,8 @@ TEST_F(WorldModesScreenShotTest, TheMapPanelsAndTheCityScreen) {
         }
     }
     frames(40);
+    dismissReportAndTip();
+    ASSERT_TRUE(hud().getCityHUD()->isVisible());
     const std::vector<unsigned char> frame = shoot("CityScreen.png");
     // The return button is drawn at the bottom centre; the middle of the
     // screen between the columns is the (empty) map.

@@ -6,6 +6,8 @@
 // whose network's connection 0 reaches a loopback server, so that every
 // command the HUDs send can be read back byte by byte.
 
+#include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -35,6 +37,7 @@
 #include "tests/engine/GUI/GUITesting.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
 #include "tests/engine/Video/VideoTesting.h"
+#include "tests/game/Client/GUI/World/ReportAndTipTesting.h"
 #include "tests/game/World/MoveTesting.h"
 
 namespace worldmodestesting {
@@ -132,6 +135,26 @@ protected:
             now += 16;
             gui->runFrame();
         }
+    }
+
+    // Runs frames until the condition holds, for up to the given real time;
+    // false when it never did.
+    bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            frames(1);
+        }
+        return true;
+    }
+
+    // Closes the turn report and the tip (or only one of them) and runs
+    // frames until they are gone, for a picture of what lies under them.
+    void dismissReportAndTip(bool report = true, bool tip = true) {
+        ASSERT_TRUE(reportandtiptesting::dismiss(hud(), [this] { frames(1); }, report, tip))
+            << "the turn report or the tip stays open";
     }
 
     // Holds the keys down (or lets them go) through the GUI's input.

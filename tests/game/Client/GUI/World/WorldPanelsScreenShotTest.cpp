@@ -97,8 +97,21 @@ protected:
 };
 
 TEST_F(WorldPanelsScreenShotTest, TheReportKinds) {
+    // The report the fully explored test map raises on its own is not one of these pictures.
+    dismissReportAndTip();
+    tarsune::client::gui::world::ReportPanel& report = *hud().getReportPanel();
+    // The report of the kind is up and faded in, with no tip over it.
+    const auto shows = [&](tarsune::world::Event::TYPE type) {
+        EXPECT_TRUE(runUntil([&] {
+            return report.isVisible() && report.getCurrentType() == static_cast<int>(type) &&
+                   report.getBlendFactor() == 1.0;
+        })) << "report " << type;
+        dismissReportAndTip(false, true);
+        EXPECT_EQ(report.getCurrentType(), static_cast<int>(type));
+        EXPECT_TRUE(report.isVisible());
+    };
     world->getEventManager().raise(tarsune::world::Event::FlavorWelcome, static_cast<int>(human->getID()));
-    frames(60);
+    shows(tarsune::world::Event::FlavorWelcome);
     shoot("ReportWelcome.png");
     orvek::core::Packet reward;
     reward << std::string() << static_cast<unsigned char>(0) << 37.5;
@@ -106,11 +119,11 @@ TEST_F(WorldPanelsScreenShotTest, TheReportKinds) {
                                    &reward);
     world->getEventManager().raise(tarsune::world::Event::DiscoveredUnitType, static_cast<int>(human->getID()),
                                    {"Rover"});
-    hud().getReportPanel()->getCloseButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
-    frames(10);
+    report.getCloseButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    shows(tarsune::world::Event::RewardRuinExplored);
     shoot("ReportReward.png");
-    hud().getReportPanel()->getCloseButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
-    frames(10);
+    report.getCloseButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    shows(tarsune::world::Event::DiscoveredUnitType);
     shoot("ReportDiscovery.png");
 }
 
@@ -144,9 +157,6 @@ TEST_F(WorldPanelsScreenShotTest, TheGameOverGraphPlacesItsPoints) {
 }
 
 TEST_F(WorldPanelsScreenShotTest, TheMilitaryPanelTheCompendiumAndATip) {
-    // Whatever the world reported on its own waits for another picture.
-    hud().getReportPanel()->clear();
-    hud().getReportPanel()->setVisible(false, true);
     for (int i = 0; i < 5; ++i) {
         tarsune::world::Unit& unit = addUnit(i % 2 == 0 ? "Rover" : "Glider", 2 + i, 3, *human);
         unit.setName((i % 2 == 0 ? "Rover " : "Glider ") + std::to_string(i + 1));
@@ -154,11 +164,16 @@ TEST_F(WorldPanelsScreenShotTest, TheMilitaryPanelTheCompendiumAndATip) {
     hud().getMilitaryPanel()->setVisible(true, true);
     hud().getMilitaryPanel()->bringToFront();
     frames(60);
+    // Whatever the world reported on its own waits for another picture.
+    dismissReportAndTip();
+    ASSERT_TRUE(hud().getMilitaryPanel()->isVisible());
     shoot("MilitaryPanel.png");
     hud().getMilitaryPanel()->setVisible(false, true);
 
     hud().getCompendiumPanel()->selectEntry("Units", "Rover");
     frames(60);
+    dismissReportAndTip();
+    ASSERT_TRUE(hud().getCompendiumPanel()->isVisible());
     shoot("CompendiumPanel.png");
     hud().getCompendiumPanel()->setVisible(false, true);
 
@@ -171,7 +186,13 @@ TEST_F(WorldPanelsScreenShotTest, TheMilitaryPanelTheCompendiumAndATip) {
     config.setFile((std::filesystem::temp_directory_path() / "TarsuneTipScreenShot.xml").string());
     hud().getCompendiumPanel()->setVisible(true, true);
     hud().getCompendiumPanel()->setVisible(false, true);
-    frames(60);
+    tarsune::client::gui::world::TipPanel& tip = *hud().getTipPanel();
+    EXPECT_TRUE(runUntil([&] {
+        return tip.isVisible() && tip.getDisplayedTip() != tarsune::client::gui::world::TipPanel::NONE &&
+               tip.getBlendFactor() == 1.0 && hud().getCompendiumPanel()->getBlendFactor() == 0.0;
+    }));
+    dismissReportAndTip(true, false);
+    EXPECT_TRUE(tip.isVisible());
     shoot("TipPanel.png");
     config.setValidator(nullptr);
 }

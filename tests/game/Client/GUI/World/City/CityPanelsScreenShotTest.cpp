@@ -83,6 +83,8 @@ TEST_F(CityPanelsScreenShotTest, TheCityScreensLeftColumnAndTheEconomyPanel) {
 
     hud().enterCity(avalon);
     frames(80);
+    dismissReportAndTip();
+    ASSERT_TRUE(hud().getCityHUD()->isVisible());
     const std::vector<unsigned char> city = shoot("CityPanels.png");
     // The first worker icon is drawn where the row put it (the icon's own orange body, not the panel).
     const tarsune::client::gui::AssignmentContainer& workers =
@@ -97,6 +99,8 @@ TEST_F(CityPanelsScreenShotTest, TheCityScreensLeftColumnAndTheEconomyPanel) {
     hud().getEconomyPanel()->setVisible(true, true);
     hud().getEconomyPanel()->bringToFront();
     frames(80);
+    dismissReportAndTip();
+    ASSERT_TRUE(hud().getEconomyPanel()->isVisible());
     shoot("EconomyPanel.png");
 }
 

@@ -13,7 +13,6 @@
 #include "engine/Video/FBO.h"
 #include "engine/Video/Renderer.h"
 #include "game/Client/GUI/World/EventsPanel.h"
-#include "game/Client/GUI/World/ReportPanel.h"
 #include "game/Client/GUI/World/Map/EventsList.h"
 #include "engine/GUI/List.h"
 #include "game/Client/GUI/World/Map/ArmyPanel.h"
@@ -100,24 +99,21 @@ TEST_F(MapPanelsScreenShotTest, ASelectedUnitTheTurnButtonsTheEventsAndTheEvents
     announce(Event::CityGrown, {"Avalon"}, 4, 4);
     announce(Event::UnitDisbanded, {"Scout"}, 5, 5);
     frames(90);
+    // The turn report of the fully explored test map stays out of the pictures.
+    dismissReportAndTip();
     shoot("MapPanels.png");
 
     tarsune::client::gui::world::EventsPanel& panel = *hud().getEventsPanel();
     panel.setVisible(true, true);
     frames(60);
+    dismissReportAndTip();
+    ASSERT_TRUE(panel.isVisible());
     shoot("EventsPanel.png");
     EXPECT_GT(panel.getEventsList()->getItemCount(), 3u);
 }
 
 TEST_F(MapPanelsScreenShotTest, TheBattlePreviewTheArmyTheHintTheRefitAndThePlayers) {
     using tarsune::world::WorldMessage;
-    // The turn report of the fully explored test map stays out of the pictures.
-    auto closeReport = [this] {
-        if (orvek::gui::Component* report = hud().getReportPanel()) {
-            report->setVisible(false, false);
-            report->setBlendFactor(0.0);
-        }
-    };
     tarsune::client::gui::world::map::MapHUD& map = *hud().getMapHUD();
     human->setFaction(&world->getFactionManager().get("Dawn"));
     computer->setFaction(&world->getFactionManager().get("Concord"));
@@ -137,8 +133,7 @@ TEST_F(MapPanelsScreenShotTest, TheBattlePreviewTheArmyTheHintTheRefitAndThePlay
     frames(60);
     ASSERT_TRUE(map.getBattlePanel()->isVisible());
     ASSERT_TRUE(map.getArmyPanel()->isVisible());
-    closeReport();
-    frames(2);
+    dismissReportAndTip();
     shoot("BattlePreview.png");
     shoot("ArmyPanel.png");
     EXPECT_EQ(map.getArmyPanel()->getList()->getItemCount(), 3u);
@@ -148,8 +143,7 @@ TEST_F(MapPanelsScreenShotTest, TheBattlePreviewTheArmyTheHintTheRefitAndThePlay
     at(4, 3).addFeature("Fungus", 3);
     map.getTerritoryHint()->setTerritory(&at(4, 3));
     frames(40);
-    closeReport();
-    frames(2);
+    dismissReportAndTip();
     shoot("TerritoryHint.png");
     map.getTerritoryHint()->setTerritory(nullptr);
 
@@ -163,8 +157,7 @@ TEST_F(MapPanelsScreenShotTest, TheBattlePreviewTheArmyTheHintTheRefitAndThePlay
     map.getRefitPanel()->setVisible(true, true);
     map.getRefitPanel()->getList()->setSelectedItemID(0, true);
     frames(60);
-    closeReport();
-    frames(2);
+    dismissReportAndTip();
     shoot("RefitPanel.png");
     map.getRefitPanel()->setVisible(false, true);
 
@@ -186,8 +179,7 @@ TEST_F(MapPanelsScreenShotTest, TheBattlePreviewTheArmyTheHintTheRefitAndThePlay
     map.align();
     frames(60);
     ASSERT_TRUE(map.getPlayersPanel()->isVisible());
-    closeReport();
-    frames(2);
+    dismissReportAndTip();
     shoot("PlayersPanel.png");
 }
 
