@@ -213,11 +213,21 @@ void WorkshopScene::setUnitSpec(const tarsune::world::UnitSpec* spec, const orve
     ground->setVisible(type != nullptr && type->getModel().showGround);
 }
 
-void WorkshopScene::step(unsigned int elapsed) {
+void WorkshopScene::update(unsigned int elapsed) {
+    orvek::scene::Scene::update(elapsed);
+    turnUnit(elapsed);
+}
+
+// On the main thread after the pass: in the pass the unit's model works out
+// its weapons' matrices from the node's transformation, which turning rewrites.
+void WorkshopScene::turnUnit(unsigned int elapsed) {
     if (unit != nullptr && rotateUnit) {
         const orvek::core::Matrix turn = orvek::core::Math::getRotation(UP, -0.036f * static_cast<float>(elapsed));
         unitNode->setRotation(turn * unitNode->getRotation());
     }
+}
+
+void WorkshopScene::step(unsigned int elapsed) {
     const float t = std::min(1.0f, static_cast<float>(elapsed) * 0.0025f);
     focus = focus + (focusTarget - focus) * t;
     focus.setW(1.0f);

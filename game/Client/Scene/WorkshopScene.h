@@ -37,7 +37,7 @@ class Unit;
 // workshop, "Portrait" for the selection panel).
 class WorkshopScene : public Scene {
 public:
-    // Eases the camera toward its focus and zoom and turns the unit.
+    // Eases the camera toward its focus and zoom.
     class Updater : public orvek::scene::Component {
     public:
         explicit Updater(WorkshopScene& scene);
@@ -59,6 +59,8 @@ public:
     // null shows the empty ground.
     void setUnitSpec(const tarsune::world::UnitSpec* spec, const orvek::core::Color& color);
     void render() override;
+    // Runs the update queues, then turns the unit.
+    void update(unsigned int elapsed) override;
 
     const orvek::core::Color& getColor() const { return color; }
     orvek::core::Vector getDimension() const;
@@ -84,6 +86,7 @@ private:
     void createUpdateQueues();
     void createRenderQueues();
     void step(unsigned int elapsed);
+    void turnUnit(unsigned int elapsed);
 
     std::unique_ptr<orvek::scene::PerspectiveCamera> camera;
     orvek::core::Color color;

@@ -107,7 +107,10 @@ void OverlayView::showConfirmation(const tarsune::world::Unit& unit) {
     marker->setScale(Vector(0.001f, 0.001f, 0.001f, 1.0f));
     IntersectionManager& intersection = scene.getIntersectionManager();
     intersection.setRayFromMousePosition();
-    Vector position = intersection.getGroundIntersection(0.0f) - unit.getTerritory()->getPosition();
+    // Relative to the territory's node, which stands on the camera's side of the seam.
+    const orvek::scene::Container* node = scene.getTerritoryNode(unit.getTerritory()->getID());
+    const Vector centre = node != nullptr ? node->getPosition() : unit.getTerritory()->getPosition();
+    Vector position = intersection.getGroundIntersection(0.0f) - centre;
     position.setZ(0.0f);
     marker->setPosition(position);
     try {

@@ -594,6 +594,48 @@ TEST_F(MapLayersTest, OverlayPassesRingTargetAndConfirmations) {
 }
 
 
+// A confirmation stands under the mouse also for a unit whose territory the
+// camera sees across the map's seam, where its node is a map width from the
+// territory's own centre.
+TEST_F(MapLayersTest, AConfirmationStandsUnderTheMouseOnEitherSideOfTheSeam) {
+    makeMap();
+    const Vector& dimension = world->getParameters().getDimension();
+    const int columns = int(dimension.getX());
+    // An even row: the last column's centre lies a half territory inside the seam.
+    const int row = (int(dimension.getY()) / 2) & ~1;
+    Territory& last = at(columns - 1, row);
+    tarsune::world::Unit& unit = addUnit(*ada, last);
+    OverlayView& overlay = scene->getOverlayView();
+    tarsune::client::scene::IntersectionManager& intersection = scene->getIntersectionManager();
+    struct Case {
+        const char* camera;
+        Vector focus;
+        bool acrossTheSeam;
+    };
+    for (const Case& c : {Case{"at x = 0", Vector(0.0f, last.getPosition().getY()), true},
+                          Case{"on the territory", last.getPosition(), false}}) {
+        scene->getCameraManager().setFocusTarget(c.focus, true);
+        scene->update(17);
+        orvek::scene::Container* node = scene->getTerritoryNode(last.getID());
+        ASSERT_NE(node, nullptr) << c.camera;
+        ASSERT_TRUE(scene->getCullManager().getVisibilitySet().count(last.getID()) > 0) << c.camera;
+        ASSERT_EQ(node->getPosition().getX() < 0.0f, c.acrossTheSeam) << c.camera << ": " << node->getPosition().getX();
+
+        pointAt(maptesting::WIDTH / 2 + 40, maptesting::HEIGHT / 2 + 30);
+        intersection.setRayFromMousePosition();
+        const Vector mouse = intersection.getGroundIntersection(0.0f);
+        overlay.showConfirmation(unit);
+        ASSERT_FALSE(overlay.getConfirmations().empty()) << c.camera;
+        const auto* marker = overlay.getConfirmations().back().first;
+        ASSERT_EQ(marker->getParent(), node) << c.camera;
+        const Vector placed = node->getPosition() + marker->getPosition();
+        EXPECT_NEAR(placed.getX(), mouse.getX(), 0.5f) << c.camera;
+        EXPECT_NEAR(placed.getY(), mouse.getY(), 0.5f) << c.camera;
+        EXPECT_FLOAT_EQ(marker->getPosition().getZ(), 0.0f) << c.camera;
+    }
+}
+
+
 TEST_F(MapLayersTest, MovementLineAreaAndCounters) {
     makeMap();
     tarsune::client::scene::overlay::MovementLine& line = scene->getOverlayView().getMovementLine();

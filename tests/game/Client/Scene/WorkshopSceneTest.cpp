@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "engine/Core/Math.h"
+#include "engine/Core/Matrix.h"
+#include "engine/Scene/Component.h"
 #include "engine/Scene/PerspectiveCamera.h"
 #include "engine/Scene/ShadowMap.h"
 #include "engine/Scene/SimpleModel.h"
@@ -17,6 +19,7 @@
 #include "engine/Video/FBOManager.h"
 #include "engine/Video/PNG.h"
 #include "game/Client/Scene/Unit/Unit.h"
+#include "game/Client/Scene/WorldScene.h"
 #include "game/Client/Scene/WorkshopScene.h"
 #include "game/World/ArmorTypeManager.h"
 #include "game/World/DeviceTypeManager.h"
@@ -54,6 +57,17 @@ protected:
     }
 
     std::unique_ptr<WorkshopScene> workshop;
+};
+
+// Notes the unit node's turn from the preview's last update queue, which runs
+// after the parallel pass and before anything the scene does on the main thread.
+class TurnProbe : public orvek::scene::Component {
+public:
+    explicit TurnProbe(WorkshopScene& scene) : orvek::scene::Component(scene, Vector(0, 0, 0, 1)), workshop(scene) {}
+    void update(unsigned int) override { seen = workshop.getUnitNode().getRotation(); }
+
+    WorkshopScene& workshop;
+    orvek::core::Matrix seen;
 };
 
 void expectClose(const Vector& a, const Vector& b, float tolerance = 1e-3f) {
@@ -124,6 +138,24 @@ TEST_F(WorkshopSceneTest, DesignsColoursAndTheEasedCamera) {
     expectClose(workshop->getFocusTarget(), start);
     EXPECT_FLOAT_EQ(workshop->getZoomTarget(), 1.0f);
     EXPECT_EQ(workshop->getColor(), red);
+}
+
+// The unit's model works out its weapons' matrices from the node's in the
+// parallel pass, so the node turns after the update queues, on the main thread.
+TEST_F(WorkshopSceneTest, TheUnitNodeTurnsOnlyAfterTheUpdatePass) {
+    open("Portrait");
+    const tarsune::world::UnitSpec tank = spec("Tank0", "Cannon");
+    workshop->setUnitSpec(&tank, Color(1.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_NE(workshop->getUnit(), nullptr);
+    auto* probe = new TurnProbe(*workshop);
+    workshop->addChild(probe);
+    probe->addToUpdateQueue(tarsune::client::scene::WorldScene::UpdateQueueID::WEAPON_EFFECTS, 0);
+    for (unsigned int elapsed : {17u, 250u, 1000u}) {
+        const orvek::core::Matrix before = workshop->getUnitNode().getRotation();
+        workshop->update(elapsed);
+        EXPECT_EQ(probe->seen, before) << elapsed << " ms";
+        EXPECT_NE(workshop->getUnitNode().getRotation(), before) << elapsed << " ms";
+    }
 }
 
 TEST_F(WorkshopSceneTest, ModelsWithoutGroundOrWithoutAViewLeaveThePreviewAsTheySay) {
