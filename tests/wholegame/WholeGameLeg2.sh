@@ -267,7 +267,11 @@ wait_log "$log" "Debug: WarEntered" "$mark" 120
 done_step
 
 step "CloseDialogue"
-settle=gone change_region 0.3 $dialogue_rect click $dialogue_close
+# The declaration's report, held back while the dialogue was open, may fade in
+# over the same place at once: the turn report's frame then stands where the
+# dialogue's did, and a fifth of the rectangle (nothing happening changes at
+# most a sixtieth) shows the dialogue gone.
+settle=gone change_region 0.2 $dialogue_rect click $dialogue_close
 shot "$(printf %02d "$step_number")-$step_name-Closed"
 
 step "WarReport"
