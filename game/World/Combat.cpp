@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "game/World/Attribute.h"
+#include "game/World/City.h"
+#include "game/World/OperationType.h"
+#include "game/World/Player.h"
 #include "game/World/Operation.h"
 #include "game/World/Territory.h"
 #include "game/World/Unit.h"
@@ -126,13 +129,11 @@ Combat::Outcome Combat::getOutcome(const Operation& operation, const Territory& 
     Outcome outcome;
     outcome.attackerPower = operation.getPower(nullptr);
     outcome.attackingPower = operation.getPower(&territory);
-    outcome.defenderPower = territory.getPower(true);
-    outcome.defendingPower = territory.getDefendingPower(nullptr, &operation, true);
-    outcome.efficiency = outcome.attackingPower > 0.0
-                             ? territory.getEfficiency(outcome.attackerPower, outcome.attackingPower, nullptr,
-                                                       &operation, true)
-                             : 0.0;
-    outcome.defenderCasualties = territory.getCasualties(outcome.attackingPower, nullptr, &operation, true);
+    const Blast blast = getBlast(operation, territory, outcome.attackerPower);
+    outcome.defenderPower = blast.power;
+    outcome.defendingPower = blast.defendingPower;
+    outcome.efficiency = blast.efficiency;
+    outcome.defenderCasualties = blast.casualties;
     outcome.attackerBasePower = operation.getBasePower();
     // An operation is spent by its strike.
     outcome.attackerCasualties = 1.0;
@@ -140,6 +141,38 @@ Combat::Outcome Combat::getOutcome(const Operation& operation, const Territory& 
     outcome.victoryChance = 1.0;
     setShares(outcome);
     return outcome;
+}
+
+Combat::Blast Combat::getBlast(const Operation& operation, const Territory& target, double attackerPower) {
+    Blast blast;
+    const unsigned int radius = operation.hasType() ? operation.getType().getBlastRadius() : 0u;
+    const bool withCity = !operation.hasType() || operation.getType().hasDamageCities();
+    const Player* owner = operation.getPlayer();
+    std::size_t hit = 0;
+    double casualties = 0.0;
+    for (const Territory* territory : target.getArea(radius)) {
+        const double strength = operation.getPower(territory);
+        // The owner's own losses count against the strike.
+        const auto add = [&](double power, double defendingPower, const Player* side) {
+            blast.power += power;
+            blast.defendingPower += defendingPower;
+            if (strength > 0.0) {
+                const double gain = getEfficiency(attackerPower, strength, power, defendingPower, true);
+                blast.efficiency += side != nullptr && side == owner ? -gain : gain;
+            }
+            casualties += getCasualties(defendingPower, strength);
+            ++hit;
+        };
+        for (const Unit* defender : territory->getNonMovingUnits()) {
+            add(defender->getPower(), defender->getDefendingPower(nullptr, &operation), defender->getPlayer());
+        }
+        const City* city = territory->getCity();
+        if (withCity && city != nullptr && city->getPlayer() != nullptr && !city->getPlayer()->isNative()) {
+            add(city->getPopulationBasePower(), city->getPopulationDefendingPower(&operation), city->getPlayer());
+        }
+    }
+    blast.casualties = hit == 0 ? 0.0 : casualties / static_cast<double>(hit);
+    return blast;
 }
 
 Combat::Outcome Combat::getQuickOutcome(const Unit& attacker, const Unit& defender) {
@@ -172,11 +205,7 @@ Combat::Outcome Combat::getQuickOutcome(const Unit& attacker, const Territory& t
 
 Combat::Outcome Combat::getQuickOutcome(const Operation& operation, const Territory& territory) {
     Outcome outcome;
-    const double attackingPower = operation.getPower(&territory);
-    if (attackingPower > 0.0) {
-        outcome.efficiency = territory.getEfficiency(operation.getPower(nullptr), attackingPower, nullptr,
-                                                     &operation, true);
-    }
+    outcome.efficiency = getBlast(operation, territory, operation.getPower(nullptr)).efficiency;
     return outcome;
 }
 

@@ -132,6 +132,19 @@ public:
     static Outcome getOutcome(const Unit& attacker, const Territory& territory);
     static Outcome getOutcome(const Operation& operation, const Territory& territory);
 
+    // What a strike hits: every defender of the target and of the territories
+    // within its blast radius (the city when it damages cities), each hit by
+    // the operation's power over its own territory. The efficiency counts the
+    // owner's own units and city as losses; the casualties are the mean share
+    // over everything hit.
+    struct Blast {
+        double power = 0.0;
+        double defendingPower = 0.0;
+        double efficiency = 0.0;
+        double casualties = 0.0;
+    };
+    static Blast getBlast(const Operation& operation, const Territory& target, double attackerPower);
+
     // What the computer players read: the defender, the attacker's power
     // share and the efficiency; the rest keeps its start value.
     static Outcome getQuickOutcome(const Unit& attacker, const Unit& defender);

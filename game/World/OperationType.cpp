@@ -1,5 +1,6 @@
 #include "game/World/OperationType.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "engine/Core/Exception.h"
 #include "engine/Core/LexicalCast.h"
+#include "game/World/Actions/Damage.h"
 #include "game/World/DataReader.h"
 #include "game/World/Order.h"
 
@@ -87,6 +89,19 @@ std::string OperationType::getStats(const WorldParameters* parameters, const Pla
 
 const Order* OperationType::getOrder(const std::string& name) const {
     return orders.find(name);
+}
+
+unsigned int OperationType::getBlastRadius() const {
+    unsigned int radius = 0;
+    for (const Order* order : getOrders()) {
+        const Actions& actions = order->getActions();
+        for (std::size_t i = 0; i < actions.getSize(); ++i) {
+            if (const auto* damage = dynamic_cast<const Actions::Damage*>(&actions.getAction(i))) {
+                radius = std::max(radius, damage->getRadius());
+            }
+        }
+    }
+    return radius;
 }
 
 double OperationType::getBasePower(const Player* /*player*/) const {

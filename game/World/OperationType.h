@@ -81,6 +81,9 @@ public:
     // The file's power, times the type's unconditional base power factors,
     // plus its unconditional base power additions. The player is not read.
     double getBasePower(const Player* player) const;
+    // The largest radius of the damage its orders deal around the target, 0
+    // when they deal none or only to the target.
+    unsigned int getBlastRadius() const;
     // Black holes, EMP beams, missiles and bombardments.
     bool isOffensiveHitter() const;
 

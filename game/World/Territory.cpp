@@ -171,6 +171,12 @@ void Territory::setDistantNeighborsAndTerritories() {
     territoriesInTheRegion.insert(this);
 }
 
+Territory::Set Territory::getArea(unsigned int range) const {
+    Set area = getNeighborsInRange(range);
+    area.insert(const_cast<Territory*>(this));
+    return area;
+}
+
 Territory& Territory::getNeighbor(unsigned int direction) const {
     // Odd rows lie half a tile further east.
     const int row = static_cast<int>(coordinates.getY());

@@ -173,6 +173,8 @@ public:
     Territory& getNeighbor(unsigned int direction) const;
     // Every tile 1 to range steps away.
     Set getNeighborsInRange(unsigned int range) const;
+    // The territory and every one within the range of it, each once.
+    Set getArea(unsigned int range) const;
     // The tiles reachable in at most range steps over the same surface (land
     // or water), the territory itself included.
     Set getConnectedNeighborsInRange(unsigned int range) const;

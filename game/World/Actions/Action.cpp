@@ -63,8 +63,7 @@ bool Actions::Action::isValid(Unit& /*unit*/) const {
 Territory::Set Actions::Action::getArea(const Operation& operation, unsigned int radius) {
     Territory::Set area;
     if (Territory* target = operation.getTerritory()) {
-        area = target->getNeighborsInRange(radius);
-        area.insert(target);
+        area = target->getArea(radius);
     }
     return area;
 }

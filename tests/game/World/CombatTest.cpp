@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,9 @@ TEST(Combat, VictoryChanceMatchesTheDrawnFactor) {
 } // namespace
 
 #include "game/World/FeatureManager.h"
+#include "game/World/Operation.h"
+#include "game/World/OperationManager.h"
+#include "game/World/OperationTypeManager.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Unit.h"
@@ -144,6 +148,7 @@ TEST(Combat, VictoryChanceMatchesTheDrawnFactor) {
 #include "game/World/UnitTypeManager.h"
 #include "game/World/WorldGenerator.h"
 #include "tests/game/World/MapTesting.h"
+#include "tests/game/World/OperationTesting.h"
 
 namespace {
 
@@ -165,6 +170,16 @@ protected:
                       std::string("<feature type=\"Terrain\"><modifiers><modifier><effects><basePower add=\"") + add +
                           "\"/></effects></modifier></modifiers></feature>");
         }
+        // Strikes of one power, one on its target alone, one with a blast
+        // around it.
+        writeGame("Operations/Shell.xml",
+                  tarsune::testing::operationText("Missile", "power=\"6\" damageCities=\"true\"",
+                                                  "<orders><order name=\"Deploy\"><actions><damage/></actions>"
+                                                  "</order></orders>"));
+        writeGame("Operations/Blast.xml",
+                  tarsune::testing::operationText("Missile", "power=\"6\" damageCities=\"true\"",
+                                                  "<orders><order name=\"Deploy\"><actions><damage radius=\"1\"/>"
+                                                  "</actions></order></orders>"));
         loadWorlds("8 6");
         world->getGenerator().generateTerritories();
         first = new tarsune::world::Player(*world, "Ada", "");
@@ -243,6 +258,57 @@ TEST_F(CombatOutcomeTest, TheWorkedExampleComesOutExactly) {
     EXPECT_NEAR(outcome.defenderCasualties, 0.991796875, 1e-12);
     EXPECT_NEAR(outcome.attackerPowerShare, 12.0 / 22.0, 1e-12);
     EXPECT_NEAR(outcome.defenderPowerShare, 10.0 / 22.0, 1e-12);
+}
+
+// A strike's preview counts every unit its blast hits: the enemies around the
+// target as gains, the owner's own units beside it as losses, nothing beyond
+// the radius; a strike without a blast counts its target alone.
+TEST_F(CombatOutcomeTest, AStrikeCountsWhatItsBlastHits) {
+    Unit& target = makeUnit(second, "Guard", 3);
+    Unit& beside = makeUnit(second, "Eight", 4);
+    Unit& own = makeUnit(first, "Nine", 2);
+    makeUnit(second, "Striker", 6);
+    const auto strike = [&](const char* type) {
+        auto* made = new tarsune::world::Operation(*world, world->getOperationTypeManager().get(type), *first);
+        world->getOperationManager().add(made);
+        return made;
+    };
+    const tarsune::world::Operation& shell = *strike("Shell");
+    const tarsune::world::Operation& blast = *strike("Blast");
+    ASSERT_EQ(world->getOperationTypeManager().get("Blast").getBlastRadius(), 1u);
+    const tarsune::world::Territory& aim = tile(*world, 3, 2);
+    const double x = blast.getPower(&aim);
+    ASSERT_GT(x, 0.0);
+    const auto gain = [&](const Unit& unit) {
+        return Combat::getEfficiency(x, x, unit.getPower(), unit.getDefendingPower(nullptr, &blast), true);
+    };
+    const auto loss = [&](const Unit& unit) { return Combat::getCasualties(unit.getDefendingPower(nullptr, &blast), x); };
+    const struct {
+        const char* name;
+        const tarsune::world::Operation& operation;
+        std::vector<const Unit*> hit;
+        double efficiency;
+    } cases[] = {
+        {"target alone", shell, {&target}, gain(target)},
+        {"blast", blast, {&target, &beside, &own}, gain(target) + gain(beside) - gain(own)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double power = 0.0;
+        double defending = 0.0;
+        double casualties = 0.0;
+        for (const Unit* unit : c.hit) {
+            power += unit->getPower();
+            defending += unit->getDefendingPower(nullptr, &c.operation);
+            casualties += loss(*unit);
+        }
+        const Combat::Outcome outcome = Combat::getOutcome(c.operation, aim);
+        EXPECT_DOUBLE_EQ(outcome.defenderPower, power);
+        EXPECT_DOUBLE_EQ(outcome.defendingPower, defending);
+        EXPECT_DOUBLE_EQ(outcome.efficiency, c.efficiency);
+        EXPECT_DOUBLE_EQ(outcome.defenderCasualties, casualties / static_cast<double>(c.hit.size()));
+        EXPECT_DOUBLE_EQ(Combat::getQuickOutcome(c.operation, aim).efficiency, c.efficiency);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -52,6 +53,7 @@
 #include "game/Network/Command.h"
 #include "game/World/FactionManager.h"
 #include "game/World/Feature.h"
+#include "game/World/Combat.h"
 #include "game/World/Operation.h"
 #include "game/World/OperationTypeManager.h"
 #include "game/World/Unit.h"
@@ -122,6 +124,10 @@ protected:
                                        "power=\"2\" sight=\"2\" upkeep=\"1\">" + orders + "</unit>");
         writeGame("Operations/Strike.xml",
                   tarsune::testing::operationText("Missile", "power=\"4\"", "<orders><order name=\"Deploy\"/></orders>"));
+        writeGame("Operations/Blast.xml",
+                  tarsune::testing::operationText("Missile", "power=\"4\"",
+                                                  "<orders><order name=\"Deploy\"><actions><damage radius=\"1\"/>"
+                                                  "</actions></order></orders>"));
         writeGame("Operations/Dud.xml",
                   tarsune::testing::operationText("Missile", "", "<orders><order name=\"Deploy\"/></orders>"));
         // Features for the hint: a timed one, a lasting one and a hidden one.
@@ -153,7 +159,7 @@ protected:
         for (const char* name : {"Mortar", "Trooper"}) {
             language->set(std::string("Units/") + name, name);
         }
-        for (const char* name : {"Strike", "Dud"}) {
+        for (const char* name : {"Strike", "Blast", "Dud"}) {
             language->set(std::string("Operations/") + name, name);
         }
         for (const char* name : {"Crater", "Ash", "Veil"}) {
@@ -327,6 +333,37 @@ TEST_F(MapSidePanelsTest, TheBattlePreviewShowsTheVictoryLineOnlyForAFightWithRe
         // The pane stands on its anchor, growing upwards.
         EXPECT_EQ(battle().getPosition().getY() + battle().getDimension().getY(), battle().getAnchorPosition().getY());
     }
+}
+
+// A strike with a blast previews everything the blast hits: the player's own
+// unit beside the target lowers the efficiency a strike on the target alone
+// shows, and its losses join the casualties.
+TEST_F(MapSidePanelsTest, TheStrikePreviewCountsTheWholeBlast) {
+    tarsune::world::Territory& target = at(5, 3);
+    unit("Marine", 5, 3, *computer);
+    unit("Marine", 4, 3, *human);
+    enterWar(*human, *computer);
+    sightAll();
+    const auto whole = [](double fraction) { return std::to_string(std::lround(fraction * 100.0)) + "%"; };
+    std::map<std::string, std::string> headers;
+    for (const char* type : {"Strike", "Blast"}) {
+        SCOPED_TRACE(type);
+        tarsune::world::Operation& strike = operation(type, *human);
+        map().setSelection(&strike);
+        battle().refresh(&target);
+        ASSERT_TRUE(battle().isVisible());
+        const tarsune::world::Combat::Outcome outcome = tarsune::world::Combat::getOutcome(strike, target);
+        const std::string header = caption(battle().getHeaderLabel());
+        EXPECT_TRUE(contains(header, whole(outcome.efficiency))) << header;
+        EXPECT_TRUE(contains(caption(battle().getDefenderCasualtiesLabel()), whole(outcome.defenderCasualties)));
+        headers[type] = header;
+    }
+    const tarsune::world::Combat::Outcome alone =
+        tarsune::world::Combat::getOutcome(operation("Strike", *human), target);
+    const tarsune::world::Combat::Outcome blast = tarsune::world::Combat::getOutcome(operation("Blast", *human), target);
+    EXPECT_LT(blast.efficiency, alone.efficiency);
+    EXPECT_DOUBLE_EQ(blast.defenderPower, 2.0 * alone.defenderPower);
+    EXPECT_NE(headers["Blast"], headers["Strike"]);
 }
 
 TEST_F(MapSidePanelsTest, TheBattlePreviewKeepsEachFigureOnOneLineBesideTheVersusLabel) {
