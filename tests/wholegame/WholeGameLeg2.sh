@@ -137,12 +137,6 @@ mark=$(lines "$log")
 rest_on $load_load
 click_until $load_load "Receiving the world" "$mark" 120
 sample_memory
-# The refused game's server may have ended already: it stays the client's
-# child, a zombie, until the client collects it.
-refused_servers=""
-for server in $(pgrep -P "$client"); do
-    [[ "$(cat "/proc/$server/comm" 2> /dev/null)" == TarsuneServer ]] && refused_servers="$refused_servers $server"
-done
 wait_log "$log" "Game server: The game server runs a version of the game that is not compatible" "$mark" 300
 wait_log "$log" "Error: Something went wrong" "$mark" 60
 wait_still $dialog_rect 60
@@ -152,16 +146,17 @@ wait_still $main_menu_rect 60
 # The menu is as it was before the load: the dialog and the status pane
 # are gone.
 if changed "$work/menu.png" $main_menu_rect 0.02; then fail "the main menu did not come back"; fi
-# The server started for the refused game ends once the client has left it
-# (the client collects its exit code when it next starts a game, so until
-# then it stays a zombie).
-[[ -n "$refused_servers" ]] || fail "no game server was seen for the refused game"
+# The server started for the refused game ends once the client has left it,
+# and the client collects it at once: its end is in the client's log, and no
+# zombie of it stays behind.
+wait_log "$log" "ended with exit code" "$mark" 60
+refused="$(tail -n +"$((mark + 1))" "$log" | grep -oE "The game server [0-9]+ ended with exit code" | tail -1 |
+    awk '{print $4}')"
+[[ -n "$refused" ]] || fail "no game server was seen for the refused game"
 deadline=$((SECONDS + 60))
-for server in $refused_servers; do
-    while [[ -e "/proc/$server" ]] && ! grep -q "^State:[[:space:]]*Z" "/proc/$server/status" 2> /dev/null; do
-        ((SECONDS < deadline)) || fail "the server $server of the refused game still runs"
-        sleep 0.25
-    done
+while [[ -e "/proc/$refused" ]]; do
+    ((SECONDS < deadline)) || fail "the server $refused of the refused game was not collected"
+    sleep 0.25
 done
 # The probe's own log lines may stand beside the table's line.
 table="$("$probe" table | grep -E "^clients [0-9]+ servers [0-9]+$")" || fail "cannot read the process table"
