@@ -565,7 +565,9 @@ close_dialogues() {
         ((tries < 10)) || fail "the dialogue did not close"
         xp move $dialogue_close || fail "cannot move the pointer"
         frames_pass 2
-        settle=gone change_region 0.3 $dialogue_rect click $dialogue_close
+        # The Close button's place: over a dark part of the map the whole
+        # dialogue's rectangle can change by less than a tenth when it goes.
+        settle=gone change_region 0.3 $dialogue_close_rect click $dialogue_close
         xp move 760 12 || fail "cannot move the pointer"
         frames_pass 2
         tries=$((tries + 1))
