@@ -78,9 +78,9 @@ public:
     std::string withKnownIcons(const std::string& markup) const;
 
 private:
-    // Whether the spec has all four parts, so that its icons can be shown.
+    // Whether the unit spec has all four parts, so that its icons can be shown.
     static bool hasParts(const tarsune::world::UnitSpec& spec);
-    // A row with the spec's four part icons and an empty caption.
+    // A row with the unit spec's four part icons and an empty caption.
     ProductionListItem* createSpecRow(const std::string& name, const tarsune::world::UnitSpec& spec) const;
     ProductionListItem* createRow(const std::string& name, const std::string& caption,
                                   const tarsune::world::TieredEntity& entity) const;
