@@ -141,6 +141,9 @@ TEST_F(SaveLoadRoundTripTest, SavedGamesComeFromTheServerAndLoadAgain) {
     ASSERT_TRUE(shell->world->hasController());
     const unsigned int turn = shell->world->getParameters().getTurn();
     pane.setState(StatusPane::IDLE, true, false, false);
+    // The test reads the connection alone from here: on a slow machine the
+    // world screen, once it has faded in, would take the save answers first.
+    shell->gui->setCommunicator(nullptr);
 
     // By name, by the quick slot and automatically; the answers come in the
     // order asked and each fills its own file.
