@@ -28,14 +28,13 @@
 #include "engine/GUI/Layout.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/MessageType.h"
-#include "engine/Network/Network.h"
-#include "engine/Network/TCP/Client.h"
 #include "engine/Video/StringStyle.h"
 #include "engine/Video/Text.h"
 #include "engine/Video/Video.h"
 #include "game/Client/GUI/AssignmentContainer.h"
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/ProductionListItem.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Network/Command.h"
 #include "game/World/BuildingType.h"
 #include "game/World/City.h"
@@ -305,15 +304,6 @@ void CityListItem::refreshProductionDropList() {
     }
 }
 
-void CityListItem::sendToServer(unsigned short command, const orvek::core::Packet& packet) {
-    orvek::network::Network* network = getGUI().getNetwork();
-    if (network == nullptr) {
-        ORVEK_WARNING("No network for command " + std::to_string(command) + ".");
-        return;
-    }
-    network->getTCPClient().addMessage(command, packet, 0);
-}
-
 void CityListItem::onMessage(const orvek::core::Message& message) {
     const orvek::core::Messenger* sender = message.getSender();
     const unsigned int type = message.getType();
@@ -329,7 +319,8 @@ void CityListItem::onMessage(const orvek::core::Message& message) {
                 return;
             }
             const std::string name = item->getName();
-            sendToServer(tarsune::network::Command::SET_PRODUCTION, world.getSerializer().serializeSetProduction(city, name));
+            ServerCommand::send(getGUI(), tarsune::network::Command::SET_PRODUCTION,
+                                world.getSerializer().serializeSetProduction(city, name));
             city.setProduction(name);
         }
         return;
@@ -345,8 +336,8 @@ void CityListItem::onMessage(const orvek::core::Message& message) {
                 // The command's count is one byte: the client moves no more than it sends.
                 const unsigned int count =
                     std::min(static_cast<unsigned int>(std::max(held, 0)), tarsune::world::Serializer::TRANSFER_COLONISTS_MAX);
-                sendToServer(tarsune::network::Command::TRANSFER_COLONISTS,
-                             city.getWorld().getSerializer().serializeTransferColonists(city, dragSource, i, count));
+                ServerCommand::send(getGUI(), tarsune::network::Command::TRANSFER_COLONISTS,
+                                    city.getWorld().getSerializer().serializeTransferColonists(city, dragSource, i, count));
                 playSound();
                 city.transferColonists(dragSource, i, count);
             } else if (type == orvek::gui::MessageType::VALUE_CHANGED) {
@@ -358,8 +349,8 @@ void CityListItem::onMessage(const orvek::core::Message& message) {
         }
         if (sender == lockButtons[i]) {
             if (type == orvek::gui::MessageType::ACTIVATED) {
-                sendToServer(tarsune::network::Command::TOGGLE_COLONIST_LOCK,
-                             city.getWorld().getSerializer().serializeToggleColonistLock(city, i));
+                ServerCommand::send(getGUI(), tarsune::network::Command::TOGGLE_COLONIST_LOCK,
+                                    city.getWorld().getSerializer().serializeToggleColonistLock(city, i));
             }
             return;
         }
@@ -388,8 +379,8 @@ void CityListItem::purchase(const orvek::core::Messenger* button) {
         }
     }
     const int index = item == currentItem ? 0 : -1;
-    sendToServer(tarsune::network::Command::PURCHASE_PRODUCTION,
-                 city.getWorld().getSerializer().serializePurchaseProduction(city, item->getName(), index));
+    ServerCommand::send(getGUI(), tarsune::network::Command::PURCHASE_PRODUCTION,
+                        city.getWorld().getSerializer().serializePurchaseProduction(city, item->getName(), index));
 }
 
 void CityListItem::playSound() {

@@ -74,7 +74,6 @@ private:
     template <typename T>
     void refresh(const std::vector<T*>& producables, const std::string& current);
     void purchase(const orvek::core::Messenger* button);
-    void sendToServer(unsigned short command, const orvek::core::Packet& packet);
     void playSound();
 
     tarsune::world::City& city;

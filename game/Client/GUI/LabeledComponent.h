@@ -6,44 +6,38 @@
 #include "engine/Core/Core.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Vector.h"
-#include "engine/GUI/FlowLayout.h"
 #include "engine/GUI/GUI.h"
-#include "engine/GUI/GUIFactory.h"
-#include "engine/GUI/Label.h"
-#include "engine/GUI/Layout.h"
-#include "engine/GUI/LayoutContainer.h"
 #include "engine/Video/Text.h"
+#include "game/Client/GUI/LabeledRow.h"
 
 namespace tarsune::client::gui {
 
-// One labelled form row: the caption of a language key on the left half and
-// the component (a text box or a check box) on the right half, both as high
-// as the component.
+// One labelled form row of a component of type T: every caption beside or
+// above a control in the client's forms is built here.
 template <class T>
-class LabeledComponent : public orvek::gui::LayoutContainer {
+class LabeledComponent : public LabeledRow {
 public:
+    // The caption of a language key on the left half and the component (a
+    // text box or a check box) on the right half, both as high as the
+    // component, with no gap between them.
     LabeledComponent(orvek::gui::GUI& gui, const std::string& captionKey, T* component, float width)
-        : orvek::gui::LayoutContainer(gui, gui.getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT,
-                                                                             orvek::core::Vector(0.0f, 0.0f))),
-          label(nullptr), component(component) {
-        const float height = component->getDimension().getY();
-        setDimension(orvek::core::Vector(width, height));
-        label = getFactory().createLabel(orvek::video::Text(""));
-        label->setAutoSize(false);
-        label->setDimension(orvek::core::Vector(width / 2.0f, height));
-        label->setAlignment(orvek::core::Alignment::CENTER_LEFT);
-        label->setWordCut(true);
-        label->setCaption(orvek::video::Text::fromPlainText(getCore()->getLanguageManager()->get(captionKey)), true);
-        addChild(label);
-        component->setDimension(orvek::core::Vector(width / 2.0f, height));
-        addChild(component);
-    }
+        : LabeledComponent(gui, halves(width, component->getDimension().getY()),
+                           orvek::video::Text::fromPlainText(gui.getCore()->getLanguageManager()->get(captionKey)),
+                           component) {}
 
-    orvek::gui::Label* getLabel() const { return label; }
+    // The caption and the component where the shape puts them.
+    LabeledComponent(orvek::gui::GUI& gui, const Shape& shape, const orvek::video::Text& caption, T* component)
+        : LabeledRow(gui, shape, caption, *component), component(component) {}
+
     T* getComponent() const { return component; }
 
 private:
-    orvek::gui::Label* label;
+    static Shape halves(float width, float height) {
+        const orvek::core::Vector half(width / 2.0f, height);
+        return Shape{orvek::core::Vector(0.0f, 0.0f), orvek::core::Vector(width, height), half,
+                     orvek::core::Alignment::CENTER_LEFT, half};
+    }
+
     T* component;
 };
 

@@ -60,6 +60,9 @@ using orvek::video::Text;
 constexpr unsigned int TIPS = 25;
 constexpr unsigned int HIGHEST_PORT = 65535;
 const float ROW_WIDTH = 270.0f;
+// The caption's height above a control.
+constexpr float CAPTION_HEIGHT = 14.0f;
+const Vector ROW_GAP(2.0f, 2.0f);
 
 const std::string REGISTRY_KEY = "Software\\Brellin Games\\Tarsune";
 
@@ -71,21 +74,13 @@ std::string languageText(const orvek::gui::Component& component, const std::stri
     return component.getCore()->getLanguageManager()->get(key);
 }
 
-// A row: a layout container of gap 2 with its caption label.
-orvek::gui::Label* buildRow(orvek::gui::LayoutContainer& row, const std::string& key, const Vector& rowSize,
-                            const Vector& labelSize, unsigned int labelAlignment) {
-    row.setDimension(rowSize);
-    orvek::gui::Label* label = row.getFactory().createLabel(Text(""));
-    label->setAutoSize(false);
-    label->setDimension(labelSize);
-    label->setAlignment(labelAlignment);
-    label->setWordCut(true);
-    // The small style fits the caption's 14 units above a control.
-    Text caption(labelSize.getY() < 20.0f ? "<style name='Small'/>" : "");
-    caption << Text::fromPlainText(languageText(row, "Settings/" + key));
-    label->setCaption(caption, true);
-    row.addChild(label);
-    return label;
+// The caption of a settings row: the language text of "Settings/" and the
+// key, shown as written; the small style fits the caption's 14 units above a
+// control.
+Text rowCaption(const orvek::gui::GUI& gui, const std::string& key, bool above) {
+    Text caption(above ? "<style name='Small'/>" : "");
+    caption << Text::fromPlainText(gui.getCore()->getLanguageManager()->get("Settings/" + key));
+    return caption;
 }
 
 void setSettingHint(orvek::gui::Component& control, const std::string& key) {
@@ -261,44 +256,20 @@ void SettingsPanel::sendDisabledFormerOrders() const {
 // ---------------------------------------------------------------- rows
 
 SettingsPanel::TextBox::TextBox(orvek::gui::GUI& gui, const std::string& key)
-    : orvek::gui::LayoutContainer(gui, gui.getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT, Vector(2.0f, 2.0f))),
-      label(nullptr), textBox(nullptr) {
-    label = buildRow(*this, key, Vector(ROW_WIDTH, 36.0f), Vector(ROW_WIDTH - 22.0f, 14.0f),
-                     orvek::core::Alignment::TOP_LEFT);
-    textBox = getFactory().createTextBox();
-    textBox->setDimension(Vector(ROW_WIDTH, 20.0f));
-    addChild(textBox);
-}
+    : LabeledComponent(gui, LabeledRow::above(ROW_WIDTH, CAPTION_HEIGHT, ROW_GAP), rowCaption(gui, key, true),
+                       gui.getFactory().createTextBox()) {}
 
 SettingsPanel::Slider::Slider(orvek::gui::GUI& gui, const std::string& key)
-    : orvek::gui::LayoutContainer(gui, gui.getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT, Vector(2.0f, 2.0f))),
-      label(nullptr), slider(nullptr) {
-    label = buildRow(*this, key, Vector(ROW_WIDTH, 36.0f), Vector(ROW_WIDTH - 22.0f, 14.0f),
-                     orvek::core::Alignment::TOP_LEFT);
-    slider = getFactory().createPercentageSlider();
-    slider->setDimension(Vector(ROW_WIDTH, 20.0f));
-    addChild(slider);
-}
+    : LabeledComponent(gui, LabeledRow::above(ROW_WIDTH, CAPTION_HEIGHT, ROW_GAP), rowCaption(gui, key, true),
+                       gui.getFactory().createPercentageSlider()) {}
 
 SettingsPanel::DropList::DropList(orvek::gui::GUI& gui, const std::string& key)
-    : orvek::gui::LayoutContainer(gui, gui.getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT, Vector(2.0f, 2.0f))),
-      label(nullptr), dropList(nullptr) {
-    label = buildRow(*this, key, Vector(ROW_WIDTH, 36.0f), Vector(ROW_WIDTH - 22.0f, 14.0f),
-                     orvek::core::Alignment::TOP_LEFT);
-    dropList = getFactory().createDropList(Vector(0.0f, 0.0f), Vector(120.0f, 20.0f));
-    dropList->setDimension(Vector(ROW_WIDTH, 20.0f));
-    addChild(dropList);
-}
+    : LabeledComponent(gui, LabeledRow::above(ROW_WIDTH, CAPTION_HEIGHT, ROW_GAP), rowCaption(gui, key, true),
+                       gui.getFactory().createDropList(Vector(0.0f, 0.0f), Vector(120.0f, 20.0f))) {}
 
 SettingsPanel::CheckBox::CheckBox(orvek::gui::GUI& gui, const std::string& key)
-    : orvek::gui::LayoutContainer(gui, gui.getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT, Vector(2.0f, 2.0f))),
-      label(nullptr), checkBox(nullptr) {
-    label = buildRow(*this, key, Vector(ROW_WIDTH, 20.0f), Vector(ROW_WIDTH - 22.0f, 20.0f),
-                     orvek::core::Alignment::CENTER_LEFT);
-    checkBox = getFactory().createCheckBox();
-    checkBox->setDimension(Vector(20.0f, 20.0f));
-    addChild(checkBox);
-}
+    : LabeledComponent(gui, LabeledRow::beside(ROW_WIDTH, ROW_GAP), rowCaption(gui, key, false),
+                       gui.getFactory().createCheckBox()) {}
 
 // ---------------------------------------------------------------- pages
 

@@ -7,6 +7,7 @@
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/Panel.h"
 #include "engine/GUI/VisibilityGroup.h"
+#include "game/Client/GUI/LabeledComponent.h"
 
 namespace orvek::gui {
 class Button;
@@ -54,46 +55,26 @@ public:
         bool isDialogShown(const orvek::core::Message& message) const;
     };
 
-    // One labelled row: a caption of "Settings/" and the key, and a control.
-    class TextBox : public orvek::gui::LayoutContainer {
+    // The labelled rows: a caption of "Settings/" and the key, and a control.
+    class TextBox : public LabeledComponent<orvek::gui::TextBox> {
     public:
         TextBox(orvek::gui::GUI& gui, const std::string& key);
-        orvek::gui::Label* getLabel() const { return label; }
-        orvek::gui::TextBox* getTextBox() const { return textBox; }
-
-    private:
-        orvek::gui::Label* label;
-        orvek::gui::TextBox* textBox;
+        orvek::gui::TextBox* getTextBox() const { return getComponent(); }
     };
-    class Slider : public orvek::gui::LayoutContainer {
+    class Slider : public LabeledComponent<orvek::gui::PercentageSlider> {
     public:
         Slider(orvek::gui::GUI& gui, const std::string& key);
-        orvek::gui::Label* getLabel() const { return label; }
-        orvek::gui::PercentageSlider* getSlider() const { return slider; }
-
-    private:
-        orvek::gui::Label* label;
-        orvek::gui::PercentageSlider* slider;
+        orvek::gui::PercentageSlider* getSlider() const { return getComponent(); }
     };
-    class DropList : public orvek::gui::LayoutContainer {
+    class DropList : public LabeledComponent<orvek::gui::DropList> {
     public:
         DropList(orvek::gui::GUI& gui, const std::string& key);
-        orvek::gui::Label* getLabel() const { return label; }
-        orvek::gui::DropList* getDropList() const { return dropList; }
-
-    private:
-        orvek::gui::Label* label;
-        orvek::gui::DropList* dropList;
+        orvek::gui::DropList* getDropList() const { return getComponent(); }
     };
-    class CheckBox : public orvek::gui::LayoutContainer {
+    class CheckBox : public LabeledComponent<orvek::gui::CheckBox> {
     public:
         CheckBox(orvek::gui::GUI& gui, const std::string& key);
-        orvek::gui::Label* getLabel() const { return label; }
-        orvek::gui::CheckBox* getCheckBox() const { return checkBox; }
-
-    private:
-        orvek::gui::Label* label;
-        orvek::gui::CheckBox* checkBox;
+        orvek::gui::CheckBox* getCheckBox() const { return getComponent(); }
     };
 
     class GeneralSettings : public SettingsContainer {

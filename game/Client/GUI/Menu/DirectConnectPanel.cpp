@@ -10,7 +10,6 @@
 #include "engine/GUI/Button.h"
 #include "engine/GUI/FlowLayout.h"
 #include "engine/GUI/GUIFactory.h"
-#include "engine/GUI/Label.h"
 #include "engine/GUI/Layout.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/MessageType.h"
@@ -20,6 +19,7 @@
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/DialogParts.h"
 #include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/LabeledComponent.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
 #include "game/Client/GUI/Menu/MenuPanel.h"
 #include "game/Client/GUI/MessagePanel.h"
@@ -79,26 +79,15 @@ DirectConnectPanel::~DirectConnectPanel() = default;
 GUI& DirectConnectPanel::getClientGUI() const { return static_cast<GUI&>(getGUI()); }
 
 orvek::gui::TextBox* DirectConnectPanel::addRow(const std::string& key) {
-    orvek::gui::GUIFactory& factory = getFactory();
-    orvek::gui::LayoutContainer* row = factory.createLayoutContainer(
-        factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT));
-    orvek::gui::TextBox* box = factory.createTextBox();
+    orvek::gui::TextBox* box = getFactory().createTextBox();
     const float width = std::floor(getContent().getDimension().getX());
     const float height = box->getDimension().getY();
-    row->setDimension(Vector(width, height));
     const float half = std::round((width - orvek::gui::Layout::GAP_DEFAULT.getX()) / 2.0f);
-    orvek::gui::Label* label = factory.createLabel(orvek::video::Text(""));
-    label->setAutoSize(false);
-    label->setDimension(Vector(half, height));
-    label->setAlignment(orvek::core::Alignment::CENTER_LEFT);
-    label->setWordCut(true);
-    label->setCaption(orvek::video::Text(getCore()->getLanguageManager()->get(key)), true);
-    row->addChild(label);
-    if (box->getDimension().getX() > half) {
-        box->setDimension(Vector(half, height));
-    }
-    row->addChild(box);
-    addChild(row);
+    const LabeledRow::Shape shape{orvek::gui::Layout::GAP_DEFAULT, Vector(width, height), Vector(half, height),
+                                  orvek::core::Alignment::CENTER_LEFT,
+                                  box->getDimension().getX() > half ? Vector(half, height) : box->getDimension()};
+    addChild(new LabeledComponent<orvek::gui::TextBox>(
+        getGUI(), shape, orvek::video::Text(getCore()->getLanguageManager()->get(key)), box));
     return box;
 }
 

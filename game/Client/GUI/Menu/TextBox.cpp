@@ -1,28 +1,26 @@
 #include "game/Client/GUI/Menu/TextBox.h"
 
-#include "engine/Core/Alignment.h"
-#include "engine/GUI/FlowLayout.h"
+#include "engine/Core/Vector.h"
 #include "engine/GUI/GUIFactory.h"
-#include "engine/GUI/Label.h"
 #include "engine/GUI/Layout.h"
 #include "engine/GUI/TextBox.h"
-#include "game/Client/GUI/Menu/LobbyRow.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/LabeledRow.h"
 
 namespace tarsune::client::gui::menu {
 
+namespace {
+
+// The caption's height above the control.
+constexpr float CAPTION_HEIGHT = 12.0f;
+
+} // namespace
+
 GameLobbyPanel::TextBox::TextBox(orvek::gui::GUI& gui, const std::string& caption)
-    : orvek::gui::LayoutContainer(gui, new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT,
-                                                                  orvek::gui::Layout::GAP_DEFAULT)),
-      label(nullptr),
-      control(nullptr) {
-    const float width = WORLD_PARAMETER_CONTAINER_DIMENSION.getX();
-    setDimension(orvek::core::Vector(width, 36.0f));
-    label = LobbyRow::addCaption(*this, caption, orvek::core::Vector(width - 22.0f, 12.0f),
-                                 orvek::core::Alignment::TOP_LEFT);
-    control = getFactory().createTextBox();
-    control->setDimension(orvek::core::Vector(width, 20.0f));
-    addChild(control);
-}
+    : LabeledComponent(gui,
+                       LabeledRow::above(WORLD_PARAMETER_CONTAINER_DIMENSION.getX(), CAPTION_HEIGHT,
+                                         orvek::gui::Layout::GAP_DEFAULT),
+                       orvek::video::Text(caption), gui.getFactory().createTextBox()) {}
 
 GameLobbyPanel::TextBox::~TextBox() = default;
 

@@ -40,10 +40,6 @@ using orvek::core::Vector;
 
 constexpr int KEY_F1 = 290;
 
-std::string text(const orvek::core::LanguageManager& language, const std::string& key) {
-    return languageText(language, key);
-}
-
 } // namespace
 
 BottomBar::BottomBar(WorldHUD& hud)
@@ -80,9 +76,9 @@ BottomBar::BottomBar(WorldHUD& hud)
     for (const Binding& binding : bindings) {
         orvek::gui::Button* button = getFactory().createButton();
         *binding.button = button;
-        button->setCaption(orvek::video::Text(text(language, binding.caption)));
+        button->setCaption(orvek::video::Text(languageText(language, binding.caption)));
         if (button == compendiumButton) {
-            button->setHint(orvek::video::Text(text(language, "GUI/OpenCompendiumHint")), true);
+            button->setHint(orvek::video::Text(languageText(language, "GUI/OpenCompendiumHint")), true);
         }
         if (binding.panel != nullptr) {
             binding.panel->setVisibilityButton(button);
@@ -95,13 +91,13 @@ BottomBar::BottomBar(WorldHUD& hud)
 
 std::string BottomBar::formatVictory(const orvek::core::LanguageManager& language, const std::string& progressKey,
                                      const std::string& descriptionKey, double progress) {
-    std::string line = text(language, progressKey);
+    std::string line = languageText(language, progressKey);
     try {
         line = (orvek::core::Formatter(line) % static_cast<long long>(std::floor(progress * 100.0))).str();
     } catch (const std::exception& error) {
         ORVEK_WARNING("The text " + progressKey + " cannot be filled: " + error.what());
     }
-    return "<br/><br/>" + line + "<br/><br/>" + text(language, descriptionKey);
+    return "<br/><br/>" + line + "<br/><br/>" + languageText(language, descriptionKey);
 }
 
 void BottomBar::setDimension(const Vector& dimension) {
@@ -124,25 +120,25 @@ void BottomBar::refresh() {
     const orvek::core::LanguageManager& language = world.getLanguageManager();
 
     diplomacyButton->setEnabled(player.hasContactWithAnyHumanFaction() || player.isSpectator());
-    diplomacyButton->setHint(orvek::video::Text(text(language, "GUI/OpenDiplomacyHint")), true);
+    diplomacyButton->setHint(orvek::video::Text(languageText(language, "GUI/OpenDiplomacyHint")), true);
 
-    economyHint = text(language, "GUI/OpenEconomyHint");
+    economyHint = languageText(language, "GUI/OpenEconomyHint");
     if (parameters.hasAllowEconomyVictory()) {
         economyHint += formatVictory(language, "GUI/EconomyVictoryProgress", "GUI/EconomyVictoryDescription",
                                     statistics.getEconomyVictoryProgress());
     }
     economyButton->setHint(orvek::video::Text(economyHint), true);
 
-    eventsButton->setHint(orvek::video::Text(text(language, "GUI/OpenEventsHint")), true);
+    eventsButton->setHint(orvek::video::Text(languageText(language, "GUI/OpenEventsHint")), true);
 
-    militaryHint = text(language, "GUI/OpenMilitaryHint");
+    militaryHint = languageText(language, "GUI/OpenMilitaryHint");
     if (parameters.hasAllowMilitaryVictory()) {
         militaryHint += formatVictory(language, "GUI/MilitaryVictoryProgress", "GUI/MilitaryVictoryDescription",
                                      statistics.getMilitaryVictoryProgress());
     }
     militaryButton->setHint(orvek::video::Text(militaryHint), true);
 
-    researchHint = text(language, "GUI/OpenResearchHint");
+    researchHint = languageText(language, "GUI/OpenResearchHint");
     if (parameters.hasAllowResearchVictory()) {
         researchHint += formatVictory(language, "GUI/ResearchVictoryProgress", "GUI/ResearchVictoryDescription",
                                      statistics.getResearchVictoryProgress());
@@ -150,7 +146,7 @@ void BottomBar::refresh() {
     researchButton->setHint(orvek::video::Text(researchHint), true);
     researchButton->setEnabled(!player.getCities().empty() || player.isSpectator());
 
-    workshopButton->setHint(orvek::video::Text(text(language, "GUI/OpenUnitWorkshopHint")), true);
+    workshopButton->setHint(orvek::video::Text(languageText(language, "GUI/OpenUnitWorkshopHint")), true);
 }
 
 void BottomBar::onMessage(const orvek::core::Message& message) {

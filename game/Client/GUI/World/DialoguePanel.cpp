@@ -26,10 +26,10 @@
 #include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Video/Text.h"
-#include "engine/Video/TextFormat.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
 #include "game/Client/GUI/World/CompendiumPanel.h"
+#include "game/Client/GUI/World/PlayerCaption.h"
 #include "game/Client/GUI/World/ReportPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
@@ -96,23 +96,6 @@ bool dialogueKey(unsigned int code, const std::string& caption, std::string& key
     }
     key = *name;
     return true;
-}
-
-// The leader's icon and name; a player without a faction by the name the
-// player chose, shown as written.
-orvek::video::Text leaderLine(const Player& player) {
-    const tarsune::world::Faction* faction = player.getFaction();
-    if (faction == nullptr) {
-        return (orvek::video::TextFormat("<style name='Large'/> %1%") % player.getName()).text();
-    }
-    std::string name;
-    try {
-        name = faction->getLeaderTitleAndName();
-    } catch (const std::exception& error) {
-        ORVEK_WARNING(std::string("A leader has no name: ") + error.what());
-        name = faction->getDisplayName();
-    }
-    return orvek::video::Text(faction->getIconTag(16) + "<style name='Large'/> " + name);
 }
 
 // The generic offers, in the order they are listed; Goodbye follows them.
@@ -368,8 +351,9 @@ void DialoguePanel::refreshStanding() {
         ORVEK_WARNING(std::string("The partner's standing has no text: ") + error.what());
     }
     partnerLabel->setCaption(
-        leaderLine(*partner) << orvek::video::Text(" <style name='Default' color='Gray'/>(" + standing + ")"), true);
-    controllerLabel->setCaption(leaderLine(controller), true);
+        PlayerCaption::ofLeader(*partner) << orvek::video::Text(" <style name='Default' color='Gray'/>(" + standing + ")"),
+        true);
+    controllerLabel->setCaption(PlayerCaption::ofLeader(controller), true);
     refreshCinematic(static_cast<double>(partner->getDiplomacy().getStandingGrade(controller)));
 }
 

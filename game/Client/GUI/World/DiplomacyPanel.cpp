@@ -23,8 +23,8 @@
 #include "engine/GUI/TextField.h"
 #include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
-#include "engine/Video/TextFormat.h"
 #include "game/Client/GUI/World/DialoguePanel.h"
+#include "game/Client/GUI/World/PlayerCaption.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/World/Diplomacy.h"
@@ -44,16 +44,6 @@ using orvek::gui::Layout;
 
 constexpr float CONTROLLER_HEIGHT = 96.0f;
 constexpr unsigned int CONTACT_HEIGHT = 24;
-
-// The faction's icon and name; a player without a faction by the name the
-// player chose, shown as written.
-orvek::video::Text iconAndName(const tarsune::world::Player& player) {
-    const tarsune::world::Faction* faction = player.getFaction();
-    if (faction == nullptr) {
-        return (orvek::video::TextFormat("<style name='Large'/> %1%") % player.getName()).text();
-    }
-    return orvek::video::Text(faction->getIconTag(16) + "<style name='Large'/> " + faction->getDisplayName());
-}
 
 } // namespace
 
@@ -180,8 +170,8 @@ void DiplomacyPanel::refresh() {
         return;
     }
     const tarsune::world::Player& controller = world.getController();
-    controllerField->set(iconAndName(controller) << orvek::video::Text("<style name='Default'/>" +
-                                                                       controller.getStatistics().getString()),
+    controllerField->set(PlayerCaption::ofFaction(controller)
+                             << orvek::video::Text("<style name='Default'/>" + controller.getStatistics().getString()),
                          true);
     std::vector<tarsune::world::Player*> contacts(controller.getContacts().begin(), controller.getContacts().end());
     std::stable_sort(contacts.begin(), contacts.end(), tarsune::world::Player::LessByFaction());
@@ -223,7 +213,7 @@ orvek::video::Text DiplomacyPanel::getContactDetails(const tarsune::world::Playe
     }
     rest += viewer.getDiplomacy().getString(subject, withPactIncome);
     orvek::video::Text details(subject.isDefeated() ? "<style color='Gray'/>" : "<style color='Default'/>");
-    details << iconAndName(subject) << orvek::video::Text(rest);
+    details << PlayerCaption::ofFaction(subject) << orvek::video::Text(rest);
     return details;
 }
 

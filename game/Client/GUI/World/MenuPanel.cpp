@@ -18,6 +18,7 @@
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/SaveLoadPanel.h"
 #include "game/Client/GUI/StatusPane.h"
+#include "game/Client/GUI/World/LanguageText.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/World/Faction.h"
@@ -36,12 +37,6 @@ const Vector BUTTON(140.0f, 20.0f);
 constexpr float TOP_MARGIN = 8.0f;
 constexpr float LABEL_HEIGHT = 20.0f;
 
-std::string text(const orvek::gui::Component& component, const std::string& key) {
-    const orvek::core::LanguageManager& language = *component.getCore()->getLanguageManager();
-    const std::string* found = language.contains(key);
-    return found != nullptr ? *found : key;
-}
-
 } // namespace
 
 MenuPanel::MenuPanel(WorldHUD& hud)
@@ -55,7 +50,7 @@ MenuPanel::MenuPanel(WorldHUD& hud)
       loadGameButton(nullptr),
       saveGameButton(nullptr),
       settingsButton(nullptr) {
-    getTitle()->setCaption(orvek::video::Text(text(*this, "GUI/Menu")), true);
+    getTitle()->setCaption(orvek::video::Text(languageText(*getCore()->getLanguageManager(), "GUI/Menu")), true);
     orvek::core::Box margin = getContentMargin();
     margin.getMinCorner().setY(margin.getMinCorner().getY() + TOP_MARGIN);
     setContentMargin(margin);
@@ -87,12 +82,14 @@ void MenuPanel::createButtons() {
         {&exitToMainMenuButton, "GUI/ExitToMainMenu", nullptr},
         {&exitToDesktopButton, "GUI/ExitToDesktop", nullptr},
     };
+    const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
     for (const Entry& entry : entries) {
-        orvek::gui::Button* button = getFactory().createButton(orvek::video::Text(text(*this, entry.caption)));
+        orvek::gui::Button* button =
+            getFactory().createButton(orvek::video::Text(languageText(language, entry.caption)));
         button->setAutoSize(false);
         button->setDimension(BUTTON);
         if (entry.hint != nullptr) {
-            button->setHint(orvek::video::Text(text(*this, entry.hint)), true);
+            button->setHint(orvek::video::Text(languageText(language, entry.hint)), true);
         }
         getContent().addChild(button);
         *entry.button = button;

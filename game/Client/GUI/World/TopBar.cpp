@@ -47,10 +47,6 @@ using tarsune::world::Player;
 using tarsune::world::WorldMessage;
 
 
-std::string text(const orvek::core::LanguageManager& language, const std::string& key) {
-    return languageText(language, key);
-}
-
 // Shows or hides a window from a press on the bar and brings it forward.
 void toggle(orvek::gui::Panel* panel, bool frontOnlyWhenShown) {
     if (panel == nullptr) {
@@ -155,13 +151,13 @@ void TopBar::ResourcesContainer::refresh() {
     };
     for (const Stock& stock : stocks) {
         const std::string caption = formatStockCaption(stock.icon, stock.stock, stock.perTurn);
-        std::string hint = text(language, stock.hint) + "<br/>" +
-                           Formatter::formatDecimal(stock.stock, text(language, "GUI/ResourceAccumulated")) +
+        std::string hint = languageText(language, stock.hint) + "<br/>" +
+                           Formatter::formatDecimal(stock.stock, languageText(language, "GUI/ResourceAccumulated")) +
                            "<br/>" +
-                           Formatter::formatResourceCaption(stock.perTurn, text(language, "GUI/ResourcePerTurn"), true,
+                           Formatter::formatResourceCaption(stock.perTurn, languageText(language, "GUI/ResourcePerTurn"), true,
                                                             true, true, false);
         for (const Term& term : stock.terms) {
-            hint += Formatter::formatResourceCaption(term.value, text(language, term.key), false, true, true, false);
+            hint += Formatter::formatResourceCaption(term.value, languageText(language, term.key), false, true, true, false);
         }
         stock.label->setCaption(orvek::video::Text(caption), true);
         stock.label->setHint(orvek::video::Text(hint), true);
@@ -201,7 +197,7 @@ void TopBar::ResourcesContainer::refreshConversions() {
     const std::string caption = formatConversionsCaption(count, cap);
     conversionsLabel->setCaption(orvek::video::Text(caption), true);
     const orvek::core::LanguageManager& language = hud.getScreen().getWorld().getLanguageManager();
-    conversionsLabel->setHint(orvek::video::Text(text(language, "GUI/ConversionsHint") + "<br/>"), true);
+    conversionsLabel->setHint(orvek::video::Text(languageText(language, "GUI/ConversionsHint") + "<br/>"), true);
     conversionsLabel->setVisible(true, true);
 }
 
@@ -287,7 +283,7 @@ TopBar::TopBar(WorldHUD& hud)
     researchLabel = factory.createLabel(orvek::video::Text(""));
     addChild(researchLabel);
     researchLabel->setStringStyle("<style name='Large'/>");
-    researchLabel->setHint(orvek::video::Text(text(language, "GUI/CurrentResearchHint")), true);
+    researchLabel->setHint(orvek::video::Text(languageText(language, "GUI/CurrentResearchHint")), true);
     researchLabel->setAlignment(orvek::core::Alignment::CENTER);
 
     turnContainer = factory.createLayoutContainer(
@@ -297,12 +293,12 @@ TopBar::TopBar(WorldHUD& hud)
     turnContainer->addChild(turnLabel);
     turnLabel->setAlignment(orvek::core::Alignment::CENTER_RIGHT);
 
-    menuButton = factory.createButton(orvek::video::Text(text(language, "GUI/Menu")));
+    menuButton = factory.createButton(orvek::video::Text(languageText(language, "GUI/Menu")));
     turnContainer->addChild(menuButton);
     if (MenuPanel* menu = hud.getMenuPanel()) {
         menu->setVisibilityButton(menuButton);
     }
-    menuButton->setHint(orvek::video::Text(text(language, "GUI/OpenMenuHint")), true);
+    menuButton->setHint(orvek::video::Text(languageText(language, "GUI/OpenMenuHint")), true);
     menuButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>());
 
     researchLabel->addReceiver(this);
@@ -336,9 +332,9 @@ void TopBar::refreshTurnLabel() {
     const tarsune::world::WorldParameters& parameters = world.getParameters();
     std::string suffix;
     if (player->isDefeated()) {
-        suffix = " (" + text(language, "GUI/DEFEAT!") + ")";
+        suffix = " (" + languageText(language, "GUI/DEFEAT!") + ")";
     } else if (player->isWinner()) {
-        suffix = " (" + text(language, "GUI/VICTORY!") + ")";
+        suffix = " (" + languageText(language, "GUI/VICTORY!") + ")";
     }
     const tarsune::world::Faction* faction = player->getFaction();
     const std::string caption =
@@ -364,15 +360,15 @@ void TopBar::refreshResearchLabel() {
     std::string caption = "<icon texture='Events/ResearchComplete' height='16'/> ";
     const tarsune::world::Technology* technology = player->getResearchingTechnology();
     if (technology == nullptr) {
-        caption += text(language, "GUI/NoResearchSet");
+        caption += languageText(language, "GUI/NoResearchSet");
     } else {
-        std::string turns = text(language, "GUI/(TURNS)");
+        std::string turns = languageText(language, "GUI/(TURNS)");
         try {
             turns = (orvek::core::Formatter(turns) % player->getResearchTurnsRequired(*technology)).str();
         } catch (const std::exception& error) {
             ORVEK_WARNING(std::string("The research turns cannot be filled: ") + error.what());
         }
-        caption += text(language, "Technologies/" + technology->getName()) + " " + turns;
+        caption += languageText(language, "Technologies/" + technology->getName()) + " " + turns;
     }
     researchLabel->setCaption(orvek::video::Text(caption), true);
     researchLabel->align(orvek::core::Alignment::CENTER);

@@ -34,6 +34,8 @@
 #include "game/Client/GUI/World/EventsPanel.h"
 #include "game/Client/GUI/World/GameOverPanel.h"
 #include "game/Client/GUI/World/KeyboardScrollController.h"
+#include "game/Client/GUI/World/Hidden.h"
+#include "game/Client/GUI/World/LanguageText.h"
 #include "game/Client/GUI/World/MenuPanel.h"
 #include "game/Client/GUI/World/MilitaryPanel.h"
 #include "game/Client/GUI/World/MouseDragScrollController.h"
@@ -70,13 +72,6 @@ using orvek::core::Vector;
 constexpr float CAPTION_WIDTH = 800.0f;
 constexpr float CAPTION_HEIGHT = 20.0f;
 constexpr float CAPTION_GAP = 8.0f;
-
-// Hidden without notification and fully transparent, so that the first
-// showing fades in.
-void hide(orvek::gui::Component& component) {
-    component.setVisible(false, false);
-    component.setBlendFactor(0.0);
-}
 
 // The first shown text box in input mode under the component, depth first,
 // leaving out the subtree of skipped.
@@ -152,7 +147,7 @@ void WorldHUD::create() {
 
     menuPanel = new MenuPanel(*this);
     addChild(menuPanel);
-    hide(*menuPanel);
+    hidden(menuPanel);
 
     // The save, load and settings dialogs (hidden by their own constructors).
     // They work on the client's world and settings: over a bare toolkit root
@@ -173,57 +168,55 @@ void WorldHUD::create() {
     // game over
     gameOverPanel = new GameOverPanel(*this);
     addChild(gameOverPanel);
-    hide(*gameOverPanel);
+    hidden(gameOverPanel);
 
     // events
     eventsPanel = new EventsPanel(*this);
-    eventsPanel->setVisible(false, false);
-    eventsPanel->setBlendFactor(0.0);
-    addChild(eventsPanel);
+    addChild(hidden(eventsPanel));
 
     // diplomacy
     diplomacyPanel = new DiplomacyPanel(*this);
     addChild(diplomacyPanel);
-    hide(*diplomacyPanel);
+    hidden(diplomacyPanel);
 
     // dialogue
     dialoguePanel = new DialoguePanel(*this);
     addChild(dialoguePanel);
-    hide(*dialoguePanel);
+    hidden(dialoguePanel);
 
     // economy
     economyPanel = new EconomyPanel(*this);
     addChild(economyPanel);
-    hide(*economyPanel);
+    hidden(economyPanel);
 
     // military
     militaryPanel = new MilitaryPanel(*this);
     addChild(militaryPanel);
-    hide(*militaryPanel);
+    hidden(militaryPanel);
 
     // research
     researchPanel = new ResearchPanel(*this);
     addChild(researchPanel);
-    hide(*researchPanel);
+    hidden(researchPanel);
 
     // report
     reportPanel = new ReportPanel(*this);
     addChild(reportPanel);
-    hide(*reportPanel);
+    hidden(reportPanel);
 
     // workshop
     workshopPanel = new WorkshopPanel(*this);
     addChild(workshopPanel);
-    hide(*workshopPanel);
+    hidden(workshopPanel);
 
     turnNotification = new TurnNotification(*this);
     addChild(turnNotification);
-    hide(*turnNotification);
+    hidden(turnNotification);
 
     // compendium
     compendiumPanel = new CompendiumPanel(*this);
     addChild(compendiumPanel);
-    hide(*compendiumPanel);
+    hidden(compendiumPanel);
 
     // The bars: top, then bottom (bound to the strategic windows above).
 
@@ -243,7 +236,7 @@ void WorldHUD::create() {
     // tip panel
     tipPanel = new TipPanel(*this);
     addChild(tipPanel);
-    hide(*tipPanel);
+    hidden(tipPanel);
 
     messageLabel = createCaptionLabel("<style name='ShadowedLarge'/>");
     statusLabel = createCaptionLabel("<style name='ShadowedHuge'/>");
@@ -451,15 +444,11 @@ void WorldHUD::onMessage(const orvek::core::Message& message) {
         return;
     }
     const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
-    auto text = [&language](const std::string& key) {
-        const std::string* found = language.contains(key);
-        return found != nullptr ? *found : key;
-    };
     if (message.getType() == orvek::video::Display::SCREENSHOT_SAVED) {
         const auto* path = static_cast<const std::string*>(message.getData());
-        orvek::video::Text caption(text("Messages/ScreenShotSaved"));
+        orvek::video::Text caption(languageText(language, "Messages/ScreenShotSaved"));
         try {
-            caption = (orvek::video::TextFormat(text("Messages/ScreenShotSaved")) %
+            caption = (orvek::video::TextFormat(languageText(language, "Messages/ScreenShotSaved")) %
                        (path != nullptr ? *path : std::string()))
                           .text();
         } catch (const std::exception& error) {
@@ -468,7 +457,7 @@ void WorldHUD::onMessage(const orvek::core::Message& message) {
         setMessageCaption(caption);
         orvek::core::logger.logInfo(caption.toString());
     } else if (message.getType() == orvek::video::Display::SCREENSHOT_FAILED) {
-        const std::string caption = text("Messages/ScreenShotSaveError");
+        const std::string caption = languageText(language, "Messages/ScreenShotSaveError");
         setMessageCaption(caption);
         orvek::core::logger.logInfo(caption);
     }

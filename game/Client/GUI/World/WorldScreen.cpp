@@ -47,6 +47,7 @@
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Client/GUI/LoadGamePanel.h"
 #include "game/Client/GUI/SaveGamePanel.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/SettingsPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
@@ -512,12 +513,7 @@ void WorldScreen::toggleHUDVisible(bool fade) {
 // ---- Map and city modes ----
 
 void WorldScreen::sendToServer(unsigned short command, const orvek::core::Packet& packet) const {
-    orvek::network::Network* network = getGUI().getNetwork();
-    if (network == nullptr) {
-        ORVEK_WARNING("No network for command " + std::to_string(command) + ".");
-        return;
-    }
-    network->getTCPClient().addMessage(command, packet, 0);
+    ServerCommand::send(getGUI(), command, packet);
 }
 
 } // namespace tarsune::client::gui::world

@@ -15,6 +15,7 @@
 #include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "game/Client/GUI/World/DialoguePanel.h"
+#include "game/Client/GUI/World/Hidden.h"
 #include "game/Client/GUI/World/Map/ArmyPanel.h"
 #include "game/Client/GUI/World/Map/BattlePanel.h"
 #include "game/Client/GUI/World/Map/EventsList.h"
@@ -56,18 +57,6 @@ using tarsune::world::Order;
 using tarsune::world::Territory;
 using tarsune::world::Unit;
 using tarsune::world::WorldMessage;
-
-namespace {
-
-// Hides a freshly built panel so that its first showing fades in.
-template <typename T>
-T* hidden(T* component) {
-    component->setVisible(false, false);
-    component->setBlendFactor(0.0);
-    return component;
-}
-
-} // namespace
 
 MapHUD::MapHUD(WorldHUD& hud)
     : orvek::gui::Container(hud.getGUI(), Vector(0.0f, 0.0f), Vector(0.0f, 0.0f)), hud(hud) {

@@ -51,10 +51,6 @@ orvek::video::Text text(const orvek::core::LanguageManager& language, const std:
     }
 }
 
-std::string text(const orvek::core::LanguageManager& language, const std::string& key) {
-    return languageText(language, key);
-}
-
 } // namespace
 
 Overlay::CityOverlay::CityOverlay(WorldHUD& hud, tarsune::world::City& city)
@@ -83,7 +79,7 @@ Overlay::CityOverlay::CityOverlay(WorldHUD& hud, tarsune::world::City& city)
     populationContainer->addChild(populationLabel);
     populationLabel->setStringStyle("<style name='ShadowedLarge'/>");
     populationLabel->setAlignment(orvek::core::Alignment::CENTER);
-    populationLabel->setHint(orvek::video::Text(text(language, "GUI/CityPopulation")), true);
+    populationLabel->setHint(orvek::video::Text(languageText(language, "GUI/CityPopulation")), true);
 
     nameContainer = factory.createContainer(Vector(), Vector());
     addChild(nameContainer);
@@ -92,7 +88,7 @@ Overlay::CityOverlay::CityOverlay(WorldHUD& hud, tarsune::world::City& city)
     growthLabel->setMinDimension(Vector(0.0f, 19.0f));
     growthLabel->setAlignment(orvek::core::Alignment::BOTTOM_LEFT);
     growthLabel->setStringStyle("<style name='Shadowed' minLineHeight='1'/>");
-    growthLabel->setHint(orvek::video::Text(text(language, "GUI/TurnsUntilPopulationGrowth")), true);
+    growthLabel->setHint(orvek::video::Text(languageText(language, "GUI/TurnsUntilPopulationGrowth")), true);
     nameLabel = factory.createLabel(orvek::video::Text(""));
     nameContainer->addChild(nameLabel);
     nameLabel->setMinDimension(Vector(0.0f, 20.0f));
@@ -109,7 +105,7 @@ Overlay::CityOverlay::CityOverlay(WorldHUD& hud, tarsune::world::City& city)
     productionLabel->setMinDimension(Vector(0.0f, 19.0f));
     productionLabel->setAlignment(orvek::core::Alignment::BOTTOM_RIGHT);
     productionLabel->setStringStyle("<style name='Shadowed' minLineHeight='1'/>");
-    productionLabel->setHint(orvek::video::Text(text(language, "GUI/TurnsUntilProductionComplete")), true);
+    productionLabel->setHint(orvek::video::Text(languageText(language, "GUI/TurnsUntilProductionComplete")), true);
 
     setHandleSelf(true);
     populationLabel->addReceiver(this);
@@ -180,7 +176,7 @@ void Overlay::CityOverlay::refresh() {
 
     orvek::video::Text hint("");
     if (own) {
-        hint = orvek::video::Text(text(language, "GUI/EnterCityHint"));
+        hint = orvek::video::Text(languageText(language, "GUI/EnterCityHint"));
     } else if (!owner->isNative()) {
         hint = text(language, "GUI/ContactPlayer",
                     owner->getFaction() != nullptr ? owner->getFaction()->getLeaderTitleAndSurname() : std::string());
