@@ -336,8 +336,9 @@ void CityListItem::onMessage(const orvek::core::Message& message) {
                 // The command's count is one byte: the client moves no more than it sends.
                 const unsigned int count =
                     std::min(static_cast<unsigned int>(std::max(held, 0)), tarsune::world::Serializer::TRANSFER_COLONISTS_MAX);
-                ServerCommand::send(getGUI(), tarsune::network::Command::TRANSFER_COLONISTS,
-                                    city.getWorld().getSerializer().serializeTransferColonists(city, dragSource, i, count));
+                ServerCommand::send(
+                    getGUI(), tarsune::network::Command::TRANSFER_COLONISTS,
+                    city.getWorld().getSerializer().serializeTransferColonists(city, dragSource, i, count));
                 playSound();
                 city.transferColonists(dragSource, i, count);
             } else if (type == orvek::gui::MessageType::VALUE_CHANGED) {

@@ -14,7 +14,6 @@ class Button;
 class CheckBox;
 class Container;
 class DropList;
-class Label;
 class List;
 class PercentageSlider;
 class TextBox;

@@ -350,9 +350,9 @@ void DialoguePanel::refreshStanding() {
     } catch (const std::exception& error) {
         ORVEK_WARNING(std::string("The partner's standing has no text: ") + error.what());
     }
-    partnerLabel->setCaption(
-        PlayerCaption::ofLeader(*partner) << orvek::video::Text(" <style name='Default' color='Gray'/>(" + standing + ")"),
-        true);
+    partnerLabel->setCaption(PlayerCaption::ofLeader(*partner)
+                                 << orvek::video::Text(" <style name='Default' color='Gray'/>(" + standing + ")"),
+                             true);
     controllerLabel->setCaption(PlayerCaption::ofLeader(controller), true);
     refreshCinematic(static_cast<double>(partner->getDiplomacy().getStandingGrade(controller)));
 }

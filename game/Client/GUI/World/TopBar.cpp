@@ -46,7 +46,6 @@ using tarsune::world::Formatter;
 using tarsune::world::Player;
 using tarsune::world::WorldMessage;
 
-
 // Shows or hides a window from a press on the bar and brings it forward.
 void toggle(orvek::gui::Panel* panel, bool frontOnlyWhenShown) {
     if (panel == nullptr) {
@@ -154,10 +153,12 @@ void TopBar::ResourcesContainer::refresh() {
         std::string hint = languageText(language, stock.hint) + "<br/>" +
                            Formatter::formatDecimal(stock.stock, languageText(language, "GUI/ResourceAccumulated")) +
                            "<br/>" +
-                           Formatter::formatResourceCaption(stock.perTurn, languageText(language, "GUI/ResourcePerTurn"), true,
-                                                            true, true, false);
+                           Formatter::formatResourceCaption(stock.perTurn,
+                                                            languageText(language, "GUI/ResourcePerTurn"), true, true,
+                                                            true, false);
         for (const Term& term : stock.terms) {
-            hint += Formatter::formatResourceCaption(term.value, languageText(language, term.key), false, true, true, false);
+            hint += Formatter::formatResourceCaption(term.value, languageText(language, term.key), false, true, true,
+                                                     false);
         }
         stock.label->setCaption(orvek::video::Text(caption), true);
         stock.label->setHint(orvek::video::Text(hint), true);
