@@ -138,21 +138,6 @@ bool hasLayout(const orvek::network::NetworkMessage& message, const std::vector<
     return true;
 }
 
-// The sender's own city of the ID, or null with the reason.
-tarsune::world::City* ownCity(tarsune::world::World& world, unsigned int id, unsigned int sender,
-                              std::string& reason) {
-    tarsune::world::City* city = world.getCityManager().contains(id);
-    if (city == nullptr) {
-        reason = "City with ID " + orvek::core::toString(id) + " does not exist.";
-        return nullptr;
-    }
-    if (city->getPlayer() == nullptr || city->getPlayer()->getID() != sender) {
-        reason = "the city belongs to another player.";
-        return nullptr;
-    }
-    return city;
-}
-
 } // namespace
 
 GameCommands::GameCommands(Session& session) : session(session) {}
@@ -337,7 +322,8 @@ bool GameCommands::toggleColonistLock(Client& client, orvek::network::NetworkMes
     unsigned short id = 0;
     unsigned char pool = 0;
     message >> id >> pool;
-    tarsune::world::City* city = ownCity(session.getWorld(), id, static_cast<unsigned int>(client.player), reason);
+    tarsune::world::City* city =
+        session.getWorld().getCityManager().getOwnCity(id, static_cast<unsigned int>(client.player), reason);
     if (city == nullptr) {
         return false;
     }
@@ -355,7 +341,8 @@ bool GameCommands::transferColonists(Client& client, orvek::network::NetworkMess
     unsigned char to = 0;
     unsigned char count = 0;
     message >> id >> from >> to >> count;
-    tarsune::world::City* city = ownCity(session.getWorld(), id, static_cast<unsigned int>(client.player), reason);
+    tarsune::world::City* city =
+        session.getWorld().getCityManager().getOwnCity(id, static_cast<unsigned int>(client.player), reason);
     if (city == nullptr) {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "game/World/CityManager.h"
 
+#include "engine/Core/LexicalCast.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 
@@ -8,6 +9,19 @@ namespace tarsune::world {
 CityManager::CityManager() = default;
 
 CityManager::~CityManager() = default;
+
+City* CityManager::getOwnCity(unsigned int id, unsigned int playerID, std::string& reason) const {
+    City* city = contains(id);
+    if (city == nullptr) {
+        reason = "City with ID " + orvek::core::toString(id) + " does not exist.";
+        return nullptr;
+    }
+    if (city->getPlayer() == nullptr || city->getPlayer()->getID() != playerID) {
+        reason = "the city belongs to another player.";
+        return nullptr;
+    }
+    return city;
+}
 
 std::vector<City*> CityManager::getNonNative() const {
     std::vector<City*> result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Core/EntityManager.h"
@@ -17,6 +18,9 @@ public:
     ~CityManager() override;
 
     const std::vector<City*>& getItems() const { return entities; }
+    // The city of the ID when the player of the ID owns it, for a command
+    // that player sent; null otherwise, with the reason for the refusal.
+    City* getOwnCity(unsigned int id, unsigned int playerID, std::string& reason) const;
 
     // The cities whose owner is not native (an owner is required), in table
     // order.

@@ -1,5 +1,7 @@
 #include "game/World/Requirements.h"
 
+#include <algorithm>
+
 #include <boost/property_tree/ptree.hpp>
 
 #include "engine/Core/Exception.h"
@@ -114,6 +116,17 @@ unsigned int Requirements::PlayerRequirements::matching(const Player& player) co
     return count + Requirements::matching(player.getTechnologies(), technologies);
 }
 
+unsigned int Requirements::PlayerRequirements::matching(const Player& player,
+                                                        const std::unordered_set<const Technology*>& extra) const {
+    unsigned int count = matching(player);
+    for (const Technology* technology : technologies) {
+        if (extra.count(technology) != 0 && player.getTechnologies().count(const_cast<Technology*>(technology)) == 0) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 // Groups.
 
 Requirements::Group::Group() : min(1) {}
@@ -149,6 +162,11 @@ bool Requirements::Group::isSatisfied(const City& subject) const {
 
 bool Requirements::Group::isSatisfied(const Player& subject) const {
     return player.matching(subject) + city.count() >= min;
+}
+
+bool Requirements::Group::isSatisfied(const Player& subject,
+                                      const std::unordered_set<const Technology*>& extra) const {
+    return player.matching(subject, extra) + city.count() >= min;
 }
 
 bool Requirements::Group::isSatisfied(const UnitSpec& /*spec*/) const {
@@ -199,6 +217,11 @@ bool Requirements::isSatisfied(const Player& player) const {
         }
     }
     return true;
+}
+
+bool Requirements::isSatisfied(const Player& player, const std::unordered_set<const Technology*>& extra) const {
+    return std::all_of(groups.begin(), groups.end(),
+                       [&](const Group& group) { return group.isSatisfied(player, extra); });
 }
 
 bool Requirements::isSatisfied(const UnitSpec& spec) const {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
         void set(const World& world, TieredEntity* entity);
         unsigned int count() const;
         unsigned int matching(const Player& player) const;
+        // As if the player also owned the extra technologies.
+        unsigned int matching(const Player& player, const std::unordered_set<const Technology*>& extra) const;
 
         const SetByName<BuildingType>& getBuildings() const { return buildings; }
         const Faction* getFaction() const { return faction; }
@@ -82,6 +85,9 @@ public:
         void set(const World& world, TieredEntity* entity);
         bool isSatisfied(const City& city) const;
         bool isSatisfied(const Player& player) const;
+        // As if the player also owned the extra technologies; the player is
+        // only read.
+        bool isSatisfied(const Player& player, const std::unordered_set<const Technology*>& extra) const;
         bool isSatisfied(const UnitSpec& spec) const;
 
         CityRequirements& getCity() { return city; }
@@ -111,6 +117,8 @@ public:
 
     bool isSatisfied(const City& city) const;
     bool isSatisfied(const Player& player) const;
+    // Every group holds as if the player also owned the extra technologies.
+    bool isSatisfied(const Player& player, const std::unordered_set<const Technology*>& extra) const;
     bool isSatisfied(const UnitSpec& spec) const;
 
     // The first group's player technologies, or null without groups.

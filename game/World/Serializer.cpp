@@ -1089,12 +1089,10 @@ bool Serializer::deserializeCityGrowthPolicy(orvek::core::Packet& packet, unsign
     if (!packet.isGood()) {
         return refuse("growth policy", sender, "the command ends early.");
     }
-    City* city = world.getCityManager().contains(id);
+    std::string reason;
+    City* city = world.getCityManager().getOwnCity(id, sender, reason);
     if (city == nullptr) {
-        return refuse("growth policy", sender, "City with ID " + orvek::core::toString(id) + " does not exist.");
-    }
-    if (city->getPlayer() == nullptr || city->getPlayer()->getID() != sender) {
-        return refuse("growth policy", sender, "the city belongs to another player.");
+        return refuse("growth policy", sender, reason);
     }
     if (policy > CityGrowthPolicy::Raze) {
         return refuse("growth policy", sender,
@@ -1106,20 +1104,6 @@ bool Serializer::deserializeCityGrowthPolicy(orvek::core::Packet& packet, unsign
 }
 
 namespace {
-
-// The sender's own city of the ID, or null with the reason.
-City* ownCity(const World& world, unsigned int id, unsigned int sender, std::string& reason) {
-    City* city = world.getCityManager().contains(id);
-    if (city == nullptr) {
-        reason = "City with ID " + orvek::core::toString(id) + " does not exist.";
-        return nullptr;
-    }
-    if (city->getPlayer() == nullptr || city->getPlayer()->getID() != sender) {
-        reason = "the city belongs to another player.";
-        return nullptr;
-    }
-    return city;
-}
 
 constexpr unsigned int NO_TERRITORY = 0xFFFFFFFFu;
 
@@ -1134,7 +1118,7 @@ bool Serializer::deserializeSetTerritoryToAcquire(orvek::core::Packet& packet, u
         return refuse(command, sender, "the command ends early.");
     }
     std::string reason;
-    City* city = ownCity(world, cityID, sender, reason);
+    City* city = world.getCityManager().getOwnCity(cityID, sender, reason);
     if (city == nullptr) {
         return refuse(command, sender, reason);
     }
@@ -1164,7 +1148,7 @@ bool Serializer::deserializeTransferTerritoryControl(orvek::core::Packet& packet
         return refuse(command, sender, "the command ends early.");
     }
     std::string reason;
-    City* city = ownCity(world, cityID, sender, reason);
+    City* city = world.getCityManager().getOwnCity(cityID, sender, reason);
     if (city == nullptr) {
         return refuse(command, sender, reason);
     }
@@ -1258,12 +1242,10 @@ bool Serializer::deserializeRenameCity(orvek::core::Packet& packet, unsigned int
     if (!packet.isGood()) {
         return refuse("city rename", sender, "the command ends early.");
     }
-    City* city = world.getCityManager().contains(id);
+    std::string reason;
+    City* city = world.getCityManager().getOwnCity(id, sender, reason);
     if (city == nullptr) {
-        return refuse("city rename", sender, "City with ID " + orvek::core::toString(id) + " does not exist.");
-    }
-    if (city->getPlayer() == nullptr || city->getPlayer()->getID() != sender) {
-        return refuse("city rename", sender, "the city belongs to another player.");
+        return refuse("city rename", sender, reason);
     }
     if (!isAcceptableName(name)) {
         return refuse("city rename", sender, "the name is too long or holds control characters.");
@@ -1436,14 +1418,10 @@ City* Serializer::readOwnCity(orvek::core::Packet& packet, unsigned int sender, 
         refuse(command, sender, "the command ends early.");
         return nullptr;
     }
-    City* city = world.getCityManager().contains(id);
+    std::string reason;
+    City* city = world.getCityManager().getOwnCity(id, sender, reason);
     if (city == nullptr) {
-        refuse(command, sender, "City with ID " + orvek::core::toString(id) + " does not exist.");
-        return nullptr;
-    }
-    if (city->getPlayer() == nullptr || city->getPlayer()->getID() != sender) {
-        refuse(command, sender, "the city belongs to another player.");
-        return nullptr;
+        refuse(command, sender, reason);
     }
     return city;
 }

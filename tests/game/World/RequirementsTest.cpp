@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -105,6 +106,71 @@ TEST_F(RequirementsTest, GroupsAndMin) {
         SCOPED_TRACE(c.xml);
         const Requirements requirements = resolved(c.xml);
         EXPECT_EQ(requirements.isSatisfied(*player(c.owned)), c.expected);
+    }
+}
+
+// Extra technologies count as owned, once each, beside the player's own;
+// the player keeps what it has.
+TEST_F(RequirementsTest, ExtraTechnologies) {
+    const std::string two = "<player><technology name=\"A\"/><technology name=\"B\"/></player>";
+    const struct {
+        std::string xml;
+        std::vector<std::string> owned;
+        std::vector<std::string> extra;
+        std::string faction;
+        bool expected;
+    } cases[] = {
+        {"<requirements><group>" + two + "</group></requirements>", {"A"}, {"B"}, "", true},
+        {"<requirements><group>" + two + "</group></requirements>", {}, {"A", "B"}, "", true},
+        {"<requirements><group>" + two + "</group></requirements>", {"A"}, {"A"}, "", false},
+        {"<requirements><group>" + two + "</group></requirements>", {}, {"B"}, "", false},
+        {"<requirements><group min=\"1\">" + two + "</group></requirements>", {}, {"B"}, "", true},
+        {"<requirements><group min=\"1\">" + two + "</group></requirements>", {}, {}, "", false},
+        // The faction and the city items count as without extras.
+        {"<requirements><group><player><faction name=\"F\"/><technology name=\"A\"/></player></group>"
+         "</requirements>",
+         {},
+         {"A"},
+         "F",
+         true},
+        {"<requirements><group><player><faction name=\"F\"/><technology name=\"A\"/></player></group>"
+         "</requirements>",
+         {},
+         {"A"},
+         "",
+         false},
+        {"<requirements><group><city><building name=\"Lab\"/></city>"
+         "<player><technology name=\"B\"/></player></group></requirements>",
+         {},
+         {"B"},
+         "",
+         true},
+        // Two groups: the extras may meet one and not the other.
+        {"<requirements><group><player><technology name=\"A\"/></player></group>"
+         "<group><player><technology name=\"B\"/></player></group></requirements>",
+         {},
+         {"A"},
+         "",
+         false},
+        {"<requirements><group><player><technology name=\"A\"/></player></group>"
+         "<group><player><technology name=\"B\"/></player></group></requirements>",
+         {"B"},
+         {"A"},
+         "",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml + " extra " + std::to_string(c.extra.size()));
+        const Requirements requirements = resolved(c.xml);
+        const std::unique_ptr<Player> subject = player(c.owned, c.faction);
+        std::unordered_set<const Technology*> extra;
+        for (const std::string& name : c.extra) {
+            extra.insert(&technology(name));
+        }
+        EXPECT_EQ(requirements.isSatisfied(*subject, extra), c.expected);
+        EXPECT_EQ(subject->getTechnologies().size(), c.owned.size());
+        // No extras: the plain player test.
+        EXPECT_EQ(requirements.isSatisfied(*subject, {}), requirements.isSatisfied(*subject));
     }
 }
 

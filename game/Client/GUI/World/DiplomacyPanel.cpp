@@ -9,11 +9,8 @@
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
-#include "engine/GUI/Button.h"
-#include "engine/GUI/Field.h"
 #include "engine/GUI/FlowLayout.h"
 #include "engine/GUI/GUIFactory.h"
-#include "engine/GUI/Image.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/Layout.h"
 #include "engine/GUI/LayoutContainer.h"
@@ -21,7 +18,6 @@
 #include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/TextField.h"
-#include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/World/DialoguePanel.h"
 #include "game/Client/GUI/World/PlayerCaption.h"
@@ -48,27 +44,19 @@ constexpr unsigned int CONTACT_HEIGHT = 24;
 } // namespace
 
 DiplomacyPanel::DiplomacyPanel(WorldHUD& hud)
-    : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(WIDTH, HEIGHT),
-                        hud.getScreen().getWorld().getLanguageManager().contains("GUI/Diplomacy") != nullptr
-                            ? hud.getScreen().getWorld().getLanguageManager().get("GUI/Diplomacy")
-                            : std::string("GUI/Diplomacy"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, Layout::GAP_DEFAULT)),
-      advisorContainer(nullptr),
-      advisorImage(nullptr),
-      advisorImageField(nullptr),
-      advisorLabel(nullptr),
-      advisorTextField(nullptr),
-      buttonBar(nullptr),
+    : AdvisorPanel(hud.getGUI(), Vector(WIDTH, HEIGHT),
+                   hud.getScreen().getWorld().getLanguageManager().contains("GUI/Diplomacy") != nullptr
+                       ? hud.getScreen().getWorld().getLanguageManager().get("GUI/Diplomacy")
+                       : std::string("GUI/Diplomacy")),
       contactsLabel(nullptr),
       contactsSpacer(nullptr),
       controllerField(nullptr),
       diplomacyContainer(nullptr),
       contactsList(nullptr),
-      worldHUD(hud),
-      closeButton(nullptr) {
-    createAdvisorContainer();
+      worldHUD(hud) {
+    createAdvisorColumn("Advisors/Diplomacy", orvek::video::Text(text("Advisors/Diplomacy4")));
     createDiplomacyContainer();
-    createButtonBar();
+    createButtonBar({}, text("GUI/Close"));
     addReceiver(this);
     worldHUD.getScreen().getWorld().addReceiver(this);
 }
@@ -84,39 +72,11 @@ std::string DiplomacyPanel::text(const std::string& key) const {
     return *found;
 }
 
-void DiplomacyPanel::createAdvisorContainer() {
-    orvek::gui::GUIFactory& factory = getFactory();
-    const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();
-    const Vector& content = getContent().getDimension();
-    advisorImage = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
-    advisorImage->setTexture("Advisors/Diplomacy");
-    advisorContainer = factory.createLayoutContainer(
-        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, Layout::GAP_DEFAULT));
-    addChild(advisorContainer);
-    advisorContainer->setDimension(
-        Vector(advisorImage->getDimension().getX() + 4.0f, content.getY() - buttonHeight - 8.0f));
-    advisorImageField = factory.createField(Vector(0.0f, 0.0f), advisorImage->getDimension() + Vector(4.0f, 4.0f), nullptr);
-    advisorContainer->addChild(advisorImageField);
-    advisorImageField->setContentMargin(Vector(2.0f, 2.0f));
-    advisorImageField->addChild(advisorImage);
-    const Vector& column = advisorContainer->getDimension();
-    advisorTextField = factory.createField(
-        Vector(0.0f, 0.0f), Vector(column.getX(), column.getY() - advisorImageField->getDimension().getY() - 4.0f), nullptr);
-    advisorContainer->addChild(advisorTextField);
-    advisorTextField->setContentMargin(Vector(4.0f, 4.0f));
-    advisorLabel = factory.createLabel(Vector(0.0f, 0.0f), advisorTextField->getContent().getDimension(),
-                                       orvek::video::Text(text("Advisors/Diplomacy4")));
-    advisorTextField->addChild(advisorLabel);
-    advisorLabel->setWordWrap(true);
-}
-
 void DiplomacyPanel::createDiplomacyContainer() {
     orvek::gui::GUIFactory& factory = getFactory();
     diplomacyContainer =
         factory.createLayoutContainer(factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT, Layout::GAP_DEFAULT));
-    diplomacyContainer->setDimension(Vector(
-        getContent().getDimension().getX() - advisorContainer->getDimension().getX() - 4.0f,
-        advisorContainer->getDimension().getY()));
+    diplomacyContainer->setDimension(getRoomBesideAdvisor());
     createControllerContainer();
     createContactsList();
     addChild(diplomacyContainer);
@@ -145,21 +105,6 @@ void DiplomacyPanel::createContactsList() {
     diplomacyContainer->addChild(contactsLabel);
     diplomacyContainer->addChild(contactsList);
     contactsList->addReceiver(this);
-}
-
-void DiplomacyPanel::createButtonBar() {
-    orvek::gui::GUIFactory& factory = getFactory();
-    buttonBar = factory.createLayoutContainer(
-        new orvek::gui::FlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, Layout::GAP_DEFAULT));
-    addChild(buttonBar);
-    buttonBar->setDimension(Vector(getContent().getDimension().getX(),
-                                   orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
-    closeButton = factory.createButton();
-    closeButton->setCaption(orvek::video::Text(text("GUI/Close")));
-    closeButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>());
-    closeButton->addKey(orvek::input::Key::SPACE, std::vector<int>());
-    buttonBar->addChild(closeButton);
-    closeButton->addReceiver(this);
 }
 
 void DiplomacyPanel::refresh() {
@@ -199,7 +144,7 @@ void DiplomacyPanel::refresh() {
         }
         contactsList->addItem(item, true);
     }
-    advisorLabel->setCaption(orvek::video::Text(controller.getStatistics().getDiplomacyAdvisorString()), true);
+    getAdviceLabel()->setCaption(orvek::video::Text(controller.getStatistics().getDiplomacyAdvisorString()), true);
 }
 
 orvek::video::Text DiplomacyPanel::getContactDetails(const tarsune::world::Player& viewer,
@@ -218,7 +163,7 @@ orvek::video::Text DiplomacyPanel::getContactDetails(const tarsune::world::Playe
 }
 
 void DiplomacyPanel::onMessage(const orvek::core::Message& message) {
-    orvek::gui::Panel::onMessage(message);
+    AdvisorPanel::onMessage(message);
     const orvek::core::Messenger* sender = message.getSender();
     const unsigned int type = message.getType();
     tarsune::world::World& world = worldHUD.getScreen().getWorld();
@@ -247,10 +192,6 @@ void DiplomacyPanel::onMessage(const orvek::core::Message& message) {
         dialogue->startDialogue(*player, false);
         dialogue->orvek::gui::Panel::setVisible(true, true);
         dialogue->bringToFront();
-    } else if (sender == static_cast<orvek::core::Messenger*>(closeButton)) {
-        if (type == orvek::gui::MessageType::ACTIVATED) {
-            setVisible(false, true);
-        }
     } else if (sender == static_cast<orvek::core::Messenger*>(&world)) {
         if ((type == tarsune::world::WorldMessage::DIPLOMACY_CHANGED ||
              type == tarsune::world::WorldMessage::PROCESSING_FINISHED) &&

@@ -2,14 +2,11 @@
 
 #include <string>
 
-#include "engine/GUI/Panel.h"
 #include "engine/Video/Text.h"
+#include "game/Client/GUI/World/AdvisorPanel.h"
 
 namespace orvek::gui {
-class Button;
 class Component;
-class Field;
-class Image;
 class Label;
 class LayoutContainer;
 class List;
@@ -28,7 +25,7 @@ class WorldHUD;
 // met, with its relation and a way into a dialogue. Left of them the
 // diplomacy advisor, above them the controlled player's own faction and
 // grades. It only reads the world and refreshes on its changes while shown.
-class DiplomacyPanel : public orvek::gui::Panel {
+class DiplomacyPanel : public AdvisorPanel {
 public:
     static constexpr float WIDTH = 640.0f;
     static constexpr float HEIGHT = 609.0f;
@@ -46,35 +43,22 @@ public:
 
     void onMessage(const orvek::core::Message& message) override;
 
-    orvek::gui::Label* getAdvisorLabel() const { return advisorLabel; }
-    orvek::gui::Image* getAdvisorImage() const { return advisorImage; }
-    orvek::gui::LayoutContainer* getAdvisorContainer() const { return advisorContainer; }
     orvek::gui::LayoutContainer* getDiplomacyContainer() const { return diplomacyContainer; }
     orvek::gui::TextField* getControllerField() const { return controllerField; }
     orvek::gui::List* getContactsList() const { return contactsList; }
-    orvek::gui::Button* getCloseButton() const { return closeButton; }
 
 private:
-    void createAdvisorContainer();
     void createDiplomacyContainer();
     void createControllerContainer();
     void createContactsList();
-    void createButtonBar();
     std::string text(const std::string& key) const;
 
-    orvek::gui::LayoutContainer* advisorContainer;
-    orvek::gui::Image* advisorImage;
-    orvek::gui::Field* advisorImageField;
-    orvek::gui::Label* advisorLabel;
-    orvek::gui::Field* advisorTextField;
-    orvek::gui::LayoutContainer* buttonBar;
     orvek::gui::Label* contactsLabel;
     orvek::gui::Component* contactsSpacer;
     orvek::gui::TextField* controllerField;
     orvek::gui::LayoutContainer* diplomacyContainer;
     orvek::gui::List* contactsList;
     WorldHUD& worldHUD;
-    orvek::gui::Button* closeButton;
 };
 
 } // namespace tarsune::client::gui::world

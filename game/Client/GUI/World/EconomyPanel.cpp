@@ -14,9 +14,7 @@
 #include "engine/Core/Packet.h"
 #include "engine/Core/Profiler.h"
 #include "engine/GUI/AbstractListItem.h"
-#include "engine/GUI/Button.h"
 #include "engine/GUI/DropList.h"
-#include "engine/GUI/Field.h"
 #include "engine/GUI/FlowLayout.h"
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/GUIFactory.h"
@@ -31,7 +29,6 @@
 #include "engine/GUI/ProgressBar.h"
 #include "engine/GUI/ScrollBar.h"
 #include "engine/Input/Input.h"
-#include "engine/Input/Key.h"
 #include "engine/Input/Mouse.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/AssignmentContainer.h"
@@ -88,12 +85,12 @@ const SortKey SORT_KEYS[] = {
 } // namespace
 
 EconomyPanel::EconomyPanel(WorldHUD& hud)
-    : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(938.0f, 609.0f),
-                        hud.getScreen().getWorld().getLanguageManager().get("GUI/Economy"),
-                        hud.getGUI().getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT)),
+    : AdvisorPanel(hud.getGUI(), Vector(938.0f, 609.0f),
+                   hud.getScreen().getWorld().getLanguageManager().get("GUI/Economy")),
       hud(hud) {
     addReceiver(this);
-    createAdvisorContainer();
+    createAdvisorColumn("Advisors/Economy", orvek::video::Text(""));
+    getAdvisorImage()->setInteractive(false);
     createManagementContainer();
     createButtonBar();
 }
@@ -105,46 +102,11 @@ tarsune::world::Player* EconomyPanel::controller() const {
     return world.hasController() ? &world.getController() : nullptr;
 }
 
-void EconomyPanel::createAdvisorContainer() {
-    orvek::gui::GUIFactory& factory = getGUI().getFactory();
-    const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();
-    const Vector content = getContent().getDimension();
-
-    advisorImage = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
-    advisorImage->setTexture("Advisors/Economy");
-    advisorImage->setInteractive(false);
-
-    advisorContainer = factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
-    addChild(advisorContainer);
-    advisorContainer->setDimension(
-        Vector(advisorImage->getDimension().getX() + 4.0f, content.getY() - buttonHeight - 8.0f));
-
-    advisorImageField = factory.createField(Vector(0.0f, 0.0f), advisorImage->getDimension() + Vector(4.0f, 4.0f),
-                                            nullptr);
-    advisorContainer->addChild(advisorImageField);
-    advisorImageField->setContentMargin(Vector(2.0f, 2.0f));
-    advisorImageField->addChild(advisorImage);
-
-    const Vector column = advisorContainer->getDimension();
-    adviceField = factory.createField(
-        Vector(0.0f, 0.0f),
-        Vector(column.getX(), column.getY() - advisorImageField->getDimension().getY() - 4.0f), nullptr);
-    advisorContainer->addChild(adviceField);
-    adviceField->setContentMargin(Vector(4.0f, 4.0f));
-
-    adviceLabel = factory.createLabel(Vector(0.0f, 0.0f), adviceField->getContent().getDimension(),
-                                      orvek::video::Text(""));
-    adviceField->addChild(adviceLabel);
-    adviceLabel->setWordWrap(true);
-}
-
 void EconomyPanel::createManagementContainer() {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
     managementContainer =
         factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
-    managementContainer->setDimension(
-        Vector(getContent().getDimension().getX() - advisorContainer->getDimension().getX() - 4.0f,
-               advisorContainer->getDimension().getY()));
+    managementContainer->setDimension(getRoomBesideAdvisor());
     createCityList();
     createTaxSlider();
     addChild(managementContainer);
@@ -172,11 +134,6 @@ void EconomyPanel::createTaxSlider() {
 void EconomyPanel::createButtonBar() {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
     orvek::core::LanguageManager& language = hud.getScreen().getWorld().getLanguageManager();
-    buttonBar = factory.createLayoutContainer(factory.createFlowLayout(8, orvek::gui::Layout::GAP_DEFAULT));
-    addChild(buttonBar);
-    buttonBar->setDimension(
-        Vector(getContent().getDimension().getX(), orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
-
     sortList = factory.createDropList(Vector(0.0f, 0.0f), Vector(120.0f, 20.0f));
     sortList->setDimension(Vector(180.0f, 20.0f));
     for (const SortKey& key : SORT_KEYS) {
@@ -185,15 +142,8 @@ void EconomyPanel::createButtonBar() {
     }
     sortList->refresh();
     sortList->setSelectedItem("Name", false);
-    buttonBar->addChild(sortList);
-
-    closeButton = factory.createButton(orvek::video::Text(language.get("GUI/Close")));
-    closeButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>{});
-    closeButton->addKey(orvek::input::Key::SPACE, std::vector<int>{});
-    buttonBar->addChild(closeButton);
-
+    AdvisorPanel::createButtonBar({sortList}, language.get("GUI/Close"));
     sortList->addReceiver(this);
-    closeButton->addReceiver(this);
 }
 
 void EconomyPanel::refreshCities() {
@@ -244,7 +194,7 @@ void EconomyPanel::refreshCities() {
     if (player != nullptr) {
         grade = player->getStatistics().getEconomyGrade();
     }
-    adviceLabel->setCaption(
+    getAdviceLabel()->setCaption(
         orvek::video::Text(hud.getScreen().getWorld().getLanguageManager().get("Advisors/Economy" +
                                                                                orvek::core::toString(grade))),
         true);
@@ -326,7 +276,7 @@ bool EconomyPanel::handle() {
 }
 
 void EconomyPanel::onMessage(const orvek::core::Message& message) {
-    orvek::gui::Panel::onMessage(message);
+    AdvisorPanel::onMessage(message);
     const orvek::core::Messenger* sender = message.getSender();
     const unsigned int type = message.getType();
     if (sender == this && type == orvek::gui::MessageType::HIDDEN) {
@@ -358,10 +308,6 @@ void EconomyPanel::onMessage(const orvek::core::Message& message) {
             if (city != nullptr) {
                 hud.enterCity(*city);
             }
-        }
-    } else if (sender == closeButton) {
-        if (type == orvek::gui::MessageType::ACTIVATED) {
-            setVisible(false, true);
         }
     } else if (sender == sortList) {
         if (type == orvek::gui::MessageType::VALUE_CHANGED) {

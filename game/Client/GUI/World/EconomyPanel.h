@@ -1,13 +1,9 @@
 #pragma once
 
-#include "engine/GUI/Panel.h"
+#include "game/Client/GUI/World/AdvisorPanel.h"
 
 namespace orvek::gui {
-class Button;
 class DropList;
-class Field;
-class Image;
-class Label;
 class LayoutContainer;
 class List;
 class PercentageSlider;
@@ -28,7 +24,7 @@ class WorldHUD;
 // slider rests on 5 % steps and sends each change of step to the server.
 // While shown the panel follows the world and the city screen; hidden it
 // reacts to nothing and catches up when shown again.
-class EconomyPanel : public orvek::gui::Panel {
+class EconomyPanel : public AdvisorPanel {
 public:
     explicit EconomyPanel(WorldHUD& hud);
     ~EconomyPanel() override;
@@ -43,12 +39,8 @@ public:
     orvek::gui::List* getCityList() const { return cityList; }
     orvek::gui::PercentageSlider* getTaxSlider() const { return taxSlider; }
     orvek::gui::DropList* getSortList() const { return sortList; }
-    orvek::gui::Button* getCloseButton() const { return closeButton; }
-    orvek::gui::Label* getAdviceLabel() const { return adviceLabel; }
-    orvek::gui::LayoutContainer* getAdvisorContainer() const { return advisorContainer; }
 
 private:
-    void createAdvisorContainer();
     void createManagementContainer();
     void createCityList();
     void createTaxSlider();
@@ -59,17 +51,10 @@ private:
     void listen(bool on);
 
     WorldHUD& hud;
-    orvek::gui::LayoutContainer* advisorContainer = nullptr;
-    orvek::gui::Image* advisorImage = nullptr;
-    orvek::gui::Field* advisorImageField = nullptr;
-    orvek::gui::Field* adviceField = nullptr;
-    orvek::gui::Label* adviceLabel = nullptr;
     orvek::gui::LayoutContainer* managementContainer = nullptr;
     orvek::gui::List* cityList = nullptr;
     orvek::gui::PercentageSlider* taxSlider = nullptr;
-    orvek::gui::LayoutContainer* buttonBar = nullptr;
     orvek::gui::DropList* sortList = nullptr;
-    orvek::gui::Button* closeButton = nullptr;
 };
 
 } // namespace tarsune::client::gui::world

@@ -3,30 +3,21 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/Core/Alignment.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/LexicalCast.h"
-#include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
 #include "engine/Core/Profiler.h"
 #include "engine/GUI/AbstractListItem.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/DropList.h"
-#include "engine/GUI/Field.h"
-#include "engine/GUI/FlowLayout.h"
 #include "engine/GUI/GUIFactory.h"
-#include "engine/GUI/Image.h"
 #include "engine/GUI/Label.h"
-#include "engine/GUI/Layout.h"
-#include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/List.h"
 #include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/Input/Input.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Video/Text.h"
-#include "engine/Video/TextureManager.h"
-#include "engine/Video/Video.h"
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/ProductionListItem.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
@@ -83,12 +74,11 @@ const SortKey SORT_KEYS[] = {
 } // namespace
 
 MilitaryPanel::MilitaryPanel(WorldHUD& hud)
-    : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(WIDTH, HEIGHT),
-                        hud.getScreen().getWorld().getLanguageManager().get("GUI/Military"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+    : AdvisorPanel(hud.getGUI(), Vector(WIDTH, HEIGHT),
+                   hud.getScreen().getWorld().getLanguageManager().get("GUI/Military")),
       hud(hud) {
     setSuppressMessageReceiving(true);
-    createAdvisorContainer();
+    createAdvisorColumn("Advisors/Military", orvek::video::Text(""));
     createUnitList();
     createButtonBar();
     addReceiver(this);
@@ -98,68 +88,26 @@ MilitaryPanel::MilitaryPanel(WorldHUD& hud)
 // The messenger base unlinks the panel from the map HUD and the world.
 MilitaryPanel::~MilitaryPanel() = default;
 
-void MilitaryPanel::createAdvisorContainer() {
-    const Vector content = getContent().getDimension();
-    const std::string texture = "Advisors/Military";
-    const bool known = getVideo().getTextureManager()->contains(texture) != nullptr;
-    if (!known) {
-        ORVEK_WARNING("The advisor picture \"" + texture + "\" is missing.");
-    }
-    advisorImage = getFactory().createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), known ? texture : "");
-    const float width = std::max(advisorImage->getDimension().getX(), 128.0f) + 4.0f;
-    const float height = content.getY() - orvek::gui::Button::getDefaultDimension().getY() - 8.0f;
-    advisorContainer = getFactory().createLayoutContainer(
-        getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT));
-    advisorContainer->setDimension(Vector(width, height));
-    advisorImageField = getFactory().createField(Vector(0.0f, 0.0f),
-                                                 Vector(width, advisorImage->getDimension().getY() + 4.0f), nullptr);
-    advisorImageField->setContentMargin(Vector(2.0f, 2.0f));
-    advisorImageField->addChild(advisorImage);
-    advisorContainer->addChild(advisorImageField);
-    const float adviceHeight = height - advisorImageField->getDimension().getY() - 4.0f;
-    adviceField = getFactory().createField(Vector(0.0f, 0.0f), Vector(width, adviceHeight), nullptr);
-    adviceField->setContentMargin(Vector(4.0f, 4.0f));
-    adviceLabel = getFactory().createLabel(Vector(0.0f, 0.0f), adviceField->getContent().getDimension(),
-                                           orvek::video::Text(""));
-    adviceLabel->setWordWrap(true);
-    adviceField->addChild(adviceLabel);
-    advisorContainer->addChild(adviceField);
-    addChild(advisorContainer);
-}
-
 void MilitaryPanel::createUnitList() {
-    const Vector content = getContent().getDimension();
     unitList = getFactory().createList();
-    unitList->setDimension(Vector(content.getX() - advisorContainer->getDimension().getX() - 4.0f,
-                                  advisorContainer->getDimension().getY()));
+    unitList->setDimension(getRoomBesideAdvisor());
     unitList->setMultiSelect(true);
     addChild(unitList);
     unitList->addReceiver(this);
 }
 
 void MilitaryPanel::createButtonBar() {
-    const Vector content = getContent().getDimension();
     const orvek::core::LanguageManager& language = hud.getScreen().getWorld().getLanguageManager();
-    buttonBar = getFactory().createLayoutContainer(
-        getFactory().createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT));
-    buttonBar->setDimension(Vector(content.getX(), orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
     sortList = getFactory().createDropList(Vector(0.0f, 0.0f), SORT_LIST_DIMENSION);
     for (const SortKey& key : SORT_KEYS) {
         sortList->addItem(getFactory().createListItem(key.name, orvek::video::Text(language.get(key.key)),
                                                       orvek::video::Text(""), orvek::video::Text("")));
     }
     sortList->setSelectedItem("Design", false);
-    buttonBar->addChild(sortList);
     refitButton = getFactory().createButton(orvek::video::Text(language.get("Orders/Refit")));
-    buttonBar->addChild(refitButton);
-    closeButton = getFactory().createButton(orvek::video::Text(language.get("GUI/Close")));
-    closeButton->addKey(256, std::vector<int>());
-    closeButton->addKey(32, std::vector<int>());
-    buttonBar->addChild(closeButton);
-    addChild(buttonBar);
+    AdvisorPanel::createButtonBar({sortList, refitButton}, language.get("GUI/Close"));
     sortList->addReceiver(this);
     refitButton->addReceiver(this);
-    closeButton->addReceiver(this);
 }
 
 std::vector<Unit*> MilitaryPanel::sort(std::vector<Unit*> units, const std::string& key) {
@@ -223,7 +171,7 @@ void MilitaryPanel::refresh() {
         unitList->addItem(cityHUD->getClientFactory().createListItem(*unit), true);
     }
     refreshSelection();
-    adviceLabel->setCaption(
+    getAdviceLabel()->setCaption(
         orvek::video::Text(world.getLanguageManager().get(
             "Advisors/Military" + orvek::core::toString(player.getStatistics().getMilitaryGrade()))),
         true);
@@ -252,7 +200,7 @@ void MilitaryPanel::refreshSelection() {
 }
 
 void MilitaryPanel::onMessage(const orvek::core::Message& message) {
-    orvek::gui::Panel::onMessage(message);
+    AdvisorPanel::onMessage(message);
     const orvek::core::Messenger* sender = message.getSender();
     const unsigned int type = message.getType();
     tarsune::world::World& world = hud.getScreen().getWorld();
@@ -263,10 +211,6 @@ void MilitaryPanel::onMessage(const orvek::core::Message& message) {
             follow(true);
         } else if (type == orvek::gui::MessageType::HIDDEN) {
             follow(false);
-        }
-    } else if (sender == closeButton) {
-        if (type == orvek::gui::MessageType::ACTIVATED) {
-            setVisible(false, true);
         }
     } else if (sender == refitButton) {
         if (type == orvek::gui::MessageType::ACTIVATED && map != nullptr && map->getRefitPanel() != nullptr) {

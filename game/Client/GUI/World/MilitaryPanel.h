@@ -3,15 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/GUI/Panel.h"
+#include "game/Client/GUI/World/AdvisorPanel.h"
 
 namespace orvek::gui {
 class Button;
 class DropList;
-class Field;
-class Image;
-class Label;
-class LayoutContainer;
 class List;
 } // namespace orvek::gui
 
@@ -30,7 +26,7 @@ class WorldHUD;
 // the units on the map and the map's selection is mirrored in the list. A
 // double press selects every unit of the same category; Refit opens the map
 // HUD's refit panel for the selection.
-class MilitaryPanel : public orvek::gui::Panel {
+class MilitaryPanel : public AdvisorPanel {
 public:
     static constexpr float WIDTH = 640.0f;
     static constexpr float HEIGHT = 609.0f;
@@ -51,27 +47,17 @@ public:
     orvek::gui::List* getUnitList() const { return unitList; }
     orvek::gui::DropList* getSortList() const { return sortList; }
     orvek::gui::Button* getRefitButton() const { return refitButton; }
-    orvek::gui::Button* getCloseButton() const { return closeButton; }
-    orvek::gui::Label* getAdviceLabel() const { return adviceLabel; }
 
 private:
-    void createAdvisorContainer();
     void createUnitList();
     void createButtonBar();
     tarsune::world::Unit* unitOf(const std::string& name) const;
     void follow(bool on);
 
     WorldHUD& hud;
-    orvek::gui::LayoutContainer* advisorContainer = nullptr;
-    orvek::gui::Image* advisorImage = nullptr;
-    orvek::gui::Field* advisorImageField = nullptr;
-    orvek::gui::Field* adviceField = nullptr;
-    orvek::gui::Label* adviceLabel = nullptr;
     orvek::gui::List* unitList = nullptr;
-    orvek::gui::LayoutContainer* buttonBar = nullptr;
     orvek::gui::DropList* sortList = nullptr;
     orvek::gui::Button* refitButton = nullptr;
-    orvek::gui::Button* closeButton = nullptr;
     // True while the panel itself rebuilds the list.
     bool refreshing = false;
 };

@@ -11,18 +11,13 @@
 #include "engine/Core/Message.h"
 #include "engine/Core/Packet.h"
 #include "engine/Core/Profiler.h"
-#include "engine/GUI/Button.h"
 #include "engine/GUI/Field.h"
-#include "engine/GUI/FlowLayout.h"
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/GUIFactory.h"
-#include "engine/GUI/Image.h"
 #include "engine/GUI/Label.h"
-#include "engine/GUI/Layout.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/ScrollableField.h"
-#include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/TechnologyItem.h"
@@ -57,29 +52,10 @@ constexpr float PANEL_HEIGHT = 640.0f;
 // Every technology is revealed at this number of tiers.
 constexpr unsigned int ALL_TIERS = 4;
 constexpr float LEGEND_MARGIN = 4.0f;
+constexpr float LEGEND_HEIGHT = ResearchPanel::LEGEND_ITEMS * (ResearchPanel::LEGEND_ITEM_HEIGHT + 2.0f) - 2.0f +
+                                2.0f * LEGEND_MARGIN;
 
 using TechnologySet = std::unordered_set<const Technology*>;
-
-// Whether the requirements hold for the player as if it also owned the
-// extra technologies; the player itself is only read.
-bool holdsWith(const tarsune::world::Requirements& requirements, const Player& player, const TechnologySet& extra) {
-    for (const tarsune::world::Requirements::Group& group : requirements.getGroups()) {
-        const tarsune::world::Requirements::PlayerRequirements& needs = group.getPlayer();
-        unsigned int met = group.getCity().count();
-        if (needs.getFaction() != nullptr && needs.getFaction() == player.getFaction()) {
-            ++met;
-        }
-        for (Technology* technology : needs.getTechnologies()) {
-            if (player.getTechnologies().count(technology) != 0 || extra.count(technology) != 0) {
-                ++met;
-            }
-        }
-        if (met < group.getMin()) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool owns(const Player& player, const Technology& technology) {
     return player.getTechnologies().count(const_cast<Technology*>(&technology)) != 0;
@@ -88,13 +64,16 @@ bool owns(const Player& player, const Technology& technology) {
 } // namespace
 
 ResearchPanel::ResearchPanel(WorldHUD& hud)
-    : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(PANEL_WIDTH, PANEL_HEIGHT),
-                        hud.getGUI().getCore()->getLanguageManager()->get("GUI/Research"),
-                        hud.getGUI().getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT)),
+    : AdvisorPanel(hud.getGUI(), Vector(PANEL_WIDTH, PANEL_HEIGHT),
+                   hud.getGUI().getCore()->getLanguageManager()->get("GUI/Research")),
       hud(hud) {
-    createAdvisorContainer();
+    const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+    // The legend takes its rows under the advice.
+    createAdvisorColumn("Advisors/Research", orvek::video::Text(language.get("Advisors/Research0")),
+                        LEGEND_HEIGHT + 4.0f);
+    createLegendField();
     createTreeContainer();
-    createButtonBar();
+    createButtonBar({}, language.get("GUI/Close"));
     addReceiver(this);
     hud.getScreen().getWorld().addReceiver(this);
 }
@@ -108,39 +87,12 @@ ResearchPanel::~ResearchPanel() {
     connectors.clear();
 }
 
-void ResearchPanel::createAdvisorContainer() {
-    orvek::gui::GUIFactory& factory = getFactory();
-    const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
-    advisorImage = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
-    advisorImage->setTexture("Advisors/Research");
-    const Vector image = advisorImage->getDimension();
-    const Vector content = getContent().getDimension();
-    advisorContainer = factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
-    addChild(advisorContainer);
-    advisorContainer->setDimension(Vector(image.getX() + 4.0f, content.getY() -
-                                                                    orvek::gui::Button::getDefaultDimension().getY() -
-                                                                    8.0f));
-    const Vector column = advisorContainer->getDimension();
-    orvek::gui::Field* imageField =
-        factory.createField(Vector(0.0f, 0.0f), image + Vector(4.0f, 4.0f, 0.0f, 0.0f), nullptr);
-    imageField->setContentMargin(Vector(2.0f, 2.0f));
-    advisorContainer->addChild(imageField);
-    imageField->addChild(advisorImage);
-    // The legend takes its rows under the advice; the advice has the rest.
-    const float legendHeight = LEGEND_ITEMS * (LEGEND_ITEM_HEIGHT + 2.0f) - 2.0f + 2.0f * LEGEND_MARGIN;
-    orvek::gui::Field* adviceField = factory.createField(
-        Vector(0.0f, 0.0f),
-        Vector(column.getX(), column.getY() - imageField->getDimension().getY() - 4.0f - legendHeight - 4.0f),
-        nullptr);
-    adviceField->setContentMargin(Vector(4.0f, 4.0f));
-    advisorContainer->addChild(adviceField);
-    adviceLabel = factory.createLabel(Vector(0.0f, 0.0f), adviceField->getContent().getDimension(),
-                                      orvek::video::Text(language.get("Advisors/Research0")));
-    adviceLabel->setWordWrap(true);
-    adviceField->addChild(adviceLabel);
-    legendField = factory.createField(Vector(0.0f, 0.0f), Vector(column.getX(), legendHeight), nullptr);
+void ResearchPanel::createLegendField() {
+    orvek::gui::LayoutContainer& column = *getAdvisorContainer();
+    legendField =
+        getFactory().createField(Vector(0.0f, 0.0f), Vector(column.getDimension().getX(), LEGEND_HEIGHT), nullptr);
     legendField->setContentMargin(Vector(LEGEND_MARGIN, LEGEND_MARGIN));
-    advisorContainer->addChild(legendField);
+    column.addChild(legendField);
 }
 
 std::string ResearchPanel::getLegendKey(unsigned int style) {
@@ -169,9 +121,7 @@ void ResearchPanel::createTreeContainer() {
     const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
     treeField = factory.createScrollableField();
     treeField->getField()->setContentMargin(Vector(2.0f, 2.0f));
-    const Vector content = getContent().getDimension();
-    const Vector column = advisorContainer->getDimension();
-    treeField->setDimension(Vector(content.getX() - column.getX() - 4.0f, column.getY()));
+    treeField->setDimension(getRoomBesideAdvisor());
     treeField->setScrollableContentDimension(
         Vector(0.0f, treeField->getField()->getContent().getDimension().getY()));
     addChild(treeField);
@@ -191,19 +141,6 @@ void ResearchPanel::createTreeContainer() {
         eraFields[era] = field;
         eraLabels[era] = label;
     }
-}
-
-void ResearchPanel::createButtonBar() {
-    orvek::gui::GUIFactory& factory = getFactory();
-    buttonBar = factory.createLayoutContainer(factory.createFlowLayout(8, orvek::gui::Layout::GAP_DEFAULT));
-    addChild(buttonBar);
-    buttonBar->setDimension(
-        Vector(getContent().getDimension().getX(), orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
-    closeButton = factory.createButton(orvek::video::Text(getCore()->getLanguageManager()->get("GUI/Close")));
-    closeButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>{});
-    closeButton->addKey(orvek::input::Key::SPACE, std::vector<int>{});
-    buttonBar->addChild(closeButton);
-    closeButton->addReceiver(this);
 }
 
 TechnologyItem* ResearchPanel::getItem(const Technology& technology) const {
@@ -289,7 +226,7 @@ std::unordered_set<const Technology*> ResearchPanel::getRevealedTechnologies(con
             if (technology->isHidden() || owns(player, *technology) || revealed.count(technology) != 0) {
                 continue;
             }
-            if (tiers >= ALL_TIERS || holdsWith(technology->getRequirements(), player, before)) {
+            if (tiers >= ALL_TIERS || technology->getRequirements().isSatisfied(player, before)) {
                 revealed.insert(technology);
             }
         }
@@ -392,12 +329,12 @@ void ResearchPanel::refreshAdvice() {
         return;
     }
     const unsigned int grade = world.getController().getStatistics().getResearchGrade();
-    adviceLabel->setCaption(
+    getAdviceLabel()->setCaption(
         orvek::video::Text(getCore()->getLanguageManager()->get("Advisors/Research" + std::to_string(grade))), true);
 }
 
 void ResearchPanel::onMessage(const orvek::core::Message& message) {
-    orvek::gui::Panel::onMessage(message);
+    AdvisorPanel::onMessage(message);
     const orvek::core::Messenger* sender = message.getSender();
     const unsigned int type = message.getType();
     tarsune::world::World& world = hud.getScreen().getWorld();
@@ -416,12 +353,6 @@ void ResearchPanel::onMessage(const orvek::core::Message& message) {
             Player& player = world.getController();
             player.setResearchingTechnology(technology);
             world.sendMessage(tarsune::world::WorldMessage::PLAYER_CHANGED, &player);
-        }
-        return;
-    }
-    if (sender == closeButton) {
-        if (type == orvek::gui::MessageType::ACTIVATED) {
-            setVisible(false, true);
         }
         return;
     }

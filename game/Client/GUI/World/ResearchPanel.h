@@ -6,14 +6,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/GUI/Panel.h"
+#include "game/Client/GUI/World/AdvisorPanel.h"
 
 namespace orvek::gui {
-class Button;
 class Field;
-class Image;
 class Label;
-class LayoutContainer;
 class ScrollableField;
 } // namespace orvek::gui
 
@@ -36,7 +33,7 @@ class WorldHUD;
 // tree and joined to what it requires, beside the research advisor. A press
 // on a researchable node makes it the target; the choice is applied to the
 // player and sent to the game server when the panel is hidden.
-class ResearchPanel : public orvek::gui::Panel {
+class ResearchPanel : public AdvisorPanel {
 public:
     // Node size and the grid of the tree's cells.
     static constexpr float ITEM_WIDTH = 260.0f;
@@ -76,8 +73,6 @@ public:
     const std::vector<TechnologyItemConnector*>& getConnectors() const { return connectors; }
     orvek::gui::ScrollableField* getTreeField() const { return treeField; }
     orvek::gui::Field* getEraField(unsigned int era) const { return eraFields[era]; }
-    orvek::gui::Label* getAdviceLabel() const { return adviceLabel; }
-    orvek::gui::Button* getCloseButton() const { return closeButton; }
     float getTier1LeftEdge() const { return tier1LeftEdge; }
     // The legend's rows, styles 0 to 3 from the top; empty until a tree
     // with at least one technology is made.
@@ -87,24 +82,18 @@ public:
     static std::string getLegendKey(unsigned int style);
 
 private:
-    void createAdvisorContainer();
+    void createLegendField();
     void createTreeContainer();
-    void createButtonBar();
     void createLegend(const tarsune::world::Technology& technology);
     void deleteTree();
     void sortTree();
 
     WorldHUD& hud;
-    orvek::gui::LayoutContainer* advisorContainer = nullptr;
-    orvek::gui::Image* advisorImage = nullptr;
-    orvek::gui::Label* adviceLabel = nullptr;
     orvek::gui::Field* legendField = nullptr;
     std::vector<TechnologyItem*> legendItems;
     orvek::gui::ScrollableField* treeField = nullptr;
     orvek::gui::Field* eraFields[3] = {nullptr, nullptr, nullptr};
     orvek::gui::Label* eraLabels[3] = {nullptr, nullptr, nullptr};
-    orvek::gui::LayoutContainer* buttonBar = nullptr;
-    orvek::gui::Button* closeButton = nullptr;
     TechnologyItem* researchingItem = nullptr;
     std::map<const tarsune::world::Technology*, TechnologyItem*> itemMap;
     std::vector<TechnologyItem*> items;

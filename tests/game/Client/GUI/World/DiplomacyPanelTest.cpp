@@ -70,7 +70,7 @@ TEST_F(DiplomacyPanelTest, TheAdvisorColumnStandsLeftOfTheContactsAboveTheCloseB
     EXPECT_EQ(panel.getDiplomacyContainer()->getDimension().getX(), content - image - 8.0f);
     EXPECT_EQ(panel.getDiplomacyContainer()->getPosition().getX(), image + 8.0f);
     EXPECT_EQ(panel.getControllerField()->getDimension().getY(), 96.0f);
-    EXPECT_EQ(panel.getAdvisorLabel()->getCaption().toString(), text("Advisors/Diplomacy4"));
+    EXPECT_EQ(panel.getAdviceLabel()->getCaption().toString(), text("Advisors/Diplomacy4"));
     EXPECT_EQ(panel.getCloseButton()->getCaption().toString(), text("GUI/Close"));
     // Below both columns, right-aligned.
     EXPECT_GT(panel.getCloseButton()->getAbsolutePosition().getY(),
@@ -99,7 +99,7 @@ TEST_F(DiplomacyPanelTest, RowsAreTheMetPlayersByFactionNameWithTheirRelationsAn
     EXPECT_NE(known.find(text("GUI/War")), std::string::npos) << known;
     const std::string own = diplomacy().getControllerField()->getText().toString();
     EXPECT_NE(own.find(name(*human)), std::string::npos) << own;
-    EXPECT_EQ(diplomacy().getAdvisorLabel()->getCaption().toString(),
+    EXPECT_EQ(diplomacy().getAdviceLabel()->getCaption().toString(),
               orvek::video::Text(human->getStatistics().getDiplomacyAdvisorString()).toString());
 }
 
@@ -125,7 +125,7 @@ TEST_F(DiplomacyPanelTest, NoContactsOrOnlyNativeOnesLeaveTheListEmptyButTheHead
         open();
         EXPECT_EQ(diplomacy().getContactsList()->getItemCount(), 0u) << contacts.size();
         EXPECT_NE(diplomacy().getControllerField()->getText().toString().find(name(*human)), std::string::npos);
-        EXPECT_FALSE(diplomacy().getAdvisorLabel()->getCaption().toString().empty());
+        EXPECT_FALSE(diplomacy().getAdviceLabel()->getCaption().toString().empty());
     }
 }
 

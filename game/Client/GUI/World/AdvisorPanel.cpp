@@ -1,0 +1,107 @@
+#include "game/Client/GUI/World/AdvisorPanel.h"
+
+#include <algorithm>
+
+#include "engine/Core/Alignment.h"
+#include "engine/Core/Logger.h"
+#include "engine/Core/Message.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/Field.h"
+#include "engine/GUI/FlowLayout.h"
+#include "engine/GUI/GUI.h"
+#include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Image.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/Layout.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/Input/Key.h"
+#include "engine/Video/Text.h"
+#include "engine/Video/TextureManager.h"
+#include "engine/Video/Video.h"
+
+namespace tarsune::client::gui::world {
+
+using orvek::core::Vector;
+
+namespace {
+
+// The column's width without a picture.
+constexpr float ADVISOR_MIN_WIDTH = 128.0f;
+// Between the column, the content and the bar.
+constexpr float ADVISOR_GAP = 4.0f;
+
+} // namespace
+
+AdvisorPanel::AdvisorPanel(orvek::gui::GUI& gui, const Vector& dimension, const std::string& title)
+    : orvek::gui::Panel(gui, Vector(0.0f, 0.0f), dimension, title,
+                        gui.getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT,
+                                                          orvek::gui::Layout::GAP_DEFAULT)) {}
+
+AdvisorPanel::~AdvisorPanel() = default;
+
+void AdvisorPanel::createAdvisorColumn(const std::string& texture, const orvek::video::Text& advice, float reserved) {
+    orvek::gui::GUIFactory& factory = getFactory();
+    const bool known = getVideo().getTextureManager()->contains(texture) != nullptr;
+    if (!known) {
+        ORVEK_WARNING("The advisor picture \"" + texture + "\" is missing.");
+    }
+    advisorImage = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), known ? texture : "");
+    const Vector picture = advisorImage->getDimension();
+    const float width = std::max(picture.getX(), ADVISOR_MIN_WIDTH) + ADVISOR_GAP;
+    const float height =
+        getContent().getDimension().getY() - orvek::gui::Button::getDefaultDimension().getY() - 2.0f * ADVISOR_GAP;
+
+    advisorContainer = factory.createLayoutContainer(
+        factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT));
+    addChild(advisorContainer);
+    advisorContainer->setDimension(Vector(width, height));
+
+    advisorImageField = factory.createField(Vector(0.0f, 0.0f), Vector(width, picture.getY() + ADVISOR_GAP), nullptr);
+    advisorContainer->addChild(advisorImageField);
+    advisorImageField->setContentMargin(Vector(ADVISOR_GAP / 2.0f, ADVISOR_GAP / 2.0f));
+    advisorImageField->addChild(advisorImage);
+
+    adviceField = factory.createField(
+        Vector(0.0f, 0.0f), Vector(width, height - advisorImageField->getDimension().getY() - ADVISOR_GAP - reserved),
+        nullptr);
+    advisorContainer->addChild(adviceField);
+    adviceField->setContentMargin(Vector(ADVISOR_GAP, ADVISOR_GAP));
+
+    adviceLabel = factory.createLabel(Vector(0.0f, 0.0f), adviceField->getContent().getDimension(), advice);
+    adviceField->addChild(adviceLabel);
+    adviceLabel->setWordWrap(true);
+}
+
+Vector AdvisorPanel::getRoomBesideAdvisor() {
+    const Vector column = advisorContainer->getDimension();
+    return Vector(getContent().getDimension().getX() - column.getX() - ADVISOR_GAP, column.getY());
+}
+
+void AdvisorPanel::createButtonBar(const std::vector<orvek::gui::Component*>& buttons,
+                                   const std::string& closeCaption) {
+    orvek::gui::GUIFactory& factory = getFactory();
+    buttonBar = factory.createLayoutContainer(
+        factory.createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT));
+    addChild(buttonBar);
+    buttonBar->setDimension(
+        Vector(getContent().getDimension().getX(), orvek::gui::Button::getDefaultDimension().getY() + ADVISOR_GAP));
+    for (orvek::gui::Component* button : buttons) {
+        buttonBar->addChild(button);
+    }
+    closeButton = factory.createButton(orvek::video::Text(closeCaption));
+    closeButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>{});
+    closeButton->addKey(orvek::input::Key::SPACE, std::vector<int>{});
+    buttonBar->addChild(closeButton);
+    closeButton->addReceiver(this);
+}
+
+void AdvisorPanel::onMessage(const orvek::core::Message& message) {
+    orvek::gui::Panel::onMessage(message);
+    if (closeButton != nullptr && message.getSender() == closeButton &&
+        message.getType() == orvek::gui::MessageType::ACTIVATED) {
+        setVisible(false, true);
+    }
+}
+
+} // namespace tarsune::client::gui::world

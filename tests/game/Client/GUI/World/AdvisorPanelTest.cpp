@@ -1,0 +1,130 @@
+// The frame the research, diplomacy, economy and military panels share: the
+// advisor column at the left, the bar along the bottom that ends in Close,
+// and a missing advisor picture warned of without losing the column.
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/GUI/Button.h"
+#include "engine/GUI/Image.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/Input/Key.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/World/AdvisorPanel.h"
+#include "game/Client/GUI/World/DiplomacyPanel.h"
+#include "game/Client/GUI/World/EconomyPanel.h"
+#include "game/Client/GUI/World/MilitaryPanel.h"
+#include "game/Client/GUI/World/ResearchPanel.h"
+#include "tests/game/Client/GUI/World/WorldModesTesting.h"
+#include "tests/support/LoggerState.h"
+
+namespace {
+
+using orvek::core::Vector;
+using tarsune::client::gui::world::AdvisorPanel;
+
+// A frame of its own, to build the column from any texture name.
+class BareAdvisorPanel : public AdvisorPanel {
+public:
+    BareAdvisorPanel(orvek::gui::GUI& gui, const std::string& texture, float reserved)
+        : AdvisorPanel(gui, Vector(640.0f, 480.0f), "Bare") {
+        createAdvisorColumn(texture, orvek::video::Text("Advice"), reserved);
+        createButtonBar({}, "Close");
+    }
+};
+
+class AdvisorPanelTest : public worldmodestesting::WorldModesTest {
+protected:
+    std::vector<std::pair<const char*, AdvisorPanel*>> panels() const {
+        return {{"research", hud().getResearchPanel()},
+                {"diplomacy", hud().getDiplomacyPanel()},
+                {"economy", hud().getEconomyPanel()},
+                {"military", hud().getMilitaryPanel()}};
+    }
+
+    static float columnHeight(AdvisorPanel& panel) {
+        return panel.getContent().getDimension().getY() - orvek::gui::Button::getDefaultDimension().getY() - 8.0f;
+    }
+};
+
+TEST_F(AdvisorPanelTest, TheColumnStandsLeftAndTheBarBelowItEndingInClose) {
+    using Keys = std::vector<std::pair<int, std::vector<int>>>;
+    for (const auto& [name, panel] : panels()) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(panel, nullptr);
+        orvek::gui::LayoutContainer& column = *panel->getAdvisorContainer();
+        const float picture = panel->getAdvisorImage()->getDimension().getX();
+        EXPECT_GE(picture, 128.0f);
+        EXPECT_EQ(column.getDimension().getX(), picture + 4.0f);
+        EXPECT_EQ(column.getDimension().getY(), columnHeight(*panel));
+        EXPECT_EQ(column.getPosition().getX(), 0.0f);
+        // The picture over the advice, both in the column.
+        EXPECT_EQ(panel->getAdvisorImage()->getAbsolutePosition().getX(), column.getAbsolutePosition().getX() + 2.0f);
+        EXPECT_GT(panel->getAdviceLabel()->getAbsolutePosition().getY(),
+                  panel->getAdvisorImage()->getAbsolutePosition().getY() +
+                      panel->getAdvisorImage()->getDimension().getY());
+        EXPECT_TRUE(panel->getAdviceLabel()->isWordWrap());
+
+        orvek::gui::LayoutContainer& bar = *panel->getButtonBar();
+        EXPECT_EQ(bar.getDimension().getX(), panel->getContent().getDimension().getX());
+        EXPECT_GE(bar.getPosition().getY(), column.getPosition().getY() + column.getDimension().getY());
+        ASSERT_FALSE(bar.getChildren().empty());
+        orvek::gui::Button* close = panel->getCloseButton();
+        EXPECT_EQ(bar.getChildren().back(), close);
+        for (orvek::gui::Component* other : bar.getChildren()) {
+            EXPECT_LE(other->getPosition().getX(), close->getPosition().getX());
+        }
+        EXPECT_EQ(close->getCaption().toString(), world->getLanguageManager().get("GUI/Close"));
+        EXPECT_EQ(close->getKeys(), (Keys{{orvek::input::Key::ESCAPE, {}}, {orvek::input::Key::SPACE, {}}}));
+
+        panel->setVisible(true, true);
+        ASSERT_TRUE(panel->isVisible());
+        close->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+        EXPECT_FALSE(panel->isVisible());
+    }
+}
+
+TEST_F(AdvisorPanelTest, AMissingPictureIsWarnedOfAndTheColumnKeepsItsWidth) {
+    const struct {
+        const char* texture;
+        float reserved;
+        float width;
+        bool warned;
+    } cases[] = {
+        {"Advisors/Nowhere", 0.0f, 132.0f, true},
+        {"Advisors/Nowhere", 100.0f, 132.0f, true},
+        {"Advisors/Economy", 0.0f, 164.0f, false},
+        {"Advisors/Economy", 100.0f, 164.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.texture) + " reserving " + std::to_string(c.reserved));
+        testsupport::LoggerState logState;
+        const std::string logPath = ::testing::TempDir() + "AdvisorPanelPicture.log";
+        orvek::core::logger.setLogFile(logPath, std::ios_base::out);
+        BareAdvisorPanel panel(*gui, c.texture, c.reserved);
+        orvek::core::logger.setLogFile("", std::ios_base::out);
+        std::ifstream log(logPath);
+        const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(logged.find("The advisor picture \"Advisors/Nowhere\" is missing.") != std::string::npos, c.warned)
+            << logged;
+
+        orvek::gui::LayoutContainer& column = *panel.getAdvisorContainer();
+        EXPECT_EQ(column.getDimension().getX(), c.width);
+        EXPECT_EQ(column.getDimension().getY(), columnHeight(panel));
+        // The advice, inside its margins, ends the reserved height above the
+        // column's foot.
+        EXPECT_EQ(panel.getAdviceLabel()->getDimension().getY(),
+                  columnHeight(panel) - panel.getAdvisorImage()->getDimension().getY() - 4.0f - 4.0f - c.reserved -
+                      8.0f);
+        EXPECT_EQ(panel.getAdviceLabel()->getCaption().toString(), "Advice");
+    }
+}
+
+} // namespace
