@@ -876,32 +876,18 @@ TEST_F(GameCommandsTest, ASinglePlayerGameWithFiveComputerPlayersRunsTwentyTurns
     EXPECT_EQ(factions.size(), 6u);
 
     // A player's record as the server would write it with the client's
-    // revealed or explored tiles in place of its own (restored at once).
-    auto withMirrorsTiles = [&](unsigned int id, unsigned int pass, bool revealed) {
+    // revealed tiles in place of its own (restored at once).
+    auto withMirrorsTiles = [&](unsigned int id, unsigned int pass) {
         tarsune::world::Player& server = player(id);
         const tarsune::world::Player& mirrored = ada->mirror->getPlayerManager().get(id);
         const auto ownRevealed = server.getRevealedTerritoriesByID();
         const auto ownExplored = server.getExploredTerritoriesByID();
-        if (revealed) {
-            server.setRevealedTerritoriesByID(mirrored.getRevealedTerritoriesByID());
-        } else {
-            server.setExploredTerritoriesByID(mirrored.getExploredTerritoriesByID());
-        }
+        server.setRevealedTerritoriesByID(mirrored.getRevealedTerritoriesByID());
         orvek::core::Packet record;
         world->getSerializer().serializePlayer(server, record, pass);
         server.setRevealedTerritoriesByID(ownRevealed);
         server.setExploredTerritoriesByID(ownExplored);
         return record.getData();
-    };
-    auto mirrorRecord = [&](unsigned int id, unsigned int pass) {
-        orvek::core::Packet record;
-        ada->mirror->getSerializer().serializePlayer(ada->mirror->getPlayerManager().get(id), record, pass);
-        return record.getData();
-    };
-    auto exploredAhead = [&](unsigned int id) {
-        const auto server = player(id).getExploredTerritoriesByID();
-        const auto mirrored = ada->mirror->getPlayerManager().get(id).getExploredTerritoriesByID();
-        return std::includes(mirrored.begin(), mirrored.end(), server.begin(), server.end());
     };
 
     for (unsigned int turn = 2; turn <= 21; ++turn) {
@@ -928,7 +914,7 @@ TEST_F(GameCommandsTest, ASinglePlayerGameWithFiveComputerPlayersRunsTwentyTurns
             unsigned int id = 0;
             words >> kind >> id;
             const bool computersRevealed = kind == "Player" && player(id).isAIControlled() &&
-                                           found->second == withMirrorsTiles(id, Serializer::Pass::FULL, true);
+                                           found->second == withMirrorsTiles(id, Serializer::Pass::FULL);
             EXPECT_TRUE(computersRevealed) << "turn " << turn << ": " << name;
         }
         EXPECT_EQ(serverFull.size(), mirrorFull.size()) << "turn " << turn;
@@ -942,14 +928,6 @@ TEST_F(GameCommandsTest, ASinglePlayerGameWithFiveComputerPlayersRunsTwentyTurns
         // - of the other players, the technologies and explored tiles (pass
         //   3): a live player record carries neither, and a client learns
         //   another's explored tiles only from a shared map;
-        // - the controlled player's explored tiles may run ahead on the
-        //   client, never behind: the client rebuilds its sight whenever it
-        //   reads its player's record (a feature that blocked the view may
-        //   have gone since), the server when the player's units move or its
-        //   turn runs;
-        // - the explored tiles of a defeated controlled player: the client
-        //   opens the whole map to its spectator at once, the server at the
-        //   spectator's next turn;
         // - the once-per-game events that the client's world raises itself
         //   ("FlavorPlanetFullyExplored" for that spectator), in a free slot
         //   of its event table.
@@ -971,8 +949,8 @@ TEST_F(GameCommandsTest, ASinglePlayerGameWithFiveComputerPlayersRunsTwentyTurns
             } else if ((kind == "Player" || kind == "Diplomacy" || kind == "Unit") && pass == 2) {
                 serverOnly = true;
             } else if (kind == "Player" && pass == 3) {
-                serverOnly = id != 0 || player(0).isDefeated() ||
-                             (exploredAhead(0) && mirrorRecord(0, pass) == withMirrorsTiles(0, pass, false));
+                // The controlled player's explored tiles are the server's.
+                serverOnly = id != 0;
             }
             EXPECT_TRUE(serverOnly) << "turn " << turn << ": " << name;
         }
