@@ -279,6 +279,9 @@ void RecordBroadcaster::partial(Kind kind, unsigned int id, std::string bytes) {
     }
     Entry& entry = append(kind, id);
     entry.bytes = std::move(bytes);
+    if (kind == PLAYER_PARTIAL) {
+        entry.receiver = static_cast<int>(id);
+    }
     live[key] = entries.size() - 1;
 }
 
@@ -416,7 +419,7 @@ void RecordBroadcaster::flush() {
         orvek::core::Packet payload;
         for (std::size_t i = 0; i < kept.size(); ++i) {
             const Entry& entry = *kept[i];
-            if (entry.kind == EVENT && entry.receiver >= 0 && entry.receiver != client->player) {
+            if (entry.receiver >= 0 && entry.receiver != client->player) {
                 continue;
             }
             payload.getData() += records[i];

@@ -30,7 +30,8 @@ class Session;
 //
 // Events go only to their receiver's client (or to every client for an
 // event of every player): a client's world acts on the discoveries that
-// events carry for its controlled player.
+// events carry for its controlled player. A player's explored territories
+// (its partial record) go only to that player's client.
 class RecordBroadcaster : public orvek::core::Messenger {
 public:
     explicit RecordBroadcaster(Session& session);
@@ -78,7 +79,8 @@ private:
         bool dropped = false;
         // Partial records: written when they were announced.
         std::string bytes;
-        // Events: the receiver's player ID, -1 for every player.
+        // Events and a player's partial record: the receiving client's
+        // player ID, -1 for every client.
         int receiver = -1;
     };
 

@@ -1031,11 +1031,8 @@ void Diplomacy::receiveDenounceOrPraise(double delta, Player& other) {
 void Diplomacy::shareMap(Player& other) {
     player.addExploredTerritories(other.getExploredTerritories());
     other.addExploredTerritories(player.getExploredTerritories());
-    Serializer& serializer = world.getSerializer();
-    serializer.setPass(Serializer::Pass::PARTIAL);
-    world.sendMessage(WorldMessage::PLAYER_CHANGED, &player);
-    world.sendMessage(WorldMessage::PLAYER_CHANGED, &other);
-    serializer.setPass(Serializer::Pass::FULL);
+    player.announceExploredTerritories();
+    other.announceExploredTerritories();
 }
 
 void Diplomacy::terminateAllPactsAfterElimination() {

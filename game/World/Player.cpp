@@ -655,7 +655,7 @@ void Player::apply(const Record& record) {
     if (record.pass == Serializer::Pass::FULL || record.pass == Serializer::Pass::LINKS) {
         refreshModifiers();
         refreshProducables();
-        setSightedTerritories();
+        setSightedTerritoriesAsRead();
     }
 }
 
@@ -676,6 +676,26 @@ bool Player::canEnterTerritory(const Territory& territory) const {
 }
 
 void Player::setSightedTerritories() {
+    const std::size_t explored = exploredTerritories.size();
+    rebuildSight(true);
+    // The client learns what its player explored from the server's records.
+    if (world.isServer() && humanControlled && !world.isLoading() && exploredTerritories.size() != explored) {
+        announceExploredTerritories();
+    }
+}
+
+void Player::setSightedTerritoriesAsRead() {
+    rebuildSight(world.isServer());
+}
+
+void Player::announceExploredTerritories() {
+    Serializer& serializer = world.getSerializer();
+    serializer.setPass(Serializer::Pass::PARTIAL);
+    world.sendMessage(WorldMessage::PLAYER_CHANGED, this);
+    serializer.setPass(Serializer::Pass::FULL);
+}
+
+void Player::rebuildSight(bool explore) {
     // What a unit sees follows from its tile, its sight range and the tiles
     // that block sight: each such view is looked through once and kept until
     // the map's sight layout changes, and units standing together with one
@@ -773,7 +793,7 @@ void Player::setSightedTerritories() {
                 sightedTerritories.insert(current, territory);
             }
         }
-        if ((seen[id] & 2) != 0) {
+        if (explore && (seen[id] & 2) != 0) {
             const auto next = known == exploredTerritories.end() ? known : std::next(known);
             if (next != exploredTerritories.end() && *next == territory) {
                 known = next;
@@ -783,23 +803,26 @@ void Player::setSightedTerritories() {
         }
     }
     sightedTerritories.erase(current, sightedTerritories.end());
+    // Without exploring, what comes into sight is explored here alone.
+    SetByID<Territory> unexplored;
+    SetByID<Territory>& explored = explore ? exploredTerritories : unexplored;
     if (defeated) {
         for (Territory* territory : world.getTerritoryManager().getItems()) {
             if (territory != nullptr && !territory->isBoundary()) {
                 sightedTerritories.insert(territory);
-                exploredTerritories.insert(territory);
+                explored.insert(territory);
             }
         }
     }
     for (Territory* territory : revealedTerritories) {
         if (!territory->isBoundary()) {
             sightedTerritories.insert(territory);
-            exploredTerritories.insert(territory);
+            explored.insert(territory);
         }
     }
     // Cities see every neighbour of the tiles they control.
     for (const City* city : getCities()) {
-        city->buildSightedAndExploredTerritories(sightedTerritories, exploredTerritories);
+        city->buildSightedAndExploredTerritories(sightedTerritories, explored);
     }
     // What a human player sees on the server is discovered, in territory ID
     // order so that the events come in the same order on every run.

@@ -288,8 +288,15 @@ public:
     void setTravelOnWater(bool value) { travelOnWater = value; }
     // Rebuilds the sighted territories from the player's units and revealed
     // territories (every territory for a defeated player); what comes into
-    // sight is explored.
+    // sight is explored. On a server, a human player whose explored
+    // territories grew is announced with them (announceExploredTerritories).
     void setSightedTerritories();
+    // The sight rebuild of a world that reads the server's records: on a
+    // client the explored territories are the server's, which its records
+    // bring, and stay as they are; on a server as setSightedTerritories.
+    void setSightedTerritoriesAsRead();
+    // Announces the player as a partial record: its explored territories.
+    void announceExploredTerritories();
     // The player's route search; made on first use, with nodes for the
     // territory table as it is then, and laid out again whenever the table
     // has changed size since.
@@ -582,6 +589,8 @@ private:
     std::unordered_map<std::uint64_t, SightView> sightViews;
     std::uint64_t sightViewsLayout = 0;
     std::uint64_t sightRebuilds = 0;
+    // The sight rebuild; what comes into sight is explored when asked.
+    void rebuildSight(bool explore);
 };
 
 } // namespace tarsune::world

@@ -752,7 +752,7 @@ void Serializer::readUnit(orvek::core::Packet& packet, RecordContext& context, S
         // The controlled player no longer sees what the unit saw.
         steps.emplace_back([&owner, leaving] {
             if (*leaving != nullptr && owner.hasController() && &owner.getController() == *leaving) {
-                owner.getController().setSightedTerritories();
+                owner.getController().setSightedTerritoriesAsRead();
             }
         });
         return;
@@ -942,6 +942,12 @@ orvek::core::Packet Serializer::serializeToggleColonistLock(const City& city, un
 orvek::core::Packet Serializer::serializeTaxRate(unsigned int steps) const {
     orvek::core::Packet packet;
     packet << static_cast<unsigned char>(steps);
+    return packet;
+}
+
+orvek::core::Packet Serializer::serializeDisabledFormerOrders(const std::set<std::string>& names) const {
+    orvek::core::Packet packet;
+    packet << names;
     return packet;
 }
 

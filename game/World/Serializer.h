@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,9 @@ public:
     orvek::core::Packet serializeOperationOrder(const Operation& operation) const;
     bool deserializeOrder(orvek::core::Packet& packet, unsigned int sender) const;
     bool deserializeOperationOrder(orvek::core::Packet& packet, unsigned int sender) const;
+    // The former orders that automated formers may not use: a 16-bit count,
+    // then the order names.
+    orvek::core::Packet serializeDisabledFormerOrders(const std::set<std::string>& names) const;
     // The unit's ID, then the design's record with pass 1.
     void serializeRefitUnit(const Unit& unit, UnitDesign& design, orvek::core::Packet& packet) const;
 

@@ -669,7 +669,7 @@ void Unit::apply(const Record& record) {
         setBestArmorType();
         if (record.values && record.references && player != nullptr && world.hasController() &&
             player == &world.getController()) {
-            player->setSightedTerritories();
+            player->setSightedTerritoriesAsRead();
             player->setContacts();
         }
     }

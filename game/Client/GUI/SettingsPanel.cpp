@@ -47,6 +47,7 @@
 #include "game/Client/Scene/WorldScene.h"
 #include "game/Core/RegEx.h"
 #include "game/Network/Command.h"
+#include "game/World/Serializer.h"
 #include "game/World/World.h"
 
 namespace tarsune::client::gui {
@@ -248,9 +249,9 @@ void SettingsPanel::sendDisabledFormerOrders() const {
             disabled.insert(former.order);
         }
     }
-    orvek::core::Packet packet;
-    packet << disabled;
-    clientGUI.getNetwork()->getTCPClient().addMessage(tarsune::network::Command::DISABLED_FORMER_ORDERS, packet, 0);
+    clientGUI.getNetwork()->getTCPClient().addMessage(
+        tarsune::network::Command::DISABLED_FORMER_ORDERS,
+        clientGUI.getWorld()->getSerializer().serializeDisabledFormerOrders(disabled), 0);
 }
 
 // ---------------------------------------------------------------- rows

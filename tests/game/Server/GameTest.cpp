@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -8,7 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "game/World/BuildingType.h"
+#include "game/World/BuildingTypeManager.h"
 #include "game/World/DiplomacyAction.h"
+#include "game/World/OperationTypeManager.h"
+#include "game/World/Requirements.h"
+#include "game/World/TieredEntity.h"
+#include "game/World/UnitDesign.h"
 #include "game/World/OperationType.h"
 #include "game/World/Order.h"
 #include "game/World/WorldMessage.h"
@@ -491,12 +498,53 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
     }
     ASSERT_NE(tile, nullptr);
 
+    // A sellable building in Ada's city, a survey satellite of hers, and
+    // Bob met, for the commands that need them.
+    tarsune::world::BuildingType* sellable = nullptr;
+    for (tarsune::world::BuildingType* each : world->getBuildingTypeManager().getAll()) {
+        if (sellable == nullptr && each->isSellable()) {
+            sellable = each;
+        }
+    }
+    ASSERT_NE(sellable, nullptr);
+    city.addBuilding(*sellable);
+    world->sendMessage(tarsune::world::WorldMessage::CITY_CHANGED, &city);
+    auto* satellite =
+        new Operation(*world, world->getOperationTypeManager().get("SurveySatellite"), ada0);
+    world->getOperationManager().add(satellite);
+    world->sendMessage(tarsune::world::WorldMessage::OPERATION_CREATED, satellite);
+    ada0.addContact(player(1));
+    player(1).addContact(ada0);
+    // A weapon to refit the trooper with.
+    tarsune::world::Technology& circuitry = world->getTechnologyManager().get("Circuitry");
+    ada0.completeResearch(circuitry);
+    ASSERT_TRUE(pumpUntil([&] {
+        return mirror.getOperationManager().contains(satellite->getID()) != nullptr &&
+               me.getTechnologies().count(&mirror.getTechnologyManager().get("Circuitry")) != 0 &&
+               mine.getBuildings().count(&mirror.getBuildingTypeManager().get(sellable->getName())) != 0 &&
+               me.hasContact(mirror.getPlayerManager().get(1));
+    }));
+    // The server's record of a player's designs and the mirror's.
+    auto designsRecord = [](tarsune::world::World& of) {
+        orvek::core::Packet p;
+        of.getSerializer().serializeUnitDesignManager(of.getPlayerManager().get(0).getUnitDesignManager(), p, 1);
+        return p.getData();
+    };
+    std::string refitSpec;
+    std::string research;
+    unsigned int satelliteTarget = 0;
+    const std::set<std::string> disabledFormerOrders = {"BuildRoad", "Plant"};
+    const std::size_t savesBefore = ada->count(Command::SAVE_GAME);
+
     struct Case {
         const char* what;
         unsigned short command;
         // Changes the mirror as the client does and builds the payload.
         std::function<orvek::core::Packet()> apply;
         std::vector<std::string> records;
+        // For a command the client leaves to the server's records: the
+        // server took it, and what it sent back is the mirror's.
+        std::function<bool()> taken = {};
     };
     const std::vector<Case> cases = {
         {"a city renamed", Command::RENAME_CITY,
@@ -589,19 +637,77 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
              return p;
          },
          {"Territory " + std::to_string(tile->getID())}},
+        {"a building sold", Command::SELL,
+         [&] {
+             tarsune::world::BuildingType& building = mirror.getBuildingTypeManager().get(sellable->getName());
+             EXPECT_TRUE(mine.canSell(building));
+             mine.sell(building);
+             return serializer.serializeSell(mine, building.getName());
+         },
+         {cityKey}},
+        {"a building bought from the options", Command::PURCHASE_PRODUCTION,
+         [&] {
+             // The first row of the options the city can buy.
+             std::string name;
+             auto firstBought = [&](const auto& producables) {
+                 for (const auto* producable : producables) {
+                     if (name.empty() && mine.canPurchase(*producable)) {
+                         name = producable->getName();
+                     }
+                 }
+             };
+             firstBought(mine.getProducableUnitDesigns());
+             firstBought(mine.getProducableOperations());
+             firstBought(mine.getProducableBuildings());
+             EXPECT_FALSE(name.empty());
+             return serializer.serializePurchaseProduction(mine, name, -1);
+         },
+         {},
+         [&] {
+             return city.hasPurchasedProductionThisTurn() &&
+                    fullRecordsOf(mirror)[cityKey] == fullRecordsOf(*world)[cityKey];
+         }},
+        // Before the trooper leaves the city.
+        {"a unit refitted", Command::REFIT_UNIT,
+         [&] {
+             std::unique_ptr<tarsune::world::UnitDesign> design;
+             for (const tarsune::world::UnitDesign* listed : me.getUnitDesignManager().getAll()) {
+                 if (design == nullptr && listed->getUnitType() != nullptr &&
+                     listed->getUnitType()->getCategory() == myTrooper.getType()->getCategory() &&
+                     listed->isProducable() && listed->getRequirements().isSatisfied(me) &&
+                     !(myTrooper.getSpec() == *listed)) {
+                     design = std::make_unique<tarsune::world::UnitDesign>(mirror, listed->getName());
+                 }
+             }
+             orvek::core::Packet p;
+             EXPECT_NE(design, nullptr);
+             if (design != nullptr) {
+                 refitSpec = design->UnitSpec::getName();
+                 serializer.serializeRefitUnit(myTrooper, *design, p);
+             }
+             return p;
+         },
+         {},
+         [&] {
+             const Unit* mirrored = mirror.getUnitManager().contains(trooper->getID());
+             return trooper->getSpec().getName() == refitSpec && mirrored != nullptr &&
+                    fullRecordsOf(mirror)[unitKey] == fullRecordsOf(*world)[unitKey];
+         }},
         {"a unit order", Command::ORDER,
          [&] {
+             // The refit made the mirror's trooper anew.
+             Unit& mover = mirror.getUnitManager().get(trooper->getID());
              Territory* target = nullptr;
-             for (Territory* next : myTrooper.getTerritory()->getNeighbors()) {
+             for (Territory* next : mover.getTerritory()->getNeighbors()) {
                  if (target == nullptr && next->isLand() && next->getCity() == nullptr) {
                      target = next;
                  }
              }
              EXPECT_NE(target, nullptr);
              orderTarget = target->getID();
-             myTrooper.setOrderByName("Move", true);
-             myTrooper.setTarget(target, true);
-             return serializer.serializeOrder(myTrooper);
+             mover.setOrderByName("Move", true);
+             mover.setTarget(target, true);
+             return serializer.serializeOrder(mover);
          },
          {}},
         {"the tax rate", Command::TAX_RATE,
@@ -610,6 +716,82 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
              return serializer.serializeTaxRate(me.getTaxRate());
          },
          {}},
+        {"an operation deployed", Command::OPERATION_ORDER,
+         [&] {
+             Operation& mySatellite = mirror.getOperationManager().get(satellite->getID());
+             const tarsune::world::Territory& at = *mine.getTerritory();
+             satelliteTarget = at.getID();
+             mySatellite.setOrderByName(tarsune::world::Order::DEPLOY);
+             mySatellite.setTerritory(&mirror.getTerritoryManager().get(satelliteTarget));
+             return serializer.serializeOperationOrder(mySatellite);
+         },
+         {},
+         [&] {
+             // Deployed: it reveals around its target, or is on its way.
+             const Operation* deploying = world->getOperationManager().contains(satellite->getID());
+             return ada0.getRevealedTerritoriesByID().count(satelliteTarget) != 0 ||
+                    (deploying != nullptr && deploying->getOrder() != nullptr &&
+                     deploying->getOrder()->getName() == tarsune::world::Order::DEPLOY &&
+                     deploying->getTerritory() != nullptr && deploying->getTerritory()->getID() == satelliteTarget);
+         }},
+        {"research started", Command::START_RESEARCH,
+         [&] {
+             const tarsune::world::Technology* chosen = nullptr;
+             for (const tarsune::world::Technology* each : mirror.getTechnologyManager().getAll()) {
+                 const tarsune::world::TieredEntity* tiered = each;
+                 if (chosen == nullptr && me.getTechnologies().count(const_cast<tarsune::world::Technology*>(each)) == 0 &&
+                     each != me.getResearchingTechnology() && tiered->getRequirements().isSatisfied(me)) {
+                     chosen = each;
+                 }
+             }
+             EXPECT_NE(chosen, nullptr);
+             research = chosen->getName();
+             orvek::core::Packet p = serializer.serializeStartResearch(*chosen);
+             me.setResearchingTechnology(const_cast<tarsune::world::Technology*>(chosen));
+             return p;
+         },
+         {},
+         [&] {
+             return ada0.getResearchingTechnology() != nullptr && ada0.getResearchingTechnology()->getName() == research &&
+                    me.getResearchingTechnology() != nullptr && me.getResearchingTechnology()->getName() == research;
+         }},
+        {"a diplomatic offer", Command::DIPLOMACY_ACTION,
+         [&] {
+             tarsune::world::Player& partner = mirror.getPlayerManager().get(1);
+             EXPECT_TRUE(me.getDiplomacy().canPerformAction(tarsune::world::DiplomacyAction::OfferOpenBorders, partner));
+             tarsune::world::DiplomacyAction action(mirror, tarsune::world::DiplomacyAction::OfferOpenBorders, &me,
+                                                    &partner, "", "");
+             action.setCaption("");
+             orvek::core::Packet p;
+             serializer.serializeDiplomacyAction(action, p);
+             return p;
+         },
+         {},
+         [&] {
+             const tarsune::world::DiplomacyAction* pending = player(1).getDiplomacy().getPendingActionFrom(ada0);
+             return pending != nullptr && pending->getType() == tarsune::world::DiplomacyAction::OfferOpenBorders &&
+                    bob->count(Command::DIPLOMACY_ACTION) > 0;
+         }},
+        {"the unit designs", Command::RECORDS,
+         [&] {
+             tarsune::world::UnitDesign* design = me.getUnitDesignManager().getAll().front();
+             design->setDisplayName("Pathfinder");
+             orvek::core::Packet p;
+             serializer.serializeUnitDesignManager(me.getUnitDesignManager(), p, 1);
+             return p;
+         },
+         {},
+         [&] { return designsRecord(*world) == designsRecord(mirror); }},
+        {"the former orders left to the player", Command::DISABLED_FORMER_ORDERS,
+         [&] { return serializer.serializeDisabledFormerOrders(disabledFormerOrders); },
+         {},
+         [&] { return ada0.getDisabledFormerOrders() == disabledFormerOrders; }},
+        {"a save asked for", Command::SAVE_GAME, [&] { return orvek::core::Packet(); },
+         {},
+         [&] { return ada->count(Command::SAVE_GAME) > savesBefore; }},
+        {"the turn ended", Command::READY, [&] { return orvek::core::Packet(); },
+         {},
+         [&] { return ada0.isReady() && me.isReady(); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -629,6 +811,9 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
         }
         send(*ada, k.command, payload);
         EXPECT_TRUE(pumpUntil([&] {
+            if (k.taken) {
+                return k.taken();
+            }
             if (k.command == Command::ORDER) {
                 // Taken: the trooper heads for the tile, or stands on it already.
                 return trooper->getTerritory()->getID() == orderTarget ||
@@ -691,32 +876,18 @@ TEST_F(GameCommandsTest, ASinglePlayerGameWithFiveComputerPlayersRunsTwentyTurns
     EXPECT_EQ(factions.size(), 6u);
 
     // A player's record as the server would write it with the client's
-    // revealed or explored tiles in place of its own (restored at once).
-    auto withMirrorsTiles = [&](unsigned int id, unsigned int pass, bool revealed) {
+    // revealed tiles in place of its own (restored at once).
+    auto withMirrorsTiles = [&](unsigned int id, unsigned int pass) {
         tarsune::world::Player& server = player(id);
         const tarsune::world::Player& mirrored = ada->mirror->getPlayerManager().get(id);
         const auto ownRevealed = server.getRevealedTerritoriesByID();
         const auto ownExplored = server.getExploredTerritoriesByID();
-        if (revealed) {
-            server.setRevealedTerritoriesByID(mirrored.getRevealedTerritoriesByID());
-        } else {
-            server.setExploredTerritoriesByID(mirrored.getExploredTerritoriesByID());
-        }
+        server.setRevealedTerritoriesByID(mirrored.getRevealedTerritoriesByID());
         orvek::core::Packet record;
         world->getSerializer().serializePlayer(server, record, pass);
         server.setRevealedTerritoriesByID(ownRevealed);
         server.setExploredTerritoriesByID(ownExplored);
         return record.getData();
-    };
-    auto mirrorRecord = [&](unsigned int id, unsigned int pass) {
-        orvek::core::Packet record;
-        ada->mirror->getSerializer().serializePlayer(ada->mirror->getPlayerManager().get(id), record, pass);
-        return record.getData();
-    };
-    auto exploredAhead = [&](unsigned int id) {
-        const auto server = player(id).getExploredTerritoriesByID();
-        const auto mirrored = ada->mirror->getPlayerManager().get(id).getExploredTerritoriesByID();
-        return std::includes(mirrored.begin(), mirrored.end(), server.begin(), server.end());
     };
 
     for (unsigned int turn = 2; turn <= 21; ++turn) {
@@ -743,7 +914,7 @@ TEST_F(GameCommandsTest, ASinglePlayerGameWithFiveComputerPlayersRunsTwentyTurns
             unsigned int id = 0;
             words >> kind >> id;
             const bool computersRevealed = kind == "Player" && player(id).isAIControlled() &&
-                                           found->second == withMirrorsTiles(id, Serializer::Pass::FULL, true);
+                                           found->second == withMirrorsTiles(id, Serializer::Pass::FULL);
             EXPECT_TRUE(computersRevealed) << "turn " << turn << ": " << name;
         }
         EXPECT_EQ(serverFull.size(), mirrorFull.size()) << "turn " << turn;
@@ -757,14 +928,6 @@ TEST_F(GameCommandsTest, ASinglePlayerGameWithFiveComputerPlayersRunsTwentyTurns
         // - of the other players, the technologies and explored tiles (pass
         //   3): a live player record carries neither, and a client learns
         //   another's explored tiles only from a shared map;
-        // - the controlled player's explored tiles may run ahead on the
-        //   client, never behind: the client rebuilds its sight whenever it
-        //   reads its player's record (a feature that blocked the view may
-        //   have gone since), the server when the player's units move or its
-        //   turn runs;
-        // - the explored tiles of a defeated controlled player: the client
-        //   opens the whole map to its spectator at once, the server at the
-        //   spectator's next turn;
         // - the once-per-game events that the client's world raises itself
         //   ("FlavorPlanetFullyExplored" for that spectator), in a free slot
         //   of its event table.
@@ -786,8 +949,8 @@ TEST_F(GameCommandsTest, ASinglePlayerGameWithFiveComputerPlayersRunsTwentyTurns
             } else if ((kind == "Player" || kind == "Diplomacy" || kind == "Unit") && pass == 2) {
                 serverOnly = true;
             } else if (kind == "Player" && pass == 3) {
-                serverOnly = id != 0 || player(0).isDefeated() ||
-                             (exploredAhead(0) && mirrorRecord(0, pass) == withMirrorsTiles(0, pass, false));
+                // The controlled player's explored tiles are the server's.
+                serverOnly = id != 0;
             }
             EXPECT_TRUE(serverOnly) << "turn " << turn << ": " << name;
         }

@@ -273,7 +273,7 @@ void WorldScreen::completeWorld() {
     world.sendCreationMessages();
     world.sendMessage(tarsune::world::WorldMessage::PROCESSING_FINISHED, nullptr);
     if (controlled) {
-        world.getController().setSightedTerritories();
+        world.getController().setSightedTerritoriesAsRead();
     }
     // The server learns the settings it keeps at the start of every game.
     if (auto* settings = dynamic_cast<SettingsPanel*>(hud->getSettingsPanel())) {
