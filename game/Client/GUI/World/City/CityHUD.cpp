@@ -2,6 +2,7 @@
 #include "game/Client/GUI/World/Overlay.h"
 
 #include "engine/Core/Alignment.h"
+#include "engine/Core/Exception.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Math.h"
 #include "engine/Core/Message.h"
@@ -62,14 +63,11 @@ tarsune::world::World& CityHUD::getWorld() const {
 }
 
 const tarsune::client::gui::GUIFactory& CityHUD::getClientFactory() const {
-    if (const auto* factory = dynamic_cast<const tarsune::client::gui::GUIFactory*>(&getGUI().getFactory())) {
-        return *factory;
+    const auto* factory = dynamic_cast<const tarsune::client::gui::GUIFactory*>(&getGUI().getFactory());
+    if (factory == nullptr) {
+        ORVEK_THROW("The world screen's panels need the client's widget factory on their GUI root.");
     }
-    if (!ownFactory) {
-        const_cast<CityHUD*>(this)->ownFactory =
-            std::make_unique<tarsune::client::gui::GUIFactory>(getGUI(), getWorld());
-    }
-    return *ownFactory;
+    return *factory;
 }
 
 void CityHUD::create() {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/GUI/Container.h"
 
 namespace orvek::gui {
@@ -73,8 +71,8 @@ public:
     WorldHUD& getWorldHUD() const { return hud; }
     WorldScreen& getScreen() const;
     tarsune::world::World& getWorld() const;
-    // The client's widget factory: the GUI root's when it is the client's,
-    // otherwise one of this HUD's own over the same GUI and world.
+    // The client's widget factory, the GUI root's; a root with another
+    // factory throws an error that says so.
     const tarsune::client::gui::GUIFactory& getClientFactory() const;
 
 private:
@@ -93,7 +91,6 @@ private:
     void refreshOverlay();
 
     WorldHUD& hud;
-    std::unique_ptr<tarsune::client::gui::GUIFactory> ownFactory;
 };
 
 } // namespace tarsune::client::gui::world::city
