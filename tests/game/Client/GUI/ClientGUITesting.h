@@ -321,7 +321,8 @@ public:
         if (screen == nullptr || screen->getSceneDelegate() == nullptr) {
             return;
         }
-        if (auto* runner = dynamic_cast<tarsune::client::gui::SceneRunner*>(&screen->getSceneDelegate()->getComponent())) {
+        orvek::core::Component& held = screen->getSceneDelegate()->getComponent();
+        if (auto* runner = dynamic_cast<tarsune::client::gui::SceneRunner*>(&held)) {
             runner->setRenderGate(&mapGate);
         }
     }

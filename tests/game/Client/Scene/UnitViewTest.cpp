@@ -320,7 +320,8 @@ TEST_F(UnitViewTest, AGroupFightsOneMemberAfterAnotherAndOnlyTheSoundingOneIsHea
     for (unsigned int t = 1; t <= 400; ++t) {
         for (std::size_t i = 0; i < members.size(); ++i) {
             members[i]->update(1);
-            if (fired[i] == 0 && !members[i]->getWeapons()[0].first->hasState(tarsune::client::scene::weapon::Weapon::IDLE)) {
+            const tarsune::client::scene::weapon::Weapon& weapon = *members[i]->getWeapons()[0].first;
+            if (fired[i] == 0 && !weapon.hasState(tarsune::client::scene::weapon::Weapon::IDLE)) {
                 fired[i] = t;
             }
         }

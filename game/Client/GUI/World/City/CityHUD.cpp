@@ -2,7 +2,6 @@
 #include "game/Client/GUI/World/Overlay.h"
 
 #include "engine/Core/Alignment.h"
-#include "engine/Core/Exception.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Math.h"
 #include "engine/Core/Message.h"
@@ -63,11 +62,7 @@ tarsune::world::World& CityHUD::getWorld() const {
 }
 
 const tarsune::client::gui::GUIFactory& CityHUD::getClientFactory() const {
-    const auto* factory = dynamic_cast<const tarsune::client::gui::GUIFactory*>(&getGUI().getFactory());
-    if (factory == nullptr) {
-        ORVEK_THROW("The world screen's panels need the client's widget factory on their GUI root.");
-    }
-    return *factory;
+    return tarsune::client::gui::GUIFactory::of(getGUI());
 }
 
 void CityHUD::create() {

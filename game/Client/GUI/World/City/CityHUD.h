@@ -71,8 +71,7 @@ public:
     WorldHUD& getWorldHUD() const { return hud; }
     WorldScreen& getScreen() const;
     tarsune::world::World& getWorld() const;
-    // The client's widget factory, the GUI root's; a root with another
-    // factory throws an error that says so.
+    // The client's widget factory, the GUI root's (see GUIFactory::of).
     const tarsune::client::gui::GUIFactory& getClientFactory() const;
 
 private:
