@@ -322,9 +322,9 @@ public:
             return;
         }
         orvek::core::Component& held = screen->getSceneDelegate()->getComponent();
-        if (auto* runner = dynamic_cast<tarsune::client::gui::SceneRunner*>(&held)) {
-            runner->setRenderGate(&mapGate);
-        }
+        auto* runner = dynamic_cast<tarsune::client::gui::SceneRunner*>(&held);
+        ASSERT_NE(runner, nullptr) << "the world screen's delegate holds no scene runner";
+        runner->setRenderGate(&mapGate);
     }
 
     char program[8] = "Tarsune";
