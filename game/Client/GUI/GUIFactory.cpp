@@ -4,6 +4,7 @@
 #include <boost/regex.hpp>
 
 #include "engine/Core/Core.h"
+#include "engine/Core/Exception.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
@@ -38,6 +39,14 @@ namespace tarsune::client::gui {
 GUIFactory::GUIFactory(orvek::gui::GUI& gui, tarsune::world::World& world) : orvek::gui::GUIFactory(gui), world(world) {}
 
 GUIFactory::~GUIFactory() = default;
+
+const GUIFactory& GUIFactory::of(const orvek::gui::GUI& gui) {
+    const auto* factory = dynamic_cast<const GUIFactory*>(&gui.getFactory());
+    if (factory == nullptr) {
+        ORVEK_THROW("The client's panels need the client's widget factory on their GUI root.");
+    }
+    return *factory;
+}
 
 CityListItem* GUIFactory::createListItem(tarsune::world::City& city) const {
     auto* row = new CityListItem(getGUI(), city);

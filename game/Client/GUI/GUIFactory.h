@@ -41,6 +41,10 @@ public:
 
     tarsune::world::World& getWorld() const { return world; }
 
+    // The GUI root's factory, which the client's panels build their rows
+    // with; a root holding another factory throws an error that says so.
+    static const GUIFactory& of(const orvek::gui::GUI& gui);
+
     using orvek::gui::GUIFactory::createListItem;
     // The economy panel's row of a city: filled by its refresh once listed.
     CityListItem* createListItem(tarsune::world::City& city) const;

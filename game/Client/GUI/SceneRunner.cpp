@@ -4,6 +4,7 @@
 #include "engine/Video/FBO.h"
 #include "engine/Video/Renderer.h"
 #include "engine/Video/Video.h"
+#include "game/Client/GUI/RenderGate.h"
 
 namespace tarsune::client::gui {
 
@@ -25,7 +26,9 @@ void SceneRunner::render() {
         return;
     }
     video.getDisplay()->getFBO().bind();
-    scene->render();
+    if (gate == nullptr || gate->isOpen()) {
+        scene->render();
+    }
     orvek::video::Renderer& renderer = *video.getRenderer();
     video.getDisplay()->getFBO().bind();
     renderer.setBlending(true);

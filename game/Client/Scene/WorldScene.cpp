@@ -451,13 +451,6 @@ void WorldScene::cull() {
     }
 }
 
-void WorldScene::render() {
-    if (!drawn) {
-        return;
-    }
-    orvek::scene::Scene::render();
-}
-
 bool WorldScene::handle() {
     intersectionManager->setRayFromMousePosition();
     return groundView->handle();

@@ -113,12 +113,7 @@ public:
     void setPollutionIntensity(double intensity);
 
     bool handle() override;
-    void render() override;
     void update(unsigned int elapsed) override;
-    // A scene that is not drawn updates, culls and answers the mouse as
-    // ever; only its picture is left out of the frames. Drawn unless set.
-    void setDrawn(bool value) { drawn = value; }
-    bool isDrawn() const { return drawn; }
     void onMessage(const orvek::core::Message& message) override;
 
     orvek::scene::PerspectiveCamera& getCamera() const { return *camera; }
@@ -198,7 +193,6 @@ private:
     PostEffects* postEffects = nullptr;
     double pollutionIntensity = 0.0;
     bool processingFinished = false;
-    bool drawn = true;
     std::unique_ptr<orvek::scene::ShadowMap> shadowMap;
     std::vector<orvek::scene::Container*> territoryNodes;
     std::unique_ptr<Topography> topography;

@@ -173,9 +173,7 @@ void EconomyPanel::refreshCities() {
         }
     }
 
-    const auto* factory = dynamic_cast<const tarsune::client::gui::GUIFactory*>(&getFactory());
-    const tarsune::client::gui::GUIFactory& rows =
-        factory != nullptr ? *factory : hud.getCityHUD()->getClientFactory();
+    const tarsune::client::gui::GUIFactory& rows = hud.getCityHUD()->getClientFactory();
     for (City* city : cities) {
         cityList->addItem(rows.createListItem(*city), false);
     }

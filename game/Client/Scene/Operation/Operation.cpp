@@ -76,7 +76,7 @@ void Operation::playSound(const std::string& name) {
         (!world.hasController() || !world.getController().hasSightedTerritory(*territory))) {
         return;
     }
-    playedSounds.push_back(name);
+    scene.tellSoundPlayed(*this, name);
     orvek::audio::Audio* audio = scene.getAudio();
     if (soundSource == nullptr || audio == nullptr || audio->getSoundManager() == nullptr) {
         return;

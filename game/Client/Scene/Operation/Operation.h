@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/Core/Entity.h"
 #include "engine/Core/StateMachine.h"
@@ -43,14 +42,13 @@ public:
     // and mirrors the world operation's state and its duration.
     virtual void refresh();
     // Plays the sound where the local player may hear it: for the local
-    // player's own operations, or on a territory the local player sights.
+    // player's own operations, or on a territory the local player sights;
+    // the scene's sound listener is told of it.
     void playSound(const std::string& name);
 
     const tarsune::world::Operation& getOperation() const { return operation; }
     WorldScene& getScene() const { return scene; }
     orvek::audio::SoundSource* getSoundSource() const { return soundSource.get(); }
-    // The names of the sounds played, in order.
-    const std::vector<std::string>& getPlayedSounds() const { return playedSounds; }
     // The state's normalized progress; an untimed state counts as complete (1).
     float getProgress() const;
 
@@ -89,7 +87,6 @@ private:
     const tarsune::world::Operation& operation;
     WorldScene& scene;
     std::unique_ptr<orvek::audio::SoundSource> soundSource;
-    std::vector<std::string> playedSounds;
 };
 
 } // namespace tarsune::client::scene::operation

@@ -352,7 +352,8 @@ void Unit::playSound(const std::string& name) {
     if (unit != nullptr && !isSighted()) {
         return;
     }
-    playedSounds.push_back(name);
+    const Scene& scene = worldScene != nullptr ? static_cast<const Scene&>(*worldScene) : *workshopScene;
+    scene.tellSoundPlayed(*this, name);
     orvek::audio::Audio* audio = getScene().getAudio();
     orvek::audio::Source* source = getSoundSource();
     if (audio == nullptr || source == nullptr || audio->getSoundManager() == nullptr) {

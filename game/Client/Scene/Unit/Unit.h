@@ -71,6 +71,8 @@ public:
     void setTransformationForPosition(const orvek::core::Vector& position, const orvek::core::Vector& facing);
     orvek::core::Vector getAlignedOffset(const orvek::core::Vector& facing) const;
     void addWeapon(const std::string& bone);
+    // Plays the sound for the sounding member on sighted ground and tells
+    // the scene's sound listener of it.
     void playSound(const std::string& name);
     const tarsune::world::EntityState* getEntityState(const std::string& name) const;
     virtual float getBufferedNormalizedStateProgress() const;
@@ -96,8 +98,6 @@ public:
     const std::vector<orvek::core::Vector>& getWaypoints() const { return waypoints; }
     unsigned int getIdleTimer() const { return idleTimer; }
     WorldScene* getWorldScene() const { return worldScene; }
-    // The sound names played, for the sounding member on sighted ground.
-    const std::vector<std::string>& getPlayedSounds() const { return playedSounds; }
 
 protected:
     void onStateEnter() override;
@@ -138,7 +138,6 @@ private:
     std::vector<std::pair<weapon::Weapon*, std::string>> weapons;
     WorldScene* worldScene = nullptr;
     WorkshopScene* workshopScene = nullptr;
-    std::vector<std::string> playedSounds;
     std::vector<std::string> missingSounds;
 };
 

@@ -86,7 +86,6 @@ void Weapon::create() {
 
 void Weapon::use(float value) {
     volume = value;
-    ++useCount;
     setState(WINDUP, true, false, false);
 }
 
@@ -136,7 +135,8 @@ void Weapon::playSound(const std::string& name) {
             return;
         }
     }
-    playedSounds.push_back(name);
+    const Scene& scene = worldScene != nullptr ? static_cast<const Scene&>(*worldScene) : *workshopScene;
+    scene.tellSoundPlayed(*this, name);
     orvek::audio::Audio* audio = getScene().getAudio();
     if (audio == nullptr || audio->getFactory() == nullptr) {
         return;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "engine/Core/Color.h"
 #include "engine/Core/StateMachine.h"
@@ -54,7 +53,8 @@ public:
     // Builds the muzzle effects once the weapon stands at its bone; none here.
     virtual void createEffects();
     // Plays the sound at the weapon: on the map only on a territory the
-    // controlling player sights, in the workshop always.
+    // controlling player sights, in the workshop always; the scene's sound
+    // listener is told of it.
     void playSound(const std::string& name);
 
     orvek::core::Color getFactionColor() const;
@@ -67,9 +67,6 @@ public:
     WorldScene* getWorldScene() const { return worldScene; }
     WorkshopScene* getWorkshopScene() const { return workshopScene; }
     float getEffectVolume() const { return volume; }
-    unsigned int getUseCount() const { return useCount; }
-    // The names of the sounds played, in order.
-    const std::vector<std::string>& getPlayedSounds() const { return playedSounds; }
 
 protected:
     void onStateEnter() override;
@@ -85,8 +82,6 @@ private:
     WorldScene* worldScene = nullptr;
     WorkshopScene* workshopScene = nullptr;
     const tarsune::world::WeaponBranch* branch = nullptr;
-    unsigned int useCount = 0;
-    std::vector<std::string> playedSounds;
 };
 
 } // namespace tarsune::client::scene::weapon

@@ -31,6 +31,7 @@
 #include "engine/Core/Progressable.h"
 #include "engine/Core/Project.h"
 #include "engine/Core/Validator.h"
+#include "engine/GUI/Delegate.h"
 #include "engine/GUI/Painter.h"
 #include "engine/Input/Input.h"
 #include "engine/Network/Network.h"
@@ -43,6 +44,8 @@
 #include "game/Client/Core/ServerManager.h"
 #include "game/Client/GUI/Data.h"
 #include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/RenderGate.h"
+#include "game/Client/GUI/SceneRunner.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/Scene/WorldScene.h"
 #include "game/Client/Scene/Video.h"
@@ -150,6 +153,13 @@ private:
     guitesting::ScriptedInput& script;
 };
 
+// Open while its flag is set.
+class FlagGate : public tarsune::client::gui::RenderGate {
+public:
+    bool isOpen() const override { return open; }
+    bool open = true;
+};
+
 // The whole client GUI shell over a hidden window.
 class Shell {
 public:
@@ -243,9 +253,7 @@ public:
     void frames(unsigned int count, unsigned int step = 16) {
         for (unsigned int i = 0; i < count; ++i) {
             now += step;
-            if (tarsune::client::scene::WorldScene* scene = worldScene()) {
-                scene->setDrawn(mapDrawn);
-            }
+            gateMap();
             gui->runFrame();
         }
     }
@@ -254,7 +262,7 @@ public:
     // received later. A case that follows the screens' behaviour and looks at
     // no picture of the map leaves it out: under the software renderer it is
     // most of a frame's time. Screenshots show it all the same.
-    void drawMap(bool value) { mapDrawn = value; }
+    void drawMap(bool value) { mapGate.open = value; }
 
     tarsune::client::scene::WorldScene* worldScene() const {
         tarsune::client::gui::world::WorldScreen* screen = gui->getWorldScreen();
@@ -296,20 +304,33 @@ public:
 
     // Draws one frame and saves it as <name>.png in the screenshot folder.
     void screenshot(const std::string& name) {
-        const bool drawn = mapDrawn;
-        mapDrawn = true;
+        const bool drawn = mapGate.open;
+        mapGate.open = true;
         frames(1, 0);
-        mapDrawn = drawn;
+        mapGate.open = drawn;
         const fs::path path = screenshotFolder() / (name + ".png");
         EXPECT_TRUE(video->getDisplay()->capturePNG(path.string())) << path;
     }
 
     std::string text(const std::string& key) const { return core->getLanguageManager()->get(key); }
 
+    // Installs the map gate on the world screen's scene runner, of whichever
+    // world screen there is now.
+    void gateMap() {
+        tarsune::client::gui::world::WorldScreen* screen = gui->getWorldScreen();
+        if (screen == nullptr || screen->getSceneDelegate() == nullptr) {
+            return;
+        }
+        orvek::core::Component& held = screen->getSceneDelegate()->getComponent();
+        auto* runner = dynamic_cast<tarsune::client::gui::SceneRunner*>(&held);
+        ASSERT_NE(runner, nullptr) << "the world screen's delegate holds no scene runner";
+        runner->setRenderGate(&mapGate);
+    }
+
     char program[8] = "Tarsune";
     char* arguments[2] = {program, nullptr};
     std::string tableSuffix;
-    bool mapDrawn = true;
+    FlagGate mapGate;
     std::unique_ptr<testsupport::TemporaryHome> home;
     fs::path savedDirectory;
     unsigned int now = 1000;

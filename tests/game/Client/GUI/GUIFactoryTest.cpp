@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/Exception.h"
+#include "engine/Core/LanguageManager.h"
+#include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/Image.h"
 #include "engine/GUI/Label.h"
 #include "engine/Video/TextureManager.h"
@@ -12,6 +15,8 @@
 #include "game/Core/Data.h"
 #include "game/World/BuildingType.h"
 #include "game/World/BuildingTypeManager.h"
+#include "game/World/World.h"
+#include "tests/engine/GUI/GUITesting.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
 #include "tests/support/WorldLoader.h"
 
@@ -51,6 +56,25 @@ TEST(ClientGUIFactory, RowsOfContentWithoutACity) {
     std::string expected = shell.text("GUI/TURNS");
     expected.replace(expected.find("%1%"), 3, "3");
     EXPECT_EQ(factory.formatTurns("3"), expected);
+}
+
+// The panels take the client's factory from their GUI root: a root holding
+// the toolkit's own factory is an error that says what is missing.
+TEST(ClientGUIFactory, ThePanelsFactoryIsTheRootsAndARootWithoutOneIsAClearError) {
+    orvek::core::LanguageManager language("language");
+    tarsune::world::World world(language, false);
+    guitesting::Testbed bed;
+    try {
+        tarsune::client::gui::GUIFactory::of(*bed.gui);
+        ADD_FAILURE() << "a root with the toolkit's factory gave a client factory";
+    } catch (const orvek::core::Exception& error) {
+        EXPECT_NE(std::string(error.what()).find("need the client's widget factory on their GUI root"),
+                  std::string::npos)
+            << error.what();
+    }
+    auto* factory = new tarsune::client::gui::GUIFactory(*bed.gui, world);
+    bed.gui->setFactory(factory);
+    EXPECT_EQ(&tarsune::client::gui::GUIFactory::of(*bed.gui), factory);
 }
 
 } // namespace

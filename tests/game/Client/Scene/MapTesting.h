@@ -28,6 +28,7 @@
 #include "engine/Video/ShaderManager.h"
 #include "engine/Video/TextureManager.h"
 #include "game/Client/Scene/HeightfieldManager.h"
+#include "tests/game/Client/Scene/SoundRecorder.h"
 #include "game/Client/Scene/Video.h"
 #include "game/Client/Scene/WorldScene.h"
 #include "game/World/Player.h"
@@ -161,6 +162,7 @@ protected:
         scene = std::make_unique<tarsune::client::scene::WorldScene>(*world, window.getVideo(),
                                                                      *window.getVideo().getHeightfieldManager(),
                                                                      core, audio, &window.getInput());
+        scene->setSoundListener(&soundsPlayed);
         scene->build();
         world->sendCreationMessages();
     }
@@ -176,6 +178,8 @@ protected:
         glFinish();
     }
 
+    // What the scene's objects play; it outlives the scene.
+    SoundRecorder soundsPlayed;
     std::unique_ptr<tarsune::client::scene::WorldScene> scene;
     orvek::core::Core* core = nullptr;
     orvek::audio::Audio* audio = nullptr;

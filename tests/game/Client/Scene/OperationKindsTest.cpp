@@ -95,7 +95,7 @@ TEST_F(OperationKindsTest, TheBaseMirrorsTheStateRevealsForItsOwnerAndPlaysWhere
     for (const auto* neighbour : far.getNeighborsNearby()) {
         EXPECT_TRUE(scene->getFogOfWarView().getRevealedTerritories().count(const_cast<tarsune::world::Territory*>(neighbour)));
     }
-    EXPECT_EQ(hole.getPlayedSounds(), std::vector<std::string>{"Operations/BlackHoleDeploy"});
+    EXPECT_EQ(soundsPlayed.of(hole), std::vector<std::string>{"Operations/BlackHoleDeploy"});
     EXPECT_TRUE(hole.getSystem()->isEnabled());
     // Placed 64 above the ground point.
     const Vector ground = scene->getTopography().getClampedPositionByPosition(far.getPosition()) - far.getPosition();
@@ -120,7 +120,7 @@ TEST_F(OperationKindsTest, TheBaseMirrorsTheStateRevealsForItsOwnerAndPlaysWhere
         auto& nano = dynamic_cast<view::NanoRobots&>(shown(other));
         other.setState(Operation::DEPLOY, true, false, false);
         EXPECT_TRUE(nano.getSystem()->isEnabled());
-        EXPECT_EQ(nano.getPlayedSounds().size(), c.heard ? 1u : 0u);
+        EXPECT_EQ(soundsPlayed.of(nano).size(), c.heard ? 1u : 0u);
         EXPECT_TRUE(scene->getFogOfWarView().getRevealedTerritories().empty());
         world->sendMessage(tarsune::world::WorldMessage::OPERATION_REMOVED, &other);
     }
@@ -169,7 +169,7 @@ TEST_F(OperationKindsTest, KindsShowTheirEffectsOverTheirStates) {
     scan.setState(Operation::DISAPPEAR, true, false, false);
     EXPECT_TRUE(satellite.isVisible());
     EXPECT_NEAR(satellite.getPosition().getZ(), Topography::GRID_BASE, 1e-4f);
-    EXPECT_EQ(satellite.getPlayedSounds(), std::vector<std::string>{"Operations/SatelliteDeploy"});
+    EXPECT_EQ(soundsPlayed.of(satellite), std::vector<std::string>{"Operations/SatelliteDeploy"});
     const orvek::core::Matrix turned = satellite.getScan().getRotation();
     const std::vector<std::pair<unsigned int, float>> alphas = {
         {0, 0.0f}, {120, 0.48f}, {250, 1.0f}, {500, 1.0f}, {750, 1.0f}, {880, 0.48f}};
@@ -199,7 +199,7 @@ TEST_F(OperationKindsTest, KindsShowTheirEffectsOverTheirStates) {
         const std::size_t before = scene->getExplosionView().getExplosions().size();
         bomb.setState(Operation::DEPLOY, true, false, false);
         EXPECT_EQ(scene->getExplosionView().getExplosions().size(), before);
-        EXPECT_EQ(shown(bomb).getPlayedSounds().size(), b.sounds);
+        EXPECT_EQ(soundsPlayed.of(shown(bomb)).size(), b.sounds);
     }
 
     // Growth, promotion and nano robots sparkle through Deploy; exit twice changes nothing.
@@ -235,11 +235,11 @@ TEST_F(OperationKindsTest, KindsShowTheirEffectsOverTheirStates) {
     emp.setState(Operation::DEPLOY, true, false, false);
     EXPECT_TRUE(beam.getBeam()->isEnabled());
     EXPECT_FALSE(beam.getExplosion()->isEnabled());
-    EXPECT_TRUE(beam.getPlayedSounds().empty());
+    EXPECT_TRUE(soundsPlayed.of(beam).empty());
     beam.getBeam()->update(100);
     emp.setState(Operation::DISAPPEAR, true, false, false);
     EXPECT_TRUE(beam.getExplosion()->isEnabled());
-    EXPECT_EQ(beam.getPlayedSounds(), std::vector<std::string>{"Operations/BlackHoleDeploy"});
+    EXPECT_EQ(soundsPlayed.of(beam), std::vector<std::string>{"Operations/BlackHoleDeploy"});
     step(beam, 1000);
     EXPECT_FALSE(beam.getBeam()->isEnabled());
     EXPECT_FALSE(beam.getExplosion()->isEnabled());
@@ -257,7 +257,7 @@ TEST_F(OperationKindsTest, PodsFallOpenAndSinkAndMissilesStrikeTheSurfaceOnce) {
     const Vector landing = pod.getLandingPosition();
     const Vector bare = scene->getTopography().getPositionByPosition2D(at(0, 0).getPosition()) - at(0, 0).getPosition();
     EXPECT_NEAR(landing.getZ(), bare.getZ(), 1e-3f);
-    EXPECT_EQ(pod.getPlayedSounds(), std::vector<std::string>{"Operations/DropPodLand"});
+    EXPECT_EQ(soundsPlayed.of(pod), std::vector<std::string>{"Operations/DropPodLand"});
     weapontesting::expectNear(pod.getModel()->getPosition(), landing + Vector(0, 0, 1500, 0), 1e-3f);
     step(pod, 300);
     EXPECT_NEAR(pod.getModel()->getPosition().getZ(), landing.getZ() + 750.0f, 30.0f);

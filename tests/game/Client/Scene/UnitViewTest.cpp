@@ -314,12 +314,14 @@ TEST_F(UnitViewTest, AGroupFightsOneMemberAfterAnotherAndOnlyTheSoundingOneIsHea
         ASSERT_EQ(m->getWeapons().size(), 1u);
         EXPECT_EQ(m->getWeapons()[0].second, "Weapon");
     }
-    // One millisecond at a time: each member fires exactly at its cycle.
+    // One millisecond at a time: each member fires exactly at its cycle (its
+    // weapon leaves Idle only when used).
     std::vector<unsigned int> fired(members.size(), 0);
     for (unsigned int t = 1; t <= 400; ++t) {
         for (std::size_t i = 0; i < members.size(); ++i) {
             members[i]->update(1);
-            if (fired[i] == 0 && members[i]->getWeapons()[0].first->getUseCount() > 0) {
+            const tarsune::client::scene::weapon::Weapon& weapon = *members[i]->getWeapons()[0].first;
+            if (fired[i] == 0 && !weapon.hasState(tarsune::client::scene::weapon::Weapon::IDLE)) {
                 fired[i] = t;
             }
         }
@@ -328,7 +330,7 @@ TEST_F(UnitViewTest, AGroupFightsOneMemberAfterAnotherAndOnlyTheSoundingOneIsHea
         EXPECT_EQ(fired[i], members[i]->getCycle()) << i;
         const float volume = members[i]->getWeapons()[0].first->getEffectVolume();
         EXPECT_FLOAT_EQ(volume, members[i]->getCycle() == 1 ? 1.0f : 0.0f);
-        const bool heard = !members[i]->getPlayedSounds().empty();
+        const bool heard = !soundsPlayed.of(*members[i]).empty();
         EXPECT_EQ(heard, members[i]->getCycle() == 1) << i;
     }
 }
@@ -395,7 +397,7 @@ TEST_F(UnitViewTest, UnsightedMembersAreSilentAndCullingHidesGroupsOutOfView) {
     WorldUnit& stranger = addUnit("Tank0", *far, 1);
     ASSERT_FALSE(world->getController().hasSightedTerritory(*far));
     apply(stranger, WorldUnit::DIE, *far);
-    EXPECT_TRUE(member(stranger).getPlayedSounds().empty());
+    EXPECT_TRUE(soundsPlayed.of(member(stranger)).empty());
     scene->update(17);
     EXPECT_FALSE(group(stranger).isVisible());
     WorldUnit& own = addUnit("Tank0", at(0, 0));

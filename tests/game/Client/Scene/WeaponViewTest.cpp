@@ -56,7 +56,7 @@ TEST_F(WeaponViewTest, AVolleyRunsWindupFireWinddownOnTheBranchTimesWithOneSound
     }
     // Never used: idle and silent.
     EXPECT_TRUE(w.hasState(Weapon::IDLE));
-    EXPECT_TRUE(w.getPlayedSounds().empty());
+    EXPECT_TRUE(soundsPlayed.of(w).empty());
 
     w.use(1.0f);
     EXPECT_TRUE(w.hasState(Weapon::WINDUP));
@@ -75,7 +75,7 @@ TEST_F(WeaponViewTest, AVolleyRunsWindupFireWinddownOnTheBranchTimesWithOneSound
     const std::vector<std::pair<unsigned int, unsigned int>> expected = {
         {Weapon::FIRE, 19}, {Weapon::WINDDOWN, 32}, {Weapon::IDLE, 57}};
     EXPECT_EQ(entered, expected);
-    EXPECT_EQ(w.getPlayedSounds(), (std::vector<std::string>{"Weapons/Windup", "Weapons/Cannon", "Weapons/Fire"}));
+    EXPECT_EQ(soundsPlayed.of(w), (std::vector<std::string>{"Weapons/Windup", "Weapons/Cannon", "Weapons/Fire"}));
 
     // A use in Windup only takes the volume; in Fire it goes back to Windup.
     w.use(1.0f);
@@ -85,13 +85,13 @@ TEST_F(WeaponViewTest, AVolleyRunsWindupFireWinddownOnTheBranchTimesWithOneSound
     EXPECT_FLOAT_EQ(w.getEffectVolume(), 0.0f);
     w.update(200);
     ASSERT_TRUE(w.hasState(Weapon::FIRE));
-    const std::size_t heard = w.getPlayedSounds().size();
+    const std::size_t heard = soundsPlayed.of(w).size();
     w.use(1.0f);
     EXPECT_TRUE(w.hasState(Weapon::WINDUP));
     EXPECT_EQ(w.getStateProgress(), 0u);
     // Volume 0 kept the Fire state silent; the new Windup is heard.
     EXPECT_EQ(heard, 4u);
-    EXPECT_EQ(w.getPlayedSounds().size(), 5u);
+    EXPECT_EQ(soundsPlayed.of(w).size(), 5u);
 
     // Stuck in an untimed Windup, further uses change nothing.
     WorldUnit& stuck = addUnit("Tank0", at(1, 0), 0, "TestStuck");
@@ -103,7 +103,7 @@ TEST_F(WeaponViewTest, AVolleyRunsWindupFireWinddownOnTheBranchTimesWithOneSound
     EXPECT_TRUE(s.hasState(Weapon::WINDUP));
     EXPECT_EQ(s.getStateDuration(), 0u);
     s.use(1.0f);
-    EXPECT_EQ(s.getPlayedSounds().size(), 1u);
+    EXPECT_EQ(soundsPlayed.of(s).size(), 1u);
 
     // On a territory the controlling player has not sighted nothing is heard.
     tarsune::world::Territory* far = nullptr;
@@ -121,7 +121,7 @@ TEST_F(WeaponViewTest, AVolleyRunsWindupFireWinddownOnTheBranchTimesWithOneSound
         h.update(16);
     }
     EXPECT_TRUE(h.hasState(Weapon::IDLE));
-    EXPECT_TRUE(h.getPlayedSounds().empty());
+    EXPECT_TRUE(soundsPlayed.of(h).empty());
 
     // The weapon's model wears the branch's mesh and the owner's colour.
     EXPECT_EQ(w.getModel().getMesh()->getName(), "Test/Gun");
@@ -178,6 +178,7 @@ TEST_F(WeaponViewTest, TheFactoryBuildsTheClassOfEachCategoryAndNoneWhereDataIsM
     maptesting::Window& window = maptesting::Window::get();
     tarsune::client::scene::WorkshopScene workshop(*world, window.getVideo(), nullptr, nullptr, &window.getInput(),
                                                    "Test", Vector(64.0f, 64.0f, 0.0f, 1.0f));
+    workshop.setSoundListener(&soundsPlayed);
     for (const auto& [category, kind] : categories) {
         SCOPED_TRACE(category);
         const tarsune::world::UnitSpec spec(*world, world->getUnitTypeManager().get("Tank0"),
@@ -195,7 +196,7 @@ TEST_F(WeaponViewTest, TheFactoryBuildsTheClassOfEachCategoryAndNoneWhereDataIsM
         EXPECT_EQ(made->getWorldScene(), nullptr);
         // In the workshop sounds play whatever the sight.
         made->use(1.0f);
-        EXPECT_EQ(made->getPlayedSounds(), std::vector<std::string>{"Weapons/Windup"});
+        EXPECT_EQ(soundsPlayed.of(*made), std::vector<std::string>{"Weapons/Windup"});
         EXPECT_EQ(made->getFactionColor(), workshop.getColor());
     }
 }

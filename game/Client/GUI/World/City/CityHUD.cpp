@@ -62,14 +62,7 @@ tarsune::world::World& CityHUD::getWorld() const {
 }
 
 const tarsune::client::gui::GUIFactory& CityHUD::getClientFactory() const {
-    if (const auto* factory = dynamic_cast<const tarsune::client::gui::GUIFactory*>(&getGUI().getFactory())) {
-        return *factory;
-    }
-    if (!ownFactory) {
-        const_cast<CityHUD*>(this)->ownFactory =
-            std::make_unique<tarsune::client::gui::GUIFactory>(getGUI(), getWorld());
-    }
-    return *ownFactory;
+    return tarsune::client::gui::GUIFactory::of(getGUI());
 }
 
 void CityHUD::create() {

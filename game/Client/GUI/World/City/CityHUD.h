@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/GUI/Container.h"
 
 namespace orvek::gui {
@@ -73,8 +71,7 @@ public:
     WorldHUD& getWorldHUD() const { return hud; }
     WorldScreen& getScreen() const;
     tarsune::world::World& getWorld() const;
-    // The client's widget factory: the GUI root's when it is the client's,
-    // otherwise one of this HUD's own over the same GUI and world.
+    // The client's widget factory, the GUI root's (see GUIFactory::of).
     const tarsune::client::gui::GUIFactory& getClientFactory() const;
 
 private:
@@ -93,7 +90,6 @@ private:
     void refreshOverlay();
 
     WorldHUD& hud;
-    std::unique_ptr<tarsune::client::gui::GUIFactory> ownFactory;
 };
 
 } // namespace tarsune::client::gui::world::city

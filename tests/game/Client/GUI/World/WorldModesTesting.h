@@ -26,6 +26,7 @@
 #include "engine/Video/StringStyleManager.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
+#include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/WorldHUD.h"
@@ -98,6 +99,8 @@ protected:
         audio = std::make_unique<orvek::audio::Audio>();
         gui = std::make_unique<orvek::gui::GUI>(*video, *input, audio.get(), core.get(), &pair.clientNetwork,
                                                 cinematicsModule());
+        // The world screen's panels build their rows with the client's factory.
+        gui->setFactory(new tarsune::client::gui::GUIFactory(*gui, *world));
         gui->setDimension(orvek::core::Vector(1024.0f, 768.0f));
         if (!drawsForReal()) {
             gui->setPainter(new guitesting::RecordingPainter(*video, *input, script));
