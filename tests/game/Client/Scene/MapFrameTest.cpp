@@ -488,27 +488,37 @@ TEST_F(MapFrameTest, TheGroundColourPassLeavesOutWhatTheMasksHideAndDrawsTheSame
                 scene->update(17);
                 return std::abs(camera.getZoom() - camera.getZoomTarget()) < 0.001f;
             }));
-            // Until the picture repeats itself, so that any difference is the colour pass's.
+            // Until the picture repeats itself, so that any difference is the colour pass's; and
+            // again when the trimmed picture drawn after the whole meshes' differs from the one
+            // before them: something the scene builds on its workers arrived in between.
             std::vector<unsigned char> trimmed;
+            std::vector<unsigned char> full;
             ASSERT_TRUE(testsupport::waitUntil(
                 [&] {
                     frame(0);
                     std::vector<unsigned char> shown = window.pixels();
                     const bool settled = shown == trimmed;
                     trimmed = std::move(shown);
-                    return settled;
+                    if (!settled) {
+                        return false;
+                    }
+                    std::vector<orvek::video::Mesh*> lists;
+                    for (GroundView::GroundModel* model : models) {
+                        lists.push_back(model->getMeshIndex());
+                        model->setMeshIndex("GroundIndices3");
+                    }
+                    frame(0);
+                    full = window.pixels();
+                    for (std::size_t i = 0; i < models.size(); ++i) {
+                        models[i]->setMeshIndex(lists[i]->getName());
+                    }
+                    frame(0);
+                    shown = window.pixels();
+                    const bool still = shown == trimmed;
+                    trimmed = std::move(shown);
+                    return still;
                 },
                 std::chrono::seconds(60)));
-            std::vector<orvek::video::Mesh*> lists;
-            for (GroundView::GroundModel* model : models) {
-                lists.push_back(model->getMeshIndex());
-                model->setMeshIndex("GroundIndices3");
-            }
-            frame(0);
-            const std::vector<unsigned char> full = window.pixels();
-            for (std::size_t i = 0; i < models.size(); ++i) {
-                models[i]->setMeshIndex(lists[i]->getName());
-            }
             // The same picture: only a few pixels on slopes seen edge-on, where the
             // mask is minified and its coarse levels spread beyond the blobs, may differ.
             EXPECT_LE(maptesting::differingPixels(trimmed, full, 1), trimmed.size() / 3 / 5000);
