@@ -14,7 +14,8 @@ oggenc -Q -q 0 chat.wav -o "$here/Sounds/Interface/Chat.ogg"
 # Ambient wind: one second of stereo filtered noise.
 sox -n -r 22050 -c 2 -b 16 wind.wav synth 1.0 brownnoise brownnoise lowpass 600 fade 0.2 1.0 0.3 gain -6
 oggenc -Q -q -1 wind.wav -o "$here/Sounds/Ambient/Wind.ogg"
-# A spoken line of the English voice set.
+# A spoken line of the English voice set (the reports' and the leaders' lines
+# come from generate-voices.py beside this script).
 espeak-ng -v en -s 150 -w welcome.wav "Welcome, commander."
 sox welcome.wav -r 16000 -c 1 -b 16 welcome16.wav
 oggenc -Q -q -1 welcome16.wav -o "$here/Sounds/Languages/English/Welcome.ogg"
