@@ -14,7 +14,8 @@ oggenc -Q -q 0 chat.wav -o "$here/Sounds/Interface/Chat.ogg"
 # Ambient wind: one second of stereo filtered noise.
 sox -n -r 22050 -c 2 -b 16 wind.wav synth 1.0 brownnoise brownnoise lowpass 600 fade 0.2 1.0 0.3 gain -6
 oggenc -Q -q -1 wind.wav -o "$here/Sounds/Ambient/Wind.ogg"
-# A spoken line of the English voice set.
+# A spoken line of the English voice set (the reports' and the leaders' lines
+# come from generate-voices.py beside this script).
 espeak-ng -v en -s 150 -w welcome.wav "Welcome, commander."
 sox welcome.wav -r 16000 -c 1 -b 16 welcome16.wav
 oggenc -Q -q -1 welcome16.wav -o "$here/Sounds/Languages/English/Welcome.ogg"
@@ -39,6 +40,10 @@ ambient() { # name, sox synth and effect arguments
   sox -n -r 22050 -c 2 -b 16 amb.wav synth 1.0 "$@" fade 0.25 1.0 0.25 gain -9
   oggenc -Q -q -1 amb.wav -o "$here/Sounds/$name.ogg"
 }
+# The skins' buttons: a short bright click when a press begins and a softer,
+# lower tick when it ends.
+fx Interface/ButtonPressed0 synth 0.04 sine 1800 fade 0 0.04 0.035 gain -8
+fx Interface/ButtonReleased0 synth 0.03 sine 1100 fade 0 0.03 0.028 gain -14
 # Weapons and units: a gun shot, a scuffle, a falling tone.
 fx Weapons/Fire synth 0.18 whitenoise lowpass 2500 fade 0 0.18 0.16 gain -3
 fx Units/Fight synth 0.35 brownnoise tremolo 14 90 lowpass 1800 fade 0.01 0.35 0.12 gain -2

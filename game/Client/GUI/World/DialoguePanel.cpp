@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/Audio/Audio.h"
 #include "engine/Core/Alignment.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/LexicalCast.h"
@@ -141,7 +142,8 @@ DialoguePanel::DialoguePanel(WorldHUD& hud)
       controllerLabel(nullptr),
       optionsList(nullptr),
       partnerID(-1),
-      showPending(false) {
+      showPending(false),
+      voice(*hud.getAudio()->getMixer()) {
     createContactContainer();
     createDialogueContainer();
     createButtonBar();
@@ -265,16 +267,18 @@ void DialoguePanel::startDialogue(Player& player, bool firstMeeting) {
 }
 
 bool DialoguePanel::dialogueText(const Player& speaker, const Player& addressee, const std::string& key,
-                                 const std::string& argument, std::string& result) const {
+                                 const std::string& argument, std::string& result, std::string& textKey) const {
     const tarsune::world::Faction* speaking = speaker.getFaction();
     const tarsune::world::Faction* addressed = addressee.getFaction();
     if (speaking == nullptr || addressed == nullptr) {
         return false;
     }
     const orvek::core::LanguageManager& language = getWorld().getLanguageManager();
-    const std::string* found = language.contains(speaking->getName() + addressed->getSex() + "/" + key);
+    textKey = speaking->getName() + addressed->getSex() + "/" + key;
+    const std::string* found = language.contains(textKey);
     if (found == nullptr) {
-        found = language.contains(speaking->getName() + "/" + key);
+        textKey = speaking->getName() + "/" + key;
+        found = language.contains(textKey);
     }
     if (found == nullptr) {
         return false;
@@ -294,9 +298,10 @@ bool DialoguePanel::dialogueText(const Player& speaker, const Player& addressee,
 bool DialoguePanel::setMessage(const DiplomacyAction& action) {
     std::string key;
     std::string message;
+    std::string textKey;
     if (action.getActor() == nullptr || action.getReceiver() == nullptr ||
         !dialogueKey(action.getType(), action.getCaption(), key) ||
-        !dialogueText(*action.getActor(), *action.getReceiver(), key, action.getAmount(), message)) {
+        !dialogueText(*action.getActor(), *action.getReceiver(), key, action.getAmount(), message, textKey)) {
         return false;
     }
     messageField->set(orvek::video::Text(message), true);
@@ -308,6 +313,7 @@ bool DialoguePanel::refreshForAction(const DiplomacyAction& action) {
     Player* actor = action.getActor();
     std::string key;
     std::string message;
+    std::string textKey;
     if (actor == nullptr || !world.hasController() || action.getReceiver() != &world.getController()) {
         ORVEK_WARNING("A diplomatic action " + orvek::core::toString(action.getType()) +
                       " names no partner of the controlled player; it is dropped.");
@@ -317,13 +323,14 @@ bool DialoguePanel::refreshForAction(const DiplomacyAction& action) {
         ORVEK_WARNING("Unknown diplomacy action " + orvek::core::toString(action.getType()) + "; it is dropped.");
         return false;
     }
-    if (!dialogueText(*actor, world.getController(), key, action.getAmount(), message)) {
+    if (!dialogueText(*actor, world.getController(), key, action.getAmount(), message, textKey)) {
         ORVEK_WARNING("The diplomatic action " + orvek::core::toString(action.getType()) + " has no text \"" + key +
                       "\"; it is dropped.");
         return false;
     }
     setPlayer(*actor);
     messageField->set(orvek::video::Text(message), true);
+    unspokenKey = textKey;
     setOptions(action);
     setVisible(true, true);
     return true;
@@ -517,12 +524,13 @@ bool DialoguePanel::addOption(unsigned int code, const std::string& amount, cons
     Player* partner = getPartner();
     std::string key;
     std::string line;
+    std::string textKey;
     if (!dialogueKey(code, caption, key)) {
         ORVEK_WARNING("Unknown diplomacy action " + orvek::core::toString(code) + "; no answer is offered.");
         return false;
     }
     if (partner == nullptr || !world.hasController() ||
-        !dialogueText(world.getController(), *partner, key, amount, line)) {
+        !dialogueText(world.getController(), *partner, key, amount, line, textKey)) {
         ORVEK_WARNING("The answer \"" + key + "\" has no text; it is left out.");
         return false;
     }
@@ -589,6 +597,8 @@ bool DialoguePanel::showNextQueued() {
 }
 
 void DialoguePanel::reset() {
+    voice.stop();
+    unspokenKey.clear();
     actionQueue.clear();
     showPending = false;
     partnerID = -1;
@@ -636,6 +646,10 @@ void DialoguePanel::setVisible(bool visible, bool notify) {
             ORVEK_DEBUG("Dialogue: " + (partner != nullptr ? partner->getName() : std::string("-")));
         }
         orvek::gui::Panel::setVisible(true, notify);
+        if (!unspokenKey.empty()) {
+            voice.play(getAudio(), VoiceLine::nameOf(getCore(), unspokenKey));
+            unspokenKey.clear();
+        }
         return;
     }
     showPending = false;
@@ -646,6 +660,8 @@ void DialoguePanel::setVisible(bool visible, bool notify) {
     if (showNextQueued()) {
         return;
     }
+    voice.stop();
+    unspokenKey.clear();
     orvek::gui::Panel::setVisible(false, notify);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GUI/Panel.h"
+#include "game/Client/GUI/World/VoiceLine.h"
 
 namespace orvek::gui {
 class Button;
@@ -33,6 +34,8 @@ class WorldHUD;
 // opens by itself for a first meeting and for every action another player
 // addresses to the controlled player; actions of a third player wait until
 // the open dialogue is closed. Answers go to the server as diplomacy commands.
+// The partner's message is spoken by its recording, if there is one, when the
+// dialogue shows it; hiding the dialogue silences it.
 class DialoguePanel : public orvek::gui::Panel {
 public:
     static constexpr float WIDTH = 640.0f;
@@ -97,6 +100,9 @@ public:
     orvek::gui::List* getOptionsList() const { return optionsList; }
     orvek::gui::Button* getProfileButton() const { return profileButton; }
     orvek::gui::Button* getCloseButton() const { return closeButton; }
+    // The recording of the partner's message: its name is the language key
+    // of the message's text in the spoken language.
+    VoiceLine& getVoice() { return voice; }
 
 private:
     // A waiting action, held by player IDs so that a player who is gone
@@ -119,9 +125,11 @@ private:
     bool showNextQueued();
     void chooseOption(const Option& option);
     // The text of a dialogue key spoken by the speaker's faction to the
-    // addressee's leader; false when the key has no text.
+    // addressee's leader, and the language key it was found under; false
+    // when the key has no text.
     bool dialogueText(const tarsune::world::Player& speaker, const tarsune::world::Player& addressee,
-                      const std::string& key, const std::string& argument, std::string& result) const;
+                      const std::string& key, const std::string& argument, std::string& result,
+                      std::string& textKey) const;
     // The front clip's picture, or the partner leader's still picture when
     // the clip cannot be played.
     void refreshPortrait();
@@ -147,6 +155,10 @@ private:
     std::deque<QueuedAction> actionQueue;
     bool showPending;
     std::string currentStanding;
+    VoiceLine voice;
+    // The language key of the message to speak once the dialogue shows it
+    // (empty: spoken already, or nothing new).
+    std::string unspokenKey;
 };
 
 } // namespace tarsune::client::gui::world

@@ -132,11 +132,10 @@ ReportPanel::ReportPanel(WorldHUD& hud)
       hud(hud),
       musicSource(*hud.getAudio()->getMixer(), nullptr),
       soundSource(*hud.getAudio()->getMixer(), nullptr),
-      voiceSource(*hud.getAudio()->getMixer(), nullptr) {
+      voice(*hud.getAudio()->getMixer()) {
     musicSource.setVolume(MUSIC_VOLUME);
     musicSource.setVolumeGroup("Music");
     soundSource.setVolumeGroup("Interface");
-    voiceSource.setVolumeGroup("Voice");
     setProgressive(true);
     createImageField();
     createInfoField();
@@ -377,7 +376,7 @@ void ReportPanel::resetContent() {
     markup.clear();
     musicName.clear();
     soundName.clear();
-    voiceName.clear();
+    voice.clear();
     backgroundButton->setVisible(false, true);
     workshopButton->setVisible(false, true);
 }
@@ -399,18 +398,6 @@ void ReportPanel::setText(const std::string& value) {
 
 const std::string& ReportPanel::text(const std::string& key) const {
     return getWorld().getLanguageManager().get(key);
-}
-
-std::string ReportPanel::voiceOf(const std::string& key) const {
-    std::string language = "English";
-    if (const orvek::core::Core* core = getCore()) {
-        if (const std::string* spoken = core->getConfigManager() != nullptr
-                                            ? core->getConfigManager()->contains("SpokenLanguage")
-                                            : nullptr) {
-            language = *spoken;
-        }
-    }
-    return "Languages/" + language + "/" + key;
 }
 
 std::string ReportPanel::leaderOf(const tarsune::world::Player& player) const {
@@ -443,7 +430,7 @@ bool ReportPanel::compose(Event& event) {
         setPicture(key);
         setText(format(text(key), {year, leaderOf(controller), factionOf(controller)}));
         playMusic("Victory");
-        playVoice(voiceOf(key));
+        playVoice(key);
         return true;
     }
     if (isDefeat(type)) {
@@ -456,20 +443,20 @@ bool ReportPanel::compose(Event& event) {
         setText(format(text(key),
                        {year, leaderOf(controller), factionOf(controller), leaderOf(*winner), factionOf(*winner)}));
         playMusic("Defeat");
-        playVoice(voiceOf(key));
+        playVoice(key);
         return true;
     }
     if (type == Event::FlavorEliminationDefeat) {
         setPicture("Reports/FlavorDefeat");
         setText(format(text(key), {year, leaderOf(controller), factionOf(controller)}));
         playMusic("Defeat");
-        playVoice(voiceOf(key));
+        playVoice(key);
         return true;
     }
     if (type == Event::FlavorEra1Entered || type == Event::FlavorEra2Entered) {
         setPicture(key);
         setText(format(text(key), {}));
-        playVoice(voiceOf(key));
+        playVoice(key);
         return true;
     }
     if (type == Event::FlavorWelcome) {
@@ -500,7 +487,7 @@ bool ReportPanel::compose(Event& event) {
     if (type > Event::WarEntered) {
         setPicture(key);
         setText(text(key));
-        playVoice(voiceOf(key));
+        playVoice(key);
         return true;
     }
     return false;
@@ -601,7 +588,7 @@ bool ReportPanel::composeWelcome(const std::string& key) {
     setPicture(faction->getImage());
     setText(HEADING + welcome + HEADING_END + story + SMALL_BREAK + properties);
     backgroundButton->setVisible(true, true);
-    playVoice(voiceOf(key) + name);
+    playVoice(key + name);
     return true;
 }
 
@@ -640,15 +627,8 @@ void ReportPanel::playSound(const std::string& name) {
     soundSource.play();
 }
 
-void ReportPanel::playVoice(const std::string& name) {
-    voiceName = name;
-    orvek::audio::Audio* audio = getAudio();
-    orvek::audio::Music* voice = audio != nullptr ? audio->getMusicManager()->contains(name) : nullptr;
-    if (voice == nullptr) {
-        return;
-    }
-    voiceSource.setMusic(voice);
-    voiceSource.play();
+void ReportPanel::playVoice(const std::string& key) {
+    voice.play(getAudio(), VoiceLine::nameOf(getCore(), key));
 }
 
 void ReportPanel::playMusic(const std::string& name) {
@@ -668,7 +648,7 @@ void ReportPanel::playMusic(const std::string& name) {
 }
 
 void ReportPanel::stopMusic() {
-    voiceSource.stop();
+    voice.stop();
     if (musicSource.isPlaying()) {
         musicSource.stop();
         hud.getScreen().getMusicSource().fadeIn(FADE_SECONDS);

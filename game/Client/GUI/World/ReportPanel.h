@@ -6,6 +6,7 @@
 #include "engine/Audio/MusicSource.h"
 #include "engine/Audio/SoundSource.h"
 #include "engine/GUI/Panel.h"
+#include "game/Client/GUI/World/VoiceLine.h"
 
 namespace orvek::gui {
 class Button;
@@ -73,11 +74,11 @@ public:
     orvek::gui::TextField* getInfoField() const { return infoField; }
     orvek::audio::MusicSource& getMusicSource() { return musicSource; }
     orvek::audio::SoundSource& getSoundSource() { return soundSource; }
-    orvek::audio::MusicSource& getVoiceSource() { return voiceSource; }
+    orvek::audio::MusicSource& getVoiceSource() { return voice.getSource(); }
     // The names last given to the three sources (empty: none for this report).
     const std::string& getMusicName() const { return musicName; }
     const std::string& getSoundName() const { return soundName; }
-    const std::string& getVoiceName() const { return voiceName; }
+    const std::string& getVoiceName() const { return voice.getName(); }
 
 private:
     void createImageField();
@@ -96,7 +97,6 @@ private:
     void setText(const std::string& text);
     // The language text of a key; throws for a missing key.
     const std::string& text(const std::string& key) const;
-    std::string voiceOf(const std::string& key) const;
     std::string leaderOf(const tarsune::world::Player& player) const;
     std::string factionOf(const tarsune::world::Player& player) const;
     // Whether the map lets a report open now.
@@ -104,7 +104,8 @@ private:
     void close();
 
     void playSound(const std::string& name);
-    void playVoice(const std::string& name);
+    // Speaks the recording of a language key.
+    void playVoice(const std::string& key);
     void playMusic(const std::string& name);
     void stopMusic();
 
@@ -123,13 +124,12 @@ private:
     bool showPending = false;
     orvek::audio::SoundSource soundSource;
     int currentType = -1;
-    orvek::audio::MusicSource voiceSource;
+    VoiceLine voice;
     orvek::gui::Button* workshopButton = nullptr;
     std::string picture;
     std::string markup;
     std::string musicName;
     std::string soundName;
-    std::string voiceName;
 };
 
 } // namespace tarsune::client::gui::world
