@@ -1,12 +1,10 @@
 #include "game/Client/Scene/PostEffects.h"
 
-#include <exception>
 #include <string>
 
 #include <boost/property_tree/ptree.hpp>
 
 #include "engine/Core/ConfigManager.h"
-#include "engine/Core/Core.h"
 #include "engine/Core/Matrix.h"
 #include "engine/Filter/Bloom.h"
 #include "engine/Filter/DepthFog.h"
@@ -103,21 +101,10 @@ void PostEffects::setPollutionIntensity(double intensity) {
 }
 
 bool PostEffects::isAntiAliasingOn() const {
-    orvek::core::Core* core = nullptr;
-    try {
-        core = &scene.getCore();
-    } catch (const std::exception&) {
-        return false;
-    }
-    orvek::core::ConfigManager* config = core->getConfigManager();
-    if (config == nullptr || config->contains("AntiAliasing") == nullptr) {
-        return false;
-    }
-    try {
-        return config->getBool("AntiAliasing");
-    } catch (const std::exception&) {
-        return false;
-    }
+    return scene.readSetting("AntiAliasing", false, false,
+                             [](const orvek::core::ConfigManager& settings, const std::string& name) {
+                                 return settings.getBool(name);
+                             });
 }
 
 void PostEffects::render() {

@@ -71,7 +71,7 @@ Buildings::Buildings(WorldScene& scene, const tarsune::world::Territory& territo
 Buildings::~Buildings() = default;
 
 void Buildings::initialize() {
-    orvek::core::Rand& random = generator();
+    orvek::core::Rand& random = orvek::core::getThreadRand();
     random.seed(getTerritory().getID() + SEED_OFFSET);
     const Topography& topography = getWorldScene().getTopography();
     const Vector centre = Topography::getHeightfieldCoordinatesByPosition2D(getTerritory().getPosition());
@@ -101,7 +101,7 @@ std::string Buildings::pick(const std::vector<std::string>& variants) {
     if (variants.empty()) {
         return "";
     }
-    return variants[generator()._get(0u, static_cast<unsigned int>(variants.size() - 1))];
+    return variants[orvek::core::getThreadRand()._get(0u, static_cast<unsigned int>(variants.size() - 1))];
 }
 
 void Buildings::refresh(unsigned int targetPopulation, unsigned int targetEra) {

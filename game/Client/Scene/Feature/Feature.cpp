@@ -1,7 +1,6 @@
 #include "game/Client/Scene/Feature/Feature.h"
 
 #include <cmath>
-#include <memory>
 
 #include "engine/Core/Math.h"
 #include "engine/Core/Rand.h"
@@ -39,15 +38,8 @@ Feature::~Feature() {
 
 void Feature::refresh() {}
 
-orvek::core::Rand& Feature::generator() {
-    if (!orvek::core::rng) {
-        orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
-    }
-    return *orvek::core::rng;
-}
-
 std::vector<Vector> Feature::scatter(const Vector& centre, unsigned int count) {
-    orvek::core::Rand& random = generator();
+    orvek::core::Rand& random = orvek::core::getThreadRand();
     std::vector<Vector> points;
     points.reserve(count);
     auto offset = [&random](const Vector& from, unsigned int radius) {

@@ -7,10 +7,6 @@
 #include "engine/Core/Vector.h"
 #include "engine/Scene/Container.h"
 
-namespace orvek::core {
-class Rand;
-}
-
 namespace orvek::video {
 class Mesh;
 }
@@ -44,9 +40,6 @@ public:
     const tarsune::world::Feature* getWorldFeature() const { return worldFeature; }
     WorldScene& getWorldScene() const { return worldScene; }
     const tarsune::world::Territory& getTerritory() const { return territory; }
-
-    // The calling thread's generator, installed when the thread has none yet.
-    static orvek::core::Rand& generator();
 
     // Scatters count points in heightfield coordinates around the centre: a
     // cluster centre within CLUSTER_RADIUS cells, then up to CLUSTER_SIZE

@@ -64,7 +64,7 @@ void Roads::refresh() {
             piece = "Modifications/RoadDiagonalRight";
             break;
         default:
-            piece = "Modifications/Road" + std::to_string(generator()._get(0u, 3u));
+            piece = "Modifications/Road" + std::to_string(orvek::core::getThreadRand()._get(0u, 3u));
             break;
         }
         if (hasRoads(*neighbor)) {

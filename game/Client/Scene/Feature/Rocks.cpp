@@ -40,7 +40,7 @@ void Rocks::build() {
     }
     const Topography& topography = getWorldScene().getTopography();
     const Vector centre = Topography::getHeightfieldCoordinatesByPosition2D(getTerritory().getPosition());
-    orvek::core::Rand& random = generator();
+    orvek::core::Rand& random = orvek::core::getThreadRand();
     random.seed(getTerritory().getID() + SEED_OFFSET);
     const unsigned int count =
         random._get(std::min(rocks.countMin, rocks.countMax), std::max(rocks.countMin, rocks.countMax));

@@ -59,7 +59,7 @@ void Streets::buildMesh(const Nodes& nodes) {
         if (count <= 1) {
             continue;
         }
-        const std::string piece = "Modifications/Streets" + std::to_string(generator()._get(0u, 2u));
+        const std::string piece = "Modifications/Streets" + std::to_string(orvek::core::getThreadRand()._get(0u, 2u));
         Vector p = topography.getPositionByHeightfieldCoordinates(node) - getTerritory().getPosition();
         p.setW(1.0f);
         mesh.add(getMesh(piece), getPieceTransformation(p, 0.0f));

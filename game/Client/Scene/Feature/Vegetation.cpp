@@ -44,7 +44,7 @@ void Vegetation::build() {
     }
     const Topography& topography = getWorldScene().getTopography();
     const Vector centre = Topography::getHeightfieldCoordinatesByPosition2D(getTerritory().getPosition());
-    orvek::core::Rand& random = generator();
+    orvek::core::Rand& random = orvek::core::getThreadRand();
     random.seed(getTerritory().getID() + SEED_OFFSET);
     const unsigned int n = random._get(std::min(vegetation.getPlantsMin(), vegetation.getPlantsMax()),
                                        std::max(vegetation.getPlantsMin(), vegetation.getPlantsMax()));

@@ -182,7 +182,7 @@ TEST_F(FeatureTest, AViewWhoseConstructionThrowsLeavesNoMeshBehind) {
 TEST_F(FeatureTest, RocksAndPlantsScatterReproduciblyInClustersAndPlantsStayAboveTheWater) {
     makeScene();
     // Seven points: a cluster of five, then one of two, each an (angle, distance) draw.
-    orvek::core::Rand& random = feature::Feature::generator();
+    orvek::core::Rand& random = orvek::core::getThreadRand();
     random.seed(77);
     const std::vector<Vector> points = feature::Feature::scatter(Vector(10, 10, 0, 1), 7);
     ASSERT_EQ(points.size(), 7u);
