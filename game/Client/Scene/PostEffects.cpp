@@ -20,6 +20,7 @@
 #include "engine/Video/Texture.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
+#include "game/Client/Scene/ColorMix.h"
 #include "game/Client/Scene/PostEffect/CloudShadows.h"
 #include "game/Client/Scene/WorldScene.h"
 
@@ -86,17 +87,9 @@ void PostEffects::setFromPropertyTree(const boost::property_tree::ptree& tree) {
 
 void PostEffects::setPollutionIntensity(double intensity) {
     cloudShadows->setIntensity(static_cast<float>(intensity));
-    const float i = static_cast<float>(intensity);
-    const float c = 1.0f - i;
-    Vector color(clearFogColor.getX() * c + pollutedFogColor.getX() * i,
-                 clearFogColor.getY() * c + pollutedFogColor.getY() * i,
-                 clearFogColor.getZ() * c + pollutedFogColor.getZ() * i, clearFogColor.getW());
-    if (i == 0.0f) {
-        color = clearFogColor;
-    } else if (i == 1.0f) {
-        color = Vector(pollutedFogColor.getX(), pollutedFogColor.getY(), pollutedFogColor.getZ(),
-                       clearFogColor.getW());
-    }
+    // The fog keeps the clear colour's opacity.
+    Vector color = mixColors(clearFogColor, pollutedFogColor, static_cast<float>(intensity));
+    color.setW(clearFogColor.getW());
     depthFog->setColor(color);
 }
 

@@ -32,6 +32,7 @@
 #include "engine/Video/Video.h"
 #include "game/Client/Scene/BorderView.h"
 #include "game/Client/Scene/CameraManager.h"
+#include "game/Client/Scene/ColorMix.h"
 #include "game/Client/Scene/FogOfWarView.h"
 #include "game/Client/Scene/GridView.h"
 #include "game/Client/Scene/Overlay/OverlayView.h"
@@ -69,17 +70,6 @@ Vector normalised(Vector v) {
     v.setW(0.0f);
     const float length = v.getLength();
     return Vector(v.getX() / length, v.getY() / length, v.getZ() / length, 1.0f);
-}
-
-Vector mix(const Vector& a, const Vector& b, float i) {
-    if (i == 0.0f) {
-        return a;
-    }
-    if (i == 1.0f) {
-        return b;
-    }
-    return Vector(a.getX() * (1.0f - i) + b.getX() * i, a.getY() * (1.0f - i) + b.getY() * i,
-                  a.getZ() * (1.0f - i) + b.getZ() * i, a.getW() * (1.0f - i) + b.getW() * i);
 }
 
 // The shadow pass. When the frame is drawn straight into the window (no frame
@@ -385,9 +375,9 @@ void WorldScene::setPollutionIntensity(double intensity) {
     pollutionIntensity = intensity;
     postEffects->setPollutionIntensity(intensity);
     const float i = static_cast<float>(intensity);
-    light->setAmbientColor(mix(light->clearAmbientColor, light->pollutedAmbientColor, i));
-    light->setDiffuseColor(mix(light->clearDiffuseColor, light->pollutedDiffuseColor, i));
-    light->setSpecularColor(mix(light->clearSpecularColor, light->pollutedSpecularColor, i));
+    light->setAmbientColor(mixColors(light->clearAmbientColor, light->pollutedAmbientColor, i));
+    light->setDiffuseColor(mixColors(light->clearDiffuseColor, light->pollutedDiffuseColor, i));
+    light->setSpecularColor(mixColors(light->clearSpecularColor, light->pollutedSpecularColor, i));
 }
 
 void WorldScene::setVisible(bool value) {
