@@ -3,14 +3,6 @@
 #include "game/Client/Scene/EntityViews.h"
 #include "game/Client/Scene/Operation/Operation.h"
 
-namespace tarsune::world {
-class Operation;
-}
-
-namespace tarsune::client::scene {
-class WorldScene;
-}
-
 namespace tarsune::client::scene::operation {
 
 // Keeps one view per world operation, in step with the world's operation messages.

@@ -3,14 +3,6 @@
 #include "game/Client/Scene/EntityViews.h"
 #include "game/Client/Scene/Unit/UnitGroup.h"
 
-namespace tarsune::world {
-class Unit;
-}
-
-namespace tarsune::client::scene {
-class WorldScene;
-}
-
 namespace tarsune::client::scene::unit {
 
 // Mirrors the world's units on the map: one unit group per world unit,
