@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/Core/ConfigManager.h"
-#include "engine/Core/Core.h"
 #include "engine/Core/Math.h"
 #include "engine/Scene/PerspectiveCamera.h"
 #include "game/Client/Scene/Topography.h"
@@ -85,20 +84,10 @@ void CameraManager::reset() {
 }
 
 float CameraManager::getScrollSpeed(const char* name) const {
-    orvek::core::Core* core = nullptr;
-    try {
-        core = &worldScene.getCore();
-    } catch (...) {
-        return 1.0f;
-    }
-    if (core->getConfigManager() == nullptr || core->getConfigManager()->contains(name) == nullptr) {
-        return 1.0f;
-    }
-    try {
-        return 0.5f * std::pow(2.0f, 2.0f * core->getConfigManager()->getFloat(name));
-    } catch (...) {
-        return 1.0f;
-    }
+    return worldScene.readSetting(name, 1.0f, 1.0f,
+                                  [](const orvek::core::ConfigManager& settings, const std::string& setting) {
+                                      return 0.5f * std::pow(2.0f, 2.0f * settings.getFloat(setting));
+                                  });
 }
 
 void CameraManager::update(unsigned int elapsed) {

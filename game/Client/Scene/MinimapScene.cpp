@@ -163,7 +163,6 @@ void MinimapScene::renderBackground() {
     shader.setUniform("base", Topography::BASE, 1);
     shader.setUniform("height", Topography::HEIGHT, 1);
     shader.setUniform("water", (Topography::WATER - Topography::BASE) / Topography::HEIGHT, 1);
-    const Vector size = getMapSize();
     auto draw = [&](const Vector& at) {
         orvek::core::Matrix translation;
         translation.setEntry(0, 3, at.getX());
@@ -179,20 +178,9 @@ void MinimapScene::renderBackground() {
             continue;
         }
         orvek::video::Mesh& mesh = video.getMeshManager()->get(GroundView::getMeshName(*territory));
-        const Vector p = wrap(territory->getPosition());
         mesh.bind();
-        draw(p);
-        if (p.getX() - TILE.getX() < 0.0f) {
-            draw(Vector(p.getX() + size.getX(), p.getY()));
-        }
-        if (p.getX() + TILE.getX() > size.getX()) {
-            draw(Vector(p.getX() - size.getX(), p.getY()));
-        }
-        if (p.getY() - TILE.getY() < 0.0f) {
-            draw(Vector(p.getX(), p.getY() + size.getY()));
-        }
-        if (p.getY() + TILE.getY() > size.getY()) {
-            draw(Vector(p.getX(), p.getY() - size.getY()));
+        for (const Vector& at : getWrappedPlaces(territory->getPosition(), TILE)) {
+            draw(at);
         }
         mesh.unbind();
     }
@@ -233,21 +221,28 @@ void MinimapScene::buildTileRaw(const Vector& c, const Vector& h, const Vector& 
     vertices.push_back({r, g, b, a, x + hw, y - hh});
 }
 
-void MinimapScene::buildTile(const Vector& centre, const Vector& h, const Vector& color) {
+std::vector<Vector> MinimapScene::getWrappedPlaces(const Vector& centre, const Vector& h) const {
     const Vector size = getMapSize();
     const Vector p = wrap(centre);
-    buildTileRaw(p, h, color);
+    std::vector<Vector> places{p};
     if (p.getX() - h.getX() < 0.0f) {
-        buildTileRaw(Vector(p.getX() + size.getX(), p.getY()), h, color);
+        places.emplace_back(p.getX() + size.getX(), p.getY());
     }
     if (p.getX() + h.getX() > size.getX()) {
-        buildTileRaw(Vector(p.getX() - size.getX(), p.getY()), h, color);
+        places.emplace_back(p.getX() - size.getX(), p.getY());
     }
     if (p.getY() - h.getY() < 0.0f) {
-        buildTileRaw(Vector(p.getX(), p.getY() + size.getY()), h, color);
+        places.emplace_back(p.getX(), p.getY() + size.getY());
     }
     if (p.getY() + h.getY() > size.getY()) {
-        buildTileRaw(Vector(p.getX(), p.getY() - size.getY()), h, color);
+        places.emplace_back(p.getX(), p.getY() - size.getY());
+    }
+    return places;
+}
+
+void MinimapScene::buildTile(const Vector& centre, const Vector& h, const Vector& color) {
+    for (const Vector& at : getWrappedPlaces(centre, h)) {
+        buildTileRaw(at, h, color);
     }
 }
 
@@ -303,14 +298,20 @@ void MinimapScene::renderFogOfWar() {
     shader.setUniform(orvek::video::Uniform::TEXTURE, 0, 1);
     shader.setUniform("viewport", picture->getDimension(), 1);
     background->bind(0);
-    if (!vertices.empty()) {
-        renderer.enableVertexAttribute(orvek::video::VertexAttribute::COLOR, &vertices[0].r, 4, sizeof(Vertex));
-        renderer.enableVertexAttribute(orvek::video::VertexAttribute::POSITION, &vertices[0].x, 2, sizeof(Vertex));
-        renderer.renderElements(GL_QUADS, static_cast<unsigned int>(vertices.size()));
-        renderer.disableVertexAttribute(orvek::video::VertexAttribute::COLOR);
-        renderer.disableVertexAttribute(orvek::video::VertexAttribute::POSITION);
-    }
+    renderVertices();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void MinimapScene::renderVertices() {
+    if (vertices.empty()) {
+        return;
+    }
+    orvek::video::Renderer& renderer = *getVideo().getRenderer();
+    renderer.enableVertexAttribute(orvek::video::VertexAttribute::COLOR, &vertices[0].r, 4, sizeof(Vertex));
+    renderer.enableVertexAttribute(orvek::video::VertexAttribute::POSITION, &vertices[0].x, 2, sizeof(Vertex));
+    renderer.renderElements(GL_QUADS, static_cast<unsigned int>(vertices.size()));
+    renderer.disableVertexAttribute(orvek::video::VertexAttribute::COLOR);
+    renderer.disableVertexAttribute(orvek::video::VertexAttribute::POSITION);
 }
 
 void MinimapScene::renderEntities() {
@@ -324,13 +325,7 @@ void MinimapScene::renderEntities() {
     coloredShader->setUniform(orvek::video::Uniform::MODEL_VIEW_PROJECTION_MATRIX,
                               renderer.getModelViewProjectionMatrix(), 1);
     markers->bind(0);
-    if (!vertices.empty()) {
-        renderer.enableVertexAttribute(orvek::video::VertexAttribute::COLOR, &vertices[0].r, 4, sizeof(Vertex));
-        renderer.enableVertexAttribute(orvek::video::VertexAttribute::POSITION, &vertices[0].x, 2, sizeof(Vertex));
-        renderer.renderElements(GL_QUADS, static_cast<unsigned int>(vertices.size()));
-        renderer.disableVertexAttribute(orvek::video::VertexAttribute::COLOR);
-        renderer.disableVertexAttribute(orvek::video::VertexAttribute::POSITION);
-    }
+    renderVertices();
     glDisable(GL_POLYGON_SMOOTH);
 }
 

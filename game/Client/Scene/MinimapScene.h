@@ -49,7 +49,11 @@ public:
     void buildTerrainVertices();
     void buildCityVertices();
     void buildUnitVertices();
-    // A tile around the centre moved by the offset and wrapped, with a copy for each picture edge it crosses.
+    // The centre moved by the offset and wrapped into the picture, then a copy
+    // across each picture edge that a tile of the half size around it crosses.
+    std::vector<orvek::core::Vector> getWrappedPlaces(const orvek::core::Vector& centre,
+                                                      const orvek::core::Vector& halfSize) const;
+    // A tile around the centre at each of its wrapped places.
     void buildTile(const orvek::core::Vector& centre, const orvek::core::Vector& halfSize,
                    const orvek::core::Vector& color);
     void buildTileRaw(const orvek::core::Vector& centre, const orvek::core::Vector& halfSize,
@@ -64,6 +68,8 @@ public:
     orvek::core::Vector getMapSize() const;
 
 private:
+    // Draws the built vertices as coloured quads.
+    void renderVertices();
     void setProjection();
     void restoreDisplay();
 

@@ -1,12 +1,10 @@
 #include "game/Client/Scene/PostEffects.h"
 
-#include <exception>
 #include <string>
 
 #include <boost/property_tree/ptree.hpp>
 
 #include "engine/Core/ConfigManager.h"
-#include "engine/Core/Core.h"
 #include "engine/Core/Matrix.h"
 #include "engine/Filter/Bloom.h"
 #include "engine/Filter/DepthFog.h"
@@ -22,6 +20,7 @@
 #include "engine/Video/Texture.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
+#include "game/Client/Scene/ColorMix.h"
 #include "game/Client/Scene/PostEffect/CloudShadows.h"
 #include "game/Client/Scene/WorldScene.h"
 
@@ -88,36 +87,17 @@ void PostEffects::setFromPropertyTree(const boost::property_tree::ptree& tree) {
 
 void PostEffects::setPollutionIntensity(double intensity) {
     cloudShadows->setIntensity(static_cast<float>(intensity));
-    const float i = static_cast<float>(intensity);
-    const float c = 1.0f - i;
-    Vector color(clearFogColor.getX() * c + pollutedFogColor.getX() * i,
-                 clearFogColor.getY() * c + pollutedFogColor.getY() * i,
-                 clearFogColor.getZ() * c + pollutedFogColor.getZ() * i, clearFogColor.getW());
-    if (i == 0.0f) {
-        color = clearFogColor;
-    } else if (i == 1.0f) {
-        color = Vector(pollutedFogColor.getX(), pollutedFogColor.getY(), pollutedFogColor.getZ(),
-                       clearFogColor.getW());
-    }
+    // The fog keeps the clear colour's opacity.
+    Vector color = mixColors(clearFogColor, pollutedFogColor, static_cast<float>(intensity));
+    color.setW(clearFogColor.getW());
     depthFog->setColor(color);
 }
 
 bool PostEffects::isAntiAliasingOn() const {
-    orvek::core::Core* core = nullptr;
-    try {
-        core = &scene.getCore();
-    } catch (const std::exception&) {
-        return false;
-    }
-    orvek::core::ConfigManager* config = core->getConfigManager();
-    if (config == nullptr || config->contains("AntiAliasing") == nullptr) {
-        return false;
-    }
-    try {
-        return config->getBool("AntiAliasing");
-    } catch (const std::exception&) {
-        return false;
-    }
+    return scene.readSetting("AntiAliasing", false, false,
+                             [](const orvek::core::ConfigManager& settings, const std::string& name) {
+                                 return settings.getBool(name);
+                             });
 }
 
 void PostEffects::render() {

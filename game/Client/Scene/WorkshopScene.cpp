@@ -1,13 +1,10 @@
 #include "game/Client/Scene/WorkshopScene.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include <boost/property_tree/ptree.hpp>
 
-#include "engine/Core/CPU.h"
 #include "engine/Core/Math.h"
-#include "engine/Core/XMLReader.h"
 #include "engine/Scene/Container.h"
 #include "engine/Scene/LightManager.h"
 #include "engine/Scene/OrthographicCamera.h"
@@ -29,7 +26,6 @@
 #include "game/Client/Scene/Unit/Unit.h"
 #include "game/Client/Scene/Unit/UnitFactory.h"
 #include "game/Client/Scene/WorldScene.h"
-#include "game/Core/Data.h"
 #include "game/World/UnitSpec.h"
 #include "game/World/UnitType.h"
 
@@ -88,7 +84,8 @@ WorkshopScene::WorkshopScene(tarsune::world::World& world, orvek::video::Video& 
     getLightManager()->add(*light);
 
     createShadowMap(name);
-    createUpdateQueues();
+    createUpdateQueues(WorldScene::UpdateQueueID::SERIAL,
+                       {WorldScene::UpdateQueueID::PARALLEL, WorldScene::UpdateQueueID::WEAPON_EFFECTS});
     createRenderQueues();
 
     updater = new Updater(*this);
@@ -137,13 +134,6 @@ void WorkshopScene::createShadowMap(const std::string& name) {
     shadowMap->coverPoints(corners);
 }
 
-void WorkshopScene::createUpdateQueues() {
-    const unsigned int threads = std::max(1u, orvek::core::CPU::getHardwareConcurrency());
-    addUpdateQueue(getFactory()->createUpdateQueue(WorldScene::UpdateQueueID::SERIAL, 1));
-    addUpdateQueue(getFactory()->createUpdateQueue(WorldScene::UpdateQueueID::PARALLEL, threads));
-    addUpdateQueue(getFactory()->createUpdateQueue(WorldScene::UpdateQueueID::WEAPON_EFFECTS, threads));
-}
-
 void WorkshopScene::createRenderQueues() {
     addRenderQueue(new orvek::scene::ShadowRenderQueue(getVideo(), *shadowMap, WorldScene::RenderQueueID::SHADOW, ""));
     addRenderQueue(getFactory()->createRenderQueue(WorldScene::RenderQueueID::OPAQUE, "Opaque"));
@@ -168,14 +158,11 @@ Vector WorkshopScene::getDimension() const {
 }
 
 void WorkshopScene::setFromDirectory() {
-    const std::string folder = tarsune::core::Data::DIRECTORY + "Scene/";
-    setFromFile(folder + "WorkshopScene.xml", tarsune::core::Data::getUserDirectory(folder) + "WorkshopScene.xml");
+    setFromFile(getDataSettingsPath("WorkshopScene.xml"), getUserSettingsPath("WorkshopScene.xml"));
 }
 
 void WorkshopScene::setFromFile(const std::string& dataPath, const std::string& userPath) {
-    const bool user = !userPath.empty() && std::filesystem::exists(userPath);
-    boost::property_tree::ptree tree;
-    orvek::core::XMLReader::readFile(user ? userPath : dataPath, tree);
+    const boost::property_tree::ptree tree = readSettingsFile(dataPath, userPath);
     light->setAmbientColor(Vector(tree.get<std::string>("workshopScene.light.<xmlattr>.ambientColor")));
     light->setDiffuseColor(Vector(tree.get<std::string>("workshopScene.light.<xmlattr>.diffuseColor")));
     light->setSpecularColor(Vector(tree.get<std::string>("workshopScene.light.<xmlattr>.specularColor")));

@@ -83,7 +83,6 @@ public:
 
 private:
     void createShadowMap(const std::string& name);
-    void createUpdateQueues();
     void createRenderQueues();
     void step(unsigned int elapsed);
     void turnUnit(unsigned int elapsed);

@@ -1,7 +1,7 @@
 #include "game/Client/Scene/WorldScene.h"
 
+#include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -9,14 +9,11 @@
 #include "engine/Audio/Sound.h"
 #include "engine/Audio/SoundManager.h"
 #include "engine/Audio/SoundSource.h"
-#include "engine/Core/CPU.h"
 #include "engine/Core/ConfigManager.h"
-#include "engine/Core/Core.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Math.h"
 #include "engine/Core/Message.h"
 #include "engine/Core/Profiler.h"
-#include "engine/Core/XMLReader.h"
 #include "engine/Scene/Container.h"
 #include "engine/Scene/LightManager.h"
 #include "engine/Scene/PerspectiveCamera.h"
@@ -35,6 +32,7 @@
 #include "engine/Video/Video.h"
 #include "game/Client/Scene/BorderView.h"
 #include "game/Client/Scene/CameraManager.h"
+#include "game/Client/Scene/ColorMix.h"
 #include "game/Client/Scene/FogOfWarView.h"
 #include "game/Client/Scene/GridView.h"
 #include "game/Client/Scene/Overlay/OverlayView.h"
@@ -49,7 +47,6 @@
 #include "game/Client/Scene/IntersectionManager.h"
 #include "game/Client/Scene/PostEffects.h"
 #include "game/Client/Scene/Topography.h"
-#include "game/Core/Data.h"
 #include "game/World/Feature.h"
 #include "game/World/Player.h"
 #include "game/World/Pollution.h"
@@ -73,17 +70,6 @@ Vector normalised(Vector v) {
     v.setW(0.0f);
     const float length = v.getLength();
     return Vector(v.getX() / length, v.getY() / length, v.getZ() / length, 1.0f);
-}
-
-Vector mix(const Vector& a, const Vector& b, float i) {
-    if (i == 0.0f) {
-        return a;
-    }
-    if (i == 1.0f) {
-        return b;
-    }
-    return Vector(a.getX() * (1.0f - i) + b.getX() * i, a.getY() * (1.0f - i) + b.getY() * i,
-                  a.getZ() * (1.0f - i) + b.getZ() * i, a.getW() * (1.0f - i) + b.getW() * i);
 }
 
 // The shadow pass. When the frame is drawn straight into the window (no frame
@@ -178,7 +164,8 @@ WorldScene::WorldScene(tarsune::world::World& world, orvek::video::Video& video,
             ambientSources.push_back(std::move(source));
         }
     }
-    createUpdateQueues();
+    createUpdateQueues(UpdateQueueID::SERIAL,
+                       {UpdateQueueID::PARALLEL, UpdateQueueID::WEAPONS, UpdateQueueID::WEAPON_EFFECTS});
 
     light = new Light(*this, SCENE_ORIGIN);
     addChild(light);
@@ -272,14 +259,6 @@ void WorldScene::deleteTerritoryNode(orvek::scene::Container* node) {
     delete node;
 }
 
-void WorldScene::createUpdateQueues() {
-    const unsigned int threads = std::max(1u, orvek::core::CPU::getHardwareConcurrency());
-    addUpdateQueue(getFactory()->createUpdateQueue(UpdateQueueID::SERIAL, 1));
-    addUpdateQueue(getFactory()->createUpdateQueue(UpdateQueueID::PARALLEL, threads));
-    addUpdateQueue(getFactory()->createUpdateQueue(UpdateQueueID::WEAPONS, threads));
-    addUpdateQueue(getFactory()->createUpdateQueue(UpdateQueueID::WEAPON_EFFECTS, threads));
-}
-
 void WorldScene::createRenderQueues() {
     orvek::scene::SceneFactory& factory = *getFactory();
     if (shadowMap != nullptr) {
@@ -303,16 +282,11 @@ void WorldScene::createRenderQueues() {
 }
 
 void WorldScene::createShadowMap() {
-    unsigned int quality = 1;
-    if (orvek::core::Core* core = getCoreOrNull(); core != nullptr && core->getConfigManager() != nullptr &&
-                                                   core->getConfigManager()->contains("ShadowQuality") != nullptr) {
-        try {
-            const int value = core->getConfigManager()->getInt("ShadowQuality");
-            quality = value < 0 ? 0u : static_cast<unsigned int>(value);
-        } catch (const std::exception&) {
-            quality = 0;
-        }
-    }
+    const unsigned int quality =
+        readSetting("ShadowQuality", 1u, 0u, [](const orvek::core::ConfigManager& settings, const std::string& name) {
+            const int value = settings.getInt(name);
+            return value < 0 ? 0u : static_cast<unsigned int>(value);
+        });
     const Vector size = getShadowMapDimensionFromShadowQuality(quality);
     orvek::video::Video& video = getVideo();
     using orvek::video::Texture;
@@ -329,14 +303,6 @@ void WorldScene::createShadowMap() {
     shadowMap->getLightCamera()->setPosition(getLightOffset());
     shadowMap->getLightCamera()->facePoint(SCENE_ORIGIN, SCENE_UP);
     fitShadowMap();
-}
-
-orvek::core::Core* WorldScene::getCoreOrNull() const {
-    try {
-        return &getCore();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
 }
 
 void WorldScene::fitShadowMap() {
@@ -389,14 +355,11 @@ void WorldScene::addToTerritoryNode(unsigned int id, orvek::scene::Component* co
 // Settings.
 
 void WorldScene::setFromDirectory() {
-    const std::string folder = tarsune::core::Data::DIRECTORY + "Scene/";
-    setFromFile(folder + "WorldScene.xml", tarsune::core::Data::getUserDirectory(folder) + "WorldScene.xml");
+    setFromFile(getDataSettingsPath("WorldScene.xml"), getUserSettingsPath("WorldScene.xml"));
 }
 
 void WorldScene::setFromFile(const std::string& dataPath, const std::string& userPath) {
-    const bool user = !userPath.empty() && std::filesystem::exists(userPath);
-    boost::property_tree::ptree tree;
-    orvek::core::XMLReader::readFile(user ? userPath : dataPath, tree);
+    const boost::property_tree::ptree tree = readSettingsFile(dataPath, userPath);
     light->clearAmbientColor = Vector(tree.get<std::string>("worldScene.light.clear.<xmlattr>.ambientColor"));
     light->clearDiffuseColor = Vector(tree.get<std::string>("worldScene.light.clear.<xmlattr>.diffuseColor"));
     light->clearSpecularColor = Vector(tree.get<std::string>("worldScene.light.clear.<xmlattr>.specularColor"));
@@ -412,9 +375,9 @@ void WorldScene::setPollutionIntensity(double intensity) {
     pollutionIntensity = intensity;
     postEffects->setPollutionIntensity(intensity);
     const float i = static_cast<float>(intensity);
-    light->setAmbientColor(mix(light->clearAmbientColor, light->pollutedAmbientColor, i));
-    light->setDiffuseColor(mix(light->clearDiffuseColor, light->pollutedDiffuseColor, i));
-    light->setSpecularColor(mix(light->clearSpecularColor, light->pollutedSpecularColor, i));
+    light->setAmbientColor(mixColors(light->clearAmbientColor, light->pollutedAmbientColor, i));
+    light->setDiffuseColor(mixColors(light->clearDiffuseColor, light->pollutedDiffuseColor, i));
+    light->setSpecularColor(mixColors(light->clearSpecularColor, light->pollutedSpecularColor, i));
 }
 
 void WorldScene::setVisible(bool value) {

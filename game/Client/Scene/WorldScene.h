@@ -165,7 +165,6 @@ public:
     static void getClippingPlanes(float width, float height, float& left, float& right, float& bottom, float& top);
 
 private:
-    void createUpdateQueues();
     void createRenderQueues();
     void createShadowMap();
     void fitShadowMap();
@@ -173,7 +172,6 @@ private:
     void setAmbientSound();
     void updateAmbientSound();
     void deleteTerritoryNode(orvek::scene::Container* node);
-    orvek::core::Core* getCoreOrNull() const;
 
     orvek::audio::Sound* ambientSound = nullptr;
     std::string ambientSoundName;

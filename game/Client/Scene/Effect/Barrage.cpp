@@ -7,7 +7,7 @@
 #include "engine/Scene/ScaleAffector.h"
 #include "engine/Scene/SimpleParticleSystem.h"
 #include "engine/Scene/SphereEmitter.h"
-#include "game/Client/Scene/Effect/ThreadRandom.h"
+#include "engine/Core/Rand.h"
 #include "game/Client/Scene/WorldScene.h"
 
 namespace tarsune::client::scene::effect {
@@ -92,7 +92,7 @@ void Barrage::launch() {
     }
     Vector start = getAbsolutePosition() - origin->getTranslation();
     start.setW(1.0f);
-    orvek::core::Rand& random = threadRandom();
+    orvek::core::Rand& random = orvek::core::getThreadRand();
     const Vector scatter(float(random._get(-64, 64)), float(random._get(-64, 64)), 0.0f, 1.0f);
     Vector direction = (target + scatter) - start;
     direction.setW(1.0f);

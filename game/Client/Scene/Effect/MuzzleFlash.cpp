@@ -4,7 +4,7 @@
 
 #include "engine/Core/Math.h"
 #include "game/Client/Scene/Effect/Placement.h"
-#include "game/Client/Scene/Effect/ThreadRandom.h"
+#include "engine/Core/Rand.h"
 #include "game/Client/Scene/WorldScene.h"
 
 namespace tarsune::client::scene::effect {
@@ -17,7 +17,7 @@ MuzzleFlash::MuzzleFlash(orvek::scene::Scene& scene, double duration, double int
       peak(0.2 * duration),
       remaining(static_cast<unsigned int>(duration)),
       interval(interval),
-      angle(threadRandom()._get(0.0f, 360.0f)) {
+      angle(orvek::core::getThreadRand()._get(0.0f, 360.0f)) {
     addToUpdateQueue(WorldScene::UpdateQueueID::WEAPON_EFFECTS, 0);
     addToRenderQueue(WorldScene::RenderQueueID::EFFECTS, "Effects/MuzzleFlash", 0);
     setMesh("Effects/MuzzleFlash");
@@ -42,7 +42,7 @@ void MuzzleFlash::update(unsigned int elapsed) {
         remaining -= elapsed;
     } else {
         remaining = static_cast<unsigned int>(duration);
-        angle = threadRandom()._get(0.0f, 360.0f);
+        angle = orvek::core::getThreadRand()._get(0.0f, 360.0f);
         pause = static_cast<unsigned int>(interval);
     }
     setScale();

@@ -63,15 +63,15 @@ Buildings::Buildings(WorldScene& scene, const tarsune::world::Territory& territo
     addChild(model);
     model->addToRenderQueue(WorldScene::RenderQueueID::OPAQUE, definition.getMaterial(), 100);
     model->addToRenderQueue(WorldScene::RenderQueueID::SHADOW, "SimpleModelDepth", 0);
-    createDynamicMesh("Buildings");
-    model->setMesh(getDynamicMeshName());
+    createMergedMesh("Buildings");
+    model->setMesh(getMerged().getName());
     initialize();
 }
 
 Buildings::~Buildings() = default;
 
 void Buildings::initialize() {
-    orvek::core::Rand& random = generator();
+    orvek::core::Rand& random = orvek::core::getThreadRand();
     random.seed(getTerritory().getID() + SEED_OFFSET);
     const Topography& topography = getWorldScene().getTopography();
     const Vector centre = Topography::getHeightfieldCoordinatesByPosition2D(getTerritory().getPosition());
@@ -101,7 +101,7 @@ std::string Buildings::pick(const std::vector<std::string>& variants) {
     if (variants.empty()) {
         return "";
     }
-    return variants[generator()._get(0u, static_cast<unsigned int>(variants.size() - 1))];
+    return variants[orvek::core::getThreadRand()._get(0u, static_cast<unsigned int>(variants.size() - 1))];
 }
 
 void Buildings::refresh(unsigned int targetPopulation, unsigned int targetEra) {
@@ -154,7 +154,7 @@ void Buildings::refresh(unsigned int targetPopulation, unsigned int targetEra) {
 }
 
 void Buildings::build() {
-    orvek::video::Mesh& merged = *getDynamicMesh();
+    orvek::video::Mesh& merged = getMerged().getMesh();
     merged.getVertices().clear();
     for (orvek::scene::SphereEmitter* emitter : chimneys) {
         chimneySmoke->removeEmitter(emitter);
@@ -165,8 +165,8 @@ void Buildings::build() {
         if (block.mesh.empty()) {
             continue;
         }
-        const orvek::video::Mesh& mesh = getMesh(block.mesh);
-        const orvek::core::Matrix m = getPieceTransformation(block.position, block.rotation);
+        const orvek::video::Mesh& mesh = getMerged().getPiece(block.mesh);
+        const orvek::core::Matrix m = MergedMesh::getPieceTransformation(block.position, block.rotation);
         merged.add(mesh, m);
         for (unsigned int b = 0;; ++b) {
             const std::uint32_t bone = mesh.getBoneID("Chimney" + std::to_string(b));

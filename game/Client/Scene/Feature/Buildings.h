@@ -51,7 +51,7 @@ public:
     unsigned int getPopulation() const { return population; }
     float getDistanceWeight() const { return distanceWeight; }
     orvek::scene::SimpleModel& getModel() const { return *model; }
-    orvek::video::Mesh& getMergedMesh() const { return *getDynamicMesh(); }
+    orvek::video::Mesh& getMergedMesh() const { return getMerged().getMesh(); }
     ChimneySmoke* getChimneySmoke() const { return chimneySmoke; }
     const std::vector<orvek::scene::SphereEmitter*>& getChimneys() const { return chimneys; }
 

@@ -21,7 +21,7 @@ FarmMine::FarmMine(WorldScene& scene, const tarsune::world::Territory& territory
     }
     buildings = new Buildings(scene, territory, DISTANCE_WEIGHT);
     addChild(buildings);
-    generator().seed(territory.getID() + SEED_OFFSET);
+    orvek::core::getThreadRand().seed(territory.getID() + SEED_OFFSET);
     buildings->refresh(POPULATION, 0);
 }
 

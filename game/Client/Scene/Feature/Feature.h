@@ -1,19 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/Core/Matrix.h"
 #include "engine/Core/Vector.h"
 #include "engine/Scene/Container.h"
-
-namespace orvek::core {
-class Rand;
-}
-
-namespace orvek::video {
-class Mesh;
-}
+#include "game/Client/Scene/Feature/MergedMesh.h"
 
 namespace tarsune::world {
 class City;
@@ -32,9 +25,6 @@ namespace tarsune::client::scene::feature {
 // show one world feature, that feature.
 class Feature : public orvek::scene::Container {
 public:
-    // Tiles are 256 by 222 map units; piece meshes are made for square cells.
-    static constexpr float TILE_PROPORTION = 222.0f / 256.0f;
-
     Feature(WorldScene& scene, const tarsune::world::Territory& territory, const tarsune::world::Feature* feature);
     ~Feature() override;
 
@@ -45,9 +35,6 @@ public:
     WorldScene& getWorldScene() const { return worldScene; }
     const tarsune::world::Territory& getTerritory() const { return territory; }
 
-    // The calling thread's generator, installed when the thread has none yet.
-    static orvek::core::Rand& generator();
-
     // Scatters count points in heightfield coordinates around the centre: a
     // cluster centre within CLUSTER_RADIUS cells, then up to CLUSTER_SIZE
     // members within MEMBER_RADIUS cells of it, each an (angle, distance) draw.
@@ -56,30 +43,14 @@ public:
     static const unsigned int MEMBER_RADIUS;
     static constexpr unsigned int CLUSTER_SIZE = 5;
 
-    // translation(p) * scale(1, 222/256, 1) * rotation about z by degrees.
-    static orvek::core::Matrix getPieceTransformation(const orvek::core::Vector& position, float degrees);
-
 protected:
-    // Makes an empty mesh of the feature layout (position 3, texture
-    // coordinate 2, normal 3, tangent 4) and registers it under the kind and
-    // the territory's coordinate text. A name another view holds already gets a
-    // number of its own appended, so two views never share (and delete) one mesh.
-    orvek::video::Mesh& createDynamicMesh(const std::string& kind);
-    // Removes and deletes the mesh made by createDynamicMesh; safe to call twice.
-    void removeDynamicMesh();
-    orvek::video::Mesh* getDynamicMesh() const { return dynamicMesh; }
-    const std::string& getDynamicMeshName() const { return dynamicMeshName; }
-
-    // Moves every vertex of the mesh onto the territory's ground vertex of the
-    // nearest cell, 1 unit above it, with that vertex's normal and tangent.
-    void drape(orvek::video::Mesh& mesh) const;
-    // The mesh of the mesh registry by name; throws for an unknown name.
-    orvek::video::Mesh& getMesh(const std::string& name) const;
-
+    // Makes the view's merged mesh of the kind; it goes with the view.
+    MergedMesh& createMergedMesh(const std::string& kind);
+    // The merged mesh; createMergedMesh made it.
+    MergedMesh& getMerged() const { return *merged; }
 
 private:
-    orvek::video::Mesh* dynamicMesh = nullptr;
-    std::string dynamicMeshName;
+    std::unique_ptr<MergedMesh> merged;
     const tarsune::world::Feature* worldFeature;
     WorldScene& worldScene;
     const tarsune::world::Territory& territory;

@@ -22,7 +22,7 @@ Pollution::Pollution(WorldScene& scene, const tarsune::world::Territory& territo
     system->addToRenderQueue(WorldScene::RenderQueueID::EFFECTS, "Effects/Smoke", 0);
     system->setVariationCount(Vector(2.0f, 2.0f, 0.0f, 1.0f));
 
-    orvek::core::Rand& random = generator();
+    orvek::core::Rand& random = orvek::core::getThreadRand();
     const unsigned int count = random._get(6u, 8u);
     Vector flow(-1.0f, 1.0f, 1.0f, 1.0f);
     flow = flow / flow.getLength();

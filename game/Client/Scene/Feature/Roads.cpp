@@ -17,8 +17,8 @@ Roads::Roads(WorldScene& scene, const tarsune::world::Territory& territory) : Fe
     model = scene.getFactory()->createSimpleModel();
     addChild(model);
     model->addToRenderQueue(WorldScene::RenderQueueID::ROADS, "Modifications/Road", 0);
-    createDynamicMesh("Roads");
-    model->setMesh(getDynamicMeshName());
+    createMergedMesh("Roads");
+    model->setMesh(getMerged().getName());
     refresh();
 }
 
@@ -40,7 +40,7 @@ unsigned int Roads::getDirection(const tarsune::world::Territory& from, const ta
 }
 
 void Roads::refresh() {
-    orvek::video::Mesh& mesh = *getDynamicMesh();
+    orvek::video::Mesh& mesh = getMerged().getMesh();
     mesh.getVertices().clear();
     if (!hasRoads(getTerritory())) {
         mesh.build();
@@ -64,20 +64,21 @@ void Roads::refresh() {
             piece = "Modifications/RoadDiagonalRight";
             break;
         default:
-            piece = "Modifications/Road" + std::to_string(generator()._get(0u, 3u));
+            piece = "Modifications/Road" + std::to_string(orvek::core::getThreadRand()._get(0u, 3u));
             break;
         }
         if (hasRoads(*neighbor)) {
-            mesh.add(getMesh(piece), getPieceTransformation(Vector(0.0f, 0.0f, 0.0f, 1.0f), d < 3 ? 0.0f : 180.0f));
+            mesh.add(getMerged().getPiece(piece),
+                     MergedMesh::getPieceTransformation(Vector(0.0f, 0.0f, 0.0f, 1.0f), d < 3 ? 0.0f : 180.0f));
             placed = true;
         }
     }
     if (!placed) {
         orvek::core::Matrix identity;
         identity.setIdentity();
-        mesh.add(getMesh("Modifications/RoadCenter"), identity);
+        mesh.add(getMerged().getPiece("Modifications/RoadCenter"), identity);
     }
-    drape(mesh);
+    getMerged().drape();
     mesh.build();
 }
 

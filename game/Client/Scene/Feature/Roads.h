@@ -22,7 +22,7 @@ public:
     static unsigned int getDirection(const tarsune::world::Territory& from, const tarsune::world::Territory& to);
 
     orvek::scene::SimpleModel& getModel() const { return *model; }
-    orvek::video::Mesh& getRoadMesh() const { return *getDynamicMesh(); }
+    orvek::video::Mesh& getRoadMesh() const { return getMerged().getMesh(); }
 
 private:
     orvek::scene::SimpleModel* model = nullptr;

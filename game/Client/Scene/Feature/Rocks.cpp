@@ -18,10 +18,10 @@ using orvek::core::Vector;
 
 Rocks::Rocks(WorldScene& scene, const tarsune::world::Territory& territory, const tarsune::world::Feature& feature)
     : Feature(scene, territory, &feature) {
-    createDynamicMesh("Rocks");
+    createMergedMesh("Rocks");
     model = scene.getFactory()->createSimpleModel();
     addChild(model);
-    model->setMesh(getDynamicMeshName());
+    model->setMesh(getMerged().getName());
     model->addToRenderQueue(WorldScene::RenderQueueID::OPAQUE, "Rocks", 0);
     model->addToRenderQueue(WorldScene::RenderQueueID::SHADOW, "SimpleModelDepth", 0);
     build();
@@ -30,7 +30,7 @@ Rocks::Rocks(WorldScene& scene, const tarsune::world::Territory& territory, cons
 Rocks::~Rocks() = default;
 
 void Rocks::build() {
-    orvek::video::Mesh& mesh = *getDynamicMesh();
+    orvek::video::Mesh& mesh = getMerged().getMesh();
     mesh.getVertices().clear();
     tarsune::world::Feature::Rocks rocks;
     getTerritory().modifyRocks(rocks);
@@ -40,7 +40,7 @@ void Rocks::build() {
     }
     const Topography& topography = getWorldScene().getTopography();
     const Vector centre = Topography::getHeightfieldCoordinatesByPosition2D(getTerritory().getPosition());
-    orvek::core::Rand& random = generator();
+    orvek::core::Rand& random = orvek::core::getThreadRand();
     random.seed(getTerritory().getID() + SEED_OFFSET);
     const unsigned int count =
         random._get(std::min(rocks.countMin, rocks.countMax), std::max(rocks.countMin, rocks.countMax));
@@ -57,7 +57,7 @@ void Rocks::build() {
                                                    Math::getRotation(Vector(0.0f, 0.0f, 1.0f, 1.0f), angle) *
                                                    Math::getScale(Vector(s, s, s, 1.0f));
         const unsigned int i = random._get(0u, last);
-        mesh.add(getMesh("Rocks/" + rocks.meshes[i]), transformation);
+        mesh.add(getMerged().getPiece("Rocks/" + rocks.meshes[i]), transformation);
     }
     mesh.build();
 }

@@ -18,7 +18,7 @@ public:
     // Rebuilds the merged mesh; only the constructor calls it.
     void build();
     orvek::scene::SimpleModel& getModel() const { return *model; }
-    orvek::video::Mesh& getMergedMesh() const { return *getDynamicMesh(); }
+    orvek::video::Mesh& getMergedMesh() const { return getMerged().getMesh(); }
 
 private:
     orvek::scene::SimpleModel* model = nullptr;

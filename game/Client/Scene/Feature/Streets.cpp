@@ -17,8 +17,8 @@ Streets::Streets(WorldScene& scene, const tarsune::world::Territory& territory, 
     model = scene.getFactory()->createSimpleModel();
     addChild(model);
     model->addToRenderQueue(WorldScene::RenderQueueID::ROADS, "Modifications/Streets", 0);
-    createDynamicMesh("Streets");
-    model->setMesh(getDynamicMeshName());
+    createMergedMesh("Streets");
+    model->setMesh(getMerged().getName());
     refresh();
 }
 
@@ -52,19 +52,19 @@ void Streets::buildNodes(Nodes& nodes) const {
 }
 
 void Streets::buildMesh(const Nodes& nodes) {
-    orvek::video::Mesh& mesh = *getDynamicMesh();
+    orvek::video::Mesh& mesh = getMerged().getMesh();
     mesh.getVertices().clear();
     const Topography& topography = getWorldScene().getTopography();
     for (const auto& [node, count] : nodes) {
         if (count <= 1) {
             continue;
         }
-        const std::string piece = "Modifications/Streets" + std::to_string(generator()._get(0u, 2u));
+        const std::string piece = "Modifications/Streets" + std::to_string(orvek::core::getThreadRand()._get(0u, 2u));
         Vector p = topography.getPositionByHeightfieldCoordinates(node) - getTerritory().getPosition();
         p.setW(1.0f);
-        mesh.add(getMesh(piece), getPieceTransformation(p, 0.0f));
+        mesh.add(getMerged().getPiece(piece), MergedMesh::getPieceTransformation(p, 0.0f));
     }
-    drape(mesh);
+    getMerged().drape();
     mesh.build();
 }
 

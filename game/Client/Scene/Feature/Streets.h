@@ -32,7 +32,7 @@ public:
     void buildMesh(const Nodes& nodes);
 
     orvek::scene::SimpleModel& getModel() const { return *model; }
-    orvek::video::Mesh& getStreetMesh() const { return *getDynamicMesh(); }
+    orvek::video::Mesh& getStreetMesh() const { return getMerged().getMesh(); }
 
 private:
     const Buildings& buildings;

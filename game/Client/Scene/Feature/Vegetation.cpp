@@ -21,10 +21,10 @@ using orvek::core::Vector;
 Vegetation::Vegetation(WorldScene& scene, const tarsune::world::Territory& territory,
                        const tarsune::world::Feature& feature)
     : Feature(scene, territory, &feature) {
-    createDynamicMesh("Vegetation");
+    createMergedMesh("Vegetation");
     model = scene.getFactory()->createSimpleModel();
     addChild(model);
-    model->setMesh(getDynamicMeshName());
+    model->setMesh(getMerged().getName());
     model->addToRenderQueue(WorldScene::RenderQueueID::VEGETATION, "Vegetation", 100);
     model->addToRenderQueue(WorldScene::RenderQueueID::SHADOW, "VegetationDepth", 0);
     build();
@@ -33,7 +33,7 @@ Vegetation::Vegetation(WorldScene& scene, const tarsune::world::Territory& terri
 Vegetation::~Vegetation() = default;
 
 void Vegetation::build() {
-    orvek::video::Mesh& mesh = *getDynamicMesh();
+    orvek::video::Mesh& mesh = getMerged().getMesh();
     mesh.getVertices().clear();
     tarsune::world::Feature::Vegetation vegetation;
     getTerritory().modifyVegetation(vegetation);
@@ -44,7 +44,7 @@ void Vegetation::build() {
     }
     const Topography& topography = getWorldScene().getTopography();
     const Vector centre = Topography::getHeightfieldCoordinatesByPosition2D(getTerritory().getPosition());
-    orvek::core::Rand& random = generator();
+    orvek::core::Rand& random = orvek::core::getThreadRand();
     random.seed(getTerritory().getID() + SEED_OFFSET);
     const unsigned int n = random._get(std::min(vegetation.getPlantsMin(), vegetation.getPlantsMax()),
                                        std::max(vegetation.getPlantsMin(), vegetation.getPlantsMax()));
@@ -81,7 +81,7 @@ void Vegetation::build() {
                                                    Math::getRotation(Vector(0.0f, 0.0f, 1.0f, 1.0f), turn) * lean *
                                                    Math::getScale(Vector(s, s, s, 1.0f));
         const unsigned int i = random._get(0u, last);
-        mesh.add(getMesh("Vegetation/" + plants[i]), transformation);
+        mesh.add(getMerged().getPiece("Vegetation/" + plants[i]), transformation);
     }
     mesh.build();
 }

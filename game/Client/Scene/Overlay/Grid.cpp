@@ -2,7 +2,6 @@
 
 #include <GL/glew.h>
 
-#include "engine/Core/Core.h"
 #include "engine/Core/ConfigManager.h"
 #include "engine/Video/Renderer.h"
 #include "engine/Video/VertexAttribute.h"
@@ -19,16 +18,9 @@ Grid::Grid(OverlayView& view)
     : orvek::scene::SimpleModel(view.getWorldScene(), orvek::core::Vector(0.0f, 0.0f, 0.0f, 1.0f)), view(view) {
     addToUpdateQueue(WorldScene::UpdateQueueID::PARALLEL, 0);
     addToRenderQueue(WorldScene::RenderQueueID::OVERLAY, "Grid", 0);
-    bool visible = true;
-    orvek::core::Core* core = nullptr;
-    try {
-        core = &view.getWorldScene().getCore();
-    } catch (const std::exception&) {
-        core = nullptr;
-    }
-    if (core != nullptr && core->getConfigManager() != nullptr) {
-        visible = core->getConfigManager()->getBool("ShowGrid");
-    }
+    const bool visible = view.getWorldScene().readSetting(
+        "ShowGrid", true, true,
+        [](const orvek::core::ConfigManager& settings, const std::string& name) { return settings.getBool(name); });
     setVisible(visible);
 }
 

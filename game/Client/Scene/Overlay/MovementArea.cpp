@@ -3,9 +3,7 @@
 #include <GL/glew.h>
 
 #include "engine/Video/Mesh.h"
-#include "engine/Video/MeshManager.h"
-#include "engine/Video/VertexAttribute.h"
-#include "engine/Video/Video.h"
+#include "game/Client/Scene/Overlay/OverlayQuads.h"
 #include "game/Client/Scene/Overlay/OverlayView.h"
 #include "game/Client/Scene/WorldScene.h"
 #include "game/World/Pathfinder.h"
@@ -21,14 +19,7 @@ using orvek::core::Vector;
 MovementArea::MovementArea(OverlayView& view)
     : orvek::scene::SimpleModel(view.getWorldScene(), Vector(0.0f, 0.0f, 0.0f, 1.0f)), view(view) {
     addToRenderQueue(WorldScene::RenderQueueID::OVERLAY, "Overlay/MovementArea", 0);
-    orvek::video::Video& video = getVideo();
-    auto* mesh = new orvek::video::Mesh(video, MESH, "");
-    mesh->getVertexLayout().add(orvek::video::VertexAttribute::POSITION, 3);
-    mesh->getVertexLayout().add(orvek::video::VertexAttribute::TEXTURE_COORDINATE[0], 2);
-    mesh->getVertexLayout().add(orvek::video::VertexAttribute::COLOR, 4);
-    mesh->setElements(GL_TRIANGLES);
-    mesh->build();
-    video.getMeshManager()->set(mesh);
+    OverlayQuads::createMesh(getVideo(), MESH, GL_TRIANGLES, true);
     setMesh(MESH);
     setVisible(false);
 }
@@ -50,24 +41,13 @@ void MovementArea::refresh(const tarsune::world::Unit* value) {
     if (mesh == nullptr) {
         return;
     }
-    std::vector<float>& vertices = mesh->getVertices();
-    std::vector<std::uint32_t>& indices = mesh->getIndices();
-    vertices.clear();
-    indices.clear();
+    OverlayQuads::clear(*mesh);
     for (const tarsune::world::Pathfinder::Node* node : area) {
         if (node->territory == nullptr || node->territory == &home) {
             continue;
         }
         const Vector color = node->movementLeft <= 0.0f ? Vector(1.0f, 1.0f, 0.0f, 1.0f) : Vector(0.0f, 1.0f, 0.0f, 1.0f);
-        const auto base = static_cast<std::uint32_t>(mesh->getVertexCount());
-        const Vector c = node->territory->getPositionWrapped(home) - home.getPosition();
-        const float corners[4][4] = {{-hw, -hh, 0.0f, 0.0f}, {hw, -hh, 1.0f, 0.0f}, {hw, hh, 1.0f, 1.0f},
-                                     {-hw, hh, 0.0f, 1.0f}};
-        for (const auto& corner : corners) {
-            vertices.insert(vertices.end(), {c.getX() + corner[0], c.getY() + corner[1], 0.0f, corner[2], corner[3],
-                                             color.getX(), color.getY(), color.getZ(), color.getW()});
-        }
-        indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
+        OverlayQuads::add(*mesh, node->territory->getPositionWrapped(home) - home.getPosition(), hw, hh, &color);
     }
     mesh->build();
 }

@@ -7,11 +7,10 @@
 #include "engine/Core/Math.h"
 #include "engine/Scene/Container.h"
 #include "engine/Video/Mesh.h"
-#include "engine/Video/MeshManager.h"
 #include "engine/Video/Renderer.h"
 #include "engine/Video/Shader.h"
-#include "engine/Video/VertexAttribute.h"
 #include "engine/Video/Video.h"
+#include "game/Client/Scene/Overlay/OverlayQuads.h"
 #include "game/Client/Scene/Overlay/OverlayView.h"
 #include "game/Client/Scene/WorldScene.h"
 #include "game/World/Order.h"
@@ -24,26 +23,12 @@ namespace tarsune::client::scene::overlay {
 
 using orvek::core::Vector;
 
-namespace {
-
-orvek::video::Mesh* makeMesh(orvek::video::Video& video, const char* name, std::uint32_t elements) {
-    auto* mesh = new orvek::video::Mesh(video, name, "");
-    mesh->getVertexLayout().add(orvek::video::VertexAttribute::POSITION, 3);
-    mesh->getVertexLayout().add(orvek::video::VertexAttribute::TEXTURE_COORDINATE[0], 2);
-    mesh->setElements(elements);
-    mesh->build();
-    video.getMeshManager()->set(mesh);
-    return mesh;
-}
-
-} // namespace
-
 // Counter.
 
 MovementLine::Counter::Counter(OverlayView& view)
     : orvek::scene::SimpleModel(view.getWorldScene(), Vector(0.0f, 0.0f, 0.0f, 1.0f)) {
     addToRenderQueue(WorldScene::RenderQueueID::OVERLAY, "Overlay/MovementLineCounter", 0);
-    makeMesh(getVideo(), MESH, GL_TRIANGLES);
+    OverlayQuads::createMesh(getVideo(), MESH, GL_TRIANGLES, false);
     setMesh(MESH);
 }
 
@@ -60,7 +45,7 @@ MovementLine::MovementLine(OverlayView& view)
     : orvek::scene::SimpleModel(view.getWorldScene(), Vector(0.0f, 0.0f, 0.0f, 1.0f)), counter(nullptr), view(view) {
     addToUpdateQueue(WorldScene::UpdateQueueID::PARALLEL, 0);
     addToRenderQueue(WorldScene::RenderQueueID::OVERLAY, "Overlay/MovementLine", 0);
-    makeMesh(getVideo(), MESH, GL_TRIANGLE_STRIP);
+    OverlayQuads::createMesh(getVideo(), MESH, GL_TRIANGLE_STRIP, false);
     setMesh(MESH);
     setVisible(false);
     counter = new Counter(view);
@@ -189,16 +174,9 @@ void MovementLine::buildCounterMesh() {
     if (mesh == nullptr) {
         return;
     }
-    std::vector<float>& vertices = mesh->getVertices();
-    std::vector<std::uint32_t>& indices = mesh->getIndices();
-    vertices.clear();
-    indices.clear();
+    OverlayQuads::clear(*mesh);
     for (const Vector& p : counterPoints) {
-        const auto base = static_cast<std::uint32_t>(mesh->getVertexCount());
-        vertices.insert(vertices.end(), {p.getX() - 32.0f, p.getY() - 32.0f, 0.0f, 0.0f, 0.0f, p.getX() + 32.0f,
-                                         p.getY() - 32.0f, 0.0f, 1.0f, 0.0f, p.getX() + 32.0f, p.getY() + 32.0f, 0.0f,
-                                         1.0f, 1.0f, p.getX() - 32.0f, p.getY() + 32.0f, 0.0f, 0.0f, 1.0f});
-        indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
+        OverlayQuads::add(*mesh, p, 32.0f, 32.0f);
     }
     mesh->build();
 }

@@ -45,14 +45,6 @@ const std::string MOVE = "Move";
 const std::string FIGHT = "Fight";
 const std::string DIE = "Die";
 
-// The thread's generator, installed on first use.
-orvek::core::Rand& generator() {
-    if (!orvek::core::rng) {
-        orvek::core::rng.reset(new orvek::core::Rand(0));
-    }
-    return *orvek::core::rng;
-}
-
 Vector direction(Vector v) {
     v.setZ(0.0f);
     v.setW(1.0f);
@@ -101,7 +93,7 @@ Unit::Unit(const WorldUnit& unit, WorldScene& scene)
     : orvek::scene::Container(scene, ORIGIN),
       orvek::core::Entity(unit.getID()),
       orvek::core::StateMachine(0),
-      idleTimer(generator()._get(0u, 15000u)),
+      idleTimer(orvek::core::getThreadRand()._get(0u, 15000u)),
       offset(ORIGIN),
       facing(unit.getFacing()),
       topography(&scene.getTopography()),
@@ -121,7 +113,7 @@ Unit::Unit(const tarsune::world::UnitSpec& spec, WorkshopScene& scene)
     : orvek::scene::Container(scene, ORIGIN),
       orvek::core::Entity(static_cast<unsigned int>(-1)),
       orvek::core::StateMachine(0),
-      idleTimer(generator()._get(0u, 15000u)),
+      idleTimer(orvek::core::getThreadRand()._get(0u, 15000u)),
       normalWeight(0.0f),
       offset(ORIGIN),
       facing(1.0f, 0.0f, 0.0f, 1.0f),
@@ -374,7 +366,7 @@ void Unit::playSound(const std::string& name) {
     }
     soundSource->setSound(sound);
     soundSource->setVolume(1.0f);
-    soundSource->setPitch(generator()._get(0.9f, 1.1f));
+    soundSource->setPitch(orvek::core::getThreadRand()._get(0.9f, 1.1f));
     soundSource->play();
 }
 
@@ -416,7 +408,7 @@ void Unit::onStateEnter() {
         raiseExplosion();
         break;
     case WorldUnit::DIE:
-        delay = generator()._get(0, 1000);
+        delay = orvek::core::getThreadRand()._get(0, 1000);
         delayArmed = true;
         if (const tarsune::world::EntityState* die = getEntityState(DIE)) {
             playSound(die->getSound());
@@ -561,7 +553,7 @@ void Unit::onStateUpdate(unsigned int elapsed) {
         break;
     case WorldUnit::IDLE:
         if (elapsed >= idleTimer) {
-            idleTimer = generator()._get(0u, 15000u);
+            idleTimer = orvek::core::getThreadRand()._get(0u, 15000u);
             if (const tarsune::world::EntityState* idle = getEntityState(IDLE)) {
                 model->setPlayback(orvek::scene::AnimatedModel::ONCE);
                 model->addAnimation(idle->getRandomAnimation(), orvek::scene::AnimatedModel::ONCE, 1.0);

@@ -46,20 +46,8 @@ UnitGroup::UnitGroup(const tarsune::world::Unit& unit, WorldScene& scene)
     const float dy = group.getMemberDeltaY();
     const float arc = group.getRowArc();
 
-    if (!orvek::core::rng) {
-        orvek::core::rng.reset(new orvek::core::Rand(0));
-    }
-    std::vector<unsigned int> list(size);
-    for (unsigned int i = 0; i < size; ++i) {
-        list[i] = i;
-    }
-    std::vector<unsigned int> phases;
-    while (!list.empty()) {
-        const unsigned int at = orvek::core::rng->_get(0u, static_cast<unsigned int>(list.size() - 1));
-        phases.push_back(list[at]);
-        list[at] = list.back();
-        list.pop_back();
-    }
+    // The members' animation phases: 0 to size - 1 in random order.
+    std::vector<unsigned int> phases = orvek::core::getThreadRand().getSequence(size - 1);
 
     std::vector<unsigned int> rows;
     unsigned int left = size;

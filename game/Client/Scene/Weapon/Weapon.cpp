@@ -7,7 +7,7 @@
 #include "engine/Video/Renderer.h"
 #include "engine/Video/Shader.h"
 #include "engine/Video/Video.h"
-#include "game/Client/Scene/Effect/ThreadRandom.h"
+#include "engine/Core/Rand.h"
 #include "game/Client/Scene/Topography.h"
 #include "game/Client/Scene/WorkshopScene.h"
 #include "game/Client/Scene/WorldScene.h"
@@ -148,7 +148,7 @@ void Weapon::playSound(const std::string& name) {
     }
     source->setPosition(position);
     source->setVolume(volume);
-    source->setPitch(effect::threadRandom()._get(0.95f, 1.05f));
+    source->setPitch(orvek::core::getThreadRand()._get(0.95f, 1.05f));
     source->play();
 }
 

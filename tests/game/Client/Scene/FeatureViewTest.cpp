@@ -22,6 +22,7 @@
 #include "game/Client/Scene/Feature/Fish.h"
 #include "game/Client/Scene/Feature/GroundDecal.h"
 #include "game/Client/Scene/Feature/Hive.h"
+#include "game/Client/Scene/Feature/MergedMesh.h"
 #include "game/Client/Scene/Feature/Pollution.h"
 #include "game/Client/Scene/Feature/Roads.h"
 #include "game/Client/Scene/Feature/Rocks.h"
@@ -182,7 +183,7 @@ TEST_F(FeatureTest, AViewWhoseConstructionThrowsLeavesNoMeshBehind) {
 TEST_F(FeatureTest, RocksAndPlantsScatterReproduciblyInClustersAndPlantsStayAboveTheWater) {
     makeScene();
     // Seven points: a cluster of five, then one of two, each an (angle, distance) draw.
-    orvek::core::Rand& random = feature::Feature::generator();
+    orvek::core::Rand& random = orvek::core::getThreadRand();
     random.seed(77);
     const std::vector<Vector> points = feature::Feature::scatter(Vector(10, 10, 0, 1), 7);
     ASSERT_EQ(points.size(), 7u);
@@ -402,7 +403,7 @@ TEST_F(FeatureTest, ChimneysSmokeFromTheBonesUpToTheFirstGap) {
         block = each.tier > 0 ? &each : block;
     }
     ASSERT_NE(block, nullptr);
-    const Vector expected = feature::Feature::getPieceTransformation(block->position, block->rotation) *
+    const Vector expected = feature::MergedMesh::getPieceTransformation(block->position, block->rotation) *
                             Vector(3.0f, 4.0f, 20.0f, 1.0f);
     EXPECT_NEAR(buildings.getChimneys().front()->getPosition().getX(), expected.getX(), 1e-3f);
     EXPECT_NEAR(buildings.getChimneys().front()->getPosition().getZ(), expected.getZ(), 1e-3f);

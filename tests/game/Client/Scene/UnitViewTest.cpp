@@ -409,6 +409,25 @@ TEST_F(UnitViewTest, UnsightedMembersAreSilentAndCullingHidesGroupsOutOfView) {
     EXPECT_EQ(scene->getUnitView().getUnitGroup(id), nullptr);
 }
 
+TEST_F(UnitViewTest, ASecondCreationOfAUnitIsRefusedAndTheWorldsEndTakesEveryGroup) {
+    start();
+    WorldUnit& first = addUnit("Tank0", at(0, 0));
+    WorldUnit& second = addUnit("Tank0", at(1, 0));
+    UnitGroup* shown = scene->getUnitView().getUnitGroup(first.getID());
+    ASSERT_NE(shown, nullptr);
+    // The table keeps the group it has; the refused one never hangs on a node.
+    const std::size_t hanging = scene->getTerritoryNode(first.getTerritory()->getID())->getChildren().size();
+    world->sendMessage(WorldMessage::UNIT_CREATED, &first);
+    EXPECT_EQ(scene->getUnitView().getUnitGroup(first.getID()), shown);
+    EXPECT_EQ(scene->getTerritoryNode(first.getTerritory()->getID())->getChildren().size(), hanging);
+    // Messages without a unit change nothing.
+    world->sendMessage(WorldMessage::UNIT_REMOVED, nullptr);
+    EXPECT_EQ(scene->getUnitView().getUnitGroup(first.getID()), shown);
+    world->sendMessage(WorldMessage::WORLD_DESTROYED, nullptr);
+    EXPECT_EQ(scene->getUnitView().getUnitGroup(first.getID()), nullptr);
+    EXPECT_EQ(scene->getUnitView().getUnitGroup(second.getID()), nullptr);
+}
+
 TEST_F(UnitViewTest, ExplosionsOnlyWhereSeenOfTheirKindAndSweptWhenBurntOut) {
     start();
     scene->update(17);

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Core.h"
 #include "engine/Core/Message.h"
 #include "engine/Core/Messenger.h"
 #include "engine/Input/Event.h"
@@ -18,6 +20,8 @@
 #include "engine/Scene/PerspectiveCamera.h"
 #include "engine/Scene/RenderQueue.h"
 #include "engine/Scene/UpdateQueue.h"
+#include "engine/Video/Texture.h"
+#include "engine/Video/TextureManager.h"
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/CullManager.h"
 #include "game/Client/Scene/FogOfWarView.h"
@@ -317,6 +321,33 @@ TEST_F(WorldSceneTest, AUserCopyOfTheSettingsIsReadInPlaceOfTheDataCopy) {
     scene->setFromFile((root / "missing.xml").string(), user.string());
     EXPECT_FLOAT_EQ(scene->getLight().clearAmbientColor.getY(), 0.2f);
     EXPECT_ANY_THROW(scene->setFromFile((root / "missing.xml").string(), ""));
+}
+
+TEST_F(WorldSceneTest, TheShadowMapSideFollowsTheShadowQualitySettingWhereThereIsOne) {
+    char program[] = "Tarsune";
+    char* arguments[] = {program, nullptr};
+    orvek::core::Core settings(1, arguments);
+    generateWorld();
+    // In order: without a core, a core without the setting, then its values.
+    struct Case {
+        bool withCore;
+        const char* value;
+        float side;
+    };
+    for (const Case& c : {Case{false, nullptr, 1024}, Case{true, nullptr, 1024}, Case{true, "2", 2048},
+                          Case{true, "0", 512}, Case{true, "-3", 512}, Case{true, "high", 512}}) {
+        if (c.value != nullptr) {
+            settings.getConfigManager()->set("ShadowQuality", c.value);
+        }
+        core = c.withCore ? &settings : nullptr;
+        scene.reset();
+        makeSceneOnWorld();
+        const Vector side = maptesting::Window::get().getVideo().getTextureManager()->get("ShadowMapColor").getDimension();
+        EXPECT_EQ(side.getX(), c.side) << (c.value != nullptr ? c.value : c.withCore ? "absent" : "no core");
+        EXPECT_EQ(side.getY(), c.side);
+    }
+    scene.reset();
+    core = nullptr;
 }
 
 TEST_F(WorldSceneTest, SettledFollowsProcessingOnlyWhenVisibleAndNotStalling) {
