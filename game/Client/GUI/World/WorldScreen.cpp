@@ -4,7 +4,6 @@
 #include <exception>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "engine/Audio/Audio.h"
 #include "engine/Audio/Mixer.h"
