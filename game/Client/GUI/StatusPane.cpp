@@ -1,7 +1,5 @@
 #include "game/Client/GUI/StatusPane.h"
 
-#include <zlib.h>
-
 #include <exception>
 
 #include "engine/Core/Alignment.h"
@@ -33,8 +31,6 @@
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Core/Version.h"
 #include "game/Network/Command.h"
-#include "game/World/SaveGameHeader.h"
-#include "game/World/SavedGames.h"
 #include "game/World/World.h"
 
 namespace tarsune::client::gui {
@@ -42,44 +38,6 @@ namespace tarsune::client::gui {
 namespace {
 
 using orvek::core::Vector;
-
-// The most bytes a saved game may uncompress to: far above the largest world.
-constexpr std::size_t MAX_SAVED_GAME_SIZE = 256u * 1024u * 1024u;
-constexpr unsigned int READ_BLOCK = 16384;
-
-// The whole uncompressed contents of a gzip file, or false when the file
-// cannot be opened, is no gzip stream, is damaged or cut off, is empty or
-// uncompresses beyond the bound.
-bool readSavedGame(const std::string& path, std::string& contents) {
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    bool good = gzdirect(file) == 0;
-    std::string bytes;
-    char block[READ_BLOCK];
-    while (good) {
-        const int read = gzread(file, block, READ_BLOCK);
-        if (read < 0) {
-            good = false;
-        } else if (read == 0) {
-            break;
-        } else {
-            bytes.append(block, static_cast<std::size_t>(read));
-            good = bytes.size() <= MAX_SAVED_GAME_SIZE;
-        }
-    }
-    if (good) {
-        int error = Z_OK;
-        gzerror(file, &error);
-        good = error == Z_OK && !bytes.empty();
-    }
-    gzclose(file);
-    if (good) {
-        contents.swap(bytes);
-    }
-    return good;
-}
 
 } // namespace
 
@@ -160,25 +118,9 @@ void StatusPane::loadGame(const std::string& path) { load(path, returnPanel); }
 void StatusPane::loadGameInPlace(const std::string& path) { load(path, nullptr); }
 
 void StatusPane::load(const std::string& path, orvek::gui::Panel* panel) {
-    std::string contents;
-    std::string refusal = "it is no gzip file, or a damaged one";
-    bool readable = readSavedGame(path, contents);
-    if (readable) {
-        // What follows the header is the server's to judge; a file that does
-        // not even begin as a saved game never leaves the client.
-        try {
-            tarsune::world::SaveGameHeader header;
-            tarsune::world::SavedGames::describe(contents, path, header, nullptr);
-        } catch (const std::exception& error) {
-            refusal = error.what();
-            readable = false;
-        }
-    }
     orvek::network::tcp::Client& client = clientGUI.getNetwork()->getTCPClient();
-    if (!readable) {
-        ORVEK_WARNING("\"" + path + "\" is no readable saved game: " + refusal);
-        pendingSavedGame.clear();
-        pendingContents.clear();
+    if (!savedGame.read(path)) {
+        ORVEK_WARNING("\"" + path + "\" is no readable saved game: " + savedGame.getRefusal());
         MessagePanel& notice = *clientGUI.getMessagePanel();
         if (client.isConnected(0)) {
             // A running game or the lobby goes on after the notice.
@@ -193,8 +135,6 @@ void StatusPane::load(const std::string& path, orvek::gui::Panel* panel) {
             worldScreen->getWorld().removeReceiver(savePanel);
         }
     }
-    pendingSavedGame = path;
-    pendingContents.swap(contents);
     if (!client.isConnected(0)) {
         initGame(true, true);
     } else {
@@ -255,17 +195,14 @@ void StatusPane::enterConnected() {
     menu::MenuHUD& hud = *clientGUI.getMenuScreen()->getHUD();
     menu::GameLobbyPanel* lobby = hud.getGameLobbyPanel();
     orvek::network::tcp::Client& client = clientGUI.getNetwork()->getTCPClient();
-    if (!pendingSavedGame.empty()) {
+    if (savedGame.isPending()) {
         // The file as it was when it was chosen.
-        pendingSavedGame.clear();
-        const orvek::core::Packet packet(pendingContents);
-        pendingContents.clear();
-        if (returnPanel == lobby) {
-            client.addMessage(tarsune::network::Command::LOAD_IN_LOBBY, packet, 0);
+        const bool toLobby = returnPanel == lobby;
+        savedGame.send(client, toLobby);
+        if (toLobby) {
             setVisible(false, true);
             lobby->setVisible(true, true);
         } else {
-            client.addMessage(tarsune::network::Command::WORLD, packet, 0);
             initWorld();
         }
         return;

@@ -5,6 +5,7 @@
 #include "engine/Core/StateMachine.h"
 #include "engine/Core/Timer.h"
 #include "engine/GUI/Pane.h"
+#include "game/Client/GUI/SavedGameLoader.h"
 
 namespace orvek::gui {
 class Label;
@@ -67,7 +68,7 @@ public:
     void setReturnPanel(orvek::gui::Panel* panel) { returnPanel = panel; }
     bool isMultiplayer() const { return multiplayer; }
     const std::string& getPlayerName() const { return playerName; }
-    const std::string& getPendingSavedGame() const { return pendingSavedGame; }
+    const std::string& getPendingSavedGame() const { return savedGame.getPath(); }
     orvek::gui::Panel* getReturnPanel() const { return returnPanel; }
     const orvek::core::Timer& getTimer() const { return timer; }
 
@@ -89,10 +90,8 @@ private:
     // the notice of a refused file.
     void load(const std::string& path, orvek::gui::Panel* panel);
 
-    std::string pendingSavedGame;
-    // The uncompressed contents of the pending saved game, read when it was
-    // chosen.
-    std::string pendingContents;
+    // The pending saved game, read when it was chosen.
+    SavedGameLoader savedGame;
     bool multiplayer;
     std::string playerName;
     orvek::gui::Panel* returnPanel;

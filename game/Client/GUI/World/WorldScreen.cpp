@@ -4,7 +4,6 @@
 #include <exception>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "engine/Audio/Audio.h"
 #include "engine/Audio/Mixer.h"
@@ -94,6 +93,8 @@ WorldScreen::WorldScreen(orvek::gui::GUI& gui, tarsune::world::World& world)
       sceneUpdated(false) {
     source.setVolumeGroup("Music");
     create();
+    addMessageHandlers();
+    addShortcuts();
     hud->align();
     addReceiver(this);
     setProgressive(true);
@@ -136,124 +137,127 @@ void WorldScreen::communicate() {
     communicate([&client] { return client.getMessage(0); });
 }
 
-void WorldScreen::communicate(const std::function<orvek::network::NetworkMessage()>& next) {
-    while (orvek::network::NetworkMessage message = next()) {
-        if (!apply(message)) {
-            return;
+void WorldScreen::communicate(const std::function<orvek::network::NetworkMessage()>& next) { pump.drain(next); }
+
+void WorldScreen::addMessageHandlers() {
+    tarsune::world::World& world = getWorld();
+    // The menu's message dialog, over the client's own GUI root.
+    auto menuHUD = [this]() -> menu::MenuHUD* {
+        menu::MenuScreen* menuScreen = static_cast<GUI&>(getGUI()).getMenuScreen();
+        return menuScreen != nullptr ? menuScreen->getHUD() : nullptr;
+    };
+    auto proceed = [](auto apply) {
+        return [apply](orvek::network::NetworkMessage& message) {
+            apply(message);
+            return true;
+        };
+    };
+    pump.on(Command::RECORDS, proceed([&world](orvek::network::NetworkMessage& message) {
+                world.getSerializer().deserialize(message);
+            }));
+    pump.on(Command::CONTROLLER_ID, proceed([&world](orvek::network::NetworkMessage& message) {
+                orvek::core::logger.logInfo("Receiving info ...");
+                unsigned char id = 0;
+                message >> id;
+                if (!message.isGood()) {
+                    ORVEK_WARNING("A controller message without a player was ignored.");
+                } else {
+                    // The server names the controlled player before it sends
+                    // the world that holds it (a game loaded from the main
+                    // menu has no player yet): the ID is kept, and the mirror
+                    // only has a controller once that player exists.
+                    world.setControllerID(id);
+                }
+            }));
+    pump.on(Command::ANNOUNCEMENT, proceed([this, &world](orvek::network::NetworkMessage& message) {
+                const orvek::video::Text text = tarsune::client::gui::Announcement::read(world, message);
+                orvek::core::logger.logInfo("ANNOUNCE: " + text.toString());
+                hud->setMessageCaption(text);
+            }));
+    pump.on(Command::CHAT, proceed([this](orvek::network::NetworkMessage& message) {
+                signed char sender = 0;
+                signed char addressee = 0;
+                std::string text;
+                message >> sender >> addressee >> text;
+                if (message.isGood()) {
+                    hud->getChatContainer()->add(static_cast<int>(sender), static_cast<int>(addressee), text);
+                }
+            }));
+    pump.on(Command::DIPLOMACY_ACTION, proceed([&world](orvek::network::NetworkMessage& message) {
+                world.getSerializer().deserializeDiplomacyAction(message);
+            }));
+    pump.on(orvek::network::ReservedCommand::DISCONNECTED,
+            proceed([&world, menuHUD](orvek::network::NetworkMessage&) {
+                if (menu::MenuHUD* menu = menuHUD()) {
+                    if (world.getParameters().isMultiplayer()) {
+                        menu->showMessage("Messages/NetworkError", "Messages/ConnectionLost");
+                    } else {
+                        menu->showMessage("Messages/Error", "Messages/Unknown");
+                    }
+                }
+            }));
+    // A server notice ends the game on this screen and the frame's draining.
+    pump.on(Command::SERVER_INFO, [this, &world, menuHUD](orvek::network::NetworkMessage& message) {
+        std::string key;
+        message >> key;
+        if (menu::MenuHUD* menu = menuHUD()) {
+            if (world.getParameters().isMultiplayer()) {
+                menu->showMessage("Messages/ServerInfo", "Messages/" + key);
+            } else {
+                menu->logMessage("Messages/ServerInfo", "Messages/" + key);
+                menu->showMessage("Messages/Error", "Messages/Unknown");
+            }
         }
-    }
+        setVisible(false, true);
+        return false;
+    });
+    pump.on(Command::WORLD, proceed([&world](orvek::network::NetworkMessage& message) { world.load(message); }));
+    pump.on(Command::SAVE_GAME, proceed([this](orvek::network::NetworkMessage& message) {
+                // The save dialog writes the answer to the oldest waiting
+                // target; automatic saves go without a caption.
+                auto* savePanel = dynamic_cast<SaveGamePanel*>(hud->getSaveGamePanel());
+                const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+                if (savePanel == nullptr || !savePanel->saveGame(message)) {
+                    hud->setMessageCaption(language.get("Messages/GameSaveError"));
+                } else if (!SaveGamePanel::isAutoSave(savePanel->getSaveFile())) {
+                    hud->setMessageCaption(language.get("Messages/GameSaved"));
+                }
+            }));
+    pump.on(Command::RESEARCH_COMPLETE, proceed([&world](orvek::network::NetworkMessage& message) {
+                world.getSerializer().deserializeResearchComplete(message);
+            }));
+    pump.on(Command::PROCESSING_STARTED, proceed([this, &world](orvek::network::NetworkMessage&) {
+                world.sendMessage(tarsune::world::WorldMessage::PROCESSING_STARTED, nullptr);
+                world.getParameters().setTurn(world.getParameters().getTurn() + 1);
+                if (orvek::gui::Panel* savePanel = hud->getSaveGamePanel()) {
+                    world.addReceiver(savePanel);
+                }
+            }));
+    pump.on(Command::PROCESSING_FINISHED, proceed([&world](orvek::network::NetworkMessage&) {
+                world.sendMessage(tarsune::world::WorldMessage::PROCESSING_FINISHED, nullptr);
+            }));
+    pump.on(Command::RESET_WORLD, proceed([&world](orvek::network::NetworkMessage&) { world.destroy(false); }));
+    pump.on(Command::WORLD_COMPLETE, proceed([this](orvek::network::NetworkMessage&) { completeWorld(); }));
 }
 
-bool WorldScreen::apply(orvek::network::NetworkMessage& message) {
-    tarsune::world::World& world = getWorld();
-    GUI& clientGUI = static_cast<GUI&>(getGUI());
-    menu::MenuHUD* menuHUD = clientGUI.getMenuScreen() != nullptr ? clientGUI.getMenuScreen()->getHUD() : nullptr;
-    const bool multiplayer = world.getParameters().isMultiplayer();
-    try {
-        switch (message.getCommand()) {
-        case Command::RECORDS:
-            world.getSerializer().deserialize(message);
-            break;
-        case Command::CONTROLLER_ID: {
-            orvek::core::logger.logInfo("Receiving info ...");
-            unsigned char id = 0;
-            message >> id;
-            if (!message.isGood()) {
-                ORVEK_WARNING("A controller message without a player was ignored.");
-            } else {
-                // The server names the controlled player before it sends the
-                // world that holds it (a game loaded from the main menu has
-                // no player yet): the ID is kept, and the mirror only has a
-                // controller once that player exists.
-                world.setControllerID(id);
-            }
-            break;
+void WorldScreen::addShortcuts() {
+    shortcuts.addControl(Key::E, [this] { toggleDialog(hud->getSettingsPanel()); });
+    shortcuts.addControl(Key::L, [this] { toggleDialog(hud->getLoadGamePanel()); });
+    shortcuts.addControl(Key::N, [this] { source.stop(); });
+    shortcuts.addControl(Key::S, [this] { toggleDialog(hud->getSaveGamePanel()); });
+    // F11 and F12 count only without any other key held.
+    shortcuts.addPlain(Key::F11, [this] {
+        if (auto* savePanel = dynamic_cast<SaveGamePanel*>(hud->getSaveGamePanel())) {
+            savePanel->quickSave();
         }
-        case Command::ANNOUNCEMENT: {
-            const orvek::video::Text text = tarsune::client::gui::Announcement::read(world, message);
-            orvek::core::logger.logInfo("ANNOUNCE: " + text.toString());
-            hud->setMessageCaption(text);
-            break;
+    });
+    shortcuts.addPlain(Key::F12, [this] {
+        // Loading replaces a game of one human only.
+        if (auto* loadPanel = dynamic_cast<LoadGamePanel*>(hud->getLoadGamePanel());
+            loadPanel != nullptr && getWorld().getPlayerManager().getHumanPlayerCount() < 2) {
+            loadPanel->quickLoad();
         }
-        case Command::CHAT: {
-            signed char sender = 0;
-            signed char addressee = 0;
-            std::string text;
-            message >> sender >> addressee >> text;
-            if (message.isGood()) {
-                hud->getChatContainer()->add(static_cast<int>(sender), static_cast<int>(addressee), text);
-            }
-            break;
-        }
-        case Command::DIPLOMACY_ACTION:
-            world.getSerializer().deserializeDiplomacyAction(message);
-            break;
-        case orvek::network::ReservedCommand::DISCONNECTED:
-            if (menuHUD != nullptr) {
-                if (multiplayer) {
-                    menuHUD->showMessage("Messages/NetworkError", "Messages/ConnectionLost");
-                } else {
-                    menuHUD->showMessage("Messages/Error", "Messages/Unknown");
-                }
-            }
-            break;
-        case Command::SERVER_INFO: {
-            std::string key;
-            message >> key;
-            if (menuHUD != nullptr) {
-                if (multiplayer) {
-                    menuHUD->showMessage("Messages/ServerInfo", "Messages/" + key);
-                } else {
-                    menuHUD->logMessage("Messages/ServerInfo", "Messages/" + key);
-                    menuHUD->showMessage("Messages/Error", "Messages/Unknown");
-                }
-            }
-            setVisible(false, true);
-            return false;
-        }
-        case Command::WORLD:
-            world.load(message);
-            break;
-        case Command::SAVE_GAME: {
-            // The save dialog writes the answer to the oldest waiting target;
-            // automatic saves go without a caption.
-            auto* savePanel = dynamic_cast<SaveGamePanel*>(hud->getSaveGamePanel());
-            const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
-            if (savePanel == nullptr || !savePanel->saveGame(message)) {
-                hud->setMessageCaption(language.get("Messages/GameSaveError"));
-            } else if (!SaveGamePanel::isAutoSave(savePanel->getSaveFile())) {
-                hud->setMessageCaption(language.get("Messages/GameSaved"));
-            }
-            break;
-        }
-        case Command::RESEARCH_COMPLETE:
-            world.getSerializer().deserializeResearchComplete(message);
-            break;
-        case Command::PROCESSING_STARTED:
-            world.sendMessage(tarsune::world::WorldMessage::PROCESSING_STARTED, nullptr);
-            world.getParameters().setTurn(world.getParameters().getTurn() + 1);
-            if (orvek::gui::Panel* savePanel = hud->getSaveGamePanel()) {
-                world.addReceiver(savePanel);
-            }
-            break;
-        case Command::PROCESSING_FINISHED:
-            world.sendMessage(tarsune::world::WorldMessage::PROCESSING_FINISHED, nullptr);
-            break;
-        case Command::RESET_WORLD:
-            world.destroy(false);
-            break;
-        case Command::WORLD_COMPLETE:
-            completeWorld();
-            break;
-        default:
-            break;
-        }
-    } catch (const std::exception& error) {
-        // A message the mirror cannot take is dropped; the game goes on.
-        ORVEK_WARNING("Message " + std::to_string(message.getCommand()) + " of the game server was refused: " +
-                      error.what());
-    }
-    return true;
+    });
 }
 
 void WorldScreen::completeWorld() {
@@ -389,41 +393,7 @@ bool WorldScreen::handle() {
             return true;
         }
     }
-    if (!keyboard.isKeyPress()) {
-        return tarsune::client::gui::Screen::handle();
-    }
-    auto control = [&keyboard](int key) {
-        return keyboard.isKeysPress(key, Key::LEFT_CONTROL) || keyboard.isKeysPress(key, Key::RIGHT_CONTROL);
-    };
-    if (control(Key::E)) {
-        toggleDialog(hud->getSettingsPanel());
-        return true;
-    }
-    if (control(Key::L)) {
-        toggleDialog(hud->getLoadGamePanel());
-        return true;
-    }
-    if (control(Key::N)) {
-        source.stop();
-        return true;
-    }
-    if (control(Key::S)) {
-        toggleDialog(hud->getSaveGamePanel());
-        return true;
-    }
-    // F11 and F12 count only without any other key held.
-    if (keyboard.isKeysPress(Key::F11, std::vector<int>())) {
-        if (auto* savePanel = dynamic_cast<SaveGamePanel*>(hud->getSaveGamePanel())) {
-            savePanel->quickSave();
-        }
-        return true;
-    }
-    if (keyboard.isKeysPress(Key::F12, std::vector<int>())) {
-        // Loading replaces a game of one human only.
-        if (auto* loadPanel = dynamic_cast<LoadGamePanel*>(hud->getLoadGamePanel());
-            loadPanel != nullptr && getWorld().getPlayerManager().getHumanPlayerCount() < 2) {
-            loadPanel->quickLoad();
-        }
+    if (shortcuts.handle(keyboard)) {
         return true;
     }
     return tarsune::client::gui::Screen::handle();

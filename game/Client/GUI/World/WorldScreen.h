@@ -5,6 +5,8 @@
 
 #include "engine/Audio/MusicSource.h"
 #include "game/Client/GUI/Screen.h"
+#include "game/Client/GUI/World/ServerMessagePump.h"
+#include "game/Client/GUI/World/ShortcutTable.h"
 
 namespace orvek::core {
 class Component;
@@ -62,7 +64,7 @@ public:
     // The blend fade, the map scene (once a frame while shown) and the music.
     void update(unsigned int elapsed) override;
     void render() override;
-    // Applies every waiting message of connection 0 (see apply).
+    // Applies every waiting message of connection 0, as below.
     void communicate() override;
     // Applies the messages that next hands out until it gives the empty
     // message or a server notice ends the frame's draining; the messages
@@ -84,9 +86,11 @@ public:
     orvek::gui::Delegate* getSceneDelegate() const { return sceneDelegate; }
 
 private:
-    // One message of the game server; false when draining must stop for
-    // this frame.
-    bool apply(orvek::network::NetworkMessage& message);
+    // What each message of the game server does.
+    void addMessageHandlers();
+    // Ctrl+E, Ctrl+L and Ctrl+S toggle the settings, load and save dialogs,
+    // Ctrl+N ends the music track, F11 saves and F12 loads the quick-save slot.
+    void addShortcuts();
     void completeWorld();
     // Plays the intro clip; false when it cannot be played.
     bool playIntro(const std::string& name);
@@ -102,6 +106,8 @@ private:
     orvek::gui::Delegate* sceneDelegate;
     // Whether the scene was updated in the frame now running.
     bool sceneUpdated;
+    ServerMessagePump pump;
+    ShortcutTable shortcuts;
 
 public:
     // Queues a command for the game server (connection 0); without a network

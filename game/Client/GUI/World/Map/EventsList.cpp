@@ -1,6 +1,7 @@
 #include "game/Client/GUI/World/Map/EventsList.h"
 
 #include <cmath>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -23,9 +24,10 @@
 #include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Video/Text.h"
-#include "engine/Video/TextFormat.h"
 #include "game/Client/GUI/World/CompendiumPanel.h"
 #include "game/Client/GUI/World/DiplomacyPanel.h"
+#include "game/Client/GUI/World/Map/EventArguments.h"
+#include "game/Client/GUI/World/Map/EventLineKind.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/Map/MinimapPanel.h"
 #include "game/Client/GUI/World/Map/PlayersPanel.h"
@@ -36,13 +38,10 @@
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/CullManager.h"
 #include "game/Client/Scene/WorldScene.h"
-#include "game/World/BuildingType.h"
-#include "game/World/BuildingTypeManager.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
-#include "game/World/Faction.h"
 #include "game/World/Feature.h"
 #include "game/World/FeatureManager.h"
 #include "game/World/Operation.h"
@@ -51,8 +50,6 @@
 #include "game/World/OperationTypeManager.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
-#include "game/World/Technology.h"
-#include "game/World/TechnologyManager.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
 #include "game/World/Unit.h"
@@ -73,15 +70,6 @@ using tarsune::world::WorldMessage;
 namespace {
 
 constexpr unsigned int INTERVAL = 1000;
-
-// What a rule could not read: the event gets no line.
-struct Unreadable {
-    std::string reason;
-};
-
-std::string iconOf(const std::string& texture) {
-    return "<icon texture='" + texture + "'/>";
-}
 
 } // namespace
 
@@ -189,7 +177,7 @@ bool EventsList::add(Event& event) {
     }
     try {
         return build(event);
-    } catch (const Unreadable& unreadable) {
+    } catch (const EventArguments::Unreadable& unreadable) {
         ORVEK_WARNING("An event of type " + orvek::core::toString(event.getType()) + " gets no line: " +
                       unreadable.reason);
     } catch (const orvek::core::Exception& exception) {
@@ -200,257 +188,55 @@ bool EventsList::add(Event& event) {
 }
 
 bool EventsList::build(Event& event) {
-    tarsune::world::World& world = hud.getScreen().getWorld();
-    const orvek::core::LanguageManager& language = world.getLanguageManager();
     const unsigned int type = event.getType();
     if (Event::NAME_MAP.count(type) == 0) {
-        throw Unreadable{"unknown type"};
+        throw EventArguments::Unreadable{"unknown type"};
     }
     ORVEK_DEBUG(event.getName());
-    const std::vector<std::string>& texts = event.getStrings();
-    orvek::core::Packet data = event.getData();
-    data.resetDecodePosition();
-
-    if (currentTurn) {
-        static const std::set<unsigned int> placed{Event::OtherDamagedCity, Event::OtherDamagedUnit,
-                                                   Event::OtherKilledUnit,  Event::OtherRazedCity,
-                                                   Event::UnitAttackedCity, Event::UnitAttackedUnit,
-                                                   Event::UnitCapturedCity, Event::UnitRazedCity,
-                                                   Event::UnitKilledUnit};
-        tarsune::client::scene::WorldScene* scene = hud.getScreen().getScene();
-        const std::string& bytes = data.getData();
-        if (placed.count(type) != 0 && scene != nullptr && bytes.size() >= 4) {
-            data.setDecodePosition(static_cast<unsigned int>(bytes.size() - 4));
-            unsigned int territory = 0;
-            data.decode(territory, 4);
-            // The player is looking at the place: the map shows it.
-            if (data.isGood() && scene->getCullManager().getVisibilitySet().count(territory) != 0) {
-                return false;
-            }
-            data.resetDecodePosition();
-        }
-    }
-
-    auto S = [&texts](std::size_t k) -> const std::string& {
-        if (k >= texts.size()) {
-            throw Unreadable{"too few texts"};
-        }
-        return texts[k];
-    };
-    auto T = [&language](const std::string& key) { return language.get(key); };
-    // Our language texts filled with plain arguments: the names and figures an
-    // event carries are the players' and the server's, shown as written.
-    auto F = [](const std::string& format) { return orvek::video::TextFormat(format); };
-    const std::string key = Event::DIRECTORY + event.getName();
-    auto near = [&](const std::string& place) {
-        return place.empty() ? Text("") : (F(T("Events/NearX")) % place).text();
-    };
-    auto player = [&]() -> tarsune::world::Player& {
-        unsigned int id = 0;
-        data.decode(id, 1);
-        tarsune::world::Player* found = data.isGood() ? world.getPlayerManager().contains(id) : nullptr;
-        if (found == nullptr) {
-            throw Unreadable{"unknown player"};
-        }
-        return *found;
-    };
-    auto faction = [](const tarsune::world::Player& p) -> const tarsune::world::Faction& {
-        if (p.getFaction() == nullptr) {
-            throw Unreadable{"a player without faction"};
-        }
-        return *p.getFaction();
-    };
-    auto factionLabel = [&](const tarsune::world::Player& p) {
-        Text label(faction(p).getIconTag(16) + " ");
-        return label << orvek::video::TextFormat::plain(faction(p).getDisplayName());
-    };
-    auto leaderLabel = [&](const tarsune::world::Player& p) {
-        Text label(faction(p).getIconTag(16) + " ");
-        return label << orvek::video::TextFormat::plain(faction(p).getLeaderTitleAndSurname());
-    };
-    auto fights = [&](const std::string& flag) { return orvek::core::toBool(flag); };
-
-    Text text("");
-    std::string icon;
-    Text hint("");
-    bool red = false;
-    switch (type) {
-    case Event::AllianceEntered:
-    case Event::AllianceTerminated:
-    case Event::Denounced:
-    case Event::NonAggressionEntered:
-    case Event::NonAggressionTerminated:
-    case Event::PeaceEntered:
-    case Event::Praised:
-    case Event::WarEntered: {
-        tarsune::world::Player& a = player();
-        tarsune::world::Player& b = player();
-        if (a.isNative() || b.isNative() || (currentTurn && (a.isController() || b.isController()))) {
-            return true;
-        }
-        text = (F(T(key)) % leaderLabel(a) % leaderLabel(b)).text();
-        icon = iconOf("Events/" + event.getName());
-        break;
-    }
-    case Event::BuildingDismantled:
-    case Event::BuildingProductionComplete: {
-        const tarsune::world::BuildingType& building = world.getBuildingTypeManager().get(S(1));
-        text = (F(T(key)) % S(0) % building.getDisplayName()).text();
-        icon = building.getIconTag(0);
-        red = type == Event::BuildingDismantled;
-        break;
-    }
-    case Event::CityAttackedByUnit:
-    case Event::UnitAttackedCity:
-        text = (F(T(key)) % S(0) % S(1)).text();
-        icon = iconOf("Events/CityAttackedByUnit");
-        red = type == Event::CityAttackedByUnit;
-        hint = (F(T(Event::DIRECTORY + "HintPopulationLost")) % S(2) % S(3)).text();
-        break;
-    case Event::CityDamagedByOther:
-    case Event::OtherDamagedCity:
-        text = (F(T(key)) % S(0) % T(S(1))).text();
-        icon = iconOf("Events/CityDamagedByOther");
-        red = type == Event::CityDamagedByOther;
-        hint = (F(T(Event::DIRECTORY + "HintPopulationLost")) % S(2) % S(3)).text();
-        break;
-    case Event::CityCapturedByPlayer:
-        text = (F(T(key)) % S(0) % T("Factions/" + S(1))).text();
-        icon = iconOf("Orders/BuildCity");
-        red = true;
-        break;
-    case Event::CityGrown:
-        text = (F(T(key)) % S(0)).text();
-        icon = iconOf("Orders/BuildCity");
-        break;
-    case Event::CityRazedByOther:
-    case Event::OtherRazedCity:
-        text = (F(T(key)) % S(0) % T(S(1))).text();
-        icon = iconOf("Orders/BuildCity");
-        red = type == Event::CityRazedByOther;
-        break;
-    case Event::CityRazedByUnit:
-    case Event::UnitRazedCity:
-        text = (F(T(key)) % S(0) % S(1)).text();
-        icon = iconOf("Orders/BuildCity");
-        red = type == Event::CityRazedByUnit;
-        break;
-    case Event::ContactEstablished: {
-        tarsune::world::Player& p = player();
-        if (p.isNative()) {
-            return true;
-        }
-        text = (F(T(key)) % faction(p).getDisplayName()).text();
-        icon = iconOf("Events/Discovered");
-        break;
-    }
-    case Event::EnemyDetected:
-        text = (F(T(key)) % S(0) % near(S(1))).text();
-        icon = iconOf("Events/Discovered");
-        red = true;
-        break;
-    case Event::Era1Entered:
-    case Event::Era2Entered:
-    case Event::NewsBlackHoleGeneratorBuilt:
-    case Event::NewsNuclearLaunchCenterBuilt: {
-        tarsune::world::Player& p = player();
-        text = (F(T(key)) % factionLabel(p)).text();
-        icon = iconOf(key);
-        break;
-    }
-    case Event::FeatureDiscovered:
-        text = (F(T("Events/Discovered")) %
-                world.getFeatureManager().get(S(0)).getDisplayName())
-                   .text();
-        icon = iconOf("Events/Discovered");
-        break;
-    case Event::ImprovementLost:
-        text = (F(T(key)) % world.getFeatureManager().get(S(0)).getDisplayName() % near(S(1)))
-                   .text();
-        icon = iconOf("Orders/DestroyImprovement");
-        red = true;
-        break;
-    case Event::LifeformDiscovered:
-        text = (F(T("Events/Discovered")) %
-                world.getUnitTypeManager().get(S(0)).getDisplayName())
-                   .text();
-        icon = iconOf("Events/Discovered");
-        break;
-    case Event::OperationProductionComplete: {
-        const tarsune::world::OperationType& operation = world.getOperationTypeManager().get(S(1));
-        text = (F(T(key)) % S(0) % operation.getDisplayName()).text();
-        icon = operation.getIconTag(0);
-        break;
-    }
-    case Event::OtherDamagedUnit:
-    case Event::OtherKilledUnit:
-    case Event::UnitDamagedByOther:
-    case Event::UnitKilledByOther:
-        text = (F(T(key)) % S(0) % T(S(1)) % near(S(5))).text();
-        icon = iconOf(fights(S(4)) ? "Orders/Disband" : "Orders/Deploy");
-        red = type == Event::UnitDamagedByOther || type == Event::UnitKilledByOther;
-        hint = (F(T("Events/HintSufferedDamage")) % S(2) % S(3)).text();
-        break;
-    case Event::OutOfResource: {
-        const std::string outOf = "Events/OutOf" + S(0);
-        text = Text(T(outOf));
-        icon = iconOf("None");
-        red = true;
-        hint = Text(T(outOf + "Hint"));
-        break;
-    }
-    case Event::ResearchComplete:
-        text = (F(T(key)) % world.getTechnologyManager().get(S(0)).getDisplayName()).text();
-        icon = iconOf("Events/ResearchComplete");
-        break;
-    case Event::UnitAttackedByUnit:
-    case Event::UnitAttackedUnit:
-    case Event::UnitKilledByUnit:
-    case Event::UnitKilledUnit:
-        text = (F(T(key)) % S(0) % S(1) % near(S(8))).text();
-        icon = iconOf(fights(S(6)) ? "Orders/Disband" : "Orders/Attack");
-        red = type == Event::UnitAttackedByUnit || type == Event::UnitKilledByUnit;
-        hint = (F(T("Events/HintSufferedDamage")) % S(2) % S(4)).text();
-        hint << (F(T("Events/HintInflictedDamage")) % S(3) % S(5)).text();
-        break;
-    case Event::UnitCapturedCity:
-        text = (F(T(key)) % S(0) % S(1)).text();
-        icon = iconOf("Orders/BuildCity");
-        break;
-    case Event::UnitDisbanded:
-        text = (F(T(key)) % S(0)).text();
-        icon = iconOf("Orders/Disband");
-        red = true;
-        break;
-    case Event::UnitProductionComplete:
-        text = (F(T(key)) % S(0) % S(1)).text();
-        icon = world.getUnitTypeManager().get(S(2)).getIconTag(0);
-        break;
-    case Event::FlavorAlienAggressionImminent:
-        text = Text(T(key));
-        icon = iconOf(key);
-        red = true;
-        break;
-    case Event::NewsFactionEliminated: {
-        tarsune::world::Player& p = player();
-        text = (F(T(key)) % factionLabel(p)).text();
-        icon = iconOf("Orders/Disband");
-        break;
-    }
-    default:
+    if (currentTurn && isInView(event)) {
+        // The player is looking at the place: the map shows it.
         return false;
     }
-    Text line("<style name='Shadowed'/>");
-    line << text;
-    auto* item = new EventListItem(*this, orvek::core::toString(event.getID()), line, icon);
-    if (!hint.empty()) {
-        item->setHint(hint, true);
+    const EventLineKind* kind = EventLineKind::find(type);
+    if (kind == nullptr) {
+        return false;
     }
-    if (red) {
+    EventArguments arguments(hud.getScreen().getWorld(), event, currentTurn);
+    const std::optional<EventLineKind::Line> built = kind->build(arguments);
+    if (!built) {
+        return true;
+    }
+    Text line("<style name='Shadowed'/>");
+    line << built->text;
+    auto* item = new EventListItem(*this, orvek::core::toString(event.getID()), line, built->icon);
+    if (!built->hint.empty()) {
+        item->setHint(built->hint, true);
+    }
+    if (kind->isRed(type)) {
         item->setColor(orvek::core::Color::RED);
     }
     addItem(item, true);
     return true;
+}
+
+bool EventsList::isInView(const Event& event) const {
+    // The types whose data ends with the 32-bit ID of the territory where
+    // they happened.
+    static const std::set<unsigned int> placed{Event::OtherDamagedCity, Event::OtherDamagedUnit,
+                                               Event::OtherKilledUnit,  Event::OtherRazedCity,
+                                               Event::UnitAttackedCity, Event::UnitAttackedUnit,
+                                               Event::UnitCapturedCity, Event::UnitRazedCity,
+                                               Event::UnitKilledUnit};
+    tarsune::client::scene::WorldScene* scene = hud.getScreen().getScene();
+    orvek::core::Packet data = event.getData();
+    const std::string& bytes = data.getData();
+    if (placed.count(event.getType()) == 0 || scene == nullptr || bytes.size() < 4) {
+        return false;
+    }
+    data.setDecodePosition(static_cast<unsigned int>(bytes.size() - 4));
+    unsigned int territory = 0;
+    data.decode(territory, 4);
+    return data.isGood() && scene->getCullManager().getVisibilitySet().count(territory) != 0;
 }
 
 void EventsList::align() {

@@ -73,7 +73,11 @@ public:
 
 private:
     bool isControlHeld() const;
+    // The line of the event by its kind; true when the event was consumed.
     bool build(tarsune::world::Event& event);
+    // In current-turn mode: whether the player is looking at the place where
+    // the event happened.
+    bool isInView(const tarsune::world::Event& event) const;
     void focusOn(unsigned int territoryID);
 
     bool blink = false;

@@ -47,7 +47,12 @@
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Network/Command.h"
 #include "game/World/Event.h"
+#include "game/World/BuildingTypeManager.h"
 #include "game/World/EventManager.h"
+#include "game/World/Faction.h"
+#include "game/World/Feature.h"
+#include "game/World/FeatureManager.h"
+#include "game/World/UnitTypeManager.h"
 #include "game/World/OperationManager.h"
 #include "game/World/OperationTypeManager.h"
 #include "engine/Core/LexicalCast.h"
@@ -698,6 +703,190 @@ TEST_F(MapPanelsTest, EveryTypeCodeEitherGivesALineOrNoneAndNeverThrows) {
         if (!consumed) {
             EXPECT_EQ(events().getItemCount(), 0u);
         }
+    }
+}
+
+// Every row kind of the events list: the line's text, its icon, its tint and
+// its tooltip, over language texts that show each argument where it lands.
+// With a building type and a technology for the lines that name them.
+class EventLinesTest : public MapPanelsTest {
+protected:
+    void writeMoreContent() override {
+        MapPanelsTest::writeMoreContent();
+        writeGame("Buildings/Hut.xml", "<building cost=\"10\" upkeep=\"0\"/>");
+        language->set("Buildings/Hut", "Hut");
+        writeGame("Technologies/Gravity.xml", "<technology category=\"Physics\" reward=\"Unit\" tier=\"1\" subTier=\"1\"/>");
+        language->set("Technologies/Gravity", "Gravity");
+    }
+};
+
+TEST_F(EventLinesTest, EachKindOfEventLineHasItsTextIconTintAndTooltip) {
+    using Texts = std::vector<std::string>;
+    // KEY texts: the type's name and its arguments between brackets.
+    auto pattern = [this](const std::string& key, unsigned int arguments) {
+        std::string text = key + "(";
+        for (unsigned int k = 1; k <= arguments; ++k) {
+            text += (k > 1 ? ";%" : "%") + std::to_string(k) + "%";
+        }
+        language->set(key, text + ")");
+    };
+    for (const char* name : {"AllianceEntered", "AllianceTerminated", "Denounced", "NonAggressionEntered",
+                             "NonAggressionTerminated", "PeaceEntered", "Praised", "WarEntered", "BuildingDismantled",
+                             "BuildingProductionComplete", "CityAttackedByUnit", "UnitAttackedCity",
+                             "CityDamagedByOther", "OtherDamagedCity", "CityCapturedByPlayer", "CityRazedByOther",
+                             "OtherRazedCity", "CityRazedByUnit", "UnitRazedCity", "EnemyDetected",
+                             "OperationProductionComplete", "UnitCapturedCity", "UnitProductionComplete",
+                             "HintPopulationLost", "HintSufferedDamage", "HintInflictedDamage",
+                             "ImprovementLost"}) {
+        pattern(std::string("Events/") + name, 2);
+    }
+    for (const char* name : {"CityGrown", "ContactEstablished", "Era1Entered", "Era2Entered",
+                             "NewsBlackHoleGeneratorBuilt", "NewsNuclearLaunchCenterBuilt", "NewsFactionEliminated",
+                             "ResearchComplete", "UnitDisbanded", "NearX", "Discovered"}) {
+        pattern(std::string("Events/") + name, 1);
+    }
+    for (const char* name : {"OtherDamagedUnit", "OtherKilledUnit", "UnitDamagedByOther", "UnitKilledByOther",
+                             "UnitAttackedByUnit", "UnitAttackedUnit", "UnitKilledByUnit", "UnitKilledUnit"}) {
+        pattern(std::string("Events/") + name, 3);
+    }
+    language->set("Events/FlavorAlienAggressionImminent", "They come");
+    language->set("Events/OutOfEnergy", "No energy");
+    language->set("Events/OutOfEnergyHint", "Build reactors");
+    language->set("Other/Storm", "a storm");
+    language->set("Factions/Concord", "the Concord");
+    world->getParameters().setTurn(3);
+
+    const tarsune::world::Faction& concord = *computer->getFaction();
+    const std::string leader = concord.getIconTag(16) + " " + concord.getLeaderTitleAndSurname();
+    const std::string label = concord.getIconTag(16) + " " + concord.getDisplayName();
+    const std::string pair = "(" + leader + ";" + leader + ")";
+    auto icon = [](const std::string& texture) { return "<icon texture='" + texture + "'/>"; };
+    auto textureOf = [](const std::string& tag) {
+        const std::size_t from = tag.find("texture='");
+        return from == std::string::npos ? tag : tag.substr(from, tag.find('\'', from + 9) - from);
+    };
+    const std::string hut = world->getBuildingTypeManager().get("Hut").getIconTag(0);
+    const std::string missile = world->getOperationTypeManager().get("Missile").getIconTag(0);
+    const std::string marineIcon = world->getUnitTypeManager().get("Marine").getIconTag(0);
+    const std::string fungus = world->getFeatureManager().get("Fungus").getDisplayName();
+    const std::string tech = world->getTechnologyManager().get("Gravity").getDisplayName();
+    orvek::core::Packet one;
+    one.encode(computer->getID(), 1);
+    const orvek::core::Packet two = players(computer->getID(), third->getID());
+    const orvek::core::Packet none;
+    const Texts population{"Alpha", "Rex", "3", "4"};
+    const std::string lost = "Events/HintPopulationLost(3;4)";
+    const Texts shot{"Rex", "Other/Storm", "1", "2", "1", "Delta"};
+    const Texts hit{"Rex", "Other/Storm", "1", "2", "0", ""};
+    const std::string suffered = "Events/HintSufferedDamage(1;2)";
+    const Texts fight{"Rex", "Marine", "1", "2", "3", "4", "0", "x", "Delta"};
+    const Texts fatal{"Rex", "Marine", "1", "2", "3", "4", "1", "x", ""};
+    const std::string exchanged = "Events/HintSufferedDamage(1;3)Events/HintInflictedDamage(2;4)";
+    const std::string near = "Events/NearX(Delta)";
+    struct Case {
+        unsigned int type;
+        Texts texts;
+        orvek::core::Packet data;
+        std::string text;
+        std::string icon;
+        bool red;
+        std::string hint;
+    };
+    const Case cases[] = {
+        {Event::AllianceEntered, {}, two, "Events/AllianceEntered" + pair, icon("Events/AllianceEntered"), false, ""},
+        {Event::AllianceTerminated, {}, two, "Events/AllianceTerminated" + pair, icon("Events/AllianceTerminated"),
+         false, ""},
+        {Event::Denounced, {}, two, "Events/Denounced" + pair, icon("Events/Denounced"), false, ""},
+        {Event::NonAggressionEntered, {}, two, "Events/NonAggressionEntered" + pair,
+         icon("Events/NonAggressionEntered"), false, ""},
+        {Event::NonAggressionTerminated, {}, two, "Events/NonAggressionTerminated" + pair,
+         icon("Events/NonAggressionTerminated"), false, ""},
+        {Event::PeaceEntered, {}, two, "Events/PeaceEntered" + pair, icon("Events/PeaceEntered"), false, ""},
+        {Event::Praised, {}, two, "Events/Praised" + pair, icon("Events/Praised"), false, ""},
+        {Event::WarEntered, {}, two, "Events/WarEntered" + pair, icon("Events/WarEntered"), false, ""},
+        {Event::BuildingDismantled, {"Alpha", "Hut"}, none, "Events/BuildingDismantled(Alpha;Hut)", hut, true, ""},
+        {Event::BuildingProductionComplete, {"Alpha", "Hut"}, none, "Events/BuildingProductionComplete(Alpha;Hut)",
+         hut, false, ""},
+        {Event::CityAttackedByUnit, population, none, "Events/CityAttackedByUnit(Alpha;Rex)",
+         icon("Events/CityAttackedByUnit"), true, lost},
+        {Event::UnitAttackedCity, population, none, "Events/UnitAttackedCity(Alpha;Rex)",
+         icon("Events/CityAttackedByUnit"), false, lost},
+        {Event::CityDamagedByOther, {"Alpha", "Other/Storm", "3", "4"}, none,
+         "Events/CityDamagedByOther(Alpha;a storm)", icon("Events/CityDamagedByOther"), true, lost},
+        {Event::OtherDamagedCity, {"Alpha", "Other/Storm", "3", "4"}, none, "Events/OtherDamagedCity(Alpha;a storm)",
+         icon("Events/CityDamagedByOther"), false, lost},
+        {Event::CityCapturedByPlayer, {"Alpha", "Concord"}, none, "Events/CityCapturedByPlayer(Alpha;the Concord)",
+         icon("Orders/BuildCity"), true, ""},
+        {Event::CityGrown, {"Alpha"}, none, "Events/CityGrown(Alpha)", icon("Orders/BuildCity"), false, ""},
+        {Event::CityRazedByOther, {"Alpha", "Other/Storm"}, none, "Events/CityRazedByOther(Alpha;a storm)",
+         icon("Orders/BuildCity"), true, ""},
+        {Event::OtherRazedCity, {"Alpha", "Other/Storm"}, none, "Events/OtherRazedCity(Alpha;a storm)",
+         icon("Orders/BuildCity"), false, ""},
+        {Event::CityRazedByUnit, {"Alpha", "Rex"}, none, "Events/CityRazedByUnit(Alpha;Rex)",
+         icon("Orders/BuildCity"), true, ""},
+        {Event::UnitRazedCity, {"Alpha", "Rex"}, none, "Events/UnitRazedCity(Alpha;Rex)", icon("Orders/BuildCity"),
+         false, ""},
+        {Event::ContactEstablished, {}, one, "Events/ContactEstablished(" + concord.getDisplayName() + ")",
+         icon("Events/Discovered"), false, ""},
+        {Event::EnemyDetected, {"Mindworm", "Delta"}, none, "Events/EnemyDetected(Mindworm;" + near + ")",
+         icon("Events/Discovered"), true, ""},
+        {Event::Era1Entered, {}, one, "Events/Era1Entered(" + label + ")", icon("Events/Era1Entered"), false, ""},
+        {Event::Era2Entered, {}, one, "Events/Era2Entered(" + label + ")", icon("Events/Era2Entered"), false, ""},
+        {Event::NewsBlackHoleGeneratorBuilt, {}, one, "Events/NewsBlackHoleGeneratorBuilt(" + label + ")",
+         icon("Events/NewsBlackHoleGeneratorBuilt"), false, ""},
+        {Event::NewsNuclearLaunchCenterBuilt, {}, one, "Events/NewsNuclearLaunchCenterBuilt(" + label + ")",
+         icon("Events/NewsNuclearLaunchCenterBuilt"), false, ""},
+        {Event::FeatureDiscovered, {"Fungus"}, none, "Events/Discovered(" + fungus + ")", icon("Events/Discovered"),
+         false, ""},
+        {Event::ImprovementLost, {"Fungus", "Delta"}, none, "Events/ImprovementLost(" + fungus + ";" + near + ")",
+         icon("Orders/DestroyImprovement"), true, ""},
+        {Event::LifeformDiscovered, {"Marine"}, none, "Events/Discovered(Marine)", icon("Events/Discovered"), false,
+         ""},
+        {Event::OperationProductionComplete, {"Alpha", "Missile"}, none,
+         "Events/OperationProductionComplete(Alpha;Missile)", missile, false, ""},
+        {Event::OtherDamagedUnit, hit, none, "Events/OtherDamagedUnit(Rex;a storm;)", icon("Orders/Deploy"), false,
+         suffered},
+        {Event::OtherKilledUnit, shot, none, "Events/OtherKilledUnit(Rex;a storm;" + near + ")",
+         icon("Orders/Disband"), false, suffered},
+        {Event::UnitDamagedByOther, hit, none, "Events/UnitDamagedByOther(Rex;a storm;)", icon("Orders/Deploy"), true,
+         suffered},
+        {Event::UnitKilledByOther, shot, none, "Events/UnitKilledByOther(Rex;a storm;" + near + ")",
+         icon("Orders/Disband"), true, suffered},
+        {Event::OutOfResource, {"Energy"}, none, "No energy", icon("None"), true, "Build reactors"},
+        {Event::ResearchComplete, {"Gravity"}, none, "Events/ResearchComplete(" + tech + ")",
+         icon("Events/ResearchComplete"), false, ""},
+        {Event::UnitAttackedByUnit, fight, none, "Events/UnitAttackedByUnit(Rex;Marine;" + near + ")",
+         icon("Orders/Attack"), true, exchanged},
+        {Event::UnitAttackedUnit, fight, none, "Events/UnitAttackedUnit(Rex;Marine;" + near + ")",
+         icon("Orders/Attack"), false, exchanged},
+        {Event::UnitKilledByUnit, fatal, none, "Events/UnitKilledByUnit(Rex;Marine;)", icon("Orders/Disband"), true,
+         exchanged},
+        {Event::UnitKilledUnit, fatal, none, "Events/UnitKilledUnit(Rex;Marine;)", icon("Orders/Disband"), false,
+         exchanged},
+        {Event::UnitCapturedCity, {"Rex", "Alpha"}, none, "Events/UnitCapturedCity(Rex;Alpha)",
+         icon("Orders/BuildCity"), false, ""},
+        {Event::UnitDisbanded, {"Rex"}, none, "Events/UnitDisbanded(Rex)", icon("Orders/Disband"), true, ""},
+        {Event::UnitProductionComplete, {"Alpha", "Rex", "Marine"}, none, "Events/UnitProductionComplete(Alpha;Rex)",
+         marineIcon, false, ""},
+        {Event::FlavorAlienAggressionImminent, {}, none, "They come", icon("Events/FlavorAlienAggressionImminent"),
+         true, ""},
+        {Event::NewsFactionEliminated, {}, one, "Events/NewsFactionEliminated(" + label + ")", icon("Orders/Disband"),
+         false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Event::NAME_MAP.at(c.type));
+        events().clearItems();
+        ASSERT_TRUE(events().add(event(c.type, c.texts, c.data)));
+        ASSERT_EQ(events().getItemCount(), 1u);
+        auto* line = dynamic_cast<EventsList::EventListItem*>(events().getItems()[0]);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->getCenterLabel()->getCaption().toString(),
+                  orvek::video::Text(c.text).toString());
+        ASSERT_NE(line->getRightLabel(), nullptr);
+        // The icon as drawn: the label's own colour stands for the tag's.
+        EXPECT_EQ(textureOf(line->getRightLabel()->getCaption().toString()), textureOf(c.icon));
+        EXPECT_EQ(line->getColor(), c.red ? orvek::core::Color::RED : orvek::core::Color::WHITE);
+        EXPECT_EQ(hintOf(*line), c.hint.empty() ? "" : orvek::video::Text(c.hint).toString());
     }
 }
 

@@ -1,0 +1,76 @@
+#include "game/Client/GUI/World/Map/EventArguments.h"
+
+#include "engine/Core/LanguageManager.h"
+#include "engine/Core/LexicalCast.h"
+#include "game/World/Event.h"
+#include "game/World/Faction.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/World.h"
+
+namespace tarsune::client::gui::world::map {
+
+using orvek::video::Text;
+using orvek::video::TextFormat;
+
+EventArguments::EventArguments(tarsune::world::World& world, const tarsune::world::Event& event, bool currentTurn)
+    : world(world),
+      languageManager(world.getLanguageManager()),
+      event(event),
+      data(event.getData()),
+      key(tarsune::world::Event::DIRECTORY + event.getName()),
+      currentTurn(currentTurn) {
+    data.resetDecodePosition();
+}
+
+unsigned int EventArguments::getType() const { return event.getType(); }
+
+const std::string& EventArguments::getName() const { return event.getName(); }
+
+const std::string& EventArguments::text(std::size_t k) const {
+    const std::vector<std::string>& texts = event.getStrings();
+    if (k >= texts.size()) {
+        throw Unreadable{"too few texts"};
+    }
+    return texts[k];
+}
+
+bool EventArguments::flag(std::size_t k) const { return orvek::core::toBool(text(k)); }
+
+std::string EventArguments::language(const std::string& textKey) const { return languageManager.get(textKey); }
+
+TextFormat EventArguments::format(const std::string& textKey) const { return TextFormat(language(textKey)); }
+
+Text EventArguments::near(std::size_t k) const {
+    const std::string& place = text(k);
+    return place.empty() ? Text("") : (format("Events/NearX") % place).text();
+}
+
+tarsune::world::Player& EventArguments::player() {
+    unsigned int id = 0;
+    data.decode(id, 1);
+    tarsune::world::Player* found = data.isGood() ? world.getPlayerManager().contains(id) : nullptr;
+    if (found == nullptr) {
+        throw Unreadable{"unknown player"};
+    }
+    return *found;
+}
+
+const tarsune::world::Faction& EventArguments::faction(const tarsune::world::Player& player) {
+    if (player.getFaction() == nullptr) {
+        throw Unreadable{"a player without faction"};
+    }
+    return *player.getFaction();
+}
+
+Text EventArguments::factionLabel(const tarsune::world::Player& player) {
+    Text label(faction(player).getIconTag(16) + " ");
+    return label << TextFormat::plain(faction(player).getDisplayName());
+}
+
+Text EventArguments::leaderLabel(const tarsune::world::Player& player) {
+    Text label(faction(player).getIconTag(16) + " ");
+    return label << TextFormat::plain(faction(player).getLeaderTitleAndSurname());
+}
+
+} // namespace tarsune::client::gui::world::map
