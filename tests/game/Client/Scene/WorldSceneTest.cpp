@@ -26,6 +26,9 @@
 #include "game/Client/Scene/Topography.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
+#include "game/World/UnitSpecManager.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/Client/Scene/MapTesting.h"
 
@@ -332,6 +335,49 @@ TEST_F(WorldSceneTest, SettledFollowsProcessingOnlyWhenVisibleAndNotStalling) {
     EXPECT_TRUE(recorder.types.empty());
     scene->setVisible(true);
     scene->update(17);
+    scene->update(17);
+    EXPECT_EQ(recorder.types, (std::vector<unsigned int>{WorldScene::Notification::SETTLED}));
+    scene->removeReceiver(&recorder);
+}
+
+TEST_F(WorldSceneTest, SettledWaitsForAUnitInViewThatStillAnimates) {
+    makeScene();
+    const Vector centre = centreOfMap();
+    scene->getCameraManager().setFocusTarget(centre, true);
+    scene->update(17);
+    tarsune::world::Territory& here =
+        *world->getTerritoryManager().containsByCoordinates(Topography::getTerritoryCoordinatesByPosition(centre));
+    ASSERT_EQ(scene->getCullManager().getVisibilitySet().count(here.getID()), 1u);
+    const tarsune::world::UnitSpec* spec = world->getUnitSpecManager().get("Trooper0", "None", "None", "None");
+    ASSERT_NE(spec, nullptr);
+    auto* unit = new tarsune::world::Unit(*world, *spec, here, *world->getPlayerManager().getItems()[0]);
+    world->getUnitManager().add(unit);
+    world->sendMessage(WorldMessage::UNIT_CREATED, unit);
+    SceneRecorder recorder;
+    scene->addReceiver(&recorder);
+    using WorldUnit = tarsune::world::Unit;
+    struct Case {
+        unsigned int state;
+        bool settles;
+    };
+    for (const Case& c : {Case{WorldUnit::APPEAR, false}, Case{WorldUnit::FIGHT, false}, Case{WorldUnit::DIE, false},
+                          Case{WorldUnit::IDLE, true}}) {
+        SCOPED_TRACE(WorldUnit::getStateNameFromID(c.state));
+        recorder.types.clear();
+        unit->setState(c.state, false, false, true);
+        world->sendMessage(WorldMessage::PROCESSING_FINISHED, nullptr);
+        scene->update(17);
+        EXPECT_EQ(scene->isStalling(), !c.settles);
+        EXPECT_EQ(recorder.types, c.settles ? std::vector<unsigned int>{WorldScene::Notification::SETTLED}
+                                            : std::vector<unsigned int>{});
+    }
+    // The animation's end releases the notification that was held back.
+    unit->setState(WorldUnit::APPEAR, false, false, true);
+    recorder.types.clear();
+    world->sendMessage(WorldMessage::PROCESSING_FINISHED, nullptr);
+    scene->update(17);
+    EXPECT_TRUE(recorder.types.empty());
+    unit->setState(WorldUnit::IDLE, false, false, true);
     scene->update(17);
     EXPECT_EQ(recorder.types, (std::vector<unsigned int>{WorldScene::Notification::SETTLED}));
     scene->removeReceiver(&recorder);
