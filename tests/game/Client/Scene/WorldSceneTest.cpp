@@ -7,6 +7,8 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/Core/Box.h"
+#include "engine/Core/Math.h"
 #include "engine/Core/Message.h"
 #include "engine/Core/Messenger.h"
 #include "engine/Input/Event.h"
@@ -15,6 +17,7 @@
 #include "engine/Input/Input.h"
 #include "engine/Input/Mouse.h"
 #include "engine/Scene/Container.h"
+#include "engine/Scene/Frustum.h"
 #include "engine/Scene/PerspectiveCamera.h"
 #include "engine/Scene/RenderQueue.h"
 #include "engine/Scene/UpdateQueue.h"
@@ -125,6 +128,34 @@ TEST_F(WorldSceneTest, TheGeneratedMapIsDrawnLitAndCulledAroundTheFocus) {
     // Only the visible territories hang in the scene.
     EXPECT_EQ(scene->getVisibleTerritoryNode().getChildren().size(), visible.size());
     EXPECT_EQ(scene->getCullManager().getFrustumVertices().size(), 12u);
+    // A territory whose centre lies just outside the view still reaches into it: it is kept.
+    const orvek::scene::Frustum& frustum = scene->getCullManager().getFrustum();
+    const orvek::core::Box& box = frustum.getBoundingBox();
+    std::size_t atTheEdge = 0;
+    const int lowX = int(std::floor(box.getMinCorner().getX() / 256.0f));
+    const int highX = int(std::ceil(box.getMaxCorner().getX() / 256.0f));
+    const int lowY = int(std::floor(box.getMinCorner().getY() / 222.0f));
+    const int highY = int(std::ceil(box.getMaxCorner().getY() / 222.0f));
+    for (int y = lowY; y <= highY; ++y) {
+        for (int x = lowX; x <= highX; ++x) {
+            const Vector coordinates(float(x), float(y), 0.0f, 1.0f);
+            const auto* territory = world->getTerritoryManager().containsByCoordinates(coordinates);
+            if (territory == nullptr) {
+                continue;
+            }
+            const Vector point = world->getPosition(coordinates);
+            float outside = -1.0e9f;
+            for (std::size_t i = 0; i < frustum.getCenterPoints().size(); ++i) {
+                outside = std::max(outside, orvek::core::Math::getPointPlaneDistance(
+                                                 point, frustum.getCenterPoints()[i], frustum.getNormals()[i]));
+            }
+            if (outside > 0.0f && outside < 200.0f) {
+                ++atTheEdge;
+                EXPECT_EQ(visible.count(territory->getID()), 1u) << territory->getCoordinatesString() << " " << outside;
+            }
+        }
+    }
+    EXPECT_GT(atTheEdge, 0u);
     maptesting::Window::get().save("Start");
 
     // The picture is the ground, not the clear colour: most pixels differ from it.
