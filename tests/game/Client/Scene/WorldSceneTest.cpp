@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
 #include "engine/Core/Box.h"
@@ -20,6 +21,7 @@
 #include "engine/Scene/Frustum.h"
 #include "engine/Scene/PerspectiveCamera.h"
 #include "engine/Scene/RenderQueue.h"
+#include "engine/Scene/RenderQueueItem.h"
 #include "engine/Scene/UpdateQueue.h"
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/CullManager.h"
@@ -184,6 +186,44 @@ TEST_F(WorldSceneTest, TheGeneratedMapIsDrawnLitAndCulledAroundTheFocus) {
     frame();
     EXPECT_NEAR(scene->getCameraManager().getZoom(), CameraManager::ZOOM_MAX, 0.002f);
     maptesting::Window::get().save("ZoomedOut");
+}
+
+TEST_F(WorldSceneTest, TheGroundIsDrawnInTheOrderOfItsTerrainsPriorities) {
+    makeScene();
+    scene->getCameraManager().setFocusTarget(centreOfMap(), true);
+    frame();
+    // Each territory's colour model is queued at its ground's priority: sea under sand under grass under snow.
+    std::set<int> priorities;
+    for (const tarsune::world::Territory* territory : world->getTerritoryManager().getItems()) {
+        if (territory == nullptr) {
+            continue;
+        }
+        const GroundView::GroundModel* model = scene->getGroundView().getColorModel(territory->getID());
+        ASSERT_NE(model, nullptr);
+        const int expected = Topography::getGround(*territory).getRenderPriority();
+        priorities.insert(expected);
+        std::size_t queued = 0;
+        for (const orvek::scene::RenderQueueItem& item : model->getRenderQueueItems()) {
+            if (item.getQueue() == WorldScene::RenderQueueID::GROUND) {
+                EXPECT_EQ(item.getPriority(), expected) << territory->getCoordinatesString();
+                ++queued;
+            }
+        }
+        EXPECT_EQ(queued, 1u) << territory->getCoordinatesString();
+    }
+    EXPECT_GE(priorities.size(), 3u);
+    // The pass drew them in that order.
+    const std::vector<const orvek::scene::RenderQueueItem*>& drawn =
+        scene->getRenderQueue(WorldScene::RenderQueueID::GROUND)->getItems();
+    ASSERT_FALSE(drawn.empty());
+    std::set<int> seen;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        seen.insert(drawn[i]->getPriority());
+        if (i > 0) {
+            EXPECT_LE(drawn[i - 1]->getPriority(), drawn[i]->getPriority()) << i;
+        }
+    }
+    EXPECT_GE(seen.size(), 2u);
 }
 
 TEST_F(WorldSceneTest, AViewAcrossTheSeamPlacesTheFarEdgeAtNegativeX) {
