@@ -416,8 +416,10 @@ TEST_F(WorldSceneTest, SettledWaitsForAUnitInViewThatStillAnimates) {
     const Vector centre = centreOfMap();
     scene->getCameraManager().setFocusTarget(centre, true);
     scene->update(17);
-    tarsune::world::Territory& here =
-        *world->getTerritoryManager().containsByCoordinates(Topography::getTerritoryCoordinatesByPosition(centre));
+    tarsune::world::Territory* found =
+        world->getTerritoryManager().containsByCoordinates(Topography::getTerritoryCoordinatesByPosition(centre));
+    ASSERT_NE(found, nullptr);
+    tarsune::world::Territory& here = *found;
     ASSERT_EQ(scene->getCullManager().getVisibilitySet().count(here.getID()), 1u);
     const tarsune::world::UnitSpec* spec = world->getUnitSpecManager().get("Trooper0", "None", "None", "None");
     ASSERT_NE(spec, nullptr);
