@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the tests with ThreadSanitizer and runs the tests
-# of the modules that run threads of their own (CTest label "threaded").
+# of the modules that run threads of their own (CTest label "threaded"), and
+# the client's suites whose scene passes update on worker threads.
 # Arguments go to ctest, e.g. `-R engine_Network`.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -158,6 +158,8 @@ TEST_F(EffectViewTest, BarragesFlyTheirTimeOnASineArcAndLaunchAtMostOncePerUpdat
     EXPECT_TRUE(missiles->getEmitters().empty());
     missiles->update(16);
     ASSERT_EQ(missiles->getEmitters().size(), 1u);
+    // The 12 ms past the delay count toward the next launch: the rhythm keeps its interval.
+    EXPECT_FLOAT_EQ(missiles->getCountdown(), 3000.0f - 12.0f);
     // Arc 0: a straight line.
     missiles->update(16);
     const MissileBarrage::Emitter& straight = missiles->getEmitters()[0];

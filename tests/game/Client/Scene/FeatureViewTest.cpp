@@ -376,6 +376,37 @@ TEST_F(FeatureTest, BuildingsGrowAndShrinkOverTheirBlocks) {
     EXPECT_TRUE(buildings.getChimneySmoke()->getEmitters().empty());
 }
 
+TEST_F(FeatureTest, BuildingsBreakTiesByTheBlocksOrderAndShrinkingUndoesGrowing) {
+    makeScene();
+    Territory* land = dryLand();
+    ASSERT_NE(land, nullptr);
+    land->setFeatures({&feature("Plains"), &feature("City")});
+    feature::Buildings buildings(*scene, *land, 0.75f);
+    // Every block of equal weight: each choice is a tie.
+    auto& blocks = const_cast<std::vector<feature::Buildings::Block>&>(buildings.getBlocks());
+    ASSERT_GE(blocks.size(), 3u);
+    for (feature::Buildings::Block& block : blocks) {
+        block.weight = 0.0f;
+    }
+    const auto tiers = [&buildings](std::size_t count) {
+        std::vector<unsigned int> found;
+        for (std::size_t i = 0; i < count; ++i) {
+            found.push_back(buildings.getBlocks()[i].tier);
+        }
+        return found;
+    };
+    struct Step {
+        unsigned int population;
+        std::vector<unsigned int> tiers;
+    };
+    // Growth takes the first of the lightest blocks; shrinking the last of the heaviest, the one built last.
+    for (const Step& step : {Step{1, {1, 0, 0}}, Step{2, {1, 1, 0}}, Step{3, {1, 1, 1}}, Step{2, {1, 1, 0}},
+                             Step{1, {1, 0, 0}}, Step{0, {0, 0, 0}}}) {
+        buildings.refresh(step.population, 0);
+        EXPECT_EQ(tiers(3), step.tiers) << step.population;
+    }
+}
+
 TEST_F(FeatureTest, ChimneysSmokeFromTheBonesUpToTheFirstGap) {
     makeScene();
     Territory* land = dryLand();

@@ -779,6 +779,69 @@ TEST_F(MapLayersTest, MovementLineAreaAndCounters) {
 }
 
 
+TEST_F(MapLayersTest, TheMovementAreaPaintsSpentStepsYellowAndStaysBesideAUnitOnTheSeam) {
+    makeMap();
+    OverlayView& overlay = scene->getOverlayView();
+    const int width = int(world->getParameters().getDimension().getX());
+    // A land territory of the first column with land across the seam, where the area reaches over it.
+    Territory* edge = nullptr;
+    for (Territory* territory : world->getTerritoryManager().getItems()) {
+        if (territory == nullptr || !territory->isLand() || int(territory->getCoordinates().getX()) != 0) {
+            continue;
+        }
+        for (const Territory* near : territory->getNeighbors()) {
+            if (near->isLand() && int(near->getCoordinates().getX()) == width - 1) {
+                edge = territory;
+            }
+        }
+    }
+    ASSERT_NE(edge, nullptr);
+    // The player knows the map: the paths are open everywhere.
+    std::set<unsigned int> everywhere;
+    for (Territory* territory : world->getTerritoryManager().getItems()) {
+        if (territory != nullptr) {
+            everywhere.insert(territory->getID());
+        }
+    }
+    ada->setExploredTerritoriesByID(everywhere);
+    for (Territory* home : {start, edge}) {
+        SCOPED_TRACE(home->getCoordinatesString());
+        // One point: a step of cost 1 uses it up exactly.
+        tarsune::world::Unit& unit = addUnit(*ada, *home);
+        unit.setMovement(1.0);
+        overlay.showMovementArea(&unit);
+        const tarsune::world::Pathfinder::Area area = ada->getPathfinder().getMovementArea(unit);
+        const orvek::video::Mesh& mesh = *overlay.getMovementArea().getMesh();
+        ASSERT_EQ(mesh.getVertexCount(), (area.size() - 1) * 4);
+        std::size_t spent = 0;
+        std::size_t across = 0;
+        for (std::size_t q = 0; q < mesh.getVertexCount() / 4; ++q) {
+            const float* quad = &mesh.getVertices()[q * 4 * 9];
+            const Vector centre((quad[0] + quad[18]) / 2.0f, (quad[1] + quad[19]) / 2.0f, 0.0f, 0.0f);
+            const tarsune::world::Pathfinder::Node* node = nullptr;
+            for (const auto* each : area) {
+                const Vector offset = each->territory->getPositionWrapped(*home) - home->getPosition();
+                if (std::abs(offset.getX() - centre.getX()) < 0.5f && std::abs(offset.getY() - centre.getY()) < 0.5f) {
+                    node = each;
+                }
+            }
+            ASSERT_NE(node, nullptr) << centre.getX() << ", " << centre.getY();
+            across += node->territory->getPositionWrapped(*home).getX() != node->territory->getPosition().getX();
+            // Yellow where the step uses up the last point, green where points are left.
+            const bool yellow = node->movementLeft <= 0.0f;
+            spent += yellow ? 1 : 0;
+            EXPECT_EQ(Vector(quad[5], quad[6], quad[7], quad[8]),
+                      yellow ? Vector(1.0f, 1.0f, 0.0f, 1.0f) : Vector(0.0f, 1.0f, 0.0f, 1.0f))
+                << node->territory->getCoordinatesString() << " " << node->movementLeft;
+        }
+        EXPECT_GT(spent, 0u);
+        if (home == edge) {
+            EXPECT_GT(across, 0u);
+        }
+        overlay.showMovementArea(nullptr);
+    }
+}
+
 TEST_F(MapLayersTest, MinimapWrapsTilesCentresTheStartAndTurnsClicksIntoCameraJumps) {
     makeScene();
     using tarsune::client::scene::MinimapScene;

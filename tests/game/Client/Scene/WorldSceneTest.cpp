@@ -5,10 +5,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
+#include "engine/Core/Box.h"
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Core.h"
+#include "engine/Core/Math.h"
 #include "engine/Core/Message.h"
 #include "engine/Core/Messenger.h"
 #include "engine/Input/Event.h"
@@ -17,8 +20,10 @@
 #include "engine/Input/Input.h"
 #include "engine/Input/Mouse.h"
 #include "engine/Scene/Container.h"
+#include "engine/Scene/Frustum.h"
 #include "engine/Scene/PerspectiveCamera.h"
 #include "engine/Scene/RenderQueue.h"
+#include "engine/Scene/RenderQueueItem.h"
 #include "engine/Scene/UpdateQueue.h"
 #include "engine/Video/Texture.h"
 #include "engine/Video/TextureManager.h"
@@ -30,6 +35,9 @@
 #include "game/Client/Scene/Topography.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
+#include "game/World/UnitSpecManager.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/Client/Scene/MapTesting.h"
 
@@ -126,6 +134,34 @@ TEST_F(WorldSceneTest, TheGeneratedMapIsDrawnLitAndCulledAroundTheFocus) {
     // Only the visible territories hang in the scene.
     EXPECT_EQ(scene->getVisibleTerritoryNode().getChildren().size(), visible.size());
     EXPECT_EQ(scene->getCullManager().getFrustumVertices().size(), 12u);
+    // A territory whose centre lies just outside the view still reaches into it: it is kept.
+    const orvek::scene::Frustum& frustum = scene->getCullManager().getFrustum();
+    const orvek::core::Box& box = frustum.getBoundingBox();
+    std::size_t atTheEdge = 0;
+    const int lowX = int(std::floor(box.getMinCorner().getX() / 256.0f));
+    const int highX = int(std::ceil(box.getMaxCorner().getX() / 256.0f));
+    const int lowY = int(std::floor(box.getMinCorner().getY() / 222.0f));
+    const int highY = int(std::ceil(box.getMaxCorner().getY() / 222.0f));
+    for (int y = lowY; y <= highY; ++y) {
+        for (int x = lowX; x <= highX; ++x) {
+            const Vector coordinates(float(x), float(y), 0.0f, 1.0f);
+            const auto* territory = world->getTerritoryManager().containsByCoordinates(coordinates);
+            if (territory == nullptr) {
+                continue;
+            }
+            const Vector point = world->getPosition(coordinates);
+            float outside = -1.0e9f;
+            for (std::size_t i = 0; i < frustum.getCenterPoints().size(); ++i) {
+                outside = std::max(outside, orvek::core::Math::getPointPlaneDistance(
+                                                 point, frustum.getCenterPoints()[i], frustum.getNormals()[i]));
+            }
+            if (outside > 0.0f && outside < 200.0f) {
+                ++atTheEdge;
+                EXPECT_EQ(visible.count(territory->getID()), 1u) << territory->getCoordinatesString() << " " << outside;
+            }
+        }
+    }
+    EXPECT_GT(atTheEdge, 0u);
     maptesting::Window::get().save("Start");
 
     // The picture is the ground, not the clear colour: most pixels differ from it.
@@ -154,6 +190,44 @@ TEST_F(WorldSceneTest, TheGeneratedMapIsDrawnLitAndCulledAroundTheFocus) {
     frame();
     EXPECT_NEAR(scene->getCameraManager().getZoom(), CameraManager::ZOOM_MAX, 0.002f);
     maptesting::Window::get().save("ZoomedOut");
+}
+
+TEST_F(WorldSceneTest, TheGroundIsDrawnInTheOrderOfItsTerrainsPriorities) {
+    makeScene();
+    scene->getCameraManager().setFocusTarget(centreOfMap(), true);
+    frame();
+    // Each territory's colour model is queued at its ground's priority: sea under sand under grass under snow.
+    std::set<int> priorities;
+    for (const tarsune::world::Territory* territory : world->getTerritoryManager().getItems()) {
+        if (territory == nullptr) {
+            continue;
+        }
+        const GroundView::GroundModel* model = scene->getGroundView().getColorModel(territory->getID());
+        ASSERT_NE(model, nullptr);
+        const int expected = Topography::getGround(*territory).getRenderPriority();
+        priorities.insert(expected);
+        std::size_t queued = 0;
+        for (const orvek::scene::RenderQueueItem& item : model->getRenderQueueItems()) {
+            if (item.getQueue() == WorldScene::RenderQueueID::GROUND) {
+                EXPECT_EQ(item.getPriority(), expected) << territory->getCoordinatesString();
+                ++queued;
+            }
+        }
+        EXPECT_EQ(queued, 1u) << territory->getCoordinatesString();
+    }
+    EXPECT_GE(priorities.size(), 3u);
+    // The pass drew them in that order.
+    const std::vector<const orvek::scene::RenderQueueItem*>& drawn =
+        scene->getRenderQueue(WorldScene::RenderQueueID::GROUND)->getItems();
+    ASSERT_FALSE(drawn.empty());
+    std::set<int> seen;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        seen.insert(drawn[i]->getPriority());
+        if (i > 0) {
+            EXPECT_LE(drawn[i - 1]->getPriority(), drawn[i]->getPriority()) << i;
+        }
+    }
+    EXPECT_GE(seen.size(), 2u);
 }
 
 TEST_F(WorldSceneTest, AViewAcrossTheSeamPlacesTheFarEdgeAtNegativeX) {
@@ -363,6 +437,51 @@ TEST_F(WorldSceneTest, SettledFollowsProcessingOnlyWhenVisibleAndNotStalling) {
     EXPECT_TRUE(recorder.types.empty());
     scene->setVisible(true);
     scene->update(17);
+    scene->update(17);
+    EXPECT_EQ(recorder.types, (std::vector<unsigned int>{WorldScene::Notification::SETTLED}));
+    scene->removeReceiver(&recorder);
+}
+
+TEST_F(WorldSceneTest, SettledWaitsForAUnitInViewThatStillAnimates) {
+    makeScene();
+    const Vector centre = centreOfMap();
+    scene->getCameraManager().setFocusTarget(centre, true);
+    scene->update(17);
+    tarsune::world::Territory* found =
+        world->getTerritoryManager().containsByCoordinates(Topography::getTerritoryCoordinatesByPosition(centre));
+    ASSERT_NE(found, nullptr);
+    tarsune::world::Territory& here = *found;
+    ASSERT_EQ(scene->getCullManager().getVisibilitySet().count(here.getID()), 1u);
+    const tarsune::world::UnitSpec* spec = world->getUnitSpecManager().get("Trooper0", "None", "None", "None");
+    ASSERT_NE(spec, nullptr);
+    auto* unit = new tarsune::world::Unit(*world, *spec, here, *world->getPlayerManager().getItems()[0]);
+    world->getUnitManager().add(unit);
+    world->sendMessage(WorldMessage::UNIT_CREATED, unit);
+    SceneRecorder recorder;
+    scene->addReceiver(&recorder);
+    using WorldUnit = tarsune::world::Unit;
+    struct Case {
+        unsigned int state;
+        bool settles;
+    };
+    for (const Case& c : {Case{WorldUnit::APPEAR, false}, Case{WorldUnit::FIGHT, false}, Case{WorldUnit::DIE, false},
+                          Case{WorldUnit::IDLE, true}}) {
+        SCOPED_TRACE(WorldUnit::getStateNameFromID(c.state));
+        recorder.types.clear();
+        unit->setState(c.state, false, false, true);
+        world->sendMessage(WorldMessage::PROCESSING_FINISHED, nullptr);
+        scene->update(17);
+        EXPECT_EQ(scene->isStalling(), !c.settles);
+        EXPECT_EQ(recorder.types, c.settles ? std::vector<unsigned int>{WorldScene::Notification::SETTLED}
+                                            : std::vector<unsigned int>{});
+    }
+    // The animation's end releases the notification that was held back.
+    unit->setState(WorldUnit::APPEAR, false, false, true);
+    recorder.types.clear();
+    world->sendMessage(WorldMessage::PROCESSING_FINISHED, nullptr);
+    scene->update(17);
+    EXPECT_TRUE(recorder.types.empty());
+    unit->setState(WorldUnit::IDLE, false, false, true);
     scene->update(17);
     EXPECT_EQ(recorder.types, (std::vector<unsigned int>{WorldScene::Notification::SETTLED}));
     scene->removeReceiver(&recorder);

@@ -20,6 +20,7 @@
 #include "engine/GUI/TextBox.h"
 #include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
+#include "game/Client/GUI/AssignmentContainer.h"
 #include "game/Client/GUI/ProductionListItem.h"
 #include "game/Client/GUI/World/City/BuildingsPanel.h"
 #include "game/Client/GUI/World/City/CityHUD.h"

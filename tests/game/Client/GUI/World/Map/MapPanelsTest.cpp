@@ -448,7 +448,9 @@ TEST_F(MapPanelsTest, ShiftTabWithAShortHistoryKeepsTheSelectionAndADyingUnitLea
 TEST_F(MapPanelsTest, OrderButtonsFollowTheUnitTypeWithHintsShortcutsAndTheAdditionalPane) {
     Unit& unit = trooper(2, 2, *human);
     unit.setHealth(0.4);
-    tarsune::world::Territory* before = unit.getTarget();
+    // The buttons probe each order on the unit's own territory and give the unit back its target.
+    tarsune::world::Territory* before = &unit.getTerritory()->getNeighbor(0);
+    unit.setTarget(before, true);
     map().setSelection(&unit, false, true);
     EXPECT_TRUE(selection().isVisible());
     EXPECT_EQ(unit.getTarget(), before);

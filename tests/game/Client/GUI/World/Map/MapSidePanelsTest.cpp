@@ -290,6 +290,26 @@ TEST_F(MapSidePanelsTest, TheBattlePreviewRoundsAndColoursItsFigures) {
     }
 }
 
+// Each side's casualties in the preview are the combat estimate's figure for that side.
+TEST_F(MapSidePanelsTest, TheBattlePreviewShowsEachSidesCasualtiesOfTheCombatEstimate) {
+    tarsune::world::Territory& target = at(5, 3);
+    Unit& enemy = addUnitWith("Marine", "None", "Plate", 5, 3, *computer);
+    Unit& attacker = unit("Marine", 4, 3, *human);
+    enterWar(*human, *computer);
+    sightAll();
+    map().setSelection(&attacker, false, true);
+    battle().refresh(&target);
+    ASSERT_TRUE(battle().isVisible());
+    const tarsune::world::Combat::Outcome outcome = tarsune::world::Combat::getOutcome(attacker, enemy);
+    const auto shown = [this](double fraction) {
+        return text("GUI/EstimatedCasualties") + ": " + std::to_string(std::lround(fraction * 100.0)) + "%";
+    };
+    // The two sides' figures differ, so that a swap shows.
+    ASSERT_NE(shown(outcome.attackerCasualties), shown(outcome.defenderCasualties));
+    EXPECT_EQ(caption(battle().getAttackerCasualtiesLabel()), shown(outcome.attackerCasualties));
+    EXPECT_EQ(caption(battle().getDefenderCasualtiesLabel()), shown(outcome.defenderCasualties));
+}
+
 TEST_F(MapSidePanelsTest, TheBattlePreviewShowsTheVictoryLineOnlyForAFightWithRetaliation) {
     tarsune::world::Territory& target = at(5, 3);
     Unit& enemy = unit("Marine", 5, 3, *computer);
