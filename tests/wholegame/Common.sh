@@ -723,6 +723,11 @@ choose_research() {
 # turn to be processed and for its automatic save.
 end_turn() {
     local server_mark client_mark tries=0
+    # A report that opened since the last step (a loaded game shows its
+    # turn's) is closed first: on a slow machine it shows only after the
+    # load's last line, and the keys below would reach it before it is seen.
+    close_reports
+    answer_tips
     server_mark=$(lines "$server_log")
     client_mark=$(lines "$log")
     while true; do
