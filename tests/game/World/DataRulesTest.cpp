@@ -1,3 +1,4 @@
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -5,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Core/LanguageManager.h"
+#include "game/World/Advancement.h"
+#include "game/World/AdvancementManager.h"
 #include "game/World/City.h"
 #include "game/World/Faction.h"
 #include "game/World/FactionManager.h"
@@ -17,15 +20,20 @@
 #include "game/World/Technology.h"
 #include "game/World/TechnologyManager.h"
 #include "game/World/Territory.h"
+#include "game/World/TerritoryManager.h"
 #include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
 #include "game/World/UnitSpecManager.h"
 #include "tests/game/World/GameTesting.h"
 
 namespace {
 
+using tarsune::world::City;
 using tarsune::world::Modifiers;
+using tarsune::world::Player;
 using tarsune::world::ResearchTree;
 using tarsune::world::Technology;
+using tarsune::world::Territory;
 using tarsune::world::Unit;
 
 // Rules of the game's own data set that speak of unit specs, of the land a
@@ -87,21 +95,81 @@ TEST_F(DataRulesTest, BastionDefendsItsOwnLandHarder) {
     land.setControllingCity(nullptr);
 }
 
-// Symbiosis scales a city's habitat by a tenth, a factor on the habitat
-// gathered and never a tenth added to it.
-TEST_F(DataRulesTest, SymbiosisRaisesTheHabitatByATenth) {
-    const Modifiers& symbiosis = game->getTechnologyManager().get("Symbiosis").getModifiers();
+// Symbiotic Farming, which Symbiosis brings, scales a city's habitat by a
+// tenth, a factor on the habitat gathered and never a tenth added to it.
+TEST_F(DataRulesTest, SymbioticFarmingRaisesTheHabitatByATenth) {
+    const Modifiers& farming = game->getAdvancementManager().get("SymbioticFarming").getModifiers();
     for (const double habitat : {0.0, 10.0, 30.0}) {
         double value = habitat;
-        symbiosis.modifyHabitat(value);
+        farming.modifyHabitat(value);
         EXPECT_DOUBLE_EQ(value, habitat * 1.1) << habitat;
+    }
+}
+
+// A technology's effects reach the player through the advancement it brings:
+// once the research is complete, the turn's acquisition changes the units'
+// sight and movement and the food of a city's fields.
+TEST_F(DataRulesTest, CompletedResearchChangesThePlayersUnitsAndCities) {
+    auto world = makeGame(true, 0, 1);
+    world->create(1357u);
+    Player& ada = world->getPlayerManager().get(0);
+    // A city founded by a settler with the data set's own order.
+    Territory* site = nullptr;
+    for (Territory* territory : world->getTerritoryManager().getItems()) {
+        if (territory != nullptr && territory->isLand() && territory->canAddCity(ada)) {
+            site = territory;
+            break;
+        }
+    }
+    ASSERT_NE(site, nullptr);
+    auto* settler = new Unit(*world, *world->getUnitSpecManager().get("Settler", "None", "None", "None"), *site, ada);
+    world->getUnitManager().add(settler);
+    settler->setTarget(site, false);
+    settler->setOrderByName("BuildCity", false);
+    settler->executeOrder();
+    ASSERT_NE(site->getCity(), nullptr);
+    City& city = *site->getCity();
+    auto* trooper = new Unit(*world, *world->getUnitSpecManager().get("Trooper0", "None", "None", "None"), *site, ada);
+    world->getUnitManager().add(trooper);
+    Unit& unit = *trooper;
+    const struct {
+        const char* technology;
+        const char* advancement;
+        std::function<double()> measure;
+        std::function<double(double)> expected;
+    } cases[] = {
+        {"Radio", "RadioNetwork", [&] { return static_cast<double>(unit.getSight()); },
+         [](double before) { return before + 1.0; }},
+        {"Logistics", "SupplyLines", [&] { return unit.getSpec().getMovement(&ada); },
+         [](double before) { return before * 1.1; }},
+        {"Agriculture", "CropRotation",
+         [&] {
+             double food = 0.0;
+             for (const auto& [territory, harvest] : city.getFoodHarvestingTerritories()) {
+                 food += territory->getFood(&ada);
+             }
+             return food;
+         },
+         [](double before) { return before * 1.1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.technology);
+        const double before = c.measure();
+        ASSERT_GT(before, 0.0);
+        ada.completeResearch(world->getTechnologyManager().get(c.technology));
+        ada.acquireAdvancements();
+        EXPECT_NEAR(c.measure(), c.expected(before), 1e-9);
+        auto* advancement = world->getAdvancementManager().contains(c.advancement);
+        ASSERT_NE(advancement, nullptr);
+        EXPECT_EQ(ada.getAdvancements().count(advancement), 1u);
     }
 }
 
 // The shipped research tree: every total tier the tree has columns for holds
 // at least three visible technologies, the links written in the files point
 // from a lower total tier to a higher one (so they never close a cycle), and
-// every technology is named and described in English and German.
+// every technology and advancement is named and described in English and
+// German.
 TEST_F(DataRulesTest, ShippedResearchTreeIsFullAndNamedInBothLanguages) {
     const unsigned int tiers = static_cast<unsigned int>(ResearchTree::COLUMNS / ResearchTree::SUB_SUB_TIERS);
     std::map<unsigned int, unsigned int> visible;
@@ -140,6 +208,13 @@ TEST_F(DataRulesTest, ShippedResearchTreeIsFullAndNamedInBothLanguages) {
             for (const std::string& key : {"Technologies/" + technology->getName(),
                                            "Technologies/" + technology->getName() + "Description",
                                            "Technologies/" + technology->getCategoryName() + "CategoryProperties"}) {
+                const std::string* text = table.contains(key);
+                EXPECT_TRUE(text != nullptr && !text->empty()) << key;
+            }
+        }
+        for (const tarsune::world::Advancement* advancement : game->getAdvancementManager().getAll()) {
+            for (const char* suffix : {"", "Description", "Properties"}) {
+                const std::string key = "Advancements/" + advancement->getName() + suffix;
                 const std::string* text = table.contains(key);
                 EXPECT_TRUE(text != nullptr && !text->empty()) << key;
             }
