@@ -114,8 +114,8 @@ operations_rect="5 35 350 85"
 # territory where the map's middle territory (12, 8) would be: 128 right of
 # and 111 above the map's middle, half a territory, 5 pixels right and 6 up
 # of the picture's middle. Its own frame, the camera's, moves with the map.
-minimap_rect="1044 480 220 196"
-minimap_start="1159 572"
+minimap_rect="1044 478 220 196"
+minimap_start="1159 570"
 map_rect="360 120 660 400"
 # The local player's city, on the start territory, once the map is centred
 # on it: its label below it, and a point of its territory clear of the label

@@ -289,12 +289,10 @@ orvek::gui::Label* WorldHUD::createCaptionLabel(const std::string& style) {
 }
 
 void WorldHUD::placeBetweenBars(orvek::gui::Component& frame) {
-    // Measured from the height the bars are given, not from their frames:
-    // the map's view, and every position a player or a scripted run clicks
-    // on it, follows this frame.
-    frame.setPosition(Vector(4.0f, BAR_GIVEN_HEIGHT + 4.0f));
-    frame.setDimension(
-        Vector(getDimension().getX() - 8.0f, getDimension().getY() - (BAR_GIVEN_HEIGHT * 2.0f + 4.0f + 4.0f)));
+    const float top = topBar != nullptr ? topBar->getDimension().getY() : BAR_GIVEN_HEIGHT;
+    const float bottom = bottomBar != nullptr ? bottomBar->getDimension().getY() : BAR_GIVEN_HEIGHT;
+    frame.setPosition(Vector(4.0f, top + 4.0f));
+    frame.setDimension(Vector(getDimension().getX() - 8.0f, getDimension().getY() - (bottom + top + 4.0f + 4.0f)));
 }
 
 void WorldHUD::align() {

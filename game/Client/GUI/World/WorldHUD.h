@@ -76,8 +76,7 @@ public:
     // Builds the children in their z-order; called by the constructor only.
     void create();
     // Places a mode's frame (the map HUD, the city HUD) between the top and
-    // the bottom bar, 4 pixels from the height each bar is given and from
-    // the sides.
+    // the bottom bar, 4 pixels from them and from the sides.
     void placeBetweenBars(orvek::gui::Component& frame);
     // Lays every child out for the screen's dimension.
     void align();

@@ -196,15 +196,16 @@ TEST_F(CityHUDTest, ARemovedCityLeavesTheVisitedSetWhileAnotherIsShown) {
 }
 
 TEST_F(CityHUDTest, TheNamePaneAndTheReturnButtonStandATenthOfTheHeightFromTheEdges) {
-    // 768 high: the city HUD runs from y 32 to 736, 704 high; a tenth is 70.4, so 70.
+    // 768 high: between the bars, each 30 high on screen, the city HUD runs
+    // from y 34 to 734, 700 high; a tenth is 70.
     CityHUD& hud = city();
-    EXPECT_EQ(hud.getPosition(), Vector(4.0f, 32.0f));
-    EXPECT_EQ(hud.getDimension().getY(), 704.0f);
+    EXPECT_EQ(hud.getPosition(), Vector(4.0f, 34.0f));
+    EXPECT_EQ(hud.getDimension().getY(), 700.0f);
     const auto& name = *hud.getCityNamePane();
     EXPECT_EQ(name.getPosition().getY(), 70.0f);
     EXPECT_EQ(name.getPosition().getX(), (1016.0f - 242.0f) / 2.0f);
     orvek::gui::Button& back = *hud.getReturnButton();
-    EXPECT_EQ(back.getPosition().getY() + back.getDimension().getY(), 704.0f - 70.0f);
+    EXPECT_EQ(back.getPosition().getY() + back.getDimension().getY(), 700.0f - 70.0f);
     EXPECT_EQ(hud.getReturnButtonShadow()->getPosition(), back.getPosition());
 }
 

@@ -196,12 +196,11 @@ TEST_F(MapHUDTest, WorldMessagesFollowTheSelectedEntities) {
 
 TEST_F(MapHUDTest, TheTurnButtonsAndTheIdleUnitsButtonStandBesideTheirNeighbours) {
     const MapHUD& m = map();
-    // 4 pixels from the height each bar is given (28; each bar's frame adds
-    // 2 on screen).
+    // Between the bars, each 30 high on screen, 4 pixels from both.
     EXPECT_EQ(hud().getTopBar()->getDimension().getY(), 30.0f);
     EXPECT_EQ(hud().getBottomBar()->getDimension().getY(), 30.0f);
-    EXPECT_EQ(m.getPosition(), Vector(4.0f, 32.0f));
-    EXPECT_EQ(map().getDimension(), Vector(1016.0f, 768.0f - 64.0f));
+    EXPECT_EQ(m.getPosition(), Vector(4.0f, 34.0f));
+    EXPECT_EQ(map().getDimension(), Vector(1016.0f, 768.0f - 68.0f));
     const auto* idle = m.getIdleUnitsButton();
     const auto* minimap = m.getMinimapPanel();
     EXPECT_EQ(idle->getPosition().getX() + 36.0f + 6.0f, minimap->getPosition().getX());
