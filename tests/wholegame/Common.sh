@@ -439,6 +439,13 @@ research_column2_x=805
 # The tree's legend of node styles, at the window's left.
 research_legend_rect="152 462 158 170"
 research_close="1070 656"
+# The city screen's panels: the statistics at the top left, the production
+# options at the top right with the first option's row, the queue below
+# them, and Return to map.
+city_statistics_rect="5 35 345 245"
+production_first_option="1030 120"
+production_queue_rect="937 502 328 60"
+return_to_map="640 606"
 designs_rect="272 142 236 156"
 workshop_new="329 314"
 workshop_close="949 610"
@@ -715,6 +722,26 @@ choose_research() {
     shot "$(printf %02d "$step_number")-$step_name-$1"
 }
 
+# How many times the client has opened a city screen since the log's line $1.
+city_screens_since() { tail -n "+$(($1 + 1))" "$log" | grep -cF "City screen: " || true; }
+
+# The city screen, opened by the turn button, takes its first production
+# option into its empty queue and goes back to the map. Argument: the
+# screenshot's name.
+choose_production() {
+    wait_still $city_statistics_rect 30
+    answer_tips
+    rest_on $production_first_option
+    change_region 0.05 $production_queue_rect click $production_first_option
+    rest_on 760 12
+    answer_tips
+    shot "$(printf %02d "$step_number")-$step_name-$1"
+    rest_on $return_to_map
+    settle=gone change_region 0.3 $city_statistics_rect click $return_to_map
+    answer_tips
+    rest_on 760 12
+}
+
 # Ends the turn with Space. While units stand idle, Space selects the next
 # one instead, which is then told to found a city where it stands (B: only a
 # settler has that order), to skip the turn (S: civilian units such as
@@ -722,7 +749,7 @@ choose_research() {
 # its position (D: military units), until Space ends the turn. Waits for the
 # turn to be processed and for its automatic save.
 end_turn() {
-    local server_mark client_mark tries=0
+    local server_mark client_mark tries=0 city_screens=0
     # A report that opened since the last step (a loaded game shows its
     # turn's) is closed first: on a slow machine it shows only after the
     # load's last line, and the keys below would reach it before it is seen.
@@ -751,6 +778,14 @@ end_turn() {
             frames_pass 3
             choose_research "Research$tries"
             close_window "$research_rect" key F5
+            continue
+        fi
+        # With a city whose queue has run empty it stands at "Choose
+        # production", and Space opens that city's screen: its first
+        # production option goes into the queue and Return to map leaves it.
+        if (($(city_screens_since "$client_mark") > city_screens)); then
+            city_screens=$((city_screens + 1))
+            choose_production "Production$tries"
             continue
         fi
         # One key a frame: keys taken in one frame would all go to the same

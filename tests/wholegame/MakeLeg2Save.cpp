@@ -22,6 +22,9 @@
 //   turn from 50 on. It does not come with the first: a victory defeats every
 //   other player, and a defeated player can no longer be met in a dialogue
 //   nor be declared war on, which the run does in the turn between.
+// - The local player's cities have nothing in their production queues, so
+//   that the turn button asks for production before the turn can end and
+//   opens the city screen.
 //
 // The tool then proves the arrangement on the file it wrote: it loads it as
 // the game server does, plays the first turn (the meeting, and no victory
@@ -269,6 +272,9 @@ std::pair<unsigned int, unsigned int> makeGame(World& world) {
     makeLocal(world, *local);
     world.getParameters().setTurn(SAVED_TURN);
     local->setCredits(3.0 * othersBuyoutCost(world, *local) + 1000.0);
+    for (tarsune::world::City* city : local->getCities()) {
+        city->clearProduction();
+    }
     // The statistics as of the new turn: their histories reach it and the
     // economy victory shows as near, not yet as reached.
     world.getPlayerManager().processStatistics();
@@ -287,6 +293,12 @@ void check(const std::string& path, unsigned int localID, unsigned int metID) {
     require(world->getParameters().getTurn() == SAVED_TURN, "the saved game is not at turn 48");
     require(!local.hasContact(met) && !met.hasContact(local), "the two factions have met before the load");
     require(world->getPlayerManager().getWinner() == nullptr, "the saved game has a winner");
+    bool producing = false;
+    for (const tarsune::world::City* city : local.getCities()) {
+        require(city->getProductionQueue().empty(), "a city of the local player has something in its queue");
+        producing = producing || city->getProductionPerTurn() > 0.0;
+    }
+    require(producing, "no city of the local player produces anything: the turn button would not ask for production");
 
     orvek::core::rng->seed(50u);
     playTurn(*world);

@@ -223,6 +223,17 @@ wait_still $turn_report_rect 60
 done_step
 close_report
 
+step "ChooseProduction"
+# The saved game's cities have empty queues: the turn button asks for
+# production, and Space opens the city screen of such a city, where the first
+# production option goes into the queue before Return to map.
+mark=$(lines "$log")
+rest_on 760 12
+key space
+wait_log "$log" "City screen: " "$mark" 60
+choose_production "Chosen"
+done_step
+
 step "MeetingTurn"
 mark=$(lines "$log")
 mark_screen before-turn

@@ -137,11 +137,10 @@ refit_rect="448 166 384 388"
 refit_first_row="640 240"
 refit_line_rect="455 492 370 18"
 refit_ok="520 531"
-# The city screen's panels: the statistics at the top left, the population
-# rows below them (farmers and miners, with the miner's icon), the
-# production options at the top right with the first option's row, the queue
-# below them, and Return to map.
-city_statistics_rect="5 35 345 245"
+# The city screen's panels (the statistics, the production options with
+# the first option's row, the queue and Return to map are Common.sh's): the
+# food line of the statistics and the population rows below them (farmers
+# and miners, with the miner's icon).
 city_food_rect="138 116 205 18"
 miners_row_rect="138 350 182 20"
 # The growth line of the statistics, the population panel's rows and its
@@ -152,13 +151,10 @@ raze_button="284 436"
 raze_button_rect="226 424 116 24"
 miner_icon="147 360"
 farmers_row="200 336"
-production_first_option="1030 120"
-production_queue_rect="937 502 328 60"
 # The queue's second row, below the first (rows of 32 and 3 above and below
 # each), and its purchase button at the right.
 queue_second_row_rect="937 542 328 34"
 queue_second_purchase="1250 555"
-return_to_map="640 606"
 # The economy panel's first row, the city's (the rows go by name): its
 # summary (the figures on its second line), its four job fields (farmers and
 # miners, then workers and scientists, each with its lock right of it) with

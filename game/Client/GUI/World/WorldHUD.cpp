@@ -351,6 +351,7 @@ void WorldHUD::enterCity(tarsune::world::City& city) {
     if (city.getPlayer() != &controller && !controller.isSpectator()) {
         return;
     }
+    ORVEK_DEBUG("City screen: " + city.getName());
     mapHUD->clearSelection();
     mapHUD->setVisible(false, true);
     cityHUD->setCity(&city);
