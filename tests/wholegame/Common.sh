@@ -753,7 +753,10 @@ end_turn() {
     # A report that opened since the last step (a loaded game shows its
     # turn's) is closed first: on a slow machine it shows only after the
     # load's last line, and the keys below would reach it before it is seen.
+    # So is a dialogue that a computer player met in the last turn opened:
+    # Space would press its button.
     close_reports
+    close_dialogues
     answer_tips
     server_mark=$(lines "$server_log")
     client_mark=$(lines "$log")

@@ -279,6 +279,7 @@ step "CloseDialogue"
 # most a sixtieth) shows the dialogue gone.
 settle=gone change_region 0.2 $dialogue_rect click $dialogue_close
 shot "$(printf %02d "$step_number")-$step_name-Closed"
+dialogues_handled=$(dialogues_logged)
 
 step "WarReport"
 # The declaration's report, held back while the dialogue was open.
@@ -314,6 +315,7 @@ answer_tips
 done_step
 settle=gone change_region 0.3 $dialogue_portrait_rect click $dialogue_close
 shot "$(printf %02d "$step_number")-$step_name-Closed"
+dialogues_handled=$(dialogues_logged)
 
 step "CloseDiplomacy"
 close_window "$diplomacy_rect" click $diplomacy_close
