@@ -24,7 +24,7 @@
 #include "engine/Core/Packet.h"
 #include "engine/Core/Rand.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/Core/Data.h"
+#include "fuzz/SmallWorld.h"
 #include "game/World/ArmorTypeManager.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
@@ -48,7 +48,6 @@
 #include "game/World/World.h"
 #include "game/World/WorldGenerator.h"
 #include "game/World/WorldParameters.h"
-#include "tests/support/GeneratorSettings.h"
 
 namespace {
 
@@ -56,58 +55,6 @@ using orvek::core::Packet;
 using tarsune::world::Serializer;
 using tarsune::world::Territory;
 using tarsune::world::World;
-
-class Loader : public tarsune::core::Data {
-public:
-    explicit Loader(World& world) : world(world) {}
-    ~Loader() override { stopLoading(); }
-    void loadThreadMain(const std::string& directory) override {
-        world.setFromDirectory(*this, directory);
-        setLoadingComplete();
-    }
-
-private:
-    World& world;
-};
-
-void writeData(const fuzzsupport::ScratchDirectory& scratch) {
-    const std::filesystem::path root = scratch.file("Data/World");
-    const struct {
-        const char* path;
-        const char* text;
-    } files[] = {
-        {"Armors/None.xml", "<armor/>"},
-        {"Armors/Best.xml", "<armor/>"},
-        {"Devices/None.xml", "<device/>"},
-        {"Weapons/None.xml", "<weapon category=\"None\"><branches><branch unitCategory=\"Trooper\" "
-                             "icon=\"Weapons/None\"/><branch unitCategory=\"Tank\" icon=\"Weapons/None\"/>"
-                             "</branches></weapon>"},
-        {"Units/Trooper0.xml", "<unit category=\"Trooper\" field=\"Land\" movement=\"1\" power=\"1\" sight=\"1\" "
-                               "upkeep=\"1\"/>"},
-        {"Units/Wolf.xml", "<unit category=\"Tank\" field=\"Land\" movement=\"2\" power=\"2\" sight=\"1\" "
-                           "upkeep=\"1\"/>"},
-        {"Buildings/Farm.xml", "<building cost=\"40\" upkeep=\"1\"/>"},
-        {"Buildings/Monument.xml", "<building cost=\"30\" upkeep=\"0\" sellable=\"false\"/>"},
-        {"Features/Grassland.xml", "<feature type=\"Terrain\"/>"},
-        {"Features/Forest.xml", "<feature type=\"Ecoregion\" obstructsSight=\"true\"/>"},
-        {"Features/Crater.xml", "<feature type=\"Effect\"/>"},
-        {"Features/Pollution.xml", "<feature type=\"Effect\"/>"},
-        {"Technologies/Optics.xml", "<technology category=\"Physics\" reward=\"Unit\" tier=\"1\"/>"},
-        {"Advancements/Zeal.xml", "<advancement/>"},
-        {"Factions/Pilgrims.xml", "<faction color=\"Red\"/>"},
-        {"Factions/Wardens.xml", "<faction color=\"Blue\"/>"},
-        {"WorldParameters.xml",
-         "<worldParameters><size><tiny dimension=\"8 6\"/><small dimension=\"8 6\"/><medium dimension=\"8 6\"/>"
-         "<large dimension=\"8 6\"/><huge dimension=\"8 6\"/></size></worldParameters>"},
-        {"WorldGenerator.xml", testsupport::GENERATOR_SETTINGS},
-    };
-    for (const auto& file : files) {
-        const std::filesystem::path path = root / file.path;
-        std::filesystem::create_directories(path.parent_path());
-        fuzzsupport::writeFile(path.string(), file.text);
-    }
-    std::filesystem::create_directories(scratch.file("Binaries"));
-}
 
 struct State {
     std::unique_ptr<fuzzsupport::ScratchDirectory> scratch;
@@ -126,18 +73,9 @@ State& state() {
     return instance;
 }
 
-std::unique_ptr<World> loadedWorld(bool server) {
-    auto world = std::make_unique<World>(*state().language, server);
-    Loader loader(*world);
-    loader.load(tarsune::core::Data::DIRECTORY);
-    return world;
-}
+std::unique_ptr<World> loadedWorld(bool server) { return fuzzsupport::SmallWorld::load(*state().language, server); }
 
-std::string wholeWorld(World& world) {
-    Packet packet;
-    world.getSerializer().serializeWorld(packet);
-    return packet.getData();
-}
+std::string wholeWorld(World& world) { return fuzzsupport::SmallWorld::wholeWorld(world); }
 
 // The game of the small world on a world whose content is loaded.
 void populate(World& world) {
@@ -318,14 +256,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     }
     State& s = state();
     s.scratch = std::make_unique<fuzzsupport::ScratchDirectory>();
-    writeData(*s.scratch);
+    fuzzsupport::SmallWorld::write(*s.scratch, {
+        {"Buildings/Farm.xml", "<building cost=\"40\" upkeep=\"1\"/>"},
+        {"Buildings/Monument.xml", "<building cost=\"30\" upkeep=\"0\" sellable=\"false\"/>"},
+        {"Factions/Wardens.xml", "<faction color=\"Blue\"/>"},
+    });
     std::filesystem::current_path(s.scratch->file("Binaries"));
     s.language = std::make_unique<orvek::core::LanguageManager>("language");
-    // The definitions listed by their shown names need their texts.
-    s.language->set("Technologies/Optics", "Optics");
-    s.language->set("Advancements/Zeal", "Zeal");
-    s.language->set("Factions/Pilgrims", "Pilgrims");
-    s.language->set("Factions/Wardens", "Wardens");
     for (int i = 1; i + 1 < *argc; ++i) {
         if (std::strcmp((*argv)[i], "--write-corpus") == 0) {
             orvek::core::rng = std::make_unique<orvek::core::Rand>(0);

@@ -20,7 +20,7 @@
 #include "engine/Core/Packet.h"
 #include "engine/Core/Rand.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/Core/Data.h"
+#include "fuzz/SmallWorld.h"
 #include "game/World/ArmorTypeManager.h"
 #include "game/World/DeviceTypeManager.h"
 #include "game/World/Event.h"
@@ -43,64 +43,12 @@
 #include "game/World/World.h"
 #include "game/World/WorldGenerator.h"
 #include "game/World/WorldParameters.h"
-#include "tests/support/GeneratorSettings.h"
 
 namespace {
 
 using orvek::core::Packet;
 using tarsune::world::Territory;
 using tarsune::world::World;
-
-// Loads a world's content on the calling thread.
-class Loader : public tarsune::core::Data {
-public:
-    explicit Loader(World& world) : world(world) {}
-    ~Loader() override { stopLoading(); }
-    void loadThreadMain(const std::string& directory) override {
-        world.setFromDirectory(*this, directory);
-        setLoadingComplete();
-    }
-
-private:
-    World& world;
-};
-
-// The content of the small world, below "Data/World/" of the scratch folder.
-void writeData(const fuzzsupport::ScratchDirectory& scratch) {
-    const std::filesystem::path root = scratch.file("Data/World");
-    const struct {
-        const char* path;
-        const char* text;
-    } files[] = {
-        {"Armors/None.xml", "<armor/>"},
-        {"Armors/Best.xml", "<armor/>"},
-        {"Devices/None.xml", "<device/>"},
-        {"Weapons/None.xml", "<weapon category=\"None\"><branches><branch unitCategory=\"Trooper\" "
-                             "icon=\"Weapons/None\"/><branch unitCategory=\"Tank\" icon=\"Weapons/None\"/>"
-                             "</branches></weapon>"},
-        {"Units/Trooper0.xml", "<unit category=\"Trooper\" field=\"Land\" movement=\"1\" power=\"1\" sight=\"1\" "
-                               "upkeep=\"1\"/>"},
-        {"Units/Wolf.xml", "<unit category=\"Tank\" field=\"Land\" movement=\"2\" power=\"2\" sight=\"1\" "
-                           "upkeep=\"1\"/>"},
-        {"Features/Grassland.xml", "<feature type=\"Terrain\"/>"},
-        {"Features/Forest.xml", "<feature type=\"Ecoregion\" obstructsSight=\"true\"/>"},
-        {"Features/Crater.xml", "<feature type=\"Effect\"/>"},
-        {"Features/Pollution.xml", "<feature type=\"Effect\"/>"},
-        {"Technologies/Optics.xml", "<technology category=\"Physics\" reward=\"Unit\" tier=\"1\"/>"},
-        {"Advancements/Zeal.xml", "<advancement/>"},
-        {"Factions/Pilgrims.xml", "<faction color=\"Red\"/>"},
-        {"WorldParameters.xml",
-         "<worldParameters><size><tiny dimension=\"8 6\"/><small dimension=\"8 6\"/><medium dimension=\"8 6\"/>"
-         "<large dimension=\"8 6\"/><huge dimension=\"8 6\"/></size></worldParameters>"},
-        {"WorldGenerator.xml", testsupport::GENERATOR_SETTINGS},
-    };
-    for (const auto& file : files) {
-        const std::filesystem::path path = root / file.path;
-        std::filesystem::create_directories(path.parent_path());
-        fuzzsupport::writeFile(path.string(), file.text);
-    }
-    std::filesystem::create_directories(scratch.file("Binaries"));
-}
 
 struct State {
     std::unique_ptr<fuzzsupport::ScratchDirectory> scratch;
@@ -116,18 +64,9 @@ State& state() {
     return instance;
 }
 
-std::unique_ptr<World> loadedWorld(bool server) {
-    auto world = std::make_unique<World>(*state().language, server);
-    Loader loader(*world);
-    loader.load(tarsune::core::Data::DIRECTORY);
-    return world;
-}
+std::unique_ptr<World> loadedWorld(bool server) { return fuzzsupport::SmallWorld::load(*state().language, server); }
 
-std::string wholeWorld(World& world) {
-    Packet packet;
-    world.getSerializer().serializeWorld(packet);
-    return packet.getData();
-}
+std::string wholeWorld(World& world) { return fuzzsupport::SmallWorld::wholeWorld(world); }
 
 // A server world of two players, features, units and an event.
 void buildServer() {
@@ -235,15 +174,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     }
     State& s = state();
     s.scratch = std::make_unique<fuzzsupport::ScratchDirectory>();
-    writeData(*s.scratch);
+    fuzzsupport::SmallWorld::write(*s.scratch);
     // "../Data/" is the scratch folder's data.
     std::filesystem::current_path(s.scratch->file("Binaries"));
     orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
     s.language = std::make_unique<orvek::core::LanguageManager>("language");
-    // The definitions listed by their shown names need their texts.
-    s.language->set("Technologies/Optics", "Optics");
-    s.language->set("Advancements/Zeal", "Zeal");
-    s.language->set("Factions/Pilgrims", "Pilgrims");
     buildServer();
     s.listing = loadedWorld(false);
     for (int i = 1; i + 1 < *argc; ++i) {

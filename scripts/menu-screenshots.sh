@@ -2,8 +2,11 @@
 # Plays the front end of the built client under Xvfb as a player would: the
 # main menu, New game, the set-up panel, Advanced into the lobby, Cancel back,
 # Start into the game; the local game server is the real
-# TarsuneServer that the client starts. Saves a screenshot of each screen in
-# <build>/Screenshots/Menu/ and ends the client.
+# TarsuneServer that the client starts. Then photographs what the world
+# screen opens by itself: the welcome report once the starter units are
+# placed, and the tip that closing it raises. Saves a screenshot of each
+# screen in <build>/Screenshots/Menu/ with the client's log and ends the
+# client. The client runs with --debug, which logs the reports it shows.
 #
 #   scripts/menu-screenshots.sh [BUILD]      (default: build/asan)
 set -euo pipefail
@@ -47,7 +50,7 @@ shot() {
 
 cd "$build/Binaries"
 env DISPLAY="$display" ALSOFT_DRIVERS=null HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
-    TARSUNE_PROCESS_CONTROL_SUFFIX="MenuRun$$" ./Tarsune --no-update > "$work/stdout.txt" 2> "$work/stderr.txt" &
+    TARSUNE_PROCESS_CONTROL_SUFFIX="MenuRun$$" ./Tarsune --no-update --debug > "$work/stdout.txt" 2> "$work/stderr.txt" &
 client=$!
 wait_for "Complete." 180
 shot MainMenu 3
@@ -68,6 +71,11 @@ wait_for "ANNOUNCE:" 60
 shot Countdown 1
 wait_for "Receiving the world" 60 || true
 shot StartingTheGame 6
-# The world arrives and the world screen takes over after the fade.
-shot InGame 40
+# The world arrives and the world screen takes over after the fade; the
+# report opens by itself once the map is quiet.
+wait_for "Report: FlavorWelcome" 240
+shot WelcomeReport 6
+# Close: the bottom-right button of the report centred on 1280 by 720.
+"$play" "$display" click 850 542
+shot AfterTheReport 4
 echo "the client's log: $shots/Tarsune.log"

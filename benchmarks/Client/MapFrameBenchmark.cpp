@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "benchmarks/support/WorldBenchmarking.h"
+#include "benchmarks/support/HugeMap.h"
 #include "engine/Core/Color.h"
 #include "engine/Core/Rand.h"
 #include "engine/Input/Input.h"
@@ -51,41 +51,8 @@ using orvek::core::Vector;
 using tarsune::client::scene::CameraManager;
 using tarsune::client::scene::WorldScene;
 
-constexpr float WIDTH = 1280.0f;
-constexpr float HEIGHT = 720.0f;
-
-struct Map {
-    Map() : world(tarsune::benchmarking::sharedLanguage(), true) {
-        orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
-        input = std::make_unique<orvek::input::Input>();
-        video = std::make_unique<tarsune::client::scene::Video>(*input);
-        video->getDisplay()->setMode(orvek::video::Display::WINDOWED, orvek::video::Display::Resolution(WIDTH, HEIGHT));
-        const std::string data = tarsune::benchmarking::repositoryData();
-        video->getShaderManager()->setFromDirectory(data + "Video/Shaders/", 1);
-        video->getMeshManager()->setFromDirectory(data + "Video/Meshes/", 1);
-        video->getMaterialManager()->setFromDirectory(data + "Video/Materials/", 1);
-        video->getTextureManager()->setFromDirectory(data + "Video/Textures/", 1);
-        video->getHeightfieldManager()->setFromDirectory(data + "Scene/Heightfields/", 1);
-        video->getShaderManager()->rebuild();
-        video->getMeshManager()->rebuild();
-        video->getTextureManager()->rebuild();
-        video->getMaterialManager()->rebuild();
-
-        tarsune::benchmarking::loadWorld(world, data);
-        world.setSuppressMessageSending(true);
-        world.getParameters().setSize(4);
-        world.getParameters().setShape(1);
-        for (unsigned int i = 0; i < 4; ++i) {
-            auto* player = new tarsune::world::Player(world, i == 0 ? "Ann" : "", i % 2 == 0 ? "Concord" : "Forge");
-            player->setHumanControlled(i == 0);
-            player->setAIControlled(i != 0);
-            world.getPlayerManager().add(player);
-        }
-        world.getParameters().setSeed(4242);
-        world.getResearchTree().generate();
-        world.getGenerator().generate();
-        world.setSuppressMessageSending(false);
-
+struct Map : tarsune::benchmarking::HugeMap {
+    Map() {
         scene = std::make_unique<WorldScene>(world, *video, *video->getHeightfieldManager(), nullptr, nullptr,
                                              input.get());
         scene->build();
@@ -167,9 +134,6 @@ struct Map {
         video->getDisplay()->setDefaultProjection();
     }
 
-    tarsune::world::World world;
-    std::unique_ptr<orvek::input::Input> input;
-    std::unique_ptr<tarsune::client::scene::Video> video;
     std::unique_ptr<WorldScene> scene;
     float defaultZoom = 0.0f;
 };

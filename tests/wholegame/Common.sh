@@ -428,6 +428,8 @@ save_rect="385 145 170 310"
 settings_rect="430 220 420 280"
 menu_rect="545 290 190 170"
 main_menu_rect="545 270 190 200"
+# The main menu's Quit button.
+menu_quit="640 473"
 report_close="850 542"
 tip_ok="646 211"
 economy_close="1038 641"
@@ -687,6 +689,54 @@ leave_game() {
     wait_log "$server_log" "Quit." "$server_mark" 120
 }
 
+# Waits until the main menu is back: its panel looks as it did at the start
+# (the screenshot menu.png) and holds still.
+wait_main_menu() {
+    local deadline=$((SECONDS + 300))
+    while changed "$work/menu.png" $main_menu_rect 0.05; do
+        ((SECONDS < deadline)) || fail "the main menu did not come back"
+        alive
+        sleep 0.5
+    done
+    wait_still $main_menu_rect 60
+}
+
+# Waits up to a minute until every server the client started has ended.
+wait_servers_ended() {
+    local deadline=$((SECONDS + 60)) server
+    for server in $servers; do
+        while kill -0 "$server" 2> /dev/null; do
+            ((SECONDS < deadline)) || fail "the server $server still runs after its client left"
+            sleep 0.25
+        done
+    done
+}
+
+# The last steps of a run from the main menu: Quit; the client leaves with
+# code 0, every server it started ends once its last client has left, and the
+# process table is empty again; the logs hold no fault.
+quit_game() {
+    local mark status table
+    step "Quit"
+    mark=$(lines "$log")
+    click_until $menu_quit "Quit." "$mark" 120
+    done_step
+
+    step "ProcessesEnded"
+    sample_memory
+    wait "$client"
+    status=$?
+    client_pid=$client
+    client=""
+    ((status == 0)) || fail "the client ended with code $status"
+    wait_servers_ended
+    table="$("$probe" table)" || fail "cannot read the process table"
+    [[ "$table" == "clients 0 servers 0" ]] || fail "the process table still holds $table"
+
+    step "Logs"
+    check_logs "$shots"/TarsuneServer-*.log
+}
+
 # A technology of the research tree's first or second column becomes the
 # research target, which its node then shows in the colour of the research
 # under way. The columns' technologies stand where the faction's knowledge
@@ -725,6 +775,13 @@ choose_research() {
 # How many times the client has opened a city screen since the log's line $1.
 city_screens_since() { tail -n "+$(($1 + 1))" "$log" | grep -cF "City screen: " || true; }
 
+# Return to map: the city screen closes and leaves the moving map behind.
+leave_city_screen() {
+    rest_on $return_to_map
+    settle=gone change_region 0.3 $city_statistics_rect click $return_to_map
+    answer_tips
+}
+
 # The city screen, opened by the turn button, takes its first production
 # option into its empty queue and goes back to the map. Argument: the
 # screenshot's name.
@@ -736,9 +793,7 @@ choose_production() {
     rest_on 760 12
     answer_tips
     shot "$(printf %02d "$step_number")-$step_name-$1"
-    rest_on $return_to_map
-    settle=gone change_region 0.3 $city_statistics_rect click $return_to_map
-    answer_tips
+    leave_city_screen
     rest_on 760 12
 }
 

@@ -197,7 +197,6 @@ menu_multiplayer="640 361"
 # Inside the main menu and inside each panel that takes its place, so that
 # the moving background beside them plays no part.
 menu_inner="535 250 210 220"
-menu_quit="640 473"
 login_rect="452 243 376 234"
 login_name="730 314"
 login_password="730 346"
@@ -398,13 +397,7 @@ done_step
 leave_and_quit
 
 step "ProcessesEnded"
-deadline=$((SECONDS + 60))
-for server in $servers; do
-    while kill -0 "$server" 2> /dev/null; do
-        ((SECONDS < deadline)) || fail "the server $server still runs after its client left"
-        sleep 0.25
-    done
-done
+wait_servers_ended
 for player in A B; do
     use_client $player
     table="$("$probe" table)" || fail "cannot read the process table of client $player"

@@ -285,32 +285,7 @@ leave_game
 cp "$server_log" "$shots/TarsuneServer-2.log"
 done_step
 
-step "Quit"
-mark=$(lines "$log")
-click_until 640 473 "Quit." "$mark" 120
-done_step
-
-step "ProcessesEnded"
-# The client leaves with code 0; each server it started ends once its last
-# client has left, and the process table is empty again.
-sample_memory
-wait "$client"
-status=$?
-client_pid=$client
-client=""
-((status == 0)) || fail "the client ended with code $status"
-deadline=$((SECONDS + 60))
-for server in $servers; do
-    while kill -0 "$server" 2> /dev/null; do
-        ((SECONDS < deadline)) || fail "the server $server still runs after its client left"
-        sleep 0.25
-    done
-done
-table="$("$probe" table)" || fail "cannot read the process table"
-[[ "$table" == "clients 0 servers 0" ]] || fail "the process table still holds $table"
-
-step "Logs"
-check_logs "$shots"/TarsuneServer-*.log
+quit_game
 
 step "Settings"
 # The settings file parses as the game reads it, holds the changed volume and

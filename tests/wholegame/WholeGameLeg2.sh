@@ -353,42 +353,10 @@ close_window "$game_over_rect" click $game_over_exit
 wait_log "$server_log" "Quit." "$server_mark" 600
 cp "$server_log" "$shots/TarsuneServer-1.log"
 xp move 760 12 || fail "cannot move the pointer"
-# The main menu is back once its panel looks as it did at the start.
-deadline=$((SECONDS + 300))
-while changed "$work/menu.png" $main_menu_rect 0.05; do
-    ((SECONDS < deadline)) || fail "the main menu did not come back"
-    alive
-    sleep 0.5
-done
-wait_still $main_menu_rect 60
+wait_main_menu
 done_step
 
-step "Quit"
-mark=$(lines "$log")
-click_until 640 473 "Quit." "$mark" 120
-done_step
-
-step "ProcessesEnded"
-# The client leaves with code 0; its server ended when the client left the
-# game, and the process table is empty again.
-sample_memory
-wait "$client"
-status=$?
-client_pid=$client
-client=""
-((status == 0)) || fail "the client ended with code $status"
-deadline=$((SECONDS + 60))
-for server in $servers; do
-    while kill -0 "$server" 2> /dev/null; do
-        ((SECONDS < deadline)) || fail "the server $server still runs after its client left"
-        sleep 0.25
-    done
-done
-table="$("$probe" table)" || fail "cannot read the process table"
-[[ "$table" == "clients 0 servers 0" ]] || fail "the process table still holds $table"
-
-step "Logs"
-check_logs "$shots"/TarsuneServer-*.log
+quit_game
 
 figures
 echo "wholegame: screenshots and logs in $shots"

@@ -467,9 +467,7 @@ answer_tips
 done_step
 
 step "ReturnToMap"
-rest_on $return_to_map
-settle=gone change_region 0.3 $city_statistics_rect click $return_to_map
-answer_tips
+leave_city_screen
 done_step
 
 step "Economy"
@@ -634,9 +632,7 @@ rest_on 760 12
 wait_still $population_rows_rect 30
 mark_screen city-before-turn
 done_step
-rest_on $return_to_map
-settle=gone change_region 0.3 $city_statistics_rect click $return_to_map
-answer_tips
+leave_city_screen
 rest_on 760 12
 
 # What a saved game holds of the human player, read as the game server would
@@ -824,9 +820,7 @@ changed "$work/before-buy-unit.png" $top_credits_rect 0.03 && fail "the credits 
 taken "unit's purchase"
 answer_tips
 done_step
-rest_on $return_to_map
-settle=gone change_region 0.3 $city_statistics_rect click $return_to_map
-answer_tips
+leave_city_screen
 # Escape clears a selection before it opens the game's menu or before a
 # click selects another unit: the unit still selected is let go first.
 clear_selection() {
@@ -896,42 +890,10 @@ xp move 760 12 || fail "cannot move the pointer"
 # Leaving the game takes the world screen's fade-out, frame by slow frame.
 wait_log "$server_log" "Quit." "$server_mark" 600
 cp "$server_log" "$shots/TarsuneServer-1.log"
-# The main menu is back once its panel looks as it did at the start.
-deadline=$((SECONDS + 300))
-while changed "$work/menu.png" $main_menu_rect 0.05; do
-    ((SECONDS < deadline)) || fail "the main menu did not come back"
-    alive
-    sleep 0.5
-done
-wait_still $main_menu_rect 60
+wait_main_menu
 done_step
 
-step "Quit"
-mark=$(lines "$log")
-click_until 640 473 "Quit." "$mark" 120
-done_step
-
-step "ProcessesEnded"
-# The client leaves with code 0; its server ended when the client left the
-# game, and the process table is empty again.
-sample_memory
-wait "$client"
-status=$?
-client_pid=$client
-client=""
-((status == 0)) || fail "the client ended with code $status"
-deadline=$((SECONDS + 60))
-for server in $servers; do
-    while kill -0 "$server" 2> /dev/null; do
-        ((SECONDS < deadline)) || fail "the server $server still runs after its client left"
-        sleep 0.25
-    done
-done
-table="$("$probe" table)" || fail "cannot read the process table"
-[[ "$table" == "clients 0 servers 0" ]] || fail "the process table still holds $table"
-
-step "Logs"
-check_logs "$shots"/TarsuneServer-*.log
+quit_game
 
 figures
 echo "wholegame: screenshots and logs in $shots"

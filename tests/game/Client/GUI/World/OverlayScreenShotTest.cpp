@@ -45,8 +45,8 @@
 #include "game/World/WorldGenerator.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
+#include "tests/game/Client/GUI/World/TinyServerWorld.h"
 #include "tests/game/Client/GUI/World/ReportAndTipTesting.h"
-#include "tests/support/WorldLoader.h"
 
 namespace {
 
@@ -68,22 +68,7 @@ protected:
         // drawn for the screenshots.
         shell->drawMap(false);
         shell->create();
-        server = new tarsune::world::World(*shell->core->getLanguageManager(), true);
-        testsupport::WorldLoader loader(*server);
-        loader.loadThreadMain(tarsune::core::Data::DIRECTORY);
-        server->setSuppressMessageSending(true);
-        server->getParameters().setSize(0);
-        server->getParameters().setShape(1);
-        for (unsigned int i = 0; i < 3; ++i) {
-            auto* player = new tarsune::world::Player(*server, i == 0 ? "Ada" : "", i == 0 ? "Concord" : "Forge");
-            player->setHumanControlled(i == 0);
-            player->setAIControlled(i != 0);
-            server->getPlayerManager().add(player);
-        }
-        server->getParameters().setSeed(4242);
-        server->getResearchTree().generate();
-        server->getGenerator().generate();
-        server->getParameters().setTurn(1);
+        server = clientguitesting::makeTinyServerWorld(*shell->core->getLanguageManager(), 3);
         // A city at the player's start, a stack of three of her tanks and a
         // rover next to it, and a rival's tank on the other side; she has
         // explored the whole map.

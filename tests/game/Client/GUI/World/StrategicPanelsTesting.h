@@ -31,7 +31,7 @@
 #include "game/World/WorldParameters.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
-#include "tests/support/WorldLoader.h"
+#include "tests/game/Client/GUI/World/TinyServerWorld.h"
 
 namespace strategicpanelstesting {
 
@@ -46,22 +46,7 @@ protected:
         // The panels cover the map; its pictures are the screenshots'.
         shell->drawMap(false);
         shell->create();
-        server = new tarsune::world::World(*shell->core->getLanguageManager(), true);
-        testsupport::WorldLoader loader(*server);
-        loader.loadThreadMain(tarsune::core::Data::DIRECTORY);
-        server->setSuppressMessageSending(true);
-        server->getParameters().setSize(0);
-        server->getParameters().setShape(1);
-        for (unsigned int i = 0; i < 2; ++i) {
-            auto* player = new tarsune::world::Player(*server, i == 0 ? "Ada" : "", i == 0 ? "Concord" : "Forge");
-            player->setHumanControlled(i == 0);
-            player->setAIControlled(i != 0);
-            server->getPlayerManager().add(player);
-        }
-        server->getParameters().setSeed(4242);
-        server->getResearchTree().generate();
-        server->getGenerator().generate();
-        server->getParameters().setTurn(1);
+        server = clientguitesting::makeTinyServerWorld(*shell->core->getLanguageManager(), 2);
         server->setSuppressMessageSending(false);
 
         listener = new orvek::network::Network();

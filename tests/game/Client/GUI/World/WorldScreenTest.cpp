@@ -93,8 +93,8 @@
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
+#include "tests/game/Client/GUI/World/TinyServerWorld.h"
 #include "tests/game/Client/GUI/PeerTesting.h"
-#include "tests/support/WorldLoader.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ NetworkMessage chat(signed char sender, signed char addressee, const std::string
 class WorldProbe : public orvek::core::Messenger {
 public:
     explicit WorldProbe(tarsune::world::World& world, std::function<void(unsigned int)> seen = nullptr)
-        : world(world), seen(std::move(seen)) {
+        : seen(std::move(seen)), world(world) {
         world.addReceiver(this);
     }
     ~WorldProbe() override { world.removeReceiver(this); }
@@ -166,22 +166,7 @@ protected:
     static void SetUpTestSuite() {
         shell = new Shell("English", {}, true);
         shell->create();
-        server = new tarsune::world::World(*shell->core->getLanguageManager(), true);
-        testsupport::WorldLoader loader(*server);
-        loader.loadThreadMain(tarsune::core::Data::DIRECTORY);
-        server->setSuppressMessageSending(true);
-        server->getParameters().setSize(0);
-        server->getParameters().setShape(1);
-        for (unsigned int i = 0; i < 3; ++i) {
-            auto* player = new tarsune::world::Player(*server, i == 0 ? "Ada" : "", i == 0 ? "Concord" : "Forge");
-            player->setHumanControlled(i == 0);
-            player->setAIControlled(i != 0);
-            server->getPlayerManager().add(player);
-        }
-        server->getParameters().setSeed(4242);
-        server->getResearchTree().generate();
-        server->getGenerator().generate();
-        server->getParameters().setTurn(1);
+        server = clientguitesting::makeTinyServerWorld(*shell->core->getLanguageManager(), 3);
         server->setSuppressMessageSending(false);
     }
 
