@@ -236,7 +236,7 @@ std::vector<float> Math::getGaussianKernel(unsigned int radius) {
     // Beyond this the kernel's length does not fit the coefficients' argument; its
     // middle coefficient overflows the float range long before.
     if (radius > std::numeric_limits<unsigned int>::max() / 2) {
-        throw std::overflow_error("Gaussian kernel radius " + toString(radius) + " is too large.");
+        ORVEK_THROW("Gaussian kernel radius " + toString(radius) + " is too large.");
     }
     const unsigned int n = 2 * radius;
     // Float coefficients are computed in double precision and overflow once
@@ -244,8 +244,12 @@ std::vector<float> Math::getGaussianKernel(unsigned int radius) {
     // exponent is capped there to stay within int.
     const float scale = std::ldexp(1.0f, -static_cast<int>(std::min(n, 150u)));
     std::vector<float> kernel;
-    for (unsigned int i = 0; i <= n; ++i) {
-        kernel.push_back(boost::math::binomial_coefficient<float>(n, i) * scale);
+    try {
+        for (unsigned int i = 0; i <= n; ++i) {
+            kernel.push_back(boost::math::binomial_coefficient<float>(n, i) * scale);
+        }
+    } catch (const std::overflow_error&) {
+        ORVEK_THROW("Gaussian kernel radius " + toString(radius) + " overflows the float range.");
     }
     return kernel;
 }

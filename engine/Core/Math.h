@@ -89,7 +89,7 @@ public:
     // Images: rows from the top, each dimension.x pixels of `channels` bytes.
     // Channels that are not a multiple of `step` copy the previous channel's result.
 
-    // 2 * radius + 1 binomial weights summing to 1; throws std::overflow_error
+    // 2 * radius + 1 binomial weights summing to 1; throws the engine's exception
     // from a radius of 66 on, where a coefficient exceeds the float range.
     static std::vector<float> getGaussianKernel(unsigned int radius);
     // Separable convolution with a kernel, first along rows, then along columns;

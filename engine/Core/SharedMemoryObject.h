@@ -4,6 +4,8 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/Core/Exception.h"
+
 #include <boost/interprocess/exceptions.hpp>
 #include <boost/interprocess/mapped_region.hpp>
 #include <boost/interprocess/permissions.hpp>
@@ -15,8 +17,10 @@ namespace orvek::core {
 // map at once. One process create()s it (a default T), the others open() it by
 // name; all read and write the record directly through getObject(), without
 // any locking. The named object outlives every instance until it is removed by
-// name (boost::interprocess::shared_memory_object::remove). Failures are the
-// interprocess library's exceptions, passed on unchanged.
+// name (boost::interprocess::shared_memory_object::remove). Failures of the
+// interprocess library are its exceptions, passed on unchanged (their error
+// codes tell a missing object from one that exists); an object too small for
+// the record is the engine's exception.
 template <typename T>
 class SharedMemoryObject {
     static_assert(std::is_trivially_copyable_v<T> && std::is_default_constructible_v<T>,
@@ -37,7 +41,7 @@ public:
                                                          boost::interprocess::read_write);
         boost::interprocess::mapped_region mapped(opened, boost::interprocess::read_write);
         if (mapped.get_size() < sizeof(T)) {
-            throw boost::interprocess::interprocess_exception("Shared memory object is smaller than its record.");
+            ORVEK_THROW("Shared memory object is smaller than its record.");
         }
         memory.swap(opened);
         region.swap(mapped);

@@ -2,18 +2,106 @@
 
 namespace orvek::input {
 
-// The keyboard's key codes (GLFW 3 numbering) that the engine reacts to.
+// The keyboard's key codes, in the window library's (GLFW 3) numbering: the one
+// table of them for the engine, the game and the tests.
 class Key {
 public:
     static constexpr int SPACE = 32;
+    static constexpr int APOSTROPHE = 39;
+    static constexpr int COMMA = 44;
+    static constexpr int MINUS = 45;
+    static constexpr int PERIOD = 46;
+    static constexpr int SLASH = 47;
+    static constexpr int DIGIT_0 = 48;
+    static constexpr int DIGIT_1 = 49;
+    static constexpr int DIGIT_2 = 50;
+    static constexpr int DIGIT_3 = 51;
+    static constexpr int DIGIT_4 = 52;
+    static constexpr int DIGIT_5 = 53;
+    static constexpr int DIGIT_6 = 54;
+    static constexpr int DIGIT_7 = 55;
+    static constexpr int DIGIT_8 = 56;
+    static constexpr int DIGIT_9 = 57;
+    static constexpr int SEMICOLON = 59;
+    static constexpr int EQUAL = 61;
+    static constexpr int A = 65;
+    static constexpr int B = 66;
+    static constexpr int C = 67;
+    static constexpr int D = 68;
+    static constexpr int E = 69;
+    static constexpr int F = 70;
+    static constexpr int G = 71;
+    static constexpr int H = 72;
+    static constexpr int I = 73;
+    static constexpr int J = 74;
+    static constexpr int K = 75;
+    static constexpr int L = 76;
+    static constexpr int M = 77;
+    static constexpr int N = 78;
+    static constexpr int O = 79;
+    static constexpr int P = 80;
+    static constexpr int Q = 81;
+    static constexpr int R = 82;
+    static constexpr int S = 83;
+    static constexpr int T = 84;
+    static constexpr int U = 85;
     static constexpr int V = 86;
+    static constexpr int W = 87;
+    static constexpr int X = 88;
+    static constexpr int Y = 89;
+    static constexpr int Z = 90;
+    static constexpr int LEFT_BRACKET = 91;
+    static constexpr int BACKSLASH = 92;
+    static constexpr int RIGHT_BRACKET = 93;
+    static constexpr int GRAVE_ACCENT = 96;
     static constexpr int ESCAPE = 256;
     static constexpr int ENTER = 257;
     static constexpr int TAB = 258;
     static constexpr int BACKSPACE = 259;
+    static constexpr int INSERT = 260;
+    static constexpr int DELETE = 261;
+    static constexpr int RIGHT = 262;
+    static constexpr int LEFT = 263;
+    static constexpr int DOWN = 264;
+    static constexpr int UP = 265;
+    static constexpr int PAGE_UP = 266;
+    static constexpr int PAGE_DOWN = 267;
+    static constexpr int HOME = 268;
+    static constexpr int END = 269;
+    static constexpr int CAPS_LOCK = 280;
+    static constexpr int SCROLL_LOCK = 281;
+    static constexpr int NUM_LOCK = 282;
+    static constexpr int PRINT_SCREEN = 283;
+    static constexpr int PAUSE = 284;
     static constexpr int F1 = 290;
+    static constexpr int F2 = 291;
+    static constexpr int F3 = 292;
     static constexpr int F4 = 293;
+    static constexpr int F5 = 294;
+    static constexpr int F6 = 295;
+    static constexpr int F7 = 296;
+    static constexpr int F8 = 297;
+    static constexpr int F9 = 298;
+    static constexpr int F10 = 299;
+    static constexpr int F11 = 300;
+    static constexpr int F12 = 301;
+    static constexpr int KEYPAD_0 = 320;
+    static constexpr int KEYPAD_1 = 321;
+    static constexpr int KEYPAD_2 = 322;
+    static constexpr int KEYPAD_3 = 323;
+    static constexpr int KEYPAD_4 = 324;
+    static constexpr int KEYPAD_5 = 325;
+    static constexpr int KEYPAD_6 = 326;
+    static constexpr int KEYPAD_7 = 327;
+    static constexpr int KEYPAD_8 = 328;
+    static constexpr int KEYPAD_9 = 329;
+    static constexpr int KEYPAD_DECIMAL = 330;
+    static constexpr int KEYPAD_DIVIDE = 331;
+    static constexpr int KEYPAD_MULTIPLY = 332;
+    static constexpr int KEYPAD_SUBTRACT = 333;
+    static constexpr int KEYPAD_ADD = 334;
     static constexpr int KEYPAD_ENTER = 335;
+    static constexpr int KEYPAD_EQUAL = 336;
     static constexpr int LEFT_SHIFT = 340;
     static constexpr int LEFT_CONTROL = 341;
     static constexpr int LEFT_ALT = 342;
@@ -22,6 +110,7 @@ public:
     static constexpr int RIGHT_CONTROL = 345;
     static constexpr int RIGHT_ALT = 346;
     static constexpr int RIGHT_SUPER = 347;
+    static constexpr int MENU = 348;
 };
 
 } // namespace orvek::input

@@ -1,7 +1,6 @@
 #include "engine/Scene/UpdateQueue.h"
 
-#include <stdexcept>
-
+#include "engine/Core/Exception.h"
 #include "engine/Core/Rand.h"
 #include "engine/Scene/Component.h"
 
@@ -16,7 +15,7 @@ constexpr std::size_t GUIDED_SHARES = 4;
 
 UpdateQueue::Barrier::Barrier(unsigned int count) : count(count) {
     if (count == 0) {
-        throw std::invalid_argument("barrier constructor: count cannot be zero.");
+        ORVEK_THROW("barrier constructor: count cannot be zero.");
     }
 }
 

@@ -26,7 +26,7 @@ namespace orvek::scene {
 // met at the closing barrier.
 class UpdateQueue {
 public:
-    // A thread count of 0 throws std::invalid_argument "barrier constructor:
+    // A thread count of 0 throws the engine's exception "barrier constructor:
     // count cannot be zero."; a worker that cannot be started throws the thread
     // library's exception after the workers already started have been ended.
     UpdateQueue(unsigned int id, unsigned int threadCount);

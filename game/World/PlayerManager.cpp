@@ -62,7 +62,7 @@ const VictoryKind& getVictoryKind(unsigned int code) {
             return kind;
         }
     }
-    throw std::invalid_argument("Unknown victory " + std::to_string(code) + ".");
+    ORVEK_THROW("Unknown victory " + std::to_string(code) + ".");
 }
 
 } // namespace
@@ -121,7 +121,7 @@ PlayerManager::PlayerManager(World& world, unsigned int threadCount)
     : world(world), pass(2), threadCount(threadCount) {
     resize(static_cast<unsigned int>(World::PLAYERS_MAX));
     if (threadCount == 0) {
-        throw std::invalid_argument("barrier constructor: count cannot be zero.");
+        ORVEK_THROW("barrier constructor: count cannot be zero.");
     }
     threads = std::make_unique<Threads>(threadCount);
     try {

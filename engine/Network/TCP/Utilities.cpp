@@ -1,10 +1,11 @@
 #include "engine/Network/TCP/Utilities.h"
 
+#include "engine/Core/Exception.h"
 #include "engine/Core/LexicalCast.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/system/system_error.hpp>
+#include <boost/system/error_code.hpp>
 
 namespace orvek::network::tcp {
 
@@ -24,14 +25,14 @@ std::string Utilities::resolve(const std::string& host, unsigned short port) {
     const auto results = resolver.resolve(boost::asio::ip::tcp::v4(), host, core::toString(port),
                                           boost::asio::ip::resolver_base::flags(), error);
     if (error) {
-        throw boost::system::system_error(error, "resolve");
+        ORVEK_THROW("resolve: " + error.message());
     }
     if (results.empty()) {
-        throw boost::system::system_error(boost::asio::error::host_not_found, "resolve");
+        ORVEK_THROW("resolve: " + boost::system::error_code(boost::asio::error::host_not_found).message());
     }
     const std::string text = results.begin()->endpoint().address().to_string(error);
     if (error) {
-        throw boost::system::system_error(error);
+        ORVEK_THROW("resolve: " + error.message());
     }
     return text;
 }

@@ -38,8 +38,8 @@ public:
 
     // The numeric text of the first IPv4 address of the host (an empty host is
     // looked up as absent, giving the loopback address). Blocks the calling
-    // thread; throws boost::system::system_error ("resolve") when the look-up
-    // fails.
+    // thread; throws the engine's exception ("resolve: " and the reason) when
+    // the look-up fails.
     static std::string resolve(const std::string& host, unsigned short port);
 };
 

@@ -4,6 +4,7 @@
 #include "tests/engine/Core/MathsTesting.h"
 #include "tests/support/Exceptions.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -259,11 +260,14 @@ TEST(MathTest, GaussianKernel) {
     EXPECT_EQ(wide.front(), std::ldexp(1.0f, -130));
     EXPECT_EQ(wide.back(), wide.front());
     EXPECT_GT(wide[65], 0.06f);
-    EXPECT_EQ(testsupport::thrownText<std::overflow_error>([] { Math::getGaussianKernel(66); }), "Error in function boost::math::binomial_coefficient<float>(unsigned,unsigned): numeric overflow");
+    const auto thrown = [](unsigned int radius) {
+        return testsupport::thrownText<orvek::core::Exception>([radius] { Math::getGaussianKernel(radius); });
+    };
+    EXPECT_THAT(thrown(66), ::testing::EndsWith(": Error: Gaussian kernel radius 66 overflows the float range."));
     // Radii whose kernel length does not fit an unsigned int, or whose 2^-n underflows.
-    EXPECT_EQ(testsupport::thrownText<std::overflow_error>([] { Math::getGaussianKernel(1u << 30); }), "Error in function boost::math::binomial_coefficient<float>(unsigned,unsigned): numeric overflow");
-    EXPECT_EQ(testsupport::thrownText<std::overflow_error>([] { Math::getGaussianKernel(0x80000000u); }), "Gaussian kernel radius 2147483648 is too large.");
-    EXPECT_EQ(testsupport::thrownText<std::overflow_error>([] { Math::getGaussianKernel(0xFFFFFFFFu); }), "Gaussian kernel radius 4294967295 is too large.");
+    EXPECT_THAT(thrown(1u << 30), ::testing::EndsWith(": Error: Gaussian kernel radius 1073741824 overflows the float range."));
+    EXPECT_THAT(thrown(0x80000000u), ::testing::EndsWith(": Error: Gaussian kernel radius 2147483648 is too large."));
+    EXPECT_THAT(thrown(0xFFFFFFFFu), ::testing::EndsWith(": Error: Gaussian kernel radius 4294967295 is too large."));
 }
 
 TEST(MathTest, Convolution) {

@@ -9,6 +9,7 @@
 
 #include <boost/interprocess/exceptions.hpp>
 #include <boost/interprocess/shared_memory_object.hpp>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/Core/Process.h"
@@ -20,7 +21,6 @@ namespace {
 
 using orvek::core::Process;
 using Memory = orvek::core::SharedMemoryObject<SharedRecord>;
-using boost::interprocess::interprocess_exception;
 
 using coretesting::SHARED_MEMORY_HELPER;
 
@@ -140,8 +140,8 @@ TEST_F(SharedMemoryObjectTest, AnObjectTooSmallForTheRecordIsRefused) {
     ASSERT_EQ(::ftruncate(handle, 4), 0);
     ::close(handle);
     Memory memory(name);
-    EXPECT_EQ(testsupport::thrownText<interprocess_exception>([&] { memory.open(); }),
-              "Shared memory object is smaller than its record.");
+    EXPECT_THAT(testsupport::thrownText<orvek::core::Exception>([&] { memory.open(); }),
+                ::testing::EndsWith(": Error: Shared memory object is smaller than its record."));
     EXPECT_EQ(memory.getObject(), nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/Scene/UpdateQueue.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Core/Exception.h"
 #include "engine/Core/Rand.h"
 #include "engine/Scene/Scene.h"
 #include "engine/Scene/SceneFactory.h"
@@ -190,12 +192,13 @@ TEST_F(UpdateQueueTest, EmptyQueuesPassBothBarriers) {
 }
 
 TEST_F(UpdateQueueTest, ThreadCountZeroIsRefused) {
-    const std::string text = "barrier constructor: count cannot be zero.";
-    EXPECT_EQ(testsupport::thrownText<std::invalid_argument>([] { orvek::scene::UpdateQueue queue(3, 0); }), text);
+    const std::string text = ": Error: barrier constructor: count cannot be zero.";
+    EXPECT_THAT(testsupport::thrownText<orvek::core::Exception>([] { orvek::scene::UpdateQueue queue(3, 0); }),
+                ::testing::EndsWith(text));
     orvek::scene::UpdateQueue* made = nullptr;
-    EXPECT_EQ(testsupport::thrownText<std::invalid_argument>(
-                  [&] { made = stage.getScene().getFactory()->createUpdateQueue(3, 0); }),
-              text);
+    EXPECT_THAT(testsupport::thrownText<orvek::core::Exception>(
+                    [&] { made = stage.getScene().getFactory()->createUpdateQueue(3, 0); }),
+                ::testing::EndsWith(text));
     EXPECT_EQ(made, nullptr);
 }
 

@@ -9,8 +9,10 @@
 #include <thread>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/Core/Exception.h"
 #include "engine/Core/Rand.h"
 #include "game/World/AI/AI.h"
 #include "game/World/AI/AIPass.h"
@@ -226,8 +228,8 @@ TEST_F(PlayerManagerTest, ThreadCountZeroIsRefusedAndWorkersEndWithTheTable) {
     try {
         PlayerManager table(*world, 0);
         FAIL() << "a table without threads was made";
-    } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "barrier constructor: count cannot be zero.");
+    } catch (const orvek::core::Exception& e) {
+        EXPECT_THAT(e.what(), ::testing::EndsWith(": Error: barrier constructor: count cannot be zero."));
     }
     // Workers waiting at the barrier, with or without a pass before, end
     // with the table.

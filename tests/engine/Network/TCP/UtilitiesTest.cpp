@@ -1,6 +1,7 @@
 #include "engine/Network/TCP/Utilities.h"
 
-#include <boost/system/system_error.hpp>
+#include "engine/Core/Exception.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,8 +28,8 @@ TEST(Utilities, IPv6AndMalformedHostsThrowTheResolveError) {
         try {
             Utilities::resolve(host, 80);
             ADD_FAILURE() << host << " resolved";
-        } catch (const boost::system::system_error& error) {
-            EXPECT_NE(std::string(error.what()).find("resolve"), std::string::npos) << error.what();
+        } catch (const orvek::core::Exception& error) {
+            EXPECT_NE(std::string(error.what()).find(": Error: resolve: "), std::string::npos) << error.what();
         }
     }
 }

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Checks scripts/check-includes.sh: the repository's own tree holds to the
+# include rules, and each case of a small tree below either holds (ok) or
+# breaks them (broken), as the rule table says.
+#
+#   IncludeRules.sh SCRIPT ROOT
+set -uo pipefail
+script="$1"
+root="$2"
+work="$(mktemp -d "${TMPDIR:-/tmp}/tarsune-include-rules.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+if ! out=$(bash "$script" "$root" 2>&1); then
+    echo "The repository breaks its include rules:"; echo "$out"; failures=1
+fi
+
+# expected file include
+cases='
+ok engine/Video/Texture.cpp engine/Core/Packet.h
+ok engine/GUI/Button.cpp engine/Network/TCP/TCP.h
+ok game/World/City.cpp game/Core/Data.h
+ok game/Client/GUI/World/Map/ArmyPanel.cpp game/Client/Scene/WorldScene.h
+ok game/Server/Lobby.h game/World/World.h
+broken engine/Core/Box.cpp game/World/World.h
+broken engine/Core/Box.cpp engine/Video/Texture.h
+broken engine/Network/TCP/TCP.cpp engine/GUI/GUI.h
+broken game/World/City.cpp game/Client/GUI/CityListItem.h
+broken game/World/City.cpp engine/Video/Texture.h
+broken game/Core/Data.cpp game/World/World.h
+broken game/Client/Scene/WorldScene.cpp game/Client/GUI/World/WorldScreen.h
+broken game/Server/Lobby.cpp game/Client/Core/Data.h
+broken game/Network/Online.cpp tests/support/Wait.h
+ok engine/Core/Packet.cpp engine/Core/Packet.h
+broken game/Tools/Extra.cpp engine/Core/Packet.h
+'
+while read -r expected file include; do
+    [ -n "$expected" ] || continue
+    tree="$work/tree"
+    rm -rf "$tree"
+    mkdir -p "$tree/$(dirname "$file")" "$tree/engine" "$tree/game"
+    printf '#include "%s"\n' "$include" > "$tree/$file"
+    if bash "$script" "$tree" > "$work/out" 2>&1; then got=ok; else got=broken; fi
+    if [ "$got" != "$expected" ]; then
+        echo "$file including $include: expected $expected, got $got"; cat "$work/out"; failures=1
+    fi
+done <<< "$cases"
+if [ "$failures" -eq 0 ]; then echo "Include rules: every case as expected."; fi
+exit "$failures"
