@@ -29,6 +29,7 @@
 #include "engine/GUI/TextBox.h"
 #include "engine/GUI/TextField.h"
 #include "engine/Input/Input.h"
+#include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Network/Network.h"
 #include "engine/Network/TCP/Client.h"
@@ -50,17 +51,13 @@
 
 namespace tarsune::client::gui {
 
+using orvek::input::Key;
+
 namespace {
 
 using orvek::core::Vector;
 using orvek::video::Text;
 
-constexpr int KEY_SLASH = 47;
-constexpr int KEY_GRAVE_ACCENT = 96;
-constexpr int KEY_ENTER = 257;
-constexpr int KEY_DOWN = 264;
-constexpr int KEY_UP = 265;
-constexpr int KEY_KP_ENTER = 335;
 
 constexpr unsigned int LOG_FADE = 500;
 const Vector DROP_LIST_DIMENSION(120.0f, 20.0f);
@@ -287,7 +284,7 @@ void ChatContainer::showHistoryEntry() {
 
 bool ChatContainer::handle() {
     const orvek::input::Keyboard& keyboard = *getInput().getKeyboard();
-    if (keyboard.isKeyPress(KEY_ENTER) || keyboard.isKeyPress(KEY_KP_ENTER)) {
+    if (keyboard.isKeyPress(Key::ENTER) || keyboard.isKeyPress(Key::KEYPAD_ENTER)) {
         if (textBox->isInput()) {
             textBox->endInput();
             textBox->sendMessage(orvek::gui::MessageType::SELECTED, nullptr);
@@ -300,8 +297,8 @@ bool ChatContainer::handle() {
         return true;
     }
     const std::vector<int> alone;
-    const bool down = keyboard.isKeysPress(KEY_DOWN, alone) || keyboard.isKeyRepeat(KEY_DOWN);
-    const bool up = keyboard.isKeysPress(KEY_UP, alone) || keyboard.isKeyRepeat(KEY_UP);
+    const bool down = keyboard.isKeysPress(Key::DOWN, alone) || keyboard.isKeyRepeat(Key::DOWN);
+    const bool up = keyboard.isKeysPress(Key::UP, alone) || keyboard.isKeyRepeat(Key::UP);
     if ((down || up) && textBox->isInput()) {
         if (!history.empty()) {
             if (down) {
@@ -313,11 +310,11 @@ bool ChatContainer::handle() {
         }
         return true;
     }
-    if (keyboard.isKeysPress(KEY_SLASH, alone) && !textBox->isInput()) {
+    if (keyboard.isKeysPress(Key::SLASH, alone) && !textBox->isInput()) {
         textBox->beginInput();
         return true;
     }
-    if (keyboard.isKeysPress(KEY_GRAVE_ACCENT, alone) && !keepBackgroundVisible) {
+    if (keyboard.isKeysPress(Key::GRAVE_ACCENT, alone) && !keepBackgroundVisible) {
         setBackgroundVisible(!isBackgroundVisible());
         timer.stop();
         return true;

@@ -11,16 +11,17 @@
 #include "engine/GUI/Layout.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/Panel.h"
+#include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
 
 namespace tarsune::client::gui {
+
+using orvek::input::Key;
 
 namespace {
 
 using orvek::core::Vector;
 
-constexpr int KEY_ENTER = 257;
-constexpr int KEY_KP_ENTER = 335;
 
 } // namespace
 
@@ -52,8 +53,8 @@ orvek::gui::Button* DialogParts::addButton(orvek::gui::Panel& panel, orvek::gui:
     button->setCaption(orvek::video::Text(panel.getCore()->getLanguageManager()->get(key)));
     button->addReceiver(&panel);
     if (withKeys) {
-        button->addKey(KEY_ENTER, std::vector<int>());
-        button->addKey(KEY_KP_ENTER, std::vector<int>());
+        button->addKey(Key::ENTER, std::vector<int>());
+        button->addKey(Key::KEYPAD_ENTER, std::vector<int>());
     }
     return button;
 }

@@ -11,6 +11,7 @@
 #include "engine/GUI/Hint.h"
 #include "engine/GUI/Label.h"
 #include "engine/Input/Input.h"
+#include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Video/AnimationManager.h"
 #include "engine/Video/Display.h"
@@ -30,21 +31,11 @@
 
 namespace tarsune::client::gui {
 
+using orvek::input::Key;
+
 namespace {
 
 // Key codes of the window system.
-constexpr int KEY_P = 80;
-constexpr int KEY_H = 72;
-constexpr int KEY_ENTER = 257;
-constexpr int KEY_KP_ENTER = 335;
-constexpr int KEY_PRINT_SCREEN = 283;
-constexpr int KEY_F2 = 291;
-constexpr int KEY_F3 = 292;
-constexpr int KEY_LEFT_SHIFT = 340;
-constexpr int KEY_LEFT_CONTROL = 341;
-constexpr int KEY_LEFT_ALT = 342;
-constexpr int KEY_RIGHT_SHIFT = 344;
-constexpr int KEY_RIGHT_CONTROL = 345;
 
 } // namespace
 
@@ -60,24 +51,24 @@ bool Screen::handle() {
     if (!keyboard.isKeyPress()) {
         return orvek::gui::Screen::handle();
     }
-    if (keyboard.isKeyPress(KEY_PRINT_SCREEN) ||
-        (keyboard.isKeyPress(KEY_P) &&
-         (keyboard.isKeyActive(KEY_LEFT_CONTROL) || keyboard.isKeyActive(KEY_RIGHT_CONTROL)))) {
+    if (keyboard.isKeyPress(Key::PRINT_SCREEN) ||
+        (keyboard.isKeyPress(Key::P) &&
+         (keyboard.isKeyActive(Key::LEFT_CONTROL) || keyboard.isKeyActive(Key::RIGHT_CONTROL)))) {
         return handleScreenShot();
     }
-    if (keyboard.isKeysPress(KEY_ENTER, KEY_LEFT_ALT) || keyboard.isKeysPress(KEY_KP_ENTER, KEY_LEFT_ALT)) {
+    if (keyboard.isKeysPress(Key::ENTER, Key::LEFT_ALT) || keyboard.isKeysPress(Key::KEYPAD_ENTER, Key::LEFT_ALT)) {
         return handleDisplayMode();
     }
-    if (keyboard.isKeysPress(KEY_H, KEY_LEFT_CONTROL) || keyboard.isKeysPress(KEY_H, KEY_RIGHT_CONTROL)) {
+    if (keyboard.isKeysPress(Key::H, Key::LEFT_CONTROL) || keyboard.isKeysPress(Key::H, Key::RIGHT_CONTROL)) {
         toggleHUDVisible(true);
         return true;
     }
-    if (keyboard.isKeysPress(KEY_F2, KEY_LEFT_ALT)) {
+    if (keyboard.isKeysPress(Key::F2, Key::LEFT_ALT)) {
         orvek::core::logger.logInfo("Refreshing resources ...");
         reload(true);
         return true;
     }
-    if (keyboard.isKeysPress(KEY_F3, KEY_LEFT_ALT)) {
+    if (keyboard.isKeysPress(Key::F3, Key::LEFT_ALT)) {
         orvek::core::logger.logInfo("Reloading resources ...");
         reload(false);
         return true;
@@ -87,12 +78,12 @@ bool Screen::handle() {
 
 bool Screen::handleScreenShot() {
     const orvek::input::Keyboard& keyboard = *getInput().getKeyboard();
-    const bool withoutHUD = keyboard.isKeyActive(KEY_LEFT_SHIFT) || keyboard.isKeyActive(KEY_RIGHT_SHIFT);
+    const bool withoutHUD = keyboard.isKeyActive(Key::LEFT_SHIFT) || keyboard.isKeyActive(Key::RIGHT_SHIFT);
     if (withoutHUD) {
         toggleHUDVisible(false);
         getGUI().render();
     }
-    const unsigned int format = keyboard.isKeyActive(KEY_LEFT_ALT) ? orvek::video::Display::IMAGE_FORMAT_PNG
+    const unsigned int format = keyboard.isKeyActive(Key::LEFT_ALT) ? orvek::video::Display::IMAGE_FORMAT_PNG
                                                                    : orvek::video::Display::IMAGE_FORMAT_JPEG;
     // The HUD comes back whatever the capture did.
     try {

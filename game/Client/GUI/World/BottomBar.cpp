@@ -15,6 +15,7 @@
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/Panel.h"
+#include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/World/CompendiumPanel.h"
 #include "game/Client/GUI/World/DiplomacyPanel.h"
@@ -34,11 +35,12 @@
 
 namespace tarsune::client::gui::world {
 
+using orvek::input::Key;
+
 namespace {
 
 using orvek::core::Vector;
 
-constexpr int KEY_F1 = 290;
 
 } // namespace
 
@@ -72,7 +74,7 @@ BottomBar::BottomBar(WorldHUD& hud)
         {&workshopButton, "GUI/Workshop", hud.getWorkshopPanel()},
         {&eventsButton, "GUI/Events", hud.getEventsPanel()},
     };
-    int key = KEY_F1;
+    int key = Key::F1;
     for (const Binding& binding : bindings) {
         orvek::gui::Button* button = getFactory().createButton();
         *binding.button = button;

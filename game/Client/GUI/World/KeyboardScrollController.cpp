@@ -1,5 +1,6 @@
 #include "game/Client/GUI/World/KeyboardScrollController.h"
 
+#include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/GUI/GUI.h"
 #include "engine/Input/Input.h"
@@ -10,12 +11,10 @@
 
 namespace tarsune::client::gui::world {
 
+using orvek::input::Key;
+
 namespace {
 
-constexpr int KEY_RIGHT = 262;
-constexpr int KEY_LEFT = 263;
-constexpr int KEY_DOWN = 264;
-constexpr int KEY_UP = 265;
 
 } // namespace
 
@@ -31,7 +30,7 @@ bool KeyboardScrollController::handle() {
         return false;
     }
     const int key = keyboard.getKey();
-    if (key != KEY_LEFT && key != KEY_RIGHT && key != KEY_UP && key != KEY_DOWN) {
+    if (key != Key::LEFT && key != Key::RIGHT && key != Key::UP && key != Key::DOWN) {
         return false;
     }
     tarsune::client::scene::WorldScene* scene = hud.getScreen().getScene();
@@ -40,11 +39,11 @@ bool KeyboardScrollController::handle() {
     }
     tarsune::client::scene::CameraManager& camera = scene->getCameraManager();
     const float impulse = press ? 1.0f : 0.0f;
-    if (key == KEY_LEFT) {
+    if (key == Key::LEFT) {
         camera.setKeyboardScrollLeft(impulse);
-    } else if (key == KEY_RIGHT) {
+    } else if (key == Key::RIGHT) {
         camera.setKeyboardScrollRight(impulse);
-    } else if (key == KEY_UP) {
+    } else if (key == Key::UP) {
         camera.setKeyboardScrollUp(impulse);
     } else {
         camera.setKeyboardScrollDown(impulse);

@@ -16,6 +16,7 @@
 #include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/Input/Input.h"
+#include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUIFactory.h"
@@ -36,14 +37,13 @@
 
 namespace tarsune::client::gui::world {
 
+using orvek::input::Key;
+
 namespace {
 
 using orvek::core::Vector;
 using tarsune::world::Unit;
 
-constexpr int LEFT_SHIFT = 340;
-constexpr int LEFT_CONTROL = 341;
-constexpr int RIGHT_SHIFT = 344;
 const Vector SORT_LIST_DIMENSION(180.0f, 20.0f);
 
 struct SortKey {
@@ -235,9 +235,9 @@ void MilitaryPanel::onMessage(const orvek::core::Message& message) {
             }
             const std::vector<Unit*> same = world.getController().getSelectableUnits(unit->getType()->getCategory());
             const orvek::input::Keyboard* keyboard = getInput().getKeyboard();
-            const bool add = keyboard != nullptr && (keyboard->isKeyActive(LEFT_CONTROL) ||
-                                                     keyboard->isKeyActive(LEFT_SHIFT) ||
-                                                     keyboard->isKeyActive(RIGHT_SHIFT));
+            const bool add = keyboard != nullptr && (keyboard->isKeyActive(Key::LEFT_CONTROL) ||
+                                                     keyboard->isKeyActive(Key::LEFT_SHIFT) ||
+                                                     keyboard->isKeyActive(Key::RIGHT_SHIFT));
             if (add) {
                 map->addToSelection(same);
             } else {

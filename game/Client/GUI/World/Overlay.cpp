@@ -10,6 +10,7 @@
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/Input/Input.h"
+#include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Scene/PerspectiveCamera.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
@@ -39,6 +40,8 @@
 
 namespace tarsune::client::gui::world {
 
+using orvek::input::Key;
+
 namespace {
 
 using orvek::core::Vector;
@@ -47,10 +50,6 @@ using tarsune::world::Territory;
 using tarsune::world::Unit;
 using tarsune::world::WorldMessage;
 
-constexpr int KEY_U = 85;
-constexpr int KEY_Y = 89;
-constexpr int KEY_LEFT_CONTROL = 341;
-constexpr int KEY_RIGHT_CONTROL = 345;
 
 // Unlinks the overlay from its layer, deletes it and empties its slot.
 template <typename T>
@@ -175,13 +174,13 @@ Overlay::~Overlay() {
 bool Overlay::handle() {
     const orvek::input::Keyboard& keyboard = *getInput().getKeyboard();
     auto control = [&keyboard](int key) {
-        return keyboard.isKeysPress(key, KEY_LEFT_CONTROL) || keyboard.isKeysPress(key, KEY_RIGHT_CONTROL);
+        return keyboard.isKeysPress(key, Key::LEFT_CONTROL) || keyboard.isKeysPress(key, Key::RIGHT_CONTROL);
     };
-    if (control(KEY_Y)) {
+    if (control(Key::Y)) {
         setYieldOverlaysVisible(!yieldLayer->isVisible());
         return true;
     }
-    if (control(KEY_U)) {
+    if (control(Key::U)) {
         setUnitOverlaysVisible(!unitLayer->isVisible());
         return true;
     }

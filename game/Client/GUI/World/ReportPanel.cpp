@@ -30,6 +30,7 @@
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/TextField.h"
 #include "engine/Input/Input.h"
+#include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Video/Text.h"
 #include "engine/Video/TextureManager.h"
@@ -67,6 +68,8 @@
 #include "game/World/WorldParameters.h"
 
 namespace tarsune::client::gui::world {
+
+using orvek::input::Key;
 
 namespace {
 
@@ -312,7 +315,7 @@ void ReportPanel::onMessage(const orvek::core::Message& message) {
 
 void ReportPanel::close() {
     const orvek::input::Keyboard* keyboard = getInput().getKeyboard();
-    if (keyboard != nullptr && (keyboard->isKeyActive(LEFT_CONTROL) || keyboard->isKeyActive(RIGHT_CONTROL))) {
+    if (keyboard != nullptr && (keyboard->isKeyActive(Key::LEFT_CONTROL) || keyboard->isKeyActive(Key::RIGHT_CONTROL))) {
         clear();
         setVisible(false, true);
         return;

@@ -38,9 +38,6 @@ public:
     static constexpr float WIDTH = 530.0f;
     static constexpr float HEIGHT = 389.0f;
     static constexpr float IMAGE_FIELD_WIDTH = 184.0f;
-    // GLFW codes of the Control keys that make Close discard every report.
-    static constexpr int LEFT_CONTROL = 341;
-    static constexpr int RIGHT_CONTROL = 345;
 
     explicit ReportPanel(WorldHUD& hud);
     ~ReportPanel() override;

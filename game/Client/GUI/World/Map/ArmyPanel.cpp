@@ -41,7 +41,6 @@ using tarsune::world::WorldMessage;
 
 namespace {
 
-constexpr int KEY_A = 65;
 constexpr float ROW_HEIGHT = 38.0f;
 
 } // namespace
@@ -166,7 +165,7 @@ void ArmyPanel::refreshDimension() {
 bool ArmyPanel::handle() {
     const orvek::input::Keyboard& keyboard = *getInput().getKeyboard();
     if (territory != nullptr &&
-        (keyboard.isKeysPress(KEY_A, Key::LEFT_CONTROL) || keyboard.isKeysPress(KEY_A, Key::RIGHT_CONTROL))) {
+        (keyboard.isKeysPress(Key::A, Key::LEFT_CONTROL) || keyboard.isKeysPress(Key::A, Key::RIGHT_CONTROL))) {
         hud.setSelection(territory->getSelectableControllerUnits(), false, true);
         return true;
     }

@@ -65,13 +65,13 @@
 namespace tarsune::client::gui::world::map {
 
 using orvek::core::Vector;
+using orvek::input::Key;
 using tarsune::world::Order;
 using tarsune::world::Unit;
 
 namespace {
 
-constexpr int ALT = orvek::input::Key::LEFT_ALT;
-constexpr int DELETE_KEY = 261;
+constexpr int ALT = Key::LEFT_ALT;
 
 // The shortcut of an order: the key, and Alt or nothing as its modifier.
 const std::map<std::string, std::pair<int, bool>>& shortcuts() {
@@ -80,7 +80,7 @@ const std::map<std::string, std::pair<int, bool>>& shortcuts() {
         {Order::BUILD_FARM, {'F', false}},        {Order::BUILD_FORT, {'O', false}},
         {Order::BUILD_MINE, {'M', false}},        {Order::BUILD_ROAD, {'R', false}},
         {Order::CLEAR_FOREST, {'T', true}},       {Order::CLEAR_FUNGUS, {'U', true}},
-        {Order::CLEAR_WASTELAND, {'W', true}},    {Order::DISBAND, {DELETE_KEY, false}},
+        {Order::CLEAR_WASTELAND, {'W', true}},    {Order::DISBAND, {Key::DELETE, false}},
         {Order::HOLD_POSITION, {'D', false}},     {Order::GROW_FOREST, {'T', false}},
         {Order::GROW_FUNGUS, {'U', false}},       {Order::GUARD, {'G', false}},
         {Order::HEAL, {'H', false}},              {Order::IMPROVE_CLOSEST_CITY, {'A', true}},

@@ -10,6 +10,7 @@
 #include "engine/GUI/AbstractListItem.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/DropList.h"
+#include "engine/Input/Key.h"
 #include "engine/GUI/List.h"
 #include "engine/GUI/MessageType.h"
 #include "game/Client/GUI/World/CompendiumPanel.h"
@@ -273,7 +274,7 @@ TEST_F(ReportPanelTest, ClosingAVictoryOpensTheGameOverPanelUnlessControlIsHeld)
     hud().getGameOverPanel()->setVisible(false, true);
     close();
 
-    for (int control : {ReportPanel::LEFT_CONTROL, ReportPanel::RIGHT_CONTROL}) {
+    for (int control : {orvek::input::Key::LEFT_CONTROL, orvek::input::Key::RIGHT_CONTROL}) {
         raise(Event::FlavorEconomyVictory);
         raise(Event::FlavorCityBuilt);
         raise(Event::FlavorWarDeclared);
