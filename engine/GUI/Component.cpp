@@ -1,6 +1,7 @@
 #include "engine/GUI/Component.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <boost/format.hpp>
 
@@ -374,14 +375,9 @@ void Component::setHint(const orvek::video::Text& text, bool parse) {
         setHint(nullptr);
         return;
     }
-    Label* label = getFactory().createLabel(orvek::video::Text(""));
-    try {
-        label->setCaption(text, parse);
-    } catch (...) {
-        delete label;
-        throw;
-    }
-    setHint(label);
+    std::unique_ptr<Label> label(getFactory().createLabel(orvek::video::Text("")));
+    label->setCaption(text, parse);
+    setHint(label.release());
 }
 
 void Component::setHovered(bool value) {

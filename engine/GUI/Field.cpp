@@ -3,6 +3,8 @@
 #include "engine/GUI/Layout.h"
 #include "engine/GUI/LayoutContainer.h"
 
+#include <memory>
+
 namespace orvek::gui {
 
 using orvek::core::Box;
@@ -10,13 +12,10 @@ using orvek::core::Vector;
 
 Field::Field(GUI& gui, const Vector& position, const Vector& dimension, Layout* layout)
     : ContentContainer(gui, position, dimension, Box(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f)), nullptr) {
-    try {
-        setBackgroundSurface("field");
-    } catch (...) {
-        delete layout;
-        throw;
-    }
-    getContent().setLayout(layout);
+    // The layout is ours from here on, also when the surface cannot be set.
+    std::unique_ptr<Layout> owned(layout);
+    setBackgroundSurface("field");
+    getContent().setLayout(owned.release());
 }
 
 Field::~Field() = default;

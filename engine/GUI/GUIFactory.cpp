@@ -28,6 +28,8 @@
 #include "engine/GUI/TextField.h"
 #include "engine/Video/Text.h"
 
+#include <memory>
+
 namespace orvek::gui {
 
 using orvek::core::Vector;
@@ -50,14 +52,9 @@ Button* GUIFactory::createButton() const {
 }
 
 Button* GUIFactory::createButton(const orvek::video::Text& caption) const {
-    Button* button = createButton();
-    try {
-        button->setCaption(caption);
-    } catch (...) {
-        delete button;
-        throw;
-    }
-    return button;
+    std::unique_ptr<Button> button(createButton());
+    button->setCaption(caption);
+    return button.release();
 }
 
 CheckBox* GUIFactory::createCheckBox() const {

@@ -20,6 +20,8 @@
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
 
+#include <memory>
+
 namespace tarsune::client::scene::overlay {
 
 using orvek::core::Vector;
@@ -99,7 +101,7 @@ void OverlayView::showConfirmation(const tarsune::world::Unit& unit) {
     if (unit.getTerritory() == nullptr) {
         return;
     }
-    auto* marker = new Confirmation(*this);
+    auto marker = std::make_unique<Confirmation>(*this);
     marker->setMarkerColor(unit.getOrderName() == tarsune::world::Order::ATTACK ? Vector(1.0f, 0.0f, 0.0f, 1.0f)
                                                                                 : Vector(0.0f, 1.0f, 0.0f, 1.0f));
     marker->setMesh("QuadTextured");
@@ -113,14 +115,11 @@ void OverlayView::showConfirmation(const tarsune::world::Unit& unit) {
     Vector position = intersection.getGroundIntersection(0.0f) - centre;
     position.setZ(0.0f);
     marker->setPosition(position);
-    try {
-        marker->addToRenderQueue(WorldScene::RenderQueueID::OVERLAY, "Order", 0);
-    } catch (...) {
-        delete marker;
-        throw;
-    }
-    scene.addToTerritoryNode(unit.getTerritory()->getID(), marker);
-    confirmations.emplace_back(marker, FADE_TIME);
+    marker->addToRenderQueue(WorldScene::RenderQueueID::OVERLAY, "Order", 0);
+    // The territory's node owns the marker from here on.
+    Confirmation* placed = marker.release();
+    scene.addToTerritoryNode(unit.getTerritory()->getID(), placed);
+    confirmations.emplace_back(placed, FADE_TIME);
 }
 
 void OverlayView::showGrid(bool visible) {
