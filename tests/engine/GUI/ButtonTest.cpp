@@ -16,10 +16,10 @@
 #include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/Surface.h"
+#include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
 #include "tests/engine/Audio/OpenALTesting.h"
 #include "tests/engine/GUI/WidgetTesting.h"
-#include "tests/support/KeyCodes.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ using orvek::gui::MessageType;
 using orvek::input::EventType;
 using widgettesting::v;
 
-using namespace tarsune::testing::keys;
+using orvek::input::Key;
 
 class ButtonTest : public widgettesting::WidgetTest {
 protected:
@@ -148,9 +148,9 @@ TEST_F(ButtonTest, PressRaisesTheButtonInItsParent) {
 }
 
 TEST_F(ButtonTest, Shortcuts) {
-    button->addKey(KEY_A, KEY_LEFT_CONTROL);
-    button->addKey(KEY_A, std::vector<int>{KEY_LEFT_SHIFT});
-    button->addKey(KEY_B, std::vector<int>{});
+    button->addKey(Key::A, Key::LEFT_CONTROL);
+    button->addKey(Key::A, std::vector<int>{Key::LEFT_SHIFT});
+    button->addKey(Key::B, std::vector<int>{});
     struct Case {
         const char* name;
         std::vector<int> held;
@@ -158,12 +158,12 @@ TEST_F(ButtonTest, Shortcuts) {
         bool presses;
     };
     const std::vector<Case> cases = {
-        {"first entry's modifier", {KEY_LEFT_CONTROL}, KEY_A, true},
-        {"second entry's modifier", {KEY_LEFT_SHIFT}, KEY_A, true},
-        {"another modifier", {KEY_LEFT_ALT}, KEY_A, false},
-        {"one modifier too many", {KEY_LEFT_CONTROL, KEY_LEFT_SHIFT}, KEY_A, false},
-        {"no modifier wanted", {}, KEY_B, true},
-        {"no modifier wanted, one held", {KEY_LEFT_CONTROL}, KEY_B, false},
+        {"first entry's modifier", {Key::LEFT_CONTROL}, Key::A, true},
+        {"second entry's modifier", {Key::LEFT_SHIFT}, Key::A, true},
+        {"another modifier", {Key::LEFT_ALT}, Key::A, false},
+        {"one modifier too many", {Key::LEFT_CONTROL, Key::LEFT_SHIFT}, Key::A, false},
+        {"no modifier wanted", {}, Key::B, true},
+        {"no modifier wanted, one held", {Key::LEFT_CONTROL}, Key::B, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,14 +187,14 @@ TEST_F(ButtonTest, Shortcuts) {
     moveTo(110.0f, 110.0f);
     press();
     moveTo(400.0f, 300.0f);
-    keyRelease(KEY_B);
+    keyRelease(Key::B);
     EXPECT_EQ(recorder.count(MessageType::ACTIVATED), 1u);
 
     // Disabled, the keys do nothing; a clone has none.
     button->setEnabled(false);
     recorder.clear();
-    keyPress(KEY_B);
-    keyRelease(KEY_B);
+    keyPress(Key::B);
+    keyRelease(Key::B);
     EXPECT_TRUE(recorder.received.empty());
     std::unique_ptr<orvek::gui::Component> copy(button->clone());
     EXPECT_TRUE(static_cast<Button*>(copy.get())->getKeys().empty());

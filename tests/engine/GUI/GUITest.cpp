@@ -15,10 +15,10 @@
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/Screen.h"
 #include "engine/Core/Exception.h"
+#include "engine/Input/Key.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/String.h"
 #include "tests/engine/GUI/GUITesting.h"
-#include "tests/support/KeyCodes.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ using orvek::gui::MessageType;
 using guitesting::MessageLog;
 using guitesting::Testbed;
 
-using namespace tarsune::testing::keys;
+using orvek::input::Key;
 
 // A component that notes every update it gets and can act during one.
 class Updater : public Component {
@@ -314,10 +314,10 @@ TEST(GUI, AltF4EndsTheLoopAfterTheFrameOtherCombinationsDoNot) {
         bool quits;
     };
     const std::vector<Case> cases = {
-        {{KEY_LEFT_ALT, KEY_F4}, true},
-        {{KEY_F4}, false},
-        {{KEY_LEFT_ALT, KEY_LEFT_SHIFT, KEY_F4}, false},
-        {{KEY_LEFT_ALT, KEY_F1}, false},
+        {{Key::LEFT_ALT, Key::F4}, true},
+        {{Key::F4}, false},
+        {{Key::LEFT_ALT, Key::LEFT_SHIFT, Key::F4}, false},
+        {{Key::LEFT_ALT, Key::F1}, false},
     };
     for (const Case& c : cases) {
         Testbed bed;
@@ -361,10 +361,10 @@ TEST(GUI, AltF1TogglesTheFrameRateDisplayAndIsNotOfferedToTheTree) {
     Testbed bed;
     MessageLog log;
     addButtonLike(bed, log);
-    bed.script.frame().move(120, 110).frame().keyPress(KEY_LEFT_ALT).keyPress(KEY_F1);
+    bed.script.frame().move(120, 110).frame().keyPress(Key::LEFT_ALT).keyPress(Key::F1);
     bed.frames(2);
     EXPECT_TRUE(bed.gui->isDisplayFPS());
-    bed.script.frame().keyRelease(KEY_F1).keyPress(KEY_F1);
+    bed.script.frame().keyRelease(Key::F1).keyPress(Key::F1);
     bed.frames(1);
     EXPECT_FALSE(bed.gui->isDisplayFPS());
 }

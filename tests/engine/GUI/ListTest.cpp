@@ -15,6 +15,7 @@
 #include "engine/GUI/ScrollableField.h"
 #include "engine/GUI/TextBox.h"
 #include "engine/GUI/TextField.h"
+#include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
 #include "engine/GUI/Field.h"
 #include "engine/GUI/GUIFactory.h"
@@ -26,7 +27,6 @@
 #include "tests/engine/GUI/ListTesting.h"
 #include "tests/engine/GUI/WidgetTesting.h"
 #include "tests/support/Exceptions.h"
-#include "tests/support/KeyCodes.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ using orvek::gui::MessageType;
 using widgettesting::Recorder;
 using IDs = std::unordered_set<unsigned int>;
 
-using namespace tarsune::testing::keys;
+using orvek::input::Key;
 
 using listtesting::Row;
 
@@ -163,13 +163,13 @@ TEST_F(ListTest, SelectingByCodeScrollsTheItemIntoView) {
 TEST_F(ListTest, ControlTogglesAndShiftSelectsARangeFromTheAnchor) {
     List* list = makeList(10, Vector(100.0f, 300.0f));
     list->setMultiSelect(true);
-    clickRowWith(KEY_LEFT_CONTROL, 2);
-    clickRowWith(KEY_LEFT_CONTROL, 5);
+    clickRowWith(Key::LEFT_CONTROL, 2);
+    clickRowWith(Key::LEFT_CONTROL, 5);
     EXPECT_EQ(list->getSelectedItemsIDs(), (IDs{2, 5}));
     EXPECT_EQ(list->getSelectedItemID(), 5);
     EXPECT_EQ(list->getPreviouslySelectedItemID(), 2);
 
-    clickRowWith(KEY_LEFT_SHIFT, 8);
+    clickRowWith(Key::LEFT_SHIFT, 8);
     EXPECT_EQ(list->getSelectedItemsIDs(), (IDs{5, 6, 7, 8}));
     EXPECT_EQ(list->getSelectedItemID(), 5);
     // Only the selected rows are highlighted.
@@ -178,7 +178,7 @@ TEST_F(ListTest, ControlTogglesAndShiftSelectsARangeFromTheAnchor) {
     }
 
     log.clear();
-    clickRowWith(KEY_LEFT_CONTROL, 5);
+    clickRowWith(Key::LEFT_CONTROL, 5);
     EXPECT_EQ(list->getSelectedItemsIDs(), (IDs{6, 7, 8}));
     EXPECT_TRUE(list->getSelectedItemID() >= 6 && list->getSelectedItemID() <= 8);
     EXPECT_EQ(log.count(MessageType::BRING_TO_BACK), 1u);
@@ -189,7 +189,7 @@ TEST_F(ListTest, ControlTogglesAndShiftSelectsARangeFromTheAnchor) {
     EXPECT_EQ(list->getSelectedItemsIDs(), (IDs{3}));
     // Control-pressing the only selected item empties the set and keeps the ID.
     log.clear();
-    clickRowWith(KEY_LEFT_CONTROL, 3);
+    clickRowWith(Key::LEFT_CONTROL, 3);
     EXPECT_TRUE(list->getSelectedItemsIDs().empty());
     EXPECT_EQ(list->getSelectedItemID(), 3);
     EXPECT_EQ(log.count(MessageType::BRING_TO_BACK), 1u);
@@ -198,13 +198,13 @@ TEST_F(ListTest, ControlTogglesAndShiftSelectsARangeFromTheAnchor) {
 TEST_F(ListTest, ShiftWithNothingSelectedRunsFromTheFirstItem) {
     List* list = makeList(6, Vector(100.0f, 300.0f));
     list->setMultiSelect(true);
-    clickRowWith(KEY_LEFT_SHIFT, 3);
+    clickRowWith(Key::LEFT_SHIFT, 3);
     EXPECT_EQ(list->getSelectedItemsIDs(), (IDs{0, 1, 2, 3}));
     EXPECT_EQ(list->getSelectedItemID(), -1);
     EXPECT_EQ(testsupport::thrownMessage([&] { list->getSelectedItem(); }), "No item is selected.");
     // Without multi-select the modifiers are ignored.
     list->setMultiSelect(false);
-    clickRowWith(KEY_LEFT_SHIFT, 5);
+    clickRowWith(Key::LEFT_SHIFT, 5);
     EXPECT_EQ(list->getSelectedItemsIDs(), (IDs{5}));
     EXPECT_EQ(list->getSelectedItem(), list->getItem(5));
 }

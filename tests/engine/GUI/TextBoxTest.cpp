@@ -13,11 +13,11 @@
 #include "engine/GUI/Label.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/TabGroup.h"
+#include "engine/Input/Key.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/Text.h"
 #include "engine/Video/UTF32String.h"
 #include "tests/engine/GUI/WidgetTesting.h"
-#include "tests/support/KeyCodes.h"
 
 #include <GLFW/glfw3.h>
 
@@ -28,7 +28,7 @@ using orvek::gui::MessageType;
 using orvek::gui::TextBox;
 using widgettesting::Recorder;
 
-using namespace tarsune::testing::keys;
+using orvek::input::Key;
 
 // The notifications of a text box, without the pointer messages of its base.
 const std::vector<unsigned int> NOTIFICATIONS = {MessageType::ACTIVATED, MessageType::VALUE_CHANGED,
@@ -70,9 +70,9 @@ protected:
     }
     void paste(const std::string& clipboard) {
         glfwSetClipboardString(video->getDisplay()->getWindow(), clipboard.c_str());
-        keyPress(KEY_LEFT_CONTROL);
-        tapKey(KEY_V);
-        keyRelease(KEY_LEFT_CONTROL);
+        keyPress(Key::LEFT_CONTROL);
+        tapKey(Key::V);
+        keyRelease(Key::LEFT_CONTROL);
     }
     static std::string shown(const TextBox& box) { return box.getLabel()->getCaption().toString(); }
     std::vector<unsigned int> notifications() const {
@@ -96,8 +96,8 @@ TEST_F(TextBoxTest, TypingThenEnterOrEscape) {
         std::vector<unsigned int> last;
     };
     const std::vector<Case> cases = {
-        {KEY_ENTER, {MessageType::VALUE_CHANGED, MessageType::SELECTED}},
-        {KEY_ESCAPE, {MessageType::VALUE_CHANGED}},  // keeps the text too, but confirms nothing
+        {Key::ENTER, {MessageType::VALUE_CHANGED, MessageType::SELECTED}},
+        {Key::ESCAPE, {MessageType::VALUE_CHANGED}},  // keeps the text too, but confirms nothing
     };
     for (const Case& c : cases) {
         TextBox* box = makeBox();
@@ -129,7 +129,7 @@ TEST_F(TextBoxTest, EndingInputTrimsAndReplaces) {
     box->setReplaceRegEx(boost::regex(" +"), "_");
     clickBox();
     typeText("  two  words   ");
-    tapKey(KEY_ENTER);
+    tapKey(Key::ENTER);
     EXPECT_EQ(box->getCaption(), "two_words");
     // An invalid or empty pattern is not applied.
     box->setReplaceRegEx(boost::regex("(", boost::regex::no_except), "x");
@@ -154,9 +154,9 @@ TEST_F(TextBoxTest, TheMatchPatternFiltersTypingButNotPasting) {
     EXPECT_EQ(box->getCaption(), "123ab");
     EXPECT_EQ(shown(*box), "123ab|");
     // Control+V without V pressed again changes nothing.
-    keyPress(KEY_LEFT_CONTROL);
+    keyPress(Key::LEFT_CONTROL);
     typeCode('v');
-    keyRelease(KEY_LEFT_CONTROL);
+    keyRelease(Key::LEFT_CONTROL);
     EXPECT_EQ(box->getCaption(), "123ab");
 }
 
@@ -194,12 +194,12 @@ TEST_F(TextBoxTest, TypedAndPastedCharactersFollowOneRuleAndBackspaceRemovesWhol
         clickBox(0);
         typeCode(static_cast<unsigned int>(c.code));
         EXPECT_EQ(typed->getCaption(), expected) << "typed";
-        tapKey(KEY_ENTER);
+        tapKey(Key::ENTER);
         pasted->setCaption(orvek::video::Text("x"));
         clickBox(1);
         paste(character);
         EXPECT_EQ(pasted->getCaption(), expected) << "pasted";
-        tapKey(KEY_ENTER);
+        tapKey(Key::ENTER);
     }
 
     TextBox* box = makeBox(2);
@@ -211,14 +211,14 @@ TEST_F(TextBoxTest, TypedAndPastedCharactersFollowOneRuleAndBackspaceRemovesWhol
     EXPECT_EQ(box->getCaption(), "a\xC3\xA9\xC5\xBF"
                                  "b");
     EXPECT_EQ(log.count(MessageType::TEXT_EDITED), 4u);
-    tapKey(KEY_BACKSPACE);
-    tapKey(KEY_BACKSPACE);
-    tapKey(KEY_BACKSPACE);
+    tapKey(Key::BACKSPACE);
+    tapKey(Key::BACKSPACE);
+    tapKey(Key::BACKSPACE);
     EXPECT_EQ(box->getCaption(), "a");
-    tapKey(KEY_BACKSPACE);
+    tapKey(Key::BACKSPACE);
     EXPECT_EQ(shown(*box), "|");
     log.clear();
-    tapKey(KEY_BACKSPACE);
+    tapKey(Key::BACKSPACE);
     EXPECT_EQ(shown(*box), "|");
     EXPECT_TRUE(log.received.empty());
 }
@@ -331,14 +331,14 @@ TEST_F(TabGroupTest, TabMovesInputAroundTheGroup) {
     group.add(boxes[0]);
     boxes[1]->setEnabled(false);
     clickBox(0);
-    tapKey(KEY_TAB);
+    tapKey(Key::TAB);
     // A disabled box takes input that the group moves into it.
     EXPECT_FALSE(boxes[0]->isInput());
     EXPECT_TRUE(boxes[1]->isInput());
-    tapKey(KEY_TAB);
+    tapKey(Key::TAB);
     EXPECT_TRUE(boxes[2]->isInput());
     log.clear();
-    tapKey(KEY_TAB);
+    tapKey(Key::TAB);
     EXPECT_TRUE(boxes[0]->isInput());
     EXPECT_FALSE(boxes[2]->isInput());
     const std::vector<std::pair<const orvek::core::Messenger*, unsigned int>> expected = {
@@ -362,7 +362,7 @@ TEST_F(TabGroupTest, ASingleMemberRestartsItsOwnInput) {
     clickBox();
     typeCode('q');
     log.clear();
-    tapKey(KEY_TAB);
+    tapKey(Key::TAB);
     EXPECT_TRUE(box->isInput());
     EXPECT_EQ(notifications(), (std::vector<unsigned int>{MessageType::TAB_PRESSED, MessageType::VALUE_CHANGED,
                                                           MessageType::ACTIVATED}));

@@ -15,6 +15,7 @@
 #include "engine/Input/Event.h"
 #include "engine/Input/EventManager.h"
 #include "engine/Input/EventType.h"
+#include "engine/Input/Key.h"
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Client.h"
@@ -32,7 +33,6 @@
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
-#include "tests/support/KeyCodes.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ using clientguitesting::Shell;
 using orvek::core::Vector;
 using tarsune::network::Command;
 
-using namespace tarsune::testing::keys;
+using orvek::input::Key;
 
 // A chat box as its owners keep it: a child of the menu screen, reached
 // by input through a hidden, force-handled delegate.
@@ -94,9 +94,9 @@ protected:
 
     // Enter, the text, Enter: what a player does to say something.
     void say(const std::string& text) {
-        key(KEY_ENTER);
+        key(Key::ENTER);
         type(text);
-        key(KEY_ENTER);
+        key(Key::ENTER);
     }
 
     std::size_t lineCount() const { return chat->getTextField()->getCaption().getLines().size(); }
@@ -237,9 +237,9 @@ TEST_F(ChatTest, TheLogBoundsLinesAndItsLengthAndDrawsWhateverTheyName) {
 TEST_F(ChatTest, HistoryKeepsTheTypedLinesWithinItsBounds) {
     orvek::gui::TextBox& box = *chat->getTextBox();
     // Enter twice sends nothing and leaves no entry.
-    key(KEY_ENTER);
+    key(Key::ENTER);
     EXPECT_TRUE(box.isInput());
-    key(KEY_ENTER);
+    key(Key::ENTER);
     EXPECT_FALSE(box.isInput());
     EXPECT_TRUE(chat->getHistory().empty());
 
@@ -247,18 +247,18 @@ TEST_F(ChatTest, HistoryKeepsTheTypedLinesWithinItsBounds) {
     say("second");
     say("third");
     ASSERT_EQ(chat->getHistory(), (std::deque<std::string>{"first", "second", "third"}));
-    key(KEY_ENTER);
+    key(Key::ENTER);
     for (int i = 0; i < 5; ++i) {
-        key(KEY_UP);
+        key(Key::UP);
     }
     EXPECT_EQ(box.getCaption(), "first");
     EXPECT_EQ(chat->getHistoryIndex(), 3u);
     for (int i = 0; i < 5; ++i) {
-        key(KEY_DOWN);
+        key(Key::DOWN);
     }
     EXPECT_EQ(chat->getHistoryIndex(), 0u);
     EXPECT_EQ(box.getCaption(), "");
-    key(KEY_ENTER);
+    key(Key::ENTER);
     EXPECT_EQ(chat->getHistory().size(), 3u);
 
     // "/c" clears the log and is no chat line.

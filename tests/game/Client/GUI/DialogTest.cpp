@@ -10,6 +10,7 @@
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/ConfirmationPanel.h"
 #include "game/Client/GUI/GUIFactory.h"
@@ -19,7 +20,6 @@
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/MessagePanel.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
-#include "tests/support/KeyCodes.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ using clientguitesting::Shell;
 using orvek::core::Vector;
 using orvek::gui::MessageType;
 
-using namespace tarsune::testing::keys;
+using orvek::input::Key;
 
 // A receiver that keeps the answers with the tag they carried.
 class Asker : public orvek::core::Messenger {
@@ -90,12 +90,12 @@ TEST(ClientDialogs, ConfirmationIsModalAndAnswersWithTheTag) {
     // Modal: a click beside it reaches nothing under it; Escape answers nothing.
     click(shell, middleOf(*outside));
     EXPECT_TRUE(buttonLog.typesAmong({MessageType::ACTIVATED}).empty());
-    pressKey(shell, KEY_ESCAPE);
+    pressKey(shell, Key::ESCAPE);
     EXPECT_TRUE(asker.answers.empty());
     EXPECT_TRUE(dialog.isVisible());
 
     // Enter is OK: both receivers get the answer with the tag.
-    pressKey(shell, KEY_ENTER);
+    pressKey(shell, Key::ENTER);
     ASSERT_EQ(asker.answers.size(), 1u);
     EXPECT_EQ(asker.answers[0], std::make_pair(static_cast<unsigned int>(MessageType::VALUE_CHANGED), std::string("Delete")));
     EXPECT_EQ(bystander.answers, asker.answers);
@@ -113,7 +113,7 @@ TEST(ClientDialogs, ConfirmationIsModalAndAnswersWithTheTag) {
     EXPECT_TRUE(panel->isVisible());
     dialog.show("Sell", "Title", "Text", nullptr);
     shell.frames(15, 16);
-    pressKey(shell, KEY_KP_ENTER);
+    pressKey(shell, Key::KEYPAD_ENTER);
     ASSERT_EQ(asker.answers.size(), 3u);
     EXPECT_EQ(asker.answers[2].second, "Sell");
 }
@@ -142,7 +142,7 @@ TEST(ClientDialogs, MessageDialogHoldsBackTheNetworkUntilOKAndHighlightPulsesOve
     click(shell, middleOf(*outside));
     EXPECT_EQ(buttonLog.typesAmong({MessageType::ACTIVATED}).size(), 1u);
     EXPECT_EQ(shell.gui->getCommunicator(), nullptr);
-    pressKey(shell, KEY_ENTER);
+    pressKey(shell, Key::ENTER);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(shell.gui->getCommunicator(), panel);

@@ -16,6 +16,7 @@
 #include "engine/Input/Event.h"
 #include "engine/Input/EventManager.h"
 #include "engine/Input/EventType.h"
+#include "engine/Input/Key.h"
 #include "engine/Video/Display.h"
 #include "game/Client/Scene/HeightfieldManager.h"
 #include "game/World/WeaponTypeManager.h"
@@ -23,7 +24,6 @@
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
-#include "tests/support/KeyCodes.h"
 #include "tests/support/WorldLoader.h"
 
 namespace {
@@ -31,7 +31,7 @@ namespace {
 using clientguitesting::Shell;
 namespace fs = std::filesystem;
 
-using namespace tarsune::testing::keys;
+using orvek::input::Key;
 
 void event(Shell& shell, int type, int key) {
     orvek::input::Event e(type);
@@ -75,10 +75,10 @@ TEST(ClientScreens, KeysOfEveryScreenAndTheCinematicHandOver) {
         std::vector<int> keys;
         const char* extension;
     } cases[] = {
-        {{KEY_LEFT_SHIFT, KEY_PRINT_SCREEN}, ".jpg"},
-        {{KEY_LEFT_SHIFT, KEY_LEFT_ALT, KEY_PRINT_SCREEN}, ".png"},
-        {{KEY_LEFT_CONTROL, KEY_P}, ".jpg"},
-        {{KEY_RIGHT_CONTROL, KEY_LEFT_ALT, KEY_P}, ".png"},
+        {{Key::LEFT_SHIFT, Key::PRINT_SCREEN}, ".jpg"},
+        {{Key::LEFT_SHIFT, Key::LEFT_ALT, Key::PRINT_SCREEN}, ".png"},
+        {{Key::LEFT_CONTROL, Key::P}, ".jpg"},
+        {{Key::RIGHT_CONTROL, Key::LEFT_ALT, Key::P}, ".png"},
     };
     std::size_t count = 0;
     for (const auto& c : cases) {
@@ -97,11 +97,11 @@ TEST(ClientScreens, KeysOfEveryScreenAndTheCinematicHandOver) {
     orvek::core::ConfigManager& config = *shell.core->getConfigManager();
     config.set("DisplayMode", 1u);
     config.set("WindowedResolution", "1280x720");
-    chord(shell, {KEY_RIGHT_ALT, KEY_ENTER});
+    chord(shell, {Key::RIGHT_ALT, Key::ENTER});
     EXPECT_EQ(config.getUnsignedInt("DisplayMode"), 1u);
-    chord(shell, {KEY_LEFT_ALT, KEY_ENTER});
+    chord(shell, {Key::LEFT_ALT, Key::ENTER});
     EXPECT_EQ(config.getUnsignedInt("DisplayMode"), 0u);
-    chord(shell, {KEY_LEFT_ALT, KEY_ENTER});
+    chord(shell, {Key::LEFT_ALT, Key::ENTER});
     EXPECT_EQ(config.getUnsignedInt("DisplayMode"), 1u);
     EXPECT_EQ(display.getMode(), orvek::video::Display::WINDOWED);
     EXPECT_EQ(display.getResolution().toString(), "1280x720");
@@ -126,14 +126,14 @@ TEST(ClientScreens, KeysOfEveryScreenAndTheCinematicHandOver) {
     shell.frames(20, 16);
     ASSERT_TRUE(cinematic.getCinematic()->isPlaying());
     EXPECT_EQ(cinematic.getCinematic()->getDimension().getX(), 1280.0f);
-    event(shell, orvek::input::EventType::KEY_PRESS, KEY_LEFT_SHIFT);
-    chord(shell, {KEY_ESCAPE});
+    event(shell, orvek::input::EventType::KEY_PRESS, Key::LEFT_SHIFT);
+    chord(shell, {Key::ESCAPE});
     EXPECT_TRUE(cinematic.getCinematic()->isPlaying());
-    event(shell, orvek::input::EventType::KEY_RELEASE, KEY_LEFT_SHIFT);
+    event(shell, orvek::input::EventType::KEY_RELEASE, Key::LEFT_SHIFT);
     shell.frames(1, 16);
     EXPECT_FALSE(world.isVisible());
     sceneUpdates.clear();
-    chord(shell, {KEY_ESCAPE});
+    chord(shell, {Key::ESCAPE});
     EXPECT_FALSE(cinematic.getCinematic()->isPlaying());
     EXPECT_TRUE(world.isVisible());
     EXPECT_TRUE(world.isInteractive());

@@ -11,6 +11,7 @@
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/LayoutContainer.h"
+#include "engine/Input/Key.h"
 #include "engine/Video/String.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/World/BottomBar.h"
@@ -23,7 +24,6 @@
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
-#include "tests/support/KeyCodes.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ using tarsune::client::gui::world::BottomBar;
 using tarsune::client::gui::world::TopBar;
 using tarsune::world::WorldMessage;
 
-using namespace tarsune::testing::keys;
+using orvek::input::Key;
 
 class BarsTest : public worldmodestesting::WorldModesTest {
 protected:
@@ -163,11 +163,11 @@ TEST_F(BarsTest, TheTurnLabelShowsTheDefeatBeforeAVictory) {
 
 TEST_F(BarsTest, EscapeOpensAndClosesTheMenu) {
     ASSERT_FALSE(hud().getMenuPanel()->isVisible());
-    keys({KEY_ESCAPE});
-    keys({}, {KEY_ESCAPE});
+    keys({Key::ESCAPE});
+    keys({}, {Key::ESCAPE});
     EXPECT_TRUE(hud().getMenuPanel()->isVisible());
-    keys({KEY_ESCAPE});
-    keys({}, {KEY_ESCAPE});
+    keys({Key::ESCAPE});
+    keys({}, {Key::ESCAPE});
     EXPECT_FALSE(hud().getMenuPanel()->isVisible());
 }
 

@@ -18,6 +18,7 @@
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/ProgressBar.h"
 #include "engine/GUI/Surface.h"
+#include "engine/Input/Key.h"
 #include "engine/Video/StringStyle.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/IconsContainer.h"
@@ -35,7 +36,6 @@
 #include "game/World/Unit.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
-#include "tests/support/KeyCodes.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ using tarsune::world::Unit;
 using tarsune::world::WorldMessage;
 using worldmodestesting::u16;
 
-using namespace tarsune::testing::keys;
+using orvek::input::Key;
 
 std::string u32(unsigned int value) {
     return u16(value & 0xFFFF) + u16(value >> 16);
@@ -138,12 +138,12 @@ TEST_F(OverlayTest, ControlYTogglesTheYieldsAndBareKeysGoOnToTheChildren) {
     };
     // Each row presses its keys once more, then lets them go.
     const std::vector<Case> cases = {
-        {{KEY_LEFT_CONTROL, KEY_Y}, true, true},
-        {{KEY_RIGHT_CONTROL, KEY_Y}, false, true},
-        {{KEY_Y}, false, true},
-        {{KEY_U}, false, true},
-        {{KEY_LEFT_CONTROL, KEY_U}, false, false},
-        {{KEY_RIGHT_CONTROL, KEY_U}, false, true},
+        {{Key::LEFT_CONTROL, Key::Y}, true, true},
+        {{Key::RIGHT_CONTROL, Key::Y}, false, true},
+        {{Key::Y}, false, true},
+        {{Key::U}, false, true},
+        {{Key::LEFT_CONTROL, Key::U}, false, false},
+        {{Key::RIGHT_CONTROL, Key::U}, false, true},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         keys(cases[i].held);

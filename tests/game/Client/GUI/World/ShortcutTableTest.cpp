@@ -8,25 +8,21 @@
 
 #include "engine/Input/Event.h"
 #include "engine/Input/EventType.h"
+#include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "game/Client/GUI/World/ShortcutTable.h"
-#include "tests/support/KeyCodes.h"
 
 namespace {
 
+using orvek::input::Key;
 using tarsune::client::gui::world::ShortcutTable;
-namespace keys = tarsune::testing::keys;
-
-constexpr int KEY_E = 69;
-constexpr int KEY_S = 83;
-constexpr int KEY_F11 = 300;
 
 TEST(ShortcutTableTest, AShortcutRunsForItsKeyWithExactlyItsModifier) {
     std::vector<std::string> ran;
     ShortcutTable table;
-    table.addControl(KEY_E, [&ran] { ran.push_back("Ctrl+E"); });
-    table.addControl(KEY_S, [&ran] { ran.push_back("Ctrl+S"); });
-    table.addPlain(KEY_F11, [&ran] { ran.push_back("F11"); });
+    table.addControl(Key::E, [&ran] { ran.push_back("Ctrl+E"); });
+    table.addControl(Key::S, [&ran] { ran.push_back("Ctrl+S"); });
+    table.addPlain(Key::F11, [&ran] { ran.push_back("F11"); });
     struct Case {
         const char* name;
         std::vector<int> held;
@@ -35,18 +31,18 @@ TEST(ShortcutTableTest, AShortcutRunsForItsKeyWithExactlyItsModifier) {
         const char* runs;
     };
     const Case cases[] = {
-        {"left Control", {keys::KEY_LEFT_CONTROL}, orvek::input::EventType::KEY_PRESS, KEY_E, "Ctrl+E"},
-        {"right Control", {keys::KEY_RIGHT_CONTROL}, orvek::input::EventType::KEY_PRESS, KEY_S, "Ctrl+S"},
-        {"no Control", {}, orvek::input::EventType::KEY_PRESS, KEY_E, ""},
-        {"Control and Alt", {keys::KEY_LEFT_CONTROL, keys::KEY_LEFT_ALT}, orvek::input::EventType::KEY_PRESS, KEY_E,
+        {"left Control", {Key::LEFT_CONTROL}, orvek::input::EventType::KEY_PRESS, Key::E, "Ctrl+E"},
+        {"right Control", {Key::RIGHT_CONTROL}, orvek::input::EventType::KEY_PRESS, Key::S, "Ctrl+S"},
+        {"no Control", {}, orvek::input::EventType::KEY_PRESS, Key::E, ""},
+        {"Control and Alt", {Key::LEFT_CONTROL, Key::LEFT_ALT}, orvek::input::EventType::KEY_PRESS, Key::E,
          ""},
-        {"both Controls", {keys::KEY_LEFT_CONTROL, keys::KEY_RIGHT_CONTROL}, orvek::input::EventType::KEY_PRESS,
-         KEY_E, ""},
-        {"a release", {keys::KEY_LEFT_CONTROL}, orvek::input::EventType::KEY_RELEASE, KEY_E, ""},
-        {"a plain key alone", {}, orvek::input::EventType::KEY_PRESS, KEY_F11, "F11"},
-        {"a plain key with Control", {keys::KEY_LEFT_CONTROL}, orvek::input::EventType::KEY_PRESS, KEY_F11, ""},
-        {"a plain key with Shift", {keys::KEY_LEFT_SHIFT}, orvek::input::EventType::KEY_PRESS, KEY_F11, ""},
-        {"a key without a shortcut", {keys::KEY_LEFT_CONTROL}, orvek::input::EventType::KEY_PRESS, keys::KEY_A, ""},
+        {"both Controls", {Key::LEFT_CONTROL, Key::RIGHT_CONTROL}, orvek::input::EventType::KEY_PRESS,
+         Key::E, ""},
+        {"a release", {Key::LEFT_CONTROL}, orvek::input::EventType::KEY_RELEASE, Key::E, ""},
+        {"a plain key alone", {}, orvek::input::EventType::KEY_PRESS, Key::F11, "F11"},
+        {"a plain key with Control", {Key::LEFT_CONTROL}, orvek::input::EventType::KEY_PRESS, Key::F11, ""},
+        {"a plain key with Shift", {Key::LEFT_SHIFT}, orvek::input::EventType::KEY_PRESS, Key::F11, ""},
+        {"a key without a shortcut", {Key::LEFT_CONTROL}, orvek::input::EventType::KEY_PRESS, Key::A, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
