@@ -81,16 +81,18 @@ class Mesh:
         return Mesh(triangles, colours, self.mask)
 
 
-def ground(size, colour, z=0.0, cells=24, seed=1, variation=0.06):
-    """A square patch of ground of quads with a little colour noise, centred at the origin."""
+def ground(size, colour, z=0.0, cells=24, seed=1, variation=0.06, width=None):
+    """A patch of ground of quads with a little colour noise, centred at the origin: size along x,
+    width (size unless given) along y."""
     rng = np.random.default_rng(seed)
-    step = size / cells
+    width = size if width is None else width
+    step, across = size / cells, width / cells
     triangles, colours = [], []
     base = np.array(colour, dtype=np.float32) / 255.0
     for i in range(cells):
         for j in range(cells):
-            x0, y0 = -size / 2 + i * step, -size / 2 + j * step
-            a, b, c, d = (x0, y0, z), (x0 + step, y0, z), (x0 + step, y0 + step, z), (x0, y0 + step, z)
+            x0, y0 = -size / 2 + i * step, -width / 2 + j * across
+            a, b, c, d = (x0, y0, z), (x0 + step, y0, z), (x0 + step, y0 + across, z), (x0, y0 + across, z)
             shade = base * (1 + rng.uniform(-variation, variation))
             triangles += [(a, b, c), (a, c, d)]
             colours += [shade, shade]
@@ -209,7 +211,9 @@ def render(mesh, width, height, background, yaw=-35.0, pitch=22.0, fit=0.8, cent
         image *= 1 - shadow * (np.asarray(blurred, dtype=np.float32) / 255.0)[:, :, None]
 
     for tri, c in zip(screen, colour):
-        _raster(image, zbuffer, tri, c, fog, camera)
+        # Triangles that reach the camera's plane are left out.
+        if tri[:, 2].max() < camera * 0.9:
+            _raster(image, zbuffer, tri, c, fog, camera)
     result = Image.fromarray((np.clip(image, 0, 1) * 255).astype(np.uint8)).resize((width, height),
                                                                                  Image.LANCZOS)
     return np.asarray(result, dtype=np.float32) / 255.0
