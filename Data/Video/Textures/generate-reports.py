@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Writes the turn reports' pictures (Reports/<report>.png, 180 x 300 RGB): each a
+"""Writes the turn reports' pictures (Reports/<report>.png, 180 x 300 RGB, and the
+research report's and the compendium's pictures of each kind of entry in
+Reports/ResearchComplete/): each a
 small scene of what its report tells, put together from the game's own meshes
 (units, city buildings, farms and mines, ruins, hives and the resource sites
 of ../Meshes/) on a patch of ground under a sky of the report's mood, and
@@ -171,8 +173,42 @@ def scenes():
         -50, -120, 1, 12, count=3, spread=30)
 
 
+def research_scenes():
+    """The research report's and the compendium's pictures of each kind of entry (ResearchComplete/)."""
+    folder = "ResearchComplete/"
+    yield folder + "Advancement", GOLD, GRASS, town(0, 0, 2, 20, count=5, spread=50) + [
+        mesh("Features/Market1").placed(80, 80, 0, 0, 2.6)]
+    yield folder + "Armor", STORM, ASH, [mesh("Units/Mech2").placed(0, 0, 0, 0, paint=OURS),
+                                         mesh("Units/Tank2").placed(-30, 70, 0, 10, paint=OURS)]
+    yield folder + "Building", DAY, GRASS, [mesh("Features/Workshop1").placed(0, 0, 0, 0, 2.6)] + town(
+        -90, -80, 1, 21, count=3, spread=30)
+    yield folder + "Device", DAWN, SAND, [mesh("Units/Terraformer").placed(0, 0, 0, 0, paint=OURS),
+                                          mesh("Units/Rover").placed(-50, 70, 0, 20, paint=OURS)]
+    yield folder + "Faction", GOLD, GRASS, [mesh("Units/Trooper1").placed(0, (i - 2) * 34, 0, 180, paint=paint)
+                                            for i, paint in enumerate(((150, 154, 162), (70, 110, 200),
+                                                                       (220, 120, 40), (226, 196, 60),
+                                                                       (70, 170, 80)))]
+    yield folder + "Feature", DAY, GRASS, [mesh("Features/Shrine0").placed(0, 0, 0, 0, 2.6),
+                                           mesh("Rocks/Rock2").placed(-60, 70, 0, 30, 2.0)]
+    yield folder + "Operation", DUSK, DUST, town(0, 0, 1, 22, count=5, spread=50) + [
+        mesh("Units/Aircraft2").placed(30, 20, 70, 150, paint=OURS),
+        mesh("Units/Aircraft2").placed(-20, -40, 80, 150, paint=OURS)]
+    yield folder + "Technology", NIGHT, DUST, [mesh("Features/Observatory1").placed(0, 0, 0, 0, 2.6)], \
+        dict(night=True, tint_light=(0.75, 0.8, 1.0))
+    yield folder + "Timeline", DAWN, GRASS, [mesh("Cities/Hut0").placed(0, -60, 0, 0),
+                                             mesh("Cities/Townhouse1").placed(0, 0, 0, 0),
+                                             mesh("Cities/Tower2").placed(0, 60, 0, 0)]
+    yield folder + "Tips", DAY, GRASS, [mesh("Units/Settler").placed(0, 0, 0, 160, paint=OURS),
+                                        mesh("Cities/Hut0").placed(-50, 60, 0, 20)]
+    yield folder + "Unit", DAY, DUST, [mesh("Units/Tank1").placed(0, 0, 0, 170, paint=OURS),
+                                       mesh("Units/Trooper1").placed(50, 60, 0, 180, paint=OURS),
+                                       mesh("Units/Aircraft1").placed(-40, -50, 60, 160, paint=OURS)]
+    yield folder + "Weapon", BLOOD, ASH, [mesh("Units/Tank2").placed(0, 0, 0, 180, paint=OURS),
+                                          mesh("Units/Mech2").placed(-20, 70, 0, 190, paint=OURS)]
+
+
 def main(names):
-    for entry in scenes():
+    for entry in list(scenes()) + list(research_scenes()):
         name, sky, ground_colour, parts = entry[:4]
         options = entry[4] if len(entry) > 4 else {}
         if names and name not in names:
