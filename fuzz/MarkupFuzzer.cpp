@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The repository's data set, as the programs load it.
     const std::string data = std::string(TARSUNE_SOURCE_DIR) + "/Data/Video/";
     video->getFontManager()->setFromDirectory(data + "Fonts/", 2);
-    video->getStringStyleManager()->setFromDirectory(data + "Fonts/", 2);
+    video->getStringStyleManager()->setFromDirectory(data + "Fonts/Plain/", 2);
     video->getTextureManager()->setFromDirectory(data + "Textures/", 2);
     if (video->getStringStyleManager()->contains("Default") == nullptr) {
         std::fprintf(stderr, "No data set in %s.\n", data.c_str());

@@ -13,7 +13,7 @@ PACKAGES=(
   libopenal-dev libvorbis-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   # fonts of the game's data set
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-play
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb
   # input and screenshots of the scripted runs of the client

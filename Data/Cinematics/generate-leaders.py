@@ -9,7 +9,10 @@ light behind the leader glows red, pale or golden with the mood, the brows
 and the mouth follow it, the eyes blink and the glow breathes. Pictures are
 drawn at half size and doubled by ffmpeg; the clips are VP9 in Matroska.
 With the argument "advisor" it draws the diplomacy advisor's picture instead
-(../Video/Textures/Advisors/Diplomacy.png).
+(../Video/Textures/Advisors/Diplomacy.png); with "portraits" the factions'
+portraits (../Video/Textures/Factions/<faction>.png, 128 x 128 RGBA): each
+leader drawn as in the clips, calm, head and shoulders in a round frame of the
+faction's colour (this needs Debian's python3-pil: run it with /usr/bin/python3).
 """
 import math
 import os
@@ -198,9 +201,45 @@ def advisor():
     subprocess.run(command, input=portrait.frame(1.6, 0.0, 0), check=True)
 
 
+def portraits():
+    """The factions' portraits: the leader drawn large, cropped round its head and shoulders, filtered
+    down to 128 x 128 in a round frame."""
+    from PIL import Image, ImageDraw
+
+    global W, H
+    drawn = (W, H)
+    size, scale = 128, 4
+    W, H = 88 * scale, 152 * scale
+    try:
+        for name, (colour, skin, hair, long_hair) in FACTIONS.items():
+            portrait = Portrait(colour, skin, hair, long_hair)
+            picture = Image.frombytes("RGB", (W, H), portrait.frame(1.15, 0.0, 0))
+            top = int(H * 0.4 - W * 0.36)
+            picture = picture.crop((0, top, W, top + W))
+            big = size * 4
+            picture = picture.resize((big, big), Image.LANCZOS)
+            frame = Image.new("RGBA", (big, big), (0, 0, 0, 0))
+            draw = ImageDraw.Draw(frame)
+            rim = tuple(min(255, int(k * 0.6 + 100)) for k in colour)
+            draw.ellipse((4, 4, big - 4, big - 4), fill=(20, 24, 32, 255))
+            draw.ellipse((14, 14, big - 14, big - 14), fill=rim + (255,))
+            inner = Image.new("L", (big, big), 0)
+            ImageDraw.Draw(inner).ellipse((30, 30, big - 30, big - 30), fill=255)
+            frame.paste(picture, (0, 0), inner)
+            # A thin dark line between the rim and the picture.
+            ImageDraw.Draw(frame).ellipse((28, 28, big - 28, big - 28), outline=(20, 24, 32, 255), width=5)
+            frame = frame.resize((size, size), Image.LANCZOS)
+            path = os.path.join(HERE, "..", "Video", "Textures", "Factions", name + ".png")
+            frame.save(path, optimize=True)
+    finally:
+        W, H = drawn
+
+
 if __name__ == "__main__":
     if sys.argv[1:] == ["advisor"]:
         advisor()
+    elif sys.argv[1:] == ["portraits"]:
+        portraits()
     else:
         for faction in (sys.argv[1:] or FACTIONS):
             make(faction)

@@ -34,6 +34,8 @@ PALETTE = {
     "silo": (196, 196, 190), "redBarn": (150, 48, 40), "white": (250, 250, 250), "black": (30, 30, 34),
     "dome": (200, 220, 230), "domeFrame": (120, 130, 150), "teal": (60, 150, 150), "solar": (40, 60, 110),
     "ruinStone": (140, 132, 116), "ruinMoss": (96, 118, 70), "scaffold": (170, 130, 80), "crane": (220, 170, 40),
+    "awning": (190, 58, 46), "awningLight": (232, 214, 170), "marble": (226, 222, 212), "flame": (250, 190, 80),
+    "copper": (184, 112, 60), "coral": (96, 140, 132), "sunkenStone": (104, 112, 108),
 }
 SWATCH = {name: i for i, name in enumerate(PALETTE)}
 assert len(SWATCH) <= 64
@@ -484,6 +486,110 @@ def hive(tier):
     return m
 
 
+def market(variant):
+    """A trading post: stalls under striped awnings, crates and a signal mast with a gold mark."""
+    rng = random.Random(80 + variant)
+    m = Mesh()
+    m.box(-20, -16, -2, 20, 16, -0.5, "wallStone")
+    stalls = ((-11, -7), (2, -8), (-6, 7), (9, 6)) if variant == 0 else ((-12, 0), (0, -9), (0, 9), (12, 0))
+    for k, (x, y) in enumerate(stalls):
+        m.box(x - 4, y - 3, -1, x + 4, y + 3, 3, "timber")
+        for px in (x - 4, x + 3.4):
+            for py in (y - 3, y + 2.4):
+                m.box(px, py, -1, px + 0.6, py + 0.6, 7, "timber")
+        m.gable(x - 4, y - 3, x + 4, y + 3, 7, 2.5, "awning" if k % 2 == 0 else "awningLight", "awningLight")
+    for _ in range(5):
+        x, y = rng.uniform(-16, 16), rng.uniform(-13, 13)
+        s = rng.uniform(1.2, 2.0)
+        m.box(x - s, y - s, -1, x + s, y + s, -1 + 2 * s, "scaffold")
+    m.cylinder(0, 0, -1, 22, 0.8, 0.6, "steel", sides=6)
+    m.cylinder(0, 0, 22, 23, 3.5, 3.5, "gold", sides=12)
+    return m
+
+
+def shrine(variant):
+    """A shrine: stepped marble terraces, a ring of columns and an obelisk with a burning crown."""
+    m = Mesh()
+    for step in range(3):
+        r = 16 - step * 4
+        m.box(-r, -r, -2 + step * 2, r, r, step * 2, "marble" if step % 2 == 0 else "wallStone")
+    columns = 8 if variant == 0 else 6
+    for i in range(columns):
+        a = 2 * math.pi * i / columns + math.pi / columns
+        m.cylinder(12 * math.cos(a), 12 * math.sin(a), 0, 11, 1.1, 1.0, "marble", sides=8)
+        m.box(12 * math.cos(a) - 1.5, 12 * math.sin(a) - 1.5, 11, 12 * math.cos(a) + 1.5, 12 * math.sin(a) + 1.5,
+              12, "wallStone")
+    m.cylinder(0, 0, 4, 22, 2.6, 1.2, "marble", sides=4)
+    m.cylinder(0, 0, 22, 25, 1.2, 0, "gold", sides=4)
+    m.dome(0, 0, 25, 1.6, 2.4, "flame", sides=8, rings=2)
+    return m
+
+
+def workshop(variant):
+    """A workshop: a hall with a sawtooth roof, a stack, a crane and stacked goods."""
+    m = Mesh()
+    m.box(-14, -9, -2, 10, 9, 8, "brick" if variant == 0 else "concrete")
+    m.windows(-14, -9, 10, 9, 0, 8, 1, 4)
+    for k in range(4):
+        x0 = -14 + k * 6
+        m.quad((x0, -9, 8), (x0, 9, 8), (x0 + 6, 9, 12), (x0 + 6, -9, 12), "roofGrey")
+        m.quad((x0 + 6, -9, 12), (x0 + 6, 9, 12), (x0 + 6, 9, 8), (x0 + 6, -9, 8), "glass")
+        m.triangle((x0, -9, 8), (x0 + 6, -9, 12), (x0 + 6, -9, 8), "brick" if variant == 0 else "concrete")
+        m.triangle((x0, 9, 8), (x0 + 6, 9, 8), (x0 + 6, 9, 12), "brick" if variant == 0 else "concrete")
+    m.chimney(-10, 5, 12, 12)
+    m.box(13, -8, -2, 14.5, -6.5, 20, "crane")
+    m.box(4, -8, 19, 22, -6.5, 20.5, "crane")
+    m.box(19, -8, 12, 19.4, -6.5, 19, "black")
+    m.box(17, -9, -2, 21, -5, 2, "copper")
+    for x, y, h in ((14, 3, 3), (18, 3, 3), (16, 7, 5)):
+        m.box(x - 1.8, y - 1.8, -2, x + 1.8, y + 1.8, h, "scaffold")
+    return m
+
+
+def observatory(variant):
+    """An observatory: a white dome with an open slit and its telescope, beside a dish antenna."""
+    m = Mesh()
+    m.box(-16, -14, -2, 16, 14, 0, "concrete")
+    m.cylinder(-3, 0, -2, 9, 10, 10, "wallWhite", sides=16)
+    m.dome(-3, 0, 9, 10, 9, "dome", sides=16, rings=4)
+    m.box(-4.5, -10.5, 9, -1.5, 0, 18.5, "black")
+    m.cylinder(-3, -6, 14, 20, 1.4, 1.0, "steel", sides=8)
+    dish_x, dish_y = (11, 7) if variant == 0 else (11, -8)
+    m.box(dish_x - 0.8, dish_y - 0.8, 0, dish_x + 0.8, dish_y + 0.8, 9, "steel")
+    m.cylinder(dish_x, dish_y, 8, 12, 1.0, 6, "silo", sides=12, cap=False)
+    m.cylinder(dish_x, dish_y, 12, 15, 0.3, 0.3, "steel", sides=4)
+    m.box(8, -12, -2, 14, -4 if variant == 0 else 2, 4, "teal")
+    m.windows(8, -12, 14, -4 if variant == 0 else 2, 0, 4, 1, 2, "glass")
+    return m
+
+
+def sunken_ruin(variant):
+    """A drowned temple: broken columns, a toppled lintel and a gate rising out of the water."""
+    rng = random.Random(90 + variant)
+    m = Mesh()
+    m.box(-20, -14, -6, 20, 14, -1, "sunkenStone", top="coral")
+    for i in range(7):
+        a = 2 * math.pi * i / 7 + rng.uniform(-0.2, 0.2)
+        x, y = 15 * math.cos(a), 11 * math.sin(a)
+        m.cylinder(x, y, -2, rng.uniform(5, 17), 1.8, 1.6, "ruinStone", sides=8, capColour="ruinMoss")
+    m.box(-8, -2, -2, -5, 2, 16, "ruinStone")
+    m.box(5, -2, -2, 8, 2, 16 if variant == 0 else 11, "ruinStone")
+    if variant == 0:
+        m.box(-9.5, -2.5, 16, 9.5, 2.5, 19, "ruinStone", top="ruinMoss")
+    else:
+        m.quad((-7, 3, 0), (9, 8, 0), (9, 8, 3), (-7, 3, 3), "ruinStone")
+        m.box(-10, -3, 16, -3, 3, 18.5, "ruinStone", top="ruinMoss")
+    m.dome(0, 0, -1, 4, 3, "coral", sides=8, rings=2)
+    return m
+
+
+# Resource bonuses and the sunken ruin, each in two variations the territory picks from, drawn large
+# enough to be told apart on a tile from the map's camera.
+CONSTRUCTION_SCALE = 2.6
+CONSTRUCTIONS = (("Market", market), ("Shrine", shrine), ("Workshop", workshop), ("Observatory", observatory),
+                 ("SunkenRuin", sunken_ruin))
+
+
 # Buildings are drawn a little larger than life, so that a city reads as one from the map's camera.
 BUILDING_SCALE = 2.1
 
@@ -512,6 +618,9 @@ def buildings():
         ruin(v).write("Features/Ruin%d" % v)
     for t in range(4):
         hive(t).write("Features/Hive%d" % t)
+    for name, make in CONSTRUCTIONS:
+        for v in range(2):
+            make(v).write("Features/%s%d" % (name, v), CONSTRUCTION_SCALE)
 
 
 # Road and street pieces, on the 32-unit grid, textured along their length.
@@ -751,7 +860,9 @@ def materials():
     lit = [("Features/Palette", "palette"), ("ShadowMapColor", "shadowMap")]
     for name, what in (("Rocks", "rocks"), ("Cities/City", "city buildings"), ("Features/Farm", "farm buildings"),
                        ("Features/Mine", "mine buildings"), ("Features/Hive", "hives"),
-                       ("Features/Ruin", "ruins")):
+                       ("Features/Ruin", "ruins"), ("Features/Market", "trading posts"),
+                       ("Features/Shrine", "shrines"), ("Features/Workshop", "workshops"),
+                       ("Features/Observatory", "observatories"), ("Features/SunkenRuin", "sunken ruins")):
         material(name, "The merged meshes of %s, coloured from the feature palette, lit and shadowed." % what,
                  "FeatureModel", lit)
     material("Vegetation", "Plant cards of the plant atlas, lit and shadowed, cut out where the atlas is clear.",

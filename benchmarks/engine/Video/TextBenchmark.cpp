@@ -49,7 +49,7 @@ public:
         video->getShaderManager()->setFromDirectory("../Data/Video/Shaders/", 1);
         video->getShaderManager()->rebuild();
         video->getFontManager()->setFromDirectory("../Data/Video/Fonts/", 2);
-        video->getStringStyleManager()->setFromDirectory("../Data/Video/Fonts/", 2);
+        video->getStringStyleManager()->setFromDirectory("../Data/Video/Fonts/Plain/", 2);
         orvek::video::String::setDefaultStyle(video->getStringStyleManager()->get("Default"));
         for (const char* name : {"Resources/Credits", "Attributes/Upkeep"}) {
             video->getTextureManager()->set(new orvek::video::Texture(

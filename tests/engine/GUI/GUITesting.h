@@ -355,7 +355,7 @@ public:
         skin = std::make_unique<orvek::gui::Skin>("Default", skinPath());
         skin->bind();
         video->getTextureManager()->setFromDirectory(dataDirectory() + "Video/Textures/", 1);
-        video->getStringStyleManager()->setFromDirectory(dataDirectory() + "Video/Fonts/", 1);
+        video->getStringStyleManager()->setFromDirectory(dataDirectory() + "Video/Fonts/Plain/", 1);
     }
 
     // Runs frames, advancing the clock by step milliseconds before each.
@@ -393,7 +393,7 @@ public:
         video->getShaderManager()->setFromDirectory(dataDirectory() + "Video/Shaders/", 1);
         video->getTextureManager()->setFromDirectory(dataDirectory() + "Video/Textures/", 1);
         video->getFontManager()->setFromDirectory(dataDirectory() + "Video/Fonts/", 1);
-        video->getStringStyleManager()->setFromDirectory(dataDirectory() + "Video/Fonts/", 1);
+        video->getStringStyleManager()->setFromDirectory(dataDirectory() + "Video/Fonts/Plain/", 1);
         display.buildResources();
         gui = std::make_unique<orvek::gui::GUI>(*video, *input, nullptr, nullptr, nullptr, nullptr);
         gui->setTickSource([this] { return now; });

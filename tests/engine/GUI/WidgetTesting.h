@@ -195,7 +195,7 @@ protected:
         const std::string data = videotesting::dataDirectory();
         v.getShaderManager()->setFromDirectory(data + "Video/Shaders/", 1);
         v.getFontManager()->setFromDirectory(data + "Video/Fonts/", 1);
-        v.getStringStyleManager()->setFromDirectory(data + "Video/Fonts/", 1);
+        v.getStringStyleManager()->setFromDirectory(data + "Video/Fonts/Plain/", 1);
         v.getTextureManager()->setFromDirectory(data + "Video/Textures/", 1);
         v.getDisplay()->setMode(orvek::video::Display::WINDOWED, orvek::video::Display::Resolution(WIDTH, HEIGHT));
         videotesting::keepGraphicsDriverLoaded();

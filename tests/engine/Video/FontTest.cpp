@@ -230,7 +230,7 @@ TEST(FontLoading, FromMemoryAndThroughTheManager) {
     context->getFontManager()->setFromDirectory(videotesting::dataDirectory() + "Video/Fonts/", 3);
     EXPECT_NE(context->getFontManager()->contains("DejaVuSans"), nullptr);
     EXPECT_NE(context->getFontManager()->contains("DejaVuSans-Bold"), nullptr);
-    EXPECT_EQ(context->getFontManager()->contains("Default"), nullptr) << "styles are not fonts";
+    EXPECT_EQ(context->getFontManager()->contains("Plain/Default"), nullptr) << "styles are not fonts";
 }
 
 } // namespace

@@ -29,7 +29,7 @@ public:
         video.getShaderManager()->setFromDirectory(dataDirectory() + "Video/Shaders/", 1);
         video.getShaderManager()->rebuild();
         video.getFontManager()->setFromDirectory(dataDirectory() + "Video/Fonts/", 2);
-        video.getStringStyleManager()->setFromDirectory(dataDirectory() + "Video/Fonts/", 2);
+        video.getStringStyleManager()->setFromDirectory(dataDirectory() + "Video/Fonts/Plain/", 2);
         if (const orvek::video::StringStyle* before = orvek::video::String::getDefaultStyle()) {
             previous = std::make_unique<orvek::video::StringStyle>(*before);
         }

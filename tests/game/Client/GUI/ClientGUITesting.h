@@ -43,6 +43,7 @@
 #include "game/Client/Core/DefaultConfig.h"
 #include "game/Client/Core/ServerManager.h"
 #include "game/Client/GUI/Data.h"
+#include "game/Client/Game/Game.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/RenderGate.h"
 #include "game/Client/GUI/SceneRunner.h"
@@ -211,6 +212,9 @@ public:
                                                           *serverManager, *data);
         gui->setPainter(new ScriptedPainter(*video, *input, script));
         gui->setTickSource([this] { return now; });
+        // The game chooses the folder of fonts and text styles before the GUI loads them.
+        tarsune::client::game::Game::setFontStyle(*video->getFontManager(), *video->getStringStyleManager(),
+                                                  core->getConfigManager()->getUnsignedInt("FontStyle"));
         gui->init();
         data->loadThreaded(tarsune::core::Data::DIRECTORY);
     }

@@ -45,8 +45,11 @@ TEST(ShellDataSet, EveryTextureOfTheSkinExists) {
                                 "Resources/ResearchColonist"}) {
         EXPECT_TRUE(fs::is_regular_file(DATA / "Video" / "Textures" / (std::string(picture) + ".png"))) << picture;
     }
-    for (const char* style : {"Default", "Shadowed"}) {
-        EXPECT_TRUE(fs::is_regular_file(DATA / "Video" / "Fonts" / (std::string(style) + ".xml"))) << style;
+    for (const char* folder : {"SciFi", "Plain", "PlainLarge"}) {
+        for (const char* style : {"Default", "Shadowed"}) {
+            EXPECT_TRUE(fs::is_regular_file(DATA / "Video" / "Fonts" / folder / (std::string(style) + ".xml")))
+                << folder << "/" << style;
+        }
     }
 }
 

@@ -427,7 +427,7 @@ TEST(ClientGameFontStyle, OneFolderOfFontsAndStylesIsLoaded) {
     const fs::path data = fs::path(TARSUNE_SOURCE_DIR) / "Data" / "Video" / "Fonts";
     for (const char* sub : {"SciFi", "Plain", "PlainLarge"}) {
         fs::create_directories(folder.path() / sub);
-        fs::copy_file(data / "Default.xml", folder.path() / sub / (std::string(sub) + "Style.xml"));
+        fs::copy_file(data / "Plain" / "Default.xml", folder.path() / sub / (std::string(sub) + "Style.xml"));
         fs::copy_file(data / "DejaVuSansMono.ttf", folder.path() / sub / (std::string(sub) + "Font.ttf"));
     }
     const char* const names[] = {"SciFi", "Plain", "PlainLarge"};

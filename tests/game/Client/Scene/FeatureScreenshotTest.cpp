@@ -89,7 +89,11 @@ TEST_F(FeatureScreenshotTest, EveryKindOfFeatureOnTheMap) {
                              Shot{{"Plains", "HotSprings"}, "FeatureHotSprings", 3},
                              Shot{{"Plains", "Pollution"}, "FeaturePollution", 5},
                              Shot{{"Sand", "TestBlackout"}, "FeatureBlackout", 3},
-                             Shot{{"Plains", "Ruin"}, "FeatureConstruction", 2}}) {
+                             Shot{{"Plains", "Ruin"}, "FeatureConstruction", 2},
+                             Shot{{"Plains", "CreditsBonus0"}, "FeatureCreditsBonus", 2},
+                             Shot{{"Plains", "MoraleBonus0"}, "FeatureMoraleBonus", 2},
+                             Shot{{"Plains", "ProductionBonus0"}, "FeatureProductionBonus", 2},
+                             Shot{{"Plains", "ResearchBonus0"}, "FeatureResearchBonus", 2}}) {
         Territory& t = place();
         setFeatures(t, shot.features);
         shoot(t, shot.name, shot.frames);
@@ -101,6 +105,10 @@ TEST_F(FeatureScreenshotTest, EveryKindOfFeatureOnTheMap) {
     Territory* coast = withFeature("Coast");
     ASSERT_NE(coast, nullptr);
     shoot(*coast, "FeatureFish", 3);
+    Territory* sea = find([](const Territory& t) { return t.hasFeature("Ocean"); });
+    ASSERT_NE(sea, nullptr);
+    setFeatures(*sea, {"Ocean", "SunkenRuin"});
+    shoot(*sea, "FeatureSunkenRuin", 2);
 
     // Roads joining three territories in a row; the road's colour a quarter of the way between two centres.
     Territory& west = place();

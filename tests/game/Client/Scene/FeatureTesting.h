@@ -43,6 +43,8 @@ protected:
                   "<feature type=\"Effect\"><rocks countMin=\"10\" countMax=\"20\" material=\"Rocks/Granite\">"
                   "<mesh name=\"Rock0\"/></rocks><model type=\"Rocks\"/></feature>");
         writeGame("Features/TestBare.xml", "<feature type=\"Effect\"/>");
+        writeGame("Features/TestBareConstruction.xml",
+                  "<feature type=\"Effect\"><model type=\"Construction\" material=\"Features/Ruin\"/></feature>");
     }
 
     tarsune::client::scene::feature::FeatureView& view() const { return scene->getFeatureView(); }

@@ -120,9 +120,10 @@ TEST_F(FeatureTest, TheFactoryMakesAViewPerRenderModelAndEachViewHasAMeshOfItsOw
         bool view;
     };
     // No model, a construction without building data, a city or hive without a city: no view.
-    for (const Case& c : {Case{"TestBare", false}, Case{"SunkenRuin", false}, Case{"City", false},
+    for (const Case& c : {Case{"TestBare", false}, Case{"TestBareConstruction", false}, Case{"City", false},
                           Case{"Hive", false}, Case{"Hills", true}, Case{"Road", true}, Case{"Farm", true},
-                          Case{"TestBlackout", true}, Case{"Pollution", true}, Case{"HotSprings", true}}) {
+                          Case{"TestBlackout", true}, Case{"Pollution", true}, Case{"HotSprings", true},
+                          Case{"SunkenRuin", true}, Case{"CreditsBonus0", true}}) {
         std::unique_ptr<feature::Feature> made(feature::FeatureFactory::create(*scene, *land, feature(c.feature)));
         EXPECT_EQ(made != nullptr, c.view) << c.feature;
         if (std::string(c.feature) == "Road") {

@@ -29,6 +29,7 @@
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
+#include "game/Client/Game/Game.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/World/Player.h"
@@ -90,6 +91,8 @@ protected:
         skin->bind();
         video->getShaderManager()->setFromDirectory(guitesting::dataDirectory() + "Video/Shaders/", 1);
         video->getTextureManager()->setFromDirectory(guitesting::dataDirectory() + "Video/Textures/", 1);
+        // The fonts and text styles of the settings' default font style, as the game loads them.
+        tarsune::client::game::Game::setFontStyle(*video->getFontManager(), *video->getStringStyleManager(), 0);
         video->getFontManager()->setFromDirectory(guitesting::dataDirectory() + "Video/Fonts/", 1);
         video->getStringStyleManager()->setFromDirectory(guitesting::dataDirectory() + "Video/Fonts/", 1);
         if (drawsForReal()) {
