@@ -1,5 +1,7 @@
 #include "game/Client/Core/Data.h"
 
+#include <exception>
+
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/LanguageManager.h"
@@ -34,9 +36,16 @@ void Data::loadThreadMain(const std::string& directory) {
     orvek::core::LanguageManager& language = *core.getLanguageManager();
 
     const std::string userDirectory = getUserDirectory(chosenDirectory);
-    if (hasEntries(userDirectory)) {
+    if (hasUserEntries(userDirectory)) {
         orvek::core::logger.logInfo("Loading user language ...");
-        language.setFromDirectory(userDirectory);
+        try {
+            language.setFromDirectory(userDirectory);
+        } catch (const std::exception& error) {
+            // The keys it gave before the failure stay; the game's own tables
+            // give the rest.
+            ORVEK_WARNING("The user's copy \"" + userDirectory + "\" cannot be loaded (" + error.what() +
+                          "); the game's own language files are used.");
+        }
     }
     orvek::core::logger.logInfo("Loading language ...");
     language.setFromDirectory(chosenDirectory);
