@@ -1,7 +1,5 @@
 #include "game/Client/Core/Data.h"
 
-#include <exception>
-
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/LanguageManager.h"
@@ -38,14 +36,7 @@ void Data::loadThreadMain(const std::string& directory) {
     const std::string userDirectory = getUserDirectory(chosenDirectory);
     if (hasUserEntries(userDirectory)) {
         orvek::core::logger.logInfo("Loading user language ...");
-        try {
-            language.setFromDirectory(userDirectory);
-        } catch (const std::exception& error) {
-            // The keys it gave before the failure stay; the game's own tables
-            // give the rest.
-            ORVEK_WARNING("The user's copy \"" + userDirectory + "\" cannot be loaded (" + error.what() +
-                          "); the game's own language files are used.");
-        }
+        language.setFromDirectory(userDirectory);
     }
     orvek::core::logger.logInfo("Loading language ...");
     language.setFromDirectory(chosenDirectory);

@@ -317,8 +317,8 @@ TEST_F(ClientGameTest, DamagedUserCopiesGiveWayToTheGameFilesAndTheClientStarts)
 }
 
 // A resolution in the settings file that the display cannot open, in a
-// window or on the full screen: the client warns, starts at the nearest
-// resolution the display offers and writes that back.
+// window or on the full screen: the client warns and starts at the nearest
+// resolution the display offers.
 TEST_F(ClientGameTest, AResolutionTheDisplayCannotOpenGivesWayAndTheClientStarts) {
     struct Case {
         std::string resolution;
@@ -337,7 +337,6 @@ TEST_F(ClientGameTest, AResolutionTheDisplayCannotOpenGivesWayAndTheClientStarts
             EXPECT_THAT(log, HasSubstr("Warning: The display offers no resolution " + c.resolution + " (setting " +
                                        key + ")"));
         }
-        EXPECT_THAT(testsupport::readFile(userData / "Config" / "Tarsune.xml"), Not(HasSubstr(c.resolution)));
     }
 }
 

@@ -93,6 +93,11 @@
 #include "tests/game/Client/GUI/ClientGUITesting.h"
 #include "tests/game/Client/GUI/PeerTesting.h"
 #include "tests/game/Client/GUI/Menu/BrowserTesting.h"
+#include "game/World/Territory.h"
+#include "game/World/UnitSpecManager.h"
+#include "game/World/UnitSpec.h"
+#include "game/World/Unit.h"
+#include "tests/game/Client/GUI/World/TinyServerWorld.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -724,9 +729,21 @@ TEST_F(MenuTest, ASecondSavedGameLoadedIntoTheLobbyReplacesTheFirstsUnitsAndCiti
     // A host who loads a saved game into the lobby and then another: the
     // second world's arrival destroys the first, units and cities and all,
     // with the lobby's rows listening to the world.
-    const std::string savedGame =
-        testsupport::readFile(std::filesystem::path(TARSUNE_SOURCE_DIR) / "fuzz" / "corpus" / "WorldState" / "saved-game");
-    ASSERT_FALSE(savedGame.empty());
+    // A server's world with a city and units of two players.
+    std::unique_ptr<tarsune::world::World> server(
+        clientguitesting::makeTinyServerWorld(*shell->core->getLanguageManager(), 2));
+    tarsune::world::Player& ada = *server->getPlayerManager().contains(0);
+    tarsune::world::Territory* start = ada.getStartTerritory();
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(start->addCity("City", ada), nullptr);
+    tarsune::world::UnitSpec& rover = *server->getUnitSpecManager().get("Rover", "None", "None", "None");
+    server->getUnitManager().add(new tarsune::world::Unit(*server, rover, *start, ada));
+    server->getUnitManager().add(
+        new tarsune::world::Unit(*server, rover, *start, *server->getPlayerManager().contains(1)));
+    server->setSuppressMessageSending(false);
+    orvek::core::Packet whole;
+    server->save(whole);
+    const std::string savedGame = whole.getData();
     peertesting::Peer peer(*shell);
     ASSERT_TRUE(peer.connected);
     tarsune::world::World& world = *shell->world;
