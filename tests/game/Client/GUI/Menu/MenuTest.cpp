@@ -753,10 +753,11 @@ TEST_F(MenuTest, ASecondSavedGameLoadedIntoTheLobbyReplacesTheFirstsUnitsAndCiti
     hud->getMenuPanel()->setVisible(false, true);
     lobby.setVisible(true, true);
     shell->gui->setCommunicator(&lobby);
-    // Counts the worlds the loads create.
+    // Counts the loads: each destroys the world before it reads the new one,
+    // in the same frame.
     struct Creations : orvek::core::Messenger {
         void onMessage(const orvek::core::Message& message) override {
-            count += message == tarsune::world::WorldMessage::WORLD_CREATED ? 1 : 0;
+            count += message == tarsune::world::WorldMessage::WORLD_DESTROYED ? 1 : 0;
         }
         int count = 0;
     } creations;
