@@ -28,6 +28,10 @@ public:
     virtual void save();
     // Frees what load read.
     virtual void unload();
+    // Whether the load gave something to use; a resource whose load only
+    // warns of a file it could not read (a font whose face did not open)
+    // says no.
+    virtual bool isUsable() const { return true; }
 
     void setName(const std::string& name);
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -165,6 +167,45 @@ public:
         } else {
             setFromDirectoryThreaded(directory, threads);
         }
+    }
+
+    // As setFromDirectory, for the user's own copy of a folder, which comes
+    // before the game's: a file that cannot be built (cut off, damaged, of
+    // another kind) is left out with a warning that names it and why, so
+    // that the game's own file of that name takes its place when its folder
+    // is loaded next; a copy that cannot be listed is left out the same way.
+    // Never throws for the user's files.
+    void setFromUserDirectory(const std::string& directory, unsigned int threads) {
+        FileList files;
+        try {
+            const std::filesystem::path folder(directory);
+            if (!std::filesystem::exists(folder) || std::filesystem::is_empty(folder)) {
+                return;
+            }
+            files = getFiles(directory);
+        } catch (const std::exception& error) {
+            ORVEK_WARNING("The user's copy \"" + directory + "\" cannot be read (" + error.what() +
+                          "); the game's own files are used.");
+            return;
+        }
+        resetWork(static_cast<unsigned int>(files.size()));
+        ParallelJobs::run(threads, files.size(), [this, &files](std::size_t i) {
+            try {
+                T* resource = factory->createFromFile(files[i].first, files[i].second);
+                if (resource != nullptr && !resourceOf(resource).isUsable()) {
+                    delete resource;
+                    throw std::runtime_error("it could not be read");
+                }
+                if (resource != nullptr) {
+                    set(resource);
+                }
+                updateWorkDone();
+            } catch (const std::exception& error) {
+                updateWorkDone();
+                ORVEK_WARNING("The user's copy \"" + files[i].second + "\" cannot be loaded (" + error.what() +
+                              "); the game's own file is used.");
+            }
+        });
     }
 
     void setFromDirectorySingle(const std::string& directory) {

@@ -1,5 +1,8 @@
 #include "engine/Core/XMLReader.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <boost/property_tree/xml_parser.hpp>
 
 #include "engine/Core/Exception.h"
+#include "engine/Core/RegularFile.h"
 
 namespace orvek::core {
 
@@ -119,28 +123,42 @@ std::size_t XMLReader::measureDepth(std::string_view text, std::size_t limit) {
 }
 
 void XMLReader::readFile(const std::string& path, boost::property_tree::ptree& tree, int flags) {
-    // A folder opens as a stream whose size reads as absurdly large.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        ORVEK_THROW(path + ": cannot read file: " + std::strerror(EISDIR));
+    // Only a regular file: a folder opens as a stream whose size reads as
+    // absurdly large, and a named pipe would block the reader for ever.
+    const int fd = RegularFile::open(path);
+    if (fd < 0) {
+        const int code = errno;
+        if (code == EISDIR) {
+            ORVEK_THROW(path + ": cannot read file: " + std::strerror(code));
+        }
+        if (code == EINVAL) {
+            ORVEK_THROW(path + ": cannot read file: it is no regular file.");
+        }
+        ORVEK_THROW(path + ": cannot open file: " + std::strerror(code));
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        ORVEK_THROW(path + ": cannot open file: " + std::strerror(errno));
-    }
-    file.seekg(0, std::ios::end);
-    const std::streamoff size = file.tellg();
-    if (size < 0) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0) {
+        close(fd);
         ORVEK_THROW(path + ": cannot read file.");
     }
-    if (static_cast<unsigned long long>(size) > MAX_SIZE) {
+    if (static_cast<unsigned long long>(status.st_size) > MAX_SIZE) {
+        close(fd);
         ORVEK_THROW(path + ": the document is larger than " + std::to_string(MAX_SIZE) + " bytes.");
     }
-    file.seekg(0, std::ios::beg);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!file.read(text.data(), size)) {
-        ORVEK_THROW(path + ": cannot read file.");
+    std::string text(static_cast<std::size_t>(status.st_size), '\0');
+    std::size_t filled = 0;
+    while (filled < text.size()) {
+        const ssize_t count = ::read(fd, text.data() + filled, text.size() - filled);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            close(fd);
+            ORVEK_THROW(path + ": cannot read file.");
+        }
+        filled += static_cast<std::size_t>(count);
     }
+    close(fd);
     parse(text, tree, flags, path);
 }
 

@@ -43,6 +43,8 @@ public:
     // Drops every cache; the atlas textures stay in the texture manager.
     void release() override;
     void unload() override;
+    // Whether the face opened.
+    bool isUsable() const override { return face != nullptr; }
 
     // Makes the style's size the face's active size; throws "Could not create
     // new size of N." or "Could not set size to N.".

@@ -1,5 +1,7 @@
 #include "engine/Video/PNG.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <csetjmp>
 #include <filesystem>
@@ -84,23 +86,24 @@ void removePartialFile(const std::string& path) {
 } // namespace
 
 bool PNG::read(const std::string& path, std::vector<unsigned char>& pixels, orvek::core::Vector& dimension,
-               unsigned int& bitsPerPixel) {
+               unsigned int& bitsPerPixel, std::size_t maxBufferSize) {
     std::ifstream stream(path, std::ios::in | std::ios::binary);
     if (!stream) {
         ORVEK_WARNING("Could not open file \"" + path + "\" for reading.");
         return false;
     }
-    return read(stream, pixels, dimension, bitsPerPixel);
+    return read(stream, pixels, dimension, bitsPerPixel, maxBufferSize);
 }
 
 bool PNG::read(unsigned char* data, unsigned int size, std::vector<unsigned char>& pixels,
-               orvek::core::Vector& dimension, unsigned int& bitsPerPixel) {
+               orvek::core::Vector& dimension, unsigned int& bitsPerPixel, std::size_t maxBufferSize) {
     std::istringstream stream(std::string(reinterpret_cast<const char*>(data), size), std::ios::in | std::ios::binary);
-    return read(stream, pixels, dimension, bitsPerPixel);
+    return read(stream, pixels, dimension, bitsPerPixel, maxBufferSize);
 }
 
 bool PNG::read(std::istream& stream, std::vector<unsigned char>& pixels, orvek::core::Vector& dimension,
-               unsigned int& bitsPerPixel) {
+               unsigned int& bitsPerPixel, std::size_t maxBufferSize) {
+    const std::size_t bound = std::min(maxBufferSize, MAX_BUFFER_SIZE);
     png_byte signature[8] = {};
     stream.read(reinterpret_cast<char*>(signature), sizeof(signature));
     if (stream.gcount() != static_cast<std::streamsize>(sizeof(signature)) ||
@@ -134,7 +137,7 @@ bool PNG::read(std::istream& stream, std::vector<unsigned char>& pixels, orvek::
     bitsPerPixel = static_cast<unsigned int>(bitDepth * channels);
 
     const std::size_t rowSize = static_cast<std::size_t>(bitsPerPixel / 8) * width;
-    if (height != 0 && rowSize > MAX_BUFFER_SIZE / height) {
+    if (height != 0 && rowSize > bound / height) {
         ORVEK_WARNING("PNG image of " + std::to_string(width) + "x" + std::to_string(height) + " pixels is too large.");
         png_destroy_read_struct(&png, &info, nullptr);
         return false;

@@ -23,14 +23,17 @@ public:
     // The largest pixel buffer a read produces; bigger images are refused.
     static constexpr std::size_t MAX_BUFFER_SIZE = std::size_t(1) << 30;
 
+    // An image whose pixel buffer would exceed maxBufferSize (at most
+    // MAX_BUFFER_SIZE) is refused before any pixel is decoded.
     static bool read(const std::string& path, std::vector<unsigned char>& pixels, orvek::core::Vector& dimension,
-                     unsigned int& bitsPerPixel);
+                     unsigned int& bitsPerPixel, std::size_t maxBufferSize = MAX_BUFFER_SIZE);
     // From an encoded image in memory, which is only read.
     static bool read(unsigned char* data, unsigned int size, std::vector<unsigned char>& pixels,
-                     orvek::core::Vector& dimension, unsigned int& bitsPerPixel);
+                     orvek::core::Vector& dimension, unsigned int& bitsPerPixel,
+                     std::size_t maxBufferSize = MAX_BUFFER_SIZE);
     // From a stream positioned at the signature.
     static bool read(std::istream& stream, std::vector<unsigned char>& pixels, orvek::core::Vector& dimension,
-                     unsigned int& bitsPerPixel);
+                     unsigned int& bitsPerPixel, std::size_t maxBufferSize = MAX_BUFFER_SIZE);
     // Writes an 8-bit grey (8), RGB (24) or RGBA (32) image. Other bit counts and
     // buffers shorter than the image are refused before the file is touched; a
     // failed write removes the partial file.

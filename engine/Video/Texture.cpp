@@ -139,14 +139,16 @@ void Texture::load() {
     const orvek::core::File::Medium medium = getMedium();
     if (medium == orvek::core::File::MEDIUM_DISK) {
         unload();
-        if (!PNG::read(getPath(), pixels, dimension, bitsPerPixel)) {
+        if (!PNG::read(getPath(), pixels, dimension, bitsPerPixel,
+                       video.getTextureManager()->getPixelBound(getName()))) {
             ORVEK_WARNING("Could not load texture \"" + getName() + "\" from file \"" + getPath() + "\".");
             format = NONE;
             return;
         }
     } else if (medium == orvek::core::File::MEDIUM_MEMORY) {
         unload();
-        if (!PNG::read(getMemoryAddress(), getMemorySize(), pixels, dimension, bitsPerPixel)) {
+        if (!PNG::read(getMemoryAddress(), getMemorySize(), pixels, dimension, bitsPerPixel,
+                       video.getTextureManager()->getPixelBound(getName()))) {
             ORVEK_WARNING("Could not load texture \"" + getName() + "\" from memory.");
             format = NONE;
             return;

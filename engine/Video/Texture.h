@@ -51,6 +51,8 @@ public:
     ~Texture() override;
 
     void build() override;
+    // Whether the image of its file or memory block was read.
+    bool isUsable() const override { return getMedium() == MEDIUM_NONE || format != NONE; }
     // Reads the image again; the pixel format follows what the file now holds.
     void load() override;
     void release() override;

@@ -1,5 +1,7 @@
 #include "engine/Video/TextureManager.h"
 
+#include "engine/Video/PNG.h"
+
 namespace orvek::video {
 
 TextureManager::TextureManager(orvek::core::ResourceFactory<Texture>* factory)
@@ -22,6 +24,19 @@ std::optional<std::uint32_t> TextureManager::getWrapping(const std::string& name
         }
     }
     return std::nullopt;
+}
+
+void TextureManager::setPixelBound(const boost::regex& pattern, std::size_t bytes) {
+    pixelBounds.emplace_back(pattern, bytes);
+}
+
+std::size_t TextureManager::getPixelBound(const std::string& name) const {
+    for (const auto& rule : pixelBounds) {
+        if (boost::regex_match(name, rule.first)) {
+            return rule.second;
+        }
+    }
+    return PNG::MAX_BUFFER_SIZE;
 }
 
 std::vector<Texture*> TextureManager::getTextures() const {

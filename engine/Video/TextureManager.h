@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +41,14 @@ public:
     // The code of the first rule whose pattern matches the whole name.
     std::optional<std::uint32_t> getWrapping(const std::string& name) const;
 
+    // Appends a bound: textures loaded afterwards whose whole name matches
+    // take an image of at most that many bytes of pixels, unless an earlier
+    // rule matched; a larger image is refused as one that cannot be read.
+    void setPixelBound(const boost::regex& pattern, std::size_t bytes);
+    // The bytes of the first bound whose pattern matches the whole name;
+    // else the most any image may take.
+    std::size_t getPixelBound(const std::string& name) const;
+
     // A copy of the table's textures taken under its lock, for walks that
     // call back into the manager (a rebuild sends messages at once).
     std::vector<Texture*> getTextures() const;
@@ -47,6 +56,7 @@ public:
 private:
     float maxAnisotropy;
     std::vector<std::pair<boost::regex, std::uint32_t>> wrappingRules;
+    std::vector<std::pair<boost::regex, std::size_t>> pixelBounds;
 };
 
 } // namespace orvek::video

@@ -1,5 +1,6 @@
 #include "game/Core/Data.h"
 
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -82,6 +83,15 @@ bool Data::hasEntries(const std::string& directory) {
         ORVEK_THROW("Could not read \"" + directory + "\": " + error.message() + ".");
     }
     return entries != std::filesystem::directory_iterator();
+}
+
+bool Data::hasUserEntries(const std::string& directory) {
+    try {
+        return hasEntries(directory);
+    } catch (const std::exception& error) {
+        ORVEK_WARNING(std::string("The user's copy is left out: ") + error.what() + " The game's own files are used.");
+        return false;
+    }
 }
 
 orvek::core::Progressable* Data::getLoadingManager() const {

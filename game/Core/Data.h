@@ -63,6 +63,10 @@ public:
     // at the path is a no. A path that cannot be inspected, or a folder that
     // cannot be listed, is an error naming it.
     static bool hasEntries(const std::string& directory);
+    // As hasEntries for the user's copy of a folder, which never stops the
+    // game's own from loading: a copy that cannot be inspected or listed is a
+    // warning naming it and a no.
+    static bool hasUserEntries(const std::string& directory);
     // A missing game data folder is no error, but a program started from
     // another folder finds none: the warning names the folder looked for.
     static void warnIfMissing(const std::string& directory);
@@ -78,8 +82,9 @@ public:
     // workers: publishes the manager's progress, reads the user's copy when
     // it exists and is not empty ("Loading user " + name + " ..."), then the
     // game folder ("Loading " + name + " ..."). The manager skips names it
-    // already holds, so the user's copy wins. After a stop request it does
-    // nothing.
+    // already holds, so the user's copy wins; a user's file that cannot be
+    // loaded is left out with a warning naming it, and the game's own file
+    // of its name is loaded. After a stop request it does nothing.
     template <typename T>
     void setFromDirectory(orvek::core::ResourceManager<T>& manager, const std::string& name,
                           const std::string& directory, unsigned int threads) {
@@ -88,9 +93,9 @@ public:
         }
         setLoadingManager(&manager);
         const std::string userDirectory = getUserDirectory(directory);
-        if (hasEntries(userDirectory)) {
+        if (hasUserEntries(userDirectory)) {
             orvek::core::logger.logInfo("Loading user " + name + " ...");
-            manager.setFromDirectory(userDirectory, threads);
+            manager.setFromUserDirectory(userDirectory, threads);
         }
         orvek::core::logger.logInfo("Loading " + name + " ...");
         manager.setFromDirectory(directory, threads);

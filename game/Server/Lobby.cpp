@@ -162,6 +162,7 @@ Player* Lobby::getFirstOpenPlayer() const {
 }
 
 void Lobby::reset() {
+    heldSeats.clear();
     tarsune::world::World& world = session.getWorld();
     world.destroy(true);
     world.getParameters().reset();
@@ -187,6 +188,9 @@ bool Lobby::join(Client& client, const std::string& name) {
         reset();
     }
     Player* player = getFirstOpenPlayer();
+    if (player == nullptr && session.getPhase() == Session::Phase::GAME) {
+        player = takeHeldSeat(cleanName(name));
+    }
     if (player == nullptr) {
         orvek::core::logger.logInfo("No open player for \"" + name + "\".");
         return false;
@@ -220,6 +224,30 @@ bool Lobby::join(Client& client, const std::string& name) {
     take(client, *player);
     sendPlayer(*player, &client);
     return true;
+}
+
+void Lobby::holdSeat(const Player& player, const std::string& name) {
+    heldSeats[player.getID()] = name;
+}
+
+Player* Lobby::takeHeldSeat(const std::string& name) {
+    for (auto held = heldSeats.begin(); held != heldSeats.end(); ++held) {
+        if (held->second != name) {
+            continue;
+        }
+        Player* player = session.getWorld().getPlayerManager().contains(held->first);
+        bool controlled = false;
+        for (Client* other : session.getJoinedClients()) {
+            controlled = controlled || other->player == static_cast<int>(held->first);
+        }
+        heldSeats.erase(held);
+        if (player == nullptr || controlled || !player->isAIControlled() || player->isHumanControlled()) {
+            return nullptr;
+        }
+        orvek::core::logger.logInfo("\"" + name + "\" takes back player " + number(player->getID()) + ".");
+        return player;
+    }
+    return nullptr;
 }
 
 void Lobby::take(Client& client, Player& player) {
@@ -523,6 +551,8 @@ std::string Lobby::load(Client& client, orvek::network::NetworkMessage& message,
     } catch (const std::exception& error) {
         return restore(error.what());
     }
+    // The players of another game hold no seat here.
+    heldSeats.clear();
     // A single-player save goes on as a multiplayer game here, and the other way round.
     world.getParameters().setMultiplayer(session.getOptions().multiplayer);
     PlayerManager& players = world.getPlayerManager();
@@ -671,6 +701,9 @@ void Lobby::start(const Client* starter) {
                     take(*client, *open);
                 }
             }
+            // The players learn why, and may change the choices and start
+            // again.
+            session.announce("WorldNotCreated", {error.what()});
             return;
         }
     }

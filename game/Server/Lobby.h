@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 
 namespace orvek::core {
@@ -38,8 +39,13 @@ public:
     Lobby& operator=(const Lobby&) = delete;
 
     // PLAYER_NAME in any phase (a client joins a running game too); false
-    // when no open player is left (the client then gets SERVER_INFO).
+    // when no open player is left (the client then gets SERVER_INFO). In a
+    // running game without an open player, a client of the name of a human
+    // who left takes back the player a computer player holds for them.
     bool join(Client& client, const std::string& name);
+    // The human of the running game's player, who played under the name, has
+    // left; the computer player that takes over holds the seat for them.
+    void holdSeat(const tarsune::world::Player& player, const std::string& name);
     // Commands of the lobby phase; false when the command is none of the
     // lobby's (the session refuses it).
     bool handle(Client& client, orvek::network::NetworkMessage& message);
@@ -78,6 +84,9 @@ private:
     // A non-native player that neither a human nor the computer controls.
     static bool isOpen(const tarsune::world::Player& player);
     tarsune::world::Player* getFirstOpenPlayer() const;
+    // The player held for a human of the name who left, which no joined
+    // client controls and the computer still plays; forgets the hold.
+    tarsune::world::Player* takeHeldSeat(const std::string& name);
     // Gives the client the player and sends it its player and the world.
     void take(Client& client, tarsune::world::Player& player);
     // The earliest joined client other than the one leaving becomes admin.
@@ -95,6 +104,9 @@ private:
     void sendParameters();
 
     Session& session;
+    // The players of a running game held for the humans who left them, by
+    // player ID: the name each human played under.
+    std::map<unsigned int, std::string> heldSeats;
     bool counting = false;
     unsigned int countdown = 0;
 };

@@ -16,6 +16,9 @@ public:
     // The largest frame length a peer may announce; a larger one is a read
     // error that closes the connection.
     static constexpr unsigned int MAXFRAMESIZE = 32 * 1024 * 1024;
+    // The largest payload that one message can carry: its frame also holds
+    // the two bytes of the command.
+    static constexpr unsigned int MAXPAYLOADSIZE = MAXFRAMESIZE - 2;
     // What one connection may hold of an open batch (messages, bytes), and
     // how long a batch may stay open; past any of them the connection is
     // closed.

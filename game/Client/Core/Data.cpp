@@ -34,7 +34,7 @@ void Data::loadThreadMain(const std::string& directory) {
     orvek::core::LanguageManager& language = *core.getLanguageManager();
 
     const std::string userDirectory = getUserDirectory(chosenDirectory);
-    if (hasEntries(userDirectory)) {
+    if (hasUserEntries(userDirectory)) {
         orvek::core::logger.logInfo("Loading user language ...");
         language.setFromDirectory(userDirectory);
     }

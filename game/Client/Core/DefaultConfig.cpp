@@ -1,5 +1,8 @@
 #include "game/Client/Core/DefaultConfig.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/RegEx.h"
 #include "game/Core/CommunicationEndpoint.h"
@@ -7,7 +10,11 @@
 
 namespace tarsune::client::core {
 
+using Resolution = orvek::video::Display::Resolution;
+
 const unsigned int DefaultConfig::TIPS = 25;
+const std::string DefaultConfig::FULL_SCREEN_RESOLUTION = "0x0";
+const std::string DefaultConfig::WINDOWED_RESOLUTION = "1280x720";
 
 DefaultConfig::DefaultConfig(orvek::core::ConfigManager& config) : tarsune::core::DefaultConfig(config) {}
 
@@ -45,7 +52,7 @@ void DefaultConfig::set() {
     add("FormersClearPollution", "1", RegEx::BOOL);
     add("FormersGrowForests", "1", RegEx::BOOL);
     add("FormersGrowFungus", "1", RegEx::BOOL);
-    add("FullScreenResolution", "0x0", GameRegEx::RESOLUTION, &isUsableResolution);
+    add("FullScreenResolution", FULL_SCREEN_RESOLUTION, GameRegEx::RESOLUTION, &isUsableResolution);
     add("GrabInput", "0", RegEx::BOOL);
     add("InterfaceVolume", toRealText(0.75), RegEx::DOUBLE, &isUsableReal);
     add("KeyboardScrollSpeed", toRealText(0.5), RegEx::DOUBLE, &isUsableReal);
@@ -69,7 +76,7 @@ void DefaultConfig::set() {
 
     add("VerticalSynchronization", "1", RegEx::BOOL);
     add("VoiceVolume", toRealText(0.25), RegEx::DOUBLE, &isUsableReal);
-    add("WindowedResolution", "1280x720", GameRegEx::RESOLUTION, &isUsableResolution);
+    add("WindowedResolution", WINDOWED_RESOLUTION, GameRegEx::RESOLUTION, &isUsableResolution);
     add("WorldShape", "3", RegEx::INT, &isUsableInt);
     add("WorldSize", "2", RegEx::INT, &isUsableInt);
 }
@@ -80,6 +87,35 @@ bool DefaultConfig::isUsableMasterServer(const std::string& value) {
 
 bool DefaultConfig::isUsableDisplayMode(const std::string& value) {
     return isUsableUnsignedInt(value) && orvek::core::toUnsignedInt(value) <= 2;
+}
+
+std::string DefaultConfig::chooseResolution(const std::string& text, const std::string& fallback,
+                                            const Resolution& minimum, const Resolution& desktop,
+                                            const std::set<Resolution>& offered) {
+    Resolution wanted(text);
+    if (wanted.getX() <= 0.0f) {
+        wanted.setX(desktop.getX());
+    }
+    if (wanted.getY() <= 0.0f) {
+        wanted.setY(desktop.getY());
+    }
+    // The game's own default window may be larger than a small screen.
+    const bool fits = offered.count(wanted) != 0 || text == fallback ||
+                      (wanted.getX() <= desktop.getX() && wanted.getY() <= desktop.getY());
+    if (fits && wanted.getX() >= minimum.getX() && wanted.getY() >= minimum.getY()) {
+        return text;
+    }
+    Resolution nearest = minimum;
+    double best = std::numeric_limits<double>::infinity();
+    for (const Resolution& candidate : offered) {
+        const double distance = std::hypot(static_cast<double>(candidate.getX()) - wanted.getX(),
+                                           static_cast<double>(candidate.getY()) - wanted.getY());
+        if (distance < best) {
+            best = distance;
+            nearest = candidate;
+        }
+    }
+    return nearest.toString();
 }
 
 } // namespace tarsune::client::core

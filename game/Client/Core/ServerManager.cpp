@@ -21,8 +21,24 @@ const std::string ServerManager::PROCESS_NAME = "Server";
 ServerManager::ServerManager(orvek::core::Core& core, tarsune::core::ProcessControl& processControl)
     : core(core), processControl(processControl) {}
 
-void ServerManager::start(bool loopbackOnly, bool unpublished) {
+bool ServerManager::start(bool loopbackOnly, bool unpublished) {
     terminate();
+    // What the table still lists runs: the game of another client of this
+    // user (or of this one before a crash), which may have players of its
+    // own. The table holds one server, so no second one can register.
+    // A server whose last player has just left (a client that quit a moment
+    // ago) ends by itself: it is given a moment.
+    std::vector<int> running = processControl.getServers();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(OTHER_GAME_WAIT_MILLISECONDS);
+    while (!running.empty() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        running = processControl.getServers();
+    }
+    if (!running.empty()) {
+        ORVEK_WARNING("The game server " + orvek::core::toString(running.front()) +
+                      " of another game runs; no new game is started.");
+        return false;
+    }
     const std::vector<std::string> commandLine = getCommandLine(loopbackOnly, unpublished);
     // Hidden, with the client's own standard streams, started in the folder of
     // the executable.
@@ -31,6 +47,7 @@ void ServerManager::start(bool loopbackOnly, bool unpublished) {
     core.getProcessManager()->set(PROCESS_NAME, process);
     startedID = process->getID();
     endReported = false;
+    return true;
 }
 
 unsigned short ServerManager::getPort() {
@@ -101,11 +118,9 @@ void ServerManager::terminate() {
         }
         core.getProcessManager()->remove(PROCESS_NAME, true);
     }
-    for (const int id : processControl.getServers()) {
-        ORVEK_WARNING("Forcing termination of server process ...");
-        orvek::core::Process::terminate(id, false);
-        processControl.removeServer(id);
-    }
+    // Listing the servers verifies the table's slot: the entry of a server
+    // that no longer runs is cleared, and one that runs is another game's.
+    processControl.getServers();
 }
 
 std::vector<std::string> ServerManager::getCommandLine(bool loopbackOnly, bool unpublished) const {

@@ -115,17 +115,18 @@ void GUI::loadSplashData() {
         textures.setFromFile(name, directory + "Video/Textures/" + name + ".png");
     }
 
-    // A name already held is skipped, so the user's copy wins.
+    // A name already held is skipped, so the user's copy wins; a copy that
+    // cannot be loaded gives way to the game's own file.
     orvek::core::logger.logInfo("Loading fonts ...");
     const std::string fonts = "Video/Fonts/";
-    video.getFontManager()->setFromDirectory(user + fonts, orvek::core::CPU::getHardwareConcurrency());
+    video.getFontManager()->setFromUserDirectory(user + fonts, orvek::core::CPU::getHardwareConcurrency());
     video.getFontManager()->setFromDirectory(directory + fonts, orvek::core::CPU::getHardwareConcurrency());
-    video.getStringStyleManager()->setFromDirectory(user + fonts, orvek::core::CPU::getHardwareConcurrency());
+    video.getStringStyleManager()->setFromUserDirectory(user + fonts, orvek::core::CPU::getHardwareConcurrency());
     video.getStringStyleManager()->setFromDirectory(directory + fonts, orvek::core::CPU::getHardwareConcurrency());
 
     orvek::core::logger.logInfo("Loading skins ...");
     const std::string skins = "GUI/Skins/";
-    getSkinManager().setFromDirectory(user + skins, orvek::core::CPU::getHardwareConcurrency());
+    getSkinManager().setFromUserDirectory(user + skins, orvek::core::CPU::getHardwareConcurrency());
     getSkinManager().setFromDirectory(directory + skins, orvek::core::CPU::getHardwareConcurrency());
 
     video.getDisplay()->buildResources();

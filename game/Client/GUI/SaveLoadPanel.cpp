@@ -1,6 +1,8 @@
 #include "game/Client/GUI/SaveLoadPanel.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "engine/Core/Alignment.h"
@@ -19,6 +22,7 @@
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
+#include "engine/Core/RegularFile.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Field.h"
 #include "engine/GUI/FlowLayout.h"
@@ -64,8 +68,15 @@ struct Description {
 // The first bytes of a gzip file (a plain file reads through), at most the
 // limit, so that a crafted file cannot make the listing exhaust memory.
 std::string readPrefix(const std::string& path, std::size_t limit) {
-    gzFile file = gzopen(path.c_str(), "rb");
+    // Only a regular file: a named pipe among the saves would block the
+    // listing, and the menu's hint at the newest save, for ever.
+    const int fd = orvek::core::RegularFile::open(path);
+    if (fd < 0) {
+        ORVEK_THROW("Cannot open \"" + path + "\": " + std::strerror(errno) + ".");
+    }
+    gzFile file = gzdopen(fd, "rb");
     if (file == nullptr) {
+        close(fd);
         ORVEK_THROW("Cannot open \"" + path + "\".");
     }
     std::string content(limit, '\0');
@@ -375,7 +386,10 @@ std::pair<std::string, std::string> SaveLoadPanel::getLastSave() const {
     std::error_code error;
     for (fs::directory_iterator entry(tarsune::world::SavedGames::getSinglePlayerDirectory(), error), end;
          !error && entry != end; entry.increment(error)) {
-        if (entry->path().extension().string() != tarsune::world::SavedGames::EXTENSION) {
+        std::error_code kindError;
+        // A named pipe or a folder of the saves' name is no save to continue.
+        if (entry->path().extension().string() != tarsune::world::SavedGames::EXTENSION ||
+            !fs::is_regular_file(entry->path(), kindError)) {
             continue;
         }
         try {

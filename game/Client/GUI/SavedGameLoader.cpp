@@ -1,11 +1,15 @@
 #include "game/Client/GUI/SavedGameLoader.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <exception>
+#include <string>
 
 #include "engine/Core/Packet.h"
+#include "engine/Core/RegularFile.h"
 #include "engine/Network/TCP/Client.h"
+#include "engine/Network/TCP/Utilities.h"
 #include "game/Network/Command.h"
 #include "game/World/SaveGameHeader.h"
 #include "game/World/SavedGames.h"
@@ -14,16 +18,24 @@ namespace tarsune::client::gui {
 
 namespace {
 
-// The most bytes a saved game may uncompress to: far above the largest world.
-constexpr std::size_t MAX_SAVED_GAME_SIZE = 256u * 1024u * 1024u;
+// The most bytes a saved game may uncompress to: what one message to the
+// game server can carry. A larger one would close the connection, and with
+// it the game it was loaded into.
+constexpr std::size_t MAX_SAVED_GAME_SIZE = orvek::network::tcp::Utilities::MAXPAYLOADSIZE;
 constexpr unsigned int READ_BLOCK = 16384;
 
-// The whole uncompressed contents of a gzip file, or false when the file
-// cannot be opened, is no gzip stream, is damaged or cut off, is empty or
-// uncompresses beyond the bound.
-bool readGzip(const std::string& path, std::string& contents) {
-    gzFile file = gzopen(path.c_str(), "rb");
+// The whole uncompressed contents of a gzip file; else false and why: the
+// file cannot be opened, is no gzip stream, is damaged or cut off, is empty,
+// or uncompresses beyond the bound.
+bool readGzip(const std::string& path, std::string& contents, std::string& refusal) {
+    refusal = "it is no gzip file, or a damaged one";
+    const int fd = orvek::core::RegularFile::open(path);
+    if (fd < 0) {
+        return false;
+    }
+    gzFile file = gzdopen(fd, "rb");
     if (file == nullptr) {
+        close(fd);
         return false;
     }
     bool good = gzdirect(file) == 0;
@@ -37,7 +49,11 @@ bool readGzip(const std::string& path, std::string& contents) {
             break;
         } else {
             bytes.append(block, static_cast<std::size_t>(read));
-            good = bytes.size() <= MAX_SAVED_GAME_SIZE;
+            if (bytes.size() > MAX_SAVED_GAME_SIZE) {
+                good = false;
+                refusal = "it uncompresses to more than " + std::to_string(MAX_SAVED_GAME_SIZE) +
+                          " bytes, more than the connection to the game server can carry";
+            }
         }
     }
     if (good) {
@@ -48,19 +64,23 @@ bool readGzip(const std::string& path, std::string& contents) {
     gzclose(file);
     if (good) {
         contents.swap(bytes);
+        refusal.clear();
     }
     return good;
 }
 
 } // namespace
 
-bool SavedGameLoader::read(const std::string& file) {
+void SavedGameLoader::clear() {
     path.clear();
     contents.clear();
+}
+
+bool SavedGameLoader::read(const std::string& file) {
+    clear();
     refusal.clear();
     std::string bytes;
-    if (!readGzip(file, bytes)) {
-        refusal = "it is no gzip file, or a damaged one";
+    if (!readGzip(file, bytes, refusal)) {
         return false;
     }
     // A file that does not even begin as a saved game never leaves the client.
@@ -78,8 +98,7 @@ bool SavedGameLoader::read(const std::string& file) {
 
 void SavedGameLoader::send(orvek::network::tcp::Client& client, bool toLobby) {
     const orvek::core::Packet packet(contents);
-    path.clear();
-    contents.clear();
+    clear();
     client.addMessage(toLobby ? tarsune::network::Command::LOAD_IN_LOBBY : tarsune::network::Command::WORLD, packet,
                       0);
 }

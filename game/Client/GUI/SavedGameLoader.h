@@ -14,9 +14,11 @@ class SavedGameLoader {
 public:
     // Reads the file and checks that it begins as a saved game; what follows
     // the header is the server's to judge. False, with the refusal, for a
-    // file that cannot be opened, is no gzip file, is damaged, cut off or
-    // empty, uncompresses beyond the bound, or does not begin as a saved
-    // game. Whatever was pending before is forgotten either way.
+    // file that cannot be opened, is no regular file (a named pipe would
+    // block the read for ever), is no gzip file, is damaged, cut off or
+    // empty, uncompresses beyond what one message to the game server can
+    // carry, or does not begin as a saved game. Whatever was pending before
+    // is forgotten either way.
     bool read(const std::string& path);
     // Why the last read refused its file.
     const std::string& getRefusal() const { return refusal; }
@@ -24,6 +26,9 @@ public:
     bool isPending() const { return !path.empty(); }
     // The pending file's path; empty when none is pending.
     const std::string& getPath() const { return path; }
+
+    // Forgets the pending game, which is sent nowhere.
+    void clear();
 
     // Sends the pending game to connection 0 of the client, as LOAD_IN_LOBBY
     // for the lobby or else as WORLD, and forgets it.

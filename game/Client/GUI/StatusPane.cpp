@@ -102,7 +102,9 @@ void StatusPane::connect(const std::string& host, unsigned short port, int relay
 void StatusPane::initGame(bool localOnly, bool unpublished) {
     setState(INITIALIZING_GAME, true, false, false);
     try {
-        clientGUI.getServerManager()->start(localOnly, unpublished);
+        if (!clientGUI.getServerManager()->start(localOnly, unpublished)) {
+            fail("Messages/Error", "Messages/AnotherGameRunning");
+        }
     } catch (const std::exception& caught) {
         ORVEK_WARNING(caught.what());
         fail("Messages/Error", "Messages/GameInitializationFailed");
@@ -123,8 +125,9 @@ void StatusPane::load(const std::string& path, orvek::gui::Panel* panel) {
         ORVEK_WARNING("\"" + path + "\" is no readable saved game: " + savedGame.getRefusal());
         MessagePanel& notice = *clientGUI.getMessagePanel();
         if (client.isConnected(0)) {
-            // A running game or the lobby goes on after the notice.
-            notice.showKeepingCommunicator(text("Messages/Error"), text("Messages/GameInitializationFailed"), panel);
+            // A running game or the lobby goes on after the notice: only the
+            // file was refused.
+            notice.showKeepingCommunicator(text("Messages/Error"), text("Messages/InvalidSaveGame"), panel);
         } else {
             notice.show(text("Messages/Error"), text("Messages/GameInitializationFailed"), panel);
         }
@@ -262,6 +265,9 @@ void StatusPane::onStateUpdate(unsigned int elapsed) {
 }
 
 void StatusPane::fail(const std::string& titleKey, const std::string& messageKey) {
+    // A game that did not start takes its saved game with it: the next
+    // game that connects is a new one.
+    savedGame.clear();
     clientGUI.getMessagePanel()->show(text(titleKey), text(messageKey), returnPanel);
     setState(IDLE, true, false, false);
 }

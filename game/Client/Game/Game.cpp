@@ -1,5 +1,7 @@
 #include "game/Client/Game/Game.h"
 
+#include <algorithm>
+#include <cstddef>
 
 #include <boost/regex.hpp>
 
@@ -119,6 +121,23 @@ void Game::initVideo() {
     display.setCaptureCursor(config.getBool("GrabInput"));
     display.setVerticalSynchronization(config.getBool("VerticalSynchronization"));
 
+    // A resolution of the settings that the display cannot open gives way,
+    // with a warning, to the nearest one it offers: a bad settings file must
+    // not end every start.
+    for (const auto& [key, fallback] : {std::pair<const char*, const std::string&>{"WindowedResolution",
+                                            tarsune::client::core::DefaultConfig::WINDOWED_RESOLUTION},
+                                        std::pair<const char*, const std::string&>{"FullScreenResolution",
+                                            tarsune::client::core::DefaultConfig::FULL_SCREEN_RESOLUTION}}) {
+        const std::string stored = config.get(key);
+        const std::string usable = tarsune::client::core::DefaultConfig::chooseResolution(
+            stored, fallback, display.getMinResolution(), display.getDesktopResolution(),
+            display.getAvailableResolutions());
+        if (usable != stored) {
+            ORVEK_WARNING("The display offers no resolution " + stored + " (setting " + key + "); " + usable +
+                          " is used.");
+            config.set(key, usable);
+        }
+    }
     // The chosen mode opens the window; the resolution it got is stored back,
     // so "0x0" becomes the desktop's.
     const unsigned int mode = config.getUnsignedInt("DisplayMode");
@@ -138,6 +157,15 @@ void Game::initVideo() {
     setTextureQuality(textures, config.getUnsignedInt("TextureQuality"));
     setFontStyle(*video->getFontManager(), *video->getStringStyleManager(), config.getUnsignedInt("FontStyle"));
     textures.setWrapping(boost::regex("GUI/.*"), orvek::video::Texture::WRAP_CLAMP_TO_EDGE);
+    // A GUI picture is never larger than the largest screen the display
+    // offers: a larger one (a user's copy of a button, say) would take
+    // gigabytes for nothing a player could see.
+    Resolution largest = display.getDesktopResolution();
+    for (const Resolution& offered : display.getAvailableResolutions()) {
+        largest = Resolution(std::max(largest.getX(), offered.getX()), std::max(largest.getY(), offered.getY()));
+    }
+    textures.setPixelBound(boost::regex("GUI/.*"), static_cast<std::size_t>(largest.getX()) *
+                                                      static_cast<std::size_t>(largest.getY()) * 4u);
 }
 
 namespace {

@@ -1,8 +1,11 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/XMLReader.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include <boost/property_tree/ptree.hpp>
@@ -86,6 +89,23 @@ TEST(XMLReader, MissingFileNamesThePath) {
     } catch (const Exception& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/tarsune.xml: cannot open file"), std::string::npos) << e.what();
     }
+}
+
+TEST(XMLReader, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
+    // No writer ever comes: opening the pipe as a file would wait for ever.
+    const std::string pipe = ::testing::TempDir() + "XMLReaderPipe.xml";
+    std::remove(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    boost::property_tree::ptree tree;
+    tree.put("kept", 1);
+    try {
+        XMLReader::readFile(pipe, tree);
+        ADD_FAILURE() << "a named pipe was read";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(std::string(e.what()).ends_with(pipe + ": cannot read file: it is no regular file.")) << e.what();
+    }
+    EXPECT_EQ(tree.get<int>("kept"), 1);
+    std::remove(pipe.c_str());
 }
 
 TEST(XMLReader, FolderIsNamedAsAFolder) {

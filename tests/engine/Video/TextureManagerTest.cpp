@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -89,6 +90,34 @@ TEST(TextureManager, TexturesTakeTheirRuleWhenCreated) {
     // A rule added later changes no texture that exists.
     manager.setWrapping(boost::regex("Units/.*"), 1);
     EXPECT_EQ(manager.get("Units/Tank").getWrapping(), Texture::WRAP_REPEAT);
+}
+
+TEST(TextureManager, APictureBeyondItsBoundIsRefusedAndAUsersCopyGivesWayToTheGamesOwn) {
+    videotesting::Context context;
+    testsupport::TemporaryDirectory user("TextureManagerUser");
+    testsupport::TemporaryDirectory game("TextureManagerGame");
+    TextureManager& manager = *context->getTextureManager();
+    // GUI pictures of at most 4 by 4 RGB pixels.
+    manager.setPixelBound(boost::regex("GUI/.*"), 4 * 4 * 3);
+    EXPECT_EQ(manager.getPixelBound("GUI/Button"), 48u);
+    EXPECT_EQ(manager.getPixelBound("Units/Tank"), orvek::video::PNG::MAX_BUFFER_SIZE);
+
+    // The user's button is larger than the bound, the user's tank is as
+    // large (it has no bound), and the game's own button fits.
+    const std::vector<unsigned char> large(5 * 4 * 3, 60);
+    std::filesystem::create_directories(user.path() / "GUI");
+    std::filesystem::create_directories(user.path() / "Units");
+    ASSERT_TRUE(orvek::video::PNG::write((user.path() / "GUI/Button.png").string(), large, Vector(5.0f, 4.0f), 24));
+    ASSERT_TRUE(orvek::video::PNG::write((user.path() / "Units/Tank.png").string(), large, Vector(5.0f, 4.0f), 24));
+    writeImage(game.path() / "GUI/Button.png");
+    writeImage(game.path() / "Units/Tank.png");
+    manager.setFromUserDirectory(user.string() + "/", 2);
+    manager.setFromDirectory(game.string() + "/", 2);
+
+    EXPECT_EQ(manager.get("GUI/Button").getPath(), game.string() + "/GUI/Button.png");
+    EXPECT_EQ(manager.get("GUI/Button").getDimension().getX(), 4.0f);
+    EXPECT_EQ(manager.get("Units/Tank").getPath(), user.string() + "/Units/Tank.png");
+    EXPECT_EQ(manager.get("Units/Tank").getDimension().getX(), 5.0f);
 }
 
 } // namespace

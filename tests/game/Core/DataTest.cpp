@@ -1,5 +1,6 @@
 #include "game/Core/Data.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "engine/Core/ResourceFactory.h"
 #include "engine/Core/ResourceManager.h"
 #include "tests/game/Core/DataFolderTesting.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/Wait.h"
 #include "tests/support/Exceptions.h"
 
@@ -53,6 +55,9 @@ public:
         if (beforeBuild) {
             beforeBuild();
         }
+        if (refuses && refuses(path)) {
+            throw std::runtime_error("cut off");
+        }
         Build build{name, path, loader->getLoadingManager(), loader->isLoadingComplete(), std::this_thread::get_id()};
         std::lock_guard<std::mutex> lock(mutex);
         builds.push_back(build);
@@ -66,6 +71,8 @@ public:
 
     const Data* loader = nullptr;
     std::function<void()> beforeBuild;
+    // Whether the file at the path is one the factory cannot build.
+    std::function<bool(const std::string&)> refuses;
 
 private:
     mutable std::mutex mutex;
@@ -172,6 +179,41 @@ TEST_F(DataTest, UserCopyIsReadFirstAndWinsOverTheGameFile) {
         EXPECT_EQ(loader.managers[0].getWorkDone(), 2u);
         EXPECT_EQ(loader.managers[0].getWorkTotal(), 2u);
         EXPECT_THAT(logLines(), ElementsAre("Loading user things ...", "Loading things ..."));
+    }
+}
+
+TEST_F(DataTest, AUserCopyThatCannotBeLoadedGivesWayToTheGameFileWithAWarningNamingIt) {
+    for (unsigned int threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        SetUp();
+        writeFile(gameData() / "Things" / "a.txt");
+        writeFile(gameData() / "Things" / "b.txt");
+        writeFile(userData() / "Things" / "a.txt", "damaged");
+        writeFile(userData() / "Things" / "b.txt");
+        // A user's copy of a folder that cannot be inspected: a link to itself.
+        writeFile(gameData() / "Others" / "c.txt");
+        fs::create_directories(userData());
+        fs::create_symlink(userData() / "Others", userData() / "Others");
+
+        TestLoader loader({{0, "things", "Things/", threads}, {1, "others", "Others/", threads}});
+        loader.factories[0].refuses = [](const std::string& path) {
+            return testsupport::readFile(path) == "damaged";
+        };
+        ASSERT_NO_THROW(loader.load(Data::DIRECTORY));
+
+        const std::string user = Data::getUserDirectory(Data::DIRECTORY);
+        EXPECT_EQ(held(loader.managers[0], {"a", "b"}),
+                  (std::map<std::string, std::string>{{"a", "../Data/Things/a.txt"}, {"b", user + "Things/b.txt"}}));
+        EXPECT_EQ(held(loader.managers[1], {"c"}), (std::map<std::string, std::string>{{"c", "../Data/Others/c.txt"}}));
+        const std::vector<std::string> lines = logLines();
+        const auto warned = [&](const std::string& text) {
+            return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                return line.find("Warning: ") != std::string::npos && line.find(text) != std::string::npos;
+            });
+        };
+        EXPECT_TRUE(warned("The user's copy \"" + user + "Things/a.txt\" cannot be loaded (cut off)")) << lines.size();
+        EXPECT_TRUE(warned(user + "Others")) << lines.size();
+        EXPECT_TRUE(loader.isLoadingComplete());
     }
 }
 

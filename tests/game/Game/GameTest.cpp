@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -275,6 +276,24 @@ TEST_F(GameTest, DamagedSettingsFileIsSetAsideAndTheDefaultsApply) {
         EXPECT_FALSE(contains(messages(logs() / "Tarsune.log"), "cannot be read"));
         EXPECT_FALSE(fs::exists(settings.string() + ".damaged.3"));
     }
+}
+
+TEST_F(GameTest, ANamedPipeAsTheSettingsFileIsSetAsideWithoutWaitingForAWriter) {
+    // No writer ever comes: reading the pipe would hold the start for ever.
+    const fs::path settings = userData / "Config" / "Tarsune.xml";
+    fs::remove_all(userData / "Config");
+    fs::create_directories(settings.parent_path());
+    ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+
+    ASSERT_EQ(run(PROGRAM, "", "SHELL_TEST_ACTION=write"), 0);
+    const std::vector<std::string> log = messages(logs() / "Tarsune.log");
+    const std::string kept = settings.string() + ".damaged";
+    EXPECT_TRUE(contains(log, "The settings file \"" + settings.string() + "\" cannot be read (")) << readFile(logs() / "Tarsune.log");
+    EXPECT_TRUE(contains(log, "GameName: Tarsune"));
+    // The pipe is kept as it was, beside a settings file of the defaults.
+    EXPECT_TRUE(fs::is_fifo(kept));
+    EXPECT_TRUE(fs::is_regular_file(settings));
+    EXPECT_THAT(readFile(settings), HasSubstr("<entry name=\"GameName\" value=\"Tarsune\"/>"));
 }
 
 TEST_F(GameTest, VersionAndHelpLeaveBeforeTheSettings) {

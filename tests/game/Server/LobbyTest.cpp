@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Core/Packet.h"
+#include "game/Core/Data.h"
 #include "game/Core/Version.h"
 #include "game/Network/Command.h"
 #include "game/Server/Client.h"
@@ -32,9 +33,11 @@
 #include "game/World/UnitManager.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
+#include "game/World/WorldGenerator.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Server/ServerTesting.h"
 #include "tests/game/Server/SessionTesting.h"
+#include "tests/support/TestFiles.h"
 
 using tarsune::network::Command;
 using tarsune::testing::Milliseconds;
@@ -1060,6 +1063,50 @@ TEST_F(LobbySessionTest, TheGameStartsOnceFiveSecondsOfTheServersClockHavePassed
 
 // What stops a running countdown, each one millisecond before its end: the
 // game does not start however long the clock runs on.
+TEST_F(LobbySessionTest, AWorldThatCannotBeCreatedIsAnnouncedWithItsReasonAndTheGameCanStartAgain) {
+    Peer& ana = countingDown();
+    // Generator settings (as a user's copy could hold them) that allow no
+    // land patch on a pangea: the world cannot be made.
+    testsupport::TemporaryDirectory folder("lobby-generator");
+    const std::string whole = testsupport::readFile(std::string(tarsune::core::Data::DIRECTORY) + "World/WorldGenerator.xml");
+    std::string broken = whole;
+    const std::string pangea = "patchSizeMin=\"0.6\" patchSizeMax=\"1.0\"";
+    ASSERT_NE(broken.find(pangea), std::string::npos);
+    broken.replace(broken.find(pangea), pangea.size(), "patchSizeMin=\"0.6\" patchSizeMax=\"0\"");
+    const std::string brokenPath = (folder.path() / "WorldGenerator.xml").string();
+    testsupport::writeFile(brokenPath, broken);
+    world->getGenerator().setFromFile(brokenPath);
+    world->getParameters().setShape(2);
+
+    elapse(tarsune::server::Lobby::COUNTDOWN_MILLISECONDS);
+    ASSERT_TRUE(passUntil([&] { return announcements(ana).size() == 2; }));
+    EXPECT_EQ(announcements(ana).back(), "WorldNotCreated");
+    const orvek::network::NetworkMessage* told = nullptr;
+    for (const auto& message : ana.inbox) {
+        if (message.getCommand() == Command::ANNOUNCEMENT) {
+            told = &message;
+        }
+    }
+    ASSERT_NE(told, nullptr);
+    ASSERT_EQ(texts(*told).size(), 2u);
+    EXPECT_NE(texts(*told)[1].find("allow no land patch"), std::string::npos) << texts(*told)[1];
+    EXPECT_EQ(session->getPhase(), tarsune::server::Session::Phase::LOBBY);
+    EXPECT_EQ(ana.count(Command::START_GAME), 0u);
+    EXPECT_FALSE(session->getLobby().isCountingDown());
+    ASSERT_GE(session->getClient(ana.connection)->player, 0);
+
+    // With settings that make a world, the same player starts the game.
+    world->getGenerator().setFromFile(std::string(tarsune::core::Data::DIRECTORY) + "World/WorldGenerator.xml");
+    send(ana, Command::SET_PLAYER_SLOT, slot(1, 4));
+    EXPECT_TRUE(passUntil([&] { return player(1).isAIControlled(); }));
+    ready(ana);
+    ASSERT_TRUE(passUntil([&] { return announcements(ana).size() == 3; }));
+    EXPECT_EQ(announcements(ana).back(), "Countdown5");
+    elapse(tarsune::server::Lobby::COUNTDOWN_MILLISECONDS);
+    EXPECT_EQ(session->getPhase(), tarsune::server::Session::Phase::GAME);
+    EXPECT_TRUE(passUntil([&] { return ana.count(Command::WORLD_COMPLETE) == 1; }));
+}
+
 TEST_F(LobbySessionTest, ANewcomerOrAnUnreadyPlayerStopsTheCountdownUpToItsLastMillisecond) {
     Peer& ana = countingDown();
     elapse(tarsune::server::Lobby::COUNTDOWN_MILLISECONDS - 1);
@@ -1093,6 +1140,35 @@ TEST_F(LobbySessionTest, ANewcomerOrAnUnreadyPlayerStopsTheCountdownUpToItsLastM
     EXPECT_EQ(ana.count(Command::START_GAME) + ben.count(Command::START_GAME), 0u);
     EXPECT_FALSE(player(3).isAIControlled());
     EXPECT_TRUE(world->isNew());
+}
+
+// A player whose connection drops during a game: the computer player that
+// takes over holds the seat for them; a stranger finds no seat, and the
+// returning player of the same name takes the seat back.
+TEST_F(LobbySessionTest, APlayerWhoDroppedTakesBackTheSeatTheComputerHoldsAndNoStrangerTakesIt) {
+    createGame({"Ada", "Bob"}, 1);
+    startSession();
+    join("Ada", 0, true);
+    Peer& bob = join("Bob", 1);
+    network->getTCPClient().disconnect(bob.id);
+    ASSERT_TRUE(passUntil([&] { return player(1).isAIControlled() && !player(1).isHumanControlled(); }));
+
+    Peer& cid = connect();
+    orvek::core::Packet stranger;
+    stranger << std::string("Cid");
+    send(cid, Command::PLAYER_NAME, stranger);
+    ASSERT_TRUE(passUntil([&] { return cid.count(Command::SERVER_INFO) == 1; }));
+    EXPECT_TRUE(player(1).isAIControlled());
+
+    Peer& back = connect(true);
+    name(back, "Bob");
+    EXPECT_EQ(session->getClient(back.connection)->player, 1);
+    EXPECT_TRUE(player(1).isHumanControlled());
+    EXPECT_FALSE(player(1).isAIControlled());
+    EXPECT_EQ(player(1).getName(), "Bob");
+    EXPECT_TRUE(passUntil([&] { return back.count(Command::WORLD_COMPLETE) == 1; }));
+    EXPECT_EQ(back.count(Command::START_GAME), 1u);
+    EXPECT_EQ(back.mirror->getControllerID(), 1);
 }
 
 // A client that joins a running game (a loaded game's human nobody had

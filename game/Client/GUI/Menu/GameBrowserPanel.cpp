@@ -380,12 +380,23 @@ void GameBrowserPanel::refresh() {
     newButton->setEnabled(true);
 }
 
+bool GameBrowserPanel::hasSeat(const tarsune::core::ServerInfo& info) {
+    return info.players.size() < static_cast<std::size_t>(info.maxPlayers);
+}
+
+void GameBrowserPanel::enableJoin() {
+    const auto* row = gameList->getSelectedItemID() < 0 ? nullptr
+                                                        : dynamic_cast<const GameListItem*>(gameList->getSelectedItem());
+    joinButton->setEnabled(row != nullptr && hasSeat(row->getInfo()));
+}
+
 void GameBrowserPanel::joinSelectedGame() {
     if (gameList->getSelectedItemID() < 0) {
         return;
     }
     const auto* row = dynamic_cast<const GameListItem*>(gameList->getSelectedItem());
-    if (row == nullptr) {
+    // A full game would only refuse the player.
+    if (row == nullptr || !hasSeat(row->getInfo())) {
         return;
     }
     // The row's own description: an address holding ":" still joins its host.
@@ -408,7 +419,7 @@ void GameBrowserPanel::onMessage(const orvek::core::Message& message) {
     }
     if (sender == gameList) {
         if (message == orvek::gui::MessageType::SELECTED) {
-            joinButton->setEnabled(true);
+            enableJoin();
         } else if (message == orvek::gui::MessageType::DOUBLE_PRESSED) {
             joinSelectedGame();
         }
@@ -430,7 +441,8 @@ void GameBrowserPanel::onMessage(const orvek::core::Message& message) {
             hud.getMenuPanel()->setVisible(true, true);
         }
         pane.setState(StatusPane::IDLE, true, false, false);
-        enableButtons(true, true);
+        enableButtons(false, true);
+        enableJoin();
     } else if (sender == joinButton) {
         joinSelectedGame();
     } else if (sender == newButton) {

@@ -95,8 +95,12 @@ public:
     void sendRefreshQuery();
     // Rebuilds the rows from the descriptions.
     void refresh();
-    // Connects to the game of the selected row; nothing without one.
+    // Connects to the game of the selected row; nothing without one, nor
+    // for a game without a seat to take.
     void joinSelectedGame();
+    // Whether the game has a seat that a player joining can take: fewer
+    // players than it can seat.
+    static bool hasSeat(const tarsune::core::ServerInfo& info);
 
     // The row key: ID, address and port joined by ":".
     static std::string getKey(const tarsune::core::ServerInfo& info);
@@ -124,6 +128,8 @@ private:
     orvek::gui::Button* addButton(const std::string& key);
     void setStatus(const std::string& key);
     void enableButtons(bool join, bool others);
+    // Join follows the selected row: enabled only for a game with a seat.
+    void enableJoin();
 
     orvek::gui::LayoutContainer* buttonBar;
     orvek::gui::Button* cancelButton;

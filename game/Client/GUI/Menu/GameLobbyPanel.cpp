@@ -35,6 +35,7 @@
 #include "game/Client/GUI/Menu/NewGamePanel.h"
 #include "game/Client/GUI/Menu/PlayersContainer.h"
 #include "game/Client/GUI/Menu/WorldParametersContainer.h"
+#include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/SaveLoadPanel.h"
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Core/CommunicationEndpoint.h"
@@ -47,6 +48,14 @@
 #include "game/World/WorldParameters.h"
 
 namespace tarsune::client::gui::menu {
+
+namespace {
+
+// The server's announcement that the world of the lobby's choices could not
+// be created; it names the reason.
+const std::string WORLD_NOT_CREATED = "WorldNotCreated";
+
+} // namespace
 
 namespace {
 
@@ -199,10 +208,25 @@ void GameLobbyPanel::communicate() {
             break;
         }
         case Command::ANNOUNCEMENT: {
+            // The key alone, from a copy: the reader takes the whole packet.
+            std::string key;
+            orvek::core::Packet copy(packet);
+            copy >> key;
             const Text text = Announcement::read(world, packet);
             orvek::core::logger.logInfo("ANNOUNCE: " + text.toString());
             chat->add(text);
-            if (text == language.get("Messages/Countdown5")) {
+            if (key == WORLD_NOT_CREATED) {
+                // The server has set the lobby up again: the choices can be
+                // changed and the game started anew.
+                countdown = false;
+                refreshEnabled();
+                if (NewGamePanel* newGame = hud.getNewGamePanel(); newGame != nullptr && newGame->isVisible()) {
+                    newGame->getStartButton()->setEnabled(true);
+                    gui.getMessagePanel()->showKeepingCommunicator(language.get("Messages/Error"), text.toString(),
+                                                                   newGame);
+                    return;
+                }
+            } else if (text == language.get("Messages/Countdown5")) {
                 countdown = true;
                 refreshEnabled();
             } else if (text == language.get("Messages/CountdownStopped")) {

@@ -119,6 +119,14 @@ void GameLobbyPanel::PlayersContainer::onMessage(const orvek::core::Message& mes
     orvek::gui::LayoutContainer::onMessage(message);
     const orvek::core::Messenger* sender = message.getSender();
     if (sender == &lobby.getWorld()) {
+        // The world sends units, cities, territories and more under other
+        // types (a world destroyed before a load sends all of them): only a
+        // player's message carries a player.
+        if (!(message == tarsune::world::WorldMessage::PLAYER_CREATED ||
+              message == tarsune::world::WorldMessage::PLAYER_REMOVED ||
+              message == tarsune::world::WorldMessage::PLAYER_CHANGED)) {
+            return;
+        }
         auto* player = static_cast<tarsune::world::Player*>(message.getData());
         if (player == nullptr || player->isNative()) {
             return;

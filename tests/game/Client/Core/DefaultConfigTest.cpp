@@ -21,6 +21,7 @@ namespace {
 
 using orvek::core::logger;
 using tarsune::client::core::DefaultConfig;
+using Resolution = orvek::video::Display::Resolution;
 
 // Every key of the client's settings file with the text its default is stored as.
 std::map<std::string, std::string> expectedDefaults() {
@@ -390,6 +391,46 @@ TEST_F(ClientDefaultConfigTest, WrittenFileIsSortedAndHoldsOnlyDeclaredKeys) {
     }
     EXPECT_EQ(names, sorted);
     EXPECT_EQ(values, expected);
+}
+
+// The window size a resolution setting may open: what the display offers or
+// what fits between the game's least and the screen, else the nearest offer.
+TEST(DefaultConfigResolution, AnUnusableResolutionGivesWayToTheNearestOffer) {
+    const Resolution minimum(1024.0f, 720.0f);
+    const Resolution desktop(1920.0f, 1080.0f);
+    const std::set<Resolution> offered = {minimum, Resolution(1280.0f, 1024.0f), Resolution(1920.0f, 1080.0f)};
+    struct Case {
+        const char* text;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"1280x720", "1280x720"},     // the default
+        {"1280x1024", "1280x1024"},   // offered
+        {"0x0", "0x0"},               // the desktop's
+        {"1600x900", "1600x900"},     // a window between the least and the screen
+        {"800x600", "1024x720"},      // below the game's least
+        {"1024x100", "1024x720"},
+        {"99999x99999", "1920x1080"}, // beyond the screen: the window system would fail
+        {"16384x16384", "1920x1080"}, // beyond the screen: the frame would take gigabytes
+        {"1921x1080", "1920x1080"},
+        {"0x99999", "1920x1080"},
+        {"1x1", "1024x720"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DefaultConfig::chooseResolution(c.text, "1280x720", minimum, desktop, offered), c.chosen);
+    }
+}
+
+TEST(DefaultConfigResolution, ADesktopBelowTheLeastGivesTheLeast) {
+    // A small virtual screen offers no mode of the game's least size.
+    const Resolution minimum(1024.0f, 720.0f);
+    const std::set<Resolution> offered = {minimum};
+    const Resolution desktop(640.0f, 480.0f);
+    EXPECT_EQ(DefaultConfig::chooseResolution("0x0", "0x0", minimum, desktop, offered), "1024x720");
+    EXPECT_EQ(DefaultConfig::chooseResolution("800x600", "0x0", minimum, desktop, {}), "1024x720");
+    // The game's default window stays, larger than the screen as it is.
+    EXPECT_EQ(DefaultConfig::chooseResolution("1280x720", "1280x720", minimum, desktop, offered), "1280x720");
 }
 
 } // namespace

@@ -226,24 +226,61 @@ TEST_F(ServerManagerTest, AServerThatCannotListenHasEndedWithoutAPort) {
     EXPECT_FALSE(client.manager->hasEnded());
 }
 
-TEST_F(ServerManagerTest, StartEndsTheServersOfEarlierGamesAndOfOtherClients) {
+TEST_F(ServerManagerTest, StartEndsItsOwnEarlierServerAndNeverAnotherClientsGame) {
     Client& first = addClient();
-    first.manager->start(true, true);
+    ASSERT_TRUE(first.manager->start(true, true));
     const int earlier = serverOf(first)->getID();
     ASSERT_NE(waitForPort(*first.manager), 0);
 
-    first.manager->start(true, true);
+    ASSERT_TRUE(first.manager->start(true, true));
     EXPECT_FALSE(Process::isRunning(earlier));
     const int own = serverOf(first)->getID();
     EXPECT_NE(own, earlier);
-    ASSERT_NE(waitForPort(*first.manager), 0);
+    const unsigned short port = waitForPort(*first.manager);
+    ASSERT_NE(port, 0);
 
-    // Another client of the same user ends the listed server without waiting.
+    // Another client of the same user on the one table, and a client started
+    // anew after a crash of the first (its server an orphan): each is told
+    // that another game runs, starts nothing, and the game goes on.
     Client& second = addClient();
-    second.manager->start(true, true);
-    EXPECT_TRUE(waitUntil([&] { return !Process::isRunning(own); }));
-    EXPECT_EQ(first.manager->getPort(), 0);
+    Client& restarted = addClient();
+    for (Client* other : {&second, &restarted}) {
+        EXPECT_FALSE(other->manager->start(true, true));
+        EXPECT_EQ(serverOf(*other), nullptr);
+        EXPECT_EQ(other->manager->getPort(), 0);
+        EXPECT_FALSE(other->manager->hasEnded());
+        other->manager->terminate();
+        EXPECT_TRUE(Process::isRunning(own));
+        EXPECT_EQ(readRecord().serverID, own);
+        EXPECT_EQ(first.manager->getPort(), port);
+        EXPECT_TRUE(connects(port));
+    }
+    const std::vector<std::string> lines = logLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("The game server " + orvek::core::toString(own) + " of another game runs"),
+              std::string::npos)
+        << lines.back();
+
+    // Once that game has ended, the other client's new game starts.
+    first.manager->terminate();
+    ASSERT_TRUE(second.manager->start(true, true));
     EXPECT_NE(waitForPort(*second.manager), 0);
+}
+
+TEST_F(ServerManagerTest, AStaleEntryOfAServerThatNoLongerRunsIsClearedAndTheNewGameStarts) {
+    Client& first = addClient();
+    ASSERT_TRUE(first.manager->start(true, true));
+    const int id = serverOf(first)->getID();
+    ASSERT_NE(waitForPort(*first.manager), 0);
+    ASSERT_EQ(kill(id, SIGKILL), 0); // dies without leaving the table
+    ASSERT_TRUE(waitUntil([&] { return !Process::isRunning(id); }));
+    ASSERT_EQ(readRecord().serverID, id);
+
+    Client& second = addClient();
+    ASSERT_TRUE(second.manager->start(true, true));
+    const int started = serverOf(second)->getID();
+    EXPECT_NE(waitForPort(*second.manager), 0);
+    EXPECT_EQ(readRecord().serverID, started);
 }
 
 TEST_F(ServerManagerTest, GetPortIsZeroUntilTheServerRegistersAndThenComesFromTheTable) {

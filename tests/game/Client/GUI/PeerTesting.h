@@ -11,6 +11,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/Network/TCP/Client.h"
@@ -37,6 +38,20 @@ inline bool isShellsCaller(clientguitesting::Shell& shell, boost::asio::ip::tcp:
         }
     }
     return false;
+}
+
+// Writes one frame as the network layer frames it: a 32-bit length, the
+// 16-bit command, the payload.
+inline void writeFrame(boost::asio::ip::tcp::socket& socket, unsigned short command, const std::string& payload) {
+    const unsigned int length = static_cast<unsigned int>(payload.size() + 2);
+    std::string frame;
+    for (int shift = 0; shift < 32; shift += 8) {
+        frame.push_back(static_cast<char>((length >> shift) & 0xFF));
+    }
+    frame.push_back(static_cast<char>(command & 0xFF));
+    frame.push_back(static_cast<char>(command >> 8));
+    frame += payload;
+    boost::asio::write(socket, boost::asio::buffer(frame));
 }
 
 // Runs the shell's frames and reads the peer's frames (a 32-bit length, the
@@ -101,6 +116,9 @@ public:
     Peer& operator=(const Peer&) = delete;
 
     std::string next(unsigned short command) { return nextPayload(shell, socket, command); }
+
+    // Writes one frame of the command and payload to the client.
+    void send(unsigned short command, const std::string& payload) { writeFrame(socket, command, payload); }
 
     clientguitesting::Shell& shell;
     boost::asio::io_context service;

@@ -2,6 +2,8 @@
 // the game's own world content: listing, the information pane, folders,
 // deletion and the newest single-player game.
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -340,6 +342,24 @@ TEST_F(SaveLoadPanelTest, LastSaveIsTheNewestSinglePlayerGame) {
     setTime(single / ("Mine<style" + ext), 40);
     EXPECT_EQ(panel->getLastSave().second.find("<style" + std::string(" (")), std::string::npos);
     EXPECT_EQ(panel->getLastSave().second.find("Mine"), 0u);
+}
+
+TEST_F(SaveLoadPanelTest, ANamedPipeAmongTheSavesIsLeftOutWithoutWaitingForAWriter) {
+    // The newest entry of both folders a pipe that no writer ever opens:
+    // the listing and the menu's hint at the newest save pass it by.
+    const std::string ext = SavedGames::EXTENSION;
+    const fs::path single(SavedGames::getSinglePlayerDirectory());
+    writeSave(single / ("Usable" + ext), "Concord");
+    setTime(single / ("Usable" + ext), 100);
+    const fs::path pipe = single / ("Pipe" + ext);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    setTime(pipe, 1);
+    EXPECT_EQ(panel->getLastSave().first, (single / ("Usable" + ext)).string());
+    panel->setBaseDirectory(single.string());
+    panel->setCurrentDirectory(single.string());
+    panel->refresh();
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{(single / ("Usable" + ext)).string()}));
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 TEST_F(SaveLoadPanelTest, OnlyAPrefixOfASaveIsRead) {

@@ -2,6 +2,8 @@
 // it is chosen, refused with its reason when it is no readable saved game,
 // and sent later as it was read, whatever became of the file since.
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 
 #include "engine/Core/Compressor.h"
 #include "engine/Network/NetworkMessage.h"
+#include "engine/Network/TCP/Utilities.h"
 #include "game/Client/GUI/SavedGameLoader.h"
 #include "game/Network/Command.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
@@ -34,6 +37,13 @@ protected:
         testsupport::writeFile(path, bytes);
         return path;
     }
+    std::string pipe(const std::string& name) const {
+        const std::string path = (folder.path() / name).string();
+        EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+        return path;
+    }
+    // The saved game followed by spaces up to the size.
+    std::string padded(std::size_t size) const { return savedGame + std::string(size - savedGame.size(), ' '); }
     // The message that reaches the server next.
     orvek::network::NetworkMessage arrived() {
         return networktest::next(pair.serverNetwork, pair.server());
@@ -63,6 +73,11 @@ TEST_F(SavedGameLoaderTest, AFileThatIsNoReadableSavedGameIsRefusedWithItsReason
         {"an empty gzip file", gzip("Empty.sav", ""), "no gzip file"},
         {"a gzip file of something else", gzip("Stranger.sav", "a gzip file of something else"),
          "Invalid save game"},
+        // No writer ever opens it: a read of the pipe would wait for ever.
+        {"a named pipe", pipe("Pipe.sav"), "no gzip file"},
+        // A saved game padded beyond what one message to the server carries.
+        {"a saved game too big for the connection",
+         gzip("Huge.sav", padded(orvek::network::tcp::Utilities::MAXPAYLOADSIZE + 1)), "more than the connection"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,6 +87,19 @@ TEST_F(SavedGameLoaderTest, AFileThatIsNoReadableSavedGameIsRefusedWithItsReason
         EXPECT_FALSE(loader.isPending());
         EXPECT_EQ(loader.getPath(), "");
     }
+}
+
+TEST_F(SavedGameLoaderTest, TheLargestGameOneMessageCarriesGoesWholeAndTheConnectionStays) {
+    ASSERT_TRUE(pair.connected());
+    const std::string largest = padded(orvek::network::tcp::Utilities::MAXPAYLOADSIZE);
+    ASSERT_TRUE(loader.read(gzip("Largest.sav", largest))) << loader.getRefusal();
+    loader.send(pair.client(), false);
+    orvek::network::NetworkMessage message = arrived();
+    EXPECT_EQ(message.getCommand(), Command::WORLD);
+    EXPECT_EQ(message.getPayload().size(), largest.size());
+    EXPECT_TRUE(message.getPayload() == largest);
+    // The server's end has kept the connection that carried it.
+    EXPECT_TRUE(pair.server().isConnected(static_cast<unsigned int>(pair.serverID)));
 }
 
 TEST_F(SavedGameLoaderTest, TheGameGoesAsItWasReadOnceAsWorldOrToTheLobby) {

@@ -333,6 +333,24 @@ TEST_F(StatusPaneTest, FailuresEndInTheMessageDialogAndStartNothing) {
     shell->screenshot("MessageDialog");
 }
 
+TEST_F(StatusPaneTest, AFileRefusedDuringAGameSaysTheSavedGameCouldNotBeLoadedAndTheGameGoesOn) {
+    tarsune::client::gui::MessagePanel& dialog = *shell->gui->getMessagePanel();
+    pane->setMultiplayer(false);
+    pane->setReturnPanel(hud->getMenuPanel());
+    pane->initGame(true, true);
+    ASSERT_TRUE(shell->runUntil([&] { return pane->hasState(StatusPane::CONNECTED); }));
+    const fs::path plain = fs::path(shell->home->string()) / "Plain.sav";
+    std::ofstream(plain) << "not a saved game";
+    dialog.setVisible(false, false);
+    pane->loadGameInPlace(plain.string());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialogText(), shell->text("Messages/InvalidSaveGame"));
+    EXPECT_NE(dialogText(), shell->text("Messages/GameInitializationFailed"));
+    EXPECT_TRUE(pane->getPendingSavedGame().empty());
+    EXPECT_TRUE(shell->network->getTCPClient().isConnected(0));
+    EXPECT_TRUE(pane->hasState(StatusPane::CONNECTED));
+}
+
 TEST_F(StatusPaneTest, ALocalServerThatDiesBeforeItsPortEndsTheWaitAtOnce) {
     tarsune::client::gui::menu::MenuPanel* menuPanel = hud->getMenuPanel();
     tarsune::client::gui::MessagePanel& dialog = *shell->gui->getMessagePanel();

@@ -292,6 +292,54 @@ TEST_F(ClientGameTest, UserCopyOfTheChosenLanguageIsLoadedFirst) {
     expectInOrder(logLines(), {"Initializing GUI ...", "Loading user language ...", "Loading language ...", "Quit."});
 }
 
+// The user's own copies of a unit definition, a mesh and a font, each
+// damaged: each is left out with a warning naming it, the game's own file
+// takes its place, and the client starts.
+TEST_F(ClientGameTest, DamagedUserCopiesGiveWayToTheGameFilesAndTheClientStarts) {
+    const fs::path copies = userData / "Data";
+    const std::vector<std::pair<std::string, std::string>> damaged = {
+        {"World/Units/ATV0.xml", testsupport::readFile(root / "Data" / "World" / "Units" / "ATV0.xml").substr(0, 40)},
+        {"Video/Meshes/Box.xml", "<mesh><vertices count=\"3\">1 2"},
+        {"Video/Fonts/DejaVuSans.ttf", std::string(4096, '\x7f')},
+    };
+    for (const auto& [file, bytes] : damaged) {
+        testsupport::writeFile(copies / file, bytes);
+    }
+    ASSERT_EQ(runClient("--no-update"), 0);
+    const std::string log = testsupport::readFile(userData / "Logs" / "Tarsune.log");
+    for (const auto& [file, bytes] : damaged) {
+        EXPECT_THAT(log, HasSubstr("Warning: The user's copy \"" + (copies / file).string() + "\" cannot be loaded ("))
+            << file;
+        // The copy stays as the user left it.
+        EXPECT_EQ(testsupport::readFile(copies / file), bytes) << file;
+    }
+    EXPECT_TRUE(menuShown());
+}
+
+// A resolution in the settings file that the display cannot open, in a
+// window or on the full screen: the client warns and starts at the nearest
+// resolution the display offers.
+TEST_F(ClientGameTest, AResolutionTheDisplayCannotOpenGivesWayAndTheClientStarts) {
+    struct Case {
+        std::string resolution;
+        const char* mode;
+    };
+    for (const Case& c : {Case{"800x600", "1"}, Case{"99999x99999", "0"}, Case{"16384x16384", "1"}}) {
+        SCOPED_TRACE(c.resolution + " in mode " + c.mode);
+        fs::create_directories(userData / "Config");
+        std::ofstream(userData / "Config" / "Tarsune.xml")
+            << "<config><entry name=\"DisplayMode\" value=\"" << c.mode
+            << "\"/><entry name=\"FullScreenResolution\" value=\"" << c.resolution
+            << "\"/><entry name=\"WindowedResolution\" value=\"" << c.resolution << "\"/></config>\n";
+        ASSERT_EQ(runClient("--no-update"), 0);
+        const std::string log = testsupport::readFile(userData / "Logs" / "Tarsune.log");
+        for (const char* key : {"WindowedResolution", "FullScreenResolution"}) {
+            EXPECT_THAT(log, HasSubstr("Warning: The display offers no resolution " + c.resolution + " (setting " +
+                                       key + ")"));
+        }
+    }
+}
+
 // The first start creates the registry key of the player's language, as an
 // installer would, and says nothing of the language not being stored there
 // yet: its log holds no error at all. A language stored there later is read

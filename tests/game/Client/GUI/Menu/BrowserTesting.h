@@ -33,19 +33,7 @@ namespace browsertesting {
 
 using networktest::freePort;
 
-// Writes one frame as the network layer frames it: a 32-bit length, the
-// 16-bit command, the payload.
-inline void writeFrame(boost::asio::ip::tcp::socket& socket, unsigned short command, const std::string& payload) {
-    const unsigned int length = static_cast<unsigned int>(payload.size() + 2);
-    std::string frame;
-    for (int shift = 0; shift < 32; shift += 8) {
-        frame.push_back(static_cast<char>((length >> shift) & 0xFF));
-    }
-    frame.push_back(static_cast<char>(command & 0xFF));
-    frame.push_back(static_cast<char>(command >> 8));
-    frame += payload;
-    boost::asio::write(socket, boost::asio::buffer(frame));
-}
+using peertesting::writeFrame;
 
 // The master server's end of the browser's connection, frame by frame.
 class ScriptedMaster {

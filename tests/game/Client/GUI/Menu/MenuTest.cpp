@@ -24,6 +24,8 @@
 #include "engine/Core/Compressor.h"
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Logger.h"
+#include "engine/Core/Message.h"
+#include "engine/Core/Messenger.h"
 #include "engine/Core/Packet.h"
 #include "engine/Core/Process.h"
 #include "engine/GUI/Component.h"
@@ -83,12 +85,20 @@
 #include "game/World/SavedGames.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/Serializer.h"
+#include "game/World/CityManager.h"
 #include "game/World/TerritoryManager.h"
+#include "game/World/UnitManager.h"
 #include "game/World/World.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
 #include "tests/game/Client/GUI/PeerTesting.h"
 #include "tests/game/Client/GUI/Menu/BrowserTesting.h"
+#include "game/World/Territory.h"
+#include "game/World/UnitSpecManager.h"
+#include "game/World/UnitSpec.h"
+#include "game/World/Unit.h"
+#include "tests/game/Client/GUI/World/TinyServerWorld.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -715,6 +725,100 @@ TEST_F(MenuTest, LobbyRowsShowEachKindOfPlayerAndSendOnlyTheAdminsSlotChoices) {
     shell->frames(5, 16);
 }
 
+TEST_F(MenuTest, ASecondSavedGameLoadedIntoTheLobbyReplacesTheFirstsUnitsAndCities) {
+    // A host who loads a saved game into the lobby and then another: the
+    // second world's arrival destroys the first, units and cities and all,
+    // with the lobby's rows listening to the world.
+    // A server's world with a city and units of two players.
+    std::unique_ptr<tarsune::world::World> server(
+        clientguitesting::makeTinyServerWorld(*shell->core->getLanguageManager(), 2));
+    tarsune::world::Player& ada = *server->getPlayerManager().contains(0);
+    tarsune::world::Territory* start = ada.getStartTerritory();
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(start->addCity("City", ada), nullptr);
+    tarsune::world::UnitSpec& rover = *server->getUnitSpecManager().get("Rover", "None", "None", "None");
+    server->getUnitManager().add(new tarsune::world::Unit(*server, rover, *start, ada));
+    server->getUnitManager().add(
+        new tarsune::world::Unit(*server, rover, *start, *server->getPlayerManager().contains(1)));
+    server->setSuppressMessageSending(false);
+    orvek::core::Packet whole;
+    server->save(whole);
+    const std::string savedGame = whole.getData();
+    peertesting::Peer peer(*shell);
+    ASSERT_TRUE(peer.connected);
+    tarsune::world::World& world = *shell->world;
+    GameLobbyPanel& lobby = *hud->getGameLobbyPanel();
+    lobby.setMultiplayer(true);
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    hud->getMenuPanel()->setVisible(false, true);
+    lobby.setVisible(true, true);
+    shell->gui->setCommunicator(&lobby);
+    // Counts the loads: each destroys the world before it reads the new one,
+    // in the same frame.
+    struct Creations : orvek::core::Messenger {
+        void onMessage(const orvek::core::Message& message) override {
+            count += message == tarsune::world::WorldMessage::WORLD_DESTROYED ? 1 : 0;
+        }
+        int count = 0;
+    } creations;
+    world.addReceiver(&creations);
+    auto filledRows = [&] {
+        std::size_t rows = 0;
+        for (GameLobbyPanel::PlayerSlot* slot : lobby.getPlayersContainer()->getSlots()) {
+            rows += slot->getPlayer() != nullptr ? 1 : 0;
+        }
+        return rows;
+    };
+    for (const int load : {1, 2}) {
+        SCOPED_TRACE(load);
+        peer.send(Command::WORLD, savedGame);
+        ASSERT_TRUE(shell->runUntil([&] { return creations.count >= load; }));
+        EXPECT_FALSE(world.getUnitManager().getItems().empty());
+        EXPECT_FALSE(world.getCityManager().getItems().empty());
+        EXPECT_GT(filledRows(), 0u);
+    }
+    world.removeReceiver(&creations);
+    EXPECT_TRUE(lobby.isVisible());
+    press(lobby.getCancelButton());
+    EXPECT_TRUE(hud->getMenuPanel()->isVisible());
+    EXPECT_EQ(world.getPlayerManager().getPlayerCount(), 0u);
+}
+
+TEST_F(MenuTest, AWorldTheServerCannotCreateIsShownWithItsReasonAndStartWorksAgain) {
+    peertesting::Peer peer(*shell);
+    ASSERT_TRUE(peer.connected);
+    GameLobbyPanel& lobby = *hud->getGameLobbyPanel();
+    NewGamePanel& newGame = *hud->getNewGamePanel();
+    tarsune::client::gui::MessagePanel& dialog = *shell->gui->getMessagePanel();
+    dialog.setVisible(false, false);
+    lobby.setMultiplayer(false);
+    hud->getMenuPanel()->setVisible(false, true);
+    newGame.setVisible(true, true);
+    shell->gui->setCommunicator(&lobby);
+    press(newGame.getStartButton());
+    EXPECT_FALSE(newGame.getStartButton()->isEnabled());
+    peer.next(Command::READY);
+
+    orvek::core::Packet told;
+    told << std::string("WorldNotCreated") << std::string("The map has no territory fit for a start position.");
+    peer.send(Command::ANNOUNCEMENT, told.getData());
+    ASSERT_TRUE(shell->runUntil([&] { return dialog.isVisible(); }));
+    const std::string shown = dialog.getMessageLabel()->getCaption().toString();
+    EXPECT_NE(shown.find("The map has no territory fit for a start position."), std::string::npos) << shown;
+    EXPECT_NE(shown.find(shell->text("Messages/WorldNotCreated").substr(0, 20)), std::string::npos) << shown;
+    EXPECT_TRUE(newGame.getStartButton()->isEnabled());
+    // The game's set-up goes on behind the notice: the connection stays,
+    // and OK leads back to the panel, reading the server again.
+    EXPECT_TRUE(shell->network->getTCPClient().isConnected(0));
+    press(dialog.getOKButton());
+    EXPECT_TRUE(newGame.isVisible());
+    EXPECT_EQ(shell->gui->getCommunicator(), &lobby);
+    EXPECT_TRUE(newGame.getStartButton()->isEnabled());
+
+    press(newGame.getCancelButton());
+    EXPECT_TRUE(hud->getMenuPanel()->isVisible());
+}
+
 TEST_F(MenuTest, LobbyParametersSendTheAdminsChoicesAndFollowTheServersRecord) {
     peertesting::Peer peer(*shell);
     ASSERT_TRUE(peer.connected);
@@ -1136,6 +1240,16 @@ TEST_F(MenuTest, TheGameBrowserAsksTheMasterServerListsItsGamesAndJoinsTheChosen
     // joining takes the row's own address, colons and all.
     browser.joinSelectedGame();
     EXPECT_FALSE(shell->gui->getStatusPane()->hasState(tarsune::client::gui::StatusPane::CONNECTING));
+    // A full game ("1 / 1"), and one that tells no seat ("0 / 0"): no Join,
+    // and a double click joins nothing either.
+    for (const unsigned int full : {3u, 1u}) {
+        SCOPED_TRACE(full);
+        browser.getGameList()->setSelectedItemID(full, true);
+        EXPECT_FALSE(browser.getJoinButton()->isEnabled());
+        browser.getGameList()->sendMessage(orvek::gui::MessageType::DOUBLE_PRESSED, nullptr);
+        EXPECT_FALSE(shell->gui->getStatusPane()->hasState(tarsune::client::gui::StatusPane::CONNECTING));
+        EXPECT_FALSE(client.isConnecting(0));
+    }
     browser.getGameList()->setSelectedItemID(0, true);
     EXPECT_TRUE(browser.getJoinButton()->isEnabled());
     press(browser.getJoinButton());
