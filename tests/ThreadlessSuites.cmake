@@ -105,6 +105,7 @@ set(TARSUNE_THREADLESS_SUITES_game_World
     AllocationKeep
     Combat
     DataLanguages
+    DataNativeLife
     DataReaderTest
     DataSetResources
     DataSetSounds
@@ -122,6 +123,7 @@ set(TARSUNE_THREADLESS_SUITES_game_World
     StatisticsData
     StatisticsGrades
     StrategyFactors
+    TurnCount
     UnitEventTexts
     ValueEffect
     WorldGeneratorBatch
