@@ -104,6 +104,8 @@ set(TARSUNE_THREADLESS_SUITES_game_World
     ActionsTest
     AllocationKeep
     Combat
+    DataLanguages
+    DataNativeLife
     DataReaderTest
     DataSetResources
     DataSetSounds
@@ -121,6 +123,7 @@ set(TARSUNE_THREADLESS_SUITES_game_World
     StatisticsData
     StatisticsGrades
     StrategyFactors
+    TurnCount
     UnitEventTexts
     ValueEffect
     WorldGeneratorBatch

@@ -25,6 +25,25 @@ String& asString(TextItem& item) { return static_cast<String&>(item); }
 
 String* newEmptyString() { return new String(UTF32String(""), StringStyle()); }
 
+// Whether the word is closing punctuation alone (".", "),"), with the spaces
+// after it: the end of the word before it, which no line starts with.
+bool isClosingPunctuation(const UTF32String& word) {
+    std::size_t end = word.size();
+    while (end > 0 && word[end - 1] == U' ') {
+        --end;
+    }
+    if (end == 0) {
+        return false;
+    }
+    static const std::u32string marks = U".,;:!?)]}\u00BB\u2026\"'";
+    for (std::size_t i = 0; i < end; ++i) {
+        if (marks.find(word[i]) == std::u32string::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Words with their trailing spaces; a leading run of spaces is a word of its own.
 std::vector<UTF32String> splitIntoWords(const UTF32String& text) {
     std::vector<UTF32String> words;
@@ -379,6 +398,8 @@ Text& Text::wrapLines(Video& video, unsigned int maxWidth, unsigned int) {
     for (const Line& line : lines) {
         Line current;
         unsigned int width = 0;
+        // Whether the line so far ends in a space, where it may break.
+        bool afterSpace = true;
         for (const auto& item : line) {
             if (!isString(*item)) {
                 const unsigned int itemWidth = item->getWidth(video);
@@ -389,6 +410,7 @@ Text& Text::wrapLines(Video& video, unsigned int maxWidth, unsigned int) {
                 }
                 current.push_back(item->clone());
                 width += itemWidth;
+                afterSpace = false;
                 continue;
             }
             const String& source = asString(*item);
@@ -401,7 +423,12 @@ Text& Text::wrapLines(Video& video, unsigned int maxWidth, unsigned int) {
             const unsigned int spaceWidth = font.getLineWidth(UTF32String(" "), effective, none);
             for (UTF32String word : splitIntoWords(source)) {
                 unsigned int wordWidth = font.getLineWidth(word, effective, none);
-                if (width + wordWidth <= maxWidth) {
+                // A piece of another style that goes on the word before it
+                // without a space ("name" and "."): no break between them,
+                // so the mark stays at the line's end even where it overhangs.
+                const bool glued = width > 0 && !afterSpace && isClosingPunctuation(word);
+                afterSpace = word.empty() ? afterSpace : word.back() == U' ';
+                if (glued || width + wordWidth <= maxWidth) {
                     asString(current.back()) += word;
                     width += wordWidth;
                     continue;

@@ -25,6 +25,7 @@
 #include "game/World/Serializer.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
+#include "game/World/TurnCount.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
@@ -1106,8 +1107,9 @@ std::string Diplomacy::getString(const Player& other, bool withIncome) const {
             static_cast<unsigned int>(getTurnsSinceActionWasLastPerformed(Action::TerminateNonAggressionPact, &other));
         const unsigned int turns = std::min(acknowledged, terminated);
         if (turns <= 5) {
-            orvek::core::Formatter formatter(language.get("GUI/(TURNS)"));
-            formatter % (5 - turns);
+            const std::string left = orvek::core::toString(5 - turns);
+            orvek::core::Formatter formatter(language.get(TurnCount::keyOf(language, "GUI/(TURNS)", left)));
+            formatter % left;
             text += std::string(BULLET) + language.get("GUI/NonAggressionPact") + " " + formatter.str();
         }
     }

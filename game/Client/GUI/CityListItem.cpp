@@ -45,6 +45,7 @@
 #include "game/World/ProductionItem.h"
 #include "game/World/ProductionQueue.h"
 #include "game/World/Serializer.h"
+#include "game/World/TurnCount.h"
 #include "game/World/UnitDesign.h"
 #include "game/World/World.h"
 
@@ -208,8 +209,9 @@ void CityListItem::refreshLabel() {
     plainName.setStringStyle(orvek::video::StringStyle(*video.getStringStyleManager(), "<style name='Large'/>"));
     caption << plainName;
 
-    orvek::core::Formatter turns(language.get("GUI/(TURNS)"));
-    turns % city.getGrowthTurnsLeftCaption();
+    const std::string turnsLeft = city.getGrowthTurnsLeftCaption();
+    orvek::core::Formatter turns(language.get(tarsune::world::TurnCount::keyOf(language, "GUI/(TURNS)", turnsLeft)));
+    turns % turnsLeft;
     const double growth = city.getGrowthPerTurn();
     std::string tail = "<style name='Large'/> " + hinted("GUI/PopulationHint", "Resources/Population") +
                        orvek::core::toString(city.getPopulation()) + " <style name='Default'/>" + turns.str();

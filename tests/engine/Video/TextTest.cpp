@@ -320,6 +320,22 @@ TEST_F(TextTest, WrapsWordsByTheFontsMeasures) {
     spaced.wrapLines(video, width("one") + 1, 0);
     EXPECT_EQ(shape(spaced), (std::vector<std::string>{"one|", "  ", "two"}));
 
+    // Closing punctuation in a style of its own goes on the word before it
+    // without a space, so no line is a lone "." even where it overhangs; a
+    // piece that is more than punctuation breaks as any word.
+    struct Glued {
+        const char* markup;
+        std::vector<std::string> lines;
+    };
+    for (const Glued& g : {Glued{"one<style color='Red'/>.", {"one|."}},
+                           Glued{"one<style color='Red'/>), two", {"one|), ", "two"}},
+                           Glued{"one<style color='Red'/>x", {"one|", "x"}}}) {
+        SCOPED_TRACE(g.markup);
+        Text text = parsed(g.markup);
+        text.wrapLines(video, width("one"), 0);
+        EXPECT_EQ(shape(text), g.lines);
+    }
+
     // An icon that does not fit starts a line; at the start an empty line is finished first.
     Text icon = parsed("<hint>h</hint><icon texture='Attributes/Upkeep'/>");
     icon.wrapLines(video, 10, 0);

@@ -91,6 +91,13 @@ const std::vector<std::string> REWARD_KEYS = {"CreditsReward",  "FoodReward",   
                                               "PolluteReward",  "ResearchReward", "TechnologyReward",
                                               "UnitReward",     "UnitDamageReward", "UnitRankReward"};
 constexpr unsigned int TECHNOLOGY_REWARD = 5;
+constexpr unsigned int UNIT_DAMAGE_REWARD = 7;
+
+// A reward's amount as a player reads it: the share of health a unit loses
+// in percent, every other amount with one decimal at most ("37.5", "150").
+std::string shownAmount(unsigned int type, double value) {
+    return orvek::core::Formatter::formatDecimal(type == UNIT_DAMAGE_REWARD ? value * 100.0 : value, 1, true);
+}
 
 bool isVictory(unsigned int type) {
     return type == Event::FlavorEconomyVictory || type == Event::FlavorMilitaryVictory ||
@@ -612,7 +619,7 @@ bool ReportPanel::composeReward(Event& event, const std::string& key) {
         argument = *technology;
     }
     orvek::core::Formatter amount(text("Reports/" + rewardKey));
-    amount % argument % reward.getValue();
+    amount % argument % shownAmount(reward.getType(), reward.getValue());
     setPicture(key);
     setText(HEADING + text(key) + HEADING_END + text(key + rewardKey) + BREAK + amount.str());
     playSound(DISCOVERY_SOUND);

@@ -32,6 +32,7 @@
 #include "game/World/Formatter.h"
 #include "game/World/Player.h"
 #include "game/World/Technology.h"
+#include "game/World/TurnCount.h"
 #include "game/World/Unit.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
@@ -363,9 +364,10 @@ void TopBar::refreshResearchLabel() {
     if (technology == nullptr) {
         caption += languageText(language, "GUI/NoResearchSet");
     } else {
-        std::string turns = languageText(language, "GUI/(TURNS)");
+        const std::string required = player->getResearchTurnsRequired(*technology);
+        std::string turns = languageText(language, tarsune::world::TurnCount::keyOf(language, "GUI/(TURNS)", required));
         try {
-            turns = (orvek::core::Formatter(turns) % player->getResearchTurnsRequired(*technology)).str();
+            turns = (orvek::core::Formatter(turns) % required).str();
         } catch (const std::exception& error) {
             ORVEK_WARNING(std::string("The research turns cannot be filled: ") + error.what());
         }

@@ -393,16 +393,19 @@ TEST_F(ClientDataTest, DataSetLanguagesShareTheEnglishKeys) {
     }
 }
 
-// The data set's German falls back to English for the texts it lacks.
+// The data set's German falls back to English for the texts it lacks: the
+// shipped German has them all, so its copy here loses one file.
 TEST_F(ClientDataTest, DataSetGermanFallsBackToEnglish) {
     fs::remove_all(gameData());
     fs::copy(fs::path(TARSUNE_SOURCE_DIR) / "Data", gameData(), fs::copy_options::recursive);
+    ASSERT_TRUE(fs::remove(fs::path(gameData()) / "Core/Languages/German/Tips.xml"));
     choose("German");
     tarsune::client::core::Data loader(*core, *world);
     loader.load(tarsune::core::Data::DIRECTORY);
     EXPECT_EQ(text("Messages/Error"), "Fehler");
     EXPECT_EQ(text("Messages/NetworkError"), "Netzwerkfehler");
-    EXPECT_EQ(text("Cities/Tideborn0"), "Low Water");
+    EXPECT_EQ(text("Cities/Tideborn0"), "Niedrigwasser");
+    EXPECT_EQ(text("Tips/0Name"), "Colonizers");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
+#include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Math.h"
 #include "engine/Core/Message.h"
@@ -57,6 +58,7 @@
 #include "game/World/Player.h"
 #include "game/World/Serializer.h"
 #include "game/World/Territory.h"
+#include "game/World/TurnCount.h"
 #include "game/World/Unit.h"
 #include "game/World/UnitType.h"
 #include "game/World/WeaponType.h"
@@ -424,14 +426,14 @@ void SelectionPanel::refreshOrders() {
             hint = (orvek::core::Formatter(hint) % roundHalfAway(unit->getSellValue(false))).str();
         } else if (order->getName() == Order::HEAL) {
             const double rate = unit->getHealingRate();
-            orvek::core::Formatter formatter(hint);
-            formatter % roundHalfAway(rate * 100.0);
             // Without healing the unit never gets well.
-            if (rate > 0.0) {
-                formatter % static_cast<long>(std::ceil((1.0 - unit->getHealth()) / rate));
-            } else {
-                formatter % language.get("GUI/INFINITY");
-            }
+            const std::string turns =
+                rate > 0.0 ? orvek::core::toString(static_cast<long>(std::ceil((1.0 - unit->getHealth()) / rate)))
+                           : language.get("GUI/INFINITY");
+            const std::string key = tarsune::world::TurnCount::keyOf(language, order->getIcon() + "Hint", turns);
+            const std::string* form = language.contains(key);
+            orvek::core::Formatter formatter(form != nullptr ? *form : hint);
+            formatter % roundHalfAway(rate * 100.0) % turns;
             hint = formatter.str();
         }
         button->setHint(orvek::video::Text(hint), true);

@@ -7,6 +7,7 @@
 #include "engine/Core/Color.h"
 #include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
+#include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
 #include "engine/GUI/FlowLayout.h"
@@ -31,6 +32,7 @@
 #include "game/World/Formatter.h"
 #include "game/World/Player.h"
 #include "game/World/Territory.h"
+#include "game/World/TurnCount.h"
 #include "game/World/Unit.h"
 #include "game/World/UnitType.h"
 #include "game/World/WeaponType.h"
@@ -120,7 +122,9 @@ void TerritoryHint::refresh() {
             }
             markup += languageText(language, "Features/" + feature->getName());
             if (const unsigned int duration = territory->getFeatureDuration(*feature); duration != 0) {
-                markup += " " + (Formatter(languageText(language, "GUI/(TURNS)")) % duration).str();
+                const std::string turns = orvek::core::toString(duration);
+                const std::string key = tarsune::world::TurnCount::keyOf(language, "GUI/(TURNS)", turns);
+                markup += " " + (Formatter(languageText(language, key)) % turns).str();
             }
             markup += ", ";
         }

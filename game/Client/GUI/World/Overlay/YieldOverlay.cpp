@@ -26,6 +26,7 @@
 #include "game/World/Player.h"
 #include "game/World/Serializer.h"
 #include "game/World/Territory.h"
+#include "game/World/TurnCount.h"
 #include "game/World/World.h"
 
 namespace tarsune::client::gui::world {
@@ -196,8 +197,10 @@ void Overlay::YieldOverlay::refreshAcquireButton(const City& city) {
         key = "GUI/SetTerritoryToAcquire";
     }
     const unsigned int population = std::max(city.getPopulation() + 1, 8u);
+    const std::string turns = city.getTerritoryAcquireTurnsLeft();
+    key = tarsune::world::TurnCount::keyOf(language, key, turns);
     try {
-        buttonHint = (orvek::core::Formatter(languageText(language, key)) % population % city.getTerritoryAcquireTurnsLeft()).str();
+        buttonHint = (orvek::core::Formatter(languageText(language, key)) % population % turns).str();
     } catch (const std::exception& error) {
         ORVEK_WARNING("The text " + key + " cannot be filled: " + error.what());
         buttonHint = languageText(language, key);

@@ -278,9 +278,11 @@ TEST_F(BarsResearchTest, TheResearchLineTellsTheTurnsAndNeverWithoutResearch) {
         unsigned int scientists;
         const char* turns;
     };
-    // 20 research at 2 a turn from two scientists takes 10 turns; without
-    // scientists the research never ends.
-    for (const Case& c : {Case{"no research output", 0, "(Never turns)"}, Case{"two scientists", 2, nullptr}}) {
+    // Two scientists finish the research in a count of turns whose noun
+    // agrees with it ("(1 turn)", "(10 turns)"); without scientists the
+    // research never ends, and the count says so without a noun ("Never
+    // turns" is no English).
+    for (const Case& c : {Case{"no research output", 0, "(Never)"}, Case{"two scientists", 2, nullptr}}) {
         SCOPED_TRACE(c.name);
         city.setPopulation(3);
         city.setProductionColonists(1);
@@ -288,13 +290,12 @@ TEST_F(BarsResearchTest, TheResearchLineTellsTheTurnsAndNeverWithoutResearch) {
         human->refreshResourceOutput();
         ASSERT_EQ(human->getResearchPerTurn(true) > 0.0, c.scientists > 0);
         world->sendMessage(WorldMessage::CITY_CHANGED, &city);
-        const std::string expected =
-            c.turns != nullptr ? std::string(c.turns)
-                               : "(" + human->getResearchTurnsRequired(world->getTechnologyManager().get("Optics")) +
-                                     " turns)";
+        const std::string required = human->getResearchTurnsRequired(world->getTechnologyManager().get("Optics"));
+        const std::string expected = c.turns != nullptr ? std::string(c.turns)
+                                                        : "(" + required + (required == "1" ? " turn)" : " turns)");
         EXPECT_EQ(caption(*top().getResearchLabel()), "<icon texture='Events/ResearchComplete'/> Optics " + expected);
         if (c.turns == nullptr) {
-            EXPECT_NE(expected, "(Never turns)");
+            EXPECT_NE(expected, "(Never)");
         }
     }
 }

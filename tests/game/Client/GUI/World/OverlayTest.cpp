@@ -474,7 +474,9 @@ TEST_F(OverlayTest, ACitysYieldsOfferTheTerritoryToAcquireAndSendIt) {
         unsigned int population;
         const char* filled;
     };
-    for (const Case& test : {Case{3, "reaches 8;"}, Case{10, "reaches 11;"}}) {
+    // The city does not grow: the hint says so rather than "Never turns to go".
+    for (const Case& test : {Case{3, "reaches 8, and it is not growing now."},
+                             Case{10, "reaches 11, and it is not growing now."}}) {
         city.setPopulation(test.population);
         ASSERT_NE(city.getTerritoryToAcquire(), free);
         yields.refresh(&city);
