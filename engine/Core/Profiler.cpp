@@ -16,7 +16,8 @@ Profiler::Profiler(const std::string& name, bool alwaysLog, TickSource ticks)
 Profiler::~Profiler() {
     // Unsigned arithmetic keeps the true duration across a tick wrap.
     const unsigned int duration = ticks() - startTicks;
-    if (!alwaysLog && duration == 0) {
+    // A developer's timing: logged only while the debug switch is on.
+    if (!logger.isDebug() || (!alwaysLog && duration == 0)) {
         return;
     }
     logger.logInfo(name + ": " + toString(duration) + " ms");

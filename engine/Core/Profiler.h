@@ -6,8 +6,9 @@
 namespace orvek::core {
 
 // A scoped timer: on destruction it logs "name: N ms" as an info line, where N
-// is the milliseconds since construction. Without alwaysLog a duration of
-// 0 ms is not logged.
+// is the milliseconds since construction, while the logger's debug switch is
+// on (the program's --debug); a player's log holds no timings. Without
+// alwaysLog a duration of 0 ms is not logged.
 class Profiler {
 public:
     using TickSource = std::function<unsigned int()>;

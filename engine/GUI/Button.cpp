@@ -227,7 +227,7 @@ void Button::applyAutoSize() {
 
 bool Button::handle() {
     orvek::input::Keyboard& keyboard = *getInput().getKeyboard();
-    if (enabled) {
+    if (enabled && takesKeys()) {
         for (const auto& [key, modifiers] : keys) {
             if (keyboard.isKeysPress(key, modifiers)) {
                 sendMessage(MessageType::PRESSED, nullptr);

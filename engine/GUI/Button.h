@@ -70,6 +70,11 @@ public:
     void setDimension(const orvek::core::Vector& dimension) override;
     void setHovered(bool hovered) override;
 
+protected:
+    // Whether the shortcut keys press the button now; a button whose key
+    // means something only while nothing covers it says no meanwhile.
+    virtual bool takesKeys() const { return true; }
+
 private:
     Surface* background;
     bool clickable;

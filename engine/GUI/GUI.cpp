@@ -401,6 +401,12 @@ bool GUI::handle() {
     }
     clipBox = Box(Vector(0.0f, 0.0f), dimension);
     if (Container::handle()) {
+        // A component that took the move without focusing (the map's
+        // controllers) leaves no stale focus behind: the component the
+        // pointer left loses its hover and its hint.
+        if (input.getMouse()->isMove() && focusComponent != nullptr && !focusComponent->isUnderCursor()) {
+            setFocus(nullptr);
+        }
         return true;
     }
     if (input.getMouse()->isEvent()) {

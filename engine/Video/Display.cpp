@@ -60,6 +60,21 @@ void keepGraphicsDriverLoaded() {
 } // namespace
 #endif
 
+namespace {
+
+// Queues a mouse move to where the pointer is now.
+void queuePointerMove(GLFWwindow& window, orvek::input::Input& input) {
+    double x = 0.0;
+    double y = 0.0;
+    glfwGetCursorPos(&window, &x, &y);
+    orvek::input::Event event(orvek::input::EventType::MOUSE_MOVE);
+    event.setMousePositionX(static_cast<int>(x));
+    event.setMousePositionY(static_cast<int>(y));
+    input.getEventManager()->add(event);
+}
+
+} // namespace
+
 using orvek::core::Vector;
 
 const std::string Display::ICON_DIRECTORY = "../Data/Video/Icons/";
@@ -393,13 +408,7 @@ void Display::pollEvents() {
     if (window == nullptr) {
         return;
     }
-    double x = 0.0;
-    double y = 0.0;
-    glfwGetCursorPos(window, &x, &y);
-    orvek::input::Event event(orvek::input::EventType::MOUSE_MOVE);
-    event.setMousePositionX(static_cast<int>(x));
-    event.setMousePositionY(static_cast<int>(y));
-    input.getEventManager()->add(event);
+    queuePointerMove(*window, input);
 }
 
 void Display::windowCloseCallback(GLFWwindow* window) {
@@ -428,6 +437,11 @@ void Display::charCallback(GLFWwindow* window, unsigned int character) {
 }
 
 void Display::mouseButtonCallback(GLFWwindow* window, int button, int action, int) {
+    // The pointer where the button went down or up, ahead of the button: a
+    // pointer that arrived in the same frame as a quick click is seen over
+    // the widget before the press and the release, not after them at the
+    // frame's end.
+    queuePointerMove(*window, of(window).input);
     orvek::input::Event event(action == GLFW_PRESS ? orvek::input::EventType::MOUSE_BUTTON_PRESS
                                                    : orvek::input::EventType::MOUSE_BUTTON_RELEASE);
     event.setMouseButton(button);

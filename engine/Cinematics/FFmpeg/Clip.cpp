@@ -227,6 +227,11 @@ void Clip::update(double seconds) {
             engine.stream();
             if (frameQueue.empty()) {
                 // Decoding every late picture would take longer than jumping.
+                // A repeating clip jumps into its next round, not past its end.
+                if (repeat && durationKnown && duration > 0.0 && time >= duration) {
+                    time = std::fmod(time, duration);
+                    endOfFile = false;
+                }
                 seekPending = true;
             }
             continue;
@@ -264,12 +269,17 @@ void Clip::stream() {
     }
     const double timeBase = av_q2d(videoStream->time_base);
     if (seekPending) {
+        // Backwards to the key frame at or before the time (a time past the
+        // last key frame has none after it); the pictures between the key
+        // frame and the time are decoded and left out.
         const std::int64_t target = static_cast<std::int64_t>(time / timeBase);
-        if (av_seek_frame(formatContext, videoStream->index, target, 0) < 0) {
+        if (av_seek_frame(formatContext, videoStream->index, target, AVSEEK_FLAG_BACKWARD) < 0) {
             ORVEK_WARNING("Could not seek to " + orvek::core::toString(time) + " s.");
         }
         avcodec_flush_buffers(codecContext);
         seekPending = false;
+        // The picture on screen at the time is the last one before it.
+        skipUntil = time - (frameRate > 0 ? 1.0 / frameRate : 0.0);
     }
 
     AVFrame* decoded = av_frame_alloc();
@@ -288,10 +298,15 @@ void Clip::stream() {
                 ORVEK_WARNING("Presentation timestamp not set.");
                 break;
             }
+            const double pts = timeBase * static_cast<double>(decoded->best_effort_timestamp);
+            if (pts < skipUntil) {
+                av_frame_unref(decoded);
+                continue;
+            }
             auto picture = std::make_unique<Frame>(AV_PIX_FMT_RGB24, static_cast<unsigned int>(width),
                                                    static_cast<unsigned int>(height));
             convert(decoded, picture->frame);
-            picture->pts = timeBase * static_cast<double>(decoded->best_effort_timestamp);
+            picture->pts = pts;
             frameQueue.push_back(std::move(picture));
             break;
         }

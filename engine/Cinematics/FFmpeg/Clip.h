@@ -106,6 +106,8 @@ private:
     std::recursive_mutex mutex;
     bool playing;
     bool repeat;
+    // After a seek: the pictures before this time are decoded and left out.
+    double skipUntil = 0.0;
     SwsContext* swsContext;
     double time;
     AVStream* videoStream;

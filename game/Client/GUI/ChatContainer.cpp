@@ -127,6 +127,11 @@ void ChatContainer::setBackgroundVisible(bool visible) {
     textField->getLabel()->setVisible(visible, false);
     textField->setInteractive(visible);
     receiverDropList->setVisible(visible, false);
+    // A shown box names its recipients from the start (a lobby's host has
+    // "All" before any guest joins).
+    if (visible) {
+        refreshReceiverDropList();
+    }
     textBox->getBackgroundSurface()->setVisible(visible, false);
     textBox->setInteractive(visible);
 }

@@ -1,10 +1,13 @@
 #include "game/Client/GUI/GUIFactory.h"
 
+#include <cmath>
+
 #include <boost/format.hpp>
 #include <boost/regex.hpp>
 
 #include "engine/Core/Core.h"
 #include "engine/Core/Exception.h"
+#include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
@@ -241,7 +244,23 @@ ProductionListItem* GUIFactory::createListItem(const tarsune::world::Producable&
         row = createRow(producable.getName(), producable.getDisplayName() + turns, producable);
     }
     if (city != nullptr) {
-        row->addPurchaseButton(cost > 0.0 ? static_cast<unsigned int>(cost) : 0u, purchasable);
+        // The price as the city charges it, in whole credits.
+        const unsigned int price = cost > 0.0 ? static_cast<unsigned int>(std::ceil(cost)) : 0u;
+        std::string reason;
+        if (!purchasable) {
+            const orvek::core::LanguageManager& language = world.getLanguageManager();
+            const tarsune::world::Player* owner = city->getPlayer();
+            if (city->hasPurchasedProductionThisTurn()) {
+                reason = language.get("GUI/PurchaseOncePerTurn");
+            } else if (price == 0) {
+                reason = language.get("GUI/PurchaseNothingLeft");
+            } else if (owner != nullptr && owner->getCredits() < static_cast<double>(price)) {
+                orvek::core::Formatter credits(language.get("GUI/PurchaseTooFewCredits"));
+                credits % static_cast<long long>(std::floor(owner->getCredits()));
+                reason = credits.str();
+            }
+        }
+        row->addPurchaseButton(price, purchasable, reason);
     }
     return row;
 }

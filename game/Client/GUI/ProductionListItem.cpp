@@ -86,16 +86,23 @@ void ProductionListItem::addRightLabel(const std::string& markup) {
     setModified(true);
 }
 
-void ProductionListItem::addPurchaseButton(unsigned int cost, bool enabled) {
+void ProductionListItem::addPurchaseButton(unsigned int cost, bool enabled, const std::string& reason) {
     if (purchaseButton != nullptr) {
         return;
     }
     purchaseButton = getFactory().createImageButton();
     purchaseButton->setDimension(Vector(20.0f, 20.0f));
     purchaseButton->getImage()->setTexture("Resources/Credits");
-    orvek::core::Formatter hint(getCore()->getLanguageManager()->get("GUI/PurchaseProductionItem"));
-    hint % cost;
-    purchaseButton->setHint(orvek::video::Text(hint.str()), true);
+    std::string text;
+    if (cost > 0 || reason.empty()) {
+        orvek::core::Formatter hint(getCore()->getLanguageManager()->get("GUI/PurchaseProductionItem"));
+        hint % cost;
+        text = hint.str();
+    }
+    if (!reason.empty()) {
+        text += (text.empty() ? "" : "<br/>") + reason;
+    }
+    purchaseButton->setHint(orvek::video::Text(text), true);
     purchaseButton->setEnabled(enabled);
     addChild(purchaseButton);
     purchaseButton->addReceiver(this);

@@ -33,7 +33,10 @@ public:
 
     // One-shot: a second call changes nothing.
     void addRightLabel(const std::string& markup);
-    void addPurchaseButton(unsigned int cost, bool enabled);
+    // The buy button with its price; a reason (why it cannot be bought now)
+    // follows the price on the hint, or stands alone when nothing is left to
+    // pay.
+    void addPurchaseButton(unsigned int cost, bool enabled, const std::string& reason = std::string());
 
     orvek::gui::Image* getIcon1() const { return icon1; }
     orvek::gui::Image* getIcon2() const { return icon2; }

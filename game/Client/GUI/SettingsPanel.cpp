@@ -110,6 +110,9 @@ const std::vector<std::pair<std::string, std::string>> SettingsPanel::AudioSetti
     {"VoiceVolume", "Voice"},
 };
 
+// The step of a volume arrow: 5 %.
+constexpr float VOLUME_STEP = 0.05f;
+
 // ---------------------------------------------------------------- the dialog
 
 SettingsPanel::SettingsPanel(GUI& gui, orvek::gui::Panel* returnPanel)
@@ -543,6 +546,8 @@ SettingsPanel::AudioSettings::AudioSettings(SettingsPanel& panel) : SettingsCont
     for (const auto& [key, group] : VOLUMES) {
         Slider* row = new Slider(getGUI(), key);
         setSettingHint(*row->getSlider(), key);
+        // A click of an arrow is a step a player hears.
+        row->getSlider()->setPercentageDelta(VOLUME_STEP);
         row->getSlider()->addReceiver(this);
         addChild(row);
         sliders.push_back(row);

@@ -18,6 +18,7 @@ protected:
     void SetUp() override {
         logger.setPrintTimeStamps(false);
         logger.setPrintInfo(false);
+        logger.setDebug(true);
         logger.logInfo("marker");
     }
 
@@ -67,4 +68,16 @@ TEST(CPU, HardwareConcurrencyIsNeverZero) {
         EXPECT_EQ(count, std::thread::hardware_concurrency());
     }
     EXPECT_EQ(CPU::getHardwareConcurrency(), count);
+}
+
+// The timings are the developer's: without the debug switch the log holds none.
+TEST_F(ProfilerTest, LogsNothingWithoutTheDebugSwitch) {
+    logger.setDebug(false);
+    logger.logInfo("marker");
+    profile("WorldScene::build", true, 0, 244);
+    profile("refreshCityList", false, 0, 4);
+    EXPECT_EQ(logger.getLastMessage(), "marker");
+    logger.setDebug(true);
+    profile("refreshCityList", false, 0, 4);
+    EXPECT_EQ(logger.getLastMessage(), "refreshCityList: 4 ms");
 }

@@ -4,6 +4,8 @@
 #include "engine/GUI/Label.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/Input/Input.h"
+#include "engine/Input/Mouse.h"
 #include "engine/Video/Text.h"
 #include "tests/engine/GUI/WidgetTesting.h"
 
@@ -100,6 +102,31 @@ TEST_F(HintTest, MovingToAnotherHintShowsItAtOnceAndLeavingFadesOut) {
     EXPECT_FALSE(hint->isVisible());
     run(50);
     EXPECT_TRUE(hint->isVisible());
+}
+
+// A component that takes every mouse event without focusing, as the map's
+// scroll and drag controllers do under the whole screen.
+class Catcher : public Component {
+public:
+    explicit Catcher(orvek::gui::GUI& gui)
+        : Component(gui, v(0.0f, 0.0f), v(640.0f, 480.0f)) {}
+    bool handle() override { return getInput().getMouse()->isEvent(); }
+};
+
+TEST_F(HintTest, LeavingOntoAComponentThatTakesTheMoveWithoutFocusHidesTheHint) {
+    auto* catcher = new Catcher(root());
+    root().addChild(catcher);
+    catcher->bringToBack();
+    root().sendQueuedMessages();
+    moveTo(110.0f, 110.0f);
+    run(400);
+    ASSERT_TRUE(hint->isVisible());
+    ASSERT_EQ(root().getFocus(), first);
+    moveTo(500.0f, 400.0f);
+    EXPECT_NE(root().getFocus(), first);
+    EXPECT_FALSE(hint->isVisible());
+    run(200);
+    EXPECT_EQ(hint->getBlendFactor(), 0.0);
 }
 
 TEST_F(HintTest, ContentWithAWidthOfItsOwnKeepsIt) {

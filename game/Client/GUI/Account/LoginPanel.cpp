@@ -146,7 +146,7 @@ void LoginPanel::describeFailure(const orvek::core::LanguageManager& language, i
                                  std::string& message) {
     if (code == -1) {
         title = language.get("Messages/NetworkError");
-        message = language.get("Messages/ServerUnreachable");
+        message = language.get("Messages/AccountServiceUnreachable");
         return;
     }
     title = language.get("Messages/Error");

@@ -93,18 +93,25 @@ GameLobbyPanel::GameLobbyPanel(MenuHUD& hud)
     setContentDimension(Vector(LEFT_COLUMN_DIMENSION.getX() + 8.0f + WORLD_PARAMETER_CONTAINER_DIMENSION.getX(),
                                std::max(LEFT_COLUMN_DIMENSION.getY(), WORLD_PARAMETER_CONTAINER_DIMENSION.getY()) + 32.0f));
     orvek::gui::GUIFactory& factory = getFactory();
-    leftColumn = factory.createLayoutContainer(factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT, WIDE_GAP));
-    leftColumn->setDimension(LEFT_COLUMN_DIMENSION);
+    // The players' rows stand above the chat and in front of it: a faction or
+    // name list that a row opens drops over the chat, drawn over it and
+    // taking the clicks first.
+    leftColumn = factory.createContainer(Vector(0.0f, 0.0f), LEFT_COLUMN_DIMENSION);
     playersContainer = new PlayersContainer(*this);
-    leftColumn->addChild(playersContainer);
     chat = new ChatContainer(getGUI());
     chat->setDimension(LEFT_COLUMN_DIMENSION - Vector(0.0f, playersContainer->getDimension().getY() + 4.0f));
+    chat->setPosition(Vector(0.0f, playersContainer->getDimension().getY() + WIDE_GAP.getY()));
     chat->setKeepBackgroundVisible(true);
+    // In the lobby the chat is a pane of the column, not the map's overlay
+    // that stays on top of everything.
+    chat->setStayOnTop(false);
     leftColumn->addChild(chat);
     chatDelegate = factory.createDelegate(*chat);
     chatDelegate->setVisible(false, false);
     chatDelegate->setForceHandle(true);
     leftColumn->addChild(chatDelegate);
+    playersContainer->setPosition(Vector(0.0f, 0.0f));
+    leftColumn->addChild(playersContainer);
     addChild(leftColumn);
     worldParametersContainer = new WorldParametersContainer(*this);
     addChild(worldParametersContainer);

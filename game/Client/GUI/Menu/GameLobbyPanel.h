@@ -94,7 +94,7 @@ private:
     orvek::gui::Delegate* chatDelegate;
     bool countdown;
     MenuHUD& hud;
-    orvek::gui::LayoutContainer* leftColumn;
+    orvek::gui::Container* leftColumn;
     orvek::gui::Button* loadButton;
     bool multiplayer;
     PlayersContainer* playersContainer;

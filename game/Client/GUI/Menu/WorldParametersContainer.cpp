@@ -60,6 +60,8 @@ GameLobbyPanel::WorldParametersContainer::WorldParametersContainer(GameLobbyPane
     setDimension(WORLD_PARAMETER_CONTAINER_DIMENSION);
     const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
     infoLabel = getFactory().createLabel(Text(""));
+    // The saved game's notice wraps within the column.
+    infoLabel->setMaxDimension(orvek::core::Vector(WORLD_PARAMETER_CONTAINER_DIMENSION.getX(), 0.0f));
     addChild(infoLabel);
     nameRow = new GameLobbyPanel::TextBox(getGUI(), language.get("GUI/GameName"));
     nameRow->getControl()->setMatchRegEx(tarsune::core::RegEx::SERVER_NAME);

@@ -121,8 +121,13 @@ void BottomBar::refresh() {
     const tarsune::world::Statistics& statistics = player.getStatistics();
     const orvek::core::LanguageManager& language = world.getLanguageManager();
 
-    diplomacyButton->setEnabled(player.hasContactWithAnyHumanFaction() || player.isSpectator());
-    diplomacyButton->setHint(orvek::video::Text(languageText(language, "GUI/OpenDiplomacyHint")), true);
+    // A greyed window button says what stands in the way.
+    const bool diplomacy = player.hasContactWithAnyHumanFaction() || player.isSpectator();
+    diplomacyButton->setEnabled(diplomacy);
+    diplomacyButton->setHint(orvek::video::Text(languageText(language, "GUI/OpenDiplomacyHint") +
+                                                (diplomacy ? std::string()
+                                                           : "<br/>" + languageText(language, "GUI/DiplomacyNeedsContact"))),
+                             true);
 
     economyHint = languageText(language, "GUI/OpenEconomyHint");
     if (parameters.hasAllowEconomyVictory()) {
@@ -145,8 +150,12 @@ void BottomBar::refresh() {
         researchHint += formatVictory(language, "GUI/ResearchVictoryProgress", "GUI/ResearchVictoryDescription",
                                      statistics.getResearchVictoryProgress());
     }
+    const bool research = !player.getCities().empty() || player.isSpectator();
+    if (!research) {
+        researchHint += "<br/>" + languageText(language, "GUI/ResearchNeedsCity");
+    }
     researchButton->setHint(orvek::video::Text(researchHint), true);
-    researchButton->setEnabled(!player.getCities().empty() || player.isSpectator());
+    researchButton->setEnabled(research);
 
     workshopButton->setHint(orvek::video::Text(languageText(language, "GUI/OpenUnitWorkshopHint")), true);
 }

@@ -34,6 +34,7 @@
 #include "game/Client/GUI/AssignmentContainer.h"
 #include "game/Client/GUI/CityListItem.h"
 #include "game/Client/GUI/GUIFactory.h"
+#include "game/Client/GUI/World/AdviceGrade.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
@@ -190,7 +191,7 @@ void EconomyPanel::refreshCities() {
 
     unsigned int grade = 0;
     if (player != nullptr) {
-        grade = player->getStatistics().getEconomyGrade();
+        grade = AdviceGrade::economy(hud.getScreen().getWorld(), *player);
     }
     getAdviceLabel()->setCaption(
         orvek::video::Text(hud.getScreen().getWorld().getLanguageManager().get("Advisors/Economy" +

@@ -21,6 +21,7 @@
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/ProductionListItem.h"
+#include "game/Client/GUI/World/AdviceGrade.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/Map/RefitPanel.h"
@@ -173,7 +174,7 @@ void MilitaryPanel::refresh() {
     refreshSelection();
     getAdviceLabel()->setCaption(
         orvek::video::Text(world.getLanguageManager().get(
-            "Advisors/Military" + orvek::core::toString(player.getStatistics().getMilitaryGrade()))),
+            "Advisors/Military" + orvek::core::toString(AdviceGrade::military(world, player)))),
         true);
 }
 

@@ -22,6 +22,7 @@
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/TechnologyItem.h"
 #include "game/Client/GUI/TechnologyItemConnector.h"
+#include "game/Client/GUI/World/AdviceGrade.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
@@ -328,7 +329,7 @@ void ResearchPanel::refreshAdvice() {
     if (!world.hasController()) {
         return;
     }
-    const unsigned int grade = world.getController().getStatistics().getResearchGrade();
+    const unsigned int grade = AdviceGrade::research(world, world.getController());
     getAdviceLabel()->setCaption(
         orvek::video::Text(getCore()->getLanguageManager()->get("Advisors/Research" + std::to_string(grade))), true);
 }

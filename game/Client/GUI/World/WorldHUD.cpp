@@ -14,6 +14,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
 #include "engine/GUI/Blink.h"
+#include "engine/GUI/ContextMenu.h"
 #include "engine/GUI/Delegate.h"
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/GUIFactory.h"
@@ -286,6 +287,19 @@ orvek::gui::Label* WorldHUD::createCaptionLabel(const std::string& style) {
     label->setStayOnTop(true);
     label->setVisible(false, false);
     return label;
+}
+
+bool WorldHUD::hasOpenWindow() const {
+    const orvek::gui::Component* windows[] = {
+        eventsPanel,   diplomacyPanel, dialoguePanel, economyPanel,  militaryPanel, researchPanel,   reportPanel,
+        workshopPanel, menuPanel,      saveGamePanel, loadGamePanel, settingsPanel, compendiumPanel, gameOverPanel};
+    for (const orvek::gui::Component* window : windows) {
+        if (window != nullptr && window->isVisible()) {
+            return true;
+        }
+    }
+    const orvek::gui::ContextMenu* context = getGUI().getContextMenu();
+    return context != nullptr && context->isVisible();
 }
 
 void WorldHUD::placeBetweenBars(orvek::gui::Component& frame) {

@@ -96,6 +96,13 @@ public:
     void update(unsigned int elapsed) override;
     void onMessage(const orvek::core::Message& message) override;
 
+    // Whether a window, a menu or a dialog is open over the map or the city:
+    // the strategic windows, the in-game menu, the save, load and settings
+    // dialogs and the toolkit's context menu (a tip below the top bar is no
+    // window: it covers nothing the player plays on). The map's own keys
+    // (Space for the turn) wait meanwhile.
+    bool hasOpenWindow() const;
+
     // The shown text box that is taking the player's typing (a name box of a
     // panel or a dialog), the chat's own box left out; null when none is.
     orvek::gui::TextBox* getTypingTextBox() const;

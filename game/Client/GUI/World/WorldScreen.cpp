@@ -48,6 +48,7 @@
 #include "game/Client/GUI/SaveGamePanel.h"
 #include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/SettingsPanel.h"
+#include "game/Client/GUI/World/MenuPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/Scene/CameraManager.h"
@@ -410,6 +411,11 @@ void WorldScreen::toggleDialog(orvek::gui::Component* dialog) {
     }
     dialog->toggleVisible(true);
     if (dialog->isVisible()) {
+        // A dialog opened over the in-game menu takes its place, as one the
+        // menu opens itself does.
+        if (MenuPanel* menu = hud->getMenuPanel(); menu != nullptr && menu->isVisible()) {
+            menu->setVisible(false, true);
+        }
         dialog->bringToFront();
     }
 }

@@ -94,8 +94,9 @@ private:
     void completeWorld();
     // Plays the intro clip; false when it cannot be played.
     bool playIntro(const std::string& name);
-    // Toggles a dialog and brings it to the front when it is now shown.
-    static void toggleDialog(orvek::gui::Component* dialog);
+    // Toggles a dialog and brings it to the front when it is now shown, in
+    // place of the in-game menu if that is open.
+    void toggleDialog(orvek::gui::Component* dialog);
     void pickMusic();
 
     orvek::audio::MusicSource source;

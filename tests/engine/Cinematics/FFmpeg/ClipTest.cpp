@@ -16,6 +16,7 @@ extern "C" {
 
 #include "engine/Cinematics/FFmpeg/Engine.h"
 #include "engine/Core/Exception.h"
+#include "engine/Core/Logger.h"
 #include "tests/engine/Cinematics/ClipTesting.h"
 #include "tests/support/TestFiles.h"
 
@@ -305,3 +306,53 @@ TEST_F(FFmpegClipTest, ResizedPicturesKeepTheOpenedSize) {
 }
 
 } // namespace
+
+namespace {
+
+// Whether the log's records hold a line with the text.
+bool logged(const std::string& text) {
+    for (const std::string& line : orvek::core::logger.getRecords()) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The menu clip has a key frame every 2 s, the last at 6 s of 8: a seek past
+// it goes back to that key frame and decodes on to the time, with no warning
+// and a picture due at once.
+TEST_F(FFmpegClipTest, ASeekPastTheLastKeyFrameShowsThePictureOfItsTime) {
+    const std::string menu =
+        (std::filesystem::path(TARSUNE_SOURCE_DIR) / "Data" / "Cinematics" / "Clips" / "MenuScreen.mkv").string();
+    Clip clip(engine, "MenuScreen", menu);
+    clip.open();
+    ASSERT_TRUE(cliptest::waitFor([&] { return clip.getQueuedFramesCount() == 8; }));
+    orvek::core::logger.logInfo("marker");
+    clip.seek(7.117);
+    ASSERT_TRUE(cliptest::waitFor([&] { return clip.getQueuedFramesCount() > 0; }));
+    clip.play();
+    clip.update(0.0);
+    EXPECT_NE(clip.getFrame(), nullptr) << "the pictures of the key frame before the time are late";
+    EXPECT_FALSE(logged("Could not seek"));
+}
+
+// A repeating clip whose every queued picture is late past its end jumps
+// into its next round, not past its length.
+TEST_F(FFmpegClipTest, ALatenessJumpPastTheEndOfARepeatingClipWrapsIntoTheNextRound) {
+    auto clip = openFull();
+    clip->setRepeat(true);
+    clip->seek(3.0);
+    ASSERT_TRUE(cliptest::waitFor([&] { return clip->getQueuedFramesCount() == 8; }));
+    clip->play();
+    clip->update(2.0);
+    EXPECT_EQ(clip->getFrame(), nullptr);
+    EXPECT_NEAR(clip->getTime(), 1.0, 1e-9);
+    ASSERT_TRUE(cliptest::waitFor([&] { return clip->getQueuedFramesCount() == 8; }));
+    clip->update(0.02);
+    EXPECT_GE(shown(*clip), 24);
+    EXPECT_LE(shown(*clip), 26);
+    EXPECT_FALSE(logged("Could not seek"));
+}

@@ -350,7 +350,9 @@ TEST_F(AccountPanelsTest, AHangingServiceEndsEachRequestInTheNetworkErrorOnItsPa
         EXPECT_GE(waited, std::chrono::milliseconds(900)) << "ended before the stall limit";
         EXPECT_LT(waited, std::chrono::seconds(10)) << "the stall limit of one second did not end it";
         EXPECT_EQ(hanging.accepted.load(), requests) << "the request never reached the service";
-        EXPECT_EQ(messageText(), shell->text("Messages/ServerUnreachable"));
+        // The message names the account service, not the game server.
+        EXPECT_EQ(messageText(), shell->text("Messages/AccountServiceUnreachable"));
+        EXPECT_NE(messageText(), shell->text("Messages/ServerUnreachable"));
         EXPECT_EQ(shell->gui->getMessagePanel()->getTitle()->getCaption().toString(),
                   shell->text("Messages/NetworkError"));
         EXPECT_FALSE(shell->gui->getStatusPane()->isVisible());

@@ -5,6 +5,7 @@
 
 #include "engine/Core/Packet.h"
 #include "engine/GUI/Delegate.h"
+#include "engine/GUI/DropList.h"
 #include "engine/GUI/GUIFactory.h"
 #include "engine/Audio/Audio.h"
 #include "engine/Audio/Mixer.h"
@@ -190,6 +191,18 @@ TEST_F(ChatTest, LinesShowNamesAsWrittenAndOnlyToTheirReaders) {
     chat->add("kept");
     shell->frames(3, 6000);
     EXPECT_TRUE(log.isVisible());
+}
+
+// A chat kept open (the lobby's) names its recipient from the start: the
+// host alone sees "All", not an empty box, before any guest joins.
+TEST_F(ChatTest, AKeptOpenChatNamesAllBeforeAnyGuestJoins) {
+    addPlayer(0, "Host");
+    shell->world->setControllerID(0);
+    chat->setKeepBackgroundVisible(true);
+    orvek::gui::DropList& recipients = *chat->getReceiverDropList();
+    ASSERT_TRUE(recipients.isVisible());
+    ASSERT_GE(recipients.getSelectedItemID(), 0) << "the box is blank";
+    EXPECT_EQ(recipients.getSelectedItem()->getName(), "-1") << "everybody";
 }
 
 // A server may relay (or a man in the middle write) anything: a line longer

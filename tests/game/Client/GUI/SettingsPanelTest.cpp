@@ -26,6 +26,7 @@
 #include "engine/GUI/Label.h"
 #include "engine/GUI/List.h"
 #include "engine/GUI/ListItem.h"
+#include "engine/GUI/ArrowButton.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/PercentageSlider.h"
 #include "engine/GUI/TextBox.h"
@@ -189,6 +190,21 @@ TEST_F(SettingsPanelTest, VolumeSlidersSetTheMixerAtOnceButOpeningDoesNot) {
     open();
     EXPECT_FLOAT_EQ(audio.getSlider("MusicVolume")->getSlider()->getPercentage(), 0.9f);
     EXPECT_FLOAT_EQ(mixer.getVolume("Music"), 0.37f);
+}
+
+// An arrow's click steps a volume by 5 %, a change a player hears.
+TEST_F(SettingsPanelTest, AVolumeArrowStepsFivePercent) {
+    SettingsPanel::AudioSettings& audio = *panel->getAudioSettings();
+    for (const auto& [key, group] : SettingsPanel::AudioSettings::VOLUMES) {
+        SCOPED_TRACE(key);
+        orvek::gui::PercentageSlider& slider = *audio.getSlider(key)->getSlider();
+        slider.setPercentage(0.5f, true);
+        slider.getForwardButton()->sendMessage(MessageType::ACTIVATED, nullptr);
+        EXPECT_FLOAT_EQ(settings().getFloat(key), 0.55f);
+        slider.getBackButton()->sendMessage(MessageType::ACTIVATED, nullptr);
+        slider.getBackButton()->sendMessage(MessageType::ACTIVATED, nullptr);
+        EXPECT_FLOAT_EQ(settings().getFloat(key), 0.45f);
+    }
 }
 
 TEST_F(SettingsPanelTest, ThePortBoxStoresOnlyPorts) {

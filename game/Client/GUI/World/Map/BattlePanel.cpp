@@ -12,6 +12,7 @@
 #include "engine/GUI/FlowLayout.h"
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/MessageType.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/Layout.h"
 #include "engine/GUI/LayoutContainer.h"
@@ -86,6 +87,7 @@ BattlePanel::BattlePanel(MapHUD& hud)
     if (tarsune::client::scene::WorldScene* scene = hud.getScreen().getScene()) {
         scene->getGroundView().addReceiver(this);
     }
+    hud.addReceiver(this);
 }
 
 BattlePanel::~BattlePanel() = default;
@@ -158,6 +160,7 @@ Text BattlePanel::getNameCaption(const Text& title, double value, double basePow
 }
 
 void BattlePanel::refresh(const Territory* territory) {
+    previewed = territory;
     tarsune::world::World& world = hud.getWorld();
     if (territory == nullptr || !world.hasController() || !world.getController().hasSightedTerritory(*territory)) {
         setVisible(false, true);
@@ -310,6 +313,9 @@ void BattlePanel::onMessage(const orvek::core::Message& message) {
     if (scene != nullptr && message.getSender() == &scene->getGroundView() &&
         message.getType() == tarsune::client::scene::GroundView::Notification::MOVE) {
         refresh(static_cast<const Territory*>(message.getData()));
+    } else if (message.getSender() == &hud && message == orvek::gui::MessageType::ACTIVATED && isVisible()) {
+        // The selection changed under a shown preview.
+        refresh(previewed);
     }
 }
 

@@ -45,7 +45,10 @@ public:
     // Green above the reference, red below it, yellow when equal.
     static std::string getColor(double value, double reference);
 
-    // The preview for the territory under the mouse, or none.
+    // The preview for the territory under the mouse, or none. A change of the
+    // map HUD's selection previews the same territory again for the new
+    // selection, so that a shown preview never speaks of a unit no longer
+    // selected.
     void refresh(const tarsune::world::Territory* territory);
     // Fills the captions. A victory chance below 0 leaves its line out; an
     // empty defender title leaves the defender's name line empty.
@@ -91,6 +94,8 @@ private:
     orvek::gui::Label* defenderPropertiesLabel = nullptr;
     MapHUD& hud;
     orvek::gui::Label* headerLabel = nullptr;
+    // The territory of the last preview.
+    const tarsune::world::Territory* previewed = nullptr;
     orvek::gui::Label* versusLabel = nullptr;
 };
 

@@ -6,6 +6,8 @@
 #include "game/World/Faction.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
+#include "game/World/UnitType.h"
+#include "game/World/UnitTypeManager.h"
 #include "game/World/World.h"
 
 namespace tarsune::client::gui::world::map {
@@ -40,6 +42,21 @@ bool EventArguments::flag(std::size_t k) const { return orvek::core::toBool(text
 std::string EventArguments::language(const std::string& textKey) const { return languageManager.get(textKey); }
 
 TextFormat EventArguments::format(const std::string& textKey) const { return TextFormat(language(textKey)); }
+
+Text EventArguments::unitTitle(std::size_t k) const {
+    const std::string& title = text(k);
+    if (title.rfind("<icon ", 0) == 0) {
+        const std::size_t end = title.find("/> ");
+        const std::string tag = end == std::string::npos ? std::string() : title.substr(0, end + 2);
+        for (const tarsune::world::UnitType* type : world.getUnitTypeManager().getAll()) {
+            if (type != nullptr && !tag.empty() && type->getIconTag(16) == tag) {
+                Text label(tag + " ");
+                return label << TextFormat::plain(title.substr(end + 3));
+            }
+        }
+    }
+    return TextFormat::plain(title);
+}
 
 Text EventArguments::near(std::size_t k) const {
     const std::string& place = text(k);

@@ -54,6 +54,11 @@ public:
     orvek::video::TextFormat format(const std::string& key) const;
     // The same for the event type's own key.
     orvek::video::TextFormat format() const { return format(key); }
+    // A unit's title at position k, as the world writes it: its type's icon
+    // tag, a space and the unit's name. The icon tag of one of the world's
+    // own unit types stays a picture; the name (the player's) and anything
+    // else is shown as written.
+    orvek::video::Text unitTitle(std::size_t k) const;
     // "Near" the place named by the text at position k; empty without a place.
     orvek::video::Text near(std::size_t k) const;
 

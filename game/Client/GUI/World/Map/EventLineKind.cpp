@@ -149,7 +149,7 @@ const EventLineKind LINE_KINDS[] = {
     {{Event::OtherDamagedUnit, Event::OtherKilledUnit, Event::UnitDamagedByOther, Event::UnitKilledByOther},
      {Event::UnitDamagedByOther, Event::UnitKilledByOther},
      [](LineArguments& a) -> LineResult {
-         return makeLine(a.format() % a.text(0) % a.language(a.text(1)) % a.near(5),
+         return makeLine(a.format() % a.unitTitle(0) % a.language(a.text(1)) % a.near(5),
                          iconOf(a.flag(4) ? "Orders/Disband" : "Orders/Deploy"), sufferedDamage(a, 2, 3));
      }},
     {{Event::OutOfResource},
@@ -170,7 +170,7 @@ const EventLineKind LINE_KINDS[] = {
      [](LineArguments& a) -> LineResult {
          Text hint = sufferedDamage(a, 2, 4);
          hint << (a.format("Events/HintInflictedDamage") % a.text(3) % a.text(5)).text();
-         return makeLine(a.format() % a.text(0) % a.text(1) % a.near(8),
+         return makeLine(a.format() % a.unitTitle(0) % a.text(1) % a.near(8),
                          iconOf(a.flag(6) ? "Orders/Disband" : "Orders/Attack"), hint);
      }},
     {{Event::UnitCapturedCity},

@@ -437,23 +437,35 @@ void EventsList::refresh() {
     clearItems();
     tarsune::world::World& world = hud.getScreen().getWorld();
     const std::vector<Event*>& events = world.getEventManager().getItems();
-    unsigned int previousTurn = 0;
+    // A turn's heading stands before its first line; a turn whose events give
+    // no line gets none, and every turn (the first one too) gets its own.
+    std::optional<unsigned int> headed;
     for (auto it = events.rbegin(); it != events.rend(); ++it) {
         Event* event = *it;
         if (event == nullptr || !isElegible(*event)) {
             continue;
         }
-        if (event->getTurn() != previousTurn) {
-            previousTurn = event->getTurn();
-            orvek::gui::ListItem* heading = getFactory().createListItem(
+        const unsigned int turn = event->getTurn();
+        const bool heading = headed != turn;
+        if (heading) {
+            orvek::gui::ListItem* line = getFactory().createListItem(
                 "",
                 orvek::video::Text("<style name='Heading'/>" +
-                                   tarsune::world::WorldParameters::getDate(world.getLanguageManager(), previousTurn)),
+                                   tarsune::world::WorldParameters::getDate(world.getLanguageManager(), turn)),
                 orvek::video::Text(""), orvek::video::Text(""));
-            heading->getCenterLabel()->setAlignment(orvek::core::Alignment::CENTER);
-            addItem(heading, true);
+            line->getCenterLabel()->setAlignment(orvek::core::Alignment::CENTER);
+            addItem(line, true);
         }
+        const unsigned int before = getItemCount();
         add(*event);
+        if (!heading) {
+            continue;
+        }
+        if (getItemCount() == before) {
+            removeItem(before - 1);
+        } else {
+            headed = turn;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Input/Key.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/Map/TurnButton.h"
+#include "game/Client/GUI/World/WorldHUD.h"
 #include "game/World/World.h"
 
 namespace tarsune::client::gui::world::map {
@@ -21,6 +22,8 @@ ForceEndTurnButton::ForceEndTurnButton(MapHUD& hud) : orvek::gui::ImageButton(hu
 }
 
 ForceEndTurnButton::~ForceEndTurnButton() = default;
+
+bool ForceEndTurnButton::takesKeys() const { return !hud.getWorldHUD().hasOpenWindow(); }
 
 void ForceEndTurnButton::onMessage(const orvek::core::Message& message) {
     orvek::gui::Button::onMessage(message);

@@ -18,6 +18,10 @@ public:
 
     MapHUD& getMapHUD() const { return hud; }
 
+protected:
+    // Control+Space, as Space, only while no window, menu or dialog is open.
+    bool takesKeys() const override;
+
 private:
     MapHUD& hud;
 };

@@ -90,6 +90,13 @@ PlayersPanel::PlayersPanel(MapHUD& hud)
         playerContainers.push_back(row);
         addChild(row);
     }
+    // The panel is a multiplayer game's: a world screen built for a game that
+    // is already under way (Continue, a loaded game) hears no change of the
+    // parameters before its first frame.
+    if (!hud.getWorld().getParameters().isMultiplayer()) {
+        setVisible(false, false);
+        setBlendFactor(0.0);
+    }
     hud.getWorld().addReceiver(this);
 }
 

@@ -32,9 +32,6 @@ namespace tarsune::client::gui::world::map {
 
 using tarsune::world::WorldMessage;
 
-namespace {
-}
-
 TurnButton::TurnButton(MapHUD& hud)
     : orvek::gui::Button(hud.getGUI()),
       orvek::core::StateMachine(State::END_TURN),
@@ -67,6 +64,8 @@ void TurnButton::show(const std::string& key, const std::string& caption) {
 void TurnButton::enter(unsigned int state) {
     setState(state, true, false, false);
 }
+
+bool TurnButton::takesKeys() const { return !hud.getWorldHUD().hasOpenWindow(); }
 
 bool TurnButton::isSpectating() const {
     tarsune::world::World& world = hud.getWorld();

@@ -40,6 +40,11 @@ public:
     tarsune::world::City* getCityToProduceIn() const { return city; }
     tarsune::client::gui::Highlight& getHighlightMarker() const { return *marker; }
 
+protected:
+    // Space ends or advances the turn only while no window, menu or dialog is
+    // open on the world screen.
+    bool takesKeys() const override;
+
 private:
     // Caption and hint of a language key (the hint's key is the key + "Hint").
     void show(const std::string& key, const std::string& caption);

@@ -35,6 +35,7 @@
 #include "engine/GUI/Image.h"
 #include "engine/GUI/CheckBox.h"
 #include "engine/GUI/DropList.h"
+#include "engine/GUI/Field.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/List.h"
 #include "engine/GUI/ScrollBar.h"
@@ -238,6 +239,29 @@ TEST_F(MenuTest, MainMenuThroughTheNewGamePanelAndTheLobbyIntoTheGame) {
                                              lobby.getPlayersContainer()->getSlots()[1]->getPlayer() != nullptr; }));
     shell->settleAll();
     shell->screenshot("GameLobby");
+    // A row's faction list drops over the chat, in front of it.
+    {
+        GameLobbyPanel::PlayerSlot& slot = *lobby.getPlayersContainer()->getSlots()[0];
+        orvek::gui::DropList& factions = *slot.getFactionDropList();
+        factions.getField()->sendMessage(orvek::gui::MessageType::PRESSED, nullptr);
+        ASSERT_TRUE(shell->runUntil([&] { return factions.isOpen(); }));
+        shell->settleAll();
+        orvek::gui::Container& list = *factions.getDropContainer();
+        EXPECT_GT(list.getAbsolutePosition().getY() + list.getDimension().getY(),
+                  lobby.getChat()->getAbsolutePosition().getY())
+            << "the list reaches over the chat";
+        const auto& column = lobby.getChat()->getParent()->getChildren();
+        const auto chatAt = std::find(column.begin(), column.end(), lobby.getChat());
+        const auto rowsAt = std::find(column.begin(), column.end(), lobby.getPlayersContainer());
+        ASSERT_NE(rowsAt, column.end());
+        EXPECT_GT(std::distance(column.begin(), rowsAt), std::distance(column.begin(), chatAt))
+            << "the rows are drawn after the chat, over it";
+        EXPECT_LT(lobby.getPlayersContainer()->getAbsolutePosition().getY(),
+                  lobby.getChat()->getAbsolutePosition().getY());
+        shell->screenshot("GameLobbyFactionList");
+        factions.getField()->sendMessage(orvek::gui::MessageType::PRESSED, nullptr);
+        ASSERT_TRUE(shell->runUntil([&] { return !factions.isOpen(); }));
+    }
     // The player's own server on the loopback address is a single-player game: no name row.
     EXPECT_FALSE(shell->world->getParameters().isMultiplayer());
     EXPECT_FALSE(lobby.getWorldParametersContainer()->getNameRow()->isVisible());
@@ -870,6 +894,14 @@ TEST_F(MenuTest, LobbyParametersSendTheAdminsChoicesAndFollowTheServersRecord) {
     parameters.setTurn(3);
     world.sendMessage(tarsune::world::WorldMessage::PARAMETERS_CHANGED, nullptr);
     EXPECT_TRUE(container.getInfoLabel()->isVisible());
+    // The note wraps inside the column.
+    {
+        orvek::gui::Label& note = *container.getInfoLabel();
+        ASSERT_TRUE(shell->runUntil([&] { return !note.isModified(); }));
+        EXPECT_LE(note.getDimension().getX(), container.getDimension().getX());
+        EXPECT_LE(note.getPosition().getX() + note.getDimension().getX(), container.getDimension().getX());
+        shell->screenshot("GameLobbyLoadedGame");
+    }
     EXPECT_FALSE(container.getSizeRow()->getControl()->isEnabled());
     EXPECT_FALSE(container.getEconomyVictoryRow()->getControl()->isEnabled());
     // A single-player world has no name row.

@@ -17,11 +17,15 @@
 #include "engine/GUI/MessageType.h"
 #include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
+#include "game/Client/GUI/World/AdviceGrade.h"
 #include "game/Client/GUI/World/AdvisorPanel.h"
 #include "game/Client/GUI/World/DiplomacyPanel.h"
 #include "game/Client/GUI/World/EconomyPanel.h"
 #include "game/Client/GUI/World/MilitaryPanel.h"
 #include "game/Client/GUI/World/ResearchPanel.h"
+#include "game/World/Player.h"
+#include "game/World/Statistics.h"
+#include "game/World/Unit.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
 #include "tests/support/LoggerState.h"
 
@@ -125,6 +129,94 @@ TEST_F(AdvisorPanelTest, AMissingPictureIsWarnedOfAndTheColumnKeepsItsWidth) {
                       8.0f);
         EXPECT_EQ(panel.getAdviceLabel()->getCaption().toString(), "Advice");
     }
+}
+
+} // namespace
+
+namespace {
+
+using tarsune::client::gui::world::AdviceGrade;
+using tarsune::world::Statistics;
+
+// Each advisor's line follows the figures it names: no "idle" or "no army"
+// line while there is research or an army, and none while there is not, and
+// no "best of all" from a comparison with factions that have no score yet.
+class AdviceGradeTest : public AdvisorPanelTest {
+protected:
+    void scores(tarsune::world::Player& player, double military, double research) {
+        Statistics::Record record;
+        record.militaryScores = {military};
+        record.researchScores = {research};
+        record.economyScores = {0.0};
+        record.diplomacyScores = {0.0};
+        record.totalScores = {military + research};
+        player.getStatistics().apply(record);
+    }
+    std::string militaryAdvice() {
+        hud().getMilitaryPanel()->refresh();
+        return hud().getMilitaryPanel()->getAdviceLabel()->getCaption().toString();
+    }
+    std::string line(const std::string& key) const { return core->getLanguageManager()->get(key); }
+};
+
+TEST_F(AdviceGradeTest, TheMilitaryAdvisorsLineMatchesTheArmyAndTheScoresBesideIt) {
+    struct Case {
+        const char* name;
+        unsigned int units;
+        double own;
+        double others;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"two squads before any score", 2, 0.0, 0.0, "Advisors/Military3"},
+        {"two squads, rivals without a score", 2, 10.0, 0.0, "Advisors/Military3"},
+        {"twice the rivals' mean", 2, 10.0, 5.0, "Advisors/Military5"},
+        {"a tenth of the rivals' mean", 2, 1.0, 10.0, "Advisors/Military1"},
+        {"no unit, whatever the score says", 0, 10.0, 5.0, "Advisors/Military0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (tarsune::world::Unit* unit : human->getUnits()) {
+            removeUnit(*unit);
+        }
+        for (unsigned int i = 0; i < c.units; ++i) {
+            addUnitWith("Marine", "None", "None", 2 + 2 * static_cast<int>(i), 2, *human);
+        }
+        ASSERT_EQ(human->getUnits().size(), c.units);
+        scores(*human, c.own, 0.0);
+        scores(*computer, c.others, 0.0);
+        scores(*third, c.others, 0.0);
+        EXPECT_EQ(militaryAdvice(), line(c.expected));
+    }
+}
+
+TEST_F(AdviceGradeTest, TheResearchAdvisorSpeaksOfIdleLaboratoriesOnlyWithoutResearch) {
+    struct Case {
+        const char* name;
+        double perTurn;
+        double own;
+        double others;
+        unsigned int expected;
+    };
+    const Case cases[] = {
+        {"+2 a turn before any score", 2.0, 0.0, 0.0, AdviceGrade::MIDDLE},
+        {"+2 a turn, rivals without a score", 2.0, 4.0, 0.0, AdviceGrade::MIDDLE},
+        {"+2 a turn at the rivals' mean", 2.0, 4.0, 4.0, 3u},
+        {"+2 a turn, far behind", 2.0, 0.1, 4.0, 1u},
+        {"nothing a turn, whatever the score says", 0.0, 8.0, 1.0, 0u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scores(*human, 0.0, c.own);
+        scores(*computer, 0.0, c.others);
+        scores(*third, 0.0, c.others);
+        EXPECT_EQ(AdviceGrade::of(*world, *human, &Statistics::getResearchScore, c.perTurn), c.expected);
+    }
+    // The panel's own line, for the player's research of none a turn here.
+    ASSERT_EQ(human->getResearchPerTurn(true), 0.0);
+    scores(*human, 0.0, 8.0);
+    hud().getResearchPanel()->refreshAdvice();
+    EXPECT_EQ(hud().getResearchPanel()->getAdviceLabel()->getCaption().toString(), line("Advisors/Research0"));
 }
 
 } // namespace

@@ -203,6 +203,19 @@ TEST_F(BarsTest, TheBottomBarEnablesDiplomacyAndResearchWhenThePlayerCanUseThem)
         world->sendMessage(WorldMessage::PLAYER_CHANGED, human);
         EXPECT_EQ(bottom().getDiplomacyButton()->isEnabled(), cases[i].diplomacy) << "row " << i;
         EXPECT_EQ(bottom().getResearchButton()->isEnabled(), cases[i].research) << "row " << i;
+        // A greyed button's hint says what stands in the way.
+        const auto hint = [](const orvek::gui::Component& button) {
+            const auto* label = dynamic_cast<const orvek::gui::Label*>(button.getHint());
+            return label != nullptr ? label->getCaption().toString() : std::string();
+        };
+        EXPECT_EQ(hint(*bottom().getDiplomacyButton()).find(language->get("GUI/DiplomacyNeedsContact")) !=
+                      std::string::npos,
+                  !cases[i].diplomacy)
+            << "row " << i << ": " << hint(*bottom().getDiplomacyButton());
+        EXPECT_EQ(hint(*bottom().getResearchButton()).find(language->get("GUI/ResearchNeedsCity")) !=
+                      std::string::npos,
+                  !cases[i].research)
+            << "row " << i << ": " << hint(*bottom().getResearchButton());
         if (city != nullptr) {
             world->getCityManager().remove(city->getID(), true);
         }

@@ -3,7 +3,9 @@
 // production panels' commands, read back from a loopback server.
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/AssignmentContainer.h"
+#include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/ProductionListItem.h"
 #include "game/Client/GUI/World/City/BuildingsPanel.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
@@ -32,7 +35,10 @@
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/Scene/GroundView.h"
 #include "game/Network/Command.h"
+#include "game/World/BuildingType.h"
 #include "game/World/City.h"
+#include "game/World/OperationType.h"
+#include "game/World/Player.h"
 #include "game/World/ProductionQueue.h"
 #include "game/World/ProductionItem.h"
 #include "game/World/WorldMessage.h"
@@ -480,6 +486,62 @@ TEST_F(CityHUDTest, ASpectatorSeesAnotherPlayersCityButItsPanelsChangeAndSendNot
         EXPECT_EQ(foreign.getWorkers(), workers);
     }
     EXPECT_EQ(pane().getNameBox()->getCaption(), name);
+}
+
+} // namespace
+
+namespace {
+
+// A building with a price, for the buy button.
+class PurchaseHintTest : public CityHUDTest {
+protected:
+    void writeMoreContent() override {
+        CityHUDTest::writeMoreContent();
+        writeGame("Buildings/Hut.xml", "<building cost=\"10\" upkeep=\"0\"/>");
+        language->set("Buildings/Hut", "Hut");
+    }
+};
+
+// A buy button that cannot be pressed says why on its hint, and its price is
+// what the city charges, in whole credits.
+TEST_F(PurchaseHintTest, ABuyButtonThatCannotBuySaysWhy) {
+    auto& factory = static_cast<tarsune::client::gui::GUIFactory&>(gui->getFactory());
+    const tarsune::world::Producable* hut = nullptr;
+    for (const auto* building : a->getProducableBuildings()) {
+        if (building->getName() == "Hut") {
+            hut = building;
+        }
+    }
+    ASSERT_NE(hut, nullptr);
+    ASSERT_GE(a->getPurchaseCost(*hut), 1.0);
+    const tarsune::world::Producable& item = *hut;
+    auto hintOf = [&] {
+        std::unique_ptr<tarsune::client::gui::ProductionListItem> row(factory.createListItem(item, a, -1));
+        orvek::gui::ImageButton* button = row->getPurchaseButton();
+        EXPECT_NE(button, nullptr);
+        const auto* label = button != nullptr ? dynamic_cast<const orvek::gui::Label*>(button->getHint()) : nullptr;
+        return std::make_pair(button != nullptr && button->isEnabled(),
+                              label != nullptr ? label->getCaption().toString() : std::string());
+    };
+    const std::string tooFew = language->get("GUI/PurchaseTooFewCredits");
+    const std::string once = language->get("GUI/PurchaseOncePerTurn");
+
+    human->setCredits(0.0);
+    auto [enabled, hint] = hintOf();
+    EXPECT_FALSE(enabled);
+    EXPECT_NE(hint.find(tooFew.substr(0, tooFew.find("%1%"))), std::string::npos) << hint;
+
+    human->setCredits(1.0e6);
+    std::tie(enabled, hint) = hintOf();
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(hint.find("<br/>"), std::string::npos) << hint;
+    EXPECT_EQ(hint.find(once), std::string::npos) << hint;
+
+    a->purchaseProduction(item.getName(), -1, false);
+    ASSERT_TRUE(a->hasPurchasedProductionThisTurn());
+    std::tie(enabled, hint) = hintOf();
+    EXPECT_FALSE(enabled);
+    EXPECT_NE(hint.find(once), std::string::npos) << hint;
 }
 
 } // namespace

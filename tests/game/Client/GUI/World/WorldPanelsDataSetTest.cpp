@@ -11,6 +11,8 @@
 
 #include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
+#include "engine/Core/Vector.h"
+#include "engine/Video/PNG.h"
 #include "game/World/Event.h"
 
 #include "tests/support/TestFiles.h"
@@ -218,6 +220,30 @@ TEST_F(WorldPanelsDataSet, EveryTextAndPictureOfTheMapSidePanelsExists) {
                                 "Resources/Production", "Resources/Research", "Resources/Credits", "Resources/Morale",
                                 "Resources/Pollution"}) {
         EXPECT_TRUE(fs::is_regular_file(DATA / "Video" / "Textures" / (std::string(texture) + ".png"))) << texture;
+    }
+}
+
+// A window (the compendium over the turn report) and a list (an open drop
+// list over the rows beneath) hide what lies under them: inside the skin's
+// 4-pixel frame their backgrounds are opaque.
+TEST_F(WorldPanelsDataSet, WindowAndListBackgroundsHideWhatLiesUnderThem) {
+    for (const char* texture : {"GUI/Panel", "GUI/Field"}) {
+        SCOPED_TRACE(texture);
+        std::vector<unsigned char> pixels;
+        orvek::core::Vector dimension;
+        unsigned int bits = 0;
+        ASSERT_TRUE(orvek::video::PNG::read((DATA / "Video" / "Textures" / (std::string(texture) + ".png")).string(),
+                                            pixels, dimension, bits));
+        ASSERT_EQ(bits, 32u);
+        const auto width = static_cast<unsigned int>(dimension.getX());
+        const auto height = static_cast<unsigned int>(dimension.getY());
+        unsigned int seeThrough = 0;
+        for (unsigned int y = 4; y + 4 < height; ++y) {
+            for (unsigned int x = 4; x + 4 < width; ++x) {
+                seeThrough += pixels[(std::size_t(y) * width + x) * 4 + 3] < 255 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(seeThrough, 0u);
     }
 }
 

@@ -177,6 +177,17 @@ TEST_F(WorldPanelsScreenShotTest, TheMilitaryPanelTheCompendiumAndATip) {
     shoot("CompendiumPanel.png");
     hud().getCompendiumPanel()->setVisible(false, true);
 
+    // The compendium over a turn report hides the report under it.
+    world->getEventManager().raise(tarsune::world::Event::FlavorCityBuilt, static_cast<int>(human->getID()));
+    ASSERT_TRUE(runUntil([&] { return hud().getReportPanel()->isVisible(); }));
+    hud().getCompendiumPanel()->selectEntry("Units", "Rover");
+    frames(60);
+    ASSERT_TRUE(hud().getCompendiumPanel()->isVisible());
+    shoot("CompendiumOverReport.png");
+    hud().getCompendiumPanel()->setVisible(false, true);
+    hud().getReportPanel()->setVisible(false, true);
+    frames(30);
+
     orvek::core::Validator validator;
     orvek::core::ConfigManager& config = *core->getConfigManager();
     config.setValidator(&validator);

@@ -25,6 +25,7 @@
 #include "game/Client/GUI/World/Map/TurnButton.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
+#include "game/World/UnitType.h"
 #include "game/World/FactionManager.h"
 #include "game/World/Unit.h"
 #include "game/World/UnitDesign.h"
@@ -98,6 +99,13 @@ TEST_F(MapPanelsScreenShotTest, ASelectedUnitTheTurnButtonsTheEventsAndTheEvents
     announce(Event::EnemyDetected, {"Mindworm", "Delta"}, 4, 4);
     announce(Event::CityGrown, {"Avalon"}, 4, 4);
     announce(Event::UnitDisbanded, {"Scout"}, 5, 5);
+    // A kill: the unit type's picture, then the names as written.
+    tarsune::world::Unit& rover = addUnitWith("Marine", "None", "None", 8, 3, *human);
+    rover.setName("Rover <b>1</b>");
+    announce(Event::UnitKilledUnit,
+             {rover.getType()->getIconTag(16) + " " + rover.getName(), "Mind Worm Bug", "1", "2", "0", "0", "0", "1",
+              "Forum"},
+             4, 4);
     frames(90);
     // The turn report of the fully explored test map stays out of the pictures.
     dismissReportAndTip();

@@ -32,6 +32,8 @@
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/Highlight.h"
 #include "game/Client/GUI/World/EventsPanel.h"
+#include "game/Client/GUI/World/MenuPanel.h"
+#include "game/Client/GUI/World/MilitaryPanel.h"
 #include "engine/Video/String.h"
 #include "engine/Video/TextItem.h"
 #include "engine/Video/FontStyle.h"
@@ -173,6 +175,9 @@ TEST_F(MapPanelsTest, TheTurnButtonOrdersIdleUnitsThenEndsTheTurnAndWaits) {
     world->sendMessage(WorldMessage::UNIT_CHANGED, &a);
     EXPECT_TRUE(turn().hasState(TurnButton::State::END_TURN));
     EXPECT_EQ(caption(), text("GUI/EndTurn"));
+    // Space ends a turn over the bare map only: the reports the world raised
+    // go first.
+    dismissReportAndTip();
     received();
 
     // Space ends the turn: READY with an empty body, both buttons go quiet.
@@ -203,6 +208,7 @@ TEST_F(MapPanelsTest, ControlSpaceEndsTheTurnAtOnceWhateverIsUndecidedButNotWhil
     marine(2, 2, *human);
     turn().refresh();
     ASSERT_TRUE(turn().hasState(TurnButton::State::ORDER_UNITS));
+    dismissReportAndTip();
     received();
     struct Case {
         const char* name;
@@ -1022,6 +1028,172 @@ TEST_F(MapPanelsTest, AnOperationRowWithItsIconFitsThePanelAndStaysInViewWhenSel
     panel.getList()->setSelectedItemID(0, true);
     EXPECT_EQ(map().getSelectedOperation(), missile);
     EXPECT_EQ(panel.getList()->getScrollBar()->getScrolledLength(), 0u);
+}
+
+} // namespace
+
+// Space ends the turn only over the bare map: behind the in-game menu it
+// ends nothing (nor does Control+Space), and in a window with a close button
+// it closes the window, not the turn.
+TEST_F(MapPanelsTest, SpaceEndsNoTurnWhileTheMenuOrAWindowIsOpen) {
+    dismissReportAndTip();
+    turn().refresh();
+    ASSERT_TRUE(turn().hasState(TurnButton::State::END_TURN));
+    received();
+    auto spaces = [&] {
+        keys({SPACE}, {});
+        keys({}, {SPACE});
+    };
+    // The menu, opened with Escape as the player does.
+    keys({orvek::input::Key::ESCAPE}, {});
+    keys({}, {orvek::input::Key::ESCAPE});
+    ASSERT_TRUE(hud().getMenuPanel()->isVisible());
+    spaces();
+    keys({orvek::input::Key::LEFT_CONTROL, SPACE}, {});
+    keys({}, {SPACE, orvek::input::Key::LEFT_CONTROL});
+    EXPECT_EQ(commands(), std::vector<unsigned short>{});
+    EXPECT_TRUE(hud().getMenuPanel()->isVisible());
+    EXPECT_TRUE(turn().hasState(TurnButton::State::END_TURN));
+    hud().getMenuPanel()->setVisible(false, true);
+    frames(1);
+
+    struct Case {
+        const char* name;
+        orvek::gui::Panel* window;
+    };
+    const Case cases[] = {{"the events window", hud().getEventsPanel()},
+                          {"the military window", hud().getMilitaryPanel()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.window->setVisible(true, true);
+        c.window->bringToFront();
+        frames(1);
+        spaces();
+        EXPECT_EQ(commands(), std::vector<unsigned short>{});
+        EXPECT_FALSE(c.window->isVisible()) << "Space closes the window";
+        EXPECT_TRUE(turn().hasState(TurnButton::State::END_TURN));
+        frames(1);
+    }
+    // Over the bare map the same keys end the turn.
+    spaces();
+    EXPECT_EQ(commands(), std::vector<unsigned short>{Command::READY});
+}
+
+// A kill reads as the world wrote it: the unit type's own icon as a picture
+// and the unit's name as the player wrote it, not the icon's markup.
+class UnitTitleEventTest : public MapPanelsTest {
+protected:
+    void writeMoreContent() override {
+        MapPanelsTest::writeMoreContent();
+        writeGame("Units/Rover.xml", "<unit category=\"Tank\" field=\"Land\" movement=\"3\" power=\"1\" sight=\"2\" "
+                                     "upkeep=\"1\" icon=\"Units/Rover\"><orders><order name=\"Move\"/></orders></unit>");
+        language->set("Units/Rover", "Rover");
+    }
+};
+
+TEST_F(UnitTitleEventTest, AKillShowsTheUnitTypesIconAsAPictureAndTheNameAsWritten) {
+    orvek::core::Packet place;
+    place.encode(at(3, 3).getID(), 4);
+    Unit& rover = addUnitWith("Rover", "None", "None", 4, 4, *human);
+    rover.setName("Rex <b>the</b> bold");
+    // The title as the world writes it into the event.
+    const std::string title = rover.getType()->getIconTag(16) + " " + rover.getName();
+    ASSERT_EQ(title.rfind("<icon ", 0), 0u) << title;
+    struct Case {
+        const char* name;
+        unsigned int type;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"killed a unit", Event::UnitKilledUnit, {title, "Bug", "1", "2", "3", "0", "0", "1", "Forum"}},
+        {"killed by a unit", Event::UnitKilledByUnit, {title, "Bug", "1", "2", "0", "3", "1", "0", "Forum"}},
+        {"killed by something else", Event::UnitKilledByOther, {title, "Operations/Missile", "1", "0", "1", "Forum"}},
+    };
+    world->getParameters().setTurn(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events().clearItems();
+        ASSERT_TRUE(events().add(event(c.type, c.texts, place)));
+        ASSERT_EQ(events().getItemCount(), 1u);
+        auto* line = dynamic_cast<EventsList::EventListItem*>(events().getItems()[0]);
+        ASSERT_NE(line, nullptr);
+        const orvek::video::Text& shown = line->getCenterLabel()->getCaption();
+        ASSERT_EQ(shown.getLines().size(), 1u) << shown.toString();
+        unsigned int icons = 0;
+        std::string strings;
+        for (const auto& item : shown.getLines()[0]) {
+            if (item->getType() == orvek::video::TextItem::ICON) {
+                ++icons;
+            } else {
+                strings += static_cast<const orvek::video::String&>(*item).toString();
+            }
+        }
+        EXPECT_EQ(icons, 1u) << shown.toString();
+        EXPECT_EQ(strings.find("<icon"), std::string::npos) << strings;
+        EXPECT_NE(strings.find("Rex <b>the</b> bold"), std::string::npos) << strings;
+    }
+}
+
+namespace {
+
+// The events window heads each turn that has a line, the first turn of the
+// game too, and no turn whose events give none.
+TEST_F(MapPanelsTest, TheEventsWindowHeadsEveryTurnWithALineAndNoOther) {
+    auto* panel = hud().getEventsPanel();
+    ASSERT_NE(panel, nullptr);
+    orvek::core::Packet place;
+    place.encode(at(3, 3).getID(), 4);
+    auto heading = [&](unsigned int turn) {
+        return tarsune::world::WorldParameters::getDate(*core->getLanguageManager(), turn);
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<unsigned int, std::vector<std::string>>> events;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"the first turn alone", {{0, {"Alpha"}}}, {"turn 0", "Alpha"}},
+        {"a turn without a line between two",
+         {{0, {"Alpha"}}, {2, {}}, {3, {"Beta"}}},
+         {"turn 3", "Beta", "turn 0", "Alpha"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Event* old : std::vector<Event*>(world->getEventManager().getItems())) {
+            if (old != nullptr) {
+                world->getEventManager().remove(old->getID(), true);
+            }
+        }
+        for (const auto& [turn, texts] : c.events) {
+            auto* made = new Event(Event::CityGrown, turn, -1);
+            for (const std::string& t : texts) {
+                made->addString(t);
+            }
+            made->getData() = place;
+            world->getEventManager().add(made);
+        }
+        panel->setVisible(false, false);
+        panel->setVisible(true, true);
+        std::vector<std::string> shown;
+        for (orvek::gui::AbstractListItem* item : panel->getEventsList()->getItems()) {
+            auto* line = dynamic_cast<orvek::gui::ListItem*>(item);
+            ASSERT_NE(line, nullptr);
+            const std::string caption = line->getCenterLabel()->getCaption().toString();
+            std::string found = caption;
+            for (unsigned int turn : {0u, 2u, 3u}) {
+                if (item->getName().empty() && caption.find(heading(turn)) != std::string::npos) {
+                    found = "turn " + std::to_string(turn);
+                }
+            }
+            for (const char* name : {"Alpha", "Beta"}) {
+                if (!item->getName().empty() && caption.find(name) != std::string::npos) {
+                    found = name;
+                }
+            }
+            shown.push_back(found);
+        }
+        EXPECT_EQ(shown, c.lines);
+    }
 }
 
 } // namespace

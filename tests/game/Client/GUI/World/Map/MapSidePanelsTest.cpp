@@ -476,6 +476,32 @@ TEST_F(MapSidePanelsTest, TheBattlePreviewHidesWithNothingToPreviewAndNotifiesEa
     battle().removeReceiver(&recorder);
 }
 
+// The preview speaks of the selection as it is: a new selection under a
+// shown preview previews the same tile for it, and none hides it, with no
+// movement of the mouse in between.
+TEST_F(MapSidePanelsTest, TheBattlePreviewFollowsASelectionChangeWithoutAMove) {
+    Unit& rifles = unit("Marine", 4, 3, *human);
+    rifles.setName("Rifle Squad");
+    Unit& settlers = unit("Marine", 6, 4, *human);
+    settlers.setName("Settlers");
+    unit("Marine", 5, 3, *computer);
+    enterWar(*human, *computer);
+    sightAll();
+    map().setSelection(&rifles, false, true);
+    battle().refresh(&at(5, 3));
+    ASSERT_TRUE(battle().isVisible());
+    ASSERT_TRUE(contains(caption(battle().getAttackerNameLabel()), "Rifle Squad"));
+
+    map().setSelection(&settlers, false, true);
+    ASSERT_TRUE(battle().isVisible());
+    EXPECT_TRUE(contains(caption(battle().getAttackerNameLabel()), "Settlers"))
+        << caption(battle().getAttackerNameLabel());
+    EXPECT_FALSE(contains(caption(battle().getAttackerNameLabel()), "Rifle Squad"));
+
+    map().clearSelection();
+    EXPECT_FALSE(battle().isVisible());
+}
+
 // ---------------------------------------------------------------- players panel
 
 TEST_F(MapSidePanelsTest, ThePlayersPanelShowsTheHumanPlayersOfAMultiplayerGame) {
@@ -520,6 +546,20 @@ TEST_F(MapSidePanelsTest, ThePlayersPanelShowsTheHumanPlayersOfAMultiplayerGame)
     EXPECT_EQ(rows[computer->getID()]->getFactionImage()->getColor(), orvek::core::Color::GRAY);
     world->sendMessage(WorldMessage::PLAYER_REMOVED, computer);
     EXPECT_FALSE(rows[computer->getID()]->isVisible());
+}
+
+// A world screen built for a game of one human under way (Continue, a
+// loaded game) hears no change of the parameters: the players panel is
+// hidden from the start and the events list takes its room.
+TEST_F(MapSidePanelsTest, ThePlayersPanelOfAGameOfOneHumanIsHiddenFromTheStart) {
+    ASSERT_FALSE(world->getParameters().isMultiplayer());
+    PlayersPanel& panel = *map().getPlayersPanel();
+    EXPECT_FALSE(panel.isVisible());
+    frames(2);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_FALSE(panel.isRendered());
+    map().align();
+    EXPECT_LT(map().getEventsList()->getPosition().getY(), panel.getDimension().getY());
 }
 
 // ---------------------------------------------------------------- territory hint
