@@ -28,7 +28,7 @@ game/Server: game/World game/Network game/Core engine/Network engine/Core
 game/MasterServer: game/Network game/Core engine/Network engine/Core
 game/AccountService: game/Network game/Core engine/Network engine/Core
 game/Updater: game/Core engine/Network engine/Core
-game/Client/Core: game/World game/Core engine/Core
+game/Client/Core: game/World game/Network game/Core engine/Video engine/Input engine/Network engine/Core
 game/Client/Scene: game/Client/Core game/World game/Core engine/Scene engine/Filter engine/Cinematics engine/Video engine/Audio engine/Input engine/Core
 game/Client/GUI: game/Client/Scene game/Client/Core game/World game/Network game/Core engine/GUI engine/Scene engine/Filter engine/Cinematics engine/Audio engine/Network engine/Video engine/Input engine/Core
 game/Client/Game: game/Client/GUI game/Client/Scene game/Client/Core game/World game/Network game/Game game/Core engine/GUI engine/Scene engine/Filter engine/Cinematics engine/Audio engine/Network engine/Video engine/Input engine/Core
