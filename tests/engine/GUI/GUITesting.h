@@ -184,13 +184,21 @@ struct PaintCall {
     orvek::core::Color color;
 };
 
-// Records the calls instead of drawing; no graphics context is needed.
+// Records the calls instead of drawing; no graphics context is needed. The
+// recording holds the frame under way and the one before it (each from its
+// pollEvents on), so that a test running frames until something happens keeps
+// a bounded record however long it waits.
 class RecordingPainter : public orvek::gui::Painter {
 public:
     RecordingPainter(orvek::video::Video& video, orvek::input::Input& input, ScriptedInput& script)
         : Painter(video), input(input), script(script) {}
 
     void pollEvents() override {
+        // What came before the last frame's start goes (nothing when a test
+        // has cleared the calls since that start).
+        const auto lastFrame = std::find_if(calls.rbegin(), calls.rend(),
+                                            [](const PaintCall& call) { return call.name == "pollEvents"; });
+        calls.erase(calls.begin(), lastFrame.base() - (lastFrame == calls.rend() ? 0 : 1));
         calls.push_back({"pollEvents", {}, "", {}});
         script.deliver(*input.getEventManager());
     }
