@@ -291,34 +291,60 @@ ImageLayout layout(const std::vector<unsigned char>& image, const Vector& dimens
 }
 
 // One pass of the separable convolution, along rows (alongRows) or columns.
+// The samples of a pixel lie on its row or column, stride bytes apart; only
+// those within the kernel's reach of the image's edge are clamped to it, the
+// others are read straight. Each sum adds the kernel's products in its order.
+// A pixel whose samples are all 0 becomes 0 whatever the kernel (a product
+// with an infinite or undefined coefficient is undefined, which also gives
+// 0), so rows that only such pixels make up (the empty rows of a font atlas)
+// are filled with 0 without a sum.
 void convolutePass(const std::vector<unsigned char>& source, std::vector<unsigned char>& target,
                    const ImageLayout& image, const std::vector<float>& kernel, unsigned int channels,
                    unsigned int step, bool alongRows) {
-    const int centre = (static_cast<int>(kernel.size()) - 1) / 2;
+    const int taps = static_cast<int>(kernel.size());
+    const int centre = (taps - 1) / 2;
+    const std::size_t stride = alongRows ? channels : image.rowLength;
+    const int length = alongRows ? image.width : image.height;
+    const float* weights = kernel.data();
+    const unsigned char* in = source.data();
+    unsigned char* out = target.data();
+    std::vector<char> empty(static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y) {
+        const unsigned char* row = in + static_cast<std::size_t>(y) * image.rowLength;
+        empty[static_cast<std::size_t>(y)] = std::all_of(row, row + image.rowLength, [](unsigned char v) { return v == 0; });
+    }
+    for (int y = 0; y < image.height; ++y) {
+        bool nothing = empty[static_cast<std::size_t>(y)] != 0;
+        for (int m = 0; !alongRows && nothing && m < taps; ++m) {
+            nothing = empty[static_cast<std::size_t>(std::clamp(y + m - centre, 0, image.height - 1))] != 0;
+        }
+        if (nothing) {
+            std::fill_n(out + static_cast<std::size_t>(y) * image.rowLength, image.rowLength, static_cast<unsigned char>(0));
+            continue;
+        }
         for (int x = 0; x < image.width; ++x) {
             const std::size_t pixel = static_cast<std::size_t>(y) * image.rowLength + static_cast<std::size_t>(x) * channels;
+            const int along = alongRows ? x : y;
+            const bool inside = along - centre >= 0 && along + (taps - 1 - centre) < length;
             float value = 0.0f;
             for (unsigned int k = 0; k < channels; ++k) {
                 if (k % step == 0) {
                     value = 0.0f;
-                    for (std::size_t m = 0; m < kernel.size(); ++m) {
-                        const int offset = static_cast<int>(m) - centre;
-                        std::size_t index;
-                        if (alongRows) {
-                            const int column = std::clamp(x + offset, 0, image.width - 1);
-                            index = static_cast<std::size_t>(y) * image.rowLength +
-                                    static_cast<std::size_t>(column) * channels + k;
-                        } else {
-                            const int row = std::clamp(y + offset, 0, image.height - 1);
-                            index = static_cast<std::size_t>(row) * image.rowLength +
-                                    static_cast<std::size_t>(x) * channels + k;
+                    if (inside) {
+                        const unsigned char* first = in + pixel + k - static_cast<std::size_t>(centre) * stride;
+                        for (int m = 0; m < taps; ++m) {
+                            value += weights[m] * static_cast<float>(first[static_cast<std::size_t>(m) * stride]);
                         }
-                        value += kernel[m] * static_cast<float>(source[index]);
+                    } else {
+                        const std::size_t line = pixel + k - static_cast<std::size_t>(along) * stride;
+                        for (int m = 0; m < taps; ++m) {
+                            const int sample = std::clamp(along + m - centre, 0, length - 1);
+                            value += weights[m] * static_cast<float>(in[line + static_cast<std::size_t>(sample) * stride]);
+                        }
                     }
                     value = Math::round<float>(value);
                 }
-                target[pixel + k] = lowByte(value);
+                out[pixel + k] = lowByte(value);
             }
         }
     }
