@@ -290,61 +290,95 @@ ImageLayout layout(const std::vector<unsigned char>& image, const Vector& dimens
     return shape;
 }
 
-// One pass of the separable convolution, along rows (alongRows) or columns.
-// The samples of a pixel lie on its row or column, stride bytes apart; only
-// those within the kernel's reach of the image's edge are clamped to it, the
-// others are read straight. Each sum adds the kernel's products in its order.
-// A pixel whose samples are all 0 becomes 0 whatever the kernel (a product
-// with an infinite or undefined coefficient is undefined, which also gives
-// 0), so rows that only such pixels make up (the empty rows of a font atlas)
-// are filled with 0 without a sum.
+// One pass of the separable convolution, along rows (alongRows) or columns,
+// a row of the target at a time: each of the kernel's coefficients adds its
+// products with the row's samples to the row's sums, in the kernel's order,
+// so that every sum is added up as a pixel's own loop would; the samples
+// beyond the image's edge are those on it. A pixel whose samples are all 0
+// becomes 0 whatever the kernel (a product with an infinite or undefined
+// coefficient is undefined, which also gives 0), so a row whose samples lie
+// in rows of zeros only (the empty rows of a font atlas) is filled with 0.
+// Of each pixel the channels at multiples of step are computed, and each
+// other channel takes the value of the last one computed before it.
+// The fuzz build traces the comparisons of every loop to guide its fuzzer;
+// this one's, one a sample, tell it nothing of its input's structure and
+// made a glowing atlas of a few million pixels take seconds a font, so they
+// are left untraced (the sanitizers' checks stay).
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
 void convolutePass(const std::vector<unsigned char>& source, std::vector<unsigned char>& target,
                    const ImageLayout& image, const std::vector<float>& kernel, unsigned int channels,
                    unsigned int step, bool alongRows) {
     const int taps = static_cast<int>(kernel.size());
     const int centre = (taps - 1) / 2;
-    const std::size_t stride = alongRows ? channels : image.rowLength;
-    const int length = alongRows ? image.width : image.height;
-    const float* weights = kernel.data();
+    const std::size_t rowLength = image.rowLength;
     const unsigned char* in = source.data();
     unsigned char* out = target.data();
     std::vector<char> empty(static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y) {
-        const unsigned char* row = in + static_cast<std::size_t>(y) * image.rowLength;
-        empty[static_cast<std::size_t>(y)] = std::all_of(row, row + image.rowLength, [](unsigned char v) { return v == 0; });
+        const unsigned char* row = in + static_cast<std::size_t>(y) * rowLength;
+        empty[static_cast<std::size_t>(y)] = std::all_of(row, row + rowLength, [](unsigned char v) { return v == 0; });
     }
+    std::vector<float> sums(rowLength);
     for (int y = 0; y < image.height; ++y) {
+        unsigned char* result = out + static_cast<std::size_t>(y) * rowLength;
         bool nothing = empty[static_cast<std::size_t>(y)] != 0;
         for (int m = 0; !alongRows && nothing && m < taps; ++m) {
             nothing = empty[static_cast<std::size_t>(std::clamp(y + m - centre, 0, image.height - 1))] != 0;
         }
         if (nothing) {
-            std::fill_n(out + static_cast<std::size_t>(y) * image.rowLength, image.rowLength, static_cast<unsigned char>(0));
+            std::fill_n(result, rowLength, static_cast<unsigned char>(0));
             continue;
         }
-        for (int x = 0; x < image.width; ++x) {
-            const std::size_t pixel = static_cast<std::size_t>(y) * image.rowLength + static_cast<std::size_t>(x) * channels;
-            const int along = alongRows ? x : y;
-            const bool inside = along - centre >= 0 && along + (taps - 1 - centre) < length;
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        for (int m = 0; m < taps; ++m) {
+            const float weight = kernel[static_cast<std::size_t>(m)];
+            const int offset = m - centre;
+            if (!alongRows) {
+                const unsigned char* samples =
+                    in + static_cast<std::size_t>(std::clamp(y + offset, 0, image.height - 1)) * rowLength;
+                for (std::size_t i = 0; i < rowLength; ++i) {
+                    sums[i] += weight * static_cast<float>(samples[i]);
+                }
+                continue;
+            }
+            const unsigned char* samples = in + static_cast<std::size_t>(y) * rowLength;
+            // The pixels whose sample lies inside the row: first - offset
+            // up to last - offset.
+            const int first = std::clamp(-offset, 0, image.width);
+            const int last = std::clamp(image.width - offset, first, image.width);
+            const auto add = [&](int x, int column) {
+                for (unsigned int k = 0; k < channels; ++k) {
+                    sums[static_cast<std::size_t>(x) * channels + k] +=
+                        weight * static_cast<float>(samples[static_cast<std::size_t>(column) * channels + k]);
+                }
+            };
+            for (int x = 0; x < first; ++x) {
+                add(x, 0);
+            }
+            const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(offset) * static_cast<std::ptrdiff_t>(channels);
+            for (std::size_t i = static_cast<std::size_t>(first) * channels; i < static_cast<std::size_t>(last) * channels;
+                 ++i) {
+                sums[i] += weight * static_cast<float>(samples[static_cast<std::ptrdiff_t>(i) + shift]);
+            }
+            for (int x = last; x < image.width; ++x) {
+                add(x, image.width - 1);
+            }
+        }
+        if (step == 1) {
+            for (std::size_t i = 0; i < rowLength; ++i) {
+                result[i] = lowByte(Math::round<float>(sums[i]));
+            }
+            continue;
+        }
+        for (std::size_t pixel = 0; pixel < rowLength; pixel += channels) {
             float value = 0.0f;
             for (unsigned int k = 0; k < channels; ++k) {
                 if (k % step == 0) {
-                    value = 0.0f;
-                    if (inside) {
-                        const unsigned char* first = in + pixel + k - static_cast<std::size_t>(centre) * stride;
-                        for (int m = 0; m < taps; ++m) {
-                            value += weights[m] * static_cast<float>(first[static_cast<std::size_t>(m) * stride]);
-                        }
-                    } else {
-                        const std::size_t line = pixel + k - static_cast<std::size_t>(along) * stride;
-                        for (int m = 0; m < taps; ++m) {
-                            const int sample = std::clamp(along + m - centre, 0, length - 1);
-                            value += weights[m] * static_cast<float>(in[line + static_cast<std::size_t>(sample) * stride]);
-                        }
-                    }
-                    value = Math::round<float>(value);
+                    value = Math::round<float>(sums[pixel + k]);
                 }
-                out[pixel + k] = lowByte(value);
+                result[pixel + k] = lowByte(value);
             }
         }
     }
