@@ -362,7 +362,7 @@ public:
     void loadData() {
         skin = std::make_unique<orvek::gui::Skin>("Default", skinPath());
         skin->bind();
-        video->getTextureManager()->setFromDirectory(dataDirectory() + "Video/Textures/", 1);
+        videotesting::loadTexturesBelow(*video->getTextureManager(), "GUI/");
         video->getStringStyleManager()->setFromDirectory(dataDirectory() + "Video/Fonts/", 1);
     }
 
@@ -385,7 +385,7 @@ public:
 };
 
 // A GUI root over the display's own hidden window with the data set's
-// shaders, textures, fonts and text styles built, drawing for real.
+// shaders, GUI textures, fonts and text styles built, drawing for real.
 class GLTestbed {
 public:
     explicit GLTestbed(unsigned int width = 320, unsigned int height = 200) {
@@ -399,7 +399,7 @@ public:
         skin = std::make_unique<orvek::gui::Skin>("Default", skinPath());
         skin->bind();
         video->getShaderManager()->setFromDirectory(dataDirectory() + "Video/Shaders/", 1);
-        video->getTextureManager()->setFromDirectory(dataDirectory() + "Video/Textures/", 1);
+        videotesting::loadTexturesBelow(*video->getTextureManager(), "GUI/");
         video->getFontManager()->setFromDirectory(dataDirectory() + "Video/Fonts/", 1);
         video->getStringStyleManager()->setFromDirectory(dataDirectory() + "Video/Fonts/", 1);
         display.buildResources();
