@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # tool chain
-  g++ cmake make ninja-build pkg-config ccache git clang libclang-rt-14-dev
+  g++ cmake make ninja-build pkg-config ccache git clang libclang-rt-14-dev lld
   # libraries
   libboost-dev libboost-regex-dev libboost-system-dev libboost-thread-dev libboost-date-time-dev
   zlib1g-dev libcurl4-openssl-dev libssl-dev

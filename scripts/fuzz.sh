@@ -5,17 +5,34 @@
 # exits with 1 when any target crashed.
 #
 #   scripts/fuzz.sh [SECONDS] [NAME...]
+#   scripts/fuzz.sh --plan [NAME...]
+#
+# The targets are those that fuzz/CMakeLists.txt lists; with no NAME every one
+# of them runs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
-if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
-  echo "usage: $0 [SECONDS] [NAME...]" >&2
+plan=0
+if [ "$seconds" = --plan ]; then
+  plan=1
+  seconds=0
+elif ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
+  echo "usage: $0 [SECONDS|--plan] [NAME...]" >&2
   exit 2
 fi
 
+# The targets are those of fuzz/CMakeLists.txt, in its order.
+targets_file="$root/fuzz/CMakeLists.txt"
+all_names=($(sed -n '/^set(fuzz_targets/,/)/p' "$targets_file" | sed -E 's/^set\(fuzz_targets//; s/\)$//' |
+  awk 'NF >= 2 { print $1 }'))
+if [ ${#all_names[@]} -eq 0 ]; then
+  echo "No fuzz targets found in $targets_file" >&2
+  exit 2
+fi
 # The largest input each target is given, in bytes.
 declare -A max_len=(
+  [AccountRequest]=2048
   [Animation]=8192
   [ArgumentManager]=2048
   [Compressor]=8192
@@ -25,6 +42,7 @@ declare -A max_len=(
   [Mesh]=8192
   [NetworkFrames]=4096
   [NetworkPeers]=65536
+  [OnlineReply]=1024
   [Packet]=4096
   [PNG]=16384
   [ServerCommands]=1024
@@ -37,6 +55,12 @@ declare -A max_len=(
   [WorldState]=16384
   [XMLData]=8192
 )
+for name in "${all_names[@]}"; do
+  if [ -z "${max_len[$name]:-}" ]; then
+    echo "The fuzz target $name has no largest input here: add it to max_len in $0" >&2
+    exit 2
+  fi
+done
 # Dictionaries of the targets whose inputs have a syntax.
 declare -A dictionary=(
   [Animation]=xml.dict
@@ -46,14 +70,22 @@ declare -A dictionary=(
 )
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
-  names=($(printf '%s\n' "${!max_len[@]}" | sort))
+  names=("${all_names[@]}")
 fi
 for name in "${names[@]}"; do
-  if [ -z "${max_len[$name]:-}" ]; then
+  if ! printf '%s\n' "${all_names[@]}" | grep -qxF -- "$name"; then
     echo "Unknown fuzz target: $name" >&2
     exit 2
   fi
 done
+# With --plan in the place of SECONDS the script names the targets it would
+# run, one a line with its largest input, and builds nothing.
+if [ "$plan" = 1 ]; then
+  for name in "${names[@]}"; do
+    echo "$name ${max_len[$name]}"
+  done
+  exit 0
+fi
 
 build="$root/build/fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -86,12 +118,10 @@ for name in "${names[@]}"; do
   echo "== $name: ${seconds}s"
   # Memory: 2 GiB for the process, 256 MiB for any one allocation, so that a
   # decoder allocating what a length field declares is reported.
-  # The video module, owner of meshes and fonts, needs an X display.
-  launcher=()
-  if { [ "$name" = Mesh ] || [ "$name" = Font ]; } && [ -z "${DISPLAY:-}" ]; then
-    launcher=(xvfb-run -a)
-  fi
-  if ! "${launcher[@]}" "$build/fuzz/${name}Fuzzer" "$work" "${options[@]}" \
+  # Each target runs on a virtual X server of its own: those that lay out
+  # text or build font atlases need a GL context, and none draws on the
+  # user's screen.
+  if ! xvfb-run -a "$build/fuzz/${name}Fuzzer" "$work" "${options[@]}" \
       -max_total_time="$seconds" -max_len="${max_len[$name]}" -len_control=10 \
       -rss_limit_mb=2048 -malloc_limit_mb=256 -timeout=10 \
       -artifact_prefix="$crashes/" -print_final_stats=1 >"$build/work/$name.log" 2>&1; then

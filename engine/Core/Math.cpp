@@ -294,35 +294,95 @@ ImageLayout layout(const std::vector<unsigned char>& image, const Vector& dimens
     return shape;
 }
 
-// One pass of the separable convolution, along rows (alongRows) or columns.
+// One pass of the separable convolution, along rows (alongRows) or columns,
+// a row of the target at a time: each of the kernel's coefficients adds its
+// products with the row's samples to the row's sums, in the kernel's order,
+// so that every sum is added up as a pixel's own loop would; the samples
+// beyond the image's edge are those on it. A pixel whose samples are all 0
+// becomes 0 whatever the kernel (a product with an infinite or undefined
+// coefficient is undefined, which also gives 0), so a row whose samples lie
+// in rows of zeros only (the empty rows of a font atlas) is filled with 0.
+// Of each pixel the channels at multiples of step are computed, and each
+// other channel takes the value of the last one computed before it.
+// The fuzz build traces the comparisons of every loop to guide its fuzzer;
+// this one's, one a sample, tell it nothing of its input's structure and
+// made a glowing atlas of a few million pixels take seconds a font, so they
+// are left untraced (the sanitizers' checks stay).
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
 void convolutePass(const std::vector<unsigned char>& source, std::vector<unsigned char>& target,
                    const ImageLayout& image, const std::vector<float>& kernel, unsigned int channels,
                    unsigned int step, bool alongRows) {
-    const int centre = (static_cast<int>(kernel.size()) - 1) / 2;
+    const int taps = static_cast<int>(kernel.size());
+    const int centre = (taps - 1) / 2;
+    const std::size_t rowLength = image.rowLength;
+    const unsigned char* in = source.data();
+    unsigned char* out = target.data();
+    std::vector<char> empty(static_cast<std::size_t>(image.height));
     for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const std::size_t pixel = static_cast<std::size_t>(y) * image.rowLength + static_cast<std::size_t>(x) * channels;
+        const unsigned char* row = in + static_cast<std::size_t>(y) * rowLength;
+        empty[static_cast<std::size_t>(y)] = std::all_of(row, row + rowLength, [](unsigned char v) { return v == 0; });
+    }
+    std::vector<float> sums(rowLength);
+    for (int y = 0; y < image.height; ++y) {
+        unsigned char* result = out + static_cast<std::size_t>(y) * rowLength;
+        bool nothing = empty[static_cast<std::size_t>(y)] != 0;
+        for (int m = 0; !alongRows && nothing && m < taps; ++m) {
+            nothing = empty[static_cast<std::size_t>(std::clamp(y + m - centre, 0, image.height - 1))] != 0;
+        }
+        if (nothing) {
+            std::fill_n(result, rowLength, static_cast<unsigned char>(0));
+            continue;
+        }
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        for (int m = 0; m < taps; ++m) {
+            const float weight = kernel[static_cast<std::size_t>(m)];
+            const int offset = m - centre;
+            if (!alongRows) {
+                const unsigned char* samples =
+                    in + static_cast<std::size_t>(std::clamp(y + offset, 0, image.height - 1)) * rowLength;
+                for (std::size_t i = 0; i < rowLength; ++i) {
+                    sums[i] += weight * static_cast<float>(samples[i]);
+                }
+                continue;
+            }
+            const unsigned char* samples = in + static_cast<std::size_t>(y) * rowLength;
+            // The pixels whose sample lies inside the row: first - offset
+            // up to last - offset.
+            const int first = std::clamp(-offset, 0, image.width);
+            const int last = std::clamp(image.width - offset, first, image.width);
+            const auto add = [&](int x, int column) {
+                for (unsigned int k = 0; k < channels; ++k) {
+                    sums[static_cast<std::size_t>(x) * channels + k] +=
+                        weight * static_cast<float>(samples[static_cast<std::size_t>(column) * channels + k]);
+                }
+            };
+            for (int x = 0; x < first; ++x) {
+                add(x, 0);
+            }
+            const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(offset) * static_cast<std::ptrdiff_t>(channels);
+            for (std::size_t i = static_cast<std::size_t>(first) * channels; i < static_cast<std::size_t>(last) * channels;
+                 ++i) {
+                sums[i] += weight * static_cast<float>(samples[static_cast<std::ptrdiff_t>(i) + shift]);
+            }
+            for (int x = last; x < image.width; ++x) {
+                add(x, image.width - 1);
+            }
+        }
+        if (step == 1) {
+            for (std::size_t i = 0; i < rowLength; ++i) {
+                result[i] = lowByte(Math::round<float>(sums[i]));
+            }
+            continue;
+        }
+        for (std::size_t pixel = 0; pixel < rowLength; pixel += channels) {
             float value = 0.0f;
             for (unsigned int k = 0; k < channels; ++k) {
                 if (k % step == 0) {
-                    value = 0.0f;
-                    for (std::size_t m = 0; m < kernel.size(); ++m) {
-                        const int offset = static_cast<int>(m) - centre;
-                        std::size_t index;
-                        if (alongRows) {
-                            const int column = std::clamp(x + offset, 0, image.width - 1);
-                            index = static_cast<std::size_t>(y) * image.rowLength +
-                                    static_cast<std::size_t>(column) * channels + k;
-                        } else {
-                            const int row = std::clamp(y + offset, 0, image.height - 1);
-                            index = static_cast<std::size_t>(row) * image.rowLength +
-                                    static_cast<std::size_t>(x) * channels + k;
-                        }
-                        value += kernel[m] * static_cast<float>(source[index]);
-                    }
-                    value = Math::round<float>(value);
+                    value = Math::round<float>(sums[pixel + k]);
                 }
-                target[pixel + k] = lowByte(value);
+                result[pixel + k] = lowByte(value);
             }
         }
     }

@@ -695,6 +695,8 @@ client_mark=$(lines "$log")
 xp move 760 12 || fail "cannot move the pointer"
 frames_pass 2
 mark_screen before-turn
+# The button's "End turn", for the second turn's end.
+cp "$work/before-turn.png" "$work/end-turn.png"
 key space
 turn_ends Turn1
 done_step
@@ -742,13 +744,29 @@ answer_tips
 done_step
 
 step "EndSecondTurn"
-# Control+Space ends the turn whatever units still wait for orders.
+# The unit moved may have moves left once it stands on its new territory, or
+# another unit may wait for orders: the turn button then reads "Order units
+# (1)", and Space selects the unit instead of ending the turn. As a player
+# does, each unit Space selects so is told to skip its turn (S; the next
+# turn makes it idle again), until the button, holding still, reads "End
+# turn" as at the first turn's end; then Space ends the turn.
 server_mark=$(lines "$server_log")
 client_mark=$(lines "$log")
 xp move 760 12 || fail "cannot move the pointer"
 frames_pass 2
+idle_answered=0
+while tolerance=$caption_tolerance wait_still $turn_caption_rect 60 &&
+    tolerance=$caption_tolerance changed "$work/end-turn.png" $turn_caption_rect 0.1; do
+    idle_answered=$((idle_answered + 1))
+    ((idle_answered <= 5)) || fail "the turn button does not come to read \"End turn\""
+    key_then_frames space
+    key_then_frames s
+    xp move 760 12 || fail "cannot move the pointer"
+    frames_pass 2
+done
+echo "wholegame: units told to skip their turn before its end: $idle_answered"
 mark_screen before-turn
-key Control_L space
+key space
 turn_ends Turn2
 done_step
 grep -qE "^unit $refitted_id $target_x $city_y " "$work/Turn2.txt" ||

@@ -350,6 +350,31 @@ TEST(GUI, TheWindowsCloseRequestQuits) {
     EXPECT_EQ(bed.painter->only("swapBuffers").size(), 1u);
 }
 
+TEST(GUI, TheRecordingPainterKeepsTheLastTwoFramesHoweverManyRun) {
+    // A test that runs frames until a condition holds may run many thousand;
+    // a record of every frame's calls would grow without bound.
+    Testbed bed;
+    MessageLog log;
+    addButtonLike(bed, log);
+    bed.frames(3);
+    const std::vector<std::string> twoFrames = bed.painter->names();
+    ASSERT_EQ(bed.painter->only("pollEvents").size(), 2u);
+    ASSERT_EQ(twoFrames.back(), "swapBuffers");
+    bed.frames(500);
+    EXPECT_EQ(bed.painter->names(), twoFrames);
+    // A record cleared within a frame keeps what came after the clear.
+    bed.painter->calls.clear();
+    bed.gui->render();
+    const std::vector<std::string> rendered = bed.painter->names();
+    ASSERT_FALSE(rendered.empty());
+    bed.frames(1);
+    const std::vector<std::string> after = bed.painter->names();
+    ASSERT_GT(after.size(), rendered.size());
+    EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(rendered.size())),
+              rendered);
+    EXPECT_EQ(bed.painter->only("pollEvents").size(), 1u);
+}
+
 TEST(GUI, RunWithQuitSetReturnsWithoutAFrame) {
     Testbed bed;
     bed.gui->setQuit(true);

@@ -184,13 +184,21 @@ struct PaintCall {
     orvek::core::Color color;
 };
 
-// Records the calls instead of drawing; no graphics context is needed.
+// Records the calls instead of drawing; no graphics context is needed. The
+// recording holds the frame under way and the one before it (each from its
+// pollEvents on), so that a test running frames until something happens keeps
+// a bounded record however long it waits.
 class RecordingPainter : public orvek::gui::Painter {
 public:
     RecordingPainter(orvek::video::Video& video, orvek::input::Input& input, ScriptedInput& script)
         : Painter(video), input(input), script(script) {}
 
     void pollEvents() override {
+        // What came before the last frame's start goes (nothing when a test
+        // has cleared the calls since that start).
+        const auto lastFrame = std::find_if(calls.rbegin(), calls.rend(),
+                                            [](const PaintCall& call) { return call.name == "pollEvents"; });
+        calls.erase(calls.begin(), lastFrame.base() - (lastFrame == calls.rend() ? 0 : 1));
         calls.push_back({"pollEvents", {}, "", {}});
         script.deliver(*input.getEventManager());
     }
@@ -354,7 +362,7 @@ public:
     void loadData() {
         skin = std::make_unique<orvek::gui::Skin>("Default", skinPath());
         skin->bind();
-        video->getTextureManager()->setFromDirectory(dataDirectory() + "Video/Textures/", 1);
+        videotesting::loadTexturesBelow(*video->getTextureManager(), "GUI/");
         video->getStringStyleManager()->setFromDirectory(dataDirectory() + "Video/Fonts/Plain/", 1);
     }
 
@@ -377,7 +385,7 @@ public:
 };
 
 // A GUI root over the display's own hidden window with the data set's
-// shaders, textures, fonts and text styles built, drawing for real.
+// shaders, GUI textures, fonts and text styles built, drawing for real.
 class GLTestbed {
 public:
     explicit GLTestbed(unsigned int width = 320, unsigned int height = 200) {
@@ -391,7 +399,7 @@ public:
         skin = std::make_unique<orvek::gui::Skin>("Default", skinPath());
         skin->bind();
         video->getShaderManager()->setFromDirectory(dataDirectory() + "Video/Shaders/", 1);
-        video->getTextureManager()->setFromDirectory(dataDirectory() + "Video/Textures/", 1);
+        videotesting::loadTexturesBelow(*video->getTextureManager(), "GUI/");
         video->getFontManager()->setFromDirectory(dataDirectory() + "Video/Fonts/", 1);
         video->getStringStyleManager()->setFromDirectory(dataDirectory() + "Video/Fonts/Plain/", 1);
         display.buildResources();

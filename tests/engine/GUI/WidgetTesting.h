@@ -196,7 +196,7 @@ protected:
         v.getShaderManager()->setFromDirectory(data + "Video/Shaders/", 1);
         v.getFontManager()->setFromDirectory(data + "Video/Fonts/", 1);
         v.getStringStyleManager()->setFromDirectory(data + "Video/Fonts/Plain/", 1);
-        v.getTextureManager()->setFromDirectory(data + "Video/Textures/", 1);
+        videotesting::loadTexturesBelow(*v.getTextureManager(), "GUI/");
         v.getDisplay()->setMode(orvek::video::Display::WINDOWED, orvek::video::Display::Resolution(WIDTH, HEIGHT));
         videotesting::keepGraphicsDriverLoaded();
         for (const Swatch& swatch : swatches()) {

@@ -21,6 +21,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Input/Input.h"
 #include "engine/Video/Renderer.h"
+#include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
 
 namespace videotesting {
@@ -40,6 +41,18 @@ inline std::filesystem::path artefactDirectory() {
 // Mesa's driver keeps some allocations of a context in its own static data and
 // is unloaded when the window system ends, after which the leak checker would
 // count them as lost. Keeping the loaded driver in memory leaves them reachable.
+// Of the data set's textures those whose names start with the prefix (a
+// folder, "GUI/"), under the names a load of the whole folder gives them: a
+// fixture that draws only those need not decode and upload the other few
+// hundred for every case.
+inline void loadTexturesBelow(orvek::video::TextureManager& textures, const std::string& prefix) {
+    for (const auto& [name, path] : textures.getFiles(dataDirectory() + "Video/Textures/")) {
+        if (name.compare(0, prefix.size(), prefix) == 0) {
+            textures.setFromFile(name, path);
+        }
+    }
+}
+
 inline void keepGraphicsDriverLoaded() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void*) {
