@@ -29,7 +29,8 @@ public:
     ServerManager& operator=(const ServerManager&) = delete;
 
     // Ends every known server, then starts Binaries::SERVER with "--port=" and
-    // the ServerPort setting, "--address=127.0.0.1" when loopbackOnly,
+    // the ServerPort setting, "--address=127.0.0.1" and "--client=" with this
+    // process's ID when loopbackOnly,
     // "--no-publish" when unpublished (else "--master-server=" and the
     // MasterServer setting), "--no-update" and "--no-dedicated".
     // Throws orvek::core::Exception when the server cannot be started.
