@@ -1,6 +1,7 @@
 // Reads the input as the master server's game list: server descriptions one
 // after another until the packet runs out or fails, as the client's list
-// reader does; each description read whole writes back to itself.
+// reader does, within a game's bounds; each description read whole writes
+// back to itself and reads back with nothing cut.
 
 #include <set>
 #include <string>
@@ -33,9 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<ServerInfo> byName;
     while (packet) {
         ServerInfo info;
-        info.deserialize(packet);
-        FUZZ_CHECK(info.players.size() <= Packet::CONTAINER_ELEMENTS_MAX);
-        FUZZ_CHECK(info.factions.size() <= Packet::CONTAINER_ELEMENTS_MAX);
+        info.deserializeBounded(packet);
+        FUZZ_CHECK(info.players.size() <= ServerInfo::PLAYERS_MAX);
+        FUZZ_CHECK(info.factions.size() <= ServerInfo::PLAYERS_MAX);
+        FUZZ_CHECK(info.maxPlayers <= ServerInfo::PLAYERS_MAX);
+        FUZZ_CHECK(info.name.size() <= ServerInfo::NAME_LENGTH_MAX);
+        for (const std::string* text : {&info.address, &info.host}) {
+            FUZZ_CHECK(text->size() <= ServerInfo::TEXT_LENGTH_MAX);
+        }
+        for (const auto* list : {&info.players, &info.factions}) {
+            for (const std::string& text : *list) {
+                FUZZ_CHECK(text.size() <= ServerInfo::TEXT_LENGTH_MAX);
+            }
+        }
         ++games;
         // The list orders by name alone; the players are not needed for that.
         ServerInfo key;
@@ -48,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Packet copy;
         info.serialize(copy);
         ServerInfo read;
-        read.deserialize(copy);
+        FUZZ_CHECK(!read.deserializeBounded(copy));
         FUZZ_CHECK(isGood(copy) && copy == nullptr);
         FUZZ_CHECK(sameFields(read, info));
         FUZZ_CHECK(read == info && hash_value(read) == hash_value(info));

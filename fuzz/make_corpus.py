@@ -150,6 +150,10 @@ def server_info():
         "one": game,
         "list": game + blank + game,
         "truncated": game + game[:9],
+        # Beyond a game's bounds: more players than a game takes, a faction
+        # name of kilobytes cut inside a two-byte character, a most of 255.
+        "crowded": (u16(7) + s("10.0.0.8") + u16(7000) + s("Crowd") + s("Ann") + b"\x00"
+                    + u16(40) + s("") * 40 + u16(1) + s("\u00e4" * 3000) + b"\xff"),
     }
 
 
@@ -303,8 +307,14 @@ def mesh():
     huge_id = b'<mesh><bone id="50000000" name="A"/></mesh>'
     wrapped_layout = (b'<mesh version="1.0"><vertexLayout>vertexNormal 4294967295 vertexPosition 4</vertexLayout>'
                       b'<vertices>0 0 0</vertices></mesh>')
+    # Attributes whose component counts are not those their readers read.
+    short_position = (b'<mesh version="1.0"><vertexLayout>vertexPosition 1</vertexLayout>'
+                      b'<vertices>0 1 2</vertices><indices>0 1 2</indices></mesh>')
+    unknown_attribute = (b'<mesh version="1.0"><vertexLayout>vertexPosition 3 vertexWeight 1</vertexLayout>'
+                         b'<vertices>0 0 0 1</vertices></mesh>')
     return {"old": old, "current": current, "bone-id-minus-one": minus_one, "bone-id-huge": huge_id,
-            "layout-count-wrapped": wrapped_layout}
+            "layout-count-wrapped": wrapped_layout, "position-of-one-component": short_position,
+            "unknown-attribute": unknown_attribute}
 
 
 def animation():
@@ -319,8 +329,13 @@ def animation():
                    b'<bone name="B"/></animation>')
     old_many_frames = b'<animation frames="3000000" frameRate="24"><bone name="A"><frame/></bone></animation>'
     negative = b'<animation version="1.0" frames="-1" frameRate="24"><bone name="A"/></animation>'
+    # Bone names with control characters, which once were written back raw.
+    old_zero_name = b'<animation frames="1" frameRate="1"><bone name="A&#0;"><frame/></bone></animation>'
+    current_break_name = (b'<animation version="1.0" frames="1" frameRate="1"><bone name="A&#10;B">'
+                          b'1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</bone></animation>')
     return {"current": current, "old": old, "frames-beyond-the-file": many_frames,
-            "old-frames-beyond-the-file": old_many_frames, "negative-frames": negative}
+            "old-frames-beyond-the-file": old_many_frames, "negative-frames": negative,
+            "old-bone-name-zero": old_zero_name, "bone-name-line-break": current_break_name}
 
 
 def markup():
@@ -329,6 +344,10 @@ def markup():
         "nested": b"<a><b x='1'>in</b><c/></a> and <d>",
         "utf8": "Grüße, Ærø, Ω and 漢字 <s>ok</s>".encode(),
         "broken": b"\xff\xfe<a x='>\xed\xa0\x80</a",
+        # Styles a player's name once carried into the strike preview.
+        "name-restyled": b"<style color='Red' size='40'/>Brute<br/>Line two",
+        "line-height-huge": b"<style minLineHeight='4294967295'/>X",
+        "weights": b"<style weight='1'/>a<style weight='999'/>b<style size='71'/>c",
     }
 
 

@@ -15,13 +15,25 @@ namespace orvek::network {
 WebCommunicator::WebCommunicator(Network& network) : network(network) {}
 
 WebCommunicator::~WebCommunicator() {
-    // Waits for every posted request, then joins the worker.
+    // The running transfer ends at its next progress report and the waiting
+    // ones fail at once; then the worker is joined.
+    if (webTransfer) {
+        webTransfer->cancel();
+    }
     threadPool.reset();
     webTransfer.reset();
 }
 
 void WebCommunicator::perform(const WebRequest& request, unsigned int id) {
     if (!threadPool) {
+        // Made here, before the worker's first request, so that the
+        // destructor reaches it without a race.
+        try {
+            webTransfer = std::make_unique<WebTransfer>();
+        } catch (const std::exception& error) {
+            // No handle: every request fails like any other transfer.
+            ORVEK_WARNING(error.what());
+        }
         threadPool = std::make_unique<core::ThreadPool>(1);
     }
     boost::asio::post(threadPool->service, [this, request, id] { handleRequest(request, id); });
@@ -33,16 +45,7 @@ void WebCommunicator::perform(const std::string& url, unsigned int id) {
 
 void WebCommunicator::handleRequest(const WebRequest& request, unsigned int id) {
     std::string body;
-    bool success = false;
-    try {
-        if (!webTransfer) {
-            webTransfer = std::make_unique<WebTransfer>();
-        }
-        success = webTransfer->perform(request, body);
-    } catch (const std::exception& error) {
-        // No handle: the request fails like any other transfer.
-        ORVEK_WARNING(error.what());
-    }
+    const bool success = webTransfer && webTransfer->perform(request, body);
     std::lock_guard<std::mutex> lock(mutex);
     responses.emplace_back(id, success, request.getURL(), body);
 }

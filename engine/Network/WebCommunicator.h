@@ -20,8 +20,9 @@ class WebTransfer;
 // Runs HTTP GET requests one at a time on a worker thread (started by the
 // first request) and hands their responses to the main thread, oldest first,
 // within the network module's frame budget. Each request yields exactly one
-// response under the caller's request ID. Destruction completes every
-// request already performed.
+// response under the caller's request ID. Destruction cancels the running
+// transfer and fails the waiting ones, so that it ends within about a
+// second however slowly a service answers.
 class WebCommunicator {
 public:
     explicit WebCommunicator(Network& network);

@@ -9,6 +9,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <string>
 
 namespace orvek::network {
 
@@ -16,6 +17,7 @@ namespace {
 
 std::atomic<long> connectTimeLimit{10};
 std::atomic<long> stallTimeLimit{30};
+std::atomic<long> textTotalTimeLimit{60};
 
 int reportProgress(void* transfer, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
                    curl_off_t uploaded) {
@@ -44,15 +46,28 @@ WebTransfer::~WebTransfer() {
     curl_easy_cleanup(easy(handle));
 }
 
-void WebTransfer::setTimeLimits(long connectSeconds, long stallSeconds) {
+void WebTransfer::setTimeLimits(long connectSeconds, long stallSeconds, long textTotalSeconds) {
     connectTimeLimit.store(connectSeconds);
     stallTimeLimit.store(stallSeconds);
+    textTotalTimeLimit.store(textTotalSeconds);
 }
 
 bool WebTransfer::perform(const WebRequest& request, std::string& body) {
+    return performText(request, body);
+}
+
+bool WebTransfer::performText(const WebRequest& request, std::string& body) {
     body.clear();
+    TextSink sink{&body};
     curl_easy_setopt(easy(handle), CURLOPT_WRITEFUNCTION, &WebTransfer::writeString);
-    return performTransfer(request, &body);
+    const bool result = performTransfer(request, &sink, true);
+    if (sink.overflowed) {
+        ORVEK_WARNING("The answer of \"" + WebRequest::redactQuery(request.getURL()) + "\" is longer than " +
+                      std::to_string(TEXT_BODY_MAX) + " bytes; it is dropped.");
+        body.clear();
+        return false;
+    }
+    return result;
 }
 
 bool WebTransfer::perform(const std::string& url, std::string& body) {
@@ -61,7 +76,7 @@ bool WebTransfer::perform(const std::string& url, std::string& body) {
 
 bool WebTransfer::perform(const WebRequest& request, std::ofstream& stream) {
     curl_easy_setopt(easy(handle), CURLOPT_WRITEFUNCTION, &WebTransfer::writeFile);
-    return performTransfer(request, &stream);
+    return performTransfer(request, &stream, false);
 }
 
 bool WebTransfer::perform(const std::string& url, std::ofstream& stream) {
@@ -69,8 +84,6 @@ bool WebTransfer::perform(const std::string& url, std::ofstream& stream) {
 }
 
 bool WebTransfer::perform(const HTTPRequest& request, std::string& body) {
-    body.clear();
-    curl_easy_setopt(easy(handle), CURLOPT_WRITEFUNCTION, &WebTransfer::writeString);
     switch (request.getMethod()) {
     case HTTPRequest::GET:
         curl_easy_setopt(easy(handle), CURLOPT_HTTPGET, 1L);
@@ -86,19 +99,27 @@ bool WebTransfer::perform(const HTTPRequest& request, std::string& body) {
     default:
         break;
     }
-    const bool result = performTransfer(request, &body);
+    const bool result = performText(request, body);
     // The next transfer starts from a plain GET again.
     curl_easy_setopt(easy(handle), CURLOPT_NOBODY, 0L);
     curl_easy_setopt(easy(handle), CURLOPT_HTTPGET, 1L);
     return result;
 }
 
-bool WebTransfer::performTransfer(const WebRequest& request, void* sink) {
+bool WebTransfer::performTransfer(const WebRequest& request, void* sink, bool intoText) {
+    if (isCancelled()) {
+        ORVEK_WARNING("Could not download \"" + WebRequest::redactQuery(request.getURL()) + "\": cancelled.");
+        return false;
+    }
     curl_easy_setopt(easy(handle), CURLOPT_URL, request.getURL().c_str());
     // The limits in force when the transfer starts, also on a handle made
     // before they were set.
     curl_easy_setopt(easy(handle), CURLOPT_CONNECTTIMEOUT, connectTimeLimit.load());
     curl_easy_setopt(easy(handle), CURLOPT_LOW_SPEED_TIME, stallTimeLimit.load());
+    curl_easy_setopt(easy(handle), CURLOPT_TIMEOUT, intoText ? textTotalTimeLimit.load() : 0L);
+    // A declared length past the bound is refused before any of the body comes.
+    curl_easy_setopt(easy(handle), CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(intoText ? TEXT_BODY_MAX : 0));
     curl_easy_setopt(easy(handle), CURLOPT_WRITEDATA, sink);
     resetProgress();
     curl_easy_setopt(easy(handle), CURLOPT_XFERINFODATA, this);
@@ -124,8 +145,15 @@ void WebTransfer::resetProgress() {
 }
 
 std::size_t WebTransfer::writeString(char* data, std::size_t size, std::size_t count, void* sink) {
-    static_cast<std::string*>(sink)->append(data, size * count);
-    return size * count;
+    auto& text = *static_cast<TextSink*>(sink);
+    const std::size_t bytes = size * count;
+    if (bytes > TEXT_BODY_MAX - text.body->size()) {
+        // Fewer bytes taken than given end the transfer.
+        text.overflowed = true;
+        return 0;
+    }
+    text.body->append(data, bytes);
+    return bytes;
 }
 
 std::size_t WebTransfer::writeFile(char* data, std::size_t size, std::size_t count, void* sink) {
@@ -135,6 +163,10 @@ std::size_t WebTransfer::writeFile(char* data, std::size_t size, std::size_t cou
 
 int WebTransfer::setProgress(WebTransfer* transfer, double downloadTotal, double downloaded, double uploadTotal,
                              double uploaded) {
+    // Anything but 0 ends the transfer.
+    if (transfer->isCancelled()) {
+        return 1;
+    }
     const unsigned int now = NetworkClock::getTicks();
     std::lock_guard<std::mutex> lock(transfer->mutex);
     Progress& progress = transfer->progress;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -12,10 +14,16 @@ class WebRequest;
 // One libcurl easy handle that carries out HTTP transfers one after another,
 // each blocking the calling thread, into a text or a file stream. Redirects
 // are not followed; a status of 400 or above is a failure. A transfer gives
-// up when it cannot connect within the connect time-out or when it receives
-// nothing for the stall time-out. libcurl's global state must exist first.
+// up when it cannot connect within the connect time-out, when it receives
+// nothing for the stall time-out, when a transfer into a text takes longer
+// than the total time limit or its body grows past TEXT_BODY_MAX, or when
+// the handle is cancelled (within a second, at libcurl's next progress
+// report). libcurl's global state must exist first.
 class WebTransfer {
 public:
+    // The largest body a transfer into a text takes.
+    static constexpr std::size_t TEXT_BODY_MAX = 1u << 20;
+
     // The latest progress report; speeds in bytes per millisecond.
     struct Progress {
         double downloaded = 0;
@@ -52,12 +60,25 @@ public:
                            double uploaded);
 
     // The time limits of transfers started from now on, by every handle, in
-    // seconds; the defaults are 10 to connect and 30 without data.
-    static void setTimeLimits(long connectSeconds, long stallSeconds);
+    // seconds; the defaults are 10 to connect, 30 without data and 60 for the
+    // whole of a transfer into a text.
+    static void setTimeLimits(long connectSeconds, long stallSeconds, long textTotalSeconds = 60);
+
+    // Ends the running transfer and fails every later one; from any thread.
+    void cancel() { cancelled.store(true); }
+    bool isCancelled() const { return cancelled.load(); }
 
 private:
-    bool performTransfer(const WebRequest& request, void* sink);
+    // The body of a transfer into a text, within its bound.
+    struct TextSink {
+        std::string* body;
+        bool overflowed = false;
+    };
 
+    bool performTransfer(const WebRequest& request, void* sink, bool intoText);
+    bool performText(const WebRequest& request, std::string& body);
+
+    std::atomic<bool> cancelled{false};
     void* handle;
     Progress progress;
     mutable std::mutex mutex;

@@ -129,7 +129,7 @@ void Animation::loadVersion_1_0(const ptree& root) {
             track.push_back(matrix);
         }
         bones.push_back(std::move(track));
-        boneNames.push_back(element.get<std::string>("<xmlattr>.name"));
+        boneNames.push_back(readBoneName(element));
     }
 }
 
@@ -140,7 +140,7 @@ void Animation::loadVersion_0_9(const ptree& root) {
             continue;
         }
         // Counted before anything is allocated for them.
-        const std::string name = element.get<std::string>("<xmlattr>.name");
+        const std::string name = readBoneName(element);
         const auto count = static_cast<std::size_t>(
             std::count_if(element.begin(), element.end(), [](const auto& child) { return child.first == "frame"; }));
         if (count != frames) {
@@ -238,9 +238,47 @@ void Animation::save() {
     DataFileWriter::replace(*this, toText());
 }
 
-// The old file stays whole when the new text cannot be written.
+std::string Animation::readBoneName(const ptree& element) const {
+    std::string name = element.get<std::string>("<xmlattr>.name");
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20u || c == '\x7F') {
+            ORVEK_THROW("Animation file \"" + getPath() + "\" names a bone with a control character.");
+        }
+    }
+    return name;
+}
+
+bool Animation::readsBack(const std::string& text) const {
+    try {
+        ptree tree;
+        orvek::core::XMLReader::readText(text, tree, boost::property_tree::xml_parser::no_comments, getPath());
+        const ptree& root = tree.get_child("animation");
+        if (root.get<std::string>("<xmlattr>.version") != "1.0" || root.get<unsigned int>("<xmlattr>.frames") != frames ||
+            root.get<unsigned int>("<xmlattr>.frameRate") != frameRate) {
+            return false;
+        }
+        std::vector<std::string> names;
+        for (const auto& [key, element] : root) {
+            if (key == "bone") {
+                names.push_back(readBoneName(element));
+            }
+        }
+        return names == boneNames;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The old file stays whole when the new text would not read back or cannot
+// be written.
 void Animation::convertFile() {
-    if (!DataFileWriter::replace(*this, toText())) {
+    const std::string text = toText();
+    if (!readsBack(text)) {
+        ORVEK_WARNING("Animation file \"" + getPath() + "\" stays in version 0.9: its version 1.0 text would not "
+                      "read back.");
+        return;
+    }
+    if (!DataFileWriter::replace(*this, text)) {
         ORVEK_WARNING("Animation file \"" + getPath() + "\" stays in version 0.9.");
     }
 }

@@ -56,6 +56,11 @@ private:
     void loadVersion_1_0(const boost::property_tree::ptree& root);
     void loadVersion_0_9(const boost::property_tree::ptree& root);
     void convertFile();
+    // A bone's name from its element; one holding a control character is
+    // refused, since no file written with it would read back the same.
+    std::string readBoneName(const boost::property_tree::ptree& element) const;
+    // Whether the version 1.0 text reads back as this animation's bones and counts.
+    bool readsBack(const std::string& text) const;
 
     std::vector<std::string> boneNames;
     std::vector<Bone> bones;

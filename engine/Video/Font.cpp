@@ -81,6 +81,7 @@ void Font::release() {
         delete entry.second;
     }
     caches.clear();
+    lastUses.clear();
     sizes.clear();
 }
 
@@ -337,11 +338,43 @@ void Font::build(const FontStyle& style) {
         caches.erase(found);
     }
     caches.emplace(style, cache);
+    lastUses[style] = ++requests;
+    while (caches.size() > MAX_CACHES && evictOldestCacheBut(style)) {
+    }
+}
+
+bool Font::evictOldestCacheBut(const FontStyle& style) {
+    auto oldest = lastUses.end();
+    for (auto use = lastUses.begin(); use != lastUses.end(); ++use) {
+        if (!(use->first == style) && (oldest == lastUses.end() || use->second < oldest->second)) {
+            oldest = use;
+        }
+    }
+    if (oldest == lastUses.end()) {
+        return false;
+    }
+    const auto cached = caches.find(oldest->first);
+    if (cached != caches.end()) {
+        // Styles whose texts read alike share an atlas name: the atlas goes
+        // with the last cache that names it.
+        const std::string texture = cached->second->getTextureName();
+        delete cached->second;
+        caches.erase(cached);
+        const bool shared = std::any_of(caches.begin(), caches.end(), [&texture](const auto& entry) {
+            return entry.second->getTextureName() == texture;
+        });
+        if (!shared) {
+            textureManager.remove(texture, true);
+        }
+    }
+    lastUses.erase(oldest);
+    return true;
 }
 
 FontCache* Font::getCache(const FontStyle& style) {
     const auto found = caches.find(style);
     if (found != caches.end()) {
+        lastUses[style] = ++requests;
         return found->second;
     }
     build(style);

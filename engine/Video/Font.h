@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -23,7 +24,10 @@ class Video;
 // One font face from a TrueType or OpenType file or memory block. Loading
 // opens the face and maps the codes 0 to 383 to glyph indices; the first use
 // of a font style renders all of them into one R8 atlas texture, named after
-// the font and the style, and keeps a glyph cache for it.
+// the font and the style, and keeps a glyph cache for it. At most MAX_CACHES
+// styles keep theirs: a text may name any size and weight, so a new style
+// beyond them drops the cache and atlas used longest ago, which is built
+// again, the same, when next asked for.
 // Faces open on loader threads; everything else runs on the GL thread.
 class Font : public orvek::core::Resource {
 public:
@@ -32,6 +36,9 @@ public:
     // The tallest atlas a style builds: a face whose glyphs would need more
     // leaves the codes that no longer fit empty.
     static constexpr std::uint32_t MAX_ATLAS_HEIGHT = 8192;
+    // The most styles whose atlases a font keeps at once; the data set's own
+    // styles take about a dozen of a face.
+    static constexpr std::size_t MAX_CACHES = 32;
 
     Font(Video& video, const std::string& name, const std::string& path);
     Font(Video& video, const std::string& name, unsigned char* data, unsigned int size);
@@ -52,8 +59,10 @@ public:
     // Renders the style's atlas and stores its cache, replacing an equal style's.
     void build(const FontStyle& style);
     // The style's cache, built first when there is none (only then is the
-    // style's size activated).
+    // style's size activated). The cache lives until MAX_CACHES other styles
+    // have been asked for since: keep it no longer than one measure or draw.
     FontCache* getCache(const FontStyle& style);
+    std::size_t getCacheCount() const { return caches.size(); }
     std::uint32_t getGlyphIndex(std::uint32_t code) const;
     // Kerning of the pair at the active size, whole pixels.
     std::int32_t getKerning(std::uint32_t left, std::uint32_t right);
@@ -71,8 +80,14 @@ public:
 
 private:
     void closeFace();
+    // Drops the cache and atlas asked for longest ago, never the style's;
+    // false when there is no other.
+    bool evictOldestCacheBut(const FontStyle& style);
 
     std::map<FontStyle, FontCache*> caches;
+    // When each cached style was last asked for, on the count of requests.
+    std::map<FontStyle, std::uint64_t> lastUses;
+    std::uint64_t requests = 0;
     std::vector<std::uint32_t> charMap;
     FT_Face face;
     std::map<std::uint32_t, FT_Size> sizes;

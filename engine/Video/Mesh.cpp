@@ -372,6 +372,16 @@ void Mesh::loadVersion_1_0(const ptree& root) {
                                 std::to_string(count) + " components; an attribute has 1 to " +
                                 std::to_string(MAX_ATTRIBUTE_COMPONENTS) + ".");
                 }
+                // What reads an attribute reads as many numbers as it has.
+                const std::uint32_t expected = VertexAttribute::getFileComponents(attribute);
+                if (expected == 0) {
+                    ORVEK_THROW("Mesh file \"" + getPath() + "\" names the unknown vertex attribute \"" + attribute +
+                                "\".");
+                }
+                if (count != expected) {
+                    ORVEK_THROW("Mesh file \"" + getPath() + "\" gives the vertex attribute \"" + attribute + "\" " +
+                                std::to_string(count) + " components; it has " + std::to_string(expected) + ".");
+                }
                 vertexLayout.add(attribute, count);
             }
         } else if (name == "vertices") {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace orvek::video {
@@ -18,6 +19,11 @@ public:
     static const std::string BONE_WEIGHTS;
     // Texture-coordinate sets 0 to 3.
     static const std::string TEXTURE_COORDINATE[4];
+
+    // The components a mesh file gives the attribute of the name (position
+    // and normal 3, texture coordinates 2, the others 4); 0 for a name that
+    // is none of these.
+    static std::uint32_t getFileComponents(const std::string& name);
 };
 
 } // namespace orvek::video

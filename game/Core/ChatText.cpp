@@ -6,6 +6,8 @@ namespace {
 
 bool continues(char c) { return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u; }
 
+bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20u || c == '\x7F'; }
+
 } // namespace
 
 unsigned int ChatText::countCharacters(const std::string& text) {
@@ -26,6 +28,26 @@ std::string ChatText::bounded(const std::string& text) {
         }
     }
     return text;
+}
+
+bool ChatText::hasControlCharacters(const std::string& text) {
+    for (const char c : text) {
+        if (isControl(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string ChatText::withoutControlCharacters(const std::string& text) {
+    std::string kept;
+    kept.reserve(text.size());
+    for (const char c : text) {
+        if (!isControl(c)) {
+            kept += c;
+        }
+    }
+    return kept;
 }
 
 } // namespace tarsune::core

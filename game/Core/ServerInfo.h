@@ -16,10 +16,21 @@ class ServerInfo {
 public:
     ServerInfo();
 
+    // Bounds of what one description holds: a game's name, its other texts
+    // (address, host, player and faction names) and its players.
+    static constexpr std::size_t NAME_LENGTH_MAX = 32;
+    static constexpr std::size_t TEXT_LENGTH_MAX = 64;
+    static constexpr std::size_t PLAYERS_MAX = 16;
+
     // Wire order: id, address, port, name, host, flag, players, factions, maxPlayers.
     void serialize(orvek::core::Packet& packet) const;
     // Checks nothing: a short packet fails and leaves unread fields as they were.
     void deserialize(orvek::core::Packet& packet);
+    // Reads the same fields as deserialize and keeps what the bounds hold:
+    // each text cut to its length (never inside a UTF-8 sequence), the first
+    // PLAYERS_MAX players and factions, the most players no higher. The
+    // players beyond are read past, never stored. True when anything was cut.
+    bool deserializeBounded(orvek::core::Packet& packet);
 
     bool operator==(const ServerInfo& other) const { return id == other.id; }
     bool operator<(const ServerInfo& other) const { return name < other.name; }

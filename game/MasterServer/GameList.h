@@ -22,9 +22,9 @@ class GameList {
 public:
     // Bounds of one registration; a description beyond any of them is refused.
     static constexpr std::size_t PAYLOAD_MAX = 4096;
-    static constexpr std::size_t NAME_LENGTH_MAX = 32;
-    static constexpr std::size_t TEXT_LENGTH_MAX = 64;
-    static constexpr std::size_t PLAYERS_MAX = 16;
+    static constexpr std::size_t NAME_LENGTH_MAX = tarsune::core::ServerInfo::NAME_LENGTH_MAX;
+    static constexpr std::size_t TEXT_LENGTH_MAX = tarsune::core::ServerInfo::TEXT_LENGTH_MAX;
+    static constexpr std::size_t PLAYERS_MAX = tarsune::core::ServerInfo::PLAYERS_MAX;
     // Entries kept at most unless the owner sets another bound.
     static constexpr std::size_t ENTRIES_MAX = 1024;
 

@@ -11,6 +11,9 @@ namespace tarsune::server {
 class ArgumentOptions {
 public:
     static const char* const ADDRESS;
+    // The process ID of the one client the game takes ("--client=PID"): the
+    // single-player game of the client that started the server.
+    static const char* const CLIENT;
     static const char* const DEVELOPMENT;
     static const char* const HELP;
     static const char* const NO_DEDICATED;

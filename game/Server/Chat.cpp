@@ -44,6 +44,10 @@ bool Chat::readLine(Client& client, unsigned short command, orvek::network::Netw
         session.refuse(client, command, "the line is longer than " + orvek::core::toString(TEXT_MAX) + " characters.");
         return false;
     }
+    if (tarsune::core::ChatText::hasControlCharacters(text)) {
+        session.refuse(client, command, "the line holds a control character.");
+        return false;
+    }
     return true;
 }
 

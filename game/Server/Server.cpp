@@ -27,6 +27,7 @@
 #include "game/Core/Logs.h"
 #include "game/Core/ProcessControl.h"
 #include "game/Server/ArgumentOptions.h"
+#include "game/Server/LocalPeer.h"
 #include "game/Server/Data.h"
 #include "game/Server/Lobby.h"
 #include "game/Server/Publisher.h"
@@ -162,6 +163,13 @@ void Server::run(orvek::core::ArgumentManager& arguments) {
     // A client's own server on the loopback address only is its
     // single-player game; every other server is a multiplayer one.
     options.multiplayer = options.dedicated || !address.is_loopback();
+    if (arguments.has(ArgumentOptions::CLIENT)) {
+        options.clientProcess = LocalPeer::parseProcessID(arguments.get(ArgumentOptions::CLIENT));
+        if (options.clientProcess == 0) {
+            ORVEK_THROW("Invalid client process \"" + arguments.get(ArgumentOptions::CLIENT) + "\".");
+        }
+        orvek::core::logger.logInfo("Client process: " + std::to_string(options.clientProcess));
+    }
     orvek::core::logger.logInfo(std::string("Publishing: ") + (publishing ? "1" : "0"));
     orvek::core::logger.logInfo(std::string("Dedicated: ") + (options.dedicated ? "1" : "0"));
     orvek::core::logger.logInfo(std::string("Development: ") + (options.development ? "1" : "0"));

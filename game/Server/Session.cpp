@@ -11,6 +11,7 @@
 #include "game/Network/Command.h"
 #include "game/Server/Chat.h"
 #include "game/Server/GameCommands.h"
+#include "game/Server/LocalPeer.h"
 #include "game/Server/Lobby.h"
 #include "game/Server/Publisher.h"
 #include "game/Server/RecordBroadcaster.h"
@@ -275,6 +276,15 @@ void Session::dispatch(Client& client, orvek::network::NetworkMessage& message) 
         }
         if (name.empty()) {
             name = "Player";
+        }
+        // A single-player game takes only the client that started its server.
+        if (options.clientProcess != 0 &&
+            !LocalPeer::holdsConnection(options.clientProcess, tcp.getRemotePort(client.connection),
+                                        tcp.getLocalPort(client.connection))) {
+            refuse(client, command, "the game takes only the client that started it.");
+            sendServerInfo(client, "ServerFull");
+            close(client.connection);
+            return;
         }
         if (!lobby->join(client, name)) {
             sendServerInfo(client, "ServerFull");

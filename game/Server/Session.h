@@ -44,6 +44,9 @@ public:
         // Whether the game is one for several computers; the world's
         // parameters say so whatever a client or a saved game sends.
         bool multiplayer = true;
+        // "--client=PID": the process whose connections alone may join; 0
+        // takes any.
+        int clientProcess = 0;
     };
 
     enum class Phase { LOBBY, GAME };

@@ -1333,6 +1333,11 @@ bool Serializer::deserializeDiplomacyAction(orvek::core::Packet& packet) const {
         ORVEK_WARNING("A diplomatic action names no actor or no receiver.");
         return false;
     }
+    double amount = 0.0;
+    if (!action.getAmount().empty() && !DiplomacyAction::parseAmount(action.getAmount(), amount)) {
+        ORVEK_WARNING("A diplomatic action names an amount that is not a number of credits; it is dropped.");
+        return false;
+    }
     if (action.getReceiver()->isAIControlled()) {
         return false;
     }

@@ -1020,34 +1020,31 @@ double Territory::getHealth() const {
     return weights > 0.0 ? weighted / weights : 0.0;
 }
 
-std::string Territory::getDefendersString(const Unit* attacker, const Operation* operation, bool withCity) const {
-    std::string text;
+std::vector<Territory::DefenderLine> Territory::getDefendersString(const Unit* attacker, const Operation* operation,
+                                                                  bool withCity) const {
+    const auto powers = [](double power, double base) {
+        return " <icon texture='Attributes/Power'/>" + colorFor(power, base) +
+               orvek::core::Formatter::formatDecimal(power, 1, false) + "<style color='Default'/> (" +
+               orvek::core::Formatter::formatDecimal(base, 1, false) + ")";
+    };
+    const auto factionIcon = [](const Player* owner) {
+        const Faction* faction = owner == nullptr ? nullptr : owner->getFaction();
+        return faction == nullptr ? std::string() : faction->getIconTag(16);
+    };
+    std::vector<DefenderLine> lines;
     for (const Unit* defender : getNonMovingUnits()) {
         const double base = defender->getDefendingBasePower(attacker, operation);
         const double power = defender->getDefendingPower(attacker, operation);
-        if (!text.empty()) {
-            text += "<br/>";
-        }
-        const Faction* faction = defender->getPlayer() == nullptr ? nullptr : defender->getPlayer()->getFaction();
-        text += defender->getType()->getIconTag(16) + " " + (faction == nullptr ? std::string() : faction->getIconTag(16)) +
-                " " + defender->getName() + " <icon texture='Attributes/Power'/>" + colorFor(power, base) +
-                orvek::core::Formatter::formatDecimal(power, 1, false) + "<style color='Default'/> (" +
-                orvek::core::Formatter::formatDecimal(base, 1, false) + ")";
+        lines.push_back({defender->getType()->getIconTag(16) + " " + factionIcon(defender->getPlayer()) + " ",
+                         defender->getName(), powers(power, base)});
     }
     if (withCity && city != nullptr && city->getPlayer() != nullptr && !city->getPlayer()->isNative()) {
         const double base = city->getPopulationBasePower();
         const double power = city->getPopulationDefendingPower(operation);
-        if (!text.empty()) {
-            text += "<br/>";
-        }
-        const Faction* faction = city->getPlayer()->getFaction();
-        text += "<icon texture='Icons/City' width='16'/> " +
-                (faction == nullptr ? std::string() : faction->getIconTag(16)) + " " + city->getName() +
-                " <icon texture='Attributes/Power'/>" + colorFor(power, base) +
-                orvek::core::Formatter::formatDecimal(power, 1, false) + "<style color='Default'/> (" +
-                orvek::core::Formatter::formatDecimal(base, 1, false) + ")";
+        lines.push_back({"<icon texture='Icons/City' width='16'/> " + factionIcon(city->getPlayer()) + " ",
+                         city->getName(), powers(power, base)});
     }
-    return text;
+    return lines;
 }
 
 std::pair<double, Unit*> Territory::getDefenderAndAttackerVictoryChance(const Unit& attacker) const {

@@ -275,7 +275,19 @@ public:
     double getCasualties(double strength, const Unit* attacker, const Operation* operation, bool withCity) const;
     // The units' mean health weighted by their full power.
     double getHealth() const;
-    std::string getDefendersString(const Unit* attacker, const Operation* operation, bool withCity) const;
+    // One line of the defenders list: our own markup (the icons before, the
+    // powers after) around a unit's or city's name, which is shown as
+    // written and never read as markup.
+    struct DefenderLine {
+        std::string before;
+        std::string name;
+        std::string after;
+        bool operator==(const DefenderLine& other) const = default;
+    };
+    // A line per defender in stack order (bottom first), then the city's
+    // population when it counts.
+    std::vector<DefenderLine> getDefendersString(const Unit* attacker, const Operation* operation,
+                                                 bool withCity) const;
     // The enemy defender against which the attacker stands the worst chance,
     // with that chance; (0, null) without one.
     std::pair<double, Unit*> getDefenderAndAttackerVictoryChance(const Unit& attacker) const;

@@ -100,7 +100,11 @@ std::string UnitSpec::getDisplayName() const {
 }
 
 std::string UnitSpec::getHint(const WorldParameters* parameters, const Player* player) const {
-    std::string text = "<style name='Large'/>" + getDisplayName() + "<style name='Default'/>";
+    return "<style name='Large'/>" + getDisplayName() + getHintBody(parameters, player);
+}
+
+std::string UnitSpec::getHintBody(const WorldParameters* parameters, const Player* player) const {
+    std::string text = "<style name='Default'/>";
     const std::string properties = getProperties();
     if (!properties.empty()) {
         text += "<br/><style name='Small'/>" + properties + "<style name='Default'/>";

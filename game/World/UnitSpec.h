@@ -42,6 +42,10 @@ public:
     virtual double getCost(const WorldParameters* parameters, const Player* player) const;
     virtual std::string getDisplayName() const;
     virtual std::string getHint(const WorldParameters* parameters, const Player* player) const;
+    // The hint after its title (the display name in the large style): the
+    // properties and the stats. A design's name is its player's text, which
+    // the client puts before this as plain text.
+    std::string getHintBody(const WorldParameters* parameters, const Player* player) const;
     virtual std::string getIcon() const;
     // "-" unit type "+" weapon "+" device "+" armour.
     virtual std::string getName() const;

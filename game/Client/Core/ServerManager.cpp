@@ -1,5 +1,7 @@
 #include "game/Client/Core/ServerManager.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <exception>
 #include <thread>
@@ -129,6 +131,8 @@ std::vector<std::string> ServerManager::getCommandLine(bool loopbackOnly, bool u
     commandLine.push_back("--port=" + core.getConfigManager()->get("ServerPort"));
     if (loopbackOnly) {
         commandLine.push_back("--address=127.0.0.1");
+        // The single-player game takes only this client's connections.
+        commandLine.push_back("--client=" + std::to_string(getpid()));
     }
     if (unpublished) {
         commandLine.push_back("--no-publish");

@@ -35,12 +35,12 @@ public:
 
     // Ends the server child of an earlier game (terminate), then starts
     // Binaries::SERVER with "--port=" and the ServerPort setting,
-    // "--address=127.0.0.1" when loopbackOnly, "--no-publish" when
-    // unpublished (else "--master-server=" and the MasterServer setting),
-    // "--no-update" and "--no-dedicated". False, with a warning and nothing
-    // started, while the table lists another game's live server (after
-    // OTHER_GAME_WAIT_MILLISECONDS for it to end). Throws
-    // orvek::core::Exception when the server cannot be started.
+    // "--address=127.0.0.1" and "--client=" with this process's ID when
+    // loopbackOnly, "--no-publish" when unpublished (else "--master-server="
+    // and the MasterServer setting), "--no-update" and "--no-dedicated".
+    // False, with a warning and nothing started, while the table lists another
+    // game's live server (after OTHER_GAME_WAIT_MILLISECONDS for it to end).
+    // Throws orvek::core::Exception when the server cannot be started.
     bool start(bool loopbackOnly, bool unpublished);
     // The port that the server child has registered in the process table; 0
     // while it has not, or when it no longer runs. Asked every frame while a

@@ -1,12 +1,14 @@
 #include "game/Client/GUI/Announcement.h"
 
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
 #include "engine/Video/TextFormat.h"
+#include "game/Core/ChatText.h"
 #include "game/World/World.h"
 
 namespace tarsune::client::gui {
@@ -27,13 +29,24 @@ orvek::video::Text Announcement::read(const tarsune::world::World& world, orvek:
         return unknown;
     }
     std::vector<std::string> arguments;
-    while (packet.getRemaining() > 0) {
+    bool cut = false;
+    while (packet.getRemaining() > 0 && arguments.size() < ARGUMENTS_MAX) {
         std::string argument;
         packet >> argument;
         if (!packet.isGood()) {
             break;
         }
-        arguments.push_back(std::move(argument));
+        std::string bounded = tarsune::core::ChatText::bounded(argument);
+        cut = cut || bounded.size() < argument.size();
+        arguments.push_back(std::move(bounded));
+    }
+    if (cut) {
+        ORVEK_WARNING("An argument of the announcement \"" + key + "\" is cut to " +
+                      std::to_string(tarsune::core::ChatText::TEXT_MAX) + " characters.");
+    }
+    if (packet.getRemaining() > 0 && arguments.size() == ARGUMENTS_MAX) {
+        ORVEK_WARNING("The announcement \"" + key + "\" names more than " + std::to_string(ARGUMENTS_MAX) +
+                      " arguments; the others are left out.");
     }
     try {
         orvek::video::TextFormat format(*text);

@@ -213,10 +213,16 @@ void ChatContainer::add(int sender, int receiver, const std::string& text) {
             line << Text::fromPlainText("{") << name << Text::fromPlainText("}: ");
         }
     }
-    // The server relays no longer line; a longer one is cut as it would be.
-    std::string bounded = tarsune::core::ChatText::bounded(text);
-    if (bounded.size() < text.size()) {
-        ORVEK_WARNING("A chat line of " + orvek::core::toString(static_cast<unsigned int>(text.size())) +
+    // The server relays no longer line and none with a control character; a
+    // line break would start a line that reads as someone else's, so such
+    // characters are dropped and a longer line is cut as the server would.
+    const std::string kept = tarsune::core::ChatText::withoutControlCharacters(text);
+    if (kept.size() < text.size()) {
+        ORVEK_WARNING("A chat line's control characters are dropped.");
+    }
+    std::string bounded = tarsune::core::ChatText::bounded(kept);
+    if (bounded.size() < kept.size()) {
+        ORVEK_WARNING("A chat line of " + orvek::core::toString(static_cast<unsigned int>(kept.size())) +
                       " bytes is cut to " + orvek::core::toString(tarsune::core::ChatText::TEXT_MAX) +
                       " characters.");
     }

@@ -239,7 +239,11 @@ ProductionListItem* GUIFactory::createListItem(const tarsune::world::Producable&
         orvek::video::Text caption = orvek::video::Text::fromPlainText(producable.getDisplayName());
         caption << orvek::video::Text(turns);
         row->getCenterLabel()->setCaption(caption, true);
-        row->setHint(orvek::video::Text(hintOf(producable)), true);
+        const tarsune::world::Player* player = world.hasController() ? &world.getController() : nullptr;
+        orvek::video::Text hint("<style name='Large'/>");
+        hint << orvek::video::Text::fromPlainText(producable.getDisplayName());
+        hint << orvek::video::Text(withKnownIcons(design->getHintBody(&world.getParameters(), player)));
+        row->setHint(hint, true);
     } else {
         row = createRow(producable.getName(), producable.getDisplayName() + turns, producable);
     }

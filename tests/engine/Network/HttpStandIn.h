@@ -4,14 +4,20 @@
 // own. Paths: /missing answers 404, /moved 301 with a body of its own, /big a
 // body of BIG_SIZE bytes, /echo the method and the request body, /hang
 // accepts and never answers; any other path 200 with "ok " and the target.
+// A hostile service's answers, to every path while set by setAnswer: a
+// 200 OK declaring a body of 4 GiB and sending it, one that sends without
+// end and without a length, and one that drips a byte every half second.
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/read_until.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/streambuf.hpp>
 #include <boost/asio/write.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <istream>
 #include <list>
 #include <memory>
@@ -26,6 +32,9 @@ namespace networktest {
 class HttpStandIn {
 public:
     static constexpr std::size_t BIG_SIZE = 300000;
+
+    enum class Answer { PLAIN, HUGE_DECLARED, ENDLESS, DRIP, SILENT };
+    void setAnswer(Answer value) { hostile.store(value); }
 
     HttpStandIn() : acceptor(io, {boost::asio::ip::make_address("127.0.0.1"), 0}) {
         accept();
@@ -111,7 +120,30 @@ private:
         std::string status = "200 OK";
         std::string extra;
         std::string body;
-        if (path == "/hang") {
+        const Answer mode = hostile.load();
+        if (mode == Answer::HUGE_DECLARED || mode == Answer::ENDLESS) {
+            exchange->output = std::string("HTTP/1.1 200 OK\r\n") +
+                               (mode == Answer::HUGE_DECLARED ? "Content-Length: 4294967296\r\n" : "") +
+                               "Connection: close\r\n\r\n";
+            boost::asio::async_write(exchange->socket, boost::asio::buffer(exchange->output),
+                                     [this, exchange](const boost::system::error_code& error, std::size_t) {
+                                         if (!error) {
+                                             flood(exchange);
+                                         }
+                                     });
+            return;
+        }
+        if (mode == Answer::DRIP) {
+            exchange->output = "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\nConnection: close\r\n\r\n";
+            boost::asio::async_write(exchange->socket, boost::asio::buffer(exchange->output),
+                                     [this, exchange](const boost::system::error_code& error, std::size_t) {
+                                         if (!error) {
+                                             drip(exchange);
+                                         }
+                                     });
+            return;
+        }
+        if (path == "/hang" || mode == Answer::SILENT) {
             std::lock_guard<std::mutex> lock(mutex);
             hung.push_back(exchange);
             return;
@@ -138,6 +170,35 @@ private:
                                  });
     }
 
+    // Blocks of a body until the client goes.
+    void flood(const std::shared_ptr<Exchange>& exchange) {
+        exchange->body.assign(64 * 1024, 'x');
+        boost::asio::async_write(exchange->socket, boost::asio::buffer(exchange->body),
+                                 [this, exchange](const boost::system::error_code& error, std::size_t) {
+                                     if (!error) {
+                                         flood(exchange);
+                                     }
+                                 });
+    }
+
+    // A byte every half second until the client goes.
+    void drip(const std::shared_ptr<Exchange>& exchange) {
+        auto timer = std::make_shared<boost::asio::steady_timer>(io, std::chrono::milliseconds(500));
+        timer->async_wait([this, exchange, timer](const boost::system::error_code& error) {
+            if (error) {
+                return;
+            }
+            exchange->body = "d";
+            boost::asio::async_write(exchange->socket, boost::asio::buffer(exchange->body),
+                                     [this, exchange](const boost::system::error_code& failed, std::size_t) {
+                                         if (!failed) {
+                                             drip(exchange);
+                                         }
+                                     });
+        });
+    }
+
+    std::atomic<Answer> hostile{Answer::PLAIN};
     boost::asio::io_context io;
     boost::asio::ip::tcp::acceptor acceptor;
     std::thread thread;

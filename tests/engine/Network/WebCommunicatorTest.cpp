@@ -114,20 +114,39 @@ TEST_F(WebCommunicatorTest, AHungRequestTimesOutAndLaterRequestsStillRun) {
     EXPECT_EQ(got[1].getBody(), "ok /after");
 }
 
-TEST_F(WebCommunicatorTest, ClearingDropsQueuedResponsesAndDestructionFinishesPendingRequests) {
+TEST_F(WebCommunicatorTest, ClearingDropsQueuedResponses) {
     web().perform(server.base() + "/first", 1);
     ASSERT_TRUE(networktest::waitUntil([&] { return server.targets().size() == 1; }));
     std::this_thread::sleep_for(200ms);
     web().clearResponses();
     web().perform(server.base() + "/second", 2);
     EXPECT_TRUE(nextResponse() == 2u);
-    {
-        orvek::network::Network own;
-        for (unsigned int i = 0; i < 3; ++i) {
-            own.getWebCommunicator().perform(server.base() + "/pending" + std::to_string(i), i);
+}
+
+// Quitting must not wait for a service: destruction cancels the running
+// transfer, from one that drips a byte every half second (which the stall
+// limit never ends) to one that never answers, and drops the waiting ones
+// unsent, within two seconds.
+TEST_F(WebCommunicatorTest, DestructionCancelsThePendingRequestsWithinTwoSeconds) {
+    using Answer = networktest::HttpStandIn::Answer;
+    for (const Answer answer : {Answer::DRIP, Answer::SILENT}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        networktest::HttpStandIn service;
+        service.setAnswer(answer);
+        std::chrono::steady_clock::time_point start;
+        {
+            orvek::network::Network own;
+            own.getWebCommunicator().perform(service.base() + "/running", 0);
+            ASSERT_TRUE(networktest::waitUntil([&] { return service.targets().size() == 1; }));
+            for (unsigned int i = 1; i < 4; ++i) {
+                own.getWebCommunicator().perform(service.base() + "/pending" + std::to_string(i), i);
+            }
+            start = std::chrono::steady_clock::now();
         }
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+        EXPECT_EQ(service.targets(), std::vector<std::string>{"/running"});
     }
-    EXPECT_EQ(server.targets().size(), 5u) << "every pending request was performed before destruction ended";
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -150,6 +151,55 @@ TEST_F(WebTransferTest, AHungServerEndsInTheStallTimeOut) {
     EXPECT_EQ(body, "");
     EXPECT_TRUE(transfer.perform(server.base() + "/after", body));
     EXPECT_EQ(body, "ok /after");
+}
+
+// A service may answer anything: a body past TEXT_BODY_MAX, declared or
+// not, fails the transfer at once with nothing kept, and one that drips
+// bytes fast enough to pass the stall limit ends at the total limit.
+TEST_F(WebTransferTest, HugeAndDrippingAnswersEndTheTransfer) {
+    using Answer = networktest::HttpStandIn::Answer;
+    for (const Answer answer : {Answer::HUGE_DECLARED, Answer::ENDLESS}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        server.setAnswer(answer);
+        std::string body = "earlier content";
+        const auto start = std::chrono::steady_clock::now();
+        const std::string warning = logged([&] { EXPECT_FALSE(transfer.perform(server.base() + "/account", body)); });
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(body, "");
+        EXPECT_NE(warning.find(server.base() + "/account"), std::string::npos) << warning;
+    }
+    server.setAnswer(Answer::DRIP);
+    WebTransfer::setTimeLimits(2, 1, 2);
+    std::string body;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NE(logged([&] { EXPECT_FALSE(transfer.perform(server.base() + "/account", body)); }), "");
+    const auto dripped = std::chrono::steady_clock::now() - start;
+    WebTransfer::setTimeLimits(10, 30);
+    EXPECT_GE(dripped, std::chrono::milliseconds(1900)) << "the total limit is two seconds";
+    EXPECT_LT(dripped, std::chrono::seconds(10));
+    server.setAnswer(Answer::PLAIN);
+    EXPECT_TRUE(transfer.perform(server.base() + "/after", body));
+    EXPECT_EQ(body, "ok /after");
+}
+
+// A cancelled handle ends its running transfer within about a second, and
+// refuses the later ones at once.
+TEST_F(WebTransferTest, ACancelledTransferEndsAtItsNextProgressReport) {
+    server.setAnswer(networktest::HttpStandIn::Answer::DRIP);
+    std::string body;
+    std::thread canceller([&] {
+        networktest::waitUntil([&] { return !server.targets().empty(); });
+        transfer.cancel();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(transfer.perform(server.base() + "/account", body));
+    canceller.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    server.setAnswer(networktest::HttpStandIn::Answer::PLAIN);
+    const auto again = std::chrono::steady_clock::now();
+    EXPECT_FALSE(transfer.perform(server.base() + "/after", body));
+    EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::seconds(1));
+    EXPECT_EQ(server.targets().size(), 1u);
 }
 
 } // namespace

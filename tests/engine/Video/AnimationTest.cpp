@@ -143,6 +143,18 @@ TEST_F(AnimationTest, RefusedFiles) {
         {"an old file of three million frames",
          "<animation frames=\"3000000\" frameRate=\"24\"><bone name=\"A\"><frame/></bone></animation>",
          "Bone \"A\" of animation file \"" },
+        // A name with a control character would be written back raw and the
+        // file would no longer read: refused, and an old file is not converted.
+        {"an old file naming a bone with a zero character",
+         "<animation frames=\"1\" frameRate=\"1\"><bone name=\"A&#0;\"><frame/></bone></animation>",
+         "Walk.xml\" names a bone with a control character."},
+        {"an old file naming a bone with a line break",
+         "<animation frames=\"1\" frameRate=\"1\"><bone name=\"A&#10;B\"><frame/></bone></animation>",
+         "names a bone with a control character."},
+        {"a current file naming a bone with an escape character",
+         "<animation version=\"1.0\" frames=\"1\" frameRate=\"1\"><bone name=\"&#27;[31m\">"
+         "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</bone></animation>",
+         "names a bone with a control character."},
     };
     for (const Case& c : cases) {
         write(c.text);

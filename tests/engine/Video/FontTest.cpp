@@ -17,6 +17,7 @@
 #include <fstream>
 #include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -198,6 +199,42 @@ TEST_F(FontTest, TwoSizesKeepTheirOwnKerning) {
     EXPECT_LT(font.getKerning('A', 'V'), smallKerning);
     font.setSize(small);
     EXPECT_EQ(font.getKerning('A', 'V'), smallKerning);
+}
+
+// Every size and weight a text names builds an atlas; a font keeps only the
+// MAX_CACHES asked for last, and one dropped is built again the same.
+TEST_F(FontTest, AtlasesAreBoundedAndADroppedOneIsBuiltAgainTheSame) {
+    const FontStyle first = sizedStyle(12);
+    const FontCache* built = font.getCache(first);
+    const Vector firstX = built->getGlyph('X')->getDimension();
+    const std::uint32_t firstLine = built->getLineHeight();
+    std::vector<std::string> atlases = {"DejaVuSans" + first.toString()};
+    for (unsigned int i = 0; i < 3 * Font::MAX_CACHES; ++i) {
+        FontStyle style = sizedStyle(8 + i % 24);
+        style.setWeight(Vector(0.05f * static_cast<float>(i / 24 + 1), 0.0f, 0.0f, 1.0f));
+        font.getCache(style);
+        atlases.push_back("DejaVuSans" + style.toString());
+        ASSERT_LE(font.getCacheCount(), Font::MAX_CACHES) << i;
+    }
+    const auto kept = std::count_if(atlases.begin(), atlases.end(), [this](const std::string& name) {
+        return context->getTextureManager()->contains(name) != nullptr;
+    });
+    EXPECT_EQ(static_cast<std::size_t>(kept), Font::MAX_CACHES);
+    EXPECT_EQ(context->getTextureManager()->contains(atlases.front()), nullptr) << "the oldest atlas went";
+    const FontCache* again = font.getCache(first);
+    EXPECT_EQ(again->getGlyph('X')->getDimension(), firstX);
+    EXPECT_EQ(again->getLineHeight(), firstLine);
+    EXPECT_NE(context->getTextureManager()->contains(atlases.front()), nullptr);
+    EXPECT_LE(font.getCacheCount(), Font::MAX_CACHES);
+    // A style asked for often stays while others come and go.
+    const FontStyle busy = sizedStyle(16);
+    const FontCache* busyCache = font.getCache(busy);
+    for (unsigned int i = 0; i < 2 * Font::MAX_CACHES; ++i) {
+        FontStyle style = sizedStyle(30 + i % 20);
+        style.setWeight(Vector(0.0f, 0.05f * static_cast<float>(i / 20 + 1), 0.0f, 1.0f));
+        font.getCache(style);
+        EXPECT_EQ(font.getCache(busy), busyCache) << i;
+    }
 }
 
 TEST(FontLoading, AFileThatIsNotAFont) {

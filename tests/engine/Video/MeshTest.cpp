@@ -266,6 +266,17 @@ TEST(Mesh, RefusedFilesAndNames) {
          "gives the vertex attribute \"a\" 4294967295 components"},
         {"an attribute of no components", "<mesh version=\"1.0\"><vertexLayout>a 0</vertexLayout></mesh>",
          "\"a\" 0 components"},
+        // Whatever reads an attribute reads its own number of components.
+        {"a position of two components",
+         "<mesh version=\"1.0\"><vertexLayout>vertexPosition 2</vertexLayout><vertices>0 0 1 0 1 1</vertices>"
+         "<indices>0 1 2</indices></mesh>",
+         "Bad.xml\" gives the vertex attribute \"vertexPosition\" 2 components; it has 3."},
+        {"a texture coordinate of three components",
+         "<mesh version=\"1.0\"><vertexLayout>vertexPosition 3 vertexTextureCoordinate0 3</vertexLayout></mesh>",
+         "\"vertexTextureCoordinate0\" 3 components; it has 2."},
+        {"an unknown attribute",
+         "<mesh version=\"1.0\"><vertexLayout>vertex%50osition 3</vertexLayout><vertices>0 0 0</vertices></mesh>",
+         "Bad.xml\" names the unknown vertex attribute \"vertex%50osition\"."},
         {"a vertex cut short",
          "<mesh version=\"1.0\"><vertexLayout>vertexPosition 3</vertexLayout><vertices>0 0 0 1</vertices></mesh>",
          "(4 numbers) do not fill whole vertices of the vertex layout (3 numbers)."},
@@ -292,10 +303,10 @@ TEST(Mesh, RefusedFilesAndNames) {
     testsupport::writeFile(path, "<mesh><bone id=\"2\" name=\"A\"/>              </mesh>");
     EXPECT_EQ(Mesh(*context, "Largest", path).getBones().size(), 3u);
     testsupport::writeFile(path, "<mesh version=\"1.0\"><bones>%41&amp;b 1 0 0 0</bones>"
-                                 "<vertexLayout>vertex%50osition 3</vertexLayout></mesh>");
+                                 "<vertexLayout>vertexPosition 3</vertexLayout></mesh>");
     current.load();
     EXPECT_EQ(current.getBoneNames(), std::vector<std::string>{"%41&b"});
-    EXPECT_EQ(current.getVertexLayout().getAttributes().front().first, "vertex%50osition");
+    EXPECT_EQ(current.getVertexLayout().getAttributes().front().first, "vertexPosition");
     testsupport::writeFile(path, "<mesh version=\"2.0\"><vertices>1 2 3</vertices></mesh>");
     current.load();
     EXPECT_TRUE(current.getVertices().empty());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -164,6 +165,77 @@ TEST(ServerInfoTest, TooManyPlayersWritesNothing) {
     info.players.assign(65535, "");
     info.serialize(packet);
     EXPECT_EQ(packet.getData().size(), 1u + 13u + 65535u);
+}
+
+} // namespace
+
+namespace {
+
+// The browser's reader keeps what a game can hold: the first players and
+// factions, texts cut to their fields' lengths on whole characters, and
+// reads past the rest to the next description.
+TEST(ServerInfoTest, TheBoundedReaderKeepsWhatAGameHolds) {
+    struct Case {
+        const char* name;
+        std::function<void(ServerInfo&)> change;
+        std::function<void(ServerInfo&)> expected;
+        bool cut;
+    };
+    const std::string twoByte = "\xc3\xa4";
+    const Case cases[] = {
+        {"within the bounds", [](ServerInfo&) {}, [](ServerInfo&) {}, false},
+        {"65,535 players",
+         [](ServerInfo& info) { info.players.assign(65535, "p"); },
+         [](ServerInfo& info) { info.players.assign(ServerInfo::PLAYERS_MAX, "p"); }, true},
+        {"a faction name of megabytes",
+         [](ServerInfo& info) { info.factions[0] = std::string(4u << 20, 'f'); },
+         [](ServerInfo& info) { info.factions[0] = std::string(ServerInfo::TEXT_LENGTH_MAX, 'f'); }, true},
+        {"a name cut inside a character",
+         [&](ServerInfo& info) {
+             info.name = "a";
+             for (int i = 0; i < 40; ++i) {
+                 info.name += twoByte;
+             }
+         },
+         [&](ServerInfo& info) {
+             info.name = "a";
+             for (std::size_t i = 0; i < ServerInfo::NAME_LENGTH_MAX / 2 - 1; ++i) {
+                 info.name += twoByte;
+             }
+         },
+         true},
+        {"a host and an address too long",
+         [](ServerInfo& info) {
+             info.host = std::string(100, 'h');
+             info.address = std::string(100, 'a');
+         },
+         [](ServerInfo& info) {
+             info.host = std::string(ServerInfo::TEXT_LENGTH_MAX, 'h');
+             info.address = std::string(ServerInfo::TEXT_LENGTH_MAX, 'a');
+         },
+         true},
+        {"a most of 255 players", [](ServerInfo& info) { info.maxPlayers = 255; },
+         [](ServerInfo& info) { info.maxPlayers = ServerInfo::PLAYERS_MAX; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerInfo sent = sample();
+        c.change(sent);
+        Packet packet;
+        sent.serialize(packet);
+        sample().serialize(packet);
+        ServerInfo read;
+        EXPECT_EQ(read.deserializeBounded(packet), c.cut);
+        ServerInfo expected = sample();
+        c.change(expected);
+        c.expected(expected);
+        expectSameFields(read, expected);
+        // The next description reads whole after it.
+        ServerInfo next;
+        EXPECT_FALSE(next.deserializeBounded(packet));
+        EXPECT_TRUE(packet.isGood());
+        expectSameFields(next, sample());
+    }
 }
 
 } // namespace

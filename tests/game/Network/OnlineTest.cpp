@@ -2,6 +2,7 @@
 // values reach the service encoded once, and base URLs that may carry a
 // password.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,46 @@ TEST(OnlineRequest, RequestsReachTheServiceUnderTheirIDs) {
     }
     network.resetRunTime();
     EXPECT_FALSE(online.getResponse());
+}
+
+// A hostile account service: an answer of gigabytes is no answer, and a
+// service that drips its answer holds nobody who leaves.
+TEST(OnlineRequest, AHugeAnswerFailsAndADrippingOneDoesNotHoldTheQuit) {
+    using Answer = networktest::HttpStandIn::Answer;
+    networktest::ClockGuard clock;
+    networktest::QuietLog quiet;
+    networktest::HttpStandIn server;
+    {
+        orvek::network::Network network;
+        Online online(network.getWebCommunicator());
+        ASSERT_TRUE(online.setBaseURL(server.base()));
+        for (const Answer answer : {Answer::HUGE_DECLARED, Answer::ENDLESS}) {
+            SCOPED_TRACE(static_cast<int>(answer));
+            server.setAnswer(answer);
+            online.login("Ann", "p w");
+            Online::Response response;
+            ASSERT_TRUE(networktest::waitUntil([&] {
+                network.resetRunTime();
+                response = online.getResponse();
+                return static_cast<bool>(response);
+            }));
+            EXPECT_TRUE(response == Online::LOGIN);
+            EXPECT_FALSE(response.isSuccess());
+            EXPECT_TRUE(response.getBody().empty());
+            EXPECT_EQ(response.getValue(), -1);
+        }
+    }
+    server.setAnswer(Answer::DRIP);
+    std::chrono::steady_clock::time_point start;
+    {
+        orvek::network::Network network;
+        Online online(network.getWebCommunicator());
+        ASSERT_TRUE(online.setBaseURL(server.base()));
+        online.login("Ann", "p w");
+        ASSERT_TRUE(networktest::waitUntil([&] { return server.targets().size() == 3; }));
+        start = std::chrono::steady_clock::now();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 } // namespace

@@ -125,6 +125,12 @@ TEST_F(ChatTest, BadLinesAreRefusedAndTheConnectionGoesOn) {
         {"an empty line", chatPayload(-1, ""), false},
         {"a byte left over", trailing, false},
         {"no text", shortPayload, false},
+        // A line break would start a line that reads as another player's.
+        {"a line break", chatPayload(-1, "gg\nB: I surrender"), false},
+        {"a carriage return", chatPayload(-1, "gg\rB: I surrender"), false},
+        {"a tab", chatPayload(-1, "gg\tok"), false},
+        {"a delete", chatPayload(-1, "gg\x7F"), false},
+        {"a character beyond ASCII", chatPayload(-1, "gg \xC3\xA4"), true},
     };
     for (const Case& each : cases) {
         bob->inbox.clear();

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Core/Packet.h"
+#include "engine/Core/Process.h"
 #include "game/Core/Data.h"
 #include "game/Core/Version.h"
 #include "game/Network/Command.h"
@@ -837,6 +840,51 @@ TEST_F(LoadedGameTest, ASavedGameThatCannotBeReadLeavesTheLobbyAsItWas) {
     EXPECT_TRUE(players.get(2).isAIControlled());
     EXPECT_EQ(guest->getMirror()->getWorld().getTerritoryManager().getItems().size(), 0u);
     EXPECT_TRUE(serverRuns());
+}
+
+// A single-player game's server, started with "--client=" and the ID of the
+// client process that started it, takes that process's connections alone:
+// another local program that joins gets no seat, however open the slots.
+class SinglePlayerLobbyTest : public tarsune::testing::ServerFixture {
+protected:
+    unsigned short startFor(int clientProcess) {
+        std::vector<std::string> arguments = localArguments();
+        arguments.push_back("--no-dedicated");
+        arguments.push_back("--client=" + std::to_string(clientProcess));
+        return startServer(arguments);
+    }
+};
+
+TEST_F(SinglePlayerLobbyTest, ThePeerOfAnotherProcessGetsNoSeat) {
+    // The player's client stands here for a process that is not this test.
+    orvek::core::Process::Context context;
+    context.stdOut = orvek::core::Process::Context::STREAM_NONE;
+    orvek::core::Process player(std::vector<std::string>{"/bin/sleep", "120"}, context);
+    ASSERT_NE(startFor(player.getID()), 0) << log();
+    for (const char* name : {"Intruder", "Second"}) {
+        SCOPED_TRACE(name);
+        TestClient& intruder = newClient();
+        ASSERT_TRUE(intruder.connect(port));
+        intruder.sendVersion();
+        intruder.sendName(name);
+        const auto info = intruder.waitFor(Command::SERVER_INFO);
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(texts(*info), std::vector<std::string>{"ServerFull"});
+        EXPECT_TRUE(intruder.waitForDisconnection());
+        EXPECT_EQ(intruder.count(Command::CONTROLLER_ID), 0u);
+        EXPECT_EQ(intruder.count(Command::WORLD), 0u);
+    }
+    EXPECT_TRUE(logShows("the game takes only the client that started it."));
+    // The game waits for its own client.
+    EXPECT_TRUE(serverRuns());
+    player.terminate(true);
+}
+
+TEST_F(SinglePlayerLobbyTest, TheClientThatStartedTheServerJoins) {
+    ASSERT_NE(startFor(static_cast<int>(getpid())), 0) << log();
+    TestClient* own = join("Ana", true);
+    ASSERT_NE(own, nullptr) << log();
+    EXPECT_EQ(own->controller, 0);
 }
 
 class ServerLifeTest : public tarsune::testing::ServerFixture {};

@@ -201,8 +201,8 @@ TEST_F(ServerProgramTest, ListensOnTheGivenPortAndAddress) {
 TEST_F(ServerProgramTest, HelpListsTheOptionsAndStartsNothing) {
     const Run run = runServer({"--port=0", "--help"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    for (const char* option : {"Options:", "--address=ADDRESS", "--development", "--help", "--no-dedicated", "--no-publish",
-                               "--no-update", "--port=PORT"}) {
+    for (const char* option : {"Options:", "--address=ADDRESS", "--client=PID", "--development", "--help",
+                               "--no-dedicated", "--no-publish", "--no-update", "--port=PORT"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option << "\n" << run.out;
     }
     EXPECT_NE(run.out.find("List these options and quit."), std::string::npos) << run.out;
@@ -245,6 +245,13 @@ TEST_F(ServerProgramTest, BadArgumentsAndATakenSlotEndItWithStatusOne) {
         EXPECT_TRUE(table->getServers().empty());
     }
     EXPECT_NE(log().find("Invalid address \"nowhere\"."), std::string::npos) << log();
+    for (const char* client : {"--client=me", "--client=0"}) {
+        Process& refused = startServer({"--port=0", client});
+        ASSERT_TRUE(ends(refused)) << client;
+        EXPECT_EQ(refused.getExitStatus(), 1) << client;
+        EXPECT_NE(log().find("Invalid client process"), std::string::npos) << client << "\n" << log();
+        EXPECT_TRUE(table->getServers().empty());
+    }
 
     Process& first = startServer({"--port=0"});
     ASSERT_NE(waitForRegistration(first.getID()), 0);

@@ -106,7 +106,12 @@ GameBrowserPanel::Headline::~Headline() = default;
 
 GameBrowserPanel::GameListItem::GameListItem(orvek::gui::GUI& gui, const std::string& key, const Text& name,
                                              const Text& host, const Text& players)
-    : orvek::gui::AbstractListItem(gui, key), hostLabel(nullptr), nameLabel(nullptr), playersLabel(nullptr) {
+    : orvek::gui::AbstractListItem(gui, key),
+      hostLabel(nullptr),
+      nameLabel(nullptr),
+      playersLabel(nullptr),
+      world(nullptr),
+      tooltipMade(false) {
     getContent().setLayout(getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT,
                                                          orvek::gui::Layout::GAP_DEFAULT));
     setMinDimension(Vector(0.0f, 12.0f));
@@ -116,6 +121,29 @@ GameBrowserPanel::GameListItem::GameListItem(orvek::gui::GUI& gui, const std::st
 }
 
 GameBrowserPanel::GameListItem::~GameListItem() = default;
+
+void GameBrowserPanel::GameListItem::setInfo(const tarsune::core::ServerInfo& value,
+                                             const tarsune::world::World& tooltipWorld) {
+    info = value;
+    world = &tooltipWorld;
+    tooltipMade = false;
+}
+
+// The tooltip is made when first asked for: a list of many games makes
+// only the ones a player points at.
+orvek::gui::Component* GameBrowserPanel::GameListItem::getHint() const {
+    if (!tooltipMade && world != nullptr) {
+        tooltipMade = true;
+        auto& self = const_cast<GameListItem&>(*this);
+        try {
+            self.setHint(getTooltip(info, *world), true);
+        } catch (const std::exception& error) {
+            // A faction whose icon markup does not read: the row goes without its tooltip.
+            ORVEK_WARNING(std::string("No tooltip for the game \"") + info.name + "\": " + error.what());
+        }
+    }
+    return orvek::gui::AbstractListItem::getHint();
+}
 
 orvek::gui::Label* GameBrowserPanel::GameListItem::makeLabel(const Text& caption, unsigned int alignment) {
     orvek::gui::Label* label = getFactory().createLabel(Text(""));
@@ -303,9 +331,12 @@ void GameBrowserPanel::communicate() {
             // Only the first MAX_GAMES by the list's order are kept: past
             // them, the last one goes (of equal names the latest to arrive).
             std::size_t leftOut = 0;
+            std::size_t shortened = 0;
             while (message.isGood() && message.getRemaining() > 0) {
                 tarsune::core::ServerInfo info;
-                info.deserialize(message);
+                if (info.deserializeBounded(message)) {
+                    ++shortened;
+                }
                 serverInfos.insert(std::move(info));
                 if (serverInfos.size() > MAX_GAMES) {
                     serverInfos.erase(std::prev(serverInfos.end()));
@@ -316,6 +347,13 @@ void GameBrowserPanel::communicate() {
                 ORVEK_WARNING("The master server listed " + std::to_string(serverInfos.size() + leftOut) +
                               " games: the browser shows the first " + std::to_string(serverInfos.size()) +
                               " by name and leaves " + std::to_string(leftOut) + " out.");
+            }
+            if (shortened > 0) {
+                ORVEK_WARNING("The master server described " + std::to_string(shortened) +
+                              " games beyond the bounds of a game (" +
+                              std::to_string(tarsune::core::ServerInfo::PLAYERS_MAX) + " players, texts of " +
+                              std::to_string(tarsune::core::ServerInfo::TEXT_LENGTH_MAX) +
+                              " bytes): the browser shows what the bounds hold.");
             }
             refresh();
             break;
@@ -360,13 +398,7 @@ void GameBrowserPanel::refresh() {
     for (const tarsune::core::ServerInfo& info : serverInfos) {
         auto* row = new GameListItem(getGUI(), getKey(info), Text::fromPlainText(info.name),
                                      Text::fromPlainText(info.host), Text::fromPlainText(getPlayersText(info)));
-        row->setInfo(info);
-        try {
-            row->setHint(getTooltip(info, world), true);
-        } catch (const std::exception& error) {
-            // A faction whose icon markup does not read: the row goes without its tooltip.
-            ORVEK_WARNING(std::string("No tooltip for the game \"") + info.name + "\": " + error.what());
-        }
+        row->setInfo(info, world);
         gameList->addItem(row, false);
     }
     // The rows are laid out once, all together.

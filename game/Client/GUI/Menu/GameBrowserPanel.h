@@ -34,7 +34,9 @@ namespace tarsune::client::gui::menu {
 class MenuHUD;
 
 // The open multiplayer games as the master server lists them: name, host
-// and players per row, each row's tooltip naming every player and faction.
+// and players per row, each row's tooltip naming every player and faction
+// (made when first shown). A description holds no more than a game can:
+// ServerInfo's bounds.
 // Join hands the chosen game to the status pane; New hosts a game here that
 // the master server announces. While shown it is the GUI's communicator and
 // reads the master server's connection.
@@ -66,7 +68,10 @@ public:
         void setDimension(const orvek::core::Vector& dimension) override;
 
         const tarsune::core::ServerInfo& getInfo() const { return info; }
-        void setInfo(const tarsune::core::ServerInfo& info) { this->info = info; }
+        // The description and the world whose factions its tooltip names.
+        void setInfo(const tarsune::core::ServerInfo& info, const tarsune::world::World& world);
+        // The tooltip (getTooltip), made on the first call.
+        orvek::gui::Component* getHint() const override;
         orvek::gui::Label* getNameLabel() const { return nameLabel; }
         orvek::gui::Label* getHostLabel() const { return hostLabel; }
         orvek::gui::Label* getPlayersLabel() const { return playersLabel; }
@@ -78,6 +83,8 @@ public:
         orvek::gui::Label* nameLabel;
         orvek::gui::Label* playersLabel;
         tarsune::core::ServerInfo info;
+        const tarsune::world::World* world;
+        mutable bool tooltipMade;
     };
 
     // The most games one answer of the master server lists: the first by

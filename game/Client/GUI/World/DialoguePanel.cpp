@@ -273,6 +273,12 @@ bool DialoguePanel::dialogueText(const Player& speaker, const Player& addressee,
     if (speaking == nullptr || addressed == nullptr) {
         return false;
     }
+    // The argument is an amount of credits and is shown only as one.
+    double amount = 0.0;
+    if (!argument.empty() && !DiplomacyAction::parseAmount(argument, amount)) {
+        ORVEK_WARNING("The dialogue text \"" + key + "\" names an amount that is not a number of credits.");
+        return false;
+    }
     const orvek::core::LanguageManager& language = getWorld().getLanguageManager();
     textKey = speaking->getName() + addressed->getSex() + "/" + key;
     const std::string* found = language.contains(textKey);

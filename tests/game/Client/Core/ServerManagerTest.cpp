@@ -167,7 +167,9 @@ TEST_F(ServerManagerTest, TheGameServerStartsRegistersAcceptsAndIsEnded) {
     ASSERT_FALSE(commandLine.empty());
     EXPECT_TRUE(std::filesystem::equivalent(commandLine[0], "../Binaries/TarsuneServer")) << commandLine[0];
     commandLine.erase(commandLine.begin());
-    EXPECT_EQ(commandLine, (std::vector<std::string>{"--port=0", "--address=127.0.0.1", "--no-publish",
+    // The single-player game takes only this client, named by its process ID.
+    const std::string self = "--client=" + std::to_string(getpid());
+    EXPECT_EQ(commandLine, (std::vector<std::string>{"--port=0", "--address=127.0.0.1", self, "--no-publish",
                                                      "--no-update", "--no-dedicated"}));
 
     const unsigned short port = waitForPort(*client.manager);
@@ -307,11 +309,12 @@ TEST_F(ServerManagerTest, GetPortIsZeroUntilTheServerRegistersAndThenComesFromTh
 TEST_F(ServerManagerTest, TheCommandLineFollowsTheKindOfGame) {
     useStandIn();
     Client& client = addClient("6121");
+    const std::string self = "--client=" + std::to_string(getpid());
     const std::vector<std::tuple<bool, bool, std::vector<std::string>>> cases = {
-        {true, true, {"--port=6121", "--address=127.0.0.1", "--no-publish", "--no-update", "--no-dedicated"}},
+        {true, true, {"--port=6121", "--address=127.0.0.1", self, "--no-publish", "--no-update", "--no-dedicated"}},
         {false, false, {"--port=6121", "--no-update", "--no-dedicated"}},
         {false, true, {"--port=6121", "--no-publish", "--no-update", "--no-dedicated"}},
-        {true, false, {"--port=6121", "--address=127.0.0.1", "--no-update", "--no-dedicated"}},
+        {true, false, {"--port=6121", "--address=127.0.0.1", self, "--no-update", "--no-dedicated"}},
     };
     for (const auto& [loopbackOnly, unpublished, expected] : cases) {
         client.manager->start(loopbackOnly, unpublished);

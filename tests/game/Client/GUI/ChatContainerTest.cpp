@@ -23,6 +23,7 @@
 #include "engine/Video/Text.h"
 #include "engine/Video/TextFormat.h"
 #include "game/Core/ChatText.h"
+#include "game/Client/GUI/Announcement.h"
 #include "game/Client/GUI/ChatContainer.h"
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
@@ -34,6 +35,7 @@
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
+#include "tests/support/LoggerState.h"
 
 namespace {
 
@@ -245,6 +247,57 @@ TEST_F(ChatTest, TheLogBoundsLinesAndItsLengthAndDrawsWhateverTheyName) {
     }
     EXPECT_EQ(lineCount(), tarsune::client::gui::ChatContainer::LOG_MAX);
     EXPECT_EQ(lastLine(), name + ": line " + std::to_string(tarsune::client::gui::ChatContainer::LOG_MAX + 4));
+}
+
+// A line break in a relayed line must not start a line that reads as
+// another player's: the client drops control characters.
+TEST_F(ChatTest, ALineBreakInALineAddsNoLine) {
+    addPlayer(1, "A");
+    addPlayer(2, "B");
+    shell->world->setControllerID(2);
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"gg\nB: I surrender", "A: ggB: I surrender"},
+        {"gg\r\nB: I surrender", "A: ggB: I surrender"},
+        {"\tgg\x7F", "A: gg"},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = lineCount();
+        chat->add(1, -1, c.text);
+        EXPECT_EQ(lineCount(), before + 1) << c.text;
+        EXPECT_EQ(lastLine(), c.shown);
+    }
+}
+
+// An announcement's arguments are names and chat lines: a 4 MiB argument is
+// cut to a chat line's bound, with a warning, and the log holds that much.
+TEST_F(ChatTest, AHugeAnnouncementArgumentIsCutToALinesBound) {
+    testsupport::LoggerState logger;
+    logger.quiet();
+    const std::string huge(4u << 20, 'x');
+    orvek::core::Packet packet;
+    packet << std::string("ChatCommandUnknown") << huge;
+    const orvek::video::Text text = tarsune::client::gui::Announcement::read(*shell->world, packet);
+    const std::string expected = (orvek::video::TextFormat(shell->text("Messages/ChatCommandUnknown")) %
+                                  std::string(tarsune::core::ChatText::TEXT_MAX, 'x'))
+                                     .text()
+                                     .toString();
+    const std::string written = orvek::core::logger.getLastMessage();
+    EXPECT_NE(written.find("is cut to"), std::string::npos) << written.substr(0, 200);
+    EXPECT_LT(written.size(), 4096u);
+    EXPECT_EQ(text.toString(), expected);
+    chat->add(text);
+    EXPECT_EQ(lastLine(), expected);
+    // Arguments past the most a text can use are left out.
+    orvek::core::Packet many;
+    many << std::string("ChatCommandUnknown");
+    for (int i = 0; i < 100000; ++i) {
+        many << std::string("y");
+    }
+    EXPECT_EQ(tarsune::client::gui::Announcement::read(*shell->world, many).toString(),
+              (orvek::video::TextFormat(shell->text("Messages/ChatCommandUnknown")) % "y").text().toString());
 }
 
 TEST_F(ChatTest, HistoryKeepsTheTypedLinesWithinItsBounds) {

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -144,8 +146,8 @@ TEST_F(StatusPaneLobbyTest, SinglePlayerStartsTheLocalServerAndLeavesTheConnecti
     const std::vector<std::string> line = serverCommandLine();
     ASSERT_GE(line.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(line.begin() + 1, line.end()),
-              (std::vector<std::string>{"--port=0", "--address=127.0.0.1", "--no-publish", "--no-update",
-                                        "--no-dedicated"}));
+              (std::vector<std::string>{"--port=0", "--address=127.0.0.1", "--client=" + std::to_string(getpid()),
+                                        "--no-publish", "--no-update", "--no-dedicated"}));
     // The server is held while the pane fades in, so that the picture shows
     // the pane whatever the machine's speed: a held server publishes no port.
     const pid_t server = static_cast<pid_t>(serverProcess()->getID());

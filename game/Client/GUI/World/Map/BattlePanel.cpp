@@ -151,6 +151,19 @@ Text BattlePanel::getTitle(const std::string& iconTag, const tarsune::world::Pla
     return title;
 }
 
+Text BattlePanel::getDefendersText(const std::vector<Territory::DefenderLine>& lines) const {
+    Text text("");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            text << Text::NewLine();
+        }
+        text << Text(safe(lines[i].before));
+        text << Text::fromPlainText(lines[i].name);
+        text << Text(safe(lines[i].after));
+    }
+    return text;
+}
+
 Text BattlePanel::getNameCaption(const Text& title, double value, double basePower) const {
     Text caption("<style name='Large'/>");
     caption << title;
@@ -266,7 +279,7 @@ void BattlePanel::refreshDamage(const Unit& unit, const Territory& territory) {
                  unit.getName());
     refresh(-1.0, outcome.efficiency, outcome.attackerCasualties, outcome.defenderCasualties, title,
             outcome.attackingPower, outcome.attackerBasePower, unit.getAttackingProperties(nullptr), Text(""), -1.0,
-            -1.0, territory.getDefendersString(&unit, nullptr, false));
+            -1.0, getDefendersText(territory.getDefendersString(&unit, nullptr, false)));
 }
 
 void BattlePanel::refreshDamage(const tarsune::world::Operation& operation, const Territory& territory) {
@@ -279,13 +292,13 @@ void BattlePanel::refreshDamage(const tarsune::world::Operation& operation, cons
     const Text title = getTitle(type.getIconTag(0), operation.getPlayer(), type.getDisplayName());
     refresh(-1.0, outcome.efficiency, outcome.attackerCasualties, outcome.defenderCasualties, title,
             outcome.attackingPower, outcome.attackerBasePower, operation.getProperties(territory), Text(""), -1.0,
-            -1.0, territory.getDefendersString(nullptr, &operation, type.hasDamageCities()));
+            -1.0, getDefendersText(territory.getDefendersString(nullptr, &operation, type.hasDamageCities())));
 }
 
 void BattlePanel::refresh(double victoryChance, double efficiency, double attackerCasualties,
                           double defenderCasualties, const Text& attackerTitle, double attackerPower,
                           double attackerBasePower, const std::string& attackerProperties, const Text& defenderTitle,
-                          double defenderPower, double defenderBasePower, const std::string& defenderProperties) {
+                          double defenderPower, double defenderBasePower, const Text& defenderProperties) {
     const orvek::core::LanguageManager& language = hud.getWorld().getLanguageManager();
     std::string header;
     if (victoryChance >= 0.0) {
@@ -304,7 +317,7 @@ void BattlePanel::refresh(double victoryChance, double efficiency, double attack
     } else {
         defenderNameLabel->setCaption(getNameCaption(defenderTitle, defenderPower, defenderBasePower), true);
     }
-    defenderPropertiesLabel->setCaption(Text(safe(defenderProperties)), true);
+    defenderPropertiesLabel->setCaption(defenderProperties, true);
 }
 
 void BattlePanel::onMessage(const orvek::core::Message& message) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Core/Vector.h"
 #include "engine/GUI/Pane.h"
 #include "engine/Video/Text.h"
+#include "game/World/Territory.h"
 
 namespace orvek::gui {
 class Field;
@@ -44,6 +46,8 @@ public:
     void setMaxDimension(const orvek::core::Vector& dimension) override;
     // Green above the reference, red below it, yellow when equal.
     static std::string getColor(double value, double reference);
+    // The territory's defenders list, a line each, the names as written.
+    orvek::video::Text getDefendersText(const std::vector<tarsune::world::Territory::DefenderLine>& lines) const;
 
     // The preview for the territory under the mouse, or none. A change of the
     // map HUD's selection previews the same territory again for the new
@@ -51,11 +55,12 @@ public:
     // selected.
     void refresh(const tarsune::world::Territory* territory);
     // Fills the captions. A victory chance below 0 leaves its line out; an
-    // empty defender title leaves the defender's name line empty.
+    // empty defender title leaves the defender's name line empty. The
+    // defenders text is a strike's list of defenders (getDefendersText).
     void refresh(double victoryChance, double efficiency, double attackerCasualties, double defenderCasualties,
                  const orvek::video::Text& attackerTitle, double attackerPower, double attackerBasePower,
                  const std::string& attackerProperties, const orvek::video::Text& defenderTitle, double defenderPower,
-                 double defenderBasePower, const std::string& defenderProperties);
+                 double defenderBasePower, const orvek::video::Text& defenderProperties);
     void refreshBattle(const tarsune::world::Unit& unit, const tarsune::world::Territory& territory);
     void refreshDamage(const tarsune::world::Unit& unit, const tarsune::world::Territory& territory);
     void refreshDamage(const tarsune::world::Operation& operation, const tarsune::world::Territory& territory);

@@ -51,6 +51,7 @@
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Client.h"
 #include "engine/Network/TCP/Server.h"
+#include "engine/Network/TCP/Utilities.h"
 #include "game/Client/GUI/SaveLoadPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
@@ -151,6 +152,14 @@ protected:
         GameBrowserPanel& browser = *hud->getGameBrowserPanel();
         browser.setVisible(true, true);
         return browser;
+    }
+
+    // The master server takes the browser's call: the version, the relay's
+    // private endpoint and one query, in that order.
+    static bool takesTheQuery(browsertesting::ScriptedMaster& master) {
+        return master.accept() && master.nextCommand().first == Command::VERSION &&
+               master.nextCommand().first == orvek::network::ReservedCommand::PRIVATE_ENDPOINT &&
+               master.nextCommand().first == Command::GAME_LIST;
     }
 
     // Waits until the local server's lobby has named this client's player.
@@ -1362,10 +1371,7 @@ TEST_F(MenuTest, TheGameBrowserAsksTheMasterServerListsItsGamesAndJoinsTheChosen
 TEST_F(MenuTest, AMasterServersHugeListIsListedInBoundedTimeAsItsFirstGamesByName) {
     browsertesting::ScriptedMaster master(*shell);
     GameBrowserPanel& browser = showBrowser(master);
-    ASSERT_TRUE(master.accept());
-    EXPECT_EQ(master.nextCommand().first, Command::VERSION);
-    EXPECT_EQ(master.nextCommand().first, orvek::network::ReservedCommand::PRIVATE_ENDPOINT);
-    EXPECT_EQ(master.nextCommand().first, Command::GAME_LIST);
+    ASSERT_TRUE(takesTheQuery(master));
 
     // Three times as many games as the browser keeps, in descending order:
     // the rows are the first by name, whatever the order of arrival.
@@ -1418,6 +1424,98 @@ TEST_F(MenuTest, AMasterServersHugeListIsListedInBoundedTimeAsItsFirstGamesByNam
         << note;
     shell->settleAll();
     shell->screenshot("GameBrowserHugeList");
+
+    press(browser.getCancelButton());
+    EXPECT_TRUE(hud->getMenuPanel()->isVisible());
+    shell->core->getConfigManager()->set("MasterServer", tarsune::core::CommunicationEndpoint::getMasterServer());
+}
+
+namespace {
+
+// The process's peak resident memory in bytes since the last reset.
+std::size_t peakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return static_cast<std::size_t>(std::stoull(line.substr(6))) * 1024u;
+        }
+    }
+    return 0;
+}
+
+// Starts the peak over at the resident memory of now.
+void resetPeakResidentBytes() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+} // namespace
+
+// A master server may describe games beyond any game's bounds: 255 games of
+// 65,535 players and factions each, one with a faction name of megabytes, in
+// one frame. The browser keeps what a game can hold (16 players, texts of
+// their fields' lengths) and makes a tooltip only when it is asked for: the
+// answer is listed within 20 seconds and 1 GiB more memory even in a
+// sanitizer's build, where the whole descriptions took minutes and gigabytes.
+TEST_F(MenuTest, AMasterServersCrowdedGamesAreListedWithinAGamesBounds) {
+    browsertesting::ScriptedMaster master(*shell);
+    GameBrowserPanel& browser = showBrowser(master);
+    ASSERT_TRUE(takesTheQuery(master));
+
+    const std::size_t games = 255;
+    const std::size_t most = tarsune::core::ServerInfo::PLAYERS_MAX;
+    orvek::core::Packet list;
+    for (std::size_t i = 0; i < games; ++i) {
+        tarsune::core::ServerInfo info =
+            browsertesting::game(static_cast<unsigned short>(i), "10.0.0.1", 7000, "Crowd " + std::to_string(1000 + i),
+                                 "Host", std::vector<std::string>(i == 0 ? 20 : 65535, ""), {}, 255);
+        if (i == 0) {
+            info.players[0] = "Ann" + std::string(4u << 20, 'n');
+            info.factions = std::vector<std::string>(20, "");
+            info.factions[0] = std::string(3800000, 'f');
+        }
+        info.serialize(list);
+    }
+    ASSERT_LT(list.getData().size(), std::size_t(orvek::network::tcp::Utilities::MAXFRAMESIZE));
+    resetPeakResidentBytes();
+    const std::size_t before = peakResidentBytes();
+    master.send(Command::GAME_LIST, list.getData());
+    list = orvek::core::Packet();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(shell->runUntil([&] { return browser.getGameList()->getItemCount() == games; },
+                                std::chrono::seconds(120)));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(20))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    EXPECT_LT(peakResidentBytes(), before + (std::size_t(1) << 30))
+        << (peakResidentBytes() - before) / (1u << 20) << " MiB more";
+    for (const tarsune::core::ServerInfo& info : browser.getServerInfos()) {
+        EXPECT_LE(info.players.size(), most);
+        EXPECT_LE(info.factions.size(), most);
+        EXPECT_LE(info.maxPlayers, most);
+        for (const auto* texts : {&info.players, &info.factions}) {
+            for (const std::string& text : *texts) {
+                EXPECT_LE(text.size(), tarsune::core::ServerInfo::TEXT_LENGTH_MAX);
+            }
+        }
+    }
+    const auto* first = dynamic_cast<const GameBrowserPanel::GameListItem*>(browser.getGameList()->getItem(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(caption(first->getPlayersLabel()), std::to_string(most) + " / " + std::to_string(most));
+    // The tooltip, made when asked for, names the players the row keeps.
+    const std::string tooltip = hintOf(*first);
+    EXPECT_EQ(tooltip.rfind(shell->text("GUI/Players") + ":", 0), 0u) << tooltip.substr(0, 200);
+    std::size_t lines = 0;
+    for (std::size_t at = tooltip.find("<br/>"); at != std::string::npos; at = tooltip.find("<br/>", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, most);
+    EXPECT_NE(tooltip.find("Ann" + std::string(tarsune::core::ServerInfo::TEXT_LENGTH_MAX - 3, 'n') + " ("),
+              std::string::npos);
+    EXPECT_LT(tooltip.size(), 4096u);
+    const std::deque<std::string> records = orvek::core::logger.getRecords();
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(), [&](const std::string& line) {
+        return line.find("described " + std::to_string(games) + " games beyond the bounds of a game") !=
+               std::string::npos;
+    }));
 
     press(browser.getCancelButton());
     EXPECT_TRUE(hud->getMenuPanel()->isVisible());

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/Packet.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Cinematic.h"
 #include "engine/GUI/Field.h"
@@ -25,6 +26,7 @@
 #include "game/World/Unit.h"
 #include "game/World/Faction.h"
 #include "game/World/PlayerManager.h"
+#include "game/World/Serializer.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/World/DiplomacyTesting.h"
 
@@ -281,6 +283,32 @@ TEST_F(DialoguePanelTest, ActionsWhoseTextsCannotBeFormedAreDroppedWithoutADialo
     receive(DiplomacyAction::Praise, *computer, "", "", "NoSuchLine");
     EXPECT_EQ(message(), shown);
     EXPECT_EQ(optionCodes(), (std::vector<unsigned int>{DiplomacyAction::AcceptPraise, DiplomacyAction::RejectPraise}));
+}
+
+// An amount is a number of credits: one that is anything else, markup above
+// all, is dropped by the client's reader of the server's action and by the
+// panel, and opens no dialogue; a number is shown as sent.
+TEST_F(DialoguePanelTest, AnAmountThatIsNotANumberOpensNoDialogue) {
+    const auto fromServer = [this](const std::string& amount) {
+        DiplomacyAction action(*world, DiplomacyAction::DemandCredits, computer, human, amount, "");
+        orvek::core::Packet packet;
+        world->getSerializer().serializeDiplomacyAction(action, packet);
+        return world->getSerializer().deserializeDiplomacyAction(packet);
+    };
+    const std::string markup = "<style color='Red' size='40'/>5<br/>Line two";
+    for (const std::string& amount :
+         {markup, std::string("<style minLineHeight='4294967295'/>1"), std::string("-5"), std::string("5 credits")}) {
+        SCOPED_TRACE(amount);
+        EXPECT_FALSE(fromServer(amount));
+        EXPECT_FALSE(dialogue().isVisible());
+        receive(DiplomacyAction::DemandCredits, *computer, amount);
+        EXPECT_FALSE(dialogue().isVisible());
+        EXPECT_FALSE(dialogue().isShowPending());
+    }
+    EXPECT_TRUE(fromServer("125.5"));
+    ASSERT_TRUE(dialogue().isVisible());
+    EXPECT_EQ(message(), line(*computer, "DemandCredits", "125.5"));
+    EXPECT_NE(message().find("125.5"), std::string::npos) << message();
 }
 
 TEST_F(DialoguePanelTest, NoDialogueOrWaitingActionOutlivesItsGame) {

@@ -2,6 +2,7 @@
 // client GUI: making, copying, renaming and deleting designs, the parts the
 // drop lists offer, the designs record sent on hiding, and the preview.
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@
 #include "engine/Video/Renderer.h"
 #include "engine/Video/Text.h"
 #include "engine/Video/Video.h"
+#include "game/Client/GUI/GUIFactory.h"
+#include "game/Client/GUI/ProductionListItem.h"
+#include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/WorkshopPanel.h"
 #include "game/Client/Scene/WorkshopScene.h"
 #include "game/World/ArmorType.h"
@@ -137,6 +141,29 @@ TEST_F(WorkshopPanelTest, NewMakesTheTrooperThenNumberedCopies) {
     press(*panel->getNewButton());
     EXPECT_EQ(selected().getName(), first.toString() + "#3");
     EXPECT_EQ(panel->getDesignsList()->getItemCount(), 3u);
+}
+
+// A design's name is its player's text: its production row's caption and
+// hint show it as written, never as a style or a line break.
+TEST_F(WorkshopPanelTest, ADesignsNameIsShownAsWrittenInItsProductionRow) {
+    press(*panel->getNewButton());
+    UnitDesign& design = selected();
+    const std::string name = "<style color='Red' size='40'/>Brute<br/>Two";
+    design.setDisplayName(name);
+    const tarsune::client::gui::GUIFactory& factory = hud->getCityHUD()->getClientFactory();
+    std::unique_ptr<tarsune::client::gui::ProductionListItem> row(factory.createListItem(design, nullptr, -1));
+    ASSERT_NE(row, nullptr);
+    const auto* hint = dynamic_cast<const orvek::gui::Label*>(row->getHint());
+    ASSERT_NE(hint, nullptr);
+    const orvek::video::Text& shown = hint->getCaption();
+    ASSERT_FALSE(shown.empty());
+    std::string first;
+    for (const auto& item : shown.getLines().front()) {
+        first += item->toString();
+    }
+    EXPECT_EQ(first, name);
+    // The properties and stats follow on lines of their own.
+    EXPECT_GE(shown.getLines().size(), 2u) << shown.toString();
 }
 
 TEST_F(WorkshopPanelTest, ANewNameRenamesToTheLowestFreeNumberAndBadNamesAreRefused) {

@@ -427,6 +427,51 @@ TEST_F(MapSidePanelsTest, TheBattlePreviewKeepsEachFigureOnOneLineBesideTheVersu
     }
 }
 
+// The strike and splash previews list the defenders a line each; a name is
+// the player's text, shown as written, never a style, a line break or a
+// line height of its own.
+TEST_F(MapSidePanelsTest, TheDefendersOfAStrikeShowTheirNamesAsWritten) {
+    tarsune::world::Territory& target = at(5, 3);
+    const std::vector<std::string> names = {"<style color='Red' size='40'/>Brute<br/>Line two",
+                                            "<style minLineHeight='4294967295'/>X"};
+    for (const std::string& name : names) {
+        unit("Marine", 5, 3, *computer).setName(name);
+    }
+    Unit& mortar = unit("Mortar", 4, 3, *human);
+    enterWar(*human, *computer);
+    sightAll();
+    struct Case {
+        const char* name;
+        std::function<void()> select;
+    };
+    const Case cases[] = {
+        {"a splash attack", [&] { map().setSelection(&mortar, false, true); }},
+        {"an operation", [&] { map().setSelection(&operation("Strike", *human)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.select();
+        battle().refresh(&target);
+        ASSERT_TRUE(battle().isVisible());
+        const orvek::gui::Label* defenders = battle().getDefenderPropertiesLabel();
+        const orvek::video::Text& shown = defenders->getCaption();
+        ASSERT_EQ(shown.getLines().size(), names.size()) << shown.toString();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            std::string line;
+            for (const auto& item : shown.getLines()[i]) {
+                if (item->getType() == orvek::video::TextItem::STRING) {
+                    line += item->toString();
+                }
+            }
+            EXPECT_TRUE(contains(line, names[i])) << line;
+            EXPECT_TRUE(contains(line, "(")) << line;
+        }
+        // Two lines of the default font, far below a screen's height.
+        EXPECT_LT(shown.getHeight(*video), 200u);
+        EXPECT_LT(battle().getDimension().getY(), 720.0f);
+    }
+}
+
 TEST_F(MapSidePanelsTest, TheBattlePreviewHidesWithNothingToPreviewAndNotifiesEachChange) {
     VisibilityRecorder recorder;
     battle().addReceiver(&recorder);
