@@ -1356,6 +1356,13 @@ bool Player::hasContactWithAnyHumanFaction() const {
 }
 
 void Player::setContacts() {
+    // Once every other player is met, nothing in sight adds a contact.
+    const auto& players = world.getPlayerManager().getItems();
+    if (std::all_of(players.begin(), players.end(), [this](Player* player) {
+            return player == nullptr || player == this || contacts.count(player) != 0;
+        })) {
+        return;
+    }
     for (Territory* territory : sightedTerritories) {
         Player* controlling = territory->getControllingPlayer();
         if (controlling != nullptr && controlling != this) {

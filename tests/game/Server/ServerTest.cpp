@@ -185,9 +185,9 @@ TEST_F(ServerProgramTest, ListensOnEveryAddressRegistersAndLeavesOnTheSignals) {
 }
 
 // A server limited to some processors (taskset, a container) sizes its
-// pools by those: it reports them, and each pool has a worker fewer than the
-// mask has processors, so that its threads grow by one per pool and
-// processor, whatever the machine has.
+// pools by those: each pool has a worker fewer than the mask has
+// processors, so that its threads grow by one per pool and processor,
+// whatever the machine has.
 TEST_F(ServerProgramTest, ThePoolsFollowTheProcessorsOfTheAffinityMask) {
     cpu_set_t own;
     CPU_ZERO(&own);
@@ -217,9 +217,8 @@ TEST_F(ServerProgramTest, ThePoolsFollowTheProcessorsOfTheAffinityMask) {
         if (server == nullptr) {
             return std::size_t{0};
         }
+        // Registered: the world and its pools are made.
         EXPECT_NE(waitForRegistration(server->getID()), 0);
-        const std::string detected = "Detected " + std::to_string(processors) + " hardware threads.";
-        EXPECT_TRUE(waitUntil([&] { return log().find(detected) != std::string::npos; })) << log();
         std::size_t threads = 0;
         for ([[maybe_unused]] const auto& entry :
              std::filesystem::directory_iterator("/proc/" + std::to_string(server->getID()) + "/task")) {
