@@ -88,12 +88,7 @@ void BM_WorldCreateHeap(benchmark::State& state) {
         world->setSuppressMessageSending(true);
         world->getParameters().setSize(LARGEST_SIZE);
         world->getParameters().setShape(1);
-        const char* factions[] = {"Concord", "Forge", "Verdant"};
-        for (unsigned int i = 0; i < COMPUTER_PLAYERS; ++i) {
-            auto* player = new tarsune::world::Player(*world, "", factions[i % 3]);
-            player->setAIControlled(true);
-            world->getPlayerManager().add(player);
-        }
+        tarsune::benchmarking::addComputerPlayers(*world, COMPUTER_PLAYERS);
         const long long before = inUse.load();
         highest.store(before);
         world->create(SEED);

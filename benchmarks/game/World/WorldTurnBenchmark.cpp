@@ -52,12 +52,7 @@ const orvek::core::Packet& midGame(unsigned int size = LARGEST_SIZE) {
         auto world = makeWorld(1);
         world->getParameters().setSize(size);
         world->getParameters().setShape(1);
-        const char* factions[] = {"Concord", "Forge", "Verdant"};
-        for (unsigned int i = 0; i < COMPUTER_PLAYERS; ++i) {
-            auto* player = new tarsune::world::Player(*world, "", factions[i % 3]);
-            player->setAIControlled(true);
-            world->getPlayerManager().add(player);
-        }
+        tarsune::benchmarking::addComputerPlayers(*world, COMPUTER_PLAYERS);
         world->create(SEED);
         for (unsigned int turn = 0; turn < MID_GAME_TURNS; ++turn) {
             testsupport::playTurn(*world);
