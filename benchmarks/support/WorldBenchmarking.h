@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/Core/LanguageManager.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
 #include "game/World/World.h"
 #include "tests/support/WorldLoader.h"
 
@@ -35,6 +37,17 @@ inline orvek::core::LanguageManager& sharedLanguage() {
     }();
     (void)loaded;
     return language;
+}
+
+// Adds the computer players of the seeded games the benchmarks play, the
+// factions taken in turn.
+inline void addComputerPlayers(tarsune::world::World& world, unsigned int count) {
+    const char* factions[] = {"Concord", "Forge", "Verdant"};
+    for (unsigned int i = 0; i < count; ++i) {
+        auto* player = new tarsune::world::Player(world, "", factions[i % 3]);
+        player->setAIControlled(true);
+        world.getPlayerManager().add(player);
+    }
 }
 
 // A data folder of the benchmark's own below the temporary directory, empty

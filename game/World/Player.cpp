@@ -285,6 +285,7 @@ bool Player::hasSightedTerritory(const Territory& territory) const {
 void Player::addSightedTerritory(Territory& territory) {
     if (!territory.isBoundary()) {
         sightedTerritories.insert(&territory);
+        ++sightedChanges;
     }
 }
 
@@ -329,6 +330,7 @@ void Player::setExploredTerritoriesByID(const std::set<unsigned int>& ids) {
         result.insert(&world.getTerritoryManager().get(id));
     }
     exploredTerritories = std::move(result);
+    ++exploredResets;
 }
 
 void Player::setRevealedTerritoriesByID(const std::set<unsigned int>& ids) {
@@ -643,6 +645,7 @@ void Player::apply(const Record& record) {
     }
     if (record.explored) {
         exploredTerritories = territories(record.exploredTerritories);
+        ++exploredResets;
     }
     if (record.ownReferences) {
         technologies = toSet(record.technologies);
@@ -698,9 +701,13 @@ void Player::announceExploredTerritories() {
 void Player::rebuildSight(bool explore) {
     // What a unit sees follows from its tile, its sight range and the tiles
     // that block sight: each such view is looked through once and kept until
-    // the map's sight layout changes, and units standing together with one
-    // range (a hive's defenders) add their view once.
+    // the map's sight layout changes. Each tile counts the views, cities'
+    // tiles, revealed tiles and defeat that show it, and a rebuild changes
+    // only the counts of what moved since the last one, and the sighted set
+    // where a count leaves or reaches 0.
     const std::uint64_t layout = world.getSightLayoutVersion();
+    const std::vector<Territory*>& table = world.getTerritoryManager().getItems();
+    bool counted = sightCounted && sightCounts.size() == table.size();
     if (layout != sightViewsLayout || sightViews.size() > 8192) {
         sightViews.clear();
         // A tile made or removed meanwhile: nothing kept is walked again.
@@ -708,29 +715,40 @@ void Player::rebuildSight(bool explore) {
             sightedTerritories.clear();
         }
         sightViewsLayout = layout;
+        counted = false;
+    }
+    if (!counted) {
+        sightCounts.assign(table.size(), 0);
+        sightExtraStamps.assign(table.size(), 0);
+        sightUnits.clear();
+        sightExtras.clear();
+        sightExtrasRebuild = ~std::uint64_t{0};
     }
     const std::uint64_t rebuild = ++sightRebuilds;
-    const std::vector<Territory*>& table = world.getTerritoryManager().getItems();
-    // Bit 1: sighted, bit 2: explored.
-    std::vector<unsigned char> seen(table.size(), 0);
-    std::vector<unsigned int> touched;
-    // The key of the unit before, whose view is already counted.
-    std::uint64_t lastKey = 0;
-    bool afterView = false;
-    for (Unit* unit : world.getUnitManager().getItems()) {
-        if (unit == nullptr || unit->getPlayer() != this || !unit->hasTerritory()) {
-            continue;
+    // The explored set lost nothing since a rebuild that explored all in
+    // view: only what comes into view now is explored.
+    const bool exploreAll = !counted || !sightExplored || exploredResets != sightExploredResets;
+    // The tiles whose counts left or reached 0, and what to explore.
+    std::vector<unsigned int>& changed = sightChanged;
+    std::vector<unsigned int>& toExplore = sightToExplore;
+    changed.clear();
+    toExplore.clear();
+    const auto add = [this, &changed](unsigned int id) {
+        if (sightCounts[id]++ == 0) {
+            changed.push_back(id);
         }
-        const std::uint64_t key =
-            (static_cast<std::uint64_t>(unit->getTerritory()->getID()) << 32) | unit->getSight();
-        if (afterView && key == lastKey) {
-            continue;
+    };
+    const auto remove = [this, &changed](unsigned int id) {
+        if (--sightCounts[id] == 0) {
+            changed.push_back(id);
         }
+    };
+    const auto viewOf = [this](const Unit& unit, std::uint64_t key) -> const SightView& {
         auto view = sightViews.find(key);
         if (view == sightViews.end()) {
             SetByID<Territory> sighted;
             SetByID<Territory> explored;
-            unit->buildSightedAndExploredTerritories(sighted, explored);
+            unit.buildSightedAndExploredTerritories(sighted, explored);
             SightView made;
             for (const Territory* each : sighted) {
                 made.sighted.push_back(each->getID());
@@ -740,50 +758,126 @@ void Player::rebuildSight(bool explore) {
             }
             view = sightViews.emplace(key, std::move(made)).first;
         }
-        lastKey = key;
-        afterView = true;
-        if (view->second.lastRebuild == rebuild) {
-            continue;
+        return view->second;
+    };
+    const auto addView = [&](const SightView& view) {
+        for (const unsigned int id : view.sighted) {
+            if (id < sightCounts.size()) {
+                add(id);
+            }
         }
-        view->second.lastRebuild = rebuild;
+        if (explore) {
+            toExplore.insert(toExplore.end(), view.explored.begin(), view.explored.end());
+        }
+    };
+    const auto removeView = [&](std::uint64_t key) {
+        const auto view = sightViews.find(key);
+        if (view == sightViews.end()) {
+            return;
+        }
         for (const unsigned int id : view->second.sighted) {
-            if (id < seen.size()) {
-                if (seen[id] == 0) {
-                    touched.push_back(id);
-                }
-                seen[id] |= 1;
+            if (id < sightCounts.size()) {
+                remove(id);
             }
         }
-        for (const unsigned int id : view->second.explored) {
-            if (id < seen.size()) {
-                if (seen[id] == 0) {
-                    touched.push_back(id);
-                }
-                seen[id] |= 2;
-            }
-        }
-    }
-    if (touched.size() * 16 > seen.size()) {
-        // Much of the map in view: reading the marks in order is quicker.
-        touched.clear();
-        for (std::size_t id = 0; id < seen.size(); ++id) {
-            if (seen[id] != 0) {
-                touched.push_back(static_cast<unsigned int>(id));
-            }
-        }
-    } else {
-        std::sort(touched.begin(), touched.end());
-    }
-    // One ordered walk: tiles still in sight keep their place in the set,
-    // and a tile explored before is found next to the one before it.
-    auto current = sightedTerritories.begin();
-    auto known = exploredTerritories.end();
-    for (const unsigned int id : touched) {
-        Territory* territory = table[id];
-        if (territory == nullptr) {
+    };
+    // Each unit's view is counted once for as long as it stands with the
+    // same range on the same tile.
+    for (Unit* unit : world.getUnitManager().getItems()) {
+        if (unit == nullptr || unit->getPlayer() != this || !unit->hasTerritory()) {
             continue;
         }
-        if ((seen[id] & 1) != 0) {
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(unit->getTerritory()->getID()) << 32) | unit->getSight();
+        auto [account, made] = sightUnits.try_emplace(unit->getID(), SightAccount{key, rebuild});
+        if (!made) {
+            account->second.rebuild = rebuild;
+            if (account->second.key == key) {
+                if (explore && exploreAll) {
+                    const SightView& view = viewOf(*unit, key);
+                    toExplore.insert(toExplore.end(), view.explored.begin(), view.explored.end());
+                }
+                continue;
+            }
+            removeView(account->second.key);
+            account->second.key = key;
+        }
+        addView(viewOf(*unit, key));
+    }
+    // The views of units gone or given away.
+    for (auto account = sightUnits.begin(); account != sightUnits.end();) {
+        if (account->second.rebuild != rebuild) {
+            removeView(account->second.key);
+            account = sightUnits.erase(account);
+        } else {
+            ++account;
+        }
+    }
+    // A defeated player sees the whole map, the revealed tiles are seen and
+    // cities see every neighbour of the tiles they control; each such tile
+    // counts once. A territory outside the table (one that a load removed
+    // meanwhile) is put in the sets at once, and the next rebuild counts
+    // everything anew.
+    std::vector<unsigned int> extras;
+    std::vector<Territory*> unmarked;
+    const auto addExtra = [&](Territory* territory) {
+        const unsigned int id = territory->getID();
+        if (id >= sightCounts.size()) {
+            unmarked.push_back(territory);
+            return;
+        }
+        if (sightExtraStamps[id] == rebuild) {
+            return;
+        }
+        const bool before = sightExtraStamps[id] == sightExtrasRebuild;
+        sightExtraStamps[id] = rebuild;
+        extras.push_back(id);
+        if (!before) {
+            add(id);
+        }
+        if (explore && (!before || exploreAll)) {
+            toExplore.push_back(id);
+        }
+    };
+    if (defeated) {
+        for (Territory* territory : table) {
+            if (territory != nullptr && !territory->isBoundary()) {
+                addExtra(territory);
+            }
+        }
+    }
+    for (Territory* territory : revealedTerritories) {
+        if (!territory->isBoundary()) {
+            addExtra(territory);
+        }
+    }
+    for (const City* city : world.getCityManager().getItems()) {
+        if (city == nullptr || city->getPlayer() != this) {
+            continue;
+        }
+        for (const Territory* each : city->getControlledTerritories()) {
+            for (Territory* neighbor : each->getNeighbors()) {
+                addExtra(neighbor);
+            }
+        }
+    }
+    for (const unsigned int id : sightExtras) {
+        if (sightExtraStamps[id] != rebuild) {
+            remove(id);
+        }
+    }
+    sightExtras.swap(extras);
+    sightExtrasRebuild = rebuild;
+    // The sighted set: the tiles counted, each in place; after a change made
+    // from outside the counts, or when everything was counted anew, in one
+    // ordered walk.
+    if (!counted || sightedChanges != sightSeenChanges) {
+        auto current = sightedTerritories.begin();
+        for (std::size_t id = 0; id < sightCounts.size(); ++id) {
+            Territory* territory = table[id];
+            if (sightCounts[id] == 0 || territory == nullptr) {
+                continue;
+            }
             while (current != sightedTerritories.end() && (*current)->getID() < id) {
                 current = sightedTerritories.erase(current);
             }
@@ -793,37 +887,52 @@ void Player::rebuildSight(bool explore) {
                 sightedTerritories.insert(current, territory);
             }
         }
-        if (explore && (seen[id] & 2) != 0) {
-            const auto next = known == exploredTerritories.end() ? known : std::next(known);
-            if (next != exploredTerritories.end() && *next == territory) {
-                known = next;
-            } else {
-                known = exploredTerritories.insert(territory).first;
+        sightedTerritories.erase(current, sightedTerritories.end());
+    } else {
+        for (const unsigned int id : changed) {
+            if (Territory* territory = table[id]) {
+                if (sightCounts[id] != 0) {
+                    sightedTerritories.insert(territory);
+                } else {
+                    sightedTerritories.erase(territory);
+                }
             }
         }
     }
-    sightedTerritories.erase(current, sightedTerritories.end());
-    // Without exploring, what comes into sight is explored here alone.
+    if (explore) {
+        std::sort(toExplore.begin(), toExplore.end());
+        toExplore.erase(std::unique(toExplore.begin(), toExplore.end()), toExplore.end());
+        // A few tiles are looked up; many are met in one ordered walk.
+        const bool walk = toExplore.size() * 8 > exploredTerritories.size();
+        auto known = exploredTerritories.begin();
+        for (const unsigned int id : toExplore) {
+            Territory* territory = id < table.size() ? table[id] : nullptr;
+            if (territory == nullptr) {
+                continue;
+            }
+            if (!walk) {
+                exploredTerritories.insert(territory);
+                continue;
+            }
+            while (known != exploredTerritories.end() && (*known)->getID() < id) {
+                ++known;
+            }
+            if (known == exploredTerritories.end() || *known != territory) {
+                known = exploredTerritories.insert(known, territory);
+            }
+            ++known;
+        }
+    }
     SetByID<Territory> unexplored;
     SetByID<Territory>& explored = explore ? exploredTerritories : unexplored;
-    if (defeated) {
-        for (Territory* territory : world.getTerritoryManager().getItems()) {
-            if (territory != nullptr && !territory->isBoundary()) {
-                sightedTerritories.insert(territory);
-                explored.insert(territory);
-            }
-        }
+    for (Territory* territory : unmarked) {
+        sightedTerritories.insert(territory);
+        explored.insert(territory);
     }
-    for (Territory* territory : revealedTerritories) {
-        if (!territory->isBoundary()) {
-            sightedTerritories.insert(territory);
-            explored.insert(territory);
-        }
-    }
-    // Cities see every neighbour of the tiles they control.
-    for (const City* city : getCities()) {
-        city->buildSightedAndExploredTerritories(sightedTerritories, explored);
-    }
+    sightCounted = unmarked.empty();
+    sightExplored = explore;
+    sightExploredResets = exploredResets;
+    sightSeenChanges = sightedChanges;
     // What a human player sees on the server is discovered, in territory ID
     // order so that the events come in the same order on every run.
     if (world.isServer() && humanControlled) {
@@ -1247,6 +1356,13 @@ bool Player::hasContactWithAnyHumanFaction() const {
 }
 
 void Player::setContacts() {
+    // Once every other player is met, nothing in sight adds a contact.
+    const auto& players = world.getPlayerManager().getItems();
+    if (std::all_of(players.begin(), players.end(), [this](Player* player) {
+            return player == nullptr || player == this || contacts.count(player) != 0;
+        })) {
+        return;
+    }
     for (Territory* territory : sightedTerritories) {
         Player* controlling = territory->getControllingPlayer();
         if (controlling != nullptr && controlling != this) {
@@ -1940,6 +2056,7 @@ void Player::reset() {
     eliminated = false;
     era = 0;
     exploredTerritories.clear();
+    ++exploredResets;
     food = 10.0;
     foodPenalty = 0.0;
     headquarters = nullptr;
@@ -1952,6 +2069,7 @@ void Player::reset() {
     revealedTerritories.clear();
     sentEvents.clear();
     sightedTerritories.clear();
+    ++sightedChanges;
     startTerritory = nullptr;
     taxRate = 10;
     technologies.clear();

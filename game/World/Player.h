@@ -583,12 +583,38 @@ private:
     struct SightView {
         std::vector<unsigned int> sighted;
         std::vector<unsigned int> explored;
-        std::uint64_t lastRebuild = 0;
     };
     // By tile ID (high half) and sight range; only looked up, never walked.
     std::unordered_map<std::uint64_t, SightView> sightViews;
     std::uint64_t sightViewsLayout = 0;
     std::uint64_t sightRebuilds = 0;
+    // The view a unit's sight counts, by unit ID, and the rebuild that last
+    // met the unit.
+    struct SightAccount {
+        std::uint64_t key;
+        std::uint64_t rebuild;
+    };
+    std::unordered_map<unsigned int, SightAccount> sightUnits;
+    // By territory ID: the views and other sources that show the tile, and
+    // the last rebuild that counted it as a city's, revealed or defeat tile.
+    std::vector<std::uint32_t> sightCounts;
+    std::vector<std::uint64_t> sightExtraStamps;
+    // Those tiles of the last rebuild, which it numbered.
+    std::vector<unsigned int> sightExtras;
+    std::uint64_t sightExtrasRebuild = 0;
+    // The counts hold what the last rebuild saw; that rebuild explored what
+    // was in view.
+    bool sightCounted = false;
+    bool sightExplored = false;
+    // Changes of the sighted and explored sets made other than by a rebuild,
+    // and those the last rebuild had met.
+    std::uint64_t sightedChanges = 0;
+    std::uint64_t sightSeenChanges = 0;
+    std::uint64_t exploredResets = 0;
+    std::uint64_t sightExploredResets = 0;
+    // The rebuild's lists, kept for their memory.
+    std::vector<unsigned int> sightChanged;
+    std::vector<unsigned int> sightToExplore;
     // The sight rebuild; what comes into sight is explored when asked.
     void rebuildSight(bool explore);
 };

@@ -379,27 +379,36 @@ void Serializer::read(orvek::core::Packet& packet, const unsigned int* from) {
     } scope(sender, from);
     RecordContext context(world);
     Steps steps;
-    // The record each step belongs to, named as in the refusals.
-    std::vector<std::string> stepRecords;
-    unsigned int index = 0;
-    while (packet.getRemaining() > 0) {
-        const std::uint32_t start = packet.getDecodePosition();
-        unsigned char objectID = 0;
-        packet >> objectID;
+    // Where each record began, kept so that a refusal or a failed step can
+    // name its record; the name is written only then.
+    struct RecordPlace {
+        unsigned int index;
+        unsigned char objectID;
+        std::uint32_t start;
+    };
+    const auto name = [](const RecordPlace& place) {
+        const unsigned char objectID = place.objectID;
         const std::string kind =
             objectID <= ObjectID::WORLD_PARAMETERS ? std::string(OBJECT_NAMES[objectID])
             : objectID == ObjectID::LOG_TURNS      ? std::string("diplomacy log turns")
             : objectID == ObjectID::STRATEGY_WEIGHTS
                 ? std::string("strategy weights")
                 : "unknown object ID " + orvek::core::toString(static_cast<unsigned int>(objectID));
-        const std::string name = "World-state record " + orvek::core::toString(index) + " (" + kind +
-                                 ", at byte " + orvek::core::toString(static_cast<unsigned int>(start)) + ")";
+        return "World-state record " + orvek::core::toString(place.index) + " (" + kind + ", at byte " +
+               orvek::core::toString(static_cast<unsigned int>(place.start)) + ")";
+    };
+    // The record each step belongs to.
+    std::vector<RecordPlace> stepRecords;
+    unsigned int index = 0;
+    while (packet.getRemaining() > 0) {
+        RecordPlace place{index, 0, packet.getDecodePosition()};
+        packet >> place.objectID;
         try {
-            readRecord(objectID, packet, context, steps);
+            readRecord(place.objectID, packet, context, steps);
         } catch (const std::exception& error) {
-            ORVEK_THROW(name + " refused: " + error.what());
+            ORVEK_THROW(name(place) + " refused: " + error.what());
         }
-        stepRecords.resize(steps.size(), name);
+        stepRecords.resize(steps.size(), place);
         ++index;
     }
     // Everything was read and checked: apply in record order. Each record
@@ -409,7 +418,7 @@ void Serializer::read(orvek::core::Packet& packet, const unsigned int* from) {
         try {
             steps[i]();
         } catch (const std::exception& error) {
-            ORVEK_WARNING(stepRecords[i] + " failed as it was applied: " + error.what());
+            ORVEK_WARNING(name(stepRecords[i]) + " failed as it was applied: " + error.what());
         }
     }
 }

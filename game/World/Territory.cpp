@@ -161,14 +161,24 @@ void Territory::addNeighbor(Territory& territory) {
 
 void Territory::setDistantNeighborsAndTerritories() {
     world.changeSightLayout();
-    neighborsNearby = getNeighborsInRange(2);
-    neighborsInTheArea = getNeighborsInRange(4);
+    neighborsNearby = TerritoryList(collectNeighborsInRange(2));
+    neighborsInTheArea = TerritoryList(collectNeighborsInRange(4));
     neighborIDsInTheArea.clear();
     for (const Territory* each : neighborsInTheArea) {
         neighborIDsInTheArea.push_back(each->getID());
     }
-    territoriesInTheRegion = getNeighborsInRange(10);
-    territoriesInTheRegion.insert(this);
+    neighborIDsInTheArea.shrink_to_fit();
+    neighborhoodsSet = true;
+}
+
+TerritoryList Territory::getTerritoriesInTheRegion() const {
+    if (!neighborhoodsSet) {
+        return TerritoryList();
+    }
+    std::vector<Territory*> region = collectNeighborsInRange(10);
+    region.insert(std::lower_bound(region.begin(), region.end(), const_cast<Territory*>(this), LessByID()),
+                  const_cast<Territory*>(this));
+    return TerritoryList(std::move(region));
 }
 
 Territory::Set Territory::getArea(unsigned int range) const {
@@ -195,40 +205,51 @@ Territory& Territory::getNeighbor(unsigned int direction) const {
     return world.getTerritoryManager().getByCoordinates(target);
 }
 
-Territory::Set Territory::getNeighborsInRange(unsigned int range) const {
-    Set result;
+std::vector<Territory*> Territory::collectNeighborsInRange(unsigned int range) const {
+    // Marks by territory ID; a walk's own stamp tells what it met, so that
+    // the marks are never cleared between walks.
+    thread_local std::vector<std::uint32_t> marks;
+    thread_local std::uint32_t stamp = 0;
+    std::vector<Territory*> result;
     if (range == 0) {
         return result;
     }
-    const auto& table = world.getTerritoryManager().getItems();
-    std::vector<int> distances(table.size(), -1);
-    if (getID() >= table.size()) {
-        // A territory outside the table reaches only its own neighbours' walk.
-        distances.resize(static_cast<std::size_t>(getID()) + 1, -1);
+    if (++stamp == 0) {
+        std::fill(marks.begin(), marks.end(), 0u);
+        stamp = 1;
     }
-    distances[getID()] = 0;
-    std::deque<const Territory*> queue{this};
-    while (!queue.empty()) {
-        const Territory* current = queue.front();
-        queue.pop_front();
-        const int next = distances[current->getID()] + 1;
-        for (Territory* neighbor : current->neighbors) {
-            if (neighbor->getID() >= distances.size()) {
-                distances.resize(static_cast<std::size_t>(neighbor->getID()) + 1, -1);
-            }
-            int& distance = distances[neighbor->getID()];
-            if (distance != -1) {
-                continue;
-            }
-            distance = next;
-            if (static_cast<unsigned int>(distance) > range) {
-                continue;
-            }
-            queue.push_back(neighbor);
-            result.insert(neighbor);
+    const auto meet = [](unsigned int id) {
+        if (id >= marks.size()) {
+            marks.resize(static_cast<std::size_t>(id) + 1, 0u);
         }
+        if (marks[id] == stamp) {
+            return false;
+        }
+        marks[id] = stamp;
+        return true;
+    };
+    meet(getID());
+    std::vector<const Territory*> ring{this};
+    std::vector<const Territory*> next;
+    for (unsigned int step = 1; step <= range && !ring.empty(); ++step) {
+        next.clear();
+        for (const Territory* current : ring) {
+            for (Territory* neighbor : current->neighbors) {
+                if (meet(neighbor->getID())) {
+                    next.push_back(neighbor);
+                    result.push_back(neighbor);
+                }
+            }
+        }
+        ring.swap(next);
     }
+    std::sort(result.begin(), result.end(), LessByID());
     return result;
+}
+
+Territory::Set Territory::getNeighborsInRange(unsigned int range) const {
+    const std::vector<Territory*> found = collectNeighborsInRange(range);
+    return Set(found.begin(), found.end());
 }
 
 Territory::Set Territory::getConnectedNeighborsInRange(unsigned int range) const {
@@ -1720,6 +1741,7 @@ bool Territory::hasCityInRange(unsigned int range) const {
 }
 
 double Territory::getFeatureDensity(const std::vector<std::pair<std::string, double>>& weights) const {
+    const TerritoryList territoriesInTheRegion = getTerritoriesInTheRegion();
     if (territoriesInTheRegion.empty()) {
         return 0.0;
     }
@@ -1736,6 +1758,7 @@ double Territory::getFeatureDensity(const std::vector<std::pair<std::string, dou
 }
 
 double Territory::getUnitDensity(const std::map<std::string, double>& weights) const {
+    const TerritoryList territoriesInTheRegion = getTerritoriesInTheRegion();
     if (territoriesInTheRegion.empty()) {
         return 0.0;
     }

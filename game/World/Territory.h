@@ -14,6 +14,7 @@
 #include "game/World/ByID.h"
 #include "game/World/Feature.h"
 #include "game/World/Modifiers.h"
+#include "game/World/TerritoryList.h"
 
 namespace orvek::core {
 class Packet;
@@ -31,9 +32,9 @@ class UnitType;
 class World;
 
 // One hexagonal tile of the map. Its ID is its slot in the territory table.
-// It keeps its neighbourhoods (adjacent tiles and the tiles within 2, 4 and
-// 10 steps), each ordered by territory ID so that every walk over them is the
-// same on every run.
+// It keeps its neighbourhoods (adjacent tiles and the tiles within 2 and 4
+// steps), each ordered by territory ID so that every walk over them is the
+// same on every run; the tiles within 10 steps are found when asked.
 class Territory : public orvek::core::Messenger, public orvek::core::Entity, public orvek::core::Serializable {
 public:
     static const double WIDTH;
@@ -160,13 +161,14 @@ public:
 
     // Neighbourhoods.
     const Set& getNeighbors() const { return neighbors; }
-    const Set& getNeighborsNearby() const { return neighborsNearby; }
-    const Set& getNeighborsInTheArea() const { return neighborsInTheArea; }
-    const Set& getTerritoriesInTheRegion() const { return territoriesInTheRegion; }
+    const TerritoryList& getNeighborsNearby() const { return neighborsNearby; }
+    const TerritoryList& getNeighborsInTheArea() const { return neighborsInTheArea; }
+    // The territory and every tile within 10 steps, walked out each time.
+    TerritoryList getTerritoriesInTheRegion() const;
     // Links an adjacent tile; the territory itself is never its own neighbour.
     void addNeighbor(Territory& territory);
-    // Fills the sets of tiles within 2, 4 and 10 steps (the last with the
-    // territory itself) from the linked neighbours.
+    // Fills the lists of tiles within 2 and 4 steps from the linked
+    // neighbours.
     void setDistantNeighborsAndTerritories();
     // The adjacent tile in direction 0 to 5 (once around the hexagon, starting
     // at the lower left); any other direction gives the territory itself.
@@ -181,6 +183,8 @@ public:
     unsigned int getAccessibleWaterTerritories() const { return accessibleWaterTerritories; }
     // Counts the water tiles reachable through water from this tile.
     void setAccessibleWaterTerritories();
+    // Sets the count as the territory manager finds it for every tile at once.
+    void setAccessibleWaterTerritories(unsigned int count) { accessibleWaterTerritories = count; }
 
     // Geometry and texts.
     // The centre moved by whole map sizes to lie nearest to the other tile.
@@ -353,6 +357,8 @@ public:
     const std::vector<unsigned int>& getNeighborIDsInTheArea() const { return neighborIDsInTheArea; }
 
 private:
+    // Every tile 1 to range steps away, in ID order.
+    std::vector<Territory*> collectNeighborsInRange(unsigned int range) const;
     // Announces the tile and every tile within the radius as changed.
     void announceAround(unsigned int radius);
     // Announces the tile's countdowns as a partial record.
@@ -371,9 +377,10 @@ private:
     Modifiers modifiers;
     bool obstructingSight;
     Set neighbors;
-    Set neighborsNearby;
-    Set neighborsInTheArea;
-    Set territoriesInTheRegion;
+    TerritoryList neighborsNearby;
+    TerritoryList neighborsInTheArea;
+    // Set once the lists above are filled; the region is empty before.
+    bool neighborhoodsSet = false;
     unsigned int accessibleWaterTerritories;
     std::vector<Unit*> units;
     City* city;

@@ -1999,7 +1999,7 @@ void Unit::buildSightedAndExploredTerritories(SetByID<Territory>& sighted, SetBy
     sighted.insert(territory);
     explored.insert(territory);
     const unsigned int sight = getSight();
-    const Territory::Set& candidates =
+    const TerritoryList& candidates =
         sight <= 2 ? territory->getNeighborsNearby() : territory->getNeighborsInTheArea();
     for (Territory* candidate : candidates) {
         if (candidate->isBoundary()) {

@@ -627,7 +627,7 @@ namespace {
 // The density table with the start of every human and computer player, and
 // the tiles of the start's ring given by around, blocked.
 std::vector<double> generateDensitiesAwayFromStarts(const WorldGenerator& generator,
-                                                    const Territory::Set& (Territory::*around)() const) {
+                                                    const TerritoryList& (Territory::*around)() const) {
     std::vector<double> densities = generator.generateDensities();
     for (const Player* player : generator.getWorld().getPlayerManager().getItems()) {
         if (player == nullptr || player->isNative() || player->getStartTerritory() == nullptr) {

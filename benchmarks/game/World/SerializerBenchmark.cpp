@@ -93,6 +93,21 @@ void writeAndReadWholeWorld(benchmark::State& state) {
 }
 BENCHMARK(writeAndReadWholeWorld)->Unit(benchmark::kMillisecond);
 
+// The mirror's read of the whole world alone, from one packet written before.
+void readWholeWorld(benchmark::State& state) {
+    Worlds& w = worlds();
+    orvek::core::Packet written;
+    w.server.getSerializer().serializeWorld(written);
+    for (auto _ : state) {
+        orvek::core::Packet packet(written.getData());
+        w.client.getSerializer().deserialize(packet);
+        benchmark::DoNotOptimize(packet.getData().data());
+    }
+    state.counters["bytes"] = static_cast<double>(written.getData().size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * written.getData().size()));
+}
+BENCHMARK(readWholeWorld)->Unit(benchmark::kMillisecond);
+
 // The same number of bytes copied twice, as writing and reading them would.
 void copyTheSameBytes(benchmark::State& state) {
     Worlds& w = worlds();

@@ -45,12 +45,7 @@ void play(unsigned int size, unsigned int turns) {
     world->setSuppressMessageSending(true);
     world->getParameters().setSize(size);
     world->getParameters().setShape(1);
-    const char* factions[] = {"Concord", "Forge", "Verdant"};
-    for (unsigned int i = 0; i < 6; ++i) {
-        auto* player = new tarsune::world::Player(*world, "", factions[i % 3]);
-        player->setAIControlled(true);
-        world->getPlayerManager().add(player);
-    }
+    tarsune::benchmarking::addComputerPlayers(*world, 6);
     world->create(20261216u);
     for (unsigned int turn = 1; turn <= turns; ++turn) {
         testsupport::playTurn(*world);

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "game/World/Player.h"
 #include "game/World/OperationManager.h"
 #include "game/World/PlayerManager.h"
+#include "game/World/TerritoryManager.h"
 #include "game/World/UnitManager.h"
 #include "game/World/WorldParameters.h"
 
@@ -38,19 +40,19 @@ std::unique_ptr<tarsune::world::World> makeWorld(unsigned int threads) {
 
 // The mid-game every timed run starts from: created from the seed and played
 // for MID_GAME_TURNS turns with one thread, so that it is the same on every
-// run; kept as the whole-world packet of its last turn.
-const orvek::core::Packet& midGame() {
-    static const orvek::core::Packet saved = [] {
+// run; kept as the whole-world packet of its last turn, by map size.
+const orvek::core::Packet& midGame(unsigned int size = LARGEST_SIZE) {
+    static std::map<unsigned int, orvek::core::Packet> games;
+    const auto found = games.find(size);
+    if (found != games.end()) {
+        return found->second;
+    }
+    const orvek::core::Packet& saved = games[size] = [size] {
         orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
         auto world = makeWorld(1);
-        world->getParameters().setSize(LARGEST_SIZE);
+        world->getParameters().setSize(size);
         world->getParameters().setShape(1);
-        const char* factions[] = {"Concord", "Forge", "Verdant"};
-        for (unsigned int i = 0; i < COMPUTER_PLAYERS; ++i) {
-            auto* player = new tarsune::world::Player(*world, "", factions[i % 3]);
-            player->setAIControlled(true);
-            world->getPlayerManager().add(player);
-        }
+        tarsune::benchmarking::addComputerPlayers(*world, COMPUTER_PLAYERS);
         world->create(SEED);
         for (unsigned int turn = 0; turn < MID_GAME_TURNS; ++turn) {
             testsupport::playTurn(*world);
@@ -66,9 +68,9 @@ const orvek::core::Packet& midGame() {
 // that every iteration and both thread counts time the same turn from the
 // same state: with more than one thread the computer players' draws differ,
 // and a game played on would soon be another game.
-void reload(benchmark::State& state, tarsune::world::World& world) {
+void reload(benchmark::State& state, tarsune::world::World& world, unsigned int size = LARGEST_SIZE) {
     state.PauseTiming();
-    orvek::core::Packet packet(midGame().getData());
+    orvek::core::Packet packet(midGame(size).getData());
     world.load(packet);
     orvek::core::rng->seed(SEED);
     state.ResumeTiming();
@@ -93,6 +95,29 @@ void BM_WorldProcessTurn(benchmark::State& state) {
     label(state, *world, threads);
 }
 BENCHMARK(BM_WorldProcessTurn)->Arg(1)->Arg(0)->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same turn on one thread by map size (argument: the size, 0 the
+// smallest, 24 x 16, to 4 the largest, 60 x 36), with the units and the
+// tiles of the map as counters: a turn's cost over another's is to be
+// compared with their units' ratio.
+void BM_WorldProcessTurnBySize(benchmark::State& state) {
+    const auto size = static_cast<unsigned int>(state.range(0));
+    auto world = makeWorld(1);
+    std::size_t units = 0;
+    for (auto _ : state) {
+        reload(state, *world, size);
+        state.PauseTiming();
+        units = 0;
+        for (const auto* unit : world->getUnitManager().getItems()) {
+            units += unit != nullptr ? 1 : 0;
+        }
+        state.ResumeTiming();
+        world->process();
+    }
+    state.counters["units"] = static_cast<double>(units);
+    state.counters["tiles"] = static_cast<double>(world->getTerritoryManager().getItems().size());
+}
+BENCHMARK(BM_WorldProcessTurnBySize)->Arg(0)->Arg(4)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // The part of that turn that the threads share: the computer players' two
 // passes (PlayerManager::processAI) on the mid-game, without the rest of the

@@ -41,7 +41,7 @@ void RoamAgent::process(Unit& unit) {
     if (from == nullptr) {
         return;
     }
-    Territory::Set places = from->getNeighborsNearby();
+    Territory::Set places(from->getNeighborsNearby().begin(), from->getNeighborsNearby().end());
     places.insert(from);
     Pathfinder& pathfinder = player.getPathfinder();
     std::vector<std::pair<double, Territory*>> keys;

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 using orvek::core::CPU;
 using orvek::core::logger;
@@ -61,12 +65,30 @@ TEST_F(ProfilerTest, RealClockProfilerLogsOnDestruction) {
     EXPECT_EQ(logger.getLastMessage().rfind("Nothing: ", 0), 0u) << logger.getLastMessage();
 }
 
+// The processors in the calling thread's affinity mask, in order.
+std::vector<int> allowedProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> result;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        for (int processor = 0; processor < CPU_SETSIZE; ++processor) {
+            if (CPU_ISSET(processor, &set)) {
+                result.push_back(processor);
+            }
+        }
+    }
+    return result;
+}
+
 TEST(CPU, HardwareConcurrencyIsNeverZero) {
     const unsigned int count = CPU::getHardwareConcurrency();
     EXPECT_GE(count, 1u);
-    if (std::thread::hardware_concurrency() != 0) {
-        EXPECT_EQ(count, std::thread::hardware_concurrency());
+    // Every thread of the test program has the mask it started with.
+    const std::vector<int> allowed = allowedProcessors();
+    if (!allowed.empty()) {
+        EXPECT_EQ(count, allowed.size());
     }
+    EXPECT_LE(count, std::max(std::thread::hardware_concurrency(), 1u));
     EXPECT_EQ(CPU::getHardwareConcurrency(), count);
 }
 
@@ -80,4 +102,30 @@ TEST_F(ProfilerTest, LogsNothingWithoutTheDebugSwitch) {
     logger.setDebug(true);
     profile("refreshCityList", false, 0, 4);
     EXPECT_EQ(logger.getLastMessage(), "refreshCityList: 4 ms");
+}
+
+// A process limited to some processors (taskset, a container) sizes its
+// pools by those: the count follows the mask of the thread that reads it.
+TEST(CPU, TheUsableProcessorsAreThoseOfTheAffinityMask) {
+    const std::vector<int> allowed = allowedProcessors();
+    ASSERT_FALSE(allowed.empty());
+    std::vector<unsigned int> counts;
+    // On a thread of its own, so that the test's thread keeps its mask.
+    std::thread([&] {
+        for (const std::size_t size : {std::size_t{1}, std::size_t{2}, allowed.size()}) {
+            if (size > allowed.size()) {
+                continue;
+            }
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            for (std::size_t i = 0; i < size; ++i) {
+                CPU_SET(allowed[i], &set);
+            }
+            ASSERT_EQ(sched_setaffinity(0, sizeof(set), &set), 0);
+            counts.push_back(CPU::getUsableProcessors());
+            EXPECT_EQ(counts.back(), size);
+        }
+    }).join();
+    EXPECT_FALSE(counts.empty());
+    EXPECT_EQ(counts.front(), 1u);
 }

@@ -1,9 +1,11 @@
 #include "game/Server/Server.h"
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -180,6 +182,61 @@ TEST_F(ServerProgramTest, ListensOnEveryAddressRegistersAndLeavesOnTheSignals) {
         EXPECT_TRUE(table->hasServer(0));
         EXPECT_NE(log().find("Quit."), std::string::npos);
     }
+}
+
+// A server limited to some processors (taskset, a container) sizes its
+// pools by those: each pool has a worker fewer than the mask has
+// processors, so that its threads grow by one per pool and processor,
+// whatever the machine has.
+TEST_F(ServerProgramTest, ThePoolsFollowTheProcessorsOfTheAffinityMask) {
+    cpu_set_t own;
+    CPU_ZERO(&own);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(own), &own), 0);
+    std::vector<int> allowed;
+    for (int processor = 0; processor < CPU_SETSIZE; ++processor) {
+        if (CPU_ISSET(processor, &own)) {
+            allowed.push_back(processor);
+        }
+    }
+    const std::size_t most = std::min<std::size_t>(allowed.size(), 4);
+    // The threads of an idle server started under a mask of the first
+    // processors, and what it logged.
+    const auto threadsOn = [&](std::size_t processors) {
+        Process* server = nullptr;
+        // Started from a thread of its own, whose mask the child inherits.
+        std::thread([&] {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            for (std::size_t i = 0; i < processors; ++i) {
+                CPU_SET(allowed[i], &set);
+            }
+            ASSERT_EQ(sched_setaffinity(0, sizeof(set), &set), 0);
+            server = &startServer({"--port=0", "--no-publish", "--no-update", "--no-dedicated"});
+        }).join();
+        EXPECT_NE(server, nullptr);
+        if (server == nullptr) {
+            return std::size_t{0};
+        }
+        // Registered: the world and its pools are made.
+        EXPECT_NE(waitForRegistration(server->getID()), 0);
+        std::size_t threads = 0;
+        for ([[maybe_unused]] const auto& entry :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(server->getID()) + "/task")) {
+            ++threads;
+        }
+        server->terminate(true);
+        servers.clear();
+        return threads;
+    };
+    const std::size_t one = threadsOn(1);
+    if (most < 2) {
+        GTEST_SKIP() << "one processor: no mask to compare with";
+    }
+    const std::size_t two = threadsOn(2);
+    const std::size_t four = threadsOn(most);
+    // A pool or more sizes itself by the mask, each by one worker per processor.
+    EXPECT_GT(two, one);
+    EXPECT_EQ(four - one, (two - one) * (most - 1)) << one << " " << two << " " << four;
 }
 
 TEST_F(ServerProgramTest, ListensOnTheGivenPortAndAddress) {

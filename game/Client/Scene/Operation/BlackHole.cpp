@@ -34,7 +34,8 @@ void BlackHole::onStateEnter() {
         return;
     }
     if (const tarsune::world::Territory* target = getOperation().getTerritory()) {
-        tarsune::world::Territory::Set territories = target->getNeighborsNearby();
+        tarsune::world::Territory::Set territories(target->getNeighborsNearby().begin(),
+                                                   target->getNeighborsNearby().end());
         territories.insert(const_cast<tarsune::world::Territory*>(target));
         reveal(territories);
     }
