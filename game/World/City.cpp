@@ -312,12 +312,12 @@ void City::initialize() {
     acquireNeighbors();
     setTerritoryToAcquire(nullptr);
     if (player != nullptr && !player->isNative()) {
-        if (player->getHeadquarters() != nullptr) {
-            workers = 1;
-        } else {
+        // The first colonist works, in the headquarters as anywhere: a
+        // scientist would leave a faction's first city producing nothing.
+        workers = 1;
+        if (player->getHeadquarters() == nullptr) {
             player->setHeadquarters(this, true);
             world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
-            scientists = 1;
         }
         refreshHarvestableTerritories();
         allocateIdleColonists();
