@@ -1460,6 +1460,7 @@ void City::produce() {
     if (productionQueue.empty()) {
         return;
     }
+    const double before = productionLeftOver;
     productionLeftOver += getProductionPerTurn();
     const double available = getProduction();
     const ProductionItem head = productionQueue.at(0);
@@ -1477,8 +1478,9 @@ void City::produce() {
         try {
             made = spawnProduction(head);
         } catch (...) {
-            // Production the data cannot make is not paid for either.
-            productionLeftOver = stored;
+            // Production the data cannot make is refused with the city as it
+            // was: neither paid for nor this turn's production gathered.
+            productionLeftOver = before;
             throw;
         }
         if (made) {
