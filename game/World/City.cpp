@@ -312,12 +312,12 @@ void City::initialize() {
     acquireNeighbors();
     setTerritoryToAcquire(nullptr);
     if (player != nullptr && !player->isNative()) {
-        if (player->getHeadquarters() != nullptr) {
-            workers = 1;
-        } else {
+        // The first colonist works, in the headquarters as anywhere: a
+        // scientist would leave a faction's first city producing nothing.
+        workers = 1;
+        if (player->getHeadquarters() == nullptr) {
             player->setHeadquarters(this, true);
             world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
-            scientists = 1;
         }
         refreshHarvestableTerritories();
         allocateIdleColonists();
@@ -1460,6 +1460,7 @@ void City::produce() {
     if (productionQueue.empty()) {
         return;
     }
+    const double before = productionLeftOver;
     productionLeftOver += getProductionPerTurn();
     const double available = getProduction();
     const ProductionItem head = productionQueue.at(0);
@@ -1477,8 +1478,9 @@ void City::produce() {
         try {
             made = spawnProduction(head);
         } catch (...) {
-            // Production the data cannot make is not paid for either.
-            productionLeftOver = stored;
+            // Production the data cannot make is refused with the city as it
+            // was: neither paid for nor this turn's production gathered.
+            productionLeftOver = before;
             throw;
         }
         if (made) {

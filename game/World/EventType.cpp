@@ -110,7 +110,7 @@ std::vector<EventType> makeTypes() {
     add(Receiver::ONCE, 0, NO_PAYLOAD);                 // FlavorWarDeclared
     add(Receiver::ONCE, 0, NO_PAYLOAD);                 // FlavorWeBuiltBlackHoleGenerator
     add(Receiver::ONCE, 0, NO_PAYLOAD);                 // FlavorWeBuiltNuclearLaunchCenter
-    add(Receiver::EVERY_PLAYER, 0, NO_PAYLOAD);         // FlavorWelcome
+    add(Receiver::PLAYER, 0, NO_PAYLOAD);               // FlavorWelcome
     add(Receiver::OTHER_PLAYERS, 0, PLAYER);            // NewsBlackHoleGeneratorBuilt
     add(Receiver::EVERY_PLAYER, 0, PLAYER);             // NewsEconomyVictoryNear
     add(Receiver::OTHER_PLAYERS, 0, PLAYER);            // NewsFactionEliminated

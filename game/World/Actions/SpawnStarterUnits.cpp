@@ -24,8 +24,10 @@ bool Actions::SpawnStarterUnits::execute(Operation& operation) const {
         return true;
     }
     owner->getModifiers().modifyUnits(*owner, *target);
+    // Each human is welcomed once, by its own landing: a welcome addressed to
+    // every player would greet each human once for every human in the game.
     if (!owner->isAIControlled()) {
-        operation.getWorld().getEventManager().raise(Event::FlavorWelcome, -1);
+        operation.getWorld().getEventManager().raise(Event::FlavorWelcome, static_cast<int>(owner->getID()));
     }
     return true;
 }

@@ -29,6 +29,8 @@ protected:
         CityTurnMapTest::SetUp();
         city = &found(*ada, 2, 2, 3);
         other = &found(*bot, 5, 3, 3);
+        // The computer player's choice at the founding is not the cases'.
+        other->getProductionQueue().clear();
         city->addProduction("Farm");
         city->addBuilding(building("Silo"));
         ada->setCredits(100.0);

@@ -62,9 +62,10 @@ TEST_F(TerritoryControl, AFoundedCityTakesItsTileAndTheFreeRing) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(idsOf(city.getControlledTerritories()), expected);
     EXPECT_EQ(city.getTerritoriesAcquired(), 7u);
-    // The first city is the headquarters and starts with a scientist.
+    // The first city is the headquarters and starts with a worker, as
+    // every new city does.
     EXPECT_EQ(pilgrims->getHeadquarters(), &city);
-    EXPECT_EQ(city.getScientists(), 1u);
+    EXPECT_EQ(city.getWorkers(), 1u);
     EXPECT_EQ(city.getFarmers() + city.getMiners() + city.getWorkers() + city.getScientists(),
               city.getPopulation());
     // The next tile to take lies in the second ring.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <initializer_list>
+#include <set>
 #include <vector>
 
 #include <boost/regex.hpp>
@@ -475,11 +476,48 @@ void WorkshopPanel::newDesign() {
             design->setWeaponType(*weapons.front());
         }
     }
+    // A copy, or the trooper beside a shipped one, would show the same name
+    // in the list as the design it came from.
+    const std::string free = getFreeDisplayName(*design);
+    if (free != design->getDisplayName()) {
+        design->setDisplayName(free);
+    }
     design->setName(design->getDisplayName() + "-~");
     player->getUnitDesignManager().set(design);
     refreshDesignsList();
     designsList->setSelectedItem(design->getName(), false);
     refresh();
+}
+
+std::string WorkshopPanel::getFreeDisplayName(const UnitDesign& design) const {
+    std::set<std::string> shown;
+    for (const UnitDesign* other : getPlayer()->getUnitDesignManager().getAll()) {
+        if (other != &design) {
+            shown.insert(other->getDisplayName());
+        }
+    }
+    const std::string own = design.getDisplayName();
+    if (shown.count(own) == 0) {
+        return own;
+    }
+    std::string base;
+    for (const char c : own) {
+        if (c != '-' && c != '+' && c != '#') {
+            base += c;
+        }
+    }
+    // A copy of a numbered copy takes the next number, not a second one.
+    const std::size_t digits = base.find_last_not_of("0123456789");
+    if (digits != std::string::npos && digits + 1 < base.size() && base[digits] == ' ') {
+        base.erase(digits);
+    }
+    for (unsigned int n = 2;; ++n) {
+        const std::string number = " " + std::to_string(n);
+        const std::string candidate = base.substr(0, 64 - std::min<std::size_t>(64, number.size())) + number;
+        if (shown.count(candidate) == 0) {
+            return candidate;
+        }
+    }
 }
 
 void WorkshopPanel::deleteDesign() {

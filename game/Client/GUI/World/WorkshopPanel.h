@@ -97,6 +97,11 @@ private:
     void renameDesign();
     void sendDesigns();
     tarsune::world::Player* getPlayer() const;
+    // A display name that no other design of the player shows: the design's
+    // own when it is free, otherwise that name without "-", "+" and "#" and
+    // without a number it ends in, followed by the lowest free number from 2
+    // on, within 64 characters.
+    std::string getFreeDisplayName(const tarsune::world::UnitDesign& design) const;
     // The weapons the weapon list offers for the class, in display order.
     std::vector<tarsune::world::WeaponType*> getWeaponsFor(const tarsune::world::UnitType& unitType,
                                                            const tarsune::world::Player& player) const;

@@ -56,6 +56,9 @@ protected:
     // A city of the owner producing something every turn.
     City& producing(Player& owner, int x, int y) {
         City& city = found(owner, x, y, 3);
+        // What the build agent chose at the founding, for the city's first
+        // worker, is not the case's.
+        city.getProductionQueue().clear();
         city.setProductionColonists(3);
         city.refreshResourceOutput(0);
         city.refreshResourceOutput(1);

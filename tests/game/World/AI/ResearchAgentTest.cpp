@@ -62,6 +62,9 @@ protected:
     void addResearchingCity(tarsune::world::Player& owner, int x, int y) {
         tarsune::world::City* city = tile(*world, x, y).addCity("City", owner);
         ASSERT_NE(city, nullptr);
+        // Its one colonist, a worker since the founding, does research.
+        city->setProductionColonists(0);
+        city->setResearchColonists(1);
         city->refreshResourceOutput(0);
         ASSERT_GT(owner.getResearchPerTurn(true), 0.0);
     }

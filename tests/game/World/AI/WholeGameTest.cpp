@@ -132,10 +132,13 @@ protected:
     // operations and fight; a few end with wars declared but never fought.
     // Since a settler is spent by the city it founds, the factions found
     // fewer cities, and most games of a hundred turns lack one of the
-    // happenings: no former set to landscaping work (seeds 5 to 9, 12 and
-    // 14), no operation built (seed 4) or a faction still in the first tier
-    // of research (seeds 10 and 13). Seed 11 shows them all.
-    static constexpr unsigned int OUTCOME_SEED = 11u;
+    // happenings. Since the natives rest longer before their first raid and
+    // the technology a killed creature grants is of the first tier, a
+    // faction still in the first tier of research (seeds 1, 2, 4, 10 and 12
+    // to 17), no former set to landscaping work (seeds 2, 7, 9, 11, 12, 14,
+    // 15 and 17) or no operation built (seeds 11 and 15) is what they lack;
+    // seeds 3, 5, 6 and 8 show them all.
+    static constexpr unsigned int OUTCOME_SEED = 5u;
 
     // Three computer factions in the lobby on one continent of the smallest
     // map; the generator adds the natives.

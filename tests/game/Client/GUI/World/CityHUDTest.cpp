@@ -15,6 +15,7 @@
 #include "engine/GUI/Button.h"
 #include "engine/GUI/ImageButton.h"
 #include "engine/GUI/Label.h"
+#include "game/Client/GUI/IconsContainer.h"
 #include "engine/GUI/List.h"
 #include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
@@ -58,6 +59,12 @@ using worldmodestesting::u16;
 
 class CityHUDTest : public worldmodestesting::WorldModesTest {
 protected:
+    // The feature a settler's city puts on its tile.
+    void writeMoreContent() override {
+        WorldModesTest::writeMoreContent();
+        writeGame("Features/City.xml", "<feature type=\"City\"/>");
+    }
+
     void SetUp() override {
         WorldModesTest::SetUp();
         screen->setInteractive(true);
@@ -120,6 +127,27 @@ TEST_F(CityHUDTest, EnteringAndSwitchingRefreshEachPanelOnceAndLeavingTellsNoCit
     EXPECT_TRUE(hud().getMapHUD()->isVisible());
     EXPECT_EQ(shown, (std::vector<City*>{a, b, nullptr}));
     EXPECT_TRUE(received().empty());
+}
+
+// A faction's first city, founded as a settler founds one: its first
+// colonist works, and the statistics show the production it makes the first
+// time the screen opens.
+TEST_F(CityHUDTest, ANewCitysFirstColonistProducesAndTheStatisticsShowItOnFirstOpen) {
+    ASSERT_EQ(human->getHeadquarters(), nullptr);
+    City* founded = at(6, 4).addCity("City", *human);
+    ASSERT_NE(founded, nullptr);
+    ASSERT_EQ(human->getHeadquarters(), founded);
+    EXPECT_EQ(founded->getWorkers(), 1u);
+    const double production = founded->getProductionPerTurn();
+    EXPECT_GT(production, 0.0);
+    hud().enterCity(*founded);
+    ASSERT_EQ(city().getCity(), founded);
+    const auto& rows = city().getStatisticsPanel()->getIconRows();
+    const unsigned int productionRow = 4;
+    EXPECT_EQ(rows[productionRow]->getLabel()->getCaption().toString(),
+              tarsune::client::gui::world::city::StatisticsPanel::formatFigure(production));
+    EXPECT_NE(rows[productionRow]->getLabel()->getCaption().toString(),
+              tarsune::client::gui::world::city::StatisticsPanel::formatFigure(0.0));
 }
 
 TEST_F(CityHUDTest, EscapeLeavesTheCityUnlessTheNameBoxTakesText) {

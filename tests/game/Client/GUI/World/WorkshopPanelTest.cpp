@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <boost/regex.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/GUI/AbstractListItem.h"
@@ -27,6 +28,7 @@
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/WorkshopPanel.h"
 #include "game/Client/Scene/WorkshopScene.h"
+#include "game/Core/RegEx.h"
 #include "game/World/ArmorType.h"
 #include "game/World/DeviceType.h"
 #include "game/World/Sorter.h"
@@ -131,16 +133,44 @@ TEST_F(WorkshopPanelTest, NewMakesTheTrooperThenNumberedCopies) {
     EXPECT_EQ(panel->getNameBox()->getCaption(), first.getDisplayName());
     EXPECT_EQ(panel->getClassDropList()->getSelectedItem()->getName(), "Trooper0");
 
-    // New with a design selected copies it under the next number.
+    // New with a design selected copies its parts under a display name of
+    // its own: the copied name and the lowest free number from 2 on.
     press(*panel->getNewButton());
     ASSERT_EQ(designs().getCount(), 2u);
     UnitDesign& copy = selected();
     EXPECT_NE(&copy, &first);
-    EXPECT_EQ(copy.toString(), first.toString());
-    EXPECT_EQ(copy.getName(), first.toString() + "#2");
+    const std::string shown = first.getDisplayName();
+    EXPECT_EQ(copy.getDisplayName(), shown + " 2");
+    EXPECT_EQ(copy.toString(), shown + " 2" + first.toString());
+    EXPECT_EQ(copy.getName(), copy.toString() + "#1");
     press(*panel->getNewButton());
-    EXPECT_EQ(selected().getName(), first.toString() + "#3");
+    EXPECT_EQ(selected().getDisplayName(), shown + " 3");
     EXPECT_EQ(panel->getDesignsList()->getItemCount(), 3u);
+    std::set<std::string> rows;
+    for (const UnitDesign* design : designs().getAll()) {
+        EXPECT_TRUE(rows.insert(design->getDisplayName()).second) << "two rows read " << design->getDisplayName();
+    }
+}
+
+// A name that holds the characters design names keep for themselves, or that
+// fills the 64 characters, still gives a copy a name the player may type.
+TEST_F(WorkshopPanelTest, NewNamesACopyOfALongOrMarkedNameWithinTheNameRules) {
+    const struct {
+        std::string name;
+        std::string copied;
+    } cases[] = {
+        {"Red-Guard", "RedGuard 2"},
+        {std::string(64, 'x'), std::string(62, 'x') + " 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        press(*panel->getNewButton());
+        selected().setDisplayName(c.name);
+        panel->refresh();
+        press(*panel->getNewButton());
+        EXPECT_EQ(selected().getDisplayName(), c.copied);
+        EXPECT_TRUE(boost::regex_match(selected().getDisplayName(), tarsune::core::RegEx::UNIT_NAME));
+    }
 }
 
 // A design's name is its player's text: its production row's caption and
@@ -170,7 +200,8 @@ TEST_F(WorkshopPanelTest, ANewNameRenamesToTheLowestFreeNumberAndBadNamesAreRefu
     press(*panel->getNewButton());
     press(*panel->getNewButton());
     UnitDesign& copy = selected();
-    const std::string parts = copy.toString();
+    // The parts' text form, without the copy's own display name.
+    const std::string parts = copy.toString().substr(copy.toString().rfind('-'));
     orvek::gui::TextBox& box = *panel->getNameBox();
     box.setCaption(orvek::video::Text::fromPlainText("Vanguard"));
     box.sendMessage(orvek::gui::MessageType::VALUE_CHANGED, nullptr);
@@ -241,6 +272,13 @@ TEST_F(WorkshopPanelTest, DeletingSelectsTheNextRowOrTheFirstAndTheLastLeavesNon
     press(*panel->getNewButton());
     orvek::gui::List& list = *panel->getDesignsList();
     ASSERT_EQ(list.getItemCount(), 3u);
+    // The player names all three alike, so that they share a text form and
+    // its numbers.
+    for (UnitDesign* design : designs().getAll()) {
+        list.setSelectedItem(design->getName(), true);
+        panel->getNameBox()->setCaption(orvek::video::Text::fromPlainText("Guard"));
+        panel->getNameBox()->sendMessage(orvek::gui::MessageType::VALUE_CHANGED, nullptr);
+    }
     const UnitDesign* firstRow = designs().contains(list.getItem(0u)->getName());
     const UnitDesign* lastRow = designs().contains(list.getItem(2u)->getName());
     // The middle row: the one after it is selected (and takes the number

@@ -1,0 +1,54 @@
+// The newcomer's first thirty turns on a Small map against four computer
+// players, twenty seeds at each native aggression (0 very peaceful to 4 very
+// aggressive): the counters are the table of what the newcomer's side meets,
+// its cities razed by the natives, the games in which no city founded in its
+// start area was razed in its first 10 turns, and the turn it first met
+// another faction (median, earliest and latest; a game without a contact
+// counts as turn 31). The test NewcomerGames checks the normal aggression.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "benchmarks/support/WorldBenchmarking.h"
+#include "engine/Core/Rand.h"
+#include "tests/support/NewcomerGames.h"
+
+namespace {
+
+constexpr unsigned int GAMES = 20;
+constexpr unsigned int FIRST_SEED = 8501;
+constexpr unsigned int LAST_TURN = 30;
+
+void NewcomerGames(benchmark::State& state) {
+    const auto aggression = static_cast<unsigned int>(state.range(0));
+    for (auto _ : state) {
+        unsigned int founded = 0;
+        unsigned int razed = 0;
+        unsigned int spared = 0;
+        std::vector<unsigned int> contacts;
+        for (unsigned int seed = FIRST_SEED; seed < FIRST_SEED + GAMES; ++seed) {
+            orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
+            tarsune::world::World world(tarsune::benchmarking::sharedLanguage(), true, 1);
+            tarsune::benchmarking::loadWorld(world, tarsune::benchmarking::repositoryData());
+            const testsupport::NewcomerGame game = testsupport::playNewcomerGame(world, seed, aggression, LAST_TURN);
+            founded += game.founded;
+            razed += game.razed;
+            spared += game.startAreaRazedEarly == 0 ? 1 : 0;
+            contacts.push_back(game.firstContact != 0 ? game.firstContact : LAST_TURN + 1);
+        }
+        std::sort(contacts.begin(), contacts.end());
+        state.counters["founded"] = founded;
+        state.counters["razed"] = razed;
+        state.counters["spared"] = spared;
+        state.counters["contactMedian"] = (contacts[GAMES / 2 - 1] + contacts[GAMES / 2]) / 2.0;
+        state.counters["contactFirst"] = contacts.front();
+        state.counters["contactLast"] = contacts.back();
+    }
+}
+
+BENCHMARK(NewcomerGames)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace

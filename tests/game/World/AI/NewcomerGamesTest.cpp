@@ -1,0 +1,55 @@
+// Twenty seeded Small games of a newcomer against four computer players at
+// the normal native aggression, whose lobby text says the natives defend
+// their land: they must leave the cities a faction founds near its start
+// alone while those are young. The same games give the turn the newcomer's
+// side first meets another faction. benchmarks/game/World/
+// NewcomerGamesBenchmark.cpp plays them at every aggression.
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/game/World/GameTesting.h"
+#include "tests/support/NewcomerGames.h"
+
+namespace {
+
+class NewcomerGames : public tarsune::testing::GameTest {};
+
+constexpr unsigned int GAMES = 20;
+constexpr unsigned int FIRST_SEED = 8501;
+constexpr unsigned int LAST_TURN = 30;
+constexpr unsigned int NORMAL = 2;
+
+TEST_F(NewcomerGames, AtNormalAggressionNativesLeaveYoungCitiesNearTheStartAndFactionsMeet) {
+    unsigned int spared = 0;
+    unsigned int razed = 0;
+    unsigned int founded = 0;
+    std::vector<unsigned int> contacts;
+    for (unsigned int seed = FIRST_SEED; seed < FIRST_SEED + GAMES; ++seed) {
+        SCOPED_TRACE(seed);
+        auto world = makeEmpty(true, 1);
+        const testsupport::NewcomerGame game = testsupport::playNewcomerGame(*world, seed, NORMAL, LAST_TURN);
+        ASSERT_EQ(game.turns, LAST_TURN);
+        EXPECT_GT(game.founded, 0u) << "the newcomer's side founded no city";
+        spared += game.startAreaRazedEarly == 0 ? 1 : 0;
+        razed += game.razed;
+        founded += game.founded;
+        // A game without a contact counts as one past its last turn.
+        contacts.push_back(game.firstContact != 0 ? game.firstContact : LAST_TURN + 1);
+        std::cout << "seed " << seed << ": founded " << game.founded << ", razed " << game.razed
+                  << ", start-area cities razed in their first 10 turns " << game.startAreaRazedEarly << " of "
+                  << game.startAreaCities << ", first contact "
+                  << (game.firstContact != 0 ? std::to_string(game.firstContact) : "none") << std::endl;
+    }
+    EXPECT_GE(spared, 18u) << "games in which the natives razed a young city near the start: " << GAMES - spared;
+    std::sort(contacts.begin(), contacts.end());
+    const unsigned int median = (contacts[GAMES / 2 - 1] + contacts[GAMES / 2]) / 2;
+    EXPECT_LE(median, LAST_TURN) << "the factions of a Small map do not meet in the first " << LAST_TURN << " turns";
+    std::cout << "cities founded " << founded << ", razed by natives " << razed << "; first contact: median "
+              << median << ", earliest " << contacts.front() << ", latest " << contacts.back() << std::endl;
+}
+
+} // namespace

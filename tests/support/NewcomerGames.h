@@ -1,0 +1,150 @@
+#pragma once
+
+// The first turns of a single-player game as a newcomer starts it: a Small
+// map, the human's faction and four computer players, the natives the
+// generator adds. The computer players' agents play the human's side too
+// (its player is marked AI-controlled as well as human-controlled, as the
+// server marks a human who left), so that a seed decides the whole game.
+// What the human's side meets is gathered turn by turn: its cities the
+// natives raze, and the turn it first meets another faction.
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "engine/Core/Messenger.h"
+#include "engine/Core/Packet.h"
+#include "game/World/City.h"
+#include "game/World/Event.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/Territory.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+#include "game/World/WorldParameters.h"
+#include "tests/support/TurnPlaying.h"
+
+namespace testsupport {
+
+struct NewcomerGame {
+    // Turns played, the first included.
+    unsigned int turns = 0;
+    // The human side's cities founded, and those the natives razed.
+    unsigned int founded = 0;
+    unsigned int razed = 0;
+    // Of its cities founded within its start area (4 tiles of the start, the
+    // land the generator keeps free of creatures), those founded early
+    // enough to have their first 10 turns within the game, and how many of
+    // those the natives razed in their first 10 turns.
+    unsigned int startAreaCities = 0;
+    unsigned int startAreaRazedEarly = 0;
+    // The turn the human side first met another faction; 0 for none.
+    unsigned int firstContact = 0;
+};
+
+class NewcomerWatcher : public orvek::core::Messenger {
+public:
+    NewcomerWatcher(tarsune::world::World& world, const tarsune::world::Player& human, NewcomerGame& seen,
+                    unsigned int lastTurn)
+        : world(world), human(human), seen(seen), lastTurn(lastTurn) {}
+
+    void onMessage(const orvek::core::Message& message) override {
+        if (message.getType() == tarsune::world::WorldMessage::CITY_CREATED) {
+            const auto* city = static_cast<const tarsune::world::City*>(message.getData());
+            if (city != nullptr && city->getPlayer() == &human && city->getTerritory() != nullptr) {
+                ++seen.founded;
+                const unsigned int turn = world.getParameters().getTurn();
+                const tarsune::world::Territory* start = human.getStartTerritory();
+                const bool inStartArea =
+                    start != nullptr && world.getTileDistance(*start, *city->getTerritory()) <= START_AREA;
+                founding[city->getTerritory()->getID()] = {turn, inStartArea};
+                seen.startAreaCities += inStartArea && turn + EARLY_TURNS <= lastTurn + 1 ? 1 : 0;
+            }
+        } else if (message.getType() == tarsune::world::WorldMessage::EVENT_CREATED) {
+            const auto* event = static_cast<const tarsune::world::Event*>(message.getData());
+            // A faction takes a city it conquers; only the natives raze one
+            // with a unit.
+            if (event == nullptr || event->getType() != tarsune::world::Event::CityRazedByUnit ||
+                event->getReceiver() != static_cast<int>(human.getID())) {
+                return;
+            }
+            ++seen.razed;
+            orvek::core::Packet data(event->getData().getData());
+            unsigned int territory = 0;
+            data.decode(territory, 4);
+            const auto found = founding.find(territory);
+            if (found != founding.end() && found->second.inStartArea &&
+                event->getTurn() < found->second.turn + EARLY_TURNS &&
+                found->second.turn + EARLY_TURNS <= lastTurn + 1) {
+                ++seen.startAreaRazedEarly;
+            }
+        }
+    }
+
+    static constexpr unsigned int START_AREA = 4;
+    static constexpr unsigned int EARLY_TURNS = 10;
+
+private:
+    struct Founding {
+        unsigned int turn;
+        bool inStartArea;
+    };
+    tarsune::world::World& world;
+    const tarsune::world::Player& human;
+    NewcomerGame& seen;
+    unsigned int lastTurn;
+    std::map<unsigned int, Founding> founding;
+};
+
+// The Small map's size and the factions of the newcomer's game.
+constexpr unsigned int SMALL_SIZE = 1;
+inline const char* const NEWCOMER_FACTIONS[] = {"Concord", "Forge", "Verdant", "Bastion", "Tideborn"};
+
+// Plays a new game from the seed to the last turn at that native aggression
+// (0 very peaceful to 4 very aggressive) in a loaded world without players.
+inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int seed, unsigned int aggression,
+                                     unsigned int lastTurn) {
+    world.getParameters().setSize(SMALL_SIZE);
+    world.getParameters().setAlienAggression(aggression);
+    tarsune::world::Player* human = nullptr;
+    for (const char* faction : NEWCOMER_FACTIONS) {
+        auto* player = new tarsune::world::Player(world, human == nullptr ? "Ada" : "", faction);
+        player->setHumanControlled(human == nullptr);
+        player->setAIControlled(true);
+        world.getPlayerManager().add(player);
+        human = human == nullptr ? player : human;
+    }
+    NewcomerGame seen;
+    NewcomerWatcher watcher(world, *human, seen, lastTurn);
+    world.addReceiver(&watcher);
+    world.create(seed);
+    // The pods land in the steps of the first turn.
+    for (int step = 0; step < 200; ++step) {
+        world.update(10000);
+        if (!world.getUnitManager().hasUnitWithStallingState() &&
+            !world.getOperationManager().hasOperationWithStallingState()) {
+            break;
+        }
+    }
+    const auto meet = [&] {
+        if (seen.firstContact != 0) {
+            return;
+        }
+        for (const tarsune::world::Player* other : human->getContacts()) {
+            if (other != nullptr && !other->isNative()) {
+                seen.firstContact = world.getParameters().getTurn();
+                return;
+            }
+        }
+    };
+    meet();
+    while (world.getParameters().getTurn() < lastTurn) {
+        playTurn(world);
+        meet();
+    }
+    world.removeReceiver(&watcher);
+    seen.turns = world.getParameters().getTurn();
+    return seen;
+}
+
+} // namespace testsupport
