@@ -344,6 +344,8 @@ constexpr double LEAST_VICTORY_CHANCE = 0.7;
 // options stay those of the seeded game.
 constexpr const char* REFIT_FROM = "-Trooper0+Automatic0+None+None";
 constexpr const char* REFIT_TO = "-Trooper0+Rifle+None+None";
+// How far from the first city no native unit stands in the third leg's game.
+constexpr unsigned int NATIVES_CLEARED_RANGE = 4;
 
 // A military unit of the player that fights on land alone: armed, not a
 // civilian, no transport and no freight.
@@ -508,6 +510,20 @@ Situation makeSituations(World& world) {
     require(!from.getRequirements().isSatisfied(*local),
             std::string("the local player may build ") + REFIT_FROM + ", which the refit panel would offer too");
 
+    // The natives keep off the arrangement: their units near the first city
+    // idle in the pictures the leg compares, so they are taken off the map.
+    std::vector<unsigned int> natives;
+    for (Territory* near : home.getNeighborsInRange(NATIVES_CLEARED_RANGE)) {
+        for (Unit* unit : near->getUnits()) {
+            if (unit->getPlayer() != nullptr && unit->getPlayer()->isNative()) {
+                natives.push_back(unit->getID());
+            }
+        }
+    }
+    for (unsigned int id : natives) {
+        world.getUnitManager().remove(id, true);
+    }
+
     const tarsune::world::OperationType* type = world.getOperationTypeManager().contains(SITUATION_OPERATION);
     require(type != nullptr, std::string("the data has no operation ") + SITUATION_OPERATION);
     auto* operation = new Operation(world, *type, *local);
@@ -533,6 +549,12 @@ void checkSituations(const std::string& path, const Situation& situation) {
     require(local.getDiplomacy().hasEnemy(enemy) && enemy.getDiplomacy().hasEnemy(local),
             "the two factions are not at war");
     require(!local.getCities().empty(), "the local player has no city");
+    for (Territory* near : local.getCities().front()->getTerritory()->getNeighborsInRange(NATIVES_CLEARED_RANGE)) {
+        for (Unit* unit : near->getUnits()) {
+            require(unit->getPlayer() == nullptr || !unit->getPlayer()->isNative(),
+                    "a native unit stands near the first city");
+        }
+    }
     Unit* attacker = world->getUnitManager().contains(situation.attacker);
     Unit* defender = world->getUnitManager().contains(situation.defender);
     require(attacker != nullptr && defender != nullptr, "a unit of the fight is missing");
