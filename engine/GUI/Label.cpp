@@ -68,6 +68,24 @@ Label::Label(const Label& other)
 
 Label::~Label() = default;
 
+namespace {
+
+// The first count characters of a UTF-8 text (all of a shorter one), with a
+// warning when it is cut.
+std::string firstCharacters(const std::string& text, std::size_t count) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u && characters++ == count) {
+            ORVEK_WARNING("A caption shown as plain text is cut to its first " + std::to_string(count) +
+                          " characters.");
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 Component* Label::clone() const {
     return new Label(*this);
 }
@@ -80,7 +98,7 @@ void Label::setCaption(const Text& text, bool parse) {
         } catch (const orvek::core::Exception& error) {
             // A caption that is no valid markup is shown as it was written.
             ORVEK_WARNING(std::string("Caption shown as plain text: ") + error.what());
-            copy = Text::fromPlainText(text.toString());
+            copy = Text::fromPlainText(firstCharacters(text.toString(), PLAIN_CAPTION_MAX));
         }
     }
     ownStyledCaption = std::move(copy);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <string>
 
 #include "engine/Core/Color.h"
@@ -19,6 +21,9 @@ class Label : public Component {
 public:
     // Auto-sized at (0, 0) with word cut and an empty caption.
     explicit Label(GUI& gui);
+    // A caption that is no valid markup is shown as it was written, up to this
+    // many characters (a text of the data set holds a few hundred).
+    static constexpr std::size_t PLAIN_CAPTION_MAX = 4096;
     // A dimension of exactly (0, 0, 0, 1) makes the label auto-sized with word cut.
     Label(GUI& gui, const orvek::core::Vector& position, const orvek::core::Vector& dimension,
           const orvek::video::Text& caption);

@@ -189,6 +189,24 @@ TEST_F(LabelTest, MarkupThatDoesNotParseIsShownAsWritten) {
     EXPECT_THROW(broken->setStringStyle(std::string("<style name='Nothing'/>")), orvek::core::Exception);
 }
 
+TEST_F(LabelTest, MarkupThatDoesNotParseIsShownCutToItsFirstCharacters) {
+    // Nested deeper than markup allows: the text is shown as written, but only
+    // its first characters, whole ones.
+    std::string deep;
+    for (int i = 0; i < 200000; ++i) {
+        deep += "<b>";
+    }
+    deep = "\xC3\xA9" + deep;
+    Label* broken = label(Vector(0.0f, 0.0f), deep);
+    const std::string shown = broken->getCaption().toString();
+    EXPECT_EQ(shown, deep.substr(0, Label::PLAIN_CAPTION_MAX + 1));
+    // A caption of just that many characters is shown whole.
+    const std::string unknown = "<style name='Nothing'/>";
+    const std::string whole = std::string(Label::PLAIN_CAPTION_MAX - unknown.size(), 'x') + unknown;
+    broken->setCaption(Text(whole), true);
+    EXPECT_EQ(broken->getCaption().toString(), whole);
+}
+
 TEST_F(LabelTest, ACloneShowsTheFullCaptionUntilItsFirstLayout) {
     Label* wrapped = label(Vector(90.0f, 100.0f), LONG_CAPTION);
     wrapped->setWordWrap(true);
