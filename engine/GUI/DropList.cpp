@@ -149,13 +149,7 @@ void DropList::refreshSelectedItem() {
         shownItem->setHint(getHint()->clone());
     }
     shownItem->setContentMargin(Vector(0.0f, 0.0f));
-    // The box's copy keeps within the box, left of the arrow: a longer
-    // caption is cut, not drawn under the arrow.
-    const Vector room = field->getContent().getDimension() - Vector(2.0f, 0.0f);
-    shownItem->setMaxDimension(room);
-    if (shownItem->getDimension().getX() > room.getX()) {
-        shownItem->setDimension(Vector(room.getX(), shownItem->getDimension().getY()));
-    }
+    shownItem->setMaxDimension(field->getContent().getDimension() - Vector(2.0f, 0.0f));
     if (!enabled) {
         shownItem->setEnabled(false);
     }

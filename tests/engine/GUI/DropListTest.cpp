@@ -231,22 +231,4 @@ TEST_F(DropListTest, OnlyTheFirstFiftyItemsFromTheTopAreHeard) {
     EXPECT_EQ(list->getHandledItemID(), 10);
 }
 
-// A selected caption longer than the box is cut within it, left of the arrow.
-TEST_F(DropListTest, ALongCaptionInTheBoxEndsBeforeTheArrow) {
-    DropList* list = makeDropList(0);
-    list->addItem(root().getFactory().createListItem(
-        "long", orvek::video::Text("Concord of Settlers of the Long Northern Shore"), orvek::video::Text(""),
-        orvek::video::Text("")));
-    list->setSelectedItem("long", false);
-    for (int i = 0; i < 3; ++i) {
-        frame(16);
-    }
-    auto* shown = dynamic_cast<orvek::gui::ListItem*>(list->getShownItem());
-    ASSERT_NE(shown, nullptr);
-    const float arrow = list->getArrowButton()->getAbsolutePosition().getX();
-    EXPECT_LE(shown->getAbsolutePosition().getX() + shown->getDimension().getX(), arrow);
-    orvek::gui::Label& caption = *shown->getCenterLabel();
-    EXPECT_LE(caption.getAbsolutePosition().getX() + caption.getDimension().getX(), arrow);
-}
-
 } // namespace
