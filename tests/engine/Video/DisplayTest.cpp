@@ -247,18 +247,23 @@ TEST_F(DisplayTest, CallbacksQueueTheirEventsInOrderThenOneMouseMove) {
     for (const auto& event : taken) {
         types.push_back(event.getType());
     }
+    // Each button event comes behind a mouse move to where the pointer is, so
+    // that a press and release within one frame act where the pointer arrived.
     EXPECT_EQ(types, (std::vector<int>{EventType::KEY_PRESS, EventType::CHARACTER, EventType::KEY_REPEAT,
-                                       EventType::KEY_PRESS, EventType::KEY_RELEASE, EventType::MOUSE_BUTTON_PRESS,
+                                       EventType::KEY_PRESS, EventType::KEY_RELEASE, EventType::MOUSE_MOVE,
+                                       EventType::MOUSE_BUTTON_PRESS, EventType::MOUSE_MOVE,
                                        EventType::MOUSE_BUTTON_RELEASE, EventType::MOUSE_WHEEL_SCROLL, EventType::QUIT,
                                        EventType::MOUSE_MOVE}));
-    ASSERT_EQ(taken.size(), 10u);
+    ASSERT_EQ(taken.size(), 12u);
     EXPECT_EQ(taken[1].getKeyboardCharacter(), static_cast<unsigned int>('p'));
     EXPECT_EQ(taken[3].getKeyboardKey(), 348);
-    EXPECT_EQ(taken[5].getMouseButton(), GLFW_MOUSE_BUTTON_RIGHT);
-    EXPECT_EQ(taken[7].getMouseWheelScrollDistance(), Vector(0.0f, -1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(taken[6].getMouseButton(), GLFW_MOUSE_BUTTON_RIGHT);
+    EXPECT_EQ(taken[9].getMouseWheelScrollDistance(), Vector(0.0f, -1.0f, 0.0f, 1.0f));
     glfwGetCursorPos(window, &pointerX, &pointerY);
-    EXPECT_EQ(taken[9].getMousePositionX(), static_cast<int>(pointerX));
-    EXPECT_EQ(taken[9].getMousePositionY(), static_cast<int>(pointerY));
+    for (const std::size_t move : {std::size_t{5}, std::size_t{7}, std::size_t{11}}) {
+        EXPECT_EQ(taken[move].getMousePositionX(), static_cast<int>(pointerX)) << move;
+        EXPECT_EQ(taken[move].getMousePositionY(), static_cast<int>(pointerY)) << move;
+    }
     // Key 348 stays held; P was pressed and released.
     EXPECT_TRUE(input->getKeyboard()->isKeyActive(348));
     EXPECT_FALSE(input->getKeyboard()->isKeyActive(GLFW_KEY_P));

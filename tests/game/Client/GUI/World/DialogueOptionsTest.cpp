@@ -328,12 +328,14 @@ TEST_F(DialogueOptionsTest, ChoosingSendsTheRowsFieldsAndClosesUnlessAComputerAn
     EXPECT_EQ(received().size(), 1u);
     EXPECT_FALSE(dialogue().isVisible());
 
-    // An amount with the separator goes back as it came.
-    receive(A::OfferCredits, *computer, "5#x");
+    // An amount goes back as it came (one that is no number of credits, such
+    // as one holding the rows' separator, opens no dialogue at all: see
+    // DialoguePanelTest).
+    receive(A::OfferCredits, *computer, "5.5");
     choose(A::GiftAccepted1);
     sent = received();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].payload, payload(A::GiftAccepted1, *human, *computer, "5#x", "", ""));
+    EXPECT_EQ(sent[0].payload, payload(A::GiftAccepted1, *human, *computer, "5.5", "", ""));
 
     // A deal's amount row carries all three fields.
     computer->setCredits(8.0);
