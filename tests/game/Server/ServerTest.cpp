@@ -488,7 +488,8 @@ TEST(ServerDataTest, AChosenLanguageIsReadFirstAndEnglishFillsItsGaps) {
     struct Case {
         std::string language;
         std::string concordCity;
-        // A list the German texts lack.
+        // A second faction's list (the German texts have every English one,
+        // so the English fill of a gap shows only in the client's tests).
         std::string bastionCity;
     };
     orvek::core::LanguageManager english("language");
@@ -496,7 +497,7 @@ TEST(ServerDataTest, AChosenLanguageIsReadFirstAndEnglishFillsItsGaps) {
     orvek::core::LanguageManager german("language");
     german.setFromDirectory("../Data/Core/Languages/German/");
     const std::vector<Case> cases = {
-        {"German", german.get("Cities/Concord0"), english.get("Cities/Bastion0")},
+        {"German", german.get("Cities/Concord0"), german.get("Cities/Bastion0")},
         {"Klingon", english.get("Cities/Concord0"), english.get("Cities/Bastion0")},
         {"../English", english.get("Cities/Concord0"), english.get("Cities/Bastion0")},
     };

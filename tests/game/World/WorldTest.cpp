@@ -471,10 +471,23 @@ TEST_F(WorldTest, MissingAndUnreadableFilesAsTheLoadingRulesGiveThem) {
          }},
         {"a game definition that cannot be read", [&] { writeGame("Technologies/Bad.xml", "<technology"); }, {},
          "Loading technologies ...", {"../Data/World/Technologies/Bad.xml"}, nullptr},
+        // A user's copy that cannot be read gives way to the game's files, with a
+        // warning that names it: the world loads.
         {"a user definition that cannot be read", [&] { writeUser("Units/Bad.xml", "<unit"); }, {"units"},
-         "Loading user units ...", {"Tarsune/Data/World/Units/Bad.xml"}, nullptr},
-        {"a user folder that cannot be inspected", [&] { loop(userWorld / "Units"); }, {}, "Loading technologies ...",
-         {"Could not read", "Tarsune/Data/World/Units/"}, nullptr},
+         nullptr, {},
+         [&] {
+             const std::vector<std::string> lines = logLines();
+             EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+                 return line.find("Tarsune/Data/World/Units/Bad.xml") != std::string::npos;
+             }));
+         }},
+        {"a user folder that cannot be inspected", [&] { loop(userWorld / "Units"); }, {}, nullptr, {},
+         [&] {
+             const std::vector<std::string> lines = logLines();
+             EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+                 return line.find("Tarsune/Data/World/Units") != std::string::npos;
+             }));
+         }},
         {"a game folder that cannot be inspected", [&] { loop(gameWorld / "Technologies"); }, {},
          "Loading technologies ...", {"../Data/World/Technologies/"}, nullptr},
         {"the user's generator settings in place of the game's missing copy",

@@ -238,7 +238,8 @@ protected:
 };
 
 TEST_F(ClientGameTest, RunLoadsTheLanguageTablesAndQuitsInOrder) {
-    ASSERT_EQ(runClient("--no-update"), 0);
+    // With --debug, so that the log holds the loading thread's timer.
+    ASSERT_EQ(runClient("--no-update --debug"), 0);
 
     const std::vector<std::string> lines = logLines();
     ASSERT_FALSE(lines.empty());

@@ -765,7 +765,7 @@ TEST_F(WorldScreenTest, AnUnreadableSavedGameLoadedDuringTheGameLeavesTheGameGoi
             load->load(c.file);
         }
         ASSERT_TRUE(notice.isVisible());
-        EXPECT_EQ(dialogText(), shell->text("Messages/GameInitializationFailed"));
+        EXPECT_EQ(dialogText(), shell->text("Messages/InvalidSaveGame"));
         // Nothing was sent and no server started.
         EXPECT_TRUE(pane.hasState(StatusPane::IDLE));
         EXPECT_TRUE(pane.getPendingSavedGame().empty());
