@@ -190,18 +190,15 @@ TEST_F(LabelTest, MarkupThatDoesNotParseIsShownAsWritten) {
 }
 
 TEST_F(LabelTest, MarkupThatDoesNotParseIsShownCutToItsFirstCharacters) {
-    // Nested deeper than markup allows: the text is shown as written, but only
+    // A long text whose markup does not parse is shown as written, but only
     // its first characters, whole ones.
-    std::string deep;
-    for (int i = 0; i < 200000; ++i) {
-        deep += "<b>";
-    }
-    deep = "\xC3\xA9" + deep;
-    Label* broken = label(Vector(0.0f, 0.0f), deep);
-    const std::string shown = broken->getCaption().toString();
-    EXPECT_EQ(shown, deep.substr(0, Label::PLAIN_CAPTION_MAX + 1));
-    // A caption of just that many characters is shown whole.
     const std::string unknown = "<style name='Nothing'/>";
+    const std::string written = "\xC3\xA9" + std::string(6000, 'x') + unknown;
+    // Of a fixed size wide enough for every character, so that the case neither
+    // wraps nor cuts thousands of characters in one word.
+    Label* broken = label(Vector(1.0e6f, 20.0f), written);
+    EXPECT_EQ(broken->getCaption().toString(), written.substr(0, Label::PLAIN_CAPTION_MAX + 1));
+    // A caption of just that many characters is shown whole.
     const std::string whole = std::string(Label::PLAIN_CAPTION_MAX - unknown.size(), 'x') + unknown;
     broken->setCaption(Text(whole), true);
     EXPECT_EQ(broken->getCaption().toString(), whole);
