@@ -62,14 +62,24 @@ void keepGraphicsDriverLoaded() {
 
 namespace {
 
-// Queues a mouse move to where the pointer is now.
-void queuePointerMove(GLFWwindow& window, orvek::input::Input& input) {
+// Where the last queued mouse move put the pointer (the main thread's).
+int queuedPointerX = -1;
+int queuedPointerY = -1;
+
+// Queues a mouse move to where the pointer is now; with onlyWhenMoved, only
+// when that is not where the last queued move put it.
+void queuePointerMove(GLFWwindow& window, orvek::input::Input& input, bool onlyWhenMoved) {
     double x = 0.0;
     double y = 0.0;
     glfwGetCursorPos(&window, &x, &y);
+    if (onlyWhenMoved && static_cast<int>(x) == queuedPointerX && static_cast<int>(y) == queuedPointerY) {
+        return;
+    }
+    queuedPointerX = static_cast<int>(x);
+    queuedPointerY = static_cast<int>(y);
     orvek::input::Event event(orvek::input::EventType::MOUSE_MOVE);
-    event.setMousePositionX(static_cast<int>(x));
-    event.setMousePositionY(static_cast<int>(y));
+    event.setMousePositionX(queuedPointerX);
+    event.setMousePositionY(queuedPointerY);
     input.getEventManager()->add(event);
 }
 
@@ -408,7 +418,7 @@ void Display::pollEvents() {
     if (window == nullptr) {
         return;
     }
-    queuePointerMove(*window, input);
+    queuePointerMove(*window, input, false);
 }
 
 void Display::windowCloseCallback(GLFWwindow* window) {
@@ -437,11 +447,14 @@ void Display::charCallback(GLFWwindow* window, unsigned int character) {
 }
 
 void Display::mouseButtonCallback(GLFWwindow* window, int button, int action, int) {
-    // The pointer where the button went down or up, ahead of the button: a
-    // pointer that arrived in the same frame as a quick click is seen over
-    // the widget before the press and the release, not after them at the
-    // frame's end.
-    queuePointerMove(*window, of(window).input);
+    // The pointer where the button went down, ahead of the press, when it
+    // moved since the last queued move: a pointer that arrived in the same
+    // frame as a quick click is seen over the widget before the press and the
+    // release, not after them at the frame's end. No move comes between a
+    // press and its release where the pointer stayed.
+    if (action == GLFW_PRESS) {
+        queuePointerMove(*window, of(window).input, true);
+    }
     orvek::input::Event event(action == GLFW_PRESS ? orvek::input::EventType::MOUSE_BUTTON_PRESS
                                                    : orvek::input::EventType::MOUSE_BUTTON_RELEASE);
     event.setMouseButton(button);

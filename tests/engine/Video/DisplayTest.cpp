@@ -247,23 +247,33 @@ TEST_F(DisplayTest, CallbacksQueueTheirEventsInOrderThenOneMouseMove) {
     for (const auto& event : taken) {
         types.push_back(event.getType());
     }
-    // Each button event comes behind a mouse move to where the pointer is, so
-    // that a press and release within one frame act where the pointer arrived.
-    EXPECT_EQ(types, (std::vector<int>{EventType::KEY_PRESS, EventType::CHARACTER, EventType::KEY_REPEAT,
-                                       EventType::KEY_PRESS, EventType::KEY_RELEASE, EventType::MOUSE_MOVE,
-                                       EventType::MOUSE_BUTTON_PRESS, EventType::MOUSE_MOVE,
-                                       EventType::MOUSE_BUTTON_RELEASE, EventType::MOUSE_WHEEL_SCROLL, EventType::QUIT,
-                                       EventType::MOUSE_MOVE}));
-    ASSERT_EQ(taken.size(), 12u);
+    // A press comes behind a mouse move to where the pointer is when that is
+    // not where the last move put it, so that a press and release within one
+    // frame act where the pointer arrived; the frame ends with one move.
+    std::vector<int> withoutMoves;
+    for (std::size_t i = 0; i + 1 < types.size(); ++i) {
+        if (types[i] != EventType::MOUSE_MOVE) {
+            withoutMoves.push_back(types[i]);
+        }
+    }
+    EXPECT_EQ(withoutMoves, (std::vector<int>{EventType::KEY_PRESS, EventType::CHARACTER, EventType::KEY_REPEAT,
+                                              EventType::KEY_PRESS, EventType::KEY_RELEASE,
+                                              EventType::MOUSE_BUTTON_PRESS, EventType::MOUSE_BUTTON_RELEASE,
+                                              EventType::MOUSE_WHEEL_SCROLL, EventType::QUIT}));
+    ASSERT_GE(taken.size(), 10u);
+    ASSERT_LE(taken.size(), 11u);
+    // At most the one move ahead of the press, none between press and release.
+    const std::size_t press = taken.size() - 5;
+    EXPECT_EQ(types[press], EventType::MOUSE_BUTTON_PRESS);
+    EXPECT_EQ(types[press + 1], EventType::MOUSE_BUTTON_RELEASE);
+    EXPECT_EQ(types.back(), EventType::MOUSE_MOVE);
     EXPECT_EQ(taken[1].getKeyboardCharacter(), static_cast<unsigned int>('p'));
     EXPECT_EQ(taken[3].getKeyboardKey(), 348);
-    EXPECT_EQ(taken[6].getMouseButton(), GLFW_MOUSE_BUTTON_RIGHT);
-    EXPECT_EQ(taken[9].getMouseWheelScrollDistance(), Vector(0.0f, -1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(taken[press].getMouseButton(), GLFW_MOUSE_BUTTON_RIGHT);
+    EXPECT_EQ(taken[press + 2].getMouseWheelScrollDistance(), Vector(0.0f, -1.0f, 0.0f, 1.0f));
     glfwGetCursorPos(window, &pointerX, &pointerY);
-    for (const std::size_t move : {std::size_t{5}, std::size_t{7}, std::size_t{11}}) {
-        EXPECT_EQ(taken[move].getMousePositionX(), static_cast<int>(pointerX)) << move;
-        EXPECT_EQ(taken[move].getMousePositionY(), static_cast<int>(pointerY)) << move;
-    }
+    EXPECT_EQ(taken.back().getMousePositionX(), static_cast<int>(pointerX));
+    EXPECT_EQ(taken.back().getMousePositionY(), static_cast<int>(pointerY));
     // Key 348 stays held; P was pressed and released.
     EXPECT_TRUE(input->getKeyboard()->isKeyActive(348));
     EXPECT_FALSE(input->getKeyboard()->isKeyActive(GLFW_KEY_P));
