@@ -816,6 +816,12 @@ end_turn() {
     server_mark=$(lines "$server_log")
     client_mark=$(lines "$log")
     while true; do
+        # Space ends the turn only over the bare map: a report, dialogue or
+        # tip that opened since (the first city's report, a tip behind it) is
+        # answered first, as a player does.
+        close_reports
+        close_dialogues
+        answer_tips
         key space
         # Four frames later (two seconds or more) the client has sent the end
         # of the turn, or has selected an idle unit instead.
