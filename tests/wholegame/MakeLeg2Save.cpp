@@ -344,6 +344,8 @@ constexpr double LEAST_VICTORY_CHANCE = 0.7;
 // options stay those of the seeded game.
 constexpr const char* REFIT_FROM = "-Trooper0+Automatic0+None+None";
 constexpr const char* REFIT_TO = "-Trooper0+Rifle+None+None";
+// The first city's name, before every name of the data set's city lists.
+constexpr const char* FIRST_CITY_NAME = "Abbey";
 // How far from the first city no native unit stands in the third leg's game.
 constexpr unsigned int NATIVES_CLEARED_RANGE = 4;
 
@@ -510,6 +512,12 @@ Situation makeSituations(World& world) {
     require(!from.getRequirements().isSatisfied(*local),
             std::string("the local player may build ") + REFIT_FROM + ", which the refit panel would offer too");
 
+    // The first city builds nothing yet, so that the unit its city screen
+    // queues heads its row in the economy window, and that row comes first
+    // there (the window sorts by name).
+    city.clearProduction();
+    city.setName(FIRST_CITY_NAME);
+
     // The natives keep off the arrangement: their units near the first city
     // idle in the pictures the leg compares, so they are taken off the map.
     std::vector<unsigned int> natives;
@@ -549,6 +557,11 @@ void checkSituations(const std::string& path, const Situation& situation) {
     require(local.getDiplomacy().hasEnemy(enemy) && enemy.getDiplomacy().hasEnemy(local),
             "the two factions are not at war");
     require(!local.getCities().empty(), "the local player has no city");
+    for (const tarsune::world::City* city : local.getCities()) {
+        require(city == local.getCities().front() || FIRST_CITY_NAME < city->getName(),
+                "the first city's row does not come first by name");
+    }
+    require(local.getCities().front()->getProductionQueue().empty(), "the first city builds something");
     for (Territory* near : local.getCities().front()->getTerritory()->getNeighborsInRange(NATIVES_CLEARED_RANGE)) {
         for (Unit* unit : near->getUnits()) {
             require(unit->getPlayer() == nullptr || !unit->getPlayer()->isNative(),
