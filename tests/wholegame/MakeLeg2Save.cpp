@@ -512,8 +512,10 @@ Situation makeSituations(World& world) {
     require(!from.getRequirements().isSatisfied(*local),
             std::string("the local player may build ") + REFIT_FROM + ", which the refit panel would offer too");
 
-    // The first city's row comes first in the economy window, which sorts by
-    // name: the leg buys what heads that row.
+    // The first city builds nothing yet, so that the unit its city screen
+    // queues heads its row in the economy window, and that row comes first
+    // there (the window sorts by name).
+    city.clearProduction();
     city.setName(FIRST_CITY_NAME);
 
     // The natives keep off the arrangement: their units near the first city
@@ -559,6 +561,7 @@ void checkSituations(const std::string& path, const Situation& situation) {
         require(city == local.getCities().front() || FIRST_CITY_NAME < city->getName(),
                 "the first city's row does not come first by name");
     }
+    require(local.getCities().front()->getProductionQueue().empty(), "the first city builds something");
     for (Territory* near : local.getCities().front()->getTerritory()->getNeighborsInRange(NATIVES_CLEARED_RANGE)) {
         for (Unit* unit : near->getUnits()) {
             require(unit->getPlayer() == nullptr || !unit->getPlayer()->isNative(),

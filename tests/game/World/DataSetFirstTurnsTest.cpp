@@ -69,6 +69,53 @@ bool needsTechnology(const tarsune::world::Requirements& requirements) {
 
 class DataSetFirstTurns : public tarsune::testing::GameTest {};
 
+// A faction lands with settlers, a former, a soldier and a rover and can
+// build settlers and soldiers from the first turn; each of those unit types,
+// and every unit type that founds cities, has a design of the data set, and
+// the production list of a faction's first city offers a design of each type
+// it can build on turn 1.
+TEST_F(DataSetFirstTurns, EveryStartingOrFirstTurnUnitTypeHasAShippedDesign) {
+    auto game = makeEmpty(false);
+    auto* ada = new Player(*game, "Ada", "Concord");
+    game->getPlayerManager().add(ada);
+    game->setControllerID(ada->getID());
+    game->getSorter().sortUnitDesigns();
+
+    std::set<std::string> designed;
+    for (const tarsune::world::UnitDesign* design : ada->getUnitDesignManager().getAll()) {
+        designed.insert(design->getUnitType()->getName());
+    }
+    const std::set<std::string> starting = startingUnitTypes();
+    ASSERT_FALSE(starting.empty());
+    std::set<std::string> firstTurn;
+    std::set<std::string> settling;
+    for (const UnitType* type : game->getUnitTypeManager().getAll()) {
+        if (type->isProducable() && !type->isHidden() && !needsTechnology(type->getRequirements())) {
+            firstTurn.insert(type->getName());
+        }
+        if (type->getCategory() == UnitType::COLONIZER && type->isProducable()) {
+            settling.insert(type->getName());
+        }
+    }
+    ASSERT_TRUE(firstTurn.count("Settler") != 0 && firstTurn.count("Trooper0") != 0);
+    const std::set<std::string>* needed[] = {&starting, &firstTurn, &settling};
+    for (const std::set<std::string>* types : needed) {
+        for (const std::string& type : *types) {
+            EXPECT_TRUE(designed.count(type) != 0) << type << " has no design in Data/World/UnitDesigns/";
+        }
+    }
+
+    tarsune::world::City city(*game);
+    city.setPlayer(ada);
+    std::set<std::string> offered;
+    for (const tarsune::world::UnitDesign* design : city.getProducableUnitDesigns()) {
+        offered.insert(design->getUnitType()->getName());
+    }
+    for (const std::string& type : firstTurn) {
+        EXPECT_TRUE(offered.count(type) != 0) << "the first city's production list offers no " << type;
+    }
+}
+
 // A technology that only rewards hand out (a hidden one, which no one can
 // research) comes at any turn, from the first creature killed or the first
 // ruin explored on: it sits at the foot of the tree, below what it requires
