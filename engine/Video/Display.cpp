@@ -62,24 +62,37 @@ void keepGraphicsDriverLoaded() {
 
 namespace {
 
-// Where the last queued mouse move put the pointer (the main thread's).
-int queuedPointerX = -1;
-int queuedPointerY = -1;
-
-// Queues a mouse move to where the pointer is now; with onlyWhenMoved, only
-// when that is not where the last queued move put it.
-void queuePointerMove(GLFWwindow& window, orvek::input::Input& input, bool onlyWhenMoved) {
+// The pointer as the main thread has queued it. Its position is the one the
+// window system's motion events reported, in their order among the button
+// events: the pointer's position now may lie ahead of events still waiting
+// (a release and the move away that followed a press), and a move queued
+// there would come between that press and its release. Until the window
+// reports a motion, the position now stands for it.
+struct PointerState {
+    bool reported = false;
     double x = 0.0;
     double y = 0.0;
-    glfwGetCursorPos(&window, &x, &y);
-    if (onlyWhenMoved && static_cast<int>(x) == queuedPointerX && static_cast<int>(y) == queuedPointerY) {
+    int queuedX = -1;
+    int queuedY = -1;
+};
+PointerState pointer;
+
+// Queues a mouse move to where the events so far put the pointer; with
+// onlyWhenMoved, only when that is not where the last queued move put it.
+void queuePointerMove(GLFWwindow& window, orvek::input::Input& input, bool onlyWhenMoved) {
+    if (!pointer.reported) {
+        glfwGetCursorPos(&window, &pointer.x, &pointer.y);
+    }
+    const int x = static_cast<int>(pointer.x);
+    const int y = static_cast<int>(pointer.y);
+    if (onlyWhenMoved && x == pointer.queuedX && y == pointer.queuedY) {
         return;
     }
-    queuedPointerX = static_cast<int>(x);
-    queuedPointerY = static_cast<int>(y);
+    pointer.queuedX = x;
+    pointer.queuedY = y;
     orvek::input::Event event(orvek::input::EventType::MOUSE_MOVE);
-    event.setMousePositionX(queuedPointerX);
-    event.setMousePositionY(queuedPointerY);
+    event.setMousePositionX(x);
+    event.setMousePositionY(y);
     input.getEventManager()->add(event);
 }
 
@@ -284,6 +297,8 @@ void Display::createWindow(unsigned int newMode, const Resolution& newResolution
     glfwSetCharCallback(window, charCallback);
     glfwSetMouseButtonCallback(window, mouseButtonCallback);
     glfwSetScrollCallback(window, scrollCallback);
+    glfwSetCursorPosCallback(window, cursorPositionCallback);
+    pointer = PointerState();
 
     glewExperimental = GL_TRUE;
     if (glewInit() != GLEW_OK) {
@@ -447,21 +462,30 @@ void Display::charCallback(GLFWwindow* window, unsigned int character) {
 }
 
 void Display::mouseButtonCallback(GLFWwindow* window, int button, int action, int) {
-    // The pointer where the button went down, ahead of the press, when it
-    // moved since the last queued move: a pointer that arrived in the same
-    // frame as a quick click is seen over the widget before the press and the
-    // release, not after them at the frame's end. No move comes between a
-    // press and its release where the pointer stayed.
-    if (action == GLFW_PRESS) {
-        queuePointerMove(*window, of(window).input, true);
-    }
+    // The pointer where the button went down or up, ahead of the button,
+    // when it moved since the last queued move: a pointer that arrived in the
+    // same frame as a quick click is seen over the widget before the press and
+    // the release, not after them at the frame's end, and a move away after
+    // the release comes after it. No move comes between a press and its
+    // release where the pointer stayed.
+    queuePointerMove(*window, of(window).input, true);
     orvek::input::Event event(action == GLFW_PRESS ? orvek::input::EventType::MOUSE_BUTTON_PRESS
                                                    : orvek::input::EventType::MOUSE_BUTTON_RELEASE);
     event.setMouseButton(button);
     of(window).input.getEventManager()->add(event);
 }
 
+void Display::cursorPositionCallback(GLFWwindow*, double x, double y) {
+    // Noted only: the next button event, or the frame's end, queues the move.
+    pointer.reported = true;
+    pointer.x = x;
+    pointer.y = y;
+}
+
 void Display::scrollCallback(GLFWwindow* window, double x, double y) {
+    // The wheel turns where the pointer arrived: over the map, not over the
+    // panel it left in the same frame.
+    queuePointerMove(*window, of(window).input, true);
     orvek::input::Event event(orvek::input::EventType::MOUSE_WHEEL_SCROLL);
     event.setMouseWheelScrollDistance(Vector(static_cast<float>(x), static_cast<float>(y), 0.0f, 1.0f));
     of(window).input.getEventManager()->add(event);

@@ -120,13 +120,15 @@ public:
     std::string getClipboardText() const;
 
     // Polls the window system (the callbacks queue their events), then queues
-    // one mouse move to the cursor position.
+    // one mouse move to where its motion events last put the pointer.
     void pollEvents();
     static void windowCloseCallback(GLFWwindow* window);
     static void keyCallback(GLFWwindow* window, int key, int scanCode, int action, int modifiers);
     static void charCallback(GLFWwindow* window, unsigned int character);
     static void mouseButtonCallback(GLFWwindow* window, int button, int action, int modifiers);
     static void scrollCallback(GLFWwindow* window, double x, double y);
+    // Notes where the window system's motion event put the pointer.
+    static void cursorPositionCallback(GLFWwindow* window, double x, double y);
     static void windowSizeCallback(GLFWwindow* window, int width, int height);
     // The size-change steps: textures that follow the display and framebuffer
     // objects rebuilt at the new size, then the viewport refreshed.

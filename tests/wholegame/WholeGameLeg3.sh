@@ -58,10 +58,10 @@
 #   after each turn, read by wholegame_make_save --inspect, shows what the
 #   server made of them: the refit, the colonists, the lock, no razing and
 #   the unit's move.
-# - A unit bought: in the city screen a Rifle Squad goes into the production
-#   queue behind what the city builds, and its row's purchase button buys it
-#   (for nothing: the first turn's purchase of it is still stored in the
-#   city); Control+Space ends the turn, the automatic save holds one unit
+# - A unit bought: in the city screen the first production option, the unit
+#   the economy window bought, goes into the production queue behind what
+#   the city builds, and its row's purchase button buys it (for nothing: the
+#   first turn's purchase of it is still stored in the city); Control+Space ends the turn, the automatic save holds one unit
 #   more of the player in the first city, and a click on the city's
 #   territory selects it in the selection panel.
 # - Then the game is left for the main menu, the client quits with code 0,
@@ -176,8 +176,9 @@ row_purchase="1059 166"
 row_production_arrow="1085 166"
 row_list_rect="776 190 296 120"
 row_second_option="900 250"
-# The credits in the top bar.
-top_credits_rect="316 5 42 19"
+# The credits in the top bar: the whole figure, whose hundreds change with a
+# purchase, and its income behind it.
+top_credits_rect="286 5 72 19"
 # The turn button's caption, below the events list at the right. The
 # button's marker pulses over the whole button, brightening it by up to 27 of
 # 255 in each colour channel, more than the screen comparison's usual
@@ -491,10 +492,13 @@ step "CityRowPurchase"
 # top bar, its record of the city shows the unit bought, due next turn.
 server_mark=$(lines "$server_log")
 mark_screen before-purchase
+# A digit or two of the credits change: the price is small beside them. The
+# top bar lies above the button's hint, which opens below the pointer. A
+# click the client did not take is made again; a second purchase of what the
+# city has bought costs nothing.
 rest_on $row_purchase
-click $row_purchase
+change_region 0.03 $top_credits_rect click $row_purchase
 xp move 760 12 || fail "cannot move the pointer"
-wait_region "$work/before-purchase.png" $top_credits_rect 0.1 60
 wait_still $row_production_rect 30
 # Its figures change: a few digits of the line.
 changed "$work/before-purchase.png" $row_turns_rect 0.03 || fail "the row does not show the purchase"
@@ -719,9 +723,8 @@ step "CityUnit"
 # and a click on the city's territory selects the unit.
 centre_on_city
 rest_on $city_territory
-click $city_territory
+settle=gone change_region 0.02 $selection_rect click $city_territory
 rest_on 760 12
-frames_pass 2
 wait_still $selection_loadout_rect 30
 changed "$work/refit-selected.png" $selection_title_rect 0.1 && fail "the click on the city selected no unit"
 changed "$work/before-move.png" $current_order_rect 0.05 || fail "the unit selected is idle, not the one holding its position"
@@ -805,8 +808,8 @@ done_step
 
 step "QueueUnit"
 # The queue holds the production the city's row chose, a row of its own;
-# the first production option, the Rifle Squad, goes in behind it as the
-# queue's second row.
+# the first production option, the unit the city screen queued first and the
+# economy window bought, goes in behind it as the queue's second row.
 server_mark=$(lines "$server_log")
 shot "$(printf %02d "$step_number")-$step_name-Before"
 mark_screen before-queue-unit

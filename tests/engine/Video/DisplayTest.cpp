@@ -229,6 +229,11 @@ TEST_F(DisplayTest, CallbacksQueueTheirEventsInOrderThenOneMouseMove) {
             return static_cast<int>(pointerX) == 99 && static_cast<int>(pointerY) == 20;
         },
         std::chrono::seconds(3));
+    // The window system reports no motion for a move the program made itself:
+    // the test reports it as a motion event would.
+    display().pollEvents();
+    takeAll();
+    Display::cursorPositionCallback(window, pointerX, pointerY);
     Display::keyCallback(window, GLFW_KEY_P, 0, GLFW_PRESS, 0);
     Display::charCallback(window, 'p');
     Display::keyCallback(window, GLFW_KEY_P, 0, GLFW_REPEAT, 0);
@@ -283,6 +288,71 @@ TEST_F(DisplayTest, CallbacksQueueTheirEventsInOrderThenOneMouseMove) {
     display().pollEvents();
     display().pollEvents();
     EXPECT_EQ(takeAll().size(), 2u);
+}
+
+TEST_F(DisplayTest, MovesComeInTheOrderOfTheWindowSystemsEventsAroundClicksAndTheWheel) {
+    open(Display::Resolution(320.0f, 240.0f));
+    GLFWwindow* window = display().getWindow();
+    display().pollEvents();
+    takeAll();
+    const auto positions = [](const std::vector<orvek::input::Event>& events) {
+        std::vector<std::string> seen;
+        for (const auto& event : events) {
+            if (event.getType() == EventType::MOUSE_MOVE) {
+                seen.push_back("move " + std::to_string(event.getMousePositionX()) + "," +
+                               std::to_string(event.getMousePositionY()));
+            } else if (event.getType() == EventType::MOUSE_BUTTON_PRESS) {
+                seen.emplace_back("press");
+            } else if (event.getType() == EventType::MOUSE_BUTTON_RELEASE) {
+                seen.emplace_back("release");
+            }
+        }
+        return seen;
+    };
+    using Seen = std::vector<std::string>;
+
+    // A click whose release, and the move away behind it, the window system
+    // delivers in the next frame: the first frame ends where the press was,
+    // and the release comes before the move away.
+    Display::cursorPositionCallback(window, 40.5, 30.25);
+    display().pollEvents();
+    EXPECT_EQ(positions(takeAll()), (Seen{"move 40,30"}));
+    Display::mouseButtonCallback(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    display().pollEvents();
+    EXPECT_EQ(positions(takeAll()), (Seen{"press", "move 40,30"}));
+    Display::mouseButtonCallback(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    Display::cursorPositionCallback(window, 200.0, 10.0);
+    display().pollEvents();
+    EXPECT_EQ(positions(takeAll()), (Seen{"release", "move 200,10"}));
+
+    // Within one frame: the pointer arrives, clicks and leaves.
+    Display::cursorPositionCallback(window, 60.0, 70.0);
+    Display::mouseButtonCallback(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    Display::mouseButtonCallback(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    Display::cursorPositionCallback(window, 5.0, 6.0);
+    display().pollEvents();
+    EXPECT_EQ(positions(takeAll()), (Seen{"move 60,70", "press", "release", "move 5,6"}));
+
+    // A drag: the release comes where the pointer was let go.
+    Display::mouseButtonCallback(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    Display::cursorPositionCallback(window, 25.0, 16.0);
+    Display::mouseButtonCallback(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    display().pollEvents();
+    EXPECT_EQ(positions(takeAll()), (Seen{"press", "move 25,16", "release", "move 25,16"}));
+
+    // The wheel turns where the pointer arrived in the same frame.
+    Display::cursorPositionCallback(window, 90.0, 80.0);
+    Display::scrollCallback(window, 0.0, 1.0);
+    Display::scrollCallback(window, 0.0, 1.0);
+    display().pollEvents();
+    std::vector<std::string> seen;
+    for (const auto& event : takeAll()) {
+        seen.push_back(event.getType() == EventType::MOUSE_WHEEL_SCROLL
+                           ? std::string("wheel")
+                           : "move " + std::to_string(event.getMousePositionX()) + "," +
+                                 std::to_string(event.getMousePositionY()));
+    }
+    EXPECT_EQ(seen, (Seen{"move 90,80", "wheel", "wheel", "move 90,80"}));
 }
 
 // A frame of four coloured quadrants, red at the top left, and the top left
