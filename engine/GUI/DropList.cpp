@@ -13,13 +13,17 @@
 #include "engine/GUI/Field.h"
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Label.h"
 #include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/Skin.h"
 #include "engine/GUI/Surface.h"
 #include "engine/Input/Input.h"
 #include "engine/Input/Mouse.h"
+#include "engine/Video/Text.h"
+#include "engine/Video/Video.h"
 
 namespace orvek::gui {
 
@@ -149,7 +153,13 @@ void DropList::refreshSelectedItem() {
         shownItem->setHint(getHint()->clone());
     }
     shownItem->setContentMargin(Vector(0.0f, 0.0f));
-    shownItem->setMaxDimension(field->getContent().getDimension() - Vector(2.0f, 0.0f));
+    // The copy takes the box's width left of the arrow, whatever width the
+    // item had in the list (none before the list's first layout): its
+    // caption is cut to that width, never drawn under the arrow.
+    const Vector room = field->getContent().getDimension() - Vector(2.0f, 0.0f);
+    shownItem->setMaxDimension(room);
+    shownItem->setDimension(Vector(std::max(room.getX(), 1.0f), shownItem->getStoredDimension().getY()));
+    cutShownCaption();
     if (!enabled) {
         shownItem->setEnabled(false);
     }
@@ -158,6 +168,29 @@ void DropList::refreshSelectedItem() {
     shownItem->move(Vector(1.0f, 0.0f));
     shownItem->setVisible(true, false);
     shownItem->removeReceiver(scrollBar);
+}
+
+void DropList::cutShownCaption() {
+    auto* row = dynamic_cast<ListItem*>(shownItem);
+    if (row == nullptr) {
+        return;
+    }
+    // Lays the copy out at its width; the centre caption's limit is then the
+    // room its side captions leave.
+    shownItem->getDimension();
+    Label* caption = row->getCenterLabel();
+    const orvek::video::Text& text = caption->getCaption();
+    const float width = caption->getMaxDimension().getX();
+    orvek::video::Video& video = getVideo();
+    if (text.getLines().empty() || width <= 0.0f || static_cast<float>(text.getMaxLineWidth(video)) <= width) {
+        return;
+    }
+    // The box has room for one line: a caption wider than its room ends in
+    // "..." on that line, where the list's own row would wrap it.
+    caption->setAutoSize(false);
+    caption->setWordWrap(false);
+    caption->setWordCut(true);
+    caption->setDimension(Vector(width, static_cast<float>(text.getLines().front().getHeight(video))));
 }
 
 void DropList::refreshDropContainerPosition() {

@@ -82,6 +82,8 @@ public:
 private:
     void open();
     void close();
+    // Cuts the shown copy's centre caption to one line within the box.
+    void cutShownCaption();
 
     ArrowButton* arrowButton = nullptr;
     Container* dropContainer = nullptr;

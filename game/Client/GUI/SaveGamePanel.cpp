@@ -265,7 +265,10 @@ void SaveGamePanel::onMessage(const orvek::core::Message& message) {
 }
 
 SaveGamePanel::NewPanel::NewPanel(SaveGamePanel& saveGamePanel)
-    : orvek::gui::Panel(saveGamePanel.getGUI(), Vector(0.0f, 0.0f), Vector(262.0f, 84.0f),
+    // As wide as the save dialog's content, so that the name box in it is
+    // long enough for a name, not only for the dialog's title.
+    : orvek::gui::Panel(saveGamePanel.getGUI(), Vector(0.0f, 0.0f),
+                        Vector(std::max(262.0f, saveGamePanel.getContent().getDimension().getX()), 84.0f),
                         saveGamePanel.getCore()->getLanguageManager()->get("GUI/NewSaveGame"),
                         new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
       buttonBar(nullptr), cancelButton(nullptr), nameTextBox(nullptr), saveButton(nullptr),

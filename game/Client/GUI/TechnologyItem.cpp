@@ -31,6 +31,10 @@ constexpr float CONTENT_MARGIN = 4.0f;
 constexpr float CAPTION_ROOM = 9.0f;
 constexpr float CAPTION_GAP = 4.0f;
 constexpr float BAR_GAP = 5.0f;
+// The options' icon sizes, largest first, and the caption width the options
+// leave free while they can.
+const char* const OPTION_ICON_STYLES[] = {ICON_STYLE, "<style height='24'/>", "<style height='16'/>"};
+constexpr float MIN_CAPTION_WIDTH = 80.0f;
 
 } // namespace
 
@@ -67,11 +71,25 @@ TechnologyItem::TechnologyItem(orvek::gui::GUI& gui, const tarsune::world::Techn
     addChild(optionsLabel);
 
     optionsLabel->addReceiver(this);
+    // Each option begins with its hint.
+    for (std::size_t start = 0; start < options.size();) {
+        std::size_t next = options.find("<hint>", start + 1);
+        if (next == std::string::npos) {
+            next = options.size();
+        }
+        optionPieces.push_back(options.substr(start, next - start));
+        start = next;
+    }
+    shownOptions = optionPieces.size();
     setAutoSize(true);
 }
 
 TechnologyItem::TechnologyItem(const TechnologyItem& other)
-    : orvek::gui::ContentContainer(other), style(other.style), technology(other.technology) {
+    : orvek::gui::ContentContainer(other),
+      optionPieces(other.optionPieces),
+      shownOptions(other.shownOptions),
+      style(other.style),
+      technology(other.technology) {
     auto copy = [](auto* widget) { return new std::remove_pointer_t<decltype(widget)>(*widget); };
     glow = copy(other.glow);
     addOwnChild(glow);
@@ -103,16 +121,45 @@ void TechnologyItem::setDimension(const Vector& value) {
     orvek::gui::ContentContainer::setDimension(value);
     const Vector content = getContent().getDimension();
     iconLabel->align(orvek::core::Alignment::CENTER_LEFT);
-    const float width = content.getX() - CAPTION_ROOM - optionsLabel->getDimension().getX() -
-                        captionLabel->getPosition().getX();
-    captionLabel->setMaxDimension(Vector(std::max(width, 0.0f), 0.0f));
+    const float captionX = iconLabel->getDimension().getX() + CAPTION_GAP;
+    // The options take the space the caption leaves them: with many of them
+    // their icons get smaller, so that the caption keeps some room.
+    const float optionsRoom = content.getX() - captionX - CAPTION_ROOM - MIN_CAPTION_WIDTH;
+    showOptions(optionPieces.size());
+    for (const char* style : OPTION_ICON_STYLES) {
+        optionsLabel->setIconStyle(orvek::video::IconStyle(style));
+        if (optionsLabel->getDimension().getX() <= optionsRoom) {
+            break;
+        }
+    }
+    // Too many even at the smallest size: the first ones that fit show (the
+    // node's hint lists them all).
+    for (std::size_t count = shownOptions; count > 1 && optionsLabel->getDimension().getX() > optionsRoom;) {
+        showOptions(--count);
+    }
+    // The caption never reaches under the options: it wraps and is cut
+    // within the width left of them (at least one pixel, as no limit at all
+    // would let it run on).
+    const float width = content.getX() - CAPTION_ROOM - optionsLabel->getDimension().getX() - captionX;
+    captionLabel->setMaxDimension(Vector(std::max(width, 1.0f), 0.0f));
     captionLabel->align(orvek::core::Alignment::CENTER_LEFT);
-    captionLabel->setPosition(
-        Vector(iconLabel->getDimension().getX() + CAPTION_GAP, captionLabel->getPosition().getY()));
+    captionLabel->setPosition(Vector(captionX, captionLabel->getPosition().getY()));
     optionsLabel->align(orvek::core::Alignment::CENTER_RIGHT);
     bar->setDimension(Vector(1.0f, content.getY()));
     bar->setPosition(Vector(optionsLabel->getPosition().getX() - BAR_GAP, 0.0f));
     glow->setDimension(getStoredDimension());
+}
+
+void TechnologyItem::showOptions(std::size_t count) {
+    if (count == shownOptions) {
+        return;
+    }
+    std::string markup;
+    for (std::size_t i = 0; i < count && i < optionPieces.size(); ++i) {
+        markup += optionPieces[i];
+    }
+    optionsLabel->setCaption(orvek::video::Text(markup), true);
+    shownOptions = count;
 }
 
 void TechnologyItem::applyAutoSize() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -64,12 +65,19 @@ public:
     orvek::gui::Label* getOptionsLabel() const { return optionsLabel; }
 
 private:
+    // Shows the first count of the options on the options label.
+    void showOptions(std::size_t count);
+
     orvek::gui::Label* iconLabel = nullptr;
     std::vector<TechnologyItemConnector*> connectors;
     orvek::gui::Label* captionLabel = nullptr;
     orvek::gui::Surface* glow = nullptr;
     orvek::gui::Image* bar = nullptr;
     orvek::gui::Label* optionsLabel = nullptr;
+    // The options' markup, one piece per option (its hint and its icon),
+    // and how many of them the options label shows.
+    std::vector<std::string> optionPieces;
+    std::size_t shownOptions = 0;
     unsigned int style = STYLE_NOT_RESEARCHABLE;
     const tarsune::world::Technology& technology;
 };

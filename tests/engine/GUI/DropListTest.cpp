@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,19 @@ protected:
         for (int i = 0; i < 15; ++i) {
             frame(16);
         }
+    }
+
+    // Runs frames until the condition holds, for up to ten seconds; false
+    // when it never did.
+    bool runUntil(const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            frame(16);
+        }
+        return true;
     }
 
     Recorder log;
@@ -229,6 +244,40 @@ TEST_F(DropListTest, OnlyTheFirstFiftyItemsFromTheTopAreHeard) {
     list->setEnabled(false);
     list->getItem(11)->sendMessage(MessageType::HOVERED, nullptr);
     EXPECT_EQ(list->getHandledItemID(), 10);
+}
+
+// A selected caption wider than the box is cut with "..." short of the
+// arrow; one that fits is shown whole.
+TEST_F(DropListTest, TheBoxCutsALongCaptionShortOfTheArrow) {
+    DropList* list = makeDropList(0);
+    const std::string long_ = "Concord of Settlers of the Long Northern Shore";
+    for (const std::string& caption : {std::string("Dawn"), long_}) {
+        list->addItem(root().getFactory().createListItem(caption, orvek::video::Text::fromPlainText(caption),
+                                                         orvek::video::Text(""), orvek::video::Text("")));
+    }
+    const float arrow = list->getArrowButton()->getAbsolutePosition().getX();
+    for (const std::string& caption : {std::string("Dawn"), long_}) {
+        SCOPED_TRACE(caption);
+        list->setSelectedItem(caption, false);
+        auto* shown = dynamic_cast<orvek::gui::ListItem*>(list->getShownItem());
+        ASSERT_NE(shown, nullptr);
+        orvek::gui::Label& label = *shown->getCenterLabel();
+        // The layout is lazy: reading the dimension brings it up to date.
+        ASSERT_TRUE(runUntil([&] {
+            label.getDimension();
+            const std::string text = label.getShownText().toString();
+            return text == caption || text.find("...") != std::string::npos;
+        })) << label.getShownText().toString();
+        const std::string shownText = label.getShownText().toString();
+        EXPECT_LE(shown->getAbsolutePosition().getX() + shown->getDimension().getX(), arrow);
+        EXPECT_LE(label.getAbsolutePosition().getX() + label.getDimension().getX(), arrow);
+        if (caption == long_) {
+            EXPECT_NE(shownText, caption);
+            EXPECT_NE(shownText.find("..."), std::string::npos) << shownText;
+        } else {
+            EXPECT_EQ(shownText, caption);
+        }
+    }
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "engine/Core/Packet.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Label.h"
+#include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/List.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/TextBox.h"
@@ -384,6 +385,12 @@ TEST_F(SaveGamePanelTest, TheNameDialogsButtonsTakeTheirClicks) {
         EXPECT_GE(button->getAbsolutePosition().getY(), box.getAbsolutePosition().getY() + box.getDimension().getY());
     }
     EXPECT_TRUE(inside(box, dialog));
+    // The name box takes the width of the save dialog's content, not only
+    // that of its own title.
+    EXPECT_EQ(dialog.getDimension().getX(), panel->getContent().getDimension().getX());
+    EXPECT_EQ(box.getDimension().getX(), dialog.getContent().getDimension().getX());
+    const auto title = static_cast<float>(dialog.getTitle()->getCaption().getMaxLineWidth(dialog.getVideo()));
+    EXPECT_GT(box.getDimension().getX(), title * 1.5f);
     // Both buttons stand in one row, Save on the left.
     EXPECT_EQ(dialog.getSaveButton()->getAbsolutePosition().getY(),
               dialog.getCancelButton()->getAbsolutePosition().getY());

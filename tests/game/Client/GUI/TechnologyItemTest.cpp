@@ -131,9 +131,9 @@ TEST_F(TechnologyItemTest, ALegendNodeLaysOutItsCaptionBesideTheIconAndTheBarBef
     const float content = item->getContent().getDimension().getX();
     EXPECT_EQ(content, 252.0f);
     const float options = item->getOptionsLabel()->getDimension().getX();
-    // The first layout leaves the caption's x (still 0) out of its limit.
-    EXPECT_EQ(item->getCaptionLabel()->getMaxDimension().getX(), content - 9.0f - options);
     const float iconWidth = item->getIconLabel()->getDimension().getX();
+    // Already the first layout keeps the caption's x out of its limit.
+    EXPECT_EQ(item->getCaptionLabel()->getMaxDimension().getX(), content - 9.0f - options - (iconWidth + 4.0f));
     EXPECT_EQ(item->getCaptionLabel()->getPosition().getX(), iconWidth + 4.0f);
     item->setDimension(Vector(260.0f, 48.0f));
     EXPECT_EQ(item->getCaptionLabel()->getMaxDimension().getX(), content - 9.0f - options - (iconWidth + 4.0f));
@@ -146,6 +146,37 @@ TEST_F(TechnologyItemTest, ALegendNodeLaysOutItsCaptionBesideTheIconAndTheBarBef
     item->setCenterCaption("Researched");
     EXPECT_EQ(item->getCaptionLabel()->getCaption().toString(), "Researched");
     EXPECT_EQ(item->getCaptionLabel()->getPosition().getX(), iconWidth + 4.0f);
+}
+
+// A technology that opens many things keeps its name clear of their icons:
+// the icons get smaller, and the name wraps within the width left of them.
+TEST_F(TechnologyItemTest, ManyOptionsNeverCoverTheCaption) {
+    const std::string icon = "<icon texture='Units/Trooper0'/>";
+    for (unsigned int count : {1u, 4u, 6u, 9u, 14u}) {
+        SCOPED_TRACE(count);
+        std::string options;
+        for (unsigned int i = 0; i < count; ++i) {
+            options += "<hint>Option " + std::to_string(i) + "</hint>" + icon;
+        }
+        auto* item = new TechnologyItem(*shell->gui, technology("Agriculture"), "Centralized Planetary Hydroponics",
+                                        icon, options);
+        tree->addChild(item);
+        item->setAutoSize(false);
+        item->setDimension(Vector(260.0f, 48.0f));
+        orvek::gui::Label& caption = *item->getCaptionLabel();
+        orvek::gui::Label& unlocks = *item->getOptionsLabel();
+        const float captionEnd = caption.getPosition().getX() + caption.getDimension().getX();
+        EXPECT_LE(captionEnd, unlocks.getPosition().getX());
+        EXPECT_GT(caption.getMaxDimension().getX(), 0.0f);
+        EXPECT_GE(caption.getPosition().getX(),
+                  item->getIconLabel()->getPosition().getX() + item->getIconLabel()->getDimension().getX());
+        EXPECT_LE(unlocks.getPosition().getX() + unlocks.getDimension().getX(),
+                  item->getContent().getDimension().getX());
+        // A few options keep their full size.
+        if (count == 1) {
+            EXPECT_EQ(unlocks.getDimension().getY(), 32.0f);
+        }
+    }
 }
 
 TEST_F(TechnologyItemTest, WheelTurnsOverTheOptionsReachTheNodesListenersAndNothingElse) {

@@ -36,6 +36,7 @@
 #include "engine/GUI/CheckBox.h"
 #include "engine/GUI/DropList.h"
 #include "engine/GUI/Field.h"
+#include "engine/GUI/ArrowButton.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/List.h"
 #include "engine/GUI/ScrollBar.h"
@@ -270,6 +271,18 @@ TEST_F(MenuTest, MainMenuThroughTheNewGamePanelAndTheLobbyIntoTheGame) {
         shell->screenshot("GameLobbyFactionList");
         factions.getField()->sendMessage(orvek::gui::MessageType::PRESSED, nullptr);
         ASSERT_TRUE(shell->runUntil([&] { return !factions.isOpen(); }));
+        // A long faction name in the closed box ends short of its arrow.
+        factions.setSelectedItem("Concord", false);
+        auto* shown = dynamic_cast<orvek::gui::ListItem*>(factions.getShownItem());
+        ASSERT_NE(shown, nullptr);
+        orvek::gui::Label& caption = *shown->getCenterLabel();
+        caption.getDimension();
+        EXPECT_LE(caption.getAbsolutePosition().getX() + caption.getDimension().getX(),
+                  factions.getArrowButton()->getAbsolutePosition().getX())
+            << caption.getShownText().toString();
+        shell->settleAll();
+        shell->screenshot("GameLobbyLongFaction");
+        factions.setSelectedItem("Random", false);
     }
     // The player's own server on the loopback address is a single-player game: no name row.
     EXPECT_FALSE(shell->world->getParameters().isMultiplayer());
