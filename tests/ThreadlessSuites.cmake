@@ -97,6 +97,7 @@ set(TARSUNE_THREADLESS_SUITES_game_Network
     OnlineResponse
   )
 set(TARSUNE_THREADLESS_SUITES_game_Server
+    LocalPeerTest
     PublisherOptionsTest
     ServerOptionsTest
   )
