@@ -8,7 +8,6 @@ set(TARSUNE_THREADLESS_SUITES_engine_Cinematics
 set(TARSUNE_THREADLESS_SUITES_engine_Core
     ArgumentManager
     BoxTest
-    CPU
     Clock
     ColorTest
     Component
