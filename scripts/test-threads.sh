@@ -23,6 +23,7 @@ cd "$build"
 # calling thread alone, the AddressSanitizer run has them, and shorter twins
 # run here. And so are the suites that start no thread (label "threadless",
 # listed in tests/ThreadlessSuites.cmake): nothing there for the sanitizer.
+# The tree compiles no test file that holds only cases left out here.
 xvfb-run -a ctest --output-on-failure -j "$(nproc)" -L "$(cat ThreadedModules.txt)" -LE '^(long|threadless)$' \
   -E '^engine_Core\.ExceptionHandlerTest$' "$@" || {
   status=$?

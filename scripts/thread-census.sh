@@ -6,14 +6,25 @@
 # does not compile the test files that hold only such suites.
 #
 #   bash scripts/thread-census.sh [BUILD] [CTEST ARGUMENTS...] > tests/ThreadlessSuites.cmake
+#   bash scripts/thread-census.sh --check [BUILD]
 #
 # BUILD is a built AddressSanitizer tree (default build/asan). The tests run
 # there with a small library preloaded that notes the first thread each test
-# process starts.
+# process starts. With --check only the suites the list holds run (label
+# "threadless", a minute or so), and the command fails naming each of them
+# that now starts a thread: the list is then to be written again.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+check=0
+if [ "${1:-}" = "--check" ]; then
+  check=1
+  shift
+fi
 build="$(cd "${1:-$root/build/asan}" && pwd)"
 shift || true
+if [ "$check" -eq 1 ]; then
+  set -- -L '^threadless$'
+fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cc -O2 -Wall -shared -fPIC -o "$work/thread-census.so" "$root/scripts/thread-census.c" -ldl
@@ -30,6 +41,22 @@ if ! TARSUNE_CENSUS_FILE="$work/census.txt" LD_PRELOAD="$work/thread-census.so" 
   grep -E '\*\*\*|Failed|Timeout' "$work/ctest.log" >&2 || true
 fi
 touch "$work/census.txt"
+
+if [ "$check" -eq 1 ]; then
+  python3 - "$work/census.txt" <<'EOF'
+import sys
+threaded = set()
+for line in open(sys.argv[1]):
+    program, _, filter = line.strip().partition(' ')
+    for pattern in filter.split('-', 1)[0].split(':'):
+        if pattern and pattern != '*':
+            threaded.add(program[:-len('_tests')] + '.' + pattern.split('.', 1)[0])
+for name in sorted(threaded):
+    print(f'thread-census: {name} is listed as threadless but starts a thread', file=sys.stderr)
+sys.exit(1 if threaded else 0)
+EOF
+  exit
+fi
 
 # Every suite of those modules, as CTest names them: <module>.<Suite>[.<Case>].
 ctest -N -L "$modules" | sed -n 's/^ *Test *#[0-9]*: //p' > "$work/tests.txt"

@@ -8,7 +8,6 @@ set(TARSUNE_THREADLESS_SUITES_engine_Cinematics
 set(TARSUNE_THREADLESS_SUITES_engine_Core
     ArgumentManager
     BoxTest
-    CPU
     Clock
     ColorTest
     Component
@@ -97,6 +96,7 @@ set(TARSUNE_THREADLESS_SUITES_game_Network
     OnlineResponse
   )
 set(TARSUNE_THREADLESS_SUITES_game_Server
+    LocalPeerTest
     PublisherOptionsTest
     ServerOptionsTest
   )
