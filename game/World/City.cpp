@@ -1562,7 +1562,7 @@ bool City::spawnProduction(const ProductionItem& item) {
     unit->setState(Unit::APPEAR, true, false, false);
     Unit::addToWorld(*unit);
     const orvek::core::Packet data = eventData({{unit->getID(), 2}, {territoryID, 4}});
-    raiseEvent(Event::UnitProductionComplete, *player, {name, unit->getName(), design->getUnitType()->getName()},
+    raiseEvent(Event::UnitProductionComplete, *player, {name, unit->getEventName(), design->getUnitType()->getName()},
                &data);
     return true;
 }
@@ -1989,7 +1989,7 @@ void City::sufferPowerDamage(Unit& unit) {
     const double remaining = Rounding::halfAwayFromZero(static_cast<double>(population) - damage);
     if (remaining > 0.0) {
         Player* attacker = unit.getPlayer();
-        const std::string unitName = unit.getName();
+        const std::string unitName = unit.getEventName();
         unit.kill();
         setSurvivingPopulation(static_cast<unsigned int>(remaining));
         if (player != nullptr) {
@@ -2004,7 +2004,7 @@ void City::sufferPowerDamage(Unit& unit) {
     unit.sufferBasePowerDamage(static_cast<double>(population), "GUI/City", "<icon texture='Icons/City' width='16'/>",
                                nullptr, true);
     world.sendMessage(WorldMessage::UNIT_CHANGED, &unit);
-    raze(&unit, unit.getName(), unit.getPlayer());
+    raze(&unit, unit.getEventName(), unit.getPlayer());
 }
 
 void City::sufferHealthDamage(double fraction, const std::string& source, const Player* damagingPlayer, bool mayRaze) {

@@ -1990,7 +1990,7 @@ void Player::disbandAndDismantle(double deficit) {
                 const double value = unit->getSellValue(true);
                 orvek::core::Packet data;
                 data.encode(unit->getTerritory() != nullptr ? unit->getTerritory()->getID() : 0u, 4);
-                events.raise(Event::UnitDisbanded, receiver, {unit->getName()}, &data);
+                events.raise(Event::UnitDisbanded, receiver, {unit->getEventName()}, &data);
                 unit->disband(true);
                 deficit -= value;
                 continue;

@@ -806,7 +806,7 @@ void Territory::warn(const Unit& unit) {
     orvek::core::Packet data;
     data.encode(static_cast<unsigned int>(getID()), 4);
     world.getEventManager().raise(Event::EnemyDetected, static_cast<int>(owner->getID()),
-                                  {unit.getName(), nearest == nullptr ? std::string() : nearest->getName()}, &data);
+                                  {unit.getEventName(), nearest == nullptr ? std::string() : nearest->getName()}, &data);
 }
 
 void Territory::discoverUnitType(const UnitType& unitType) {
@@ -871,7 +871,7 @@ void Territory::captureCity(Unit& unit) {
         return;
     }
     if (city->getPlayer()->isNative()) {
-        city->raze(&unit, unit.getName(), owner);
+        city->raze(&unit, unit.getEventName(), owner);
         return;
     }
     Player* previous = city->getPlayer();
@@ -879,7 +879,7 @@ void Territory::captureCity(Unit& unit) {
     captured.encode(static_cast<unsigned int>(city->getID()), 2);
     captured.encode(static_cast<unsigned int>(getID()), 4);
     world.getEventManager().raise(Event::UnitCapturedCity, static_cast<int>(owner->getID()),
-                                  {unit.getName(), city->getName()}, &captured);
+                                  {unit.getEventName(), city->getName()}, &captured);
     orvek::core::Packet lost;
     lost.encode(static_cast<unsigned int>(getID()), 4);
     world.getEventManager().raise(Event::CityCapturedByPlayer, static_cast<int>(previous->getID()),

@@ -232,6 +232,14 @@ std::string Unit::getDefaultName() const {
     return spec.getDisplayName();
 }
 
+std::string Unit::getEventName() const {
+    const UnitType* type = getType();
+    if (!name.empty() || type == nullptr || spec.getDisplayName() != type->getDisplayName()) {
+        return getName();
+    }
+    return type->getDirectory() + type->getName();
+}
+
 unsigned int Unit::getPlayerID() const {
     return RecordWriter::idOf(player);
 }
@@ -1259,7 +1267,7 @@ bool Unit::isAlly(const Player& other) const {
 // Damage, healing and rewards.
 
 std::string Unit::getTitle() const {
-    return (getType() == nullptr ? std::string() : getType()->getIconTag(16)) + " " + getName();
+    return (getType() == nullptr ? std::string() : getType()->getIconTag(16)) + " " + getEventName();
 }
 
 std::string Unit::getClosestCityName() const {
@@ -1343,7 +1351,7 @@ void Unit::sufferDamageTaken() {
         const unsigned int type =
             getBattleState() == ATTACKING ? (opponentBeaten ? Event::UnitKilledUnit : Event::UnitAttackedUnit)
                                           : (destroyed ? Event::UnitKilledByUnit : Event::UnitAttackedByUnit);
-        raiseEvent(type, {getTitle(), opponent->getName(), number(maxPower * damage),
+        raiseEvent(type, {getTitle(), opponent->getEventName(), number(maxPower * damage),
                           number(opponent->getMaxPower() * damageDealt), number(getPower()),
                           number(opponentPowerLeft), flag(destroyed), flag(opponentBeaten), getClosestCityName()});
     }

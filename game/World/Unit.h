@@ -151,6 +151,10 @@ public:
     std::string getName() const;
     // The unit spec's display name.
     std::string getDefaultName() const;
+    // The name as events carry it: the own name or a design's name as
+    // written; while the unit goes by its type's name, that name's language
+    // key, which each reader shows in the language it reads.
+    std::string getEventName() const;
     const std::string& getOwnName() const { return name; }
     void setName(const std::string& value) { name = value; }
     Player* getPlayer() const { return player; }

@@ -136,7 +136,8 @@ TEST_F(CityDamage, NativeAttackersDieOnAStrongCityAndRazeAWeakOne) {
     EXPECT_FALSE(brute.isDestroyed());
     EXPECT_LT(brute.getHealth(), 1.0);
     ASSERT_EQ(events(Event::CityRazedByUnit, *ada).size(), 1u);
-    EXPECT_EQ(events(Event::CityRazedByUnit, *ada)[0]->getStrings()[1], brute.getName());
+    // The brute goes by its type's name: the event names it by that name's key.
+    EXPECT_EQ(events(Event::CityRazedByUnit, *ada)[0]->getStrings()[1], "Units/Beast8");
     EXPECT_EQ(events(Event::FlavorCityRazedByAliens, *ada).size(), 1u);
 }
 

@@ -334,7 +334,7 @@ TEST_F(PlayerTurn, ForcedSalesTakeWhatCostsUpkeepUntilTheDeficitIsCovered) {
 
     const std::vector<Event*> disbanded = events(Event::UnitDisbanded, *bo);
     ASSERT_EQ(disbanded.size(), 1u);
-    EXPECT_EQ(disbanded[0]->getStrings(), (std::vector<std::string>{guard.getName()}));
+    EXPECT_EQ(disbanded[0]->getStrings(), (std::vector<std::string>{guard.getEventName()}));
     Packet unitData;
     unitData.encode(at(3, 2).getID(), 4);
     EXPECT_EQ(disbanded[0]->getData().getData(), unitData.getData());

@@ -9,6 +9,8 @@
 #include "game/World/ArmorTypeManager.h"
 #include "game/World/DeviceTypeManager.h"
 #include "game/World/Diplomacy.h"
+#include "game/World/Event.h"
+#include "game/World/EventManager.h"
 #include "game/World/Order.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
@@ -134,6 +136,32 @@ TEST_F(UnitTextsTest, AttributeTextsShowTheUnitsValues) {
               "<hint>10/10 +10</hint><icon texture='Attributes/Rank' color='Yellow'/>  Legend<hint/>");
 
     EXPECT_EQ(unit.getLocationString(), unit.getName() + " " + tile(*world, 2, 2).getCoordinatesString());
+}
+
+// Events name a unit that goes by its type's name by that name's key, so
+// that each reader shows it in the language it reads; a name of its own is
+// carried as written.
+TEST_F(UnitTextsTest, EventsNameAUnitByItsTypesKeyUntilItHasANameOfItsOwn) {
+    Unit& unit = makeUnit(*ada, tile(*world, 2, 2), "Striker", "None");
+    EXPECT_EQ(unit.getName(), "Striker");
+    EXPECT_EQ(unit.getEventName(), "Units/Striker");
+    unit.setName("Rex");
+    EXPECT_EQ(unit.getEventName(), "Rex");
+    unit.setName("");
+    EXPECT_EQ(unit.getEventName(), "Units/Striker");
+
+    // The title of a unit's own events carries the same.
+    unit.sufferBasePowerDamage(0.5, "GUI/Feature", "", nullptr, false);
+    const tarsune::world::Event* damaged = nullptr;
+    for (const tarsune::world::Event* event : world->getEventManager().getItems()) {
+        if (event != nullptr && event->getType() == tarsune::world::Event::UnitDamagedByOther) {
+            damaged = event;
+        }
+    }
+    ASSERT_NE(damaged, nullptr);
+    ASSERT_FALSE(damaged->getStrings().empty());
+    const std::string& title = damaged->getStrings()[0];
+    EXPECT_EQ(title, unit.getType()->getIconTag(16) + " Units/Striker");
 }
 
 TEST_F(UnitTextsTest, StatusTellsTheOrderOrWhatTheUnitDoesWithout) {

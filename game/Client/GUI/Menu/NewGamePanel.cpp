@@ -238,10 +238,10 @@ void NewGamePanel::refreshCategoryList() {
         caption = text("GUI/Random");
         icon = "<icon texture='Icons/WorldParameters/FactionRandom' width='" + SMALL_IMAGE_WIDTH + "'/>";
     }
-    // The faction row's first line is a fixed word.
-    categoryList->addItem(
-        factory.createListItem("Faction", Text("Faction<br/><style name='Large'/>" + caption), Text(icon), Text("")),
-        true);
+    categoryList->addItem(factory.createListItem("Faction",
+                                                 Text(text("GUI/Faction") + "<br/><style name='Large'/>" + caption),
+                                                 Text(icon), Text("")),
+                          true);
     const std::pair<const char*, std::pair<const char*, OptionsContainer*>> rows[] = {
         {"Size", {"WorldParameters/Size", worldSizeOptions}},
         {"Shape", {"WorldParameters/Shape", worldShapeOptions}},

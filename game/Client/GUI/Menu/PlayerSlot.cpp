@@ -14,6 +14,7 @@
 #include "engine/GUI/Layout.h"
 #include "engine/GUI/ListItem.h"
 #include "engine/Video/Text.h"
+#include "engine/Video/TextFormat.h"
 #include "game/Client/GUI/Menu/PlayersContainer.h"
 #include "game/World/Faction.h"
 #include "game/World/Player.h"
@@ -77,13 +78,16 @@ void GameLobbyPanel::PlayerSlot::addNameDropListOptions() {
     const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
     orvek::gui::GUIFactory& factory = getFactory();
     if (container.getLobby().isMultiplayer()) {
-        nameDropList->addItem(factory.createListItem("0", Text::fromPlainText("[Open]"), Text(""), Text("")));
+        nameDropList->addItem(
+            factory.createListItem("0", Text::fromPlainText(language.get("GUI/OpenSlot")), Text(""), Text("")));
     }
-    nameDropList->addItem(factory.createListItem("1", Text::fromPlainText("[Closed]"), Text(""), Text("")));
+    nameDropList->addItem(
+        factory.createListItem("1", Text::fromPlainText(language.get("GUI/ClosedSlot")), Text(""), Text("")));
     for (unsigned int difficulty : {5u, 0u, 1u, 2u, 3u, 4u}) {
         const std::string key = "WorldParameters/Difficulty" + std::to_string(difficulty);
         orvek::gui::ListItem* item = factory.createListItem(
-            std::to_string(difficulty + 2), Text::fromPlainText("[AI - " + language.get(key) + "]"), Text(""), Text(""));
+            std::to_string(difficulty + 2),
+            (orvek::video::TextFormat(language.get("GUI/ComputerSlot")) % language.get(key)).text(), Text(""), Text(""));
         item->setHint(Text(language.get(key + "Hint")), true);
         nameDropList->addItem(item);
     }
@@ -118,7 +122,8 @@ void GameLobbyPanel::PlayerSlot::refreshNameDropList() {
 
 void GameLobbyPanel::PlayerSlot::refreshFactionDropList() {
     factionDropList->clearItems();
-    factionDropList->addItem(getFactory().createListItem("Random", Text::fromPlainText("Random"), Text(""), Text("")));
+    factionDropList->addItem(getFactory().createListItem(
+        "Random", Text::fromPlainText(getCore()->getLanguageManager()->get("GUI/Random")), Text(""), Text("")));
     if (player == nullptr) {
         factionDropList->setSelectedItem("Random", false);
         factionDropList->setEnabled(false);

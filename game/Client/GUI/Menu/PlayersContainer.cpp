@@ -1,6 +1,8 @@
 #include "game/Client/GUI/Menu/PlayersContainer.h"
 
 #include "engine/Core/Alignment.h"
+#include "engine/Core/Core.h"
+#include "engine/Core/LanguageManager.h"
 #include "engine/Core/Message.h"
 #include "engine/Core/Packet.h"
 #include "engine/GUI/AbstractListItem.h"
@@ -28,7 +30,7 @@ namespace {
 
 using orvek::core::Vector;
 
-orvek::gui::Label* header(orvek::gui::LayoutContainer& container, const char* caption, float width) {
+orvek::gui::Label* header(orvek::gui::LayoutContainer& container, const std::string& caption, float width) {
     orvek::gui::Label* label = container.getFactory().createLabel(orvek::video::Text::fromPlainText(caption));
     label->setAutoSize(false);
     label->setDimension(Vector(width, 12.0f));
@@ -49,8 +51,9 @@ GameLobbyPanel::PlayersContainer::PlayersContainer(GameLobbyPanel& lobby)
     setDimension(Vector(LEFT_COLUMN_DIMENSION.getX(), 156.0f));
     const float marks = 2.0f * PlayerSlot::READY_BUTTON_DIMENSION.getX();
     const float nameWidth = (LEFT_COLUMN_DIMENSION.getX() - 16.0f - marks) * 0.5f;
-    nameLabel = header(*this, "Player", nameWidth);
-    factionLabel = header(*this, "Faction", LEFT_COLUMN_DIMENSION.getX() - 16.0f - nameWidth - marks);
+    const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+    nameLabel = header(*this, language.get("GUI/Player"), nameWidth);
+    factionLabel = header(*this, language.get("GUI/Faction"), LEFT_COLUMN_DIMENSION.getX() - 16.0f - nameWidth - marks);
     for (int i = 0; i < tarsune::world::World::NON_NATIVE_PLAYERS_MAX; ++i) {
         auto* slot = new PlayerSlot(*this, lobby.getWorld());
         addChild(slot);

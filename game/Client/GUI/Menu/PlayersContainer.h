@@ -37,6 +37,8 @@ public:
 
     GameLobbyPanel& getLobby() const { return lobby; }
     const std::vector<PlayerSlot*>& getSlots() const { return slots; }
+    orvek::gui::Label* getNameLabel() const { return nameLabel; }
+    orvek::gui::Label* getFactionLabel() const { return factionLabel; }
 
 private:
     orvek::gui::Label* factionLabel;

@@ -43,19 +43,40 @@ std::string EventArguments::language(const std::string& textKey) const { return 
 
 TextFormat EventArguments::format(const std::string& textKey) const { return TextFormat(language(textKey)); }
 
-Text EventArguments::unitTitle(std::size_t k) const {
-    const std::string& title = text(k);
-    if (title.rfind("<icon ", 0) == 0) {
-        const std::size_t end = title.find("/> ");
-        const std::string tag = end == std::string::npos ? std::string() : title.substr(0, end + 2);
-        for (const tarsune::world::UnitType* type : world.getUnitTypeManager().getAll()) {
-            if (type != nullptr && !tag.empty() && type->getIconTag(16) == tag) {
-                Text label(tag + " ");
-                return label << TextFormat::plain(title.substr(end + 3));
-            }
+Text EventArguments::nameOf(const std::string& name) const {
+    const std::string& directory = tarsune::world::UnitType::DIRECTORY;
+    if (name.size() > directory.size() && name.compare(0, directory.size(), directory) == 0) {
+        if (const tarsune::world::UnitType* type =
+                world.getUnitTypeManager().contains(name.substr(directory.size()))) {
+            return TextFormat::plain(type->getDisplayName());
         }
     }
-    return TextFormat::plain(title);
+    return TextFormat::plain(name);
+}
+
+Text EventArguments::unitName(std::size_t k) const { return nameOf(text(k)); }
+
+Text EventArguments::unitTitle(std::size_t k) const {
+    const std::string& title = text(k);
+    // The world writes the tag, a blank and the name; a type without an
+    // icon leaves the tag empty.
+    const std::size_t end = title.rfind("<icon ", 0) == 0 ? title.find("/> ") : std::string::npos;
+    const std::string tag = end == std::string::npos ? std::string() : title.substr(0, end + 2);
+    if (!tag.empty()) {
+        for (const tarsune::world::UnitType* type : world.getUnitTypeManager().getAll()) {
+            if (type != nullptr && type->getIconTag(16) == tag) {
+                Text label(tag + " ");
+                return label << nameOf(title.substr(end + 3));
+            }
+        }
+        Text label = TextFormat::plain(tag + " ");
+        return label << nameOf(title.substr(end + 3));
+    }
+    if (!title.empty() && title.front() == ' ') {
+        Text label = TextFormat::plain(" ");
+        return label << nameOf(title.substr(1));
+    }
+    return nameOf(title);
 }
 
 Text EventArguments::near(std::size_t k) const {

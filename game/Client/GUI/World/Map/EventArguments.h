@@ -54,10 +54,15 @@ public:
     orvek::video::TextFormat format(const std::string& key) const;
     // The same for the event type's own key.
     orvek::video::TextFormat format() const { return format(key); }
+    // A unit's name at position k: the language key of one of the world's
+    // unit types (a unit that goes by its type's name) is that type's name in
+    // the language read now; any other name (the player's) is shown as
+    // written.
+    orvek::video::Text unitName(std::size_t k) const;
     // A unit's title at position k, as the world writes it: its type's icon
     // tag, a space and the unit's name. The icon tag of one of the world's
-    // own unit types stays a picture; the name (the player's) and anything
-    // else is shown as written.
+    // own unit types stays a picture and the name reads as unitName does;
+    // anything else is shown as written.
     orvek::video::Text unitTitle(std::size_t k) const;
     // "Near" the place named by the text at position k; empty without a place.
     orvek::video::Text near(std::size_t k) const;
@@ -71,6 +76,9 @@ public:
     static orvek::video::Text leaderLabel(const tarsune::world::Player& player);
 
 private:
+    // The name as unitName shows it.
+    orvek::video::Text nameOf(const std::string& name) const;
+
     tarsune::world::World& world;
     const orvek::core::LanguageManager& languageManager;
     const tarsune::world::Event& event;

@@ -73,7 +73,8 @@ const EventLineKind LINE_KINDS[] = {
     {{Event::CityAttackedByUnit, Event::UnitAttackedCity},
      {Event::CityAttackedByUnit},
      [](LineArguments& a) -> LineResult {
-         return makeLine(a.format() % a.text(0) % a.text(1), iconOf("Events/CityAttackedByUnit"), populationLost(a));
+         return makeLine(a.format() % a.text(0) % a.unitName(1), iconOf("Events/CityAttackedByUnit"),
+                         populationLost(a));
      }},
     {{Event::CityDamagedByOther, Event::OtherDamagedCity},
      {Event::CityDamagedByOther},
@@ -97,7 +98,7 @@ const EventLineKind LINE_KINDS[] = {
     {{Event::CityRazedByUnit, Event::UnitRazedCity},
      {Event::CityRazedByUnit},
      [](LineArguments& a) -> LineResult {
-         return makeLine(a.format() % a.text(0) % a.text(1), iconOf("Orders/BuildCity"));
+         return makeLine(a.format() % a.text(0) % a.unitName(1), iconOf("Orders/BuildCity"));
      }},
     {{Event::ContactEstablished},
      {},
@@ -111,7 +112,7 @@ const EventLineKind LINE_KINDS[] = {
     {{Event::EnemyDetected},
      {Event::EnemyDetected},
      [](LineArguments& a) -> LineResult {
-         return makeLine(a.format() % a.text(0) % a.near(1), iconOf("Events/Discovered"));
+         return makeLine(a.format() % a.unitName(0) % a.near(1), iconOf("Events/Discovered"));
      }},
     {{Event::Era1Entered, Event::Era2Entered, Event::NewsBlackHoleGeneratorBuilt, Event::NewsNuclearLaunchCenterBuilt},
      {},
@@ -170,21 +171,21 @@ const EventLineKind LINE_KINDS[] = {
      [](LineArguments& a) -> LineResult {
          Text hint = sufferedDamage(a, 2, 4);
          hint << (a.format("Events/HintInflictedDamage") % a.text(3) % a.text(5)).text();
-         return makeLine(a.format() % a.unitTitle(0) % a.text(1) % a.near(8),
+         return makeLine(a.format() % a.unitTitle(0) % a.unitName(1) % a.near(8),
                          iconOf(a.flag(6) ? "Orders/Disband" : "Orders/Attack"), hint);
      }},
     {{Event::UnitCapturedCity},
      {},
      [](LineArguments& a) -> LineResult {
-         return makeLine(a.format() % a.text(0) % a.text(1), iconOf("Orders/BuildCity"));
+         return makeLine(a.format() % a.unitName(0) % a.text(1), iconOf("Orders/BuildCity"));
      }},
     {{Event::UnitDisbanded},
      {Event::UnitDisbanded},
-     [](LineArguments& a) -> LineResult { return makeLine(a.format() % a.text(0), iconOf("Orders/Disband")); }},
+     [](LineArguments& a) -> LineResult { return makeLine(a.format() % a.unitName(0), iconOf("Orders/Disband")); }},
     {{Event::UnitProductionComplete},
      {},
      [](LineArguments& a) -> LineResult {
-         return makeLine(a.format() % a.text(0) % a.text(1),
+         return makeLine(a.format() % a.text(0) % a.unitName(1),
                          a.getWorld().getUnitTypeManager().get(a.text(2)).getIconTag(0));
      }},
     {{Event::FlavorAlienAggressionImminent},

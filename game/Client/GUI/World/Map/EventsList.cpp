@@ -400,7 +400,8 @@ void EventsList::handle(Event& event) {
             data.decode(unitID, 2);
             tarsune::world::Unit* unit = data.isGood() ? world.getUnitManager().contains(unitID) : nullptr;
             // The ID may name another unit by now: only the same name is the same unit.
-            if (unit != nullptr && texts.size() > 1 && unit->getName() == texts[1] && hud.getMapHUD() != nullptr) {
+            if (unit != nullptr && texts.size() > 1 &&
+                (unit->getEventName() == texts[1] || unit->getName() == texts[1]) && hud.getMapHUD() != nullptr) {
                 hud.getMapHUD()->setSelection(unit, true, true);
             } else if (readTerritory(territory)) {
                 focusOn(territory);

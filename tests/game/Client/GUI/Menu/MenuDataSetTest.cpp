@@ -19,7 +19,7 @@ std::vector<std::string> frontEndKeys() {
     std::vector<std::string> keys = {
         "GUI/Menu", "GUI/Continue", "GUI/NewGame", "GUI/LoadGame", "GUI/Multiplayer", "GUI/Settings",
         "GUI/Credits", "GUI/Website", "GUI/OpenWebsite", "GUI/Quit", "GUI/Start", "GUI/Advanced", "GUI/Cancel",
-        "GUI/Random", "GUI/GameLobby", "GUI/Ready", "GUI/Unready", "GUI/NotReady", "GUI/Load", "GUI/LastPing",
+        "GUI/Random", "GUI/GameLobby", "GUI/Player", "GUI/Faction", "GUI/OpenSlot", "GUI/ClosedSlot", "GUI/ComputerSlot", "GUI/Ready", "GUI/Unready", "GUI/NotReady", "GUI/Load", "GUI/LastPing",
         "GUI/GameName", "GUI/LoadingSavedGame", "GUI/EconomyVictoryDescription", "GUI/MilitaryVictoryDescription",
         "GUI/ResearchVictoryDescription", "GUI/OK", "GUI/DirectConnect", "GUI/RemoteHost", "GUI/RemotePort",
         "GUI/PlayerName", "GUI/Connect", "GUI/Host", "Messages/Unknown", "Messages/Error", "Messages/NetworkError",

@@ -1196,4 +1196,158 @@ TEST_F(MapPanelsTest, TheEventsWindowHeadsEveryTurnWithALineAndNoOther) {
     }
 }
 
+// The German table of the data set, for a client whose player chose German
+// after the events were recorded.
+orvek::core::LanguageManager& germanTable() {
+    static orvek::core::LanguageManager* table = [] {
+        auto* german = new orvek::core::LanguageManager("language");
+        german->setFromDirectory(std::string(TARSUNE_SOURCE_DIR) + "/Data/Core/Languages/German/");
+        return german;
+    }();
+    return *table;
+}
+
+// The text of a line, as drawn, one string per laid-out line.
+std::vector<std::string> shownLines(const orvek::gui::Label& label) {
+    std::vector<std::string> lines;
+    for (const auto& line : label.getShownText().getLines()) {
+        std::string text;
+        for (const auto& item : line) {
+            if (item->getType() == orvek::video::TextItem::STRING) {
+                text += static_cast<const orvek::video::String&>(*item).toString();
+            }
+        }
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+// A unit that goes by its type's name is named in its events by that name's
+// key: a player who reads German after the event was recorded in English
+// reads the German name in the German sentence, in the events window and in
+// the map's list alike.
+TEST_F(MapPanelsTest, EventsRecordedBeforeTheLanguageChangedShowInTheLanguageReadNow) {
+    world->getParameters().setTurn(3);
+    Unit& rex = trooper(3, 3, *human);
+    ASSERT_EQ(rex.getName(), "Trooper");
+    Unit& named = trooper(5, 3, *human);
+    named.setName("Rex");
+    for (Unit* unit : {&rex, &named}) {
+        unit->sufferBasePowerDamage(0.2, "GUI/Feature", "", nullptr, false);
+    }
+    std::vector<Event*> damaged;
+    for (Event* e : world->getEventManager().getItems()) {
+        if (e != nullptr && e->getType() == Event::UnitDamagedByOther) {
+            damaged.push_back(e);
+        }
+    }
+    ASSERT_EQ(damaged.size(), 2u);
+
+    // The player now reads German.
+    const orvek::core::LanguageManager& german = germanTable();
+    for (const char* key : {"Events/UnitDamagedByOther", "Events/NearX", "Events/HintSufferedDamage", "GUI/Feature",
+                            "GUI/Events"}) {
+        if (const std::string* text = german.contains(key)) {
+            language->set(key, *text);
+            core->getLanguageManager()->set(key, *text);
+        }
+    }
+    language->set("Units/Trooper", "Soldat");
+    const std::string sentence = "beschädigt";
+    auto check = [&](orvek::gui::List& list, const char* where) {
+        SCOPED_TRACE(where);
+        std::vector<std::string> lines;
+        for (orvek::gui::AbstractListItem* item : list.getItems()) {
+            if (auto* line = dynamic_cast<EventsList::EventListItem*>(item)) {
+                lines.push_back(line->getCenterLabel()->getCaption().toString());
+            }
+        }
+        ASSERT_EQ(lines.size(), 2u);
+        bool soldier = false;
+        bool rexShown = false;
+        for (const std::string& line : lines) {
+            EXPECT_NE(line.find(sentence), std::string::npos) << line;
+            EXPECT_EQ(line.find("Trooper"), std::string::npos) << line;
+            EXPECT_EQ(line.find("Units/"), std::string::npos) << line;
+            soldier = soldier || line.find("Soldat") != std::string::npos;
+            rexShown = rexShown || line.find("Rex") != std::string::npos;
+        }
+        EXPECT_TRUE(soldier) << "the type's name in the language read now";
+        EXPECT_TRUE(rexShown) << "a name of the player's own stays as written";
+    };
+    auto* panel = hud().getEventsPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->setVisible(true, true);
+    check(*panel->getEventsList(), "the events window");
+    events().clearItems();
+    for (Event* e : damaged) {
+        events().add(*e);
+    }
+    check(events(), "the map's list");
+}
+
+// However a German sentence wraps in the map's narrow list or in the events
+// window, its closing mark stays on the line of the word it ends.
+TEST_F(MapPanelsTest, AWrappedEventLineNeverLeavesItsFullStopAlone) {
+    const orvek::core::LanguageManager& german = germanTable();
+    for (const char* key : {"Events/UnitKilledByUnit", "Events/UnitAttackedByUnit", "Events/EnemyDetected",
+                            "Events/CityRazedByUnit", "Events/UnitDamagedByOther", "Events/NearX", "GUI/Feature"}) {
+        language->set(key, german.get(key));
+    }
+    world->getParameters().setTurn(3);
+    orvek::core::Packet place;
+    place.encode(at(3, 3).getID(), 4);
+    // Names of every length, so that some line ends just where the mark comes.
+    std::vector<std::string> names;
+    for (std::string name = "Ax"; name.size() < 40; name += "x") {
+        names.push_back(name);
+    }
+    auto lone = [](const std::string& line) {
+        return !line.empty() && line.find_first_not_of(" .!?:") == std::string::npos;
+    };
+    unsigned int wrapped = 0;
+    auto* panel = hud().getEventsPanel();
+    ASSERT_NE(panel, nullptr);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        events().clearItems();
+        const std::vector<Event*> made = {
+            &event(Event::UnitKilledByUnit, {"Schwerer Kampfpanzer " + name, "Käferkönigin", "1", "2", "3", "4", "1",
+                                             "0", "Erste Landung"}, place),
+            &event(Event::UnitAttackedByUnit, {name, "Schwerer Kampfpanzer", "1", "2", "3", "4", "0", "0",
+                                               "Neue Hoffnung " + name}, place),
+            &event(Event::EnemyDetected, {"Käferkönigin", name}, place),
+            &event(Event::CityRazedByUnit, {"Erste Landung " + name, "Käferkönigin"}, place),
+            &event(Event::UnitDamagedByOther, {name, "GUI/Feature", "1", "2", "0", "Hafen " + name}, place),
+        };
+        for (Event* e : made) {
+            events().add(*e);
+        }
+        panel->setVisible(true, true);
+        ASSERT_TRUE(testsupport::waitUntil([&] {
+            frames(1);
+            return !events().isModified() && !panel->getEventsList()->isModified();
+        }));
+        for (orvek::gui::List* list : {static_cast<orvek::gui::List*>(&events()),
+                                       static_cast<orvek::gui::List*>(panel->getEventsList())}) {
+            for (orvek::gui::AbstractListItem* item : list->getItems()) {
+                auto* line = dynamic_cast<EventsList::EventListItem*>(item);
+                if (line == nullptr) {
+                    continue;
+                }
+                const std::vector<std::string> shown = shownLines(*line->getCenterLabel());
+                wrapped += shown.size() > 1 ? 1u : 0u;
+                for (const std::string& text : shown) {
+                    EXPECT_FALSE(lone(text)) << line->getCenterLabel()->getCaption().toString();
+                }
+            }
+        }
+        panel->setVisible(false, true);
+        for (Event* e : made) {
+            world->getEventManager().remove(static_cast<unsigned int>(e->getID()), true);
+        }
+    }
+    EXPECT_GT(wrapped, 0u) << "some lines wrap";
+}
+
 } // namespace
