@@ -159,6 +159,18 @@ bool Actions::isValid(Unit& unit) const {
     return true;
 }
 
+std::string Actions::getObstacle(Unit& unit) const {
+    for (const Action* action : actions) {
+        if (!action->isValid(unit)) {
+            std::string obstacle = action->getObstacle(unit);
+            if (!obstacle.empty()) {
+                return obstacle;
+            }
+        }
+    }
+    return "";
+}
+
 bool Actions::isAvailable(const Operation& operation) const {
     for (const Action* action : actions) {
         if (!action->isAvailable(operation)) {

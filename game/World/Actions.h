@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include <boost/property_tree/ptree_fwd.hpp>
@@ -74,6 +75,10 @@ public:
     bool isValid(Operation& operation) const;
     bool isValid(Player& player) const;
     bool isValid(Unit& unit) const;
+    // Why the order makes no sense for the unit: the language key of the
+    // first action that does not agree and names a reason; empty when every
+    // action agrees or none of those that do not names one.
+    std::string getObstacle(Unit& unit) const;
     // Whether the order is offered to the subject: every action agrees.
     bool isAvailable(const Operation& operation) const;
     bool isAvailable(const Player& player) const;

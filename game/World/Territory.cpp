@@ -1463,6 +1463,45 @@ bool Territory::canAddCity(const Player& player) const {
     return cityFeature != nullptr && supportsFeature(*cityFeature);
 }
 
+std::string Territory::getCityObstacle(const Player& player) const {
+    if (controllingCity != nullptr && controllingCity->getPlayer() != &player) {
+        return "Orders/BuildCityForeignTerritory";
+    }
+    const Feature* cityFeature = world.getFeatureManager().contains(Feature::CITY);
+    if (cityFeature == nullptr) {
+        return "Orders/BuildCityNotHere";
+    }
+    if (supportsFeature(*cityFeature)) {
+        return "";
+    }
+    // The reasons in the order a player looks for them; each one is a rule
+    // of supportsFeature for a city.
+    if (cityFeature->getType() == Feature::CITY_TYPE) {
+        if (!land) {
+            return "Orders/BuildCityWater";
+        }
+        if (hasFeatureWithType(Feature::CITY_TYPE)) {
+            return "Orders/BuildCityOccupied";
+        }
+        for (const Territory* nearby : neighborsNearby) {
+            const City* other = nearby->city;
+            if (other != nullptr && other->getPlayer() != nullptr && !other->getPlayer()->isNative()) {
+                return "Orders/BuildCityTooClose";
+            }
+        }
+        if (hasFeatureWithType(Feature::RESOURCE_BONUS)) {
+            return "Orders/BuildCityResource";
+        }
+        if (hasFeature(Feature::FUNGUS)) {
+            return "Orders/BuildCityFungus";
+        }
+        if (hasFeature(Feature::MOUNTAINS)) {
+            return "Orders/BuildCityMountains";
+        }
+    }
+    return "Orders/BuildCityNotHere";
+}
+
 // Evaluation.
 
 double Territory::getScore() const {

@@ -314,6 +314,10 @@ public:
     // city stands here already.
     City* addCity(const std::string& feature, Player& player);
     bool canAddCity(const Player& player) const;
+    // What stands in the way of a city of the player here, as a key of the
+    // language table ("Orders/BuildCity..."); empty exactly when canAddCity
+    // holds.
+    std::string getCityObstacle(const Player& player) const;
 
     // Evaluation. Priorities are negative when worth taking, more negative
     // being better, and 0 when unsuitable.

@@ -60,6 +60,10 @@ bool Actions::Action::isValid(Unit& /*unit*/) const {
     return true;
 }
 
+std::string Actions::Action::getObstacle(Unit& /*unit*/) const {
+    return "";
+}
+
 Territory::Set Actions::Action::getArea(const Operation& operation, unsigned int radius) {
     Territory::Set area;
     if (Territory* target = operation.getTerritory()) {

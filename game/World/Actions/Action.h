@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <utility>
 
 #include "game/World/Actions.h"
@@ -35,6 +36,10 @@ public:
     virtual bool isValid(Operation& operation) const;
     virtual bool isValid(Player& player) const;
     virtual bool isValid(Unit& unit) const;
+    // While the action does not agree that its order makes sense for the
+    // unit (isValid), the language key that tells the player why; empty for
+    // an action that names no reason.
+    virtual std::string getObstacle(Unit& unit) const;
 
 protected:
     // The area of an operation: its target and every territory within the

@@ -24,4 +24,11 @@ bool Actions::BuildCity::isValid(Unit& unit) const {
            unit.getTarget()->canAddCity(*unit.getPlayer());
 }
 
+std::string Actions::BuildCity::getObstacle(Unit& unit) const {
+    if (unit.getTarget() == nullptr || unit.getPlayer() == nullptr) {
+        return "Orders/BuildCityNotHere";
+    }
+    return unit.getTarget()->getCityObstacle(*unit.getPlayer());
+}
+
 } // namespace tarsune::world

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <boost/property_tree/ptree_fwd.hpp>
 
 #include "game/World/Actions/Action.h"
@@ -14,6 +16,8 @@ public:
     bool execute(Unit& unit) const override;
     // The owner may found a city on the target.
     bool isValid(Unit& unit) const override;
+    // What stands in the way of the city on the target (Territory::getCityObstacle).
+    std::string getObstacle(Unit& unit) const override;
 };
 
 } // namespace tarsune::world

@@ -16,4 +16,8 @@ bool Actions::CheckForMovement::isValid(Unit& unit) const {
     return unit.canMove();
 }
 
+std::string Actions::CheckForMovement::getObstacle(Unit& unit) const {
+    return unit.canMove() ? "" : "Orders/NoMovesLeft";
+}
+
 } // namespace tarsune::world

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <boost/property_tree/ptree_fwd.hpp>
 
 #include "game/World/Actions/Action.h"
@@ -13,6 +15,8 @@ public:
 
     bool canExecute(Unit& unit) const override;
     bool isValid(Unit& unit) const override;
+    // "Orders/NoMovesLeft" while the unit has no moves left.
+    std::string getObstacle(Unit& unit) const override;
 };
 
 } // namespace tarsune::world

@@ -68,6 +68,32 @@ TEST_F(ActionsUnitBuildCity, FoundsWhereTheOwnerMay) {
     EXPECT_FALSE(actions->isValid(settler));
 }
 
+// A founding the list refuses names what stands in the way, the first
+// refusing action's reason first.
+TEST_F(ActionsUnitBuildCity, ARefusedFoundingNamesItsObstacle) {
+    auto actions = list("<checkForMovement/><buildCity/>");
+    Territory& home = tile(*world, 2, 2);
+    Unit& settler = ranger(2, 2, "BuildCity", home);
+    EXPECT_EQ(actions->getObstacle(settler), "");
+    settler.setMovement(0.0);
+    EXPECT_EQ(actions->getObstacle(settler), "Orders/NoMovesLeft");
+    settler.setMovement(1.0);
+
+    Territory& foreign = tile(*world, 5, 2);
+    settle(foreign, *neutral);
+    Unit& guest = ranger(5, 2, "BuildCity", foreign);
+    EXPECT_EQ(actions->getObstacle(guest), "Orders/BuildCityForeignTerritory");
+    guest.setMovement(0.0);
+    EXPECT_EQ(actions->getObstacle(guest), "Orders/NoMovesLeft");
+
+    ASSERT_TRUE(actions->execute(settler));
+    EXPECT_EQ(home.getCityObstacle(*owner), "Orders/BuildCityOccupied");
+    // Two tiles from the new city, on the owner's own land.
+    Territory& near = tile(*world, 2, 4);
+    EXPECT_FALSE(near.canAddCity(*owner));
+    EXPECT_EQ(near.getCityObstacle(*owner), "Orders/BuildCityTooClose");
+}
+
 TEST_F(ActionsUnitBuildCity, AnAttributeOrderIsOfferedToItsHoldersOnly) {
     auto actions = list("<hasAttribute attribute=\"Orbital\"/>");
     EXPECT_FALSE(actions->isAvailable(*owner));

@@ -14,6 +14,7 @@
 #include "engine/Input/Input.h"
 #include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
+#include "engine/Video/Text.h"
 #include "game/Client/GUI/World/DialoguePanel.h"
 #include "game/Client/GUI/World/Hidden.h"
 #include "game/Client/GUI/World/Map/ArmyPanel.h"
@@ -40,6 +41,7 @@
 #include "game/World/Operation.h"
 #include "game/World/OperationType.h"
 #include "game/World/Order.h"
+#include "game/World/Pathfinder.h"
 #include "game/World/Player.h"
 #include "game/World/Serializer.h"
 #include "game/World/Territory.h"
@@ -583,6 +585,31 @@ void MapHUD::clickInTargetMode(Territory* territory) {
     setSelectionTargetMode(false, nullptr, true);
 }
 
+std::string MapHUD::getMoveObstacle(Unit& unit, const Territory* territory) const {
+    tarsune::world::Player* player = unit.getPlayer();
+    if (territory == nullptr || territory == unit.getTerritory() || unit.getTerritory() == nullptr ||
+        player == nullptr || unit.getType() == nullptr) {
+        return "";
+    }
+    if (!player->hasExploredTerritory(*territory)) {
+        return "Messages/MoveUnexplored";
+    }
+    const Order* order = unit.getSmartOrderForTarget(*territory);
+    if (order == nullptr) {
+        const bool enemy = territory->hasEnemyCity(*player) ||
+                           (player->hasSightedTerritory(*territory) && territory->hasEnemyUnits(*player));
+        return enemy ? "Messages/MoveCannotAttack" : "";
+    }
+    if (order->getName() == Order::MOVE &&
+        player->getPathfinder()
+                .getPath(*unit.getTerritory(), *territory, &unit,
+                         static_cast<unsigned int>(tarsune::world::Pathfinder::DEFAULT_MAX_LENGTH))
+                .size() < 2) {
+        return "Messages/MoveNoRoute";
+    }
+    return "";
+}
+
 void MapHUD::releaseRightButton(Territory* territory) {
     setSelectionTargetMode(false, nullptr, true);
     Unit* unit = getSelectedUnit();
@@ -600,12 +627,18 @@ void MapHUD::releaseRightButton(Territory* territory) {
         }
     }
     if (isOwn(unit)) {
+        // The order goes as given; where it cannot lead anywhere the player
+        // hears why rather than seeing the unit stay.
+        const std::string obstacle = getMoveObstacle(*unit, territory);
         setSelectionTargetAndOrder(territory, nullptr);
         selectionPanel->refreshCurrentOrder();
         if (tarsune::client::scene::overlay::OverlayView* overlay = getOverlayView()) {
             overlay->showConfirmation(*unit);
         }
         sendSelectionTargetAndOrder();
+        if (!obstacle.empty()) {
+            hud.setMessageCaption(orvek::video::Text(getWorld().getLanguageManager().get(obstacle)));
+        }
     } else if (ownOperation) {
         selectedOperation->setOrderByName(Order::DEPLOY);
         selectedOperation->setTerritory(territory);

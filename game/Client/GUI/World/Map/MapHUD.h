@@ -115,6 +115,11 @@ private:
     void clickWithoutTargetMode(tarsune::world::Territory* territory);
     void clickInTargetMode(tarsune::world::Territory* territory);
     void releaseRightButton(tarsune::world::Territory* territory);
+    // Why the unit does not go where a right-click sends it, as a key of the
+    // language table: an unexplored territory, an enemy the unit cannot
+    // attack, no route to the territory; empty when it goes (or stops on its
+    // own territory).
+    std::string getMoveObstacle(tarsune::world::Unit& unit, const tarsune::world::Territory* territory) const;
     void sendOperationOrder(tarsune::world::Operation& operation);
     void focusOn(const tarsune::world::Territory& territory, bool immediate);
     // The map scene's markers of selection, target and path; null while the

@@ -436,10 +436,15 @@ void SelectionPanel::refreshOrders() {
             formatter % roundHalfAway(rate * 100.0) % turns;
             hint = formatter.str();
         }
-        button->setHint(orvek::video::Text(hint), true);
         unit->setTarget(unit->getTerritory(), true);
         const bool enabled = order->getActions().isValid(*unit);
+        // A greyed order says what stands in the way.
+        const std::string obstacle = enabled ? std::string() : order->getActions().getObstacle(*unit);
         unit->setTarget(unit->getPreviousTarget(), true);
+        if (const std::string* reason = obstacle.empty() ? nullptr : language.contains(obstacle)) {
+            hint += (hint.empty() ? "" : "<br/>") + *reason;
+        }
+        button->setHint(orvek::video::Text(hint), true);
         button->setEnabled(enabled);
         if (enabled && order->getName() == Order::BUILD_CITY) {
             highlight->attachTo(*button);

@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/Core/Packet.h"
+#include "engine/GUI/Hint.h"
+#include "engine/GUI/ImageButton.h"
+#include "engine/GUI/Label.h"
+#include "game/Client/Scene/GroundView.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/FBO.h"
 #include "engine/Video/Renderer.h"
@@ -62,6 +66,14 @@ protected:
                   "power=\"6\" sight=\"2\" "
                   "upkeep=\"1\"><orders><order name=\"Move\"/><order name=\"Attack\"/></orders></unit>");
         language->set("Units/Ranger", "Ranger");
+        // A colonist whose founding order checks its moves and the site.
+        writeGame("Units/Pioneer.xml",
+                  "<unit category=\"Colonizer\" field=\"Land\" icon=\"Units/Trooper1\" movement=\"2\" power=\"1\" "
+                  "sight=\"1\" upkeep=\"1\"><orders><order name=\"Move\"><actions><move/></actions></order>"
+                  "<order name=\"BuildCity\"><actions><checkForMovement/><buildCity/></actions></order>"
+                  "</orders></unit>");
+        language->set("Units/Pioneer", "Pioneer");
+        writeGame("Features/City.xml", "<feature type=\"City\"/>");
         writeGame("Factions/Concord.xml", "<faction color=\"Blue\" icon=\"Factions/Concord\"/>");
         writeGame("Factions/Dawn.xml", "<faction color=\"Red\" icon=\"Factions/Bastion\"/>");
     }
@@ -118,6 +130,29 @@ TEST_F(MapPanelsScreenShotTest, ASelectedUnitTheTurnButtonsTheEventsAndTheEvents
     ASSERT_TRUE(panel.isVisible());
     shoot("EventsPanel.png");
     EXPECT_GT(panel.getEventsList()->getItemCount(), 3u);
+}
+
+TEST_F(MapPanelsScreenShotTest, ARefusedFoundingAndARefusedMove) {
+    tarsune::client::gui::world::map::MapHUD& map = *hud().getMapHUD();
+    addCity(3, 3, *human);
+    tarsune::world::Unit& pioneer = addUnitWith("Pioneer", "None", "None", 5, 3, *human);
+    pioneer.setName("Pathfinder");
+    at(12, 8).setLand(false);
+    map.setSelection(&pioneer, false, true);
+    dismissReportAndTip();
+    // The right-click onto water, then the greyed founding order's hint.
+    using tarsune::client::scene::GroundView;
+    map.onGroundNotification(GroundView::Notification::RIGHT_PRESS, &at(12, 8));
+    map.onGroundNotification(GroundView::Notification::RIGHT_RELEASE, &at(12, 8));
+    orvek::gui::ImageButton* found = map.getSelectionPanel()->getOrderButton("BuildCity");
+    ASSERT_NE(found, nullptr);
+    ASSERT_FALSE(found->isEnabled());
+    gui->setHint(found->getHint());
+    ASSERT_TRUE(runUntil([&] {
+        return gui->getHintObject()->getBlendFactor() == 1.0 && hud().getMessageLabel()->getBlendFactor() == 1.0;
+    }));
+    shoot("RefusedFoundingAndMove.png");
+    gui->setHint(static_cast<orvek::gui::Component*>(nullptr));
 }
 
 TEST_F(MapPanelsScreenShotTest, TheBattlePreviewTheArmyTheHintTheRefitAndThePlayers) {

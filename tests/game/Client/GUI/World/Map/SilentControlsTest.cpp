@@ -1,0 +1,162 @@
+// Controls that refuse: a greyed "Found City" order button says in its hint
+// what keeps the city from being founded, and a right-click order that
+// cannot take the unit anywhere says why in the map's message line.
+
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/Core/LanguageManager.h"
+#include "engine/GUI/ImageButton.h"
+#include "engine/GUI/Label.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/World/Map/MapHUD.h"
+#include "game/Client/GUI/World/Map/SelectionPanel.h"
+#include "game/Client/GUI/World/WorldHUD.h"
+#include "game/Client/Scene/GroundView.h"
+#include "game/World/Player.h"
+#include "game/World/Territory.h"
+#include "game/World/Unit.h"
+#include "game/World/WorldMessage.h"
+#include "tests/game/Client/GUI/World/WorldModesTesting.h"
+
+namespace {
+
+using tarsune::client::gui::world::map::MapHUD;
+using tarsune::client::gui::world::map::SelectionPanel;
+using tarsune::client::scene::GroundView;
+using tarsune::world::Territory;
+using tarsune::world::Unit;
+
+class SilentControlsTest : public worldmodestesting::WorldModesTest {
+protected:
+    void writeMoreContent() override {
+        WorldModesTest::writeMoreContent();
+        // A colonist whose founding order checks its moves and the site, as
+        // the game's own colonists do.
+        writeGame("Units/Pioneer.xml",
+                  "<unit category=\"Colonizer\" field=\"Land\" movement=\"2\" power=\"1\" sight=\"1\" upkeep=\"1\">"
+                  "<orders><order name=\"Move\"><actions><move/></actions></order>"
+                  "<order name=\"BuildCity\"><actions><checkForMovement/><buildCity/></actions></order>"
+                  "</orders></unit>");
+        language->set("Units/Pioneer", "Pioneer");
+        writeGame("Features/City.xml", "<feature type=\"City\"/>");
+    }
+
+    void SetUp() override {
+        WorldModesTest::SetUp();
+        screen->setInteractive(true);
+    }
+
+    MapHUD& map() const { return *hud().getMapHUD(); }
+    SelectionPanel& selection() const { return *map().getSelectionPanel(); }
+    std::string text(const std::string& key) const { return core->getLanguageManager()->get(key); }
+    static std::string hintOf(const orvek::gui::Component& component) {
+        const auto* label = dynamic_cast<const orvek::gui::Label*>(component.getHint());
+        return label != nullptr ? label->getCaption().toString() : std::string();
+    }
+    static bool contains(const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    }
+    // The founding button of the pioneer, selected afresh.
+    orvek::gui::ImageButton& foundButton(Unit& pioneer) {
+        map().setSelection(&pioneer, false, true);
+        orvek::gui::ImageButton* button = selection().getOrderButton("BuildCity");
+        EXPECT_NE(button, nullptr);
+        return *button;
+    }
+    std::string message() const {
+        const orvek::gui::Label* label = hud().getMessageLabel();
+        return label != nullptr && label->isVisible() ? label->getCaption().toString() : std::string();
+    }
+    void rightClick(Territory& target) {
+        map().onGroundNotification(GroundView::Notification::RIGHT_PRESS, &target);
+        map().onGroundNotification(GroundView::Notification::MOVE, &target);
+        map().onGroundNotification(GroundView::Notification::RIGHT_RELEASE, &target);
+    }
+};
+
+TEST_F(SilentControlsTest, AGreyedFoundCityOrderSaysWhatStandsInTheWay) {
+    const std::string reasons[] = {"Orders/BuildCityTooClose", "Orders/BuildCityForeignTerritory",
+                                   "Orders/BuildCityWater",    "Orders/BuildCityFungus",
+                                   "Orders/BuildCityOccupied", "Orders/NoMovesLeft"};
+    const auto reasonsIn = [&](const std::string& hint) {
+        std::set<std::string> found;
+        for (const std::string& key : reasons) {
+            if (contains(hint, text(key))) {
+                found.insert(key);
+            }
+        }
+        return found;
+    };
+
+    // A free site: the order is offered with its plain hint.
+    Unit& free = addUnitWith("Pioneer", "None", "None", 10, 10, *human);
+    orvek::gui::ImageButton& offered = foundButton(free);
+    EXPECT_TRUE(offered.isEnabled());
+    EXPECT_TRUE(contains(hintOf(offered), text("Orders/BuildCityHint"))) << hintOf(offered);
+    EXPECT_TRUE(reasonsIn(hintOf(offered)).empty()) << hintOf(offered);
+
+    // Two tiles from an own city.
+    addCity(2, 2, *human);
+    Unit& near = addUnitWith("Pioneer", "None", "None", 4, 2, *human);
+    orvek::gui::ImageButton& tooClose = foundButton(near);
+    EXPECT_FALSE(tooClose.isEnabled());
+    EXPECT_TRUE(contains(hintOf(tooClose), text("Orders/BuildCityHint"))) << hintOf(tooClose);
+    EXPECT_EQ(reasonsIn(hintOf(tooClose)), std::set<std::string>{"Orders/BuildCityTooClose"}) << hintOf(tooClose);
+
+    // On land another player's city holds.
+    tarsune::world::City& foreign = addCity(16, 4, *computer);
+    at(18, 4).setControllingCity(&foreign);
+    Unit& guest = addUnitWith("Pioneer", "None", "None", 18, 4, *human);
+    EXPECT_EQ(reasonsIn(hintOf(foundButton(guest))), std::set<std::string>{"Orders/BuildCityForeignTerritory"});
+
+    // On water, on fungus and on a city.
+    at(10, 14).setLand(false);
+    Unit& swimmer = addUnitWith("Pioneer", "None", "None", 10, 14, *human);
+    EXPECT_EQ(reasonsIn(hintOf(foundButton(swimmer))), std::set<std::string>{"Orders/BuildCityWater"});
+    setFeature(20, 12, "Fungus");
+    Unit& grower = addUnitWith("Pioneer", "None", "None", 20, 12, *human);
+    EXPECT_EQ(reasonsIn(hintOf(foundButton(grower))), std::set<std::string>{"Orders/BuildCityFungus"});
+    setFeature(2, 2, "City");
+    Unit& resident = addUnitWith("Pioneer", "None", "None", 2, 2, *human);
+    orvek::gui::ImageButton& occupied = foundButton(resident);
+    EXPECT_FALSE(occupied.isEnabled());
+    EXPECT_EQ(reasonsIn(hintOf(occupied)), std::set<std::string>{"Orders/BuildCityOccupied"}) << hintOf(occupied);
+
+    // A good site, but the pioneer has used its moves.
+    free.setMovement(0.0);
+    orvek::gui::ImageButton& tired = foundButton(free);
+    EXPECT_FALSE(tired.isEnabled());
+    EXPECT_EQ(reasonsIn(hintOf(tired)), std::set<std::string>{"Orders/NoMovesLeft"}) << hintOf(tired);
+}
+
+TEST_F(SilentControlsTest, ARightClickThatCannotTakeTheUnitThereSaysWhy) {
+    Unit& marine = addUnitWith("Marine", "None", "None", 2, 2, *human);
+    map().setSelection(&marine, false, true);
+    ASSERT_EQ(message(), "");
+
+    // A reachable tile: the unit goes and nothing is said.
+    rightClick(at(6, 2));
+    ASSERT_NE(marine.getOrder(), nullptr);
+    EXPECT_EQ(marine.getOrder()->getName(), "Move");
+    EXPECT_EQ(message(), "");
+
+    // Water the marine cannot enter: no route, and the player hears it.
+    Territory& sea = at(12, 8);
+    sea.setLand(false);
+    rightClick(sea);
+    EXPECT_EQ(message(), text("Messages/MoveNoRoute"));
+
+    // A tile never explored.
+    Territory& unknown = at(20, 12);
+    std::set<unsigned int> explored = human->getExploredTerritoriesByID();
+    explored.erase(unknown.getID());
+    human->setExploredTerritoriesByID(explored);
+    ASSERT_FALSE(human->hasExploredTerritory(unknown));
+    rightClick(unknown);
+    EXPECT_EQ(message(), text("Messages/MoveUnexplored"));
+}
+
+} // namespace
