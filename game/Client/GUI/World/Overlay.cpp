@@ -12,6 +12,7 @@
 #include "engine/Input/Input.h"
 #include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
+#include "engine/Input/Mouse.h"
 #include "engine/Scene/PerspectiveCamera.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/Overlay/CityOverlay.h"
@@ -172,6 +173,11 @@ Overlay::~Overlay() {
 }
 
 bool Overlay::handle() {
+    // The map's banners and labels scroll nothing: the wheel over them goes
+    // on to the map's zoom, wherever a click raised the layer.
+    if (getInput().getMouse()->isWheelScroll()) {
+        return false;
+    }
     const orvek::input::Keyboard& keyboard = *getInput().getKeyboard();
     auto control = [&keyboard](int key) {
         return keyboard.isKeysPress(key, Key::LEFT_CONTROL) || keyboard.isKeysPress(key, Key::RIGHT_CONTROL);

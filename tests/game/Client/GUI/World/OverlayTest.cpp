@@ -18,7 +18,13 @@
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/ProgressBar.h"
 #include "engine/GUI/Surface.h"
+#include "engine/Input/Event.h"
+#include "engine/Input/EventManager.h"
+#include "engine/Input/EventType.h"
+#include "engine/Input/Input.h"
 #include "engine/Input/Key.h"
+#include "engine/Input/Keyboard.h"
+#include "engine/Input/Mouse.h"
 #include "engine/Video/StringStyle.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/IconsContainer.h"
@@ -125,6 +131,34 @@ TEST_F(OverlayTest, ANativeCitysBannerStaysHidden) {
     ASSERT_NE(overlay().getCityOverlay(city.getID()), nullptr);
     EXPECT_FALSE(overlay().getCityOverlay(city.getID())->isVisible());
     EXPECT_EQ(overlay().getCityOverlay(city.getID())->getHintText(), "");
+}
+
+TEST_F(OverlayTest, TheWheelOverABannerGoesOnToTheMap) {
+    Unit& unit = addUnit("Marine", 3, 3, *human);
+    City& city = addCity(6, 6, *human);
+    announce();
+    frames(2);
+    std::vector<orvek::gui::Component*> banners = {&unitOverlay(unit), overlay().getCityOverlay(city.getID())};
+    for (orvek::gui::Component* banner : banners) {
+        ASSERT_NE(banner, nullptr);
+        const orvek::core::Vector centre = banner->getAbsolutePosition() + banner->getDimension() * 0.5f;
+        orvek::input::EventManager& events = *input->getEventManager();
+        orvek::input::Event move(orvek::input::EventType::MOUSE_MOVE);
+        move.setMousePositionX(static_cast<int>(centre.getX()));
+        move.setMousePositionY(static_cast<int>(centre.getY()));
+        orvek::input::Event wheel(orvek::input::EventType::MOUSE_WHEEL_SCROLL);
+        wheel.setMouseWheelScrollDistance(orvek::core::Vector(0.0f, 1.0f, 0.0f, 1.0f));
+        for (const orvek::input::Event& event : {move, wheel}) {
+            events.add(event);
+            ASSERT_TRUE(events.hasNext(*input->getKeyboard()));
+            input->getMouse()->update();
+            if (event.getType() == orvek::input::EventType::MOUSE_MOVE) {
+                overlay().handle();
+            }
+        }
+        ASSERT_TRUE(banner->isUnderCursor());
+        EXPECT_FALSE(overlay().handle()) << "the banner took the wheel";
+    }
 }
 
 TEST_F(OverlayTest, ControlYTogglesTheYieldsAndBareKeysGoOnToTheChildren) {
