@@ -311,12 +311,14 @@ float Pathfinder::getPathCostEstimate(const Node& from, const Node& to, const or
     return static_cast<float>(std::sqrt(x * x + y * y));
 }
 
-bool Pathfinder::isThreatened(const Territory& territory, bool civilian) const {
-    if (!player.isAIControlled() || !(territory.isWater() || civilian) || threatField == nullptr ||
-        threatField->size() != nodes.size() || territory.getID() >= threatField->size()) {
+bool Pathfinder::isThreatened(const Territory& territory, const UnitType* type) const {
+    if (!player.isAIControlled() || threatField == nullptr || threatField->size() != nodes.size() ||
+        territory.getID() >= threatField->size() ||
+        !((*threatField)[territory.getID()].totalPower[ai::NEARBY] > 0.0)) {
         return false;
     }
-    return (*threatField)[territory.getID()].totalPower[ai::NEARBY] > 0.0;
+    // Asked last, as most steps are under no threat at all.
+    return territory.isWater() || (type != nullptr && type->isCivilian());
 }
 
 void Pathfinder::getStepCost(const Territory& from, const Territory& to, const Unit* unit, float& cost,
@@ -358,7 +360,7 @@ void Pathfinder::getStepCost(const Territory& from, const Territory& to, const U
         std::max(0.0f, std::min(static_cast<float>(to.getMovementCost(*unit)), movementLeft));
     switch (type->getField()) {
     case UnitType::LAND:
-        if (isThreatened(to, type->isCivilian())) {
+        if (isThreatened(to, type)) {
             factor = 10.0f;
         }
         if (to.isWater()) {
@@ -376,7 +378,7 @@ void Pathfinder::getStepCost(const Territory& from, const Territory& to, const U
     case UnitType::WATER:
         if (unit->isTransport() && unit->getFreight() != nullptr) {
             const UnitType* carried = unit->getFreight()->getType();
-            if (isThreatened(to, carried != nullptr && carried->isCivilian())) {
+            if (isThreatened(to, carried)) {
                 factor = 10.0f;
             }
             if (to.isWater()) {

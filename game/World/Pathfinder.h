@@ -15,6 +15,7 @@ struct Threat;
 class Player;
 class Territory;
 class Unit;
+class UnitType;
 class World;
 
 // One player's route search over the territories: an A* search with turn
@@ -174,7 +175,10 @@ private:
     // The node of the territory, or null when the nodes were not built from
     // the table that holds it.
     Node* nodeOf(const Territory& territory);
-    bool isThreatened(const Territory& territory, bool civilian) const;
+    // Whether a step onto the territory counts as threatened: for water, or
+    // for a civilian type's unit (the unit's or its freight's), when the
+    // field holds power near it.
+    bool isThreatened(const Territory& territory, const UnitType* type) const;
     // getPathCostEstimate between the nodes' territories on a map of the
     // dimension, from the nodes alone.
     static float getPathCostEstimate(const Node& from, const Node& to, const orvek::core::Vector& dimension);
