@@ -31,24 +31,25 @@ ThreatAgent::ThreatAgent(AI& ai) : Agent(ai) {
 
 ThreatAgent::~ThreatAgent() = default;
 
+// The unit's power is asked last: it is the dearest of these questions.
 bool ThreatAgent::isHostile(const Unit& unit) const {
     const Player* other = unit.getPlayer();
-    if (other == nullptr || other == &player || unit.isDestroyed()) {
+    if (other == nullptr || other == &player || !player.getDiplomacy().hasEnemy(*other)) {
         return false;
     }
-    if (!player.getDiplomacy().hasEnemy(*other)) {
+    if (other->isNative() && !other->getDiplomacy().hasAggressionAgainst(player) && unit.getHome() != nullptr) {
         return false;
     }
-    return !other->isNative() || other->getDiplomacy().hasAggressionAgainst(player) || unit.getHome() == nullptr;
+    return !unit.isDestroyed();
 }
 
 bool ThreatAgent::isNeutral(const Unit& unit) const {
     const Player* other = unit.getPlayer();
-    if (other == nullptr || other == &player || unit.isDestroyed() || other->isNative()) {
+    if (other == nullptr || other == &player || other->isNative()) {
         return false;
     }
     const Diplomacy& diplomacy = player.getDiplomacy();
-    return !diplomacy.hasEnemy(*other) && !diplomacy.hasAlly(*other);
+    return !diplomacy.hasEnemy(*other) && !diplomacy.hasAlly(*other) && !unit.isDestroyed();
 }
 
 void ThreatAgent::process() {
