@@ -68,6 +68,12 @@ public:
         unsigned int visitedSearch;
         // The search whose target the estimate was taken for.
         unsigned int estimateSearch;
+        // The territory's movement cost for the unit of the search that
+        // asked for it last: a search meets a territory from up to six
+        // neighbours, and the cost follows from the territory and the unit.
+        mutable double terrainCost;
+        mutable const Unit* terrainCostUnit;
+        mutable unsigned int terrainCostSearch;
         bool queued;
         // The territory's boundary flag, fixed once the territory is placed,
         // kept here so that a search without a unit reads no territory.
@@ -194,6 +200,21 @@ private:
     Unit* transport;
     World* world;
     unsigned int search;
+    // The search that may keep movement costs in its nodes (0: none), set
+    // while a search runs, so that a step asked for alone reads the map.
+    unsigned int costSearch = 0;
+    class CostSearch {
+    public:
+        CostSearch(Pathfinder& pathfinder, unsigned int search) : pathfinder(pathfinder) {
+            pathfinder.costSearch = search;
+        }
+        ~CostSearch() { pathfinder.costSearch = 0; }
+        CostSearch(const CostSearch&) = delete;
+        CostSearch& operator=(const CostSearch&) = delete;
+
+    private:
+        Pathfinder& pathfinder;
+    };
 };
 
 } // namespace tarsune::world
