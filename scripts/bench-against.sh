@@ -11,6 +11,10 @@
 # SerializerBenchmark WorldHeapBenchmark). A benchmark file this tree has and
 # the reference lacks is copied into the reference's sources, so that both
 # time the same thing.
+#
+# RUNS (default 1): how many times each pair runs, the reference and this
+# tree in turn; each benchmark's ratio is then the median of the runs' ratios,
+# with their range. On a shared machine a single run can be far off.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 rev="${1:?reference commit}"
@@ -31,29 +35,36 @@ for tree in "$root:$root/build/bench" "$source:$root/build/bench-ref/build"; do
 done
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
+runs="${RUNS:-1}"
 for program in "${programs[@]}"; do
-  for side in ref new; do
-    binary="$root/build/bench/benchmarks/$program"
-    [ "$side" = new ] || binary="$root/build/bench-ref/build/benchmarks/$program"
-    taskset -c "$core" "$binary" --benchmark_format=json --benchmark_out="$out/$program.$side.json" \
-      --benchmark_out_format=json > /dev/null
+  for run in $(seq "$runs"); do
+    for side in ref new; do
+      binary="$root/build/bench/benchmarks/$program"
+      [ "$side" = new ] || binary="$root/build/bench-ref/build/benchmarks/$program"
+      taskset -c "$core" "$binary" --benchmark_format=json --benchmark_out="$out/$program.$side.$run.json" \
+        --benchmark_out_format=json > /dev/null
+    done
   done
 done
-python3 - "$out" "${programs[@]}" <<'PY'
-import json, sys
-out, programs = sys.argv[1], sys.argv[2:]
+python3 - "$out" "$runs" "${programs[@]}" <<'PY'
+import json, statistics, sys
+out, runs, programs = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
 for program in programs:
-    runs = {}
-    for side in ("ref", "new"):
-        with open(f"{out}/{program}.{side}.json") as f:
-            runs[side] = {b["name"]: b for b in json.load(f)["benchmarks"]}
-    for name, new in runs["new"].items():
-        ref = runs["ref"].get(name)
+    sides = {"ref": [], "new": []}
+    for run in range(1, runs + 1):
+        for side in sides:
+            with open(f"{out}/{program}.{side}.{run}.json") as f:
+                sides[side].append({b["name"]: b for b in json.load(f)["benchmarks"]})
+    for name, new in sides["new"][0].items():
         counters = {k: v for k, v in new.items() if k.endswith("_MB") or k in ("units", "tiles")}
         extra = " ".join(f"{k}={v:.1f}" for k, v in counters.items())
-        if ref and ref.get("cpu_time"):
-            print(f"{name}: {new['cpu_time']:.2f} / {ref['cpu_time']:.2f} {new['time_unit']} = "
-                  f"{new['cpu_time'] / ref['cpu_time']:.2f} {extra}")
+        times = [run[name]["cpu_time"] for run in sides["new"]]
+        refs = [run.get(name, {}).get("cpu_time") for run in sides["ref"]]
+        if all(refs):
+            ratios = [t / r for t, r in zip(times, refs)]
+            spread = f" (runs {min(ratios):.2f}-{max(ratios):.2f})" if runs > 1 else ""
+            print(f"{name}: {statistics.median(times):.2f} / {statistics.median(refs):.2f} {new['time_unit']} = "
+                  f"{statistics.median(ratios):.2f}{spread} {extra}")
         else:
-            print(f"{name}: {new['cpu_time']:.2f} {new['time_unit']} (no reference) {extra}")
+            print(f"{name}: {statistics.median(times):.2f} {new['time_unit']} (no reference) {extra}")
 PY

@@ -103,7 +103,9 @@ City::City(World& world)
       territoryToAcquire(nullptr),
       tier(0),
       workers(0),
-      world(world) {}
+      world(world) {
+    world.changeCityTiles();
+}
 
 City::City(World& world, const std::string& feature, Territory& territory, Player& player) : City(world) {
     this->feature = feature;
@@ -114,6 +116,7 @@ City::City(World& world, const std::string& feature, Territory& territory, Playe
 }
 
 City::~City() {
+    world.changeCityTiles();
     if (player != nullptr && player->getHeadquarters() == this) {
         player->setHeadquarters(nullptr, false);
     }
@@ -220,10 +223,12 @@ void City::setTerritory(Territory* value) {
 
 void City::addControlledTerritory(Territory* value) {
     controlledTerritories.insert(value);
+    world.changeCityTiles();
 }
 
 void City::removeControlledTerritory(Territory* value) {
     controlledTerritories.erase(value);
+    world.changeCityTiles();
     harvestableTerritories.erase(value);
     if (territoryToAcquire == value) {
         territoryToAcquire = nullptr;
@@ -1214,6 +1219,7 @@ void City::apply(const Record& record) {
         PlayerManager& players = world.getPlayerManager();
         TerritoryManager& territories = world.getTerritoryManager();
         player = players.contains(record.player);
+        world.changeCityTiles();
         playerTakenFrom = players.contains(record.playerTakenFrom);
         Territory* standing = territories.contains(record.territory);
         if (standing != territory && territory != nullptr && territory->getCity() == this) {
@@ -1866,6 +1872,7 @@ void City::setPlayer(Player* value) {
         return;
     }
     player = value;
+    world.changeCityTiles();
     // A city without an owner yet, or one in a mirror, only takes the new one;
     // a first owner is the one it was founded by.
     if (previous == nullptr && playerTakenFrom == nullptr) {

@@ -53,6 +53,9 @@ Pathfinder::Node::Node()
       closedSearch(0),
       visitedSearch(0),
       estimateSearch(0),
+      terrainCost(0.0),
+      terrainCostUnit(nullptr),
+      terrainCostSearch(0),
       queued(false),
       boundary(false) {}
 
@@ -272,6 +275,7 @@ unsigned int Pathfinder::nextSearch() {
             node.closedSearch = 0;
             node.visitedSearch = 0;
             node.estimateSearch = 0;
+            node.terrainCostSearch = 0;
         }
         search = 1;
     }
@@ -311,12 +315,14 @@ float Pathfinder::getPathCostEstimate(const Node& from, const Node& to, const or
     return static_cast<float>(std::sqrt(x * x + y * y));
 }
 
-bool Pathfinder::isThreatened(const Territory& territory, bool civilian) const {
-    if (!player.isAIControlled() || !(territory.isWater() || civilian) || threatField == nullptr ||
-        threatField->size() != nodes.size() || territory.getID() >= threatField->size()) {
+bool Pathfinder::isThreatened(const Territory& territory, const UnitType* type) const {
+    if (!player.isAIControlled() || threatField == nullptr || threatField->size() != nodes.size() ||
+        territory.getID() >= threatField->size() ||
+        !((*threatField)[territory.getID()].totalPower[ai::NEARBY] > 0.0)) {
         return false;
     }
-    return (*threatField)[territory.getID()].totalPower[ai::NEARBY] > 0.0;
+    // Asked last, as most steps are under no threat at all.
+    return territory.isWater() || (type != nullptr && type->isCivilian());
 }
 
 void Pathfinder::getStepCost(const Territory& from, const Territory& to, const Unit* unit, float& cost,
@@ -352,13 +358,24 @@ void Pathfinder::getStepCost(const Territory& from, const Territory& to, const U
         }
     }
     const float movementLeft = from.getID() < nodes.size() ? nodes[from.getID()].movement : 0.0f;
+    double terrain = 0.0;
+    if (costSearch != 0 && to.getID() < nodes.size() && nodes[to.getID()].territory == &to) {
+        const Node& node = nodes[to.getID()];
+        if (node.terrainCostSearch != costSearch || node.terrainCostUnit != unit) {
+            node.terrainCost = to.getMovementCost(*unit);
+            node.terrainCostUnit = unit;
+            node.terrainCostSearch = costSearch;
+        }
+        terrain = node.terrainCost;
+    } else {
+        terrain = to.getMovementCost(*unit);
+    }
     // A unit with any movement left can make one more step, which uses up at
     // most what is left; a cost below 0 from odd modifiers counts as free.
-    const float normal =
-        std::max(0.0f, std::min(static_cast<float>(to.getMovementCost(*unit)), movementLeft));
+    const float normal = std::max(0.0f, std::min(static_cast<float>(terrain), movementLeft));
     switch (type->getField()) {
     case UnitType::LAND:
-        if (isThreatened(to, type->isCivilian())) {
+        if (isThreatened(to, type)) {
             factor = 10.0f;
         }
         if (to.isWater()) {
@@ -376,7 +393,7 @@ void Pathfinder::getStepCost(const Territory& from, const Territory& to, const U
     case UnitType::WATER:
         if (unit->isTransport() && unit->getFreight() != nullptr) {
             const UnitType* carried = unit->getFreight()->getType();
-            if (isThreatened(to, carried != nullptr && carried->isCivilian())) {
+            if (isThreatened(to, carried)) {
                 factor = 10.0f;
             }
             if (to.isWater()) {
@@ -432,6 +449,7 @@ Pathfinder::Path Pathfinder::getPath(const Territory& start, const Territory& go
     target = &goal;
     const orvek::core::Vector dimension = world->getParameters().getDimension();
     const unsigned int closed = nextSearch();
+    const CostSearch costs(*this, closed);
     open.clear();
 
     first->cost = 0.0f;
@@ -545,6 +563,7 @@ Pathfinder::Area Pathfinder::getMovementArea(const Unit& unit) {
         return area;
     }
     const unsigned int visited = nextSearch();
+    const CostSearch costs(*this, visited);
     first->movementCost = 0.0f;
     first->movementLeft = static_cast<float>(unit.getMovement());
     // The start counts as visited, so that a way back to it never raises its

@@ -15,6 +15,7 @@ struct Threat;
 class Player;
 class Territory;
 class Unit;
+class UnitType;
 class World;
 
 // One player's route search over the territories: an A* search with turn
@@ -67,6 +68,12 @@ public:
         unsigned int visitedSearch;
         // The search whose target the estimate was taken for.
         unsigned int estimateSearch;
+        // The territory's movement cost for the unit of the search that
+        // asked for it last: a search meets a territory from up to six
+        // neighbours, and the cost follows from the territory and the unit.
+        mutable double terrainCost;
+        mutable const Unit* terrainCostUnit;
+        mutable unsigned int terrainCostSearch;
         bool queued;
         // The territory's boundary flag, fixed once the territory is placed,
         // kept here so that a search without a unit reads no territory.
@@ -174,7 +181,10 @@ private:
     // The node of the territory, or null when the nodes were not built from
     // the table that holds it.
     Node* nodeOf(const Territory& territory);
-    bool isThreatened(const Territory& territory, bool civilian) const;
+    // Whether a step onto the territory counts as threatened: for water, or
+    // for a civilian type's unit (the unit's or its freight's), when the
+    // field holds power near it.
+    bool isThreatened(const Territory& territory, const UnitType* type) const;
     // getPathCostEstimate between the nodes' territories on a map of the
     // dimension, from the nodes alone.
     static float getPathCostEstimate(const Node& from, const Node& to, const orvek::core::Vector& dimension);
@@ -190,6 +200,21 @@ private:
     Unit* transport;
     World* world;
     unsigned int search;
+    // The search that may keep movement costs in its nodes (0: none), set
+    // while a search runs, so that a step asked for alone reads the map.
+    unsigned int costSearch = 0;
+    class CostSearch {
+    public:
+        CostSearch(Pathfinder& pathfinder, unsigned int search) : pathfinder(pathfinder) {
+            pathfinder.costSearch = search;
+        }
+        ~CostSearch() { pathfinder.costSearch = 0; }
+        CostSearch(const CostSearch&) = delete;
+        CostSearch& operator=(const CostSearch&) = delete;
+
+    private:
+        Pathfinder& pathfinder;
+    };
 };
 
 } // namespace tarsune::world

@@ -104,6 +104,14 @@ void writeIDs(orvek::core::Packet& packet, const std::set<unsigned int>& ids) {
     }
 }
 
+// The same for the IDs of a set ordered by ID, written from the set itself.
+void writeIDs(orvek::core::Packet& packet, const SetByID<Territory>& territories) {
+    packet << static_cast<unsigned short>(territories.size());
+    for (const Territory* territory : territories) {
+        packet << territory->getID();
+    }
+}
+
 // A count and that many IDs of the table, in the order read; an ID the table
 // will not hold throws, naming the kind.
 std::vector<unsigned int> readIDs(RecordReader& in, const RecordContext& context, RecordContext::Kind table,
@@ -420,7 +428,7 @@ bool Player::hasTroopConcentrationsAtBordersOfPlayer(const Player& other) const 
 
 void Player::serialize(orvek::core::Packet& packet, unsigned int pass) {
     if (pass == Serializer::Pass::PARTIAL) {
-        writeIDs(packet, getExploredTerritoriesByID());
+        writeIDs(packet, exploredTerritories);
         return;
     }
     const bool full = pass == Serializer::Pass::FULL;
@@ -444,7 +452,7 @@ void Player::serialize(orvek::core::Packet& packet, unsigned int pass) {
     }
     if (full || pass == Serializer::Pass::REFERENCES) {
         packet << (headquarters == nullptr ? NO_CITY : static_cast<unsigned short>(headquarters->getID()));
-        writeIDs(packet, getRevealedTerritoriesByID());
+        writeIDs(packet, revealedTerritories);
         const std::vector<unsigned int> contactIDs = getContactsByID();
         packet << static_cast<unsigned short>(contactIDs.size());
         for (unsigned int id : contactIDs) {
@@ -457,7 +465,7 @@ void Player::serialize(orvek::core::Packet& packet, unsigned int pass) {
         packet << getResearchingTechnologyName();
     }
     if (pass == Serializer::Pass::REFERENCES) {
-        writeIDs(packet, getExploredTerritoriesByID());
+        writeIDs(packet, exploredTerritories);
         writeNames(packet, technologies);
         packet << (startTerritory == nullptr ? NO_TERRITORY : startTerritory->getID());
         reportScheduler->serialize(packet, pass);
@@ -851,15 +859,42 @@ void Player::rebuildSight(bool explore) {
             addExtra(territory);
         }
     }
+    // The cities' neighbours are walked again only when a city, its owner
+    // or its tiles changed; a tile met again adds nothing, so each is kept
+    // once.
+    std::vector<const City*>& cities = sightChangedCities;
+    cities.clear();
     for (const City* city : world.getCityManager().getItems()) {
-        if (city == nullptr || city->getPlayer() != this) {
-            continue;
+        if (city != nullptr && city->getPlayer() == this) {
+            cities.push_back(city);
         }
-        for (const Territory* each : city->getControlledTerritories()) {
-            for (Territory* neighbor : each->getNeighbors()) {
-                addExtra(neighbor);
+    }
+    const std::uint64_t cityTiles = world.getCityTilesVersion();
+    if (!sightCityNeighborsMade || cities != sightCities || sightCityLayout != layout ||
+        sightCityTiles != cityTiles) {
+        sightCityNeighbors.clear();
+        std::vector<char> met(table.size(), 0);
+        for (const City* city : cities) {
+            for (const Territory* each : city->getControlledTerritories()) {
+                for (Territory* neighbor : each->getNeighbors()) {
+                    const unsigned int id = neighbor->getID();
+                    if (id < met.size()) {
+                        if (met[id] != 0) {
+                            continue;
+                        }
+                        met[id] = 1;
+                    }
+                    sightCityNeighbors.push_back(neighbor);
+                }
             }
         }
+        sightCities.swap(cities);
+        sightCityLayout = layout;
+        sightCityTiles = cityTiles;
+        sightCityNeighborsMade = true;
+    }
+    for (Territory* neighbor : sightCityNeighbors) {
+        addExtra(neighbor);
     }
     for (const unsigned int id : sightExtras) {
         if (sightExtraStamps[id] != rebuild) {

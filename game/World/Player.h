@@ -612,6 +612,16 @@ private:
     std::uint64_t sightSeenChanges = 0;
     std::uint64_t exploredResets = 0;
     std::uint64_t sightExploredResets = 0;
+    // The neighbours of the player's cities' tiles, each once, in the order
+    // the cities (in table order), their tiles and the tiles' neighbours
+    // meet them; made for the cities listed, the map's sight layout and the
+    // world's city tiles count named.
+    std::vector<const City*> sightCities;
+    std::vector<const City*> sightChangedCities;
+    std::vector<Territory*> sightCityNeighbors;
+    std::uint64_t sightCityLayout = 0;
+    std::uint64_t sightCityTiles = 0;
+    bool sightCityNeighborsMade = false;
     // The rebuild's lists, kept for their memory.
     std::vector<unsigned int> sightChanged;
     std::vector<unsigned int> sightToExplore;

@@ -129,9 +129,19 @@ public:
 
     const std::vector<Group>& getGroups() const { return groups; }
 
-    // How many elements both sets of one ordering hold, in one merged walk.
+    // How many elements both sets of one ordering hold: each element of a
+    // far smaller set looked up in the other, else one merged walk.
     template <typename Set>
     static unsigned int matching(const Set& a, const Set& b) {
+        const Set& fewer = a.size() <= b.size() ? a : b;
+        const Set& more = a.size() <= b.size() ? b : a;
+        if (fewer.size() * 8 < more.size()) {
+            unsigned int found = 0;
+            for (const auto& element : fewer) {
+                found += more.count(element) != 0 ? 1u : 0u;
+            }
+            return found;
+        }
         const auto less = a.key_comp();
         unsigned int count = 0;
         auto first = a.begin();

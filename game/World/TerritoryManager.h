@@ -26,8 +26,15 @@ public:
     // The turn step of every territory, in ID order.
     void process();
 
+    // Whether every territory's neighbours have it as a neighbour in turn,
+    // as the last linking of the map found: then a territory lies within
+    // some steps of another exactly when the other lies within as many of it.
+    bool areNeighborsMutual() const { return neighborsMutual; }
+    void setNeighborsMutual(bool value) { neighborsMutual = value; }
+
 private:
     World& world;
+    bool neighborsMutual = false;
 };
 
 } // namespace tarsune::world

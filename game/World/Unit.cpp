@@ -956,6 +956,22 @@ unsigned int Unit::getBattleState() const {
     return battleState;
 }
 
+namespace {
+
+// The modifier sources a unit's power passes through, in their order.
+class ModifierSources {
+public:
+    void push_back(const Modifiers* source) { items[size++] = source; }
+    const Modifiers* const* begin() const { return items.data(); }
+    const Modifiers* const* end() const { return items.data() + size; }
+
+private:
+    std::array<const Modifiers*, 7> items{};
+    std::size_t size = 0;
+};
+
+} // namespace
+
 double Unit::getFullPower(const Unit* opponent, const Operation* operation) const {
     const UnitType* unitType = getType();
     if (unitType == nullptr) {
@@ -972,7 +988,9 @@ double Unit::getFullPower(const Unit* opponent, const Operation* operation) cons
 
     // The sources in their order; the territory and the buildings of a city
     // on it only face an opponent unit.
-    std::vector<const Modifiers*> sources;
+    // At most seven of them: kept on the stack, as this runs for every look
+    // at a unit's power.
+    ModifierSources sources;
     sources.push_back(&unitType->getModifiers());
     if (armorCounts && getArmorType() != nullptr) {
         sources.push_back(&getArmorType()->getModifiers());
@@ -1006,7 +1024,7 @@ double Unit::getFullPower(const Unit* opponent, const Operation* operation) cons
     if (operation != nullptr) {
         // Against an operation the weapon never takes part, and the
         // territory and the buildings always do.
-        std::vector<const Modifiers*> against;
+        ModifierSources against;
         against.push_back(&unitType->getModifiers());
         if (armorCounts && getArmorType() != nullptr) {
             against.push_back(&getArmorType()->getModifiers());

@@ -183,7 +183,8 @@ World::World(orvek::core::LanguageManager& languageManager, bool server, unsigne
       loading(false),
       processing(false),
       server(server),
-      sightLayoutVersion(0) {
+      sightLayoutVersion(0),
+      cityTilesVersion(0) {
     advancementManager = new AdvancementManager(&factories->advancements);
     armorTypeManager = new ArmorTypeManager(&factories->armorTypes);
     buildingTypeManager = new BuildingTypeManager(&factories->buildingTypes);

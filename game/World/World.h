@@ -154,6 +154,11 @@ public:
     // once it moves; other worlds in the process keep their own count.
     std::uint64_t getSightLayoutVersion() const { return sightLayoutVersion.load(std::memory_order_relaxed); }
     void changeSightLayout() { sightLayoutVersion.fetch_add(1, std::memory_order_relaxed); }
+    // Counts every change to which tiles the cities control and to whose
+    // the cities are: a city made, removed or given another owner, a tile
+    // given to a city or taken from it.
+    std::uint64_t getCityTilesVersion() const { return cityTilesVersion.load(std::memory_order_relaxed); }
+    void changeCityTiles() { cityTilesVersion.fetch_add(1, std::memory_order_relaxed); }
     // Statistics: the accumulated research cost that a research victory asks
     // for, 0.75 of the total cost of the technologies that are not hidden
     // under the parameters; computed at its first use, by one thread, and
@@ -228,6 +233,7 @@ private:
     Serializer* serializer;
     bool server;
     std::atomic<std::uint64_t> sightLayoutVersion;
+    std::atomic<std::uint64_t> cityTilesVersion;
     Sorter* sorter;
     TechnologyManager* technologyManager;
     TerritoryManager* territoryManager;

@@ -214,6 +214,16 @@ void WorldGenerator::setNeighbors() const {
             }
         }
     }
+    bool mutual = true;
+    for (Territory* territory : territories.getItems()) {
+        if (territory == nullptr) {
+            continue;
+        }
+        for (const Territory* neighbor : territory->getNeighbors()) {
+            mutual = mutual && neighbor->getNeighbors().count(territory) != 0;
+        }
+    }
+    territories.setNeighborsMutual(mutual);
     for (Territory* territory : territories.getItems()) {
         if (territory != nullptr) {
             territory->setDistantNeighborsAndTerritories();

@@ -135,7 +135,8 @@ void StrategyAgent::fight() {
     double foreignPower = 0.0;
     double sums[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     const auto& table = world.getTerritoryManager().getItems();
-    for (unsigned int id : player.getExploredTerritoriesByID()) {
+    for (const Territory* explored : player.getExploredTerritories()) {
+        const unsigned int id = explored->getID();
         if (id >= table.size() || table[id] == nullptr) {
             continue;
         }

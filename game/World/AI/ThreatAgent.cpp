@@ -31,34 +31,43 @@ ThreatAgent::ThreatAgent(AI& ai) : Agent(ai) {
 
 ThreatAgent::~ThreatAgent() = default;
 
+// The unit's power is asked last: it is the dearest of these questions.
 bool ThreatAgent::isHostile(const Unit& unit) const {
     const Player* other = unit.getPlayer();
-    if (other == nullptr || other == &player || unit.isDestroyed()) {
+    if (other == nullptr || other == &player || !player.getDiplomacy().hasEnemy(*other)) {
         return false;
     }
-    if (!player.getDiplomacy().hasEnemy(*other)) {
+    if (other->isNative() && !other->getDiplomacy().hasAggressionAgainst(player) && unit.getHome() != nullptr) {
         return false;
     }
-    return !other->isNative() || other->getDiplomacy().hasAggressionAgainst(player) || unit.getHome() == nullptr;
+    return !unit.isDestroyed();
 }
 
 bool ThreatAgent::isNeutral(const Unit& unit) const {
     const Player* other = unit.getPlayer();
-    if (other == nullptr || other == &player || unit.isDestroyed() || other->isNative()) {
+    if (other == nullptr || other == &player || other->isNative()) {
         return false;
     }
     const Diplomacy& diplomacy = player.getDiplomacy();
-    return !diplomacy.hasEnemy(*other) && !diplomacy.hasAlly(*other);
+    return !diplomacy.hasEnemy(*other) && !diplomacy.hasAlly(*other) && !unit.isDestroyed();
 }
 
 void ThreatAgent::process() {
-    const std::size_t count = world.getTerritoryManager().getItems().size();
+    const auto& table = world.getTerritoryManager().getItems();
+    const std::size_t count = table.size();
     threatField.assign(count, Threat());
+    explored.assign(count, 0);
+    // Spreading from the tiles that hold power (below) meets each tile's
+    // sources in its own list's order only when every explored tile is the
+    // table's own and the neighbourhoods are mutual.
+    bool fromSources = world.getTerritoryManager().areNeighborsMutual();
     const bool computer = player.isAIControlled();
     for (const Territory* territory : player.getExploredTerritories()) {
         if (territory == nullptr || territory->getID() >= count) {
             continue;
         }
+        explored[territory->getID()] = 1;
+        fromSources = fromSources && table[territory->getID()] == territory;
         if (!computer && !player.hasSightedTerritory(*territory)) {
             continue;
         }
@@ -87,31 +96,51 @@ void ThreatAgent::process() {
     // the order of the territories does not matter. A tile without power or
     // units adds nothing to any scope (the sums and maxima here are never
     // negative), and most tiles are such: only the others are folded in.
-    std::vector<char> holdsPower(count, 0);
+    sources.clear();
     for (std::size_t id = 0; id < count; ++id) {
         const Threat& from = threatField[id];
-        holdsPower[id] = from.unitCount[TERRITORY] != 0 || from.maxPower[TERRITORY] != 0.0 ||
-                         from.totalPower[TERRITORY] != 0.0 || from.neutralPower[TERRITORY] != 0.0;
+        if (from.unitCount[TERRITORY] != 0 || from.maxPower[TERRITORY] != 0.0 ||
+            from.totalPower[TERRITORY] != 0.0 || from.neutralPower[TERRITORY] != 0.0) {
+            sources.push_back(static_cast<unsigned int>(id));
+        }
     }
-    const auto& table = world.getTerritoryManager().getItems();
+    const auto spread = [this, &table](const Territory& into, unsigned int source) {
+        Threat& threat = threatField[into.getID()];
+        const Threat& from = threatField[source];
+        const unsigned int distance = world.getTileDistance(into, *table[source]);
+        if (distance <= 1) {
+            fold(threat, NEIGHBORS, from);
+        }
+        if (distance <= 2) {
+            fold(threat, NEARBY, from);
+        }
+        fold(threat, AREA, from);
+    };
+    if (fromSources) {
+        // Each source reaches the explored tiles of its area, the sources
+        // taken in ID order: every tile meets its sources in the order of its
+        // own area's list, which is in ID order, as the walk below does.
+        for (const unsigned int source : sources) {
+            for (const unsigned int id : table[source]->getNeighborIDsInTheArea()) {
+                if (id < count && explored[id] != 0) {
+                    spread(*table[id], source);
+                }
+            }
+        }
+        return;
+    }
+    holdsPower.assign(count, 0);
+    for (const unsigned int source : sources) {
+        holdsPower[source] = 1;
+    }
     for (const Territory* territory : player.getExploredTerritories()) {
         if (territory == nullptr || territory->getID() >= count) {
             continue;
         }
-        Threat& threat = threatField[territory->getID()];
         for (const unsigned int id : territory->getNeighborIDsInTheArea()) {
-            if (id >= count || holdsPower[id] == 0 || table[id] == nullptr) {
-                continue;
+            if (id < count && holdsPower[id] != 0 && table[id] != nullptr) {
+                spread(*territory, id);
             }
-            const Threat& from = threatField[id];
-            const unsigned int distance = world.getTileDistance(*territory, *table[id]);
-            if (distance <= 1) {
-                fold(threat, NEIGHBORS, from);
-            }
-            if (distance <= 2) {
-                fold(threat, NEARBY, from);
-            }
-            fold(threat, AREA, from);
         }
     }
 }

@@ -40,6 +40,11 @@ public:
 
 private:
     std::vector<Threat> threatField;
+    // The rebuild's marks by territory ID and the tiles that hold power,
+    // kept for their memory.
+    std::vector<char> explored;
+    std::vector<char> holdsPower;
+    std::vector<unsigned int> sources;
 };
 
 } // namespace tarsune::world::ai
