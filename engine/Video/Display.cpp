@@ -4,6 +4,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -62,37 +63,43 @@ void keepGraphicsDriverLoaded() {
 
 namespace {
 
-// The pointer as the main thread has queued it. Its position is the one the
-// window system's motion events reported, in their order among the button
-// events: the pointer's position now may lie ahead of events still waiting
-// (a release and the move away that followed a press), and a move queued
-// there would come between that press and its release. Until the window
-// reports a motion, the position now stands for it.
+// The pointer as the main thread has queued it. A button or the wheel acts
+// where the window system's motion events put the pointer, in their order
+// among the button events. The pointer's position now may lie ahead of events
+// still waiting (a release and the move away behind a press): while a button
+// is held, a frame's last move goes where the events put the pointer too, so
+// that no move comes between a press and its release that the pointer did
+// not make. With no button held, the frame's last move goes to the position
+// now, inside the window or out of it.
 struct PointerState {
     bool reported = false;
     double x = 0.0;
     double y = 0.0;
+    int held = 0;
     int queuedX = -1;
     int queuedY = -1;
 };
 PointerState pointer;
 
-// Queues a mouse move to where the events so far put the pointer; with
-// onlyWhenMoved, only when that is not where the last queued move put it.
-void queuePointerMove(GLFWwindow& window, orvek::input::Input& input, bool onlyWhenMoved) {
-    if (!pointer.reported) {
-        glfwGetCursorPos(&window, &pointer.x, &pointer.y);
+// Queues a mouse move to the pointer, where the events so far put it or,
+// with now, where it is now; with onlyWhenMoved, only when that is not
+// where the last queued move put it.
+void queuePointerMove(GLFWwindow& window, orvek::input::Input& input, bool onlyWhenMoved, bool now = false) {
+    double x = pointer.x;
+    double y = pointer.y;
+    if (now || !pointer.reported) {
+        glfwGetCursorPos(&window, &x, &y);
     }
-    const int x = static_cast<int>(pointer.x);
-    const int y = static_cast<int>(pointer.y);
-    if (onlyWhenMoved && x == pointer.queuedX && y == pointer.queuedY) {
+    const int queuedX = static_cast<int>(x);
+    const int queuedY = static_cast<int>(y);
+    if (onlyWhenMoved && queuedX == pointer.queuedX && queuedY == pointer.queuedY) {
         return;
     }
-    pointer.queuedX = x;
-    pointer.queuedY = y;
+    pointer.queuedX = queuedX;
+    pointer.queuedY = queuedY;
     orvek::input::Event event(orvek::input::EventType::MOUSE_MOVE);
-    event.setMousePositionX(x);
-    event.setMousePositionY(y);
+    event.setMousePositionX(queuedX);
+    event.setMousePositionY(queuedY);
     input.getEventManager()->add(event);
 }
 
@@ -433,7 +440,7 @@ void Display::pollEvents() {
     if (window == nullptr) {
         return;
     }
-    queuePointerMove(*window, input, false);
+    queuePointerMove(*window, input, false, pointer.held == 0);
 }
 
 void Display::windowCloseCallback(GLFWwindow* window) {
@@ -469,6 +476,7 @@ void Display::mouseButtonCallback(GLFWwindow* window, int button, int action, in
     // the release comes after it. No move comes between a press and its
     // release where the pointer stayed.
     queuePointerMove(*window, of(window).input, true);
+    pointer.held = std::max(0, pointer.held + (action == GLFW_PRESS ? 1 : -1));
     orvek::input::Event event(action == GLFW_PRESS ? orvek::input::EventType::MOUSE_BUTTON_PRESS
                                                    : orvek::input::EventType::MOUSE_BUTTON_RELEASE);
     event.setMouseButton(button);

@@ -120,7 +120,8 @@ public:
     std::string getClipboardText() const;
 
     // Polls the window system (the callbacks queue their events), then queues
-    // one mouse move to where its motion events last put the pointer.
+    // one mouse move: to the pointer's position now or, while a button is
+    // held, to where the window system's motion events last put it.
     void pollEvents();
     static void windowCloseCallback(GLFWwindow* window);
     static void keyCallback(GLFWwindow* window, int key, int scanCode, int action, int modifiers);

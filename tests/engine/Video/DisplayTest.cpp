@@ -295,64 +295,91 @@ TEST_F(DisplayTest, MovesComeInTheOrderOfTheWindowSystemsEventsAroundClicksAndTh
     GLFWwindow* window = display().getWindow();
     display().pollEvents();
     takeAll();
-    const auto positions = [](const std::vector<orvek::input::Event>& events) {
-        std::vector<std::string> seen;
-        for (const auto& event : events) {
+    // The pointer put there for real (read back, as the first case waits for
+    // the window to be viewable), without the motion event that tells it.
+    const auto place = [window](double x, double y) {
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] {
+                double readX = 0.0;
+                double readY = 0.0;
+                glfwSetCursorPos(window, x, y);
+                glfwGetCursorPos(window, &readX, &readY);
+                return static_cast<int>(readX) == static_cast<int>(x) && static_cast<int>(readY) == static_cast<int>(y);
+            },
+            std::chrono::seconds(3)));
+    };
+    // The pointer moved and its motion event taken. The window system's own
+    // events of earlier moves are taken and dropped first: the window library
+    // passes on the motion of a move it did not make last.
+    const auto arrive = [&place, this, window](double x, double y) {
+        place(x, y);
+        display().pollEvents();
+        takeAll();
+        Display::cursorPositionCallback(window, x, y);
+    };
+    // A move within a frame: the pointer's motion event is taken behind what
+    // came before it.
+    const auto moveOn = [&place, window](double x, double y) {
+        place(x, y);
+        Display::cursorPositionCallback(window, x, y);
+    };
+    const auto seen = [this] {
+        std::vector<std::string> result;
+        for (const auto& event : takeAll()) {
             if (event.getType() == EventType::MOUSE_MOVE) {
-                seen.push_back("move " + std::to_string(event.getMousePositionX()) + "," +
-                               std::to_string(event.getMousePositionY()));
+                result.push_back("move " + std::to_string(event.getMousePositionX()) + "," +
+                                 std::to_string(event.getMousePositionY()));
             } else if (event.getType() == EventType::MOUSE_BUTTON_PRESS) {
-                seen.emplace_back("press");
+                result.emplace_back("press");
             } else if (event.getType() == EventType::MOUSE_BUTTON_RELEASE) {
-                seen.emplace_back("release");
+                result.emplace_back("release");
+            } else if (event.getType() == EventType::MOUSE_WHEEL_SCROLL) {
+                result.emplace_back("wheel");
             }
         }
-        return seen;
+        return result;
     };
     using Seen = std::vector<std::string>;
 
-    // A click whose release, and the move away behind it, the window system
-    // delivers in the next frame: the first frame ends where the press was,
-    // and the release comes before the move away.
-    Display::cursorPositionCallback(window, 40.5, 30.25);
+    arrive(40.5, 30.25);
     display().pollEvents();
-    EXPECT_EQ(positions(takeAll()), (Seen{"move 40,30"}));
+    EXPECT_EQ(seen(), (Seen{"move 40,30"}));
+
+    // A click whose release, and the move away behind it, wait for the next
+    // frame while the pointer already stands elsewhere: the first frame ends
+    // where the press was, and the release comes before the move away.
     Display::mouseButtonCallback(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    place(200.0, 10.0);
     display().pollEvents();
-    EXPECT_EQ(positions(takeAll()), (Seen{"press", "move 40,30"}));
+    EXPECT_EQ(seen(), (Seen{"press", "move 40,30"}));
     Display::mouseButtonCallback(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
     Display::cursorPositionCallback(window, 200.0, 10.0);
     display().pollEvents();
-    EXPECT_EQ(positions(takeAll()), (Seen{"release", "move 200,10"}));
+    EXPECT_EQ(seen(), (Seen{"release", "move 200,10"}));
 
-    // Within one frame: the pointer arrives, clicks and leaves.
+    // Within one frame: the pointer arrives, clicks and leaves. (The window
+    // library passes on the motion of all but its last move: the arrival is
+    // told by its event only.)
     Display::cursorPositionCallback(window, 60.0, 70.0);
     Display::mouseButtonCallback(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
     Display::mouseButtonCallback(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
-    Display::cursorPositionCallback(window, 5.0, 6.0);
+    moveOn(5.0, 6.0);
     display().pollEvents();
-    EXPECT_EQ(positions(takeAll()), (Seen{"move 60,70", "press", "release", "move 5,6"}));
+    EXPECT_EQ(seen(), (Seen{"move 60,70", "press", "release", "move 5,6"}));
 
     // A drag: the release comes where the pointer was let go.
     Display::mouseButtonCallback(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
-    Display::cursorPositionCallback(window, 25.0, 16.0);
+    moveOn(25.0, 16.0);
     Display::mouseButtonCallback(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
     display().pollEvents();
-    EXPECT_EQ(positions(takeAll()), (Seen{"press", "move 25,16", "release", "move 25,16"}));
+    EXPECT_EQ(seen(), (Seen{"press", "move 25,16", "release", "move 25,16"}));
 
     // The wheel turns where the pointer arrived in the same frame.
-    Display::cursorPositionCallback(window, 90.0, 80.0);
+    moveOn(90.0, 80.0);
     Display::scrollCallback(window, 0.0, 1.0);
     Display::scrollCallback(window, 0.0, 1.0);
     display().pollEvents();
-    std::vector<std::string> seen;
-    for (const auto& event : takeAll()) {
-        seen.push_back(event.getType() == EventType::MOUSE_WHEEL_SCROLL
-                           ? std::string("wheel")
-                           : "move " + std::to_string(event.getMousePositionX()) + "," +
-                                 std::to_string(event.getMousePositionY()));
-    }
-    EXPECT_EQ(seen, (Seen{"move 90,80", "wheel", "wheel", "move 90,80"}));
+    EXPECT_EQ(seen(), (Seen{"move 90,80", "wheel", "wheel", "move 90,80"}));
 }
 
 // A frame of four coloured quadrants, red at the top left, and the top left
