@@ -24,7 +24,6 @@
 #include "game/Client/GUI/World/GameOverPanel.h"
 #include "game/Client/GUI/World/MilitaryPanel.h"
 #include "game/Client/GUI/World/ReportPanel.h"
-#include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/TipPanel.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
@@ -196,8 +195,8 @@ TEST_F(WorldPanelsScreenShotTest, TheMilitaryPanelTheCompendiumAndATip) {
     defaults.setValidation();
     defaults.setDefaults();
     config.setFile((std::filesystem::temp_directory_path() / "TarsuneTipScreenShot.xml").string());
-    // A tip of the map: the selection emptied.
-    hud().getMapHUD()->clearSelection();
+    hud().getCompendiumPanel()->setVisible(true, true);
+    hud().getCompendiumPanel()->setVisible(false, true);
     tarsune::client::gui::world::TipPanel& tip = *hud().getTipPanel();
     EXPECT_TRUE(runUntil([&] {
         return tip.isVisible() && tip.getDisplayedTip() != tarsune::client::gui::world::TipPanel::NONE &&
