@@ -458,9 +458,11 @@ army_rect="5 130 350 240"
 # north-east, south-east, north-west, south-west), then the next ring's on its
 # row and the rows beside it, for a start on a small island.
 move_targets="830,350 450,350 735,200 735,500 545,200 545,500 1020,350 260,350 925,200 925,500 355,200 355,500"
-new_save_rect="508 318 264 108"
+# The name dialog of a new saved game, as wide as the save dialog's content,
+# and its Save button.
+new_save_rect="380 318 520 108"
 save_new="468 592"
-new_save_save="578 402"
+new_save_save="705 402"
 load_cancel="840 592"
 settings_page_rect="599 204 270 304"
 settings_audio="500 339"
