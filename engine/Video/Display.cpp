@@ -63,14 +63,14 @@ void keepGraphicsDriverLoaded() {
 
 namespace {
 
-// The pointer as the main thread has queued it. A button or the wheel acts
-// where the window system's motion events put the pointer, in their order
-// among the button events. The pointer's position now may lie ahead of events
-// still waiting (a release and the move away behind a press): while a button
-// is held, a frame's last move goes where the events put the pointer too, so
-// that no move comes between a press and its release that the pointer did
-// not make. With no button held, the frame's last move goes to the position
-// now, inside the window or out of it.
+// The pointer as the main thread has queued it, and where the window
+// system's motion events put it, in their order among the button events. The
+// pointer's position now may lie ahead of events still waiting (a release and
+// the move away behind a press): while a button is held, a frame's last move
+// goes where the events put the pointer, so that no move comes between a
+// press and its release that the pointer did not make. With no button held,
+// the frame's last move goes to the position now, inside the window or out
+// of it.
 struct PointerState {
     bool reported = false;
     double x = 0.0;
@@ -469,13 +469,14 @@ void Display::charCallback(GLFWwindow* window, unsigned int character) {
 }
 
 void Display::mouseButtonCallback(GLFWwindow* window, int button, int action, int) {
-    // The pointer where the button went down or up, ahead of the button,
-    // when it moved since the last queued move: a pointer that arrived in the
-    // same frame as a quick click is seen over the widget before the press and
-    // the release, not after them at the frame's end, and a move away after
-    // the release comes after it. No move comes between a press and its
-    // release where the pointer stayed.
-    queuePointerMove(*window, of(window).input, true);
+    // The pointer where the button went down, ahead of the press, when it
+    // moved since the last queued move: a pointer that arrived in the same
+    // frame as a quick click is seen over the widget before the press and the
+    // release, not after them at the frame's end. No move comes between a
+    // press and its release where the pointer stayed.
+    if (action == GLFW_PRESS) {
+        queuePointerMove(*window, of(window).input, true, true);
+    }
     pointer.held = std::max(0, pointer.held + (action == GLFW_PRESS ? 1 : -1));
     orvek::input::Event event(action == GLFW_PRESS ? orvek::input::EventType::MOUSE_BUTTON_PRESS
                                                    : orvek::input::EventType::MOUSE_BUTTON_RELEASE);
@@ -484,16 +485,13 @@ void Display::mouseButtonCallback(GLFWwindow* window, int button, int action, in
 }
 
 void Display::cursorPositionCallback(GLFWwindow*, double x, double y) {
-    // Noted only: the next button event, or the frame's end, queues the move.
+    // Noted only: the frame's end queues the move while a button is held.
     pointer.reported = true;
     pointer.x = x;
     pointer.y = y;
 }
 
 void Display::scrollCallback(GLFWwindow* window, double x, double y) {
-    // The wheel turns where the pointer arrived: over the map, not over the
-    // panel it left in the same frame.
-    queuePointerMove(*window, of(window).input, true);
     orvek::input::Event event(orvek::input::EventType::MOUSE_WHEEL_SCROLL);
     event.setMouseWheelScrollDistance(Vector(static_cast<float>(x), static_cast<float>(y), 0.0f, 1.0f));
     of(window).input.getEventManager()->add(event);
