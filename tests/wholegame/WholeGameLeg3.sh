@@ -558,9 +558,14 @@ close_window "$economy_rect" key F3
 answer_tips
 
 # The minimap's start territory centres the map on the city (where the map
-# stands there already, nothing moves).
+# stands there already, nothing moves). At a turn's start the client selects
+# the next idle unit and centres the map on it, which may come after the
+# first click on a slow machine: the territory is clicked again once the
+# client has drawn a few frames, as a player clicks again whose map moved away.
 centre_on_city() {
     rest_on $minimap_start
+    click $minimap_start
+    frames_pass 4
     click $minimap_start
     xp move 760 12 || fail "cannot move the pointer"
     frames_pass 6
