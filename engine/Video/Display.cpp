@@ -4,7 +4,6 @@
 
 #include <GLFW/glfw3.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -75,7 +74,9 @@ struct PointerState {
     bool reported = false;
     double x = 0.0;
     double y = 0.0;
-    int held = 0;
+    // The buttons held, a bit each: a release the window system never
+    // delivered (the window left mid-click) is cleared by the button's next.
+    unsigned int held = 0;
     int queuedX = -1;
     int queuedY = -1;
 };
@@ -440,7 +441,7 @@ void Display::pollEvents() {
     if (window == nullptr) {
         return;
     }
-    queuePointerMove(*window, input, false, pointer.held == 0);
+    queuePointerMove(*window, input, false, pointer.held == 0u);
 }
 
 void Display::windowCloseCallback(GLFWwindow* window) {
@@ -477,7 +478,8 @@ void Display::mouseButtonCallback(GLFWwindow* window, int button, int action, in
     if (action == GLFW_PRESS) {
         queuePointerMove(*window, of(window).input, true, true);
     }
-    pointer.held = std::max(0, pointer.held + (action == GLFW_PRESS ? 1 : -1));
+    const unsigned int bit = button >= 0 && button < 32 ? 1u << button : 0u;
+    pointer.held = action == GLFW_PRESS ? pointer.held | bit : pointer.held & ~bit;
     orvek::input::Event event(action == GLFW_PRESS ? orvek::input::EventType::MOUSE_BUTTON_PRESS
                                                    : orvek::input::EventType::MOUSE_BUTTON_RELEASE);
     event.setMouseButton(button);

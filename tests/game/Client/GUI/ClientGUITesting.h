@@ -241,6 +241,18 @@ public:
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
 
+    // The shell with the world's content read before the menu is built, so
+    // that the faction lists hold the game's factions; false when the data
+    // set's loader never came to wait for it.
+    bool createWithWorldContent() {
+        if (!runUntil([this] { return data->waiting.load(); }, std::chrono::seconds(60), 0)) {
+            return false;
+        }
+        world->setFromDirectory(*data, tarsune::core::Data::DIRECTORY);
+        create();
+        return true;
+    }
+
     // Lets the loader finish and runs frames until the screens exist and the
     // menu has faded in.
     void create() {

@@ -34,9 +34,7 @@ class LobbyWordsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         shell = new Shell("German", {}, false, false);
-        ASSERT_TRUE(shell->runUntil([] { return shell->data->waiting.load(); }, std::chrono::seconds(60), 0));
-        shell->world->setFromDirectory(*shell->data, tarsune::core::Data::DIRECTORY);
-        shell->create();
+        ASSERT_TRUE(shell->createWithWorldContent());
     }
     static void TearDownTestSuite() {
         delete shell;

@@ -123,9 +123,7 @@ class MenuTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         shell = new Shell("English", {}, false, true);
-        ASSERT_TRUE(shell->runUntil([] { return shell->data->waiting.load(); }, std::chrono::seconds(60), 0));
-        shell->world->setFromDirectory(*shell->data, tarsune::core::Data::DIRECTORY);
-        shell->create();
+        ASSERT_TRUE(shell->createWithWorldContent());
     }
     static void TearDownTestSuite() {
         delete shell;
