@@ -64,12 +64,13 @@ namespace {
 
 // The pointer as the main thread has queued it, and where the window
 // system's motion events put it, in their order among the button events. The
-// pointer's position now may lie ahead of events still waiting (a release and
-// the move away behind a press): while a button is held, a frame's last move
-// goes where the events put the pointer, so that no move comes between a
-// press and its release that the pointer did not make. With no button held,
-// the frame's last move goes to the position now, inside the window or out
-// of it.
+// pointer's position now may lie ahead of events still waiting (a quick
+// click's release and the move away behind it): a press, a release and a turn
+// of the wheel come behind a move to where the events put the pointer, never
+// to where it is now, so that no move comes between a press and its release
+// that the pointer did not make. A frame's last move goes there too while a
+// button is held; with none held, to the position now, inside the window or
+// out of it.
 struct PointerState {
     bool reported = false;
     double x = 0.0;
@@ -470,14 +471,9 @@ void Display::charCallback(GLFWwindow* window, unsigned int character) {
 }
 
 void Display::mouseButtonCallback(GLFWwindow* window, int button, int action, int) {
-    // The pointer where the button went down, ahead of the press, when it
-    // moved since the last queued move: a pointer that arrived in the same
-    // frame as a quick click is seen over the widget before the press and the
-    // release, not after them at the frame's end. No move comes between a
-    // press and its release where the pointer stayed.
-    if (action == GLFW_PRESS) {
-        queuePointerMove(*window, of(window).input, true, true);
-    }
+    // The pointer where the button went down or came up, ahead of the event,
+    // when the events moved it since the last queued move.
+    queuePointerMove(*window, of(window).input, true);
     const unsigned int bit = button >= 0 && button < 32 ? 1u << button : 0u;
     pointer.held = action == GLFW_PRESS ? pointer.held | bit : pointer.held & ~bit;
     orvek::input::Event event(action == GLFW_PRESS ? orvek::input::EventType::MOUSE_BUTTON_PRESS
@@ -487,13 +483,15 @@ void Display::mouseButtonCallback(GLFWwindow* window, int button, int action, in
 }
 
 void Display::cursorPositionCallback(GLFWwindow*, double x, double y) {
-    // Noted only: the frame's end queues the move while a button is held.
+    // Noted only: the next button event, or the frame's end while a button
+    // is held, queues the move.
     pointer.reported = true;
     pointer.x = x;
     pointer.y = y;
 }
 
 void Display::scrollCallback(GLFWwindow* window, double x, double y) {
+    queuePointerMove(*window, of(window).input, true);
     orvek::input::Event event(orvek::input::EventType::MOUSE_WHEEL_SCROLL);
     event.setMouseWheelScrollDistance(Vector(static_cast<float>(x), static_cast<float>(y), 0.0f, 1.0f));
     of(window).input.getEventManager()->add(event);

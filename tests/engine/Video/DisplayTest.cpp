@@ -358,6 +358,33 @@ TEST_F(DisplayTest, NoMoveThePointerDidNotMakeComesBetweenAPressAndItsRelease) {
     Display::mouseButtonCallback(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
     display().pollEvents();
     EXPECT_EQ(seen(), (Seen{"release", "move 200,10"}));
+
+    // A quick click taken whole in one frame, its move away too, while the
+    // pointer stood elsewhere already when the press was taken: the press and
+    // the release come where the events put the pointer, the move away after.
+    arrive(40.5, 30.25);
+    display().pollEvents();
+    takeAll();
+    place(200.0, 10.0);
+    Display::mouseButtonCallback(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    Display::mouseButtonCallback(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    Display::cursorPositionCallback(window, 200.0, 10.0);
+    display().pollEvents();
+    EXPECT_EQ(seen(), (Seen{"press", "release", "move 200,10"}));
+
+    // A drag let go in the frame it moved in: the release comes where the
+    // events put the pointer, not before the move there.
+    arrive(40.5, 30.25);
+    display().pollEvents();
+    takeAll();
+    Display::mouseButtonCallback(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    display().pollEvents();
+    EXPECT_EQ(seen(), (Seen{"press", "move 40,30"}));
+    Display::cursorPositionCallback(window, 60.0, 50.0);
+    Display::mouseButtonCallback(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    display().pollEvents();
+    // The frame's end, no button held, goes to where the pointer is now.
+    EXPECT_EQ(seen(), (Seen{"move 60,50", "release", "move 40,30"}));
 }
 
 // A frame of four coloured quadrants, red at the top left, and the top left
