@@ -6,9 +6,13 @@ materials with their frame atlases (../Video/Textures/Effects/), and sets the
 model, group and state records of every unit type (../World/Units/).
 
 Every mesh has the bones Body, Top and Weapon (creatures also Blood), in that
-order, so all units share one set of animations. Vertex colours carry the
-paint; their alpha marks the faction-coloured parts. Run once; the results
-are committed.
+order, so all units share one set of animations. The Weapon bone stands at the
+tip of the unit's weapon mount, where the weapon model is attached; the mount
+itself (a barrel, a rifle, gun arms) is bound to the Weapon bone, which moves
+like Top, so the client draws it only on a unit that carries a weapon. Vertex
+colours carry the paint; their alpha marks the faction-coloured parts. Run
+once; the results are committed. The dust atlas and its material belong to
+the map features (features.py).
 """
 import math
 import os
@@ -120,7 +124,7 @@ def tank(m, s, barrel=26.0):
     m.box((0, -9 * s, 5 * s), (50 * s, 9 * s, 10 * s), DARK, "Body")
     m.box((0, 0, 13 * s), (46 * s, 26 * s, 8 * s), FACTION, "Body", taper=0.85)
     m.box((-2 * s, 0, 21 * s), (22 * s, 18 * s, 8 * s), FACTION, "Top", taper=0.8)
-    m.box((9 * s + barrel * s / 2, 0, 21 * s), (barrel * s, 3.5 * s, 3.5 * s), STEEL, "Top")
+    m.box((9 * s + barrel * s / 2, 0, 21 * s), (barrel * s, 3.5 * s, 3.5 * s), STEEL, "Weapon")
     m.joints.update(Body=(0, 0, 0), Top=(-2 * s, 0, 17 * s), Weapon=((9 + barrel) * s, 0, 21 * s), )
 
 
@@ -130,7 +134,7 @@ def atv(m, s):
             m.box((x * s, y * s, 5 * s), (10 * s, 5 * s, 10 * s), DARK, "Body")
     m.box((0, 0, 12 * s), (38 * s, 20 * s, 8 * s), FACTION, "Body", taper=0.9)
     m.box((-4 * s, 0, 19 * s), (14 * s, 14 * s, 6 * s), GLASS, "Top", taper=0.8)
-    m.box((8 * s, 0, 20 * s), (14 * s, 3 * s, 3 * s), STEEL, "Top")
+    m.box((8 * s, 0, 20 * s), (14 * s, 3 * s, 3 * s), STEEL, "Weapon")
     m.joints.update(Body=(0, 0, 0), Top=(-4 * s, 0, 16 * s), Weapon=(15 * s, 0, 20 * s))
 
 
@@ -159,7 +163,7 @@ def mech(m, s):
     m.box((0, 0, 27 * s), (18 * s, 24 * s, 14 * s), FACTION, "Top", taper=0.85)
     m.box((3 * s, 0, 37 * s), (8 * s, 8 * s, 6 * s), GLASS, "Top")
     for y in (-15, 15):
-        m.box((10 * s, y * s, 27 * s), (20 * s, 5 * s, 5 * s), STEEL, "Top")
+        m.box((10 * s, y * s, 27 * s), (20 * s, 5 * s, 5 * s), STEEL, "Weapon")
     m.joints.update(Body=(0, 0, 0), Top=(0, 0, 20 * s), Weapon=(20 * s, 15 * s, 27 * s))
 
 
@@ -179,7 +183,7 @@ def boat(m, s):
     m.box((-2 * s, 0, 9 * s), (44 * s, 16 * s, 6 * s), FACTION, "Body")
     m.box((-8 * s, 0, 16 * s), (16 * s, 12 * s, 8 * s), FACTION, "Top", taper=0.8)
     m.box((-8 * s, 0, 21 * s), (8 * s, 10 * s, 3 * s), GLASS, "Top")
-    m.box((12 * s, 0, 15 * s), (14 * s, 3 * s, 3 * s), DARK, "Top")
+    m.box((12 * s, 0, 15 * s), (14 * s, 3 * s, 3 * s), DARK, "Weapon")
     m.joints.update(Body=(0, 0, 0), Top=(-8 * s, 0, 12 * s), Weapon=(19 * s, 0, 15 * s))
 
 
@@ -188,7 +192,7 @@ def trooper(m, s):
         m.box((0, y * s, 6 * s), (4 * s, 3.5 * s, 12 * s), DARK, "Body")
     m.box((0, 0, 17 * s), (6 * s, 11 * s, 10 * s), FACTION, "Top")
     m.box((0, 0, 25 * s), (5 * s, 5 * s, 5 * s), FLESH, "Top")
-    m.box((6 * s, -5 * s, 18 * s), (12 * s, 2 * s, 2 * s), DARK, "Top")
+    m.box((6 * s, -5 * s, 18 * s), (12 * s, 2 * s, 2 * s), DARK, "Weapon")
     m.joints.update(Body=(0, 0, 0), Top=(0, 0, 12 * s), Weapon=(12 * s, -5 * s, 18 * s), Blood=(0, 0, 18 * s))
 
 
@@ -381,12 +385,11 @@ def effects():
     atlas("WaterExplosion", 4, 4, 32, splash)
     atlas("Ripples", 1, 1, 64, lambda t: ring)
     atlas("Blood", 2, 2, 16, lambda t: soft((150, 20, 15), 1.5 + t))
-    atlas("Dust", 2, 2, 32, lambda t: soft((230, 210, 180), 1.2 + t))
     folder = os.path.join(VIDEO, "Materials", "Effects")
     os.makedirs(folder, exist_ok=True)
     for name, shader in (("GroundExplosion", "AnimatedParticles"), ("ClusterExplosion", "AnimatedParticles"),
                          ("AcidExplosion", "AnimatedParticles"), ("WaterExplosion", "AnimatedParticles"),
-                         ("Ripples", "Particles"), ("Blood", "Particles"), ("Dust", "Particles")):
+                         ("Ripples", "Particles"), ("Blood", "Particles")):
         with open(os.path.join(folder, name + ".xml"), "w") as out:
             out.write('<?xml version="1.0" encoding="UTF-8"?>\n<material>\n\t<bind>\n\t\t<shader name="%s"/>\n'
                       '\t\t<texture name="Effects/%s" uniform="texture"/>\n\t</bind>\n</material>\n' % (shader, name))

@@ -46,9 +46,40 @@ void AnimatedModel::update(unsigned int elapsed) {
 void AnimatedModel::bind(orvek::video::Material* material) {
     Model::bind(material);
     orvek::video::Shader* shader = getVideo().getRenderer()->getShader();
-    if (shader != nullptr && !bones.empty()) {
-        shader->setUniform("bones", bones.front(), static_cast<std::uint32_t>(bones.size()));
+    if (shader == nullptr || bones.empty()) {
+        return;
     }
+    if (hiddenBones.empty()) {
+        shader->setUniform("bones", bones.front(), static_cast<std::uint32_t>(bones.size()));
+        return;
+    }
+    const std::vector<orvek::core::Matrix> shown = getShaderBones();
+    shader->setUniform("bones", shown.front(), static_cast<std::uint32_t>(shown.size()));
+}
+
+void AnimatedModel::setBoneShown(const std::string& name, bool shown) {
+    if (shown) {
+        hiddenBones.erase(name);
+    } else {
+        hiddenBones.insert(name);
+    }
+}
+
+std::vector<orvek::core::Matrix> AnimatedModel::getShaderBones() const {
+    std::vector<orvek::core::Matrix> result = bones;
+    const orvek::video::Mesh* mesh = getMesh();
+    if (mesh == nullptr) {
+        return result;
+    }
+    // Every vertex goes to the model's origin: the bone's triangles have no area.
+    const orvek::core::Matrix collapsed(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    for (const std::string& name : hiddenBones) {
+        const std::uint32_t id = mesh->getBoneID(name);
+        if (id != orvek::video::Mesh::NO_BONE && id < result.size()) {
+            result[id] = collapsed;
+        }
+    }
+    return result;
 }
 
 void AnimatedModel::refreshBoundingSphere() {

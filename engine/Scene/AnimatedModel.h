@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ namespace orvek::scene {
 // one skinning matrix per mesh bone is computed from the animation's pose and
 // the mesh's bind pose, and binding hands them to the shader as the uniform
 // array "bones". With an empty queue the model stands in the bind pose
-// (identity matrices).
+// (identity matrices). A bone can be hidden: the vertices bound to it are not
+// drawn, while the bone itself keeps moving with the animation.
 class AnimatedModel : public Model {
 public:
     // What happens at the end of an animation.
@@ -64,6 +66,17 @@ public:
     // mesh or such a bone.
     orvek::core::Matrix getBoneTransformation(const std::string& name) const;
 
+    // Hides or shows the vertices bound to the named bone, whichever mesh the
+    // model has now or later; every bone is shown at first. A hidden bone's
+    // skinning matrix reaches the shader collapsed to a single point, so its
+    // triangles draw nothing and cast no shadow; getBones and
+    // getBoneTransformation keep its pose.
+    void setBoneShown(const std::string& name, bool shown);
+    bool isBoneShown(const std::string& name) const { return !hiddenBones.contains(name); }
+    // The skinning matrices as binding hands them to the shader: getBones with
+    // the hidden bones of the current mesh collapsed.
+    std::vector<orvek::core::Matrix> getShaderBones() const;
+
     // With an empty queue and a mesh: one identity per mesh bone.
     void setBonesFromMesh();
     // Advances the front entry and computes the skinning matrices of its pose.
@@ -75,6 +88,7 @@ private:
     double time;
     std::deque<Entry> queue;
     std::vector<orvek::core::Matrix> bones;
+    std::set<std::string> hiddenBones;
 };
 
 } // namespace orvek::scene

@@ -209,6 +209,40 @@ TEST_F(AnimatedModelTest, BoneCountsThatDifferFromTheMeshsAreGuarded) {
     }
 }
 
+TEST_F(AnimatedModelTest, AHiddenBoneDrawsNothingButKeepsItsPose) {
+    model.addAnimation("Arm/Bend", AnimatedModel::LOOP, 1.0);
+    model.update(750);
+    EXPECT_TRUE(model.isBoneShown("Upper"));
+    EXPECT_EQ(model.getShaderBones(), model.getBones());
+
+    model.setBoneShown("Upper", false);
+    EXPECT_FALSE(model.isBoneShown("Upper"));
+    EXPECT_TRUE(model.isBoneShown("Lower"));
+    const std::vector<Matrix> shaded = model.getShaderBones();
+    ASSERT_EQ(shaded.size(), 2u);
+    EXPECT_EQ(shaded[0], model.getBones()[0]);
+    // Every vertex of the hidden bone lands on one point: its faces have no area.
+    for (const Vector& vertex : {Vector(0.0f, 0.0f, 1.0f, 1.0f), Vector(0.3f, -0.2f, 2.0f, 1.0f)}) {
+        EXPECT_TRUE(near(shaded[1] * vertex, Vector(0.0f, 0.0f, 0.0f, 1.0f)));
+    }
+    // The bone itself still follows the animation.
+    EXPECT_TRUE(near(tip(model), bentTip(45.0f)));
+    EXPECT_TRUE(near(model.getBoneTransformation("Upper") * Vector(0.0f, 0.0f, 1.0f, 1.0f), bentTip(45.0f)));
+
+    // Names the mesh lacks change nothing; the hiding outlives a change of mesh.
+    model.setBoneShown("Missing", false);
+    model.setMesh("Missing");
+    model.setMesh("Arm");
+    model.update(1);
+    EXPECT_FALSE(model.isBoneShown("Upper"));
+    EXPECT_EQ(model.getShaderBones().size(), 2u);
+    EXPECT_TRUE(near(model.getShaderBones()[1] * Vector(0.0f, 0.0f, 2.0f, 1.0f), Vector(0.0f, 0.0f, 0.0f, 1.0f)));
+
+    model.setBoneShown("Upper", true);
+    EXPECT_TRUE(model.isBoneShown("Upper"));
+    EXPECT_EQ(model.getShaderBones(), model.getBones());
+}
+
 TEST_F(AnimatedModelTest, TheFactoryMakesModelsAtTheOrigin) {
     std::unique_ptr<AnimatedModel> made(stage.getScene().getFactory()->createAnimatedModel());
     EXPECT_TRUE(near(made->getPosition(), Vector(0.0f, 0.0f, 0.0f, 1.0f)));

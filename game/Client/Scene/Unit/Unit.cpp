@@ -145,15 +145,26 @@ void Unit::create() {
         model->setPosition(unit != nullptr ? description.position : description.workshopPosition);
     }
     if (const orvek::video::Mesh* mesh = model->getMesh(); mesh != nullptr && !weaponBone.empty()) {
+        std::vector<std::string> bones;
         if (mesh->getBoneID(weaponBone) != orvek::video::Mesh::NO_BONE) {
-            addWeapon(weaponBone);
+            bones.push_back(weaponBone);
         }
         for (unsigned int i = 0;; ++i) {
             const std::string bone = weaponBone + std::to_string(i);
             if (mesh->getBoneID(bone) == orvek::video::Mesh::NO_BONE) {
                 break;
             }
+            bones.push_back(bone);
+        }
+        for (const std::string& bone : bones) {
             addWeapon(bone);
+        }
+        // What the mesh binds to a weapon bone is that weapon's mount (a
+        // barrel, a rifle, a gun arm): it shows only while a weapon stands on it.
+        for (const std::string& bone : bones) {
+            const bool mounted = std::any_of(weapons.begin(), weapons.end(),
+                                             [&bone](const auto& weapon) { return weapon.second == bone; });
+            model->setBoneShown(bone, mounted);
         }
     }
     model->onBonesUpdated();

@@ -41,7 +41,8 @@ namespace tarsune::client::scene::unit {
 // hopping, burrowing, firing its weapons after its group's cycle, dying and
 // sinking. A workshop member previews a unit design: it stays in Idle, plays
 // no sounds, never moves and takes the workshop scene's colour. Its model is tinted with the owner's faction colour and carries
-// one weapon view per weapon bone. Only the group's sounding member (cycle 1)
+// one weapon view per weapon bone; the part of the mesh bound to a weapon bone
+// (the weapon's mount) is hidden where no weapon view stands. Only the group's sounding member (cycle 1)
 // plays sounds, raises explosions and fires audibly, and only on territories
 // the controlling player has sighted.
 class Unit : public orvek::scene::Container, public orvek::core::Entity, public orvek::core::StateMachine {

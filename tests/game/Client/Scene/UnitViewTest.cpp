@@ -622,6 +622,12 @@ TEST_F(UnitViewTest, WeaponsMountOnTheNamedBonesUpToTheFirstMissingNumber) {
             EXPECT_NEAR(weapon->getPosition().getZ(), 10.0f, 1e-4f);
         }
         EXPECT_EQ(bones, c.bones);
+        // A weapon bone's own part of the mesh shows only with a weapon on it.
+        for (const char* bone : {"Weapon", "Weapon0", "Weapon1"}) {
+            EXPECT_EQ(member(unit).getModel().isBoneShown(bone), !c.bones.empty()) << bone;
+        }
+        EXPECT_TRUE(member(unit).getModel().isBoneShown("Body"));
+        EXPECT_TRUE(member(unit).getModel().isBoneShown("Weapon3"));
     }
     meshes.remove("Test/ArmedTank", true);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -56,8 +57,38 @@ protected:
                                         world->getArmorTypeManager().get("None"));
     }
 
+    // Draws the design turned for the given time and keeps the picture as
+    // the named file among the scene tests' artefacts.
+    std::vector<unsigned char> draw(const tarsune::world::UnitSpec& design, const Color& colour,
+                                    const std::string& file) {
+        workshop->setUnitSpec(&design, colour);
+        workshop->update(400);
+        workshop->update(17);
+        workshop->render();
+        maptesting::Window& window = maptesting::Window::get();
+        window.getVideo().getFBOManager()->get("Workshop").bind();
+        std::vector<unsigned char> pixels = window.getVideo().getRenderer()->getPixels(workshop->getDimension());
+        window.getVideo().getDisplay()->getFBO().bind();
+        const auto folder = std::filesystem::path(TEST_PROGRAMS_DIR).parent_path() / "artefacts" / "MapScene";
+        std::filesystem::create_directories(folder);
+        orvek::video::PNG::write((folder / file).string(), pixels, workshop->getDimension(), 24);
+        return pixels;
+    }
+
     std::unique_ptr<WorkshopScene> workshop;
 };
+
+// The pixels of a light, unsaturated grey: the steel of a barrel, for a unit
+// in a strong colour on no ground.
+std::size_t steelPixels(const std::vector<unsigned char>& pixels) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i + 2 < pixels.size(); i += 3) {
+        const int low = std::min({pixels[i], pixels[i + 1], pixels[i + 2]});
+        const int high = std::max({pixels[i], pixels[i + 1], pixels[i + 2]});
+        count += low > 70 && high - low < 30 ? 1 : 0;
+    }
+    return count;
+}
 
 // Notes the unit node's turn from the preview's last update queue, which runs
 // after the parallel pass and before anything the scene does on the main thread.
@@ -176,6 +207,46 @@ TEST_F(WorkshopSceneTest, ModelsWithoutGroundOrWithoutAViewLeaveThePreviewAsThey
     workshop->setUnitSpec(&none, Color(1.0f, 1.0f, 1.0f, 1.0f));
     EXPECT_EQ(workshop->getUnit(), nullptr);
     workshop->update(17);
+}
+
+// A design without a weapon shows its chassis alone: the barrel, the rifle or
+// the gun arms are part of the weapon and come only with one.
+TEST_F(WorkshopSceneTest, OnlyAnArmedDesignShowsAWeapon) {
+    open("Workshop");
+    for (const auto& [type, weapon] : {std::pair{"Tank1", "Cannon"}, {"Trooper0", "Rifle"}, {"Mech0", "Laser0"},
+                                       {"Rover", "Rifle"}, {"Skiff", "Cannon0"}}) {
+        SCOPED_TRACE(type);
+        for (const char* carried : {"None", weapon}) {
+            const tarsune::world::UnitSpec design = spec(type, carried);
+            workshop->setUnitSpec(&design, Color(1.0f, 0.0f, 0.0f, 1.0f));
+            tarsune::client::scene::unit::Unit* shown = workshop->getUnit();
+            ASSERT_NE(shown, nullptr);
+            const bool armed = std::string(carried) != "None";
+            EXPECT_EQ(shown->getWeapons().size(), armed ? 1u : 0u) << carried;
+            EXPECT_EQ(shown->getModel().isBoneShown("Weapon"), armed) << carried;
+            EXPECT_TRUE(shown->getModel().isBoneShown("Top")) << carried;
+        }
+        workshop->setUnitSpec(nullptr, Color(1.0f, 0.0f, 0.0f, 1.0f));
+    }
+}
+
+TEST_F(WorkshopSceneTest, AnUnarmedTankDrawsNoBarrel) {
+    const auto path = gameData() / "World" / "Units" / "Tank1.xml";
+    std::ifstream in(path);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    write(path, std::regex_replace(buffer.str(), std::regex("<model type="), "<model showGround=\"false\" type="));
+    const Color red(0.9f, 0.1f, 0.1f, 1.0f);
+    open("Workshop", Vector(400.0f, 300.0f, 0.0f, 1.0f));
+    const tarsune::world::UnitSpec unarmed = spec("Tank1");
+    const std::size_t bare = steelPixels(draw(unarmed, red, "WorkshopUnarmed.png"));
+    workshop.reset();
+    scene.reset();
+    open("Workshop", Vector(400.0f, 300.0f, 0.0f, 1.0f));
+    const tarsune::world::UnitSpec armed = spec("Tank1", "Cannon");
+    const std::size_t barrel = steelPixels(draw(armed, red, "WorkshopArmed.png"));
+    EXPECT_GT(barrel, 400u);
+    EXPECT_LT(bare, 20u);
 }
 
 TEST_F(WorkshopSceneTest, ThePreviewsCentreShowsTheUnitInItsColour) {
