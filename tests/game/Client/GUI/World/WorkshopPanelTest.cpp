@@ -2,6 +2,7 @@
 // client GUI: making, copying, renaming and deleting designs, the parts the
 // drop lists offer, the designs record sent on hiding, and the preview.
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -27,6 +28,7 @@
 #include "game/Client/GUI/ProductionListItem.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/WorkshopPanel.h"
+#include "game/Client/Scene/Unit/Unit.h"
 #include "game/Client/Scene/WorkshopScene.h"
 #include "game/Core/RegEx.h"
 #include "game/World/ArmorType.h"
@@ -373,6 +375,18 @@ TEST_F(WorkshopPanelTest, ShowingSelectsTheFirstDesignAndDrawsItsPreview) {
     const Vector room = preview.getParent()->getStoredDimension();
     EXPECT_LE(preview.getPosition().getX() + extent.getX(), room.getX());
     EXPECT_LE(preview.getPosition().getY() + extent.getY(), room.getY());
+
+    // The same design without a weapon: the preview shows the squad's
+    // trooper with empty hands, neither the rifle nor its mount.
+    const std::vector<std::string> weapons = rowNames(*panel->getWeaponDropList());
+    ASSERT_NE(std::find(weapons.begin(), weapons.end(), "None"), weapons.end());
+    panel->getWeaponDropList()->setSelectedItem("None", true);
+    ASSERT_EQ(selected().getWeaponType()->getName(), "None");
+    const tarsune::client::scene::unit::Unit* unarmed = panel->getScene()->getUnit();
+    ASSERT_NE(unarmed, nullptr);
+    EXPECT_TRUE(unarmed->getWeapons().empty());
+    EXPECT_FALSE(unarmed->getModel().isBoneShown("Weapon"));
+    shell->screenshot("WorkshopNoWeapon");
 }
 
 } // namespace
