@@ -276,6 +276,11 @@ void Display::createWindow(unsigned int newMode, const Resolution& newResolution
     glfwWindowHint(GLFW_DECORATED, newMode == WINDOWED ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    // The pointer stays where the player left it. A full-screen window would
+    // otherwise move it to its centre, and the window library then takes any
+    // later motion that ends on that very point for the echo of its own move
+    // and drops it: a click there would be seen where the pointer was before.
+    glfwWindowHint(GLFW_CENTER_CURSOR, GLFW_FALSE);
     window = glfwCreateWindow(static_cast<int>(resolution.getX()), static_cast<int>(resolution.getY()),
                               caption.c_str(), monitor, nullptr);
     if (window == nullptr) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include "engine/GUI/Button.h"
@@ -118,6 +119,39 @@ TEST_F(QuickClickTest, APressAndReleaseInTheFrameThePointerArrivesActivateTheBut
     })) << "the window never saw the pointer arrive";
     ASSERT_TRUE(framesUntil([&] { return recorder.count(MessageType::RELEASED) > 0; }))
         << "the release never reached the button";
+    EXPECT_EQ(recorder.count(MessageType::ACTIVATED), 1u);
+}
+
+TEST_F(QuickClickTest, AQuickClickAtTheCentreOfAFullScreenWindowActivatesTheButtonThere) {
+    // A full-screen window as large as the screen, so that its point is the
+    // screen's; the button over its centre.
+    const GLFWvidmode* screen = glfwGetVideoMode(glfwGetPrimaryMonitor());
+    ASSERT_NE(screen, nullptr);
+    orvek::video::Display& display = *video->getDisplay();
+    display.setMode(orvek::video::Display::FULL_SCREEN,
+                    orvek::video::Display::Resolution(static_cast<float>(screen->width),
+                                                      static_cast<float>(screen->height)));
+    gui->setDimension(v(static_cast<float>(screen->width), static_cast<float>(screen->height)));
+    const int centreX = screen->width / 2;
+    const int centreY = screen->height / 2;
+    button->setPosition(v(static_cast<float>(centreX), static_cast<float>(centreY)) - button->getDimension() * 0.5f);
+
+    // The pointer comes to rest away from the button, and is seen there.
+    warp(10, 10);
+    ASSERT_TRUE(framesUntil([&] { return static_cast<int>(pointer().getX()) == 10; }))
+        << "the window never saw the pointer";
+    ASSERT_FALSE(button->isUnderCursor());
+
+    // Arrival at the centre, press, release and the move away, all between
+    // two frames.
+    xlib::XRaiseWindow(x, glfwGetX11Window(display.getWindow()));
+    xlib::XTestFakeMotionEvent(x, -1, centreX, centreY, 0);
+    xlib::XTestFakeButtonEvent(x, 1, 1, 0);
+    xlib::XTestFakeButtonEvent(x, 1, 0, 0);
+    xlib::XTestFakeMotionEvent(x, -1, 10, 10, 0);
+    xlib::XSync(x, 0);
+    ASSERT_TRUE(framesUntil([&] { return recorder.count(MessageType::RELEASED) > 0; }))
+        << "the release never reached the button: the press came elsewhere";
     EXPECT_EQ(recorder.count(MessageType::ACTIVATED), 1u);
 }
 

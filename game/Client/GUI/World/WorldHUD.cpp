@@ -377,6 +377,9 @@ void WorldHUD::enterCity(tarsune::world::City& city) {
 }
 
 void WorldHUD::returnToMap() {
+    if (cityHUD->isVisible()) {
+        ORVEK_DEBUG("City screen closed");
+    }
     if (overlay != nullptr) {
         overlay->refreshYieldOverlays(mapHUD->getSelectedUnit());
     }
