@@ -6,7 +6,9 @@
 // (its player is marked AI-controlled as well as human-controlled, as the
 // server marks a human who left), so that a seed decides the whole game.
 // What the human's side meets is gathered turn by turn: its cities the
-// natives raze, and the turn it first meets another faction.
+// natives raze, the turn it first meets another faction, and its economy:
+// its food and mineral stocks, its first city's production and the notices
+// that a stock is running out.
 
 #include <algorithm>
 #include <map>
@@ -15,6 +17,7 @@
 #include "engine/Core/Messenger.h"
 #include "engine/Core/Packet.h"
 #include "game/World/City.h"
+#include "game/World/CityManager.h"
 #include "game/World/Event.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
@@ -40,6 +43,26 @@ struct NewcomerGame {
     unsigned int startAreaRazedEarly = 0;
     // The turn the human side first met another faction; 0 for none.
     unsigned int firstContact = 0;
+    // The human side's economy at the end of each turn played, the first
+    // included: its stocks and its first city's production per turn (0
+    // before that city stands or after it fell).
+    struct Economy {
+        unsigned int turn = 0;
+        double minerals = 0.0;
+        double food = 0.0;
+        bool firstCity = false;
+        unsigned int population = 0;
+        unsigned int workers = 0;
+        double production = 0.0;
+        // The part of the production the mineral shortage took (0 or less).
+        double shortage = 0.0;
+    };
+    std::vector<Economy> economy;
+    // The turn the human side founded its first city; 0 for none.
+    unsigned int firstCityTurn = 0;
+    // The notices it received that its minerals or its food are running out.
+    unsigned int mineralsRunningOut = 0;
+    unsigned int foodRunningOut = 0;
 };
 
 class NewcomerWatcher : public orvek::core::Messenger {
@@ -58,10 +81,20 @@ public:
                 const bool inStartArea =
                     start != nullptr && world.getTileDistance(*start, *city->getTerritory()) <= START_AREA;
                 founding[city->getTerritory()->getID()] = {turn, inStartArea};
+                if (seen.firstCityTurn == 0) {
+                    seen.firstCityTurn = turn;
+                    firstCity = city->getID();
+                }
                 seen.startAreaCities += inStartArea && turn + EARLY_TURNS <= lastTurn + 1 ? 1 : 0;
             }
         } else if (message.getType() == tarsune::world::WorldMessage::EVENT_CREATED) {
             const auto* event = static_cast<const tarsune::world::Event*>(message.getData());
+            if (event != nullptr && event->getType() == tarsune::world::Event::OutOfResource &&
+                event->getReceiver() == static_cast<int>(human.getID()) && !event->getStrings().empty()) {
+                seen.mineralsRunningOut += event->getStrings().front() == "Minerals" ? 1 : 0;
+                seen.foodRunningOut += event->getStrings().front() == "Food" ? 1 : 0;
+                return;
+            }
             // A faction takes a city it conquers; only the natives raze one
             // with a unit.
             if (event == nullptr || event->getType() != tarsune::world::Event::CityRazedByUnit ||
@@ -81,6 +114,15 @@ public:
         }
     }
 
+    // The human side's first city, while it stands and is the human's.
+    const tarsune::world::City* getFirstCity() const {
+        if (seen.firstCityTurn == 0) {
+            return nullptr;
+        }
+        const tarsune::world::City* city = world.getCityManager().contains(firstCity);
+        return city != nullptr && city->getPlayer() == &human ? city : nullptr;
+    }
+
     static constexpr unsigned int START_AREA = 4;
     static constexpr unsigned int EARLY_TURNS = 10;
 
@@ -94,6 +136,7 @@ private:
     NewcomerGame& seen;
     unsigned int lastTurn;
     std::map<unsigned int, Founding> founding;
+    unsigned int firstCity = 0;
 };
 
 // The Small map's size and the factions of the newcomer's game.
@@ -102,8 +145,11 @@ inline const char* const NEWCOMER_FACTIONS[] = {"Concord", "Forge", "Verdant", "
 
 // Plays a new game from the seed to the last turn at that native aggression
 // (0 very peaceful to 4 very aggressive) in a loaded world without players.
+// With handOver the agents play the human's side only until its first city
+// stands; from then on the human only ends its turns, as a newcomer may, and
+// the city's own governor places its colonists.
 inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int seed, unsigned int aggression,
-                                     unsigned int lastTurn) {
+                                     unsigned int lastTurn, bool handOver = false) {
     world.getParameters().setSize(SMALL_SIZE);
     world.getParameters().setAlienAggression(aggression);
     tarsune::world::Player* human = nullptr;
@@ -137,10 +183,29 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
             }
         }
     };
+    const auto book = [&] {
+        NewcomerGame::Economy economy;
+        economy.turn = world.getParameters().getTurn();
+        economy.minerals = human->getMinerals();
+        economy.food = human->getFood();
+        if (const tarsune::world::City* city = watcher.getFirstCity()) {
+            economy.firstCity = true;
+            economy.population = city->getPopulation();
+            economy.workers = city->getWorkers();
+            economy.production = city->getProductionPerTurn();
+            economy.shortage = city->getProductionPerTurnFromMineralShortage();
+        }
+        seen.economy.push_back(economy);
+    };
     meet();
+    book();
     while (world.getParameters().getTurn() < lastTurn) {
+        if (handOver && watcher.getFirstCity() != nullptr) {
+            human->setAIControlled(false);
+        }
         playTurn(world);
         meet();
+        book();
     }
     world.removeReceiver(&watcher);
     seen.turns = world.getParameters().getTurn();

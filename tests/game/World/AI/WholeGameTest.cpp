@@ -132,13 +132,11 @@ protected:
     // operations and fight; a few end with wars declared but never fought.
     // Since a settler is spent by the city it founds, the factions found
     // fewer cities, and most games of a hundred turns lack one of the
-    // happenings. Since the natives rest longer before their first raid and
-    // the technology a killed creature grants is of the first tier, a
-    // faction still in the first tier of research (seeds 1, 2, 4, 10 and 12
-    // to 17), no former set to landscaping work (seeds 2, 7, 9, 11, 12, 14,
-    // 15 and 17) or no operation built (seeds 11 and 15) is what they lack;
-    // seeds 3, 5, 6 and 8 show them all.
-    static constexpr unsigned int OUTCOME_SEED = 5u;
+    // happenings: a faction still in the first tier of research, no former
+    // set to landscaping work or no operation built. Since the headquarters
+    // yields minerals and food and hills and mountains more minerals, seeds
+    // 1, 3 to 11, 13 and 16 each lack one of them; seed 2 shows them all.
+    static constexpr unsigned int OUTCOME_SEED = 2u;
 
     // Three computer factions in the lobby on one continent of the smallest
     // map; the generator adds the natives.
