@@ -24,6 +24,7 @@
 #include "game/Client/GUI/World/GameOverPanel.h"
 #include "game/Client/GUI/World/MilitaryPanel.h"
 #include "game/Client/GUI/World/ReportPanel.h"
+#include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/TipPanel.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
@@ -195,8 +196,8 @@ TEST_F(WorldPanelsScreenShotTest, TheMilitaryPanelTheCompendiumAndATip) {
     defaults.setValidation();
     defaults.setDefaults();
     config.setFile((std::filesystem::temp_directory_path() / "TarsuneTipScreenShot.xml").string());
-    hud().getCompendiumPanel()->setVisible(true, true);
-    hud().getCompendiumPanel()->setVisible(false, true);
+    // A tip of the map: the selection emptied.
+    hud().getMapHUD()->clearSelection();
     tarsune::client::gui::world::TipPanel& tip = *hud().getTipPanel();
     EXPECT_TRUE(runUntil([&] {
         return tip.isVisible() && tip.getDisplayedTip() != tarsune::client::gui::world::TipPanel::NONE &&
