@@ -10,6 +10,7 @@
 #include "engine/Core/Core.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/FlowLayout.h"
@@ -156,6 +157,7 @@ void TipPanel::display(const Tip& tip) {
     tarsune::client::gui::GUI::saveSettings(getGUI());
     displayed = tip.tip;
     displayedTip = tip;
+    ORVEK_DEBUG("Tip shown: " + orvek::core::toString(tip.tip));
     const std::string key = "Tips/" + orvek::core::toString(tip.tip) + "Description";
     textField->set(orvek::video::Text(hud.getScreen().getWorld().getLanguageManager().get(key)), true);
     if (tip.container != nullptr) {
@@ -165,7 +167,12 @@ void TipPanel::display(const Tip& tip) {
     setVisible(true, true);
 }
 
-void TipPanel::endDisplayed() {
+void TipPanel::endDisplayed(bool answered) {
+    if (displayed < TIP_COUNT) {
+        // Answered (OK, Disable tips), or put away: gone with its window or
+        // given way to one.
+        ORVEK_DEBUG((answered ? "Tip closed: " : "Tip put away: ") + orvek::core::toString(displayed));
+    }
     displayed = NONE;
     displayedTip = Tip{nullptr, NONE};
     highlight->detach();
@@ -213,7 +220,7 @@ void TipPanel::refresh() {
 
 void TipPanel::hideTip(unsigned int tip) {
     if (tip < TIP_COUNT && tip == displayed) {
-        endDisplayed();
+        endDisplayed(true);
         refresh();
         return;
     }
@@ -259,7 +266,7 @@ void TipPanel::onMessage(const orvek::core::Message& message) {
         if (type == orvek::gui::MessageType::ACTIVATED) {
             queue.clear();
             resumable.clear();
-            endDisplayed();
+            endDisplayed(true);
             setVisible(false, true);
             orvek::core::ConfigManager& settings = *getCore()->getConfigManager();
             settings.set("ShowTips", false);

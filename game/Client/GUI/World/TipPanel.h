@@ -76,8 +76,9 @@ private:
                const orvek::gui::Component* subject = nullptr);
     // Puts the tip on display; its flag is set and stored.
     void display(const Tip& tip);
-    // Ends the tip on display, if any.
-    void endDisplayed();
+    // Ends the tip on display, if any, answered by the player or put away
+    // (gone with its window, or given way to one); the log says which.
+    void endDisplayed(bool answered = false);
     // Brings what shows in line with the windows: drops the tips of closed
     // windows, sends a tip of the map back to the head of the queue while a
     // window is open, and shows the first waiting tip that can show.

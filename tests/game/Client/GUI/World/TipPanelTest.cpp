@@ -281,6 +281,44 @@ TEST_F(TipPanelTest, TheCityScreenWalkMovesTheHighlightWithEachOK) {
     }
 }
 
+TEST_F(TipPanelTest, TheCityScreensTipsGoWithItAndATipOfTheMapWaitsBehindIt) {
+    for (const char* name : {"Hut", "Shrine", "Well"}) {
+        language->set(std::string("Buildings/") + name, name);
+    }
+    tarsune::world::City& city = addCity(4, 4, *human);
+    city.setName("Avalon");
+    city.setPopulation(2);
+    closeReports();
+    settings().set(TipPanel::flagOf(10), true);
+    hud().enterCity(city);
+    ASSERT_TRUE(hud().getCityHUD()->isVisible());
+    ASSERT_EQ(tips().getDisplayedTip(), 2u);
+    ASSERT_EQ(waiting(), std::vector<unsigned int>({3u}));
+    // Over the city screen a tip of the map waits.
+    outOfEnergy();
+    EXPECT_EQ(tips().getDisplayedTip(), 2u);
+    EXPECT_EQ(waiting(), std::vector<unsigned int>({3u, 8u}));
+    EXPECT_FALSE(flag(8));
+    // Back on the map the city's tips are gone, the one on display and the
+    // one unshown, and the map's come in their order.
+    hud().returnToMap();
+    EXPECT_TRUE(runUntil([&] { return !hud().getCityHUD()->isVisible(); }));
+    EXPECT_EQ(tips().getDisplayedTip(), 8u);
+    EXPECT_TRUE(tips().isVisible());
+    EXPECT_EQ(waiting(), std::vector<unsigned int>({21u}));
+    EXPECT_EQ(tips().getHighlighted(), hud().getTopBar());
+    EXPECT_TRUE(flag(2));
+    EXPECT_FALSE(flag(3));
+    ok();
+    EXPECT_EQ(tips().getDisplayedTip(), 21u);
+    ok();
+    EXPECT_FALSE(tips().isVisible());
+    // The unshown tip comes with the city screen's next opening.
+    hud().enterCity(city);
+    EXPECT_EQ(tips().getDisplayedTip(), 3u);
+    EXPECT_EQ(tips().getHighlighted(), hud().getCityHUD()->getPopulationPanel());
+}
+
 TEST_F(TipPanelTest, DisableTipsWithTipsWaiting) {
     showCompendium();
     outOfEnergy();  // 8 waits
