@@ -294,29 +294,38 @@ TEST_F(TipPanelTest, TheCityScreensTipsGoWithItAndATipOfTheMapWaitsBehindIt) {
     ASSERT_TRUE(hud().getCityHUD()->isVisible());
     ASSERT_EQ(tips().getDisplayedTip(), 2u);
     ASSERT_EQ(waiting(), std::vector<unsigned int>({3u}));
-    // Over the city screen a tip of the map waits.
-    outOfEnergy();
-    EXPECT_EQ(tips().getDisplayedTip(), 2u);
-    EXPECT_EQ(waiting(), std::vector<unsigned int>({3u, 8u}));
-    EXPECT_FALSE(flag(8));
     // Back on the map the city's tips are gone, the one on display and the
-    // one unshown, and the map's come in their order.
+    // one unshown, and the map's come.
     hud().returnToMap();
     EXPECT_TRUE(runUntil([&] { return !hud().getCityHUD()->isVisible(); }));
-    EXPECT_EQ(tips().getDisplayedTip(), 8u);
+    EXPECT_EQ(tips().getDisplayedTip(), 21u);
     EXPECT_TRUE(tips().isVisible());
-    EXPECT_EQ(waiting(), std::vector<unsigned int>({21u}));
-    EXPECT_EQ(tips().getHighlighted(), hud().getTopBar());
+    EXPECT_TRUE(waiting().empty());
+    EXPECT_EQ(tips().getHighlighted(), nullptr);
     EXPECT_TRUE(flag(2));
     EXPECT_FALSE(flag(3));
     ok();
-    EXPECT_EQ(tips().getDisplayedTip(), 21u);
-    ok();
     EXPECT_FALSE(tips().isVisible());
+
     // The unshown tip comes with the city screen's next opening.
     hud().enterCity(city);
     EXPECT_EQ(tips().getDisplayedTip(), 3u);
     EXPECT_EQ(tips().getHighlighted(), hud().getCityHUD()->getPopulationPanel());
+    // Over the city screen a tip of the map waits, also once the city's tips
+    // are answered.
+    outOfEnergy();
+    EXPECT_EQ(waiting(), std::vector<unsigned int>({8u}));
+    ok();
+    EXPECT_EQ(tips().getDisplayedTip(), TipPanel::NONE);
+    EXPECT_FALSE(tips().isVisible());
+    EXPECT_EQ(waiting(), std::vector<unsigned int>({8u}));
+    EXPECT_FALSE(flag(8));
+    hud().returnToMap();
+    EXPECT_TRUE(runUntil([&] { return !hud().getCityHUD()->isVisible(); }));
+    EXPECT_EQ(tips().getDisplayedTip(), 8u);
+    EXPECT_TRUE(tips().isVisible());
+    EXPECT_EQ(tips().getHighlighted(), hud().getTopBar());
+    EXPECT_TRUE(flag(8));
 }
 
 TEST_F(TipPanelTest, DisableTipsWithTipsWaiting) {
