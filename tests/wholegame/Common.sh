@@ -474,48 +474,68 @@ settings_ok="809 526"
 # this point lies on it either way.
 menu_exit_to_main_menu="640 435"
 
-# Tips: a tip marks itself as shown in the settings file when it opens, so the
-# file tells when one is up; its button "Disable tips", the same for every tip
-# and never under the pointer, tells when it has faded in and when it has gone.
+# Tips: the tip panel logs "Tip shown: N" each time it puts a tip on display
+# (again for a tip of the map that gave way to a window and comes back),
+# "Tip closed: N" once OK or Disable tips has ended it, and "Tip put away: N"
+# when it went with its window (the reports' tip goes with the report) or gave
+# way to one that opened (a tip of the map waits while a window, the city
+# screen or a dialog is open): the last of these lines tells whether a tip is
+# on display. A tip also marks itself as shown in the settings file. Its
+# button "Disable tips", the same for every tip and never under the pointer,
+# tells when it has faded in and when it has gone; the first tip that comes up
+# and holds still is the picture of it (tip.png), over whatever it opened:
+# the first leg's is the reports' tip over the welcome report.
 tip_title="712 199 116 24"
 tips_answered=0
-tips_handled=0
 tip_flags() {
     [[ -f "$settings" ]] || { echo 0; return; }
     grep -cE '<entry name="Tip[0-9]+Shown" value="(1|true)"' "$settings"
 }
+tip_lines() { grep -E "Tip (shown|closed|put away): [0-9]+" "$log" 2> /dev/null; }
+# The number of the tip on display, or nothing.
+tip_displayed() { tip_lines | tail -1 | sed -n 's/^.*Tip shown: \([0-9]*\).*$/\1/p'; }
+# How many times a tip has left the display so far: closed or put away.
+tips_ended() { tip_lines | grep -cvF "Tip shown: "; }
+tips_closed() { tip_lines | grep -cF "Tip closed: "; }
 tip_up() { ! changed "$work/tip.png" $tip_title 0.05; }
 answer_tips() {
-    local flags now since since_frame clicked clicked_frame
+    local tip ended closed since since_frame clicked clicked_frame
     # The pointer leaves whatever it last clicked for the empty middle of the
     # top bar: over the tip's buttons it would light them up and open their
     # hints, over the map it would open the territories' hints.
     xp move 760 12 || fail "cannot move the pointer"
     while true; do
-        flags=$(tip_flags)
-        if ! tip_up; then
-            ((flags > tips_handled)) || return 0
-            # A tip has opened and is still fading in.
-            since=$SECONDS
-            since_frame=$(frames)
-            until tip_up; do
-                in_time $since $since_frame 20 || fail "tip $flags was marked as shown but did not show"
-                alive
-                sleep 0.25
-            done
+        tip=$(tip_displayed)
+        [[ -n "$tip" ]] || return 0
+        ended=$(tips_ended)
+        closed=$(tips_closed)
+        # The first tip shows what a tip looks like once it has faded in.
+        if [[ ! -f "$work/tip.png" ]]; then
+            wait_still $tip_title 60
+            (($(tips_ended) == ended)) || continue
+            mark_screen tip
+            echo "wholegame: tip $tip is the picture of a tip"
         fi
-        tips_answered=$((tips_answered + 1))
-        ((tips_answered <= 25)) || fail "the tips do not end"
+        # The tip may still be fading in.
+        since=$SECONDS
+        since_frame=$(frames)
+        until tip_up; do
+            # Gone with its window or behind one meanwhile.
+            (($(tips_ended) > ended)) && continue 2
+            in_time $since $since_frame 30 || fail "tip $tip is on display but did not show"
+            alive
+            sleep 0.25
+        done
         # The next tip's text replaces the last one's in the open panel.
         wait_still 452 70 376 118 20
-        shot "$(printf %02d "$step_number")-$step_name-Tip$tips_answered"
-        # OK is clicked again until the tip has gone or the next one has taken
-        # its place: a panel still fading in takes no clicks yet.
+        shot "$(printf %02d "$step_number")-$step_name-Tip$((tips_answered + 1))"
+        # OK is clicked again until the tip has ended: a panel still fading
+        # in takes no clicks yet. The next tip may take its place at once.
         since=$SECONDS
         since_frame=$(frames)
         clicked=""
-        while true; do
-            in_time $since $since_frame 60 || fail "the tip did not close"
+        while (($(tips_ended) == ended)); do
+            in_time $since $since_frame 60 || fail "tip $tip did not close"
             if [[ -z "$clicked" ]] || click_had_time $clicked $clicked_frame; then
                 click $tip_ok
                 clicked=$SECONDS
@@ -523,13 +543,12 @@ answer_tips() {
             fi
             sleep 0.25
             alive
-            now=$(tip_flags)
-            ((now > flags)) && break
-            # Gone, the button gives way to the map or to another panel:
-            # over a dark one a fifth of it tells.
-            changed "$work/tip.png" $tip_title 0.2 && break
         done
-        tips_handled=$flags
+        if (($(tips_closed) > closed)); then
+            tips_answered=$((tips_answered + 1))
+            ((tips_answered <= 25)) || fail "the tips do not end"
+            echo "wholegame: tip $tip answered"
+        fi
     done
 }
 
@@ -601,6 +620,8 @@ close_reports() {
             sleep 0.25
         done
         wait_still $report_rect 30
+        # The reports' tip comes with the first report and is answered over it.
+        answer_tips
         reports_handled=$((reports_handled + 1))
         grep -F "Report: " "$log" | tail -1 | sed 's/^.*Report: /wholegame: report /'
         shot "$(printf %02d "$step_number")-$step_name-Report$reports_handled"

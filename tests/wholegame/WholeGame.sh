@@ -70,23 +70,19 @@ mark_screen report
 done_step
 
 step "ReportClosed"
-# The welcome report and any that waited behind it.
+# The welcome report and any that waited behind it. The reports' tip comes
+# with the first report and is answered over it; its picture tells a tip from
+# no tip from then on.
 close_reports
 ((reports_handled >= 1)) || fail "the welcome report was not closed"
+grep -qF "Tip shown: 9" "$log" || fail "the reports' tip did not come with the welcome report"
+((tips_answered >= 1)) || fail "no tip was answered over the welcome report"
 done_step
 
 step "Tips"
-since=$SECONDS
-since_frame=$(frames)
-until (($(tip_flags) > 0)); do
-    in_time $since $since_frame 60 || fail "no tip opened within 60 s of the report's closing"
-    alive
-    sleep 0.25
-done
-wait_region "$work/report.png" $tip_title 0.3 30
-mark_screen tip
+# The tips of the map that waited behind the report are on display once it
+# has closed.
 answer_tips
-((tips_answered >= 1)) || fail "no tip was shown"
 done_step
 
 # Each window closes with the key that opened it: a Close button clicked once

@@ -10,6 +10,7 @@
 #include "engine/Core/Core.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/LexicalCast.h"
+#include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/FlowLayout.h"
@@ -125,22 +126,38 @@ bool TipPanel::isShown(unsigned int tip) const {
     return settings.contains(flagOf(tip)) != nullptr && settings.getBool(flagOf(tip));
 }
 
+bool TipPanel::canShowNow(const Tip& tip) const {
+    if (tip.subject != nullptr) {
+        return tip.subject->isVisible();
+    }
+    // A tip of the map does not cover a window, the city screen or a dialog.
+    const city::CityHUD* city = hud.getCityHUD();
+    return !hud.hasOpenWindow() && (city == nullptr || !city->isVisible());
+}
+
+bool TipPanel::hasTipToShow() const {
+    return std::any_of(queue.begin(), queue.end(), [this](const Tip& tip) { return canShowNow(tip); });
+}
+
 void TipPanel::showTip(const Tip& tip) {
-    if (tip.tip >= TIP_COUNT || !areTipsOn() || isShown(tip.tip)) {
+    if (tip.tip >= TIP_COUNT || !areTipsOn() || isShown(tip.tip) || tip.tip == displayed) {
         return;
     }
-    if (displayed < TIP_COUNT) {
-        const bool waiting =
-            std::any_of(queue.begin(), queue.end(), [&tip](const Tip& other) { return other.tip == tip.tip; });
-        if (!waiting) {
-            queue.push_back(tip);
-        }
-        return;
+    const bool waiting =
+        std::any_of(queue.begin(), queue.end(), [&tip](const Tip& other) { return other.tip == tip.tip; });
+    if (!waiting) {
+        queue.push_back(tip);
     }
+    refresh();
+}
+
+void TipPanel::display(const Tip& tip) {
     orvek::core::ConfigManager& settings = *getCore()->getConfigManager();
     settings.set(flagOf(tip.tip), true);
     tarsune::client::gui::GUI::saveSettings(getGUI());
     displayed = tip.tip;
+    displayedTip = tip;
+    ORVEK_DEBUG("Tip shown: " + orvek::core::toString(tip.tip));
     const std::string key = "Tips/" + orvek::core::toString(tip.tip) + "Description";
     textField->set(orvek::video::Text(hud.getScreen().getWorld().getLanguageManager().get(key)), true);
     if (tip.container != nullptr) {
@@ -150,21 +167,61 @@ void TipPanel::showTip(const Tip& tip) {
     setVisible(true, true);
 }
 
-void TipPanel::hideTip(unsigned int tip) {
-    if (tip == displayed && tip < TIP_COUNT) {
-        displayed = NONE;
-        highlight->detach();
-        highlighted = nullptr;
-        if (queue.empty()) {
+void TipPanel::endDisplayed(bool answered) {
+    if (displayed < TIP_COUNT) {
+        // Answered (OK, Disable tips), or put away: gone with its window or
+        // given way to one.
+        ORVEK_DEBUG((answered ? "Tip closed: " : "Tip put away: ") + orvek::core::toString(displayed));
+    }
+    displayed = NONE;
+    displayedTip = Tip{nullptr, NONE};
+    highlight->detach();
+    highlighted = nullptr;
+}
+
+void TipPanel::refresh() {
+    if (queue.empty() && displayed >= TIP_COUNT) {
+        if (isVisible()) {
             setVisible(false, true);
-            return;
         }
-        const Tip next = queue.front();
-        showTip(next);
-        queue.pop_front();
         return;
     }
-    if (displayed >= TIP_COUNT && tip == displayed) {
+    // The tips of a window that closed go; its next opening raises them again.
+    queue.remove_if([](const Tip& tip) { return tip.subject != nullptr && !tip.subject->isVisible(); });
+    if (displayed < TIP_COUNT && !canShowNow(displayedTip)) {
+        if (displayedTip.subject == nullptr) {
+            // A tip of the map gives way and comes back first.
+            resumable.push_back(displayed);
+            queue.push_front(displayedTip);
+        }
+        endDisplayed();
+    }
+    while (displayed >= TIP_COUNT) {
+        const auto next = std::find_if(queue.begin(), queue.end(), [this](const Tip& tip) { return canShowNow(tip); });
+        if (next == queue.end()) {
+            break;
+        }
+        const Tip tip = *next;
+        queue.erase(next);
+        const auto resumed = std::find(resumable.begin(), resumable.end(), tip.tip);
+        const bool again = resumed != resumable.end();
+        if (again) {
+            resumable.erase(resumed);
+        }
+        // Tips switched off or a flag set meanwhile (the settings dialog) end a waiting tip.
+        if (areTipsOn() && (again || !isShown(tip.tip))) {
+            display(tip);
+        }
+    }
+    if (displayed >= TIP_COUNT && isVisible()) {
+        setVisible(false, true);
+    }
+}
+
+void TipPanel::hideTip(unsigned int tip) {
+    if (tip < TIP_COUNT && tip == displayed) {
+        endDisplayed(true);
+        refresh();
         return;
     }
     if (tip < TIP_COUNT && !isShown(tip)) {
@@ -176,13 +233,18 @@ void TipPanel::hideTip(unsigned int tip) {
     }
 }
 
+void TipPanel::update(unsigned int elapsed) {
+    orvek::gui::Panel::update(elapsed);
+    refresh();
+}
+
 orvek::gui::Container* TipPanel::compendiumButton() const {
     BottomBar* bottom = hud.getBottomBar();
     return bottom != nullptr ? bottom->getCompendiumButton() : nullptr;
 }
 
-void TipPanel::raise(unsigned int tip, orvek::gui::Container* container) {
-    showTip(Tip{container, tip});
+void TipPanel::raise(unsigned int tip, orvek::gui::Container* container, const orvek::gui::Component* subject) {
+    showTip(Tip{container, tip, subject});
 }
 
 
@@ -194,13 +256,8 @@ void TipPanel::onMessage(const orvek::core::Message& message) {
         if (type == orvek::gui::MessageType::ACTIVATED) {
             if (displayed < TIP_COUNT) {
                 hideTip(displayed);
-            } else if (!queue.empty()) {
-                // The tip shown last was withdrawn meanwhile: go on with the next.
-                const Tip next = queue.front();
-                queue.pop_front();
-                showTip(next);
             } else {
-                setVisible(false, true);
+                refresh();
             }
         }
         return;
@@ -208,11 +265,9 @@ void TipPanel::onMessage(const orvek::core::Message& message) {
     if (sender == disableButton) {
         if (type == orvek::gui::MessageType::ACTIVATED) {
             queue.clear();
-            if (displayed < TIP_COUNT) {
-                hideTip(displayed);
-            } else {
-                setVisible(false, true);
-            }
+            resumable.clear();
+            endDisplayed(true);
+            setVisible(false, true);
             orvek::core::ConfigManager& settings = *getCore()->getConfigManager();
             settings.set("ShowTips", false);
             tarsune::client::gui::GUI::saveSettings(getGUI());
@@ -229,34 +284,40 @@ void TipPanel::onMessage(const orvek::core::Message& message) {
         }
         return;
     }
-    if (sender == hud.getCityHUD()) {
-        if (type == orvek::gui::MessageType::HIDDEN) {
-            raise(21);
-        } else if (type == orvek::gui::MessageType::SHOWN) {
-            onCityShown();
-        }
+    if (sender == this || (type != orvek::gui::MessageType::SHOWN && type != orvek::gui::MessageType::HIDDEN)) {
         return;
     }
-    if (sender == hud.getCompendiumPanel()) {
-        if (type == orvek::gui::MessageType::SHOWN) {
-            raise(24, compendiumButton());
+    // A window opened or closed: the tips of a closed window go, and a tip
+    // of the map waits or comes back.
+    refresh();
+    const bool shown = type == orvek::gui::MessageType::SHOWN;
+    if (sender == hud.getCityHUD()) {
+        if (shown) {
+            onCityShown();
+        } else {
+            raise(21);
+        }
+    } else if (sender == hud.getCompendiumPanel()) {
+        if (shown) {
+            raise(24, compendiumButton(), hud.getCompendiumPanel());
         }
     } else if (sender == hud.getEconomyPanel()) {
-        if (type == orvek::gui::MessageType::SHOWN) {
-            raise(16);
+        if (shown) {
+            raise(16, nullptr, hud.getEconomyPanel());
         }
     } else if (sender == hud.getReportPanel()) {
-        if (type == orvek::gui::MessageType::HIDDEN) {
-            raise(9);
+        // The tip on reports speaks of the open one.
+        if (shown) {
+            raise(9, nullptr, hud.getReportPanel());
         }
     } else if (sender == hud.getResearchPanel()) {
-        if (type == orvek::gui::MessageType::SHOWN) {
-            raise(20);
+        if (shown) {
+            raise(20, nullptr, hud.getResearchPanel());
         }
     } else if (sender == hud.getWorkshopPanel()) {
-        if (type == orvek::gui::MessageType::SHOWN) {
-            raise(6);
-            raise(17);
+        if (shown) {
+            raise(6, nullptr, hud.getWorkshopPanel());
+            raise(17, nullptr, hud.getWorkshopPanel());
         }
     }
 }
@@ -344,16 +405,16 @@ void TipPanel::onCityShown() {
     if (city == nullptr) {
         return;
     }
-    raise(2, cityHUD.getProductionOptionsPanel());
+    raise(2, cityHUD.getProductionOptionsPanel(), &cityHUD);
     if (city->getPopulation() > 1) {
-        raise(3, cityHUD.getPopulationPanel());
+        raise(3, cityHUD.getPopulationPanel(), &cityHUD);
     }
     const tarsune::world::ProductionQueue& queue = city->getProductionQueue();
     if (!queue.empty() && city->canPurchase(queue.at(0).getProducable())) {
-        raise(4, cityHUD.getProductionQueuePanel());
+        raise(4, cityHUD.getProductionQueuePanel(), &cityHUD);
     }
     if (city->getBuildings().size() > 1) {
-        raise(5, cityHUD.getBuildingsPanel());
+        raise(5, cityHUD.getBuildingsPanel(), &cityHUD);
     }
 }
 

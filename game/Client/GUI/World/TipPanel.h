@@ -22,18 +22,24 @@ class WorldHUD;
 // A one-time tip hanging below the top bar, pointing at the widget it
 // explains. Situations of the game raise tips by number; each tip shows once
 // per installation (a settings flag remembers it), one at a time, the others
-// waiting in order until OK; Disable tips switches them all off.
+// waiting in order until OK; Disable tips switches them all off. A tip of a
+// window (the city screen, a strategic window, the turn report) shows only
+// while that window is open and is dropped when it closes; a tip of the map
+// waits while a window, the city screen or a dialog is open, and one on
+// display gives way to them and comes back once they are closed.
 class TipPanel : public orvek::gui::Panel {
 public:
     // The number of tips; a number on display of TIP_COUNT or more is none.
     static constexpr unsigned int TIP_COUNT = 25;
     static constexpr unsigned int NONE = TIP_COUNT;
 
-    // One tip request: the widget to highlight (none for a tip without one)
-    // and the tip's number.
+    // One tip request: the widget to highlight (none for a tip without one),
+    // the tip's number and the window it speaks of (none for a tip of the
+    // map).
     struct Tip {
         orvek::gui::Container* container;
         unsigned int tip;
+        const orvek::gui::Component* subject = nullptr;
     };
 
     explicit TipPanel(WorldHUD& hud);
@@ -45,6 +51,14 @@ public:
     void showTip(const Tip& tip);
     void hideTip(unsigned int tip);
     void onMessage(const orvek::core::Message& message) override;
+    // Follows the windows each frame: what is open decides which tip shows.
+    void update(unsigned int elapsed) override;
+
+    // Whether the tip could be on display now: its window is open, or, for a
+    // tip of the map, nothing is open over the map.
+    bool canShowNow(const Tip& tip) const;
+    // Whether a waiting tip could be on display now.
+    bool hasTipToShow() const;
 
     unsigned int getDisplayedTip() const { return displayed; }
     const std::list<Tip>& getQueue() const { return queue; }
@@ -58,7 +72,17 @@ public:
     static std::string flagOf(unsigned int tip);
 
 private:
-    void raise(unsigned int tip, orvek::gui::Container* container = nullptr);
+    void raise(unsigned int tip, orvek::gui::Container* container = nullptr,
+               const orvek::gui::Component* subject = nullptr);
+    // Puts the tip on display; its flag is set and stored.
+    void display(const Tip& tip);
+    // Ends the tip on display, if any, answered by the player or put away
+    // (gone with its window, or given way to one); the log says which.
+    void endDisplayed(bool answered = false);
+    // Brings what shows in line with the windows: drops the tips of closed
+    // windows, sends a tip of the map back to the head of the queue while a
+    // window is open, and shows the first waiting tip that can show.
+    void refresh();
     bool isShown(unsigned int tip) const;
     bool areTipsOn() const;
     // The bottom bar's compendium button; null without the bar.
@@ -68,6 +92,11 @@ private:
     void onCityShown();
 
     unsigned int displayed = NONE;
+    // The tip on display, as it was raised.
+    Tip displayedTip{nullptr, NONE};
+    // Tips of the map that gave way to a window after they had shown: they
+    // come back although their flags are set.
+    std::list<unsigned int> resumable;
     tarsune::client::gui::Highlight* highlight = nullptr;
     orvek::gui::Container* highlighted = nullptr;
     orvek::gui::LayoutContainer* buttonRow = nullptr;

@@ -23,12 +23,13 @@ inline bool reportGone(const tarsune::client::gui::world::WorldHUD& hud) {
                                  report->getQueueSize() == 0 && !report->isShowPending());
 }
 
-// Whether no tip is shown, fading or waiting.
+// Whether no tip is shown, fading or waiting to show (a tip of the map that
+// waits behind an open window shows only once the window is closed).
 inline bool tipGone(const tarsune::client::gui::world::WorldHUD& hud) {
     const tarsune::client::gui::world::TipPanel* tip = hud.getTipPanel();
     return tip == nullptr || (!tip->isVisible() && tip->getBlendFactor() == 0.0 &&
                               tip->getDisplayedTip() == tarsune::client::gui::world::TipPanel::NONE &&
-                              tip->getQueue().empty());
+                              !tip->hasTipToShow());
 }
 
 inline bool reportAndTipGone(const tarsune::client::gui::world::WorldHUD& hud) {
@@ -54,7 +55,7 @@ inline bool dismiss(tarsune::client::gui::world::WorldHUD& hud, const std::funct
         }
         TipPanel* tips = hud.getTipPanel();
         if (tip && tips != nullptr &&
-            (tips->isVisible() || tips->getDisplayedTip() != TipPanel::NONE || !tips->getQueue().empty())) {
+            (tips->isVisible() || tips->getDisplayedTip() != TipPanel::NONE || tips->hasTipToShow())) {
             tips->getOKButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
         }
         frame();

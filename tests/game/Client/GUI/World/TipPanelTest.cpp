@@ -14,6 +14,7 @@
 #include "engine/Core/Validator.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/GUI/Panel.h"
 #include "game/Client/Core/DefaultConfig.h"
 #include "game/Client/GUI/Highlight.h"
 #include "game/Client/GUI/World/City/BuildingsPanel.h"
@@ -22,6 +23,7 @@
 #include "game/Client/GUI/World/City/ProductionOptionsPanel.h"
 #include "game/Client/GUI/World/City/ProductionQueuePanel.h"
 #include "game/Client/GUI/World/CompendiumPanel.h"
+#include "game/Client/GUI/World/MenuPanel.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/Map/OperationsPanel.h"
 #include "engine/GUI/Label.h"
@@ -56,6 +58,9 @@ protected:
 
     void SetUp() override {
         WorldModesTest::SetUp();
+        // The report the fully explored map raises on its own is closed
+        // before the tips are switched on.
+        dismissReportAndTip(true, false);
         file = fs::temp_directory_path() /
                ("TarsuneTips" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".xml");
@@ -106,6 +111,17 @@ protected:
         ASSERT_TRUE(hud().getReportPanel()->isVisible());
         hud().getReportPanel()->setVisible(false, true);
     }
+    // Closes the reports that opened meanwhile (a unit added to the fully
+    // explored map raises one), with the report's tip, which is then shown
+    // no more.
+    void closeReports() {
+        dismissReportAndTip(true, false);
+        settings().set(TipPanel::flagOf(9), false);
+    }
+    void outOfEnergy() {
+        world->getEventManager().raise(tarsune::world::Event::OutOfResource, static_cast<int>(human->getID()),
+                                       {"Energy"});
+    }
     void showCompendium() { hud().getCompendiumPanel()->setVisible(true, true); }
     void hideCompendium() { hud().getCompendiumPanel()->setVisible(false, true); }
 
@@ -145,18 +161,85 @@ TEST_F(TipPanelTest, WithTipsOffNothingShowsNothingWaitsAndNothingIsWritten) {
 
 TEST_F(TipPanelTest, RaisingAWaitingOrShownTipChangesNothing) {
     showCompendium();                                                         // 24 shows
-    world->getEventManager().raise(tarsune::world::Event::DiscoveredOperationType,
-                                   static_cast<int>(human->getID()), {"Pod"});  // 12 waits
-    world->getEventManager().raise(tarsune::world::Event::DiscoveredOperationType,
-                                   static_cast<int>(human->getID()), {"Pod"});
-    hideCompendium();
+    outOfEnergy();                                                            // 8 waits
+    outOfEnergy();
     showCompendium();
     EXPECT_EQ(tips().getDisplayedTip(), 24u);
-    EXPECT_EQ(waiting(), std::vector<unsigned int>({12u}));
-    EXPECT_FALSE(flag(12));
+    EXPECT_EQ(waiting(), std::vector<unsigned int>({8u}));
+    EXPECT_FALSE(flag(8));
+    // The tip of the map waits until the compendium is closed.
     ok();
-    EXPECT_EQ(tips().getDisplayedTip(), 12u);
-    EXPECT_TRUE(flag(12));
+    EXPECT_EQ(tips().getDisplayedTip(), TipPanel::NONE);
+    EXPECT_FALSE(tips().isVisible());
+    EXPECT_EQ(waiting(), std::vector<unsigned int>({8u}));
+    hideCompendium();
+    EXPECT_EQ(tips().getDisplayedTip(), 8u);
+    EXPECT_TRUE(flag(8));
+    EXPECT_TRUE(waiting().empty());
+    // Shown once, the compendium's tip does not come with its next opening.
+    showCompendium();
+    EXPECT_EQ(waiting(), std::vector<unsigned int>({8u}));
+    EXPECT_EQ(tips().getDisplayedTip(), TipPanel::NONE);
+}
+
+TEST_F(TipPanelTest, TheReportTipShowsWithTheReportAndGoesWithIt) {
+    tarsune::world::Unit& settler = addUnit("Settler", 2, 2, *human);
+    closeReports();
+    hud().getMapHUD()->setSelection(&settler, false, true);
+    ASSERT_EQ(tips().getDisplayedTip(), 0u);
+    world->getEventManager().raise(tarsune::world::Event::FlavorCityBuilt, static_cast<int>(human->getID()));
+    ASSERT_TRUE(hud().getReportPanel()->isVisible());
+    // The report's tip speaks of the open report; the map's tip gives way to it.
+    EXPECT_EQ(tips().getDisplayedTip(), 9u);
+    EXPECT_TRUE(tips().isVisible());
+    EXPECT_EQ(waiting(), std::vector<unsigned int>({0u}));
+    hud().getReportPanel()->setVisible(false, true);
+    // Closed, the report takes its tip along, and the map's comes back.
+    EXPECT_EQ(tips().getDisplayedTip(), 0u);
+    EXPECT_TRUE(tips().isVisible());
+    EXPECT_TRUE(waiting().empty());
+    ok();
+    EXPECT_FALSE(tips().isVisible());
+
+    // A report tip still waiting when its report closes is dropped unshown.
+    settings().set(TipPanel::flagOf(9), false);
+    showCompendium();
+    ASSERT_EQ(tips().getDisplayedTip(), 24u);
+    world->getEventManager().raise(tarsune::world::Event::FlavorCityBuilt, static_cast<int>(human->getID()));
+    ASSERT_TRUE(hud().getReportPanel()->isVisible());
+    EXPECT_EQ(waiting(), std::vector<unsigned int>({9u}));
+    hud().getReportPanel()->setVisible(false, true);
+    EXPECT_TRUE(waiting().empty());
+    ok();
+    hideCompendium();
+    EXPECT_FALSE(tips().isVisible());
+    EXPECT_EQ(tips().getDisplayedTip(), TipPanel::NONE);
+    EXPECT_FALSE(flag(9));
+}
+
+TEST_F(TipPanelTest, ATipOfTheMapWaitsUntilNoWindowIsOpen) {
+    orvek::gui::Panel& menu = *hud().getMenuPanel();
+    menu.setVisible(true, true);
+    frames(1);
+    outOfEnergy();
+    EXPECT_EQ(tips().getDisplayedTip(), TipPanel::NONE);
+    EXPECT_FALSE(tips().isVisible());
+    EXPECT_EQ(waiting(), std::vector<unsigned int>({8u}));
+    EXPECT_FALSE(flag(8));
+    menu.setVisible(false, true);
+    EXPECT_TRUE(runUntil([&] { return tips().getDisplayedTip() == 8u; }));
+    EXPECT_TRUE(tips().isVisible());
+    EXPECT_TRUE(flag(8));
+
+    // A window opened over a tip of the map puts the tip away until it closes.
+    menu.setVisible(true, true);
+    EXPECT_TRUE(runUntil([&] { return !tips().isVisible(); }));
+    EXPECT_EQ(tips().getDisplayedTip(), TipPanel::NONE);
+    EXPECT_EQ(waiting(), std::vector<unsigned int>({8u}));
+    menu.setVisible(false, true);
+    EXPECT_TRUE(runUntil([&] { return tips().getDisplayedTip() == 8u && tips().isVisible(); }));
+    ok();
+    EXPECT_FALSE(tips().isVisible());
     EXPECT_TRUE(waiting().empty());
 }
 
@@ -198,12 +281,59 @@ TEST_F(TipPanelTest, TheCityScreenWalkMovesTheHighlightWithEachOK) {
     }
 }
 
+TEST_F(TipPanelTest, TheCityScreensTipsGoWithItAndATipOfTheMapWaitsBehindIt) {
+    for (const char* name : {"Hut", "Shrine", "Well"}) {
+        language->set(std::string("Buildings/") + name, name);
+    }
+    tarsune::world::City& city = addCity(4, 4, *human);
+    city.setName("Avalon");
+    city.setPopulation(2);
+    closeReports();
+    settings().set(TipPanel::flagOf(10), true);
+    hud().enterCity(city);
+    ASSERT_TRUE(hud().getCityHUD()->isVisible());
+    ASSERT_EQ(tips().getDisplayedTip(), 2u);
+    ASSERT_EQ(waiting(), std::vector<unsigned int>({3u}));
+    // Back on the map the city's tips are gone, the one on display and the
+    // one unshown, and the map's come.
+    hud().returnToMap();
+    EXPECT_TRUE(runUntil([&] { return !hud().getCityHUD()->isVisible(); }));
+    EXPECT_EQ(tips().getDisplayedTip(), 21u);
+    EXPECT_TRUE(tips().isVisible());
+    EXPECT_TRUE(waiting().empty());
+    EXPECT_EQ(tips().getHighlighted(), nullptr);
+    EXPECT_TRUE(flag(2));
+    EXPECT_FALSE(flag(3));
+    ok();
+    EXPECT_FALSE(tips().isVisible());
+
+    // The unshown tip comes with the city screen's next opening.
+    hud().enterCity(city);
+    EXPECT_EQ(tips().getDisplayedTip(), 3u);
+    EXPECT_EQ(tips().getHighlighted(), hud().getCityHUD()->getPopulationPanel());
+    // Over the city screen a tip of the map waits, also once the city's tips
+    // are answered.
+    outOfEnergy();
+    EXPECT_EQ(waiting(), std::vector<unsigned int>({8u}));
+    ok();
+    EXPECT_EQ(tips().getDisplayedTip(), TipPanel::NONE);
+    EXPECT_FALSE(tips().isVisible());
+    EXPECT_EQ(waiting(), std::vector<unsigned int>({8u}));
+    EXPECT_FALSE(flag(8));
+    hud().returnToMap();
+    EXPECT_TRUE(runUntil([&] { return !hud().getCityHUD()->isVisible(); }));
+    EXPECT_EQ(tips().getDisplayedTip(), 8u);
+    EXPECT_TRUE(tips().isVisible());
+    EXPECT_EQ(tips().getHighlighted(), hud().getTopBar());
+    EXPECT_TRUE(flag(8));
+}
+
 TEST_F(TipPanelTest, DisableTipsWithTipsWaiting) {
     showCompendium();
-    closeAReport();  // 9 waits
+    outOfEnergy();  // 8 waits
     world->getEventManager().raise(tarsune::world::Event::DiscoveredOperationType,
-                                   static_cast<int>(human->getID()), {"Pod"});  // 12 waits
-    ASSERT_EQ(waiting().size(), 2u);
+                                   static_cast<int>(human->getID()), {"Pod"});  // its report's 9 and 12 wait
+    ASSERT_EQ(waiting(), std::vector<unsigned int>({8u, 9u, 12u}));
     tips().getDisableButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
     EXPECT_FALSE(tips().isVisible());
     EXPECT_TRUE(waiting().empty());
@@ -212,6 +342,7 @@ TEST_F(TipPanelTest, DisableTipsWithTipsWaiting) {
     // Later situations raise nothing, and the waiting ones never got a flag.
     closeAReport();
     EXPECT_FALSE(tips().isVisible());
+    EXPECT_FALSE(flag(8));
     EXPECT_FALSE(flag(9));
     EXPECT_FALSE(flag(12));
 }
@@ -221,6 +352,7 @@ TEST_F(TipPanelTest, ALoadAtTurnFiftyRaisesTwentyFourNineteenAndThirteen) {
     auto* operation = new tarsune::world::Operation(*world, world->getOperationTypeManager().get("Pod"), *human);
     world->getOperationManager().add(operation);
     ASSERT_FALSE(human->getOperations().empty());
+    closeReports();
     world->getParameters().setTurn(50);
     world->sendMessage(tarsune::world::WorldMessage::PROCESSING_FINISHED, nullptr);
     EXPECT_EQ(tips().getDisplayedTip(), 24u);
@@ -260,6 +392,7 @@ TEST_F(TipPanelTest, TheTurnThresholds) {
 TEST_F(TipPanelTest, TheMapSelectionRaisesTheUnitTips) {
     tarsune::world::Unit& settler = addUnit("Settler", 2, 2, *human);
     tarsune::world::Unit& foreign = addUnit("Settler", 3, 3, *computer);
+    closeReports();
     auto& map = *hud().getMapHUD();
     // Another player's unit raises nothing.
     map.setSelection(&foreign, false, true);

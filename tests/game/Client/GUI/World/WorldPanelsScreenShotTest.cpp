@@ -24,6 +24,7 @@
 #include "game/Client/GUI/World/GameOverPanel.h"
 #include "game/Client/GUI/World/MilitaryPanel.h"
 #include "game/Client/GUI/World/ReportPanel.h"
+#include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/TipPanel.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
@@ -195,12 +196,25 @@ TEST_F(WorldPanelsScreenShotTest, TheMilitaryPanelTheCompendiumAndATip) {
     defaults.setValidation();
     defaults.setDefaults();
     config.setFile((std::filesystem::temp_directory_path() / "TarsuneTipScreenShot.xml").string());
-    hud().getCompendiumPanel()->setVisible(true, true);
-    hud().getCompendiumPanel()->setVisible(false, true);
-    tarsune::client::gui::world::TipPanel& tip = *hud().getTipPanel();
+    using tarsune::client::gui::world::TipPanel;
+    TipPanel& tip = *hud().getTipPanel();
+    // The reports' tip comes with the open report and stands over it.
+    tarsune::client::gui::world::ReportPanel& report = *hud().getReportPanel();
+    world->getEventManager().raise(tarsune::world::Event::FlavorCityBuilt, static_cast<int>(human->getID()));
     EXPECT_TRUE(runUntil([&] {
-        return tip.isVisible() && tip.getDisplayedTip() != tarsune::client::gui::world::TipPanel::NONE &&
-               tip.getBlendFactor() == 1.0 && hud().getCompendiumPanel()->getBlendFactor() == 0.0;
+        return report.isVisible() && report.getBlendFactor() == 1.0 && tip.getDisplayedTip() == 9u &&
+               tip.isVisible() && tip.getBlendFactor() == 1.0;
+    }));
+    EXPECT_EQ(tip.getDisplayedTip(), 9u);
+    shoot("TipOverReport.png");
+    // Closed, the report takes its tip along.
+    dismissReportAndTip(true, false);
+    EXPECT_NE(tip.getDisplayedTip(), 9u);
+    EXPECT_TRUE(runUntil([&] { return !tip.isVisible() && tip.getBlendFactor() == 0.0; }));
+    // A tip of the map: the selection emptied.
+    hud().getMapHUD()->clearSelection();
+    EXPECT_TRUE(runUntil([&] {
+        return tip.isVisible() && tip.getDisplayedTip() != TipPanel::NONE && tip.getBlendFactor() == 1.0 && hud().getCompendiumPanel()->getBlendFactor() == 0.0;
     }));
     dismissReportAndTip(true, false);
     EXPECT_TRUE(tip.isVisible());
