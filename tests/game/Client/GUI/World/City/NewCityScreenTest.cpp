@@ -11,9 +11,11 @@
 
 #include "engine/Core/Packet.h"
 #include "engine/GUI/AbstractListItem.h"
+#include "engine/GUI/DropList.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/List.h"
 #include "engine/Network/NetworkMessage.h"
+#include "game/Client/GUI/CityListItem.h"
 #include "game/Client/GUI/IconsContainer.h"
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/ProductionListItem.h"
@@ -21,6 +23,7 @@
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/City/ProductionOptionsPanel.h"
 #include "game/Client/GUI/World/City/StatisticsPanel.h"
+#include "game/Client/GUI/World/EconomyPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/World/City.h"
@@ -171,6 +174,28 @@ TEST_F(NewCityScreenTest, ANewCitysScreenShowsItsYieldsAndTurnsWhenItFirstOpens)
         EXPECT_EQ(caption.find(never), std::string::npos);
     }
     EXPECT_GT(rows, 0u);
+
+    // The economy window's row of the city words the turns of each option as
+    // the city screen does.
+    tarsune::client::gui::world::EconomyPanel& economy = *hud().getEconomyPanel();
+    economy.setVisible(true, true);
+    const auto* cityRow = dynamic_cast<const tarsune::client::gui::CityListItem*>(
+        economy.getCityList()->getItem(std::to_string(mirrored->getID())));
+    ASSERT_NE(cityRow, nullptr);
+    unsigned int compared = 0;
+    for (const orvek::gui::AbstractListItem* item : cityRow->getProductionDropList()->getItems()) {
+        const auto* row = dynamic_cast<const tarsune::client::gui::ProductionListItem*>(item);
+        const auto* onScreen =
+            row == nullptr ? nullptr
+                           : dynamic_cast<const tarsune::client::gui::ProductionListItem*>(options.getItem(row->getName()));
+        if (onScreen == nullptr) {
+            continue;
+        }
+        ++compared;
+        EXPECT_EQ(row->getCenterLabel()->getCaption().toString(), onScreen->getCenterLabel()->getCaption().toString());
+    }
+    EXPECT_GT(compared, 0u);
+    economy.setVisible(false, true);
 }
 
 // The server's next record of the city (a colonist moved to research) shows
