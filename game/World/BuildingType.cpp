@@ -8,6 +8,7 @@
 #include "game/World/DataReader.h"
 #include "game/World/Operation.h"
 #include "game/World/Player.h"
+#include "game/World/Rounding.h"
 
 namespace tarsune::world {
 
@@ -55,7 +56,8 @@ const std::string& BuildingType::getDirectory() const {
 
 std::string BuildingType::getStats(const WorldParameters* parameters, const Player* player) const {
     return "<icon texture='Attributes/Upkeep'/> " + orvek::core::toString(getUpkeep(player)) +
-           "  <icon texture='Attributes/Production'/> " + orvek::core::toString(getCost(parameters, player));
+           "  <icon texture='Attributes/Production'/> " +
+               orvek::core::toString(Rounding::halfAwayFromZero(getCost(parameters, player)));
 }
 
 double BuildingType::getUpkeep(const Player* /*player*/) const {

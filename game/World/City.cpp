@@ -1665,7 +1665,14 @@ bool City::canPurchase(const Producable& producable) const {
         !(producable.getCost(&world.getParameters(), player) > 0.0)) {
         return false;
     }
-    return player->getCredits() >= std::ceil(getPurchaseCost(producable));
+    return player->getCredits() >= static_cast<double>(getPurchasePrice(producable));
+}
+
+unsigned int City::getPurchasePrice(const Producable& producable) const {
+    // A cost that lands a rounding error above a whole number is that number.
+    const double cost = getPurchaseCost(producable);
+    const double rounded = std::ceil(cost - 1e-9);
+    return rounded > 0.0 ? static_cast<unsigned int>(std::min(rounded, 4294967295.0)) : 0u;
 }
 
 void City::purchaseProduction(const std::string& itemName, int index, bool announce) {
@@ -1678,11 +1685,12 @@ void City::purchaseProduction(const std::string& itemName, int index, bool annou
     }
     const ProductionItem item(world, itemName);
     const Producable& producable = item.getProducable();
-    const double cost = getPurchaseCost(producable);
-    if (player->getCredits() < cost) {
+    // The price the owner was shown, in whole credits.
+    const double price = static_cast<double>(getPurchasePrice(producable));
+    if (player->getCredits() < price) {
         return;
     }
-    player->setCredits(player->getCredits() - cost);
+    player->setCredits(player->getCredits() - price);
     const std::string key = producable.getTranslatedName(player);
     const double full = producable.getCost(&world.getParameters(), player);
     double stored = productionLeftOver - full;

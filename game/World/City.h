@@ -448,6 +448,9 @@ public:
     double getSellValue(const BuildingType& building) const;
     double getBuyoutCost() const;
     double getPurchaseCost(const Producable& producable) const;
+    // The purchase cost in the whole credits the owner is shown and pays:
+    // rounded up, so that a purchase never takes more than its price.
+    unsigned int getPurchasePrice(const Producable& producable) const;
     bool canPurchase(const Producable& producable) const;
     // Buys the named item out; index is its queue position, -1 when it is not
     // queued. Nothing happens when it was refused. Without announce the city

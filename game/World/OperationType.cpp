@@ -12,6 +12,7 @@
 #include "game/World/Actions/Damage.h"
 #include "game/World/DataReader.h"
 #include "game/World/Order.h"
+#include "game/World/Rounding.h"
 
 namespace tarsune::world {
 
@@ -84,7 +85,8 @@ const std::string& OperationType::getDirectory() const {
 }
 
 std::string OperationType::getStats(const WorldParameters* parameters, const Player* player) const {
-    return "<icon texture='Attributes/Production'/> " + orvek::core::toString(getCost(parameters, player));
+    return "<icon texture='Attributes/Production'/> " +
+           orvek::core::toString(Rounding::halfAwayFromZero(getCost(parameters, player)));
 }
 
 const Order* OperationType::getOrder(const std::string& name) const {

@@ -667,6 +667,11 @@ void Player::apply(const Record& record) {
         refreshModifiers();
         refreshProducables();
         setSightedTerritoriesAsRead();
+        // A client's cities make what the stocks, the tax rate and the
+        // advancements just received let them make.
+        if (!world.isServer() && !world.isLoading()) {
+            refreshResourceOutput();
+        }
     }
 }
 

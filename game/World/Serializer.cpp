@@ -192,11 +192,19 @@ bool checkEntityRecord(RecordContext& context, RecordContext::Kind kind, unsigne
     return false;
 }
 
-// Schedules the creation or update of an entity from its checked record.
-template <typename Entity, typename Manager, typename Record, typename Make>
+// Nothing to do once a new entity has joined its manager.
+struct NothingOnJoin {
+    template <typename Entity>
+    void operator()(Entity&) const {}
+};
+
+// Schedules the creation or update of an entity from its checked record. A
+// new entity joins its manager before joined sees it and before its creation
+// is announced.
+template <typename Entity, typename Manager, typename Record, typename Make, typename Joined = NothingOnJoin>
 void scheduleUpdate(World& world, Manager& manager, unsigned int id, Record record, const Messages& messages,
-                    Make make, std::vector<std::function<void()>>& steps) {
-    steps.emplace_back([&world, &manager, id, record = std::move(record), messages, make] {
+                    Make make, std::vector<std::function<void()>>& steps, Joined joined = Joined()) {
+    steps.emplace_back([&world, &manager, id, record = std::move(record), messages, make, joined] {
         Entity* entity = manager.contains(id);
         if (entity != nullptr) {
             entity->apply(record);
@@ -208,6 +216,7 @@ void scheduleUpdate(World& world, Manager& manager, unsigned int id, Record reco
         made->apply(record);
         Entity* added = made.release();
         manager.add(added);
+        joined(*added);
         world.sendMessage(messages.created, added);
     });
 }
@@ -742,7 +751,15 @@ void Serializer::readCity(orvek::core::Packet& packet, RecordContext& context, S
     scheduleUpdate<City>(
         world, world.getCityManager(), id, std::move(record),
         Messages{WorldMessage::CITY_CREATED, WorldMessage::CITY_CHANGED, WorldMessage::CITY_REMOVED},
-        [&target] { return std::make_unique<City>(target); }, steps);
+        [&target] { return std::make_unique<City>(target); }, steps,
+        // The owner's yields were refreshed while the new city was not yet
+        // among its cities: a client's city shows what it makes from the
+        // moment it is announced.
+        [&target](City& city) {
+            if (!target.isServer() && !target.isLoading() && city.getPlayer() != nullptr) {
+                city.getPlayer()->refreshResourceOutput();
+            }
+        });
 }
 
 void Serializer::readUnit(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const {

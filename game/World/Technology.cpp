@@ -6,6 +6,7 @@
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/LexicalCast.h"
 #include "game/World/Player.h"
+#include "game/World/Rounding.h"
 
 namespace tarsune::world {
 
@@ -86,7 +87,8 @@ std::string Technology::getProperties() const {
 }
 
 std::string Technology::getStats(const WorldParameters* parameters, const Player* player) const {
-    return "<icon texture='Resources/Research'/> " + orvek::core::toString(getCost(parameters, player));
+    return "<icon texture='Resources/Research'/> " +
+           orvek::core::toString(Rounding::halfAwayFromZero(getCost(parameters, player)));
 }
 
 double Technology::getCost(unsigned int column) {

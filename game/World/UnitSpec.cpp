@@ -9,6 +9,7 @@
 #include "engine/Core/LexicalCast.h"
 #include "game/World/ArmorType.h"
 #include "game/World/ArmorTypeManager.h"
+#include "game/World/Rounding.h"
 #include "game/World/City.h"
 #include "game/World/DeviceType.h"
 #include "game/World/DeviceTypeManager.h"
@@ -400,7 +401,8 @@ std::string UnitSpec::getStats(const WorldParameters* parameters, const Player* 
            "  " + entry("GUI/MovementHint", "Movement", orvek::core::toString(getMovement(player))) + "  " +
            entry("GUI/SightHint", "Sight", orvek::core::toString(getSight(player))) + "  " +
            entry("GUI/UpkeepHint", "Upkeep", orvek::core::toString(getUpkeep(player))) + "  " +
-           entry("GUI/ProductionCostHint", "Production", orvek::core::toString(getCost(parameters, player)));
+           entry("GUI/ProductionCostHint", "Production",
+                 orvek::core::toString(Rounding::halfAwayFromZero(getCost(parameters, player))));
 }
 
 bool UnitSpec::operator==(const UnitSpec& other) const {

@@ -13,6 +13,7 @@
 #include "game/World/DataReader.h"
 #include "game/World/Order.h"
 #include "game/World/Player.h"
+#include "game/World/Rounding.h"
 #include "game/World/Territory.h"
 
 namespace tarsune::world {
@@ -210,7 +211,8 @@ std::string UnitType::getStats(const WorldParameters* parameters, const Player* 
                        "  <icon texture='Attributes/Sight'/> " + orvek::core::toString(sight) +
                        "  <icon texture='Attributes/Upkeep'/> " + orvek::core::toString(upkeep);
     if (category != CREATURE) {
-        text += "  <icon texture='Attributes/Production'/> " + orvek::core::toString(getCost(parameters, player));
+        text += "  <icon texture='Attributes/Production'/> " +
+                orvek::core::toString(Rounding::halfAwayFromZero(getCost(parameters, player)));
     }
     return text + "<style name='Default'/>";
 }

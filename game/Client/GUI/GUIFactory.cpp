@@ -224,10 +224,10 @@ ProductionListItem* GUIFactory::createListItem(const tarsune::world::Unit& unit)
 ProductionListItem* GUIFactory::createListItem(const tarsune::world::Producable& producable,
                                                const tarsune::world::City* city, int index) const {
     std::string turns;
-    double cost = 0.0;
+    unsigned int price = 0;
     bool purchasable = false;
     if (city != nullptr && dynamic_cast<const tarsune::world::InfiniteProducable*>(&producable) == nullptr) {
-        cost = city->getPurchaseCost(producable);
+        price = city->getPurchasePrice(producable);
         purchasable = city->canPurchase(producable);
         turns = "<br/>" + formatTurns(city->getProductionTurnsRequired(producable, index));
     }
@@ -249,7 +249,6 @@ ProductionListItem* GUIFactory::createListItem(const tarsune::world::Producable&
     }
     if (city != nullptr) {
         // The price as the city charges it, in whole credits.
-        const unsigned int price = cost > 0.0 ? static_cast<unsigned int>(std::ceil(cost)) : 0u;
         std::string reason;
         if (!purchasable) {
             const orvek::core::LanguageManager& language = world.getLanguageManager();

@@ -338,6 +338,41 @@ TEST_F(CityProduction, PurchaseCostsAndRefusals) {
     EXPECT_FALSE(city.canPurchase(producable("CreditsInf")));
 }
 
+// The price of a purchase is one whole figure: the cost rounded up, which
+// the owner must have and which the purchase takes, never a fraction less.
+TEST_F(CityProduction, APurchaseTakesItsPriceInWholeCredits) {
+    City& city = found(*ada, 2, 2, 3);
+    const struct {
+        const char* item;
+        double stored;
+        double credits;
+        unsigned int price;
+        bool bought;
+    } cases[] = {
+        // 8 credits for each point of the item's cost (farm 40, silo 50,
+        // monument 30) less what is stored.
+        {"Farm", 0.1, 1000.0, 320, true},
+        {"Silo", 0.35, 397.5, 398, false},
+        {"Silo", 0.35, 398.0, 398, true},
+        {"Monument", 0.125, 239.0, 239, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.item) + " with " + std::to_string(k.credits) + " credits");
+        // A new turn for each purchase: the one bought before is built.
+        if (city.hasPurchasedProductionThisTurn()) {
+            city.process(0);
+            ASSERT_FALSE(city.hasPurchasedProductionThisTurn());
+        }
+        city.setProduction(k.stored);
+        ada->setCredits(k.credits);
+        EXPECT_EQ(city.getPurchasePrice(producable(k.item)), k.price);
+        EXPECT_EQ(city.canPurchase(producable(k.item)), k.bought);
+        city.purchaseProduction(k.item, -1);
+        EXPECT_EQ(city.hasPurchasedProductionThisTurn(), k.bought);
+        EXPECT_DOUBLE_EQ(ada->getCredits(), k.bought ? k.credits - k.price : k.credits);
+    }
+}
+
 TEST_F(CityProduction, APurchaseFromDeepInTheQueueCompletesNextTurn) {
     City& city = found(*ada, 2, 2, 3);
     city.addProduction("Farm");

@@ -218,7 +218,8 @@ TEST_F(UnitSpecValuesTest, TextsAreByteExact) {
                               "<hint>Movement</hint><icon texture='Attributes/Movement'/> 1  "
                               "<hint>Sight</hint><icon texture='Attributes/Sight'/> 3  "
                               "<hint>Upkeep</hint><icon texture='Attributes/Upkeep'/> 1.5  "
-                              "<hint>Cost</hint><icon texture='Attributes/Production'/> 18.5";
+                              // A cost of 18.5 reads as a player reads it.
+                              "<hint>Cost</hint><icon texture='Attributes/Production'/> 19";
     EXPECT_EQ(full.getStats(nullptr, nullptr), stats);
     const std::string white = tarsune::world::TieredEntity::TIER_0_COLOR.toString();
     const std::string properties = "<br/><icon color='" + white + "' texture='Weapons/Gun' width='16'/> Gun<br/>"

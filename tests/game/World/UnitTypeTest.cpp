@@ -254,7 +254,7 @@ TEST_F(UnitTypeTest, StatsLineAndOrder) {
     EXPECT_EQ(units.get("Trooper0").getStats(nullptr, nullptr),
               "<icon texture='Attributes/Power'/> 2.0  <icon texture='Attributes/Movement'/> 1  "
               "<icon texture='Attributes/Sight'/> 2  <icon texture='Attributes/Upkeep'/> 1.5  "
-              "<icon texture='Attributes/Production'/> 12.5<style name='Default'/>");
+              "<icon texture='Attributes/Production'/> 13<style name='Default'/>");
     world->getParameters().setPace(3);
     EXPECT_THAT(units.get("Trooper0").getStats(&world->getParameters(), nullptr),
                 HasSubstr("<icon texture='Attributes/Production'/> 25<style"));

@@ -61,6 +61,8 @@
 #include "game/World/Reward.h"
 #include "game/World/UnitType.h"
 #include "game/World/UnitTypeManager.h"
+#include "game/World/RewardType.h"
+#include "game/World/Rounding.h"
 #include "game/World/WeaponType.h"
 #include "game/World/WeaponTypeManager.h"
 #include "game/World/World.h"
@@ -91,12 +93,25 @@ const std::vector<std::string> REWARD_KEYS = {"CreditsReward",  "FoodReward",   
                                               "PolluteReward",  "ResearchReward", "TechnologyReward",
                                               "UnitReward",     "UnitDamageReward", "UnitRankReward"};
 constexpr unsigned int TECHNOLOGY_REWARD = 5;
-constexpr unsigned int UNIT_DAMAGE_REWARD = 7;
 
-// A reward's amount as a player reads it: the share of health a unit loses
-// in percent, every other amount with one decimal at most ("37.5", "150").
+// A reward's amount as a player reads it: what the unit's owner is given,
+// which for credits, food, minerals, research and ranks is the whole number
+// the world adds; the share of health a unit loses in percent; the chance of
+// pollution with one decimal at most.
 std::string shownAmount(unsigned int type, double value) {
-    return orvek::core::Formatter::formatDecimal(type == UNIT_DAMAGE_REWARD ? value * 100.0 : value, 1, true);
+    using tarsune::world::RewardType;
+    switch (type) {
+    case RewardType::CREDITS:
+    case RewardType::FOOD:
+    case RewardType::MINERALS:
+    case RewardType::RESEARCH:
+    case RewardType::UNIT_RANK:
+        return orvek::core::Formatter::formatDecimal(tarsune::world::Rounding::halfAwayFromZero(value), 0, true);
+    case RewardType::UNIT_DAMAGE:
+        return orvek::core::Formatter::formatDecimal(value * 100.0, 1, true);
+    default:
+        return orvek::core::Formatter::formatDecimal(value, 1, true);
+    }
 }
 
 bool isVictory(unsigned int type) {

@@ -1,5 +1,7 @@
 #include "game/Client/Core/Data.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -393,6 +395,40 @@ TEST_F(ClientDataTest, DataSetLanguagesShareTheEnglishKeys) {
     }
 }
 
+// The game's own tips and settings name the units by the names the units
+// carry in the same language, and the orders by their own names: a tip about
+// founding cities names the settlers and the order to found one, the one
+// about improving the land and the automation settings name the terraformer.
+TEST_F(ClientDataTest, DataSetTipsAndSettingsNameUnitsAsTheUnitsAreNamed) {
+    const fs::path languages = fs::path(TARSUNE_SOURCE_DIR) / "Data" / "Core" / "Languages";
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    for (const char* name : {"English", "German"}) {
+        SCOPED_TRACE(name);
+        orvek::core::LanguageManager language("language");
+        language.setFromDirectory((languages / name).string() + "/");
+        const std::string settlers = language.get("Units/Settler");
+        const std::string terraformer = language.get("Units/Former");
+        EXPECT_EQ(language.get("Tips/0Name"), settlers);
+        EXPECT_NE(language.get("Tips/0Description").find(settlers), std::string::npos)
+            << language.get("Tips/0Description");
+        EXPECT_NE(language.get("Tips/0Description").find(language.get("Orders/BuildCity")), std::string::npos)
+            << language.get("Tips/0Description");
+        EXPECT_NE(lower(language.get("Tips/7Name")).find(lower(terraformer)), std::string::npos)
+            << language.get("Tips/7Name");
+        EXPECT_NE(lower(language.get("Tips/7Description")).find(lower(terraformer)), std::string::npos)
+            << language.get("Tips/7Description");
+        for (const char* setting : {"BuildFarms", "BuildMines", "BuildRoads", "GrowForests", "ClearForests",
+                                    "GrowFungus", "ClearFungus", "ClearPollution"}) {
+            const std::string text = language.get(std::string("Settings/Formers") + setting);
+            EXPECT_EQ(text.rfind(terraformer, 0), 0u) << text;
+        }
+    }
+}
+
 // The data set's German falls back to English for the texts it lacks: the
 // shipped German has them all, so its copy here loses one file.
 TEST_F(ClientDataTest, DataSetGermanFallsBackToEnglish) {
@@ -405,7 +441,7 @@ TEST_F(ClientDataTest, DataSetGermanFallsBackToEnglish) {
     EXPECT_EQ(text("Messages/Error"), "Fehler");
     EXPECT_EQ(text("Messages/NetworkError"), "Netzwerkfehler");
     EXPECT_EQ(text("Cities/Tideborn0"), "Niedrigwasser");
-    EXPECT_EQ(text("Tips/0Name"), "Colonizers");
+    EXPECT_EQ(text("Tips/0Name"), "Settlers");
 }
 
 } // namespace

@@ -104,11 +104,11 @@ TEST_F(BuildAgentTest, BuysThePickWhenAffordable) {
     EXPECT_DOUBLE_EQ(bot->getCredits(), 0.0);
 
     bot->setCredits(1e6);
-    const double cost = rich.getPurchaseCost(rich.getProductionQueue().at(0).getProducable());
+    const unsigned int price = rich.getPurchasePrice(rich.getProductionQueue().at(0).getProducable());
     agentOf(*bot).process(rich);
     EXPECT_EQ(queueOf(rich), (std::vector<std::string>{"Lab"}));
     EXPECT_TRUE(rich.hasPurchasedProductionThisTurn());
-    EXPECT_DOUBLE_EQ(bot->getCredits(), 1e6 - cost);
+    EXPECT_DOUBLE_EQ(bot->getCredits(), 1e6 - price);
 }
 
 // "Expand" is capped by the city's habitat factor and is 0 when the weights

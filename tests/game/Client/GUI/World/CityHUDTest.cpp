@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/LexicalCast.h"
 #include "engine/Core/Message.h"
 #include "engine/GUI/AbstractListItem.h"
 #include "engine/GUI/Button.h"
@@ -37,6 +38,7 @@
 #include "game/Client/Scene/GroundView.h"
 #include "game/Network/Command.h"
 #include "game/World/BuildingType.h"
+#include "game/World/BuildingTypeManager.h"
 #include "game/World/City.h"
 #include "game/World/OperationType.h"
 #include "game/World/Player.h"
@@ -570,6 +572,46 @@ TEST_F(PurchaseHintTest, ABuyButtonThatCannotBuySaysWhy) {
     std::tie(enabled, hint) = hintOf();
     EXPECT_FALSE(enabled);
     EXPECT_NE(hint.find(once), std::string::npos) << hint;
+}
+
+// The price on a buy button is the figure the purchase takes from the
+// credits, whatever fraction of a credit the city's stored production leaves.
+TEST_F(PurchaseHintTest, TheShownPriceIsWhatThePurchaseTakes) {
+    auto& factory = static_cast<tarsune::client::gui::GUIFactory&>(gui->getFactory());
+    const tarsune::world::Producable& hut = world->getBuildingTypeManager().get("Hut");
+    const std::string pattern = language->get("GUI/PurchaseProductionItem");
+    const std::string before = pattern.substr(0, pattern.find("%1%"));
+    const std::string after = pattern.substr(pattern.find("%1%") + 3);
+    // Stored production, and the credits the hut then costs (10 production
+    // at 8 credits each, less what is stored), rounded up.
+    const struct {
+        double stored;
+        const char* shown;
+    } cases[] = {{0.0, "80"}, {0.1, "80"}, {0.35, "78"}, {2.5, "60"}, {9.99, "1"}, {0.125, "79"}};
+    int x = 6;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.stored);
+        City& buyer = named(x, 6, "Buyer " + std::to_string(x));
+        x += 1;
+        buyer.setProduction(k.stored);
+        human->setCredits(1000.0);
+        std::unique_ptr<tarsune::client::gui::ProductionListItem> row(factory.createListItem(hut, &buyer, -1));
+        orvek::gui::ImageButton* button = row->getPurchaseButton();
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isEnabled());
+        const auto* label = dynamic_cast<const orvek::gui::Label*>(button->getHint());
+        ASSERT_NE(label, nullptr);
+        const std::string hint = label->getCaption().toString();
+        const std::size_t start = hint.find(before);
+        ASSERT_NE(start, std::string::npos) << hint;
+        const std::size_t end = hint.find(after, start + before.size());
+        ASSERT_NE(end, std::string::npos) << hint;
+        const std::string shown = hint.substr(start + before.size(), end - start - before.size());
+        EXPECT_EQ(shown, k.shown);
+        buyer.purchaseProduction(hut.getName(), -1, false);
+        ASSERT_TRUE(buyer.hasPurchasedProductionThisTurn());
+        EXPECT_EQ(orvek::core::toString(1000.0 - human->getCredits()), shown);
+    }
 }
 
 } // namespace

@@ -176,10 +176,12 @@ TEST_F(ReportPanelTest, TextsCarryTheirArguments) {
     const orvek::core::Packet fractional = rewardPacket("", 0, 37.5);
     const orvek::core::Packet whole = rewardPacket("", 0, 150.0);
     const orvek::core::Packet technology = rewardPacket("Optics", 5, 1.0);
-    // Drawn amounts are written as a player reads them: one decimal at most,
-    // a unit's loss of health in percent.
+    // Drawn amounts are written as the world gives them: credits, minerals
+    // and ranks in the whole numbers the owner gets, a unit's loss of health
+    // in percent.
     const orvek::core::Packet drawn = rewardPacket("", 2, 15.7669);
     const orvek::core::Packet trap = rewardPacket("", 7, 0.25);
+    const orvek::core::Packet rank = rewardPacket("", 8, 1.2);
     language->set("Reports/FlavorMilitaryDefeat", "%1%|%2%|%3%|%4%|%5%");
     language->set("Reports/FlavorMilitaryVictory", "%1%|%2%|%3%");
     struct Case {
@@ -188,11 +190,12 @@ TEST_F(ReportPanelTest, TextsCarryTheirArguments) {
         std::string contains;
     };
     const Case cases[] = {
-        {Event::RewardRuinExplored, &fractional, "+37.5 credits"},
+        {Event::RewardRuinExplored, &fractional, "+38 credits"},
         {Event::RewardHiveDestroyed, &whole, "+150 credits"},
         {Event::RewardRuinExplored, &technology, "New technology: Optics"},
-        {Event::RewardHiveDestroyed, &drawn, "+15.8 minerals"},
+        {Event::RewardHiveDestroyed, &drawn, "+16 minerals"},
         {Event::RewardRuinExplored, &trap, "Our unit loses 25% of its health."},
+        {Event::RewardRuinExplored, &rank, "Our unit's rank rises by 1."},
         {Event::FlavorMilitaryDefeat, nullptr, year + "|Elder Ashe|Pilgrim Host|Elder Ashe|Pilgrim Host"},
         {Event::FlavorMilitaryVictory, nullptr, year + "|Elder Ashe|Pilgrim Host"},
         {Event::FlavorWelcome, nullptr, "Noor Ashe leads the Pilgrim Host."},

@@ -15,6 +15,7 @@
 #include "game/Client/GUI/World/Map/SelectionPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/Scene/GroundView.h"
+#include "game/World/Order.h"
 #include "game/World/Player.h"
 #include "game/World/Territory.h"
 #include "game/World/Unit.h"
