@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 """Writes the units' data: one skinned mesh and one material per unit model
-(../Video/Meshes/Units/, ../Video/Materials/Units/), the shared animations
-(../Video/Animations/Units/), the unit shaders and the explosion and effect
+(../Video/Meshes/Units/, ../Video/Materials/Units/) with its animations
+(../Video/Animations/Units/<mesh>/), the unit shaders and the explosion and effect
 materials with their frame atlases (../Video/Textures/Effects/), and sets the
 model, group and state records of every unit type (../World/Units/).
 
 Every mesh has the bones Body, Top and Weapon (creatures also Blood), in that
-order, so all units share one set of animations. The Weapon bone stands at the
-tip of the unit's weapon mount, where the weapon model is attached; the mount
-itself (a barrel, a rifle, gun arms) is bound to the Weapon bone, which moves
-like Top, so the client draws it only on a unit that carries a weapon. Vertex
+order, and every unit moves alike: the body bobs and sways about the model's
+origin, the top and the weapon turn about the top's joint. An animation's
+pose is each bone's whole transformation in the mesh's model space, its joint
+included, so each mesh has its animations of its own
+(../Video/Animations/Units/<mesh>/), and a unit type names those of its
+mesh. The Weapon bone stands at the tip of the unit's weapon mount, where the
+weapon model is attached; the mount itself (a barrel, a rifle, gun arms) is
+bound to the Weapon bone, which moves like Top, so the client draws it only
+on a unit that carries a weapon. Vertex
 colours carry the paint; their alpha marks the faction-coloured parts. Run
 once; the results are committed. The dust atlas and its material belong to
 the map features (features.py).
@@ -70,9 +75,13 @@ def text(m):
 
 
 class Mesh:
-    def __init__(self):
+    def __init__(self, name):
+        self.name = name
         self.vertices = []
         self.joints = {}
+
+    def bones(self):
+        return [b for b in BONES if b in self.joints]
 
     def box(self, centre, size, paint, bone, taper=1.0):
         """A box around centre; taper narrows its top face in y."""
@@ -102,10 +111,10 @@ class Mesh:
             for k in (0, 1, 2, 2, 3, 0):
                 self.vertices.append((p[k], index, n, paint))
 
-    def write(self, name):
-        path = os.path.join(VIDEO, "Meshes", name + ".xml")
+    def write(self):
+        path = os.path.join(VIDEO, "Meshes", "Units", self.name + ".xml")
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        bones = [b for b in BONES if b in self.joints]
+        bones = self.bones()
         lines = ['<?xml version="1.0" encoding="utf-8"?>', '<mesh version="1.0">', '\t<bones count="%d">' % len(bones)]
         for b in bones:
             lines.append("%s %s" % (b, text(translation(*self.joints[b]))))
@@ -250,16 +259,19 @@ SIZE = 1.4
 SPACING = 1.25
 
 
-# Animations, bones in mesh order; each pose in model space.
-def animation(name, frames, rate, pose):
-    path = os.path.join(VIDEO, "Animations", "Units", name + ".xml")
+# Animations, bones in mesh order; each pose is the bone's whole transformation
+# in model space: the motion of its part times its joint.
+def animation(mesh, name, frames, rate, pose):
+    path = os.path.join(VIDEO, "Animations", "Units", mesh.name, name + ".xml")
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    bones = mesh.bones()
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
-             '<animation version="1.0" bones="%d" frames="%d" frameRate="%d">' % (len(BONES), frames, rate)]
-    for b, bone in enumerate(BONES):
+             '<animation version="1.0" bones="%d" frames="%d" frameRate="%d">' % (len(bones), frames, rate)]
+    for bone in bones:
+        joint = translation(*mesh.joints[bone])
         lines.append('\t<bone name="%s">' % bone)
         for f in range(frames):
-            lines.append(text(pose(b, f / max(1, frames - 1))))
+            lines.append(text(multiply(pose(mesh, bone, f / max(1, frames - 1)), joint)))
         lines.append("\t</bone>")
     lines += ["</animation>", ""]
     with open(path, "w") as out:
@@ -267,32 +279,33 @@ def animation(name, frames, rate, pose):
 
 
 def rig(body, top):
-    """Body moves everything; top moves the top and the weapon about the
-    top's pivot, which is taken as the origin here (a small offset hardly
-    shows at these angles)."""
-    def pose(b, t):
+    """The motion of a bone's part in model space: body moves everything about
+    the model's origin; top turns or pushes the top and the weapon about the
+    top's joint, on top of the body's motion."""
+    def pose(mesh, bone, t):
         base = body(t)
-        if b == 1 or b == 2:
-            return multiply(base, top(t))
+        if bone in ("Top", "Weapon"):
+            x, y, z = mesh.joints["Top"]
+            return multiply(base, multiply(translation(x, y, z), multiply(top(t), translation(-x, -y, -z))))
         return base
     return pose
 
 
-def animations():
+def animations(mesh):
     still = lambda t: identity()
     wave = lambda t, n=1: math.sin(2 * math.pi * n * t)
-    animation("Idle", 21, 10, rig(still, lambda t: rotation("z", 6 * wave(t))))
-    animation("Idle0", 31, 10, rig(still, lambda t: rotation("z", 25 * wave(t))))
-    animation("Idle1", 21, 10, rig(lambda t: translation(0, 0, 1.5 * abs(wave(t))), still))
-    animation("Move", 11, 8, rig(lambda t: multiply(translation(0, 0, 1.2 * abs(wave(t, 2))),
-                                                    rotation("y", -2 * wave(t, 2))), still))
+    animation(mesh, "Idle", 21, 10, rig(still, lambda t: rotation("z", 6 * wave(t))))
+    animation(mesh, "Idle0", 31, 10, rig(still, lambda t: rotation("z", 25 * wave(t))))
+    animation(mesh, "Idle1", 21, 10, rig(lambda t: translation(0, 0, 1.5 * abs(wave(t))), still))
+    animation(mesh, "Move", 11, 8, rig(lambda t: multiply(translation(0, 0, 1.2 * abs(wave(t, 2))),
+                                                          rotation("y", -2 * wave(t, 2))), still))
     for category in CATEGORIES:
         kick = {"Artillery": 6, "Cannon": 5, "Missile": 2, "Flak": 3}.get(category, 1.5)
-        animation("Fight" + category, 9, 15,
+        animation(mesh, "Fight" + category, 9, 15,
                   rig(still, lambda t, k=kick: translation(-k * math.exp(-6 * t) * min(1.0, t * 8), 0, 0)))
-    animation("Die", 16, 10, rig(lambda t: multiply(translation(0, 0, -10 * t * t), rotation("x", 35 * t)),
-                                 lambda t: rotation("y", 25 * t)))
-    animation("Work", 11, 10, rig(lambda t: translation(0.8 * wave(t, 3), 0, 0.5 * abs(wave(t, 5))), still))
+    animation(mesh, "Die", 16, 10, rig(lambda t: multiply(translation(0, 0, -10 * t * t), rotation("x", 35 * t)),
+                                       lambda t: rotation("y", 25 * t)))
+    animation(mesh, "Work", 11, 10, rig(lambda t: translation(0.8 * wave(t, 3), 0, 0.5 * abs(wave(t, 5))), still))
 
 
 def materials():
@@ -408,23 +421,39 @@ def records():
         group = '<group size="%d" rowSize="%d" memberDeltaX="%g" memberDeltaY="%g" rowArc="%g"/>' % (
             size, row, dx * SPACING, dy * SPACING, arc * SPACING)
         xml = re.sub(r'<model [^>]*/>(\s*<group [^>]*/>)?', model + "\n  " + group, xml, count=1)
-        xml = xml.replace('animation="Idle" ', 'animation="Units/Idle" animationVariations="2" ')
-        xml = xml.replace('animation="Move"', 'animation="Units/Move"')
-        xml = xml.replace('animation="Fight"', 'animation="Units/Fight%1%"')
-        xml = xml.replace('animation="Die"', 'animation="Units/Die"')
-        xml = xml.replace('animation="Work"', 'animation="Units/Work"')
+        # Each state names its animation among the mesh's own, whatever it named before.
+        def state(match):
+            name = match.group(2)
+            animation = {"Fight": "Fight%1%", "Appear": "Idle"}.get(name, name)
+            attributes = re.sub(r' animation="[^"]*"( animationVariations="[^"]*")?', "", match.group(3))
+            variations = ' animationVariations="2"' if animation == "Idle" else ""
+            return '%s animation="Units/%s/%s"%s%s' % (match.group(1), mesh, animation, variations, attributes)
+        xml = re.sub(r'(<state name="(Idle|Appear|Move|Fight|Die|Work)")([^>]*)', state, xml)
         with open(path, "w") as out:
             out.write(xml)
 
 
 def meshes():
+    """Every unit mesh with its animations; the animations of a mesh that is
+    no longer built go."""
+    folder = os.path.join(VIDEO, "Animations", "Units")
+    if os.path.isdir(folder):
+        for entry in os.listdir(folder):
+            path = os.path.join(folder, entry)
+            if os.path.isdir(path):
+                for file in os.listdir(path):
+                    os.remove(os.path.join(path, file))
+                os.rmdir(path)
+            else:
+                os.remove(path)
     for name, (builder, scale, *_rest) in UNITS.items():
-        m = Mesh()
+        m = Mesh(name)
         if name in FLYING:
             creature(m, scale * SIZE, lift=60.0, wings=True)
         else:
             builder(m, scale * SIZE)
-        m.write("Units/" + name)
+        m.write()
+        animations(m)
 
 
 def workshop():
@@ -474,7 +503,6 @@ def workshop():
 
 if __name__ == "__main__":
     meshes()
-    animations()
     materials()
     effects()
     records()

@@ -436,11 +436,13 @@ def drop_pod():
             i = PETALS.index(bone)
             hx, hy, hz = m.joints[bone]
             degrees = 70 * (1 - (1 - t) ** 3)
-            # Turn about the horizontal axis along the hinge, tipping the top outwards.
+            # Turn about the horizontal axis along the hinge, tipping the top
+            # outwards. The pose is the petal's whole transformation in model
+            # space: the turn about the hinge times the petal's joint, which
+            # stands at the hinge.
             axis = "y" if i % 2 == 0 else "x"
             sign = 1 if i in (0, 3) else -1
-            lines.append(text(multiply(translation(hx, hy, hz),
-                                       multiply(rotation(axis, sign * degrees), translation(-hx, -hy, -hz)))))
+            lines.append(text(multiply(translation(hx, hy, hz), rotation(axis, sign * degrees))))
         lines.append("\t</bone>")
     lines += ["</animation>", ""]
     with open(path, "w") as out:

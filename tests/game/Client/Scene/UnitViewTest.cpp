@@ -363,10 +363,10 @@ TEST_F(UnitViewTest, RisingSinkingAndDyingFollowTheStateProgress) {
     const unsigned int duration = m.getStateDuration();
     ASSERT_GT(duration, 1000u);
     m.update(1000);
-    EXPECT_TRUE(m.getModel().hasAnimation("Units/Die"));
+    EXPECT_TRUE(m.getModel().hasAnimation("Units/Tank0/Die"));
     m.update(duration);
     EXPECT_FALSE(tank.getClusterExplosion()->isEnabled());
-    EXPECT_TRUE(m.getModel().hasAnimation("Units/Die"));
+    EXPECT_TRUE(m.getModel().hasAnimation("Units/Tank0/Die"));
 
     // Blood runs from the end of a creature's die delay.
     WorldUnit& bug = addUnit("Bug0", at(1, 0));
@@ -678,18 +678,18 @@ TEST_F(UnitViewTest, KindsSwitchTheirEffectsWithTheirStates) {
     // Re-entering Idle keeps an idle animation that is playing.
     apply(tank, WorldUnit::MOVE, *tank.getTerritory(), {tank.getTerritory()});
     m.getModel().clearAnimations();
-    m.getModel().addAnimation("Units/Idle", orvek::scene::AnimatedModel::LOOP, 1.0);
+    m.getModel().addAnimation("Units/Tank0/Idle", orvek::scene::AnimatedModel::LOOP, 1.0);
     m.getModel().update(300);
     const double running = m.getModel().getTime();
     ASSERT_GT(running, 0.0);
     apply(tank, WorldUnit::IDLE, *tank.getTerritory());
-    EXPECT_TRUE(m.getModel().hasAnimation("Units/Idle"));
+    EXPECT_TRUE(m.getModel().hasAnimation("Units/Tank0/Idle"));
     EXPECT_DOUBLE_EQ(m.getModel().getTime(), running);
     // Another animation is cleared on entering Idle.
     apply(tank, WorldUnit::MOVE, *tank.getTerritory(), {tank.getTerritory()});
-    EXPECT_TRUE(m.getModel().hasAnimation("Units/Move"));
+    EXPECT_TRUE(m.getModel().hasAnimation("Units/Tank0/Move"));
     apply(tank, WorldUnit::IDLE, *tank.getTerritory());
-    EXPECT_FALSE(m.getModel().hasAnimation("Units/Move"));
+    EXPECT_FALSE(m.getModel().hasAnimation("Units/Tank0/Move"));
 }
 
 TEST_F(UnitViewTest, ShortStatesMoveOverTheirWholeLength) {

@@ -2,10 +2,11 @@
 // texture, animation and sound that a weapon or operation type or an effect
 // names exists; weapon meshes carry their muzzles; every design's weapon has
 // a branch for its unit's category with a complete volley; atlases divide
-// into their grids.
+// into their grids; the drop pod's petals open about their hinges.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,12 @@
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
+#include "engine/Scene/AnimatedModel.h"
+#include "engine/Video/Animation.h"
+#include "engine/Video/AnimationManager.h"
+#include "engine/Video/Mesh.h"
+#include "engine/Video/MeshManager.h"
+#include "tests/engine/Scene/SceneTesting.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -206,6 +213,78 @@ TEST(WeaponDataSetTest, EffectsAndOperationsFindTheirMeshesMaterialsAtlasesAndSo
         if (category == "DropPod" || category == "ColonyPod") {
             EXPECT_TRUE(states.count("Deploy/Land"));
             EXPECT_TRUE(states.count("Deploy/Open"));
+        }
+    }
+}
+
+TEST(WeaponDataSetTest, TheDropPodsPetalsFoldOutwardsAboutTheirHinges) {
+    // The opening's poses are the bones' whole transformations in the pod
+    // mesh's model space: it starts at the rest pose, every petal turns about
+    // its hinge, its joint, which stays where it is, and at the end the top of
+    // each petal leans away from the pod's axis while the core stands still.
+    scenetesting::Stage stage;
+    orvek::video::Video& video = stage.getVideo();
+    const std::string name = "Operations/DropPod0";
+    video.getMeshManager()->set(
+        new orvek::video::Mesh(video, name, (DATA / "Video" / "Meshes" / (name + ".xml")).string()));
+    video.getAnimationManager()->set(new orvek::video::Animation(
+        "Operations/DropPodOpening", (DATA / "Video" / "Animations" / "Operations" / "DropPodOpening.xml").string()));
+    const orvek::video::Mesh& mesh = video.getMeshManager()->get(name);
+    const orvek::video::VertexLayout& layout = mesh.getVertexLayout();
+    ASSERT_TRUE(layout.has("vertexPosition") && layout.has("vertexBoneIndices"));
+    const std::uint32_t size = layout.getSize();
+    const std::uint32_t position = layout.getOffset("vertexPosition");
+    const std::uint32_t index = layout.getOffset("vertexBoneIndices");
+    const std::vector<float>& vertices = mesh.getVertices();
+    ASSERT_GT(vertices.size(), 0u);
+    orvek::scene::AnimatedModel model(stage.getScene());
+    model.setMesh(name);
+    model.addAnimation("Operations/DropPodOpening", orvek::scene::AnimatedModel::HOLD, 1.0);
+    const unsigned int duration = video.getAnimationManager()->get("Operations/DropPodOpening").getDuration();
+    ASSERT_GT(duration, 0u);
+    const std::vector<std::string> bones = mesh.getBoneNames();
+    ASSERT_EQ(bones.size(), 5u);
+    for (unsigned int t = 0; t <= duration; t += 25) {
+        SCOPED_TRACE("at " + std::to_string(t));
+        if (t > 0) {
+            model.update(25);
+        }
+        for (std::size_t b = 0; b < bones.size(); ++b) {
+            const orvek::core::Vector hinge = mesh.getBones()[b].getTranslation();
+            const orvek::core::Vector now = model.getBones()[b] * hinge;
+            EXPECT_NEAR(now.getX(), hinge.getX(), 0.05f) << bones[b];
+            EXPECT_NEAR(now.getY(), hinge.getY(), 0.05f) << bones[b];
+            EXPECT_NEAR(now.getZ(), hinge.getZ(), 0.05f) << bones[b];
+        }
+        // Each petal's middle, now and at rest.
+        std::vector<orvek::core::Vector> middle(bones.size(), orvek::core::Vector(0.0f, 0.0f, 0.0f, 0.0f));
+        std::vector<orvek::core::Vector> restMiddle = middle;
+        std::vector<float> count(bones.size(), 0.0f);
+        for (std::size_t v = 0; v + size <= vertices.size(); v += size) {
+            const auto bone = static_cast<std::size_t>(vertices[v + index]);
+            ASSERT_LT(bone, bones.size());
+            const orvek::core::Vector rest(vertices[v + position], vertices[v + position + 1],
+                                           vertices[v + position + 2], 1.0f);
+            const orvek::core::Vector now = model.getBones()[bone] * rest;
+            middle[bone] = middle[bone] + now;
+            restMiddle[bone] = restMiddle[bone] + rest;
+            count[bone] += 1.0f;
+            const float away = std::hypot(now.getX(), now.getY()) - std::hypot(rest.getX(), rest.getY());
+            if (t == 0 || bones[bone] == "Body") {
+                ASSERT_NEAR(now.getX(), rest.getX(), 0.05f) << bones[bone];
+                ASSERT_NEAR(now.getY(), rest.getY(), 0.05f) << bones[bone];
+                ASSERT_NEAR(now.getZ(), rest.getZ(), 0.05f) << bones[bone];
+            } else if (t == duration && rest.getZ() > 30.0f) {
+                // The petals' tops, 30 and more above their hinges, end well outside.
+                ASSERT_GT(away, 20.0f) << bones[bone];
+            }
+        }
+        // No petal ever folds inwards into the core.
+        for (std::size_t b = 1; b < bones.size(); ++b) {
+            ASSERT_GT(count[b], 0.0f) << bones[b];
+            const float now = std::hypot(middle[b].getX(), middle[b].getY()) / count[b];
+            const float rest = std::hypot(restMiddle[b].getX(), restMiddle[b].getY()) / count[b];
+            EXPECT_GT(now, rest - 0.05f) << bones[b];
         }
     }
 }
