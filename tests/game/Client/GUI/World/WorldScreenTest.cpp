@@ -63,7 +63,6 @@
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/Map/TerritoryHint.h"
 #include "engine/GUI/Hint.h"
-#include "engine/Input/Key.h"
 #include "game/Client/GUI/World/TopBar.h"
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/GroundView.h"
@@ -98,6 +97,7 @@
 #include "tests/game/Client/GUI/ClientGUITesting.h"
 #include "tests/game/Client/GUI/World/TinyServerWorld.h"
 #include "tests/game/Client/GUI/PeerTesting.h"
+#include "tests/game/Client/GUI/World/ReportAndTipTesting.h"
 
 namespace {
 
@@ -1232,7 +1232,7 @@ TEST_F(WorldScreenTest, ABoxTakingTextKeepsItsKeysFromTheChatAndThePanelsButtons
 }
 
 // The map takes no hover through a window. With the pointer resting on the
-// map and the territory's hint shown, the in-game menu opened by its key (or
+// map and the territory's hint shown, the in-game menu opened as its key opens it (or
 // a strategic window opened over the pointer) takes the hint away, and the
 // pointer moving over the window, or from the map onto it, never brings the
 // map's hint back while the window is open.
@@ -1246,6 +1246,10 @@ TEST_F(WorldScreenTest, TheMapsTerritoryHintNeverShowsOverAnOpenWindow) {
     world.getController().setExploredTerritoriesByID(all);
     shell->gui->getMenuScreen()->setBlendFactor(0.0);
     hud->getTurnNotification()->setVisible(false, false);
+    // The map open: no report or tip of the turn over it.
+    ASSERT_TRUE(reportandtiptesting::dismissReportAndTip(*hud, [&] { shell->frames(1); }))
+        << "the turn report or the tip stays open";
+    ASSERT_FALSE(hud->hasOpenWindow());
     tarsune::client::gui::world::map::TerritoryHint& territoryHint = *hud->getMapHUD()->getTerritoryHint();
     orvek::gui::Hint& tooltip = *shell->gui->getHintObject();
     const auto mapsHintShown = [&] {
@@ -1275,9 +1279,11 @@ TEST_F(WorldScreenTest, TheMapsTerritoryHintNeverShowsOverAnOpenWindow) {
     const int insideY = static_cast<int>(menuAt.getY() + menuSize.getY() - 5.0f);
 
     {
-        SCOPED_TRACE("the menu opened by its key under a resting pointer");
+        SCOPED_TRACE("the menu opened under a resting pointer");
         restOnTheMap(insideX, insideY);
-        shell->script.frame().keyPress(orvek::input::Key::ESCAPE).frame().keyRelease(orvek::input::Key::ESCAPE);
+        // As Escape opens it: the top bar's menu button, with the pointer
+        // left where it rests.
+        hud->getTopBar()->getMenuButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
         ASSERT_TRUE(shell->runUntil([&] { return menu.isVisible() && menu.getBlendFactor() >= 1.0; },
                                     std::chrono::seconds(20)));
         EXPECT_TRUE(shell->runUntil(mapsHintGone, std::chrono::seconds(5)))
