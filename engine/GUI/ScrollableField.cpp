@@ -86,9 +86,31 @@ void ScrollableField::refreshHorizontal() {
     }
 }
 
+void ScrollableField::setScrollStep(unsigned int step) {
+    scrollStep = step;
+    if (step != 0) {
+        scrollBar->setScrollDelta(static_cast<int>(step));
+    }
+    refresh();
+}
+
+unsigned int ScrollableField::getScrollOffset() const {
+    const unsigned int scrolled = scrollBar->getScrolledLength();
+    if (scrollStep == 0) {
+        return scrolled;
+    }
+    const unsigned int maximum = scrollBar->getMaxScrolledLength();
+    if (scrolled >= maximum) {
+        return maximum;
+    }
+    // The nearest whole step, or the end where that step lies beyond it.
+    const unsigned int nearest = (scrolled + scrollStep / 2) / scrollStep * scrollStep;
+    return std::min(nearest, maximum);
+}
+
 void ScrollableField::refresh() {
     refreshHorizontal();
-    scrollableContent->setPosition(Vector(-static_cast<float>(scrollBar->getScrolledLength()), 0.0f));
+    scrollableContent->setPosition(Vector(-static_cast<float>(getScrollOffset()), 0.0f));
 }
 
 void ScrollableField::onMessage(const orvek::core::Message& message) {

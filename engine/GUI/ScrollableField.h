@@ -26,6 +26,15 @@ public:
     void setDimension(const orvek::core::Vector& dimension) override;
     void onMessage(const orvek::core::Message& message) override;
     virtual void setScrollableContentDimension(const orvek::core::Vector& dimension);
+    // Scrolls in steps of this many pixels: the arrows and the wheel move
+    // the content by one step, and wherever the bar is dragged the content
+    // stands at a whole number of steps (or at the very end), so that
+    // content laid out in columns of the step shows only whole columns.
+    // 0 (the default) scrolls by the pixel.
+    void setScrollStep(unsigned int step);
+    unsigned int getScrollStep() const { return scrollStep; }
+    // The content's offset as drawn: the bar's scrolled length, on a step.
+    unsigned int getScrollOffset() const;
 
     void refresh();
     void refreshHorizontal();
@@ -35,6 +44,7 @@ private:
     Field* field = nullptr;
     ScrollBar* scrollBar = nullptr;
     LayoutContainer* scrollableContent = nullptr;
+    unsigned int scrollStep = 0;
 };
 
 } // namespace orvek::gui

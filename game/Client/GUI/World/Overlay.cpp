@@ -346,6 +346,7 @@ void Overlay::refresh() {
             cityLayer->addChild(overlay);
         }
     }
+    keepYieldsClearOfCityBanners();
     for (unsigned int id : cull.getVisibleUnits()) {
         const Unit* unit = world.getUnitManager().contains(id);
         if (unit == nullptr) {
@@ -360,6 +361,40 @@ void Overlay::refresh() {
         if (FloatingOverlay* floating = floatingOverlays.contains(id)) {
             floating->refreshPosition();
             floatingLayer->addChild(floating);
+        }
+    }
+}
+
+void Overlay::keepYieldsClearOfCityBanners() {
+    if (!yieldLayer->isVisible()) {
+        return;
+    }
+    // Between a moved badge and the banner it clears.
+    constexpr float GAP = 2.0f;
+    for (orvek::gui::Component* child : yieldLayer->getChildren()) {
+        auto* overlay = dynamic_cast<YieldOverlay*>(child);
+        orvek::gui::Component* shown = overlay != nullptr ? overlay->getShownPart() : nullptr;
+        if (shown == nullptr) {
+            continue;
+        }
+        for (orvek::gui::Component* banner : cityLayer->getChildren()) {
+            if (!banner->isVisible()) {
+                continue;
+            }
+            const Vector part = shown->getAbsolutePosition();
+            const Vector partSize = shown->getStoredDimension();
+            const Vector at = banner->getAbsolutePosition();
+            const Vector size = banner->getStoredDimension();
+            const bool overlap = part.getX() < at.getX() + size.getX() && at.getX() < part.getX() + partSize.getX() &&
+                                 part.getY() < at.getY() + size.getY() && at.getY() < part.getY() + partSize.getY();
+            if (!overlap) {
+                continue;
+            }
+            // Away from the banner on the side the badge's middle lies.
+            const bool above = part.getY() + partSize.getY() * 0.5f < at.getY() + size.getY() * 0.5f;
+            const float shift = above ? at.getY() - GAP - (part.getY() + partSize.getY())
+                                      : at.getY() + size.getY() + GAP - part.getY();
+            overlay->setPosition(overlay->getPosition() + Vector(0.0f, shift));
         }
     }
 }

@@ -86,6 +86,9 @@ public:
 
 private:
     void onWorldMessage(const orvek::core::Message& message);
+    // Moves each shown yield badge (or territory button) that a city's
+    // banner covers up or down, away from the banner, until both read whole.
+    void keepYieldsClearOfCityBanners();
     // Shows and rebuilds the yield overlays of these territories; one
     // without an overlay is logged and skipped.
     template <typename Territories>

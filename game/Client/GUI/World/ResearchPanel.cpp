@@ -1,6 +1,7 @@
 #include "game/Client/GUI/World/ResearchPanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/Core/Alignment.h"
@@ -125,13 +126,19 @@ void ResearchPanel::createTreeContainer() {
     treeField->setDimension(getRoomBesideAdvisor());
     treeField->setScrollableContentDimension(
         Vector(0.0f, treeField->getField()->getContent().getDimension().getY()));
+    // As many whole columns as the view holds, widened to fill it; the tree
+    // scrolls a column at a time, so that no column stands cut at an edge.
+    const float view = treeField->getField()->getContent().getDimension().getX();
+    const float columns = std::max(1.0f, std::floor(view / COLUMN_WIDTH));
+    columnWidth = std::max(COLUMN_WIDTH, std::floor(view / columns));
+    treeField->setScrollStep(static_cast<unsigned int>(columnWidth));
     addChild(treeField);
     for (unsigned int era = 0; era < 3; ++era) {
         const std::string text = language.get("GUI/Era" + std::to_string(era));
         orvek::gui::Field* field = factory.createField(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), nullptr);
         field->setContentMargin(Vector(4.0f, 4.0f));
         if (era == 0) {
-            field->setPosition(Vector(6.0f, 6.0f));
+            field->setPosition(Vector(COLUMN_MARGIN, 6.0f));
         }
         orvek::gui::Label* label = factory.createLabel(orvek::video::Text(text));
         label->setStringStyle("<style name='Large'/>");
@@ -186,7 +193,7 @@ void ResearchPanel::createTree() {
     for (Technology* technology : shown) {
         TechnologyItem* item = factory.createTechnologyItem(*technology);
         const Vector& index = technology->getIndex();
-        item->setPosition(Vector(COLUMN_WIDTH * index.getY() + 6.0f, ROW_HEIGHT * index.getX() + 46.0f));
+        item->setPosition(Vector(columnWidth * index.getY() + COLUMN_MARGIN, ROW_HEIGHT * index.getX() + 46.0f));
         item->setAutoSize(false);
         item->setDimension(Vector(ITEM_WIDTH, ITEM_HEIGHT));
         itemMap[technology] = item;
@@ -290,8 +297,9 @@ void ResearchPanel::refreshTree() {
         }
         if (item->isVisible()) {
             const double cost = technology.getCost(parameters, &player);
+            // One column for each cost step.
             if (cost != lastCost) {
-                width += 90.0f + item->getDimension().getX();
+                width += columnWidth;
                 lastCost = cost;
             }
         }

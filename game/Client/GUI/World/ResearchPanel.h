@@ -35,11 +35,15 @@ class WorldHUD;
 // player and sent to the game server when the panel is hidden.
 class ResearchPanel : public AdvisorPanel {
 public:
-    // Node size and the grid of the tree's cells.
+    // Node size and the grid of the tree's cells. A column is at least
+    // COLUMN_WIDTH wide; the columns widen so that the tree's view holds a
+    // whole number of them, and the tree scrolls by a column.
     static constexpr float ITEM_WIDTH = 260.0f;
     static constexpr float ITEM_HEIGHT = 48.0f;
     static constexpr float COLUMN_WIDTH = 350.0f;
     static constexpr float ROW_HEIGHT = 60.0f;
+    // Between a column's left edge and its nodes.
+    static constexpr float COLUMN_MARGIN = 6.0f;
     // One legend row per node style, under the advice; room for a caption
     // of two lines.
     static constexpr float LEGEND_ITEM_HEIGHT = 40.0f;
@@ -74,6 +78,8 @@ public:
     orvek::gui::ScrollableField* getTreeField() const { return treeField; }
     orvek::gui::Field* getEraField(unsigned int era) const { return eraFields[era]; }
     float getTier1LeftEdge() const { return tier1LeftEdge; }
+    // The width of a column of the tree as laid out in its view.
+    float getColumnWidth() const { return columnWidth; }
     // The legend's rows, styles 0 to 3 from the top; empty until a tree
     // with at least one technology is made.
     const std::vector<TechnologyItem*>& getLegendItems() const { return legendItems; }
@@ -99,6 +105,7 @@ private:
     std::vector<TechnologyItem*> items;
     std::vector<TechnologyItemConnector*> connectors;
     float tier1LeftEdge = std::numeric_limits<float>::max();
+    float columnWidth = COLUMN_WIDTH;
 };
 
 } // namespace tarsune::client::gui::world

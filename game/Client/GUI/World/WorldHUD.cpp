@@ -58,11 +58,13 @@
 #include "game/World/World.h"
 
 #include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/LoadGamePanel.h"
 #include "game/Client/GUI/SaveGamePanel.h"
 #include "game/Client/GUI/SettingsPanel.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
+#include "game/Client/GUI/World/Map/TerritoryHint.h"
 
 namespace tarsune::client::gui::world {
 
@@ -289,17 +291,39 @@ orvek::gui::Label* WorldHUD::createCaptionLabel(const std::string& style) {
     return label;
 }
 
+std::vector<const orvek::gui::Component*> WorldHUD::getWindows() const {
+    return {eventsPanel,   diplomacyPanel, dialoguePanel, economyPanel,  militaryPanel, researchPanel,   reportPanel,
+            workshopPanel, menuPanel,      saveGamePanel, loadGamePanel, settingsPanel, compendiumPanel, gameOverPanel};
+}
+
 bool WorldHUD::hasOpenWindow() const {
-    const orvek::gui::Component* windows[] = {
-        eventsPanel,   diplomacyPanel, dialoguePanel, economyPanel,  militaryPanel, researchPanel,   reportPanel,
-        workshopPanel, menuPanel,      saveGamePanel, loadGamePanel, settingsPanel, compendiumPanel, gameOverPanel};
-    for (const orvek::gui::Component* window : windows) {
+    for (const orvek::gui::Component* window : getWindows()) {
         if (window != nullptr && window->isVisible()) {
             return true;
         }
     }
     const orvek::gui::ContextMenu* context = getGUI().getContextMenu();
     return context != nullptr && context->isVisible();
+}
+
+const orvek::gui::Component* WorldHUD::getOpenWindowAt(const Vector& point) const {
+    std::vector<const orvek::gui::Component*> windows = getWindows();
+    windows.push_back(getGUI().getContextMenu());
+    if (const auto* client = dynamic_cast<const tarsune::client::gui::GUI*>(&getGUI())) {
+        windows.push_back(client->getMessagePanel());
+    }
+    for (const orvek::gui::Component* window : windows) {
+        if (window == nullptr || !window->isVisible()) {
+            continue;
+        }
+        const Vector at = window->getAbsolutePosition();
+        const Vector size = window->getStoredDimension();
+        if (at.getX() <= point.getX() && point.getX() <= at.getX() + size.getX() && at.getY() <= point.getY() &&
+            point.getY() <= at.getY() + size.getY()) {
+            return window;
+        }
+    }
+    return nullptr;
 }
 
 void WorldHUD::placeBetweenBars(orvek::gui::Component& frame) {
@@ -419,6 +443,13 @@ void WorldHUD::setStatusCaption(const std::string& text) {
 
 void WorldHUD::update(unsigned int elapsed) {
     orvek::gui::Component::update(elapsed);
+    // A window opened or moved under a resting pointer takes the hover from
+    // the map: the map's hint does not stay over it.
+    if (mapHUD != nullptr) {
+        if (map::TerritoryHint* hint = mapHUD->getTerritoryHint()) {
+            hint->hideUnderWindow();
+        }
+    }
     messageTimer.update(elapsed);
     if (messageTimer.isTriggered()) {
         messageLabel->setVisible(false, true);

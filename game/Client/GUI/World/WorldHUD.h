@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Core/Timer.h"
 #include "engine/GUI/Container.h"
@@ -102,6 +103,10 @@ public:
     // window: it covers nothing the player plays on). The map's own keys
     // (Space for the turn) wait meanwhile.
     bool hasOpenWindow() const;
+    // The open window, menu or dialog of those (or the client's message
+    // dialog) that covers the point in GUI pixels; null where the map or the
+    // HUD's panels show.
+    const orvek::gui::Component* getOpenWindowAt(const orvek::core::Vector& point) const;
 
     // The shown text box that is taking the player's typing (a name box of a
     // panel or a dialog), the chat's own box left out; null when none is.
@@ -150,6 +155,9 @@ public:
     MouseEdgeScrollController* getMouseEdgeScrollController() const { return mouseEdgeScrollController; }
 
 private:
+    // The strategic windows, the in-game menu and its dialogs, each null
+    // where this HUD has none.
+    std::vector<const orvek::gui::Component*> getWindows() const;
     // A caption label as both caption lines are made.
     orvek::gui::Label* createCaptionLabel(const std::string& style);
     // The caption lines' x: centred in the HUD.

@@ -155,6 +155,12 @@ void CityHUD::refreshOverlay() {
 void CityHUD::onMessage(const orvek::core::Message& message) {
     orvek::gui::Container::onMessage(message);
     if (!isVisible()) {
+        // Hidden, the screen still forgets a city that leaves the world (a
+        // new game destroys the last one's), so that it never reads it again.
+        if (message.getSender() == &getWorld() && message.getType() == WorldMessage::CITY_REMOVED &&
+            city != nullptr && message.getData() == city) {
+            city = nullptr;
+        }
         return;
     }
     orvek::core::Messenger* sender = message.getSender();

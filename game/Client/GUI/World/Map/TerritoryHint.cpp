@@ -13,15 +13,19 @@
 #include "engine/GUI/FlowLayout.h"
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Hint.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/Layout.h"
 #include "engine/GUI/LayoutContainer.h"
+#include "engine/Input/Input.h"
+#include "engine/Input/Mouse.h"
 #include "engine/Video/StringStyle.h"
 #include "engine/Video/Text.h"
 #include "engine/Video/Video.h"
 #include "game/Client/GUI/World/LanguageText.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/SafeMarkup.h"
+#include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/Scene/GroundView.h"
 #include "game/Client/Scene/WorldScene.h"
@@ -98,14 +102,37 @@ void TerritoryHint::setTerritory(const Territory* value) {
     refresh();
 }
 
+bool TerritoryHint::isPointerUnderWindow() const {
+    const WorldHUD* worldHUD = hud.getScreen().getHUD();
+    return worldHUD != nullptr && worldHUD->getOpenWindowAt(getInput().getMouse()->getPosition()) != nullptr;
+}
+
+void TerritoryHint::clear() {
+    setVisible(false, true);
+    orvek::gui::Label* text = label.get();
+    // Only the tooltip's own content of this hint is taken away: another
+    // component's hint stays.
+    const orvek::gui::Hint* tooltip = getGUI().getHintObject();
+    if (tooltip == nullptr || text == nullptr || tooltip->getHint() == text || tooltip->getHint() == nullptr) {
+        getGUI().setHint(static_cast<orvek::gui::Component*>(nullptr));
+    }
+}
+
+void TerritoryHint::hideUnderWindow() {
+    if (territory == nullptr || !isPointerUnderWindow()) {
+        return;
+    }
+    territory = nullptr;
+    clear();
+}
+
 void TerritoryHint::refresh() {
     tarsune::world::World& world = hud.getWorld();
     orvek::gui::Label* text = label.get();
     const bool explored = territory != nullptr && world.hasController() &&
                           world.getController().hasExploredTerritory(*territory);
-    if (!explored || text == nullptr) {
-        setVisible(false, true);
-        getGUI().setHint(static_cast<orvek::gui::Component*>(nullptr));
+    if (!explored || text == nullptr || isPointerUnderWindow()) {
+        clear();
         return;
     }
     const tarsune::world::Player& player = world.getController();
@@ -184,8 +211,7 @@ void TerritoryHint::refresh() {
         }
     } catch (const std::exception& error) {
         ORVEK_WARNING(std::string("The hint of a territory could not be built: ") + error.what());
-        setVisible(false, true);
-        getGUI().setHint(static_cast<orvek::gui::Component*>(nullptr));
+        clear();
         return;
     }
     text->setCaption(caption, true);

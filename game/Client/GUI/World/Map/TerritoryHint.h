@@ -33,6 +33,10 @@ public:
     void refresh();
     // The territory under the mouse (none off the map), then refresh.
     void setTerritory(const tarsune::world::Territory* territory);
+    // Hides the hint and forgets the territory while an open window covers
+    // the pointer: the map takes no hover through a window, also one that
+    // opened under a resting pointer.
+    void hideUnderWindow();
     void onMessage(const orvek::core::Message& message) override;
 
     const orvek::core::Vector& getAnchorPosition() const { return anchor; }
@@ -42,6 +46,11 @@ public:
     const tarsune::world::Territory* getTerritory() const { return territory; }
 
 private:
+    // Whether an open window of the world HUD covers the pointer.
+    bool isPointerUnderWindow() const;
+    // Hides the pane and takes the text from the tooltip.
+    void clear();
+
     orvek::core::Vector anchor;
     MapHUD& hud;
     // Built as the content's child; the tooltip takes it over while it

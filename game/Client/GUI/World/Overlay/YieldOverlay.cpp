@@ -236,6 +236,20 @@ void Overlay::YieldOverlay::refreshTransferButton(const City& city) {
     transferButton->setVisible(true, true);
 }
 
+orvek::gui::Component* Overlay::YieldOverlay::getShownPart() const {
+    if (!isVisible()) {
+        return nullptr;
+    }
+    for (orvek::gui::Component* part : {static_cast<orvek::gui::Component*>(yieldBox),
+                                        static_cast<orvek::gui::Component*>(acquireButton),
+                                        static_cast<orvek::gui::Component*>(transferButton)}) {
+        if (part != nullptr && part->isVisible()) {
+            return part;
+        }
+    }
+    return nullptr;
+}
+
 void Overlay::YieldOverlay::refreshPosition() {
     Vector point;
     if (groundPoint(territory, point)) {

@@ -30,6 +30,9 @@ public:
     static std::string formatFactorLine(const std::string& icon, double factor);
 
     tarsune::world::Territory& getTerritory() const { return territory; }
+    // What the overlay shows: the yields box or one of the two buttons;
+    // null when it shows nothing.
+    orvek::gui::Component* getShownPart() const;
     orvek::gui::ContentContainer* getYieldBox() const { return yieldBox; }
     orvek::gui::ImageButton* getAcquireButton() const { return acquireButton; }
     orvek::gui::ImageButton* getTransferButton() const { return transferButton; }

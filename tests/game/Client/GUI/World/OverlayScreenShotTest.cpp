@@ -26,6 +26,7 @@
 #include "game/Client/GUI/World/TurnNotification.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/CullManager.h"
 #include "game/Client/Scene/WorldScene.h"
 #include "game/Network/Command.h"
@@ -246,6 +247,82 @@ TEST_F(OverlayScreenShotTest, BannersYieldsANoticeAndTheCityScreen) {
     hud.returnToMap();
     shell->frames(2);
     EXPECT_FALSE(overlay.getYieldLayer()->isVisible());
+}
+
+// A city's banner and the yields of the territories around it read whole:
+// the city's own territory with a badge of several lines, the map zoomed
+// out as far as it goes, every yield badge in view stands clear of the
+// banner (moved up or down away from it).
+TEST_F(OverlayScreenShotTest, ACitysBannerAndTheYieldBadgesAroundItDoNotOverlap) {
+    startGame();
+    tarsune::client::gui::world::WorldScreen& screen = *shell->gui->getWorldScreen();
+    tarsune::client::gui::world::WorldHUD& hud = *screen.getHUD();
+    Overlay& overlay = *hud.getOverlay();
+    tarsune::world::World& world = *shell->world;
+    tarsune::world::City* city = nullptr;
+    for (tarsune::world::City* each : world.getCityManager().getItems()) {
+        if (each != nullptr && each->getPlayer() == &world.getController()) {
+            city = each;
+        }
+    }
+    ASSERT_NE(city, nullptr);
+    ASSERT_NE(city->getTerritory(), nullptr);
+    hud.getTurnNotification()->setVisible(false, false);
+    shell->gui->getMenuScreen()->setBlendFactor(0.0);
+    EXPECT_TRUE(reportandtiptesting::dismissReportAndTip(hud, [&] { shell->frames(1); }))
+        << "the turn report or the tip stays open";
+    // Bonuses that add a line each to the badge of the city's territory.
+    tarsune::world::Territory& home = *city->getTerritory();
+    for (const char* bonus : {"MineralsBonus0", "MoraleBonus0", "Pollution"}) {
+        home.addFeature(bonus, 0);
+    }
+    tarsune::client::scene::CameraManager& camera = screen.getScene()->getCameraManager();
+    camera.setFocusTarget(home.getPosition(), true);
+    camera.setMouseWheelScrollDistance(-10.0f);
+    ASSERT_EQ(camera.getZoomTarget(), tarsune::client::scene::CameraManager::ZOOM_MAX);
+    ASSERT_TRUE(shell->runUntil([&] { return camera.getZoom() >= camera.getZoomTarget() - 0.002f; }, std::chrono::seconds(30)))
+        << "the map never zoomed out";
+    overlay.setYieldOverlaysVisible(true);
+    Overlay::CityOverlay& banner = *overlay.getCityOverlay(city->getID());
+    Overlay::YieldOverlay& own = *overlay.getYieldOverlay(home.getID());
+    ASSERT_TRUE(shell->runUntil(
+        [&] {
+            return overlay.getYieldLayer()->getBlendFactor() >= 1.0 && own.getBlendFactor() >= 1.0 &&
+                   own.getParent() == overlay.getYieldLayer() && banner.getParent() == overlay.getCityLayer();
+        },
+        std::chrono::seconds(30)))
+        << "the yields around the city never showed";
+    ASSERT_NE(own.getShownPart(), nullptr);
+    // Three bonus lines and the food line at least.
+    EXPECT_GE(own.getShownPart()->getStoredDimension().getY(), 3.0f * 16.0f);
+    shell->frames(1);
+    const orvek::core::Vector at = banner.getAbsolutePosition();
+    const orvek::core::Vector size = banner.getStoredDimension();
+    std::size_t near = 0;
+    for (orvek::gui::Component* child : overlay.getYieldLayer()->getChildren()) {
+        auto* yields = dynamic_cast<Overlay::YieldOverlay*>(child);
+        ASSERT_NE(yields, nullptr);
+        orvek::gui::Component* part = yields->getShownPart();
+        if (part == nullptr) {
+            continue;
+        }
+        const orvek::core::Vector from = part->getAbsolutePosition();
+        const orvek::core::Vector extent = part->getStoredDimension();
+        const bool overlap = from.getX() < at.getX() + size.getX() && at.getX() < from.getX() + extent.getX() &&
+                             from.getY() < at.getY() + size.getY() && at.getY() < from.getY() + extent.getY();
+        EXPECT_FALSE(overlap) << "the yields of territory " << yields->getTerritory().getID() << " ("
+                              << from.getX() << ", " << from.getY() << ", " << extent.getX() << " x " << extent.getY()
+                              << ") lie under the banner (" << at.getX() << ", " << at.getY() << ", " << size.getX()
+                              << " x " << size.getY() << ")";
+        // The badges that stand within a banner's height of it.
+        const bool beside = from.getX() < at.getX() + size.getX() && at.getX() < from.getX() + extent.getX() &&
+                            from.getY() < at.getY() + 2.0f * size.getY() && at.getY() - size.getY() < from.getY() + extent.getY();
+        near += beside ? 1u : 0u;
+    }
+    EXPECT_GE(near, 1u) << "no badge stands near the banner: the case shows nothing";
+    shell->screenshot("OverlayYieldsBesideACity");
+    overlay.setYieldOverlaysVisible(false);
+    camera.setMouseWheelScrollDistance(2.0f);
 }
 
 } // namespace

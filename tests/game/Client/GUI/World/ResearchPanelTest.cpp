@@ -18,7 +18,9 @@
 #include "engine/GUI/Label.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/ScrollableField.h"
+#include "engine/GUI/ArrowButton.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/FBO.h"
 #include "engine/Video/Renderer.h"
@@ -137,7 +139,7 @@ TEST_F(ResearchPanelTest, EveryShownTechnologyStandsInItsCellJoinedToItsPrerequi
         EXPECT_GE(technology.getCost(parameters, &player()), lastCost) << technology.getName();
         lastCost = technology.getCost(parameters, &player());
         const Vector& cell = technology.getIndex();
-        EXPECT_EQ(item->getPosition().getX(), 350.0f * cell.getY() + 6.0f) << technology.getName();
+        EXPECT_EQ(item->getPosition().getX(), panel->getColumnWidth() * cell.getY() + 6.0f) << technology.getName();
         EXPECT_EQ(item->getPosition().getY(), 60.0f * cell.getX() + 46.0f) << technology.getName();
         EXPECT_EQ(item->getStoredDimension().getX(), 260.0f);
         EXPECT_EQ(item->getStoredDimension().getY(), 48.0f);
@@ -224,7 +226,7 @@ TEST_F(ResearchPanelTest, EachCostStepWidensTheTreeByOneColumnAndTheErasMeetAtTh
     for (const TechnologyItem* item : panel->getItems()) {
         costs.insert(item->getTechnology().getCost(&world().getParameters(), &player()));
     }
-    const float width = 350.0f * static_cast<float>(costs.size());
+    const float width = panel->getColumnWidth() * static_cast<float>(costs.size());
     EXPECT_EQ(panel->getTreeField()->getScrollableContent()->getDimension().getX(), width);
     const float m = panel->getTier1LeftEdge();
     ASSERT_LT(m, width);
@@ -247,6 +249,94 @@ TEST_F(ResearchPanelTest, EachCostStepWidensTheTreeByOneColumnAndTheErasMeetAtTh
     world().getParameters().setRevealedResearchTiers(0);
     panel->refresh();
     EXPECT_LT(panel->getTreeField()->getScrollableContent()->getDimension().getX(), width);
+}
+
+// Wherever the tree is scrolled (by its arrows, its wheel or a drag of its
+// bar), every node stands wholly inside the tree's view or wholly outside
+// it, in the game's smallest window and in a wide one: no column is cut at
+// an edge, and every column can be brought into view whole.
+TEST_F(ResearchPanelTest, TheTreesViewShowsOnlyWholeColumnsWhereverItIsScrolled) {
+    world().getParameters().setRevealedResearchTiers(4);
+    const Vector saved = shell->gui->getStoredDimension();
+    for (const Vector& window : {Vector(1024.0f, 720.0f), Vector(1280.0f, 720.0f)}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(window.getX())) + " x " +
+                     std::to_string(static_cast<int>(window.getY())));
+        shell->video->getDisplay()->setMode(orvek::video::Display::WINDOWED,
+                                            orvek::video::Display::Resolution(window.getX(), window.getY()));
+        shell->gui->setDimension(window);
+        show();
+        panel->bringToFront();
+        settleScreens();
+        ASSERT_TRUE(shell->runUntil([&] { return panel->getAbsolutePosition().getX() >= 0.0f &&
+                                                 panel->getAbsolutePosition().getX() + panel->getDimension().getX() <=
+                                                     window.getX(); },
+                                    std::chrono::seconds(20)))
+            << "the research window does not fit the window";
+        orvek::gui::ScrollableField& tree = *panel->getTreeField();
+        orvek::gui::ScrollBar& bar = *tree.getScrollBar();
+        ASSERT_TRUE(bar.isVisible()) << "the whole tree fits: nothing to scroll";
+        const auto viewLeft = [&] { return tree.getField()->getContent().getAbsolutePosition().getX(); };
+        const float viewWidth = tree.getField()->getContent().getDimension().getX();
+        std::set<std::string> seenWhole;
+        // The nodes the view shows whole, and those it cuts.
+        const auto look = [&](const std::string& how) {
+            std::size_t whole = 0;
+            for (const TechnologyItem* item : panel->getItems()) {
+                if (!item->isVisible()) {
+                    continue;
+                }
+                const float left = const_cast<TechnologyItem*>(item)->getAbsolutePosition().getX();
+                const float right = left + item->getStoredDimension().getX();
+                const bool inside = left >= viewLeft() && right <= viewLeft() + viewWidth;
+                const bool outside = right <= viewLeft() || left >= viewLeft() + viewWidth;
+                EXPECT_TRUE(inside || outside) << item->getTechnology().getName() << " is cut at " << how
+                                               << ": " << left << " to " << right << " in a view from " << viewLeft()
+                                               << " to " << viewLeft() + viewWidth;
+                if (inside) {
+                    seenWhole.insert(item->getTechnology().getName());
+                    ++whole;
+                }
+            }
+            EXPECT_GT(whole, 0u) << "no node shows whole at " << how;
+        };
+        bar.scrollToBeginning();
+        shell->frames(1);
+        look("the start");
+        if (window.getX() == 1024.0f) {
+            shell->screenshot("ResearchTreeAt1024");
+        } else {
+            shell->screenshot("ResearchTreeAt1280");
+        }
+        // Arrow by arrow to the end.
+        for (unsigned int guard = 0; guard < 50 && bar.getScrolledLength() < bar.getMaxScrolledLength(); ++guard) {
+            bar.getScrollForwardButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+            look("arrow step " + std::to_string(guard + 1));
+        }
+        EXPECT_EQ(bar.getScrolledLength(), bar.getMaxScrolledLength());
+        look("the end");
+        // The wheel back, one notch.
+        Vector notch(0.0f, 1.0f, 0.0f, 1.0f);
+        bar.sendMessage(orvek::gui::MessageType::WHEEL_SCROLLED, &notch);
+        look("a wheel notch back from the end");
+        // A drag leaves the bar anywhere.
+        for (unsigned int scrolled = 0; scrolled <= bar.getMaxScrolledLength(); scrolled += 37) {
+            bar.setScrolledLength(scrolled);
+            look("a drag to " + std::to_string(scrolled));
+        }
+        // Each shown node is seen whole somewhere.
+        for (const TechnologyItem* item : panel->getItems()) {
+            if (item->isVisible()) {
+                EXPECT_EQ(seenWhole.count(item->getTechnology().getName()), 1u)
+                    << item->getTechnology().getName() << " is never seen whole";
+            }
+        }
+        bar.scrollToBeginning();
+        panel->setVisible(false, true);
+    }
+    shell->video->getDisplay()->setMode(orvek::video::Display::WINDOWED,
+                                        orvek::video::Display::Resolution(saved.getX(), saved.getY()));
+    shell->gui->setDimension(saved);
+    shell->frames(1);
 }
 
 TEST_F(ResearchPanelTest, APressedNodeBecomesTheOneTargetAndHidingSendsIt) {

@@ -61,6 +61,8 @@
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/GUI/World/ZoomController.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
+#include "game/Client/GUI/World/Map/TerritoryHint.h"
+#include "engine/GUI/Hint.h"
 #include "game/Client/GUI/World/TopBar.h"
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/GroundView.h"
@@ -95,6 +97,7 @@
 #include "tests/game/Client/GUI/ClientGUITesting.h"
 #include "tests/game/Client/GUI/World/TinyServerWorld.h"
 #include "tests/game/Client/GUI/PeerTesting.h"
+#include "tests/game/Client/GUI/World/ReportAndTipTesting.h"
 
 namespace {
 
@@ -1226,4 +1229,93 @@ TEST_F(WorldScreenTest, ABoxTakingTextKeepsItsKeysFromTheChatAndThePanelsButtons
     EXPECT_FALSE(design.isInput());
     EXPECT_TRUE(workshop.isVisible());
 
+}
+
+// The map takes no hover through a window. With the pointer resting on the
+// map and the territory's hint shown, the in-game menu opened as its key opens it (or
+// a strategic window opened over the pointer) takes the hint away, and the
+// pointer moving over the window, or from the map onto it, never brings the
+// map's hint back while the window is open.
+TEST_F(WorldScreenTest, TheMapsTerritoryHintNeverShowsOverAnOpenWindow) {
+    startGame();
+    tarsune::world::World& world = *shell->world;
+    std::set<unsigned int> all;
+    for (tarsune::world::Territory* territory : world.getTerritoryManager().getItems()) {
+        all.insert(territory->getID());
+    }
+    world.getController().setExploredTerritoriesByID(all);
+    shell->gui->getMenuScreen()->setBlendFactor(0.0);
+    hud->getTurnNotification()->setVisible(false, false);
+    // The map open: no report or tip of the turn over it.
+    ASSERT_TRUE(reportandtiptesting::dismissReportAndTip(*hud, [&] { shell->frames(1); }))
+        << "the turn report or the tip stays open";
+    ASSERT_FALSE(hud->hasOpenWindow());
+    tarsune::client::gui::world::map::TerritoryHint& territoryHint = *hud->getMapHUD()->getTerritoryHint();
+    orvek::gui::Hint& tooltip = *shell->gui->getHintObject();
+    const auto mapsHintShown = [&] {
+        return territoryHint.getLabel() != nullptr && tooltip.getHint() == territoryHint.getLabel() &&
+               tooltip.isVisible() && tooltip.getBlendFactor() >= 1.0;
+    };
+    const auto mapsHintGone = [&] {
+        return !tooltip.isVisible() || tooltip.getHint() != territoryHint.getLabel();
+    };
+    // Runs the frames that deliver the scripted input.
+    const auto deliver = [&] {
+        ASSERT_TRUE(shell->runUntil([&] { return shell->script.empty(); }, std::chrono::seconds(20)));
+        shell->frames(1);
+    };
+    // A pointer that comes to rest on the map after a move across it.
+    const auto restOnTheMap = [&](int x, int y) {
+        shell->script.frame().move(x - 2, y).frame().move(x, y);
+        ASSERT_TRUE(shell->runUntil(mapsHintShown, std::chrono::seconds(20)))
+            << "no hint of the territory under the pointer on the open map";
+    };
+
+    tarsune::client::gui::world::MenuPanel& menu = *hud->getMenuPanel();
+    const Vector menuAt = menu.getAbsolutePosition();
+    const Vector menuSize = menu.getDimension();
+    // The menu's lower left corner, inside its frame and beside its buttons.
+    const int insideX = static_cast<int>(menuAt.getX() + 5.0f);
+    const int insideY = static_cast<int>(menuAt.getY() + menuSize.getY() - 5.0f);
+
+    {
+        SCOPED_TRACE("the menu opened under a resting pointer");
+        restOnTheMap(insideX, insideY);
+        // As Escape opens it: the top bar's menu button, with the pointer
+        // left where it rests.
+        hud->getTopBar()->getMenuButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+        ASSERT_TRUE(shell->runUntil([&] { return menu.isVisible() && menu.getBlendFactor() >= 1.0; },
+                                    std::chrono::seconds(20)));
+        EXPECT_TRUE(shell->runUntil(mapsHintGone, std::chrono::seconds(5)))
+            << "the territory's hint stays over the menu";
+        shell->screenshot("WorldScreenMenuOverTheMapsHint");
+        for (int step = 1; step <= 3; ++step) {
+            shell->script.frame().move(insideX + step, insideY - step);
+            deliver();
+            EXPECT_TRUE(mapsHintGone()) << "a move over the menu showed the territory's hint, step " << step;
+        }
+        menu.setVisible(false, true);
+        ASSERT_TRUE(shell->runUntil([&] { return menu.getBlendFactor() <= 0.0; }, std::chrono::seconds(20)));
+    }
+    {
+        SCOPED_TRACE("from the map onto the open menu");
+        restOnTheMap(static_cast<int>(menuAt.getX() - 60.0f), insideY);
+        menu.setVisible(true, true);
+        shell->script.frame().move(insideX, insideY);
+        deliver();
+        EXPECT_TRUE(shell->runUntil(mapsHintGone, std::chrono::seconds(5)))
+            << "the territory's hint stays over the menu";
+        menu.setVisible(false, true);
+        ASSERT_TRUE(shell->runUntil([&] { return menu.getBlendFactor() <= 0.0; }, std::chrono::seconds(20)));
+    }
+    {
+        SCOPED_TRACE("a strategic window opened over a resting pointer");
+        tarsune::client::gui::world::ResearchPanel& research = *hud->getResearchPanel();
+        const Vector at = research.getAbsolutePosition() + research.getDimension() * 0.5f;
+        restOnTheMap(static_cast<int>(at.getX()), static_cast<int>(at.getY()));
+        research.setVisible(true, true);
+        EXPECT_TRUE(shell->runUntil(mapsHintGone, std::chrono::seconds(5)))
+            << "the territory's hint stays over the research window";
+        research.setVisible(false, true);
+    }
 }
