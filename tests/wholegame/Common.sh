@@ -437,7 +437,7 @@ tax_slider_rect="368 600 710 18"
 tax_slider_click="1090 609"
 # The middles of the research tree's first two columns.
 research_column_x=455
-research_column2_x=805
+research_column2_x=859
 # The tree's legend of node styles, at the window's left.
 research_legend_rect="152 462 158 170"
 research_close="1070 656"
