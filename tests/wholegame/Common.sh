@@ -769,7 +769,6 @@ quit_game() {
 choose_research() {
     local targeted="" clicked="" column row done_node
     mark_screen research-open
-    [[ -f "$work/research-window.png" ]] || cp "$work/research-open.png" "$work/research-window.png"
     for column in $research_column_x $research_column2_x; do
         for row in 146 206 266 326 386 446 506 566; do
             # The pointer rests on the node before the press: a move and a
@@ -797,6 +796,8 @@ choose_research() {
 
 # How many times the client has opened a city screen since the log's line $1.
 city_screens_since() { tail -n "+$(($1 + 1))" "$log" | grep -cF "City screen: " || true; }
+# How many times the client has opened the research window since the log's line $1.
+research_windows_since() { tail -n "+$(($1 + 1))" "$log" | grep -cF "Research window opened" || true; }
 
 # Clicks at the point until the client's log holds the text in a line written
 # since: a click that shows no effect is made again, one that did is not (the
@@ -850,7 +851,7 @@ choose_production() {
 # its position (D: military units), until Space ends the turn. Waits for the
 # turn to be processed and for its automatic save.
 end_turn() {
-    local server_mark client_mark tries=0 city_screens=0
+    local server_mark client_mark tries=0 city_screens=0 research_windows=0
     # A report that opened since the last step (a loaded game shows its
     # turn's) is closed first: on a slow machine it shows only after the
     # load's last line, and the keys below would reach it before it is seen.
@@ -884,8 +885,9 @@ end_turn() {
         # With no research under way the turn button stands at "Choose
         # research", and Space opens the research window: a target is chosen
         # there and the window closed before the turn can end.
-        if [[ -f "$work/research-window.png" ]] && ! changed "$work/research-window.png" $research_legend_rect 0.1; then
-            frames_pass 3
+        if (($(research_windows_since "$client_mark") > research_windows)); then
+            research_windows=$((research_windows + 1))
+            wait_still $research_legend_rect 30
             choose_research "Research$tries"
             close_window "$research_rect" key F5
             continue

@@ -288,14 +288,15 @@ done_step
 
 step "SelectUnit"
 # The world opens with the idle unit selected. A click on the empty water
-# west of it clears the selection, and the selection panel goes; Space
+# west of it clears the selection, and the selection panel goes; Tab
 # selects the only idle unit, the military one, and centres the map on it:
-# the selection panel is back.
+# the selection panel is back. (The turn button asks for the first city's
+# production first, so Space would open its city screen.)
 rest_on $west_water
 settle=gone change_region 0.3 $selection_rect click $west_water
 shot "$(printf %02d "$step_number")-$step_name-Cleared"
 xp move 760 12 || fail "cannot move the pointer"
-change_region 0.3 $selection_rect key space
+change_region 0.3 $selection_rect key Tab
 done_step
 
 step "MoveTarget"

@@ -349,6 +349,7 @@ void ResearchPanel::onMessage(const orvek::core::Message& message) {
     tarsune::world::World& world = hud.getScreen().getWorld();
     if (sender == this) {
         if (type == orvek::gui::MessageType::SHOWN) {
+            ORVEK_DEBUG("Research window opened");
             refresh();
         } else if (type == orvek::gui::MessageType::HIDDEN && researchingItem != nullptr && world.hasController()) {
             Technology* technology = world.getTechnologyManager().contains(researchingItem->getTechnology().getName());
