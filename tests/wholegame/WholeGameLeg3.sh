@@ -118,9 +118,10 @@ minimap_rect="1044 478 220 196"
 minimap_start="1159 570"
 map_rect="360 120 660 400"
 # The local player's city, on the start territory, once the map is centred
-# on it: its label below it, and a point of its territory clear of the label
-# and of the city's buildings.
-city_label="650 405"
+# on it: points of its label below it (the label stands a few pixels higher
+# or lower with where in the territory the minimap's click centres the map),
+# and a point of its territory clear of the label and of the city's buildings.
+city_label_points="650,418 650,405"
 city_territory="600 360"
 # The unit's additional orders beside the selection panel: the middle one of
 # a military unit's three is Refit. The selection panel's loadout (the unit
@@ -398,12 +399,35 @@ rest_on 760 12
 changed "$work/before-minimap.png" $minimap_rect 0.01 || fail "the minimap's frame did not move"
 done_step
 
+# A click on the city's label opens the city screen: its points are tried in
+# turn, each until the client logs the city screen or the click has had its
+# time, and the statistics panel then shows.
+open_city_by_label() {
+    local point mark clicked clicked_frame
+    mark=$(lines "$log")
+    mark_screen before-city
+    for point in $city_label_points $city_label_points; do
+        rest_on ${point/,/ }
+        click ${point/,/ }
+        clicked=$SECONDS
+        clicked_frame=$(frames)
+        until click_had_time $clicked $clicked_frame; do
+            if (($(city_screens_since "$mark") > 0)); then
+                wait_region "$work/before-city.png" $city_statistics_rect 0.3 60
+                return
+            fi
+            alive
+            sleep 0.25
+        done
+    done
+    fail "no click on the city's label opened the city screen"
+}
+
 step "CityScreen"
 # The city's label, where it stands with the map centred on the city, opens
 # the city screen: the minimap's click has centred the map on the city of
 # the start territory.
-rest_on $city_label
-change_region 0.3 $city_statistics_rect click $city_label
+open_city_by_label
 answer_tips
 rest_on 760 12
 done_step
@@ -635,8 +659,7 @@ step "CityBeforeTurn"
 # as the city's row left them: the reference for the city's record after
 # the turn.
 centre_on_city
-rest_on $city_label
-change_region 0.3 $city_statistics_rect click $city_label
+open_city_by_label
 answer_tips
 rest_on 760 12
 wait_still $population_rows_rect 30
@@ -804,8 +827,7 @@ step "CityAfterTurns"
 # The city screen, opened again, shows the colonists as before the turns:
 # the mirror rebuilt from the server's records of the city agrees with what
 # the client's commands made of it.
-rest_on $city_label
-change_region 0.3 $city_statistics_rect click $city_label
+open_city_by_label
 answer_tips
 rest_on 760 12
 wait_still $population_rows_rect 30
