@@ -517,6 +517,14 @@ Situation makeSituations(World& world) {
     // there (the window sorts by name).
     city.clearProduction();
     city.setName(FIRST_CITY_NAME);
+    // Its colonists mine: the leg's city screen moves one to the farmers, the
+    // economy window's row one from there to the workers. (Pools: farmers,
+    // miners, workers, scientists.)
+    for (const unsigned int pool : {0u, 2u, 3u}) {
+        city.transferColonists(pool, 1u, city.getPopulation());
+    }
+    require(city.getMiners() > 0 && city.getFarmers() + city.getWorkers() + city.getScientists() == 0,
+            "the first city's colonists do not all mine");
 
     // The natives keep off the arrangement: their units near the first city
     // idle in the pictures the leg compares, so they are taken off the map.
@@ -562,6 +570,7 @@ void checkSituations(const std::string& path, const Situation& situation) {
                 "the first city's row does not come first by name");
     }
     require(local.getCities().front()->getProductionQueue().empty(), "the first city builds something");
+    require(local.getCities().front()->getMiners() > 0, "no colonist of the first city mines");
     for (Territory* near : local.getCities().front()->getTerritory()->getNeighborsInRange(NATIVES_CLEARED_RANGE)) {
         for (Unit* unit : near->getUnits()) {
             require(unit->getPlayer() == nullptr || !unit->getPlayer()->isNative(),
