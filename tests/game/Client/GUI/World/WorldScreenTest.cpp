@@ -1267,7 +1267,7 @@ TEST_F(WorldScreenTest, TheMapsTerritoryHintNeverShowsOverAnOpenWindow) {
     // A pointer that comes to rest on the map after a move across it.
     const auto restOnTheMap = [&](int x, int y) {
         shell->script.frame().move(x - 2, y).frame().move(x, y);
-        ASSERT_TRUE(shell->runUntil(mapsHintShown, std::chrono::seconds(20)))
+        ASSERT_TRUE(shell->runUntil(mapsHintShown))
             << "no hint of the territory under the pointer on the open map";
     };
 
