@@ -51,8 +51,6 @@ constexpr unsigned short NO_CITY = 0xFFFF;
 // The visited bits of the water count, shared by all calls of the thread.
 thread_local std::vector<bool> visitedWater;
 
-const std::string NATIVE_ATTRIBUTE = "Native";
-
 bool isMoving(const Unit& unit) {
     return unit.hasState(Unit::MOVE) || unit.hasState(Unit::DISAPPEAR) || unit.hasState(Unit::REMOVE);
 }
