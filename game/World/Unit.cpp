@@ -8,24 +8,16 @@
 
 #include "engine/Core/Exception.h"
 #include "engine/Core/LexicalCast.h"
-#include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
 #include "game/World/ArmorType.h"
 #include "game/World/Attribute.h"
 #include "game/World/City.h"
 #include "game/World/Diplomacy.h"
-#include "game/World/ArmorTypeManager.h"
-#include "game/World/City.h"
-#include "game/World/DeviceType.h"
 #include "game/World/DeviceTypeManager.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
 #include "game/World/Feature.h"
 #include "engine/Core/Formatter.h"
-#include "engine/Core/LanguageManager.h"
-#include "game/World/Advancement.h"
-#include "game/World/BuildingType.h"
-#include "game/World/Faction.h"
 #include "game/World/Formatter.h"
 #include "game/World/Operation.h"
 #include "game/World/OperationType.h"
@@ -35,24 +27,16 @@
 #include "game/World/TechnologyManager.h"
 #include "game/World/RewardType.h"
 #include "game/World/UnitSpecManager.h"
-#include "engine/Core/Logger.h"
 #include "engine/Core/Rand.h"
 #include "game/World/Combat.h"
 #include "game/World/CityManager.h"
 #include "game/World/Pathfinder.h"
 #include "game/World/Player.h"
-#include "game/World/PlayerManager.h"
-#include "game/World/RecordContext.h"
-#include "game/World/RecordReader.h"
 #include "game/World/RecordWriter.h"
 #include "game/World/Rounding.h"
-#include "game/World/Serializer.h"
 #include "game/World/Territory.h"
-#include "game/World/TerritoryManager.h"
 #include "game/World/UnitManager.h"
 #include "game/World/UnitType.h"
-#include "game/World/UnitTypeManager.h"
-#include "game/World/WeaponType.h"
 #include "game/World/WeaponTypeManager.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
@@ -518,175 +502,7 @@ void Unit::onStateExit() {
     announce();
 }
 
-// Record.
-
-void Unit::serialize(orvek::core::Packet& packet, unsigned int pass) {
-    const bool values = Serializer::Pass::hasValues(pass);
-    const bool references = Serializer::Pass::hasReferences(pass);
-    const bool state = Serializer::Pass::hasLinks(pass);
-    if (values) {
-        packet << name << spec.getUnitType()->getName() << spec.getWeaponType()->getName()
-               << spec.getDeviceType()->getName() << spec.getArmorType()->getName() << getOrderName() << orderDuration
-               << health << movement << automatized << experience << static_cast<unsigned short>(conversionTurn)
-               << opponentWeaponExplosion << overlayFloatingChanges;
-    }
-    if (pass == Serializer::Pass::VALUES) {
-        packet << static_cast<unsigned char>(canHealFlag ? 1 : 0);
-    }
-    if (references) {
-        packet << static_cast<unsigned char>(player == nullptr ? 0xFF : player->getID());
-        RecordWriter::write16(packet, RecordWriter::idOf(territory));
-        RecordWriter::write16(packet, RecordWriter::idOf(previousTerritory));
-        RecordWriter::write16(packet, RecordWriter::idOf(target));
-        RecordWriter::write16(packet, getOpponentID());
-        RecordWriter::write16(packet, getOpponentTerritoryID());
-        RecordWriter::write16(packet, getTransportID());
-        RecordWriter::write16(packet, getFreightID());
-        RecordWriter::write16(packet, RecordWriter::idOf(home));
-        packet << static_cast<unsigned short>(lastPath.size());
-        for (const Territory* step : lastPath) {
-            RecordWriter::write16(packet, step->getID());
-        }
-    }
-    if (state) {
-        packet << static_cast<unsigned char>(getState());
-    }
-}
-
-Unit::Record Unit::read(orvek::core::Packet& packet, unsigned int pass, const RecordContext& context) {
-    const World& world = context.getWorld();
-    RecordReader in(packet, "Unit");
-    Record record;
-    record.values = Serializer::Pass::hasValues(pass);
-    record.references = Serializer::Pass::hasReferences(pass);
-    record.hasState = Serializer::Pass::hasLinks(pass);
-    if (record.values) {
-        std::string unitType;
-        std::string weaponType;
-        std::string deviceType;
-        std::string armorType;
-        packet >> record.name >> unitType >> weaponType >> deviceType >> armorType >> record.orderName >>
-            record.orderDuration;
-        in.check();
-        record.unitType = &world.getUnitTypeManager().get(unitType);
-        record.weaponType = &world.getWeaponTypeManager().get(weaponType);
-        record.deviceType = &world.getDeviceTypeManager().get(deviceType);
-        record.armorType = &world.getArmorTypeManager().get(armorType);
-        record.health = in.readFinite("health");
-        if (record.health < 0.0 || record.health > 1.0) {
-            ORVEK_THROW("Unit health " + orvek::core::toString(record.health) + " is out of range.");
-        }
-        record.movement = in.readFinite("movement");
-        packet >> record.automatized;
-        in.check();
-        record.experience = in.readFinite("experience");
-        unsigned short conversion = 0;
-        packet >> conversion >> record.opponentWeaponExplosion >> record.overlayFloatingChanges;
-        in.check();
-        record.conversionTurn = conversion;
-    }
-    if (pass == Serializer::Pass::VALUES) {
-        record.hasCanHeal = true;
-        record.canHealFlag = in.readBool();
-    }
-    if (record.references) {
-        record.player = in.readID(1, context, RecordContext::PLAYER, "owner", false);
-        record.territory = in.readID(2, context, RecordContext::TERRITORY, "territory", true);
-        record.previousTerritory = in.readID(2, context, RecordContext::TERRITORY, "previous territory", true);
-        record.target = in.readID(2, context, RecordContext::TERRITORY, "target", true);
-        record.opponent = in.read16();
-        record.opponentTerritory = in.read16();
-        record.transport = in.read16();
-        record.freight = in.read16();
-        record.home = in.read16();
-        const unsigned int count = in.read16();
-        for (unsigned int i = 0; i < count; ++i) {
-            record.lastPath.push_back(in.readID(2, context, RecordContext::TERRITORY, "path territory", true));
-        }
-    }
-    if (record.hasState) {
-        const unsigned int state = in.read8();
-        if (state < IDLE || state > STATE_MAX) {
-            ORVEK_THROW("Unit state " + orvek::core::toString(state) + " is out of range.");
-        }
-        record.state = state;
-    }
-    return record;
-}
-
-void Unit::apply(const Record& record) {
-    if (record.values) {
-        name = record.name;
-        spec.setUnitType(*record.unitType);
-        spec.setWeaponType(*record.weaponType);
-        spec.setDeviceType(*record.deviceType);
-        setArmorType(*record.armorType);
-        order = record.orderName.empty() ? nullptr : record.unitType->getOrderByName(record.orderName);
-        orderDuration = record.orderDuration;
-        // The same order again: only the transport and freight known now
-        // take it over.
-        setOrderByName(record.orderName, true);
-        setHealth(record.health);
-        movement = record.movement;
-        oldExperience = experience;
-        automatized = record.automatized;
-        experience = record.experience;
-        conversionTurn = record.conversionTurn;
-        opponentWeaponExplosion = record.opponentWeaponExplosion;
-        overlayFloatingChanges = record.overlayFloatingChanges;
-    }
-    if (record.hasCanHeal) {
-        canHealFlag = record.canHealFlag;
-    }
-    if (record.references) {
-        TerritoryManager& territories = world.getTerritoryManager();
-        UnitManager& units = world.getUnitManager();
-        player = world.getPlayerManager().contains(record.player);
-        previousTerritory = territories.contains(record.previousTerritory);
-        target = territories.contains(record.target);
-        opponent = units.contains(record.opponent);
-        opponentTerritory = territories.contains(record.opponentTerritory);
-        Unit* newTransport = units.contains(record.transport);
-        if (newTransport != transport) {
-            if (transport != nullptr && transport->freight == this) {
-                transport->freight = nullptr;
-            }
-            transport = newTransport;
-        }
-        Unit* newFreight = units.contains(record.freight);
-        if (newFreight != freight) {
-            if (freight != nullptr && freight->transport == this) {
-                freight->transport = nullptr;
-            }
-            freight = newFreight;
-        }
-        home = territories.contains(record.home);
-        lastPath.clear();
-        for (unsigned int id : record.lastPath) {
-            if (Territory* step = territories.contains(id)) {
-                lastPath.push_back(step);
-            }
-        }
-        placeOn(territories.contains(record.territory));
-    }
-    if (record.hasState) {
-        // A destroyed unit named Idle or Work goes on to Die, also when it
-        // is in that state already (a unit first read destroyed is made Idle).
-        const bool dies = isDestroyed() && (record.state == IDLE || record.state == WORK);
-        setState(dies ? static_cast<unsigned int>(DIE) : record.state, true, false, false);
-        setBestArmorType();
-        if (record.values && record.references && player != nullptr && world.hasController() &&
-            player == &world.getController()) {
-            player->setSightedTerritoriesAsRead();
-            player->setContacts();
-        }
-    }
-}
-
-void Unit::deserialize(orvek::core::Packet& packet, unsigned int pass) {
-    const RecordContext context(world);
-    apply(read(packet, pass, context));
-}
+// Cost, upkeep, power and sight.
 
 double Unit::getCost() const {
     return spec.getCost(&world.getParameters(), player);
@@ -723,196 +539,9 @@ unsigned int Unit::getSight() const {
     return sight > 0.0 ? static_cast<unsigned int>(sight) : 0u;
 }
 
-// Display texts.
+// Power and combat.
 
-namespace {
-
-std::string hinted(const std::string& hint, const std::string& icon, const std::string& value) {
-    return "<hint>" + hint + "</hint><icon texture='Attributes/" + icon + "'/> " + value + "<hint/>";
-}
-
-// Joins the non-empty parts with line breaks.
-void appendLine(std::string& text, const std::string& line) {
-    if (line.empty()) {
-        return;
-    }
-    if (!text.empty()) {
-        text += "<br/>";
-    }
-    text += line;
-}
-
-// The rank icon, yellow for the highest rank, with the hint on ranks.
-std::string rankText(const orvek::core::LanguageManager& language, unsigned int rank, const std::string& shown) {
-    orvek::core::Formatter hint(language.get("GUI/RankHint"));
-    hint % (rank + 1) % (Unit::RANK_MAX + 1) % (Unit::POWER_PER_RANK * 100.0);
-    return "<hint>" + hint.str() + "</hint><icon texture='Attributes/Rank'" +
-           (rank == Unit::RANK_MAX ? " color='Yellow'" : "") + "/>  " + shown + "<hint/>";
-}
-
-std::string modifierLine(const orvek::core::LanguageManager& language, const std::string& name, double percent) {
-    orvek::core::Formatter text(language.get("GUI/EntityPowerModifier"));
-    text % name % Formatter::formatResource(static_cast<int>(std::lround(percent)), true, true, false);
-    return text.str();
-}
-
-} // namespace
-
-std::string Unit::getUpkeepString() const {
-    return hinted(world.getLanguageManager().get("GUI/UpkeepHint"), "Upkeep",
-                  orvek::core::Formatter::formatDecimal(getUpkeep(), 1, false));
-}
-
-std::string Unit::getSightString() const {
-    return hinted(world.getLanguageManager().get("GUI/SightHint"), "Sight", orvek::core::toString(getSight()));
-}
-
-std::string Unit::getMovementString() const {
-    return hinted(world.getLanguageManager().get("GUI/MovementHint"), "Movement",
-                  orvek::core::toString(movement) + " / " + orvek::core::toString(getMovementMax()));
-}
-
-std::string Unit::getHealthString() const {
-    return hinted(world.getLanguageManager().get("GUI/HealthHint"), "Health",
-                  orvek::core::toString(static_cast<int>(health * 100.0)) + "%");
-}
-
-std::string Unit::getPowerString() const {
-    return hinted(world.getLanguageManager().get("GUI/PowerHint"), "Power",
-                  orvek::core::Formatter::formatDecimal(getPower(), 1, false));
-}
-
-std::string Unit::getRankString() const {
-    return rankText(world.getLanguageManager(), getRank(), orvek::core::toString(getRank() + 1));
-}
-
-std::string Unit::getRankStringLong() const {
-    return rankText(world.getLanguageManager(), getRank(),
-                    world.getLanguageManager().get("Ranks/Rank" + orvek::core::toString(getRank())));
-}
-
-std::string Unit::getStatusString() const {
-    const orvek::core::LanguageManager& language = spec.getUnitType()->getLanguageManager();
-    std::string text = canMove() ? std::string() : std::string("<style color='Gray'/>");
-    if (order != nullptr) {
-        text += language.get(Order::DIRECTORY + order->getName());
-        if (target != nullptr && target != territory) {
-            text += " " + target->getCoordinatesString();
-        }
-    } else if (!automatized) {
-        text += language.get("Orders/Idle");
-    } else {
-        text += language.get(home != nullptr ? "Orders/ImproveClosestCity" : "Orders/Automatize");
-    }
-    return text;
-}
-
-std::string Unit::getStatusTexture() const {
-    if (order != nullptr) {
-        return order->getIcon();
-    }
-    if (automatized) {
-        return home != nullptr ? "Orders/ImproveClosestCity" : "Orders/Automatize";
-    }
-    return "Orders/Idle";
-}
-
-std::string Unit::getStatusIcon() const {
-    const bool own = player != nullptr && player->isController();
-    const Player* controller = world.hasController() ? &world.getController() : nullptr;
-    if (!own && (controller == nullptr || (!isAlly(*controller) && !controller->isSpectator()))) {
-        return std::string();
-    }
-    const std::string color = canMove() ? "Default" : "Gray";
-    std::string text = "<style color='" + color + "'/>";
-    if (order != nullptr && target != nullptr && target != territory) {
-        text += target->getCoordinatesString() + " ";
-    }
-    return text + "<icon texture='" + getStatusTexture() + "' color='" + color + "'/>";
-}
-
-std::string Unit::getModifierString(double value, const std::string& key) const {
-    if (value == 0.0) {
-        return std::string();
-    }
-    const orvek::core::LanguageManager& language = world.getLanguageManager();
-    return modifierLine(language, language.get(key), value * 100.0);
-}
-
-std::string Unit::getModifierString(const TieredEntity& entity, const Unit* opponent) const {
-    if (entity.getProperties().empty()) {
-        return std::string();
-    }
-    const double power = getPower();
-    // Without power of its own no share of it can be shown.
-    if (!(power > 0.0)) {
-        return std::string();
-    }
-    const Modifiers& modifiers = entity.getModifiers();
-    double factor = 1.0;
-    modifiers.modifyPowerMultiplier(factor, *this, opponent);
-    double modified = power * factor;
-    modifiers.modifyPower(modified, *this, opponent);
-    if (opponent != nullptr) {
-        double unconditional = 1.0;
-        modifiers.modifyPower(unconditional);
-        modified += (1.0 - unconditional) * power;
-    }
-    if (std::fabs(modified - power) < 0.01) {
-        return std::string();
-    }
-    return modifierLine(world.getLanguageManager(), entity.getDisplayName(), (modified / power - 1.0) * 100.0);
-}
-
-std::string Unit::getProperties(const Unit* opponent) const {
-    const orvek::core::LanguageManager& language = world.getLanguageManager();
-    const bool noRetaliation = hasAttribute(Attribute::NO_ENEMY_RETALIATION);
-    const bool armorCounts = !(getBattleState() == ATTACKING && noRetaliation);
-    const bool weaponCounts = !(opponent != nullptr && getBattleState() == DEFENDING &&
-                                opponent->hasAttribute(Attribute::NO_ENEMY_RETALIATION));
-    std::string text;
-    if (noRetaliation) {
-        appendLine(text, language.get("GUI/NoEnemyRetaliation"));
-    }
-    if (!armorCounts) {
-        appendLine(text, language.get("GUI/NoGainFromArmor"));
-    } else if (getArmorType() != nullptr) {
-        appendLine(text, getModifierString(*getArmorType(), opponent));
-    }
-    if (!weaponCounts) {
-        appendLine(text, language.get("GUI/NoGainFromWeapon"));
-    } else if (getWeaponType() != nullptr) {
-        appendLine(text, getModifierString(*getWeaponType(), opponent));
-    }
-    if (getType() != nullptr) {
-        appendLine(text, getModifierString(*getType(), opponent));
-    }
-    if (spec.getDeviceType() != nullptr) {
-        appendLine(text, getModifierString(*spec.getDeviceType(), opponent));
-    }
-    if (territory != nullptr) {
-        for (const Feature* feature : territory->getFeatures()) {
-            appendLine(text, getModifierString(*feature, opponent));
-        }
-        if (territory->getCity() != nullptr) {
-            for (const BuildingType* building : territory->getCity()->getBuildings()) {
-                appendLine(text, getModifierString(*building, opponent));
-            }
-        }
-    }
-    appendLine(text, getModifierString(getFlankingPowerModifier(opponent), "GUI/Flanking"));
-    appendLine(text, getModifierString(getRankPowerModifier(), "GUI/Rank"));
-    if (player != nullptr) {
-        for (const Advancement* advancement : player->getAdvancements()) {
-            appendLine(text, getModifierString(*advancement, opponent));
-        }
-        if (player->getFaction() != nullptr) {
-            appendLine(text, getModifierString(*player->getFaction(), opponent));
-        }
-    }
-    return text;
-}
-
+// The property texts of a battle, written with its battle states assumed.
 std::string Unit::getAttackingProperties(const Unit* defender) const {
     const AssumedBattleStates assumed(*this, ATTACKING, defender, DEFENDING);
     return getProperties(defender);
@@ -922,30 +551,6 @@ std::string Unit::getDefendingProperties(const Unit* attacker) const {
     const AssumedBattleStates assumed(*this, DEFENDING, attacker, ATTACKING);
     return getProperties(attacker);
 }
-
-std::string Unit::getAttackingProperties(const Territory& territory) const {
-    std::string text = getAttackingProperties(static_cast<const Unit*>(nullptr));
-    const std::size_t targets = territory.getNonMovingUnits().size();
-    if (targets > 1) {
-        const orvek::core::LanguageManager& language = world.getLanguageManager();
-        orvek::core::Formatter line(language.get("GUI/EntityBaseDamageModifier"));
-        line % (orvek::core::toString(static_cast<unsigned int>(targets)) + " " + language.get("GUI/Targets")) %
-            Formatter::formatResource(static_cast<int>((targets - 1) * 100), true, true, false);
-        appendLine(text, line.str());
-    }
-    return text;
-}
-
-std::string Unit::getTaskString() const {
-    return getLocationString() + ": " + getOrderName() + " " +
-           (target != nullptr ? target->getCoordinatesString() : std::string());
-}
-
-std::string Unit::getLocationString() const {
-    return getName() + " " + (territory != nullptr ? territory->getCoordinatesString() : std::string());
-}
-
-// Power and combat.
 
 unsigned int Unit::getBattleState() const {
     for (auto assumed = assumedBattleStates.rbegin(); assumed != assumedBattleStates.rend(); ++assumed) {
@@ -1533,7 +1138,7 @@ void Unit::consumeReward(const Reward& reward) {
     }
 }
 
-// Orders and turn.
+// Orders.
 
 void Unit::setOrder(const Order* value, bool propagate) {
     if (value != order) {
@@ -1715,6 +1320,8 @@ void Unit::executeOrder() {
     }
 }
 
+// The attack.
+
 bool Unit::attack() {
     if (target == nullptr || player == nullptr || !target->hasEnemy(*player)) {
         cancelOrder();
@@ -1860,6 +1467,8 @@ bool Unit::attack() {
     return true;
 }
 
+// The turn, disbanding, selling and refitting.
+
 void Unit::process() {
     if (isDestroyed() || hasState(APPEAR) || hasState(DIE) || hasState(DISAPPEAR) || hasState(REMOVE)) {
         return;
@@ -1920,6 +1529,8 @@ double Unit::getRefitCost(const std::vector<Unit*>& units, const UnitSpec& desig
     return cost;
 }
 
+// Features and movement points.
+
 bool Unit::destroyFeatureWithType(unsigned int type) {
     if (territory == nullptr) {
         return false;
@@ -1950,6 +1561,8 @@ bool Unit::destroyFeatureWithType(unsigned int type) {
 void Unit::resetMovement() {
     movement = transport != nullptr ? 0.0 : static_cast<double>(getMovementMax());
 }
+
+// Where the unit may go and what it sees.
 
 bool Unit::canEnterTerritory(const Territory& to) const {
     if (to.isBoundary() || !hasLeashToTerritory(to)) {
