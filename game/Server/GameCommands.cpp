@@ -1,7 +1,8 @@
 #include "game/Server/GameCommands.h"
 
 #include <exception>
-#include <set>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Core/LexicalCast.h"
@@ -14,6 +15,11 @@
 #include "game/Server/Session.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/Commands/PlayerCommand.h"
+#include "game/World/Commands/SetDisabledFormerOrders.h"
+#include "game/World/Commands/SetTaxRate.h"
+#include "game/World/Commands/ToggleColonistLock.h"
+#include "game/World/Commands/TransferColonists.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Serializer.h"
@@ -27,26 +33,37 @@ using tarsune::world::Serializer;
 
 namespace {
 
-// Farmers, miners, workers, scientists.
-constexpr unsigned int COLONIST_POOLS = 4;
-
 // The fields of a command payload, in order.
 enum class Field { U8, U16, U32, TEXT };
 
-// The layout of every game command whose payload has a fixed shape. Commands
-// with a count (DISABLED_FORMER_ORDERS) or records (RECORDS) are checked by
-// their handlers.
+// The commands that describe themselves (game/World/Commands/): their fields
+// give the layout, the reader, the checks and the application.
+std::unique_ptr<tarsune::world::PlayerCommand> commandOf(unsigned short command) {
+    switch (command) {
+    case Command::TOGGLE_COLONIST_LOCK:
+        return std::make_unique<tarsune::world::ToggleColonistLock>();
+    case Command::TRANSFER_COLONISTS:
+        return std::make_unique<tarsune::world::TransferColonists>();
+    case Command::TAX_RATE:
+        return std::make_unique<tarsune::world::SetTaxRate>();
+    case Command::DISABLED_FORMER_ORDERS:
+        return std::make_unique<tarsune::world::SetDisabledFormerOrders>();
+    default:
+        return nullptr;
+    }
+}
+
+// The layout of every other game command whose payload has a fixed shape.
+// RECORDS is checked by its handler.
 const std::vector<Field>* layoutOf(unsigned short command) {
     using F = Field;
     static const std::vector<Field> none;
     static const std::vector<Field> cityText = {F::U16, F::TEXT};
     static const std::vector<Field> cityText8 = {F::U16, F::TEXT, F::U8};
     static const std::vector<Field> city8 = {F::U16, F::U8};
-    static const std::vector<Field> city888 = {F::U16, F::U8, F::U8, F::U8};
     static const std::vector<Field> order = {F::U16, F::TEXT, F::U16};
     static const std::vector<Field> territoryCity = {F::U32, F::U16};
     static const std::vector<Field> text = {F::TEXT};
-    static const std::vector<Field> byte = {F::U8};
     static const std::vector<Field> refit = {F::U16, F::TEXT, F::TEXT, F::TEXT, F::TEXT, F::TEXT};
     static const std::vector<Field> diplomacy = {F::U8, F::U8, F::U8, F::TEXT, F::TEXT, F::TEXT};
     switch (command) {
@@ -60,10 +77,7 @@ const std::vector<Field>* layoutOf(unsigned short command) {
         return &cityText8;
     case Command::REMOVE_PRODUCTION:
     case Command::CITY_GROWTH_POLICY:
-    case Command::TOGGLE_COLONIST_LOCK:
         return &city8;
-    case Command::TRANSFER_COLONISTS:
-        return &city888;
     case Command::ORDER:
     case Command::OPERATION_ORDER:
         return &order;
@@ -72,8 +86,6 @@ const std::vector<Field>* layoutOf(unsigned short command) {
         return &territoryCity;
     case Command::START_RESEARCH:
         return &text;
-    case Command::TAX_RATE:
-        return &byte;
     case Command::REFIT_UNIT:
         return &refit;
     case Command::DIPLOMACY_ACTION:
@@ -150,8 +162,9 @@ bool GameCommands::handle(Client& client, orvek::network::NetworkMessage& messag
         load(client, message);
         return true;
     }
+    std::unique_ptr<tarsune::world::PlayerCommand> described = commandOf(command);
     const std::vector<Field>* layout = layoutOf(command);
-    if (layout == nullptr && command != Command::DISABLED_FORMER_ORDERS && command != Command::RECORDS) {
+    if (described == nullptr && layout == nullptr && command != Command::RECORDS) {
         return false;
     }
     std::string reason;
@@ -159,6 +172,10 @@ bool GameCommands::handle(Client& client, orvek::network::NetworkMessage& messag
         client.player < 0 ? nullptr : session.getWorld().getPlayerManager().contains(static_cast<unsigned int>(client.player));
     if (player == nullptr) {
         session.refuse(client, command, "the client controls no player.");
+        return true;
+    }
+    if (described != nullptr) {
+        perform(client, command, *described, message);
         return true;
     }
     if (layout != nullptr && !hasLayout(message, *layout, reason)) {
@@ -221,24 +238,33 @@ bool GameCommands::apply(Client& client, unsigned short command, orvek::network:
         return true;
     case Command::DIPLOMACY_ACTION:
         return serializer.deserializeDiplomacyAction(message, sender);
-    case Command::TOGGLE_COLONIST_LOCK:
-        return toggleColonistLock(client, message, reason);
-    case Command::TRANSFER_COLONISTS:
-        return transferColonists(client, message, reason);
     case Command::READY:
         return ready(client, reason);
     case Command::SAVE_GAME:
     case Command::AUTO_SAVE:
         return save(client, command);
-    case Command::DISABLED_FORMER_ORDERS:
-        return setDisabledFormerOrders(client, message, reason);
-    case Command::TAX_RATE:
-        return setTaxRate(client, message, reason);
     case Command::RECORDS:
         return readRecords(client, message, reason);
     default:
         reason = "not a command of the game.";
         return false;
+    }
+}
+
+void GameCommands::perform(Client& client, unsigned short command, tarsune::world::PlayerCommand& described,
+                           orvek::network::NetworkMessage& message) {
+    std::optional<std::string> refusal;
+    try {
+        refusal = described.read(message);
+        if (!refusal) {
+            refusal = described.perform(session.getWorld(), static_cast<unsigned int>(client.player));
+        }
+    } catch (const std::exception& error) {
+        // As for the readers: the command is dropped and the game goes on.
+        refusal = error.what();
+    }
+    if (refusal) {
+        session.refuse(client, command, *refusal);
     }
 }
 
@@ -267,91 +293,6 @@ bool GameCommands::save(Client& client, unsigned short command) {
         world.save(data);
     }
     session.send(client, Command::SAVE_GAME, data);
-    return true;
-}
-
-bool GameCommands::setDisabledFormerOrders(Client& client, orvek::network::NetworkMessage& message,
-                                           std::string& reason) {
-    unsigned short count = 0;
-    message >> count;
-    if (!message.isGood()) {
-        reason = "malformed payload: it ends early.";
-        return false;
-    }
-    if (count > DISABLED_FORMER_ORDERS_MAX) {
-        reason = "more than " + orvek::core::toString(DISABLED_FORMER_ORDERS_MAX) + " order names.";
-        return false;
-    }
-    std::set<std::string> names;
-    for (unsigned int i = 0; i < count; ++i) {
-        std::string name;
-        if (!readText(message, name)) {
-            reason = message.isGood() ? "an order name is longer than " + orvek::core::toString(TEXT_MAX) + " bytes."
-                                      : "malformed payload: it ends early.";
-            return false;
-        }
-        names.insert(name);
-    }
-    if (message.getRemaining() != 0) {
-        reason = "malformed payload: bytes left over.";
-        return false;
-    }
-    tarsune::world::World& world = session.getWorld();
-    tarsune::world::Player& player = world.getPlayerManager().get(static_cast<unsigned int>(client.player));
-    player.setDisabledFormerOrders(names);
-    return true;
-}
-
-bool GameCommands::setTaxRate(Client& client, orvek::network::NetworkMessage& message, std::string& reason) {
-    unsigned char rate = 0;
-    message >> rate;
-    if (rate > TAX_RATE_MAX) {
-        reason = "tax rate " + orvek::core::toString(static_cast<unsigned int>(rate)) + " is out of range.";
-        return false;
-    }
-    tarsune::world::World& world = session.getWorld();
-    tarsune::world::Player& player = world.getPlayerManager().get(static_cast<unsigned int>(client.player));
-    player.setTaxRate(rate);
-    // The server's player takes the rate at its next refresh; the clients
-    // learn the rate now.
-    world.sendMessage(tarsune::world::WorldMessage::PLAYER_CHANGED, &player);
-    return true;
-}
-
-bool GameCommands::toggleColonistLock(Client& client, orvek::network::NetworkMessage& message, std::string& reason) {
-    unsigned short id = 0;
-    unsigned char pool = 0;
-    message >> id >> pool;
-    tarsune::world::City* city =
-        session.getWorld().getCityManager().getOwnCity(id, static_cast<unsigned int>(client.player), reason);
-    if (city == nullptr) {
-        return false;
-    }
-    if (pool >= COLONIST_POOLS) {
-        reason = "colonist pool " + orvek::core::toString(static_cast<unsigned int>(pool)) + " is out of range.";
-        return false;
-    }
-    city->toggleColonistLock(pool);
-    return true;
-}
-
-bool GameCommands::transferColonists(Client& client, orvek::network::NetworkMessage& message, std::string& reason) {
-    unsigned short id = 0;
-    unsigned char from = 0;
-    unsigned char to = 0;
-    unsigned char count = 0;
-    message >> id >> from >> to >> count;
-    tarsune::world::City* city =
-        session.getWorld().getCityManager().getOwnCity(id, static_cast<unsigned int>(client.player), reason);
-    if (city == nullptr) {
-        return false;
-    }
-    if (from >= COLONIST_POOLS || to >= COLONIST_POOLS || from == to) {
-        reason = "colonist pools " + orvek::core::toString(static_cast<unsigned int>(from)) + " and " +
-                 orvek::core::toString(static_cast<unsigned int>(to)) + " are no transfer.";
-        return false;
-    }
-    city->transferColonists(from, to, count);
     return true;
 }
 

@@ -6,6 +6,10 @@ namespace orvek::network {
 class NetworkMessage;
 }
 
+namespace tarsune::world {
+class PlayerCommand;
+}
+
 namespace tarsune::server {
 
 struct Client;
@@ -23,10 +27,6 @@ class GameCommands {
 public:
     // The longest text a command field may carry, in bytes.
     static constexpr unsigned int TEXT_MAX = 255;
-    // The most order names DISABLED_FORMER_ORDERS may carry.
-    static constexpr unsigned int DISABLED_FORMER_ORDERS_MAX = 64;
-    // The tax rate counts 5 % steps, 0 to 20.
-    static constexpr unsigned int TAX_RATE_MAX = 20;
 
     explicit GameCommands(Session& session);
     ~GameCommands();
@@ -43,16 +43,16 @@ public:
     void update(unsigned int milliseconds);
 
 private:
+    // A command that describes itself: read, checked and applied, or
+    // refused with the reason.
+    void perform(Client& client, unsigned short command, tarsune::world::PlayerCommand& described,
+                 orvek::network::NetworkMessage& message);
     // The command's reader or the server's own handling; false when it was
     // refused, with the reason.
     bool apply(Client& client, unsigned short command, orvek::network::NetworkMessage& message,
                std::string& reason);
     bool ready(Client& client, std::string& reason);
     bool save(Client& client, unsigned short command);
-    bool setDisabledFormerOrders(Client& client, orvek::network::NetworkMessage& message, std::string& reason);
-    bool setTaxRate(Client& client, orvek::network::NetworkMessage& message, std::string& reason);
-    bool toggleColonistLock(Client& client, orvek::network::NetworkMessage& message, std::string& reason);
-    bool transferColonists(Client& client, orvek::network::NetworkMessage& message, std::string& reason);
     bool readRecords(Client& client, orvek::network::NetworkMessage& message, std::string& reason);
     // A saved game loaded in the running game (the client's quick load or its
     // load dialog): it replaces the game and starts at once for every client.

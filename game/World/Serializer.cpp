@@ -20,6 +20,10 @@
 #include "game/World/BuildingTypeManager.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/Commands/SetDisabledFormerOrders.h"
+#include "game/World/Commands/SetTaxRate.h"
+#include "game/World/Commands/ToggleColonistLock.h"
+#include "game/World/Commands/TransferColonists.h"
 #include "game/World/Diplomacy.h"
 #include "game/World/DiplomacyAction.h"
 #include "game/World/DiplomacyCommandValidator.h"
@@ -949,32 +953,19 @@ void Serializer::serializeCityGrowthPolicy(const City& city, orvek::core::Packet
 
 orvek::core::Packet Serializer::serializeTransferColonists(const City& city, unsigned int from, unsigned int to,
                                                            unsigned int count) const {
-    if (count > TRANSFER_COLONISTS_MAX) {
-        throw orvek::core::Exception("A transfer cannot carry " + orvek::core::toString(count) + " colonists.");
-    }
-    orvek::core::Packet packet;
-    writeCityID(packet, city);
-    packet << static_cast<unsigned char>(from) << static_cast<unsigned char>(to) << static_cast<unsigned char>(count);
-    return packet;
+    return TransferColonists(city, from, to, count).write();
 }
 
 orvek::core::Packet Serializer::serializeToggleColonistLock(const City& city, unsigned int pool) const {
-    orvek::core::Packet packet;
-    writeCityID(packet, city);
-    packet << static_cast<unsigned char>(pool);
-    return packet;
+    return ToggleColonistLock(city, pool).write();
 }
 
 orvek::core::Packet Serializer::serializeTaxRate(unsigned int steps) const {
-    orvek::core::Packet packet;
-    packet << static_cast<unsigned char>(steps);
-    return packet;
+    return SetTaxRate(steps).write();
 }
 
 orvek::core::Packet Serializer::serializeDisabledFormerOrders(const std::set<std::string>& names) const {
-    orvek::core::Packet packet;
-    packet << names;
-    return packet;
+    return SetDisabledFormerOrders(names).write();
 }
 
 void Serializer::serializeSetTerritoryToAcquire(const City& city, orvek::core::Packet& packet) const {

@@ -168,13 +168,12 @@ public:
     orvek::core::Packet serializeStartResearch(const Technology& technology) const;
     void serializeDiplomacyAction(DiplomacyAction& action, orvek::core::Packet& packet) const;
     void serializeCityGrowthPolicy(const City& city, orvek::core::Packet& packet) const;
-    // Moves count colonists (at most 255, the byte the command carries) from
-    // one pool to another: farmers 0, miners 1, workers 2, scientists 3.
-    static constexpr unsigned int TRANSFER_COLONISTS_MAX = 255;
+    // The builders of the commands in Commands/ (TransferColonists,
+    // ToggleColonistLock, SetTaxRate, SetDisabledFormerOrders), which hold
+    // their fields, checks and application.
     orvek::core::Packet serializeTransferColonists(const City& city, unsigned int from, unsigned int to,
                                                    unsigned int count) const;
     orvek::core::Packet serializeToggleColonistLock(const City& city, unsigned int pool) const;
-    // The tax rate in 5 % steps.
     orvek::core::Packet serializeTaxRate(unsigned int steps) const;
     // The city's territory to acquire as a 32-bit ID, all bits set for none.
     void serializeSetTerritoryToAcquire(const City& city, orvek::core::Packet& packet) const;
@@ -191,8 +190,6 @@ public:
     orvek::core::Packet serializeOperationOrder(const Operation& operation) const;
     bool deserializeOrder(orvek::core::Packet& packet, unsigned int sender) const;
     bool deserializeOperationOrder(orvek::core::Packet& packet, unsigned int sender) const;
-    // The former orders that automated formers may not use: a 16-bit count,
-    // then the order names.
     orvek::core::Packet serializeDisabledFormerOrders(const std::set<std::string>& names) const;
     // The unit's ID, then the design's record with pass 1.
     void serializeRefitUnit(const Unit& unit, UnitDesign& design, orvek::core::Packet& packet) const;
