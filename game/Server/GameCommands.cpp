@@ -16,10 +16,16 @@
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
 #include "game/World/Commands/PlayerCommand.h"
+#include "game/World/Commands/RenameCity.h"
+#include "game/World/Commands/RenameUnit.h"
+#include "game/World/Commands/SetCityGrowthPolicy.h"
 #include "game/World/Commands/SetDisabledFormerOrders.h"
 #include "game/World/Commands/SetTaxRate.h"
+#include "game/World/Commands/SetTerritoryToAcquire.h"
+#include "game/World/Commands/StartResearch.h"
 #include "game/World/Commands/ToggleColonistLock.h"
 #include "game/World/Commands/TransferColonists.h"
+#include "game/World/Commands/TransferTerritoryControl.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Serializer.h"
@@ -48,6 +54,18 @@ std::unique_ptr<tarsune::world::PlayerCommand> commandOf(unsigned short command)
         return std::make_unique<tarsune::world::SetTaxRate>();
     case Command::DISABLED_FORMER_ORDERS:
         return std::make_unique<tarsune::world::SetDisabledFormerOrders>();
+    case Command::RENAME_CITY:
+        return std::make_unique<tarsune::world::RenameCity>();
+    case Command::RENAME_UNIT:
+        return std::make_unique<tarsune::world::RenameUnit>();
+    case Command::START_RESEARCH:
+        return std::make_unique<tarsune::world::StartResearch>();
+    case Command::CITY_GROWTH_POLICY:
+        return std::make_unique<tarsune::world::SetCityGrowthPolicy>();
+    case Command::SET_TERRITORY_TO_ACQUIRE:
+        return std::make_unique<tarsune::world::SetTerritoryToAcquire>();
+    case Command::TRANSFER_TERRITORY_CONTROL:
+        return std::make_unique<tarsune::world::TransferTerritoryControl>();
     default:
         return nullptr;
     }
@@ -62,30 +80,20 @@ const std::vector<Field>* layoutOf(unsigned short command) {
     static const std::vector<Field> cityText8 = {F::U16, F::TEXT, F::U8};
     static const std::vector<Field> city8 = {F::U16, F::U8};
     static const std::vector<Field> order = {F::U16, F::TEXT, F::U16};
-    static const std::vector<Field> territoryCity = {F::U32, F::U16};
-    static const std::vector<Field> text = {F::TEXT};
     static const std::vector<Field> refit = {F::U16, F::TEXT, F::TEXT, F::TEXT, F::TEXT, F::TEXT};
     static const std::vector<Field> diplomacy = {F::U8, F::U8, F::U8, F::TEXT, F::TEXT, F::TEXT};
     switch (command) {
     case Command::ADD_PRODUCTION:
     case Command::SET_PRODUCTION:
     case Command::SELL:
-    case Command::RENAME_CITY:
-    case Command::RENAME_UNIT:
         return &cityText;
     case Command::PURCHASE_PRODUCTION:
         return &cityText8;
     case Command::REMOVE_PRODUCTION:
-    case Command::CITY_GROWTH_POLICY:
         return &city8;
     case Command::ORDER:
     case Command::OPERATION_ORDER:
         return &order;
-    case Command::SET_TERRITORY_TO_ACQUIRE:
-    case Command::TRANSFER_TERRITORY_CONTROL:
-        return &territoryCity;
-    case Command::START_RESEARCH:
-        return &text;
     case Command::REFIT_UNIT:
         return &refit;
     case Command::DIPLOMACY_ACTION:
@@ -212,30 +220,12 @@ bool GameCommands::apply(Client& client, unsigned short command, orvek::network:
         return serializer.deserializePurchaseProduction(message, sender);
     case Command::SELL:
         return serializer.deserializeSell(message, sender);
-    case Command::CITY_GROWTH_POLICY:
-        return serializer.deserializeCityGrowthPolicy(message, sender);
-    case Command::RENAME_CITY:
-        return serializer.deserializeRenameCity(message, sender);
-    case Command::RENAME_UNIT:
-        return serializer.deserializeRenameUnit(message, sender);
-    case Command::SET_TERRITORY_TO_ACQUIRE:
-        return serializer.deserializeSetTerritoryToAcquire(message, sender);
-    case Command::TRANSFER_TERRITORY_CONTROL:
-        return serializer.deserializeTransferTerritoryControl(message, sender);
     case Command::ORDER:
         return serializer.deserializeOrder(message, sender);
     case Command::OPERATION_ORDER:
         return serializer.deserializeOperationOrder(message, sender);
     case Command::REFIT_UNIT:
         return serializer.deserializeRefitUnit(message, sender);
-    case Command::START_RESEARCH:
-        if (!serializer.deserializeStartResearch(sender, message)) {
-            return false;
-        }
-        // The reader announces nothing; the record brings every client in line.
-        session.getWorld().sendMessage(tarsune::world::WorldMessage::PLAYER_CHANGED,
-                                       &session.getWorld().getPlayerManager().get(sender));
-        return true;
     case Command::DIPLOMACY_ACTION:
         return serializer.deserializeDiplomacyAction(message, sender);
     case Command::READY:
@@ -255,10 +245,7 @@ void GameCommands::perform(Client& client, unsigned short command, tarsune::worl
                            orvek::network::NetworkMessage& message) {
     std::optional<std::string> refusal;
     try {
-        refusal = described.read(message);
-        if (!refusal) {
-            refusal = described.perform(session.getWorld(), static_cast<unsigned int>(client.player));
-        }
+        refusal = described.receive(session.getWorld(), message, static_cast<unsigned int>(client.player));
     } catch (const std::exception& error) {
         // As for the readers: the command is dropped and the game goes on.
         refusal = error.what();

@@ -13,17 +13,23 @@
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
-#include "game/Core/RegEx.h"
 #include "game/World/AI/AI.h"
 #include "game/World/AI/StrategyAgent.h"
 #include "game/World/BuildingType.h"
 #include "game/World/BuildingTypeManager.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/Commands/PlayerCommand.h"
+#include "game/World/Commands/RenameCity.h"
+#include "game/World/Commands/RenameUnit.h"
+#include "game/World/Commands/SetCityGrowthPolicy.h"
 #include "game/World/Commands/SetDisabledFormerOrders.h"
 #include "game/World/Commands/SetTaxRate.h"
+#include "game/World/Commands/SetTerritoryToAcquire.h"
+#include "game/World/Commands/StartResearch.h"
 #include "game/World/Commands/ToggleColonistLock.h"
 #include "game/World/Commands/TransferColonists.h"
+#include "game/World/Commands/TransferTerritoryControl.h"
 #include "game/World/Diplomacy.h"
 #include "game/World/DiplomacyAction.h"
 #include "game/World/DiplomacyCommandValidator.h"
@@ -882,12 +888,6 @@ bool refuse(const std::string& command, unsigned int sender, const std::string& 
     return false;
 }
 
-// Empty names are accepted: a city then draws a fresh one, a unit shows its
-// default name. The client checks a name it sends by the same pattern.
-bool isAcceptableName(const std::string& name) {
-    return boost::regex_match(name, tarsune::core::RegEx::CITY_NAME);
-}
-
 } // namespace
 
 orvek::core::Packet Serializer::serializeSetProduction(const City& city, const std::string& name) const {
@@ -926,29 +926,24 @@ orvek::core::Packet Serializer::serializeRemoveProduction(const City& city, unsi
 }
 
 void Serializer::serializeRenameCity(const City& city, orvek::core::Packet& packet) const {
-    writeCityID(packet, city);
-    packet << city.getName();
+    packet << RenameCity(city).write();
 }
 
 void Serializer::serializeTransferTerritoryControl(const Territory& territory, const City& city,
                                                    orvek::core::Packet& packet) const {
-    packet << territory.getID();
-    writeCityID(packet, city);
+    packet << TransferTerritoryControl(territory, city).write();
 }
 
 void Serializer::serializeRenameUnit(const Unit& unit, orvek::core::Packet& packet) const {
-    packet << static_cast<unsigned short>(unit.getID()) << unit.getName();
+    packet << RenameUnit(unit).write();
 }
 
 orvek::core::Packet Serializer::serializeStartResearch(const Technology& technology) const {
-    orvek::core::Packet packet;
-    packet << technology.getName();
-    return packet;
+    return StartResearch(technology).write();
 }
 
 void Serializer::serializeCityGrowthPolicy(const City& city, orvek::core::Packet& packet) const {
-    writeCityID(packet, city);
-    packet << static_cast<unsigned char>(city.getGrowthPolicy());
+    packet << SetCityGrowthPolicy(city).write();
 }
 
 orvek::core::Packet Serializer::serializeTransferColonists(const City& city, unsigned int from, unsigned int to,
@@ -969,9 +964,7 @@ orvek::core::Packet Serializer::serializeDisabledFormerOrders(const std::set<std
 }
 
 void Serializer::serializeSetTerritoryToAcquire(const City& city, orvek::core::Packet& packet) const {
-    const Territory* territory = city.getTerritoryToAcquire();
-    packet << (territory == nullptr ? 0xFFFFFFFFu : territory->getID());
-    writeCityID(packet, city);
+    packet << SetTerritoryToAcquire(city).write();
 }
 
 orvek::core::Packet Serializer::serializeOrder(const Unit& unit) const {
@@ -1105,92 +1098,6 @@ void Serializer::serializeRefitUnit(const Unit& unit, UnitDesign& design, orvek:
     design.serialize(packet, Pass::FULL);
 }
 
-bool Serializer::deserializeCityGrowthPolicy(orvek::core::Packet& packet, unsigned int sender) const {
-    unsigned short id = 0;
-    unsigned char policy = 0;
-    packet >> id >> policy;
-    if (!packet.isGood()) {
-        return refuse("growth policy", sender, "the command ends early.");
-    }
-    std::string reason;
-    City* city = world.getCityManager().getOwnCity(id, sender, reason);
-    if (city == nullptr) {
-        return refuse("growth policy", sender, reason);
-    }
-    if (policy > CityGrowthPolicy::Raze) {
-        return refuse("growth policy", sender,
-                      "growth policy " + orvek::core::toString(static_cast<unsigned int>(policy)) + " is unknown.");
-    }
-    city->setGrowthPolicy(policy);
-    world.sendMessage(WorldMessage::CITY_CHANGED, city);
-    return true;
-}
-
-namespace {
-
-constexpr unsigned int NO_TERRITORY = 0xFFFFFFFFu;
-
-} // namespace
-
-bool Serializer::deserializeSetTerritoryToAcquire(orvek::core::Packet& packet, unsigned int sender) const {
-    static const std::string command = "territory to acquire";
-    unsigned int territoryID = 0;
-    unsigned short cityID = 0;
-    packet >> territoryID >> cityID;
-    if (!packet.isGood()) {
-        return refuse(command, sender, "the command ends early.");
-    }
-    std::string reason;
-    City* city = world.getCityManager().getOwnCity(cityID, sender, reason);
-    if (city == nullptr) {
-        return refuse(command, sender, reason);
-    }
-    Territory* territory = nullptr;
-    if (territoryID != NO_TERRITORY) {
-        territory = world.getTerritoryManager().contains(territoryID);
-        if (territory == nullptr) {
-            return refuse(command, sender,
-                          "Territory with ID " + orvek::core::toString(territoryID) + " does not exist.");
-        }
-        if (!territory->canBeAcquiredByCity(*city)) {
-            return refuse(command, sender, "the city cannot acquire territory " + orvek::core::toString(territoryID) +
-                                               ".");
-        }
-    }
-    city->setTerritoryToAcquire(territory);
-    world.sendMessage(WorldMessage::CITY_CHANGED, city);
-    return true;
-}
-
-bool Serializer::deserializeTransferTerritoryControl(orvek::core::Packet& packet, unsigned int sender) const {
-    static const std::string command = "territory transfer";
-    unsigned int territoryID = 0;
-    unsigned short cityID = 0;
-    packet >> territoryID >> cityID;
-    if (!packet.isGood()) {
-        return refuse(command, sender, "the command ends early.");
-    }
-    std::string reason;
-    City* city = world.getCityManager().getOwnCity(cityID, sender, reason);
-    if (city == nullptr) {
-        return refuse(command, sender, reason);
-    }
-    Territory* territory = world.getTerritoryManager().contains(territoryID);
-    if (territory == nullptr) {
-        return refuse(command, sender, "Territory with ID " + orvek::core::toString(territoryID) + " does not exist.");
-    }
-    const Player* controller = territory->getControllingPlayer();
-    if (controller == nullptr || controller->getID() != sender) {
-        return refuse(command, sender, "the territory is not controlled by the player's cities.");
-    }
-    // A city always controls the tile it stands on.
-    if (territory->getCity() != nullptr) {
-        return refuse(command, sender, "a city stands on the territory.");
-    }
-    territory->transferControl(city);
-    return true;
-}
-
 bool Serializer::deserializeRefitUnit(orvek::core::Packet& packet, unsigned int sender) const {
     unsigned short id = 0;
     packet >> id;
@@ -1215,7 +1122,7 @@ bool Serializer::deserializeRefitUnit(orvek::core::Packet& packet, unsigned int 
     // The name the player gave the design, without the unit spec name.
     const std::string ownName =
         design->toString().substr(0, design->toString().size() - design->UnitSpec::getName().size());
-    if (!isAcceptableName(ownName)) {
+    if (!PlayerCommand::isAcceptableName(ownName)) {
         return refuse("refit", sender, "the design's name is too long or holds control characters.");
     }
     if (world.getUnitSpecManager().contains(design->UnitSpec::getName()) == nullptr || !design->isProducable()) {
@@ -1255,69 +1162,6 @@ bool Serializer::deserializeRefitUnit(orvek::core::Packet& packet, unsigned int 
     }
     unit->setMovement(0.0);
     world.sendMessage(WorldMessage::UNIT_CREATED, unit);
-    return true;
-}
-
-bool Serializer::deserializeRenameCity(orvek::core::Packet& packet, unsigned int sender) const {
-    unsigned short id = 0;
-    std::string name;
-    packet >> id >> name;
-    if (!packet.isGood()) {
-        return refuse("city rename", sender, "the command ends early.");
-    }
-    std::string reason;
-    City* city = world.getCityManager().getOwnCity(id, sender, reason);
-    if (city == nullptr) {
-        return refuse("city rename", sender, reason);
-    }
-    if (!isAcceptableName(name)) {
-        return refuse("city rename", sender, "the name is too long or holds control characters.");
-    }
-    city->setName(name);
-    world.sendMessage(WorldMessage::CITY_CHANGED, city);
-    return true;
-}
-
-bool Serializer::deserializeRenameUnit(orvek::core::Packet& packet, unsigned int sender) const {
-    unsigned short id = 0;
-    std::string name;
-    packet >> id >> name;
-    if (!packet.isGood()) {
-        return refuse("unit rename", sender, "the command ends early.");
-    }
-    Unit* unit = world.getUnitManager().contains(id);
-    if (unit == nullptr) {
-        return refuse("unit rename", sender, "Unit with ID " + orvek::core::toString(id) + " does not exist.");
-    }
-    if (unit->getPlayer() == nullptr || unit->getPlayer()->getID() != sender) {
-        return refuse("unit rename", sender, "the unit belongs to another player.");
-    }
-    if (!isAcceptableName(name)) {
-        return refuse("unit rename", sender, "the name is too long or holds control characters.");
-    }
-    unit->setName(name);
-    world.sendMessage(WorldMessage::UNIT_CHANGED, unit);
-    return true;
-}
-
-bool Serializer::deserializeStartResearch(unsigned int sender, orvek::core::Packet& packet) const {
-    std::string name;
-    packet >> name;
-    if (!packet.isGood()) {
-        return refuse("research choice", sender, "the command ends early.");
-    }
-    Player* player = world.getPlayerManager().contains(sender);
-    if (player == nullptr) {
-        return refuse("research choice", sender, "the player does not exist.");
-    }
-    Technology* technology = world.getTechnologyManager().contains(name);
-    if (technology == nullptr) {
-        return refuse("research choice", sender, "Technology \"" + name + "\" does not exist.");
-    }
-    if (player->getTechnologies().count(technology) != 0) {
-        return refuse("research choice", sender, "the player already owns \"" + name + "\".");
-    }
-    player->setResearchingTechnology(technology);
     return true;
 }
 

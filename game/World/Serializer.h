@@ -161,21 +161,22 @@ public:
     static constexpr unsigned int REMOVE_INDEX_MAX = 255;
     orvek::core::Packet serializePurchaseProduction(const City& city, const std::string& name, int index) const;
     orvek::core::Packet serializeRemoveProduction(const City& city, unsigned int index) const;
+    void serializeDiplomacyAction(DiplomacyAction& action, orvek::core::Packet& packet) const;
+    // The builders of the commands in Commands/ (TransferColonists,
+    // ToggleColonistLock, SetTaxRate, SetDisabledFormerOrders, RenameCity,
+    // RenameUnit, StartResearch, SetCityGrowthPolicy, SetTerritoryToAcquire,
+    // TransferTerritoryControl), which hold their fields, checks and
+    // application.
+    orvek::core::Packet serializeTransferColonists(const City& city, unsigned int from, unsigned int to,
+                                                   unsigned int count) const;
+    orvek::core::Packet serializeToggleColonistLock(const City& city, unsigned int pool) const;
+    orvek::core::Packet serializeTaxRate(unsigned int steps) const;
     void serializeRenameCity(const City& city, orvek::core::Packet& packet) const;
     void serializeTransferTerritoryControl(const Territory& territory, const City& city,
                                            orvek::core::Packet& packet) const;
     void serializeRenameUnit(const Unit& unit, orvek::core::Packet& packet) const;
     orvek::core::Packet serializeStartResearch(const Technology& technology) const;
-    void serializeDiplomacyAction(DiplomacyAction& action, orvek::core::Packet& packet) const;
     void serializeCityGrowthPolicy(const City& city, orvek::core::Packet& packet) const;
-    // The builders of the commands in Commands/ (TransferColonists,
-    // ToggleColonistLock, SetTaxRate, SetDisabledFormerOrders), which hold
-    // their fields, checks and application.
-    orvek::core::Packet serializeTransferColonists(const City& city, unsigned int from, unsigned int to,
-                                                   unsigned int count) const;
-    orvek::core::Packet serializeToggleColonistLock(const City& city, unsigned int pool) const;
-    orvek::core::Packet serializeTaxRate(unsigned int steps) const;
-    // The city's territory to acquire as a 32-bit ID, all bits set for none.
     void serializeSetTerritoryToAcquire(const City& city, orvek::core::Packet& packet) const;
     // The unit's order name and the 16-bit ID of its target territory.
     orvek::core::Packet serializeOrder(const Unit& unit) const;
@@ -195,17 +196,13 @@ public:
     void serializeRefitUnit(const Unit& unit, UnitDesign& design, orvek::core::Packet& packet) const;
 
     // Server readers; true when the command was applied.
-    bool deserializeRenameCity(orvek::core::Packet& packet, unsigned int sender) const;
-    bool deserializeRenameUnit(orvek::core::Packet& packet, unsigned int sender) const;
-    bool deserializeStartResearch(unsigned int sender, orvek::core::Packet& packet) const;
+    //
     // Performs a diplomatic action of the sender once the checks of a
     // client's command accept it (DiplomacyCommandValidator).
     bool deserializeDiplomacyAction(orvek::core::Packet& packet, unsigned int sender) const;
     // The client's reader: announces the action to the dialogue when its
     // receiver is not a computer player; false when nothing was announced.
     bool deserializeDiplomacyAction(orvek::core::Packet& packet) const;
-    // A growth policy outside the known ones is refused.
-    bool deserializeCityGrowthPolicy(orvek::core::Packet& packet, unsigned int sender) const;
     // Production commands of a city: the item must be one the city may
     // produce now (its type producable, the city meeting its requirements,
     // a building not standing in the city); a purchase also one the player
@@ -215,12 +212,6 @@ public:
     bool deserializeRemoveProduction(orvek::core::Packet& packet, unsigned int sender) const;
     bool deserializePurchaseProduction(orvek::core::Packet& packet, unsigned int sender) const;
     bool deserializeSell(orvek::core::Packet& packet, unsigned int sender) const;
-    // Territory control: the sender's own city only. The territory to
-    // acquire (all bits set for none) must be one the city may acquire; a
-    // transferred territory must be controlled by one of the sender's cities
-    // and not be the tile a city stands on.
-    bool deserializeSetTerritoryToAcquire(orvek::core::Packet& packet, unsigned int sender) const;
-    bool deserializeTransferTerritoryControl(orvek::core::Packet& packet, unsigned int sender) const;
     // The design is checked part by part: every part exists, the four make a
     // unit spec that may be built, the player meets its requirements; the
     // unit stands in a city, can still move, and the player can pay.

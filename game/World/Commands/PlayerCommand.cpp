@@ -1,5 +1,8 @@
 #include "game/World/Commands/PlayerCommand.h"
 
+#include <boost/regex.hpp>
+
+#include "game/Core/RegEx.h"
 #include "game/World/Commands/CommandFields.h"
 
 namespace tarsune::world {
@@ -24,6 +27,15 @@ std::optional<std::string> PlayerCommand::perform(World& world, unsigned int sen
         apply(world, sender);
     }
     return refusal;
+}
+
+std::optional<std::string> PlayerCommand::receive(World& world, orvek::core::Packet& payload, unsigned int sender) {
+    std::optional<std::string> refusal = read(payload);
+    return refusal ? refusal : perform(world, sender);
+}
+
+bool PlayerCommand::isAcceptableName(const std::string& name) {
+    return boost::regex_match(name, tarsune::core::RegEx::CITY_NAME);
 }
 
 } // namespace tarsune::world

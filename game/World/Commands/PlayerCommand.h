@@ -32,6 +32,15 @@ public:
     virtual void apply(World& world, unsigned int sender) const = 0;
     // check, then apply when nothing was refused.
     std::optional<std::string> perform(World& world, unsigned int sender) const;
+    // The server's handling of a payload the player with the ID sent: read,
+    // checked and applied, or refused with the reason.
+    std::optional<std::string> receive(World& world, orvek::core::Packet& payload, unsigned int sender);
+
+    // Whether a name a player gives a city, a unit or a design may stand:
+    // no control characters and not too long. Empty names are accepted (a
+    // city then draws a fresh one, a unit shows its default name); the
+    // client checks a name it sends by the same pattern.
+    static bool isAcceptableName(const std::string& name);
 
 protected:
     // Names the fields in their order on the wire.

@@ -13,6 +13,10 @@
 #include "game/World/ArmorType.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/Commands/RenameCity.h"
+#include "game/World/Commands/RenameUnit.h"
+#include "game/World/Commands/SetCityGrowthPolicy.h"
+#include "game/World/Commands/StartResearch.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
 #include "game/World/Feature.h"
@@ -27,6 +31,7 @@
 #include "game/World/UnitType.h"
 #include "game/World/UnitManager.h"
 #include "game/World/WorldMessage.h"
+#include "tests/game/World/Commands/CommandTesting.h"
 #include "tests/game/World/MapTesting.h"
 
 namespace {
@@ -423,19 +428,19 @@ TEST_F(SerializerCommandTest, RenameReadersActOnlyForTheOwner) {
         world->getCityManager().get(0).setName("Haven");
         log.clear();
         Packet payload = cityPayload(c.city, c.name);
-        EXPECT_EQ(serializer.deserializeRenameCity(payload, c.sender), c.applied) << c.what;
+        EXPECT_EQ(tarsune::testing::received<tarsune::world::RenameCity>(*world, payload, c.sender), c.applied) << c.what;
         const std::string expected = !c.applied ? "Haven" : c.name.empty() ? "Zion" : c.name;
         EXPECT_EQ(world->getCityManager().get(0).getName(), expected) << c.what;
         EXPECT_EQ(log.count(WorldMessage::CITY_CHANGED), c.applied ? 1u : 0u) << c.what;
     }
     Packet truncated(bytesText({0}));
-    EXPECT_FALSE(serializer.deserializeRenameCity(truncated, 0));
+    EXPECT_FALSE(tarsune::testing::received<tarsune::world::RenameCity>(*world, truncated, 0));
 
     Packet unitRename(bytesText({0, 0}) + "Rover" + '\0');
     Packet forgedUnit(bytesText({0, 0}) + "Rover" + '\0');
-    EXPECT_FALSE(serializer.deserializeRenameUnit(forgedUnit, 1));
+    EXPECT_FALSE(tarsune::testing::received<tarsune::world::RenameUnit>(*world, forgedUnit, 1));
     EXPECT_EQ(world->getUnitManager().get(0).getName(), "Scout");
-    EXPECT_TRUE(serializer.deserializeRenameUnit(unitRename, 0));
+    EXPECT_TRUE(tarsune::testing::received<tarsune::world::RenameUnit>(*world, unitRename, 0));
     EXPECT_EQ(world->getUnitManager().get(0).getName(), "Rover");
 }
 
@@ -455,7 +460,7 @@ TEST_F(SerializerCommandTest, ResearchChoiceAndCompletion) {
     };
     for (const auto& c : cases) {
         Packet payload(c.name + '\0');
-        EXPECT_EQ(serializer.deserializeStartResearch(c.sender, payload), c.applied) << c.what;
+        EXPECT_EQ(tarsune::testing::received<tarsune::world::StartResearch>(*world, payload, c.sender), c.applied) << c.what;
     }
     EXPECT_EQ(ada.getResearchingTechnologyName(), "Genetics");
 
@@ -524,7 +529,7 @@ TEST_F(SerializerCommandTest, GrowthPolicyAndOtherPayloads) {
     for (const auto& c : cases) {
         log.clear();
         Packet packet(c.payload);
-        EXPECT_EQ(world->getSerializer().deserializeCityGrowthPolicy(packet, c.sender), c.applied) << c.what;
+        EXPECT_EQ(tarsune::testing::received<tarsune::world::SetCityGrowthPolicy>(*world, packet, c.sender), c.applied) << c.what;
         EXPECT_EQ(city.getGrowthPolicy(), c.policy) << c.what;
         EXPECT_EQ(world->getCityManager().get(1).getGrowthPolicy(), 0u) << c.what;
         EXPECT_EQ(log.count(WorldMessage::CITY_CHANGED), c.applied ? 1u : 0u) << c.what;
