@@ -15,17 +15,26 @@
 #include "game/Server/Session.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/Commands/AddProduction.h"
+#include "game/World/Commands/OperationOrder.h"
+#include "game/World/Commands/PerformDiplomacyAction.h"
 #include "game/World/Commands/PlayerCommand.h"
+#include "game/World/Commands/PurchaseProduction.h"
+#include "game/World/Commands/RefitUnit.h"
+#include "game/World/Commands/RemoveProduction.h"
 #include "game/World/Commands/RenameCity.h"
 #include "game/World/Commands/RenameUnit.h"
 #include "game/World/Commands/SetCityGrowthPolicy.h"
+#include "game/World/Commands/Sell.h"
 #include "game/World/Commands/SetDisabledFormerOrders.h"
+#include "game/World/Commands/SetProduction.h"
 #include "game/World/Commands/SetTaxRate.h"
 #include "game/World/Commands/SetTerritoryToAcquire.h"
 #include "game/World/Commands/StartResearch.h"
 #include "game/World/Commands/ToggleColonistLock.h"
 #include "game/World/Commands/TransferColonists.h"
 #include "game/World/Commands/TransferTerritoryControl.h"
+#include "game/World/Commands/UnitOrder.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Serializer.h"
@@ -38,9 +47,6 @@ using tarsune::network::Command;
 using tarsune::world::Serializer;
 
 namespace {
-
-// The fields of a command payload, in order.
-enum class Field { U8, U16, U32, TEXT };
 
 // The commands that describe themselves (game/World/Commands/): their fields
 // give the layout, the reader, the checks and the application.
@@ -66,45 +72,32 @@ std::unique_ptr<tarsune::world::PlayerCommand> commandOf(unsigned short command)
         return std::make_unique<tarsune::world::SetTerritoryToAcquire>();
     case Command::TRANSFER_TERRITORY_CONTROL:
         return std::make_unique<tarsune::world::TransferTerritoryControl>();
+    case Command::ORDER:
+        return std::make_unique<tarsune::world::UnitOrder>();
+    case Command::OPERATION_ORDER:
+        return std::make_unique<tarsune::world::OperationOrder>();
+    case Command::ADD_PRODUCTION:
+        return std::make_unique<tarsune::world::AddProduction>();
+    case Command::SET_PRODUCTION:
+        return std::make_unique<tarsune::world::SetProduction>();
+    case Command::REMOVE_PRODUCTION:
+        return std::make_unique<tarsune::world::RemoveProduction>();
+    case Command::PURCHASE_PRODUCTION:
+        return std::make_unique<tarsune::world::PurchaseProduction>();
+    case Command::SELL:
+        return std::make_unique<tarsune::world::Sell>();
+    case Command::REFIT_UNIT:
+        return std::make_unique<tarsune::world::RefitUnit>();
+    case Command::DIPLOMACY_ACTION:
+        return std::make_unique<tarsune::world::PerformDiplomacyAction>();
     default:
         return nullptr;
     }
 }
 
-// The layout of every other game command whose payload has a fixed shape.
-// RECORDS is checked by its handler.
-const std::vector<Field>* layoutOf(unsigned short command) {
-    using F = Field;
-    static const std::vector<Field> none;
-    static const std::vector<Field> cityText = {F::U16, F::TEXT};
-    static const std::vector<Field> cityText8 = {F::U16, F::TEXT, F::U8};
-    static const std::vector<Field> city8 = {F::U16, F::U8};
-    static const std::vector<Field> order = {F::U16, F::TEXT, F::U16};
-    static const std::vector<Field> refit = {F::U16, F::TEXT, F::TEXT, F::TEXT, F::TEXT, F::TEXT};
-    static const std::vector<Field> diplomacy = {F::U8, F::U8, F::U8, F::TEXT, F::TEXT, F::TEXT};
-    switch (command) {
-    case Command::ADD_PRODUCTION:
-    case Command::SET_PRODUCTION:
-    case Command::SELL:
-        return &cityText;
-    case Command::PURCHASE_PRODUCTION:
-        return &cityText8;
-    case Command::REMOVE_PRODUCTION:
-        return &city8;
-    case Command::ORDER:
-    case Command::OPERATION_ORDER:
-        return &order;
-    case Command::REFIT_UNIT:
-        return &refit;
-    case Command::DIPLOMACY_ACTION:
-        return &diplomacy;
-    case Command::READY:
-    case Command::SAVE_GAME:
-    case Command::AUTO_SAVE:
-        return &none;
-    default:
-        return nullptr;
-    }
+// The commands the server handles itself that carry no payload.
+bool isBare(unsigned short command) {
+    return command == Command::READY || command == Command::SAVE_GAME || command == Command::AUTO_SAVE;
 }
 
 // Reads one text of at most GameCommands::TEXT_MAX bytes; false when the
@@ -112,50 +105,6 @@ const std::vector<Field>* layoutOf(unsigned short command) {
 bool readText(orvek::core::Packet& packet, std::string& text) {
     packet >> text;
     return packet.isGood() && text.size() <= GameCommands::TEXT_MAX;
-}
-
-// Whether the payload holds exactly the fields, with nothing left over.
-bool hasLayout(const orvek::network::NetworkMessage& message, const std::vector<Field>& fields,
-               std::string& reason) {
-    orvek::core::Packet packet(message.getPayload());
-    for (const Field field : fields) {
-        switch (field) {
-        case Field::U8: {
-            unsigned char value = 0;
-            packet >> value;
-            break;
-        }
-        case Field::U16: {
-            unsigned short value = 0;
-            packet >> value;
-            break;
-        }
-        case Field::U32: {
-            unsigned int value = 0;
-            packet >> value;
-            break;
-        }
-        case Field::TEXT: {
-            std::string text;
-            packet >> text;
-            if (packet.isGood() && text.size() > GameCommands::TEXT_MAX) {
-                reason = "a text is longer than " + orvek::core::toString(GameCommands::TEXT_MAX) + " bytes.";
-                return false;
-            }
-            break;
-        }
-        }
-        if (!packet.isGood()) {
-            reason = "malformed payload: it ends early.";
-            return false;
-        }
-    }
-    if (packet.getRemaining() != 0) {
-        reason = "malformed payload: " + orvek::core::toString(static_cast<unsigned int>(packet.getRemaining())) +
-                 " bytes left over.";
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -171,8 +120,7 @@ bool GameCommands::handle(Client& client, orvek::network::NetworkMessage& messag
         return true;
     }
     std::unique_ptr<tarsune::world::PlayerCommand> described = commandOf(command);
-    const std::vector<Field>* layout = layoutOf(command);
-    if (described == nullptr && layout == nullptr && command != Command::RECORDS) {
+    if (described == nullptr && !isBare(command) && command != Command::RECORDS) {
         return false;
     }
     std::string reason;
@@ -186,8 +134,10 @@ bool GameCommands::handle(Client& client, orvek::network::NetworkMessage& messag
         perform(client, command, *described, message);
         return true;
     }
-    if (layout != nullptr && !hasLayout(message, *layout, reason)) {
-        session.refuse(client, command, reason);
+    if (isBare(command) && message.getRemaining() != 0) {
+        session.refuse(client, command,
+                       "malformed payload: " + orvek::core::toString(static_cast<unsigned int>(message.getRemaining())) +
+                           " bytes left over.");
         return true;
     }
     bool applied = false;
@@ -207,27 +157,7 @@ bool GameCommands::handle(Client& client, orvek::network::NetworkMessage& messag
 
 bool GameCommands::apply(Client& client, unsigned short command, orvek::network::NetworkMessage& message,
                          std::string& reason) {
-    const auto sender = static_cast<unsigned int>(client.player);
-    Serializer& serializer = session.getWorld().getSerializer();
     switch (command) {
-    case Command::ADD_PRODUCTION:
-        return serializer.deserializeAddProduction(message, sender);
-    case Command::SET_PRODUCTION:
-        return serializer.deserializeSetProduction(message, sender);
-    case Command::REMOVE_PRODUCTION:
-        return serializer.deserializeRemoveProduction(message, sender);
-    case Command::PURCHASE_PRODUCTION:
-        return serializer.deserializePurchaseProduction(message, sender);
-    case Command::SELL:
-        return serializer.deserializeSell(message, sender);
-    case Command::ORDER:
-        return serializer.deserializeOrder(message, sender);
-    case Command::OPERATION_ORDER:
-        return serializer.deserializeOperationOrder(message, sender);
-    case Command::REFIT_UNIT:
-        return serializer.deserializeRefitUnit(message, sender);
-    case Command::DIPLOMACY_ACTION:
-        return serializer.deserializeDiplomacyAction(message, sender);
     case Command::READY:
         return ready(client, reason);
     case Command::SAVE_GAME:

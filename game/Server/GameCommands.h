@@ -15,14 +15,15 @@ namespace tarsune::server {
 struct Client;
 class Session;
 
-// The game phase: every player command goes to the world's reader with the
-// sender's player, READY ends the sender's turn, and the world runs (orders,
-// animations and, when everyone is ready, the turn).
+// The game phase: every player command is read, checked and applied by its
+// class in game/World/Commands/ for the sender's player, READY ends the
+// sender's turn, and the world runs (orders, animations and, when everyone is
+// ready, the turn).
 //
-// Clients are untrusted: before a reader sees a payload, its layout is
-// checked against the command's fields (widths, text lengths, counts, no
-// bytes left over); the readers then check ownership and values. A refused
-// command changes nothing and is logged with its sender.
+// Clients are untrusted: a command's fields read its payload only when it
+// holds exactly them (widths, text lengths, counts, no bytes left over); the
+// command then checks ownership and values. A refused command changes
+// nothing and is logged with its sender and the reason.
 class GameCommands {
 public:
     // The longest text a command field may carry, in bytes.
@@ -47,8 +48,8 @@ private:
     // refused with the reason.
     void perform(Client& client, unsigned short command, tarsune::world::PlayerCommand& described,
                  orvek::network::NetworkMessage& message);
-    // The command's reader or the server's own handling; false when it was
-    // refused, with the reason.
+    // The server's own handling of READY, the saves and the records; false
+    // when it was refused, with the reason.
     bool apply(Client& client, unsigned short command, orvek::network::NetworkMessage& message,
                std::string& reason);
     bool ready(Client& client, std::string& reason);

@@ -31,7 +31,7 @@ public:
     // Applies a command that check took.
     virtual void apply(World& world, unsigned int sender) const = 0;
     // check, then apply when nothing was refused.
-    std::optional<std::string> perform(World& world, unsigned int sender) const;
+    virtual std::optional<std::string> perform(World& world, unsigned int sender) const;
     // The server's handling of a payload the player with the ID sent: read,
     // checked and applied, or refused with the reason.
     std::optional<std::string> receive(World& world, orvek::core::Packet& payload, unsigned int sender);

@@ -13,6 +13,7 @@
 #include "game/World/ArmorType.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/Commands/RefitUnit.h"
 #include "game/World/Commands/RenameCity.h"
 #include "game/World/Commands/RenameUnit.h"
 #include "game/World/Commands/SetCityGrowthPolicy.h"
@@ -604,7 +605,7 @@ TEST_F(SerializerRefitTest, RefitsAreCheckedBeforeAnythingChanges) {
         world->getPlayerManager().get(c.owner).setCredits(c.credits);
         log.clear();
         Packet packet(bytesText({static_cast<unsigned char>(unit.getID()), 0}) + c.design);
-        EXPECT_FALSE(world->getSerializer().deserializeRefitUnit(packet, c.sender)) << c.what;
+        EXPECT_FALSE(tarsune::testing::received<tarsune::world::RefitUnit>(*world, packet, c.sender)) << c.what;
         EXPECT_EQ(unit.getSpec().getUnitType()->getName(), "Trooper0") << c.what;
         EXPECT_EQ(unit.getName(), "Scout") << c.what;
         EXPECT_DOUBLE_EQ(world->getPlayerManager().get(c.owner).getCredits(), c.credits) << c.what;
@@ -616,7 +617,7 @@ TEST_F(SerializerRefitTest, RefitsAreCheckedBeforeAnythingChanges) {
     ada.setCredits(cost);
     log.clear();
     Packet packet(bytesText({static_cast<unsigned char>(unit.getID()), 0}) + plate);
-    ASSERT_TRUE(world->getSerializer().deserializeRefitUnit(packet, 0));
+    ASSERT_TRUE(tarsune::testing::received<tarsune::world::RefitUnit>(*world, packet, 0));
     EXPECT_EQ(unit.getSpec().getUnitType()->getName(), "Guard");
     EXPECT_EQ(unit.getName(), "Guard");
     EXPECT_DOUBLE_EQ(ada.getCredits(), 0.0);
@@ -628,7 +629,7 @@ TEST_F(SerializerRefitTest, RefitsAreCheckedBeforeAnythingChanges) {
     ada.setCredits(cost);
     Packet back(bytesText({static_cast<unsigned char>(plain.getID()), 0}) +
                 raw("Sentry\0Guard\0None\0None\0None\0"));
-    ASSERT_TRUE(world->getSerializer().deserializeRefitUnit(back, 0));
+    ASSERT_TRUE(tarsune::testing::received<tarsune::world::RefitUnit>(*world, back, 0));
     EXPECT_EQ(plain.getName(), "Scout");
     EXPECT_EQ(plain.getSpec().getUnitType()->getName(), "Guard");
 }
