@@ -28,6 +28,21 @@
 #include "game/World/ArmorTypeManager.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/Commands/AddProduction.h"
+#include "game/World/Commands/OperationOrder.h"
+#include "game/World/Commands/PerformDiplomacyAction.h"
+#include "game/World/Commands/PurchaseProduction.h"
+#include "game/World/Commands/RefitUnit.h"
+#include "game/World/Commands/RemoveProduction.h"
+#include "game/World/Commands/RenameCity.h"
+#include "game/World/Commands/RenameUnit.h"
+#include "game/World/Commands/Sell.h"
+#include "game/World/Commands/SetCityGrowthPolicy.h"
+#include "game/World/Commands/SetProduction.h"
+#include "game/World/Commands/SetTerritoryToAcquire.h"
+#include "game/World/Commands/StartResearch.h"
+#include "game/World/Commands/TransferTerritoryControl.h"
+#include "game/World/Commands/UnitOrder.h"
 #include "game/World/DeviceTypeManager.h"
 #include "game/World/DiplomacyAction.h"
 #include "game/World/FeatureManager.h"
@@ -133,25 +148,25 @@ using Reader = std::function<bool(const Serializer&, Packet&, unsigned int)>;
 
 const std::vector<Reader>& readers() {
     static const std::vector<Reader> table = {
-        [](const Serializer& s, Packet& p, unsigned int sender) { return s.deserializeOrder(p, sender); },
-        [](const Serializer& s, Packet& p, unsigned int sender) { return s.deserializeOperationOrder(p, sender); },
-        [](const Serializer& s, Packet& p, unsigned int sender) { return s.deserializeRenameCity(p, sender); },
-        [](const Serializer& s, Packet& p, unsigned int sender) { return s.deserializeRenameUnit(p, sender); },
-        [](const Serializer& s, Packet& p, unsigned int sender) { return s.deserializeStartResearch(sender, p); },
-        [](const Serializer& s, Packet& p, unsigned int sender) { return s.deserializeDiplomacyAction(p, sender); },
-        [](const Serializer& s, Packet& p, unsigned int sender) { return s.deserializeCityGrowthPolicy(p, sender); },
-        [](const Serializer& s, Packet& p, unsigned int sender) { return s.deserializeAddProduction(p, sender); },
-        [](const Serializer& s, Packet& p, unsigned int sender) { return s.deserializeSetProduction(p, sender); },
-        [](const Serializer& s, Packet& p, unsigned int sender) { return s.deserializeRemoveProduction(p, sender); },
-        [](const Serializer& s, Packet& p, unsigned int sender) { return s.deserializePurchaseProduction(p, sender); },
-        [](const Serializer& s, Packet& p, unsigned int sender) { return s.deserializeSell(p, sender); },
+        [](const Serializer& s, Packet& p, unsigned int sender) { return !tarsune::world::UnitOrder().receive(s.getWorld(), p, sender); },
+        [](const Serializer& s, Packet& p, unsigned int sender) { return !tarsune::world::OperationOrder().receive(s.getWorld(), p, sender); },
+        [](const Serializer& s, Packet& p, unsigned int sender) { return !tarsune::world::RenameCity().receive(s.getWorld(), p, sender); },
+        [](const Serializer& s, Packet& p, unsigned int sender) { return !tarsune::world::RenameUnit().receive(s.getWorld(), p, sender); },
+        [](const Serializer& s, Packet& p, unsigned int sender) { return !tarsune::world::StartResearch().receive(s.getWorld(), p, sender); },
+        [](const Serializer& s, Packet& p, unsigned int sender) { return !tarsune::world::PerformDiplomacyAction().receive(s.getWorld(), p, sender); },
+        [](const Serializer& s, Packet& p, unsigned int sender) { return !tarsune::world::SetCityGrowthPolicy().receive(s.getWorld(), p, sender); },
+        [](const Serializer& s, Packet& p, unsigned int sender) { return !tarsune::world::AddProduction().receive(s.getWorld(), p, sender); },
+        [](const Serializer& s, Packet& p, unsigned int sender) { return !tarsune::world::SetProduction().receive(s.getWorld(), p, sender); },
+        [](const Serializer& s, Packet& p, unsigned int sender) { return !tarsune::world::RemoveProduction().receive(s.getWorld(), p, sender); },
+        [](const Serializer& s, Packet& p, unsigned int sender) { return !tarsune::world::PurchaseProduction().receive(s.getWorld(), p, sender); },
+        [](const Serializer& s, Packet& p, unsigned int sender) { return !tarsune::world::Sell().receive(s.getWorld(), p, sender); },
         [](const Serializer& s, Packet& p, unsigned int sender) {
-            return s.deserializeSetTerritoryToAcquire(p, sender);
+            return !tarsune::world::SetTerritoryToAcquire().receive(s.getWorld(), p, sender);
         },
         [](const Serializer& s, Packet& p, unsigned int sender) {
-            return s.deserializeTransferTerritoryControl(p, sender);
+            return !tarsune::world::TransferTerritoryControl().receive(s.getWorld(), p, sender);
         },
-        [](const Serializer& s, Packet& p, unsigned int sender) { return s.deserializeRefitUnit(p, sender); },
+        [](const Serializer& s, Packet& p, unsigned int sender) { return !tarsune::world::RefitUnit().receive(s.getWorld(), p, sender); },
     };
     return table;
 }

@@ -1,7 +1,8 @@
 #include "game/Server/GameCommands.h"
 
 #include <exception>
-#include <set>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Core/LexicalCast.h"
@@ -14,6 +15,26 @@
 #include "game/Server/Session.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/Commands/AddProduction.h"
+#include "game/World/Commands/OperationOrder.h"
+#include "game/World/Commands/PerformDiplomacyAction.h"
+#include "game/World/Commands/PlayerCommand.h"
+#include "game/World/Commands/PurchaseProduction.h"
+#include "game/World/Commands/RefitUnit.h"
+#include "game/World/Commands/RemoveProduction.h"
+#include "game/World/Commands/RenameCity.h"
+#include "game/World/Commands/RenameUnit.h"
+#include "game/World/Commands/SetCityGrowthPolicy.h"
+#include "game/World/Commands/Sell.h"
+#include "game/World/Commands/SetDisabledFormerOrders.h"
+#include "game/World/Commands/SetProduction.h"
+#include "game/World/Commands/SetTaxRate.h"
+#include "game/World/Commands/SetTerritoryToAcquire.h"
+#include "game/World/Commands/StartResearch.h"
+#include "game/World/Commands/ToggleColonistLock.h"
+#include "game/World/Commands/TransferColonists.h"
+#include "game/World/Commands/TransferTerritoryControl.h"
+#include "game/World/Commands/UnitOrder.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Serializer.h"
@@ -27,64 +48,56 @@ using tarsune::world::Serializer;
 
 namespace {
 
-// Farmers, miners, workers, scientists.
-constexpr unsigned int COLONIST_POOLS = 4;
-
-// The fields of a command payload, in order.
-enum class Field { U8, U16, U32, TEXT };
-
-// The layout of every game command whose payload has a fixed shape. Commands
-// with a count (DISABLED_FORMER_ORDERS) or records (RECORDS) are checked by
-// their handlers.
-const std::vector<Field>* layoutOf(unsigned short command) {
-    using F = Field;
-    static const std::vector<Field> none;
-    static const std::vector<Field> cityText = {F::U16, F::TEXT};
-    static const std::vector<Field> cityText8 = {F::U16, F::TEXT, F::U8};
-    static const std::vector<Field> city8 = {F::U16, F::U8};
-    static const std::vector<Field> city888 = {F::U16, F::U8, F::U8, F::U8};
-    static const std::vector<Field> order = {F::U16, F::TEXT, F::U16};
-    static const std::vector<Field> territoryCity = {F::U32, F::U16};
-    static const std::vector<Field> text = {F::TEXT};
-    static const std::vector<Field> byte = {F::U8};
-    static const std::vector<Field> refit = {F::U16, F::TEXT, F::TEXT, F::TEXT, F::TEXT, F::TEXT};
-    static const std::vector<Field> diplomacy = {F::U8, F::U8, F::U8, F::TEXT, F::TEXT, F::TEXT};
+// The commands that describe themselves (game/World/Commands/): their fields
+// give the layout, the reader, the checks and the application.
+std::unique_ptr<tarsune::world::PlayerCommand> commandOf(unsigned short command) {
     switch (command) {
-    case Command::ADD_PRODUCTION:
-    case Command::SET_PRODUCTION:
-    case Command::SELL:
-    case Command::RENAME_CITY:
-    case Command::RENAME_UNIT:
-        return &cityText;
-    case Command::PURCHASE_PRODUCTION:
-        return &cityText8;
-    case Command::REMOVE_PRODUCTION:
-    case Command::CITY_GROWTH_POLICY:
     case Command::TOGGLE_COLONIST_LOCK:
-        return &city8;
+        return std::make_unique<tarsune::world::ToggleColonistLock>();
     case Command::TRANSFER_COLONISTS:
-        return &city888;
-    case Command::ORDER:
-    case Command::OPERATION_ORDER:
-        return &order;
-    case Command::SET_TERRITORY_TO_ACQUIRE:
-    case Command::TRANSFER_TERRITORY_CONTROL:
-        return &territoryCity;
-    case Command::START_RESEARCH:
-        return &text;
+        return std::make_unique<tarsune::world::TransferColonists>();
     case Command::TAX_RATE:
-        return &byte;
+        return std::make_unique<tarsune::world::SetTaxRate>();
+    case Command::DISABLED_FORMER_ORDERS:
+        return std::make_unique<tarsune::world::SetDisabledFormerOrders>();
+    case Command::RENAME_CITY:
+        return std::make_unique<tarsune::world::RenameCity>();
+    case Command::RENAME_UNIT:
+        return std::make_unique<tarsune::world::RenameUnit>();
+    case Command::START_RESEARCH:
+        return std::make_unique<tarsune::world::StartResearch>();
+    case Command::CITY_GROWTH_POLICY:
+        return std::make_unique<tarsune::world::SetCityGrowthPolicy>();
+    case Command::SET_TERRITORY_TO_ACQUIRE:
+        return std::make_unique<tarsune::world::SetTerritoryToAcquire>();
+    case Command::TRANSFER_TERRITORY_CONTROL:
+        return std::make_unique<tarsune::world::TransferTerritoryControl>();
+    case Command::ORDER:
+        return std::make_unique<tarsune::world::UnitOrder>();
+    case Command::OPERATION_ORDER:
+        return std::make_unique<tarsune::world::OperationOrder>();
+    case Command::ADD_PRODUCTION:
+        return std::make_unique<tarsune::world::AddProduction>();
+    case Command::SET_PRODUCTION:
+        return std::make_unique<tarsune::world::SetProduction>();
+    case Command::REMOVE_PRODUCTION:
+        return std::make_unique<tarsune::world::RemoveProduction>();
+    case Command::PURCHASE_PRODUCTION:
+        return std::make_unique<tarsune::world::PurchaseProduction>();
+    case Command::SELL:
+        return std::make_unique<tarsune::world::Sell>();
     case Command::REFIT_UNIT:
-        return &refit;
+        return std::make_unique<tarsune::world::RefitUnit>();
     case Command::DIPLOMACY_ACTION:
-        return &diplomacy;
-    case Command::READY:
-    case Command::SAVE_GAME:
-    case Command::AUTO_SAVE:
-        return &none;
+        return std::make_unique<tarsune::world::PerformDiplomacyAction>();
     default:
         return nullptr;
     }
+}
+
+// The commands the server handles itself that carry no payload.
+bool isBare(unsigned short command) {
+    return command == Command::READY || command == Command::SAVE_GAME || command == Command::AUTO_SAVE;
 }
 
 // Reads one text of at most GameCommands::TEXT_MAX bytes; false when the
@@ -92,50 +105,6 @@ const std::vector<Field>* layoutOf(unsigned short command) {
 bool readText(orvek::core::Packet& packet, std::string& text) {
     packet >> text;
     return packet.isGood() && text.size() <= GameCommands::TEXT_MAX;
-}
-
-// Whether the payload holds exactly the fields, with nothing left over.
-bool hasLayout(const orvek::network::NetworkMessage& message, const std::vector<Field>& fields,
-               std::string& reason) {
-    orvek::core::Packet packet(message.getPayload());
-    for (const Field field : fields) {
-        switch (field) {
-        case Field::U8: {
-            unsigned char value = 0;
-            packet >> value;
-            break;
-        }
-        case Field::U16: {
-            unsigned short value = 0;
-            packet >> value;
-            break;
-        }
-        case Field::U32: {
-            unsigned int value = 0;
-            packet >> value;
-            break;
-        }
-        case Field::TEXT: {
-            std::string text;
-            packet >> text;
-            if (packet.isGood() && text.size() > GameCommands::TEXT_MAX) {
-                reason = "a text is longer than " + orvek::core::toString(GameCommands::TEXT_MAX) + " bytes.";
-                return false;
-            }
-            break;
-        }
-        }
-        if (!packet.isGood()) {
-            reason = "malformed payload: it ends early.";
-            return false;
-        }
-    }
-    if (packet.getRemaining() != 0) {
-        reason = "malformed payload: " + orvek::core::toString(static_cast<unsigned int>(packet.getRemaining())) +
-                 " bytes left over.";
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -150,8 +119,8 @@ bool GameCommands::handle(Client& client, orvek::network::NetworkMessage& messag
         load(client, message);
         return true;
     }
-    const std::vector<Field>* layout = layoutOf(command);
-    if (layout == nullptr && command != Command::DISABLED_FORMER_ORDERS && command != Command::RECORDS) {
+    std::unique_ptr<tarsune::world::PlayerCommand> described = commandOf(command);
+    if (described == nullptr && !isBare(command) && command != Command::RECORDS) {
         return false;
     }
     std::string reason;
@@ -161,8 +130,14 @@ bool GameCommands::handle(Client& client, orvek::network::NetworkMessage& messag
         session.refuse(client, command, "the client controls no player.");
         return true;
     }
-    if (layout != nullptr && !hasLayout(message, *layout, reason)) {
-        session.refuse(client, command, reason);
+    if (described != nullptr) {
+        perform(client, command, *described, message);
+        return true;
+    }
+    if (isBare(command) && message.getRemaining() != 0) {
+        session.refuse(client, command,
+                       "malformed payload: " + orvek::core::toString(static_cast<unsigned int>(message.getRemaining())) +
+                           " bytes left over.");
         return true;
     }
     bool applied = false;
@@ -182,63 +157,31 @@ bool GameCommands::handle(Client& client, orvek::network::NetworkMessage& messag
 
 bool GameCommands::apply(Client& client, unsigned short command, orvek::network::NetworkMessage& message,
                          std::string& reason) {
-    const auto sender = static_cast<unsigned int>(client.player);
-    Serializer& serializer = session.getWorld().getSerializer();
     switch (command) {
-    case Command::ADD_PRODUCTION:
-        return serializer.deserializeAddProduction(message, sender);
-    case Command::SET_PRODUCTION:
-        return serializer.deserializeSetProduction(message, sender);
-    case Command::REMOVE_PRODUCTION:
-        return serializer.deserializeRemoveProduction(message, sender);
-    case Command::PURCHASE_PRODUCTION:
-        return serializer.deserializePurchaseProduction(message, sender);
-    case Command::SELL:
-        return serializer.deserializeSell(message, sender);
-    case Command::CITY_GROWTH_POLICY:
-        return serializer.deserializeCityGrowthPolicy(message, sender);
-    case Command::RENAME_CITY:
-        return serializer.deserializeRenameCity(message, sender);
-    case Command::RENAME_UNIT:
-        return serializer.deserializeRenameUnit(message, sender);
-    case Command::SET_TERRITORY_TO_ACQUIRE:
-        return serializer.deserializeSetTerritoryToAcquire(message, sender);
-    case Command::TRANSFER_TERRITORY_CONTROL:
-        return serializer.deserializeTransferTerritoryControl(message, sender);
-    case Command::ORDER:
-        return serializer.deserializeOrder(message, sender);
-    case Command::OPERATION_ORDER:
-        return serializer.deserializeOperationOrder(message, sender);
-    case Command::REFIT_UNIT:
-        return serializer.deserializeRefitUnit(message, sender);
-    case Command::START_RESEARCH:
-        if (!serializer.deserializeStartResearch(sender, message)) {
-            return false;
-        }
-        // The reader announces nothing; the record brings every client in line.
-        session.getWorld().sendMessage(tarsune::world::WorldMessage::PLAYER_CHANGED,
-                                       &session.getWorld().getPlayerManager().get(sender));
-        return true;
-    case Command::DIPLOMACY_ACTION:
-        return serializer.deserializeDiplomacyAction(message, sender);
-    case Command::TOGGLE_COLONIST_LOCK:
-        return toggleColonistLock(client, message, reason);
-    case Command::TRANSFER_COLONISTS:
-        return transferColonists(client, message, reason);
     case Command::READY:
         return ready(client, reason);
     case Command::SAVE_GAME:
     case Command::AUTO_SAVE:
         return save(client, command);
-    case Command::DISABLED_FORMER_ORDERS:
-        return setDisabledFormerOrders(client, message, reason);
-    case Command::TAX_RATE:
-        return setTaxRate(client, message, reason);
     case Command::RECORDS:
         return readRecords(client, message, reason);
     default:
         reason = "not a command of the game.";
         return false;
+    }
+}
+
+void GameCommands::perform(Client& client, unsigned short command, tarsune::world::PlayerCommand& described,
+                           orvek::network::NetworkMessage& message) {
+    std::optional<std::string> refusal;
+    try {
+        refusal = described.receive(session.getWorld(), message, static_cast<unsigned int>(client.player));
+    } catch (const std::exception& error) {
+        // As for the readers: the command is dropped and the game goes on.
+        refusal = error.what();
+    }
+    if (refusal) {
+        session.refuse(client, command, *refusal);
     }
 }
 
@@ -267,91 +210,6 @@ bool GameCommands::save(Client& client, unsigned short command) {
         world.save(data);
     }
     session.send(client, Command::SAVE_GAME, data);
-    return true;
-}
-
-bool GameCommands::setDisabledFormerOrders(Client& client, orvek::network::NetworkMessage& message,
-                                           std::string& reason) {
-    unsigned short count = 0;
-    message >> count;
-    if (!message.isGood()) {
-        reason = "malformed payload: it ends early.";
-        return false;
-    }
-    if (count > DISABLED_FORMER_ORDERS_MAX) {
-        reason = "more than " + orvek::core::toString(DISABLED_FORMER_ORDERS_MAX) + " order names.";
-        return false;
-    }
-    std::set<std::string> names;
-    for (unsigned int i = 0; i < count; ++i) {
-        std::string name;
-        if (!readText(message, name)) {
-            reason = message.isGood() ? "an order name is longer than " + orvek::core::toString(TEXT_MAX) + " bytes."
-                                      : "malformed payload: it ends early.";
-            return false;
-        }
-        names.insert(name);
-    }
-    if (message.getRemaining() != 0) {
-        reason = "malformed payload: bytes left over.";
-        return false;
-    }
-    tarsune::world::World& world = session.getWorld();
-    tarsune::world::Player& player = world.getPlayerManager().get(static_cast<unsigned int>(client.player));
-    player.setDisabledFormerOrders(names);
-    return true;
-}
-
-bool GameCommands::setTaxRate(Client& client, orvek::network::NetworkMessage& message, std::string& reason) {
-    unsigned char rate = 0;
-    message >> rate;
-    if (rate > TAX_RATE_MAX) {
-        reason = "tax rate " + orvek::core::toString(static_cast<unsigned int>(rate)) + " is out of range.";
-        return false;
-    }
-    tarsune::world::World& world = session.getWorld();
-    tarsune::world::Player& player = world.getPlayerManager().get(static_cast<unsigned int>(client.player));
-    player.setTaxRate(rate);
-    // The server's player takes the rate at its next refresh; the clients
-    // learn the rate now.
-    world.sendMessage(tarsune::world::WorldMessage::PLAYER_CHANGED, &player);
-    return true;
-}
-
-bool GameCommands::toggleColonistLock(Client& client, orvek::network::NetworkMessage& message, std::string& reason) {
-    unsigned short id = 0;
-    unsigned char pool = 0;
-    message >> id >> pool;
-    tarsune::world::City* city =
-        session.getWorld().getCityManager().getOwnCity(id, static_cast<unsigned int>(client.player), reason);
-    if (city == nullptr) {
-        return false;
-    }
-    if (pool >= COLONIST_POOLS) {
-        reason = "colonist pool " + orvek::core::toString(static_cast<unsigned int>(pool)) + " is out of range.";
-        return false;
-    }
-    city->toggleColonistLock(pool);
-    return true;
-}
-
-bool GameCommands::transferColonists(Client& client, orvek::network::NetworkMessage& message, std::string& reason) {
-    unsigned short id = 0;
-    unsigned char from = 0;
-    unsigned char to = 0;
-    unsigned char count = 0;
-    message >> id >> from >> to >> count;
-    tarsune::world::City* city =
-        session.getWorld().getCityManager().getOwnCity(id, static_cast<unsigned int>(client.player), reason);
-    if (city == nullptr) {
-        return false;
-    }
-    if (from >= COLONIST_POOLS || to >= COLONIST_POOLS || from == to) {
-        reason = "colonist pools " + orvek::core::toString(static_cast<unsigned int>(from)) + " and " +
-                 orvek::core::toString(static_cast<unsigned int>(to)) + " are no transfer.";
-        return false;
-    }
-    city->transferColonists(from, to, count);
     return true;
 }
 

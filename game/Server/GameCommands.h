@@ -6,27 +6,28 @@ namespace orvek::network {
 class NetworkMessage;
 }
 
+namespace tarsune::world {
+class PlayerCommand;
+}
+
 namespace tarsune::server {
 
 struct Client;
 class Session;
 
-// The game phase: every player command goes to the world's reader with the
-// sender's player, READY ends the sender's turn, and the world runs (orders,
-// animations and, when everyone is ready, the turn).
+// The game phase: every player command is read, checked and applied by its
+// class in game/World/Commands/ for the sender's player, READY ends the
+// sender's turn, and the world runs (orders, animations and, when everyone is
+// ready, the turn).
 //
-// Clients are untrusted: before a reader sees a payload, its layout is
-// checked against the command's fields (widths, text lengths, counts, no
-// bytes left over); the readers then check ownership and values. A refused
-// command changes nothing and is logged with its sender.
+// Clients are untrusted: a command's fields read its payload only when it
+// holds exactly them (widths, text lengths, counts, no bytes left over); the
+// command then checks ownership and values. A refused command changes
+// nothing and is logged with its sender and the reason.
 class GameCommands {
 public:
     // The longest text a command field may carry, in bytes.
     static constexpr unsigned int TEXT_MAX = 255;
-    // The most order names DISABLED_FORMER_ORDERS may carry.
-    static constexpr unsigned int DISABLED_FORMER_ORDERS_MAX = 64;
-    // The tax rate counts 5 % steps, 0 to 20.
-    static constexpr unsigned int TAX_RATE_MAX = 20;
 
     explicit GameCommands(Session& session);
     ~GameCommands();
@@ -43,16 +44,16 @@ public:
     void update(unsigned int milliseconds);
 
 private:
-    // The command's reader or the server's own handling; false when it was
-    // refused, with the reason.
+    // A command that describes itself: read, checked and applied, or
+    // refused with the reason.
+    void perform(Client& client, unsigned short command, tarsune::world::PlayerCommand& described,
+                 orvek::network::NetworkMessage& message);
+    // The server's own handling of READY, the saves and the records; false
+    // when it was refused, with the reason.
     bool apply(Client& client, unsigned short command, orvek::network::NetworkMessage& message,
                std::string& reason);
     bool ready(Client& client, std::string& reason);
     bool save(Client& client, unsigned short command);
-    bool setDisabledFormerOrders(Client& client, orvek::network::NetworkMessage& message, std::string& reason);
-    bool setTaxRate(Client& client, orvek::network::NetworkMessage& message, std::string& reason);
-    bool toggleColonistLock(Client& client, orvek::network::NetworkMessage& message, std::string& reason);
-    bool transferColonists(Client& client, orvek::network::NetworkMessage& message, std::string& reason);
     bool readRecords(Client& client, orvek::network::NetworkMessage& message, std::string& reason);
     // A saved game loaded in the running game (the client's quick load or its
     // load dialog): it replaces the game and starts at once for every client.

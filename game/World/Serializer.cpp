@@ -13,13 +13,31 @@
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
-#include "game/Core/RegEx.h"
 #include "game/World/AI/AI.h"
 #include "game/World/AI/StrategyAgent.h"
 #include "game/World/BuildingType.h"
 #include "game/World/BuildingTypeManager.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/Commands/AddProduction.h"
+#include "game/World/Commands/OperationOrder.h"
+#include "game/World/Commands/PlayerCommand.h"
+#include "game/World/Commands/PurchaseProduction.h"
+#include "game/World/Commands/RefitUnit.h"
+#include "game/World/Commands/RemoveProduction.h"
+#include "game/World/Commands/RenameCity.h"
+#include "game/World/Commands/RenameUnit.h"
+#include "game/World/Commands/SetCityGrowthPolicy.h"
+#include "game/World/Commands/Sell.h"
+#include "game/World/Commands/SetDisabledFormerOrders.h"
+#include "game/World/Commands/SetProduction.h"
+#include "game/World/Commands/SetTaxRate.h"
+#include "game/World/Commands/SetTerritoryToAcquire.h"
+#include "game/World/Commands/StartResearch.h"
+#include "game/World/Commands/ToggleColonistLock.h"
+#include "game/World/Commands/TransferColonists.h"
+#include "game/World/Commands/TransferTerritoryControl.h"
+#include "game/World/Commands/UnitOrder.h"
 #include "game/World/Diplomacy.h"
 #include "game/World/DiplomacyAction.h"
 #include "game/World/DiplomacyCommandValidator.h"
@@ -878,478 +896,85 @@ bool refuse(const std::string& command, unsigned int sender, const std::string& 
     return false;
 }
 
-// Empty names are accepted: a city then draws a fresh one, a unit shows its
-// default name. The client checks a name it sends by the same pattern.
-bool isAcceptableName(const std::string& name) {
-    return boost::regex_match(name, tarsune::core::RegEx::CITY_NAME);
-}
-
 } // namespace
 
 orvek::core::Packet Serializer::serializeSetProduction(const City& city, const std::string& name) const {
-    orvek::core::Packet packet;
-    writeCityID(packet, city);
-    packet << name;
-    return packet;
+    return SetProduction(city, name).write();
 }
 
 orvek::core::Packet Serializer::serializeAddProduction(const City& city, const std::string& name) const {
-    return serializeSetProduction(city, name);
+    return AddProduction(city, name).write();
 }
 
 orvek::core::Packet Serializer::serializeSell(const City& city, const std::string& name) const {
-    return serializeSetProduction(city, name);
+    return Sell(city, name).write();
 }
 
 orvek::core::Packet Serializer::serializePurchaseProduction(const City& city, const std::string& name,
                                                             int index) const {
-    if (index < -1 || index > PURCHASE_INDEX_MAX) {
-        throw orvek::core::Exception("A purchase cannot name queue entry " + orvek::core::toString(index) + ".");
-    }
-    orvek::core::Packet packet = serializeSetProduction(city, name);
-    packet << static_cast<signed char>(index);
-    return packet;
+    return PurchaseProduction(city, name, index).write();
 }
 
 orvek::core::Packet Serializer::serializeRemoveProduction(const City& city, unsigned int index) const {
-    if (index > REMOVE_INDEX_MAX) {
-        throw orvek::core::Exception("A removal cannot name queue entry " + orvek::core::toString(index) + ".");
-    }
-    orvek::core::Packet packet;
-    writeCityID(packet, city);
-    packet << static_cast<unsigned char>(index);
-    return packet;
+    return RemoveProduction(city, index).write();
 }
 
 void Serializer::serializeRenameCity(const City& city, orvek::core::Packet& packet) const {
-    writeCityID(packet, city);
-    packet << city.getName();
+    packet << RenameCity(city).write();
 }
 
 void Serializer::serializeTransferTerritoryControl(const Territory& territory, const City& city,
                                                    orvek::core::Packet& packet) const {
-    packet << territory.getID();
-    writeCityID(packet, city);
+    packet << TransferTerritoryControl(territory, city).write();
 }
 
 void Serializer::serializeRenameUnit(const Unit& unit, orvek::core::Packet& packet) const {
-    packet << static_cast<unsigned short>(unit.getID()) << unit.getName();
+    packet << RenameUnit(unit).write();
 }
 
 orvek::core::Packet Serializer::serializeStartResearch(const Technology& technology) const {
-    orvek::core::Packet packet;
-    packet << technology.getName();
-    return packet;
+    return StartResearch(technology).write();
 }
 
 void Serializer::serializeCityGrowthPolicy(const City& city, orvek::core::Packet& packet) const {
-    writeCityID(packet, city);
-    packet << static_cast<unsigned char>(city.getGrowthPolicy());
+    packet << SetCityGrowthPolicy(city).write();
 }
 
 orvek::core::Packet Serializer::serializeTransferColonists(const City& city, unsigned int from, unsigned int to,
                                                            unsigned int count) const {
-    if (count > TRANSFER_COLONISTS_MAX) {
-        throw orvek::core::Exception("A transfer cannot carry " + orvek::core::toString(count) + " colonists.");
-    }
-    orvek::core::Packet packet;
-    writeCityID(packet, city);
-    packet << static_cast<unsigned char>(from) << static_cast<unsigned char>(to) << static_cast<unsigned char>(count);
-    return packet;
+    return TransferColonists(city, from, to, count).write();
 }
 
 orvek::core::Packet Serializer::serializeToggleColonistLock(const City& city, unsigned int pool) const {
-    orvek::core::Packet packet;
-    writeCityID(packet, city);
-    packet << static_cast<unsigned char>(pool);
-    return packet;
+    return ToggleColonistLock(city, pool).write();
 }
 
 orvek::core::Packet Serializer::serializeTaxRate(unsigned int steps) const {
-    orvek::core::Packet packet;
-    packet << static_cast<unsigned char>(steps);
-    return packet;
+    return SetTaxRate(steps).write();
 }
 
 orvek::core::Packet Serializer::serializeDisabledFormerOrders(const std::set<std::string>& names) const {
-    orvek::core::Packet packet;
-    packet << names;
-    return packet;
+    return SetDisabledFormerOrders(names).write();
 }
 
 void Serializer::serializeSetTerritoryToAcquire(const City& city, orvek::core::Packet& packet) const {
-    const Territory* territory = city.getTerritoryToAcquire();
-    packet << (territory == nullptr ? 0xFFFFFFFFu : territory->getID());
-    writeCityID(packet, city);
+    packet << SetTerritoryToAcquire(city).write();
 }
 
 orvek::core::Packet Serializer::serializeOrder(const Unit& unit) const {
-    orvek::core::Packet packet;
-    packet << static_cast<unsigned short>(unit.getID()) << unit.getOrderName();
-    const Territory* target = unit.getTarget();
-    packet << static_cast<unsigned short>(target == nullptr ? 0xFFFFu : target->getID());
-    return packet;
+    return UnitOrder(unit).write();
 }
-
-// Unit and operation orders.
 
 orvek::core::Packet Serializer::serializeOperationOrder(const Operation& operation) const {
-    orvek::core::Packet packet;
-    const Order* order = operation.getOrder();
-    packet << static_cast<unsigned short>(operation.getID()) << (order == nullptr ? std::string() : order->getName());
-    const Territory* target = operation.getTerritory();
-    packet << static_cast<unsigned short>(target == nullptr ? 0xFFFFu : target->getID());
-    return packet;
-}
-
-namespace {
-
-// The start of a unit or operation order: the entity's ID, the order's name
-// and the target's ID.
-struct OrderCommand {
-    unsigned short id = 0;
-    std::string name;
-    unsigned short targetID = 0;
-};
-
-bool isOrderable(const Unit&) {
-    return true;
-}
-
-// An operation without a type has no orders to take.
-bool isOrderable(const Operation& operation) {
-    return operation.hasType();
-}
-
-// Reads the start of an order command for an entity of the table; the entity
-// must exist and belong to the sender. Null, with the refusal logged,
-// otherwise. kind names the entity in the log ("unit", "operation").
-template <typename Entity, typename Table>
-Entity* readOrderCommand(orvek::core::Packet& packet, unsigned int sender, const Table& table,
-                         const std::string& kind, OrderCommand& command) {
-    packet >> command.id >> command.name >> command.targetID;
-    const std::string what = kind + " order";
-    if (!packet.isGood()) {
-        refuse(what, sender, "the command ends early.");
-        return nullptr;
-    }
-    Entity* entity = table.contains(command.id);
-    if (entity == nullptr || !isOrderable(*entity)) {
-        std::string title = kind;
-        title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
-        refuse(what, sender, title + " with ID " + orvek::core::toString(command.id) + " does not exist.");
-        return nullptr;
-    }
-    if (entity->getPlayer() == nullptr || entity->getPlayer()->getID() != sender) {
-        refuse(what, sender, "the " + kind + " belongs to another player.");
-        return nullptr;
-    }
-    return entity;
-}
-
-} // namespace
-
-bool Serializer::deserializeOrder(orvek::core::Packet& packet, unsigned int sender) const {
-    OrderCommand command;
-    Unit* unit = readOrderCommand<Unit>(packet, sender, world.getUnitManager(), "unit", command);
-    if (unit == nullptr) {
-        return false;
-    }
-    const std::string& name = command.name;
-    const unsigned short targetID = command.targetID;
-    if (!name.empty() && (unit->getType() == nullptr || unit->getType()->getOrderByName(name) == nullptr)) {
-        return refuse("unit order", sender, "the unit has no order \"" + name + "\".");
-    }
-    Territory* target = world.getTerritoryManager().contains(targetID);
-    if (target == nullptr) {
-        return refuse("unit order", sender,
-                      "Territory with ID " + orvek::core::toString(targetID) + " does not exist.");
-    }
-    unit->setAutomatized(false);
-    unit->setOrderByName(name, true);
-    unit->setTarget(target, true);
-    world.sendMessage(WorldMessage::UNIT_CHANGED, unit);
-    return true;
-}
-
-bool Serializer::deserializeOperationOrder(orvek::core::Packet& packet, unsigned int sender) const {
-    OrderCommand command;
-    Operation* operation =
-        readOrderCommand<Operation>(packet, sender, world.getOperationManager(), "operation", command);
-    if (operation == nullptr) {
-        return false;
-    }
-    const std::string& name = command.name;
-    const unsigned short targetID = command.targetID;
-    if (operation->hasStallingState()) {
-        return refuse("operation order", sender, "the operation is deploying.");
-    }
-    const Order* order = operation->getType().getOrder(name);
-    if (order == nullptr) {
-        return refuse("operation order", sender, "the operation has no order \"" + name + "\".");
-    }
-    // All bits set: no target.
-    Territory* target = nullptr;
-    if (targetID != 0xFFFFu) {
-        target = world.getTerritoryManager().contains(targetID);
-        if (target == nullptr) {
-            return refuse("operation order", sender,
-                          "Territory with ID " + orvek::core::toString(targetID) + " does not exist.");
-        }
-    }
-    operation->setTerritory(target);
-    operation->setOrder(order);
-    if (!order->getActions().canExecute(*operation)) {
-        // The client learns that its order did not take.
-        operation->setTerritory(nullptr);
-        operation->setOrder(nullptr);
-        world.sendMessage(WorldMessage::OPERATION_CHANGED, operation);
-        return false;
-    }
-    return true;
+    return OperationOrder(operation).write();
 }
 
 void Serializer::serializeRefitUnit(const Unit& unit, UnitDesign& design, orvek::core::Packet& packet) const {
-    packet << static_cast<unsigned short>(unit.getID());
-    design.serialize(packet, Pass::FULL);
-}
-
-bool Serializer::deserializeCityGrowthPolicy(orvek::core::Packet& packet, unsigned int sender) const {
-    unsigned short id = 0;
-    unsigned char policy = 0;
-    packet >> id >> policy;
-    if (!packet.isGood()) {
-        return refuse("growth policy", sender, "the command ends early.");
-    }
-    std::string reason;
-    City* city = world.getCityManager().getOwnCity(id, sender, reason);
-    if (city == nullptr) {
-        return refuse("growth policy", sender, reason);
-    }
-    if (policy > CityGrowthPolicy::Raze) {
-        return refuse("growth policy", sender,
-                      "growth policy " + orvek::core::toString(static_cast<unsigned int>(policy)) + " is unknown.");
-    }
-    city->setGrowthPolicy(policy);
-    world.sendMessage(WorldMessage::CITY_CHANGED, city);
-    return true;
-}
-
-namespace {
-
-constexpr unsigned int NO_TERRITORY = 0xFFFFFFFFu;
-
-} // namespace
-
-bool Serializer::deserializeSetTerritoryToAcquire(orvek::core::Packet& packet, unsigned int sender) const {
-    static const std::string command = "territory to acquire";
-    unsigned int territoryID = 0;
-    unsigned short cityID = 0;
-    packet >> territoryID >> cityID;
-    if (!packet.isGood()) {
-        return refuse(command, sender, "the command ends early.");
-    }
-    std::string reason;
-    City* city = world.getCityManager().getOwnCity(cityID, sender, reason);
-    if (city == nullptr) {
-        return refuse(command, sender, reason);
-    }
-    Territory* territory = nullptr;
-    if (territoryID != NO_TERRITORY) {
-        territory = world.getTerritoryManager().contains(territoryID);
-        if (territory == nullptr) {
-            return refuse(command, sender,
-                          "Territory with ID " + orvek::core::toString(territoryID) + " does not exist.");
-        }
-        if (!territory->canBeAcquiredByCity(*city)) {
-            return refuse(command, sender, "the city cannot acquire territory " + orvek::core::toString(territoryID) +
-                                               ".");
-        }
-    }
-    city->setTerritoryToAcquire(territory);
-    world.sendMessage(WorldMessage::CITY_CHANGED, city);
-    return true;
-}
-
-bool Serializer::deserializeTransferTerritoryControl(orvek::core::Packet& packet, unsigned int sender) const {
-    static const std::string command = "territory transfer";
-    unsigned int territoryID = 0;
-    unsigned short cityID = 0;
-    packet >> territoryID >> cityID;
-    if (!packet.isGood()) {
-        return refuse(command, sender, "the command ends early.");
-    }
-    std::string reason;
-    City* city = world.getCityManager().getOwnCity(cityID, sender, reason);
-    if (city == nullptr) {
-        return refuse(command, sender, reason);
-    }
-    Territory* territory = world.getTerritoryManager().contains(territoryID);
-    if (territory == nullptr) {
-        return refuse(command, sender, "Territory with ID " + orvek::core::toString(territoryID) + " does not exist.");
-    }
-    const Player* controller = territory->getControllingPlayer();
-    if (controller == nullptr || controller->getID() != sender) {
-        return refuse(command, sender, "the territory is not controlled by the player's cities.");
-    }
-    // A city always controls the tile it stands on.
-    if (territory->getCity() != nullptr) {
-        return refuse(command, sender, "a city stands on the territory.");
-    }
-    territory->transferControl(city);
-    return true;
-}
-
-bool Serializer::deserializeRefitUnit(orvek::core::Packet& packet, unsigned int sender) const {
-    unsigned short id = 0;
-    packet >> id;
-    if (!packet.isGood()) {
-        return refuse("refit", sender, "the command ends early.");
-    }
-    Unit* unit = world.getUnitManager().contains(id);
-    if (unit == nullptr) {
-        return refuse("refit", sender, "Unit with ID " + orvek::core::toString(id) + " does not exist.");
-    }
-    Player* player = unit->getPlayer();
-    if (player == nullptr || player->getID() != sender) {
-        return refuse("refit", sender, "the unit belongs to another player.");
-    }
-    std::unique_ptr<UnitDesign> design;
-    try {
-        design = std::make_unique<UnitDesign>(world);
-        design->deserialize(packet, Pass::FULL);
-    } catch (const std::exception& error) {
-        return refuse("refit", sender, std::string("the design is refused: ") + error.what());
-    }
-    // The name the player gave the design, without the unit spec name.
-    const std::string ownName =
-        design->toString().substr(0, design->toString().size() - design->UnitSpec::getName().size());
-    if (!isAcceptableName(ownName)) {
-        return refuse("refit", sender, "the design's name is too long or holds control characters.");
-    }
-    if (world.getUnitSpecManager().contains(design->UnitSpec::getName()) == nullptr || !design->isProducable()) {
-        return refuse("refit", sender, "\"" + design->UnitSpec::getName() + "\" is no unit that can be built.");
-    }
-    if (!design->getRequirements().isSatisfied(*player)) {
-        return refuse("refit", sender, "the player does not meet the requirements of \"" + design->toString() + "\".");
-    }
-    if (!unit->hasTerritory() || unit->getTerritory()->getCity() == nullptr) {
-        return refuse("refit", sender, "the unit is not in a city.");
-    }
-    if (!unit->canMove()) {
-        return refuse("refit", sender, "the unit cannot move.");
-    }
-    const double cost = unit->getSpec().getRefitCost(*design, *player);
-    if (player->getCredits() < cost) {
-        return refuse("refit", sender, "the refit costs more credits than the player has.");
-    }
-    player->setCredits(player->getCredits() - cost);
-    world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
-    world.sendMessage(WorldMessage::UNIT_REMOVED, unit);
-    UnitSpec& spec = unit->getSpec();
-    spec.setUnitType(*design->getUnitType());
-    spec.setWeaponType(*design->getWeaponType());
-    spec.setDeviceType(*design->getDeviceType());
-    spec.setArmorType(*design->getArmorType());
-    // A design named as its spec leaves the unit its own name; a unit type
-    // without a text in the language table counts as named otherwise.
-    std::string specName;
-    try {
-        specName = design->UnitSpec::getDisplayName();
-    } catch (const std::exception&) {
-        specName.clear();
-    }
-    if (!ownName.empty() && ownName != specName) {
-        unit->setName(ownName);
-    }
-    unit->setMovement(0.0);
-    world.sendMessage(WorldMessage::UNIT_CREATED, unit);
-    return true;
-}
-
-bool Serializer::deserializeRenameCity(orvek::core::Packet& packet, unsigned int sender) const {
-    unsigned short id = 0;
-    std::string name;
-    packet >> id >> name;
-    if (!packet.isGood()) {
-        return refuse("city rename", sender, "the command ends early.");
-    }
-    std::string reason;
-    City* city = world.getCityManager().getOwnCity(id, sender, reason);
-    if (city == nullptr) {
-        return refuse("city rename", sender, reason);
-    }
-    if (!isAcceptableName(name)) {
-        return refuse("city rename", sender, "the name is too long or holds control characters.");
-    }
-    city->setName(name);
-    world.sendMessage(WorldMessage::CITY_CHANGED, city);
-    return true;
-}
-
-bool Serializer::deserializeRenameUnit(orvek::core::Packet& packet, unsigned int sender) const {
-    unsigned short id = 0;
-    std::string name;
-    packet >> id >> name;
-    if (!packet.isGood()) {
-        return refuse("unit rename", sender, "the command ends early.");
-    }
-    Unit* unit = world.getUnitManager().contains(id);
-    if (unit == nullptr) {
-        return refuse("unit rename", sender, "Unit with ID " + orvek::core::toString(id) + " does not exist.");
-    }
-    if (unit->getPlayer() == nullptr || unit->getPlayer()->getID() != sender) {
-        return refuse("unit rename", sender, "the unit belongs to another player.");
-    }
-    if (!isAcceptableName(name)) {
-        return refuse("unit rename", sender, "the name is too long or holds control characters.");
-    }
-    unit->setName(name);
-    world.sendMessage(WorldMessage::UNIT_CHANGED, unit);
-    return true;
-}
-
-bool Serializer::deserializeStartResearch(unsigned int sender, orvek::core::Packet& packet) const {
-    std::string name;
-    packet >> name;
-    if (!packet.isGood()) {
-        return refuse("research choice", sender, "the command ends early.");
-    }
-    Player* player = world.getPlayerManager().contains(sender);
-    if (player == nullptr) {
-        return refuse("research choice", sender, "the player does not exist.");
-    }
-    Technology* technology = world.getTechnologyManager().contains(name);
-    if (technology == nullptr) {
-        return refuse("research choice", sender, "Technology \"" + name + "\" does not exist.");
-    }
-    if (player->getTechnologies().count(technology) != 0) {
-        return refuse("research choice", sender, "the player already owns \"" + name + "\".");
-    }
-    player->setResearchingTechnology(technology);
-    return true;
+    packet << RefitUnit(unit, design).write();
 }
 
 void Serializer::serializeDiplomacyAction(DiplomacyAction& action, orvek::core::Packet& packet) const {
     action.serialize(packet, Pass::REMOVE);
-}
-
-bool Serializer::deserializeDiplomacyAction(orvek::core::Packet& packet, unsigned int sender) const {
-    DiplomacyAction action(world, DiplomacyAction::None, nullptr, nullptr, std::string(), std::string());
-    action.deserialize(packet, Pass::REMOVE);
-    if (!packet.isGood()) {
-        return refuse("diplomatic action", sender, "the command ends early.");
-    }
-    Player* actor = action.getActor();
-    if (actor == nullptr || actor->getID() != sender) {
-        return refuse("diplomatic action", sender, "the actor is not the sending player.");
-    }
-    std::string reason;
-    if (!DiplomacyCommandValidator::check(action, reason)) {
-        return refuse("diplomatic action " + orvek::core::toString(action.getType()), sender, reason);
-    }
-    return actor->getDiplomacy().performAction(action.getType(), *action.getReceiver(), action.getAmount(),
-                                               action.getDealType(), action.getCaption());
 }
 
 bool Serializer::deserializeDiplomacyAction(orvek::core::Packet& packet) const {
@@ -1420,169 +1045,6 @@ std::string Serializer::deserializeLanguage(orvek::core::Packet& packet) const {
         ORVEK_WARNING("Announcement \"" + key + "\" cannot be formatted: " + error.what());
         return *text;
     }
-}
-
-// Production commands.
-
-namespace {
-
-// Why the city may not produce the item now; empty when it may.
-std::string productionRefusal(const City& city, const ProductionItem& item) {
-    const Producable& producable = item.getProducable();
-    if (const UnitDesign* design = item.getUnitDesign()) {
-        if (!design->isProducable() || !design->getRequirements().isSatisfied(city)) {
-            return "the city may not produce " + producable.getName() + ".";
-        }
-        return std::string();
-    }
-    if (!producable.isProducable() || !producable.getRequirements().isSatisfied(city)) {
-        return "the city may not produce " + producable.getName() + ".";
-    }
-    for (const BuildingType* building : city.getBuildings()) {
-        if (building->getName() == producable.getName()) {
-            return producable.getName() + " stands in the city already.";
-        }
-    }
-    return std::string();
-}
-
-} // namespace
-
-City* Serializer::readOwnCity(orvek::core::Packet& packet, unsigned int sender, const std::string& command) const {
-    unsigned short id = 0;
-    packet >> id;
-    if (!packet.isGood()) {
-        refuse(command, sender, "the command ends early.");
-        return nullptr;
-    }
-    std::string reason;
-    City* city = world.getCityManager().getOwnCity(id, sender, reason);
-    if (city == nullptr) {
-        refuse(command, sender, reason);
-    }
-    return city;
-}
-
-bool Serializer::readProductionItem(orvek::core::Packet& packet, unsigned int sender, const std::string& command,
-                                    const City& city, std::unique_ptr<ProductionItem>& item) const {
-    std::string name;
-    packet >> name;
-    if (!packet.isGood()) {
-        return refuse(command, sender, "the command ends early.");
-    }
-    try {
-        item = std::make_unique<ProductionItem>(world, name);
-    } catch (const std::exception& error) {
-        return refuse(command, sender, error.what());
-    }
-    const std::string reason = productionRefusal(city, *item);
-    if (!reason.empty()) {
-        item.reset();
-        return refuse(command, sender, reason);
-    }
-    return true;
-}
-
-bool Serializer::deserializeAddProduction(orvek::core::Packet& packet, unsigned int sender) const {
-    City* city = readOwnCity(packet, sender, "add production");
-    std::unique_ptr<ProductionItem> item;
-    if (city == nullptr || !readProductionItem(packet, sender, "add production", *city, item)) {
-        return false;
-    }
-    if (city->getProductionQueue().size() >= ProductionQueue::ITEMS_MAX) {
-        return refuse("add production", sender, "the production queue is full.");
-    }
-    city->addProduction(item->getProducable().getName());
-    world.sendMessage(WorldMessage::CITY_CHANGED, city);
-    return true;
-}
-
-bool Serializer::deserializeSetProduction(orvek::core::Packet& packet, unsigned int sender) const {
-    City* city = readOwnCity(packet, sender, "set production");
-    std::unique_ptr<ProductionItem> item;
-    if (city == nullptr || !readProductionItem(packet, sender, "set production", *city, item)) {
-        return false;
-    }
-    city->setProduction(item->getProducable().getName());
-    world.sendMessage(WorldMessage::CITY_CHANGED, city);
-    return true;
-}
-
-bool Serializer::deserializeRemoveProduction(orvek::core::Packet& packet, unsigned int sender) const {
-    City* city = readOwnCity(packet, sender, "remove production");
-    if (city == nullptr) {
-        return false;
-    }
-    unsigned char index = 0;
-    packet >> index;
-    if (!packet.isGood()) {
-        return refuse("remove production", sender, "the command ends early.");
-    }
-    if (index >= city->getProductionQueue().size()) {
-        return refuse("remove production", sender,
-                      "Invalid item ID \"" + orvek::core::toString(static_cast<unsigned int>(index)) + "\".");
-    }
-    city->removeProduction(index);
-    world.sendMessage(WorldMessage::CITY_CHANGED, city);
-    return true;
-}
-
-bool Serializer::deserializePurchaseProduction(orvek::core::Packet& packet, unsigned int sender) const {
-    unsigned short id = 0;
-    packet >> id;
-    if (!packet.isGood()) {
-        return refuse("purchase", sender, "the command ends early.");
-    }
-    City* city = world.getCityManager().contains(id);
-    if (city == nullptr) {
-        ORVEK_WARNING("City with ID " + orvek::core::toString(id) + " does not exist.");
-        return false;
-    }
-    if (city->getPlayer() == nullptr || city->getPlayer()->getID() != sender) {
-        return refuse("purchase", sender, "the city belongs to another player.");
-    }
-    std::unique_ptr<ProductionItem> item;
-    if (!readProductionItem(packet, sender, "purchase", *city, item)) {
-        return false;
-    }
-    signed char index = 0;
-    packet >> index;
-    if (!packet.isGood()) {
-        return refuse("purchase", sender, "the command ends early.");
-    }
-    if (index < -1 || (index >= 0 && static_cast<std::size_t>(index) >= city->getProductionQueue().size())) {
-        return refuse("purchase", sender,
-                      "Invalid item ID \"" + orvek::core::toString(static_cast<int>(index)) + "\".");
-    }
-    if (!city->canPurchase(item->getProducable())) {
-        return refuse("purchase", sender, "the city cannot buy " + item->getProducable().getName() + " now.");
-    }
-    city->purchaseProduction(item->getProducable().getName(), index);
-    return true;
-}
-
-bool Serializer::deserializeSell(orvek::core::Packet& packet, unsigned int sender) const {
-    City* city = readOwnCity(packet, sender, "sale");
-    if (city == nullptr) {
-        return false;
-    }
-    std::string name;
-    packet >> name;
-    if (!packet.isGood()) {
-        return refuse("sale", sender, "the command ends early.");
-    }
-    BuildingType* building = world.getBuildingTypeManager().contains(name);
-    if (building == nullptr) {
-        return refuse("sale", sender, "the building type \"" + name + "\" does not exist.");
-    }
-    if (city->getBuildings().count(building) == 0) {
-        return refuse("sale", sender, name + " does not stand in the city.");
-    }
-    if (!city->canSell(*building)) {
-        return refuse("sale", sender, "the city cannot sell " + name + " now.");
-    }
-    city->sell(*building);
-    return true;
 }
 
 } // namespace tarsune::world

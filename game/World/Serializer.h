@@ -153,81 +153,32 @@ public:
     orvek::core::Packet serializeSetProduction(const City& city, const std::string& name) const;
     orvek::core::Packet serializeAddProduction(const City& city, const std::string& name) const;
     orvek::core::Packet serializeSell(const City& city, const std::string& name) const;
-    // A queue index goes out as one byte: a purchase names an entry up to
-    // PURCHASE_INDEX_MAX (-1: not from the queue), a removal one up to
-    // REMOVE_INDEX_MAX. A longer queue's later entries cannot be named; the
-    // builders throw for them rather than name another entry.
-    static constexpr int PURCHASE_INDEX_MAX = 127;
-    static constexpr unsigned int REMOVE_INDEX_MAX = 255;
     orvek::core::Packet serializePurchaseProduction(const City& city, const std::string& name, int index) const;
     orvek::core::Packet serializeRemoveProduction(const City& city, unsigned int index) const;
+    // A diplomatic action's record: the server's announcement of one to the
+    // clients, and the client's command (PerformDiplomacyAction).
+    void serializeDiplomacyAction(DiplomacyAction& action, orvek::core::Packet& packet) const;
+    // The builders of the commands in Commands/, which hold their fields,
+    // checks and application.
+    orvek::core::Packet serializeTransferColonists(const City& city, unsigned int from, unsigned int to,
+                                                   unsigned int count) const;
+    orvek::core::Packet serializeToggleColonistLock(const City& city, unsigned int pool) const;
+    orvek::core::Packet serializeTaxRate(unsigned int steps) const;
     void serializeRenameCity(const City& city, orvek::core::Packet& packet) const;
     void serializeTransferTerritoryControl(const Territory& territory, const City& city,
                                            orvek::core::Packet& packet) const;
     void serializeRenameUnit(const Unit& unit, orvek::core::Packet& packet) const;
     orvek::core::Packet serializeStartResearch(const Technology& technology) const;
-    void serializeDiplomacyAction(DiplomacyAction& action, orvek::core::Packet& packet) const;
     void serializeCityGrowthPolicy(const City& city, orvek::core::Packet& packet) const;
-    // Moves count colonists (at most 255, the byte the command carries) from
-    // one pool to another: farmers 0, miners 1, workers 2, scientists 3.
-    static constexpr unsigned int TRANSFER_COLONISTS_MAX = 255;
-    orvek::core::Packet serializeTransferColonists(const City& city, unsigned int from, unsigned int to,
-                                                   unsigned int count) const;
-    orvek::core::Packet serializeToggleColonistLock(const City& city, unsigned int pool) const;
-    // The tax rate in 5 % steps.
-    orvek::core::Packet serializeTaxRate(unsigned int steps) const;
-    // The city's territory to acquire as a 32-bit ID, all bits set for none.
     void serializeSetTerritoryToAcquire(const City& city, orvek::core::Packet& packet) const;
-    // The unit's order name and the 16-bit ID of its target territory.
     orvek::core::Packet serializeOrder(const Unit& unit) const;
-    // Unit and operation orders: the operation's writer, and the server
-    // readers of both commands (16-bit entity ID, order name, 16-bit target
-    // territory ID). A unit order needs an order of the unit's type (an empty
-    // name clears the order) and a target in the territory table; an
-    // operation order needs an operation that is not deploying, an order of
-    // its type, and a target in the table or none (all bits set). An
-    // operation order whose actions cannot execute clears the operation's
-    // order and target again and announces the operation.
     orvek::core::Packet serializeOperationOrder(const Operation& operation) const;
-    bool deserializeOrder(orvek::core::Packet& packet, unsigned int sender) const;
-    bool deserializeOperationOrder(orvek::core::Packet& packet, unsigned int sender) const;
-    // The former orders that automated formers may not use: a 16-bit count,
-    // then the order names.
     orvek::core::Packet serializeDisabledFormerOrders(const std::set<std::string>& names) const;
-    // The unit's ID, then the design's record with pass 1.
     void serializeRefitUnit(const Unit& unit, UnitDesign& design, orvek::core::Packet& packet) const;
 
-    // Server readers; true when the command was applied.
-    bool deserializeRenameCity(orvek::core::Packet& packet, unsigned int sender) const;
-    bool deserializeRenameUnit(orvek::core::Packet& packet, unsigned int sender) const;
-    bool deserializeStartResearch(unsigned int sender, orvek::core::Packet& packet) const;
-    // Performs a diplomatic action of the sender once the checks of a
-    // client's command accept it (DiplomacyCommandValidator).
-    bool deserializeDiplomacyAction(orvek::core::Packet& packet, unsigned int sender) const;
     // The client's reader: announces the action to the dialogue when its
     // receiver is not a computer player; false when nothing was announced.
     bool deserializeDiplomacyAction(orvek::core::Packet& packet) const;
-    // A growth policy outside the known ones is refused.
-    bool deserializeCityGrowthPolicy(orvek::core::Packet& packet, unsigned int sender) const;
-    // Production commands of a city: the item must be one the city may
-    // produce now (its type producable, the city meeting its requirements,
-    // a building not standing in the city); a purchase also one the player
-    // can pay for, a sale a building standing in the city that it may sell.
-    bool deserializeAddProduction(orvek::core::Packet& packet, unsigned int sender) const;
-    bool deserializeSetProduction(orvek::core::Packet& packet, unsigned int sender) const;
-    bool deserializeRemoveProduction(orvek::core::Packet& packet, unsigned int sender) const;
-    bool deserializePurchaseProduction(orvek::core::Packet& packet, unsigned int sender) const;
-    bool deserializeSell(orvek::core::Packet& packet, unsigned int sender) const;
-    // Territory control: the sender's own city only. The territory to
-    // acquire (all bits set for none) must be one the city may acquire; a
-    // transferred territory must be controlled by one of the sender's cities
-    // and not be the tile a city stands on.
-    bool deserializeSetTerritoryToAcquire(orvek::core::Packet& packet, unsigned int sender) const;
-    bool deserializeTransferTerritoryControl(orvek::core::Packet& packet, unsigned int sender) const;
-    // The design is checked part by part: every part exists, the four make a
-    // unit spec that may be built, the player meets its requirements; the
-    // unit stands in a city, can still move, and the player can pay.
-    bool deserializeRefitUnit(orvek::core::Packet& packet, unsigned int sender) const;
 
     // Client readers. The controlled player gains the technology.
     bool deserializeResearchComplete(orvek::core::Packet& packet) const;
@@ -243,13 +194,6 @@ public:
 
 private:
     using Steps = std::vector<std::function<void()>>;
-
-    // The production commands' common reads: the sender's own city, and an
-    // item that city may produce; null or false, with the refusal logged,
-    // otherwise.
-    City* readOwnCity(orvek::core::Packet& packet, unsigned int sender, const std::string& command) const;
-    bool readProductionItem(orvek::core::Packet& packet, unsigned int sender, const std::string& command,
-                            const City& city, std::unique_ptr<ProductionItem>& item) const;
 
     void read(orvek::core::Packet& packet, const unsigned int* sender);
     void readRecord(unsigned int objectID, orvek::core::Packet& packet, RecordContext& context, Steps& steps);

@@ -96,7 +96,7 @@ private:
 // reward destroys.
 constexpr unsigned int FEATURE_VEGETATION = 3;
 
-const std::string NATIVE_ATTRIBUTE = "Native";
+const std::string UNIT_NATIVE_ATTRIBUTE = "Native";
 const std::string FEATURE_SOURCE = "GUI/Feature";
 
 std::string number(double value) {
@@ -982,7 +982,7 @@ void Unit::sufferDamageTaken() {
         setState(SUFFER, true, false, false);
         return;
     }
-    if (hasAttribute(NATIVE_ATTRIBUTE) && opponent != nullptr && opponent->hasAttribute(Attribute::CONVERT_NATIVE) &&
+    if (hasAttribute(UNIT_NATIVE_ATTRIBUTE) && opponent != nullptr && opponent->hasAttribute(Attribute::CONVERT_NATIVE) &&
         opponent->player != nullptr && opponent->player->getConversionsAvailable() > 0) {
         // The native joins the side that beat it.
         setHealth(0.1);

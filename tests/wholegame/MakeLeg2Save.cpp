@@ -77,6 +77,7 @@
 #include "game/Server/Data.h"
 #include "game/World/City.h"
 #include "game/World/Combat.h"
+#include "game/World/Commands/RefitUnit.h"
 #include "game/World/Diplomacy.h"
 #include "game/World/DiplomacyAction.h"
 #include "game/World/Event.h"
@@ -667,7 +668,7 @@ void checkSituations(const std::string& path, const Situation& situation) {
     world->getSerializer().serializeRefitUnit(*refitted, chosen, command);
     const double credits = local.getCredits();
     const double cost = refitted->getSpec().getRefitCost(chosen, local);
-    require(world->getSerializer().deserializeRefitUnit(command, local.getID()), "the server refused the refit");
+    require(!tarsune::world::RefitUnit().receive(*world, command, local.getID()), "the server refused the refit");
     require(std::abs(local.getCredits() - (credits - cost)) < 1e-6, "the refit did not cost what it should");
     require(refitted->getSpec() == chosen, std::string("the refitted unit is no ") + REFIT_TO);
 }

@@ -38,6 +38,8 @@
 #include "game/Network/Command.h"
 #include "game/World/BuildingType.h"
 #include "game/World/City.h"
+#include "game/World/Commands/ToggleColonistLock.h"
+#include "game/World/Commands/TransferColonists.h"
 #include "game/World/Formatter.h"
 #include "game/World/InfiniteProducable.h"
 #include "game/World/OperationType.h"
@@ -337,12 +339,12 @@ void CityListItem::onMessage(const orvek::core::Message& message) {
                 const int held = message.getData() != nullptr ? *static_cast<const int*>(message.getData()) : 0;
                 // The command's count is one byte: the client moves no more than it sends.
                 const unsigned int count =
-                    std::min(static_cast<unsigned int>(std::max(held, 0)), tarsune::world::Serializer::TRANSFER_COLONISTS_MAX);
-                ServerCommand::send(
-                    getGUI(), tarsune::network::Command::TRANSFER_COLONISTS,
-                    city.getWorld().getSerializer().serializeTransferColonists(city, dragSource, i, count));
+                    std::min(static_cast<unsigned int>(std::max(held, 0)), tarsune::world::TransferColonists::COUNT_MAX);
+                // The mirror moves them at once, as the server will.
+                const tarsune::world::TransferColonists transfer(city, dragSource, i, count);
+                ServerCommand::send(getGUI(), tarsune::network::Command::TRANSFER_COLONISTS, transfer.write());
                 playSound();
-                city.transferColonists(dragSource, i, count);
+                transfer.apply(city.getWorld(), city.getWorld().getController().getID());
             } else if (type == orvek::gui::MessageType::VALUE_CHANGED) {
                 dragSource = i;
                 refreshPopulationFields();
@@ -353,7 +355,7 @@ void CityListItem::onMessage(const orvek::core::Message& message) {
         if (sender == lockButtons[i]) {
             if (type == orvek::gui::MessageType::ACTIVATED) {
                 ServerCommand::send(getGUI(), tarsune::network::Command::TOGGLE_COLONIST_LOCK,
-                                    city.getWorld().getSerializer().serializeToggleColonistLock(city, i));
+                                    tarsune::world::ToggleColonistLock(city, i).write());
             }
             return;
         }

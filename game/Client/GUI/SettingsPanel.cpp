@@ -47,7 +47,7 @@
 #include "game/Client/Scene/WorldScene.h"
 #include "game/Core/RegEx.h"
 #include "game/Network/Command.h"
-#include "game/World/Serializer.h"
+#include "game/World/Commands/SetDisabledFormerOrders.h"
 #include "game/World/World.h"
 
 namespace tarsune::client::gui {
@@ -254,7 +254,7 @@ void SettingsPanel::sendDisabledFormerOrders() const {
     }
     clientGUI.getNetwork()->getTCPClient().addMessage(
         tarsune::network::Command::DISABLED_FORMER_ORDERS,
-        clientGUI.getWorld()->getSerializer().serializeDisabledFormerOrders(disabled), 0);
+        tarsune::world::SetDisabledFormerOrders(disabled).write(), 0);
 }
 
 // ---------------------------------------------------------------- rows

@@ -9,12 +9,14 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Packet.h"
+#include "game/World/Commands/PerformDiplomacyAction.h"
 #include "game/World/DiplomacyAction.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
 #include "game/World/Formatter.h"
 #include "game/World/Serializer.h"
 #include "game/World/WorldMessage.h"
+#include "tests/game/World/Commands/CommandTesting.h"
 #include "tests/game/World/DiplomacyTesting.h"
 
 namespace {
@@ -45,7 +47,7 @@ protected:
         action.setCaption(caption);
         orvek::core::Packet packet;
         world->getSerializer().serializeDiplomacyAction(action, packet);
-        return world->getSerializer().deserializeDiplomacyAction(packet, sender);
+        return tarsune::testing::received<tarsune::world::PerformDiplomacyAction>(*world, packet, sender);
     }
 
     // Everything of a diplomacy that a refused action must leave alone.

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/Core/Packet.h"
+#include "game/World/Commands/OperationOrder.h"
+#include "game/World/Commands/UnitOrder.h"
 #include "game/World/Order.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/World/Actions/UnitActionTesting.h"
+#include "tests/game/World/Commands/CommandTesting.h"
 
 namespace {
 
@@ -16,6 +19,7 @@ using tarsune::world::Operation;
 using tarsune::world::Territory;
 using tarsune::world::Unit;
 using tarsune::world::WorldMessage;
+using tarsune::testing::received;
 
 // An order command's payload: entity ID, order name, target ID.
 std::string orderPayload(unsigned int id, const std::string& name, unsigned int target) {
@@ -76,7 +80,7 @@ TEST_F(SerializerOrder, UnitOrderOnlyForOwnUnitsAndKnownValues) {
         SCOPED_TRACE(c.what);
         messages.clear();
         Packet packet(c.payload);
-        EXPECT_EQ(world->getSerializer().deserializeOrder(packet, c.sender), c.applied);
+        EXPECT_EQ(received<tarsune::world::UnitOrder>(*world, packet, c.sender), c.applied);
         EXPECT_EQ(own->getOrderName(), c.order);
         EXPECT_EQ(own->getTarget(), c.applied ? &tile(*world, 3, 3) : start);
         EXPECT_EQ(own->isAutomatized(), !c.applied);
@@ -94,12 +98,12 @@ TEST_F(SerializerOrder, UnitOrderRoundTripsAndClears) {
     Packet sent = world->getSerializer().serializeOrder(*own);
     own->setOrderByName("Move", true);
     own->setTarget(start, true);
-    EXPECT_TRUE(world->getSerializer().deserializeOrder(sent, owner->getID()));
+    EXPECT_TRUE(received<tarsune::world::UnitOrder>(*world, sent, owner->getID()));
     EXPECT_EQ(own->getOrderName(), "Drop");
     EXPECT_EQ(own->getTarget(), &tile(*world, 6, 2));
 
     Packet clear(orderPayload(own->getID(), "", start->getID()));
-    EXPECT_TRUE(world->getSerializer().deserializeOrder(clear, owner->getID()));
+    EXPECT_TRUE(received<tarsune::world::UnitOrder>(*world, clear, owner->getID()));
     EXPECT_EQ(own->getOrder(), nullptr);
     EXPECT_EQ(own->getTarget(), start);
 }
@@ -163,7 +167,7 @@ TEST_F(SerializerOrder, OperationOrderOnlyForOwnIdleOperations) {
         }
         messages.clear();
         Packet packet(c.payload);
-        EXPECT_EQ(world->getSerializer().deserializeOperationOrder(packet, c.sender), c.outcome == APPLIED);
+        EXPECT_EQ(received<tarsune::world::OperationOrder>(*world, packet, c.sender), c.outcome == APPLIED);
         EXPECT_EQ(c.operation->getTerritory(), c.territory);
         EXPECT_EQ(c.operation->getOrder() != nullptr, c.outcome == APPLIED);
         EXPECT_EQ(messages.count(WorldMessage::OPERATION_CHANGED), c.outcome == TAKEN_BACK ? 1u : 0u);

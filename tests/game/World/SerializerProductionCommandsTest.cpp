@@ -1,13 +1,20 @@
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/Core/Packet.h"
+#include "game/World/Commands/AddProduction.h"
+#include "game/World/Commands/PurchaseProduction.h"
+#include "game/World/Commands/RemoveProduction.h"
+#include "game/World/Commands/Sell.h"
+#include "game/World/Commands/SetProduction.h"
 #include "game/World/ProductionItem.h"
 #include "game/World/Serializer.h"
 #include "tests/game/World/CityTurnTesting.h"
+#include "tests/game/World/Commands/CommandTesting.h"
 
 namespace {
 
@@ -16,6 +23,7 @@ using tarsune::world::City;
 using tarsune::world::WorldMessage;
 
 using tarsune::testing::queueOf;
+using tarsune::testing::received;
 
 // The server's readers of the production, purchase and sale commands.
 class SerializerProductionCommands : public tarsune::testing::CityTurnMapTest {
@@ -54,32 +62,31 @@ TEST_F(SerializerProductionCommands, AcceptedCommandsChangeTheSendersCity) {
     ada->setCredits(1000.0);
     const unsigned int id = city->getID();
     Packet add = serializer().serializeAddProduction(*city, "Scan");
-    EXPECT_TRUE(serializer().deserializeAddProduction(add, sender));
+    EXPECT_TRUE(received<tarsune::world::AddProduction>(*world, add, sender));
     Packet set = serializer().serializeSetProduction(*city, "Monument");
-    EXPECT_TRUE(serializer().deserializeSetProduction(set, sender));
+    EXPECT_TRUE(received<tarsune::world::SetProduction>(*world, set, sender));
     EXPECT_EQ(queueOf(*city), (std::vector<std::string>{"Monument", "Scan"}));
     Packet remove = serializer().serializeRemoveProduction(*city, 1);
-    EXPECT_TRUE(serializer().deserializeRemoveProduction(remove, sender));
+    EXPECT_TRUE(received<tarsune::world::RemoveProduction>(*world, remove, sender));
     EXPECT_EQ(queueOf(*city), (std::vector<std::string>{"Monument"}));
     EXPECT_EQ(messages.count(WorldMessage::CITY_CHANGED), 3u);
 
     Packet buy = serializer().serializePurchaseProduction(*city, "Scan", -1);
-    EXPECT_TRUE(serializer().deserializePurchaseProduction(buy, sender));
+    EXPECT_TRUE(received<tarsune::world::PurchaseProduction>(*world, buy, sender));
     EXPECT_EQ(queueOf(*city), (std::vector<std::string>{"Scan", "Monument"}));
     EXPECT_TRUE(city->hasPurchasedProductionThisTurn());
     EXPECT_DOUBLE_EQ(ada->getCredits(), 1000.0 - 25.0 * 8.0);
 
     const double credits = ada->getCredits();
     Packet sell = serializer().serializeSell(*city, "Silo");
-    EXPECT_TRUE(serializer().deserializeSell(sell, sender));
+    EXPECT_TRUE(received<tarsune::world::Sell>(*world, sell, sender));
     EXPECT_DOUBLE_EQ(ada->getCredits(), credits + 100.0);
     EXPECT_EQ(city->getBuildings().count(&building("Silo")), 0u);
     EXPECT_EQ(id, city->getID());
 }
 
 TEST_F(SerializerProductionCommands, RefusedCommandsChangeNothing) {
-    using Reader = bool (tarsune::world::Serializer::*)(Packet&, unsigned int) const;
-    const tarsune::world::Serializer* s = &serializer();
+    using Reader = bool (*)(tarsune::world::World&, Packet&, unsigned int);
     const unsigned int mine = city->getID();
     const unsigned int theirs = other->getID();
     const auto text = [](const std::string& value) { return [value](Packet& p) { p << value; }; };
@@ -93,38 +100,38 @@ TEST_F(SerializerProductionCommands, RefusedCommandsChangeNothing) {
         std::function<void(Packet&)> rest;
     };
     const std::vector<Case> cases = {
-        {"add to another's city", &tarsune::world::Serializer::deserializeAddProduction, theirs, text("Scan")},
-        {"add to no city", &tarsune::world::Serializer::deserializeAddProduction, 77, text("Scan")},
-        {"add an unknown name", &tarsune::world::Serializer::deserializeAddProduction, mine, text("Nothing")},
-        {"add a standing building", &tarsune::world::Serializer::deserializeAddProduction, mine, text("Silo")},
-        {"add a building whose requirements fail", &tarsune::world::Serializer::deserializeAddProduction, mine,
+        {"add to another's city", &received<tarsune::world::AddProduction>, theirs, text("Scan")},
+        {"add to no city", &received<tarsune::world::AddProduction>, 77, text("Scan")},
+        {"add an unknown name", &received<tarsune::world::AddProduction>, mine, text("Nothing")},
+        {"add a standing building", &received<tarsune::world::AddProduction>, mine, text("Silo")},
+        {"add a building whose requirements fail", &received<tarsune::world::AddProduction>, mine,
          text("Vault")},
-        {"add without a name", &tarsune::world::Serializer::deserializeAddProduction, mine, [](Packet&) {}},
-        {"set in another's city", &tarsune::world::Serializer::deserializeSetProduction, theirs, text("Scan")},
-        {"set an unknown name", &tarsune::world::Serializer::deserializeSetProduction, mine, text("-Pod+X+None+None")},
-        {"remove beyond the queue", &tarsune::world::Serializer::deserializeRemoveProduction, mine,
+        {"add without a name", &received<tarsune::world::AddProduction>, mine, [](Packet&) {}},
+        {"set in another's city", &received<tarsune::world::SetProduction>, theirs, text("Scan")},
+        {"set an unknown name", &received<tarsune::world::SetProduction>, mine, text("-Pod+X+None+None")},
+        {"remove beyond the queue", &received<tarsune::world::RemoveProduction>, mine,
          [](Packet& p) { p << static_cast<unsigned char>(1); }},
-        {"remove without an index", &tarsune::world::Serializer::deserializeRemoveProduction, mine, [](Packet&) {}},
-        {"buy in another's city", &tarsune::world::Serializer::deserializePurchaseProduction, theirs,
+        {"remove without an index", &received<tarsune::world::RemoveProduction>, mine, [](Packet&) {}},
+        {"buy in another's city", &received<tarsune::world::PurchaseProduction>, theirs,
          purchase("Scan", -1)},
-        {"buy in no city", &tarsune::world::Serializer::deserializePurchaseProduction, 77, purchase("Scan", -1)},
-        {"buy beyond the queue", &tarsune::world::Serializer::deserializePurchaseProduction, mine,
+        {"buy in no city", &received<tarsune::world::PurchaseProduction>, 77, purchase("Scan", -1)},
+        {"buy beyond the queue", &received<tarsune::world::PurchaseProduction>, mine,
          purchase("Scan", 3)},
-        {"buy below -1", &tarsune::world::Serializer::deserializePurchaseProduction, mine, purchase("Scan", -2)},
-        {"buy more than the credits", &tarsune::world::Serializer::deserializePurchaseProduction, mine,
+        {"buy below -1", &received<tarsune::world::PurchaseProduction>, mine, purchase("Scan", -2)},
+        {"buy more than the credits", &received<tarsune::world::PurchaseProduction>, mine,
          purchase("Monument", -1)},
-        {"buy an infinite producable", &tarsune::world::Serializer::deserializePurchaseProduction, mine,
+        {"buy an infinite producable", &received<tarsune::world::PurchaseProduction>, mine,
          purchase("CreditsInf", -1)},
-        {"buy without an index", &tarsune::world::Serializer::deserializePurchaseProduction, mine, text("Scan")},
-        {"sell in another's city", &tarsune::world::Serializer::deserializeSell, theirs, text("Silo")},
-        {"sell an unknown building", &tarsune::world::Serializer::deserializeSell, mine, text("Castle")},
-        {"sell a building not standing", &tarsune::world::Serializer::deserializeSell, mine, text("Farm")},
+        {"buy without an index", &received<tarsune::world::PurchaseProduction>, mine, text("Scan")},
+        {"sell in another's city", &received<tarsune::world::Sell>, theirs, text("Silo")},
+        {"sell an unknown building", &received<tarsune::world::Sell>, mine, text("Castle")},
+        {"sell a building not standing", &received<tarsune::world::Sell>, mine, text("Farm")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         messages.clear();
         Packet packet = command(c.cityID, c.rest);
-        EXPECT_FALSE((s->*c.reader)(packet, ada->getID()));
+        EXPECT_FALSE(c.reader(*world, packet, ada->getID()));
         EXPECT_EQ(queueOf(*city), (std::vector<std::string>{"Farm"}));
         EXPECT_EQ(queueOf(*other), (std::vector<std::string>{}));
         EXPECT_DOUBLE_EQ(ada->getCredits(), 100.0);
@@ -133,11 +140,9 @@ TEST_F(SerializerProductionCommands, RefusedCommandsChangeNothing) {
         EXPECT_TRUE(messages.types.empty());
     }
     // A purchase for a city that does not exist names the city.
-    bool named = false;
-    for (const std::string& line : logLines()) {
-        named = named || line.find("City with ID 77 does not exist.") != std::string::npos;
-    }
-    EXPECT_TRUE(named);
+    Packet unknown = command(77, purchase("Scan", -1));
+    EXPECT_EQ(tarsune::world::PurchaseProduction().receive(*world, unknown, ada->getID()),
+              std::optional<std::string>("City with ID 77 does not exist."));
 }
 
 } // namespace

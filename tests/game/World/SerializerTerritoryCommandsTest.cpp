@@ -5,10 +5,13 @@
 
 #include "engine/Core/Packet.h"
 #include "game/World/City.h"
+#include "game/World/Commands/SetTerritoryToAcquire.h"
+#include "game/World/Commands/TransferTerritoryControl.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Serializer.h"
 #include "game/World/Territory.h"
+#include "tests/game/World/Commands/CommandTesting.h"
 #include "tests/game/World/ControlTesting.h"
 
 namespace {
@@ -73,11 +76,11 @@ TEST_F(SerializerTerritoryCommands, TerritoryToAcquireIsSetOrChosenAgain) {
     }
     ASSERT_NE(target, nullptr);
     Packet packet(payload(target->getID(), east->getID()));
-    EXPECT_TRUE(world->getSerializer().deserializeSetTerritoryToAcquire(packet, sender));
+    EXPECT_TRUE(tarsune::testing::received<tarsune::world::SetTerritoryToAcquire>(*world, packet, sender));
     EXPECT_EQ(east->getTerritoryToAcquire(), target);
     // All bits set: the city chooses for itself.
     Packet none(payload(0xFFFFFFFFu, east->getID()));
-    EXPECT_TRUE(world->getSerializer().deserializeSetTerritoryToAcquire(none, sender));
+    EXPECT_TRUE(tarsune::testing::received<tarsune::world::SetTerritoryToAcquire>(*world, none, sender));
     EXPECT_NE(east->getTerritoryToAcquire(), nullptr);
     // The writer's form reads back.
     east->setTerritoryToAcquire(target);
@@ -107,7 +110,7 @@ TEST_F(SerializerTerritoryCommands, RefusedTerritoryToAcquireChangesNothing) {
     const std::string before = state();
     for (const Case& c : cases) {
         Packet packet(c.bytes);
-        EXPECT_FALSE(world->getSerializer().deserializeSetTerritoryToAcquire(packet, c.sender)) << c.name;
+        EXPECT_FALSE(tarsune::testing::received<tarsune::world::SetTerritoryToAcquire>(*world, packet, c.sender)) << c.name;
         EXPECT_EQ(state(), before) << c.name;
     }
 }
@@ -116,7 +119,7 @@ TEST_F(SerializerTerritoryCommands, ControlPassesBetweenTheSendersCities) {
     Packet built;
     world->getSerializer().serializeTransferTerritoryControl(*between, *east, built);
     Packet packet(built.getData());
-    EXPECT_TRUE(world->getSerializer().deserializeTransferTerritoryControl(packet, pilgrims->getID()));
+    EXPECT_TRUE(tarsune::testing::received<tarsune::world::TransferTerritoryControl>(*world, packet, pilgrims->getID()));
     EXPECT_EQ(between->getControllingCity(), east);
     EXPECT_EQ(west->getControlledTerritories().count(between), 0u);
     EXPECT_EQ(east->getControlledTerritories().count(between), 1u);
@@ -148,7 +151,7 @@ TEST_F(SerializerTerritoryCommands, RefusedTransfersChangeNothing) {
     const std::string before = state();
     for (const Case& c : cases) {
         Packet packet(c.bytes);
-        EXPECT_FALSE(world->getSerializer().deserializeTransferTerritoryControl(packet, c.sender)) << c.name;
+        EXPECT_FALSE(tarsune::testing::received<tarsune::world::TransferTerritoryControl>(*world, packet, c.sender)) << c.name;
         EXPECT_EQ(state(), before) << c.name;
     }
 }

@@ -13,6 +13,11 @@
 #include "game/World/ArmorType.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/Commands/RefitUnit.h"
+#include "game/World/Commands/RenameCity.h"
+#include "game/World/Commands/RenameUnit.h"
+#include "game/World/Commands/SetCityGrowthPolicy.h"
+#include "game/World/Commands/StartResearch.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
 #include "game/World/Feature.h"
@@ -27,6 +32,7 @@
 #include "game/World/UnitType.h"
 #include "game/World/UnitManager.h"
 #include "game/World/WorldMessage.h"
+#include "tests/game/World/Commands/CommandTesting.h"
 #include "tests/game/World/MapTesting.h"
 
 namespace {
@@ -423,19 +429,19 @@ TEST_F(SerializerCommandTest, RenameReadersActOnlyForTheOwner) {
         world->getCityManager().get(0).setName("Haven");
         log.clear();
         Packet payload = cityPayload(c.city, c.name);
-        EXPECT_EQ(serializer.deserializeRenameCity(payload, c.sender), c.applied) << c.what;
+        EXPECT_EQ(tarsune::testing::received<tarsune::world::RenameCity>(*world, payload, c.sender), c.applied) << c.what;
         const std::string expected = !c.applied ? "Haven" : c.name.empty() ? "Zion" : c.name;
         EXPECT_EQ(world->getCityManager().get(0).getName(), expected) << c.what;
         EXPECT_EQ(log.count(WorldMessage::CITY_CHANGED), c.applied ? 1u : 0u) << c.what;
     }
     Packet truncated(bytesText({0}));
-    EXPECT_FALSE(serializer.deserializeRenameCity(truncated, 0));
+    EXPECT_FALSE(tarsune::testing::received<tarsune::world::RenameCity>(*world, truncated, 0));
 
     Packet unitRename(bytesText({0, 0}) + "Rover" + '\0');
     Packet forgedUnit(bytesText({0, 0}) + "Rover" + '\0');
-    EXPECT_FALSE(serializer.deserializeRenameUnit(forgedUnit, 1));
+    EXPECT_FALSE(tarsune::testing::received<tarsune::world::RenameUnit>(*world, forgedUnit, 1));
     EXPECT_EQ(world->getUnitManager().get(0).getName(), "Scout");
-    EXPECT_TRUE(serializer.deserializeRenameUnit(unitRename, 0));
+    EXPECT_TRUE(tarsune::testing::received<tarsune::world::RenameUnit>(*world, unitRename, 0));
     EXPECT_EQ(world->getUnitManager().get(0).getName(), "Rover");
 }
 
@@ -455,7 +461,7 @@ TEST_F(SerializerCommandTest, ResearchChoiceAndCompletion) {
     };
     for (const auto& c : cases) {
         Packet payload(c.name + '\0');
-        EXPECT_EQ(serializer.deserializeStartResearch(c.sender, payload), c.applied) << c.what;
+        EXPECT_EQ(tarsune::testing::received<tarsune::world::StartResearch>(*world, payload, c.sender), c.applied) << c.what;
     }
     EXPECT_EQ(ada.getResearchingTechnologyName(), "Genetics");
 
@@ -524,7 +530,7 @@ TEST_F(SerializerCommandTest, GrowthPolicyAndOtherPayloads) {
     for (const auto& c : cases) {
         log.clear();
         Packet packet(c.payload);
-        EXPECT_EQ(world->getSerializer().deserializeCityGrowthPolicy(packet, c.sender), c.applied) << c.what;
+        EXPECT_EQ(tarsune::testing::received<tarsune::world::SetCityGrowthPolicy>(*world, packet, c.sender), c.applied) << c.what;
         EXPECT_EQ(city.getGrowthPolicy(), c.policy) << c.what;
         EXPECT_EQ(world->getCityManager().get(1).getGrowthPolicy(), 0u) << c.what;
         EXPECT_EQ(log.count(WorldMessage::CITY_CHANGED), c.applied ? 1u : 0u) << c.what;
@@ -599,7 +605,7 @@ TEST_F(SerializerRefitTest, RefitsAreCheckedBeforeAnythingChanges) {
         world->getPlayerManager().get(c.owner).setCredits(c.credits);
         log.clear();
         Packet packet(bytesText({static_cast<unsigned char>(unit.getID()), 0}) + c.design);
-        EXPECT_FALSE(world->getSerializer().deserializeRefitUnit(packet, c.sender)) << c.what;
+        EXPECT_FALSE(tarsune::testing::received<tarsune::world::RefitUnit>(*world, packet, c.sender)) << c.what;
         EXPECT_EQ(unit.getSpec().getUnitType()->getName(), "Trooper0") << c.what;
         EXPECT_EQ(unit.getName(), "Scout") << c.what;
         EXPECT_DOUBLE_EQ(world->getPlayerManager().get(c.owner).getCredits(), c.credits) << c.what;
@@ -611,7 +617,7 @@ TEST_F(SerializerRefitTest, RefitsAreCheckedBeforeAnythingChanges) {
     ada.setCredits(cost);
     log.clear();
     Packet packet(bytesText({static_cast<unsigned char>(unit.getID()), 0}) + plate);
-    ASSERT_TRUE(world->getSerializer().deserializeRefitUnit(packet, 0));
+    ASSERT_TRUE(tarsune::testing::received<tarsune::world::RefitUnit>(*world, packet, 0));
     EXPECT_EQ(unit.getSpec().getUnitType()->getName(), "Guard");
     EXPECT_EQ(unit.getName(), "Guard");
     EXPECT_DOUBLE_EQ(ada.getCredits(), 0.0);
@@ -623,7 +629,7 @@ TEST_F(SerializerRefitTest, RefitsAreCheckedBeforeAnythingChanges) {
     ada.setCredits(cost);
     Packet back(bytesText({static_cast<unsigned char>(plain.getID()), 0}) +
                 raw("Sentry\0Guard\0None\0None\0None\0"));
-    ASSERT_TRUE(world->getSerializer().deserializeRefitUnit(back, 0));
+    ASSERT_TRUE(tarsune::testing::received<tarsune::world::RefitUnit>(*world, back, 0));
     EXPECT_EQ(plain.getName(), "Scout");
     EXPECT_EQ(plain.getSpec().getUnitType()->getName(), "Guard");
 }

@@ -37,6 +37,7 @@
 #include "game/Client/Scene/WorldScene.h"
 #include "game/Network/Command.h"
 #include "game/World/Diplomacy.h"
+#include "game/World/Commands/PerformDiplomacyAction.h"
 #include "game/World/DiplomacyAction.h"
 #include "game/World/DiplomacyAnswers.h"
 #include "game/World/Event.h"
@@ -44,7 +45,6 @@
 #include "game/World/Faction.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
-#include "game/World/Serializer.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
@@ -565,9 +565,8 @@ void DialoguePanel::chooseOption(const Option& option) {
     DiplomacyAction action(world, option.code, &world.getController(), partner, option.amount, option.dealType);
     action.setCaption(option.caption);
     if (option.code != DiplomacyAction::Goodbye) {
-        orvek::core::Packet packet;
-        world.getSerializer().serializeDiplomacyAction(action, packet);
-        worldHUD.getScreen().sendToServer(tarsune::network::Command::DIPLOMACY_ACTION, packet);
+        worldHUD.getScreen().sendToServer(tarsune::network::Command::DIPLOMACY_ACTION,
+                                          tarsune::world::PerformDiplomacyAction(action).write());
     }
     if (action.endsDialogue() || !partner->isAIControlled()) {
         setVisible(false, true);

@@ -41,9 +41,9 @@
 #include "game/Network/Command.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/Commands/SetTaxRate.h"
 #include "game/World/Player.h"
 #include "game/World/Statistics.h"
-#include "game/World/Serializer.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
 
@@ -232,7 +232,7 @@ void EconomyPanel::changeTaxRate() {
     // panel; the slider rests on the new step in any case.
     player->setTaxRate(steps);
     hud.getScreen().sendToServer(tarsune::network::Command::TAX_RATE,
-                                 hud.getScreen().getWorld().getSerializer().serializeTaxRate(steps));
+                                 tarsune::world::SetTaxRate(steps).write());
     refreshTaxSlider();
 }
 

@@ -31,6 +31,8 @@
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Network/Command.h"
 #include "game/World/City.h"
+#include "game/World/Commands/ToggleColonistLock.h"
+#include "game/World/Commands/TransferColonists.h"
 #include "game/World/Serializer.h"
 #include "game/World/World.h"
 
@@ -223,11 +225,12 @@ void PopulationPanel::onMessage(const orvek::core::Message& message) {
                 const int held = message.getData() != nullptr ? *static_cast<const int*>(message.getData()) : 0;
                 // The command's count is one byte: the mirror moves no more than the server will.
                 const unsigned int count =
-                    std::min(static_cast<unsigned int>(std::max(held, 0)), tarsune::world::Serializer::TRANSFER_COLONISTS_MAX);
-                hud.getScreen().sendToServer(tarsune::network::Command::TRANSFER_COLONISTS,
-                             world.getSerializer().serializeTransferColonists(*city, dragSource, i, count));
+                    std::min(static_cast<unsigned int>(std::max(held, 0)), tarsune::world::TransferColonists::COUNT_MAX);
+                // The mirror moves them at once, as the server will.
+                const tarsune::world::TransferColonists transfer(*city, dragSource, i, count);
+                hud.getScreen().sendToServer(tarsune::network::Command::TRANSFER_COLONISTS, transfer.write());
                 playSound();
-                city->transferColonists(dragSource, i, count);
+                transfer.apply(world, world.getController().getID());
             } else if (type == orvek::gui::MessageType::VALUE_CHANGED) {
                 dragSource = i;
                 refreshFields();
@@ -238,7 +241,7 @@ void PopulationPanel::onMessage(const orvek::core::Message& message) {
         if (sender == lockButtons[i]) {
             if (type == orvek::gui::MessageType::ACTIVATED) {
                 hud.getScreen().sendToServer(tarsune::network::Command::TOGGLE_COLONIST_LOCK,
-                             world.getSerializer().serializeToggleColonistLock(*city, i));
+                                             tarsune::world::ToggleColonistLock(*city, i).write());
             }
             return;
         }

@@ -21,6 +21,8 @@
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Network/Command.h"
 #include "game/World/City.h"
+#include "game/World/Commands/PurchaseProduction.h"
+#include "game/World/Commands/RemoveProduction.h"
 #include "game/World/ProductionItem.h"
 #include "game/World/ProductionQueue.h"
 #include "game/World/Serializer.h"
@@ -77,11 +79,11 @@ void ProductionQueuePanel::refresh() {
 }
 
 bool ProductionQueuePanel::isRemovable(int index) {
-    return index >= 0 && static_cast<unsigned int>(index) <= tarsune::world::Serializer::REMOVE_INDEX_MAX;
+    return index >= 0 && static_cast<unsigned int>(index) <= tarsune::world::RemoveProduction::INDEX_MAX;
 }
 
 bool ProductionQueuePanel::isPurchasable(int index) {
-    return index >= 0 && index <= tarsune::world::Serializer::PURCHASE_INDEX_MAX;
+    return index >= 0 && index <= tarsune::world::PurchaseProduction::INDEX_MAX;
 }
 
 void ProductionQueuePanel::refreshTitle() {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "game/World/Commands/PlayerCommand.h"
+
+namespace tarsune::world {
+
+class Unit;
+
+// Names the sender's own unit: its 16-bit ID and the name. An empty name
+// shows the unit's default name.
+class RenameUnit : public PlayerCommand {
+public:
+    RenameUnit() = default;
+    // The unit's name as it stands.
+    explicit RenameUnit(const Unit& unit);
+
+    std::optional<std::string> check(const World& world, unsigned int sender) const override;
+    void apply(World& world, unsigned int sender) const override;
+
+protected:
+    void describe(CommandFields& fields) override;
+
+private:
+    unsigned short unit = 0;
+    std::string name;
+};
+
+} // namespace tarsune::world

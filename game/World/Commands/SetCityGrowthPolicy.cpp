@@ -1,0 +1,37 @@
+#include "game/World/Commands/SetCityGrowthPolicy.h"
+
+#include "engine/Core/LexicalCast.h"
+#include "game/World/City.h"
+#include "game/World/CityManager.h"
+#include "game/World/Commands/CommandFields.h"
+#include "game/World/World.h"
+#include "game/World/WorldMessage.h"
+
+namespace tarsune::world {
+
+SetCityGrowthPolicy::SetCityGrowthPolicy(const City& city)
+    : city(static_cast<unsigned short>(city.getID())), policy(static_cast<unsigned char>(city.getGrowthPolicy())) {}
+
+std::optional<std::string> SetCityGrowthPolicy::check(const World& world, unsigned int sender) const {
+    std::string reason;
+    if (world.getCityManager().getOwnCity(city, sender, reason) == nullptr) {
+        return reason;
+    }
+    if (policy > CityGrowthPolicy::Raze) {
+        return "growth policy " + orvek::core::toString(static_cast<unsigned int>(policy)) + " is unknown.";
+    }
+    return std::nullopt;
+}
+
+void SetCityGrowthPolicy::apply(World& world, unsigned int) const {
+    City& ruled = world.getCityManager().get(city);
+    ruled.setGrowthPolicy(policy);
+    world.sendMessage(WorldMessage::CITY_CHANGED, &ruled);
+}
+
+void SetCityGrowthPolicy::describe(CommandFields& fields) {
+    fields.u16(city);
+    fields.u8(policy);
+}
+
+} // namespace tarsune::world

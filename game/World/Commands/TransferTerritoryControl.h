@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "game/World/Commands/PlayerCommand.h"
+
+namespace tarsune::world {
+
+class City;
+class Territory;
+
+// Hands a territory to another of the sender's cities: the territory's
+// 32-bit ID, then the city's 16-bit ID. The territory must be controlled by
+// one of the sender's cities and not be the tile a city stands on.
+class TransferTerritoryControl : public PlayerCommand {
+public:
+    TransferTerritoryControl() = default;
+    TransferTerritoryControl(const Territory& territory, const City& city);
+
+    std::optional<std::string> check(const World& world, unsigned int sender) const override;
+    void apply(World& world, unsigned int sender) const override;
+
+protected:
+    void describe(CommandFields& fields) override;
+
+private:
+    unsigned int territory = 0;
+    unsigned short city = 0;
+};
+
+} // namespace tarsune::world
