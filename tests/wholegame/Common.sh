@@ -799,31 +799,13 @@ city_screens_since() { tail -n "+$(($1 + 1))" "$log" | grep -cF "City screen: " 
 # How many times the client has opened the research window since the log's line $1.
 research_windows_since() { tail -n "+$(($1 + 1))" "$log" | grep -cF "Research window opened" || true; }
 
-# Clicks at the point until the client's log holds the text in a line written
-# since: a click that shows no effect is made again, one that did is not (the
-# picture behind a closed window may look much like the window).
-click_until_log() {
-    local text="$1" x="$2" y="$3" mark since=$SECONDS since_frame clicked clicked_frame
-    mark=$(lines "$log")
-    since_frame=$(frames)
-    while in_time $since $since_frame 60; do
-        click "$x" "$y"
-        clicked=$SECONDS
-        clicked_frame=$(frames)
-        until click_had_time $clicked $clicked_frame; do
-            tail -n "+$((mark + 1))" "$log" | grep -qF "$text" && return
-            alive
-            sleep 0.25
-        done
-    done
-    fail "a click at $x $y did not make the client log \"$text\" within 60 s"
-}
-
 # Return to map: the city screen closes and leaves the moving map behind.
 leave_city_screen() {
     rest_on $return_to_map
     mark_screen before-leave
-    click_until_log "City screen closed" $return_to_map
+    # Taken once the client logs it: the picture behind a closed window may
+    # look much like the window.
+    click_until $return_to_map "City screen closed" "$(lines "$log")"
     # The screen fades out over the map, which may show colours much like it.
     settle=gone wait_region "$work/before-leave.png" $city_statistics_rect 0.1 30
     answer_tips
