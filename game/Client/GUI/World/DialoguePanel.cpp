@@ -202,8 +202,10 @@ void DialoguePanel::createDialogueContainer() {
     dialogueContainer->setDimension(Vector(getContent().getDimension().getX() - CONTACT_WIDTH - 4.0f,
                                            contactContainer->getDimension().getY()));
     const float width = dialogueContainer->getDimension().getX();
+    // A name with its standing that is wider than the column wraps inside it.
     partnerLabel = factory.createLabel(orvek::video::Text(""));
     partnerLabel->setMinDimension(Vector(width, NAME_HEIGHT));
+    partnerLabel->setMaxDimension(Vector(width, 0.0f));
     partnerLabel->setAlignment(orvek::core::Alignment::BOTTOM_LEFT);
     dialogueContainer->addChild(partnerLabel);
     messageField = factory.createTextField();
@@ -211,18 +213,29 @@ void DialoguePanel::createDialogueContainer() {
     dialogueContainer->addChild(messageField);
     controllerLabel = factory.createLabel(orvek::video::Text(""));
     controllerLabel->setMinDimension(Vector(width, NAME_HEIGHT));
+    controllerLabel->setMaxDimension(Vector(width, 0.0f));
     controllerLabel->setAlignment(orvek::core::Alignment::BOTTOM_LEFT);
     dialogueContainer->addChild(controllerLabel);
     optionsList = factory.createList();
-    optionsList->setDimension(Vector(messageField->getDimension().getX(),
-                                     contactContainer->getDimension().getY() - 12.0f -
-                                         messageField->getDimension().getY() -
-                                         controllerLabel->getDimension().getY() -
-                                         partnerLabel->getDimension().getY()));
+    optionsList->setDimension(Vector(messageField->getDimension().getX(), optionsHeight()));
     optionsList->setHighlight(orvek::gui::List::HIGHLIGHT_HOVER | orvek::gui::List::HIGHLIGHT_SELECTION);
     optionsList->setItemSpacing(OPTION_SPACING);
     dialogueContainer->addChild(optionsList);
     optionsList->addReceiver(this);
+}
+
+float DialoguePanel::optionsHeight() {
+    return contactContainer->getDimension().getY() - 12.0f - messageField->getDimension().getY() -
+           controllerLabel->getDimension().getY() - partnerLabel->getDimension().getY();
+}
+
+void DialoguePanel::fitColumn() {
+    // The answers take what the names leave of the column; the list scrolls.
+    const float height = optionsHeight();
+    if (height != optionsList->getDimension().getY()) {
+        optionsList->setDimension(Vector(optionsList->getDimension().getX(), height));
+    }
+    dialogueContainer->reposition();
 }
 
 void DialoguePanel::createButtonBar() {
@@ -367,6 +380,7 @@ void DialoguePanel::refreshStanding() {
                                  << orvek::video::Text(" <style name='Default' color='Gray'/>(" + standing + ")"),
                              true);
     controllerLabel->setCaption(PlayerCaption::ofLeader(controller), true);
+    fitColumn();
     refreshCinematic(static_cast<double>(partner->getDiplomacy().getStandingGrade(controller)));
 }
 

@@ -119,6 +119,10 @@ private:
     void createContactContainer();
     void createDialogueContainer();
     void createButtonBar();
+    // The height the answers' list is left below the names and the message.
+    float optionsHeight();
+    // Fits the list to the names' heights and lays the column out again.
+    void fitColumn();
     void queue(const tarsune::world::DiplomacyAction& action);
     // The oldest waiting action whose players still exist, removed from the
     // queue; false when none is left.

@@ -591,7 +591,12 @@ bool ReportPanel::composeDiscovery(const Event& event) {
 
 void ReportPanel::composeDiscovery(const std::string& category, const tarsune::world::TieredEntity& entity) {
     const tarsune::world::World& world = getWorld();
-    setPicture("Reports/ResearchComplete/" + category);
+    // The picture of what was discovered where the data set has one (a unit
+    // type's is its model), else the picture of its kind, which is also
+    // every content type's default.
+    const std::string& own = entity.getImage();
+    const bool drawn = !own.empty() && getVideo().getTextureManager()->contains(own) != nullptr;
+    setPicture(drawn ? own : "Reports/ResearchComplete/" + category);
     const std::string info = entity.getInfo(&world.getParameters(), &world.getController());
     const std::string heading = format(text("GUI/NewTypeDiscovered"), {text("GUI/" + category)});
     setText(HEADING + heading + DEFAULT_BREAK + info);

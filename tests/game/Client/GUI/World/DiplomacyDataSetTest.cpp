@@ -2,6 +2,7 @@
 // dialogue can form for every playable faction in both languages, the answers' hints, the
 // windows' captions, the advisor's picture and each leader's seven clips.
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include <boost/property_tree/xml_parser.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
 #include "game/World/DiplomacyAction.h"
 
@@ -108,6 +110,56 @@ TEST(DiplomacyDataSet, EveryLeaderHasItsIdleAndTransitionClips) {
             char magic[4] = {};
             file.read(magic, 4);
             EXPECT_EQ(std::string(magic, 4), std::string("\x1A\x45\xDF\xA3", 4)) << path;
+        }
+    }
+}
+
+// A faction's crimes are the deeds another leader charges it with: "Hear
+// this: <the addressed leader> is guilty of <crime>". The crime speaks of the
+// addressed leader in the third person, as the sentence around it does, so
+// it never says "you": "guilty of desertion you sheltered" made the player's
+// own leader the deserter. A first meeting greets the addressed leader by
+// name, whichever faction speaks.
+TEST(DiplomacyDataSet, TheWordsAboutTheAddressedLeaderNameThatLeader) {
+    const std::vector<std::string> factions = playableFactions();
+    const std::vector<std::string> secondPerson[] = {{"you", "your", "yours"}, {"Sie", "Ihr", "Ihre", "Euch", "Euer", "Eure"}};
+    const char* languages[] = {"English", "German"};
+    for (unsigned int l = 0; l < 2; ++l) {
+        const char* language = languages[l];
+        orvek::core::LanguageManager table("language");
+        table.setFromDirectory((DATA / "Core" / "Languages" / language).string() + "/");
+        const auto text = [&](const std::string& key) {
+            const std::string* found = table.contains(key);
+            EXPECT_NE(found, nullptr) << language << ": " << key;
+            return found != nullptr ? *found : std::string();
+        };
+        for (const std::string& addressed : factions) {
+            const std::string title = text("Factions/" + addressed + "LeaderTitle");
+            const std::string prename = text("Factions/" + addressed + "LeaderPrename");
+            const std::string surname = text("Factions/" + addressed + "LeaderSurname");
+            for (unsigned int k = 0; k < 3; ++k) {
+                const std::string crime = text(addressed + "/Crime" + std::to_string(k));
+                std::string word;
+                for (const char c : crime + " ") {
+                    if (std::isalpha(static_cast<unsigned char>(c)) != 0) {
+                        word += c;
+                        continue;
+                    }
+                    for (const std::string& pronoun : secondPerson[l]) {
+                        EXPECT_NE(word, pronoun) << language << ": " << addressed << "/Crime" << k << " \"" << crime
+                                                 << "\" speaks to the leader it is charged to";
+                    }
+                    word.clear();
+                }
+            }
+            for (const std::string& speaker : factions) {
+                orvek::core::Formatter meeting(text(speaker + "/FirstMeeting"));
+                meeting % title % surname % (title + " " + surname) % std::string() % std::string() % std::string() %
+                    std::string() % std::string() % prename % (prename + " " + surname);
+                const std::string words = meeting.str();
+                EXPECT_NE(words.find(surname), std::string::npos)
+                    << language << ": " << speaker << " meeting " << addressed << ": " << words;
+            }
         }
     }
 }

@@ -22,6 +22,8 @@
 #include "game/World/FactionManager.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Reward.h"
+#include "game/World/UnitType.h"
+#include "game/World/UnitTypeManager.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
@@ -167,6 +169,21 @@ TEST_F(ReportPanelTest, EachKindHasItsPictureAudioAndButtons) {
         EXPECT_FALSE(panel().getMarkup().empty());
         EXPECT_EQ(panel().getQueueSize(), 0u);
     }
+}
+
+// A discovered unit type shows its own picture, the one of its model, where
+// the data set has it; without one the report shows the picture of units.
+TEST_F(ReportPanelTest, ADiscoveredUnitTypeShowsItsOwnPicture) {
+    tarsune::world::UnitType& rover = world->getUnitTypeManager().get("Rover");
+    rover.setImage("Compendium/Units/Former");
+    raise(Event::DiscoveredUnitType, {"Rover"});
+    ASSERT_TRUE(panel().isVisible());
+    EXPECT_EQ(panel().getPicture(), "Compendium/Units/Former");
+    close();
+    rover.setImage("Compendium/Units/NoSuchUnit");
+    raise(Event::DiscoveredUnitType, {"Rover"});
+    ASSERT_TRUE(panel().isVisible());
+    EXPECT_EQ(panel().getPicture(), "Reports/ResearchComplete/Unit");
 }
 
 TEST_F(ReportPanelTest, TextsCarryTheirArguments) {

@@ -24,10 +24,22 @@
 #include "game/Client/GUI/World/City/ProductionOptionsPanel.h"
 #include "game/Client/GUI/World/City/StatisticsPanel.h"
 #include "game/Client/GUI/World/EconomyPanel.h"
+#include "game/Client/GUI/World/ReportPanel.h"
+#include "game/Client/GUI/World/DialoguePanel.h"
+#include "game/Client/Scene/WorldScene.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/Event.h"
+#include "game/World/Operation.h"
+#include "game/World/OperationManager.h"
+#include "game/World/Player.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
+#include "game/World/UnitType.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/MessageType.h"
 #include "game/World/Producable.h"
 #include "game/World/Territory.h"
 #include "game/World/TerritoryManager.h"
@@ -130,6 +142,22 @@ protected:
         return cityHUD().getStatisticsPanel()->getIconRows()[row]->getLabel()->getCaption().toString();
     }
 
+    std::string stallers() const {
+        std::string text;
+        for (tarsune::world::Unit* unit : shell->world->getUnitManager().getItems()) {
+            if (unit != nullptr && unit->hasStallingState()) {
+                text += " unit " + std::to_string(unit->getID()) + " state " + std::to_string(unit->getState()) +
+                        " type " + unit->getType()->getName();
+            }
+        }
+        for (tarsune::world::Operation* operation : shell->world->getOperationManager().getItems()) {
+            if (operation != nullptr && operation->hasStallingState()) {
+                text += " operation " + std::to_string(operation->getID());
+            }
+        }
+        return text;
+    }
+
     static Shell* shell;
     Peer* ada = nullptr;
     std::size_t forwarded = 0;
@@ -217,6 +245,58 @@ TEST_F(NewCityScreenTest, TheOpenScreenFollowsTheServersNextRecordOfTheCity) {
     const unsigned int researchRow = 5;
     EXPECT_EQ(statistic(researchRow), StatisticsPanel::formatFigure(research));
     EXPECT_EQ(statistic(4), StatisticsPanel::formatFigure(founded->getProductionPerTurn()));
+}
+
+// The first city of a game, founded by the settler the player landed with in
+// the turn the game starts and after the welcome was read, is reported to the
+// player while the server's loop goes on.
+TEST_F(NewCityScreenTest, TheFirstCityFoundedInTheFirstTurnIsReported) {
+    tarsune::client::gui::world::ReportPanel& report = *hud().getReportPanel();
+    // The player drops the colony pod on its start, as the map HUD orders it.
+    for (tarsune::world::Operation* operation : world->getOperationManager().getItems()) {
+        if (operation != nullptr && operation->getPlayer() == &player(0)) {
+            operation->setTerritory(player(0).getStartTerritory());
+            operation->setOrderByName("Deploy");
+        }
+    }
+    tarsune::world::Unit* settler = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (tarsune::world::Unit* unit : world->getUnitManager().getItems()) {
+            if (unit != nullptr && unit->getPlayer() == &player(0) && unit->getType() != nullptr &&
+                unit->getType()->getCategory() == tarsune::world::UnitType::COLONIZER) {
+                settler = unit;
+            }
+        }
+        return settler != nullptr;
+    }));
+    broadcast();
+    const unsigned int turn = shell->world->getParameters().getTurn();
+    ASSERT_TRUE(shell->runUntil([&] { return report.isVisible(); }));
+    EXPECT_EQ(report.getCurrentType(), static_cast<int>(tarsune::world::Event::FlavorWelcome));
+
+    // The welcome closed, the settler founds the city in the same turn.
+    report.getCloseButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    ASSERT_TRUE(shell->runUntil([&] { return !report.isVisible() && report.getBlendFactor() == 0.0; }));
+    ASSERT_NE(settler->getTerritory(), nullptr);
+    settler->buildCity();
+    ASSERT_NE(settler->getTerritory()->getCity(), nullptr);
+    broadcast();
+    EXPECT_EQ(shell->world->getParameters().getTurn(), turn);
+    ASSERT_TRUE(shell->runUntil([&] {
+        // The server's loop goes on meanwhile, and what it changes reaches the client.
+        pump();
+        session->getRecords().flush();
+        receive();
+        forward();
+        if (report.isVisible() && report.getCurrentType() == static_cast<int>(tarsune::world::Event::FlavorWelcome)) {
+            report.getCloseButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+        }
+        return report.isVisible() && report.getCurrentType() == static_cast<int>(tarsune::world::Event::FlavorCityBuilt);
+    })) << "the report of the city founded never shows; the report open: " << report.getCurrentType()
+        << " pending " << report.isShowPending() << " queued " << report.getQueueSize() << " screen "
+        << screen().isVisible() << " stalling "
+        << (screen().getScene() != nullptr && screen().getScene()->isStalling()) << " processing "
+        << shell->world->isProcessing() << " dialogue " << hud().getDialoguePanel()->isVisible() << stallers();
 }
 
 } // namespace

@@ -44,6 +44,7 @@
 #include "game/Client/GUI/ProductionListItem.h"
 #include "game/Client/GUI/World/Map/ArmyPanel.h"
 #include "game/Client/GUI/World/Map/BattlePanel.h"
+#include "game/Client/GUI/World/Map/EventsList.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/Map/PlayersPanel.h"
 #include "game/Client/GUI/World/Map/RefitPanel.h"
