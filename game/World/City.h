@@ -513,6 +513,11 @@ public:
     void apply(const Record& record);
 
 private:
+    // The pool a player's city gives its next idle colonist for the
+    // faction's needs (food, minerals, the city's first worker), -1 for
+    // none; the pools' counts and this run's caps, indexed by ColonistPool.
+    int getNeededPool(unsigned int* const pools[], const unsigned int caps[]);
+
     MapByName<BuildingType, unsigned int> buildingCooldowns;
     Modifiers buildingModifiers;
     SetByName<BuildingType> buildings;

@@ -37,6 +37,16 @@ namespace {
 
 constexpr unsigned int POOL_COUNT = 4;
 
+// The turns ahead over which the city's governor asks whether the faction's
+// food and minerals last: about the turns between two colonists of a young
+// city, the next time the governor places one.
+constexpr double GOVERNOR_TURNS = 10.0;
+
+// Whether a stock with that balance a turn lasts the governor's turns.
+bool lasts(double stock, double perTurn) {
+    return stock + perTurn * GOVERNOR_TURNS >= 0.0;
+}
+
 } // namespace
 
 void City::initialize() {
@@ -51,12 +61,23 @@ void City::initialize() {
         // The first colonist works, in the headquarters as anywhere: a
         // scientist would leave a faction's first city producing nothing.
         workers = 1;
+        bool headquarters = false;
         if (player->getHeadquarters() == nullptr) {
             player->setHeadquarters(this, true);
             world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
+            headquarters = true;
         }
         refreshHarvestableTerritories();
         allocateIdleColonists();
+        // A further city's first colonist mines instead where the faction's
+        // minerals would not last with this worker: every point of
+        // production uses up one of them, so the cities' production would
+        // be lost to a shortage.
+        if (!headquarters && workers == 1 && minersMax > 0 && !lasts(player->getMinerals(), player->getMineralsPerTurn())) {
+            workers = 0;
+            miners = 1;
+            refreshHarvestingTerritories();
+        }
     }
     // What a city builds is the server's choice; a mirror learns it from the
     // city's record (its own pick would differ and stay).
@@ -118,12 +139,25 @@ void City::allocateIdleColonists() {
         ++idle;
     }
     // Idle colonists join the smallest unlocked pool while one has room,
-    // otherwise the smallest of all.
+    // otherwise the smallest of all. A player's city places its colonists
+    // for the faction's needs first, into an unlocked pool with room: as
+    // farmers while the faction's food would not last, then as miners while
+    // its minerals would not, then as the city's first worker while the
+    // minerals would last with it, so that the city produces.
+    const bool governed = player != nullptr && !player->isNative();
     while (idle > 0) {
         bool room = false;
         for (unsigned int pool = 0; pool < POOL_COUNT; ++pool) {
             if (!colonistLocks[pool] && *pools[pool] < caps[pool]) {
                 room = true;
+            }
+        }
+        if (governed && room) {
+            const int needed = getNeededPool(pools, caps);
+            if (needed >= 0) {
+                ++*pools[needed];
+                --idle;
+                continue;
             }
         }
         int smallest = -1;
@@ -139,6 +173,30 @@ void City::allocateIdleColonists() {
         --idle;
     }
     refreshHarvestingTerritories();
+}
+
+int City::getNeededPool(unsigned int* const pools[], const unsigned int caps[]) {
+    const auto open = [&](ColonistPool pool) {
+        const auto index = static_cast<unsigned int>(pool);
+        return !colonistLocks[index] && *pools[index] < caps[index];
+    };
+    // The yields as the pools stand so far.
+    refreshHarvestingTerritories();
+    if (open(ColonistPool::Farmers) && !lasts(player->getFood(), player->getFoodPerTurn())) {
+        return static_cast<int>(ColonistPool::Farmers);
+    }
+    const double minerals = player->getMinerals();
+    if (open(ColonistPool::Miners) && !lasts(minerals, player->getMineralsPerTurn())) {
+        return static_cast<int>(ColonistPool::Miners);
+    }
+    if (open(ColonistPool::Workers) && workers == 0) {
+        // What one more worker would use up.
+        const double perWorker = productionPerTurnCoefficient * PRODUCTION_PER_WORKER;
+        if (lasts(minerals, player->getMineralsPerTurn() - perWorker)) {
+            return static_cast<int>(ColonistPool::Workers);
+        }
+    }
+    return -1;
 }
 
 void City::allocateAllColonists() {

@@ -1285,7 +1285,12 @@ void Unit::executeOrder() {
     }
     const Order* current = order;
     if (!current->getActions().isValid(*this)) {
-        cancelOrder();
+        // A unit whose moves are spent for this turn keeps its order: a
+        // work that needs moves (a farm, a mine) goes on when the next turn
+        // gives them back, and is tested again then.
+        if (canMove()) {
+            cancelOrder();
+        }
         return;
     }
     // Out of range the unit approaches; a move that finds no route cancels

@@ -7,8 +7,9 @@
 // server marks a human who left), so that a seed decides the whole game.
 // What the human's side meets is gathered turn by turn: its cities the
 // natives raze, the turn it first meets another faction, and its economy:
-// its food and mineral stocks, its first city's production and the notices
-// that a stock is running out.
+// its food and mineral stocks and its mineral balance, its first three
+// cities' colonists and production and the notices that a stock is running
+// out.
 
 #include <algorithm>
 #include <map>
@@ -16,12 +17,19 @@
 
 #include "engine/Core/Messenger.h"
 #include "engine/Core/Packet.h"
+#include "game/World/AI/AI.h"
+#include "game/World/AI/AIPass.h"
+#include "game/World/AI/Agent.h"
+#include "game/World/AI/AllocationAgent.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/Diplomacy.h"
 #include "game/World/Event.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Territory.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
@@ -43,20 +51,39 @@ struct NewcomerGame {
     unsigned int startAreaRazedEarly = 0;
     // The turn the human side first met another faction; 0 for none.
     unsigned int firstContact = 0;
-    // The human side's economy at the end of each turn played, the first
-    // included: its stocks and its first city's production per turn (0
-    // before that city stands or after it fell).
-    struct Economy {
-        unsigned int turn = 0;
-        double minerals = 0.0;
-        double food = 0.0;
-        bool firstCity = false;
+    // One of the human side's first cities at the end of a turn.
+    struct CityEconomy {
+        // Whether it stands (founded and not fallen) and is the human's.
+        bool standing = false;
         unsigned int population = 0;
+        unsigned int miners = 0;
         unsigned int workers = 0;
         double production = 0.0;
         // The part of the production the mineral shortage took (0 or less).
         double shortage = 0.0;
     };
+    // The first three cities are followed.
+    static constexpr unsigned int CITIES = 3;
+    // The human side's economy at the end of each turn played, the first
+    // included: its stocks, its mineral balance (what its cities mine less
+    // what their production uses up) and its first cities (the first one's
+    // figures repeated in the fields below, 0 before that city stands or
+    // after it fell).
+    struct Economy {
+        unsigned int turn = 0;
+        double minerals = 0.0;
+        double mineralsPerTurn = 0.0;
+        double food = 0.0;
+        CityEconomy cities[CITIES];
+        bool firstCity = false;
+        unsigned int population = 0;
+        unsigned int workers = 0;
+        double production = 0.0;
+        double shortage = 0.0;
+    };
+    // The turns in which each of the first cities was founded; 0 for a
+    // city not founded.
+    unsigned int cityTurns[CITIES] = {0, 0, 0};
     std::vector<Economy> economy;
     // The turn the human side founded its first city; 0 for none.
     unsigned int firstCityTurn = 0;
@@ -84,6 +111,11 @@ public:
                 if (seen.firstCityTurn == 0) {
                     seen.firstCityTurn = turn;
                     firstCity = city->getID();
+                }
+                if (followed < NewcomerGame::CITIES) {
+                    seen.cityTurns[followed] = turn;
+                    cities[followed] = city->getID();
+                    ++followed;
                 }
                 seen.startAreaCities += inStartArea && turn + EARLY_TURNS <= lastTurn + 1 ? 1 : 0;
             }
@@ -123,6 +155,16 @@ public:
         return city != nullptr && city->getPlayer() == &human ? city : nullptr;
     }
 
+    // The human side's n-th city (0 the first), while it stands and is the
+    // human's; null before it is founded or after it fell.
+    const tarsune::world::City* getCity(unsigned int n) const {
+        if (n >= followed) {
+            return nullptr;
+        }
+        const tarsune::world::City* city = world.getCityManager().contains(cities[n]);
+        return city != nullptr && city->getPlayer() == &human ? city : nullptr;
+    }
+
     static constexpr unsigned int START_AREA = 4;
     static constexpr unsigned int EARLY_TURNS = 10;
 
@@ -137,7 +179,29 @@ private:
     unsigned int lastTurn;
     std::map<unsigned int, Founding> founding;
     unsigned int firstCity = 0;
+    unsigned int cities[NewcomerGame::CITIES] = {0, 0, 0};
+    unsigned int followed = 0;
 };
+
+// The agents of the player's computer controller that run in the pass (a
+// mask of ai::AIPass) and not for humans too, the colonist allocation left
+// out: as the player's turn runs them, for a player who is marked human.
+inline void runAgentsButAllocation(tarsune::world::Player& player, unsigned int pass) {
+    const bool controlled = player.isAIControlled();
+    player.setAIControlled(true);
+    // What the player can build, which the turn keeps only for a computer
+    // player.
+    player.refreshProducables();
+    for (tarsune::world::ai::Agent* agent : player.getAI().getAgents()) {
+        if ((agent->getPass() & pass) == 0 || agent->isAppliedToHumans() ||
+            dynamic_cast<tarsune::world::ai::AllocationAgent*>(agent) != nullptr) {
+            continue;
+        }
+        agent->process();
+    }
+    player.getDiplomacy().performQueuedActions();
+    player.setAIControlled(controlled);
+}
 
 // The Small map's size and the factions of the newcomer's game.
 constexpr unsigned int SMALL_SIZE = 1;
@@ -145,11 +209,14 @@ inline const char* const NEWCOMER_FACTIONS[] = {"Concord", "Forge", "Verdant", "
 
 // Plays a new game from the seed to the last turn at that native aggression
 // (0 very peaceful to 4 very aggressive) in a loaded world without players.
-// With handOver the agents play the human's side only until its first city
-// stands; from then on the human only ends its turns, as a newcomer may, and
-// the city's own governor places its colonists.
+// Governed, the agents play the human's side as a newcomer does, all but the
+// colonists: they choose research and production and lead the units, and
+// the cities' own governor places the colonists, since the human is not
+// AI-controlled while the turn runs. The agents then give their orders
+// around the turn, research and production before it, the units' orders
+// after it, where they would run inside it.
 inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int seed, unsigned int aggression,
-                                     unsigned int lastTurn, bool handOver = false) {
+                                     unsigned int lastTurn, bool governed = false) {
     world.getParameters().setSize(SMALL_SIZE);
     world.getParameters().setAlienAggression(aggression);
     tarsune::world::Player* human = nullptr;
@@ -188,6 +255,18 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
         economy.turn = world.getParameters().getTurn();
         economy.minerals = human->getMinerals();
         economy.food = human->getFood();
+        economy.mineralsPerTurn = human->getMineralsPerTurn();
+        for (unsigned int n = 0; n < NewcomerGame::CITIES; ++n) {
+            if (const tarsune::world::City* city = watcher.getCity(n)) {
+                NewcomerGame::CityEconomy& each = economy.cities[n];
+                each.standing = true;
+                each.population = city->getPopulation();
+                each.miners = city->getMiners();
+                each.workers = city->getWorkers();
+                each.production = city->getProductionPerTurn();
+                each.shortage = city->getProductionPerTurnFromMineralShortage();
+            }
+        }
         if (const tarsune::world::City* city = watcher.getFirstCity()) {
             economy.firstCity = true;
             economy.population = city->getPopulation();
@@ -199,11 +278,32 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
     };
     meet();
     book();
+    if (governed) {
+        human->setAIControlled(false);
+    }
     while (world.getParameters().getTurn() < lastTurn) {
-        if (handOver && watcher.getFirstCity() != nullptr) {
-            human->setAIControlled(false);
+        if (governed) {
+            runAgentsButAllocation(*human, tarsune::world::ai::PrePass);
+            world.process();
+            runAgentsButAllocation(*human, tarsune::world::ai::PostPass);
+            settle(world);
+            // A human's units move once the computer players' have.
+            const auto moving = [&world] {
+                for (const tarsune::world::Unit* unit : world.getUnitManager().getItems()) {
+                    if (unit != nullptr && unit->getPlayer() != nullptr && unit->getPlayer()->isAIControlled() &&
+                        tarsune::world::UnitManager::isStillMoving(*unit)) {
+                        return true;
+                    }
+                }
+                return false;
+            };
+            for (int step = 0; step < 200 && moving(); ++step) {
+                world.update(10000);
+            }
+            settle(world);
+        } else {
+            playTurn(world);
         }
-        playTurn(world);
         meet();
         book();
     }

@@ -10,8 +10,8 @@
 
 namespace testsupport {
 
-inline void playTurn(tarsune::world::World& world) {
-    world.process();
+// Game steps until no unit's order or operation holds the next turn up.
+inline void settle(tarsune::world::World& world) {
     for (int step = 0; step < 200; ++step) {
         world.update(10000);
         if (!world.getUnitManager().hasUnitWithStallingState() &&
@@ -19,6 +19,11 @@ inline void playTurn(tarsune::world::World& world) {
             break;
         }
     }
+}
+
+inline void playTurn(tarsune::world::World& world) {
+    world.process();
+    settle(world);
 }
 
 } // namespace testsupport

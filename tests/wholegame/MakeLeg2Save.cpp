@@ -440,7 +440,9 @@ Situation makeSituations(World& world) {
     bool placed = false;
     for (unsigned int range = 1; range <= 3 && !placed; ++range) {
         for (Territory* from : home.getNeighborsInRange(range)) {
-            if (placed || !isFree(*local, *from, *attacker)) {
+            // The city's neighbours on its row stay free for the unit
+            // refitted there to move to.
+            if (placed || !isFree(*local, *from, *attacker) || isEastOf(*from, home) || isEastOf(home, *from)) {
                 continue;
             }
             for (Territory* to : from->getNeighbors()) {

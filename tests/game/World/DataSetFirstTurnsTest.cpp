@@ -116,6 +116,50 @@ TEST_F(DataSetFirstTurns, EveryStartingOrFirstTurnUnitTypeHasAShippedDesign) {
     }
 }
 
+// A faction that lands with a unit can build more of its type from the start,
+// or once it knows what the foot of the research tree (total tier 0) teaches:
+// the production list of its first city then offers a design of the type.
+TEST_F(DataSetFirstTurns, EveryUnitTypeAFactionLandsWithIsOfferedFromTheFootOfTheTree) {
+    auto game = makeEmpty(false);
+    auto* ada = new Player(*game, "Ada", "Concord");
+    game->getPlayerManager().add(ada);
+    game->setControllerID(ada->getID());
+    game->getSorter().sortUnitDesigns();
+    tarsune::world::City city(*game);
+    city.setPlayer(ada);
+    const auto offered = [&city](const std::string& type) {
+        for (const tarsune::world::UnitDesign* design : city.getProducableUnitDesigns()) {
+            if (design->getUnitType()->getName() == type) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const std::set<std::string> starting = startingUnitTypes();
+    ASSERT_GE(starting.size(), 4u);
+    std::set<Technology*> needed;
+    for (const std::string& name : starting) {
+        SCOPED_TRACE(name);
+        const UnitType& type = game->getUnitTypeManager().get(name);
+        for (const auto& group : type.getRequirements().getGroups()) {
+            for (Technology* technology : group.getPlayer().getTechnologies()) {
+                EXPECT_EQ(technology->getTotalTier(), 0u)
+                    << "a faction lands with it, and only " << technology->getName() << " (total tier "
+                    << technology->getTotalTier() << ") lets it build one";
+                needed.insert(technology);
+            }
+        }
+    }
+    for (Technology* technology : needed) {
+        if (technology->getTotalTier() == 0) {
+            ada->addTechnology(*technology);
+        }
+    }
+    for (const std::string& name : starting) {
+        EXPECT_TRUE(offered(name)) << "the first city's production list offers no " << name;
+    }
+}
+
 // A technology that only rewards hand out (a hidden one, which no one can
 // research) comes at any turn, from the first creature killed or the first
 // ruin explored on: it sits at the foot of the tree, below what it requires

@@ -50,6 +50,8 @@ TEST_F(NewCityTest, TheFirstColonistOfANewCityProducesAndStaysThere) {
     auto world = makeGame(true, 0, 1);
     world->create(1357u);
     Player& ada = world->getPlayerManager().get(0);
+    // Minerals to last the turns ahead, whatever the cities' workers use.
+    ada.setMinerals(1000);
     // The headquarters, then a second city.
     for (int n = 0; n < 2; ++n) {
         SCOPED_TRACE(n == 0 ? "the first city" : "a second city");
@@ -65,6 +67,39 @@ TEST_F(NewCityTest, TheFirstColonistOfANewCityProducesAndStaysThere) {
         EXPECT_EQ(city->getWorkers(), 1u);
         EXPECT_GT(city->getProductionPerTurn(), 0.0);
     }
+}
+
+// Where the faction's minerals would not last with one more worker, a
+// further city's first colonist mines for the cities that work; the first
+// city works all the same.
+TEST_F(NewCityTest, AFurtherCitysFirstColonistMinesWhereTheMineralsWouldNotLast) {
+    auto world = makeGame(true, 0, 1);
+    world->create(1357u);
+    Player& ada = world->getPlayerManager().get(0);
+    ada.setMinerals(0);
+    City* first = found(*world, ada);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getWorkers(), 1u);
+    // Nothing in stock, and the balance short of what a worker uses up.
+    ASSERT_LT(ada.getMineralsPerTurn(), City::PRODUCTION_PER_WORKER);
+    City* second = nullptr;
+    // A second city on land it can mine.
+    for (int n = 0; n < 8 && second == nullptr; ++n) {
+        City* city = found(*world, ada);
+        ASSERT_NE(city, nullptr);
+        if (city->getMinersMax() > 0) {
+            second = city;
+        }
+    }
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getWorkers(), 0u);
+    EXPECT_EQ(second->getMiners(), 1u);
+    EXPECT_GT(second->getGrossMineralsPerTurn(), 0.0);
+    // Its turn keeps the miner where nothing else is wanted more.
+    second->process(0);
+    second->process(1);
+    EXPECT_EQ(second->getMiners() + second->getWorkers() + second->getFarmers() + second->getScientists(),
+              second->getPopulation());
 }
 
 } // namespace

@@ -145,15 +145,19 @@ TEST_F(PollutionTest, ACityPollutesOneHarvestedTilePerThreshold) {
     EXPECT_DOUBLE_EQ(natives->getDiplomacy().getAggression(*pilgrims), -12.0);
 
     // With nothing left to pollute the threshold still drains and angers.
+    // The polluted tiles moved the city's colonists, and with them what it
+    // pollutes a turn.
     rewrite(city, [](City::Record& record) { record.pollution = 100.0; });
+    const double perTurn = city.getPollutionPerTurn();
+    ASSERT_GT(perTurn, 0.0);
     city.pollute();
-    EXPECT_DOUBLE_EQ(city.getPollution(), 26.0);
+    EXPECT_DOUBLE_EQ(city.getPollution(), 100.0 + perTurn - 75.0);
     EXPECT_EQ(polluted(), harvested);
     EXPECT_DOUBLE_EQ(natives->getDiplomacy().getAggression(*pilgrims), -13.0);
 
     // Below the threshold the pollution only gathers.
     city.pollute();
-    EXPECT_DOUBLE_EQ(city.getPollution(), 27.0);
+    EXPECT_DOUBLE_EQ(city.getPollution(), 100.0 + 2.0 * perTurn - 75.0);
     EXPECT_DOUBLE_EQ(natives->getDiplomacy().getAggression(*pilgrims), -13.0);
 }
 

@@ -1,10 +1,11 @@
 // The economy a newcomer meets in the first thirty turns of a Small game
-// against four computer players: its first city keeps producing from the turn
-// after its founding, its food stock does not run dry, and the notice that a
-// stock is running out comes only in the turns it is about to. Once with the
-// computer players' agents playing the newcomer's side all game, once with
-// them founding its first city and then leaving it to the city's governor,
-// as a newcomer who only ends the turns.
+// against four computer players: each of its first three cities keeps
+// producing from the turn after its founding, its food stock does not run
+// dry, its minerals cover what its cities use at the end, and the notice that
+// a stock is running out comes only in the turns it is about to. Once with
+// the computer players' agents playing the newcomer's side all game, once
+// with them playing it as a newcomer does, research, production and units,
+// and leaving the colonists to the cities' governor.
 
 #include <iomanip>
 #include <iostream>
@@ -21,60 +22,103 @@ namespace newcomer_economy {
 class NewcomerEconomy : public tarsune::testing::GameTest {
 protected:
     // Plays the seeds' games and checks each; prints each game's table.
-    void play(bool handOver, unsigned int runningOutMax) {
+    void play(bool governed, unsigned int idleMax, unsigned int runningOutMax) {
         for (unsigned int seed = FIRST_SEED; seed < FIRST_SEED + GAMES; ++seed) {
             SCOPED_TRACE(seed);
             auto world = makeEmpty(true, 1);
             const testsupport::NewcomerGame game =
-                testsupport::playNewcomerGame(*world, seed, NORMAL, LAST_TURN, handOver);
+                testsupport::playNewcomerGame(*world, seed, NORMAL, LAST_TURN, governed);
             ASSERT_EQ(game.turns, LAST_TURN);
             ASSERT_NE(game.firstCityTurn, 0u) << "the newcomer's side founded no city";
-            check(game, seed, runningOutMax);
+            check(game, seed, idleMax, runningOutMax);
         }
     }
 
     static std::string row(const testsupport::NewcomerGame::Economy& economy) {
         std::ostringstream text;
         text << std::fixed << std::setprecision(1) << "turn " << std::setw(2) << economy.turn << ": minerals "
-             << std::setw(5) << economy.minerals << ", food " << std::setw(5) << economy.food << ", first city ";
-        if (economy.firstCity) {
-            text << "production " << std::setw(4) << economy.production << " (shortage " << std::setw(4)
-                 << economy.shortage << "), " << economy.workers << " of " << economy.population
-                 << " colonists working";
-        } else {
-            text << "none";
+             << std::setw(5) << economy.minerals << " (" << std::showpos << std::setw(5) << economy.mineralsPerTurn
+             << std::noshowpos << "), food " << std::setw(5) << economy.food;
+        for (unsigned int n = 0; n < testsupport::NewcomerGame::CITIES; ++n) {
+            const testsupport::NewcomerGame::CityEconomy& city = economy.cities[n];
+            text << " | city " << n + 1 << ": ";
+            if (city.standing) {
+                text << "production " << std::setw(4) << city.production << " (shortage " << std::setw(4)
+                     << city.shortage << "), " << city.workers << "w " << city.miners << "m of " << city.population;
+            } else {
+                text << "none";
+            }
         }
         return text.str();
     }
 
-    static void check(const testsupport::NewcomerGame& game, unsigned int seed, unsigned int runningOutMax) {
-        std::cout << "seed " << seed << ", first city founded in turn " << game.firstCityTurn << std::endl;
-        std::string idleTurns;
-        unsigned int idle = 0;
+    static void check(const testsupport::NewcomerGame& game, unsigned int seed, unsigned int idleMax,
+                      unsigned int runningOutMax) {
+        std::cout << "seed " << seed << ", cities founded in turns";
+        for (const unsigned int turn : game.cityTurns) {
+            std::cout << " " << turn;
+        }
+        std::cout << std::endl;
+        std::string idleTurns[testsupport::NewcomerGame::CITIES];
+        unsigned int idle[testsupport::NewcomerGame::CITIES] = {0, 0, 0};
         std::string hungryTurns;
         double produced = 0.0;
         unsigned int producing = 0;
+        // The cities' production over the game, and the part of it the
+        // mineral shortage took.
+        double made = 0.0;
+        double lost = 0.0;
+        double lastMade = 0.0;
+        double lastLost = 0.0;
         for (const testsupport::NewcomerGame::Economy& economy : game.economy) {
             std::cout << "  " << row(economy) << std::endl;
+            lastMade = 0.0;
+            lastLost = 0.0;
+            for (unsigned int n = 0; n < testsupport::NewcomerGame::CITIES; ++n) {
+                const testsupport::NewcomerGame::CityEconomy& city = economy.cities[n];
+                if (game.cityTurns[n] == 0 || economy.turn <= game.cityTurns[n] || !city.standing) {
+                    continue;
+                }
+                lastMade += city.production - city.shortage;
+                lastLost -= city.shortage;
+                if (n == 0) {
+                    ++producing;
+                    produced += city.production;
+                }
+                if (city.production <= 0.0) {
+                    ++idle[n];
+                    idleTurns[n] += " " + std::to_string(economy.turn);
+                }
+            }
+            made += lastMade;
+            lost += lastLost;
             if (economy.turn <= game.firstCityTurn) {
                 continue;
-            }
-            if (economy.firstCity) {
-                ++producing;
-                produced += economy.production;
-                if (economy.production <= 0.0) {
-                    ++idle;
-                    idleTurns += " " + std::to_string(economy.turn);
-                }
             }
             // Less than half a unit left: the next turn's colonists go hungry.
             if (economy.food < 0.5) {
                 hungryTurns += " " + std::to_string(economy.turn);
             }
         }
-        std::cout << "  minerals running out " << game.mineralsRunningOut << " times, food " << game.foodRunningOut
-                  << " times" << std::endl;
-        EXPECT_LE(idle, IDLE_MAX) << "turns in which the first city produced nothing:" << idleTurns;
+        std::cout << "  turns without production:";
+        for (unsigned int n = 0; n < testsupport::NewcomerGame::CITIES; ++n) {
+            std::cout << " city " << n + 1 << " " << (game.cityTurns[n] == 0 ? std::string("-") : std::to_string(idle[n]));
+        }
+        const testsupport::NewcomerGame::Economy& last = game.economy.back();
+        std::cout << "; shortage " << std::fixed << std::setprecision(1) << lost << " of " << made
+                  << " production; turn " << last.turn << ": minerals " << last.minerals << " ("
+                  << std::showpos << last.mineralsPerTurn << std::noshowpos << "); minerals running out "
+                  << game.mineralsRunningOut << " times, food " << game.foodRunningOut << " times" << std::endl;
+        for (unsigned int n = 0; n < testsupport::NewcomerGame::CITIES; ++n) {
+            EXPECT_LE(idle[n], idleMax) << "turns in which city " << n + 1 << " produced nothing:" << idleTurns[n];
+        }
+        // The cities' production is not lost to a shortage of minerals, over
+        // the game nor at its end.
+        EXPECT_LE(lost, SHORTAGE_SHARE_MAX * made) << "production lost to the mineral shortage";
+        EXPECT_LE(lastLost, SHORTAGE_SHARE_MAX * lastMade)
+            << "production lost to the mineral shortage at turn " << last.turn << ", the stock " << last.minerals
+            << " and the balance " << last.mineralsPerTurn;
+        EXPECT_NE(game.cityTurns[1], 0u) << "the newcomer's side founded no second city";
         ASSERT_GT(producing, 0u) << "the first city fell at once";
         EXPECT_GE(produced / producing, PRODUCTION_MIN)
             << "the first city's production per turn, on average over " << producing << " turns";
@@ -87,22 +131,29 @@ protected:
     static constexpr unsigned int GAMES = 4;
     static constexpr unsigned int LAST_TURN = 30;
     static constexpr unsigned int NORMAL = 2;
-    // A computer player's allocation may leave the first city without a
-    // worker in a turn in which another city takes the minerals, but not in
-    // more than so many.
+    // The governor leaves a city without a worker in a turn in which it
+    // grows a miner or a farmer the faction needs, but not in more than so
+    // many.
     static constexpr unsigned int IDLE_MAX = 2;
+    // The share of the cities' production a shortage of minerals may take.
+    static constexpr double SHORTAGE_SHARE_MAX = 0.1;
     // What one worker makes a turn before morale.
     static constexpr double PRODUCTION_MIN = 2.0;
 };
 
-TEST_F(NewcomerEconomy, UnderTheAgentsTheFirstCityKeepsProducing) {
+TEST_F(NewcomerEconomy, UnderTheAgentsTheCitiesKeepProducing) {
     // The agents plan each turn from the stocks, so in a few turns another
-    // city's founding or a new advancement takes more than the plan.
-    play(false, 5);
+    // city's founding or a new advancement takes more than the plan, and a
+    // city's allocation may leave it without a worker in a turn in which
+    // another city takes the minerals.
+    play(false, IDLE_MAX + 1, 6);
 }
 
-TEST_F(NewcomerEconomy, UnderItsGovernorTheFirstCityKeepsProducing) {
-    play(true, 3);
+TEST_F(NewcomerEconomy, UnderTheirGovernorTheCitiesKeepProducing) {
+    // The minerals' notice comes while the stock is empty and the balance
+    // short by what the governor cannot mend without idle colonists (a
+    // tenth of a mineral where the cities' morale raises their production).
+    play(true, IDLE_MAX, 20);
 }
 
 } // namespace newcomer_economy
