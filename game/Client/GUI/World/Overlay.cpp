@@ -363,38 +363,63 @@ void Overlay::refresh() {
             floatingLayer->addChild(floating);
         }
     }
+    keepUnitsClearOfCityBanners();
 }
 
 void Overlay::keepYieldsClearOfCityBanners() {
     if (!yieldLayer->isVisible()) {
         return;
     }
-    // Between a moved badge and the banner it clears.
-    constexpr float GAP = 2.0f;
     for (orvek::gui::Component* child : yieldLayer->getChildren()) {
         auto* overlay = dynamic_cast<YieldOverlay*>(child);
         orvek::gui::Component* shown = overlay != nullptr ? overlay->getShownPart() : nullptr;
-        if (shown == nullptr) {
-            continue;
+        if (shown != nullptr) {
+            moveClearOfCityBanners(*overlay, *shown);
         }
+    }
+}
+
+void Overlay::keepUnitsClearOfCityBanners() {
+    if (!unitLayer->isVisible()) {
+        return;
+    }
+    for (orvek::gui::Component* child : unitLayer->getChildren()) {
+        if (child->isVisible()) {
+            moveClearOfCityBanners(*child, *child);
+        }
+    }
+}
+
+void Overlay::moveClearOfCityBanners(orvek::gui::Component& overlay, const orvek::gui::Component& part) {
+    // Between a moved overlay and the banner it clears.
+    constexpr float GAP = 2.0f;
+    // A move that clears one banner may land on the next; banners stand
+    // apart, so a few rounds settle it.
+    constexpr int ROUNDS = 4;
+    for (int round = 0; round < ROUNDS; ++round) {
+        bool moved = false;
         for (orvek::gui::Component* banner : cityLayer->getChildren()) {
             if (!banner->isVisible()) {
                 continue;
             }
-            const Vector part = shown->getAbsolutePosition();
-            const Vector partSize = shown->getStoredDimension();
-            const Vector at = banner->getAbsolutePosition();
-            const Vector size = banner->getStoredDimension();
-            const bool overlap = part.getX() < at.getX() + size.getX() && at.getX() < part.getX() + partSize.getX() &&
-                                 part.getY() < at.getY() + size.getY() && at.getY() < part.getY() + partSize.getY();
+            const Vector at = part.getAbsolutePosition();
+            const Vector size = part.getStoredDimension();
+            const Vector from = banner->getAbsolutePosition();
+            const Vector extent = banner->getStoredDimension();
+            const bool overlap = at.getX() < from.getX() + extent.getX() && from.getX() < at.getX() + size.getX() &&
+                                 at.getY() < from.getY() + extent.getY() && from.getY() < at.getY() + size.getY();
             if (!overlap) {
                 continue;
             }
-            // Away from the banner on the side the badge's middle lies.
-            const bool above = part.getY() + partSize.getY() * 0.5f < at.getY() + size.getY() * 0.5f;
-            const float shift = above ? at.getY() - GAP - (part.getY() + partSize.getY())
-                                      : at.getY() + size.getY() + GAP - part.getY();
-            overlay->setPosition(overlay->getPosition() + Vector(0.0f, shift));
+            // Away from the banner on the side the overlay's middle lies.
+            const bool above = at.getY() + size.getY() * 0.5f < from.getY() + extent.getY() * 0.5f;
+            const float shift = above ? from.getY() - GAP - (at.getY() + size.getY())
+                                      : from.getY() + extent.getY() + GAP - at.getY();
+            overlay.setPosition(overlay.getPosition() + Vector(0.0f, shift));
+            moved = true;
+        }
+        if (!moved) {
+            return;
         }
     }
 }

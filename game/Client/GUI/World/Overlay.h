@@ -89,6 +89,13 @@ private:
     // Moves each shown yield badge (or territory button) that a city's
     // banner covers up or down, away from the banner, until both read whole.
     void keepYieldsClearOfCityBanners();
+    // Moves each shown unit banner that lies on a city's banner up or down,
+    // away from it, so that the city's name, size and production read whole
+    // and the unit's strength beside them.
+    void keepUnitsClearOfCityBanners();
+    // Moves the overlay up or down until its part lies on no shown city
+    // banner, away from each banner on the side the part's middle lies.
+    void moveClearOfCityBanners(orvek::gui::Component& overlay, const orvek::gui::Component& part);
     // Shows and rebuilds the yield overlays of these territories; one
     // without an overlay is logged and skipped.
     template <typename Territories>

@@ -1,8 +1,10 @@
 #include "game/Client/GUI/World/WorldHUD.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <initializer_list>
+#include <limits>
 
 #include "engine/Audio/Audio.h"
 #include "engine/Audio/Factory.h"
@@ -21,6 +23,7 @@
 #include "engine/GUI/Label.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/Panel.h"
+#include "engine/GUI/Surface.h"
 #include "engine/GUI/TextBox.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/Text.h"
@@ -75,6 +78,9 @@ using orvek::core::Vector;
 constexpr float CAPTION_WIDTH = 800.0f;
 constexpr float CAPTION_HEIGHT = 20.0f;
 constexpr float CAPTION_GAP = 8.0f;
+// The backing of the message line reaches this far past its text.
+constexpr float BACKING_MARGIN_X = 12.0f;
+constexpr float BACKING_MARGIN_Y = 3.0f;
 
 // The first shown text box in input mode under the component, depth first,
 // leaving out the subtree of skipped.
@@ -115,6 +121,7 @@ WorldHUD::WorldHUD(WorldScreen& screen)
       loadGamePanel(nullptr),
       mapHUD(nullptr),
       menuPanel(nullptr),
+      messageBacking(nullptr),
       messageLabel(nullptr),
       messageTimer(MESSAGE_DURATION),
       militaryPanel(nullptr),
@@ -241,6 +248,16 @@ void WorldHUD::create() {
     addChild(tipPanel);
     hidden(tipPanel);
 
+    // The message's backing stays on top below the message, which is added
+    // after it.
+    messageBacking = getFactory().createSurface(Vector(), Vector(), "hint.background");
+    addChild(messageBacking);
+    messageBacking->setInteractive(false);
+    // It fades only as the message does.
+    messageBacking->setBlendDuration(std::numeric_limits<unsigned int>::max());
+    messageBacking->setBlendFactor(0.0);
+    messageBacking->setStayOnTop(true);
+    messageBacking->setVisible(false, false);
     messageLabel = createCaptionLabel("<style name='ShadowedLarge'/>");
     statusLabel = createCaptionLabel("<style name='ShadowedHuge'/>");
 
@@ -455,6 +472,34 @@ void WorldHUD::update(unsigned int elapsed) {
         messageLabel->setVisible(false, true);
         messageTimer.stop();
     }
+    refreshMessageBacking();
+}
+
+void WorldHUD::refreshMessageBacking() {
+    if (messageBacking == nullptr || messageLabel == nullptr) {
+        return;
+    }
+    const double factor = std::max(0.0, messageLabel->getBlendFactor());
+    const orvek::video::Text& text = messageLabel->getShownText();
+    if (factor <= 0.0 || text.empty()) {
+        messageBacking->setVisible(false, false);
+        messageBacking->setBlendFactor(0.0);
+        return;
+    }
+    orvek::video::Video& video = getVideo();
+    const float width = static_cast<float>(text.getMaxLineWidth(video));
+    const float height = std::max(static_cast<float>(text.getHeight(video)), messageLabel->getDimension().getY());
+    if (width <= 0.0f) {
+        messageBacking->setVisible(false, false);
+        messageBacking->setBlendFactor(0.0);
+        return;
+    }
+    const Vector& at = messageLabel->getPosition();
+    const float left = std::round(at.getX() + (messageLabel->getDimension().getX() - width) * 0.5f);
+    messageBacking->setDimension(Vector(width + 2.0f * BACKING_MARGIN_X, height + 2.0f * BACKING_MARGIN_Y));
+    messageBacking->setPosition(Vector(left - BACKING_MARGIN_X, at.getY() - BACKING_MARGIN_Y));
+    messageBacking->setVisible(messageLabel->isVisible(), false);
+    messageBacking->setBlendFactor(factor);
 }
 
 orvek::gui::TextBox* WorldHUD::getTypingTextBox() const {

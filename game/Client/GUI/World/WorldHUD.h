@@ -146,6 +146,8 @@ public:
 
     // The parts without a getter in the game, for the tests and the screen.
     orvek::gui::Label* getMessageLabel() const { return messageLabel; }
+    // The surface behind the message's text, shown and faded with it.
+    orvek::gui::Component* getMessageBacking() const { return messageBacking; }
     orvek::gui::Label* getStatusLabel() const { return statusLabel; }
     const orvek::core::Timer& getMessageTimer() const { return messageTimer; }
     TurnNotification* getTurnNotification() const { return turnNotification; }
@@ -164,6 +166,10 @@ private:
     float captionX(orvek::gui::Label& label);
     // The lowest y of the panels the caption lines hang below.
     float captionTop();
+    // Fits the message's backing around its text and gives it the
+    // message's visibility and fade, so that the map's banners and the
+    // scene under the message do not show through its letters.
+    void refreshMessageBacking();
 
     BottomBar* bottomBar;
     tarsune::client::gui::ChatContainer* chatContainer;
@@ -179,6 +185,7 @@ private:
     orvek::gui::Panel* loadGamePanel;
     map::MapHUD* mapHUD;
     MenuPanel* menuPanel;
+    orvek::gui::Component* messageBacking;
     orvek::gui::Label* messageLabel;
     orvek::core::Timer messageTimer;
     MilitaryPanel* militaryPanel;

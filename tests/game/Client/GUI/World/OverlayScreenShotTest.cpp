@@ -4,6 +4,8 @@
 // yields, a notice and the city screen; each is saved for a person to look
 // at, and the layers are checked against what the camera shows.
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <set>
 #include <string>
@@ -22,6 +24,7 @@
 #include "game/Client/GUI/World/Overlay/CityOverlay.h"
 #include "game/Client/GUI/World/Overlay/FeatureOverlay.h"
 #include "game/Client/GUI/World/Overlay/YieldOverlay.h"
+#include "game/Client/GUI/World/Overlay/UnitOverlay.h"
 #include "game/Client/GUI/World/Overlay/FloatingOverlay.h"
 #include "game/Client/GUI/World/TurnNotification.h"
 #include "game/Client/GUI/World/WorldHUD.h"
@@ -93,6 +96,8 @@ protected:
                 world.getUnitManager().add(new tarsune::world::Unit(world, spec, at, owner));
             };
             if (land.size() >= 3) {
+                // A tank inside the city, whose banner meets the city's.
+                add(*server, "Tank0", *start, ada);
                 for (int i = 0; i < 3; ++i) {
                     add(*server, "Tank0", *land[0], ada);
                 }
@@ -249,6 +254,16 @@ TEST_F(OverlayScreenShotTest, BannersYieldsANoticeAndTheCityScreen) {
     EXPECT_FALSE(overlay.getYieldLayer()->isVisible());
 }
 
+namespace {
+
+bool overlaps(const orvek::core::Vector& at, const orvek::core::Vector& size, const orvek::core::Vector& other,
+              const orvek::core::Vector& extent) {
+    return at.getX() < other.getX() + extent.getX() && other.getX() < at.getX() + size.getX() &&
+           at.getY() < other.getY() + extent.getY() && other.getY() < at.getY() + size.getY();
+}
+
+} // namespace
+
 // A city's banner and the yields of the territories around it read whole:
 // the city's own territory with a badge of several lines, the map zoomed
 // out as far as it goes, every yield badge in view stands clear of the
@@ -322,6 +337,134 @@ TEST_F(OverlayScreenShotTest, ACitysBannerAndTheYieldBadgesAroundItDoNotOverlap)
     EXPECT_GE(near, 1u) << "no badge stands near the banner: the case shows nothing";
     shell->screenshot("OverlayYieldsBesideACity");
     overlay.setYieldOverlaysVisible(false);
+    camera.setMouseWheelScrollDistance(2.0f);
+}
+
+// A city's banner reads whole over the units in and beside it: with a tank
+// inside the city and a stack next to it, the map zoomed out as far as it
+// goes, no unit banner in view lies on a city banner (each moved up or down
+// clear of it); and a refused move's message stands on a backing of its
+// own over whatever banner lies under it, fading with it.
+TEST_F(OverlayScreenShotTest, UnitBannersStandClearOfCityBannersAndTheMessageHasItsBacking) {
+    startGame();
+    tarsune::client::gui::world::WorldScreen& screen = *shell->gui->getWorldScreen();
+    tarsune::client::gui::world::WorldHUD& hud = *screen.getHUD();
+    Overlay& overlay = *hud.getOverlay();
+    tarsune::world::World& world = *shell->world;
+    tarsune::world::City* city = nullptr;
+    for (tarsune::world::City* each : world.getCityManager().getItems()) {
+        if (each != nullptr && each->getPlayer() == &world.getController()) {
+            city = each;
+        }
+    }
+    ASSERT_NE(city, nullptr);
+    ASSERT_NE(city->getTerritory(), nullptr);
+    tarsune::world::Territory& home = *city->getTerritory();
+    const tarsune::world::Unit* inside = nullptr;
+    for (const tarsune::world::Unit* unit : world.getUnitManager().getItems()) {
+        if (unit != nullptr && unit->getTerritory() == &home) {
+            inside = unit;
+        }
+    }
+    ASSERT_NE(inside, nullptr) << "no unit stands in the city";
+    hud.getTurnNotification()->setVisible(false, false);
+    shell->gui->getMenuScreen()->setBlendFactor(0.0);
+    EXPECT_TRUE(reportandtiptesting::dismissReportAndTip(hud, [&] { shell->frames(1); }))
+        << "the turn report or the tip stays open";
+    tarsune::client::scene::CameraManager& camera = screen.getScene()->getCameraManager();
+    camera.setFocusTarget(home.getPosition(), true);
+    camera.setMouseWheelScrollDistance(-10.0f);
+    ASSERT_TRUE(shell->runUntil([&] { return camera.getZoom() >= camera.getZoomTarget() - 0.002f; }, std::chrono::seconds(30)))
+        << "the map never zoomed out";
+    Overlay::CityOverlay& banner = *overlay.getCityOverlay(city->getID());
+    Overlay::UnitOverlay& own = *overlay.getUnitOverlay(inside->getID());
+    ASSERT_TRUE(shell->runUntil(
+        [&] { return own.getParent() == overlay.getUnitLayer() && banner.getParent() == overlay.getCityLayer(); },
+        std::chrono::seconds(30)))
+        << "the banners of the city and the unit in it never showed";
+    shell->frames(1);
+    const orvek::core::Vector at = banner.getAbsolutePosition();
+    const orvek::core::Vector size = banner.getStoredDimension();
+    std::size_t near = 0;
+    for (orvek::gui::Component* child : overlay.getUnitLayer()->getChildren()) {
+        auto* unit = dynamic_cast<Overlay::UnitOverlay*>(child);
+        ASSERT_NE(unit, nullptr);
+        const orvek::core::Vector from = unit->getAbsolutePosition();
+        const orvek::core::Vector extent = unit->getStoredDimension();
+        for (orvek::gui::Component* city : overlay.getCityLayer()->getChildren()) {
+            if (!city->isVisible()) {
+                continue;
+            }
+            EXPECT_FALSE(overlaps(from, extent, city->getAbsolutePosition(), city->getStoredDimension()))
+                << "the banner of unit " << unit->getUnit().getID() << " (" << from.getX() << ", " << from.getY()
+                << ", " << extent.getX() << " x " << extent.getY() << ") lies on a city's banner ("
+                << city->getAbsolutePosition().getX() << ", " << city->getAbsolutePosition().getY() << ", "
+                << city->getStoredDimension().getX() << " x " << city->getStoredDimension().getY() << ")";
+        }
+        // The unit banners that stand within a banner's height of the city's.
+        near += overlaps(from, extent, at - orvek::core::Vector(0.0f, size.getY()),
+                         size + orvek::core::Vector(0.0f, 2.0f * size.getY()))
+                    ? 1u
+                    : 0u;
+    }
+    EXPECT_GE(near, 1u) << "no unit banner stands near the city's: the case shows nothing";
+    shell->screenshot("OverlayUnitsInAndBesideACity");
+
+    // The message of a refused move, over the map's banners: the map moves
+    // on until the city's banner lies under it.
+    hud.setMessageCaption(orvek::video::Text(shell->text("Messages/MoveNoRoute")));
+    orvek::gui::Label& message = *hud.getMessageLabel();
+    orvek::gui::Component& backing = *hud.getMessageBacking();
+    const float line = message.getAbsolutePosition().getY() + 10.0f;
+    float shift = 0.0f;
+    ASSERT_TRUE(shell->runUntil(
+        [&] {
+            const float middle = banner.getAbsolutePosition().getY() + banner.getStoredDimension().getY() * 0.5f;
+            if (banner.getParent() == overlay.getCityLayer() && std::abs(middle - line) <= 6.0f) {
+                return message.getBlendFactor() >= 1.0 && !message.isModified();
+            }
+            // The map's y grows up the screen: looking lower raises the city.
+            shift += (middle > line ? -0.04f : 0.04f) * static_cast<float>(tarsune::world::Territory::HEIGHT);
+            camera.setFocusTarget(home.getPosition() + orvek::core::Vector(0.0f, shift, 0.0f), true);
+            hud.setMessageCaption(orvek::video::Text(shell->text("Messages/MoveNoRoute")));
+            return false;
+        },
+        std::chrono::seconds(30)))
+        << "the city's banner never came under the message: it stands at "
+        << banner.getAbsolutePosition().getY() << ", the message at " << line << ", the map moved by " << shift;
+    EXPECT_TRUE(overlaps(banner.getAbsolutePosition(), banner.getStoredDimension(), message.getAbsolutePosition(),
+                         message.getDimension()));
+    EXPECT_TRUE(backing.isVisible());
+    EXPECT_GE(backing.getBlendFactor(), 0.99);
+    // The backing lies behind the message in the HUD and covers its text.
+    const auto& children = hud.getChildren();
+    auto place = [&children](const orvek::gui::Component* component) {
+        return std::distance(children.begin(), std::find(children.begin(), children.end(), component));
+    };
+    const auto end = static_cast<std::ptrdiff_t>(children.size());
+    ASSERT_LT(place(&backing), end);
+    ASSERT_LT(place(&message), end);
+    EXPECT_LT(place(&backing), place(&message)) << "the backing is drawn over the message";
+    EXPECT_LT(place(&overlay), place(&backing)) << "the map's banners are drawn over the backing";
+    const float width = static_cast<float>(message.getShownText().getMaxLineWidth(shell->gui->getVideo()));
+    const float height = static_cast<float>(message.getShownText().getHeight(shell->gui->getVideo()));
+    const orvek::core::Vector text(message.getAbsolutePosition().getX() + (message.getDimension().getX() - width) * 0.5f,
+                                   message.getAbsolutePosition().getY());
+    const orvek::core::Vector from = backing.getAbsolutePosition();
+    const orvek::core::Vector extent = backing.getStoredDimension();
+    EXPECT_LE(from.getX(), text.getX());
+    EXPECT_LE(from.getY(), text.getY());
+    EXPECT_GE(from.getX() + extent.getX(), text.getX() + width);
+    EXPECT_GE(from.getY() + extent.getY(), text.getY() + height);
+    // Not a strip across the screen: the backing hugs the text.
+    EXPECT_LT(extent.getX(), width + 64.0f);
+    shell->screenshot("OverlayMessageOverTheBanners");
+    // The backing fades with the message.
+    ASSERT_TRUE(shell->runUntil([&] { return message.getBlendFactor() <= 0.0; }, std::chrono::seconds(60), 100))
+        << "the message never faded";
+    shell->frames(1);
+    EXPECT_LE(backing.getBlendFactor(), 0.0);
+    EXPECT_FALSE(backing.isRendered());
     camera.setMouseWheelScrollDistance(2.0f);
 }
 
