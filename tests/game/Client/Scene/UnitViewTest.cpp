@@ -559,7 +559,8 @@ TEST_F(UnitViewTest, FormationsOfEveryKindAreDrawnInTheirFactionColours) {
             ++painted;
         }
     }
-    EXPECT_GT(painted, 500u);
+    // More than one pixel in 1843, 500 of a 1280 x 720 picture.
+    EXPECT_GT(painted, pixels.size() / 3 / 1843);
 
     // Mid-move towards the next territory, then a fight with explosions and a death.
     tarsune::world::Territory& next = pick(true);
