@@ -44,8 +44,9 @@ namespace maptesting {
 
 // The game's own window shape, 16 : 9, at a quarter of the pixels of its
 // default 1280 x 720: the scene's camera sees the same part of the map, and
-// the software renderer fills a quarter of the pixels. Screen points and
-// pixel counts the tests use are shares of the window.
+// the software renderer, which takes most of these tests' time, fills a
+// quarter of the pixels. Screen points and pixel counts the tests use are
+// shares of the window.
 constexpr int WIDTH = 640;
 constexpr int HEIGHT = 360;
 
