@@ -621,7 +621,7 @@ TEST_F(MapLayersTest, AConfirmationStandsUnderTheMouseOnEitherSideOfTheSeam) {
         ASSERT_TRUE(scene->getCullManager().getVisibilitySet().count(last.getID()) > 0) << c.camera;
         ASSERT_EQ(node->getPosition().getX() < 0.0f, c.acrossTheSeam) << c.camera << ": " << node->getPosition().getX();
 
-        pointAt(maptesting::WIDTH / 2 + maptesting::WIDTH / 32, maptesting::HEIGHT / 2 + maptesting::HEIGHT / 24);
+        pointAt(maptesting::WIDTH / 2 + 40, maptesting::HEIGHT / 2 + 30);
         intersection.setRayFromMousePosition();
         const Vector mouse = intersection.getGroundIntersection(0.0f);
         overlay.showConfirmation(unit);
@@ -739,7 +739,7 @@ TEST_F(MapLayersTest, MovementLineAreaAndCounters) {
         // The whole picture: ring, area, line with counters, a confirmation growing and the target marker.
         sightEverything();
         overlay.selectUnitGroup(scene->getUnitView().getUnitGroup(unit.getID()));
-        pointAt(maptesting::WIDTH / 2 + maptesting::WIDTH * 13 / 64, maptesting::HEIGHT / 2 + maptesting::HEIGHT / 18);
+        pointAt(maptesting::WIDTH / 2 + 260, maptesting::HEIGHT / 2 + 40);
         overlay.showConfirmation(unit);
         overlay.showTarget(true, true);
         unit.setMovement(3.0);

@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared by the map scene's tests: one hidden 640 x 360 window with the
+// Shared by the map scene's tests: one hidden 1280 x 720 window with the
 // client video module and the data set's shaders, meshes, materials, terrain
 // textures and height stamps, kept for the whole test program; a generated
 // world of the smallest map over the game's own data; pixel helpers and the
@@ -42,13 +42,8 @@
 
 namespace maptesting {
 
-// The game's own window shape, 16 : 9, at a quarter of the pixels of its
-// default 1280 x 720: the scene's camera sees the same part of the map, and
-// the software renderer, which takes most of these tests' time, fills a
-// quarter of the pixels. Screen points and pixel counts the tests use are
-// shares of the window.
-constexpr int WIDTH = 640;
-constexpr int HEIGHT = 360;
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 720;
 
 // The program's one window and loaded data set.
 class Window {

@@ -559,8 +559,7 @@ TEST_F(UnitViewTest, FormationsOfEveryKindAreDrawnInTheirFactionColours) {
             ++painted;
         }
     }
-    // More than one pixel in 1843, 500 of a 1280 x 720 picture.
-    EXPECT_GT(painted, pixels.size() / 3 / 1843);
+    EXPECT_GT(painted, 500u);
 
     // Mid-move towards the next territory, then a fight with explosions and a death.
     tarsune::world::Territory& next = pick(true);
