@@ -104,6 +104,7 @@ set(TARSUNE_THREADLESS_SUITES_game_World
     ActionsTest
     AllocationKeep
     Combat
+    CommandFields
     DataLanguages
     DataNativeLife
     DataReaderTest

@@ -1237,6 +1237,9 @@ TEST_F(WorldScreenTest, ABoxTakingTextKeepsItsKeysFromTheChatAndThePanelsButtons
 // pointer moving over the window, or from the map onto it, never brings the
 // map's hint back while the window is open.
 TEST_F(WorldScreenTest, TheMapsTerritoryHintNeverShowsOverAnOpenWindow) {
+    // The territory under the pointer comes from the camera's ray, not from
+    // the picture: no picture of the map is looked at but the screenshot's.
+    shell->drawMap(false);
     startGame();
     tarsune::world::World& world = *shell->world;
     std::set<unsigned int> all;
