@@ -4,7 +4,7 @@
 
 #include "engine/Core/Message.h"
 #include "engine/Core/Packet.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "game/Server/Client.h"
 #include "game/Server/Session.h"
 #include "game/World/City.h"
@@ -31,7 +31,7 @@
 
 namespace tarsune::server {
 
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::world::Serializer;
 using tarsune::world::WorldMessage;
 

@@ -42,11 +42,11 @@
 #include "game/Client/GUI/DialogParts.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/MessagePanel.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/Scene/Overlay/OverlayView.h"
 #include "game/Client/Scene/WorldScene.h"
 #include "game/Core/RegEx.h"
-#include "game/Network/Command.h"
 #include "game/World/Commands/SetDisabledFormerOrders.h"
 #include "game/World/World.h"
 
@@ -252,9 +252,7 @@ void SettingsPanel::sendDisabledFormerOrders() const {
             disabled.insert(former.order);
         }
     }
-    clientGUI.getNetwork()->getTCPClient().addMessage(
-        tarsune::network::Command::DISABLED_FORMER_ORDERS,
-        tarsune::world::SetDisabledFormerOrders(disabled).write(), 0);
+    ServerCommand::send(clientGUI, tarsune::world::SetDisabledFormerOrders(disabled));
 }
 
 // ---------------------------------------------------------------- rows

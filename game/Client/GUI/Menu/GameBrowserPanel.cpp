@@ -30,10 +30,11 @@
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
 #include "game/Client/GUI/Menu/MenuPanel.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/StatusPane.h"
+#include "game/Core/Command.h"
 #include "game/Core/CommunicationEndpoint.h"
 #include "game/Core/Version.h"
-#include "game/Network/Command.h"
 #include "game/World/Faction.h"
 #include "game/World/FactionManager.h"
 #include "game/World/World.h"
@@ -45,7 +46,7 @@ namespace {
 using orvek::core::Vector;
 using orvek::video::Text;
 using tarsune::core::CommunicationEndpoint;
-using tarsune::network::Command;
+using tarsune::core::Command;
 
 const Vector ZERO(0.0f, 0.0f);
 const Vector BUTTON_DIMENSION(120.0f, 20.0f);
@@ -290,7 +291,7 @@ void GameBrowserPanel::sendRefreshQuery() {
         // A connection whose CONNECTED is still to be read has not had its
         // VERSION yet: the query follows the greeting there.
         if (greeted) {
-            client.addMessage(Command::GAME_LIST, orvek::core::Packet(), MASTER);
+            ServerCommand::send(client, Command::GAME_LIST, orvek::core::Packet(), MASTER);
         }
     } else if (!client.isConnecting(CommunicationEndpoint::MASTER_SERVER_ID)) {
         const auto [host, port] = getMasterServer(*this);
@@ -306,7 +307,7 @@ void GameBrowserPanel::communicate() {
         case orvek::network::ReservedCommand::CONNECTED: {
             orvek::core::Packet version;
             tarsune::core::Version::VERSION.serialize(version);
-            client.addMessage(Command::VERSION, version, MASTER);
+            ServerCommand::send(client, Command::VERSION, version, MASTER);
             client.setRelay(CommunicationEndpoint::MASTER_SERVER_ID);
             greeted = true;
             sendRefreshQuery();

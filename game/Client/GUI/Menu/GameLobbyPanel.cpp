@@ -37,9 +37,10 @@
 #include "game/Client/GUI/Menu/WorldParametersContainer.h"
 #include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/SaveLoadPanel.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/StatusPane.h"
+#include "game/Core/Command.h"
 #include "game/Core/CommunicationEndpoint.h"
-#include "game/Network/Command.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Serializer.h"
@@ -61,7 +62,7 @@ namespace {
 
 using orvek::core::Vector;
 using orvek::video::Text;
-using tarsune::network::Command;
+using tarsune::core::Command;
 
 const Vector WIDE_GAP(8.0f, 8.0f);
 
@@ -362,7 +363,6 @@ void GameLobbyPanel::onMessage(const orvek::core::Message& message) {
         return;
     }
     if (message == orvek::gui::MessageType::ACTIVATED) {
-        orvek::network::tcp::Client& client = gui.getNetwork()->getTCPClient();
         if (sender == loadButton) {
             if (SaveLoadPanel* load = hud.getLoadGamePanel()) {
                 setVisible(false, true);
@@ -370,12 +370,12 @@ void GameLobbyPanel::onMessage(const orvek::core::Message& message) {
                 load->setVisible(true, true);
             }
         } else if (sender == readyButton) {
-            client.addMessage(Command::READY, orvek::core::Packet(), 0);
+            ServerCommand::send(gui, Command::READY, orvek::core::Packet());
         } else if (sender == cancelButton) {
             if (!multiplayer && world.isNew()) {
                 world.destroy(false);
                 world.getParameters().reset();
-                client.addMessage(Command::RESET_WORLD, orvek::core::Packet(), 0);
+                ServerCommand::send(gui, Command::RESET_WORLD, orvek::core::Packet());
                 setVisible(false, true);
                 hud.getNewGamePanel()->setVisible(true, true);
             } else {

@@ -12,13 +12,12 @@
 #include "engine/GUI/Label.h"
 #include "engine/GUI/Layout.h"
 #include "engine/GUI/MessageType.h"
-#include "engine/Network/Network.h"
-#include "engine/Network/TCP/Client.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Menu/PlayerSlot.h"
 #include "game/Client/GUI/Menu/Selection.h"
-#include "game/Network/Command.h"
+#include "game/Client/GUI/ServerCommand.h"
+#include "game/Core/Command.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/World.h"
@@ -164,7 +163,7 @@ void GameLobbyPanel::PlayersContainer::onMessage(const orvek::core::Message& mes
     if (!(message == orvek::gui::MessageType::VALUE_CHANGED)) {
         return;
     }
-    orvek::network::tcp::Client& client = lobby.getClientGUI().getNetwork()->getTCPClient();
+    const GUI& gui = lobby.getClientGUI();
     for (PlayerSlot* slot : slots) {
         tarsune::world::Player* player = slot->getPlayer();
         if (sender == slot->getNameDropList()) {
@@ -179,7 +178,7 @@ void GameLobbyPanel::PlayersContainer::onMessage(const orvek::core::Message& mes
             orvek::core::Packet packet;
             packet << static_cast<signed char>(player != nullptr ? static_cast<int>(player->getID()) : -1)
                    << static_cast<unsigned char>(std::stoul(kind));
-            client.addMessage(tarsune::network::Command::SET_PLAYER_SLOT, packet, 0);
+            ServerCommand::send(gui, tarsune::core::Command::SET_PLAYER_SLOT, packet);
             return;
         }
         if (sender == slot->getFactionDropList()) {
@@ -187,7 +186,7 @@ void GameLobbyPanel::PlayersContainer::onMessage(const orvek::core::Message& mes
             if (player != nullptr && !faction.empty()) {
                 orvek::core::Packet packet;
                 packet << static_cast<unsigned char>(player->getID()) << faction;
-                client.addMessage(tarsune::network::Command::SET_PLAYER_FACTION, packet, 0);
+                ServerCommand::send(gui, tarsune::core::Command::SET_PLAYER_FACTION, packet);
             }
             return;
         }

@@ -22,13 +22,12 @@
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/ProductionListItem.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
-#include "game/Client/GUI/World/WorldScreen.h"
-#include "game/Network/Command.h"
 #include "game/World/BuildingType.h"
 #include "game/World/BuildingTypeManager.h"
 #include "game/World/City.h"
-#include "game/World/Serializer.h"
+#include "game/World/Commands/Sell.h"
 #include "game/World/World.h"
 
 namespace tarsune::client::gui::world::city {
@@ -148,9 +147,7 @@ void BuildingsPanel::sell() {
     if (building == nullptr || !city->canSell(*building)) {
         return;
     }
-    const std::string name = building->getName();
-    city->sell(*building);
-    hud.getScreen().sendToServer(tarsune::network::Command::SELL, hud.getWorld().getSerializer().serializeSell(*city, name));
+    ServerCommand::perform(getGUI(), tarsune::world::Sell(*city, building->getName()), hud.getWorld());
 }
 
 } // namespace tarsune::client::gui::world::city

@@ -15,6 +15,7 @@
 #include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Video/Text.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/DialoguePanel.h"
 #include "game/Client/GUI/World/Hidden.h"
 #include "game/Client/GUI/World/Map/ArmyPanel.h"
@@ -37,13 +38,13 @@
 #include "game/Client/Scene/Unit/UnitGroup.h"
 #include "game/Client/Scene/Unit/UnitView.h"
 #include "game/Client/Scene/WorldScene.h"
-#include "game/Network/Command.h"
+#include "game/World/Commands/OperationOrder.h"
+#include "game/World/Commands/UnitOrder.h"
 #include "game/World/Operation.h"
 #include "game/World/OperationType.h"
 #include "game/World/Order.h"
 #include "game/World/Pathfinder.h"
 #include "game/World/Player.h"
-#include "game/World/Serializer.h"
 #include "game/World/Territory.h"
 #include "game/World/Unit.h"
 #include "game/World/World.h"
@@ -337,15 +338,13 @@ void MapHUD::sendSelectionTargetAndOrder() {
         }
         return;
     }
-    const tarsune::world::Serializer& serializer = getWorld().getSerializer();
     for (Unit* unit : getOwnSelectedUnits()) {
-        getScreen().sendToServer(tarsune::network::Command::ORDER, serializer.serializeOrder(*unit));
+        ServerCommand::send(getGUI(), tarsune::world::UnitOrder(*unit));
     }
 }
 
 void MapHUD::sendOperationOrder(Operation& operation) {
-    getScreen().sendToServer(tarsune::network::Command::OPERATION_ORDER,
-                             getWorld().getSerializer().serializeOperationOrder(operation));
+    ServerCommand::send(getGUI(), tarsune::world::OperationOrder(operation));
 }
 
 void MapHUD::showSelectionMovementLine(Territory* territory, const Order* order) {
