@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -74,8 +75,7 @@ SaveGamePanel::SaveGamePanel(orvek::gui::GUI& gui)
     : SaveLoadPanel(gui), buttonBar(nullptr), cancelButton(nullptr), deleteButton(nullptr), newButton(nullptr),
       newPanel(nullptr), overwriteButton(nullptr), awaitingOverwrite(false) {
     addButtonBar();
-    newPanel = new NewPanel(*this);
-    addChild(newPanel);
+    newPanel = addChild(std::make_unique<NewPanel>(*this));
     // Above the list, not one more row of the dialog's flow.
     getContent().getLayout()->remove(newPanel);
     newPanel->center();
@@ -269,7 +269,7 @@ SaveGamePanel::NewPanel::NewPanel(SaveGamePanel& saveGamePanel)
     : orvek::gui::Panel(saveGamePanel.getGUI(), Vector(0.0f, 0.0f),
                         Vector(std::max(262.0f, saveGamePanel.getContent().getDimension().getX()), 84.0f),
                         saveGamePanel.getCore()->getLanguageManager()->get("GUI/NewSaveGame"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
       buttonBar(nullptr), cancelButton(nullptr), nameTextBox(nullptr), saveButton(nullptr),
       saveGamePanel(saveGamePanel) {
     addTextBox();

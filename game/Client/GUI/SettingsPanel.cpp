@@ -118,7 +118,7 @@ constexpr float VOLUME_STEP = 0.05f;
 SettingsPanel::SettingsPanel(GUI& gui, orvek::gui::Panel* returnPanel)
     : orvek::gui::Panel(gui, Vector(0.0f, 0.0f), Vector(0.0f, 0.0f),
                         gui.getCore()->getLanguageManager()->get("GUI/Settings"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, Vector(8.0f, 8.0f))),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, Vector(8.0f, 8.0f))),
       clientGUI(gui), categoryList(nullptr), categoryContainer(nullptr), generalSettings(nullptr),
       automationSettings(nullptr), videoSettings(nullptr), audioSettings(nullptr), networkSettings(nullptr),
       languageSettings(nullptr), buttonBar(nullptr), okButton(nullptr), restartRequired(false),
@@ -276,7 +276,7 @@ SettingsPanel::CheckBox::CheckBox(orvek::gui::GUI& gui, const std::string& key)
 // ---------------------------------------------------------------- pages
 
 SettingsPanel::SettingsContainer::SettingsContainer(SettingsPanel& panel)
-    : orvek::gui::LayoutContainer(panel.getGUI(), panel.getGUI().getFactory().createFlowLayout(
+    : orvek::gui::LayoutContainer(panel.getGUI(), std::make_unique<orvek::gui::FlowLayout>(
                                                                   orvek::core::Alignment::TOP_LEFT, Vector(8.0f, 8.0f))),
       panel(panel) {
     setDimension(CATEGORY_CONTAINER_DIMENSION);

@@ -44,7 +44,7 @@ using orvek::core::Vector;
 
 StatusPane::StatusPane(GUI& gui)
     : orvek::gui::Pane(gui, Vector(0.0f, 0.0f), Vector(240.0f, 60.0f),
-                       new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+                       std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
       orvek::core::StateMachine(IDLE),
       multiplayer(false),
       returnPanel(nullptr),

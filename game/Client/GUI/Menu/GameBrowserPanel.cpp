@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -84,7 +85,7 @@ orvek::gui::Label* makeColumnLabel(orvek::gui::GUIFactory& factory, const Text& 
 
 GameBrowserPanel::Headline::Headline(GameBrowserPanel& panel)
     : orvek::gui::LayoutContainer(
-          panel.getGUI(), panel.getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+          panel.getGUI(), std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
       hostLabel(nullptr), playersLabel(nullptr), nameLabel(nullptr) {
     const float width = panel.getContent().getDimension().getX();
     setDimension(Vector(width, HEADLINE_HEIGHT));
@@ -179,7 +180,7 @@ void GameBrowserPanel::GameListItem::setDimension(const Vector& dimension) {
 GameBrowserPanel::GameBrowserPanel(MenuHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), ZERO, Vector(386.0f, 360.0f),
                         hud.getCore()->getLanguageManager()->get("GUI/GameBrowser"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
       buttonBar(nullptr),
       cancelButton(nullptr),
       headline(nullptr),
@@ -198,8 +199,7 @@ GameBrowserPanel::GameBrowserPanel(MenuHUD& hud)
     if (getContent().getDimension().getX() < buttons) {
         setContentDimension(Vector(buttons, getContent().getDimension().getY()));
     }
-    headline = new Headline(*this);
-    addChild(headline);
+    headline = addChild(std::make_unique<Headline>(*this));
 
     orvek::gui::GUIFactory& factory = getFactory();
     gameList = factory.createList();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 #include "engine/Audio/Audio.h"
 #include "engine/Audio/Mixer.h"
@@ -73,7 +74,7 @@ const Vector GameLobbyPanel::WORLD_PARAMETER_CONTAINER_DIMENSION(240.0f, 406.0f)
 
 GameLobbyPanel::GameLobbyPanel(MenuHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), hud.getCore()->getLanguageManager()->get("GUI/GameLobby"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, WIDE_GAP)),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, WIDE_GAP)),
       buttonBar(nullptr),
       cancelButton(nullptr),
       chat(nullptr),
@@ -114,8 +115,7 @@ GameLobbyPanel::GameLobbyPanel(MenuHUD& hud)
     playersContainer->setPosition(Vector(0.0f, 0.0f));
     leftColumn->addChild(playersContainer);
     addChild(leftColumn);
-    worldParametersContainer = new WorldParametersContainer(*this);
-    addChild(worldParametersContainer);
+    worldParametersContainer = addChild(std::make_unique<WorldParametersContainer>(*this));
     createButtonBar();
 
     if (orvek::audio::Audio* audio = getGUI().getAudio()) {

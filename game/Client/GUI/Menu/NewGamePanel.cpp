@@ -57,7 +57,7 @@ const std::string NewGamePanel::LARGE_IMAGE_WIDTH = "64";
 const std::string NewGamePanel::SMALL_IMAGE_WIDTH = "32";
 
 NewGamePanel::OptionsContainer::OptionsContainer(NewGamePanel& panel)
-    : orvek::gui::LayoutContainer(panel.getGUI(), panel.getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT,
+    : orvek::gui::LayoutContainer(panel.getGUI(), std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT,
                                                                                      orvek::gui::Layout::GAP_DEFAULT)),
       panel(panel),
       list(nullptr) {
@@ -124,7 +124,7 @@ NewGamePanel::PaceOptions::PaceOptions(NewGamePanel& panel) : OptionsContainer(p
 
 NewGamePanel::NewGamePanel(MenuHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), ZERO, ZERO, hud.getCore()->getLanguageManager()->get("GUI/NewGame"),
-                        hud.getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT,
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT,
                                                           orvek::gui::Layout::GAP_DEFAULT)),
       alienAggressionOptions(nullptr),
       advancedButton(nullptr),

@@ -1,5 +1,7 @@
 #include "game/Client/GUI/Menu/PlayersContainer.h"
 
+#include <memory>
+
 #include "engine/Core/Alignment.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/LanguageManager.h"
@@ -42,7 +44,7 @@ orvek::gui::Label* header(orvek::gui::LayoutContainer& container, const std::str
 } // namespace
 
 GameLobbyPanel::PlayersContainer::PlayersContainer(GameLobbyPanel& lobby)
-    : orvek::gui::LayoutContainer(lobby.getGUI(), new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT,
+    : orvek::gui::LayoutContainer(lobby.getGUI(), std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT,
                                                                              orvek::gui::Layout::GAP_DEFAULT)),
       factionLabel(nullptr),
       lobby(lobby),
@@ -54,8 +56,7 @@ GameLobbyPanel::PlayersContainer::PlayersContainer(GameLobbyPanel& lobby)
     nameLabel = header(*this, language.get("GUI/Player"), nameWidth);
     factionLabel = header(*this, language.get("GUI/Faction"), LEFT_COLUMN_DIMENSION.getX() - 16.0f - nameWidth - marks);
     for (int i = 0; i < tarsune::world::World::NON_NATIVE_PLAYERS_MAX; ++i) {
-        auto* slot = new PlayerSlot(*this, lobby.getWorld());
-        addChild(slot);
+        auto* slot = addChild(std::make_unique<PlayerSlot>(*this, lobby.getWorld()));
         slots.push_back(slot);
         slot->getNameDropList()->addReceiver(this);
         slot->getFactionDropList()->addReceiver(this);

@@ -42,7 +42,7 @@ void select(orvek::gui::DropList& list, unsigned int value) { list.setSelectedIt
 } // namespace
 
 GameLobbyPanel::WorldParametersContainer::WorldParametersContainer(GameLobbyPanel& lobby)
-    : orvek::gui::LayoutContainer(lobby.getGUI(), new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT,
+    : orvek::gui::LayoutContainer(lobby.getGUI(), std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT,
                                                                              orvek::core::Vector(8.0f, 8.0f))),
       alienAggressionRow(nullptr),
       economyVictoryRow(nullptr),

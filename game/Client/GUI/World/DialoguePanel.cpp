@@ -128,7 +128,7 @@ DialoguePanel::DialoguePanel(WorldHUD& hud)
                         hud.getScreen().getWorld().getLanguageManager().contains("GUI/Dialogue") != nullptr
                             ? hud.getScreen().getWorld().getLanguageManager().get("GUI/Dialogue")
                             : std::string("GUI/Dialogue"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, Layout::GAP_DEFAULT)),
       profileButton(nullptr),
       buttonBar(nullptr),
       closeButton(nullptr),

@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/Audio/Audio.h"
@@ -123,8 +124,7 @@ void WorldScreen::create() {
     // The screen updates the delegate itself, and only while it is shown:
     // a hidden map neither moves nor tells its overlays to follow.
     sceneDelegate->setInteractive(false);
-    hud = new WorldHUD(*this);
-    addChild(hud);
+    hud = addChild(std::make_unique<WorldHUD>(*this));
 }
 
 void WorldScreen::communicate() {

@@ -42,7 +42,7 @@ BuildingsPanel::BuildingsPanel(CityHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f),
                         Vector(static_cast<float>(CityHUD::SIDE_PANEL_WIDTH), 262.0f),
                         hud.getWorld().getLanguageManager().get("GUI/Buildings"),
-                        hud.getGUI().getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(0, orvek::gui::Layout::GAP_DEFAULT)),
       hud(hud) {
     createList();
 }

@@ -51,7 +51,7 @@ PopulationPanel::PopulationPanel(CityHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f),
                         Vector(static_cast<float>(CityHUD::SIDE_PANEL_WIDTH), 154.0f),
                         hud.getWorld().getLanguageManager().get("GUI/Population"),
-                        hud.getGUI().getFactory().createFlowLayout(8, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(8, orvek::gui::Layout::GAP_DEFAULT)),
       hud(hud) {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
     orvek::core::LanguageManager& language = hud.getWorld().getLanguageManager();

@@ -33,7 +33,7 @@ using orvek::core::Vector;
 ProductionQueuePanel::ProductionQueuePanel(CityHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(static_cast<float>(CityHUD::SIDE_PANEL_WIDTH), 222.0f),
                         hud.getWorld().getLanguageManager().get("GUI/ProductionQueue"),
-                        hud.getGUI().getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(0, orvek::gui::Layout::GAP_DEFAULT)),
       hud(hud) {
     createList();
 }

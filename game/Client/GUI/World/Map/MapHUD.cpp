@@ -1,6 +1,7 @@
 #include "game/Client/GUI/World/Map/MapHUD.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/Core/Alignment.h"
 #include "engine/Core/LanguageManager.h"
@@ -84,10 +85,8 @@ tarsune::world::World& MapHUD::getWorld() const {
 }
 
 void MapHUD::create() {
-    operationsPanel = new OperationsPanel(*this);
-    addChild(operationsPanel);
-    playersPanel = new PlayersPanel(*this);
-    addChild(playersPanel);
+    operationsPanel = addChild(std::make_unique<OperationsPanel>(*this));
+    playersPanel = addChild(std::make_unique<PlayersPanel>(*this));
     battlePanel = hidden(new BattlePanel(*this));
     addChild(battlePanel);
     selectionPanel = hidden(new SelectionPanel(*this));
@@ -98,8 +97,7 @@ void MapHUD::create() {
     territoryHint = new TerritoryHint(*this);
     territoryHint->setAutoSize(true);
     addChild(hidden(territoryHint));
-    eventsList = new EventsList(hud, true);
-    addChild(eventsList);
+    eventsList = addChild(std::make_unique<EventsList>(hud, true));
     playersPanel->addReceiver(eventsList);
     turnButton = new TurnButton(*this);
     forceEndTurnButton = new ForceEndTurnButton(*this);
@@ -111,10 +109,8 @@ void MapHUD::create() {
     addChild(turnButtonShadow);
     addChild(turnButton);
     addChild(forceEndTurnButton);
-    idleUnitsButton = new IdleUnitsButton(*this);
-    addChild(idleUnitsButton);
-    minimapPanel = new MinimapPanel(*this);
-    addChild(minimapPanel);
+    idleUnitsButton = addChild(std::make_unique<IdleUnitsButton>(*this));
+    minimapPanel = addChild(std::make_unique<MinimapPanel>(*this));
     refitPanel = new RefitPanel(*this);
     refitPanel->setVisible(false, false);
     addChild(refitPanel);

@@ -52,7 +52,7 @@ using tarsune::world::UnitDesign;
 RefitPanel::RefitPanel(MapHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(386.0f, 390.0f),
                         languageText(hud.getWorld().getLanguageManager(), "GUI/Refit"),
-                        hud.getGUI().getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(0, orvek::gui::Layout::GAP_DEFAULT)),
       hud(hud) {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
     const orvek::core::LanguageManager& language = hud.getWorld().getLanguageManager();
