@@ -22,7 +22,7 @@
 #include "engine/Network/Network.h"
 #include "engine/Network/TCP/Server.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "game/Server/Data.h"
 #include "game/Server/Lobby.h"
 #include "game/Server/Server.h"
@@ -33,7 +33,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::testing::RawFrameClient;
 using Clock = std::chrono::steady_clock;
 

@@ -30,8 +30,8 @@
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Client.h"
 #include "engine/Network/TCP/Server.h"
+#include "game/Core/Command.h"
 #include "game/Core/Version.h"
-#include "game/Network/Command.h"
 #include "game/Server/Data.h"
 #include "game/Server/Lobby.h"
 #include "game/Server/Server.h"
@@ -44,7 +44,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using orvek::network::ReservedCommand;
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::testing::RawFrameClient;
 
 // The session and its main loop on a thread of its own.

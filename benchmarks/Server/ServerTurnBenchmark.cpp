@@ -20,7 +20,7 @@
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Client.h"
 #include "engine/Network/TCP/Server.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "game/Server/Client.h"
 #include "game/Server/Data.h"
 #include "game/Server/RecordBroadcaster.h"
@@ -32,7 +32,7 @@
 
 namespace {
 
-using tarsune::network::Command;
+using tarsune::core::Command;
 
 constexpr unsigned int SEED = 2026;
 constexpr unsigned int MID_GAME = 30;

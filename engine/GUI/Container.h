@@ -1,6 +1,7 @@
 #pragma once
 
 #include <list>
+#include <memory>
 
 #include "engine/Core/Box.h"
 #include "engine/GUI/Component.h"
@@ -36,6 +37,13 @@ public:
 
     // Takes ownership; a child of another container is moved here.
     virtual void addChild(Component* child);
+    // The same for a child made for the container; the child, which the
+    // container now owns.
+    template <typename T>
+    T* addChild(std::unique_ptr<T> child) {
+        addChild(static_cast<Component*>(child.get()));
+        return child.release();
+    }
     virtual void bringChildToBack(Component* child);
     virtual void bringChildToFront(Component* child);
     // Detaches every child without deleting it.

@@ -28,6 +28,7 @@ public:
 
     Component* clone() const override;
     void setDimension(const orvek::core::Vector& dimension) override;
+    using Container::addChild;
     void addChild(Component* child) override;
     void fitDimensionToChildren() override;
     void removeChild(Component* child) override;

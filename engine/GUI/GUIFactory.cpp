@@ -87,7 +87,8 @@ Field* GUIFactory::createField() const {
 }
 
 Field* GUIFactory::createField(const Vector& position, const Vector& dimension, Layout* layout) const {
-    return new Field(gui, position, dimension, layout);
+    std::unique_ptr<Layout> owned(layout);
+    return new Field(gui, position, dimension, std::move(owned));
 }
 
 FlowLayout* GUIFactory::createFlowLayout(unsigned int alignment, const Vector& gap) const {
@@ -121,7 +122,8 @@ Label* GUIFactory::createLabel(const Vector& position, const Vector& dimension,
 }
 
 LayoutContainer* GUIFactory::createLayoutContainer(Layout* layout) {
-    return new LayoutContainer(gui, layout);
+    std::unique_ptr<Layout> owned(layout);
+    return new LayoutContainer(gui, std::move(owned));
 }
 
 Pane* GUIFactory::createPane() const {
@@ -129,7 +131,8 @@ Pane* GUIFactory::createPane() const {
 }
 
 Pane* GUIFactory::createPane(const Vector& position, const Vector& dimension, Layout* layout) const {
-    return new Pane(gui, position, dimension, layout);
+    std::unique_ptr<Layout> owned(layout);
+    return new Pane(gui, position, dimension, std::move(owned));
 }
 
 Surface* GUIFactory::createSurface(const Vector& position, const Vector& dimension, const std::string& type) const {

@@ -6,8 +6,8 @@ namespace orvek::gui {
 
 using orvek::core::Vector;
 
-LayoutContainer::LayoutContainer(GUI& gui, Layout* layout)
-    : Container(gui, Vector(0.0f, 0.0f), Vector(100.0f, 100.0f)), layout(layout) {
+LayoutContainer::LayoutContainer(GUI& gui, std::unique_ptr<Layout> owned)
+    : Container(gui, Vector(0.0f, 0.0f), Vector(100.0f, 100.0f)), layout(owned.release()) {
     if (layout != nullptr) {
         layout->setContainer(this);
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/GUI/ContentContainer.h"
+#include "engine/GUI/Layout.h"
 
 namespace orvek::gui {
 
@@ -8,7 +11,8 @@ namespace orvek::gui {
 class Pane : public ContentContainer {
 public:
     // The layout (may be null) goes to the content area, which owns it.
-    Pane(GUI& gui, const orvek::core::Vector& position, const orvek::core::Vector& dimension, Layout* layout);
+    Pane(GUI& gui, const orvek::core::Vector& position, const orvek::core::Vector& dimension,
+         std::unique_ptr<Layout> layout);
     ~Pane() override;
 };
 

@@ -38,13 +38,13 @@ const orvek::core::Box ZERO_MARGIN(Component::ZERO, Component::ZERO);
 } // namespace
 
 Panel::Panel(GUI& gui, const orvek::core::Vector& position, const orvek::core::Vector& dimension,
-             const std::string& titleText, Layout* layout)
+             const std::string& titleText, std::unique_ptr<Layout> layout)
     : ContentContainer(gui, position, dimension, ZERO_MARGIN, nullptr),
       title(nullptr),
       movable(true),
       moving(false) {
     setBackgroundSurface("panel");
-    getContent().setLayout(layout);
+    getContent().setLayout(layout.release());
     setBlendFactor(1.0);
     const Skin& skin = Skin::getActive();
     const orvek::core::Vector titlePosition(skin.getValue<float>(TITLE_LEFT_MARGIN_KEY),

@@ -1,15 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/Core/Link.h"
 #include "engine/GUI/ContentContainer.h"
+#include "engine/GUI/Layout.h"
 
 namespace orvek::gui {
 
 class Button;
 class Label;
-class Layout;
 
 // A window-like content container: a skinned background, a centred title
 // across its top (outside the content area) and laid-out content. A left
@@ -18,7 +19,7 @@ class Layout;
 class Panel : public ContentContainer {
 public:
     Panel(GUI& gui, const orvek::core::Vector& position, const orvek::core::Vector& dimension,
-          const std::string& title, Layout* layout);
+          const std::string& title, std::unique_ptr<Layout> layout);
     ~Panel() override;
 
     bool handle() override;

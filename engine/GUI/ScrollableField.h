@@ -21,6 +21,7 @@ public:
     LayoutContainer* getScrollableContent() const { return scrollableContent; }
     ScrollBar* getScrollBar() const { return scrollBar; }
 
+    using Container::addChild;
     void addChild(Component* component) override;
     void removeChild(Component* component) override;
     void setDimension(const orvek::core::Vector& dimension) override;

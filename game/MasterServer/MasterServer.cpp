@@ -8,13 +8,13 @@
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Server.h"
+#include "game/Core/Command.h"
 #include "game/Core/ServerInfo.h"
 #include "game/Core/Version.h"
-#include "game/Network/Command.h"
 
 namespace tarsune::masterserver {
 
-using tarsune::network::Command;
+using tarsune::core::Command;
 
 namespace {
 

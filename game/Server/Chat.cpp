@@ -4,7 +4,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
 #include "engine/Network/NetworkMessage.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "game/Server/Client.h"
 #include "game/Server/Session.h"
 #include "game/World/Player.h"
@@ -13,7 +13,7 @@
 
 namespace tarsune::server {
 
-using tarsune::network::Command;
+using tarsune::core::Command;
 
 Chat::Chat(Session& session) : session(session) {}
 

@@ -9,7 +9,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
 #include "engine/Network/NetworkMessage.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "game/Server/Client.h"
 #include "game/Server/Lobby.h"
 #include "game/Server/Session.h"
@@ -43,56 +43,28 @@
 
 namespace tarsune::server {
 
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::world::Serializer;
 
 namespace {
 
+// The command of the number among the given classes, each of which holds
+// its number (NUMBER); none when no class has it.
+template <typename... Commands>
+std::unique_ptr<tarsune::world::PlayerCommand> firstOf(unsigned short number) {
+    std::unique_ptr<tarsune::world::PlayerCommand> command;
+    ((number == Commands::NUMBER && command == nullptr ? void(command = std::make_unique<Commands>()) : void()), ...);
+    return command;
+}
+
 // The commands that describe themselves (game/World/Commands/): their fields
 // give the layout, the reader, the checks and the application.
-std::unique_ptr<tarsune::world::PlayerCommand> commandOf(unsigned short command) {
-    switch (command) {
-    case Command::TOGGLE_COLONIST_LOCK:
-        return std::make_unique<tarsune::world::ToggleColonistLock>();
-    case Command::TRANSFER_COLONISTS:
-        return std::make_unique<tarsune::world::TransferColonists>();
-    case Command::TAX_RATE:
-        return std::make_unique<tarsune::world::SetTaxRate>();
-    case Command::DISABLED_FORMER_ORDERS:
-        return std::make_unique<tarsune::world::SetDisabledFormerOrders>();
-    case Command::RENAME_CITY:
-        return std::make_unique<tarsune::world::RenameCity>();
-    case Command::RENAME_UNIT:
-        return std::make_unique<tarsune::world::RenameUnit>();
-    case Command::START_RESEARCH:
-        return std::make_unique<tarsune::world::StartResearch>();
-    case Command::CITY_GROWTH_POLICY:
-        return std::make_unique<tarsune::world::SetCityGrowthPolicy>();
-    case Command::SET_TERRITORY_TO_ACQUIRE:
-        return std::make_unique<tarsune::world::SetTerritoryToAcquire>();
-    case Command::TRANSFER_TERRITORY_CONTROL:
-        return std::make_unique<tarsune::world::TransferTerritoryControl>();
-    case Command::ORDER:
-        return std::make_unique<tarsune::world::UnitOrder>();
-    case Command::OPERATION_ORDER:
-        return std::make_unique<tarsune::world::OperationOrder>();
-    case Command::ADD_PRODUCTION:
-        return std::make_unique<tarsune::world::AddProduction>();
-    case Command::SET_PRODUCTION:
-        return std::make_unique<tarsune::world::SetProduction>();
-    case Command::REMOVE_PRODUCTION:
-        return std::make_unique<tarsune::world::RemoveProduction>();
-    case Command::PURCHASE_PRODUCTION:
-        return std::make_unique<tarsune::world::PurchaseProduction>();
-    case Command::SELL:
-        return std::make_unique<tarsune::world::Sell>();
-    case Command::REFIT_UNIT:
-        return std::make_unique<tarsune::world::RefitUnit>();
-    case Command::DIPLOMACY_ACTION:
-        return std::make_unique<tarsune::world::PerformDiplomacyAction>();
-    default:
-        return nullptr;
-    }
+std::unique_ptr<tarsune::world::PlayerCommand> commandOf(unsigned short number) {
+    using namespace tarsune::world;
+    return firstOf<ToggleColonistLock, TransferColonists, SetTaxRate, SetDisabledFormerOrders, RenameCity, RenameUnit,
+                   StartResearch, SetCityGrowthPolicy, SetTerritoryToAcquire, TransferTerritoryControl, UnitOrder,
+                   OperationOrder, AddProduction, SetProduction, RemoveProduction, PurchaseProduction, Sell, RefitUnit,
+                   PerformDiplomacyAction>(number);
 }
 
 // The commands the server handles itself that carry no payload.
@@ -123,7 +95,6 @@ bool GameCommands::handle(Client& client, orvek::network::NetworkMessage& messag
     if (described == nullptr && !isBare(command) && command != Command::RECORDS) {
         return false;
     }
-    std::string reason;
     tarsune::world::Player* player =
         client.player < 0 ? nullptr : session.getWorld().getPlayerManager().contains(static_cast<unsigned int>(client.player));
     if (player == nullptr) {
@@ -140,34 +111,33 @@ bool GameCommands::handle(Client& client, orvek::network::NetworkMessage& messag
                            " bytes left over.");
         return true;
     }
-    bool applied = false;
+    std::optional<std::string> refusal;
     try {
-        applied = apply(client, command, message, reason);
+        refusal = apply(client, command, message);
     } catch (const std::exception& error) {
         // A reader that throws has changed nothing it could not check first;
         // the command is dropped and the game goes on.
-        applied = false;
-        reason = error.what();
+        refusal = error.what();
     }
-    if (!applied) {
-        session.refuse(client, command, reason.empty() ? "the world refused it (see above)." : reason);
+    if (refusal) {
+        session.refuse(client, command, *refusal);
     }
     return true;
 }
 
-bool GameCommands::apply(Client& client, unsigned short command, orvek::network::NetworkMessage& message,
-                         std::string& reason) {
+std::optional<std::string> GameCommands::apply(Client& client, unsigned short command,
+                                               orvek::network::NetworkMessage& message) {
     switch (command) {
     case Command::READY:
-        return ready(client, reason);
+        return ready(client);
     case Command::SAVE_GAME:
     case Command::AUTO_SAVE:
-        return save(client, command);
+        save(client, command);
+        return std::nullopt;
     case Command::RECORDS:
-        return readRecords(client, message, reason);
+        return readRecords(client, message);
     default:
-        reason = "not a command of the game.";
-        return false;
+        return "not a command of the game.";
     }
 }
 
@@ -185,21 +155,20 @@ void GameCommands::perform(Client& client, unsigned short command, tarsune::worl
     }
 }
 
-bool GameCommands::ready(Client& client, std::string& reason) {
+std::optional<std::string> GameCommands::ready(Client& client) {
     tarsune::world::World& world = session.getWorld();
     tarsune::world::Player& player = world.getPlayerManager().get(static_cast<unsigned int>(client.player));
     if (world.isProcessing()) {
-        reason = "the turn is being processed.";
-        return false;
+        return "the turn is being processed.";
     }
     if (!player.isReady()) {
         player.setReady(true);
         world.sendMessage(tarsune::world::WorldMessage::PLAYER_CHANGED, &player);
     }
-    return true;
+    return std::nullopt;
 }
 
-bool GameCommands::save(Client& client, unsigned short command) {
+void GameCommands::save(Client& client, unsigned short command) {
     tarsune::world::World& world = session.getWorld();
     orvek::core::Packet data;
     if (command == Command::AUTO_SAVE && world.getAutoSave().getData().size() > 0) {
@@ -210,7 +179,6 @@ bool GameCommands::save(Client& client, unsigned short command) {
         world.save(data);
     }
     session.send(client, Command::SAVE_GAME, data);
-    return true;
 }
 
 // In a running game a client sends only its own unit designs (the
@@ -218,11 +186,10 @@ bool GameCommands::save(Client& client, unsigned short command) {
 // player byte, a 16-bit count and that many designs of five texts. World
 // parameters are the lobby's and are refused here; the serializer checks
 // the owner and every part.
-bool GameCommands::readRecords(Client& client, orvek::network::NetworkMessage& message, std::string& reason) {
+std::optional<std::string> GameCommands::readRecords(Client& client, orvek::network::NetworkMessage& message) {
     orvek::core::Packet packet(message.getPayload());
     if (packet.getRemaining() == 0) {
-        reason = "no records.";
-        return false;
+        return "no records.";
     }
     while (packet.getRemaining() > 0) {
         unsigned char objectID = 0;
@@ -230,8 +197,7 @@ bool GameCommands::readRecords(Client& client, orvek::network::NetworkMessage& m
         unsigned short count = 0;
         packet >> objectID;
         if (objectID != Serializer::ObjectID::UNIT_DESIGN_MANAGER) {
-            reason = "a client sends only its own unit designs during a game.";
-            return false;
+            return "a client sends only its own unit designs during a game.";
         }
         packet >> owner >> count;
         for (unsigned int i = 0; packet.isGood() && i < 5u * count; ++i) {
@@ -241,12 +207,15 @@ bool GameCommands::readRecords(Client& client, orvek::network::NetworkMessage& m
             }
         }
         if (!packet.isGood()) {
-            reason = "malformed records.";
-            return false;
+            return "malformed records.";
         }
     }
-    return session.getWorld().getSerializer().deserializeFromClient(message, static_cast<unsigned int>(client.player),
-                                                                     reason);
+    std::string reason;
+    if (!session.getWorld().getSerializer().deserializeFromClient(message, static_cast<unsigned int>(client.player),
+                                                                  reason)) {
+        return reason;
+    }
+    return std::nullopt;
 }
 
 void GameCommands::leave(Client& client) {
@@ -301,11 +270,11 @@ void GameCommands::load(Client& client, orvek::network::NetworkMessage& message)
     // The running game, to go on with when the saved game is refused.
     orvek::core::Packet running;
     world.getSerializer().serializeWorld(running);
-    const std::string reason = session.getLobby().load(client, message, true);
-    if (reason.empty()) {
+    const std::optional<std::string> refusal = session.getLobby().load(client, message, true);
+    if (!refusal) {
         return;
     }
-    session.refuse(client, Command::WORLD, reason);
+    session.refuse(client, Command::WORLD, *refusal);
     world.load(running);
     session.setPhase(Session::Phase::GAME);
     // The sender has let its mirror go for the saved game: every client gets

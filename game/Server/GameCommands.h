@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace orvek::network {
@@ -48,13 +49,12 @@ private:
     // refused with the reason.
     void perform(Client& client, unsigned short command, tarsune::world::PlayerCommand& described,
                  orvek::network::NetworkMessage& message);
-    // The server's own handling of READY, the saves and the records; false
-    // when it was refused, with the reason.
-    bool apply(Client& client, unsigned short command, orvek::network::NetworkMessage& message,
-               std::string& reason);
-    bool ready(Client& client, std::string& reason);
-    bool save(Client& client, unsigned short command);
-    bool readRecords(Client& client, orvek::network::NetworkMessage& message, std::string& reason);
+    // The server's own handling of READY, the saves and the records; the
+    // reason when it was refused.
+    std::optional<std::string> apply(Client& client, unsigned short command, orvek::network::NetworkMessage& message);
+    std::optional<std::string> ready(Client& client);
+    void save(Client& client, unsigned short command);
+    std::optional<std::string> readRecords(Client& client, orvek::network::NetworkMessage& message);
     // A saved game loaded in the running game (the client's quick load or its
     // load dialog): it replaces the game and starts at once for every client.
     void load(Client& client, orvek::network::NetworkMessage& message);

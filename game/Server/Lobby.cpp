@@ -12,9 +12,9 @@
 #include "engine/Core/Packet.h"
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Network/TCP/Server.h"
+#include "game/Core/Command.h"
 #include "game/Core/RegEx.h"
 #include "game/Core/Version.h"
-#include "game/Network/Command.h"
 #include "game/Server/Client.h"
 #include "game/Server/RecordBroadcaster.h"
 #include "game/Server/Session.h"
@@ -29,7 +29,7 @@
 
 namespace tarsune::server {
 
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::world::Player;
 using tarsune::world::PlayerManager;
 using tarsune::world::Serializer;
@@ -291,40 +291,40 @@ void Lobby::passAdmin(const Client& leaving) {
 }
 
 bool Lobby::handle(Client& client, orvek::network::NetworkMessage& message) {
-    std::string reason;
+    std::optional<std::string> refusal;
     const unsigned short command = message.getCommand();
     switch (command) {
     case Command::SET_PLAYER_FACTION:
-        reason = setFaction(client, message);
+        refusal = setFaction(client, message);
         break;
     case Command::SET_PLAYER_SLOT:
-        reason = setSlot(client, message);
+        refusal = setSlot(client, message);
         break;
     case Command::RECORDS:
-        reason = setParameters(client, message);
+        refusal = setParameters(client, message);
         break;
     case Command::READY:
-        reason = toggleReady(client);
+        refusal = toggleReady(client);
         break;
     case Command::RESET_WORLD:
-        reason = resetWorld(client);
+        refusal = resetWorld(client);
         break;
     case Command::WORLD:
-        reason = load(client, message, true);
+        refusal = load(client, message, true);
         break;
     case Command::LOAD_IN_LOBBY:
-        reason = load(client, message, false);
+        refusal = load(client, message, false);
         break;
     default:
         return false;
     }
-    if (!reason.empty()) {
-        session.refuse(client, command, reason);
+    if (refusal) {
+        session.refuse(client, command, *refusal);
     }
     return true;
 }
 
-std::string Lobby::checkLobbyChange(const Client& client, bool adminOnly) const {
+std::optional<std::string> Lobby::checkLobbyChange(const Client& client, bool adminOnly) const {
     if (adminOnly && !client.admin) {
         return "only the admin may do this.";
     }
@@ -334,18 +334,18 @@ std::string Lobby::checkLobbyChange(const Client& client, bool adminOnly) const 
     if (counting) {
         return "the start countdown runs.";
     }
-    return std::string();
+    return std::nullopt;
 }
 
-std::string Lobby::setFaction(Client& client, orvek::network::NetworkMessage& message) {
+std::optional<std::string> Lobby::setFaction(Client& client, orvek::network::NetworkMessage& message) {
     unsigned char id = 0;
     std::string name;
     message >> id >> name;
     if (!readWhole(message)) {
         return "malformed payload.";
     }
-    if (std::string reason = checkLobbyChange(client, false); !reason.empty()) {
-        return reason;
+    if (std::optional<std::string> refusal = checkLobbyChange(client, false)) {
+        return refusal;
     }
     tarsune::world::World& world = session.getWorld();
     PlayerManager& players = world.getPlayerManager();
@@ -371,18 +371,18 @@ std::string Lobby::setFaction(Client& client, orvek::network::NetworkMessage& me
     }
     player->setFaction(faction);
     sendPlayer(*player);
-    return std::string();
+    return std::nullopt;
 }
 
-std::string Lobby::setSlot(Client& client, orvek::network::NetworkMessage& message) {
+std::optional<std::string> Lobby::setSlot(Client& client, orvek::network::NetworkMessage& message) {
     signed char slot = 0;
     unsigned char kind = 0;
     message >> slot >> kind;
     if (!readWhole(message)) {
         return "malformed payload.";
     }
-    if (std::string reason = checkLobbyChange(client, true); !reason.empty()) {
-        return reason;
+    if (std::optional<std::string> refusal = checkLobbyChange(client, true)) {
+        return refusal;
     }
     if (kind > SLOT_COMPUTER + Player::DIFFICULTY_MAX) {
         return "unknown slot kind " + number(kind) + ".";
@@ -416,7 +416,7 @@ std::string Lobby::setSlot(Client& client, orvek::network::NetworkMessage& messa
             world.getSerializer().serializePlayer(*player, records, Serializer::Pass::REMOVE);
             players.remove(player->getID(), true);
             sendRecords(records);
-            return std::string();
+            return std::nullopt;
         }
     }
     if (kind == SLOT_OPEN) {
@@ -429,12 +429,12 @@ std::string Lobby::setSlot(Client& client, orvek::network::NetworkMessage& messa
         player->setDifficulty(kind - SLOT_COMPUTER);
     }
     sendPlayer(*player);
-    return std::string();
+    return std::nullopt;
 }
 
-std::string Lobby::setParameters(Client& client, orvek::network::NetworkMessage& message) {
-    if (std::string reason = checkLobbyChange(client, true); !reason.empty()) {
-        return reason;
+std::optional<std::string> Lobby::setParameters(Client& client, orvek::network::NetworkMessage& message) {
+    if (std::optional<std::string> refusal = checkLobbyChange(client, true)) {
+        return refusal;
     }
     tarsune::world::World& world = session.getWorld();
     orvek::core::Packet records(message.getPayload());
@@ -469,10 +469,10 @@ std::string Lobby::setParameters(Client& client, orvek::network::NetworkMessage&
     parameters.setName(read.getName());
     parameters.setPace(read.getPace());
     sendParameters();
-    return std::string();
+    return std::nullopt;
 }
 
-std::string Lobby::toggleReady(Client& client) {
+std::optional<std::string> Lobby::toggleReady(Client& client) {
     Player* player = client.player < 0
                          ? nullptr
                          : session.getWorld().getPlayerManager().contains(static_cast<unsigned int>(client.player));
@@ -481,10 +481,10 @@ std::string Lobby::toggleReady(Client& client) {
     }
     player->setReady(!player->isReady());
     sendPlayer(*player);
-    return std::string();
+    return std::nullopt;
 }
 
-std::string Lobby::resetWorld(Client& client) {
+std::optional<std::string> Lobby::resetWorld(Client& client) {
     if (!client.admin) {
         return "only the admin may do this.";
     }
@@ -503,10 +503,10 @@ std::string Lobby::resetWorld(Client& client) {
     player->setName(name);
     player->setAdmin(true);
     take(client, *player);
-    return std::string();
+    return std::nullopt;
 }
 
-std::string Lobby::load(Client& client, orvek::network::NetworkMessage& message, bool startNow) {
+std::optional<std::string> Lobby::load(Client& client, orvek::network::NetworkMessage& message, bool startNow) {
     if (!client.admin) {
         return "only the admin may load a game.";
     }
@@ -617,7 +617,7 @@ std::string Lobby::load(Client& client, orvek::network::NetworkMessage& message,
             session.sendWorld(*other);
         }
     }
-    return std::string();
+    return std::nullopt;
 }
 
 bool Lobby::canStart() const {

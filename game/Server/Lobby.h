@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace orvek::core {
@@ -68,18 +69,18 @@ public:
     // whole world): the world is replaced by it, the sender takes the
     // header's player and the other joined clients the other human players;
     // then it starts now or waits in the lobby. The reason of a refusal,
-    // empty when it was loaded; a refused game leaves the lobby as it was.
-    std::string load(Client& client, orvek::network::NetworkMessage& message, bool startNow);
+    // none when it was loaded; a refused game leaves the lobby as it was.
+    std::optional<std::string> load(Client& client, orvek::network::NetworkMessage& message, bool startNow);
 
 private:
-    // Each returns the reason of a refusal, empty when the command was applied.
-    std::string setFaction(Client& client, orvek::network::NetworkMessage& message);
-    std::string setSlot(Client& client, orvek::network::NetworkMessage& message);
-    std::string setParameters(Client& client, orvek::network::NetworkMessage& message);
-    std::string toggleReady(Client& client);
-    std::string resetWorld(Client& client);
+    // Each returns the reason of a refusal, none when the command was applied.
+    std::optional<std::string> setFaction(Client& client, orvek::network::NetworkMessage& message);
+    std::optional<std::string> setSlot(Client& client, orvek::network::NetworkMessage& message);
+    std::optional<std::string> setParameters(Client& client, orvek::network::NetworkMessage& message);
+    std::optional<std::string> toggleReady(Client& client);
+    std::optional<std::string> resetWorld(Client& client);
     // The lobby changes that need admin rights, a new world and no countdown.
-    std::string checkLobbyChange(const Client& client, bool adminOnly) const;
+    std::optional<std::string> checkLobbyChange(const Client& client, bool adminOnly) const;
 
     // A non-native player that neither a human nor the computer controls.
     static bool isOpen(const tarsune::world::Player& player);

@@ -14,11 +14,11 @@
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Client.h"
 #include "engine/Network/TCP/Server.h"
+#include "game/Core/Command.h"
 #include "game/Core/CommunicationEndpoint.h"
 #include "game/Core/RegEx.h"
 #include "game/Core/ServerInfo.h"
 #include "game/Core/Version.h"
-#include "game/Network/Command.h"
 #include "game/Server/ArgumentOptions.h"
 #include "game/Server/Session.h"
 #include "game/Server/Settings.h"
@@ -30,7 +30,7 @@
 namespace tarsune::server {
 
 using tarsune::core::CommunicationEndpoint;
-using tarsune::network::Command;
+using tarsune::core::Command;
 
 const char* const Publisher::DEFAULT_GAME_NAME = "Tarsune";
 

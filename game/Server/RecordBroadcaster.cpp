@@ -4,7 +4,7 @@
 
 #include "engine/Core/Message.h"
 #include "engine/Core/Packet.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "game/Server/Client.h"
 #include "game/Server/Session.h"
 #include "game/World/City.h"
@@ -31,7 +31,7 @@
 
 namespace tarsune::server {
 
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::world::Serializer;
 using tarsune::world::WorldMessage;
 
@@ -49,76 +49,57 @@ RecordBroadcaster::RecordBroadcaster(Session& session) : session(session) {}
 RecordBroadcaster::~RecordBroadcaster() = default;
 
 void RecordBroadcaster::onMessage(const orvek::core::Message& message) {
-    tarsune::world::World& world = session.getWorld();
-    if (message.getSender() != &world) {
+    if (message.getSender() != &session.getWorld()) {
         return;
     }
-    const Serializer& serializer = world.getSerializer();
-    const bool partialPass = serializer.getPass() > 9;
+    // The world's creation and destruction are none of these: a whole world
+    // follows.
+    if (!noteCreated(message) && !noteChanged(message) && !noteRemoved(message)) {
+        sendAnnouncement(message);
+    }
+}
+
+bool RecordBroadcaster::noteCreated(const orvek::core::Message& message) {
     switch (message.getType()) {
     case WorldMessage::CITY_CREATED:
         created(CITY, dataOf<tarsune::world::City>(message).getID());
-        break;
-    case WorldMessage::CITY_CHANGED:
-        changed(CITY, dataOf<tarsune::world::City>(message).getID());
-        break;
-    case WorldMessage::CITY_REMOVED: {
-        auto& city = dataOf<tarsune::world::City>(message);
-        orvek::core::Packet record;
-        serializer.serializeCity(city, record, Serializer::Pass::REMOVE);
-        removed(CITY, city.getID(), record.getData(), -1);
-        break;
-    }
+        return true;
     case WorldMessage::OPERATION_CREATED:
         created(OPERATION, dataOf<tarsune::world::Operation>(message).getID());
-        break;
-    case WorldMessage::OPERATION_CHANGED:
-        changed(OPERATION, dataOf<tarsune::world::Operation>(message).getID());
-        break;
-    case WorldMessage::OPERATION_REMOVED: {
-        auto& operation = dataOf<tarsune::world::Operation>(message);
-        orvek::core::Packet record;
-        serializer.serializeOperation(operation, record, Serializer::Pass::REMOVE);
-        removed(OPERATION, operation.getID(), record.getData(), -1);
-        break;
-    }
+        return true;
     case WorldMessage::UNIT_CREATED:
         created(UNIT, dataOf<tarsune::world::Unit>(message).getID());
-        break;
-    case WorldMessage::UNIT_CHANGED:
-        changed(UNIT, dataOf<tarsune::world::Unit>(message).getID());
-        break;
-    case WorldMessage::UNIT_REMOVED: {
-        auto& unit = dataOf<tarsune::world::Unit>(message);
-        orvek::core::Packet record;
-        serializer.serializeUnit(unit, record, Serializer::Pass::REMOVE);
-        removed(UNIT, unit.getID(), record.getData(), -1);
-        // A unit that fought it still names it as its opponent until its next
-        // turn; a client deletes the unit with the removal record, so such a
-        // unit's record goes again behind the removal and lets go of it.
-        for (tarsune::world::Unit* other : world.getUnitManager().getItems()) {
-            if (other != nullptr && other != &unit && other->getOpponent() == &unit) {
-                again(UNIT, other->getID());
-            }
-        }
-        break;
-    }
+        return true;
     case WorldMessage::EVENT_CREATED: {
         auto& event = dataOf<tarsune::world::Event>(message);
         created(EVENT, event.getID());
         entries.back().receiver = event.getReceiver();
-        break;
-    }
-    case WorldMessage::EVENT_REMOVED: {
-        auto& event = dataOf<tarsune::world::Event>(message);
-        orvek::core::Packet record;
-        serializer.serializeEvent(event, record, Serializer::Pass::REMOVE);
-        removed(EVENT, event.getID(), record.getData(), event.getReceiver());
-        break;
+        return true;
     }
     case WorldMessage::PLAYER_CREATED:
         created(PLAYER, dataOf<tarsune::world::Player>(message).getID());
-        break;
+        return true;
+    case WorldMessage::TERRITORY_CREATED:
+        created(TERRITORY, dataOf<tarsune::world::Territory>(message).getID());
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RecordBroadcaster::noteChanged(const orvek::core::Message& message) {
+    const Serializer& serializer = session.getWorld().getSerializer();
+    const bool partialPass = serializer.getPass() > 9;
+    switch (message.getType()) {
+    case WorldMessage::CITY_CHANGED:
+        changed(CITY, dataOf<tarsune::world::City>(message).getID());
+        return true;
+    case WorldMessage::OPERATION_CHANGED:
+        changed(OPERATION, dataOf<tarsune::world::Operation>(message).getID());
+        return true;
+    case WorldMessage::UNIT_CHANGED:
+        changed(UNIT, dataOf<tarsune::world::Unit>(message).getID());
+        return true;
     case WorldMessage::PLAYER_CHANGED: {
         auto& player = dataOf<tarsune::world::Player>(message);
         if (partialPass) {
@@ -128,14 +109,7 @@ void RecordBroadcaster::onMessage(const orvek::core::Message& message) {
         } else {
             changed(PLAYER, player.getID());
         }
-        break;
-    }
-    case WorldMessage::PLAYER_REMOVED: {
-        auto& player = dataOf<tarsune::world::Player>(message);
-        orvek::core::Packet record;
-        serializer.serializePlayer(player, record, Serializer::Pass::REMOVE);
-        removed(PLAYER, player.getID(), record.getData(), -1);
-        break;
+        return true;
     }
     case WorldMessage::TERRITORY_CHANGED: {
         auto& territory = dataOf<tarsune::world::Territory>(message);
@@ -146,26 +120,85 @@ void RecordBroadcaster::onMessage(const orvek::core::Message& message) {
         } else {
             changed(TERRITORY, territory.getID());
         }
-        break;
+        return true;
     }
-    case WorldMessage::TERRITORY_CREATED:
-        created(TERRITORY, dataOf<tarsune::world::Territory>(message).getID());
-        break;
     case WorldMessage::DIPLOMACY_CHANGED:
         changed(DIPLOMACY, dataOf<tarsune::world::Diplomacy>(message).getPlayer().getID());
-        break;
+        return true;
     case WorldMessage::STATISTICS_CHANGED:
         changed(STATISTICS, dataOf<tarsune::world::Statistics>(message).getPlayer().getID());
-        break;
+        return true;
     case WorldMessage::UNIT_DESIGNS_CHANGED:
         changed(UNIT_DESIGNS, dataOf<tarsune::world::UnitDesignManager>(message).getPlayer()->getID());
-        break;
+        return true;
     case WorldMessage::POLLUTION_CHANGED:
         changed(POLLUTION, 0);
-        break;
+        return true;
     case WorldMessage::PARAMETERS_CHANGED:
         changed(PARAMETERS, 0);
-        break;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RecordBroadcaster::noteRemoved(const orvek::core::Message& message) {
+    const Serializer& serializer = session.getWorld().getSerializer();
+    switch (message.getType()) {
+    case WorldMessage::CITY_REMOVED: {
+        auto& city = dataOf<tarsune::world::City>(message);
+        orvek::core::Packet record;
+        serializer.serializeCity(city, record, Serializer::Pass::REMOVE);
+        removed(CITY, city.getID(), record.getData(), -1);
+        return true;
+    }
+    case WorldMessage::OPERATION_REMOVED: {
+        auto& operation = dataOf<tarsune::world::Operation>(message);
+        orvek::core::Packet record;
+        serializer.serializeOperation(operation, record, Serializer::Pass::REMOVE);
+        removed(OPERATION, operation.getID(), record.getData(), -1);
+        return true;
+    }
+    case WorldMessage::UNIT_REMOVED: {
+        auto& unit = dataOf<tarsune::world::Unit>(message);
+        orvek::core::Packet record;
+        serializer.serializeUnit(unit, record, Serializer::Pass::REMOVE);
+        removed(UNIT, unit.getID(), record.getData(), -1);
+        releaseOpponentsOf(unit);
+        return true;
+    }
+    case WorldMessage::EVENT_REMOVED: {
+        auto& event = dataOf<tarsune::world::Event>(message);
+        orvek::core::Packet record;
+        serializer.serializeEvent(event, record, Serializer::Pass::REMOVE);
+        removed(EVENT, event.getID(), record.getData(), event.getReceiver());
+        return true;
+    }
+    case WorldMessage::PLAYER_REMOVED: {
+        auto& player = dataOf<tarsune::world::Player>(message);
+        orvek::core::Packet record;
+        serializer.serializePlayer(player, record, Serializer::Pass::REMOVE);
+        removed(PLAYER, player.getID(), record.getData(), -1);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void RecordBroadcaster::releaseOpponentsOf(const tarsune::world::Unit& unit) {
+    // A unit that fought it still names it as its opponent until its next
+    // turn; a client deletes the unit with the removal record, so such a
+    // unit's record goes again behind the removal and lets go of it.
+    for (tarsune::world::Unit* other : session.getWorld().getUnitManager().getItems()) {
+        if (other != nullptr && other != &unit && other->getOpponent() == &unit) {
+            again(UNIT, other->getID());
+        }
+    }
+}
+
+void RecordBroadcaster::sendAnnouncement(const orvek::core::Message& message) {
+    switch (message.getType()) {
     case WorldMessage::PROCESSING_STARTED:
         flush();
         session.sendToAll(Command::PROCESSING_STARTED, orvek::core::Packet());
@@ -185,13 +218,12 @@ void RecordBroadcaster::onMessage(const orvek::core::Message& message) {
         auto& action = dataOf<tarsune::world::DiplomacyAction>(message);
         if (action.getReceiver() != nullptr) {
             orvek::core::Packet payload;
-            serializer.serializeDiplomacyAction(action, payload);
+            session.getWorld().getSerializer().serializeDiplomacyAction(action, payload);
             sendAfterRecords(action.getReceiver()->getID(), Command::DIPLOMACY_ACTION, payload.getData());
         }
         break;
     }
     default:
-        // The world's creation and destruction: a whole world follows.
         break;
     }
 }

@@ -7,6 +7,10 @@
 
 #include "engine/Core/Messenger.h"
 
+namespace tarsune::world {
+class Unit;
+}
+
 namespace tarsune::server {
 
 class Session;
@@ -94,6 +98,16 @@ private:
     void removed(Kind kind, unsigned int id, const std::string& bytes, int receiver);
     void partial(Kind kind, unsigned int id, std::string bytes);
     Entry& append(Kind kind, unsigned int id);
+    // The steps of onMessage: an entity created, changed (a partial pass
+    // writes its record at once) or removed (its removal record written
+    // now), each false for a message of another kind; then the turn's start
+    // and end and the announcements that follow the records.
+    bool noteCreated(const orvek::core::Message& message);
+    bool noteChanged(const orvek::core::Message& message);
+    bool noteRemoved(const orvek::core::Message& message);
+    // The units that name the removed unit as their opponent go again.
+    void releaseOpponentsOf(const tarsune::world::Unit& unit);
+    void sendAnnouncement(const orvek::core::Message& message);
     // The entry's record as it stands now; empty when its entity is gone.
     std::string write(const Entry& entry) const;
     // Queues a command for the client of a player, after the records so far.

@@ -7,8 +7,8 @@
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Server.h"
+#include "game/Core/Command.h"
 #include "game/Core/Version.h"
-#include "game/Network/Command.h"
 #include "game/Server/Chat.h"
 #include "game/Server/GameCommands.h"
 #include "game/Server/LocalPeer.h"
@@ -20,7 +20,7 @@
 
 namespace tarsune::server {
 
-using tarsune::network::Command;
+using tarsune::core::Command;
 
 Session::Session(tarsune::world::World& world, orvek::network::tcp::Server& tcp, const Options& options)
     : world(world), tcp(tcp), options(options) {

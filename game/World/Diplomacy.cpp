@@ -651,6 +651,31 @@ bool Diplomacy::performAction(unsigned int type, Player& other, const std::strin
     // Numbers are read before anything changes.
     double credits = 0.0;
     unsigned int deal = 0;
+    if (!readAction(type, other, amount, dealType, credits, deal)) {
+        return false;
+    }
+
+    if (!player.isNative()) {
+        other.addContact(player);
+    }
+    logAction(type, other);
+    if (!applyRelationAction(type, other) && !applyStandingAction(type, other)) {
+        applyExchangeAction(type, other, credits);
+    }
+
+    if (type == Action::AcceptCreditsForDeal1) {
+        // The credits are paid: the demander now performs the deal.
+        other.getDiplomacy().performAction(deal, player, std::string(), std::string(), std::string());
+    }
+
+    DiplomacyAction action(world, type, &player, &other, amount, dealType);
+    action.setCaption(caption);
+    deliver(action, other);
+    return true;
+}
+
+bool Diplomacy::readAction(unsigned int type, const Player& other, const std::string& amount,
+                           const std::string& dealType, double& credits, unsigned int& deal) const {
     switch (type) {
     case Action::AcceptCreditsForDeal1:
         if (!DiplomacyAction::parseAmount(amount, credits) || !DiplomacyAction::parseCode(dealType, deal)) {
@@ -682,13 +707,10 @@ bool Diplomacy::performAction(unsigned int type, Player& other, const std::strin
                       orvek::core::toString(idOf(player)) + " refused: it is addressed to the player itself.");
         return false;
     }
+    return true;
+}
 
-    if (!player.isNative()) {
-        other.addContact(player);
-    }
-    logAction(type, other);
-
-    Diplomacy& theirs = other.getDiplomacy();
+bool Diplomacy::applyRelationAction(unsigned int type, Player& other) {
     switch (type) {
     case Action::DeclareWar:
         enterWar(other);
@@ -697,21 +719,21 @@ bool Diplomacy::performAction(unsigned int type, Player& other, const std::strin
             player.addEvent(Event::FlavorWarDeclared);
             other.addEvent(Event::FlavorWarDeclared);
         }
-        break;
+        return true;
     case Action::TerminateAlliance:
         exitAlliance(other);
         sendEvents(Event::AllianceTerminated, other);
-        break;
+        return true;
     case Action::TerminateNonAggressionPact:
         exitNonAggressionPact(other);
         sendEvents(Event::NonAggressionTerminated, other);
-        break;
+        return true;
     case Action::TerminateResearchPact:
         exitResearchPact(other);
-        break;
+        return true;
     case Action::TerminateTradingPact:
         exitTradingPact(other);
-        break;
+        return true;
     case Action::Condemn:
         if (hasAlly(other)) {
             exitAlliance(other);
@@ -723,102 +745,107 @@ bool Diplomacy::performAction(unsigned int type, Player& other, const std::strin
             enterWar(other);
             sendEvents(Event::WarEntered, other);
         }
-        break;
-    case Action::AcceptCreditsForDeal1:
-        player.transferCredits(other, credits);
-        break;
+        return true;
     case Action::AllianceAccepted:
         enterAlliance(other);
         sendEvents(Event::AllianceEntered, other);
         player.addEvent(Event::FlavorAllianceForged);
         other.addEvent(Event::FlavorAllianceForged);
-        break;
-    case Action::AllianceRejected:
-        theirs.changeStanding(STANDING_DELTA_ALLIANCE_REJECTED, player);
-        break;
-    case Action::NonAggressionPactRejected:
-        theirs.changeStanding(STANDING_DELTA_NON_AGGRESSION_PACT_REJECTED, player);
-        break;
-    case Action::PeaceRejected:
-        theirs.changeStanding(STANDING_DELTA_PEACE_REJECTED, player);
-        break;
-    case Action::ResearchPactRejected:
-        theirs.changeStanding(STANDING_DELTA_RESEARCH_PACT_REJECTED, player);
-        break;
-    case Action::TradingPactRejected:
-        theirs.changeStanding(STANDING_DELTA_TRADING_PACT_REJECTED, player);
-        break;
-    case Action::RejectOpenBorders:
-        theirs.changeStanding(STANDING_DELTA_OPEN_BORDERS_REJECTED, player);
-        break;
+        return true;
     case Action::NonAggressionPactAccepted:
         enterNonAggressionPact(other);
         sendEvents(Event::NonAggressionEntered, other);
-        break;
+        return true;
     case Action::PeaceAccepted:
         enterPeace(other);
         sendEvents(Event::PeaceEntered, other);
-        break;
+        return true;
     case Action::ResearchPactAccepted:
         enterResearchPact(other);
-        break;
+        return true;
     case Action::TradingPactAccepted:
         enterTradingPact(other);
-        break;
+        return true;
+    case Action::AcceptOpenBorders:
+        enterOpenBorders(other);
+        return true;
+    case Action::TerminateOpenBorders:
+        exitOpenBorders(other);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Diplomacy::applyStandingAction(unsigned int type, Player& other) {
+    Diplomacy& theirs = other.getDiplomacy();
+    switch (type) {
+    case Action::AllianceRejected:
+        theirs.changeStanding(STANDING_DELTA_ALLIANCE_REJECTED, player);
+        return true;
+    case Action::NonAggressionPactRejected:
+        theirs.changeStanding(STANDING_DELTA_NON_AGGRESSION_PACT_REJECTED, player);
+        return true;
+    case Action::PeaceRejected:
+        theirs.changeStanding(STANDING_DELTA_PEACE_REJECTED, player);
+        return true;
+    case Action::ResearchPactRejected:
+        theirs.changeStanding(STANDING_DELTA_RESEARCH_PACT_REJECTED, player);
+        return true;
+    case Action::TradingPactRejected:
+        theirs.changeStanding(STANDING_DELTA_TRADING_PACT_REJECTED, player);
+        return true;
+    case Action::RejectOpenBorders:
+        theirs.changeStanding(STANDING_DELTA_OPEN_BORDERS_REJECTED, player);
+        return true;
     case Action::WithdrawalAccepted:
         theirs.changeStanding(STANDING_DELTA_WITHDRAWAL_ACCEPTED, player);
         theirs.announce();
-        break;
+        return true;
     case Action::WithdrawalRejected:
         theirs.changeStanding(STANDING_DELTA_WITHDRAWAL_REJECTED, player);
         theirs.announce();
-        break;
-    case Action::GiftAccepted1:
-        receiveGift(other, credits);
-        break;
-    case Action::TributeAccepted1:
-        payTribute(other, credits);
-        break;
+        return true;
     case Action::TributeRejected0:
     case Action::TributeRejected1:
         changeStanding(STANDING_DELTA_TRIBUTE_REJECTED, other);
         announce();
-        break;
-    case Action::AcceptShareMap:
-        shareMap(other);
-        break;
+        return true;
     case Action::Denounce:
         sendEvents(Event::Denounced, other);
-        break;
+        return true;
     case Action::AcceptDenounce:
         receiveDenounceOrPraise(STANDING_DELTA_DENOUNCE_ACCEPTED, other);
-        break;
+        return true;
     case Action::RejectDenounce:
         receiveDenounceOrPraise(STANDING_DELTA_DENOUNCE_REJECTED, other);
-        break;
+        return true;
     case Action::AcceptPraise:
         receiveDenounceOrPraise(STANDING_DELTA_PRAISE_ACCEPTED, other);
         sendEvents(Event::Praised, other);
-        break;
-    case Action::AcceptOpenBorders:
-        enterOpenBorders(other);
-        break;
-    case Action::TerminateOpenBorders:
-        exitOpenBorders(other);
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
+}
 
-    if (type == Action::AcceptCreditsForDeal1) {
-        // The credits are paid: the demander now performs the deal.
-        theirs.performAction(deal, player, std::string(), std::string(), std::string());
+bool Diplomacy::applyExchangeAction(unsigned int type, Player& other, double credits) {
+    switch (type) {
+    case Action::AcceptCreditsForDeal1:
+        player.transferCredits(other, credits);
+        return true;
+    case Action::GiftAccepted1:
+        receiveGift(other, credits);
+        return true;
+    case Action::TributeAccepted1:
+        payTribute(other, credits);
+        return true;
+    case Action::AcceptShareMap:
+        shareMap(other);
+        return true;
+    default:
+        return false;
     }
-
-    DiplomacyAction action(world, type, &player, &other, amount, dealType);
-    action.setCaption(caption);
-    deliver(action, other);
-    return true;
 }
 
 void Diplomacy::queueAction(unsigned int type, Player& other) {

@@ -276,6 +276,16 @@ private:
     unsigned int getTurn() const;
     Players* getSet(unsigned int index);
     void deliver(const DiplomacyAction& action, Player& other);
+    // The steps of performAction: the action's numbers read and its code
+    // and receiver checked (false, with a warning, for one refused); then
+    // its effect, by kind: a relation entered or left, a standing changed
+    // by an answer, or credits, a map or a deal exchanged. Each is false for
+    // an action of another kind.
+    bool readAction(unsigned int type, const Player& other, const std::string& amount, const std::string& dealType,
+                    double& credits, unsigned int& deal) const;
+    bool applyRelationAction(unsigned int type, Player& other);
+    bool applyStandingAction(unsigned int type, Player& other);
+    bool applyExchangeAction(unsigned int type, Player& other, double credits);
     // Moves every unit off land its owner may no longer enter, tile by tile
     // in ID order; the server's world only (mirrors get the moves from it).
     void displaceUnitsOnEveryTerritory();

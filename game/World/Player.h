@@ -627,6 +627,29 @@ private:
     std::vector<unsigned int> sightToExplore;
     // The sight rebuild; what comes into sight is explored when asked.
     void rebuildSight(bool explore);
+    // Its steps. The counts of the last rebuild stand for the layout, or
+    // everything is counted anew (false).
+    struct SightRebuild;
+    bool keepSightCounts(std::uint64_t layout);
+    // A tile's count, up and down; the tiles whose counts left or reached 0
+    // go to sightChanged.
+    void countSight(unsigned int id);
+    void uncountSight(unsigned int id);
+    // The view of a unit on the tile and with the range of the key, kept.
+    const SightView& getSightView(const Unit& unit, std::uint64_t key);
+    void countSightView(const SightView& view, bool explore);
+    void uncountSightView(std::uint64_t key);
+    // The units' views, then the defeat's, the revealed and the cities' tiles.
+    void countUnitSight(const SightRebuild& rebuild);
+    void countExtraSight(SightRebuild& rebuild);
+    void countExtraTile(Territory& territory, SightRebuild& rebuild);
+    void refreshSightCityNeighbors(std::uint64_t layout);
+    // The sighted set from the counts, the explored set from what came into
+    // view, the tiles outside the table, and the server's discoveries.
+    void refreshSightedTerritories(bool counted);
+    void exploreInSight();
+    void keepUnmarkedSight(const SightRebuild& rebuild);
+    void discoverSightedTerritories();
 };
 
 } // namespace tarsune::world

@@ -160,6 +160,21 @@ void Player::announceExploredTerritories() {
     serializer.setPass(Serializer::Pass::FULL);
 }
 
+// The state one sight rebuild's steps share.
+struct Player::SightRebuild {
+    // The rebuild's number (sightRebuilds) and the map's sight layout it counts for.
+    std::uint64_t number = 0;
+    std::uint64_t layout = 0;
+    // What comes into sight is explored; with exploreAll, everything in
+    // view is, as the explored set may have lost tiles since.
+    bool explore = false;
+    bool exploreAll = false;
+    // The tiles counted as a city's, revealed or defeat tiles, and the tiles
+    // outside the table (one that a load removed meanwhile).
+    std::vector<unsigned int> extras;
+    std::vector<Territory*> unmarked;
+};
+
 void Player::rebuildSight(bool explore) {
     // What a unit sees follows from its tile, its sight range and the tiles
     // that block sight: each such view is looked through once and kept until
@@ -167,9 +182,33 @@ void Player::rebuildSight(bool explore) {
     // tiles, revealed tiles and defeat that show it, and a rebuild changes
     // only the counts of what moved since the last one, and the sighted set
     // where a count leaves or reaches 0.
-    const std::uint64_t layout = world.getSightLayoutVersion();
-    const std::vector<Territory*>& table = world.getTerritoryManager().getItems();
-    bool counted = sightCounted && sightCounts.size() == table.size();
+    SightRebuild rebuild;
+    rebuild.layout = world.getSightLayoutVersion();
+    const bool counted = keepSightCounts(rebuild.layout);
+    rebuild.number = ++sightRebuilds;
+    rebuild.explore = explore;
+    // The explored set lost nothing since a rebuild that explored all in
+    // view: only what comes into view now is explored.
+    rebuild.exploreAll = !counted || !sightExplored || exploredResets != sightExploredResets;
+    sightChanged.clear();
+    sightToExplore.clear();
+    countUnitSight(rebuild);
+    countExtraSight(rebuild);
+    refreshSightedTerritories(counted);
+    if (explore) {
+        exploreInSight();
+    }
+    keepUnmarkedSight(rebuild);
+    discoverSightedTerritories();
+    if (exploredTerritories.size() == world.getTerritoryManager().getItems().size() &&
+        !exploredTerritories.empty()) {
+        addEvent(Event::FlavorPlanetFullyExplored);
+    }
+}
+
+bool Player::keepSightCounts(std::uint64_t layout) {
+    const std::size_t tiles = world.getTerritoryManager().getItems().size();
+    bool counted = sightCounted && sightCounts.size() == tiles;
     if (layout != sightViewsLayout || sightViews.size() > 8192) {
         sightViews.clear();
         // A tile made or removed meanwhile: nothing kept is walked again.
@@ -180,69 +219,69 @@ void Player::rebuildSight(bool explore) {
         counted = false;
     }
     if (!counted) {
-        sightCounts.assign(table.size(), 0);
-        sightExtraStamps.assign(table.size(), 0);
+        sightCounts.assign(tiles, 0);
+        sightExtraStamps.assign(tiles, 0);
         sightUnits.clear();
         sightExtras.clear();
         sightExtrasRebuild = ~std::uint64_t{0};
     }
-    const std::uint64_t rebuild = ++sightRebuilds;
-    // The explored set lost nothing since a rebuild that explored all in
-    // view: only what comes into view now is explored.
-    const bool exploreAll = !counted || !sightExplored || exploredResets != sightExploredResets;
-    // The tiles whose counts left or reached 0, and what to explore.
-    std::vector<unsigned int>& changed = sightChanged;
-    std::vector<unsigned int>& toExplore = sightToExplore;
-    changed.clear();
-    toExplore.clear();
-    const auto add = [this, &changed](unsigned int id) {
-        if (sightCounts[id]++ == 0) {
-            changed.push_back(id);
+    return counted;
+}
+
+void Player::countSight(unsigned int id) {
+    if (sightCounts[id]++ == 0) {
+        sightChanged.push_back(id);
+    }
+}
+
+void Player::uncountSight(unsigned int id) {
+    if (--sightCounts[id] == 0) {
+        sightChanged.push_back(id);
+    }
+}
+
+const Player::SightView& Player::getSightView(const Unit& unit, std::uint64_t key) {
+    auto view = sightViews.find(key);
+    if (view == sightViews.end()) {
+        SetByID<Territory> sighted;
+        SetByID<Territory> explored;
+        unit.buildSightedAndExploredTerritories(sighted, explored);
+        SightView made;
+        for (const Territory* each : sighted) {
+            made.sighted.push_back(each->getID());
         }
-    };
-    const auto remove = [this, &changed](unsigned int id) {
-        if (--sightCounts[id] == 0) {
-            changed.push_back(id);
+        for (const Territory* each : explored) {
+            made.explored.push_back(each->getID());
         }
-    };
-    const auto viewOf = [this](const Unit& unit, std::uint64_t key) -> const SightView& {
-        auto view = sightViews.find(key);
-        if (view == sightViews.end()) {
-            SetByID<Territory> sighted;
-            SetByID<Territory> explored;
-            unit.buildSightedAndExploredTerritories(sighted, explored);
-            SightView made;
-            for (const Territory* each : sighted) {
-                made.sighted.push_back(each->getID());
-            }
-            for (const Territory* each : explored) {
-                made.explored.push_back(each->getID());
-            }
-            view = sightViews.emplace(key, std::move(made)).first;
+        view = sightViews.emplace(key, std::move(made)).first;
+    }
+    return view->second;
+}
+
+void Player::countSightView(const SightView& view, bool explore) {
+    for (const unsigned int id : view.sighted) {
+        if (id < sightCounts.size()) {
+            countSight(id);
         }
-        return view->second;
-    };
-    const auto addView = [&](const SightView& view) {
-        for (const unsigned int id : view.sighted) {
-            if (id < sightCounts.size()) {
-                add(id);
-            }
+    }
+    if (explore) {
+        sightToExplore.insert(sightToExplore.end(), view.explored.begin(), view.explored.end());
+    }
+}
+
+void Player::uncountSightView(std::uint64_t key) {
+    const auto view = sightViews.find(key);
+    if (view == sightViews.end()) {
+        return;
+    }
+    for (const unsigned int id : view->second.sighted) {
+        if (id < sightCounts.size()) {
+            uncountSight(id);
         }
-        if (explore) {
-            toExplore.insert(toExplore.end(), view.explored.begin(), view.explored.end());
-        }
-    };
-    const auto removeView = [&](std::uint64_t key) {
-        const auto view = sightViews.find(key);
-        if (view == sightViews.end()) {
-            return;
-        }
-        for (const unsigned int id : view->second.sighted) {
-            if (id < sightCounts.size()) {
-                remove(id);
-            }
-        }
-    };
+    }
+}
+
+void Player::countUnitSight(const SightRebuild& rebuild) {
     // Each unit's view is counted once for as long as it stands with the
     // same range on the same tile.
     for (Unit* unit : world.getUnitManager().getItems()) {
@@ -251,68 +290,84 @@ void Player::rebuildSight(bool explore) {
         }
         const std::uint64_t key =
             (static_cast<std::uint64_t>(unit->getTerritory()->getID()) << 32) | unit->getSight();
-        auto [account, made] = sightUnits.try_emplace(unit->getID(), SightAccount{key, rebuild});
+        auto [account, made] = sightUnits.try_emplace(unit->getID(), SightAccount{key, rebuild.number});
         if (!made) {
-            account->second.rebuild = rebuild;
+            account->second.rebuild = rebuild.number;
             if (account->second.key == key) {
-                if (explore && exploreAll) {
-                    const SightView& view = viewOf(*unit, key);
-                    toExplore.insert(toExplore.end(), view.explored.begin(), view.explored.end());
+                if (rebuild.explore && rebuild.exploreAll) {
+                    const SightView& view = getSightView(*unit, key);
+                    sightToExplore.insert(sightToExplore.end(), view.explored.begin(), view.explored.end());
                 }
                 continue;
             }
-            removeView(account->second.key);
+            uncountSightView(account->second.key);
             account->second.key = key;
         }
-        addView(viewOf(*unit, key));
+        countSightView(getSightView(*unit, key), rebuild.explore);
     }
     // The views of units gone or given away.
     for (auto account = sightUnits.begin(); account != sightUnits.end();) {
-        if (account->second.rebuild != rebuild) {
-            removeView(account->second.key);
+        if (account->second.rebuild != rebuild.number) {
+            uncountSightView(account->second.key);
             account = sightUnits.erase(account);
         } else {
             ++account;
         }
     }
+}
+
+void Player::countExtraSight(SightRebuild& rebuild) {
     // A defeated player sees the whole map, the revealed tiles are seen and
     // cities see every neighbour of the tiles they control; each such tile
     // counts once. A territory outside the table (one that a load removed
     // meanwhile) is put in the sets at once, and the next rebuild counts
     // everything anew.
-    std::vector<unsigned int> extras;
-    std::vector<Territory*> unmarked;
-    const auto addExtra = [&](Territory* territory) {
-        const unsigned int id = territory->getID();
-        if (id >= sightCounts.size()) {
-            unmarked.push_back(territory);
-            return;
-        }
-        if (sightExtraStamps[id] == rebuild) {
-            return;
-        }
-        const bool before = sightExtraStamps[id] == sightExtrasRebuild;
-        sightExtraStamps[id] = rebuild;
-        extras.push_back(id);
-        if (!before) {
-            add(id);
-        }
-        if (explore && (!before || exploreAll)) {
-            toExplore.push_back(id);
-        }
-    };
     if (defeated) {
-        for (Territory* territory : table) {
+        for (Territory* territory : world.getTerritoryManager().getItems()) {
             if (territory != nullptr && !territory->isBoundary()) {
-                addExtra(territory);
+                countExtraTile(*territory, rebuild);
             }
         }
     }
     for (Territory* territory : revealedTerritories) {
         if (!territory->isBoundary()) {
-            addExtra(territory);
+            countExtraTile(*territory, rebuild);
         }
     }
+    refreshSightCityNeighbors(rebuild.layout);
+    for (Territory* neighbor : sightCityNeighbors) {
+        countExtraTile(*neighbor, rebuild);
+    }
+    for (const unsigned int id : sightExtras) {
+        if (sightExtraStamps[id] != rebuild.number) {
+            uncountSight(id);
+        }
+    }
+    sightExtras.swap(rebuild.extras);
+    sightExtrasRebuild = rebuild.number;
+}
+
+void Player::countExtraTile(Territory& territory, SightRebuild& rebuild) {
+    const unsigned int id = territory.getID();
+    if (id >= sightCounts.size()) {
+        rebuild.unmarked.push_back(&territory);
+        return;
+    }
+    if (sightExtraStamps[id] == rebuild.number) {
+        return;
+    }
+    const bool before = sightExtraStamps[id] == sightExtrasRebuild;
+    sightExtraStamps[id] = rebuild.number;
+    rebuild.extras.push_back(id);
+    if (!before) {
+        countSight(id);
+    }
+    if (rebuild.explore && (!before || rebuild.exploreAll)) {
+        sightToExplore.push_back(id);
+    }
+}
+
+void Player::refreshSightCityNeighbors(std::uint64_t layout) {
     // The cities' neighbours are walked again only when a city, its owner
     // or its tiles changed; a tile met again adds nothing, so each is kept
     // once.
@@ -324,42 +379,36 @@ void Player::rebuildSight(bool explore) {
         }
     }
     const std::uint64_t cityTiles = world.getCityTilesVersion();
-    if (!sightCityNeighborsMade || cities != sightCities || sightCityLayout != layout ||
-        sightCityTiles != cityTiles) {
-        sightCityNeighbors.clear();
-        std::vector<char> met(table.size(), 0);
-        for (const City* city : cities) {
-            for (const Territory* each : city->getControlledTerritories()) {
-                for (Territory* neighbor : each->getNeighbors()) {
-                    const unsigned int id = neighbor->getID();
-                    if (id < met.size()) {
-                        if (met[id] != 0) {
-                            continue;
-                        }
-                        met[id] = 1;
+    if (sightCityNeighborsMade && cities == sightCities && sightCityLayout == layout && sightCityTiles == cityTiles) {
+        return;
+    }
+    sightCityNeighbors.clear();
+    std::vector<char> met(world.getTerritoryManager().getItems().size(), 0);
+    for (const City* city : cities) {
+        for (const Territory* each : city->getControlledTerritories()) {
+            for (Territory* neighbor : each->getNeighbors()) {
+                const unsigned int id = neighbor->getID();
+                if (id < met.size()) {
+                    if (met[id] != 0) {
+                        continue;
                     }
-                    sightCityNeighbors.push_back(neighbor);
+                    met[id] = 1;
                 }
+                sightCityNeighbors.push_back(neighbor);
             }
         }
-        sightCities.swap(cities);
-        sightCityLayout = layout;
-        sightCityTiles = cityTiles;
-        sightCityNeighborsMade = true;
     }
-    for (Territory* neighbor : sightCityNeighbors) {
-        addExtra(neighbor);
-    }
-    for (const unsigned int id : sightExtras) {
-        if (sightExtraStamps[id] != rebuild) {
-            remove(id);
-        }
-    }
-    sightExtras.swap(extras);
-    sightExtrasRebuild = rebuild;
+    sightCities.swap(cities);
+    sightCityLayout = layout;
+    sightCityTiles = cityTiles;
+    sightCityNeighborsMade = true;
+}
+
+void Player::refreshSightedTerritories(bool counted) {
     // The sighted set: the tiles counted, each in place; after a change made
     // from outside the counts, or when everything was counted anew, in one
     // ordered walk.
+    const std::vector<Territory*>& table = world.getTerritoryManager().getItems();
     if (!counted || sightedChanges != sightSeenChanges) {
         auto current = sightedTerritories.begin();
         for (std::size_t id = 0; id < sightCounts.size(); ++id) {
@@ -377,68 +426,74 @@ void Player::rebuildSight(bool explore) {
             }
         }
         sightedTerritories.erase(current, sightedTerritories.end());
-    } else {
-        for (const unsigned int id : changed) {
-            if (Territory* territory = table[id]) {
-                if (sightCounts[id] != 0) {
-                    sightedTerritories.insert(territory);
-                } else {
-                    sightedTerritories.erase(territory);
-                }
+        return;
+    }
+    for (const unsigned int id : sightChanged) {
+        if (Territory* territory = table[id]) {
+            if (sightCounts[id] != 0) {
+                sightedTerritories.insert(territory);
+            } else {
+                sightedTerritories.erase(territory);
             }
         }
     }
-    if (explore) {
-        std::sort(toExplore.begin(), toExplore.end());
-        toExplore.erase(std::unique(toExplore.begin(), toExplore.end()), toExplore.end());
-        // A few tiles are looked up; many are met in one ordered walk.
-        const bool walk = toExplore.size() * 8 > exploredTerritories.size();
-        auto known = exploredTerritories.begin();
-        for (const unsigned int id : toExplore) {
-            Territory* territory = id < table.size() ? table[id] : nullptr;
-            if (territory == nullptr) {
-                continue;
-            }
-            if (!walk) {
-                exploredTerritories.insert(territory);
-                continue;
-            }
-            while (known != exploredTerritories.end() && (*known)->getID() < id) {
-                ++known;
-            }
-            if (known == exploredTerritories.end() || *known != territory) {
-                known = exploredTerritories.insert(known, territory);
-            }
+}
+
+void Player::exploreInSight() {
+    const std::vector<Territory*>& table = world.getTerritoryManager().getItems();
+    std::vector<unsigned int>& toExplore = sightToExplore;
+    std::sort(toExplore.begin(), toExplore.end());
+    toExplore.erase(std::unique(toExplore.begin(), toExplore.end()), toExplore.end());
+    // A few tiles are looked up; many are met in one ordered walk.
+    const bool walk = toExplore.size() * 8 > exploredTerritories.size();
+    auto known = exploredTerritories.begin();
+    for (const unsigned int id : toExplore) {
+        Territory* territory = id < table.size() ? table[id] : nullptr;
+        if (territory == nullptr) {
+            continue;
+        }
+        if (!walk) {
+            exploredTerritories.insert(territory);
+            continue;
+        }
+        while (known != exploredTerritories.end() && (*known)->getID() < id) {
             ++known;
         }
+        if (known == exploredTerritories.end() || *known != territory) {
+            known = exploredTerritories.insert(known, territory);
+        }
+        ++known;
     }
+}
+
+void Player::keepUnmarkedSight(const SightRebuild& rebuild) {
     SetByID<Territory> unexplored;
-    SetByID<Territory>& explored = explore ? exploredTerritories : unexplored;
-    for (Territory* territory : unmarked) {
+    SetByID<Territory>& explored = rebuild.explore ? exploredTerritories : unexplored;
+    for (Territory* territory : rebuild.unmarked) {
         sightedTerritories.insert(territory);
         explored.insert(territory);
     }
-    sightCounted = unmarked.empty();
-    sightExplored = explore;
+    sightCounted = rebuild.unmarked.empty();
+    sightExplored = rebuild.explore;
     sightExploredResets = exploredResets;
     sightSeenChanges = sightedChanges;
+}
+
+void Player::discoverSightedTerritories() {
     // What a human player sees on the server is discovered, in territory ID
     // order so that the events come in the same order on every run.
-    if (world.isServer() && humanControlled) {
-        for (Territory* territory : sightedTerritories) {
-            for (Feature* feature : territory->getFeatures()) {
-                discoverFeature(*feature, *territory);
-            }
-            for (Unit* unit : territory->getUnits()) {
-                if (unit->getType() != nullptr) {
-                    discoverUnitType(const_cast<UnitType&>(*unit->getType()), *territory);
-                }
+    if (!world.isServer() || !humanControlled) {
+        return;
+    }
+    for (Territory* territory : sightedTerritories) {
+        for (Feature* feature : territory->getFeatures()) {
+            discoverFeature(*feature, *territory);
+        }
+        for (Unit* unit : territory->getUnits()) {
+            if (unit->getType() != nullptr) {
+                discoverUnitType(const_cast<UnitType&>(*unit->getType()), *territory);
             }
         }
-    }
-    if (exploredTerritories.size() == world.getTerritoryManager().getItems().size() &&
-        !exploredTerritories.empty()) {
-        addEvent(Event::FlavorPlanetFullyExplored);
     }
 }
 

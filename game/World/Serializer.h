@@ -146,10 +146,9 @@ public:
     // as a bad record does (false, the reason in error and logged).
     bool deserializeFromClient(orvek::core::Packet& packet, unsigned int sender, std::string& error);
 
-    // Command payloads sent by a client and read by the server. Every server
-    // reader takes the ID of the player whose connection sent the command,
-    // acts only on that player's own entities, checks every value and changes
-    // nothing (the refusal logged) when anything fails.
+    // The payloads of the commands a client sends, written by the commands'
+    // classes in Commands/ (which the client sends as they are, and which
+    // hold the server's reading, checks and application).
     orvek::core::Packet serializeSetProduction(const City& city, const std::string& name) const;
     orvek::core::Packet serializeAddProduction(const City& city, const std::string& name) const;
     orvek::core::Packet serializeSell(const City& city, const std::string& name) const;
@@ -158,8 +157,6 @@ public:
     // A diplomatic action's record: the server's announcement of one to the
     // clients, and the client's command (PerformDiplomacyAction).
     void serializeDiplomacyAction(DiplomacyAction& action, orvek::core::Packet& packet) const;
-    // The builders of the commands in Commands/, which hold their fields,
-    // checks and application.
     orvek::core::Packet serializeTransferColonists(const City& city, unsigned int from, unsigned int to,
                                                    unsigned int count) const;
     orvek::core::Packet serializeToggleColonistLock(const City& city, unsigned int pool) const;

@@ -1340,51 +1340,78 @@ bool Unit::attack() {
         cancelOrder();
         return false;
     }
-    if (!canMove() || territory == nullptr || getWeaponType() == nullptr ||
-        !getWeaponType()->canAttackAtRange(world.getTileDistance(*territory, *target))) {
-        return false;
-    }
-    if (territory->hasUnitOrOperationWithStallingState() || target->hasUnitOrOperationWithStallingState()) {
+    if (!isReadyToStrike()) {
         return false;
     }
     Unit* defender = target->getDefender(*this);
     if (defender == nullptr) {
         return move();
     }
-    Territory* defenderTerritory = defender->territory;
-    if (!defender->hasAttribute(Attribute::VULNERABLE)) {
+    spendAttackMovement(*defender);
+    revealBattle(*defender);
+    const bool noRetaliation = hasAttribute(Attribute::NO_ENEMY_RETALIATION);
+    const std::vector<Unit*> targets = meetDefenders(*defender, noRetaliation);
+    strike(targets, noRetaliation);
+    std::vector<Unit*> participants = targets;
+    participants.push_back(this);
+    const std::vector<bool> killed = markKilled(participants);
+    endFight(participants, killed, noRetaliation);
+    rewardKills(participants, killed);
+    return true;
+}
+
+bool Unit::isReadyToStrike() const {
+    if (!canMove() || territory == nullptr || getWeaponType() == nullptr ||
+        !getWeaponType()->canAttackAtRange(world.getTileDistance(*territory, *target))) {
+        return false;
+    }
+    return !territory->hasUnitOrOperationWithStallingState() && !target->hasUnitOrOperationWithStallingState();
+}
+
+void Unit::spendAttackMovement(const Unit& defender) {
+    if (!defender.hasAttribute(Attribute::VULNERABLE)) {
         if (hasAttribute(Attribute::AGILE)) {
             movement -= 1.0;
         } else {
             movement = 0.0;
         }
     }
+}
+
+void Unit::revealBattle(const Unit& defender) {
+    Territory* defenderTerritory = defender.territory;
     player->addRevealedTerritory(*territory);
     player->addRevealedTerritory(*defenderTerritory);
     if (!player->isAIControlled()) {
         world.sendMessage(WorldMessage::PLAYER_CHANGED, player);
     }
-    if (Player* other = defender->player) {
+    if (Player* other = defender.player) {
         other->addRevealedTerritory(*territory);
         other->addRevealedTerritory(*defenderTerritory);
         if (!other->isAIControlled()) {
             world.sendMessage(WorldMessage::PLAYER_CHANGED, other);
         }
     }
+}
 
+std::vector<Unit*> Unit::meetDefenders(Unit& defender, bool noRetaliation) {
+    Territory* defenderTerritory = defender.territory;
     battleState = ATTACKING;
-    opponent = defender;
+    opponent = &defender;
     opponentTerritory = defenderTerritory;
-    const bool noRetaliation = hasAttribute(Attribute::NO_ENEMY_RETALIATION);
     opponentWeaponExplosion =
-        noRetaliation || defender->getWeaponType() == nullptr ? 0u : defender->getWeaponType()->getExplosion();
+        noRetaliation || defender.getWeaponType() == nullptr ? 0u : defender.getWeaponType()->getExplosion();
 
     std::vector<Unit*> targets;
     if (hasAttribute(Attribute::SPLASH_ATTACK)) {
         targets = defenderTerritory->getUnits();
     } else {
-        targets.push_back(defender);
+        targets.push_back(&defender);
     }
+    return targets;
+}
+
+void Unit::strike(const std::vector<Unit*>& targets, bool noRetaliation) {
     damageDealt = 0.0;
     opponentPowerLeft = 0.0;
 
@@ -1423,9 +1450,9 @@ bool Unit::attack() {
             }
         }
     }
+}
 
-    std::vector<Unit*> participants = targets;
-    participants.push_back(this);
+std::vector<bool> Unit::markKilled(const std::vector<Unit*>& participants) {
     std::vector<bool> killed;
     for (Unit* participant : participants) {
         const bool dies =
@@ -1435,6 +1462,10 @@ bool Unit::attack() {
         }
         killed.push_back(dies);
     }
+    return killed;
+}
+
+void Unit::endFight(const std::vector<Unit*>& participants, const std::vector<bool>& killed, bool noRetaliation) {
     for (std::size_t i = 0; i < participants.size(); ++i) {
         Unit* participant = participants[i];
         if (killed[i] && participant->getType() != nullptr) {
@@ -1449,6 +1480,9 @@ bool Unit::attack() {
         participant->setState(participant != this && noRetaliation ? ENDURE : FIGHT, true, false, false);
         participant->announce();
     }
+}
+
+void Unit::rewardKills(const std::vector<Unit*>& participants, const std::vector<bool>& killed) {
     for (std::size_t i = 0; i < participants.size(); ++i) {
         const UnitType* type = participants[i]->getType();
         if (!killed[i] || type == nullptr || type->getTechnologyReward().empty()) {
@@ -1469,7 +1503,6 @@ bool Unit::attack() {
             }
         }
     }
-    return true;
 }
 
 // The turn, disbanding, selling and refitting.

@@ -488,6 +488,20 @@ private:
     bool disembark(Territory& to);
     bool embark(Territory& to);
     bool arrive(Territory& to);
+    // The parts of an attack: the weapon reaches the target and neither
+    // stack stalls; the movement it costs; both sides see both tiles; the
+    // units it strikes; the blows; who dies (each at most its health); the
+    // fight's states, experience and announcements; the technologies the
+    // killed units reward. Without retaliation (the attacker's attribute)
+    // the defenders strike no blow back.
+    bool isReadyToStrike() const;
+    void spendAttackMovement(const Unit& defender);
+    void revealBattle(const Unit& defender);
+    std::vector<Unit*> meetDefenders(Unit& defender, bool noRetaliation);
+    void strike(const std::vector<Unit*>& targets, bool noRetaliation);
+    static std::vector<bool> markKilled(const std::vector<Unit*>& participants);
+    void endFight(const std::vector<Unit*>& participants, const std::vector<bool>& killed, bool noRetaliation);
+    void rewardKills(const std::vector<Unit*>& participants, const std::vector<bool>& killed);
 
     bool automatized;
     unsigned int battleState;

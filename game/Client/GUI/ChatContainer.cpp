@@ -31,19 +31,18 @@
 #include "engine/Input/Input.h"
 #include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
-#include "engine/Network/Network.h"
-#include "engine/Network/TCP/Client.h"
 #include "engine/Video/StringStyle.h"
 #include "engine/Video/StringStyleManager.h"
 #include "engine/Video/Text.h"
 #include "engine/Video/Video.h"
 #include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/GameOverPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Core/ChatText.h"
+#include "game/Core/Command.h"
 #include "game/Core/RegEx.h"
-#include "game/Network/Command.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/World.h"
@@ -389,7 +388,7 @@ void ChatContainer::sendMessage() {
         }
         orvek::core::Packet packet;
         packet << static_cast<signed char>(receiver) << line;
-        getNetwork()->getTCPClient().addMessage(tarsune::network::Command::CHAT, packet, 0);
+        ServerCommand::send(getGUI(), tarsune::core::Command::CHAT, packet);
     }
     textBox->setCaption(Text(""));
 }
@@ -413,7 +412,7 @@ bool ChatContainer::parseCommands() {
     } else {
         orvek::core::Packet packet;
         packet << line;
-        getNetwork()->getTCPClient().addMessage(tarsune::network::Command::CHAT_COMMAND, packet, 0);
+        ServerCommand::send(getGUI(), tarsune::core::Command::CHAT_COMMAND, packet);
     }
     return true;
 }

@@ -35,9 +35,10 @@
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/ProductionListItem.h"
 #include "game/Client/GUI/ServerCommand.h"
-#include "game/Network/Command.h"
 #include "game/World/BuildingType.h"
 #include "game/World/City.h"
+#include "game/World/Commands/PurchaseProduction.h"
+#include "game/World/Commands/SetProduction.h"
 #include "game/World/Commands/ToggleColonistLock.h"
 #include "game/World/Commands/TransferColonists.h"
 #include "game/World/Formatter.h"
@@ -46,7 +47,6 @@
 #include "game/World/Player.h"
 #include "game/World/ProductionItem.h"
 #include "game/World/ProductionQueue.h"
-#include "game/World/Serializer.h"
 #include "game/World/TurnCount.h"
 #include "game/World/UnitDesign.h"
 #include "game/World/World.h"
@@ -322,10 +322,7 @@ void CityListItem::onMessage(const orvek::core::Message& message) {
             if (item == nullptr) {
                 return;
             }
-            const std::string name = item->getName();
-            ServerCommand::send(getGUI(), tarsune::network::Command::SET_PRODUCTION,
-                                world.getSerializer().serializeSetProduction(city, name));
-            city.setProduction(name);
+            ServerCommand::perform(getGUI(), tarsune::world::SetProduction(city, item->getName()), world);
         }
         return;
     }
@@ -341,10 +338,8 @@ void CityListItem::onMessage(const orvek::core::Message& message) {
                 const unsigned int count =
                     std::min(static_cast<unsigned int>(std::max(held, 0)), tarsune::world::TransferColonists::COUNT_MAX);
                 // The mirror moves them at once, as the server will.
-                const tarsune::world::TransferColonists transfer(city, dragSource, i, count);
-                ServerCommand::send(getGUI(), tarsune::network::Command::TRANSFER_COLONISTS, transfer.write());
+                ServerCommand::perform(getGUI(), tarsune::world::TransferColonists(city, dragSource, i, count), world);
                 playSound();
-                transfer.apply(city.getWorld(), city.getWorld().getController().getID());
             } else if (type == orvek::gui::MessageType::VALUE_CHANGED) {
                 dragSource = i;
                 refreshPopulationFields();
@@ -354,8 +349,7 @@ void CityListItem::onMessage(const orvek::core::Message& message) {
         }
         if (sender == lockButtons[i]) {
             if (type == orvek::gui::MessageType::ACTIVATED) {
-                ServerCommand::send(getGUI(), tarsune::network::Command::TOGGLE_COLONIST_LOCK,
-                                    tarsune::world::ToggleColonistLock(city, i).write());
+                ServerCommand::send(getGUI(), tarsune::world::ToggleColonistLock(city, i));
             }
             return;
         }
@@ -384,8 +378,7 @@ void CityListItem::purchase(const orvek::core::Messenger* button) {
         }
     }
     const int index = item == currentItem ? 0 : -1;
-    ServerCommand::send(getGUI(), tarsune::network::Command::PURCHASE_PRODUCTION,
-                        city.getWorld().getSerializer().serializePurchaseProduction(city, item->getName(), index));
+    ServerCommand::send(getGUI(), tarsune::world::PurchaseProduction(city, item->getName(), index));
 }
 
 void CityListItem::playSound() {

@@ -16,7 +16,7 @@ namespace tarsune::client::gui {
 ConfirmationPanel::ConfirmationPanel(orvek::gui::GUI& gui)
     : orvek::gui::Panel(gui, orvek::core::Vector(0.0f, 0.0f), orvek::core::Vector(DialogParts::WIDTH, DialogParts::HEIGHT),
                         "",
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
       returnPanel(nullptr) {
     messageLabel = DialogParts::addMessage(*this);
     buttonBar = DialogParts::addButtonBar(*this);

@@ -1,6 +1,7 @@
 #include "game/Client/GUI/GUI.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/Core/CPU.h"
@@ -94,8 +95,7 @@ void GUI::init() {
     loadSplashData();
     getSkinManager().get("Tarsune").bind();
     orvek::gui::GUI::init();
-    splashScreen = new SplashScreen(*this);
-    addChild(splashScreen);
+    splashScreen = addChild(std::make_unique<SplashScreen>(*this));
 }
 
 void GUI::loadSplashData() {
@@ -140,18 +140,12 @@ void GUI::create() {
     buildStyles(video, directory + "Video/Fonts/");
 
     orvek::core::logger.logInfo("Creating screens ...");
-    statusPane = new StatusPane(*this);
-    addChild(statusPane);
-    confirmationPanel = new ConfirmationPanel(*this);
-    addChild(confirmationPanel);
-    messagePanel = new MessagePanel(*this);
-    addChild(messagePanel);
-    worldScreen = new world::WorldScreen(*this, *world);
-    addChild(worldScreen);
-    cinematicScreen = new CinematicScreen(*this, *world);
-    addChild(cinematicScreen);
-    menuScreen = new menu::MenuScreen(*this, *world);
-    addChild(menuScreen);
+    statusPane = addChild(std::make_unique<StatusPane>(*this));
+    confirmationPanel = addChild(std::make_unique<ConfirmationPanel>(*this));
+    messagePanel = addChild(std::make_unique<MessagePanel>(*this));
+    worldScreen = addChild(std::make_unique<world::WorldScreen>(*this, *world));
+    cinematicScreen = addChild(std::make_unique<CinematicScreen>(*this, *world));
+    menuScreen = addChild(std::make_unique<menu::MenuScreen>(*this, *world));
     align();
 
     splashScreen->bringToFront();

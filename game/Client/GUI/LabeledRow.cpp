@@ -24,7 +24,7 @@ LabeledRow::Shape LabeledRow::beside(float width, const Vector& gap) {
 
 LabeledRow::LabeledRow(orvek::gui::GUI& gui, const Shape& shape, const orvek::video::Text& caption,
                        orvek::gui::Component& component)
-    : orvek::gui::LayoutContainer(gui, gui.getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT, shape.gap)),
+    : orvek::gui::LayoutContainer(gui, std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, shape.gap)),
       label(nullptr) {
     setDimension(shape.dimension);
     label = getFactory().createLabel(orvek::video::Text(""));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -27,13 +28,12 @@
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/TextBox.h"
 #include "engine/Input/Key.h"
-#include "engine/Network/Network.h"
-#include "engine/Network/TCP/Client.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/ConfirmationPanel.h"
 #include "game/Client/GUI/DialogParts.h"
 #include "game/Client/GUI/GUI.h"
-#include "game/Network/Command.h"
+#include "game/Client/GUI/ServerCommand.h"
+#include "game/Core/Command.h"
 #include "game/World/SavedGames.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
@@ -75,8 +75,7 @@ SaveGamePanel::SaveGamePanel(orvek::gui::GUI& gui)
     : SaveLoadPanel(gui), buttonBar(nullptr), cancelButton(nullptr), deleteButton(nullptr), newButton(nullptr),
       newPanel(nullptr), overwriteButton(nullptr), awaitingOverwrite(false) {
     addButtonBar();
-    newPanel = new NewPanel(*this);
-    addChild(newPanel);
+    newPanel = addChild(std::make_unique<NewPanel>(*this));
     // Above the list, not one more row of the dialog's flow.
     getContent().getLayout()->remove(newPanel);
     newPanel->center();
@@ -129,10 +128,10 @@ std::string SaveGamePanel::getDefaultDirectory() const {
 void SaveGamePanel::sendRequest(unsigned short command) {
     pendingSaveFiles.push_back(saveFile);
     orvek::core::Packet empty;
-    getNetwork()->getTCPClient().addMessage(command, empty, 0);
+    ServerCommand::send(getGUI(), command, empty);
 }
 
-void SaveGamePanel::requestSave() { sendRequest(tarsune::network::Command::SAVE_GAME); }
+void SaveGamePanel::requestSave() { sendRequest(tarsune::core::Command::SAVE_GAME); }
 
 void SaveGamePanel::rotateAndRequest(const std::string& prefix, unsigned short command) {
     std::error_code error;
@@ -156,14 +155,14 @@ void SaveGamePanel::rotateAndRequest(const std::string& prefix, unsigned short c
 }
 
 void SaveGamePanel::quickSave() {
-    rotateAndRequest(getDefaultDirectory() + QUICK_SAVE_PREFIX, tarsune::network::Command::SAVE_GAME);
+    rotateAndRequest(getDefaultDirectory() + QUICK_SAVE_PREFIX, tarsune::core::Command::SAVE_GAME);
 }
 
 void SaveGamePanel::autoSave() {
     if (!getCore()->getConfigManager()->getBool("AutoSave")) {
         return;
     }
-    rotateAndRequest(getDefaultDirectory() + AUTO_SAVE_PREFIX, tarsune::network::Command::AUTO_SAVE);
+    rotateAndRequest(getDefaultDirectory() + AUTO_SAVE_PREFIX, tarsune::core::Command::AUTO_SAVE);
 }
 
 bool SaveGamePanel::saveGame(const orvek::core::Packet& data) {
@@ -270,7 +269,7 @@ SaveGamePanel::NewPanel::NewPanel(SaveGamePanel& saveGamePanel)
     : orvek::gui::Panel(saveGamePanel.getGUI(), Vector(0.0f, 0.0f),
                         Vector(std::max(262.0f, saveGamePanel.getContent().getDimension().getX()), 84.0f),
                         saveGamePanel.getCore()->getLanguageManager()->get("GUI/NewSaveGame"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
       buttonBar(nullptr), cancelButton(nullptr), nameTextBox(nullptr), saveButton(nullptr),
       saveGamePanel(saveGamePanel) {
     addTextBox();

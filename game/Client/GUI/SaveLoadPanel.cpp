@@ -148,7 +148,7 @@ std::string factionDisplayName(tarsune::world::World& world, const std::string& 
 
 SaveLoadPanel::SaveLoadPanel(orvek::gui::GUI& gui)
     : orvek::gui::Panel(gui, orvek::core::Vector(0.0f, 0.0f), orvek::core::Vector(540.0f, 512.0f), "",
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
       gameList(nullptr), baseDirectory(tarsune::world::SavedGames::getDirectory()),
       currentDirectory(baseDirectory), infoField(nullptr), infoLabel(nullptr), infoImage(nullptr),
       imageField(nullptr), infoContainer(nullptr), returnPanel(nullptr), awaitingDelete(false) {

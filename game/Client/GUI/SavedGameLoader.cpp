@@ -10,7 +10,8 @@
 #include "engine/Core/RegularFile.h"
 #include "engine/Network/TCP/Client.h"
 #include "engine/Network/TCP/Utilities.h"
-#include "game/Network/Command.h"
+#include "game/Client/GUI/ServerCommand.h"
+#include "game/Core/Command.h"
 #include "game/World/SaveGameHeader.h"
 #include "game/World/SavedGames.h"
 
@@ -99,8 +100,8 @@ bool SavedGameLoader::read(const std::string& file) {
 void SavedGameLoader::send(orvek::network::tcp::Client& client, bool toLobby) {
     const orvek::core::Packet packet(contents);
     clear();
-    client.addMessage(toLobby ? tarsune::network::Command::LOAD_IN_LOBBY : tarsune::network::Command::WORLD, packet,
-                      0);
+    ServerCommand::send(client, toLobby ? tarsune::core::Command::LOAD_IN_LOBBY : tarsune::core::Command::WORLD,
+                        packet);
 }
 
 } // namespace tarsune::client::gui

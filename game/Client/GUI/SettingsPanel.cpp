@@ -42,11 +42,11 @@
 #include "game/Client/GUI/DialogParts.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/MessagePanel.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/Scene/Overlay/OverlayView.h"
 #include "game/Client/Scene/WorldScene.h"
 #include "game/Core/RegEx.h"
-#include "game/Network/Command.h"
 #include "game/World/Commands/SetDisabledFormerOrders.h"
 #include "game/World/World.h"
 
@@ -118,7 +118,7 @@ constexpr float VOLUME_STEP = 0.05f;
 SettingsPanel::SettingsPanel(GUI& gui, orvek::gui::Panel* returnPanel)
     : orvek::gui::Panel(gui, Vector(0.0f, 0.0f), Vector(0.0f, 0.0f),
                         gui.getCore()->getLanguageManager()->get("GUI/Settings"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, Vector(8.0f, 8.0f))),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, Vector(8.0f, 8.0f))),
       clientGUI(gui), categoryList(nullptr), categoryContainer(nullptr), generalSettings(nullptr),
       automationSettings(nullptr), videoSettings(nullptr), audioSettings(nullptr), networkSettings(nullptr),
       languageSettings(nullptr), buttonBar(nullptr), okButton(nullptr), restartRequired(false),
@@ -252,9 +252,7 @@ void SettingsPanel::sendDisabledFormerOrders() const {
             disabled.insert(former.order);
         }
     }
-    clientGUI.getNetwork()->getTCPClient().addMessage(
-        tarsune::network::Command::DISABLED_FORMER_ORDERS,
-        tarsune::world::SetDisabledFormerOrders(disabled).write(), 0);
+    ServerCommand::send(clientGUI, tarsune::world::SetDisabledFormerOrders(disabled));
 }
 
 // ---------------------------------------------------------------- rows
@@ -278,7 +276,7 @@ SettingsPanel::CheckBox::CheckBox(orvek::gui::GUI& gui, const std::string& key)
 // ---------------------------------------------------------------- pages
 
 SettingsPanel::SettingsContainer::SettingsContainer(SettingsPanel& panel)
-    : orvek::gui::LayoutContainer(panel.getGUI(), panel.getGUI().getFactory().createFlowLayout(
+    : orvek::gui::LayoutContainer(panel.getGUI(), std::make_unique<orvek::gui::FlowLayout>(
                                                                   orvek::core::Alignment::TOP_LEFT, Vector(8.0f, 8.0f))),
       panel(panel) {
     setDimension(CATEGORY_CONTAINER_DIMENSION);

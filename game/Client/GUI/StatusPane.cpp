@@ -27,10 +27,11 @@
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/Menu/NewGamePanel.h"
 #include "game/Client/GUI/MessagePanel.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Core/Command.h"
 #include "game/Core/Version.h"
-#include "game/Network/Command.h"
 #include "game/World/World.h"
 
 namespace tarsune::client::gui {
@@ -43,7 +44,7 @@ using orvek::core::Vector;
 
 StatusPane::StatusPane(GUI& gui)
     : orvek::gui::Pane(gui, Vector(0.0f, 0.0f), Vector(240.0f, 60.0f),
-                       new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+                       std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
       orvek::core::StateMachine(IDLE),
       multiplayer(false),
       returnPanel(nullptr),
@@ -78,10 +79,10 @@ void StatusPane::communicate() {
             ORVEK_DEBUG("CONNECTED!!!!");
             orvek::core::Packet version;
             tarsune::core::Version::VERSION.serialize(version);
-            client.addMessage(tarsune::network::Command::VERSION, version, 0);
+            ServerCommand::send(client, tarsune::core::Command::VERSION, version);
             orvek::core::Packet name;
             name << (playerName.empty() ? std::string("Player") : playerName);
-            client.addMessage(tarsune::network::Command::PLAYER_NAME, name, 0);
+            ServerCommand::send(client, tarsune::core::Command::PLAYER_NAME, name);
             setState(CONNECTED, true, false, false);
             return;
         }

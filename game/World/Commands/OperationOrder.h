@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/Core/Command.h"
 #include "game/World/Commands/PlayerCommand.h"
 
 namespace tarsune::world {
@@ -14,6 +15,8 @@ class Operation;
 // takes no order.
 class OperationOrder : public PlayerCommand {
 public:
+    static constexpr unsigned short NUMBER = tarsune::core::Command::OPERATION_ORDER;
+
     OperationOrder() = default;
     // The operation's order and target as they stand.
     explicit OperationOrder(const Operation& operation);
@@ -24,6 +27,8 @@ public:
     // the operation's order and target are cleared again and the operation
     // is announced, so that the client learns that its order did not take.
     std::optional<std::string> perform(World& world, unsigned int sender) const override;
+
+    unsigned short getNumber() const override { return NUMBER; }
 
 protected:
     void describe(CommandFields& fields) override;

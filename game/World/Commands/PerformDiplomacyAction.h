@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/Core/Command.h"
 #include "game/World/Commands/PlayerCommand.h"
 
 namespace tarsune::world {
@@ -14,6 +15,8 @@ class DiplomacyAction;
 // client's command (DiplomacyCommandValidator).
 class PerformDiplomacyAction : public PlayerCommand {
 public:
+    static constexpr unsigned short NUMBER = tarsune::core::Command::DIPLOMACY_ACTION;
+
     PerformDiplomacyAction() = default;
     explicit PerformDiplomacyAction(DiplomacyAction& action);
 
@@ -21,6 +24,8 @@ public:
     void apply(World& world, unsigned int sender) const override;
     // The actor's diplomacy may still turn the action down.
     std::optional<std::string> perform(World& world, unsigned int sender) const override;
+
+    unsigned short getNumber() const override { return NUMBER; }
 
 protected:
     void describe(CommandFields& fields) override;

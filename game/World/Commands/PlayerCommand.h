@@ -10,9 +10,11 @@ namespace tarsune::world {
 class CommandFields;
 class World;
 
-// A command a player's client sends to the game server: its fields (one
-// description that writes, reads and checks the payload), the checks of the
-// server and its application to a world.
+// A command a player's client sends to the game server: its number on the
+// wire (tarsune::core::Command), its fields (one description that writes,
+// reads and checks the payload), the checks of the server and its
+// application to a world. The client applies a command to its own world too
+// where the player must see the change before the server's records arrive.
 //
 // A refusal is the reason as text; an empty optional means the command was
 // taken.
@@ -20,6 +22,8 @@ class PlayerCommand {
 public:
     virtual ~PlayerCommand() = default;
 
+    // The command's number, its class's NUMBER.
+    virtual unsigned short getNumber() const = 0;
     // The payload to send.
     orvek::core::Packet write() const;
     // Fills the fields from the payload; the reason when the payload does not

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/Core/Command.h"
 #include "game/World/Commands/ProductionCommand.h"
 
 namespace tarsune::world {
@@ -13,6 +14,8 @@ class City;
 // player must be able to pay for it now.
 class PurchaseProduction : public ProductionCommand {
 public:
+    static constexpr unsigned short NUMBER = tarsune::core::Command::PURCHASE_PRODUCTION;
+
     // The last queue entry a purchase can name.
     static constexpr int INDEX_MAX = 127;
 
@@ -23,6 +26,8 @@ public:
     std::optional<std::string> check(const World& world, unsigned int sender) const override;
     void apply(World& world, unsigned int sender) const override;
 
+
+    unsigned short getNumber() const override { return NUMBER; }
 
 protected:
     void describe(CommandFields& fields) override;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/Core/Command.h"
 #include "game/World/Commands/PlayerCommand.h"
 
 namespace tarsune::world {
@@ -17,6 +18,8 @@ class UnitDesign;
 // move, and the player can pay.
 class RefitUnit : public PlayerCommand {
 public:
+    static constexpr unsigned short NUMBER = tarsune::core::Command::REFIT_UNIT;
+
     RefitUnit() = default;
     RefitUnit(const Unit& unit, UnitDesign& design);
 
@@ -24,6 +27,8 @@ public:
     // The player pays, the unit takes the design's parts (and its name when
     // the player gave it one) and has no movement left this turn.
     void apply(World& world, unsigned int sender) const override;
+
+    unsigned short getNumber() const override { return NUMBER; }
 
 protected:
     void describe(CommandFields& fields) override;

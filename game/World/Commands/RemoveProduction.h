@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/Core/Command.h"
 #include "game/World/Commands/PlayerCommand.h"
 
 namespace tarsune::world {
@@ -12,6 +13,8 @@ class City;
 // and the entry's index, one byte.
 class RemoveProduction : public PlayerCommand {
 public:
+    static constexpr unsigned short NUMBER = tarsune::core::Command::REMOVE_PRODUCTION;
+
     // The last queue entry a removal can name.
     static constexpr unsigned int INDEX_MAX = 255;
 
@@ -22,6 +25,8 @@ public:
     std::optional<std::string> check(const World& world, unsigned int sender) const override;
     void apply(World& world, unsigned int sender) const override;
 
+
+    unsigned short getNumber() const override { return NUMBER; }
 
 protected:
     void describe(CommandFields& fields) override;

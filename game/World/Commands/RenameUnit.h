@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/Core/Command.h"
 #include "game/World/Commands/PlayerCommand.h"
 
 namespace tarsune::world {
@@ -12,12 +13,16 @@ class Unit;
 // shows the unit's default name.
 class RenameUnit : public PlayerCommand {
 public:
+    static constexpr unsigned short NUMBER = tarsune::core::Command::RENAME_UNIT;
+
     RenameUnit() = default;
     // The unit's name as it stands.
     explicit RenameUnit(const Unit& unit);
 
     std::optional<std::string> check(const World& world, unsigned int sender) const override;
     void apply(World& world, unsigned int sender) const override;
+
+    unsigned short getNumber() const override { return NUMBER; }
 
 protected:
     void describe(CommandFields& fields) override;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/Core/Command.h"
 #include "game/World/Commands/PlayerCommand.h"
 
 namespace tarsune::world {
@@ -12,12 +13,16 @@ class City;
 // the city's 16-bit ID and the building type's name.
 class Sell : public PlayerCommand {
 public:
+    static constexpr unsigned short NUMBER = tarsune::core::Command::SELL;
+
     Sell() = default;
     Sell(const City& city, const std::string& building);
 
     std::optional<std::string> check(const World& world, unsigned int sender) const override;
     void apply(World& world, unsigned int sender) const override;
 
+
+    unsigned short getNumber() const override { return NUMBER; }
 
 protected:
     void describe(CommandFields& fields) override;

@@ -9,8 +9,10 @@
 
 namespace tarsune::world {
 
-SetCityGrowthPolicy::SetCityGrowthPolicy(const City& city)
-    : city(static_cast<unsigned short>(city.getID())), policy(static_cast<unsigned char>(city.getGrowthPolicy())) {}
+SetCityGrowthPolicy::SetCityGrowthPolicy(const City& city) : SetCityGrowthPolicy(city, city.getGrowthPolicy()) {}
+
+SetCityGrowthPolicy::SetCityGrowthPolicy(const City& city, unsigned int policy)
+    : city(static_cast<unsigned short>(city.getID())), policy(static_cast<unsigned char>(policy)) {}
 
 std::optional<std::string> SetCityGrowthPolicy::check(const World& world, unsigned int sender) const {
     std::string reason;

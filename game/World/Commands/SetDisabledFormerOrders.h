@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "game/Core/Command.h"
 #include "game/World/Commands/PlayerCommand.h"
 
 namespace tarsune::world {
@@ -10,6 +11,8 @@ namespace tarsune::world {
 // 16-bit count, then the order names.
 class SetDisabledFormerOrders : public PlayerCommand {
 public:
+    static constexpr unsigned short NUMBER = tarsune::core::Command::DISABLED_FORMER_ORDERS;
+
     // The most order names one command carries.
     static constexpr unsigned int NAMES_MAX = 64;
 
@@ -18,6 +21,8 @@ public:
 
     std::optional<std::string> check(const World& world, unsigned int sender) const override;
     void apply(World& world, unsigned int sender) const override;
+
+    unsigned short getNumber() const override { return NUMBER; }
 
 protected:
     void describe(CommandFields& fields) override;

@@ -24,7 +24,10 @@ std::optional<std::string> SetTaxRate::check(const World& world, unsigned int se
 void SetTaxRate::apply(World& world, unsigned int sender) const {
     Player& player = world.getPlayerManager().get(sender);
     player.setTaxRate(steps);
-    world.sendMessage(WorldMessage::PLAYER_CHANGED, &player);
+    // A client's world announces the change itself.
+    if (world.isServer()) {
+        world.sendMessage(WorldMessage::PLAYER_CHANGED, &player);
+    }
 }
 
 void SetTaxRate::describe(CommandFields& fields) {

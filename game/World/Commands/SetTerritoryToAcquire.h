@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/Core/Command.h"
 #include "game/World/Commands/PlayerCommand.h"
 
 namespace tarsune::world {
@@ -13,12 +14,16 @@ class City;
 // be one the city may acquire.
 class SetTerritoryToAcquire : public PlayerCommand {
 public:
+    static constexpr unsigned short NUMBER = tarsune::core::Command::SET_TERRITORY_TO_ACQUIRE;
+
     SetTerritoryToAcquire() = default;
     // The city's territory to acquire as it stands.
     explicit SetTerritoryToAcquire(const City& city);
 
     std::optional<std::string> check(const World& world, unsigned int sender) const override;
     void apply(World& world, unsigned int sender) const override;
+
+    unsigned short getNumber() const override { return NUMBER; }
 
 protected:
     void describe(CommandFields& fields) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Core/Command.h"
 #include "game/World/Commands/PlayerCommand.h"
 
 namespace tarsune::world {
@@ -10,6 +11,8 @@ class City;
 // the city's 16-bit ID and the pool's byte.
 class ToggleColonistLock : public PlayerCommand {
 public:
+    static constexpr unsigned short NUMBER = tarsune::core::Command::TOGGLE_COLONIST_LOCK;
+
     static constexpr unsigned int POOLS = 4;
 
     ToggleColonistLock() = default;
@@ -18,6 +21,8 @@ public:
     // The sender's own city and one of its pools.
     std::optional<std::string> check(const World& world, unsigned int sender) const override;
     void apply(World& world, unsigned int sender) const override;
+
+    unsigned short getNumber() const override { return NUMBER; }
 
 protected:
     void describe(CommandFields& fields) override;

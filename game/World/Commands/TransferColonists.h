@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Core/Command.h"
 #include "game/World/Commands/PlayerCommand.h"
 
 namespace tarsune::world {
@@ -11,6 +12,8 @@ class City;
 // count, a byte each.
 class TransferColonists : public PlayerCommand {
 public:
+    static constexpr unsigned short NUMBER = tarsune::core::Command::TRANSFER_COLONISTS;
+
     // The most colonists one command carries (its byte).
     static constexpr unsigned int COUNT_MAX = 255;
     static constexpr unsigned int POOLS = 4;
@@ -22,6 +25,8 @@ public:
     // The sender's own city, two different pools of it.
     std::optional<std::string> check(const World& world, unsigned int sender) const override;
     void apply(World& world, unsigned int sender) const override;
+
+    unsigned short getNumber() const override { return NUMBER; }
 
 protected:
     void describe(CommandFields& fields) override;

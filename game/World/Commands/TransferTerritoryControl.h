@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/Core/Command.h"
 #include "game/World/Commands/PlayerCommand.h"
 
 namespace tarsune::world {
@@ -14,11 +15,15 @@ class Territory;
 // one of the sender's cities and not be the tile a city stands on.
 class TransferTerritoryControl : public PlayerCommand {
 public:
+    static constexpr unsigned short NUMBER = tarsune::core::Command::TRANSFER_TERRITORY_CONTROL;
+
     TransferTerritoryControl() = default;
     TransferTerritoryControl(const Territory& territory, const City& city);
 
     std::optional<std::string> check(const World& world, unsigned int sender) const override;
     void apply(World& world, unsigned int sender) const override;
+
+    unsigned short getNumber() const override { return NUMBER; }
 
 protected:
     void describe(CommandFields& fields) override;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/Core/Command.h"
 #include "game/World/Commands/PlayerCommand.h"
 
 namespace tarsune::world {
@@ -13,6 +14,8 @@ class Unit;
 // 16-bit ID of its target territory, which must be in the territory table.
 class UnitOrder : public PlayerCommand {
 public:
+    static constexpr unsigned short NUMBER = tarsune::core::Command::ORDER;
+
     UnitOrder() = default;
     // The unit's order and target as they stand.
     explicit UnitOrder(const Unit& unit);
@@ -20,6 +23,8 @@ public:
     std::optional<std::string> check(const World& world, unsigned int sender) const override;
     // The unit leaves automation for the order.
     void apply(World& world, unsigned int sender) const override;
+
+    unsigned short getNumber() const override { return NUMBER; }
 
 protected:
     void describe(CommandFields& fields) override;

@@ -194,7 +194,7 @@ TEST_F(PanelTest, DrawsAScreenOfWidgets) {
     orvek::gui::GUIFactory& factory = root().getFactory();
     orvek::gui::Layout* flow =
         factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT);
-    Panel* shown = new Panel(root(), v(20.0f, 20.0f), v(360.0f, 220.0f), "Widgets", flow);
+    Panel* shown = new Panel(root(), v(20.0f, 20.0f), v(360.0f, 220.0f), "Widgets", std::unique_ptr<orvek::gui::Layout>(flow));
     root().addChild(shown);
     orvek::gui::Button* plain = factory.createButton(orvek::video::Text("Button"));
     orvek::gui::Button* pressed = factory.createButton(orvek::video::Text("Pressed"));

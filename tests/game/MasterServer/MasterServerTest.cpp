@@ -3,10 +3,10 @@
 #include "engine/Network/TCP/Client.h"
 #include "engine/Network/TCP/Server.h"
 #include "engine/Network/TCP/TCP.h"
+#include "game/Core/Command.h"
 #include "game/Core/ServerInfo.h"
 #include "game/Core/Version.h"
 #include "game/MasterServer/MasterServer.h"
-#include "game/Network/Command.h"
 #include "tests/engine/Network/FreePort.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
 #include "tests/game/Server/HostileAttacks.h"
@@ -42,7 +42,7 @@ using orvek::network::Network;
 using orvek::network::NetworkMessage;
 using orvek::network::ReservedCommand;
 using tarsune::core::ServerInfo;
-using tarsune::network::Command;
+using tarsune::core::Command;
 
 const std::string PROGRAM = std::string(TARSUNE_BINARIES_DIR) + "/TarsuneMasterServer";
 

@@ -19,7 +19,7 @@
 
 #include "engine/Core/Packet.h"
 #include "engine/Network/ReservedCommand.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "game/Server/Server.h"
 #include "game/Server/Session.h"
 #include "tests/game/Server/HostileAttacks.h"
@@ -30,7 +30,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using orvek::network::ReservedCommand;
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::testing::RawFrameClient;
 using tarsune::testing::TestClient;
 using Clock = std::chrono::steady_clock;

@@ -17,9 +17,9 @@
 
 #include "engine/Core/Packet.h"
 #include "engine/Core/Process.h"
+#include "game/Core/Command.h"
 #include "game/Core/Data.h"
 #include "game/Core/Version.h"
-#include "game/Network/Command.h"
 #include "game/Server/Client.h"
 #include "game/Server/Lobby.h"
 #include "game/Server/RecordBroadcaster.h"
@@ -42,7 +42,7 @@
 #include "tests/game/Server/SessionTesting.h"
 #include "tests/support/TestFiles.h"
 
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::testing::Milliseconds;
 using tarsune::testing::TestClient;
 using tarsune::testing::texts;

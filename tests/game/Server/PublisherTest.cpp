@@ -21,10 +21,10 @@
 #include "engine/Network/TCP/Client.h"
 #include "engine/Network/TCP/Server.h"
 #include "engine/Network/TCP/TCP.h"
+#include "game/Core/Command.h"
 #include "game/Core/CommunicationEndpoint.h"
 #include "game/Core/ServerInfo.h"
 #include "game/Core/Version.h"
-#include "game/Network/Command.h"
 #include "game/Server/ArgumentOptions.h"
 #include "game/Server/Data.h"
 #include "game/Server/Session.h"
@@ -44,7 +44,7 @@ using orvek::core::Packet;
 using orvek::network::NetworkMessage;
 using orvek::network::ReservedCommand;
 using tarsune::core::ServerInfo;
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::server::Client;
 using tarsune::server::Publisher;
 using tarsune::server::Session;

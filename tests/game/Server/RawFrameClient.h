@@ -19,8 +19,8 @@
 
 #include "engine/Core/Packet.h"
 #include "engine/Network/ReservedCommand.h"
+#include "game/Core/Command.h"
 #include "game/Core/Version.h"
-#include "game/Network/Command.h"
 
 namespace tarsune::testing {
 
@@ -81,17 +81,17 @@ public:
     static std::string version() {
         orvek::core::Packet payload;
         tarsune::core::Version::VERSION.serialize(payload);
-        return frame(tarsune::network::Command::VERSION, payload);
+        return frame(tarsune::core::Command::VERSION, payload);
     }
     static std::string name(const std::string& text) {
         orvek::core::Packet payload;
         payload << text;
-        return frame(tarsune::network::Command::PLAYER_NAME, payload);
+        return frame(tarsune::core::Command::PLAYER_NAME, payload);
     }
     static std::string chat(const std::string& text) {
         orvek::core::Packet payload;
         payload << static_cast<signed char>(-1) << text;
-        return frame(tarsune::network::Command::CHAT, payload);
+        return frame(tarsune::core::Command::CHAT, payload);
     }
     static std::string repeat(const std::string& bytes, int count) {
         std::string result;

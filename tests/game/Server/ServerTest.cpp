@@ -424,7 +424,7 @@ class ServerLanguageTest : public tarsune::testing::ServerFixture {};
 // German names for a faction whose German list shares no name with the
 // English one.
 TEST_F(ServerLanguageTest, NewCitiesAreNamedInTheLanguageOfTheServersSettings) {
-    using tarsune::network::Command;
+    using tarsune::core::Command;
     writeSettings(settingsFile(root), {{"WrittenLanguage", "German"}});
     ASSERT_NE(startServer(), 0) << log();
     tarsune::testing::TestClient* client = join("Ana", true);

@@ -33,10 +33,10 @@
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Client.h"
+#include "game/Core/Command.h"
 #include "game/Core/Data.h"
 #include "game/Core/ProcessControl.h"
 #include "game/Core/Version.h"
-#include "game/Network/Command.h"
 #include "game/Server/Data.h"
 #include "game/World/FactionManager.h"
 #include "game/World/Player.h"
@@ -72,7 +72,7 @@ public:
     // Applies one message of the server; false (with the reason in error)
     // when its stream could not be read.
     bool apply(orvek::network::NetworkMessage& message) {
-        using tarsune::network::Command;
+        using tarsune::core::Command;
         orvek::core::Packet payload(message.getPayload());
         try {
             switch (message.getCommand()) {
@@ -199,13 +199,13 @@ public:
     void sendVersion(const tarsune::core::Version& version = tarsune::core::Version::VERSION) {
         orvek::core::Packet payload;
         version.serialize(payload);
-        send(tarsune::network::Command::VERSION, payload);
+        send(tarsune::core::Command::VERSION, payload);
     }
 
     void sendName(const std::string& name) {
         orvek::core::Packet payload;
         payload << name;
-        send(tarsune::network::Command::PLAYER_NAME, payload);
+        send(tarsune::core::Command::PLAYER_NAME, payload);
     }
 
     // VERSION and PLAYER_NAME, then CONTROLLER_ID and the world; false when
@@ -216,8 +216,8 @@ public:
         }
         sendVersion();
         sendName(name);
-        return waitFor(tarsune::network::Command::CONTROLLER_ID).has_value() &&
-               waitFor(tarsune::network::Command::WORLD).has_value();
+        return waitFor(tarsune::core::Command::CONTROLLER_ID).has_value() &&
+               waitFor(tarsune::core::Command::WORLD).has_value();
     }
 
     // Takes what has arrived: every message goes to the history (and the
@@ -234,7 +234,7 @@ public:
                 disconnected = true;
                 continue;
             }
-            if (command == tarsune::network::Command::CONTROLLER_ID) {
+            if (command == tarsune::core::Command::CONTROLLER_ID) {
                 orvek::core::Packet payload(message.getPayload());
                 unsigned char id = 0;
                 payload >> id;
@@ -243,7 +243,7 @@ public:
             // A lone full player record may carry nothing new but the
             // player's latency, which the lobby sends as it changes.
             const std::string& bytes = message.getPayload();
-            const bool playerOnly = mirror && command == tarsune::network::Command::RECORDS && bytes.size() > 3 &&
+            const bool playerOnly = mirror && command == tarsune::core::Command::RECORDS && bytes.size() > 3 &&
                                     static_cast<unsigned char>(bytes[0]) == tarsune::world::Serializer::ObjectID::PLAYER &&
                                     static_cast<unsigned char>(bytes[1]) == tarsune::world::Serializer::Pass::FULL;
             const unsigned int recordPlayer = playerOnly ? static_cast<unsigned char>(bytes[2]) : 0;
@@ -299,7 +299,7 @@ public:
 
     // RECORDS in the history that changed more than a player's latency (a
     // client with a mirror tells them apart).
-    std::size_t countRecordChanges() const { return count(tarsune::network::Command::RECORDS) - latencyRecords; }
+    std::size_t countRecordChanges() const { return count(tarsune::core::Command::RECORDS) - latencyRecords; }
 
     // True once the server has closed the connection.
     bool waitForDisconnection(Milliseconds timeout = ANSWER_TIMEOUT) {

@@ -28,8 +28,8 @@
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Network/TCP/Client.h"
 #include "engine/Network/TCP/Server.h"
+#include "game/Core/Command.h"
 #include "game/Core/Data.h"
-#include "game/Network/Command.h"
 #include "game/Server/Client.h"
 #include "game/Server/RecordBroadcaster.h"
 #include "game/Server/Session.h"
@@ -59,7 +59,7 @@
 namespace tarsune::testing {
 
 using orvek::network::NetworkMessage;
-using tarsune::network::Command;
+using tarsune::core::Command;
 
 // The records of a whole world, one entry per record, named by kind, ID
 // and pass ("Unit 7 pass 2"), each with its bytes; what two worlds' streams

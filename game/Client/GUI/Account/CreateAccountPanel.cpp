@@ -42,7 +42,7 @@ std::string text(const orvek::gui::Component& component, const std::string& key)
 CreateAccountPanel::CreateAccountPanel(MenuHUD& menuHUD)
     : orvek::gui::Panel(menuHUD.getGUI(), Vector(0.0f, 0.0f), Vector(420.0f, 262.0f),
                         text(menuHUD, "GUI/CreateAccount"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_CENTER, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_CENTER, orvek::gui::Layout::GAP_DEFAULT)),
       buttonBar(nullptr), cancelButton(nullptr), confirmPasswordField(nullptr), emailField(nullptr),
       menuHUD(menuHUD), nameField(nullptr), okButton(nullptr), passwordField(nullptr), promptLabel(nullptr),
       statusLabel(nullptr), online(menuHUD.getGUI().getNetwork()->getWebCommunicator()), loginPanel(nullptr) {

@@ -1,6 +1,7 @@
 #include "game/Client/GUI/Account/LoginPanel.h"
 
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "engine/Core/Alignment.h"
@@ -59,7 +60,7 @@ orvek::gui::Button* addWideButton(orvek::gui::Panel& panel, orvek::gui::LayoutCo
 
 LoginPanel::LoginPanel(MenuHUD& menuHUD)
     : orvek::gui::Panel(menuHUD.getGUI(), Vector(0.0f, 0.0f), Vector(380.0f, 236.0f), text(menuHUD, "GUI/Login"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_CENTER, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_CENTER, orvek::gui::Layout::GAP_DEFAULT)),
       buttonBar(nullptr), cancelButton(nullptr), createAccountButton(nullptr), directConnectButton(nullptr),
       loginButton(nullptr), promptLabel(nullptr), menuHUD(menuHUD), nameField(nullptr), passwordField(nullptr),
       resetPasswordButton(nullptr), online(menuHUD.getGUI().getNetwork()->getWebCommunicator()),
@@ -81,8 +82,7 @@ LoginPanel::LoginPanel(MenuHUD& menuHUD)
     orvek::gui::TextBox* nameBox = getFactory().createTextBox();
     nameBox->setMatchRegEx(tarsune::core::RegEx::ACCOUNT_NAME);
     nameBox->setCaption(Text::fromPlainText(settings.get("AccountName")));
-    nameField = new LabeledComponent<orvek::gui::TextBox>(getGUI(), "GUI/Name", nameBox, width);
-    addChild(nameField);
+    nameField = addChild(std::make_unique<LabeledComponent<orvek::gui::TextBox>>(getGUI(), "GUI/Name", nameBox, width));
 
     orvek::gui::TextBox* passwordBox = getFactory().createTextBox();
     passwordBox->setMasked(true);
@@ -100,8 +100,7 @@ LoginPanel::LoginPanel(MenuHUD& menuHUD)
         }
     }
     passwordBox->setCaption(Text::fromPlainText(password));
-    passwordField = new LabeledComponent<orvek::gui::TextBox>(getGUI(), "GUI/Password", passwordBox, width);
-    addChild(passwordField);
+    passwordField = addChild(std::make_unique<LabeledComponent<orvek::gui::TextBox>>(getGUI(), "GUI/Password", passwordBox, width));
 
     // The three ways elsewhere, one above the other in a column as wide as
     // the content, so that the button bar comes below them.

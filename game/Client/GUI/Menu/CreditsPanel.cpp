@@ -35,7 +35,7 @@ const std::array<const char*, 11> FAMILY_NAMES = {"Ashgrove", "Brennick", "Caldm
 
 CreditsPanel::CreditsPanel(MenuHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(320.0f, 300.0f), "Credits",
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
       buttonBar(nullptr),
       creditsField(nullptr),
       hud(hud),

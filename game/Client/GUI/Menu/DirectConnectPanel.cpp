@@ -37,7 +37,7 @@ using orvek::core::Vector;
 DirectConnectPanel::DirectConnectPanel(MenuHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(386.0f, 134.0f),
                         hud.getCore()->getLanguageManager()->get("GUI/DirectConnect"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
       buttonBar(nullptr),
       cancelButton(nullptr),
       connectButton(nullptr),

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -30,10 +31,11 @@
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
 #include "game/Client/GUI/Menu/MenuPanel.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/StatusPane.h"
+#include "game/Core/Command.h"
 #include "game/Core/CommunicationEndpoint.h"
 #include "game/Core/Version.h"
-#include "game/Network/Command.h"
 #include "game/World/Faction.h"
 #include "game/World/FactionManager.h"
 #include "game/World/World.h"
@@ -45,7 +47,7 @@ namespace {
 using orvek::core::Vector;
 using orvek::video::Text;
 using tarsune::core::CommunicationEndpoint;
-using tarsune::network::Command;
+using tarsune::core::Command;
 
 const Vector ZERO(0.0f, 0.0f);
 const Vector BUTTON_DIMENSION(120.0f, 20.0f);
@@ -83,7 +85,7 @@ orvek::gui::Label* makeColumnLabel(orvek::gui::GUIFactory& factory, const Text& 
 
 GameBrowserPanel::Headline::Headline(GameBrowserPanel& panel)
     : orvek::gui::LayoutContainer(
-          panel.getGUI(), panel.getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+          panel.getGUI(), std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
       hostLabel(nullptr), playersLabel(nullptr), nameLabel(nullptr) {
     const float width = panel.getContent().getDimension().getX();
     setDimension(Vector(width, HEADLINE_HEIGHT));
@@ -178,7 +180,7 @@ void GameBrowserPanel::GameListItem::setDimension(const Vector& dimension) {
 GameBrowserPanel::GameBrowserPanel(MenuHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), ZERO, Vector(386.0f, 360.0f),
                         hud.getCore()->getLanguageManager()->get("GUI/GameBrowser"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
       buttonBar(nullptr),
       cancelButton(nullptr),
       headline(nullptr),
@@ -197,8 +199,7 @@ GameBrowserPanel::GameBrowserPanel(MenuHUD& hud)
     if (getContent().getDimension().getX() < buttons) {
         setContentDimension(Vector(buttons, getContent().getDimension().getY()));
     }
-    headline = new Headline(*this);
-    addChild(headline);
+    headline = addChild(std::make_unique<Headline>(*this));
 
     orvek::gui::GUIFactory& factory = getFactory();
     gameList = factory.createList();
@@ -290,7 +291,7 @@ void GameBrowserPanel::sendRefreshQuery() {
         // A connection whose CONNECTED is still to be read has not had its
         // VERSION yet: the query follows the greeting there.
         if (greeted) {
-            client.addMessage(Command::GAME_LIST, orvek::core::Packet(), MASTER);
+            ServerCommand::send(client, Command::GAME_LIST, orvek::core::Packet(), MASTER);
         }
     } else if (!client.isConnecting(CommunicationEndpoint::MASTER_SERVER_ID)) {
         const auto [host, port] = getMasterServer(*this);
@@ -306,7 +307,7 @@ void GameBrowserPanel::communicate() {
         case orvek::network::ReservedCommand::CONNECTED: {
             orvek::core::Packet version;
             tarsune::core::Version::VERSION.serialize(version);
-            client.addMessage(Command::VERSION, version, MASTER);
+            ServerCommand::send(client, Command::VERSION, version, MASTER);
             client.setRelay(CommunicationEndpoint::MASTER_SERVER_ID);
             greeted = true;
             sendRefreshQuery();

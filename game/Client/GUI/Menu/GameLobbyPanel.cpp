@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 #include "engine/Audio/Audio.h"
 #include "engine/Audio/Mixer.h"
@@ -37,9 +38,10 @@
 #include "game/Client/GUI/Menu/WorldParametersContainer.h"
 #include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/SaveLoadPanel.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/StatusPane.h"
+#include "game/Core/Command.h"
 #include "game/Core/CommunicationEndpoint.h"
-#include "game/Network/Command.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Serializer.h"
@@ -61,7 +63,7 @@ namespace {
 
 using orvek::core::Vector;
 using orvek::video::Text;
-using tarsune::network::Command;
+using tarsune::core::Command;
 
 const Vector WIDE_GAP(8.0f, 8.0f);
 
@@ -72,7 +74,7 @@ const Vector GameLobbyPanel::WORLD_PARAMETER_CONTAINER_DIMENSION(240.0f, 406.0f)
 
 GameLobbyPanel::GameLobbyPanel(MenuHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), hud.getCore()->getLanguageManager()->get("GUI/GameLobby"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, WIDE_GAP)),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, WIDE_GAP)),
       buttonBar(nullptr),
       cancelButton(nullptr),
       chat(nullptr),
@@ -113,8 +115,7 @@ GameLobbyPanel::GameLobbyPanel(MenuHUD& hud)
     playersContainer->setPosition(Vector(0.0f, 0.0f));
     leftColumn->addChild(playersContainer);
     addChild(leftColumn);
-    worldParametersContainer = new WorldParametersContainer(*this);
-    addChild(worldParametersContainer);
+    worldParametersContainer = addChild(std::make_unique<WorldParametersContainer>(*this));
     createButtonBar();
 
     if (orvek::audio::Audio* audio = getGUI().getAudio()) {
@@ -362,7 +363,6 @@ void GameLobbyPanel::onMessage(const orvek::core::Message& message) {
         return;
     }
     if (message == orvek::gui::MessageType::ACTIVATED) {
-        orvek::network::tcp::Client& client = gui.getNetwork()->getTCPClient();
         if (sender == loadButton) {
             if (SaveLoadPanel* load = hud.getLoadGamePanel()) {
                 setVisible(false, true);
@@ -370,12 +370,12 @@ void GameLobbyPanel::onMessage(const orvek::core::Message& message) {
                 load->setVisible(true, true);
             }
         } else if (sender == readyButton) {
-            client.addMessage(Command::READY, orvek::core::Packet(), 0);
+            ServerCommand::send(gui, Command::READY, orvek::core::Packet());
         } else if (sender == cancelButton) {
             if (!multiplayer && world.isNew()) {
                 world.destroy(false);
                 world.getParameters().reset();
-                client.addMessage(Command::RESET_WORLD, orvek::core::Packet(), 0);
+                ServerCommand::send(gui, Command::RESET_WORLD, orvek::core::Packet());
                 setVisible(false, true);
                 hud.getNewGamePanel()->setVisible(true, true);
             } else {

@@ -1,5 +1,7 @@
 #include "game/Client/GUI/Menu/MenuHUD.h"
 
+#include <memory>
+
 #include "engine/Core/Alignment.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/LanguageManager.h"
@@ -44,25 +46,20 @@ MenuHUD::MenuHUD(MenuScreen& screen)
     // The panels in the order they rely on one another: the lobby registers
     // with the load-game and new-game panels when it is built.
     auto& clientGUI = static_cast<GUI&>(getGUI());
-    menuPanel = new MenuPanel(*this);
-    addChild(menuPanel);
+    menuPanel = addChild(std::make_unique<MenuPanel>(*this));
     loadGamePanel = new LoadGamePanel(clientGUI);
     adopt(loadGamePanel);
-    newGamePanel = new NewGamePanel(*this);
-    addChild(newGamePanel);
-    gameLobbyPanel = new GameLobbyPanel(*this);
-    addChild(gameLobbyPanel);
+    newGamePanel = addChild(std::make_unique<NewGamePanel>(*this));
+    gameLobbyPanel = addChild(std::make_unique<GameLobbyPanel>(*this));
     auto* login = new LoginPanel(*this);
     loginPanel = adopt(login);
     auto* createAccount = new CreateAccountPanel(*this);
     createAccountPanel = adopt(createAccount);
     gameBrowserPanel = new GameBrowserPanel(*this);
     adopt(gameBrowserPanel);
-    directConnectPanel = new DirectConnectPanel(*this);
-    addChild(directConnectPanel);
+    directConnectPanel = addChild(std::make_unique<DirectConnectPanel>(*this));
     settingsPanel = adopt(new SettingsPanel(clientGUI, menuPanel));
-    creditsPanel = new CreditsPanel(*this);
-    addChild(creditsPanel);
+    creditsPanel = addChild(std::make_unique<CreditsPanel>(*this));
     // A successful log-in leads to the game browser; direct connect and the
     // new account are the login's other ways on.
     login->setCreateAccountPanel(createAccount);

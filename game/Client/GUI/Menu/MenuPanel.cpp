@@ -38,7 +38,7 @@ const std::string MenuPanel::WEBSITE = "https://www.tarsune.net/";
 MenuPanel::MenuPanel(MenuHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(220.0f, 271.0f),
                         hud.getCore()->getLanguageManager()->get("GUI/Menu"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_CENTER, Vector(8.0f, 8.0f))),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_CENTER, Vector(8.0f, 8.0f))),
       creditsButton(nullptr),
       hud(hud),
       loadGameButton(nullptr),

@@ -1,5 +1,6 @@
 #include "game/Client/GUI/Menu/MenuScreen.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/Audio/Audio.h"
@@ -79,8 +80,7 @@ void MenuScreen::create() {
     titleLogo = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
     titleLogo->setTexture(LOGO);
     addChild(titleLogo);
-    hud = new MenuHUD(*this);
-    addChild(hud);
+    hud = addChild(std::make_unique<MenuHUD>(*this));
 }
 
 void MenuScreen::align() {

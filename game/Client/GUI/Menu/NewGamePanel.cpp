@@ -27,7 +27,8 @@
 #include "game/Client/GUI/Menu/MenuPanel.h"
 #include "game/Client/GUI/Menu/PlayersContainer.h"
 #include "game/Client/GUI/Menu/Selection.h"
-#include "game/Network/Command.h"
+#include "game/Client/GUI/ServerCommand.h"
+#include "game/Core/Command.h"
 #include "game/World/Faction.h"
 #include "game/World/FactionManager.h"
 #include "game/World/Serializer.h"
@@ -56,7 +57,7 @@ const std::string NewGamePanel::LARGE_IMAGE_WIDTH = "64";
 const std::string NewGamePanel::SMALL_IMAGE_WIDTH = "32";
 
 NewGamePanel::OptionsContainer::OptionsContainer(NewGamePanel& panel)
-    : orvek::gui::LayoutContainer(panel.getGUI(), panel.getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT,
+    : orvek::gui::LayoutContainer(panel.getGUI(), std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT,
                                                                                      orvek::gui::Layout::GAP_DEFAULT)),
       panel(panel),
       list(nullptr) {
@@ -123,7 +124,7 @@ NewGamePanel::PaceOptions::PaceOptions(NewGamePanel& panel) : OptionsContainer(p
 
 NewGamePanel::NewGamePanel(MenuHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), ZERO, ZERO, hud.getCore()->getLanguageManager()->get("GUI/NewGame"),
-                        hud.getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT,
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT,
                                                           orvek::gui::Layout::GAP_DEFAULT)),
       alienAggressionOptions(nullptr),
       advancedButton(nullptr),
@@ -268,13 +269,12 @@ void NewGamePanel::sendToServer() {
     tarsune::world::World& world = *gui.getWorld();
     tarsune::world::WorldParameters& parameters = world.getParameters();
     orvek::core::ConfigManager& config = *getCore()->getConfigManager();
-    orvek::network::tcp::Client& client = gui.getNetwork()->getTCPClient();
     orvek::core::Packet packet;
 
     const std::string faction = selected(factionOptions->getList());
     config.set("Faction", faction);
     packet << static_cast<signed char>(0) << faction;
-    client.addMessage(tarsune::network::Command::SET_PLAYER_FACTION, packet, 0);
+    ServerCommand::send(gui, tarsune::core::Command::SET_PLAYER_FACTION, packet);
 
     const unsigned int shape = selectedNumber(worldShapeOptions->getList());
     config.set("WorldShape", shape);
@@ -291,7 +291,7 @@ void NewGamePanel::sendToServer() {
         packet.clear();
         packet << static_cast<signed char>(slot)
                << static_cast<unsigned char>(slot <= opponents ? difficulty + 2 : 1);
-        client.addMessage(tarsune::network::Command::SET_PLAYER_SLOT, packet, 0);
+        ServerCommand::send(gui, tarsune::core::Command::SET_PLAYER_SLOT, packet);
     }
     const unsigned int aggression = selectedNumber(alienAggressionOptions->getList());
     config.set("AlienAggression", aggression);
@@ -302,7 +302,7 @@ void NewGamePanel::sendToServer() {
 
     packet.clear();
     world.getSerializer().serializeWorldParameters(packet);
-    client.addMessage(tarsune::network::Command::RECORDS, packet, 0);
+    ServerCommand::send(gui, tarsune::core::Command::RECORDS, packet);
     GUI::saveSettings(gui);
 }
 
@@ -361,7 +361,7 @@ void NewGamePanel::onMessage(const orvek::core::Message& message) {
         if (message == orvek::gui::MessageType::ACTIVATED) {
             startButton->setEnabled(false);
             sendToServer();
-            gui.getNetwork()->getTCPClient().addMessage(tarsune::network::Command::READY, orvek::core::Packet(), 0);
+            ServerCommand::send(gui, tarsune::core::Command::READY, orvek::core::Packet());
         }
     } else if (message == orvek::gui::MessageType::SELECTED) {
         for (OptionsContainer* options : std::initializer_list<OptionsContainer*>{

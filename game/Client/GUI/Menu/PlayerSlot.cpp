@@ -35,7 +35,7 @@ constexpr float NAME_WIDTH = (416.0f - 16.0f - 24.0f) * 0.5f;
 const Vector GameLobbyPanel::PlayerSlot::READY_BUTTON_DIMENSION(12.0f, 20.0f);
 
 GameLobbyPanel::PlayerSlot::PlayerSlot(PlayersContainer& container, tarsune::world::World& world)
-    : orvek::gui::LayoutContainer(container.getGUI(), new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT,
+    : orvek::gui::LayoutContainer(container.getGUI(), std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT,
                                                                                  orvek::gui::Layout::GAP_DEFAULT)),
       factionDropList(nullptr),
       player(nullptr),

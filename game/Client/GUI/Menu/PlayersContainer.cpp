@@ -1,5 +1,7 @@
 #include "game/Client/GUI/Menu/PlayersContainer.h"
 
+#include <memory>
+
 #include "engine/Core/Alignment.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/LanguageManager.h"
@@ -12,13 +14,12 @@
 #include "engine/GUI/Label.h"
 #include "engine/GUI/Layout.h"
 #include "engine/GUI/MessageType.h"
-#include "engine/Network/Network.h"
-#include "engine/Network/TCP/Client.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Menu/PlayerSlot.h"
 #include "game/Client/GUI/Menu/Selection.h"
-#include "game/Network/Command.h"
+#include "game/Client/GUI/ServerCommand.h"
+#include "game/Core/Command.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/World.h"
@@ -43,7 +44,7 @@ orvek::gui::Label* header(orvek::gui::LayoutContainer& container, const std::str
 } // namespace
 
 GameLobbyPanel::PlayersContainer::PlayersContainer(GameLobbyPanel& lobby)
-    : orvek::gui::LayoutContainer(lobby.getGUI(), new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT,
+    : orvek::gui::LayoutContainer(lobby.getGUI(), std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT,
                                                                              orvek::gui::Layout::GAP_DEFAULT)),
       factionLabel(nullptr),
       lobby(lobby),
@@ -55,8 +56,7 @@ GameLobbyPanel::PlayersContainer::PlayersContainer(GameLobbyPanel& lobby)
     nameLabel = header(*this, language.get("GUI/Player"), nameWidth);
     factionLabel = header(*this, language.get("GUI/Faction"), LEFT_COLUMN_DIMENSION.getX() - 16.0f - nameWidth - marks);
     for (int i = 0; i < tarsune::world::World::NON_NATIVE_PLAYERS_MAX; ++i) {
-        auto* slot = new PlayerSlot(*this, lobby.getWorld());
-        addChild(slot);
+        auto* slot = addChild(std::make_unique<PlayerSlot>(*this, lobby.getWorld()));
         slots.push_back(slot);
         slot->getNameDropList()->addReceiver(this);
         slot->getFactionDropList()->addReceiver(this);
@@ -164,7 +164,7 @@ void GameLobbyPanel::PlayersContainer::onMessage(const orvek::core::Message& mes
     if (!(message == orvek::gui::MessageType::VALUE_CHANGED)) {
         return;
     }
-    orvek::network::tcp::Client& client = lobby.getClientGUI().getNetwork()->getTCPClient();
+    const GUI& gui = lobby.getClientGUI();
     for (PlayerSlot* slot : slots) {
         tarsune::world::Player* player = slot->getPlayer();
         if (sender == slot->getNameDropList()) {
@@ -179,7 +179,7 @@ void GameLobbyPanel::PlayersContainer::onMessage(const orvek::core::Message& mes
             orvek::core::Packet packet;
             packet << static_cast<signed char>(player != nullptr ? static_cast<int>(player->getID()) : -1)
                    << static_cast<unsigned char>(std::stoul(kind));
-            client.addMessage(tarsune::network::Command::SET_PLAYER_SLOT, packet, 0);
+            ServerCommand::send(gui, tarsune::core::Command::SET_PLAYER_SLOT, packet);
             return;
         }
         if (sender == slot->getFactionDropList()) {
@@ -187,7 +187,7 @@ void GameLobbyPanel::PlayersContainer::onMessage(const orvek::core::Message& mes
             if (player != nullptr && !faction.empty()) {
                 orvek::core::Packet packet;
                 packet << static_cast<unsigned char>(player->getID()) << faction;
-                client.addMessage(tarsune::network::Command::SET_PLAYER_FACTION, packet, 0);
+                ServerCommand::send(gui, tarsune::core::Command::SET_PLAYER_FACTION, packet);
             }
             return;
         }

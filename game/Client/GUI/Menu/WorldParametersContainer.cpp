@@ -17,16 +17,15 @@
 #include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/TextBox.h"
-#include "engine/Network/Network.h"
-#include "engine/Network/TCP/Client.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Menu/CheckBox.h"
 #include "game/Client/GUI/Menu/DropList.h"
 #include "game/Client/GUI/Menu/Selection.h"
 #include "game/Client/GUI/Menu/TextBox.h"
+#include "game/Client/GUI/ServerCommand.h"
+#include "game/Core/Command.h"
 #include "game/Core/RegEx.h"
-#include "game/Network/Command.h"
 #include "game/World/Serializer.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
@@ -43,7 +42,7 @@ void select(orvek::gui::DropList& list, unsigned int value) { list.setSelectedIt
 } // namespace
 
 GameLobbyPanel::WorldParametersContainer::WorldParametersContainer(GameLobbyPanel& lobby)
-    : orvek::gui::LayoutContainer(lobby.getGUI(), new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT,
+    : orvek::gui::LayoutContainer(lobby.getGUI(), std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT,
                                                                              orvek::core::Vector(8.0f, 8.0f))),
       alienAggressionRow(nullptr),
       economyVictoryRow(nullptr),
@@ -138,7 +137,7 @@ void GameLobbyPanel::WorldParametersContainer::refresh() {
 void GameLobbyPanel::WorldParametersContainer::sendToServer() {
     orvek::core::Packet packet;
     lobby.getWorld().getSerializer().serializeWorldParameters(packet);
-    lobby.getClientGUI().getNetwork()->getTCPClient().addMessage(tarsune::network::Command::RECORDS, packet, 0);
+    ServerCommand::send(lobby.getClientGUI(), tarsune::core::Command::RECORDS, packet);
 }
 
 void GameLobbyPanel::WorldParametersContainer::setEnabled(bool enabled) {

@@ -35,7 +35,7 @@ constexpr float ADVISOR_GAP = 4.0f;
 
 AdvisorPanel::AdvisorPanel(orvek::gui::GUI& gui, const Vector& dimension, const std::string& title)
     : orvek::gui::Panel(gui, Vector(0.0f, 0.0f), dimension, title,
-                        gui.getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT,
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT,
                                                           orvek::gui::Layout::GAP_DEFAULT)) {}
 
 AdvisorPanel::~AdvisorPanel() = default;

@@ -29,13 +29,13 @@
 #include "engine/Video/Text.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/CompendiumPanel.h"
 #include "game/Client/GUI/World/PlayerCaption.h"
 #include "game/Client/GUI/World/ReportPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/Scene/WorldScene.h"
-#include "game/Network/Command.h"
 #include "game/World/Diplomacy.h"
 #include "game/World/Commands/PerformDiplomacyAction.h"
 #include "game/World/DiplomacyAction.h"
@@ -128,7 +128,7 @@ DialoguePanel::DialoguePanel(WorldHUD& hud)
                         hud.getScreen().getWorld().getLanguageManager().contains("GUI/Dialogue") != nullptr
                             ? hud.getScreen().getWorld().getLanguageManager().get("GUI/Dialogue")
                             : std::string("GUI/Dialogue"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, Layout::GAP_DEFAULT)),
       profileButton(nullptr),
       buttonBar(nullptr),
       closeButton(nullptr),
@@ -579,8 +579,7 @@ void DialoguePanel::chooseOption(const Option& option) {
     DiplomacyAction action(world, option.code, &world.getController(), partner, option.amount, option.dealType);
     action.setCaption(option.caption);
     if (option.code != DiplomacyAction::Goodbye) {
-        worldHUD.getScreen().sendToServer(tarsune::network::Command::DIPLOMACY_ACTION,
-                                          tarsune::world::PerformDiplomacyAction(action).write());
+        ServerCommand::send(getGUI(), tarsune::world::PerformDiplomacyAction(action));
     }
     if (action.endsDialogue() || !partner->isAIControlled()) {
         setVisible(false, true);

@@ -34,11 +34,11 @@
 #include "game/Client/GUI/AssignmentContainer.h"
 #include "game/Client/GUI/CityListItem.h"
 #include "game/Client/GUI/GUIFactory.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/AdviceGrade.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
-#include "game/Network/Command.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
 #include "game/World/Commands/SetTaxRate.h"
@@ -230,9 +230,7 @@ void EconomyPanel::changeTaxRate() {
     }
     // A client world announces the player's change, which refreshes the
     // panel; the slider rests on the new step in any case.
-    player->setTaxRate(steps);
-    hud.getScreen().sendToServer(tarsune::network::Command::TAX_RATE,
-                                 tarsune::world::SetTaxRate(steps).write());
+    ServerCommand::perform(getGUI(), tarsune::world::SetTaxRate(steps), hud.getScreen().getWorld());
     refreshTaxSlider();
 }
 

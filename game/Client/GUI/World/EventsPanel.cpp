@@ -23,7 +23,7 @@ using orvek::core::Vector;
 EventsPanel::EventsPanel(WorldHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(480.0f, 609.0f),
                         hud.getScreen().getWorld().getLanguageManager().get("GUI/Events"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
       hud(hud) {
     createList();
     createButtonBar();

@@ -166,7 +166,7 @@ void GameOverPanel::DemographicsContainer::refresh() {
 GameOverPanel::GameOverPanel(WorldHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(0.0f, 0.0f),
                         hud.getScreen().getWorld().getLanguageManager().get("GUI/GameOver"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
       hud(hud) {
     const orvek::core::LanguageManager& language = getWorld().getLanguageManager();
     const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();

@@ -41,7 +41,7 @@ constexpr float LABEL_HEIGHT = 20.0f;
 
 MenuPanel::MenuPanel(WorldHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(WIDTH, HEIGHT), "",
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_CENTER, Vector(8.0f, 8.0f))),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_CENTER, Vector(8.0f, 8.0f))),
       continueButton(nullptr),
       exitToDesktopButton(nullptr),
       exitToMainMenuButton(nullptr),

@@ -153,7 +153,7 @@ std::string format(const std::string& pattern, const std::vector<std::string>& a
 ReportPanel::ReportPanel(WorldHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(WIDTH, HEIGHT),
                         hud.getScreen().getWorld().getLanguageManager().get("GUI/Report"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
       hud(hud),
       musicSource(*hud.getAudio()->getMixer(), nullptr),
       soundSource(*hud.getAudio()->getMixer(), nullptr),

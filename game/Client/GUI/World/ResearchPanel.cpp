@@ -10,7 +10,6 @@
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
-#include "engine/Core/Packet.h"
 #include "engine/Core/Profiler.h"
 #include "engine/GUI/Field.h"
 #include "engine/GUI/GUI.h"
@@ -21,17 +20,17 @@
 #include "engine/GUI/ScrollableField.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUIFactory.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/TechnologyItem.h"
 #include "game/Client/GUI/TechnologyItemConnector.h"
 #include "game/Client/GUI/World/AdviceGrade.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
-#include "game/Network/Command.h"
 #include "game/World/City.h"
+#include "game/World/Commands/StartResearch.h"
 #include "game/World/Player.h"
 #include "game/World/Requirements.h"
-#include "game/World/Serializer.h"
 #include "game/World/Statistics.h"
 #include "game/World/Technology.h"
 #include "game/World/TechnologyManager.h"
@@ -358,11 +357,7 @@ void ResearchPanel::onMessage(const orvek::core::Message& message) {
                               "\" is no longer known.");
                 return;
             }
-            hud.getScreen().sendToServer(tarsune::network::Command::START_RESEARCH,
-                                         world.getSerializer().serializeStartResearch(*technology));
-            Player& player = world.getController();
-            player.setResearchingTechnology(technology);
-            world.sendMessage(tarsune::world::WorldMessage::PLAYER_CHANGED, &player);
+            ServerCommand::perform(getGUI(), tarsune::world::StartResearch(*technology), world);
         }
         return;
     }

@@ -65,7 +65,7 @@ constexpr float BELOW_TOP_BAR = 3.0f;
 TipPanel::TipPanel(WorldHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(WIDTH, HEIGHT),
                         hud.getScreen().getWorld().getLanguageManager().get("GUI/Tip"),
-                        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
       hud(hud) {
     const orvek::core::LanguageManager& language = hud.getScreen().getWorld().getLanguageManager();
     const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();

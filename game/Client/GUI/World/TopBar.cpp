@@ -67,7 +67,7 @@ Player* controller(WorldHUD& hud) {
 } // namespace
 
 TopBar::ResourcesContainer::ResourcesContainer(WorldHUD& hud)
-    : orvek::gui::LayoutContainer(hud.getGUI(), new orvek::gui::FlowLayout(orvek::core::Alignment::CENTER_LEFT,
+    : orvek::gui::LayoutContainer(hud.getGUI(), std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::CENTER_LEFT,
                                                                            Vector(8.0f, 4.0f))),
       conversionsLabel(nullptr),
       creditsLabel(nullptr),

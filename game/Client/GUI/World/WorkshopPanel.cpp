@@ -46,14 +46,15 @@
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/ProductionListItem.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/Scene/Video.h"
 #include "game/Client/Scene/WorkshopScene.h"
+#include "game/Core/Command.h"
 #include "game/Core/Data.h"
 #include "game/Core/RegEx.h"
-#include "game/Network/Command.h"
 #include "game/World/ArmorType.h"
 #include "game/World/ArmorTypeManager.h"
 #include "game/World/DeviceType.h"
@@ -567,7 +568,7 @@ void WorkshopPanel::sendDesigns() {
         ORVEK_WARNING(std::string("The unit designs cannot be sent: ") + error.what());
         return;
     }
-    hud.getScreen().sendToServer(tarsune::network::Command::RECORDS, packet);
+    ServerCommand::send(getGUI(), tarsune::core::Command::RECORDS, packet);
 }
 
 void WorkshopPanel::onMessage(const orvek::core::Message& message) {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 
 #include "engine/Audio/Audio.h"
 #include "engine/Audio/Factory.h"
@@ -152,23 +153,18 @@ WorldHUD::WorldHUD(WorldScreen& screen)
 WorldHUD::~WorldHUD() = default;
 
 void WorldHUD::create() {
-    zoomController = new ZoomController(*this);
-    addChild(zoomController);
+    zoomController = addChild(std::make_unique<ZoomController>(*this));
 
-    menuPanel = new MenuPanel(*this);
-    addChild(menuPanel);
+    menuPanel = addChild(std::make_unique<MenuPanel>(*this));
     hidden(menuPanel);
 
     // The save, load and settings dialogs (hidden by their own constructors).
     // They work on the client's world and settings: over a bare toolkit root
     // (the HUDs' headless tests) there are none.
     if (auto* clientGUI = dynamic_cast<tarsune::client::gui::GUI*>(&getGUI())) {
-        saveGamePanel = new tarsune::client::gui::SaveGamePanel(*clientGUI);
-        addChild(saveGamePanel);
-        loadGamePanel = new tarsune::client::gui::LoadGamePanel(*clientGUI);
-        addChild(loadGamePanel);
-        settingsPanel = new tarsune::client::gui::SettingsPanel(*clientGUI, menuPanel);
-        addChild(settingsPanel);
+        saveGamePanel = addChild(std::make_unique<tarsune::client::gui::SaveGamePanel>(*clientGUI));
+        loadGamePanel = addChild(std::make_unique<tarsune::client::gui::LoadGamePanel>(*clientGUI));
+        settingsPanel = addChild(std::make_unique<tarsune::client::gui::SettingsPanel>(*clientGUI, menuPanel));
     }
 
     // The strategic windows, each added hidden, in this order: game over,
@@ -176,8 +172,7 @@ void WorldHUD::create() {
     // workshop (then the turn notification), compendium.
 
     // game over
-    gameOverPanel = new GameOverPanel(*this);
-    addChild(gameOverPanel);
+    gameOverPanel = addChild(std::make_unique<GameOverPanel>(*this));
     hidden(gameOverPanel);
 
     // events
@@ -185,67 +180,53 @@ void WorldHUD::create() {
     addChild(hidden(eventsPanel));
 
     // diplomacy
-    diplomacyPanel = new DiplomacyPanel(*this);
-    addChild(diplomacyPanel);
+    diplomacyPanel = addChild(std::make_unique<DiplomacyPanel>(*this));
     hidden(diplomacyPanel);
 
     // dialogue
-    dialoguePanel = new DialoguePanel(*this);
-    addChild(dialoguePanel);
+    dialoguePanel = addChild(std::make_unique<DialoguePanel>(*this));
     hidden(dialoguePanel);
 
     // economy
-    economyPanel = new EconomyPanel(*this);
-    addChild(economyPanel);
+    economyPanel = addChild(std::make_unique<EconomyPanel>(*this));
     hidden(economyPanel);
 
     // military
-    militaryPanel = new MilitaryPanel(*this);
-    addChild(militaryPanel);
+    militaryPanel = addChild(std::make_unique<MilitaryPanel>(*this));
     hidden(militaryPanel);
 
     // research
-    researchPanel = new ResearchPanel(*this);
-    addChild(researchPanel);
+    researchPanel = addChild(std::make_unique<ResearchPanel>(*this));
     hidden(researchPanel);
 
     // report
-    reportPanel = new ReportPanel(*this);
-    addChild(reportPanel);
+    reportPanel = addChild(std::make_unique<ReportPanel>(*this));
     hidden(reportPanel);
 
     // workshop
-    workshopPanel = new WorkshopPanel(*this);
-    addChild(workshopPanel);
+    workshopPanel = addChild(std::make_unique<WorkshopPanel>(*this));
     hidden(workshopPanel);
 
-    turnNotification = new TurnNotification(*this);
-    addChild(turnNotification);
+    turnNotification = addChild(std::make_unique<TurnNotification>(*this));
     hidden(turnNotification);
 
     // compendium
-    compendiumPanel = new CompendiumPanel(*this);
-    addChild(compendiumPanel);
+    compendiumPanel = addChild(std::make_unique<CompendiumPanel>(*this));
     hidden(compendiumPanel);
 
     // The bars: top, then bottom (bound to the strategic windows above).
 
     // top bar
-    topBar = new TopBar(*this);
-    addChild(topBar);
+    topBar = addChild(std::make_unique<TopBar>(*this));
 
     // bottom bar
-    bottomBar = new BottomBar(*this);
-    addChild(bottomBar);
+    bottomBar = addChild(std::make_unique<BottomBar>(*this));
 
-    mapHUD = new map::MapHUD(*this);
-    addChild(mapHUD);
-    cityHUD = new city::CityHUD(*this);
-    addChild(cityHUD);
+    mapHUD = addChild(std::make_unique<map::MapHUD>(*this));
+    cityHUD = addChild(std::make_unique<city::CityHUD>(*this));
 
     // tip panel
-    tipPanel = new TipPanel(*this);
-    addChild(tipPanel);
+    tipPanel = addChild(std::make_unique<TipPanel>(*this));
     hidden(tipPanel);
 
     // The message's backing stays on top below the message, which is added
@@ -261,15 +242,13 @@ void WorldHUD::create() {
     messageLabel = createCaptionLabel("<style name='ShadowedLarge'/>");
     statusLabel = createCaptionLabel("<style name='ShadowedHuge'/>");
 
-    statusBlink = new orvek::gui::Blink(getGUI());
-    addChild(statusBlink);
+    statusBlink = addChild(std::make_unique<orvek::gui::Blink>(getGUI()));
     statusBlink->add(*statusLabel);
 
     // The chat reads the players of the client's world: over a bare toolkit
     // root (the HUDs' headless tests) there is none.
     if (dynamic_cast<tarsune::client::gui::GUI*>(&getGUI()) != nullptr) {
-        chatContainer = new tarsune::client::gui::ChatContainer(getGUI());
-        addChild(chatContainer);
+        chatContainer = addChild(std::make_unique<tarsune::client::gui::ChatContainer>(getGUI()));
         chatDelegate = getFactory().createDelegate(*chatContainer);
         chatDelegate->setVisible(false, false);
         chatDelegate->setForceHandle(true);
@@ -277,20 +256,16 @@ void WorldHUD::create() {
     }
 
     // The overlay layer, sent to the back before the drag controller.
-    overlay = new Overlay(*this);
-    addChild(overlay);
+    overlay = addChild(std::make_unique<Overlay>(*this));
     overlay->bringToBack();
 
-    mouseDragScrollController = new MouseDragScrollController(*this);
-    addChild(mouseDragScrollController);
+    mouseDragScrollController = addChild(std::make_unique<MouseDragScrollController>(*this));
     mouseDragScrollController->bringToBack();
 
-    keyboardScrollController = new KeyboardScrollController(*this);
-    addChild(keyboardScrollController);
+    keyboardScrollController = addChild(std::make_unique<KeyboardScrollController>(*this));
     keyboardScrollController->setStayOnTop(true);
 
-    mouseEdgeScrollController = new MouseEdgeScrollController(*this);
-    addChild(mouseEdgeScrollController);
+    mouseEdgeScrollController = addChild(std::make_unique<MouseEdgeScrollController>(*this));
     mouseEdgeScrollController->setStayOnTop(true);
 }
 

@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/Audio/Audio.h"
@@ -17,7 +18,6 @@
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
-#include "engine/Core/Packet.h"
 #include "engine/Core/Rand.h"
 #include "engine/GUI/TextBox.h"
 #include "engine/GUI/Delegate.h"
@@ -46,7 +46,6 @@
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Client/GUI/LoadGamePanel.h"
 #include "game/Client/GUI/SaveGamePanel.h"
-#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/SettingsPanel.h"
 #include "game/Client/GUI/World/MenuPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
@@ -54,7 +53,7 @@
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/Video.h"
 #include "game/Client/Scene/WorldScene.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "game/World/AI/AI.h"
 #include "game/World/AI/ThreatAgent.h"
 #include "game/World/Pathfinder.h"
@@ -72,7 +71,7 @@ namespace tarsune::client::gui::world {
 
 namespace {
 
-using tarsune::network::Command;
+using tarsune::core::Command;
 
 constexpr double MUSIC_FADE_IN = 1.0;
 constexpr unsigned int WORLD_TRACKS = 16;
@@ -125,8 +124,7 @@ void WorldScreen::create() {
     // The screen updates the delegate itself, and only while it is shown:
     // a hidden map neither moves nor tells its overlays to follow.
     sceneDelegate->setInteractive(false);
-    hud = new WorldHUD(*this);
-    addChild(hud);
+    hud = addChild(std::make_unique<WorldHUD>(*this));
 }
 
 void WorldScreen::communicate() {
@@ -484,12 +482,6 @@ void WorldScreen::toggleHUDVisible(bool fade) {
     if (!fade && hud->getBlendDuration() != 0) {
         hud->setBlendFactor(hud->isVisible() ? 1.0 : 0.0);
     }
-}
-
-// ---- Map and city modes ----
-
-void WorldScreen::sendToServer(unsigned short command, const orvek::core::Packet& packet) const {
-    ServerCommand::send(getGUI(), command, packet);
 }
 
 } // namespace tarsune::client::gui::world

@@ -12,10 +12,6 @@ namespace orvek::core {
 class Component;
 }
 
-namespace orvek::core {
-class Packet;
-}
-
 namespace orvek::gui {
 class Delegate;
 }
@@ -109,11 +105,6 @@ private:
     bool sceneUpdated;
     ServerMessagePump pump;
     ShortcutTable shortcuts;
-
-public:
-    // Queues a command for the game server (connection 0); without a network
-    // it is dropped with a warning.
-    void sendToServer(unsigned short command, const orvek::core::Packet& packet) const;
 };
 
 } // namespace tarsune::client::gui::world

@@ -30,8 +30,8 @@
 #include "game/Client/GUI/Menu/MenuPanel.h"
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/StatusPane.h"
+#include "game/Core/Command.h"
 #include "game/Core/Version.h"
-#include "game/Network/Command.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
@@ -41,7 +41,7 @@ namespace {
 
 using clientguitesting::Shell;
 using orvek::core::Vector;
-using tarsune::network::Command;
+using tarsune::core::Command;
 
 using orvek::input::Key;
 

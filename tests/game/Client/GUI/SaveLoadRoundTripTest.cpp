@@ -25,8 +25,8 @@
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/SaveGamePanel.h"
 #include "game/Client/GUI/StatusPane.h"
+#include "game/Core/Command.h"
 #include "game/Core/Data.h"
-#include "game/Network/Command.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/SavedGames.h"
@@ -44,7 +44,7 @@ using clientguitesting::Shell;
 using tarsune::client::gui::LoadGamePanel;
 using tarsune::client::gui::SaveGamePanel;
 using tarsune::client::gui::StatusPane;
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::world::SavedGames;
 
 // A new game's saved file as a client would have written it: one human

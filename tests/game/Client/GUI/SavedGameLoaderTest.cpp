@@ -14,7 +14,7 @@
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Network/TCP/Utilities.h"
 #include "game/Client/GUI/SavedGameLoader.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
 #include "tests/support/TestFiles.h"
 
@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using tarsune::client::gui::SavedGameLoader;
-using tarsune::network::Command;
+using tarsune::core::Command;
 
 class SavedGameLoaderTest : public ::testing::Test {
 protected:

@@ -43,8 +43,8 @@
 #include "game/Client/Scene/Overlay/Grid.h"
 #include "game/Client/Scene/Overlay/OverlayView.h"
 #include "game/Client/Scene/WorldScene.h"
+#include "game/Core/Command.h"
 #include "game/Core/Data.h"
-#include "game/Network/Command.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/World.h"
@@ -336,14 +336,14 @@ TEST_F(SettingsPanelTest, OKInAGameSendsTheDisabledFormerOrders) {
     ok();
     orvek::core::Packet expected;
     expected << std::set<std::string>{"BuildRoad", "ClearPollution", "GrowForest"};
-    EXPECT_EQ(nextPayload(peer, tarsune::network::Command::DISABLED_FORMER_ORDERS), expected.getData());
+    EXPECT_EQ(nextPayload(peer, tarsune::core::Command::DISABLED_FORMER_ORDERS), expected.getData());
 
     // Every flag on: the count 0 alone.
     for (const auto& former : SettingsPanel::FORMER_ORDERS) {
         settings().set(former.key, true);
     }
     panel->sendDisabledFormerOrders();
-    EXPECT_EQ(nextPayload(peer, tarsune::network::Command::DISABLED_FORMER_ORDERS), std::string(2, '\0'));
+    EXPECT_EQ(nextPayload(peer, tarsune::core::Command::DISABLED_FORMER_ORDERS), std::string(2, '\0'));
 
     client.disconnect(0);
     world.setControllerID(-1);

@@ -24,7 +24,7 @@
 #include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Client/GUI/World/WorldScreen.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "game/World/PlayerManager.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
 #include "tests/support/Wait.h"
@@ -33,7 +33,7 @@ namespace {
 
 using clientguitesting::Shell;
 using tarsune::client::gui::StatusPane;
-using tarsune::network::Command;
+using tarsune::core::Command;
 namespace fs = std::filesystem;
 
 class StatusPaneTest : public ::testing::Test {

@@ -32,7 +32,7 @@
 namespace {
 
 using tarsune::client::scene::BorderView;
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::world::City;
 using tarsune::world::Player;
 using tarsune::world::Territory;

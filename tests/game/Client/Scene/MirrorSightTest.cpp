@@ -20,7 +20,7 @@
 
 namespace {
 
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::world::Player;
 using tarsune::world::Territory;
 using tarsune::world::World;

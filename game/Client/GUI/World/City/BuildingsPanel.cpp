@@ -22,13 +22,12 @@
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/ProductionListItem.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
-#include "game/Client/GUI/World/WorldScreen.h"
-#include "game/Network/Command.h"
 #include "game/World/BuildingType.h"
 #include "game/World/BuildingTypeManager.h"
 #include "game/World/City.h"
-#include "game/World/Serializer.h"
+#include "game/World/Commands/Sell.h"
 #include "game/World/World.h"
 
 namespace tarsune::client::gui::world::city {
@@ -43,7 +42,7 @@ BuildingsPanel::BuildingsPanel(CityHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f),
                         Vector(static_cast<float>(CityHUD::SIDE_PANEL_WIDTH), 262.0f),
                         hud.getWorld().getLanguageManager().get("GUI/Buildings"),
-                        hud.getGUI().getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(0, orvek::gui::Layout::GAP_DEFAULT)),
       hud(hud) {
     createList();
 }
@@ -148,9 +147,7 @@ void BuildingsPanel::sell() {
     if (building == nullptr || !city->canSell(*building)) {
         return;
     }
-    const std::string name = building->getName();
-    city->sell(*building);
-    hud.getScreen().sendToServer(tarsune::network::Command::SELL, hud.getWorld().getSerializer().serializeSell(*city, name));
+    ServerCommand::perform(getGUI(), tarsune::world::Sell(*city, building->getName()), hud.getWorld());
 }
 
 } // namespace tarsune::client::gui::world::city

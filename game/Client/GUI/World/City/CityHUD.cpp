@@ -1,4 +1,6 @@
 #include "game/Client/GUI/World/City/CityHUD.h"
+
+#include <memory>
 #include "game/Client/GUI/World/Overlay.h"
 
 #include "engine/Core/Alignment.h"
@@ -67,8 +69,7 @@ const tarsune::client::gui::GUIFactory& CityHUD::getClientFactory() const {
 
 void CityHUD::create() {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
-    cityNamePane = new CityNamePane(*this);
-    addChild(cityNamePane);
+    cityNamePane = addChild(std::make_unique<CityNamePane>(*this));
 
     statisticsPanel = new StatisticsPanel(*this);
     populationPanel = new PopulationPanel(*this);

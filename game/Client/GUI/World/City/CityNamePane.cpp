@@ -5,7 +5,6 @@
 
 #include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
-#include "engine/Core/Packet.h"
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/Image.h"
@@ -16,14 +15,13 @@
 #include "engine/GUI/TextBox.h"
 #include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/WorldHUD.h"
-#include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Core/RegEx.h"
-#include "game/Network/Command.h"
 #include "game/World/City.h"
+#include "game/World/Commands/RenameCity.h"
 #include "game/World/Player.h"
-#include "game/World/Serializer.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
 
@@ -146,9 +144,7 @@ void CityNamePane::rename() {
         return;
     }
     city->setName(name);
-    orvek::core::Packet packet;
-    hud.getWorld().getSerializer().serializeRenameCity(*city, packet);
-    hud.getScreen().sendToServer(tarsune::network::Command::RENAME_CITY, packet);
+    ServerCommand::send(getGUI(), tarsune::world::RenameCity(*city));
 }
 
 void CityNamePane::onMessage(const orvek::core::Message& message) {

@@ -12,7 +12,6 @@
 #include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Message.h"
-#include "engine/Core/Packet.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/FlowLayout.h"
 #include "engine/GUI/GUI.h"
@@ -27,13 +26,12 @@
 #include "engine/Input/Mouse.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/AssignmentContainer.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
-#include "game/Client/GUI/World/WorldScreen.h"
-#include "game/Network/Command.h"
 #include "game/World/City.h"
+#include "game/World/Commands/SetCityGrowthPolicy.h"
 #include "game/World/Commands/ToggleColonistLock.h"
 #include "game/World/Commands/TransferColonists.h"
-#include "game/World/Serializer.h"
 #include "game/World/World.h"
 
 namespace tarsune::client::gui::world::city {
@@ -53,7 +51,7 @@ PopulationPanel::PopulationPanel(CityHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f),
                         Vector(static_cast<float>(CityHUD::SIDE_PANEL_WIDTH), 154.0f),
                         hud.getWorld().getLanguageManager().get("GUI/Population"),
-                        hud.getGUI().getFactory().createFlowLayout(8, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(8, orvek::gui::Layout::GAP_DEFAULT)),
       hud(hud) {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
     orvek::core::LanguageManager& language = hud.getWorld().getLanguageManager();
@@ -206,12 +204,10 @@ void PopulationPanel::onMessage(const orvek::core::Message& message) {
     tarsune::world::World& world = hud.getWorld();
     if (sender == razeButton) {
         if (type == orvek::gui::MessageType::ACTIVATED) {
-            city->setGrowthPolicy(city->getGrowthPolicy() == tarsune::world::CityGrowthPolicy::Grow
-                                      ? tarsune::world::CityGrowthPolicy::Raze
-                                      : tarsune::world::CityGrowthPolicy::Grow);
-            orvek::core::Packet packet;
-            world.getSerializer().serializeCityGrowthPolicy(*city, packet);
-            hud.getScreen().sendToServer(tarsune::network::Command::CITY_GROWTH_POLICY, packet);
+            const unsigned int policy = city->getGrowthPolicy() == tarsune::world::CityGrowthPolicy::Grow
+                                            ? tarsune::world::CityGrowthPolicy::Raze
+                                            : tarsune::world::CityGrowthPolicy::Grow;
+            ServerCommand::perform(getGUI(), tarsune::world::SetCityGrowthPolicy(*city, policy), world);
         }
         return;
     }
@@ -227,10 +223,8 @@ void PopulationPanel::onMessage(const orvek::core::Message& message) {
                 const unsigned int count =
                     std::min(static_cast<unsigned int>(std::max(held, 0)), tarsune::world::TransferColonists::COUNT_MAX);
                 // The mirror moves them at once, as the server will.
-                const tarsune::world::TransferColonists transfer(*city, dragSource, i, count);
-                hud.getScreen().sendToServer(tarsune::network::Command::TRANSFER_COLONISTS, transfer.write());
+                ServerCommand::perform(getGUI(), tarsune::world::TransferColonists(*city, dragSource, i, count), world);
                 playSound();
-                transfer.apply(world, world.getController().getID());
             } else if (type == orvek::gui::MessageType::VALUE_CHANGED) {
                 dragSource = i;
                 refreshFields();
@@ -240,8 +234,7 @@ void PopulationPanel::onMessage(const orvek::core::Message& message) {
         }
         if (sender == lockButtons[i]) {
             if (type == orvek::gui::MessageType::ACTIVATED) {
-                hud.getScreen().sendToServer(tarsune::network::Command::TOGGLE_COLONIST_LOCK,
-                                             tarsune::world::ToggleColonistLock(*city, i).write());
+                ServerCommand::send(getGUI(), tarsune::world::ToggleColonistLock(*city, i));
             }
             return;
         }

@@ -2,7 +2,6 @@
 
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Message.h"
-#include "engine/Core/Packet.h"
 #include "engine/GUI/AbstractListItem.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/FlowLayout.h"
@@ -18,19 +17,18 @@
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/ProductionListItem.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/WorkshopPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
-#include "game/Client/GUI/World/WorldScreen.h"
-#include "game/Network/Command.h"
 #include "game/World/BuildingType.h"
 #include "game/World/City.h"
+#include "game/World/Commands/AddProduction.h"
+#include "game/World/Commands/PurchaseProduction.h"
 #include "game/World/InfiniteProducable.h"
 #include "game/World/OperationType.h"
-#include "game/World/Serializer.h"
 #include "game/World/UnitDesign.h"
 #include "game/World/World.h"
-#include "game/World/WorldMessage.h"
 
 namespace tarsune::client::gui::world::city {
 
@@ -39,7 +37,7 @@ using orvek::core::Vector;
 ProductionOptionsPanel::ProductionOptionsPanel(CityHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(static_cast<float>(CityHUD::SIDE_PANEL_WIDTH), 430.0f),
                         hud.getWorld().getLanguageManager().get("GUI/ProductionOptions"),
-                        hud.getGUI().getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(0, orvek::gui::Layout::GAP_DEFAULT)),
       hud(hud) {
     createList();
     createButtonBar();
@@ -147,12 +145,7 @@ void ProductionOptionsPanel::onMessage(const orvek::core::Message& message) {
 }
 
 void ProductionOptionsPanel::addProduction(const std::string& name) {
-    tarsune::world::City& city = *hud.getCity();
-    tarsune::world::World& world = hud.getWorld();
-    hud.getScreen().sendToServer(tarsune::network::Command::ADD_PRODUCTION,
-                                 world.getSerializer().serializeAddProduction(city, name));
-    city.addProduction(name);
-    world.sendMessage(tarsune::world::WorldMessage::CITY_CHANGED, &city);
+    ServerCommand::perform(getGUI(), tarsune::world::AddProduction(*hud.getCity(), name), hud.getWorld());
 }
 
 void ProductionOptionsPanel::purchase() {
@@ -165,9 +158,7 @@ void ProductionOptionsPanel::purchase() {
     if (item->getName().empty()) {
         return;
     }
-    tarsune::world::City& city = *hud.getCity();
-    hud.getScreen().sendToServer(tarsune::network::Command::PURCHASE_PRODUCTION,
-                                 hud.getWorld().getSerializer().serializePurchaseProduction(city, item->getName(), -1));
+    ServerCommand::send(getGUI(), tarsune::world::PurchaseProduction(*hud.getCity(), item->getName(), -1));
 }
 
 } // namespace tarsune::client::gui::world::city

@@ -17,17 +17,14 @@
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/ProductionListItem.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
-#include "game/Client/GUI/World/WorldScreen.h"
-#include "game/Network/Command.h"
 #include "game/World/City.h"
 #include "game/World/Commands/PurchaseProduction.h"
 #include "game/World/Commands/RemoveProduction.h"
 #include "game/World/ProductionItem.h"
 #include "game/World/ProductionQueue.h"
-#include "game/World/Serializer.h"
 #include "game/World/World.h"
-#include "game/World/WorldMessage.h"
 
 namespace tarsune::client::gui::world::city {
 
@@ -36,7 +33,7 @@ using orvek::core::Vector;
 ProductionQueuePanel::ProductionQueuePanel(CityHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(static_cast<float>(CityHUD::SIDE_PANEL_WIDTH), 222.0f),
                         hud.getWorld().getLanguageManager().get("GUI/ProductionQueue"),
-                        hud.getGUI().getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(0, orvek::gui::Layout::GAP_DEFAULT)),
       hud(hud) {
     createList();
 }
@@ -114,13 +111,9 @@ void ProductionQueuePanel::remove() {
         static_cast<std::size_t>(index) >= city.getProductionQueue().size()) {
         return;
     }
-    tarsune::world::World& world = hud.getWorld();
-    hud.getScreen().sendToServer(
-        tarsune::network::Command::REMOVE_PRODUCTION,
-        world.getSerializer().serializeRemoveProduction(city, static_cast<unsigned int>(index)));
-    city.removeProduction(static_cast<unsigned int>(index));
     list->removeItem(static_cast<unsigned int>(index));
-    world.sendMessage(tarsune::world::WorldMessage::CITY_CHANGED, &city);
+    ServerCommand::perform(getGUI(), tarsune::world::RemoveProduction(city, static_cast<unsigned int>(index)),
+                           hud.getWorld());
 }
 
 void ProductionQueuePanel::purchase() {
@@ -128,10 +121,8 @@ void ProductionQueuePanel::purchase() {
     if (!isPurchasable(index) || static_cast<unsigned int>(index) >= list->getItemCount()) {
         return;
     }
-    tarsune::world::City& city = *hud.getCity();
     const std::string name = list->getItem(static_cast<unsigned int>(index))->getName();
-    hud.getScreen().sendToServer(tarsune::network::Command::PURCHASE_PRODUCTION,
-                                 hud.getWorld().getSerializer().serializePurchaseProduction(city, name, index));
+    ServerCommand::send(getGUI(), tarsune::world::PurchaseProduction(*hud.getCity(), name, index));
 }
 
 } // namespace tarsune::client::gui::world::city

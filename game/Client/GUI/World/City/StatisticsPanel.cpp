@@ -62,7 +62,7 @@ StatisticsPanel::StatisticsPanel(CityHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f),
                         Vector(static_cast<float>(CityHUD::SIDE_PANEL_WIDTH), 250.0f),
                         hud.getWorld().getLanguageManager().get("GUI/Statistics"),
-                        hud.getGUI().getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(0, orvek::gui::Layout::GAP_DEFAULT)),
       hud(hud) {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
     orvek::core::LanguageManager& language = hud.getWorld().getLanguageManager();

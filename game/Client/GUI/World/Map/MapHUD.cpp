@@ -1,6 +1,7 @@
 #include "game/Client/GUI/World/Map/MapHUD.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/Core/Alignment.h"
 #include "engine/Core/LanguageManager.h"
@@ -15,6 +16,7 @@
 #include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Video/Text.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/DialoguePanel.h"
 #include "game/Client/GUI/World/Hidden.h"
 #include "game/Client/GUI/World/Map/ArmyPanel.h"
@@ -37,13 +39,13 @@
 #include "game/Client/Scene/Unit/UnitGroup.h"
 #include "game/Client/Scene/Unit/UnitView.h"
 #include "game/Client/Scene/WorldScene.h"
-#include "game/Network/Command.h"
+#include "game/World/Commands/OperationOrder.h"
+#include "game/World/Commands/UnitOrder.h"
 #include "game/World/Operation.h"
 #include "game/World/OperationType.h"
 #include "game/World/Order.h"
 #include "game/World/Pathfinder.h"
 #include "game/World/Player.h"
-#include "game/World/Serializer.h"
 #include "game/World/Territory.h"
 #include "game/World/Unit.h"
 #include "game/World/World.h"
@@ -83,10 +85,8 @@ tarsune::world::World& MapHUD::getWorld() const {
 }
 
 void MapHUD::create() {
-    operationsPanel = new OperationsPanel(*this);
-    addChild(operationsPanel);
-    playersPanel = new PlayersPanel(*this);
-    addChild(playersPanel);
+    operationsPanel = addChild(std::make_unique<OperationsPanel>(*this));
+    playersPanel = addChild(std::make_unique<PlayersPanel>(*this));
     battlePanel = hidden(new BattlePanel(*this));
     addChild(battlePanel);
     selectionPanel = hidden(new SelectionPanel(*this));
@@ -97,8 +97,7 @@ void MapHUD::create() {
     territoryHint = new TerritoryHint(*this);
     territoryHint->setAutoSize(true);
     addChild(hidden(territoryHint));
-    eventsList = new EventsList(hud, true);
-    addChild(eventsList);
+    eventsList = addChild(std::make_unique<EventsList>(hud, true));
     playersPanel->addReceiver(eventsList);
     turnButton = new TurnButton(*this);
     forceEndTurnButton = new ForceEndTurnButton(*this);
@@ -110,10 +109,8 @@ void MapHUD::create() {
     addChild(turnButtonShadow);
     addChild(turnButton);
     addChild(forceEndTurnButton);
-    idleUnitsButton = new IdleUnitsButton(*this);
-    addChild(idleUnitsButton);
-    minimapPanel = new MinimapPanel(*this);
-    addChild(minimapPanel);
+    idleUnitsButton = addChild(std::make_unique<IdleUnitsButton>(*this));
+    minimapPanel = addChild(std::make_unique<MinimapPanel>(*this));
     refitPanel = new RefitPanel(*this);
     refitPanel->setVisible(false, false);
     addChild(refitPanel);
@@ -337,15 +334,13 @@ void MapHUD::sendSelectionTargetAndOrder() {
         }
         return;
     }
-    const tarsune::world::Serializer& serializer = getWorld().getSerializer();
     for (Unit* unit : getOwnSelectedUnits()) {
-        getScreen().sendToServer(tarsune::network::Command::ORDER, serializer.serializeOrder(*unit));
+        ServerCommand::send(getGUI(), tarsune::world::UnitOrder(*unit));
     }
 }
 
 void MapHUD::sendOperationOrder(Operation& operation) {
-    getScreen().sendToServer(tarsune::network::Command::OPERATION_ORDER,
-                             getWorld().getSerializer().serializeOperationOrder(operation));
+    ServerCommand::send(getGUI(), tarsune::world::OperationOrder(operation));
 }
 
 void MapHUD::showSelectionMovementLine(Territory* territory, const Order* order) {

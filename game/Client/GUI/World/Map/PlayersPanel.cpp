@@ -28,7 +28,7 @@ using tarsune::world::WorldMessage;
 
 PlayersPanel::PlayerContainer::PlayerContainer(PlayersPanel& panel)
     : orvek::gui::LayoutContainer(panel.getGUI(),
-                                  panel.getGUI().getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT)) {
+                                  std::make_unique<orvek::gui::FlowLayout>(0, orvek::gui::Layout::GAP_DEFAULT)) {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
     setDimension(Vector(panel.getContent().getDimension().getX(), 16.0f));
     const Vector icon(16.0f, 16.0f);

@@ -11,7 +11,6 @@
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
-#include "engine/Core/Packet.h"
 #include "engine/GUI/AbstractListItem.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/FlowLayout.h"
@@ -27,16 +26,15 @@
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/Highlight.h"
 #include "game/Client/GUI/ProductionListItem.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/LanguageText.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/WorkshopPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
-#include "game/Client/GUI/World/WorldScreen.h"
-#include "game/Network/Command.h"
+#include "game/World/Commands/RefitUnit.h"
 #include "game/World/Player.h"
 #include "game/World/Requirements.h"
-#include "game/World/Serializer.h"
 #include "game/World/Sorter.h"
 #include "game/World/Territory.h"
 #include "game/World/Unit.h"
@@ -54,7 +52,7 @@ using tarsune::world::UnitDesign;
 RefitPanel::RefitPanel(MapHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(386.0f, 390.0f),
                         languageText(hud.getWorld().getLanguageManager(), "GUI/Refit"),
-                        hud.getGUI().getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT)),
+                        std::make_unique<orvek::gui::FlowLayout>(0, orvek::gui::Layout::GAP_DEFAULT)),
       hud(hud) {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
     const orvek::core::LanguageManager& language = hud.getWorld().getLanguageManager();
@@ -248,11 +246,8 @@ void RefitPanel::refreshOKButton() {
 void RefitPanel::refit() {
     std::unique_ptr<UnitDesign> design = getSelectedDesign();
     if (design != nullptr) {
-        const tarsune::world::Serializer& serializer = hud.getWorld().getSerializer();
         for (const Unit* unit : getUnits()) {
-            orvek::core::Packet packet;
-            serializer.serializeRefitUnit(*unit, *design, packet);
-            hud.getScreen().sendToServer(tarsune::network::Command::REFIT_UNIT, packet);
+            ServerCommand::send(getGUI(), tarsune::world::RefitUnit(*unit, *design));
         }
     }
     setVisible(false, true);

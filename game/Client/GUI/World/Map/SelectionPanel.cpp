@@ -18,7 +18,6 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Math.h"
 #include "engine/Core/Message.h"
-#include "engine/Core/Packet.h"
 #include "engine/GUI/Delegate.h"
 #include "engine/GUI/Field.h"
 #include "engine/GUI/FlowLayout.h"
@@ -39,6 +38,7 @@
 #include "engine/Video/Video.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Highlight.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/KnownTexture.h"
 #include "game/Client/GUI/World/Map/BattlePanel.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
@@ -50,13 +50,12 @@
 #include "game/Client/Scene/WorkshopScene.h"
 #include "game/Client/Scene/WorldScene.h"
 #include "game/Core/RegEx.h"
-#include "game/Network/Command.h"
 #include "game/World/ArmorType.h"
+#include "game/World/Commands/RenameUnit.h"
 #include "game/World/DeviceType.h"
 #include "game/World/Faction.h"
 #include "game/World/Order.h"
 #include "game/World/Player.h"
-#include "game/World/Serializer.h"
 #include "game/World/Territory.h"
 #include "game/World/TurnCount.h"
 #include "game/World/Unit.h"
@@ -492,9 +491,7 @@ void SelectionPanel::rename() {
         return;
     }
     unit->setName(name);
-    orvek::core::Packet packet;
-    hud.getWorld().getSerializer().serializeRenameUnit(*unit, packet);
-    hud.getScreen().sendToServer(tarsune::network::Command::RENAME_UNIT, packet);
+    ServerCommand::send(getGUI(), tarsune::world::RenameUnit(*unit));
 }
 
 void SelectionPanel::pressOrder(std::size_t index) {

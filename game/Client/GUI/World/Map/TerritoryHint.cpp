@@ -72,7 +72,7 @@ std::string amountPiece(double value, const std::string& icon, unsigned int deci
 
 TerritoryHint::TerritoryHint(MapHUD& hud)
     : orvek::gui::Pane(hud.getGUI(), Vector(0.0f, 0.0f), Vector(0.0f, 0.0f),
-                       hud.getGUI().getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT)),
+                       std::make_unique<orvek::gui::FlowLayout>(0, orvek::gui::Layout::GAP_DEFAULT)),
       anchor(0.0f, 0.0f, 0.0f, 1.0f), hud(hud) {
     orvek::gui::Label* text = getGUI().getFactory().createLabel(Text(""));
     text->setMaxDimension(Vector(450.0f, 0.0f));

@@ -13,6 +13,7 @@
 #include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/Highlight.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/Map/ForceEndTurnButton.h"
 #include "game/Client/GUI/World/Map/IdleUnitsButton.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
@@ -20,7 +21,7 @@
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/Scene/WorldScene.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "game/World/City.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
@@ -135,7 +136,7 @@ void TurnButton::endTurn() {
     if (hud.getWorld().isProcessing()) {
         return;
     }
-    hud.getScreen().sendToServer(tarsune::network::Command::READY, orvek::core::Packet());
+    ServerCommand::send(getGUI(), tarsune::core::Command::READY, orvek::core::Packet());
     if (ForceEndTurnButton* force = hud.getForceEndTurnButton()) {
         force->setEnabled(false);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/Core/Alignment.h"
@@ -54,8 +55,7 @@ Overlay::UnitOverlay::UnitOverlay(WorldHUD& hud, tarsune::world::Unit& unit)
     setForwardBringToFront(false);
 
     orvek::gui::GUIFactory& factory = getFactory();
-    icons = new IconsContainer(getGUI());
-    addChild(icons);
+    icons = addChild(std::make_unique<IconsContainer>(getGUI()));
     if (orvek::gui::Surface* background = icons->getBackgroundSurface()) {
         background->setVisible(false, false);
     }

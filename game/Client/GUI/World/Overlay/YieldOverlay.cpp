@@ -8,7 +8,6 @@
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
-#include "engine/Core/Packet.h"
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/Image.h"
 #include "engine/GUI/ImageButton.h"
@@ -16,15 +15,15 @@
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/Surface.h"
 #include "engine/Video/Text.h"
+#include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/LanguageText.h"
 #include "game/Client/GUI/World/WorldHUD.h"
-#include "game/Client/GUI/World/WorldScreen.h"
-#include "game/Network/Command.h"
 #include "game/World/City.h"
+#include "game/World/Commands/SetTerritoryToAcquire.h"
+#include "game/World/Commands/TransferTerritoryControl.h"
 #include "game/World/Formatter.h"
 #include "game/World/Player.h"
-#include "game/World/Serializer.h"
 #include "game/World/Territory.h"
 #include "game/World/TurnCount.h"
 #include "game/World/World.h"
@@ -271,7 +270,6 @@ void Overlay::YieldOverlay::onMessage(const orvek::core::Message& message) {
     if (city == nullptr) {
         return;
     }
-    orvek::core::Packet packet;
     tarsune::world::World& world = city->getWorld();
     if (sender == acquireButton) {
         // A second click gives the choice back to the city; a tile the city
@@ -283,12 +281,9 @@ void Overlay::YieldOverlay::onMessage(const orvek::core::Message& message) {
         } else {
             return;
         }
-        world.getSerializer().serializeSetTerritoryToAcquire(*city, packet);
-        hud.getScreen().sendToServer(tarsune::network::Command::SET_TERRITORY_TO_ACQUIRE, packet);
+        ServerCommand::send(getGUI(), tarsune::world::SetTerritoryToAcquire(*city));
     } else {
-        territory.transferControl(city);
-        world.getSerializer().serializeTransferTerritoryControl(territory, *city, packet);
-        hud.getScreen().sendToServer(tarsune::network::Command::TRANSFER_TERRITORY_CONTROL, packet);
+        ServerCommand::perform(getGUI(), tarsune::world::TransferTerritoryControl(territory, *city), world);
     }
 }
 

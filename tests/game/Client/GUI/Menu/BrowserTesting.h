@@ -22,9 +22,9 @@
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Client.h"
+#include "game/Core/Command.h"
 #include "game/Core/ServerInfo.h"
 #include "game/Core/Version.h"
-#include "game/Network/Command.h"
 #include "tests/engine/Network/FreePort.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
 #include "tests/game/Client/GUI/PeerTesting.h"
@@ -141,7 +141,7 @@ public:
     void askMaster(const std::string& host, unsigned short port) { tcp().connect(host, port, 1, -1); }
     // VERSION first, then the relay's endpoint, then the query.
     void query() {
-        tcp().addMessage(tarsune::network::Command::GAME_LIST, orvek::core::Packet(), 1);
+        tcp().addMessage(tarsune::core::Command::GAME_LIST, orvek::core::Packet(), 1);
         answered = false;
     }
     void join(const tarsune::core::ServerInfo& game, const std::string& name) {
@@ -156,10 +156,10 @@ public:
             if (message == orvek::network::ReservedCommand::CONNECTED) {
                 orvek::core::Packet version;
                 tarsune::core::Version::VERSION.serialize(version);
-                tcp().addMessage(tarsune::network::Command::VERSION, version, 1);
+                tcp().addMessage(tarsune::core::Command::VERSION, version, 1);
                 tcp().setRelay(1);
                 query();
-            } else if (message == tarsune::network::Command::GAME_LIST) {
+            } else if (message == tarsune::core::Command::GAME_LIST) {
                 games.clear();
                 while (message.isGood() && message.getRemaining() > 0) {
                     tarsune::core::ServerInfo info;
@@ -173,15 +173,15 @@ public:
             if (message == orvek::network::ReservedCommand::CONNECTED) {
                 orvek::core::Packet version;
                 tarsune::core::Version::VERSION.serialize(version);
-                tcp().addMessage(tarsune::network::Command::VERSION, version, 0);
+                tcp().addMessage(tarsune::core::Command::VERSION, version, 0);
                 orvek::core::Packet name;
                 name << playerName;
-                tcp().addMessage(tarsune::network::Command::PLAYER_NAME, name, 0);
-            } else if (message == tarsune::network::Command::CONTROLLER_ID) {
+                tcp().addMessage(tarsune::core::Command::PLAYER_NAME, name, 0);
+            } else if (message == tarsune::core::Command::CONTROLLER_ID) {
                 unsigned char id = 0;
                 message >> id;
                 controllerID = id;
-            } else if (message == tarsune::network::Command::CHAT) {
+            } else if (message == tarsune::core::Command::CHAT) {
                 signed char sender = 0;
                 signed char receiver = 0;
                 std::string text;

@@ -80,9 +80,9 @@
 #include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/SettingsPanel.h"
 #include "game/Client/GUI/StatusPane.h"
+#include "game/Core/Command.h"
 #include "game/Core/CommunicationEndpoint.h"
 #include "game/Core/Version.h"
-#include "game/Network/Command.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/SavedGames.h"
@@ -114,7 +114,7 @@ using tarsune::client::gui::menu::GameLobbyPanel;
 using tarsune::client::gui::menu::LoginPanel;
 using tarsune::client::gui::menu::MenuHUD;
 using tarsune::client::gui::menu::NewGamePanel;
-using tarsune::network::Command;
+using tarsune::core::Command;
 
 // One shell for the whole program: the GUI root with the world's content
 // loaded before the menu is built, so that the faction lists hold the game's

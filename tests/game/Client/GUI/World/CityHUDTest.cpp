@@ -36,7 +36,7 @@
 #include "game/Client/GUI/World/City/StatisticsPanel.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/Scene/GroundView.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "game/World/BuildingType.h"
 #include "game/World/BuildingTypeManager.h"
 #include "game/World/City.h"
@@ -52,7 +52,7 @@ namespace {
 using orvek::core::Vector;
 using tarsune::client::gui::world::city::CityHUD;
 using tarsune::client::gui::world::city::CityNamePane;
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::world::City;
 using tarsune::world::WorldMessage;
 using worldmodestesting::Sent;

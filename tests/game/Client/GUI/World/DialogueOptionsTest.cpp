@@ -12,7 +12,7 @@
 #include "engine/GUI/List.h"
 #include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "game/World/DiplomacyAnswers.h"
 #include "game/World/DiplomacyCommandValidator.h"
 #include "game/World/Faction.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::world::DiplomacyAction;
 using tarsune::world::DiplomacyAnswers;
 using tarsune::world::Player;

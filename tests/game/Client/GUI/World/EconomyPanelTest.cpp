@@ -27,7 +27,7 @@
 #include "game/Client/GUI/ProductionListItem.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/EconomyPanel.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "game/World/City.h"
 #include "game/World/Player.h"
 #include "game/World/ProductionQueue.h"
@@ -41,7 +41,7 @@ using tarsune::client::gui::AssignmentContainer;
 using tarsune::client::gui::CityListItem;
 using tarsune::client::gui::ProductionListItem;
 using tarsune::client::gui::world::EconomyPanel;
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::world::City;
 using tarsune::world::WorldMessage;
 using worldmodestesting::Sent;

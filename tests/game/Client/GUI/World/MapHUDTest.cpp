@@ -19,7 +19,7 @@
 #include "game/Client/GUI/World/Map/MinimapPanel.h"
 #include "game/Client/GUI/World/Map/TurnButton.h"
 #include "game/Client/Scene/GroundView.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "game/World/Operation.h"
 #include "game/World/OperationManager.h"
 #include "game/World/OperationTypeManager.h"
@@ -35,7 +35,7 @@ namespace {
 using orvek::core::Vector;
 using tarsune::client::gui::world::map::MapHUD;
 using tarsune::client::scene::GroundView;
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::world::Operation;
 using tarsune::world::Territory;
 using tarsune::world::Unit;

@@ -32,7 +32,7 @@
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/CullManager.h"
 #include "game/Client/Scene/WorldScene.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
 #include "game/World/Player.h"
@@ -58,7 +58,7 @@ using clientguitesting::Shell;
 using orvek::core::Packet;
 using orvek::network::NetworkMessage;
 using tarsune::client::gui::world::Overlay;
-using tarsune::network::Command;
+using tarsune::core::Command;
 
 NetworkMessage serverMessage(unsigned short command, const Packet& packet = Packet()) {
     return NetworkMessage(command, packet, -1, 0);

@@ -35,7 +35,7 @@
 #include "game/Client/GUI/World/Overlay/FloatingOverlay.h"
 #include "game/Client/GUI/World/Overlay/UnitOverlay.h"
 #include "game/Client/GUI/World/Overlay/YieldOverlay.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "game/World/City.h"
 #include "game/World/ProductionItem.h"
 #include "game/World/ProductionQueue.h"
@@ -48,7 +48,7 @@ namespace {
 using orvek::core::Color;
 using orvek::core::Vector;
 using tarsune::client::gui::world::Overlay;
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::world::City;
 using tarsune::world::Territory;
 using tarsune::world::Unit;

@@ -40,7 +40,7 @@ using orvek::core::Vector;
 using strategicpanelstesting::str;
 using tarsune::client::gui::TechnologyItem;
 using tarsune::client::gui::world::ResearchPanel;
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::world::Technology;
 
 class ResearchPanelTest : public strategicpanelstesting::StrategicPanelsTest {

@@ -21,7 +21,7 @@
 #include "game/Client/GUI/World/TipPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/ResearchTree.h"
@@ -87,9 +87,9 @@ protected:
         orvek::core::Packet controller;
         controller << static_cast<unsigned char>(0);
         std::deque<orvek::network::NetworkMessage> inbox = {
-            orvek::network::NetworkMessage(tarsune::network::Command::CONTROLLER_ID, controller, -1, 0),
-            orvek::network::NetworkMessage(tarsune::network::Command::WORLD, world, -1, 0),
-            orvek::network::NetworkMessage(tarsune::network::Command::WORLD_COMPLETE, orvek::core::Packet(), -1, 0)};
+            orvek::network::NetworkMessage(tarsune::core::Command::CONTROLLER_ID, controller, -1, 0),
+            orvek::network::NetworkMessage(tarsune::core::Command::WORLD, world, -1, 0),
+            orvek::network::NetworkMessage(tarsune::core::Command::WORLD_COMPLETE, orvek::core::Packet(), -1, 0)};
         screen->communicate([&inbox] {
             if (inbox.empty()) {
                 return orvek::network::NetworkMessage(0, orvek::core::Packet(), -1, 0);

@@ -51,7 +51,7 @@ using orvek::core::Vector;
 using strategicpanelstesting::str;
 using strategicpanelstesting::u16;
 using tarsune::client::gui::world::WorkshopPanel;
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::world::UnitDesign;
 
 class WorkshopPanelTest : public strategicpanelstesting::StrategicPanelsTest {

@@ -69,6 +69,7 @@
 #include "game/Client/Scene/Overlay/MovementArea.h"
 #include "game/Client/Scene/Overlay/MovementLine.h"
 #include "game/Client/Scene/Overlay/OverlayView.h"
+#include "game/Core/Command.h"
 #include "game/World/Order.h"
 #include "game/World/Pathfinder.h"
 #include "game/World/Player.h"
@@ -81,7 +82,6 @@
 #include "game/World/DeviceTypeManager.h"
 #include "game/World/ArmorTypeManager.h"
 #include "game/Client/Scene/WorldScene.h"
-#include "game/Network/Command.h"
 #include "game/World/Faction.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
@@ -112,7 +112,7 @@ using tarsune::client::gui::StatusPane;
 using tarsune::world::SavedGames;
 using tarsune::client::gui::world::WorldHUD;
 using tarsune::client::gui::world::WorldScreen;
-using tarsune::network::Command;
+using tarsune::core::Command;
 
 NetworkMessage message(unsigned short command, const Packet& packet = Packet()) {
     return NetworkMessage(command, packet, -1, 0);

@@ -30,7 +30,7 @@
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/City/PopulationPanel.h"
 #include "game/Client/GUI/World/City/StatisticsPanel.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "game/World/BuildingType.h"
 #include "game/World/BuildingTypeManager.h"
 #include "game/World/City.h"
@@ -44,7 +44,7 @@ using tarsune::client::gui::AssignmentContainer;
 using tarsune::client::gui::world::city::BuildingsPanel;
 using tarsune::client::gui::world::city::PopulationPanel;
 using tarsune::client::gui::world::city::StatisticsPanel;
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::world::City;
 using tarsune::world::WorldMessage;
 using worldmodestesting::Sent;

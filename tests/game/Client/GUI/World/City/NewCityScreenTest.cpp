@@ -51,7 +51,7 @@ namespace {
 using clientguitesting::Shell;
 using orvek::network::NetworkMessage;
 using tarsune::client::gui::world::city::StatisticsPanel;
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::world::City;
 using tarsune::world::Territory;
 

@@ -38,6 +38,7 @@
 #include "engine/Video/TextItem.h"
 #include "engine/Video/FontStyle.h"
 #include "game/Client/GUI/World/Map/EventsList.h"
+#include "game/Core/Command.h"
 #include "tests/support/Wait.h"
 #include "game/Client/GUI/World/Map/ForceEndTurnButton.h"
 #include "game/Client/GUI/World/Map/IdleUnitsButton.h"
@@ -47,7 +48,6 @@
 #include "game/Client/GUI/World/Map/TurnButton.h"
 #include "game/Client/GUI/World/ResearchPanel.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
-#include "game/Network/Command.h"
 #include "game/World/Event.h"
 #include "game/World/BuildingTypeManager.h"
 #include "game/World/EventManager.h"
@@ -80,7 +80,7 @@ using tarsune::client::gui::world::map::EventsList;
 using tarsune::client::gui::world::map::MapHUD;
 using tarsune::client::gui::world::map::SelectionPanel;
 using tarsune::client::gui::world::map::TurnButton;
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::world::Event;
 using tarsune::world::Unit;
 using tarsune::world::WorldMessage;

@@ -51,7 +51,7 @@
 #include "game/Client/GUI/World/Map/SelectionPanel.h"
 #include "game/Client/GUI/World/Map/TerritoryHint.h"
 #include "game/Client/GUI/World/WorkshopPanel.h"
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 #include "game/World/FactionManager.h"
 #include "game/World/Feature.h"
 #include "game/World/Combat.h"
@@ -75,7 +75,7 @@ using tarsune::client::gui::world::map::MapHUD;
 using tarsune::client::gui::world::map::PlayersPanel;
 using tarsune::client::gui::world::map::RefitPanel;
 using tarsune::client::gui::world::map::TerritoryHint;
-using tarsune::network::Command;
+using tarsune::core::Command;
 using tarsune::world::Unit;
 using tarsune::world::WorldMessage;
 using worldmodestesting::Sent;

@@ -1,6 +1,6 @@
-#include "game/Network/Command.h"
+#include "game/Core/Command.h"
 
-namespace tarsune::network {
+namespace tarsune::core {
 
 std::string Command::getName(unsigned short command) {
     switch (command) {
@@ -91,4 +91,4 @@ std::string Command::getName(unsigned short command) {
     }
 }
 
-} // namespace tarsune::network
+} // namespace tarsune::core

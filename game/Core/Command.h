@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace tarsune::network {
+namespace tarsune::core {
 
 // The commands of the game protocol between the client and its game server
 // (and the master server's game list): the 16-bit command of every TCP
@@ -62,4 +62,4 @@ public:
     static std::string getName(unsigned short command);
 };
 
-} // namespace tarsune::network
+} // namespace tarsune::core
