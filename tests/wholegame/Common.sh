@@ -440,6 +440,8 @@ research_column_x=455
 research_column2_x=859
 # The tree's legend of node styles, at the window's left.
 research_legend_rect="152 462 158 170"
+# Where the window's tip stands over the tree (the tip's panel is larger).
+research_tip_rect="442 80 396 150"
 research_close="1070 656"
 # The city screen's panels: the statistics at the top left, the production
 # options at the top right with the first option's row, the queue below
@@ -768,6 +770,10 @@ quit_game() {
 # the screenshot's name.
 choose_research() {
     local targeted="" clicked="" column row done_node
+    # The window's tip lies over the tree's first columns: it is answered
+    # first, as a player does, and the tree is compared once it has faded.
+    answer_tips
+    wait_still $research_tip_rect 30
     mark_screen research-open
     for column in $research_column_x $research_column2_x; do
         for row in 146 206 266 326 386 446 506 566; do
