@@ -442,6 +442,8 @@ research_column2_x=859
 research_legend_rect="152 462 158 170"
 # Where the window's tip stands over the tree (the tip's panel is larger).
 research_tip_rect="442 80 396 150"
+# The top bar's caption of the research under way.
+research_caption_rect="530 2 220 24"
 research_close="1070 656"
 # The city screen's panels: the statistics at the top left, the production
 # options at the top right with the first option's row, the queue below
@@ -775,6 +777,9 @@ choose_research() {
     answer_tips
     wait_still $research_tip_rect 30
     mark_screen research-open
+    # The tree as it first opened with no research under way: the top bar's
+    # research caption then reads "No research chosen".
+    [[ -f "$work/research-none.png" ]] || cp "$work/research-open.png" "$work/research-none.png"
     for column in $research_column_x $research_column2_x; do
         for row in 146 206 266 326 386 446 506 566; do
             # The pointer rests on the node before the press: a move and a
@@ -796,6 +801,14 @@ choose_research() {
             done
         done
     done
+    # A faction whose first columns hold only the technology under way (the
+    # others need it) has no other to choose: the target chosen before stands,
+    # and the top bar names it in place of "No research chosen".
+    if [[ -z "$targeted" ]] && ! cmp -s "$work/research-open.png" "$work/research-none.png" &&
+        changed "$work/research-none.png" $research_caption_rect 0.05; then
+        targeted=kept
+        echo "wholegame: the research target chosen before stands; no other technology can be chosen"
+    fi
     [[ -n "$targeted" ]] || fail "no technology of the tree's first two columns became the research target"
     shot "$(printf %02d "$step_number")-$step_name-$1"
 }
