@@ -14,6 +14,7 @@
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Packet.h"
 #include "engine/GUI/Button.h"
+#include "engine/GUI/Component.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/TextBox.h"
 #include "engine/Network/NetworkMessage.h"
@@ -83,6 +84,18 @@ protected:
         shell->gui->getMenuScreen()->addChild(loadPanel);
         shell->gui->getMenuScreen()->addChild(savePanel);
         fs::create_directories(SavedGames::getSinglePlayerDirectory());
+        reader = std::make_unique<orvek::gui::Component>(*shell->gui, orvek::core::Vector(0.0f, 0.0f),
+                                                         orvek::core::Vector(0.0f, 0.0f));
+    }
+
+    // Waits until the world is asked for, then holds the connection for the
+    // test: a communicator that reads nothing keeps the status pane from
+    // handing it to the world screen, which would take the answers first
+    // (the pane hands it over in the frame the world is asked for once it
+    // has faded in, and the second load finds it faded in already).
+    void awaitWorld(StatusPane& pane) {
+        ASSERT_TRUE(shell->runUntil([&] { return pane.hasState(StatusPane::INITIALIZING_WORLD); }));
+        shell->gui->setCommunicator(reader.get());
     }
 
     // Runs frames until connection 0 brings the command; CONTROLLER_ID and
@@ -121,6 +134,7 @@ protected:
     }
 
     std::unique_ptr<Shell> shell;
+    std::unique_ptr<orvek::gui::Component> reader;
     LoadGamePanel* loadPanel = nullptr;
     SaveGamePanel* savePanel = nullptr;
     std::vector<unsigned short> commands;
@@ -135,15 +149,12 @@ TEST_F(SaveLoadRoundTripTest, SavedGamesComeFromTheServerAndLoadAgain) {
     ASSERT_EQ(loadPanel->getLastSave().first, start);
     loadPanel->setReturnPanel(shell->gui->getMenuScreen()->getHUD()->getMenuPanel());
     loadPanel->loadLastSave();
-    ASSERT_TRUE(shell->runUntil([&] { return pane.hasState(StatusPane::INITIALIZING_WORLD); }));
+    ASSERT_NO_FATAL_FAILURE(awaitWorld(pane));
     receive(Command::WORLD_COMPLETE);
     ASSERT_FALSE(receivedAny(Command::SERVER_INFO));
     ASSERT_TRUE(shell->world->hasController());
     const unsigned int turn = shell->world->getParameters().getTurn();
     pane.setState(StatusPane::IDLE, true, false, false);
-    // The test reads the connection alone from here: on a slow machine the
-    // world screen, once it has faded in, would take the save answers first.
-    shell->gui->setCommunicator(nullptr);
 
     // By name, by the quick slot and automatically; the answers come in the
     // order asked and each fills its own file.
@@ -176,7 +187,7 @@ TEST_F(SaveLoadRoundTripTest, SavedGamesComeFromTheServerAndLoadAgain) {
     shell->world->destroy(true);
     commands.clear();
     loadPanel->quickLoad();
-    ASSERT_TRUE(shell->runUntil([&] { return pane.hasState(StatusPane::INITIALIZING_WORLD); }));
+    ASSERT_NO_FATAL_FAILURE(awaitWorld(pane));
     receive(Command::WORLD_COMPLETE);
     EXPECT_FALSE(receivedAny(Command::SERVER_INFO));
     EXPECT_TRUE(shell->world->hasController());
