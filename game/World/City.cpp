@@ -617,6 +617,11 @@ void City::process(unsigned int pass) {
     acquireTerritory();
     refreshHarvestableTerritories();
     allocateIdleColonists();
+    // Once a turn a player's governor moves the colonists placed where the
+    // faction needs them; a computer player's are its allocation agent's.
+    if (player != nullptr && !player->isAIControlled()) {
+        rebalanceColonists();
+    }
     cooldown();
     world.sendMessage(WorldMessage::CITY_CHANGED, this);
     if (territoryChanged) {

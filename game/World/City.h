@@ -517,6 +517,12 @@ private:
     // faction's needs (food, minerals, the city's first worker), -1 for
     // none; the pools' counts and this run's caps, indexed by ColonistPool.
     int getNeededPool(unsigned int* const pools[], const unsigned int caps[]);
+    // The governor's moves of placed colonists between a player's unlocked
+    // pools, once in each turn of the city: to the farmers while the faction's
+    // food would not last, to the miners while its minerals would not, and
+    // into the city's first worker while it has none; each move keeps what
+    // the faction needed before it.
+    void rebalanceColonists();
 
     MapByName<BuildingType, unsigned int> buildingCooldowns;
     Modifiers buildingModifiers;

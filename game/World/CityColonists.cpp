@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <limits>
 
 #include "engine/Core/LanguageManager.h"
@@ -69,11 +71,13 @@ void City::initialize() {
         }
         refreshHarvestableTerritories();
         allocateIdleColonists();
-        // A further city's first colonist mines instead where the faction's
-        // minerals would not last with this worker: every point of
-        // production uses up one of them, so the cities' production would
-        // be lost to a shortage.
-        if (!headquarters && workers == 1 && minersMax > 0 && !lasts(player->getMinerals(), player->getMineralsPerTurn())) {
+        // A player's further city's first colonist works too: a shortage of
+        // the faction's minerals is its other cities' colonists' to answer
+        // (rebalanceColonists), as a city without a worker makes nothing. A
+        // computer player's mines where the minerals would not last with
+        // this worker, until its allocation agent plans the next turn.
+        if (player->isAIControlled() && !headquarters && workers == 1 && minersMax > 0 &&
+            !lasts(player->getMinerals(), player->getMineralsPerTurn())) {
             workers = 0;
             miners = 1;
             refreshHarvestingTerritories();
@@ -197,6 +201,76 @@ int City::getNeededPool(unsigned int* const pools[], const unsigned int caps[]) 
         }
     }
     return -1;
+}
+
+void City::rebalanceColonists() {
+    const auto index = [](ColonistPool pool) { return static_cast<unsigned int>(pool); };
+    unsigned int* pools[POOL_COUNT] = {&farmers, &miners, &workers, &scientists};
+    const unsigned int caps[POOL_COUNT] = {farmersMax, minersMax, 999, 999};
+    const auto open = [&](ColonistPool pool) { return !colonistLocks[index(pool)]; };
+    const auto foodLasts = [this] { return lasts(player->getFood(), player->getFoodPerTurn()); };
+    const auto mineralsLast = [this] { return lasts(player->getMinerals(), player->getMineralsPerTurn()); };
+    // Moves one colonist from the first donor that can spare one, keeping
+    // what it must keep (undone otherwise); whether one moved.
+    struct Donor {
+        ColonistPool pool;
+        // The colonists the pool keeps whatever the need.
+        unsigned int keeps;
+        // What must still hold once the colonist left it; none for nothing.
+        std::function<bool()> still;
+    };
+    const auto move = [&](ColonistPool to, std::initializer_list<Donor> donors) {
+        if (!open(to) || *pools[index(to)] >= caps[index(to)]) {
+            return false;
+        }
+        for (const Donor& donor : donors) {
+            unsigned int& from = *pools[index(donor.pool)];
+            if (!open(donor.pool) || from <= donor.keeps) {
+                continue;
+            }
+            --from;
+            ++*pools[index(to)];
+            refreshHarvestingTerritories();
+            if (!donor.still || donor.still()) {
+                return true;
+            }
+            ++from;
+            --*pools[index(to)];
+            refreshHarvestingTerritories();
+        }
+        return false;
+    };
+    // The pools' counts only are taken as they stand; what the faction makes
+    // with them is refreshed first.
+    refreshHarvestingTerritories();
+    // The city's first worker: the city makes something whatever minerals
+    // the faction lacks (its other colonists answer that below), unless the
+    // colonist's leaving the fields would starve it.
+    if (workers == 0) {
+        move(ColonistPool::Workers, {{ColonistPool::Scientists, 0, nullptr},
+                                     {ColonistPool::Miners, 0, nullptr},
+                                     {ColonistPool::Farmers, 0, foodLasts}});
+    }
+    // Hunger costs colonists: the food comes before the minerals, from the
+    // scientists, the workers beyond the first and the miners the minerals
+    // can spare.
+    for (unsigned int step = 0; step < population && !foodLasts(); ++step) {
+        if (!move(ColonistPool::Farmers, {{ColonistPool::Scientists, 0, nullptr},
+                                          {ColonistPool::Workers, 1, nullptr},
+                                          {ColonistPool::Miners, 0, mineralsLast}})) {
+            break;
+        }
+    }
+    // A shortage of minerals scales every city's production down: it is
+    // answered from the scientists, the workers beyond the first and the
+    // farmers the food can spare.
+    for (unsigned int step = 0; step < population && !mineralsLast(); ++step) {
+        if (!move(ColonistPool::Miners, {{ColonistPool::Scientists, 0, nullptr},
+                                         {ColonistPool::Workers, 1, nullptr},
+                                         {ColonistPool::Farmers, 0, foodLasts}})) {
+            break;
+        }
+    }
 }
 
 void City::allocateAllColonists() {

@@ -61,6 +61,8 @@ struct NewcomerGame {
         double production = 0.0;
         // The part of the production the mineral shortage took (0 or less).
         double shortage = 0.0;
+        // The growth hunger takes from it a turn (0 or less).
+        double starvation = 0.0;
     };
     // The first three cities are followed.
     static constexpr unsigned int CITIES = 3;
@@ -76,6 +78,10 @@ struct NewcomerGame {
         double food = 0.0;
         CityEconomy cities[CITIES];
         bool firstCity = false;
+        // Of all the human side's cities: those producing nothing and those
+        // whose growth hunger takes.
+        unsigned int idleCities = 0;
+        unsigned int starvingCities = 0;
         unsigned int population = 0;
         unsigned int workers = 0;
         double production = 0.0;
@@ -265,6 +271,17 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
                 each.workers = city->getWorkers();
                 each.production = city->getProductionPerTurn();
                 each.shortage = city->getProductionPerTurnFromMineralShortage();
+                each.starvation = city->getGrowthPerTurnFromStarvation();
+            }
+        }
+        // Every city of the human side at the end of the turn: those making
+        // nothing and those going hungry.
+        for (const tarsune::world::City* city : human->getCities()) {
+            if (city->getProductionPerTurn() <= 0.0) {
+                ++economy.idleCities;
+            }
+            if (city->getGrowthPerTurnFromStarvation() < 0.0) {
+                ++economy.starvingCities;
             }
         }
         if (const tarsune::world::City* city = watcher.getFirstCity()) {

@@ -70,9 +70,11 @@ TEST_F(NewCityTest, TheFirstColonistOfANewCityProducesAndStaysThere) {
 }
 
 // Where the faction's minerals would not last with one more worker, a
-// further city's first colonist mines for the cities that work; the first
-// city works all the same.
-TEST_F(NewCityTest, AFurtherCitysFirstColonistMinesWhereTheMineralsWouldNotLast) {
+// further city's first colonist works all the same: a city without a worker
+// makes nothing, and every production entry would never finish. The
+// shortage is answered by the other cities' colonists beyond their first
+// workers: the first city's second colonist mines in its turn.
+TEST_F(NewCityTest, AFurtherCitysFirstColonistWorksWhereTheMineralsWouldNotLast) {
     auto world = makeGame(true, 0, 1);
     world->create(1357u);
     Player& ada = world->getPlayerManager().get(0);
@@ -83,7 +85,7 @@ TEST_F(NewCityTest, AFurtherCitysFirstColonistMinesWhereTheMineralsWouldNotLast)
     // Nothing in stock, and the balance short of what a worker uses up.
     ASSERT_LT(ada.getMineralsPerTurn(), City::PRODUCTION_PER_WORKER);
     City* second = nullptr;
-    // A second city on land it can mine.
+    // A second city on land it could mine.
     for (int n = 0; n < 8 && second == nullptr; ++n) {
         City* city = found(*world, ada);
         ASSERT_NE(city, nullptr);
@@ -92,14 +94,91 @@ TEST_F(NewCityTest, AFurtherCitysFirstColonistMinesWhereTheMineralsWouldNotLast)
         }
     }
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->getWorkers(), 0u);
-    EXPECT_EQ(second->getMiners(), 1u);
-    EXPECT_GT(second->getGrossMineralsPerTurn(), 0.0);
-    // Its turn keeps the miner where nothing else is wanted more.
+    EXPECT_EQ(second->getWorkers(), 1u);
+    EXPECT_EQ(second->getMiners(), 0u);
+    EXPECT_GT(second->getProductionPerTurn(), 0.0);
+    // Its turn keeps the worker, shortage or not.
     second->process(0);
     second->process(1);
-    EXPECT_EQ(second->getMiners() + second->getWorkers() + second->getFarmers() + second->getScientists(),
-              second->getPopulation());
+    EXPECT_EQ(second->getWorkers(), 1u);
+    EXPECT_GT(second->getProductionPerTurn(), 0.0);
+    // The first city's second colonist, a scientist, mines in its turn; its
+    // worker stays.
+    ASSERT_GT(first->getMinersMax(), 0u);
+    first->setPopulation(2);
+    first->allocateIdleColonists();
+    first->transferColonists(1, 3, 1);
+    first->transferColonists(0, 3, 1);
+    ASSERT_EQ(first->getWorkers(), 1u);
+    ASSERT_EQ(first->getScientists(), 1u);
+    ASSERT_LT(ada.getMinerals() + 10.0 * ada.getMineralsPerTurn(), 0.0);
+    first->process(1);
+    EXPECT_EQ(first->getWorkers(), 1u);
+    EXPECT_EQ(first->getMiners(), 1u);
+    EXPECT_EQ(first->getScientists(), 0u);
+}
+
+// Colonists placed while the food lasted are moved to the fields in the
+// city's turn once it would not last: the scientists, the workers beyond the
+// city's first; a locked pool is left as the player put it.
+TEST_F(NewCityTest, TheGovernorFarmsOnceTheFoodWouldNotLast) {
+    auto world = makeGame(true, 0, 1);
+    world->create(1357u);
+    Player& ada = world->getPlayerManager().get(0);
+    ada.setMinerals(1000);
+    City* city = nullptr;
+    for (int n = 0; n < 8 && city == nullptr; ++n) {
+        City* founded = found(*world, ada);
+        ASSERT_NE(founded, nullptr);
+        if (founded->getFarmersMax() >= 2) {
+            city = founded;
+        }
+    }
+    ASSERT_NE(city, nullptr);
+    // The city's colonists as the player left them: workers, then
+    // scientists.
+    const auto place = [&](unsigned int workers, unsigned int scientists) {
+        city->setPopulation(workers + scientists);
+        city->allocateIdleColonists();
+        for (unsigned int pool : {0u, 1u, 2u}) {
+            city->transferColonists(pool, 3, city->getColonists(pool));
+        }
+        city->transferColonists(3, 2, workers);
+        ASSERT_EQ(city->getWorkers(), workers);
+        ASSERT_EQ(city->getScientists(), scientists);
+    };
+    const struct Case {
+        const char* name;
+        unsigned int workers;
+        unsigned int scientists;
+        bool farmersLocked;
+        unsigned int farmers;
+        unsigned int workersLeft;
+    } cases[] = {
+        {"a scientist farms", 1, 2, false, 1, 1},
+        {"a worker beyond the first farms", 3, 0, false, 1, 1},
+        {"locked farmers take nobody", 1, 2, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ada.setFood(0);
+        place(c.workers, c.scientists);
+        ASSERT_LT(ada.getFood() + 10.0 * ada.getFoodPerTurn(), 0.0);
+        if (c.farmersLocked) {
+            city->toggleColonistLock(0);
+        }
+        city->process(1);
+        EXPECT_GE(city->getWorkers(), c.workersLeft);
+        EXPECT_GE(city->getFarmers(), c.farmers);
+        if (c.farmers == 0) {
+            EXPECT_EQ(city->getFarmers(), 0u);
+        }
+        EXPECT_EQ(city->getFarmers() + city->getMiners() + city->getWorkers() + city->getScientists(),
+                  city->getPopulation());
+        if (c.farmersLocked) {
+            city->toggleColonistLock(0);
+        }
+    }
 }
 
 } // namespace

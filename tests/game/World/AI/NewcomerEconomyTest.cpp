@@ -30,7 +30,7 @@ protected:
                 testsupport::playNewcomerGame(*world, seed, NORMAL, LAST_TURN, governed);
             ASSERT_EQ(game.turns, LAST_TURN);
             ASSERT_NE(game.firstCityTurn, 0u) << "the newcomer's side founded no city";
-            check(game, seed, idleMax, runningOutMax);
+            check(game, seed, governed, idleMax, runningOutMax);
         }
     }
 
@@ -52,7 +52,7 @@ protected:
         return text.str();
     }
 
-    static void check(const testsupport::NewcomerGame& game, unsigned int seed, unsigned int idleMax,
+    static void check(const testsupport::NewcomerGame& game, unsigned int seed, bool governed, unsigned int idleMax,
                       unsigned int runningOutMax) {
         std::cout << "seed " << seed << ", cities founded in turns";
         for (const unsigned int turn : game.cityTurns) {
@@ -62,6 +62,10 @@ protected:
         std::string idleTurns[testsupport::NewcomerGame::CITIES];
         unsigned int idle[testsupport::NewcomerGame::CITIES] = {0, 0, 0};
         std::string hungryTurns;
+        // The turns in which a city of the side made nothing a turn after its
+        // founding, or went hungry.
+        std::string idleCityTurns;
+        std::string starvingTurns;
         double produced = 0.0;
         unsigned int producing = 0;
         // The cities' production over the game, and the part of it the
@@ -92,6 +96,12 @@ protected:
             }
             made += lastMade;
             lost += lastLost;
+            if (economy.idleCities > 0 && economy.turn > game.firstCityTurn) {
+                idleCityTurns += " " + std::to_string(economy.turn) + " (" + std::to_string(economy.idleCities) + ")";
+            }
+            if (economy.starvingCities > 0) {
+                starvingTurns += " " + std::to_string(economy.turn) + " (" + std::to_string(economy.starvingCities) + ")";
+            }
             if (economy.turn <= game.firstCityTurn) {
                 continue;
             }
@@ -123,6 +133,12 @@ protected:
         EXPECT_GE(produced / producing, PRODUCTION_MIN)
             << "the first city's production per turn, on average over " << producing << " turns";
         EXPECT_EQ(hungryTurns, "") << "turns that ended with the food stock empty";
+        if (governed) {
+            // The governor keeps every city making something and the food
+            // coming: no city of the side makes nothing, none goes hungry.
+            EXPECT_EQ(idleCityTurns, "") << "turns with cities that made nothing (how many)";
+            EXPECT_EQ(starvingTurns, "") << "turns with hungry cities (how many)";
+        }
         EXPECT_LE(game.mineralsRunningOut, runningOutMax);
         EXPECT_LE(game.foodRunningOut, runningOutMax);
     }
