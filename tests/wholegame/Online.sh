@@ -427,11 +427,12 @@ for file in "$work/accounts.out" "$work/accounts.err" "$work/master.out" "$work/
     fi
 done
 # Neither password, as typed or as the query encodes it, in any file the run
-# wrote: logs, settings, outputs and the accounts file.
+# wrote: logs, settings, outputs and the accounts file. The screenshots are
+# compressed pixels, where a short word turns up by chance now and then.
 for password in "$password_a" "$password_b"; do
     word="${password%% *}"
     for form in "$password" "${password// /+}" "${password// /%20}" "$word"; do
-        hits="$(grep -rlF -- "$form" "$work" 2> /dev/null)"
+        hits="$(grep -rlF --exclude='*.png' -- "$form" "$work" 2> /dev/null)"
         [[ -z "$hits" ]] || fail "\"$form\" is written in $hits"
     done
 done
