@@ -173,17 +173,12 @@ void StatisticsPanel::refresh() {
           {"GUI/ResourcePerTurnFromStarvation", city->getGrowthPerTurnFromStarvation()},
           {"GUI/ResourcePerTurnFromRazing", city->getGrowthPerTurnFromRazing()}},
          false},
-        // What the city adds to the faction's stock once its colonists have
-        // eaten, as the top bar counts it: a city that eats more than it
-        // grows shows a loss beside the growth its hunger costs, never the
-        // harvest alone.
-        {city->getFoodPerTurn(),
+        {city->getGrossFoodPerTurn(),
          "",
-         {{"GUI/ResourcePerTurn", city->getFoodPerTurn()},
+         {{"GUI/ResourcePerTurn", city->getGrossFoodPerTurn()},
           {"GUI/ResourcePerTurnFromFarmers", city->getFoodPerTurnFromFarmers()},
           {"GUI/ResourcePerTurnFromMorale", city->getFoodPerTurnFromMorale()},
-          {"GUI/ResourcePerTurnFromBuildings", city->getFoodPerTurnFromBuildings()},
-          {"GUI/ResourcePerTurnFromPopulation", city->getFoodPerTurnFromPopulation()}},
+          {"GUI/ResourcePerTurnFromBuildings", city->getFoodPerTurnFromBuildings()}},
          false},
         {city->getGrossMineralsPerTurn(),
          "",

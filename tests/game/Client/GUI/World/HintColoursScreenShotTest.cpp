@@ -224,7 +224,7 @@ TEST_F(HintColoursScreenShotTest, ThePollutionHintIsRedForPollutionAndGreenForWh
     tarsune::client::gui::IconsContainer& food = *statistics.getIconRows()[2];
     orvek::gui::Component& foodHint = showHint(food);
     const std::vector<unsigned char> foodFrame = shoot("HintCityFood.png");
-    EXPECT_EQ(firstColouredLine(foodFrame, foodHint), city.getFoodPerTurn() >= 0.0 ? Ink::GREEN : Ink::RED)
+    EXPECT_EQ(firstColouredLine(foodFrame, foodHint), city.getGrossFoodPerTurn() >= 0.0 ? Ink::GREEN : Ink::RED)
         << hintText(food);
     hideHint(foodHint);
 }

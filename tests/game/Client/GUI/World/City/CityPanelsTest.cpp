@@ -61,14 +61,11 @@ protected:
                                            "<productionPerTurn add=\"2.5\"/></effects></modifier></modifiers>"
                                            "</building>");
         writeGame("Buildings/Monument.xml", "<building cost=\"10\" upkeep=\"0\" sellable=\"false\"/>");
-        // A store that yields two food a turn, whatever the colonists do.
-        writeGame("Buildings/Larder.xml", "<building cost=\"5\" upkeep=\"0\"><modifiers><modifier><effects>"
-                                          "<foodPerTurn add=\"2\"/></effects></modifier></modifiers></building>");
     }
 
     void SetUp() override {
         WorldModesTest::SetUp();
-        for (const char* name : {"Granary", "Monument", "Larder"}) {
+        for (const char* name : {"Granary", "Monument"}) {
             language->set(std::string("Buildings/") + name, name);
         }
         screen->setInteractive(true);
@@ -416,63 +413,6 @@ TEST_F(CityPanelsTest, StatisticsHintsLeaveOutSourcesOfZeroAndAnEmptyQueueShowsT
     EXPECT_NE(growth.find(turns.substr(0, turns.find("%1%"))), std::string::npos) << growth;
     // Captions of the labels are the figures' names.
     EXPECT_EQ(panel.getLabels()[8]->getCaption().toString(), language.get("GUI/Pollution"));
-}
-
-} // namespace
-
-namespace {
-
-// The food row counts what the city adds to the faction's stock once its
-// colonists have eaten, as the top bar does: a city whose hunger the stock
-// cannot feed shows a loss of food beside the growth it loses, never a
-// harvest that reads like a surplus.
-TEST_F(CityPanelsTest, TheFoodFigureAgreesWithTheGrowthItsHungerCosts) {
-    StatisticsPanel& panel = statistics();
-    orvek::core::LanguageManager& language = world->getLanguageManager();
-    const auto caption = [&panel](unsigned int row) {
-        return panel.getIconRows()[row]->getLabel()->getCaption().toString();
-    };
-    // The figure as the row writes it: rounded, "+" before what is not a loss.
-    const auto written = [](double value) {
-        const long rounded = std::lround(value);
-        return (rounded >= 0 ? "+" : "") + std::to_string(rounded);
-    };
-    // Two food a turn from the larder, none from the workers.
-    city->addBuilding(world->getBuildingTypeManager().get("Larder"));
-    const struct {
-        const char* name;
-        unsigned int population;
-        int stock;
-        bool starving;
-    } cases[] = {
-        {"three colonists, an empty stock", 3, 0, true},
-        {"three colonists, a full stock", 3, 100, false},
-        {"two colonists, an empty stock", 2, 0, false},
-        {"one colonist, an empty stock", 1, 0, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        setColonists(0, 0, c.population, 0);
-        human->setFood(c.stock);
-        human->refreshResourceOutput();
-        panel.refresh();
-        ASSERT_EQ(city->getGrossFoodPerTurn(), 2.0);
-        ASSERT_EQ(city->getGrowthPerTurnFromStarvation() < 0.0, c.starving);
-        // What the city adds to the stock once its colonists have eaten.
-        EXPECT_EQ(city->getFoodPerTurn(), 2.0 - c.population);
-        EXPECT_EQ(caption(2), written(city->getFoodPerTurn()));
-        if (c.starving) {
-            // The harvest of +2 would read as a surplus beside a loss of
-            // growth: the row shows the loss the hunger comes from.
-            ASSERT_LT(city->getGrowthPerTurn(), 0.0);
-            EXPECT_EQ(caption(2).front(), '-') << caption(2);
-            EXPECT_EQ(caption(1).front(), '-') << caption(1);
-        }
-        // The hint tells what the colonists eat.
-        const std::string food = hintText(*panel.getIconRows()[2]);
-        const std::string eaten = language.get("GUI/ResourcePerTurnFromPopulation");
-        EXPECT_NE(food.find(eaten.substr(0, eaten.find("%1%"))), std::string::npos) << food;
-    }
 }
 
 } // namespace
