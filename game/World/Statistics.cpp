@@ -343,6 +343,10 @@ std::string Statistics::getGradeStringFromGrade(unsigned int grade) {
 }
 
 std::string Statistics::getString() const {
+    return getString(false);
+}
+
+std::string Statistics::getString(bool everyCategory) const {
     if (player.isDefeated()) {
         return std::string();
     }
@@ -359,9 +363,9 @@ std::string Statistics::getString() const {
     std::string text;
     for (const Category& category : categories) {
         const unsigned int grade = getGradeFromScoreAgainstOthers(category.score);
-        if (grade >= 1) {
+        if (grade >= 1 || everyCategory) {
             text += "<br/><icon texture='GUI/Bullet'/>" + world.getLanguageManager().get(category.key) + " " +
-                    getGradeStringFromGrade(grade);
+                    (grade >= 1 ? getGradeStringFromGrade(grade) : world.getLanguageManager().get("GUI/NoGrade"));
         }
     }
     return text;

@@ -97,6 +97,10 @@ public:
     // A line per category with a grade above 0: military, economy, research,
     // diplomacy; empty for a defeated player. Throws when a text is missing.
     std::string getString() const;
+    // The same, with every category listed: one of grade 0 reads the
+    // language text "GUI/NoGrade" in place of its points. The player's own
+    // overview, whose rows stay put while a score is still 0.
+    std::string getString(bool everyCategory) const;
     // The diplomacy advisor's text for the diplomacy grade.
     std::string getDiplomacyAdvisorString() const;
 

@@ -1506,4 +1506,41 @@ std::string Territory::getCityObstacle(const Player& player) const {
     return "Orders/BuildCityNotHere";
 }
 
+std::string Territory::getFeatureObstacle(const Feature& feature) const {
+    if (supportsFeature(feature)) {
+        return "";
+    }
+    // Each reason is a rule of supportsFeature, in the order a player
+    // looks for them.
+    if (hasFeature(feature.getName())) {
+        return "Orders/FeatureThere";
+    }
+    switch (feature.getType()) {
+    case Feature::MODIFICATION:
+    case Feature::ROAD:
+        if (!land) {
+            return "Orders/FeatureWater";
+        }
+        if (hasFeatureWithType(Feature::CITY_TYPE) || city != nullptr) {
+            return feature.getType() == Feature::ROAD ? "Orders/FeatureRoadCity" : "Orders/FeatureCity";
+        }
+        if (feature.getType() == Feature::ROAD) {
+            return hasFeature(Feature::FUNGUS) ? "Orders/FeatureFungus" : "Orders/FeatureThere";
+        }
+        if (hasFeatureWithType(Feature::VEGETATION)) {
+            return "Orders/FeatureVegetation";
+        }
+        return "Orders/FeatureOccupied";
+    case Feature::WATER_MODIFICATION:
+        if (land) {
+            return "Orders/FeatureLand";
+        }
+        return hasFeatureWithType(Feature::CITY_TYPE) || city != nullptr ? "Orders/FeatureCity"
+                                                                            : "Orders/FeatureOccupied";
+    default:
+        break;
+    }
+    return "Orders/FeatureNotHere";
+}
+
 } // namespace tarsune::world

@@ -318,6 +318,10 @@ public:
     // language table ("Orders/BuildCity..."); empty exactly when canAddCity
     // holds.
     std::string getCityObstacle(const Player& player) const;
+    // What keeps the feature from being added here (a farm on a city, a
+    // mine on water, a second improvement), as a key of the language table
+    // ("Orders/Feature..."); empty exactly when supportsFeature holds.
+    std::string getFeatureObstacle(const Feature& feature) const;
 
     // Evaluation. Priorities are negative when worth taking, more negative
     // being better, and 0 when unsuitable.

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Writes the turn reports' pictures (Reports/<report>.png, 180 x 300 RGB, and the
 research report's and the compendium's pictures of each kind of entry in
-Reports/ResearchComplete/): each a
+Reports/ResearchComplete/, and each advancement's own picture in
+Reports/Advancements/, which its discovery report and its compendium page
+show): each a
 small scene of what its report tells, put together from the game's own meshes
 (units, city buildings, farms and mines, ruins, hives and the resource sites
 of ../Meshes/) on a patch of ground under a sky of the report's mood, and
@@ -207,8 +209,84 @@ def research_scenes():
                                           mesh("Units/Mech2").placed(-20, 70, 0, 190, paint=OURS)]
 
 
+def advancement_scenes():
+    """Each advancement's own picture (Advancements/<name>), so that the reports of the
+    advancements that one technology after another brings never look alike."""
+    folder = "Advancements/"
+    farm = ["Features/Farm/Building0", "Features/Farm/Building1", "Features/Farm/Building2"]
+    mine = ["Features/Mine/Building0", "Features/Mine/Building1", "Features/Mine/Building2"]
+    yield folder + "AerialSurvey", DAY, SAND, [mesh("Units/Glider").placed(0, 0, 60, 150, paint=OURS),
+                                               mesh("Units/Aircraft0").placed(-40, 60, 90, 140, paint=OURS),
+                                               mesh("Rocks/Rock1").placed(-30, -50, 0, 10, 2.0)]
+    yield folder + "AssemblyRobots", DAY, DUST, [mesh("Features/Workshop0").placed(0, 0, 0, 0, 2.6)] + row(
+        "Units/Mech0", 2, 90, 0, 60, 190, paint=OURS)
+    yield folder + "AutomatedAssembly", DUSK, ASH, [mesh("Features/Workshop1").placed(0, 0, 0, 20, 2.6),
+                                                    mesh("Units/Walker").placed(80, 60, 0, 200, paint=OURS)]
+    yield folder + "AutomatedLaboratories", NIGHT, DUST, [
+        mesh("Features/Observatory0").placed(0, 0, 0, 0, 2.6),
+        mesh("Units/Mech1").placed(70, 50, 0, 200, paint=OURS)], dict(night=True, tint_light=(0.8, 0.85, 1.0))
+    yield folder + "CentralBank", GOLD, GRASS, [mesh("Features/Market0").placed(0, 0, 0, 30, 2.6)] + town(
+        -60, 110, 1, 30, count=4, spread=40)
+    yield folder + "CropRotation", DAY, GRASS, [mesh(farm[i % 3]).placed(0, (i - 1) * 55, 0, 90 * i)
+                                                for i in range(3)] + [
+        mesh("Units/Terraformer").placed(70, 20, 0, 200, paint=OURS)]
+    yield folder + "DrillManuals", DAWN, DUST, row("Units/Trooper1", 4, 0, 0, 32, 180, paint=OURS) + row(
+        "Units/Trooper1", 4, -45, 0, 32, 180, paint=OURS)
+    yield folder + "FiringTables", STORM, DUST, [mesh("Units/Tank0").placed(0, 0, 0, 160, paint=OURS)] + row(
+        "Units/Trooper0", 3, 60, 0, 30, 180, paint=OURS)
+    yield folder + "FusionGrid", NIGHT, ASH, [mesh("Cities/Tower2").placed(0, 0, 0, 0),
+                                              mesh("Cities/Habitat2").placed(-50, 60, 0, 30),
+                                              mesh("Cities/Habitat3").placed(-40, -60, 0, 60)], \
+        dict(night=True, tint_light=(0.6, 0.9, 1.0))
+    yield folder + "HighYieldCrops", GOLD, GRASS, row(farm[1], 3, 0, 0, 50, 0) + [
+        mesh("Units/Settler").placed(60, -30, 0, 190, paint=OURS)]
+    yield folder + "ImprovedEngines", DAY, SAND, [mesh("Units/Hauler").placed(0, 0, 0, 170, paint=OURS),
+                                                  mesh("Units/ATV0").placed(-40, 60, 0, 160, paint=OURS)]
+    yield folder + "Irrigation", DAWN, GRASS, [mesh(farm[0]).placed(0, 0, 0, 0), mesh(farm[2]).placed(-50, 50, 0, 60),
+                                               mesh("Units/Colonizer").placed(60, -40, 0, 190, paint=OURS)]
+    yield folder + "LaserTargeting", NIGHT, DUST, [mesh("Units/Mech2").placed(0, 0, 0, 170, paint=OURS),
+                                                   mesh("Units/Aircraft2").placed(-30, 60, 70, 150, paint=OURS)], \
+        dict(night=True, tint_light=(1.0, 0.7, 0.7))
+    yield folder + "LosslessPowerLines", DUSK, GRASS, row("Cities/Tower1", 3, 0, 0, 60, 0) + [
+        mesh("Cities/Townhouse1").placed(-60, 40, 0, 20)]
+    yield folder + "MouldedParts", DAY, DUST, [mesh("Features/Workshop0").placed(0, 0, 0, 60, 2.6),
+                                               mesh("Units/ATV1").placed(80, -40, 0, 200, paint=OURS)]
+    yield folder + "OreRefineries", SMOG, DUST, [mesh(mine[0]).placed(0, 0, 0, 0), mesh(mine[2]).placed(-45, 45, 0, 40),
+                                                 mesh("Rocks/Ore0").placed(50, -40, 0, 0, 2.0)]
+    yield folder + "OreSurveys", DAWN, SAND, [mesh("Rocks/Ore0").placed(0, 0, 0, 0, 2.4),
+                                              mesh("Rocks/Rock1").placed(-50, -50, 0, 40, 2.0),
+                                              mesh("Units/Rover").placed(70, 40, 0, 200, paint=OURS)]
+    yield folder + "PoweredTools", DAY, DUST, [mesh(mine[1]).placed(0, 0, 0, 0)] + row(
+        "Units/Terraformer", 2, 70, 0, 60, 190, paint=OURS)
+    yield folder + "RadioNetwork", DUSK, GRASS, [mesh("Cities/Tower0").placed(0, 0, 0, 0)] + town(
+        -70, 0, 0, 31, count=4, spread=40)
+    yield folder + "Rangefinders", STORM, GRASS, [mesh("Rocks/Rock2").placed(0, 0, 0, 0, 2.0),
+                                                  mesh("Units/Trooper0").placed(40, 30, 0, 180, paint=OURS),
+                                                  mesh("Units/Rover").placed(-30, -60, 0, 160, paint=OURS)]
+    yield folder + "ScientificMethod", DAWN, GRASS, [mesh("Features/Observatory1").placed(0, 0, 0, 40, 2.6),
+                                                     mesh("Cities/Hut0").placed(-60, 70, 0, 10)]
+    yield folder + "SecureArchives", NIGHT, DUST, [mesh("Features/Shrine0").placed(0, 0, 0, 0, 2.6)] + row(
+        "Units/Trooper1", 2, 70, 0, 50, 190, paint=OURS), dict(night=True, tint_light=(0.75, 0.8, 1.0))
+    yield folder + "SelfRepairingHulls", DAY, SEA, [mesh("Units/Watercraft2").placed(0, 0, 0, 160, paint=OURS),
+                                                    mesh("Units/Watercraft1").placed(-50, 70, 0, 150, paint=OURS)]
+    yield folder + "SensorArrays", DUSK, DUST, [mesh("Features/Observatory0").placed(0, 0, 0, 70, 2.6),
+                                                mesh("Units/Glider").placed(40, -60, 70, 170, paint=OURS)]
+    yield folder + "SupplyLines", DAY, DUST, row("Units/Hauler", 3, 0, 0, 60, 90, paint=OURS, along="x")
+    yield folder + "SymbioticFarming", ALIEN, GRASS, [mesh(farm[2]).placed(0, 0, 0, 0),
+                                                      mesh("Units/Flyer").placed(50, 50, 50, 200)]
+    yield folder + "TailoredStrains", ALIEN, GRASS, [mesh("Features/Shrine1").placed(0, 0, 0, 0, 2.6),
+                                                     mesh(farm[0]).placed(-60, 60, 0, 30)]
+    yield folder + "TaxOffices", GOLD, DUST, [mesh("Features/Market1").placed(0, 0, 0, 0, 2.6)] + town(
+        -70, -90, 0, 32, count=3, spread=30)
+    yield folder + "Vaccination", DAWN, GRASS, [mesh("Cities/House0").placed(0, 0, 0, 0),
+                                                mesh("Cities/House1").placed(-40, 50, 0, 30)] + row(
+        "Units/Settler", 2, 60, -20, 40, 190, paint=OURS)
+    yield folder + "WeatherForecasts", STORM, GRASS, [mesh("Features/Observatory0").placed(0, 0, 0, 20, 2.6),
+                                                      mesh(farm[1]).placed(-70, 60, 0, 0)]
+
+
 def main(names):
-    for entry in list(scenes()) + list(research_scenes()):
+    for entry in list(scenes()) + list(research_scenes()) + list(advancement_scenes()):
         name, sky, ground_colour, parts = entry[:4]
         options = entry[4] if len(entry) > 4 else {}
         if names and name not in names:

@@ -21,6 +21,14 @@ bool Actions::AddFeature::isValid(Unit& unit) const {
     return target != nullptr && target->supportsFeature(unit.getWorld().getFeatureManager().get(feature));
 }
 
+std::string Actions::AddFeature::getObstacle(Unit& unit) const {
+    const Territory* target = unit.getTarget();
+    if (target == nullptr) {
+        return "Orders/FeatureNotHere";
+    }
+    return target->getFeatureObstacle(unit.getWorld().getFeatureManager().get(feature));
+}
+
 bool Actions::AddFeature::execute(Unit& unit) const {
     if (Territory* target = unit.getTarget()) {
         target->addFeature(feature, duration);

@@ -18,6 +18,7 @@ public:
     unsigned int getRadius() const { return radius; }
 
     bool isValid(Unit& unit) const override;
+    std::string getObstacle(Unit& unit) const override;
     bool execute(Unit& unit) const override;
     bool execute(Operation& operation) const override;
 

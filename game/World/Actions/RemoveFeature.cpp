@@ -21,6 +21,10 @@ bool Actions::RemoveFeature::isValid(Unit& unit) const {
     return target != nullptr && target->hasFeature(feature);
 }
 
+std::string Actions::RemoveFeature::getObstacle(Unit& unit) const {
+    return unit.getTarget() != nullptr && unit.getTarget()->hasFeature(feature) ? "" : "Orders/FeatureAbsent";
+}
+
 bool Actions::RemoveFeature::execute(Unit& unit) const {
     if (Territory* target = unit.getTarget()) {
         target->removeFeature(feature);

@@ -18,6 +18,7 @@ public:
     double getLandscapingPriority() const { return landscapingPriority; }
 
     bool isValid(Unit& unit) const override;
+    std::string getObstacle(Unit& unit) const override;
     bool execute(Unit& unit) const override;
     bool execute(Operation& operation) const override;
 

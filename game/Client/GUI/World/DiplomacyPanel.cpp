@@ -116,7 +116,7 @@ void DiplomacyPanel::refresh() {
     }
     const tarsune::world::Player& controller = world.getController();
     controllerField->set(PlayerCaption::ofFaction(controller)
-                             << orvek::video::Text("<style name='Default'/>" + controller.getStatistics().getString()),
+                             << orvek::video::Text("<style name='Default'/>" + controller.getStatistics().getString(true)),
                          true);
     std::vector<tarsune::world::Player*> contacts(controller.getContacts().begin(), controller.getContacts().end());
     std::stable_sort(contacts.begin(), contacts.end(), tarsune::world::Player::LessByFaction());

@@ -17,6 +17,7 @@
 #include "engine/GUI/Label.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/ScrollableField.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUIFactory.h"
@@ -132,6 +133,8 @@ void ResearchPanel::createTreeContainer() {
     columnWidth = std::max(COLUMN_WIDTH, std::floor(view / columns));
     treeField->setScrollStep(static_cast<unsigned int>(columnWidth));
     addChild(treeField);
+    // A scroll moves the eras' titles to the parts of their fields in view.
+    treeField->getScrollBar()->addReceiver(this);
     for (unsigned int era = 0; era < 3; ++era) {
         const std::string text = language.get("GUI/Era" + std::to_string(era));
         orvek::gui::Field* field = factory.createField(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), nullptr);
@@ -320,10 +323,34 @@ void ResearchPanel::refreshTree() {
     era2->setPosition(Vector(era1->getPosition().getX() + era1->getDimension().getX() + 4.0f, era1->getPosition().getY()));
     era2->setVisible(era2->getDimension().getX() > 1.0f, true);
     eraLabels[2]->align(orvek::core::Alignment::CENTER);
+    placeEraTitles();
 
     sortTree();
     for (TechnologyItemConnector* connector : connectors) {
         connector->refresh();
+    }
+}
+
+void ResearchPanel::placeEraTitles() {
+    // An era's field may be far wider than the view (the first era's spans
+    // every column before the second era's): its title stands in the middle
+    // of the part of the field the view shows, never beyond the field.
+    const float offset = static_cast<float>(treeField->getScrollOffset());
+    const float view = treeField->getField()->getContent().getDimension().getX();
+    for (unsigned int era = 0; era < 3; ++era) {
+        orvek::gui::Label& label = *eraLabels[era];
+        orvek::gui::Container* content = label.getParent();
+        if (content == nullptr) {
+            continue;
+        }
+        const float left = eraFields[era]->getPosition().getX() + content->getPosition().getX();
+        const float width = content->getDimension().getX();
+        const float title = label.getDimension().getX();
+        const float shownLeft = std::max(left, offset);
+        const float shownRight = std::min(left + width, offset + view);
+        float x = shownRight > shownLeft ? (shownLeft + shownRight - title) / 2.0f - left : (width - title) / 2.0f;
+        x = std::max(0.0f, std::min(x, width - title));
+        label.setPosition(Vector(std::floor(x), label.getPosition().getY()));
     }
 }
 
@@ -336,9 +363,20 @@ void ResearchPanel::refreshAdvice() {
     if (!world.hasController()) {
         return;
     }
-    const unsigned int grade = AdviceGrade::research(world, world.getController());
-    getAdviceLabel()->setCaption(
-        orvek::video::Text(getCore()->getLanguageManager()->get("Advisors/Research" + std::to_string(grade))), true);
+    const Player& player = world.getController();
+    const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+    const unsigned int grade = AdviceGrade::research(world, player);
+    getAdviceLabel()->setCaption(orvek::video::Text(language.get(getAdviceKey(language, grade, player.getEra()))),
+                                 true);
+}
+
+std::string ResearchPanel::getAdviceKey(const orvek::core::LanguageManager& language, unsigned int grade,
+                                        unsigned int era) {
+    // A line that names what lies ahead in the tree has one form per era;
+    // the others speak of the comparison alone.
+    const std::string key = "Advisors/Research" + std::to_string(grade);
+    const std::string ofEra = key + "Era" + std::to_string(era);
+    return language.contains(ofEra) != nullptr ? ofEra : key;
 }
 
 void ResearchPanel::onMessage(const orvek::core::Message& message) {
@@ -372,6 +410,12 @@ void ResearchPanel::onMessage(const orvek::core::Message& message) {
             }
         } else if (type == tarsune::world::WorldMessage::PROCESSING_FINISHED) {
             refresh();
+        }
+        return;
+    }
+    if (sender == treeField->getScrollBar()) {
+        if (type == orvek::gui::MessageType::ACTIVATED) {
+            placeEraTitles();
         }
         return;
     }

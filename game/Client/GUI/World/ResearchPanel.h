@@ -8,6 +8,10 @@
 
 #include "game/Client/GUI/World/AdvisorPanel.h"
 
+namespace orvek::core {
+class LanguageManager;
+} // namespace orvek::core
+
 namespace orvek::gui {
 class Field;
 class Label;
@@ -77,6 +81,10 @@ public:
     const std::vector<TechnologyItemConnector*>& getConnectors() const { return connectors; }
     orvek::gui::ScrollableField* getTreeField() const { return treeField; }
     orvek::gui::Field* getEraField(unsigned int era) const { return eraFields[era]; }
+    orvek::gui::Label* getEraLabel(unsigned int era) const { return eraLabels[era]; }
+    // Puts each era's title in the middle of the part of its field that the
+    // tree's view shows, inside the field; done on every refresh and scroll.
+    void placeEraTitles();
     float getTier1LeftEdge() const { return tier1LeftEdge; }
     // The width of a column of the tree as laid out in its view.
     float getColumnWidth() const { return columnWidth; }
@@ -86,6 +94,11 @@ public:
     orvek::gui::Field* getLegendField() const { return legendField; }
     // The language text key of the legend's caption of a node style.
     static std::string getLegendKey(unsigned int style);
+    // The language text key of the research advisor's line for a grade (0
+    // to 5) in an era (0 to 2): the grade's line of that era where the
+    // table has one, else the grade's own line.
+    static std::string getAdviceKey(const orvek::core::LanguageManager& language, unsigned int grade,
+                                    unsigned int era);
 
 private:
     void createLegendField();

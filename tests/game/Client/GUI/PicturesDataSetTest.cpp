@@ -1,11 +1,14 @@
-// The pictures the shipped data set names for its unit types and factions:
-// every unit type with a model has a compendium picture of its own, and every
-// playable faction a portrait, each a PNG of the size its screen shows.
+// The pictures the shipped data set names for its unit types, advancements
+// and factions: every unit type with a model has a compendium picture of its
+// own, every advancement a discovery picture of its own, every playable
+// faction a portrait, each a PNG of the size its screen shows, and no two
+// discovery reports that should differ show the same picture.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <utility>
@@ -60,6 +63,50 @@ TEST(PicturesDataSet, EveryUnitTypeHasACompendiumPictureOfItsOwn) {
         EXPECT_EQ(size, std::make_pair(180u, 300u)) << image;
     }
     EXPECT_GT(units, 30u);
+}
+
+// The picture a discovery report of the file's entry shows: the entry's own
+// image, or its kind's picture when it names none.
+std::string discoveryPicture(const fs::path& file, const std::string& tag, const std::string& kind) {
+    const std::string image = rootAttribute(file, tag, "image");
+    return image.empty() ? "Reports/ResearchComplete/" + kind : image;
+}
+
+// Each technology brings an advancement, so a player meets one advancement
+// report after another from the first technologies on: each shows a picture
+// of its own, drawn for it, not the kind's picture they would all share.
+TEST(PicturesDataSet, EveryAdvancementsDiscoveryReportShowsAPictureOfItsOwn) {
+    // Picture content to the first entry that showed it.
+    std::map<std::string, std::string> shown;
+    const std::string kindPicture =
+        testsupport::readFile(DATA / "Video" / "Textures" / "Reports" / "ResearchComplete" / "Advancement.png");
+    ASSERT_FALSE(kindPicture.empty());
+    unsigned int advancements = 0;
+    for (const auto& entry : fs::directory_iterator(DATA / "World" / "Advancements")) {
+        ++advancements;
+        const std::string name = entry.path().stem().string();
+        const std::string picture = discoveryPicture(entry.path(), "advancement", "Advancement");
+        const fs::path file = DATA / "Video" / "Textures" / (picture + ".png");
+        EXPECT_EQ(pictureSize(file), std::make_pair(180u, 300u)) << name << ": " << picture;
+        const std::string content = testsupport::readFile(file);
+        EXPECT_NE(content, kindPicture) << name << " shows its kind's picture";
+        const auto [first, fresh] = shown.emplace(content, name);
+        EXPECT_TRUE(fresh) << name << " shows the picture of " << first->second;
+    }
+    EXPECT_EQ(advancements, 30u);
+}
+
+// The pictures the reports of the seven kinds of discovery fall back on are
+// each drawn once.
+TEST(PicturesDataSet, NoTwoKindsOfDiscoveryShareAPicture) {
+    std::map<std::string, std::string> shown;
+    for (const char* kind : {"Advancement", "Armor", "Building", "Device", "Operation", "Unit", "Weapon"}) {
+        const std::string picture = std::string("Reports/ResearchComplete/") + kind;
+        const std::string content = testsupport::readFile(DATA / "Video" / "Textures" / (picture + ".png"));
+        ASSERT_FALSE(content.empty()) << picture;
+        const auto [first, fresh] = shown.emplace(content, kind);
+        EXPECT_TRUE(fresh) << kind << " shows the picture of " << first->second;
+    }
 }
 
 TEST(PicturesDataSet, EveryPlayableFactionHasAPortrait) {

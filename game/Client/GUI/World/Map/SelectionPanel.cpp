@@ -43,6 +43,7 @@
 #include "game/Client/GUI/World/Map/BattlePanel.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/Map/RefitPanel.h"
+#include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/GroundView.h"
@@ -513,10 +514,32 @@ void SelectionPanel::pressOrder(std::size_t index) {
     }
     if (order->hasTargetRequirement()) {
         hud.setSelectionTargetMode(true, order, order->hasPathRequirement());
-    } else {
-        hud.setSelectionTargetAndOrder(unit->getTerritory(), order);
-        hud.sendSelectionTargetAndOrder();
+        return;
     }
+    // An order for the unit's own territory that makes no sense there (a
+    // farm on the city's own ground, given by its key or by a button the
+    // unit's last move left behind) is refused with its reason, not sent
+    // to do nothing.
+    const std::string obstacle = getObstacleHere(*unit, *order);
+    if (!obstacle.empty()) {
+        const orvek::core::LanguageManager& language = hud.getWorld().getLanguageManager();
+        const std::string* reason = language.contains(obstacle);
+        hud.getWorldHUD().setMessageCaption(orvek::video::Text(reason != nullptr ? *reason : obstacle));
+        refreshOrders();
+        return;
+    }
+    hud.setSelectionTargetAndOrder(unit->getTerritory(), order);
+    hud.sendSelectionTargetAndOrder();
+}
+
+std::string SelectionPanel::getObstacleHere(Unit& unit, const Order& order) {
+    if (unit.getTerritory() == nullptr || unit.isValidOrderForTarget(order.getName(), *unit.getTerritory())) {
+        return "";
+    }
+    unit.setTarget(unit.getTerritory(), true);
+    const std::string obstacle = order.getActions().getObstacle(unit);
+    unit.setTarget(unit.getPreviousTarget(), true);
+    return obstacle.empty() ? "Messages/OrderNotHere" : obstacle;
 }
 
 bool SelectionPanel::handle() {

@@ -21,6 +21,11 @@ namespace tarsune::client::scene {
 class WorkshopScene;
 }
 
+namespace tarsune::world {
+class Order;
+class Unit;
+} // namespace tarsune::world
+
 namespace tarsune::client::gui {
 class Highlight;
 }
@@ -86,6 +91,9 @@ private:
     void createAdditionalOrdersContainer();
     void rename();
     void pressOrder(std::size_t index);
+    // Why the order makes no sense on the unit's own territory, as a key of
+    // the language table; empty when it does.
+    static std::string getObstacleHere(tarsune::world::Unit& unit, const tarsune::world::Order& order);
     bool isShowAdditionalOrders() const;
 
     orvek::gui::Pane* additionalOrdersPane = nullptr;

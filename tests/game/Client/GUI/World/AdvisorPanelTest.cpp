@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/LanguageManager.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Image.h"
 #include "engine/GUI/Label.h"
@@ -23,8 +24,10 @@
 #include "game/Client/GUI/World/EconomyPanel.h"
 #include "game/Client/GUI/World/MilitaryPanel.h"
 #include "game/Client/GUI/World/ResearchPanel.h"
+#include "game/World/City.h"
 #include "game/World/Player.h"
 #include "game/World/Statistics.h"
+#include "game/World/TechnologyManager.h"
 #include "game/World/Unit.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
 #include "tests/support/LoggerState.h"
@@ -217,6 +220,67 @@ TEST_F(AdviceGradeTest, TheResearchAdvisorSpeaksOfIdleLaboratoriesOnlyWithoutRes
     scores(*human, 0.0, 8.0);
     hud().getResearchPanel()->refreshAdvice();
     EXPECT_EQ(hud().getResearchPanel()->getAdviceLabel()->getCaption().toString(), line("Advisors/Research0"));
+}
+
+} // namespace
+
+namespace {
+
+using tarsune::client::gui::world::ResearchPanel;
+
+// A leading grade's line speaks of what lies ahead of the faction in the
+// tree, so it follows the era the faction has reached: a newcomer who knows
+// a single technology of the first era is never told that the final
+// breakthroughs are within reach.
+TEST_F(AdviceGradeTest, TheResearchAdvisorsGoalFollowsTheFactionsEra) {
+    const orvek::core::LanguageManager& language = *core->getLanguageManager();
+    struct Case {
+        unsigned int grade;
+        unsigned int era;
+        const char* names;
+        const char* never;
+    };
+    const Case cases[] = {
+        {5, 0, "Industrial Era", "final breakthroughs"},
+        {5, 1, "Ascendant Era", "final breakthroughs"},
+        {5, 2, "final breakthroughs", "Era"},
+        {4, 0, "Industrial Era", "Ascendant Era"},
+        {4, 1, "Ascendant Era", "Industrial Era"},
+        {4, 2, "last technologies", "Era"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("grade " + std::to_string(c.grade) + " in era " + std::to_string(c.era));
+        const std::string advice = language.get(ResearchPanel::getAdviceKey(language, c.grade, c.era));
+        EXPECT_NE(advice.find(c.names), std::string::npos) << advice;
+        EXPECT_EQ(advice.find(c.never), std::string::npos) << advice;
+    }
+    // The lines that speak of the comparison alone are the same in every era.
+    for (unsigned int grade = 0; grade <= 3; ++grade) {
+        for (unsigned int era = 0; era <= 2; ++era) {
+            EXPECT_EQ(ResearchPanel::getAdviceKey(language, grade, era), "Advisors/Research" + std::to_string(grade));
+        }
+    }
+
+    // The panel's line for a faction far ahead of its rivals, first in the
+    // first era, then, once it completes a technology of tier 1, in the next.
+    tarsune::world::City& city = addCity(6, 6, *human);
+    city.setPopulation(3);
+    city.setProductionColonists(1);
+    city.setResearchColonists(2);
+    human->refreshResourceOutput();
+    ASSERT_GT(human->getResearchPerTurn(true), 0.0);
+    scores(*human, 0.0, 40.0);
+    scores(*computer, 0.0, 2.0);
+    scores(*third, 0.0, 2.0);
+    ASSERT_EQ(AdviceGrade::research(*world, *human), 5u);
+    ASSERT_EQ(human->getEra(), 0u);
+    ResearchPanel& panel = *hud().getResearchPanel();
+    panel.refreshAdvice();
+    EXPECT_EQ(panel.getAdviceLabel()->getCaption().toString(), line("Advisors/Research5Era0"));
+    human->completeResearch(world->getTechnologyManager().get("Optics"));
+    ASSERT_EQ(human->getEra(), 1u);
+    panel.refreshAdvice();
+    EXPECT_EQ(panel.getAdviceLabel()->getCaption().toString(), line("Advisors/Research5Era1"));
 }
 
 } // namespace

@@ -211,3 +211,60 @@ TEST_F(DiplomacyPanelTest, ARowGreetsItsPlayerOrQueuesTheGreetingBehindAnOpenDia
 }
 
 } // namespace
+
+namespace {
+
+// The player's own faction lists every category, as each contact's row lists
+// those it has a grade in: an economy (or any score) still at 0 keeps its
+// row, saying that there is no grade yet, rather than leaving a gap that
+// the contacts' rows do not have.
+TEST_F(DiplomacyPanelTest, TheOwnFactionHasARowForEveryCategoryEvenBeforeItsFirstScore) {
+    meet(*human, *computer);
+    const auto scores = [](Player& player, double economy, double military, double research) {
+        tarsune::world::Statistics::Record record;
+        record.economyScores = {economy};
+        record.militaryScores = {military};
+        record.researchScores = {research};
+        record.diplomacyScores = {1.0};
+        record.totalScores = {economy + military + research + 1.0};
+        player.getStatistics().apply(record);
+    };
+    const std::vector<std::string> categories = {text("GUI/Military"), text("GUI/Economy"), text("GUI/Research"),
+                                                 text("GUI/Diplomacy")};
+    const struct {
+        const char* name;
+        double economy;
+        double research;
+        unsigned int withoutGrade;
+    } cases[] = {
+        {"no building yet", 0.0, 8.0, 1},
+        {"no building and no technology yet", 0.0, 0.0, 2},
+        {"a score in every category", 40.0, 8.0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scores(*human, c.economy, 10.0, c.research);
+        scores(*computer, 30.0, 10.0, 8.0);
+        scores(*third, 30.0, 10.0, 8.0);
+        diplomacy().setVisible(false, true);
+        open();
+        const std::string own = diplomacy().getControllerField()->getText().toString();
+        std::size_t at = 0;
+        for (const std::string& category : categories) {
+            const std::size_t found = own.find(category, at);
+            EXPECT_NE(found, std::string::npos) << category << " in " << own;
+            at = found == std::string::npos ? at : found + category.size();
+        }
+        std::size_t none = 0;
+        for (std::size_t found = own.find(text("GUI/NoGrade")); found != std::string::npos;
+             found = own.find(text("GUI/NoGrade"), found + 1)) {
+            ++none;
+        }
+        EXPECT_EQ(none, c.withoutGrade) << own;
+        // A contact's row lists the categories it has a grade in, as before.
+        EXPECT_NE(row(*computer).find(text("GUI/Economy")), std::string::npos) << row(*computer);
+        EXPECT_EQ(row(*computer).find(text("GUI/NoGrade")), std::string::npos) << row(*computer);
+    }
+}
+
+} // namespace

@@ -251,6 +251,70 @@ TEST_F(ResearchPanelTest, EachCostStepWidensTheTreeByOneColumnAndTheErasMeetAtTh
     EXPECT_LT(panel->getTreeField()->getScrollableContent()->getDimension().getX(), width);
 }
 
+// However few or many columns the player sees and wherever the tree is
+// scrolled, every era field that the view shows holds its era's whole title
+// inside the field and inside the view: no title is cut at the view's edge
+// and no field stands in view without its title.
+TEST_F(ResearchPanelTest, EveryErasTitleStandsWholeInTheShownPartOfItsField) {
+    const orvek::core::LanguageManager& language = *shell->core->getLanguageManager();
+    show();
+    panel->bringToFront();
+    settleScreens();
+    shell->frames(2);
+    orvek::gui::ScrollableField& tree = *panel->getTreeField();
+    orvek::gui::ScrollBar& bar = *tree.getScrollBar();
+    const float viewLeft = tree.getField()->getContent().getAbsolutePosition().getX();
+    const float viewRight = viewLeft + tree.getField()->getContent().getDimension().getX();
+    const auto look = [&](const std::string& how) {
+        unsigned int titled = 0;
+        for (unsigned int era = 0; era < 3; ++era) {
+            orvek::gui::Field& field = *panel->getEraField(era);
+            if (!field.isVisible()) {
+                continue;
+            }
+            const float fieldLeft = field.getContent().getAbsolutePosition().getX();
+            const float fieldRight = fieldLeft + field.getContent().getDimension().getX();
+            if (fieldRight <= viewLeft || fieldLeft >= viewRight) {
+                continue;
+            }
+            orvek::gui::Label& label = *panel->getEraLabel(era);
+            EXPECT_EQ(label.getCaption().toString(), language.get("GUI/Era" + std::to_string(era))) << how;
+            const float left = label.getAbsolutePosition().getX();
+            const float right = left + label.getDimension().getX();
+            EXPECT_GE(left, std::max(fieldLeft, viewLeft)) << "era " << era << " at " << how;
+            EXPECT_LE(right, std::min(fieldRight, viewRight)) << "era " << era << " at " << how;
+            ++titled;
+        }
+        EXPECT_GT(titled, 0u) << "no era is named at " << how;
+    };
+    for (unsigned int tiers : {0u, 1u, 2u, 4u}) {
+        SCOPED_TRACE("revealed tiers " + std::to_string(tiers));
+        world().getParameters().setRevealedResearchTiers(tiers);
+        panel->refresh();
+        bar.scrollToBeginning();
+        look("the start");
+        if (tiers == 2) {
+            shell->frames(1);
+            shell->screenshot("ResearchTreeEras");
+        }
+        for (unsigned int guard = 0; guard < 50 && bar.getScrolledLength() < bar.getMaxScrolledLength(); ++guard) {
+            bar.getScrollForwardButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+            look("arrow step " + std::to_string(guard + 1));
+        }
+        for (unsigned int scrolled = 0; scrolled <= bar.getMaxScrolledLength(); scrolled += 61) {
+            bar.setScrolledLength(scrolled);
+            look("a drag to " + std::to_string(scrolled));
+        }
+        if (tiers == 4) {
+            // The last era's field in view, for a picture.
+            bar.setScrolledLength(bar.getMaxScrolledLength());
+            shell->frames(1);
+            shell->screenshot("ResearchTreeLastEra");
+        }
+        bar.scrollToBeginning();
+    }
+}
+
 // Wherever the tree is scrolled (by its arrows, its wheel or a drag of its
 // bar), every node stands wholly inside the tree's view or wholly outside
 // it, in the game's smallest window and in a wide one: no column is cut at

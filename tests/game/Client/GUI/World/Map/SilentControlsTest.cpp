@@ -9,12 +9,14 @@
 
 #include "engine/Core/LanguageManager.h"
 #include "engine/GUI/ImageButton.h"
+#include "engine/GUI/MessageType.h"
 #include "engine/GUI/Label.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/Map/SelectionPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/Scene/GroundView.h"
+#include "game/Core/Command.h"
 #include "game/World/Order.h"
 #include "game/World/Player.h"
 #include "game/World/Territory.h"
@@ -43,6 +45,16 @@ protected:
                   "</orders></unit>");
         language->set("Units/Pioneer", "Pioneer");
         writeGame("Features/City.xml", "<feature type=\"City\"/>");
+        // A former whose farm order checks its moves and the ground, as the
+        // game's own formers do.
+        writeGame("Units/Shaper.xml",
+                  "<unit category=\"Former\" field=\"Land\" movement=\"1\" power=\"1\" sight=\"1\" upkeep=\"1\">"
+                  "<orders><order name=\"Move\"><actions><move/></actions></order>"
+                  "<order name=\"BuildFarm\" duration=\"3\"><actions><checkForMovement/>"
+                  "<addFeature feature=\"Farm\"/></actions></order>"
+                  "</orders></unit>");
+        language->set("Units/Shaper", "Shaper");
+        writeGame("Features/Farm.xml", "<feature type=\"Modification\"/>");
     }
 
     void SetUp() override {
@@ -131,6 +143,64 @@ TEST_F(SilentControlsTest, AGreyedFoundCityOrderSaysWhatStandsInTheWay) {
     orvek::gui::ImageButton& tired = foundButton(free);
     EXPECT_FALSE(tired.isEnabled());
     EXPECT_EQ(reasonsIn(hintOf(tired)), std::set<std::string>{"Orders/NoMovesLeft"}) << hintOf(tired);
+}
+
+// A farm order on ground that takes no farm (a city's own territory, water,
+// a farm already there) is greyed with the reason in its hint, and a press
+// of it (by its key, or on a button the unit's last step left behind) sends
+// nothing and says the reason in the map's message line.
+TEST_F(SilentControlsTest, AFarmOrderWhereNoFarmCanStandIsRefusedWithItsReason) {
+    const auto farmButton = [this](Unit& former) -> orvek::gui::ImageButton& {
+        map().setSelection(&former, false, true);
+        orvek::gui::ImageButton* button = selection().getOrderButton("BuildFarm");
+        EXPECT_NE(button, nullptr);
+        return *button;
+    };
+    const auto orders = [this] {
+        unsigned int count = 0;
+        for (const auto& sent : received()) {
+            count += sent.command == tarsune::core::Command::ORDER ? 1u : 0u;
+        }
+        return count;
+    };
+    // Open ground: offered with its plain hint, and a press sends the order.
+    Unit& free = addUnitWith("Shaper", "None", "None", 10, 10, *human);
+    orvek::gui::ImageButton& offered = farmButton(free);
+    EXPECT_TRUE(offered.isEnabled());
+    EXPECT_TRUE(contains(hintOf(offered), text("Orders/BuildFarmHint"))) << hintOf(offered);
+    received();
+    offered.sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    EXPECT_EQ(orders(), 1u);
+    EXPECT_EQ(message(), "");
+
+    addCity(2, 2, *human);
+    setFeature(2, 2, "City");
+    at(14, 14).setLand(false);
+    setFeature(18, 6, "Farm");
+    const struct {
+        const char* name;
+        int x;
+        int y;
+        const char* reason;
+    } cases[] = {
+        {"the city's own territory", 2, 2, "Orders/FeatureCity"},
+        {"water", 14, 14, "Orders/FeatureWater"},
+        {"a farm already", 18, 6, "Orders/FeatureThere"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Unit& former = addUnitWith("Shaper", "None", "None", c.x, c.y, *human);
+        orvek::gui::ImageButton& refused = farmButton(former);
+        EXPECT_FALSE(refused.isEnabled());
+        EXPECT_TRUE(contains(hintOf(refused), text("Orders/BuildFarmHint"))) << hintOf(refused);
+        EXPECT_TRUE(contains(hintOf(refused), text(c.reason))) << hintOf(refused);
+        received();
+        refused.sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+        EXPECT_EQ(orders(), 0u);
+        EXPECT_EQ(former.getOrder(), nullptr);
+        EXPECT_EQ(message(), text(c.reason));
+        removeUnit(former);
+    }
 }
 
 TEST_F(SilentControlsTest, ARightClickThatCannotTakeTheUnitThereSaysWhy) {
