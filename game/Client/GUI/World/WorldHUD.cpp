@@ -509,11 +509,13 @@ void WorldHUD::placeMessage() {
     }
     const float width = getDimension().getX();
     const float top = messageLabel->getPosition().getY();
-    const float widest = std::max(NARROWEST, std::min(CAPTION_WIDTH, width - 2.0f * BACKING_MARGIN_X));
+    // As wide as the window allows: the text is centred in its line and the
+    // backing hugs the text, so only a text longer than the room wraps.
+    const float widest = std::max(NARROWEST, width - 2.0f * (PANEL_GAP + BACKING_MARGIN_X));
     float labelWidth = widest;
-    float left = 0.0f;
-    float right = width;
-    // A wrapped message is taller and may meet more panels: a second round
+    float left = PANEL_GAP;
+    float right = width - PANEL_GAP;
+    // A wrapped message is taller and may meet more panels: the next round
     // measures it again.
     for (int round = 0; round < 3; ++round) {
         if (messageLabel->getDimension().getX() != labelWidth) {
@@ -525,8 +527,9 @@ void WorldHUD::placeMessage() {
         const float height = std::max(static_cast<float>(text.getHeight(getVideo())), CAPTION_HEIGHT);
         const float from = top - BACKING_MARGIN_Y - PANEL_GAP;
         const float to = top + height + BACKING_MARGIN_Y + PANEL_GAP;
-        left = 0.0f;
-        right = width;
+        // The window's edges are kept as a panel's would be.
+        left = PANEL_GAP;
+        right = width - PANEL_GAP;
         for (const orvek::core::Box& box : boxes) {
             if (box.getMaxCorner().getY() <= from || box.getMinCorner().getY() >= to) {
                 continue;
@@ -544,9 +547,12 @@ void WorldHUD::placeMessage() {
         }
         labelWidth = room;
     }
+    if (messageLabel->getDimension().getX() != labelWidth) {
+        messageLabel->setDimension(Vector(labelWidth, CAPTION_HEIGHT));
+    }
     // Centred in the room; with no panel beside it, in the HUD.
     float x = std::round(left + (right - left - labelWidth) * 0.5f);
-    x = std::max(BACKING_MARGIN_X, std::min(x, width - BACKING_MARGIN_X - labelWidth));
+    x = std::max(PANEL_GAP + BACKING_MARGIN_X, std::min(x, width - PANEL_GAP - BACKING_MARGIN_X - labelWidth));
     if (messageLabel->getPosition().getX() != x) {
         messageLabel->setPosition(Vector(x, top));
     }
