@@ -528,12 +528,15 @@ TEST_F(OverlayScreenShotTest, UnitBannersStandClearOfCityBannersAndTheMessageHas
 // the map: with one of her tanks selected and the pointer resting on the
 // rival's tank, the forecast shows; the pointer leaving the map, onto a
 // panel or out of the window past the enemy's own tile (which straddles the
-// window's edge, so that the map's ray still meets it there), takes it away.
+// window's edge, so that the map's ray still meets it there), takes it away,
+// and the tile's hint with it.
 TEST_F(OverlayScreenShotTest, TheBattleForecastGoesWhenThePointerLeavesTheMap) {
     startOnTheOpenMap();
     tarsune::client::gui::world::WorldScreen& screen = *shell->gui->getWorldScreen();
     tarsune::client::gui::world::map::MapHUD& map = *screen.getHUD()->getMapHUD();
     tarsune::client::gui::world::map::BattlePanel& forecast = *map.getBattlePanel();
+    const tarsune::client::gui::world::map::TerritoryHint& hint = *map.getTerritoryHint();
+    const orvek::gui::Hint& tooltip = *shell->gui->getHintObject();
     tarsune::world::World& world = *shell->world;
     tarsune::world::Player& ada = world.getController();
     tarsune::world::Unit* tank = nullptr;
@@ -615,8 +618,14 @@ TEST_F(OverlayScreenShotTest, TheBattleForecastGoesWhenThePointerLeavesTheMap) {
             ASSERT_EQ(territoryAt(away), &target) << "past the edge the map's ray no longer meets the enemy's tile";
         }
         shell->script.frame().move(static_cast<int>(away.getX()), static_cast<int>(away.getY()));
-        EXPECT_TRUE(shell->runUntil([&] { return !forecast.isVisible(); }, std::chrono::seconds(10)))
-            << "the forecast stays with the pointer at " << away.getX() << ", " << away.getY();
+        // The forecast fades out, and the tile's hint goes with it.
+        EXPECT_TRUE(shell->runUntil(
+            [&] {
+                return !forecast.isVisible() && forecast.getBlendFactor() <= 0.0 &&
+                       (!tooltip.isVisible() || tooltip.getHint() != hint.getLabel());
+            },
+            std::chrono::seconds(10)))
+            << "the forecast or the tile's hint stays with the pointer at " << away.getX() << ", " << away.getY();
         if (&exit == &exits[0]) {
             shell->screenshot("OverlayForecastGoneOverAPanel");
         }
