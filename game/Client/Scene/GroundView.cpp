@@ -11,6 +11,7 @@
 #include "engine/Input/Input.h"
 #include "engine/Input/Mouse.h"
 #include "engine/Scene/Container.h"
+#include "engine/Scene/PerspectiveCamera.h"
 #include "engine/Video/MaterialManager.h"
 #include "engine/Video/Mesh.h"
 #include "engine/Video/MeshManager.h"
@@ -341,6 +342,9 @@ void GroundView::onMessage(const orvek::core::Message& message) {
             if (lastReleasedTerritory == territory) {
                 lastReleasedTerritory = nullptr;
             }
+            if (reported == territory) {
+                reported = nullptr;
+            }
             removeModels(territory->getID());
             if (meshes.contains(getMeshName(*territory)) != nullptr) {
                 meshes.remove(getMeshName(*territory), true);
@@ -349,6 +353,7 @@ void GroundView::onMessage(const orvek::core::Message& message) {
         break;
     case WorldMessage::WORLD_DESTROYED:
         lastReleasedTerritory = nullptr;
+        reported = nullptr;
         for (const char* name : {"GroundIndices", "GroundIndices2", "GroundIndices3"}) {
             if (meshes.contains(name) != nullptr) {
                 meshes.remove(name, true);
@@ -361,16 +366,48 @@ void GroundView::onMessage(const orvek::core::Message& message) {
     }
 }
 
+bool GroundView::isInsideWindow(const Vector& point) const {
+    const Vector window = scene.getCamera().getWindowDimension();
+    return point.getX() >= 0.0f && point.getY() >= 0.0f && point.getX() < window.getX() &&
+           point.getY() < window.getY();
+}
+
 tarsune::world::Territory* GroundView::getHoveredTerritory() const {
+    // Beyond the window's edge the ray still meets the ground, at a tile the
+    // player does not see under the pointer.
+    if (!isInsideWindow(scene.getInput().getMouse()->getPosition())) {
+        return nullptr;
+    }
     const Vector point = scene.getIntersectionManager().getGroundIntersection(0.0f);
     return scene.getWorld().getTerritoryManager().containsByCoordinates(
         Topography::getTerritoryCoordinatesByPosition(point));
 }
 
+void GroundView::report(tarsune::world::Territory* territory) {
+    reported = territory;
+    sendMessage(Notification::MOVE, territory);
+}
+
+void GroundView::follow() {
+    const Vector& at = scene.getInput().getMouse()->getPosition();
+    tarsune::world::Territory* under = nullptr;
+    // A map that takes no input (a cinematic over it, the world screen
+    // left) has nothing under the pointer.
+    if (scene.isInteractive() && moveSeen && at.getX() == moveSeenAt.getX() && at.getY() == moveSeenAt.getY()) {
+        scene.getIntersectionManager().setRayFromMousePosition();
+        under = getHoveredTerritory();
+    }
+    if (under != reported) {
+        report(under);
+    }
+}
+
 bool GroundView::handle() {
     const orvek::input::Mouse& mouse = *scene.getInput().getMouse();
     if (mouse.isMove()) {
-        sendMessage(Notification::MOVE, getHoveredTerritory());
+        moveSeen = true;
+        moveSeenAt = mouse.getPosition();
+        report(getHoveredTerritory());
     } else if (mouse.isButtonPress(0)) {
         sendMessage(Notification::LEFT_PRESS, getHoveredTerritory());
     } else if (mouse.isButtonRelease(0)) {

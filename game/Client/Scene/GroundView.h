@@ -74,7 +74,19 @@ public:
     void onMessage(const orvek::core::Message& message) override;
     // Turns the current input event into a notification; always false.
     virtual bool handle();
+    // Once a frame, after the camera moved: when the territory under the
+    // pointer is no longer the one last reported, reports it again (MOVE).
+    // The pointer is on the map only where the map took its last move and
+    // inside the window; over a panel that took the move, or outside the
+    // window, the map reports none. So what follows the pointer (the tile's
+    // hint, the battle forecast) follows a camera that jumps under a resting
+    // pointer and goes when the pointer leaves the map.
+    void follow();
+    // The territory under the pointer, none when the pointer is outside the
+    // window; the ray must be set from the pointer first.
     tarsune::world::Territory* getHoveredTerritory() const;
+    // The territory last reported with MOVE; none off the map.
+    const tarsune::world::Territory* getReportedTerritory() const { return reported; }
 
     GroundModel* getDepthModel(unsigned int id) const { return depthModels.contains(id); }
     GroundModel* getColorModel(unsigned int id) const { return colorModels.contains(id); }
@@ -93,8 +105,18 @@ private:
     // Two triangles of the quad from cell (x, y) to (x + 1, y + 1) around the centre.
     static void appendQuad(std::vector<std::uint32_t>& indices, int x, int y);
 
+    // Whether the point in window pixels lies inside the window.
+    bool isInsideWindow(const orvek::core::Vector& point) const;
+    // MOVE with the territory, which becomes the one reported.
+    void report(tarsune::world::Territory* territory);
+
     ModelTable depthModels;
     Heightfield& heightfield;
+    // Where the last mouse move that reached the map put the pointer, once
+    // one did.
+    orvek::core::Vector moveSeenAt;
+    bool moveSeen = false;
+    const tarsune::world::Territory* reported = nullptr;
     tarsune::world::Territory* lastReleasedTerritory = nullptr;
     unsigned int lastReleaseTime = 0;
     ModelTable colorModels;

@@ -397,6 +397,8 @@ void WorldScene::update(unsigned int elapsed) {
     // Map layers: the overlay's node changes, on the main thread after the parallel pass.
     overlayView->applyNodeChanges();
     cull();
+    // The camera may have moved under a resting pointer.
+    groundView->follow();
     updateAmbientSound();
     if (processingFinished && !isStalling()) {
         processingFinished = false;

@@ -1,6 +1,9 @@
 #include "game/Client/GUI/World/Overlay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/Core/Exception.h"
@@ -370,11 +373,12 @@ void Overlay::keepYieldsClearOfCityBanners() {
     if (!yieldLayer->isVisible()) {
         return;
     }
+    const std::vector<const orvek::gui::Component*> banners = getShownCityBanners();
     for (orvek::gui::Component* child : yieldLayer->getChildren()) {
         auto* overlay = dynamic_cast<YieldOverlay*>(child);
         orvek::gui::Component* shown = overlay != nullptr ? overlay->getShownPart() : nullptr;
         if (shown != nullptr) {
-            moveClearOfCityBanners(*overlay, *shown);
+            moveClearOf(*overlay, *shown, banners);
         }
     }
 }
@@ -383,45 +387,76 @@ void Overlay::keepUnitsClearOfCityBanners() {
     if (!unitLayer->isVisible()) {
         return;
     }
+    // The city's banner, and the yield badges around it while they show
+    // (in the city screen, for a colonist, with Ctrl+Y): a unit's banner
+    // covers neither.
+    std::vector<const orvek::gui::Component*> covered = getShownCityBanners();
+    if (yieldLayer->isVisible()) {
+        for (orvek::gui::Component* child : yieldLayer->getChildren()) {
+            auto* overlay = dynamic_cast<YieldOverlay*>(child);
+            orvek::gui::Component* shown = overlay != nullptr && overlay->isVisible() ? overlay->getShownPart() : nullptr;
+            if (shown != nullptr) {
+                covered.push_back(shown);
+            }
+        }
+    }
+    // A banner moved away is in the way of the next, so that two banners
+    // moved off the same badge do not come to lie on each other.
     for (orvek::gui::Component* child : unitLayer->getChildren()) {
-        if (child->isVisible()) {
-            moveClearOfCityBanners(*child, *child);
+        if (child->isVisible() && moveClearOf(*child, *child, covered)) {
+            covered.push_back(child);
         }
     }
 }
 
-void Overlay::moveClearOfCityBanners(orvek::gui::Component& overlay, const orvek::gui::Component& part) {
-    // Between a moved overlay and the banner it clears.
-    constexpr float GAP = 2.0f;
-    // A move that clears one banner may land on the next; banners stand
-    // apart, so a few rounds settle it.
-    constexpr int ROUNDS = 4;
-    for (int round = 0; round < ROUNDS; ++round) {
-        bool moved = false;
-        for (orvek::gui::Component* banner : cityLayer->getChildren()) {
-            if (!banner->isVisible()) {
-                continue;
-            }
-            const Vector at = part.getAbsolutePosition();
-            const Vector size = part.getStoredDimension();
-            const Vector from = banner->getAbsolutePosition();
-            const Vector extent = banner->getStoredDimension();
-            const bool overlap = at.getX() < from.getX() + extent.getX() && from.getX() < at.getX() + size.getX() &&
-                                 at.getY() < from.getY() + extent.getY() && from.getY() < at.getY() + size.getY();
-            if (!overlap) {
-                continue;
-            }
-            // Away from the banner on the side the overlay's middle lies.
-            const bool above = at.getY() + size.getY() * 0.5f < from.getY() + extent.getY() * 0.5f;
-            const float shift = above ? from.getY() - GAP - (at.getY() + size.getY())
-                                      : from.getY() + extent.getY() + GAP - at.getY();
-            overlay.setPosition(overlay.getPosition() + Vector(0.0f, shift));
-            moved = true;
-        }
-        if (!moved) {
-            return;
+std::vector<const orvek::gui::Component*> Overlay::getShownCityBanners() const {
+    std::vector<const orvek::gui::Component*> banners;
+    for (const orvek::gui::Component* banner : cityLayer->getChildren()) {
+        if (banner->isVisible()) {
+            banners.push_back(banner);
         }
     }
+    return banners;
+}
+
+bool Overlay::moveClearOf(orvek::gui::Component& overlay, const orvek::gui::Component& part,
+                          const std::vector<const orvek::gui::Component*>& others) {
+    // Between a moved overlay and what it clears.
+    constexpr float GAP = 2.0f;
+    const Vector at = part.getAbsolutePosition();
+    const Vector size = part.getStoredDimension();
+    // What stands in the part's column, as its top and bottom.
+    std::vector<std::pair<float, float>> column;
+    for (const orvek::gui::Component* other : others) {
+        const Vector from = other->getAbsolutePosition();
+        const Vector extent = other->getStoredDimension();
+        if (at.getX() < from.getX() + extent.getX() && from.getX() < at.getX() + size.getX()) {
+            column.emplace_back(from.getY(), from.getY() + extent.getY());
+        }
+    }
+    const auto isFree = [&](float top) {
+        return std::none_of(column.begin(), column.end(), [&](const std::pair<float, float>& other) {
+            return top < other.second && other.first < top + size.getY();
+        });
+    };
+    if (isFree(at.getY())) {
+        return false;
+    }
+    // The nearest place in the column where the part lies on nothing: just
+    // above or just below one of them.
+    float best = at.getY();
+    float bestShift = -1.0f;
+    for (const std::pair<float, float>& other : column) {
+        for (const float top : {other.first - GAP - size.getY(), other.second + GAP}) {
+            const float shift = std::abs(top - at.getY());
+            if ((bestShift < 0.0f || shift < bestShift) && isFree(top)) {
+                best = top;
+                bestShift = shift;
+            }
+        }
+    }
+    overlay.setPosition(overlay.getPosition() + Vector(0.0f, best - at.getY()));
+    return true;
 }
 
 void Overlay::refreshCityOverlays(const tarsune::world::Player& player) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Core/Entity.h"
 #include "engine/Core/EntityManager.h"
 #include "engine/GUI/Container.h"
@@ -89,13 +91,17 @@ private:
     // Moves each shown yield badge (or territory button) that a city's
     // banner covers up or down, away from the banner, until both read whole.
     void keepYieldsClearOfCityBanners();
-    // Moves each shown unit banner that lies on a city's banner up or down,
-    // away from it, so that the city's name, size and production read whole
-    // and the unit's strength beside them.
+    // Moves each shown unit banner that lies on a city's banner, or on a
+    // shown yield badge, up or down, away from it, so that the city's name,
+    // size and production and the territory's yields read whole and the
+    // unit's strength beside them.
     void keepUnitsClearOfCityBanners();
-    // Moves the overlay up or down until its part lies on no shown city
-    // banner, away from each banner on the side the part's middle lies.
-    void moveClearOfCityBanners(orvek::gui::Component& overlay, const orvek::gui::Component& part);
+    // The city banners of this frame that show.
+    std::vector<const orvek::gui::Component*> getShownCityBanners() const;
+    // Moves the overlay up or down, as little as it takes, until its part
+    // lies on none of the others; true when it moved.
+    bool moveClearOf(orvek::gui::Component& overlay, const orvek::gui::Component& part,
+                     const std::vector<const orvek::gui::Component*>& others);
     // Shows and rebuilds the yield overlays of these territories; one
     // without an overlay is logged and skipped.
     template <typename Territories>

@@ -12,16 +12,19 @@
 #include "engine/Audio/SoundManager.h"
 #include "engine/Audio/SoundSource.h"
 #include "engine/Core/Alignment.h"
+#include "engine/Core/Box.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
+#include "engine/GUI/AbstractListItem.h"
 #include "engine/GUI/Blink.h"
 #include "engine/GUI/ContextMenu.h"
 #include "engine/GUI/Delegate.h"
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/Label.h"
+#include "engine/GUI/List.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/Panel.h"
 #include "engine/GUI/Surface.h"
@@ -240,6 +243,8 @@ void WorldHUD::create() {
     messageBacking->setStayOnTop(true);
     messageBacking->setVisible(false, false);
     messageLabel = createCaptionLabel("<style name='ShadowedLarge'/>");
+    // A message longer than the room beside the panels takes more lines.
+    messageLabel->setWordWrap(true);
     statusLabel = createCaptionLabel("<style name='ShadowedHuge'/>");
 
     statusBlink = addChild(std::make_unique<orvek::gui::Blink>(getGUI()));
@@ -409,7 +414,7 @@ void WorldHUD::refresh() {
 
 void WorldHUD::setMessageCaption(const orvek::video::Text& text) {
     messageLabel->setCaption(text, true);
-    messageLabel->setPosition(Vector(captionX(*messageLabel), messageLabel->getPosition().getY()));
+    placeMessage();
     if (orvek::audio::Audio* audio = getAudio()) {
         if (audio->getSoundManager()->contains("Interface/Chat") != nullptr) {
             audio->getFactory()->createManagedSoundSource("Interface", "Interface/Chat")->play();
@@ -447,7 +452,110 @@ void WorldHUD::update(unsigned int elapsed) {
         messageLabel->setVisible(false, true);
         messageTimer.stop();
     }
+    // The panels beside the message come and go (the army of a selection
+    // that the refused move left selected grows with its units).
+    if (messageLabel->isVisible()) {
+        placeMessage();
+    }
     refreshMessageBacking();
+}
+
+namespace {
+
+// The boxes that the message's line keeps clear of: the shown children of
+// the mode's frame, and of a list the lines it shows (the events list is
+// mostly empty room).
+void collectPanelBoxes(const orvek::gui::Container& frame, std::vector<orvek::core::Box>& boxes) {
+    if (!frame.isVisible()) {
+        return;
+    }
+    for (const orvek::gui::Component* child : frame.getChildren()) {
+        if (!child->isVisible() || child->getBlendFactor() == 0.0) {
+            continue;
+        }
+        if (const auto* list = dynamic_cast<const orvek::gui::List*>(child)) {
+            for (const orvek::gui::AbstractListItem* item : list->getItems()) {
+                if (item != nullptr && item->isVisible()) {
+                    const Vector at = item->getAbsolutePosition();
+                    boxes.emplace_back(at, at + item->getStoredDimension());
+                }
+            }
+            continue;
+        }
+        const Vector at = child->getAbsolutePosition();
+        const Vector size = child->getStoredDimension();
+        if (size.getX() > 0.0f && size.getY() > 0.0f) {
+            boxes.emplace_back(at, at + size);
+        }
+    }
+}
+
+} // namespace
+
+void WorldHUD::placeMessage() {
+    if (messageLabel == nullptr) {
+        return;
+    }
+    // Between the message's backing and a panel beside it.
+    constexpr float PANEL_GAP = 6.0f;
+    // Narrower than this the message does not go: it keeps this width.
+    constexpr float NARROWEST = 240.0f;
+    std::vector<orvek::core::Box> boxes;
+    for (const orvek::gui::Container* frame : {static_cast<const orvek::gui::Container*>(mapHUD),
+                                               static_cast<const orvek::gui::Container*>(cityHUD)}) {
+        if (frame != nullptr) {
+            collectPanelBoxes(*frame, boxes);
+        }
+    }
+    const float width = getDimension().getX();
+    const float top = messageLabel->getPosition().getY();
+    // As wide as the window allows: the text is centred in its line and the
+    // backing hugs the text, so only a text longer than the room wraps.
+    const float widest = std::max(NARROWEST, width - 2.0f * (PANEL_GAP + BACKING_MARGIN_X));
+    float labelWidth = widest;
+    float left = PANEL_GAP;
+    float right = width - PANEL_GAP;
+    // A wrapped message is taller and may meet more panels: the next round
+    // measures it again.
+    for (int round = 0; round < 3; ++round) {
+        if (messageLabel->getDimension().getX() != labelWidth) {
+            messageLabel->setDimension(Vector(labelWidth, CAPTION_HEIGHT));
+            // Read again: the wrapped lines are laid out on reading.
+            messageLabel->getDimension();
+        }
+        const orvek::video::Text& text = messageLabel->getShownText();
+        const float height = std::max(static_cast<float>(text.getHeight(getVideo())), CAPTION_HEIGHT);
+        const float from = top - BACKING_MARGIN_Y - PANEL_GAP;
+        const float to = top + height + BACKING_MARGIN_Y + PANEL_GAP;
+        // The window's edges are kept as a panel's would be.
+        left = PANEL_GAP;
+        right = width - PANEL_GAP;
+        for (const orvek::core::Box& box : boxes) {
+            if (box.getMaxCorner().getY() <= from || box.getMinCorner().getY() >= to) {
+                continue;
+            }
+            const float middle = (box.getMinCorner().getX() + box.getMaxCorner().getX()) * 0.5f;
+            if (middle < width * 0.5f) {
+                left = std::max(left, box.getMaxCorner().getX() + PANEL_GAP);
+            } else {
+                right = std::min(right, box.getMinCorner().getX() - PANEL_GAP);
+            }
+        }
+        const float room = std::max(NARROWEST, std::min(widest, right - left - 2.0f * BACKING_MARGIN_X));
+        if (room == labelWidth) {
+            break;
+        }
+        labelWidth = room;
+    }
+    if (messageLabel->getDimension().getX() != labelWidth) {
+        messageLabel->setDimension(Vector(labelWidth, CAPTION_HEIGHT));
+    }
+    // Centred in the room; with no panel beside it, in the HUD.
+    float x = std::round(left + (right - left - labelWidth) * 0.5f);
+    x = std::max(PANEL_GAP + BACKING_MARGIN_X, std::min(x, width - PANEL_GAP - BACKING_MARGIN_X - labelWidth));
+    if (messageLabel->getPosition().getX() != x) {
+        messageLabel->setPosition(Vector(x, top));
+    }
 }
 
 void WorldHUD::refreshMessageBacking() {

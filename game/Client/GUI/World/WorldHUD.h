@@ -166,6 +166,11 @@ private:
     float captionX(orvek::gui::Label& label);
     // The lowest y of the panels the caption lines hang below.
     float captionTop();
+    // Places the message's line at its row: centred in the room that the
+    // shown mode's side panels (the army, the selection, the events...)
+    // leave at that height, and wrapped to that room when it is too long,
+    // so that it stays on the screen and off the panels.
+    void placeMessage();
     // Fits the message's backing around its text and gives it the
     // message's visibility and fade, so that the map's banners and the
     // scene under the message do not show through its letters.

@@ -1,5 +1,6 @@
 #include "game/Client/GUI/World/Map/EventsList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -82,6 +83,11 @@ EventsList::EventListItem::EventListItem(EventsList& list, const std::string& na
       color(orvek::core::Color::WHITE),
       timer(INTERVAL) {
     if (list.isCurrentTurn()) {
+        // The backing goes under the labels, first in the content.
+        backing = getFactory().createSurface(Vector(), Vector(), "hint.background");
+        addChild(backing);
+        backing->setInteractive(false);
+        getContent().bringChildToBack(backing);
         getCenterLabel()->setAlignment(orvek::core::Alignment::CENTER_RIGHT);
         setRightCaption(orvek::video::Text(icon));
         setBlendFactor(0.0);
@@ -126,6 +132,42 @@ void EventsList::EventListItem::update(unsigned int elapsed) {
 
 void EventsList::EventListItem::setDimension(const Vector& dimension) {
     orvek::gui::ListItem::setDimension(dimension);
+    refreshBacking();
+}
+
+void EventsList::EventListItem::refreshBacking() {
+    // The backing reaches this far past the text and the icon.
+    constexpr float MARGIN_X = 8.0f;
+    constexpr float MARGIN_Y = 1.0f;
+    orvek::gui::Label* center = getCenterLabel();
+    if (backing == nullptr || center == nullptr) {
+        return;
+    }
+    const Vector& at = center->getPosition();
+    const Vector& size = center->getDimension();
+    const float width = static_cast<float>(center->getShownText().getMaxLineWidth(getVideo()));
+    const float height = static_cast<float>(center->getShownText().getHeight(getVideo()));
+    // The text stands at the right of its label, the icon beside it.
+    float left = at.getX() + size.getX() - width;
+    float right = at.getX() + size.getX();
+    float top = at.getY() + std::round((size.getY() - height) * 0.5f);
+    float bottom = top + height;
+    if (orvek::gui::Label* icon = getRightLabel(); icon != nullptr && !icon->getCaption().empty()) {
+        const Vector& iconAt = icon->getPosition();
+        const Vector& iconSize = icon->getDimension();
+        left = std::min(left, iconAt.getX());
+        right = std::max(right, iconAt.getX() + iconSize.getX());
+        top = std::min(top, iconAt.getY());
+        bottom = std::max(bottom, iconAt.getY() + iconSize.getY());
+    }
+    const Vector position(std::round(left - MARGIN_X), std::round(top - MARGIN_Y));
+    const Vector extent(std::round(right - left + 2.0f * MARGIN_X), std::round(bottom - top + 2.0f * MARGIN_Y));
+    if (backing->getPosition() != position) {
+        backing->setPosition(position);
+    }
+    if (backing->getStoredDimension() != extent) {
+        backing->setDimension(extent);
+    }
 }
 
 void EventsList::EventListItem::onMessage(const orvek::core::Message& message) {
@@ -280,6 +322,9 @@ void EventsList::update(unsigned int elapsed) {
         if (!item->isVisible()) {
             item->setBlendDuration(0);
             item->setBlendFactor(-1.0);
+        }
+        if (auto* line = dynamic_cast<EventListItem*>(item)) {
+            line->refreshBacking();
         }
         if (item == focus) {
             continue;

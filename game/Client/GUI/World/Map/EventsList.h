@@ -37,8 +37,15 @@ public:
         void setDimension(const orvek::core::Vector& dimension) override;
         void onMessage(const orvek::core::Message& message) override;
         const orvek::core::Timer& getTimer() const { return timer; }
+        // In current-turn mode: the surface behind the line's text and icon,
+        // so that the map's banners under the list do not show through the
+        // letters; none in history mode, where the panel is the backing.
+        orvek::gui::Component* getBacking() const { return backing; }
+        // Fits the backing around the text and the icon as laid out now.
+        void refreshBacking();
 
     private:
+        orvek::gui::Component* backing = nullptr;
         orvek::core::Color color;
         orvek::core::Timer timer;
     };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,25 +17,44 @@
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Packet.h"
 #include "engine/GUI/Container.h"
+#include "engine/GUI/Hint.h"
+#include "engine/GUI/Label.h"
+#include "engine/GUI/ListItem.h"
+#include "engine/GUI/Surface.h"
 #include "engine/Network/NetworkMessage.h"
 #include "game/Client/GUI/Menu/MenuScreen.h"
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
+#include "game/Client/GUI/World/Map/ArmyPanel.h"
+#include "game/Client/GUI/World/Map/BattlePanel.h"
+#include "game/Client/GUI/World/Map/EventsList.h"
+#include "game/Client/GUI/World/Map/MapHUD.h"
+#include "game/Client/GUI/World/Map/MinimapPanel.h"
+#include "game/Client/GUI/World/Map/OperationsPanel.h"
+#include "game/Client/GUI/World/Map/SelectionPanel.h"
+#include "game/Client/GUI/World/Map/TerritoryHint.h"
 #include "game/Client/GUI/World/Overlay.h"
 #include "game/Client/GUI/World/Overlay/CityOverlay.h"
 #include "game/Client/GUI/World/Overlay/FeatureOverlay.h"
 #include "game/Client/GUI/World/Overlay/YieldOverlay.h"
 #include "game/Client/GUI/World/Overlay/UnitOverlay.h"
 #include "game/Client/GUI/World/Overlay/FloatingOverlay.h"
+#include "game/Client/GUI/World/TopBar.h"
 #include "game/Client/GUI/World/TurnNotification.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/CullManager.h"
+#include "game/Client/Scene/GroundView.h"
+#include "game/Client/Scene/IntersectionManager.h"
+#include "game/Client/Scene/Topography.h"
 #include "game/Client/Scene/WorldScene.h"
 #include "game/Core/Command.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/Diplomacy.h"
+#include "game/World/Event.h"
+#include "game/World/EventManager.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/ResearchTree.h"
@@ -46,6 +66,7 @@
 #include "game/World/UnitSpec.h"
 #include "game/World/UnitSpecManager.h"
 #include "game/World/World.h"
+#include "game/World/WorldMessage.h"
 #include "game/World/WorldGenerator.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
@@ -149,6 +170,56 @@ protected:
         ASSERT_TRUE(shell->world->hasController());
     }
 
+    // The player's city in the client's world; none when she has none.
+    tarsune::world::City* controllersCity() const {
+        tarsune::world::World& world = *shell->world;
+        tarsune::world::City* city = nullptr;
+        for (tarsune::world::City* each : world.getCityManager().getItems()) {
+            if (each != nullptr && each->getPlayer() == &world.getController()) {
+                city = each;
+            }
+        }
+        return city;
+    }
+
+    // The game started with the map open: no turn banner, report or tip
+    // over it.
+    void startOnTheOpenMap() {
+        startGame();
+        tarsune::client::gui::world::WorldHUD& hud = *shell->gui->getWorldScreen()->getHUD();
+        hud.getTurnNotification()->setVisible(false, false);
+        shell->gui->getMenuScreen()->setBlendFactor(0.0);
+        EXPECT_TRUE(reportandtiptesting::dismissReportAndTip(hud, [&] { shell->frames(1); }))
+            << "the turn report or the tip stays open";
+    }
+
+    // Where the territory's middle stands on the screen, in GUI pixels: the
+    // middle of its yield overlay, placed there every frame it is in view.
+    orvek::core::Vector onScreen(const tarsune::world::Territory& territory) const {
+        Overlay::YieldOverlay& yields =
+            *shell->gui->getWorldScreen()->getHUD()->getOverlay()->getYieldOverlay(territory.getID());
+        return yields.getPosition() + yields.getDimension() * 0.5f;
+    }
+
+    // The territory the map shows at the point, read from the camera's ray.
+    const tarsune::world::Territory* territoryAt(const orvek::core::Vector& point) const {
+        tarsune::client::scene::WorldScene& scene = *shell->worldScene();
+        scene.getIntersectionManager().setRayFromScreenPosition(point);
+        const orvek::core::Vector ground = scene.getIntersectionManager().getGroundIntersection(0.0f);
+        return shell->world->getTerritoryManager().containsByCoordinates(
+            tarsune::client::scene::Topography::getTerritoryCoordinatesByPosition(ground));
+    }
+
+    // A pointer that comes to rest at the point after a short move to it;
+    // the frames that deliver it have run.
+    void restAt(const orvek::core::Vector& point) {
+        const int x = static_cast<int>(point.getX());
+        const int y = static_cast<int>(point.getY());
+        shell->script.frame().move(x - 2, y).frame().move(x, y);
+        ASSERT_TRUE(shell->runUntil([&] { return shell->script.empty(); }, std::chrono::seconds(20)));
+        shell->frames(2);
+    }
+
     static Shell* shell;
     static tarsune::world::World* server;
 };
@@ -162,12 +233,7 @@ TEST_F(OverlayScreenShotTest, BannersYieldsANoticeAndTheCityScreen) {
     tarsune::client::gui::world::WorldHUD& hud = *screen.getHUD();
     Overlay& overlay = *hud.getOverlay();
     tarsune::world::World& world = *shell->world;
-    tarsune::world::City* city = nullptr;
-    for (tarsune::world::City* each : world.getCityManager().getItems()) {
-        if (each != nullptr && each->getPlayer() == &world.getController()) {
-            city = each;
-        }
-    }
+    tarsune::world::City* city = controllersCity();
     ASSERT_NE(city, nullptr);
     // The turn's banner would cover the map for the first seconds.
     hud.getTurnNotification()->setVisible(false, false);
@@ -274,12 +340,7 @@ TEST_F(OverlayScreenShotTest, ACitysBannerAndTheYieldBadgesAroundItDoNotOverlap)
     tarsune::client::gui::world::WorldHUD& hud = *screen.getHUD();
     Overlay& overlay = *hud.getOverlay();
     tarsune::world::World& world = *shell->world;
-    tarsune::world::City* city = nullptr;
-    for (tarsune::world::City* each : world.getCityManager().getItems()) {
-        if (each != nullptr && each->getPlayer() == &world.getController()) {
-            city = each;
-        }
-    }
+    tarsune::world::City* city = controllersCity();
     ASSERT_NE(city, nullptr);
     ASSERT_NE(city->getTerritory(), nullptr);
     hud.getTurnNotification()->setVisible(false, false);
@@ -351,12 +412,7 @@ TEST_F(OverlayScreenShotTest, UnitBannersStandClearOfCityBannersAndTheMessageHas
     tarsune::client::gui::world::WorldHUD& hud = *screen.getHUD();
     Overlay& overlay = *hud.getOverlay();
     tarsune::world::World& world = *shell->world;
-    tarsune::world::City* city = nullptr;
-    for (tarsune::world::City* each : world.getCityManager().getItems()) {
-        if (each != nullptr && each->getPlayer() == &world.getController()) {
-            city = each;
-        }
-    }
+    tarsune::world::City* city = controllersCity();
     ASSERT_NE(city, nullptr);
     ASSERT_NE(city->getTerritory(), nullptr);
     tarsune::world::Territory& home = *city->getTerritory();
@@ -466,6 +522,489 @@ TEST_F(OverlayScreenShotTest, UnitBannersStandClearOfCityBannersAndTheMessageHas
     EXPECT_LE(backing.getBlendFactor(), 0.0);
     EXPECT_FALSE(backing.isRendered());
     camera.setMouseWheelScrollDistance(2.0f);
+}
+
+// The battle forecast is there only while the pointer is over an enemy on
+// the map: with one of her tanks selected and the pointer resting on the
+// rival's tank, the forecast shows; the pointer leaving the map, onto a
+// panel or out of the window past the enemy's own tile (which straddles the
+// window's edge, so that the map's ray still meets it there), takes it away,
+// and the tile's hint with it.
+TEST_F(OverlayScreenShotTest, TheBattleForecastGoesWhenThePointerLeavesTheMap) {
+    startOnTheOpenMap();
+    tarsune::client::gui::world::WorldScreen& screen = *shell->gui->getWorldScreen();
+    tarsune::client::gui::world::map::MapHUD& map = *screen.getHUD()->getMapHUD();
+    tarsune::client::gui::world::map::BattlePanel& forecast = *map.getBattlePanel();
+    const tarsune::client::gui::world::map::TerritoryHint& hint = *map.getTerritoryHint();
+    const orvek::gui::Hint& tooltip = *shell->gui->getHintObject();
+    tarsune::world::World& world = *shell->world;
+    tarsune::world::Player& ada = world.getController();
+    tarsune::world::Unit* tank = nullptr;
+    tarsune::world::Unit* enemy = nullptr;
+    tarsune::world::City* city = controllersCity();
+    ASSERT_NE(city, nullptr);
+    for (tarsune::world::Unit* unit : world.getUnitManager().getItems()) {
+        if (unit == nullptr || unit->getTerritory() == nullptr) {
+            continue;
+        }
+        if (unit->getPlayer() == &ada && unit->getTerritory() != city->getTerritory()) {
+            tank = unit;
+        } else if (unit->getPlayer() != &ada && unit->getPlayer() != nullptr && !unit->getPlayer()->isNative()) {
+            enemy = unit;
+        }
+    }
+    ASSERT_NE(tank, nullptr);
+    ASSERT_NE(enemy, nullptr);
+    ada.getDiplomacy().enterWar(*enemy->getPlayer());
+    enemy->getPlayer()->getDiplomacy().enterWar(ada);
+    map.setSelection(tank, false, true);
+    tarsune::client::scene::CameraManager& camera = screen.getScene()->getCameraManager();
+    const tarsune::world::Territory& target = *enemy->getTerritory();
+    const float width = screen.getDimension().getX();
+    const float height = screen.getDimension().getY();
+
+    // Between the operations panel at the top left and the army panel of
+    // the selection below it, the map reaches the window's left edge.
+    const auto bottomOf = [](const orvek::gui::Component& panel) {
+        return panel.isVisible() ? panel.getAbsolutePosition().getY() + panel.getStoredDimension().getY() : 0.0f;
+    };
+    const float freeLeft =
+        std::round((bottomOf(*map.getOperationsPanel()) + map.getArmyPanel()->getAbsolutePosition().getY()) * 0.5f);
+    const auto middleOf = [](const orvek::gui::Component& panel) {
+        return panel.getAbsolutePosition() + panel.getStoredDimension() * 0.5f;
+    };
+
+    struct Exit {
+        const char* name;
+        // Where the enemy's tile stands before the pointer leaves; at the
+        // window's edge the pointer rests a few pixels inside the window.
+        orvek::core::Vector enemyAt;
+        bool atTheEdge;
+        std::function<orvek::core::Vector(const orvek::core::Vector& enemyAt)> to;
+    };
+    const Exit exits[] = {
+        {"onto the minimap's panel", orvek::core::Vector(width * 0.5f, height * 0.5f), false,
+         [&](const orvek::core::Vector&) { return middleOf(*map.getMinimapPanel()); }},
+        {"onto the top bar", orvek::core::Vector(width * 0.5f, height * 0.5f), false,
+         [&](const orvek::core::Vector& enemyAt) {
+             return orvek::core::Vector(enemyAt.getX(), middleOf(*screen.getHUD()->getTopBar()).getY());
+         }},
+        {"out of the window past its left edge", orvek::core::Vector(12.0f, freeLeft), true,
+         [&](const orvek::core::Vector& enemyAt) { return orvek::core::Vector(-3.0f, enemyAt.getY()); }},
+    };
+    for (const Exit& exit : exits) {
+        SCOPED_TRACE(exit.name);
+        orvek::core::Vector shift;
+        ASSERT_TRUE(shell->runUntil(
+            [&] {
+                const orvek::core::Vector miss = onScreen(target) - exit.enemyAt;
+                if (std::abs(miss.getX()) <= 6.0f && std::abs(miss.getY()) <= 6.0f) {
+                    return true;
+                }
+                // The map's y grows up the screen.
+                shift += orvek::core::Vector(miss.getX(), -miss.getY()) * 0.5f;
+                camera.setFocusTarget(target.getPosition() + shift, true);
+                return false;
+            },
+            std::chrono::seconds(30)))
+            << "the enemy's tile never came where the case needs it";
+        const orvek::core::Vector enemyAt = onScreen(target);
+        restAt(enemyAt + orvek::core::Vector(exit.atTheEdge ? 4.0f : 0.0f, 0.0f));
+        ASSERT_TRUE(shell->runUntil([&] { return forecast.isVisible() && forecast.getBlendFactor() >= 1.0; },
+                                    std::chrono::seconds(20)))
+            << "no forecast over the enemy";
+        const orvek::core::Vector away = exit.to(enemyAt);
+        if (exit.atTheEdge) {
+            ASSERT_EQ(territoryAt(away), &target) << "past the edge the map's ray no longer meets the enemy's tile";
+        }
+        shell->script.frame().move(static_cast<int>(away.getX()), static_cast<int>(away.getY()));
+        // The forecast fades out, and the tile's hint goes with it.
+        EXPECT_TRUE(shell->runUntil(
+            [&] {
+                return !forecast.isVisible() && forecast.getBlendFactor() <= 0.0 &&
+                       (!tooltip.isVisible() || tooltip.getHint() != hint.getLabel());
+            },
+            std::chrono::seconds(10)))
+            << "the forecast or the tile's hint stays with the pointer at " << away.getX() << ", " << away.getY();
+        if (&exit == &exits[0]) {
+            shell->screenshot("OverlayForecastGoneOverAPanel");
+        }
+    }
+}
+
+// The tile's hint follows the map under a resting pointer: when the camera
+// jumps (centring on a unit, or on an event's place), the hint names the
+// tile now under the pointer, not the one it was over before the jump.
+TEST_F(OverlayScreenShotTest, TheTileHintFollowsTheMapWhenTheCameraJumps) {
+    startOnTheOpenMap();
+    tarsune::client::gui::world::WorldScreen& screen = *shell->gui->getWorldScreen();
+    tarsune::client::gui::world::map::MapHUD& map = *screen.getHUD()->getMapHUD();
+    tarsune::client::gui::world::map::TerritoryHint& hint = *map.getTerritoryHint();
+    orvek::gui::Hint& tooltip = *shell->gui->getHintObject();
+    tarsune::world::World& world = *shell->world;
+    tarsune::world::City* city = controllersCity();
+    ASSERT_NE(city, nullptr);
+    tarsune::world::Territory& home = *city->getTerritory();
+    tarsune::world::Unit* tank = nullptr;
+    for (tarsune::world::Unit* unit : world.getUnitManager().getItems()) {
+        if (unit != nullptr && unit->getPlayer() == &world.getController() && unit->getTerritory() != nullptr) {
+            tank = unit;
+        }
+    }
+    ASSERT_NE(tank, nullptr);
+    // A place far from the city, where the camera looks before each jump.
+    tarsune::world::Territory* far = nullptr;
+    float farthest = 0.0f;
+    for (tarsune::world::Territory* territory : world.getTerritoryManager().getItems()) {
+        const float distance = (territory->getPosition() - home.getPosition()).getLength();
+        if (distance > farthest && distance < 8.0f * static_cast<float>(tarsune::world::Territory::HEIGHT)) {
+            farthest = distance;
+            far = territory;
+        }
+    }
+    ASSERT_NE(far, nullptr);
+    tarsune::client::scene::CameraManager& camera = screen.getScene()->getCameraManager();
+    tarsune::world::Event place(tarsune::world::Event::EnemyDetected, world.getParameters().getTurn(),
+                                tarsune::world::Event::EVERY_PLAYER);
+    place.addString("Mindworm");
+    place.addString("Delta");
+    place.getData().encode(home.getID(), 4);
+
+    struct Jump {
+        const char* name;
+        const char* screenshot;
+        std::function<void()> go;
+    };
+    const Jump jumps[] = {
+        {"centring on a unit", "OverlayHintAfterJumpToAUnit", [&] { map.setSelection(tank, true, true); }},
+        {"centring on an event's place", "OverlayHintAfterJumpToAnEvent", [&] { map.getEventsList()->handle(place); }},
+    };
+    const orvek::core::Vector pointer(screen.getDimension().getX() * 0.4f, screen.getDimension().getY() * 0.45f);
+    for (const Jump& jump : jumps) {
+        SCOPED_TRACE(jump.name);
+        map.clearSelection();
+        camera.setFocusTarget(far->getPosition(), true);
+        shell->frames(2);
+        restAt(pointer);
+        ASSERT_TRUE(shell->runUntil(
+            [&] {
+                return hint.getTerritory() != nullptr && tooltip.getHint() == hint.getLabel() && tooltip.isVisible() &&
+                       tooltip.getBlendFactor() >= 1.0;
+            },
+            std::chrono::seconds(20)))
+            << "no hint of the tile under the resting pointer";
+        const tarsune::world::Territory* before = hint.getTerritory();
+        jump.go();
+        ASSERT_TRUE(shell->runUntil(
+            [&] {
+                const orvek::core::Vector& focus = camera.getFocus();
+                const orvek::core::Vector& goal = camera.getFocusTarget();
+                return std::abs(focus.getX() - goal.getX()) < 1.0f && std::abs(focus.getY() - goal.getY()) < 1.0f;
+            },
+            std::chrono::seconds(30)))
+            << "the camera never arrived";
+        shell->frames(2);
+        const tarsune::world::Territory* under = territoryAt(pointer);
+        ASSERT_NE(under, nullptr);
+        ASSERT_NE(under, before) << "the jump left the same tile under the pointer: the case shows nothing";
+        EXPECT_EQ(hint.getTerritory(), under) << "the hint still names the tile from before the jump";
+        ASSERT_NE(hint.getLabel(), nullptr);
+        const std::string shown = hint.getLabel()->getCaption().toString();
+        EXPECT_NE(shown.find(under->getCoordinatesString()), std::string::npos) << shown;
+        EXPECT_EQ(shown.find(before->getCoordinatesString()), std::string::npos) << shown;
+        EXPECT_TRUE(tooltip.isVisible() && tooltip.getHint() == hint.getLabel());
+        shell->screenshot(jump.screenshot);
+    }
+    map.clearSelection();
+}
+
+// A refused move's message stays on the screen and off the panels beside
+// it: with the stack of three tanks selected, its army panel reaching up
+// beside the message's row, each refusal, and a message too long for the
+// room beside the panels, stands inside the window and clear of the army,
+// selection and operations panels, its text whole on its backing (the long
+// one wrapped into the room).
+TEST_F(OverlayScreenShotTest, ARefusedMovesMessageStandsClearOfTheArmyPanel) {
+    startOnTheOpenMap();
+    tarsune::client::gui::world::WorldScreen& screen = *shell->gui->getWorldScreen();
+    tarsune::client::gui::world::WorldHUD& hud = *screen.getHUD();
+    tarsune::client::gui::world::map::MapHUD& map = *hud.getMapHUD();
+    tarsune::world::World& world = *shell->world;
+    tarsune::world::Unit* tank = nullptr;
+    for (tarsune::world::Unit* unit : world.getUnitManager().getItems()) {
+        if (unit != nullptr && unit->getPlayer() == &world.getController() && unit->getTerritory() != nullptr &&
+            unit->getTerritory()->getSelectableControllerUnits().size() >= 3) {
+            tank = unit;
+        }
+    }
+    ASSERT_NE(tank, nullptr) << "no stack of three";
+    map.setSelection(tank, false, true);
+    orvek::gui::Component& army = *map.getArmyPanel();
+    ASSERT_TRUE(shell->runUntil([&] { return army.isVisible() && army.getBlendFactor() >= 1.0; },
+                                std::chrono::seconds(20)));
+    orvek::gui::Label& message = *hud.getMessageLabel();
+    orvek::gui::Component& backing = *hud.getMessageBacking();
+    const float row = message.getAbsolutePosition().getY();
+    ASSERT_LT(army.getAbsolutePosition().getY(), row) << "the army panel stays below the message's row";
+    ASSERT_GT(army.getAbsolutePosition().getY() + army.getStoredDimension().getY(), row + 20.0f)
+        << "the army panel stays above the message's row";
+    const orvek::core::Vector window = screen.getDimension();
+
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* screenshot;
+    };
+    const Case cases[] = {
+        {"a territory not explored", shell->text("Messages/MoveUnexplored"), "OverlayRefusedMoveBesideTheArmy"},
+        {"no route", shell->text("Messages/MoveNoRoute"), nullptr},
+        {"no attack", shell->text("Messages/MoveCannotAttack"), nullptr},
+        {"longer than the room", shell->text("Messages/MoveUnexplored") + " " + shell->text("Messages/MoveNoRoute") +
+                                     " " + shell->text("Messages/MoveCannotAttack"),
+         "OverlayLongMessageBesideTheArmy"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        hud.setMessageCaption(orvek::video::Text(each.text));
+        ASSERT_TRUE(shell->runUntil(
+            [&] { return message.getBlendFactor() >= 1.0 && backing.isVisible() && backing.getBlendFactor() >= 0.99; },
+            std::chrono::seconds(20)));
+        shell->frames(1);
+        const orvek::video::Text& shown = message.getShownText();
+        const float width = static_cast<float>(shown.getMaxLineWidth(shell->gui->getVideo()));
+        const float height = static_cast<float>(shown.getHeight(shell->gui->getVideo()));
+        const orvek::core::Vector text(message.getAbsolutePosition().getX() + (message.getDimension().getX() - width) * 0.5f,
+                                       message.getAbsolutePosition().getY());
+        const orvek::core::Vector extent(width, height);
+        const orvek::core::Vector from = backing.getAbsolutePosition();
+        const orvek::core::Vector size = backing.getStoredDimension();
+        // The text whole, on its backing, inside the window.
+        EXPECT_LE(width, message.getDimension().getX()) << "the text runs past its line";
+        EXPECT_LE(from.getX(), text.getX());
+        EXPECT_GE(from.getX() + size.getX(), text.getX() + width);
+        EXPECT_GE(from.getY() + size.getY(), text.getY() + height);
+        EXPECT_GE(from.getX(), 0.0f);
+        EXPECT_GE(from.getY(), 0.0f);
+        EXPECT_LE(from.getX() + size.getX(), window.getX());
+        EXPECT_LE(from.getY() + size.getY(), window.getY());
+        for (const orvek::gui::Component* panel :
+             {static_cast<const orvek::gui::Component*>(&army),
+              static_cast<const orvek::gui::Component*>(map.getSelectionPanel()),
+              static_cast<const orvek::gui::Component*>(map.getOperationsPanel())}) {
+            if (!panel->isVisible()) {
+                continue;
+            }
+            const orvek::core::Vector at = panel->getAbsolutePosition();
+            const orvek::core::Vector dimension = panel->getStoredDimension();
+            EXPECT_FALSE(overlaps(from, size, at, dimension))
+                << "the message (" << from.getX() << ", " << from.getY() << ", " << size.getX() << " x "
+                << size.getY() << ") lies on a panel (" << at.getX() << ", " << at.getY() << ", " << dimension.getX()
+                << " x " << dimension.getY() << ")";
+        }
+        if (each.screenshot != nullptr) {
+            shell->screenshot(each.screenshot);
+        }
+    }
+    map.clearSelection();
+}
+
+// The yields around a city read whole beside the units: with a tank inside
+// the city and a stack next to it, no unit banner in view lies on a shown
+// yield badge (nor on the city's banner), in the city screen and on the map
+// zoomed out with every yield shown.
+TEST_F(OverlayScreenShotTest, UnitBannersStandClearOfTheYieldBadgesAroundACity) {
+    startOnTheOpenMap();
+    tarsune::client::gui::world::WorldScreen& screen = *shell->gui->getWorldScreen();
+    tarsune::client::gui::world::WorldHUD& hud = *screen.getHUD();
+    Overlay& overlay = *hud.getOverlay();
+    tarsune::world::City* city = controllersCity();
+    ASSERT_NE(city, nullptr);
+    ASSERT_NE(city->getTerritory(), nullptr);
+    tarsune::world::Territory& home = *city->getTerritory();
+    // Bonuses that make the badge of the city's territory several lines high.
+    for (const char* bonus : {"MineralsBonus0", "MoraleBonus0", "Pollution"}) {
+        home.addFeature(bonus, 0);
+    }
+    tarsune::client::scene::CameraManager& camera = screen.getScene()->getCameraManager();
+
+    struct Case {
+        const char* name;
+        const char* screenshot;
+        std::function<void()> show;
+        std::function<void()> hide;
+    };
+    const Case cases[] = {
+        {"the city screen", "OverlayUnitsBesideTheCitysYields", [&] { hud.enterCity(*city); },
+         [&] { hud.returnToMap(); }},
+        {"the map zoomed out with the yields shown", "OverlayUnitsBesideTheYieldsZoomedOut",
+         [&] {
+             camera.setFocusTarget(home.getPosition(), true);
+             camera.setMouseWheelScrollDistance(-10.0f);
+             overlay.setYieldOverlaysVisible(true);
+         },
+         [&] {
+             overlay.setYieldOverlaysVisible(false);
+             camera.setMouseWheelScrollDistance(2.0f);
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        each.show();
+        Overlay::YieldOverlay& own = *overlay.getYieldOverlay(home.getID());
+        ASSERT_TRUE(shell->runUntil(
+            [&] {
+                return camera.getZoom() >= camera.getZoomTarget() - 0.002f && camera.getZoom() <= camera.getZoomTarget() + 0.002f &&
+                       overlay.getYieldLayer()->getBlendFactor() >= 1.0 && own.getBlendFactor() >= 1.0 &&
+                       own.getParent() == overlay.getYieldLayer() && overlay.getUnitLayer()->getChildrenCount() > 0;
+            },
+            std::chrono::seconds(30)))
+            << "the yields and the units around the city never showed";
+        shell->frames(1);
+        std::vector<const orvek::gui::Component*> badges;
+        for (orvek::gui::Component* child : overlay.getYieldLayer()->getChildren()) {
+            auto* yields = dynamic_cast<Overlay::YieldOverlay*>(child);
+            ASSERT_NE(yields, nullptr);
+            if (yields->isVisible() && yields->getShownPart() != nullptr) {
+                badges.push_back(yields->getShownPart());
+            }
+        }
+        ASSERT_FALSE(badges.empty());
+        std::size_t near = 0;
+        for (orvek::gui::Component* child : overlay.getUnitLayer()->getChildren()) {
+            auto* unit = dynamic_cast<Overlay::UnitOverlay*>(child);
+            ASSERT_NE(unit, nullptr);
+            if (!unit->isVisible()) {
+                continue;
+            }
+            const orvek::core::Vector from = unit->getAbsolutePosition();
+            const orvek::core::Vector extent = unit->getStoredDimension();
+            for (const orvek::gui::Component* badge : badges) {
+                const orvek::core::Vector at = badge->getAbsolutePosition();
+                const orvek::core::Vector size = badge->getStoredDimension();
+                EXPECT_FALSE(overlaps(from, extent, at, size))
+                    << "the banner of unit " << unit->getUnit().getID() << " (" << from.getX() << ", " << from.getY()
+                    << ", " << extent.getX() << " x " << extent.getY() << ") lies on a yield badge (" << at.getX()
+                    << ", " << at.getY() << ", " << size.getX() << " x " << size.getY() << ")";
+                // The badges within a banner's height of a unit's banner.
+                near += overlaps(from - orvek::core::Vector(0.0f, extent.getY()),
+                                 extent + orvek::core::Vector(0.0f, 2.0f * extent.getY()), at, size)
+                            ? 1u
+                            : 0u;
+            }
+            for (const orvek::gui::Component* banner : overlay.getCityLayer()->getChildren()) {
+                if (banner->isVisible()) {
+                    EXPECT_FALSE(overlaps(from, extent, banner->getAbsolutePosition(), banner->getStoredDimension()))
+                        << "the banner of unit " << unit->getUnit().getID() << " lies on a city's banner";
+                }
+            }
+        }
+        EXPECT_GE(near, 1u) << "no unit banner stands near a yield badge: the case shows nothing";
+        shell->screenshot(each.screenshot);
+        each.hide();
+        shell->frames(2);
+    }
+}
+
+// The turn's notices at the right stand on backings of their own over the
+// map's banners: with the city's banner moved under the list's first line,
+// every line shows a surface drawn before its text that covers the text and
+// the icon and hugs them (no strip across the list).
+TEST_F(OverlayScreenShotTest, TheTurnsNoticesStandOnTheirOwnBackingOverTheBanners) {
+    startOnTheOpenMap();
+    tarsune::client::gui::world::WorldScreen& screen = *shell->gui->getWorldScreen();
+    tarsune::client::gui::world::WorldHUD& hud = *screen.getHUD();
+    tarsune::client::gui::world::map::EventsList& list = *hud.getMapHUD()->getEventsList();
+    Overlay& overlay = *hud.getOverlay();
+    tarsune::world::World& world = *shell->world;
+    tarsune::world::City* city = controllersCity();
+    ASSERT_NE(city, nullptr);
+    tarsune::world::Territory& home = *city->getTerritory();
+    list.clearItems();
+    const std::vector<std::vector<std::string>> notices = {{"Mindworm", "Delta"}, {"Scout"}};
+    const unsigned int types[] = {tarsune::world::Event::EnemyDetected, tarsune::world::Event::UnitDisbanded};
+    for (std::size_t i = 0; i < notices.size(); ++i) {
+        auto* event = new tarsune::world::Event(types[i], world.getParameters().getTurn(),
+                                                tarsune::world::Event::EVERY_PLAYER);
+        for (const std::string& text : notices[i]) {
+            event->addString(text);
+        }
+        event->getData().encode(home.getID(), 4);
+        world.getEventManager().add(event);
+        world.sendMessage(tarsune::world::WorldMessage::EVENT_CREATED, event);
+    }
+    ASSERT_EQ(list.getItemCount(), notices.size());
+    auto* first = dynamic_cast<orvek::gui::ListItem*>(list.getItems().front());
+    ASSERT_NE(first, nullptr);
+    // The lines slide in and settle.
+    ASSERT_TRUE(shell->runUntil(
+        [&] { return first->getPosition().getX() == 0.0f && first->getBlendFactor() != 0.0 && !first->isProgressive(); },
+        std::chrono::seconds(20)));
+    // The map moves on until the city's banner lies under the first line's text.
+    Overlay::CityOverlay& banner = *overlay.getCityOverlay(city->getID());
+    tarsune::client::scene::CameraManager& camera = screen.getScene()->getCameraManager();
+    const auto textOf = [&](orvek::gui::ListItem& line, orvek::core::Vector& at, orvek::core::Vector& extent) {
+        orvek::gui::Label& text = *line.getCenterLabel();
+        const float width = static_cast<float>(text.getShownText().getMaxLineWidth(shell->gui->getVideo()));
+        const float height = static_cast<float>(text.getShownText().getHeight(shell->gui->getVideo()));
+        at = text.getAbsolutePosition() +
+             orvek::core::Vector(text.getDimension().getX() - width, (text.getDimension().getY() - height) * 0.5f);
+        extent = orvek::core::Vector(width, height);
+    };
+    orvek::core::Vector shift;
+    ASSERT_TRUE(shell->runUntil(
+        [&] {
+            orvek::core::Vector at;
+            orvek::core::Vector extent;
+            textOf(*first, at, extent);
+            const orvek::core::Vector miss = banner.getAbsolutePosition() + banner.getStoredDimension() * 0.5f -
+                                             (at + extent * 0.5f);
+            if (banner.getParent() == overlay.getCityLayer() && std::abs(miss.getX()) <= 8.0f &&
+                std::abs(miss.getY()) <= 6.0f) {
+                return true;
+            }
+            shift += orvek::core::Vector(miss.getX(), -miss.getY()) * 0.5f;
+            camera.setFocusTarget(home.getPosition() + shift, true);
+            return false;
+        },
+        std::chrono::seconds(30)))
+        << "the city's banner never came under the list";
+    shell->frames(1);
+    for (orvek::gui::AbstractListItem* item : list.getItems()) {
+        auto* line = dynamic_cast<orvek::gui::ListItem*>(item);
+        ASSERT_NE(line, nullptr);
+        SCOPED_TRACE(line->getCenterLabel()->getCaption().toString());
+        orvek::core::Vector at;
+        orvek::core::Vector extent;
+        textOf(*line, at, extent);
+        const orvek::gui::Component& icon = *line->getRightLabel();
+        // A surface of the line's own, before its labels, behind the text and the icon.
+        const auto& parts = line->getContent().getChildren();
+        const orvek::gui::Component* backing = nullptr;
+        for (const orvek::gui::Component* part : parts) {
+            if (part == line->getCenterLabel()) {
+                break;
+            }
+            if (dynamic_cast<const orvek::gui::Surface*>(part) != nullptr && part->isVisible()) {
+                backing = part;
+            }
+        }
+        ASSERT_NE(backing, nullptr) << "the line has no backing under its text";
+        const orvek::core::Vector from = backing->getAbsolutePosition();
+        const orvek::core::Vector size = backing->getStoredDimension();
+        EXPECT_LE(from.getX(), std::min(at.getX(), icon.getAbsolutePosition().getX()));
+        EXPECT_LE(from.getY(), at.getY());
+        EXPECT_GE(from.getX() + size.getX(), icon.getAbsolutePosition().getX() + icon.getStoredDimension().getX());
+        EXPECT_GE(from.getY() + size.getY(), at.getY() + extent.getY());
+        // It hugs the line: not the list's whole width for a short notice.
+        EXPECT_LT(size.getX(), extent.getX() + icon.getStoredDimension().getX() + 40.0f);
+    }
+    orvek::core::Vector at;
+    orvek::core::Vector extent;
+    textOf(*first, at, extent);
+    EXPECT_TRUE(overlaps(banner.getAbsolutePosition(), banner.getStoredDimension(), at, extent))
+        << "the city's banner is not under the first line: the case shows nothing";
+    shell->screenshot("OverlayNoticesOverTheBanners");
+    list.clearItems();
 }
 
 } // namespace
