@@ -126,7 +126,8 @@ SettingsPanel::SettingsPanel(GUI& gui, orvek::gui::Panel* returnPanel)
     setContentDimension(Vector(CATEGORY_LIST_DIMENSION.getX() + 8.0f + CATEGORY_CONTAINER_DIMENSION.getX(),
                                std::max(CATEGORY_LIST_DIMENSION.getY(), CATEGORY_CONTAINER_DIMENSION.getY()) + 32.0f));
     orvek::gui::GUIFactory& factory = getFactory();
-    categoryList = factory.createList();
+    auto ownedCategoryList = factory.createList();
+    categoryList = ownedCategoryList.get();
     categoryList->setDimension(CATEGORY_LIST_DIMENSION);
     categoryList->setMinItemHeight(32);
     for (const char* category : {"General", "Automation", "Video", "Audio", "Network", "Language"}) {
@@ -136,11 +137,12 @@ SettingsPanel::SettingsPanel(GUI& gui, orvek::gui::Panel* returnPanel)
                               true);
     }
     categoryList->setSelectedItem("General", true);
-    addChild(categoryList);
+    addChild(std::move(ownedCategoryList));
 
-    categoryContainer = factory.createContainer(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f));
+    auto ownedCategoryContainer = factory.createContainer(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f));
+    categoryContainer = ownedCategoryContainer.get();
     categoryContainer->setDimension(CATEGORY_CONTAINER_DIMENSION);
-    addChild(categoryContainer);
+    addChild(std::move(ownedCategoryContainer));
 
     audioSettings = new AudioSettings(*this);
     automationSettings = new AutomationSettings(*this);
@@ -306,12 +308,13 @@ SettingsPanel::GeneralSettings::GeneralSettings(SettingsPanel& panel)
         addChild(row);
         checkBoxes.emplace_back(key, row);
     }
-    resetTipsButton = getFactory().createButton();
+    auto ownedResetTipsButton = getFactory().createButton();
+    resetTipsButton = ownedResetTipsButton.get();
     resetTipsButton->setDimension(Vector(160.0f, 20.0f));
     resetTipsButton->setCaption(Text(languageText(*this, "Settings/ResetTips")));
     resetTipsButton->setHint(Text(languageText(*this, "Settings/ResetTipsHint")), true);
     resetTipsButton->addReceiver(this);
-    addChild(resetTipsButton);
+    addChild(std::move(ownedResetTipsButton));
 }
 
 SettingsPanel::Slider* SettingsPanel::GeneralSettings::getSlider(const std::string& key) const {

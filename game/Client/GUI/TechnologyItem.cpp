@@ -45,30 +45,35 @@ TechnologyItem::TechnologyItem(orvek::gui::GUI& gui, const tarsune::world::Techn
     setContentMargin(Vector(CONTENT_MARGIN, CONTENT_MARGIN));
 
     orvek::gui::GUIFactory& factory = getFactory();
-    glow = factory.createSurface(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "glow");
+    auto ownedGlow = factory.createSurface(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "glow");
+    glow = ownedGlow.get();
     glow->setInteractive(false);
-    addOwnChild(glow);
+    addOwnChild(std::move(ownedGlow));
 
-    iconLabel = factory.createLabel(orvek::video::Text(icon));
+    auto ownedIconLabel = factory.createLabel(orvek::video::Text(icon));
+    iconLabel = ownedIconLabel.get();
     iconLabel->setIconStyle(orvek::video::IconStyle(ICON_STYLE));
     iconLabel->setInteractive(false);
-    addChild(iconLabel);
+    addChild(std::move(ownedIconLabel));
 
-    captionLabel = factory.createLabel(orvek::video::Text(caption));
+    auto ownedCaptionLabel = factory.createLabel(orvek::video::Text(caption));
+    captionLabel = ownedCaptionLabel.get();
     captionLabel->setInteractive(false);
-    addChild(captionLabel);
+    addChild(std::move(ownedCaptionLabel));
 
-    bar = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
+    auto ownedBar = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
+    bar = ownedBar.get();
     bar->setInteractive(false);
     bar->setAutoSize(false);
     bar->setTexture("GUI/GradientBar");
     bar->setScaleTextureToDimension(true);
-    addChild(bar);
+    addChild(std::move(ownedBar));
 
-    optionsLabel = factory.createLabel(orvek::video::Text(options));
+    auto ownedOptionsLabel = factory.createLabel(orvek::video::Text(options));
+    optionsLabel = ownedOptionsLabel.get();
     optionsLabel->setIconStyle(orvek::video::IconStyle(ICON_STYLE));
     optionsLabel->setInteractive(true);
-    addChild(optionsLabel);
+    addChild(std::move(ownedOptionsLabel));
 
     optionsLabel->addReceiver(this);
     // Each option begins with its hint.

@@ -14,10 +14,12 @@ using widgettesting::v;
 class BlinkTest : public widgettesting::WidgetTest {};
 
 TEST_F(BlinkTest, VisibleMembersPulseBetweenHalfAndFull) {
-    Component* shown = root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f));
-    Component* hidden = root().getFactory().createComponent(v(20.0f, 0.0f), v(10.0f, 10.0f));
-    root().addChild(shown);
-    root().addChild(hidden);
+    auto ownedShown = root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f));
+    Component* shown = ownedShown.get();
+    auto ownedHidden = root().getFactory().createComponent(v(20.0f, 0.0f), v(10.0f, 10.0f));
+    Component* hidden = ownedHidden.get();
+    root().addChild(std::move(ownedShown));
+    root().addChild(std::move(ownedHidden));
     hidden->setVisible(false, false);
     shown->setVisible(false, false);
     auto blink = std::make_unique<Blink>(root());
@@ -54,10 +56,12 @@ TEST_F(BlinkTest, VisibleMembersPulseBetweenHalfAndFull) {
 }
 
 TEST_F(BlinkTest, EitherAMemberOrTheBlinkMayGoFirst) {
-    Component* kept = root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f));
-    Component* gone = root().getFactory().createComponent(v(20.0f, 0.0f), v(10.0f, 10.0f));
-    root().addChild(kept);
-    root().addChild(gone);
+    auto ownedKept = root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f));
+    Component* kept = ownedKept.get();
+    auto ownedGone = root().getFactory().createComponent(v(20.0f, 0.0f), v(10.0f, 10.0f));
+    Component* gone = ownedGone.get();
+    root().addChild(std::move(ownedKept));
+    root().addChild(std::move(ownedGone));
     auto blink = std::make_unique<Blink>(root());
     blink->add(*kept);
     blink->add(*gone);

@@ -68,13 +68,14 @@ MenuHUD::MenuHUD(MenuScreen& screen)
     createAccount->setLoginPanel(login);
 
     const tarsune::core::Version& version = tarsune::core::Version::VERSION;
-    versionLabel = getFactory().createLabel(orvek::video::Text(""));
+    auto ownedVersionLabel = getFactory().createLabel(orvek::video::Text(""));
+    versionLabel = ownedVersionLabel.get();
     versionLabel->setStringStyle("<style minLineHeight='1'/>");
     versionLabel->setCaption(orvek::video::Text(version.toString()), true);
     versionLabel->setHint(orvek::video::Text("r" + version.getRevision() + "<br/>" + version.getDeploymentBranch() + "<br/>" +
                                              version.getBuild()),
                           true);
-    addChild(versionLabel);
+    addChild(std::move(ownedVersionLabel));
     // In front of the dialogs, which stay on top of the other panels; its
     // request to come to the front follows those the panels made above.
     versionLabel->setStayOnTop(true);

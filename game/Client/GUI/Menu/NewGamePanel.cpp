@@ -62,9 +62,10 @@ NewGamePanel::OptionsContainer::OptionsContainer(NewGamePanel& panel)
       panel(panel),
       list(nullptr) {
     setDimension(CATEGORY_CONTAINER_DIMENSION);
-    list = getFactory().createList();
+    auto ownedList = getFactory().createList();
+    list = ownedList.get();
     list->setDimension(CATEGORY_CONTAINER_DIMENSION);
-    addChild(list);
+    addChild(std::move(ownedList));
     list->addReceiver(&panel);
 }
 
@@ -148,7 +149,8 @@ NewGamePanel::NewGamePanel(MenuHUD& hud)
         Vector(width, std::max(CATEGORY_LIST_DIMENSION.getY(), CATEGORY_CONTAINER_DIMENSION.getY()) + 8.0f + buttonHeight));
 
     orvek::gui::GUIFactory& factory = getFactory();
-    categoryContainer = factory.createContainer(ZERO, ZERO);
+    auto ownedCategoryContainer = factory.createContainer(ZERO, ZERO);
+    categoryContainer = ownedCategoryContainer.get();
     categoryContainer->setDimension(CATEGORY_CONTAINER_DIMENSION);
     factionOptions = new FactionOptions(*this);
     worldShapeOptions = new WorldShapeOptions(*this);
@@ -165,24 +167,29 @@ NewGamePanel::NewGamePanel(MenuHUD& hud)
     }
     setFromConfig();
 
-    categoryList = factory.createList();
+    auto ownedCategoryList = factory.createList();
+    categoryList = ownedCategoryList.get();
     categoryList->setDimension(CATEGORY_LIST_DIMENSION);
     categoryList->setMinItemHeight(32);
     refreshCategoryList();
 
-    buttonBar = factory.createLayoutContainer(
+    auto ownedButtonBar = factory.createLayoutContainer(
         factory.createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT));
+    buttonBar = ownedButtonBar.get();
     buttonBar->setDimension(Vector(width, buttonHeight + 4.0f));
-    startButton = factory.createButton(Text(text("GUI/Start")));
-    advancedButton = factory.createButton(Text(text("GUI/Advanced")));
-    cancelButton = factory.createButton(Text(text("GUI/Cancel")));
-    buttonBar->addChild(startButton);
-    buttonBar->addChild(advancedButton);
-    buttonBar->addChild(cancelButton);
+    auto ownedStartButton = factory.createButton(Text(text("GUI/Start")));
+    startButton = ownedStartButton.get();
+    auto ownedAdvancedButton = factory.createButton(Text(text("GUI/Advanced")));
+    advancedButton = ownedAdvancedButton.get();
+    auto ownedCancelButton = factory.createButton(Text(text("GUI/Cancel")));
+    cancelButton = ownedCancelButton.get();
+    buttonBar->addChild(std::move(ownedStartButton));
+    buttonBar->addChild(std::move(ownedAdvancedButton));
+    buttonBar->addChild(std::move(ownedCancelButton));
 
-    addChild(categoryList);
-    addChild(categoryContainer);
-    addChild(buttonBar);
+    addChild(std::move(ownedCategoryList));
+    addChild(std::move(ownedCategoryContainer));
+    addChild(std::move(ownedButtonBar));
 
     addReceiver(this);
     advancedButton->addReceiver(this);

@@ -58,10 +58,11 @@ GameLobbyPanel::WorldParametersContainer::WorldParametersContainer(GameLobbyPane
       temperatureRow(nullptr) {
     setDimension(WORLD_PARAMETER_CONTAINER_DIMENSION);
     const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
-    infoLabel = getFactory().createLabel(Text(""));
+    auto ownedInfoLabel = getFactory().createLabel(Text(""));
+    infoLabel = ownedInfoLabel.get();
     // The saved game's notice wraps within the column.
     infoLabel->setMaxDimension(orvek::core::Vector(WORLD_PARAMETER_CONTAINER_DIMENSION.getX(), 0.0f));
-    addChild(infoLabel);
+    addChild(std::move(ownedInfoLabel));
     nameRow = new GameLobbyPanel::TextBox(getGUI(), language.get("GUI/GameName"));
     nameRow->getControl()->setMatchRegEx(tarsune::core::RegEx::SERVER_NAME);
     addChild(nameRow);
@@ -90,11 +91,12 @@ GameLobbyPanel::DropList* GameLobbyPanel::WorldParametersContainer::addDropList(
         // The random value first, then the regular ones in ascending order.
         const unsigned int entry = value == 0 ? random : value - 1;
         const std::string name = std::to_string(entry);
-        orvek::gui::ListItem* item = getFactory().createListItem(name, Text(language.get(key + name)), Text(""), Text(""));
+        auto ownedItem = getFactory().createListItem(name, Text(language.get(key + name)), Text(""), Text(""));
+        orvek::gui::ListItem* item = ownedItem.get();
         if (entry != random) {
             item->setHint(Text(language.get(key + name + "Hint")), true);
         }
-        list.addItem(item);
+        list.addItem(std::move(ownedItem));
     }
     addChild(row);
     list.addReceiver(this);

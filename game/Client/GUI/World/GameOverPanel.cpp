@@ -97,9 +97,10 @@ GameOverPanel::DemographicsContainer::DemographicsContainer(GameOverPanel& panel
     : orvek::gui::Container(panel.getGUI(), Vector(0.0f, 0.0f), CATEGORY_CONTAINER_DIMENSION),
       panel(panel),
       table(nullptr) {
-    table = getFactory().createList();
+    auto ownedTable = getFactory().createList();
+    table = ownedTable.get();
     table->setDimension(CATEGORY_CONTAINER_DIMENSION);
-    addChild(table);
+    addChild(std::move(ownedTable));
 }
 
 std::string GameOverPanel::formatScore(double score) {
@@ -175,7 +176,8 @@ GameOverPanel::GameOverPanel(WorldHUD& hud)
                              buttonHeight);
     setContentDimension(content);
 
-    categoryContainer = getFactory().createContainer(Vector(0.0f, 0.0f), CATEGORY_CONTAINER_DIMENSION);
+    auto ownedCategoryContainer = getFactory().createContainer(Vector(0.0f, 0.0f), CATEGORY_CONTAINER_DIMENSION);
+    categoryContainer = ownedCategoryContainer.get();
     demographicsContainer = new DemographicsContainer(*this);
     totalContainer = new TotalContainer(*this);
     diplomacyContainer = new DiplomacyContainer(*this);
@@ -191,7 +193,8 @@ GameOverPanel::GameOverPanel(WorldHUD& hud)
         visibilityGroup.add(view);
     }
 
-    categoryList = getFactory().createList();
+    auto ownedCategoryList = getFactory().createList();
+    categoryList = ownedCategoryList.get();
     categoryList->setDimension(CATEGORY_LIST_DIMENSION);
     categoryList->setMinItemHeight(CATEGORY_ITEM_HEIGHT);
     for (const GameOverCategory& category : GAME_OVER_CATEGORIES) {
@@ -200,22 +203,25 @@ GameOverPanel::GameOverPanel(WorldHUD& hud)
                               true);
     }
 
-    buttonContainer = getFactory().createLayoutContainer(
+    auto ownedButtonContainer = getFactory().createLayoutContainer(
         getFactory().createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT));
+    buttonContainer = ownedButtonContainer.get();
     buttonContainer->setDimension(Vector(content.getX(), buttonHeight + 4.0f));
-    exitButton = getFactory().createButton(orvek::video::Text(language.get("GUI/ExitToMainMenu")));
+    auto ownedExitButton = getFactory().createButton(orvek::video::Text(language.get("GUI/ExitToMainMenu")));
+    exitButton = ownedExitButton.get();
     exitButton->setDimension(Vector(BUTTON_WIDTH, BUTTON_HEIGHT));
-    buttonContainer->addChild(exitButton);
-    continueButton = getFactory().createButton(orvek::video::Text(language.get("GUI/ContinuePlaying")));
+    buttonContainer->addChild(std::move(ownedExitButton));
+    auto ownedContinueButton = getFactory().createButton(orvek::video::Text(language.get("GUI/ContinuePlaying")));
+    continueButton = ownedContinueButton.get();
     continueButton->setDimension(Vector(BUTTON_WIDTH, BUTTON_HEIGHT));
-    buttonContainer->addChild(continueButton);
+    buttonContainer->addChild(std::move(ownedContinueButton));
 
     highlight = new tarsune::client::gui::Highlight(getGUI());
     highlight->attachTo(*exitButton);
 
-    addChild(categoryList);
-    addChild(categoryContainer);
-    addChild(buttonContainer);
+    addChild(std::move(ownedCategoryList));
+    addChild(std::move(ownedCategoryContainer));
+    addChild(std::move(ownedButtonContainer));
 
     addReceiver(this);
     continueButton->addReceiver(this);

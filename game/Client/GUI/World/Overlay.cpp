@@ -132,21 +132,16 @@ Overlay::Overlay(WorldHUD& hud)
       yieldLayer(nullptr),
       unitLayer(nullptr) {
     orvek::gui::GUIFactory& factory = getFactory();
-    yieldLayer = factory.createContainer(Vector(), Vector());
-    addChild(yieldLayer);
+    yieldLayer = addChild(factory.createContainer(Vector(), Vector()));
     yieldLayer->setBlendFactor(0.0);
     yieldLayer->setVisible(false, false);
-    featureLayer = factory.createContainer(Vector(), Vector());
-    addChild(featureLayer);
+    featureLayer = addChild(factory.createContainer(Vector(), Vector()));
     featureLayer->setInteractive(false);
-    cityLayer = factory.createContainer(Vector(), Vector());
-    addChild(cityLayer);
-    unitLayer = factory.createContainer(Vector(), Vector());
-    addChild(unitLayer);
+    cityLayer = addChild(factory.createContainer(Vector(), Vector()));
+    unitLayer = addChild(factory.createContainer(Vector(), Vector()));
     unitLayer->setInteractive(false);
     unitLayer->setBlendFactor(1.0);
-    floatingLayer = factory.createContainer(Vector(), Vector());
-    addChild(floatingLayer);
+    floatingLayer = addChild(factory.createContainer(Vector(), Vector()));
     floatingLayer->setInteractive(false);
 
     if (orvek::gui::Delegate* delegate = hud.getScreen().getSceneDelegate()) {

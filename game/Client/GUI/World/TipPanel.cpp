@@ -70,19 +70,15 @@ TipPanel::TipPanel(WorldHUD& hud)
     const orvek::core::LanguageManager& language = hud.getScreen().getWorld().getLanguageManager();
     const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();
     const Vector content = getContent().getDimension();
-    textField = getFactory().createTextField();
-    addChild(textField);
+    textField = addChild(getFactory().createTextField());
     textField->setDimension(content - Vector(0.0f, buttonHeight + 8.0f));
     highlight = new tarsune::client::gui::Highlight(getGUI());
-    buttonRow = getFactory().createLayoutContainer(
-        getFactory().createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT));
-    addChild(buttonRow);
+    buttonRow = addChild(getFactory().createLayoutContainer(
+        getFactory().createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT)));
     buttonRow->setDimension(Vector(content.getX(), buttonHeight + 4.0f));
-    okButton = getFactory().createButton(orvek::video::Text(language.get("GUI/OK")));
-    buttonRow->addChild(okButton);
+    okButton = buttonRow->addChild(getFactory().createButton(orvek::video::Text(language.get("GUI/OK"))));
     okButton->addReceiver(this);
-    disableButton = getFactory().createButton(orvek::video::Text(language.get("GUI/DisableTips")));
-    buttonRow->addChild(disableButton);
+    disableButton = buttonRow->addChild(getFactory().createButton(orvek::video::Text(language.get("GUI/DisableTips"))));
     disableButton->setHint(orvek::video::Text(language.get("GUI/DisableTipsHint")), true);
     disableButton->addReceiver(this);
     setStayOnTop(true);

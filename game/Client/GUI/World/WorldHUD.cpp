@@ -231,8 +231,7 @@ void WorldHUD::create() {
 
     // The message's backing stays on top below the message, which is added
     // after it.
-    messageBacking = getFactory().createSurface(Vector(), Vector(), "hint.background");
-    addChild(messageBacking);
+    messageBacking = addChild(getFactory().createSurface(Vector(), Vector(), "hint.background"));
     messageBacking->setInteractive(false);
     // It fades only as the message does.
     messageBacking->setBlendDuration(std::numeric_limits<unsigned int>::max());
@@ -249,10 +248,11 @@ void WorldHUD::create() {
     // root (the HUDs' headless tests) there is none.
     if (dynamic_cast<tarsune::client::gui::GUI*>(&getGUI()) != nullptr) {
         chatContainer = addChild(std::make_unique<tarsune::client::gui::ChatContainer>(getGUI()));
-        chatDelegate = getFactory().createDelegate(*chatContainer);
+        auto ownedChatDelegate = getFactory().createDelegate(*chatContainer);
+        chatDelegate = ownedChatDelegate.get();
         chatDelegate->setVisible(false, false);
         chatDelegate->setForceHandle(true);
-        addChild(chatDelegate);
+        addChild(std::move(ownedChatDelegate));
     }
 
     // The overlay layer, sent to the back before the drag controller.
@@ -270,8 +270,7 @@ void WorldHUD::create() {
 }
 
 orvek::gui::Label* WorldHUD::createCaptionLabel(const std::string& style) {
-    orvek::gui::Label* label = getFactory().createLabel(orvek::video::Text(""));
-    addChild(label);
+    orvek::gui::Label* label = addChild(getFactory().createLabel(orvek::video::Text("")));
     label->setAutoSize(false);
     label->setWordCut(false);
     label->setStringStyle(style);

@@ -74,27 +74,27 @@ void CityHUD::create() {
     statisticsPanel = new StatisticsPanel(*this);
     populationPanel = new PopulationPanel(*this);
     buildingsPanel = new BuildingsPanel(*this);
-    leftColumn = factory.createLayoutContainer(factory.createFlowLayout(0, Vector(4.0f, 6.0f)));
-    addChild(leftColumn);
+    leftColumn = addChild(factory.createLayoutContainer(factory.createFlowLayout(0, Vector(4.0f, 6.0f))));
     leftColumn->addChild(statisticsPanel);
     leftColumn->addChild(populationPanel);
     leftColumn->addChild(buildingsPanel);
 
     productionOptionsPanel = new ProductionOptionsPanel(*this);
     productionQueuePanel = new ProductionQueuePanel(*this);
-    rightColumn = factory.createLayoutContainer(factory.createFlowLayout(0, Vector(4.0f, 6.0f)));
-    addChild(rightColumn);
+    rightColumn = addChild(factory.createLayoutContainer(factory.createFlowLayout(0, Vector(4.0f, 6.0f))));
     rightColumn->addChild(productionOptionsPanel);
     rightColumn->addChild(productionQueuePanel);
 
-    returnButton = factory.createButton(orvek::video::Text(getWorld().getLanguageManager().get("GUI/ReturnToMap")));
+    auto ownedReturnButton =
+        factory.createButton(orvek::video::Text(getWorld().getLanguageManager().get("GUI/ReturnToMap")));
+    returnButton = ownedReturnButton.get();
     returnButton->setDimension(Vector(200.0f, 32.0f));
     returnButton->setStringStyle("<style name='Heading'/>");
     returnButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>());
     returnButton->addReceiver(this);
-    returnButtonShadow = factory.createSurface(returnButton->getPosition(), returnButton->getDimension(), "shadow");
-    addChild(returnButtonShadow);
-    addChild(returnButton);
+    returnButtonShadow =
+        addChild(factory.createSurface(returnButton->getPosition(), returnButton->getDimension(), "shadow"));
+    addChild(std::move(ownedReturnButton));
 }
 
 void CityHUD::align() {

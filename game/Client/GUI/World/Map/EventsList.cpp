@@ -449,13 +449,14 @@ void EventsList::refresh() {
         const unsigned int turn = event->getTurn();
         const bool heading = headed != turn;
         if (heading) {
-            orvek::gui::ListItem* line = getFactory().createListItem(
+            auto ownedLine = getFactory().createListItem(
                 "",
                 orvek::video::Text("<style name='Heading'/>" +
                                    tarsune::world::WorldParameters::getDate(world.getLanguageManager(), turn)),
                 orvek::video::Text(""), orvek::video::Text(""));
+            orvek::gui::ListItem* line = ownedLine.get();
             line->getCenterLabel()->setAlignment(orvek::core::Alignment::CENTER);
-            addItem(line, true);
+            addItem(std::move(ownedLine), true);
         }
         const unsigned int before = getItemCount();
         add(*event);

@@ -101,12 +101,11 @@ void MapHUD::create() {
     playersPanel->addReceiver(eventsList);
     turnButton = new TurnButton(*this);
     forceEndTurnButton = new ForceEndTurnButton(*this);
-    turnButtonShadow = getGUI().getFactory().createSurface(
+    turnButtonShadow = addChild(getGUI().getFactory().createSurface(
         Vector(0.0f, 0.0f),
         Vector(turnButton->getDimension().getX() + forceEndTurnButton->getDimension().getX(),
                turnButton->getDimension().getY()),
-        "shadow");
-    addChild(turnButtonShadow);
+        "shadow"));
     addChild(turnButton);
     addChild(forceEndTurnButton);
     idleUnitsButton = addChild(std::make_unique<IdleUnitsButton>(*this));
