@@ -14,12 +14,8 @@ using widgettesting::v;
 class BlinkTest : public widgettesting::WidgetTest {};
 
 TEST_F(BlinkTest, VisibleMembersPulseBetweenHalfAndFull) {
-    auto ownedShown = root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f));
-    Component* shown = ownedShown.get();
-    auto ownedHidden = root().getFactory().createComponent(v(20.0f, 0.0f), v(10.0f, 10.0f));
-    Component* hidden = ownedHidden.get();
-    root().addChild(std::move(ownedShown));
-    root().addChild(std::move(ownedHidden));
+    Component* shown = root().addChild(root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f)));
+    Component* hidden = root().addChild(root().getFactory().createComponent(v(20.0f, 0.0f), v(10.0f, 10.0f)));
     hidden->setVisible(false, false);
     shown->setVisible(false, false);
     auto blink = std::make_unique<Blink>(root());
@@ -56,12 +52,8 @@ TEST_F(BlinkTest, VisibleMembersPulseBetweenHalfAndFull) {
 }
 
 TEST_F(BlinkTest, EitherAMemberOrTheBlinkMayGoFirst) {
-    auto ownedKept = root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f));
-    Component* kept = ownedKept.get();
-    auto ownedGone = root().getFactory().createComponent(v(20.0f, 0.0f), v(10.0f, 10.0f));
-    Component* gone = ownedGone.get();
-    root().addChild(std::move(ownedKept));
-    root().addChild(std::move(ownedGone));
+    Component* kept = root().addChild(root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f)));
+    Component* gone = root().addChild(root().getFactory().createComponent(v(20.0f, 0.0f), v(10.0f, 10.0f)));
     auto blink = std::make_unique<Blink>(root());
     blink->add(*kept);
     blink->add(*gone);
