@@ -33,8 +33,7 @@ EventsPanel::EventsPanel(WorldHUD& hud)
 EventsPanel::~EventsPanel() = default;
 
 void EventsPanel::createList() {
-    eventsList = new map::EventsList(hud, false);
-    addChild(eventsList);
+    eventsList = addChild(std::make_unique<map::EventsList>(hud, false));
     const Vector content = getContent().getDimension();
     eventsList->setDimension(
         Vector(content.getX(), content.getY() - orvek::gui::Button::getDefaultDimension().getY() - 8.0f));

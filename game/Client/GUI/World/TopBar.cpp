@@ -278,8 +278,7 @@ TopBar::TopBar(WorldHUD& hud)
     const orvek::core::LanguageManager& language = hud.getScreen().getWorld().getLanguageManager();
     orvek::gui::GUIFactory& factory = getFactory();
 
-    resourcesContainer = new ResourcesContainer(hud);
-    addChild(resourcesContainer);
+    resourcesContainer = addChild(std::make_unique<ResourcesContainer>(hud));
 
     researchLabel = addChild(factory.createLabel(orvek::video::Text("")));
     researchLabel->setStringStyle("<style name='Large'/>");

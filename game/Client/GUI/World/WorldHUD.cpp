@@ -176,8 +176,7 @@ void WorldHUD::create() {
     hidden(gameOverPanel);
 
     // events
-    eventsPanel = new EventsPanel(*this);
-    addChild(hidden(eventsPanel));
+    eventsPanel = addChild(hidden(std::make_unique<EventsPanel>(*this)));
 
     // diplomacy
     diplomacyPanel = addChild(std::make_unique<DiplomacyPanel>(*this));
