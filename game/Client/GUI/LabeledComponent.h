@@ -31,7 +31,7 @@ public:
     // delegating constructor can still read it in its other arguments).
     LabeledComponent(orvek::gui::GUI& gui, const Shape& shape, const orvek::video::Text& caption,
                      std::unique_ptr<T>&& component)
-        : LabeledRow(gui, shape, caption, std::move(component)), component(static_cast<T*>(getControl())) {}
+        : LabeledRow(gui, shape, caption, std::move(component)), component(static_cast<T*>(getNamedComponent())) {}
 
     T* getComponent() const { return component; }
 

@@ -27,7 +27,7 @@ LabeledRow::LabeledRow(orvek::gui::GUI& gui, const Shape& shape, const orvek::vi
     : orvek::gui::LayoutContainer(
           gui, std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, shape.gap)),
       label(nullptr),
-      control(nullptr) {
+      namedComponent(nullptr) {
     setDimension(shape.dimension);
     auto ownedLabel = getFactory().createLabel(orvek::video::Text(""));
     label = ownedLabel.get();
@@ -38,7 +38,7 @@ LabeledRow::LabeledRow(orvek::gui::GUI& gui, const Shape& shape, const orvek::vi
     label->setCaption(caption, true);
     addChild(std::move(ownedLabel));
     component->setDimension(shape.component);
-    control = addChild(std::move(component));
+    namedComponent = addChild(std::move(component));
 }
 
 } // namespace tarsune::client::gui

@@ -51,11 +51,11 @@ protected:
     LabeledRow(orvek::gui::GUI& gui, const Shape& shape, const orvek::video::Text& caption,
                std::unique_ptr<orvek::gui::Component> component);
 
-    orvek::gui::Component* getControl() const { return control; }
+    orvek::gui::Component* getNamedComponent() const { return namedComponent; }
 
 private:
     orvek::gui::Label* label;
-    orvek::gui::Component* control;
+    orvek::gui::Component* namedComponent;
 };
 
 } // namespace tarsune::client::gui

@@ -402,10 +402,12 @@ void GameBrowserPanel::refresh() {
     gameList->clearItems();
     tarsune::world::World& world = *getClientGUI().getWorld();
     for (const tarsune::core::ServerInfo& info : serverInfos) {
-        auto* row = new GameListItem(getGUI(), getKey(info), Text::fromPlainText(info.name),
-                                     Text::fromPlainText(info.host), Text::fromPlainText(getPlayersText(info)));
+        auto ownedRow =
+            std::make_unique<GameListItem>(getGUI(), getKey(info), Text::fromPlainText(info.name),
+                                           Text::fromPlainText(info.host), Text::fromPlainText(getPlayersText(info)));
+        auto* row = ownedRow.get();
         row->setInfo(info, world);
-        gameList->addItem(row, false);
+        gameList->addItem(std::move(ownedRow), false);
     }
     // The rows are laid out once, all together.
     gameList->refresh();

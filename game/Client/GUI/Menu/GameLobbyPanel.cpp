@@ -100,22 +100,24 @@ GameLobbyPanel::GameLobbyPanel(MenuHUD& hud)
     // taking the clicks first.
     auto ownedLeftColumn = factory.createContainer(Vector(0.0f, 0.0f), LEFT_COLUMN_DIMENSION);
     leftColumn = ownedLeftColumn.get();
-    playersContainer = new PlayersContainer(*this);
-    chat = new ChatContainer(getGUI());
+    auto ownedPlayersContainer = std::make_unique<PlayersContainer>(*this);
+    playersContainer = ownedPlayersContainer.get();
+    auto ownedChat = std::make_unique<ChatContainer>(getGUI());
+    chat = ownedChat.get();
     chat->setDimension(LEFT_COLUMN_DIMENSION - Vector(0.0f, playersContainer->getDimension().getY() + 4.0f));
     chat->setPosition(Vector(0.0f, playersContainer->getDimension().getY() + WIDE_GAP.getY()));
     chat->setKeepBackgroundVisible(true);
     // In the lobby the chat is a pane of the column, not the map's overlay
     // that stays on top of everything.
     chat->setStayOnTop(false);
-    leftColumn->addChild(chat);
+    leftColumn->addChild(std::move(ownedChat));
     auto ownedChatDelegate = factory.createDelegate(*chat);
     chatDelegate = ownedChatDelegate.get();
     chatDelegate->setVisible(false, false);
     chatDelegate->setForceHandle(true);
     leftColumn->addChild(std::move(ownedChatDelegate));
     playersContainer->setPosition(Vector(0.0f, 0.0f));
-    leftColumn->addChild(playersContainer);
+    leftColumn->addChild(std::move(ownedPlayersContainer));
     addChild(std::move(ownedLeftColumn));
     worldParametersContainer = addChild(std::make_unique<WorldParametersContainer>(*this));
     createButtonBar();

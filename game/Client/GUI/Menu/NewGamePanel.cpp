@@ -18,6 +18,7 @@
 #include "engine/GUI/List.h"
 #include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/GUI/PendingChildren.h"
 #include "engine/Network/Network.h"
 #include "engine/Network/TCP/Client.h"
 #include "engine/Video/Text.h"
@@ -152,19 +153,17 @@ NewGamePanel::NewGamePanel(MenuHUD& hud)
     auto ownedCategoryContainer = factory.createContainer(ZERO, ZERO);
     categoryContainer = ownedCategoryContainer.get();
     categoryContainer->setDimension(CATEGORY_CONTAINER_DIMENSION);
-    factionOptions = new FactionOptions(*this);
-    worldShapeOptions = new WorldShapeOptions(*this);
-    worldSizeOptions = new WorldSizeOptions(*this);
-    difficultyOptions = new DifficultyOptions(*this);
-    alienAggressionOptions = new AlienAggressionOptions(*this);
-    paceOptions = new PaceOptions(*this);
-    for (OptionsContainer* options : std::initializer_list<OptionsContainer*>{
-             factionOptions, worldShapeOptions, worldSizeOptions, difficultyOptions, alienAggressionOptions,
-             paceOptions}) {
-        categoryContainer->addChild(options);
+    orvek::gui::PendingChildren<OptionsContainer> categories;
+    factionOptions = categories.keep(std::make_unique<FactionOptions>(*this));
+    worldShapeOptions = categories.keep(std::make_unique<WorldShapeOptions>(*this));
+    worldSizeOptions = categories.keep(std::make_unique<WorldSizeOptions>(*this));
+    difficultyOptions = categories.keep(std::make_unique<DifficultyOptions>(*this));
+    alienAggressionOptions = categories.keep(std::make_unique<AlienAggressionOptions>(*this));
+    paceOptions = categories.keep(std::make_unique<PaceOptions>(*this));
+    categories.addTo(*categoryContainer, [this](OptionsContainer* options) {
         visibilityGroup.add(options);
         options->setVisible(false, false);
-    }
+    });
     setFromConfig();
 
     auto ownedCategoryList = factory.createList();

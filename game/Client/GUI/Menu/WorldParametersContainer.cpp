@@ -63,9 +63,10 @@ GameLobbyPanel::WorldParametersContainer::WorldParametersContainer(GameLobbyPane
     // The saved game's notice wraps within the column.
     infoLabel->setMaxDimension(orvek::core::Vector(WORLD_PARAMETER_CONTAINER_DIMENSION.getX(), 0.0f));
     addChild(std::move(ownedInfoLabel));
-    nameRow = new GameLobbyPanel::TextBox(getGUI(), language.get("GUI/GameName"));
+    auto ownedNameRow = std::make_unique<GameLobbyPanel::TextBox>(getGUI(), language.get("GUI/GameName"));
+    nameRow = ownedNameRow.get();
     nameRow->getControl()->setMatchRegEx(tarsune::core::RegEx::SERVER_NAME);
-    addChild(nameRow);
+    addChild(std::move(ownedNameRow));
     nameRow->getControl()->addReceiver(this);
     // The first entry of each list is its random value; the temperature
     // starts without a selection as the others do.
@@ -85,7 +86,8 @@ GameLobbyPanel::WorldParametersContainer::~WorldParametersContainer() = default;
 GameLobbyPanel::DropList* GameLobbyPanel::WorldParametersContainer::addDropList(const std::string& key,
                                                                                 unsigned int random) {
     const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
-    auto* row = new GameLobbyPanel::DropList(getGUI(), language.get(key));
+    auto ownedRow = std::make_unique<GameLobbyPanel::DropList>(getGUI(), language.get(key));
+    auto* row = ownedRow.get();
     orvek::gui::DropList& list = *row->getControl();
     for (unsigned int value = 0; value <= random; ++value) {
         // The random value first, then the regular ones in ascending order.
@@ -98,7 +100,7 @@ GameLobbyPanel::DropList* GameLobbyPanel::WorldParametersContainer::addDropList(
         }
         list.addItem(std::move(ownedItem));
     }
-    addChild(row);
+    addChild(std::move(ownedRow));
     list.addReceiver(this);
     return row;
 }
@@ -106,9 +108,10 @@ GameLobbyPanel::DropList* GameLobbyPanel::WorldParametersContainer::addDropList(
 GameLobbyPanel::CheckBox* GameLobbyPanel::WorldParametersContainer::addCheckBox(const std::string& key,
                                                                                 const std::string& hintKey) {
     const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
-    auto* row = new GameLobbyPanel::CheckBox(getGUI(), language.get(key));
+    auto ownedRow = std::make_unique<GameLobbyPanel::CheckBox>(getGUI(), language.get(key));
+    auto* row = ownedRow.get();
     row->getControl()->setHint(Text(language.get(hintKey)), true);
-    addChild(row);
+    addChild(std::move(ownedRow));
     row->getControl()->addReceiver(this);
     return row;
 }
