@@ -48,8 +48,7 @@ ProductionListItem::ProductionListItem(const ProductionListItem& other) : orvek:
         if (widget == nullptr) {
             return static_cast<Widget*>(nullptr);
         }
-        Widget* made = new Widget(*widget);
-        addChild(made);
+        Widget* made = addChild(std::make_unique<Widget>(*widget));
         return made;
     };
     icon1 = copy(other.icon1);

@@ -95,17 +95,12 @@ TechnologyItem::TechnologyItem(const TechnologyItem& other)
       shownOptions(other.shownOptions),
       style(other.style),
       technology(other.technology) {
-    auto copy = [](auto* widget) { return new std::remove_pointer_t<decltype(widget)>(*widget); };
-    glow = copy(other.glow);
-    addOwnChild(glow);
-    iconLabel = copy(other.iconLabel);
-    addChild(iconLabel);
-    captionLabel = copy(other.captionLabel);
-    addChild(captionLabel);
-    bar = copy(other.bar);
-    addChild(bar);
-    optionsLabel = copy(other.optionsLabel);
-    addChild(optionsLabel);
+    auto copy = [](auto* widget) { return std::make_unique<std::remove_pointer_t<decltype(widget)>>(*widget); };
+    glow = addOwnChild(copy(other.glow));
+    iconLabel = addChild(copy(other.iconLabel));
+    captionLabel = addChild(copy(other.captionLabel));
+    bar = addChild(copy(other.bar));
+    optionsLabel = addChild(copy(other.optionsLabel));
     optionsLabel->addReceiver(this);
 }
 

@@ -220,9 +220,10 @@ void Overlay::onWorldMessage(const orvek::core::Message& message) {
     case WorldMessage::CITY_CREATED: {
         City& city = *static_cast<City*>(data);
         if (cityOverlays.contains(city.getID()) == nullptr) {
-            auto* overlay = new CityOverlay(hud, city);
+            auto ownedOverlay = std::make_unique<CityOverlay>(hud, city);
+            auto* overlay = ownedOverlay.get();
             overlay->setVisible(city.getPlayer() == nullptr || !city.getPlayer()->isNative(), true);
-            cityLayer->addChild(overlay);
+            cityLayer->addChild(std::move(ownedOverlay));
             cityOverlays.add(overlay);
         }
         if (city.getPlayer() != nullptr) {

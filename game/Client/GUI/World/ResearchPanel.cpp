@@ -107,13 +107,15 @@ void ResearchPanel::createLegend(const Technology& technology) {
     const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
     const float width = legendField->getContent().getDimension().getX();
     for (unsigned int style = 0; style < LEGEND_ITEMS; ++style) {
-        auto* item = new TechnologyItem(getGUI(), technology, language.get(getLegendKey(style)), "", "");
+        auto ownedItem =
+            std::make_unique<TechnologyItem>(getGUI(), technology, language.get(getLegendKey(style)), "", "");
+        auto* item = ownedItem.get();
         item->setAutoSize(false);
         item->setDimension(Vector(width, LEGEND_ITEM_HEIGHT));
         item->setPosition(Vector(0.0f, static_cast<float>(style) * (LEGEND_ITEM_HEIGHT + 2.0f)));
         item->setStyle(style);
         item->setInteractive(false);
-        legendField->addChild(item);
+        legendField->addChild(std::move(ownedItem));
         legendItems.push_back(item);
     }
 }
@@ -218,10 +220,11 @@ void ResearchPanel::createTree() {
             if (from == nullptr) {
                 continue;
             }
-            auto* connector = new TechnologyItemConnector(getGUI(), *from, *item);
+            auto ownedConnector = std::make_unique<TechnologyItemConnector>(getGUI(), *from, *item);
+            auto* connector = ownedConnector.get();
             item->addConnector(connector);
             connectors.push_back(connector);
-            treeField->addChild(connector);
+            treeField->addChild(std::move(ownedConnector));
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/GUI/PendingChildren.h"
 #include "engine/GUI/Surface.h"
 #include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
@@ -71,19 +72,18 @@ void CityHUD::create() {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
     cityNamePane = addChild(std::make_unique<CityNamePane>(*this));
 
-    statisticsPanel = new StatisticsPanel(*this);
-    populationPanel = new PopulationPanel(*this);
-    buildingsPanel = new BuildingsPanel(*this);
+    orvek::gui::PendingChildren<orvek::gui::Component> left;
+    statisticsPanel = left.keep(std::make_unique<StatisticsPanel>(*this));
+    populationPanel = left.keep(std::make_unique<PopulationPanel>(*this));
+    buildingsPanel = left.keep(std::make_unique<BuildingsPanel>(*this));
     leftColumn = addChild(factory.createLayoutContainer(factory.createFlowLayout(0, Vector(4.0f, 6.0f))));
-    leftColumn->addChild(statisticsPanel);
-    leftColumn->addChild(populationPanel);
-    leftColumn->addChild(buildingsPanel);
+    left.addTo(*leftColumn);
 
-    productionOptionsPanel = new ProductionOptionsPanel(*this);
-    productionQueuePanel = new ProductionQueuePanel(*this);
+    orvek::gui::PendingChildren<orvek::gui::Component> right;
+    productionOptionsPanel = right.keep(std::make_unique<ProductionOptionsPanel>(*this));
+    productionQueuePanel = right.keep(std::make_unique<ProductionQueuePanel>(*this));
     rightColumn = addChild(factory.createLayoutContainer(factory.createFlowLayout(0, Vector(4.0f, 6.0f))));
-    rightColumn->addChild(productionOptionsPanel);
-    rightColumn->addChild(productionQueuePanel);
+    right.addTo(*rightColumn);
 
     auto ownedReturnButton =
         factory.createButton(orvek::video::Text(getWorld().getLanguageManager().get("GUI/ReturnToMap")));

@@ -68,9 +68,10 @@ PopulationPanel::PopulationPanel(CityHUD& hud)
         label->setHint(orvek::video::Text(language.get("GUI/" + pool + "ColonistsHint")), true);
         addChild(std::move(ownedLabel));
 
-        auto* row = new AssignmentContainer(getGUI());
+        auto ownedRow = std::make_unique<AssignmentContainer>(getGUI());
+        auto* row = ownedRow.get();
         row->setDimension(Vector(width - 120.0f - 28.0f, 20.0f));
-        addChild(row);
+        addChild(std::move(ownedRow));
 
         auto ownedLock = factory.createImageButton();
         orvek::gui::ImageButton* lock = ownedLock.get();

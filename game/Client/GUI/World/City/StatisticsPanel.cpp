@@ -75,9 +75,10 @@ StatisticsPanel::StatisticsPanel(CityHUD& hud)
         label->setDimension(Vector(120.0f, 20.0f));
         label->setAlignment(orvek::core::Alignment::CENTER_LEFT);
         addChild(std::move(ownedLabel));
-        auto* row = new tarsune::client::gui::IconsContainer(getGUI());
+        auto ownedRow = std::make_unique<tarsune::client::gui::IconsContainer>(getGUI());
+        auto* row = ownedRow.get();
         row->setDimension(Vector(width - 120.0f - 4.0f, 20.0f));
-        addChild(row);
+        addChild(std::move(ownedRow));
         label->setCaption(orvek::video::Text(language.get(ROW_KEYS[i].caption)), true);
         label->setHint(orvek::video::Text(language.get(ROW_KEYS[i].hint)), true);
         labels[i] = label;

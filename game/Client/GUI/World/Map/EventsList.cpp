@@ -208,14 +208,15 @@ bool EventsList::build(Event& event) {
     }
     Text line("<style name='Shadowed'/>");
     line << built->text;
-    auto* item = new EventListItem(*this, orvek::core::toString(event.getID()), line, built->icon);
+    auto ownedItem = std::make_unique<EventListItem>(*this, orvek::core::toString(event.getID()), line, built->icon);
+    auto* item = ownedItem.get();
     if (!built->hint.empty()) {
         item->setHint(built->hint, true);
     }
     if (kind->isRed(type)) {
         item->setColor(orvek::core::Color::RED);
     }
-    addItem(item, true);
+    addItem(std::move(ownedItem), true);
     return true;
 }
 

@@ -88,10 +88,11 @@ PlayersPanel::PlayersPanel(MapHUD& hud)
       hud(hud) {
     getContent().setLayout(getGUI().getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
     for (unsigned int i = 0; i < ROWS; ++i) {
-        auto* row = new PlayerContainer(*this);
+        auto ownedRow = std::make_unique<PlayerContainer>(*this);
+        auto* row = ownedRow.get();
         row->setVisible(false, false);
         playerContainers.push_back(row);
-        addChild(row);
+        addChild(std::move(ownedRow));
     }
     // The panel is a multiplayer game's: a world screen built for a game that
     // is already under way (Continue, a loaded game) hears no change of the
