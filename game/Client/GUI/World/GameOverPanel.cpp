@@ -18,6 +18,7 @@
 #include "engine/GUI/List.h"
 #include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/GUI/PendingChildren.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Highlight.h"
@@ -66,9 +67,10 @@ GameOverPanel::GraphContainer::GraphContainer(GameOverPanel& panel, History hist
       world(&panel.getHUD().getScreen().getWorld()),
       history(history) {
     setContentMargin(Vector(GRAPH_MARGIN, GRAPH_MARGIN));
-    graph = new orvek::gui::Graph(getGUI());
+    auto ownedGraph = std::make_unique<orvek::gui::Graph>(getGUI());
+    graph = ownedGraph.get();
     graph->setDimension(getContent().getDimension());
-    addChild(graph);
+    addChild(std::move(ownedGraph));
 }
 
 void GameOverPanel::GraphContainer::refresh() {
@@ -178,20 +180,18 @@ GameOverPanel::GameOverPanel(WorldHUD& hud)
 
     auto ownedCategoryContainer = getFactory().createContainer(Vector(0.0f, 0.0f), CATEGORY_CONTAINER_DIMENSION);
     categoryContainer = ownedCategoryContainer.get();
-    demographicsContainer = new DemographicsContainer(*this);
-    totalContainer = new TotalContainer(*this);
-    diplomacyContainer = new DiplomacyContainer(*this);
-    economyContainer = new EconomyContainer(*this);
-    militaryContainer = new MilitaryContainer(*this);
-    researchContainer = new ResearchContainer(*this);
-    for (orvek::gui::Component* view : std::initializer_list<orvek::gui::Component*>{
-             demographicsContainer, totalContainer, diplomacyContainer, economyContainer, militaryContainer,
-             researchContainer}) {
-        categoryContainer->addChild(view);
+    orvek::gui::PendingChildren<orvek::gui::Component> views;
+    demographicsContainer = views.keep(std::make_unique<DemographicsContainer>(*this));
+    totalContainer = views.keep(std::make_unique<TotalContainer>(*this));
+    diplomacyContainer = views.keep(std::make_unique<DiplomacyContainer>(*this));
+    economyContainer = views.keep(std::make_unique<EconomyContainer>(*this));
+    militaryContainer = views.keep(std::make_unique<MilitaryContainer>(*this));
+    researchContainer = views.keep(std::make_unique<ResearchContainer>(*this));
+    views.addTo(*categoryContainer, [this](orvek::gui::Component* view) {
         view->setPosition(Vector(0.0f, 0.0f));
         view->setVisible(false, true);
         visibilityGroup.add(view);
-    }
+    });
 
     auto ownedCategoryList = getFactory().createList();
     categoryList = ownedCategoryList.get();
@@ -216,7 +216,7 @@ GameOverPanel::GameOverPanel(WorldHUD& hud)
     continueButton->setDimension(Vector(BUTTON_WIDTH, BUTTON_HEIGHT));
     buttonContainer->addChild(std::move(ownedContinueButton));
 
-    highlight = new tarsune::client::gui::Highlight(getGUI());
+    highlight = std::make_unique<tarsune::client::gui::Highlight>(getGUI());
     highlight->attachTo(*exitButton);
 
     addChild(std::move(ownedCategoryList));
@@ -231,7 +231,7 @@ GameOverPanel::GameOverPanel(WorldHUD& hud)
 }
 
 GameOverPanel::~GameOverPanel() {
-    delete highlight;
+    highlight.reset();
 }
 
 tarsune::world::World& GameOverPanel::getWorld() const {

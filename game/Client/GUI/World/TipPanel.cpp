@@ -72,7 +72,7 @@ TipPanel::TipPanel(WorldHUD& hud)
     const Vector content = getContent().getDimension();
     textField = addChild(getFactory().createTextField());
     textField->setDimension(content - Vector(0.0f, buttonHeight + 8.0f));
-    highlight = new tarsune::client::gui::Highlight(getGUI());
+    highlight = std::make_unique<tarsune::client::gui::Highlight>(getGUI());
     buttonRow = addChild(getFactory().createLayoutContainer(
         getFactory().createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT)));
     buttonRow->setDimension(Vector(content.getX(), buttonHeight + 4.0f));
@@ -96,7 +96,7 @@ TipPanel::TipPanel(WorldHUD& hud)
 }
 
 TipPanel::~TipPanel() {
-    delete highlight;
+    highlight.reset();
 }
 
 std::string TipPanel::flagOf(unsigned int tip) {

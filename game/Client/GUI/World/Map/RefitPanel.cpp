@@ -73,13 +73,13 @@ RefitPanel::RefitPanel(MapHUD& hud)
     addChild(std::move(ownedBottomLabel));
     createButtonBar();
     fitList();
-    highlight = new tarsune::client::gui::Highlight(getGUI());
+    highlight = std::make_unique<tarsune::client::gui::Highlight>(getGUI());
     // Nothing is chosen yet: OK (and with it Escape and Space) waits.
     refreshOKButton();
 }
 
 RefitPanel::~RefitPanel() {
-    delete highlight;
+    highlight.reset();
 }
 
 void RefitPanel::createList() {

@@ -151,7 +151,7 @@ SelectionPanel::SelectionPanel(MapHUD& hud)
 }
 
 SelectionPanel::~SelectionPanel() {
-    delete highlight;
+    highlight.reset();
     // The delegate drives the portrait scene: it goes before the scene does.
     if (portraitDelegate != nullptr) {
         if (orvek::gui::Container* parent = portraitDelegate->getParent()) {
@@ -277,7 +277,7 @@ void SelectionPanel::createOrdersContainer() {
                             factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
     ordersContainer = ownedOrdersContainer.get();
     ordersContainer->setContentMargin(Vector(4.0f, 4.0f));
-    highlight = new tarsune::client::gui::Highlight(getGUI());
+    highlight = std::make_unique<tarsune::client::gui::Highlight>(getGUI());
     auto ownedAdditionalOrdersToggle = factory.createImageButton();
     additionalOrdersToggle = ownedAdditionalOrdersToggle.get();
     additionalOrdersToggle->setHint(
