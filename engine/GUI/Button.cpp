@@ -62,18 +62,21 @@ Button::Button(GUI& gui)
       pressed(false) {
     addReceiver(this);
     const orvek::core::Vector dimension = getStoredDimension();
-    background = getFactory().createSurface(orvek::core::Vector(), dimension, "button.background");
+    auto ownedBackground = getFactory().createSurface(orvek::core::Vector(), dimension, "button.background");
+    background = ownedBackground.get();
     background->setInteractive(false);
-    Container::addChild(background);
-    highlight = getFactory().createSurface(orvek::core::Vector(), dimension, "highlight");
+    addChild(std::move(ownedBackground));
+    auto ownedHighlight = getFactory().createSurface(orvek::core::Vector(), dimension, "highlight");
+    highlight = ownedHighlight.get();
     highlight->setInteractive(false);
     highlight->setVisible(false, true);
-    Container::addChild(highlight);
-    caption = getFactory().createLabel(CAPTION_OFFSET, captionDimension(dimension), orvek::video::Text(""));
+    addChild(std::move(ownedHighlight));
+    auto ownedCaption = getFactory().createLabel(CAPTION_OFFSET, captionDimension(dimension), orvek::video::Text(""));
+    caption = ownedCaption.get();
     caption->setWordCut(true);
     caption->setInteractive(false);
     caption->setAlignment(orvek::core::Alignment::CENTER);
-    Container::addChild(caption);
+    addChild(std::move(ownedCaption));
     setMinDimension(readVector(MIN_DIMENSION_KEY));
     setMaxDimension(readVector(MAX_DIMENSION_KEY, ""));
 }

@@ -40,8 +40,7 @@ Cinematic::Cinematic(GUI& gui)
     texture = new orvek::video::Texture(video, textureName, ZERO, orvek::video::Texture::Format::RGB8,
                                         orvek::video::Texture::Filtering::LINEAR);
     video.getTextureManager()->set(texture);
-    image = getFactory().createImage(ZERO, getStoredDimension(), textureName);
-    Container::addChild(image);
+    image = addChild(getFactory().createImage(ZERO, getStoredDimension(), textureName));
     image->setInteractive(false);
     setProgressive(true);
     if (getStoredDimension() == ZERO) {

@@ -359,14 +359,21 @@ void Component::setComponentDimension(const Vector& value) {
     sendMessage(MessageType::DIMENSION_CHANGED, nullptr);
 }
 
-void Component::setHint(Component* value) {
-    if (value != hint) {
+std::unique_ptr<Component> Component::cloneHint() const {
+    return std::unique_ptr<Component>(hint != nullptr ? hint->clone() : nullptr);
+}
+
+void Component::setHint(std::unique_ptr<Component> value) {
+    if (value.get() == hint) {
+        // Handed the hint it holds: it keeps it.
+        value.release();
+    } else {
         delete hint;
-        hint = value;
+        hint = value.release();
     }
     sendMessage(MessageType::HINT_CHANGED, nullptr);
     if (isFocus()) {
-        gui.setHint(hint);
+        gui.showHint(hint);
     }
 }
 
@@ -375,9 +382,9 @@ void Component::setHint(const orvek::video::Text& text, bool parse) {
         setHint(nullptr);
         return;
     }
-    std::unique_ptr<Label> label(getFactory().createLabel(orvek::video::Text("")));
+    std::unique_ptr<Label> label = getFactory().createLabel(orvek::video::Text(""));
     label->setCaption(text, parse);
-    setHint(label.release());
+    setHint(std::move(label));
 }
 
 void Component::setHovered(bool value) {

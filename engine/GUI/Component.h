@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/Core/Component.h"
@@ -80,6 +81,8 @@ public:
     virtual double getBlendFactor() const;
     virtual const orvek::core::Vector& getDimension();
     virtual Component* getHint() const;
+    // A clone of the hint for another component to own; null without a hint.
+    std::unique_ptr<Component> cloneHint() const;
     virtual Container* getParent() const;
     virtual double getPriority() const;
     virtual const orvek::core::Vector& getPosition() const;
@@ -102,8 +105,9 @@ public:
     virtual void setBlendDuration(unsigned int duration);
     virtual void setBlendFactor(double factor);
     virtual void setDimension(const orvek::core::Vector& dimension);
-    // Takes ownership; the previous hint is deleted (unless it is the same one).
-    virtual void setHint(Component* hint);
+    // Takes ownership; the previous hint is deleted (unless it is the same
+    // one); null removes the hint.
+    virtual void setHint(std::unique_ptr<Component> hint);
     // A label made by the factory with the text as caption; an empty text removes the hint.
     virtual void setHint(const orvek::video::Text& text, bool parse);
     virtual void setHovered(bool hovered);

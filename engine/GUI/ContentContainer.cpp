@@ -23,12 +23,12 @@ Vector innerDimension(const Vector& dimension, const Box& margin) {
 } // namespace
 
 ContentContainer::ContentContainer(GUI& gui, const Vector& position, const Vector& dimension, const Box& margin,
-                                   Layout* layout)
+                                   std::unique_ptr<Layout> layout)
     : Container(gui, position, dimension), backgroundSurface(nullptr), content(nullptr), contentMargin(margin) {
-    content = gui.getFactory().createLayoutContainer(layout);
-    content->setPosition(contentMargin.getMinCorner());
-    content->setDimension(innerDimension(dimension, contentMargin));
-    addOwnChild(content);
+    std::unique_ptr<LayoutContainer> made = gui.getFactory().createLayoutContainer(std::move(layout));
+    made->setPosition(contentMargin.getMinCorner());
+    made->setDimension(innerDimension(dimension, contentMargin));
+    content = addOwnChild(std::move(made));
     handleSelf = true;
 }
 
@@ -102,9 +102,10 @@ void ContentContainer::setBackgroundSurface(const std::string& type) {
     if (backgroundSurface != nullptr) {
         backgroundSurface->setType(type + ".background");
     } else {
-        Surface* surface = gui.getFactory().createSurface(Vector(0.0f, 0.0f), getDimension(), type + ".background");
+        auto ownedSurface = gui.getFactory().createSurface(Vector(0.0f, 0.0f), getDimension(), type + ".background");
+        Surface* surface = ownedSurface.get();
         surface->setInteractive(false);
-        addOwnChild(surface);
+        addOwnChild(std::move(ownedSurface));
         backgroundSurface = surface;
         surface->bringToBack();
     }

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/Core/Box.h"
 #include "engine/GUI/Container.h"
+#include "engine/GUI/Layout.h"
 
 namespace orvek::gui {
 
-class Layout;
 class LayoutContainer;
 class Surface;
 
@@ -21,7 +22,7 @@ public:
     // The margin holds left and top in its minimum corner, right and bottom
     // in its maximum corner. The layout (may be null) goes to the content.
     ContentContainer(GUI& gui, const orvek::core::Vector& position, const orvek::core::Vector& dimension,
-                     const orvek::core::Box& contentMargin, Layout* layout);
+                     const orvek::core::Box& contentMargin, std::unique_ptr<Layout> layout);
     // Clones the background and the content.
     ContentContainer(const ContentContainer& other);
     ~ContentContainer() override;
@@ -46,6 +47,12 @@ public:
 protected:
     // Adds to the container itself, not to the content.
     void addOwnChild(Component* child);
+    // The same for a child made for the container; the child.
+    template <typename T>
+    T* addOwnChild(std::unique_ptr<T> child) {
+        addOwnChild(static_cast<Component*>(child.get()));
+        return child.release();
+    }
 
     Surface* backgroundSurface;
     LayoutContainer* content;

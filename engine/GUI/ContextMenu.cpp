@@ -32,10 +32,8 @@ ContextMenu::ContextMenu(GUI& gui, const orvek::core::Vector& position, const or
       highlight(nullptr) {
     setVisible(false, true);
     setBlendFactor(0.0);
-    background = getFactory().createSurface(ZERO, ZERO, "pane.background");
-    Container::addChild(background);
-    highlight = getFactory().createSurface(ZERO, ZERO, "highlight");
-    Container::addChild(highlight);
+    background = addChild(getFactory().createSurface(ZERO, ZERO, "pane.background"));
+    highlight = addChild(getFactory().createSurface(ZERO, ZERO, "highlight"));
     highlight->setInteractive(false);
     highlight->setVisible(false, true);
 }
@@ -106,18 +104,15 @@ void ContextMenu::refresh() {
 void ContextMenu::refreshComponents() {
     GUIFactory& factory = getFactory();
     while (labels.size() < items.size()) {
-        Label* label = factory.createLabel(ZERO, ZERO, orvek::video::Text(""));
-        Container::addChild(label);
+        Label* label = addChild(factory.createLabel(ZERO, ZERO, orvek::video::Text("")));
         label->setAlignment(orvek::core::Alignment::CENTER_LEFT);
         label->setWordCut(true);
         label->setInteractive(false);
         labels.push_back(label);
-        Image* icon = factory.createImage(ZERO, ZERO, "");
-        Container::addChild(icon);
+        Image* icon = addChild(factory.createImage(ZERO, ZERO, ""));
         icon->setInteractive(false);
         icons.push_back(icon);
-        Component* hitArea = factory.createComponent(ZERO, ZERO);
-        Container::addChild(hitArea);
+        Component* hitArea = addChild(factory.createComponent(ZERO, ZERO));
         hitArea->addReceiver(this);
         hitAreas.push_back(hitArea);
     }

@@ -34,31 +34,25 @@ DropList::DropList(GUI& gui, const Vector& position, const Vector& dimension)
     : Container(gui, position, dimension) {
     GUIFactory& factory = getFactory();
     const Vector zero(0.0f, 0.0f);
-    field = factory.createField(zero, zero, nullptr);
-    addChild(field);
+    field = addChild(factory.createField(zero, zero, nullptr));
     field->setContentMargin(Vector(2.0f, 1.0f));
     field->getContent().setClipMode(ClipMode::BOX);
     field->addReceiver(this);
-    arrowButton = factory.createArrowButton();
-    addChild(arrowButton);
+    arrowButton = addChild(factory.createArrowButton());
     arrowButton->setDirection(1);
     arrowButton->addReceiver(this);
-    dropContainer = factory.createContainer(zero, zero);
-    addChild(dropContainer);
+    dropContainer = addChild(factory.createContainer(zero, zero));
     dropContainer->setClipMode(ClipMode::SCREEN);
-    dropField = factory.createField();
-    dropContainer->addChild(dropField);
+    dropField = dropContainer->addChild(factory.createField());
     dropField->setContentMargin(Vector(2.0f, 2.0f));
     dropField->getContent().setClipMode(ClipMode::BOX);
     dropContainer->setBlendFactor(0.0);
     dropContainer->setVisible(false, true);
-    scrollBar = factory.createScrollBar();
-    dropContainer->addChild(scrollBar);
+    scrollBar = dropContainer->addChild(factory.createScrollBar());
     scrollBar->setVisible(false, true);
     scrollBar->addReceiver(this);
     for (Surface** highlight : {&selectionHighlight, &hoverHighlight}) {
-        *highlight = factory.createSurface(zero, zero, "highlight");
-        dropField->addChild(*highlight);
+        *highlight = dropField->addChild(factory.createSurface(zero, zero, "highlight"));
         (*highlight)->setInteractive(false);
         (*highlight)->setVisible(false, true);
     }
@@ -150,7 +144,7 @@ void DropList::refreshSelectedItem() {
     }
     shownItem = items[static_cast<std::size_t>(selectedItemID)]->clone();
     if (ownHint && getHint() != nullptr) {
-        shownItem->setHint(getHint()->clone());
+        shownItem->setHint(cloneHint());
     }
     shownItem->setContentMargin(Vector(0.0f, 0.0f));
     // The copy takes the box's width left of the arrow, whatever width the
@@ -243,8 +237,7 @@ void DropList::setSelectedItemID(int id, bool notify) {
     selectedItemID = std::max(id, -1);
     refreshSelectedItem();
     if (!ownHint && selectedItemID >= 0) {
-        const Component* hint = items[static_cast<std::size_t>(selectedItemID)]->getHint();
-        setHint(hint != nullptr ? hint->clone() : nullptr);
+        setHint(items[static_cast<std::size_t>(selectedItemID)]->cloneHint());
         ownHint = false;
     }
     handledItemID = selectedItemID;
@@ -279,11 +272,11 @@ void DropList::setEnabled(bool value) {
     enabled = value;
 }
 
-void DropList::setHint(Component* hint) {
-    Component::setHint(hint);
-    field->setHint(hint != nullptr ? hint->clone() : nullptr);
-    arrowButton->setHint(hint != nullptr ? hint->clone() : nullptr);
-    ownHint = hint != nullptr;
+void DropList::setHint(std::unique_ptr<Component> hint) {
+    Component::setHint(std::move(hint));
+    field->setHint(cloneHint());
+    arrowButton->setHint(cloneHint());
+    ownHint = getHint() != nullptr;
 }
 
 void DropList::open() {

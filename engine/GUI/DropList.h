@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ public:
 
     // Takes the item over and sends MessageType::ACTIVATED; it is laid out at the next refresh.
     void addItem(AbstractListItem* item);
+    // The same for an item made for the list; the item, which the list now owns.
+    template <typename T>
+    T* addItem(std::unique_ptr<T> item) {
+        addItem(static_cast<AbstractListItem*>(item.get()));
+        return item.release();
+    }
     void clearItems();
     // Throws for an ID not below the item count.
     AbstractListItem* getItem(unsigned int id) const;
@@ -75,7 +82,7 @@ public:
     AbstractListItem* getShownItem() const { return shownItem; }
 
     bool handle() override;
-    void setHint(Component* hint) override;
+    void setHint(std::unique_ptr<Component> hint) override;
     using Component::setHint;
     void onMessage(const orvek::core::Message& message) override;
 

@@ -88,8 +88,7 @@ GUI::GUI(orvek::video::Video& video, orvek::input::Input& input, orvek::audio::A
 
 GUI::~GUI() {
     destroying = true;
-    delete fpsLabel;
-    fpsLabel = nullptr;
+    fpsLabel.reset();
     delete contextMenu;
     contextMenu = nullptr;
     if (hintObject != nullptr) {
@@ -487,28 +486,28 @@ void GUI::setFocus(Component* component) {
     }
     if (component != nullptr) {
         component->setHovered(true);
-        setHint(component->getHint());
+        showHint(component->getHint());
     } else {
-        setHint(static_cast<Component*>(nullptr));
+        showHint(nullptr);
     }
     focusComponent = component;
 }
 
-void GUI::setHint(Component* value) {
+void GUI::showHint(Component* value) {
     if (hintObject != nullptr) {
-        hintObject->setHint(value);
+        hintObject->show(value);
     }
 }
 
 void GUI::setDisplayHint(bool value) {
     if (!value) {
-        setHint(static_cast<Component*>(nullptr));
+        showHint(nullptr);
         displayHint = false;
         return;
     }
     displayHint = true;
     if (focusComponent != nullptr) {
-        setHint(focusComponent->getHint());
+        showHint(focusComponent->getHint());
     }
 }
 

@@ -90,9 +90,9 @@ public:
     void setDragComponent(Component* component, const orvek::core::Vector& offset);
     void updateDragDrop(unsigned int elapsed);
     void setFocus(Component* component);
-    using Component::setHint;
-    // Shows the hint through the hint object (null: none).
-    void setHint(Component* hint) override;
+    // Shows a component's hint through the hint object (null: none); the
+    // hint stays its component's.
+    void showHint(Component* hint);
     void setDisplayHint(bool displayHint);
     void setDisplayFPS(bool displayFPS);
     void updateInfoLabel(unsigned int elapsed);
@@ -121,7 +121,7 @@ public:
     orvek::core::Core* getCore() const { return core; }
     Component* getDragComponent() const { return dragComponent; }
     Component* getFocus() const { return focusComponent; }
-    Label* getFPSLabel() const { return fpsLabel; }
+    Label* getFPSLabel() const { return fpsLabel.get(); }
     Hint* getHintObject() const { return hintObject; }
     orvek::input::Input& getInput() const { return input; }
     orvek::network::Network* getNetwork() const { return network; }
@@ -164,7 +164,7 @@ private:
     GUIFactory* factory;
     Component* focusComponent;
     unsigned int frameCounter;
-    Label* fpsLabel;
+    std::unique_ptr<Label> fpsLabel;
     orvek::core::Timer fpsTimer;
     Hint* hintObject;
     orvek::input::Input& input;

@@ -34,150 +34,149 @@ namespace orvek::gui {
 
 using orvek::core::Vector;
 
-namespace {
-
-
-} // namespace
-
 GUIFactory::GUIFactory(GUI& gui) : gui(gui) {}
 
 GUIFactory::~GUIFactory() = default;
 
-ArrowButton* GUIFactory::createArrowButton() const {
-    return new ArrowButton(gui);
+std::unique_ptr<ArrowButton> GUIFactory::createArrowButton() const {
+    return std::make_unique<ArrowButton>(gui);
 }
 
-Button* GUIFactory::createButton() const {
-    return new Button(gui);
+std::unique_ptr<Button> GUIFactory::createButton() const {
+    return std::make_unique<Button>(gui);
 }
 
-Button* GUIFactory::createButton(const orvek::video::Text& caption) const {
-    std::unique_ptr<Button> button(createButton());
+std::unique_ptr<Button> GUIFactory::createButton(const orvek::video::Text& caption) const {
+    std::unique_ptr<Button> button = createButton();
     button->setCaption(caption);
-    return button.release();
+    return button;
 }
 
-CheckBox* GUIFactory::createCheckBox() const {
-    return new CheckBox(gui);
+std::unique_ptr<CheckBox> GUIFactory::createCheckBox() const {
+    return std::make_unique<CheckBox>(gui);
 }
 
-Cinematic* GUIFactory::createCinematic() const {
-    return new Cinematic(gui);
+std::unique_ptr<Cinematic> GUIFactory::createCinematic() const {
+    return std::make_unique<Cinematic>(gui);
 }
 
-Component* GUIFactory::createComponent(const Vector& position, const Vector& dimension) const {
-    return new Component(gui, position, dimension);
+std::unique_ptr<Component> GUIFactory::createComponent(const Vector& position, const Vector& dimension) const {
+    return std::make_unique<Component>(gui, position, dimension);
 }
 
-Container* GUIFactory::createContainer(const Vector& position, const Vector& dimension) const {
-    return new Container(gui, position, dimension);
+std::unique_ptr<Container> GUIFactory::createContainer(const Vector& position, const Vector& dimension) const {
+    return std::make_unique<Container>(gui, position, dimension);
 }
 
-ContentContainer* GUIFactory::createContentContainer(const Vector& position, const Vector& dimension,
-                                                     const orvek::core::Box& contentMargin, Layout* layout) const {
-    return new ContentContainer(gui, position, dimension, contentMargin, layout);
+std::unique_ptr<ContentContainer> GUIFactory::createContentContainer(const Vector& position, const Vector& dimension,
+                                                                     const orvek::core::Box& contentMargin,
+                                                                     std::unique_ptr<Layout> layout) const {
+    return std::make_unique<ContentContainer>(gui, position, dimension, contentMargin, std::move(layout));
 }
 
-Delegate* GUIFactory::createDelegate(orvek::core::Component& component) const {
-    return new Delegate(gui, component);
+std::unique_ptr<Delegate> GUIFactory::createDelegate(orvek::core::Component& component) const {
+    return std::make_unique<Delegate>(gui, component);
 }
 
-Field* GUIFactory::createField() const {
+std::unique_ptr<Field> GUIFactory::createField() const {
     return createField(Component::ZERO, Component::ZERO, nullptr);
 }
 
-Field* GUIFactory::createField(const Vector& position, const Vector& dimension, Layout* layout) const {
-    std::unique_ptr<Layout> owned(layout);
-    return new Field(gui, position, dimension, std::move(owned));
+std::unique_ptr<Field> GUIFactory::createField(const Vector& position, const Vector& dimension,
+                                               std::unique_ptr<Layout> layout) const {
+    return std::make_unique<Field>(gui, position, dimension, std::move(layout));
 }
 
-FlowLayout* GUIFactory::createFlowLayout(unsigned int alignment, const Vector& gap) const {
-    return new FlowLayout(alignment, gap);
+std::unique_ptr<FlowLayout> GUIFactory::createFlowLayout(unsigned int alignment, const Vector& gap) const {
+    return std::make_unique<FlowLayout>(alignment, gap);
 }
 
-Headline* GUIFactory::createHeadline(const orvek::video::Text& caption) const {
+std::unique_ptr<Headline> GUIFactory::createHeadline(const orvek::video::Text& caption) const {
     return createHeadline(Component::ZERO, Component::ZERO, caption);
 }
 
-Headline* GUIFactory::createHeadline(const Vector& position, const Vector& dimension,
-                                     const orvek::video::Text& caption) const {
-    return new Headline(gui, position, dimension, caption);
+std::unique_ptr<Headline> GUIFactory::createHeadline(const Vector& position, const Vector& dimension,
+                                                     const orvek::video::Text& caption) const {
+    return std::make_unique<Headline>(gui, position, dimension, caption);
 }
 
-Image* GUIFactory::createImage(const Vector& position, const Vector& dimension, const std::string& texture) const {
-    return new Image(gui, position, dimension, texture);
+std::unique_ptr<Image> GUIFactory::createImage(const Vector& position, const Vector& dimension,
+                                               const std::string& texture) const {
+    return std::make_unique<Image>(gui, position, dimension, texture);
 }
 
-ImageButton* GUIFactory::createImageButton() const {
-    return new ImageButton(gui);
+std::unique_ptr<ImageButton> GUIFactory::createImageButton() const {
+    return std::make_unique<ImageButton>(gui);
 }
 
-Label* GUIFactory::createLabel(const orvek::video::Text& caption) const {
+std::unique_ptr<Label> GUIFactory::createLabel(const orvek::video::Text& caption) const {
     return createLabel(Component::ZERO, Component::ZERO, caption);
 }
 
-Label* GUIFactory::createLabel(const Vector& position, const Vector& dimension,
-                               const orvek::video::Text& caption) const {
-    return new Label(gui, position, dimension, caption);
+std::unique_ptr<Label> GUIFactory::createLabel(const Vector& position, const Vector& dimension,
+                                               const orvek::video::Text& caption) const {
+    return std::make_unique<Label>(gui, position, dimension, caption);
 }
 
-LayoutContainer* GUIFactory::createLayoutContainer(Layout* layout) {
-    std::unique_ptr<Layout> owned(layout);
-    return new LayoutContainer(gui, std::move(owned));
+std::unique_ptr<LayoutContainer> GUIFactory::createLayoutContainer(std::unique_ptr<Layout> layout) const {
+    return std::make_unique<LayoutContainer>(gui, std::move(layout));
 }
 
-Pane* GUIFactory::createPane() const {
+std::unique_ptr<Pane> GUIFactory::createPane() const {
     return createPane(Component::ZERO, Component::ZERO, nullptr);
 }
 
-Pane* GUIFactory::createPane(const Vector& position, const Vector& dimension, Layout* layout) const {
-    std::unique_ptr<Layout> owned(layout);
-    return new Pane(gui, position, dimension, std::move(owned));
+std::unique_ptr<Pane> GUIFactory::createPane(const Vector& position, const Vector& dimension,
+                                             std::unique_ptr<Layout> layout) const {
+    return std::make_unique<Pane>(gui, position, dimension, std::move(layout));
 }
 
-Surface* GUIFactory::createSurface(const Vector& position, const Vector& dimension, const std::string& type) const {
-    return new Surface(gui, position, dimension, type);
+std::unique_ptr<Surface> GUIFactory::createSurface(const Vector& position, const Vector& dimension,
+                                                   const std::string& type) const {
+    return std::make_unique<Surface>(gui, position, dimension, type);
 }
 
-DropList* GUIFactory::createDropList(const Vector& position, const Vector& dimension) const {
-    return new DropList(gui, position, dimension);
+std::unique_ptr<DropList> GUIFactory::createDropList(const Vector& position, const Vector& dimension) const {
+    return std::make_unique<DropList>(gui, position, dimension);
 }
 
-List* GUIFactory::createList() const {
-    return new List(gui);
+std::unique_ptr<List> GUIFactory::createList() const {
+    return std::make_unique<List>(gui);
 }
 
-ListItem* GUIFactory::createListItem(const std::string& name, const orvek::video::Text& center,
-                                     const orvek::video::Text& left, const orvek::video::Text& right) const {
-    return new ListItem(gui, name, center, left, right);
+std::unique_ptr<ListItem> GUIFactory::createListItem(const std::string& name, const orvek::video::Text& center,
+                                                     const orvek::video::Text& left,
+                                                     const orvek::video::Text& right) const {
+    return std::make_unique<ListItem>(gui, name, center, left, right);
 }
 
-PercentageSlider* GUIFactory::createPercentageSlider() const {
-    return new PercentageSlider(gui, Component::ZERO, Vector(100.0f, 20.0f), PercentageSlider::PERCENTAGE_DEFAULT);
+std::unique_ptr<PercentageSlider> GUIFactory::createPercentageSlider() const {
+    return std::make_unique<PercentageSlider>(gui, Component::ZERO, Vector(100.0f, 20.0f),
+                                              PercentageSlider::PERCENTAGE_DEFAULT);
 }
 
-ProgressBar* GUIFactory::createProgressBar() const {
-    return new ProgressBar(gui);
+std::unique_ptr<ProgressBar> GUIFactory::createProgressBar() const {
+    return std::make_unique<ProgressBar>(gui);
 }
 
-ScrollableField* GUIFactory::createScrollableField() const {
-    return new ScrollableField(gui);
+std::unique_ptr<ScrollableField> GUIFactory::createScrollableField() const {
+    return std::make_unique<ScrollableField>(gui);
 }
 
-ScrollBar* GUIFactory::createScrollBar() const {
-    return new ScrollBar(gui);
+std::unique_ptr<ScrollBar> GUIFactory::createScrollBar() const {
+    return std::make_unique<ScrollBar>(gui);
 }
 
-TextBox* GUIFactory::createTextBox() const {
-    return new TextBox(gui, Component::ZERO, TextBox::getDefaultDimension(), "");
+std::unique_ptr<TextBox> GUIFactory::createTextBox() const {
+    return std::make_unique<TextBox>(gui, Component::ZERO, TextBox::getDefaultDimension(), "");
 }
 
-TextBox* GUIFactory::createTextBox(const Vector& position, const Vector& dimension) const {
-    return new TextBox(gui, position, dimension, "");
+std::unique_ptr<TextBox> GUIFactory::createTextBox(const Vector& position, const Vector& dimension) const {
+    return std::make_unique<TextBox>(gui, position, dimension, "");
 }
 
-TextField* GUIFactory::createTextField() const {
-    return new TextField(gui, Component::ZERO, Vector(100.0f, 100.0f));
+std::unique_ptr<TextField> GUIFactory::createTextField() const {
+    return std::make_unique<TextField>(gui, Component::ZERO, Vector(100.0f, 100.0f));
 }
 
 } // namespace orvek::gui

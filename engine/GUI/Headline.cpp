@@ -18,8 +18,7 @@ Headline::Headline(GUI& gui, const Vector& position, const Vector& dimension, co
     : ContentContainer(gui, position, dimension, Box(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f)), nullptr),
       label(nullptr) {
     setBackgroundSurface("headline");
-    label = gui.getFactory().createLabel(Vector(0.0f, 0.0f), dimension, caption);
-    ContentContainer::addChild(label);
+    label = addChild(gui.getFactory().createLabel(Vector(0.0f, 0.0f), dimension, caption));
     label->setWordCut(true);
     label->setInteractive(false);
     label->setAlignment(orvek::core::Alignment::CENTER);

@@ -42,7 +42,7 @@ void Hint::detachContent() {
     content->clearChildren();
 }
 
-void Hint::setHint(Component* value) {
+void Hint::show(Component* value) {
     if (!enabled) {
         return;
     }

@@ -24,7 +24,7 @@ public:
     void update(unsigned int elapsed) override;
     // Shows the content after the delay; null hides the hint. The content
     // stays owned by its component unless setDeleteHint handed it over.
-    void setHint(Component* content) override;
+    void show(Component* content);
 
     void setDisplacement(const orvek::core::Vector& displacement) { this->displacement = displacement; }
     const orvek::core::Vector& getDisplacement() const { return displacement; }

@@ -18,8 +18,7 @@ constexpr float IMAGE_INSET = 4.0f;
 } // namespace
 
 ImageButton::ImageButton(GUI& gui) : Button(gui), image(nullptr) {
-    image = getFactory().createImage(orvek::core::Vector(), orvek::core::Vector(), "");
-    Container::addChild(image);
+    image = addChild(getFactory().createImage(orvek::core::Vector(), orvek::core::Vector(), ""));
     image->setAutoSize(false);
     image->setInteractive(false);
     Button::setAutoSize(false);

@@ -7,30 +7,27 @@ namespace orvek::gui {
 using orvek::core::Vector;
 
 LayoutContainer::LayoutContainer(GUI& gui, std::unique_ptr<Layout> owned)
-    : Container(gui, Vector(0.0f, 0.0f), Vector(100.0f, 100.0f)), layout(owned.release()) {
+    : Container(gui, Vector(0.0f, 0.0f), Vector(100.0f, 100.0f)), layout(std::move(owned)) {
     if (layout != nullptr) {
         layout->setContainer(this);
     }
 }
 
-LayoutContainer::LayoutContainer(const LayoutContainer& other) : Container(other), layout(nullptr) {
+LayoutContainer::LayoutContainer(const LayoutContainer& other) : Container(other) {
     if (other.layout != nullptr) {
-        layout = other.layout->clone();
+        layout.reset(other.layout->clone());
         layout->setContainer(this);
     }
 }
 
-LayoutContainer::~LayoutContainer() {
-    delete layout;
-    layout = nullptr;
-}
+LayoutContainer::~LayoutContainer() = default;
 
 Component* LayoutContainer::clone() const {
     return new LayoutContainer(*this);
 }
 
 Layout* LayoutContainer::getLayout() const {
-    return layout;
+    return layout.get();
 }
 
 void LayoutContainer::reposition() {
@@ -39,12 +36,8 @@ void LayoutContainer::reposition() {
     }
 }
 
-void LayoutContainer::setLayout(Layout* value) {
-    if (value == layout) {
-        return;
-    }
-    delete layout;
-    layout = value;
+void LayoutContainer::setLayout(std::unique_ptr<Layout> value) {
+    layout = std::move(value);
     if (layout != nullptr) {
         layout->setContainer(this);
     }

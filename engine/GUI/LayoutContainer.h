@@ -27,10 +27,10 @@ public:
     virtual Layout* getLayout() const;
     virtual void reposition();
     // Deletes the current layout; the new one starts with an empty list.
-    virtual void setLayout(Layout* layout);
+    virtual void setLayout(std::unique_ptr<Layout> layout);
 
 private:
-    Layout* layout;
+    std::unique_ptr<Layout> layout;
 };
 
 } // namespace orvek::gui

@@ -36,12 +36,10 @@ std::string invalidID(unsigned int id) {
 
 List::List(GUI& gui) : Container(gui, Vector(0.0f, 0.0f), Vector(100.0f, 100.0f)) {
     GUIFactory& factory = getFactory();
-    field = factory.createField(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), nullptr);
-    addChild(field);
+    field = addChild(factory.createField(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), nullptr));
     field->setContentMargin(Vector(2.0f, 2.0f));
     field->getContent().setClipMode(ClipMode::BOX);
-    scrollBar = factory.createScrollBar();
-    addChild(scrollBar);
+    scrollBar = addChild(factory.createScrollBar());
     scrollBar->addReceiver(this);
     addReceiver(scrollBar);
     setDimension(getDimension());
@@ -133,10 +131,11 @@ void List::refreshVisibleItems() {
         items, scrollBar->getScrolledLength(), top, static_cast<float>(scrollBar->getVisibleLength()),
         [&](std::size_t id, float y, float height) {
             if (slot == highlightSurfaces.size()) {
-                Surface* surface = getFactory().createSurface(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "highlight");
+                auto ownedSurface = getFactory().createSurface(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "highlight");
+                Surface* surface = ownedSurface.get();
                 surface->setInteractive(false);
                 surface->setVisible(false, false);
-                field->addChild(surface);
+                field->addChild(std::move(ownedSurface));
                 highlightSurfaces.push_back(surface);
             }
             Surface* surface = highlightSurfaces[slot++];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -49,6 +50,12 @@ public:
 
     // The list takes the item over; without the refresh it is laid out at the next one.
     virtual void addItem(AbstractListItem* item, bool refresh);
+    // The same for an item made for the list; the item, which the list now owns.
+    template <typename T>
+    T* addItem(std::unique_ptr<T> item, bool refresh) {
+        addItem(static_cast<AbstractListItem*>(item.get()), refresh);
+        return item.release();
+    }
     // Throws for an ID not below the item count.
     void removeItem(unsigned int id);
     void removeItem(const std::string& name);

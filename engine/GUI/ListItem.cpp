@@ -20,8 +20,7 @@ ListItem::ListItem(GUI& gui, const std::string& name, const orvek::video::Text& 
     if (!left.empty()) {
         setLeftCaption(left);
     }
-    centerLabel = getFactory().createLabel(center);
-    addChild(centerLabel);
+    centerLabel = addChild(getFactory().createLabel(center));
     centerLabel->setAlignment(orvek::core::Alignment::CENTER_LEFT);
     centerLabel->setInteractive(false);
     centerLabel->setWordCut(true);
@@ -50,8 +49,7 @@ ListItem* ListItem::clone() const {
 }
 
 Label* ListItem::createSideLabel(unsigned int alignment) {
-    Label* label = getFactory().createLabel(orvek::video::Text(""));
-    addChild(label);
+    Label* label = addChild(getFactory().createLabel(orvek::video::Text("")));
     label->setAlignment(alignment);
     label->setInteractive(false);
     return label;

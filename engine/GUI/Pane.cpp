@@ -13,7 +13,7 @@ using orvek::core::Vector;
 Pane::Pane(GUI& gui, const Vector& position, const Vector& dimension, std::unique_ptr<Layout> layout)
     : ContentContainer(gui, position, dimension, Box(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f)), nullptr) {
     setBackgroundSurface("pane");
-    getContent().setLayout(layout.release());
+    getContent().setLayout(std::move(layout));
 }
 
 Pane::~Pane() = default;

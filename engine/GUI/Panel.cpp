@@ -44,14 +44,13 @@ Panel::Panel(GUI& gui, const orvek::core::Vector& position, const orvek::core::V
       movable(true),
       moving(false) {
     setBackgroundSurface("panel");
-    getContent().setLayout(layout.release());
+    getContent().setLayout(std::move(layout));
     setBlendFactor(1.0);
     const Skin& skin = Skin::getActive();
     const orvek::core::Vector titlePosition(skin.getValue<float>(TITLE_LEFT_MARGIN_KEY),
                                             skin.getValue<float>(TITLE_TOP_MARGIN_KEY), 0.0f, 1.0f);
-    title = getFactory().createLabel(titlePosition, titleDimension(getStoredDimension().getX()),
-                                     orvek::video::Text(titleText));
-    Container::addChild(title);
+    title = addOwnChild(getFactory().createLabel(titlePosition, titleDimension(getStoredDimension().getX()),
+                                                 orvek::video::Text(titleText)));
     title->setAlignment(orvek::core::Alignment::CENTER);
     const std::string style = skin.getValue<std::string>(TITLE_STRING_STYLE_KEY, "");
     if (!style.empty()) {

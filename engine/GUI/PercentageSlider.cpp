@@ -25,16 +25,19 @@ const float PercentageSlider::PERCENTAGE_DEFAULT = 0.5f;
 PercentageSlider::PercentageSlider(GUI& gui, const Vector& position, const Vector& dimension, float percentage)
     : Container(gui, position, dimension) {
     GUIFactory& factory = getFactory();
-    backButton = factory.createArrowButton();
+    auto ownedBackButton = factory.createArrowButton();
+    backButton = ownedBackButton.get();
     backButton->setDirection(2);
-    addChild(backButton);
-    progressBar = factory.createProgressBar();
+    addChild(std::move(ownedBackButton));
+    auto ownedProgressBar = factory.createProgressBar();
+    progressBar = ownedProgressBar.get();
     progressBar->setPosition(Vector(20.0f, 0.0f));
     progressBar->getBar()->setTexture("GUI/BarTransparent");
-    addChild(progressBar);
-    forwardButton = factory.createArrowButton();
+    addChild(std::move(ownedProgressBar));
+    auto ownedForwardButton = factory.createArrowButton();
+    forwardButton = ownedForwardButton.get();
     forwardButton->setDirection(3);
-    addChild(forwardButton);
+    addChild(std::move(ownedForwardButton));
     setPercentage(percentage, false);
     setDimension(getDimension());
     backButton->addReceiver(this);
@@ -66,11 +69,11 @@ void PercentageSlider::setDimension(const Vector& dimension) {
     forwardButton->setDimension(Vector(16.0f, applied.getY()));
 }
 
-void PercentageSlider::setHint(Component* hint) {
-    Component::setHint(hint);
-    progressBar->setHint(hint != nullptr ? hint->clone() : nullptr);
-    backButton->setHint(hint != nullptr ? hint->clone() : nullptr);
-    forwardButton->setHint(hint != nullptr ? hint->clone() : nullptr);
+void PercentageSlider::setHint(std::unique_ptr<Component> hint) {
+    Component::setHint(std::move(hint));
+    progressBar->setHint(cloneHint());
+    backButton->setHint(cloneHint());
+    forwardButton->setHint(cloneHint());
 }
 
 void PercentageSlider::handleSlide() {

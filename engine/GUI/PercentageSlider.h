@@ -30,7 +30,7 @@ public:
 
     bool handle() override;
     void setDimension(const orvek::core::Vector& dimension) override;
-    void setHint(Component* hint) override;
+    void setHint(std::unique_ptr<Component> hint) override;
     using Component::setHint;
     void onMessage(const orvek::core::Message& message) override;
 

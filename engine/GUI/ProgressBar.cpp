@@ -18,14 +18,11 @@ using orvek::core::Vector;
 ProgressBar::ProgressBar(GUI& gui) : Container(gui, Vector(0.0f, 0.0f), Vector(100.0f, 20.0f)) {
     GUIFactory& factory = getFactory();
     const Vector dimension = getDimension();
-    background = factory.createSurface(Vector(0.0f, 0.0f), dimension, "field.background");
-    addChild(background);
+    background = addChild(factory.createSurface(Vector(0.0f, 0.0f), dimension, "field.background"));
     background->setInteractive(false);
-    bar = factory.createSurface(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "bar.background");
-    addChild(bar);
+    bar = addChild(factory.createSurface(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "bar.background"));
     bar->setInteractive(false);
-    label = factory.createLabel(Vector(0.0f, 0.0f), dimension, orvek::video::Text(""));
-    addChild(label);
+    label = addChild(factory.createLabel(Vector(0.0f, 0.0f), dimension, orvek::video::Text("")));
     label->setInteractive(false);
     label->setAutoSize(false);
     label->setAlignment(orvek::core::Alignment::CENTER);

@@ -21,17 +21,13 @@ using orvek::core::Vector;
 
 ScrollBar::ScrollBar(GUI& gui) : Container(gui, Vector(0.0f, 0.0f), Vector(100.0f, 20.0f)) {
     GUIFactory& factory = getFactory();
-    scrollFieldSurface = factory.createSurface(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "field.background");
-    addChild(scrollFieldSurface);
+    scrollFieldSurface = addChild(factory.createSurface(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "field.background"));
     scrollFieldSurface->addReceiver(this);
-    scrollButton = factory.createButton();
-    addChild(scrollButton);
+    scrollButton = addChild(factory.createButton());
     scrollButton->addReceiver(this);
-    scrollBackButton = factory.createArrowButton();
-    addChild(scrollBackButton);
+    scrollBackButton = addChild(factory.createArrowButton());
     scrollBackButton->addReceiver(this);
-    scrollForwardButton = factory.createArrowButton();
-    addChild(scrollForwardButton);
+    scrollForwardButton = addChild(factory.createArrowButton());
     scrollForwardButton->addReceiver(this);
     addReceiver(this);
     setDirection(direction);

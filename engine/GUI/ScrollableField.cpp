@@ -15,14 +15,13 @@ using orvek::core::Vector;
 
 ScrollableField::ScrollableField(GUI& gui) : Container(gui, Vector(0.0f, 0.0f), Vector(0.0f, 0.0f)) {
     GUIFactory& factory = getFactory();
-    field = factory.createField();
-    Container::addChild(field);
-    scrollableContent = factory.createLayoutContainer(nullptr);
-    field->addChild(scrollableContent);
+    field = addChild(factory.createField());
+    scrollableContent = field->addChild(factory.createLayoutContainer(nullptr));
     field->getContent().setClipMode(ClipMode::BOX);
-    scrollBar = factory.createScrollBar();
+    auto ownedScrollBar = factory.createScrollBar();
+    scrollBar = ownedScrollBar.get();
     scrollBar->setDirection(0);
-    Container::addChild(scrollBar);
+    addChild(std::move(ownedScrollBar));
     scrollBar->addReceiver(this);
     field->addReceiver(scrollBar);
     setDimension(getDimension());

@@ -63,11 +63,12 @@ struct TextBox::Patterns {
 TextBox::TextBox(GUI& gui, const Vector& position, const Vector& dimension, const std::string& text)
     : Field(gui, position, dimension, nullptr), text(text), patterns(std::make_unique<Patterns>()) {
     setContentMargin(Vector(4.0f, 0.0f));
-    label = getFactory().createLabel(orvek::video::Text(""));
+    auto ownedLabel = getFactory().createLabel(orvek::video::Text(""));
+    label = ownedLabel.get();
     label->setMaxDimension(getContent().getDimension());
     label->setAlignment(orvek::core::Alignment::CENTER_LEFT);
     label->setInteractive(false);
-    addChild(label);
+    addChild(std::move(ownedLabel));
     refresh();
     addReceiver(this);
 }
@@ -342,9 +343,10 @@ void TextBox::createInfoLabel() {
     if (infoLabel != nullptr) {
         return;
     }
-    infoLabel = getFactory().createLabel(orvek::video::Text(""));
+    auto ownedInfoLabel = getFactory().createLabel(orvek::video::Text(""));
+    infoLabel = ownedInfoLabel.get();
     infoLabel->setInteractive(false);
-    addChild(infoLabel);
+    addChild(std::move(ownedInfoLabel));
 }
 
 void TextBox::setInfoCaption(const orvek::video::Text& caption) {

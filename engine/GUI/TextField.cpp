@@ -35,16 +35,13 @@ TextField::TextField(GUI& gui, const Vector& position, const Vector& dimension)
       text(std::make_unique<orvek::video::Text>("")) {
     GUIFactory& factory = getFactory();
     const Vector zero(0.0f, 0.0f);
-    field = factory.createField(zero, zero, nullptr);
-    addChild(field);
+    field = addChild(factory.createField(zero, zero, nullptr));
     field->getContent().setClipMode(ClipMode::BOX);
     field->setContentMargin(Vector(4.0f, 4.0f));
-    label = factory.createLabel(zero, zero, orvek::video::Text(""));
-    field->addChild(label);
+    label = field->addChild(factory.createLabel(zero, zero, orvek::video::Text("")));
     label->setAutoSize(false);
     label->setInteractive(false);
-    scrollBar = factory.createScrollBar();
-    addChild(scrollBar);
+    scrollBar = addChild(factory.createScrollBar());
     scrollBar->addReceiver(this);
     field->addReceiver(scrollBar);
     setDimension(getDimension());

@@ -76,14 +76,15 @@ void AssignmentContainer::pickUp() {
     const orvek::video::Texture* texture = icons.back()->getTexture();
     const std::string name = texture != nullptr ? texture->getName() : std::string();
 
-    auto* hand = new IconsContainer(getGUI());
+    auto hand = std::make_unique<IconsContainer>(getGUI());
     hand->setDimension(getDimension());
     if (orvek::gui::Surface* background = hand->getBackgroundSurface()) {
         background->setVisible(false, false);
     }
     hand->refresh(static_cast<double>(picked), name, "");
     hand->setFrom(this);
-    getGUI().setDragComponent(hand, Vector(-10.0f, -10.0f));
+    // The GUI root owns the component being dragged.
+    getGUI().setDragComponent(hand.release(), Vector(-10.0f, -10.0f));
 
     refresh(static_cast<double>(n - picked), name, "");
     int count = picked;

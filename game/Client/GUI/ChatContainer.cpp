@@ -75,28 +75,31 @@ ChatContainer::ChatContainer(orvek::gui::GUI& gui)
       receiverDropList(nullptr),
       timer(FADE_DELAY) {
     orvek::gui::GUIFactory& factory = getFactory();
-    orvek::gui::FlowLayout* layout = factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT,
-                                                              orvek::gui::Layout::GAP_DEFAULT);
+    std::unique_ptr<orvek::gui::FlowLayout> layout =
+        factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT);
     layout->setCollapseInvisible(false);
-    setLayout(layout);
+    setLayout(std::move(layout));
 
-    textField = factory.createTextField();
+    auto ownedTextField = factory.createTextField();
+    textField = ownedTextField.get();
     textField->getField()->getBackgroundSurface()->setBlendFactor(0.0);
     textField->setAlignment(orvek::core::Alignment::BOTTOM_LEFT);
     textField->getLabel()->setStringStyle("<style name='Shadowed'/>");
     textField->getLabel()->setBlendFactor(0.0);
     textField->getLabel()->setBlendDuration(LOG_FADE);
-    addChild(textField);
+    addChild(std::move(ownedTextField));
 
-    receiverDropList = factory.createDropList(Vector(0.0f, 0.0f), DROP_LIST_DIMENSION);
+    auto ownedReceiverDropList = factory.createDropList(Vector(0.0f, 0.0f), DROP_LIST_DIMENSION);
+    receiverDropList = ownedReceiverDropList.get();
     receiverDropList->setBlendFactor(0.0);
-    addChild(receiverDropList);
+    addChild(std::move(ownedReceiverDropList));
 
-    textBox = factory.createTextBox();
+    auto ownedTextBox = factory.createTextBox();
+    textBox = ownedTextBox.get();
     textBox->getBackgroundSurface()->setBlendFactor(0.0);
     textBox->getLabel()->setStringStyle("<style name='Shadowed'/>");
     textBox->setMatchRegEx(tarsune::core::RegEx::CHAT);
-    addChild(textBox);
+    addChild(std::move(ownedTextBox));
 
     keepBackgroundVisible = false;
     setBackgroundVisible(false);

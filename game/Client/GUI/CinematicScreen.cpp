@@ -22,11 +22,12 @@ namespace {
 
 CinematicScreen::CinematicScreen(orvek::gui::GUI& gui, tarsune::world::World& world)
     : tarsune::client::gui::Screen(gui, world), cinematic(nullptr) {
-    cinematic = gui.getFactory().createCinematic();
+    auto ownedCinematic = gui.getFactory().createCinematic();
+    cinematic = ownedCinematic.get();
     if (orvek::audio::Source* source = cinematic->getAudioSource()) {
         source->setVolumeGroup("Cinematics");
     }
-    addChild(cinematic);
+    addChild(std::move(ownedCinematic));
     align();
     setVisible(false, false);
     setBlendFactor(0.0);

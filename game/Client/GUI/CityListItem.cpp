@@ -82,49 +82,58 @@ CityListItem::CityListItem(orvek::gui::GUI& gui, tarsune::world::City& city)
     : orvek::gui::AbstractListItem(gui, orvek::core::toString(city.getID())), city(city) {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
 
-    imageColumn = factory.createContainer(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f));
+    auto ownedImageColumn = factory.createContainer(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f));
+    imageColumn = ownedImageColumn.get();
     imageColumn->setDimension(Vector(32.0f, SUMMARY_HEIGHT + 4.0f + COLUMN_HEIGHT));
-    orvek::gui::Image* image = factory.createImage(Vector(0.0f, 0.0f), Vector(32.0f, 32.0f), "Orders/BuildCity");
+    auto ownedImage = factory.createImage(Vector(0.0f, 0.0f), Vector(32.0f, 32.0f), "Orders/BuildCity");
+    orvek::gui::Image* image = ownedImage.get();
     image->setInteractive(false);
-    imageColumn->addChild(image);
+    imageColumn->addChild(std::move(ownedImage));
     image->align(orvek::core::Alignment::CENTER);
     const float left = imageColumn->getDimension().getX() + 4.0f;
 
-    summaryLabel = factory.createLabel(orvek::video::Text(""));
+    auto ownedSummaryLabel = factory.createLabel(orvek::video::Text(""));
+    summaryLabel = ownedSummaryLabel.get();
     summaryLabel->setPosition(Vector(left, 0.0f));
     summaryLabel->setMinDimension(Vector(0.0f, SUMMARY_HEIGHT));
     summaryLabel->setWordCut(true);
     summaryLabel->setInteractive(false);
 
-    controls = factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    auto ownedControls = factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    controls = ownedControls.get();
     controls->setPosition(Vector(left, summaryLabel->getDimension().getY() + 4.0f));
 
-    productionDropList = factory.createDropList(Vector(0.0f, 0.0f), Vector(120.0f, LINE_HEIGHT));
+    auto ownedProductionDropList = factory.createDropList(Vector(0.0f, 0.0f), Vector(120.0f, LINE_HEIGHT));
+    productionDropList = ownedProductionDropList.get();
 
-    for (orvek::gui::LayoutContainer*& column : columns) {
-        column = factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
-        column->setDimension(Vector(COLUMN_WIDTH, COLUMN_HEIGHT));
+    std::unique_ptr<orvek::gui::LayoutContainer> ownedColumns[2];
+    for (std::size_t c = 0; c < 2; ++c) {
+        ownedColumns[c] = factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+        ownedColumns[c]->setDimension(Vector(COLUMN_WIDTH, COLUMN_HEIGHT));
+        columns[c] = ownedColumns[c].get();
     }
     for (unsigned int i = 0; i < JOBS; ++i) {
-        auto* field = new AssignmentContainer(getGUI());
+        auto ownedField = std::make_unique<AssignmentContainer>(getGUI());
+        AssignmentContainer* field = ownedField.get();
         field->setDimension(Vector(FIELD_WIDTH, LINE_HEIGHT));
-        orvek::gui::ImageButton* lock = factory.createImageButton();
+        auto ownedLock = factory.createImageButton();
+        orvek::gui::ImageButton* lock = ownedLock.get();
         lock->setDimension(Vector(LINE_HEIGHT, LINE_HEIGHT));
         orvek::gui::LayoutContainer* column = columns[i < 2 ? 0 : 1];
-        column->addChild(field);
-        column->addChild(lock);
+        column->addChild(std::move(ownedField));
+        column->addChild(std::move(ownedLock));
         field->addReceiver(this);
         lock->addReceiver(this);
         populationFields.push_back(field);
         lockButtons.push_back(lock);
     }
 
-    controls->addChild(columns[0]);
-    controls->addChild(columns[1]);
-    controls->addChild(productionDropList);
-    addChild(imageColumn);
-    addChild(summaryLabel);
-    addChild(controls);
+    controls->addChild(std::move(ownedColumns[0]));
+    controls->addChild(std::move(ownedColumns[1]));
+    controls->addChild(std::move(ownedProductionDropList));
+    addChild(std::move(ownedImageColumn));
+    addChild(std::move(ownedSummaryLabel));
+    addChild(std::move(ownedControls));
     setContentMargin(orvek::core::Box(Vector(2.0f, 0.0f), Vector(2.0f, 0.0f)));
     setHandleSelf(true);
     productionDropList->addReceiver(this);
@@ -277,19 +286,17 @@ void CityListItem::refreshProductionDropList() {
         ORVEK_WARNING("No client widget factory: the production of city " + city.getName() + " is not listed.");
         return;
     }
-    auto append = [this](ProductionListItem* item) {
+    auto append = [this](std::unique_ptr<ProductionListItem> item) {
         if (orvek::gui::ImageButton* button = item->getPurchaseButton()) {
             button->addReceiver(this);
-            purchaseButtons.emplace_back(button, item);
+            purchaseButtons.emplace_back(button, item.get());
         }
-        productionDropList->addItem(item);
+        return productionDropList->addItem(std::move(item));
     };
     if (!queue.empty()) {
         const tarsune::world::Producable& head = queue.at(0).getProducable();
         current = head.getName();
-        ProductionListItem* item = factory->createListItem(head, &city, 0);
-        currentItem = item;
-        append(item);
+        currentItem = append(factory->createListItem(head, &city, 0));
     }
     auto group = [&](const auto& producables) {
         for (const auto* producable : producables) {

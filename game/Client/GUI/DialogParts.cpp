@@ -26,8 +26,7 @@ using orvek::core::Vector;
 } // namespace
 
 orvek::gui::Label* DialogParts::addMessage(orvek::gui::Panel& panel) {
-    orvek::gui::Label* label = panel.getFactory().createLabel(orvek::video::Text(""));
-    panel.addChild(label);
+    orvek::gui::Label* label = panel.addChild(panel.getFactory().createLabel(orvek::video::Text("")));
     label->setAutoSize(false);
     const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();
     label->setDimension(panel.getContent().getDimension() - Vector(0.0f, buttonHeight + 8.0f));
@@ -38,9 +37,8 @@ orvek::gui::Label* DialogParts::addMessage(orvek::gui::Panel& panel) {
 
 orvek::gui::LayoutContainer* DialogParts::addButtonBar(orvek::gui::Panel& panel) {
     orvek::gui::GUIFactory& factory = panel.getFactory();
-    orvek::gui::LayoutContainer* bar = factory.createLayoutContainer(
-        factory.createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT));
-    panel.addChild(bar);
+    orvek::gui::LayoutContainer* bar = panel.addChild(factory.createLayoutContainer(
+        factory.createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT)));
     const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();
     bar->setDimension(Vector(panel.getContent().getDimension().getX(), buttonHeight + 4.0f));
     return bar;
@@ -48,8 +46,7 @@ orvek::gui::LayoutContainer* DialogParts::addButtonBar(orvek::gui::Panel& panel)
 
 orvek::gui::Button* DialogParts::addButton(orvek::gui::Panel& panel, orvek::gui::LayoutContainer& bar,
                                            const std::string& key, bool withKeys) {
-    orvek::gui::Button* button = panel.getFactory().createButton();
-    bar.addChild(button);
+    orvek::gui::Button* button = bar.addChild(panel.getFactory().createButton());
     button->setCaption(orvek::video::Text(panel.getCore()->getLanguageManager()->get(key)));
     button->addReceiver(&panel);
     if (withKeys) {

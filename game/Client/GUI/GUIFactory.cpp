@@ -51,8 +51,8 @@ const GUIFactory& GUIFactory::of(const orvek::gui::GUI& gui) {
     return *factory;
 }
 
-CityListItem* GUIFactory::createListItem(tarsune::world::City& city) const {
-    auto* row = new CityListItem(getGUI(), city);
+std::unique_ptr<CityListItem> GUIFactory::createListItem(tarsune::world::City& city) const {
+    auto row = std::make_unique<CityListItem>(getGUI(), city);
     row->setRowFactory(this);
     return row;
 }
@@ -89,31 +89,31 @@ std::string GUIFactory::weaponIconOf(const tarsune::world::WeaponType& weapon,
     return textureOf(weapon.getIcon(unitType.getCategoryName()));
 }
 
-ProductionListItem* GUIFactory::createRow(const std::string& name, const std::string& caption,
-                                          const tarsune::world::TieredEntity& entity) const {
-    auto* row = new ProductionListItem(getGUI(), name, caption, textureOf(entity.getIcon()), "", "", "");
+std::unique_ptr<ProductionListItem> GUIFactory::createRow(const std::string& name, const std::string& caption,
+                                                          const tarsune::world::TieredEntity& entity) const {
+    auto row = std::make_unique<ProductionListItem>(getGUI(), name, caption, textureOf(entity.getIcon()), "", "", "");
     row->getIcon1()->setColor(entity.getColor());
     row->setHint(orvek::video::Text(hintOf(entity)), true);
     return row;
 }
 
-ProductionListItem* GUIFactory::createListItem(const tarsune::world::TieredEntity& entity) const {
+std::unique_ptr<ProductionListItem> GUIFactory::createListItem(const tarsune::world::TieredEntity& entity) const {
     // The display name comes from the data set, not from a player.
     return createRow(entity.getName(), entity.getDisplayName() + "<br/>", entity);
 }
 
-ProductionListItem* GUIFactory::createListItem(const tarsune::world::WeaponType& weapon,
-                                               const tarsune::world::UnitType& unitType) const {
-    auto* row = new ProductionListItem(getGUI(), weapon.getName(), weapon.getDisplayName() + "<br/>",
-                                       weaponIconOf(weapon, unitType), "", "", "");
+std::unique_ptr<ProductionListItem> GUIFactory::createListItem(const tarsune::world::WeaponType& weapon,
+                                                               const tarsune::world::UnitType& unitType) const {
+    auto row = std::make_unique<ProductionListItem>(getGUI(), weapon.getName(), weapon.getDisplayName() + "<br/>",
+                                                    weaponIconOf(weapon, unitType), "", "", "");
     row->getIcon1()->setColor(weapon.getColor());
     row->setHint(orvek::video::Text(hintOf(weapon)), true);
     return row;
 }
 
-ProductionListItem* GUIFactory::createListItem(const tarsune::world::ArmorType& armor,
-                                               const tarsune::world::Player& /*player*/,
-                                               const tarsune::world::UnitSpec& /*spec*/) const {
+std::unique_ptr<ProductionListItem> GUIFactory::createListItem(const tarsune::world::ArmorType& armor,
+                                                               const tarsune::world::Player& /*player*/,
+                                                               const tarsune::world::UnitSpec& /*spec*/) const {
     return createListItem(static_cast<const tarsune::world::TieredEntity&>(armor));
 }
 
@@ -136,7 +136,7 @@ std::string GUIFactory::withKnownIcons(const std::string& markup) const {
     return result;
 }
 
-TechnologyItem* GUIFactory::createTechnologyItem(tarsune::world::Technology& technology) const {
+std::unique_ptr<TechnologyItem> GUIFactory::createTechnologyItem(tarsune::world::Technology& technology) const {
     const tarsune::world::WorldParameters* parameters = &world.getParameters();
     tarsune::world::Player* player = world.hasController() ? &world.getController() : nullptr;
     std::vector<tarsune::world::TieredEntity*> options;
@@ -151,8 +151,9 @@ TechnologyItem* GUIFactory::createTechnologyItem(tarsune::world::Technology& tec
         optionsMarkup += "<hint>" + option->getHint(parameters, player) + "</hint>" + option->getIconTag(0);
         hint += "<br/><icon texture='GUI/Bullet'/>" + option->getIconTag(16) + " " + option->getDisplayName();
     }
-    auto* item = new TechnologyItem(getGUI(), technology, technology.getDisplayName(),
-                                    withKnownIcons(technology.getIconTag(0)), withKnownIcons(optionsMarkup));
+    auto item =
+        std::make_unique<TechnologyItem>(getGUI(), technology, technology.getDisplayName(),
+                                         withKnownIcons(technology.getIconTag(0)), withKnownIcons(optionsMarkup));
     item->setHint(orvek::video::Text(withKnownIcons(hint)), true);
     return item;
 }
@@ -162,15 +163,17 @@ bool GUIFactory::hasParts(const tarsune::world::UnitSpec& spec) {
            spec.getArmorType() != nullptr;
 }
 
-ProductionListItem* GUIFactory::createSpecRow(const std::string& name, const tarsune::world::UnitSpec& spec) const {
+std::unique_ptr<ProductionListItem> GUIFactory::createSpecRow(const std::string& name,
+                                                              const tarsune::world::UnitSpec& spec) const {
     // The unit type, with its weapon and device beside and its armour as a badge.
     const tarsune::world::UnitType& unitType = *spec.getUnitType();
     const tarsune::world::WeaponType& weapon = *spec.getWeaponType();
     const tarsune::world::DeviceType& device = *spec.getDeviceType();
     const tarsune::world::ArmorType& armor = *spec.getArmorType();
     const std::string armorIcon = armor.getName() == "None" ? "" : textureOf(armor.getIcon());
-    auto* row = new ProductionListItem(getGUI(), name, "", textureOf(unitType.getIcon()),
-                                       weaponIconOf(weapon, unitType), textureOf(device.getIcon()), armorIcon);
+    auto row =
+        std::make_unique<ProductionListItem>(getGUI(), name, "", textureOf(unitType.getIcon()),
+                                             weaponIconOf(weapon, unitType), textureOf(device.getIcon()), armorIcon);
     row->getIcon1()->setColor(unitType.getColor());
     if (row->getIcon2() != nullptr) {
         row->getIcon2()->setColor(weapon.getColor());
@@ -184,15 +187,15 @@ ProductionListItem* GUIFactory::createSpecRow(const std::string& name, const tar
     return row;
 }
 
-ProductionListItem* GUIFactory::createListItem(const tarsune::world::Unit& unit) const {
+std::unique_ptr<ProductionListItem> GUIFactory::createListItem(const tarsune::world::Unit& unit) const {
     const std::string name = orvek::core::toString(unit.getID());
     const std::string stats = "<br/>" + unit.getRankString() + "  " + unit.getPowerString() + "  " +
                               unit.getMovementString() + "  " + unit.getHealthString();
-    ProductionListItem* row = nullptr;
+    std::unique_ptr<ProductionListItem> row;
     if (hasParts(unit.getSpec())) {
         row = createSpecRow(name, unit.getSpec());
     } else {
-        row = new ProductionListItem(getGUI(), name, "", "", "", "", "");
+        row = std::make_unique<ProductionListItem>(getGUI(), name, "", "", "", "", "");
     }
     // A unit that cannot move is grey all through; the owner's faction icon
     // stands before the name, which is a player's: plain text.
@@ -221,8 +224,8 @@ ProductionListItem* GUIFactory::createListItem(const tarsune::world::Unit& unit)
     return row;
 }
 
-ProductionListItem* GUIFactory::createListItem(const tarsune::world::Producable& producable,
-                                               const tarsune::world::City* city, int index) const {
+std::unique_ptr<ProductionListItem> GUIFactory::createListItem(const tarsune::world::Producable& producable,
+                                                               const tarsune::world::City* city, int index) const {
     std::string turns;
     unsigned int price = 0;
     bool purchasable = false;
@@ -231,7 +234,7 @@ ProductionListItem* GUIFactory::createListItem(const tarsune::world::Producable&
         purchasable = city->canPurchase(producable);
         turns = "<br/>" + formatTurns(city->getProductionTurnsRequired(producable, index));
     }
-    ProductionListItem* row = nullptr;
+    std::unique_ptr<ProductionListItem> row;
     if (const auto* design = dynamic_cast<const tarsune::world::UnitDesign*>(&producable);
         design != nullptr && hasParts(*design)) {
         // A design's display name is a player's: plain text.
@@ -268,8 +271,8 @@ ProductionListItem* GUIFactory::createListItem(const tarsune::world::Producable&
     return row;
 }
 
-ProductionListItem* GUIFactory::createBuildingListItem(const tarsune::world::BuildingType& building,
-                                                       const tarsune::world::City* city) const {
+std::unique_ptr<ProductionListItem> GUIFactory::createBuildingListItem(const tarsune::world::BuildingType& building,
+                                                                       const tarsune::world::City* city) const {
     if (city == nullptr) {
         return createListItem(building, nullptr, -1);
     }

@@ -22,13 +22,14 @@ using orvek::core::Vector;
 IconsContainer::IconsContainer(orvek::gui::GUI& gui)
     : orvek::gui::Field(gui, Vector(0.0f, 0.0f), Vector(100.0f, 20.0f), nullptr) {
     setContentMargin(Vector(2.0f, 2.0f));
-    label = getFactory().createLabel(orvek::video::Text(""));
+    auto ownedLabel = getFactory().createLabel(orvek::video::Text(""));
+    label = ownedLabel.get();
     label->setWordCut(true);
     label->setStayOnTop(true);
     label->setStringStyle("<style name='Shadowed'/>");
     label->setInteractive(false);
     label->setAlignment(orvek::core::Alignment::CENTER_RIGHT);
-    addChild(label);
+    addChild(std::move(ownedLabel));
 }
 
 IconsContainer::~IconsContainer() = default;
@@ -120,11 +121,12 @@ void IconsContainer::refresh(double value, const std::vector<IconSpec>& specs, c
 }
 
 void IconsContainer::addIcon(const Vector& position, const IconSpec& spec) {
-    orvek::gui::Image* icon = getFactory().createImage(position, iconSize, spec.texture);
+    auto ownedIcon = getFactory().createImage(position, iconSize, spec.texture);
+    orvek::gui::Image* icon = ownedIcon.get();
     icon->setInteractive(false);
     icon->setColor(spec.count < 0 ? orvek::core::Color::RED : spec.color);
     icons.push_back(icon);
-    addChild(icon);
+    addChild(std::move(ownedIcon));
 }
 
 } // namespace tarsune::client::gui

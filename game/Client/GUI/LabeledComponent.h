@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/Core/Alignment.h"
@@ -20,14 +21,17 @@ public:
     // The caption of a language key on the left half and the component (a
     // text box or a check box) on the right half, both as high as the
     // component, with no gap between them.
-    LabeledComponent(orvek::gui::GUI& gui, const std::string& captionKey, T* component, float width)
+    LabeledComponent(orvek::gui::GUI& gui, const std::string& captionKey, std::unique_ptr<T> component, float width)
         : LabeledComponent(gui, halves(width, component->getDimension().getY()),
                            orvek::video::Text::fromPlainText(gui.getCore()->getLanguageManager()->get(captionKey)),
-                           component) {}
+                           std::move(component)) {}
 
-    // The caption and the component where the shape puts them.
-    LabeledComponent(orvek::gui::GUI& gui, const Shape& shape, const orvek::video::Text& caption, T* component)
-        : LabeledRow(gui, shape, caption, *component), component(component) {}
+    // The caption and the component where the shape puts them. The
+    // component is taken over when the row is built (a reference, so that a
+    // delegating constructor can still read it in its other arguments).
+    LabeledComponent(orvek::gui::GUI& gui, const Shape& shape, const orvek::video::Text& caption,
+                     std::unique_ptr<T>&& component)
+        : LabeledRow(gui, shape, caption, std::move(component)), component(static_cast<T*>(getNamedComponent())) {}
 
     T* getComponent() const { return component; }
 

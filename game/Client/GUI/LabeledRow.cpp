@@ -23,19 +23,22 @@ LabeledRow::Shape LabeledRow::beside(float width, const Vector& gap) {
 }
 
 LabeledRow::LabeledRow(orvek::gui::GUI& gui, const Shape& shape, const orvek::video::Text& caption,
-                       orvek::gui::Component& component)
-    : orvek::gui::LayoutContainer(gui, std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, shape.gap)),
-      label(nullptr) {
+                       std::unique_ptr<orvek::gui::Component> component)
+    : orvek::gui::LayoutContainer(
+          gui, std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, shape.gap)),
+      label(nullptr),
+      namedComponent(nullptr) {
     setDimension(shape.dimension);
-    label = getFactory().createLabel(orvek::video::Text(""));
+    auto ownedLabel = getFactory().createLabel(orvek::video::Text(""));
+    label = ownedLabel.get();
     label->setAutoSize(false);
     label->setDimension(shape.label);
     label->setAlignment(shape.alignment);
     label->setWordCut(true);
     label->setCaption(caption, true);
-    addChild(label);
-    component.setDimension(shape.component);
-    addChild(&component);
+    addChild(std::move(ownedLabel));
+    component->setDimension(shape.component);
+    namedComponent = addChild(std::move(component));
 }
 
 } // namespace tarsune::client::gui

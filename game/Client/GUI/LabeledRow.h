@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/Core/Vector.h"
 #include "engine/GUI/LayoutContainer.h"
 
@@ -45,11 +47,15 @@ public:
     orvek::gui::Label* getLabel() const { return label; }
 
 protected:
+    // The row takes the component over as its second child.
     LabeledRow(orvek::gui::GUI& gui, const Shape& shape, const orvek::video::Text& caption,
-               orvek::gui::Component& component);
+               std::unique_ptr<orvek::gui::Component> component);
+
+    orvek::gui::Component* getNamedComponent() const { return namedComponent; }
 
 private:
     orvek::gui::Label* label;
+    orvek::gui::Component* namedComponent;
 };
 
 } // namespace tarsune::client::gui

@@ -34,8 +34,7 @@ ProductionListItem::ProductionListItem(orvek::gui::GUI& gui, const std::string& 
         icon4 = addIcon(Vector(0.0f, 0.0f), Vector(16.0f, 16.0f), iconTexture4);
     }
     const float x = icon2 != nullptr || icon3 != nullptr ? 52.0f : 36.0f;
-    centerLabel = getFactory().createLabel(Vector(x, 0.0f), Vector(0.0f, 0.0f), orvek::video::Text(caption));
-    addChild(centerLabel);
+    centerLabel = addChild(getFactory().createLabel(Vector(x, 0.0f), Vector(0.0f, 0.0f), orvek::video::Text(caption)));
     centerLabel->setMinDimension(Vector(0.0f, 32.0f));
     centerLabel->setWordCut(true);
     centerLabel->setAlignment(orvek::core::Alignment::CENTER_LEFT);
@@ -49,8 +48,7 @@ ProductionListItem::ProductionListItem(const ProductionListItem& other) : orvek:
         if (widget == nullptr) {
             return static_cast<Widget*>(nullptr);
         }
-        Widget* made = new Widget(*widget);
-        addChild(made);
+        Widget* made = addChild(std::make_unique<Widget>(*widget));
         return made;
     };
     icon1 = copy(other.icon1);
@@ -70,8 +68,7 @@ ProductionListItem::~ProductionListItem() = default;
 ProductionListItem* ProductionListItem::clone() const { return new ProductionListItem(*this); }
 
 orvek::gui::Image* ProductionListItem::addIcon(const Vector& position, const Vector& size, const std::string& texture) {
-    orvek::gui::Image* image = getFactory().createImage(position, size, texture);
-    addChild(image);
+    orvek::gui::Image* image = addChild(getFactory().createImage(position, size, texture));
     image->setInteractive(false);
     return image;
 }
@@ -80,8 +77,7 @@ void ProductionListItem::addRightLabel(const std::string& markup) {
     if (rightLabel != nullptr) {
         return;
     }
-    rightLabel = getFactory().createLabel(orvek::video::Text(markup));
-    addChild(rightLabel);
+    rightLabel = addChild(getFactory().createLabel(orvek::video::Text(markup)));
     rightLabel->setInteractive(false);
     setModified(true);
 }
@@ -90,7 +86,8 @@ void ProductionListItem::addPurchaseButton(unsigned int cost, bool enabled, cons
     if (purchaseButton != nullptr) {
         return;
     }
-    purchaseButton = getFactory().createImageButton();
+    auto ownedPurchaseButton = getFactory().createImageButton();
+    purchaseButton = ownedPurchaseButton.get();
     purchaseButton->setDimension(Vector(20.0f, 20.0f));
     purchaseButton->getImage()->setTexture("Resources/Credits");
     std::string text;
@@ -104,7 +101,7 @@ void ProductionListItem::addPurchaseButton(unsigned int cost, bool enabled, cons
     }
     purchaseButton->setHint(orvek::video::Text(text), true);
     purchaseButton->setEnabled(enabled);
-    addChild(purchaseButton);
+    addChild(std::move(ownedPurchaseButton));
     purchaseButton->addReceiver(this);
 }
 

@@ -300,8 +300,7 @@ SaveGamePanel::NewPanel::NewPanel(SaveGamePanel& saveGamePanel)
 SaveGamePanel::NewPanel::~NewPanel() = default;
 
 void SaveGamePanel::NewPanel::addTextBox() {
-    nameTextBox = getFactory().createTextBox();
-    addChild(nameTextBox);
+    nameTextBox = addChild(getFactory().createTextBox());
     nameTextBox->setDimension(
         Vector(getContent().getDimension().getX(), orvek::gui::TextBox::getDefaultDimension().getY()));
     nameTextBox->setMatchRegEx(orvek::core::RegEx::FILENAME);

@@ -165,40 +165,46 @@ void SaveLoadPanel::createInfoContainer() {
     orvek::gui::GUIFactory& factory = getFactory();
     const orvek::core::Vector content = getContent().getDimension();
     const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();
-    infoContainer = factory.createLayoutContainer(
+    auto ownedInfoContainer = factory.createLayoutContainer(
         factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT));
+    infoContainer = ownedInfoContainer.get();
     infoContainer->setDimension(orvek::core::Vector(184.0f, content.getY() - buttonHeight - 8.0f));
-    addChild(infoContainer);
+    addChild(std::move(ownedInfoContainer));
     const float width = infoContainer->getDimension().getX();
-    imageField = factory.createField();
+    auto ownedImageField = factory.createField();
+    imageField = ownedImageField.get();
     imageField->setDimension(orvek::core::Vector(width, 324.0f));
     imageField->setContentMargin(orvek::core::Vector(2.0f, 2.0f));
-    infoContainer->addChild(imageField);
-    infoImage = factory.createImage(orvek::core::Vector(0.0f, 0.0f), orvek::core::Vector(0.0f, 0.0f), "");
+    infoContainer->addChild(std::move(ownedImageField));
+    auto ownedInfoImage = factory.createImage(orvek::core::Vector(0.0f, 0.0f), orvek::core::Vector(0.0f, 0.0f), "");
+    infoImage = ownedInfoImage.get();
     infoImage->setVisible(false, false);
-    imageField->addChild(infoImage);
-    infoField = factory.createField();
+    imageField->addChild(std::move(ownedInfoImage));
+    auto ownedInfoField = factory.createField();
+    infoField = ownedInfoField.get();
     infoField->setDimension(
         orvek::core::Vector(width, infoContainer->getDimension().getY() - imageField->getDimension().getY() - 4.0f));
     infoField->setContentMargin(orvek::core::Vector(4.0f, 4.0f));
-    infoContainer->addChild(infoField);
-    infoLabel = factory.createLabel(Text(""));
+    infoContainer->addChild(std::move(ownedInfoField));
+    auto ownedInfoLabel = factory.createLabel(Text(""));
+    infoLabel = ownedInfoLabel.get();
     infoLabel->setAutoSize(false);
     infoLabel->setWordWrap(true);
     infoLabel->setDimension(infoField->getContent().getDimension());
-    infoField->addChild(infoLabel);
+    infoField->addChild(std::move(ownedInfoLabel));
 }
 
 void SaveLoadPanel::createGameList() {
     orvek::gui::GUIFactory& factory = getFactory();
     const orvek::core::Vector content = getContent().getDimension();
     const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();
-    gameList = factory.createList();
+    auto ownedGameList = factory.createList();
+    gameList = ownedGameList.get();
     gameList->setDimension(orvek::core::Vector(content.getX() - infoField->getDimension().getX() - 4.0f,
                                                content.getY() - buttonHeight - 8.0f));
     gameList->setMinItemHeight(32);
     gameList->addReceiver(this);
-    addChild(gameList);
+    addChild(std::move(ownedGameList));
 }
 
 std::string SaveLoadPanel::formatTime(long long seconds) {

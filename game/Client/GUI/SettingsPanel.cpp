@@ -27,6 +27,7 @@
 #include "engine/GUI/List.h"
 #include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/GUI/PendingChildren.h"
 #include "engine/GUI/PercentageSlider.h"
 #include "engine/GUI/TextBox.h"
 #include "engine/Input/Key.h"
@@ -126,7 +127,8 @@ SettingsPanel::SettingsPanel(GUI& gui, orvek::gui::Panel* returnPanel)
     setContentDimension(Vector(CATEGORY_LIST_DIMENSION.getX() + 8.0f + CATEGORY_CONTAINER_DIMENSION.getX(),
                                std::max(CATEGORY_LIST_DIMENSION.getY(), CATEGORY_CONTAINER_DIMENSION.getY()) + 32.0f));
     orvek::gui::GUIFactory& factory = getFactory();
-    categoryList = factory.createList();
+    auto ownedCategoryList = factory.createList();
+    categoryList = ownedCategoryList.get();
     categoryList->setDimension(CATEGORY_LIST_DIMENSION);
     categoryList->setMinItemHeight(32);
     for (const char* category : {"General", "Automation", "Video", "Audio", "Network", "Language"}) {
@@ -136,26 +138,26 @@ SettingsPanel::SettingsPanel(GUI& gui, orvek::gui::Panel* returnPanel)
                               true);
     }
     categoryList->setSelectedItem("General", true);
-    addChild(categoryList);
+    addChild(std::move(ownedCategoryList));
 
-    categoryContainer = factory.createContainer(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f));
+    auto ownedCategoryContainer = factory.createContainer(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f));
+    categoryContainer = ownedCategoryContainer.get();
     categoryContainer->setDimension(CATEGORY_CONTAINER_DIMENSION);
-    addChild(categoryContainer);
+    addChild(std::move(ownedCategoryContainer));
 
-    audioSettings = new AudioSettings(*this);
-    automationSettings = new AutomationSettings(*this);
-    generalSettings = new GeneralSettings(*this);
-    languageSettings = new LanguageSettings(*this);
-    networkSettings = new NetworkSettings(*this);
-    videoSettings = new VideoSettings(*this);
-    for (SettingsContainer* page : std::vector<SettingsContainer*>{audioSettings, automationSettings, generalSettings,
-                                                                  languageSettings, networkSettings, videoSettings}) {
-        categoryContainer->addChild(page);
+    orvek::gui::PendingChildren<SettingsContainer> pages;
+    audioSettings = pages.keep(std::make_unique<AudioSettings>(*this));
+    automationSettings = pages.keep(std::make_unique<AutomationSettings>(*this));
+    generalSettings = pages.keep(std::make_unique<GeneralSettings>(*this));
+    languageSettings = pages.keep(std::make_unique<LanguageSettings>(*this));
+    networkSettings = pages.keep(std::make_unique<NetworkSettings>(*this));
+    videoSettings = pages.keep(std::make_unique<VideoSettings>(*this));
+    pages.addTo(*categoryContainer, [this](SettingsContainer* page) {
         if (page != generalSettings) {
             page->setVisible(false, true);
         }
         visibilityGroup.add(page);
-    }
+    });
 
     buttonBar = DialogParts::addButtonBar(*this);
     okButton = DialogParts::addButton(*this, *buttonBar, "GUI/OK", true);
@@ -292,26 +294,29 @@ bool SettingsPanel::SettingsContainer::isDialogShown(const orvek::core::Message&
 SettingsPanel::GeneralSettings::GeneralSettings(SettingsPanel& panel)
     : SettingsContainer(panel), resetTipsButton(nullptr) {
     for (const char* key : {"MouseScrollSpeed", "KeyboardScrollSpeed"}) {
-        Slider* row = new Slider(getGUI(), key);
+        auto ownedRow = std::make_unique<Slider>(getGUI(), key);
+        Slider* row = ownedRow.get();
         setSettingHint(*row->getSlider(), key);
         row->getSlider()->addReceiver(this);
-        addChild(row);
+        addChild(std::move(ownedRow));
         sliders.emplace_back(key, row);
     }
     for (const char* key : {"AlwaysShowHealthBars", "AutoCycleUnits", "AutoSave", "DiscoveryHelp", "PlayCutscenes",
                             "ShowGrid", "ShowTips"}) {
-        CheckBox* row = new CheckBox(getGUI(), key);
+        auto ownedRow = std::make_unique<CheckBox>(getGUI(), key);
+        CheckBox* row = ownedRow.get();
         setSettingHint(*row->getCheckBox(), key);
         row->getCheckBox()->addReceiver(this);
-        addChild(row);
+        addChild(std::move(ownedRow));
         checkBoxes.emplace_back(key, row);
     }
-    resetTipsButton = getFactory().createButton();
+    auto ownedResetTipsButton = getFactory().createButton();
+    resetTipsButton = ownedResetTipsButton.get();
     resetTipsButton->setDimension(Vector(160.0f, 20.0f));
     resetTipsButton->setCaption(Text(languageText(*this, "Settings/ResetTips")));
     resetTipsButton->setHint(Text(languageText(*this, "Settings/ResetTipsHint")), true);
     resetTipsButton->addReceiver(this);
-    addChild(resetTipsButton);
+    addChild(std::move(ownedResetTipsButton));
 }
 
 SettingsPanel::Slider* SettingsPanel::GeneralSettings::getSlider(const std::string& key) const {
@@ -379,9 +384,10 @@ void SettingsPanel::GeneralSettings::onMessage(const orvek::core::Message& messa
 
 SettingsPanel::AutomationSettings::AutomationSettings(SettingsPanel& panel) : SettingsContainer(panel) {
     for (const FormerOrder& former : FORMER_ORDERS) {
-        CheckBox* row = new CheckBox(getGUI(), former.key);
+        auto ownedRow = std::make_unique<CheckBox>(getGUI(), former.key);
+        CheckBox* row = ownedRow.get();
         row->getCheckBox()->addReceiver(this);
-        addChild(row);
+        addChild(std::move(ownedRow));
         checkBoxes.emplace_back(former.key, row);
     }
 }
@@ -416,24 +422,26 @@ SettingsPanel::VideoSettings::VideoSettings(SettingsPanel& panel)
     : SettingsContainer(panel), displayMode(nullptr), resolution(nullptr), fontStyle(nullptr), textureQuality(nullptr),
       shadowQuality(nullptr), verticalSynchronization(nullptr), antiAliasing(nullptr) {
     const auto dropList = [this](const std::string& key) {
-        DropList* row = new DropList(getGUI(), key);
+        auto row = std::make_unique<DropList>(getGUI(), key);
         setSettingHint(*row->getDropList(), key);
         return row;
     };
-    const auto finish = [this](orvek::gui::Component& control, orvek::gui::Component* row) {
+    // The row's control reports to the page; the row is added (taken by
+    // reference, so that the control is read before the row is moved).
+    const auto finish = [this](orvek::gui::Component& control, auto&& row) {
         control.addReceiver(this);
-        addChild(row);
+        return addChild(std::move(row));
     };
-    displayMode = dropList("DisplayMode");
-    addItem(*displayMode->getDropList(), "0", "Fullscreen");
-    addItem(*displayMode->getDropList(), "1", "Windowed");
-    addItem(*displayMode->getDropList(), "2", "Windowed Fullscreen");
-    finish(*displayMode->getDropList(), displayMode);
-    resolution = dropList("Resolution");
+    std::unique_ptr<DropList> made = dropList("DisplayMode");
+    addItem(*made->getDropList(), "0", "Fullscreen");
+    addItem(*made->getDropList(), "1", "Windowed");
+    addItem(*made->getDropList(), "2", "Windowed Fullscreen");
+    displayMode = finish(*made->getDropList(), std::move(made));
+    made = dropList("Resolution");
     for (const orvek::video::Display::Resolution& offered : getVideo().getDisplay()->getAvailableResolutions()) {
-        addItem(*resolution->getDropList(), offered.toString(), offered.toString());
+        addItem(*made->getDropList(), offered.toString(), offered.toString());
     }
-    finish(*resolution->getDropList(), resolution);
+    resolution = finish(*made->getDropList(), std::move(made));
     const std::vector<std::pair<std::string, std::vector<std::string>>> qualities = {
         {"FontStyle", {"Futuristic", "Plain", "PlainLarge"}},
         {"TextureQuality", {"Low", "Medium", "High"}},
@@ -442,18 +450,17 @@ SettingsPanel::VideoSettings::VideoSettings(SettingsPanel& panel)
     DropList** rows[] = {&fontStyle, &textureQuality, &shadowQuality};
     for (std::size_t i = 0; i < qualities.size(); ++i) {
         const auto& [key, names] = qualities[i];
-        DropList* row = dropList(key);
+        made = dropList(key);
         for (std::size_t n = 0; n < names.size(); ++n) {
-            addItem(*row->getDropList(), names[n], languageText(*this, "Settings/" + key + std::to_string(n)));
+            addItem(*made->getDropList(), names[n], languageText(*this, "Settings/" + key + std::to_string(n)));
         }
-        finish(*row->getDropList(), row);
-        *rows[i] = row;
+        *rows[i] = finish(*made->getDropList(), std::move(made));
     }
     for (CheckBox** box : {&verticalSynchronization, &antiAliasing}) {
         const std::string key = box == &verticalSynchronization ? "VerticalSynchronization" : "AntiAliasing";
-        *box = new CheckBox(getGUI(), key);
-        setSettingHint(*(*box)->getCheckBox(), key);
-        finish(*(*box)->getCheckBox(), *box);
+        auto row = std::make_unique<CheckBox>(getGUI(), key);
+        setSettingHint(*row->getCheckBox(), key);
+        *box = finish(*row->getCheckBox(), std::move(row));
     }
 }
 
@@ -542,12 +549,13 @@ void SettingsPanel::VideoSettings::onMessage(const orvek::core::Message& message
 
 SettingsPanel::AudioSettings::AudioSettings(SettingsPanel& panel) : SettingsContainer(panel) {
     for (const auto& [key, group] : VOLUMES) {
-        Slider* row = new Slider(getGUI(), key);
+        auto ownedRow = std::make_unique<Slider>(getGUI(), key);
+        Slider* row = ownedRow.get();
         setSettingHint(*row->getSlider(), key);
         // A click of an arrow is a step a player hears.
         row->getSlider()->setPercentageDelta(VOLUME_STEP);
         row->getSlider()->addReceiver(this);
-        addChild(row);
+        addChild(std::move(ownedRow));
         sliders.push_back(row);
     }
 }
@@ -583,11 +591,12 @@ void SettingsPanel::AudioSettings::onMessage(const orvek::core::Message& message
 }
 
 SettingsPanel::NetworkSettings::NetworkSettings(SettingsPanel& panel) : SettingsContainer(panel), serverPort(nullptr) {
-    serverPort = new TextBox(getGUI(), "ServerPort");
+    auto ownedServerPort = std::make_unique<TextBox>(getGUI(), "ServerPort");
+    serverPort = ownedServerPort.get();
     setSettingHint(*serverPort->getTextBox(), "ServerPort");
     serverPort->getTextBox()->setMatchRegEx(tarsune::core::RegEx::PORT);
     serverPort->getTextBox()->addReceiver(this);
-    addChild(serverPort);
+    addChild(std::move(ownedServerPort));
 }
 
 void SettingsPanel::NetworkSettings::onMessage(const orvek::core::Message& message) {
@@ -623,13 +632,14 @@ SettingsPanel::LanguageSettings::LanguageSettings(SettingsPanel& panel)
         {"SpokenLanguage", tarsune::client::core::Localization::getAvailableSpokenLanguages()},
     };
     for (const auto& [key, languages] : rows) {
-        DropList* row = new DropList(getGUI(), key);
+        auto ownedRow = std::make_unique<DropList>(getGUI(), key);
+        DropList* row = ownedRow.get();
         setSettingHint(*row->getDropList(), key);
         for (const std::string& language : languages) {
             addItem(*row->getDropList(), language, language);
         }
         row->getDropList()->addReceiver(this);
-        addChild(row);
+        addChild(std::move(ownedRow));
         (key == "WrittenLanguage" ? writtenLanguage : spokenLanguage) = row;
     }
 }

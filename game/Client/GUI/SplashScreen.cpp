@@ -33,30 +33,30 @@ constexpr unsigned int FADE_DURATION = 500;
 
 SplashScreen::SplashScreen(GUI& gui) : orvek::gui::Screen(gui), clientGUI(gui) {
     orvek::gui::GUIFactory& factory = gui.getFactory();
-    background = factory.createImage(ZERO, ZERO, "");
-    addChild(background);
+    background = addChild(factory.createImage(ZERO, ZERO, ""));
     background->setAutoSize(false);
     background->setDimension(getDimension());
     background->setTexture("SplashBackground");
 
-    makerLogo = factory.createImage(ZERO, ZERO, "OrvekStudiosLogo");
-    addChild(makerLogo);
+    makerLogo = addChild(factory.createImage(ZERO, ZERO, "OrvekStudiosLogo"));
     makerLogo->center();
 
-    logoRow = factory.createLayoutContainer(
-        factory.createFlowLayout(Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT));
-    distributorLogo = factory.createImage(ZERO, ZERO, "VelmorinLogo");
-    publisherLogo = factory.createImage(ZERO, ZERO, "BrellinGamesLogo");
+    auto ownedLogoRow =
+        factory.createLayoutContainer(factory.createFlowLayout(Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT));
+    logoRow = ownedLogoRow.get();
+    auto ownedDistributorLogo = factory.createImage(ZERO, ZERO, "VelmorinLogo");
+    distributorLogo = ownedDistributorLogo.get();
+    auto ownedPublisherLogo = factory.createImage(ZERO, ZERO, "BrellinGamesLogo");
+    publisherLogo = ownedPublisherLogo.get();
     logoRow->setDimension(Vector(publisherLogo->getDimension().getX() + distributorLogo->getDimension().getX() + 4.0f,
                                  distributorLogo->getDimension().getY()));
-    logoRow->addChild(publisherLogo);
-    logoRow->addChild(distributorLogo);
-    addChild(logoRow);
+    logoRow->addChild(std::move(ownedPublisherLogo));
+    logoRow->addChild(std::move(ownedDistributorLogo));
+    addChild(std::move(ownedLogoRow));
     logoRow->align(Alignment::BOTTOM_RIGHT);
     logoRow->move(Vector(-4.0f, -4.0f));
 
-    infoLabel = factory.createLabel(orvek::video::Text(" "));
-    addChild(infoLabel);
+    infoLabel = addChild(factory.createLabel(orvek::video::Text(" ")));
     infoLabel->setStringStyle("<style minLineHeight='1'/>");
     infoLabel->setAlignment(Alignment::BOTTOM_LEFT);
     infoLabel->align(Alignment::BOTTOM_LEFT);

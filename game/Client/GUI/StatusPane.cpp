@@ -51,11 +51,12 @@ StatusPane::StatusPane(GUI& gui)
       label(nullptr),
       timer(SERVER_TIMEOUT),
       clientGUI(gui) {
-    label = gui.getFactory().createLabel(orvek::video::Text(""));
+    auto ownedLabel = gui.getFactory().createLabel(orvek::video::Text(""));
+    label = ownedLabel.get();
     label->setAutoSize(false);
     label->setDimension(getContent().getDimension());
     label->setAlignment(orvek::core::Alignment::CENTER);
-    addChild(label);
+    addChild(std::move(ownedLabel));
     setStayOnTop(true);
     setVisible(false, false);
     setBlendFactor(0.0);

@@ -45,30 +45,35 @@ TechnologyItem::TechnologyItem(orvek::gui::GUI& gui, const tarsune::world::Techn
     setContentMargin(Vector(CONTENT_MARGIN, CONTENT_MARGIN));
 
     orvek::gui::GUIFactory& factory = getFactory();
-    glow = factory.createSurface(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "glow");
+    auto ownedGlow = factory.createSurface(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "glow");
+    glow = ownedGlow.get();
     glow->setInteractive(false);
-    addOwnChild(glow);
+    addOwnChild(std::move(ownedGlow));
 
-    iconLabel = factory.createLabel(orvek::video::Text(icon));
+    auto ownedIconLabel = factory.createLabel(orvek::video::Text(icon));
+    iconLabel = ownedIconLabel.get();
     iconLabel->setIconStyle(orvek::video::IconStyle(ICON_STYLE));
     iconLabel->setInteractive(false);
-    addChild(iconLabel);
+    addChild(std::move(ownedIconLabel));
 
-    captionLabel = factory.createLabel(orvek::video::Text(caption));
+    auto ownedCaptionLabel = factory.createLabel(orvek::video::Text(caption));
+    captionLabel = ownedCaptionLabel.get();
     captionLabel->setInteractive(false);
-    addChild(captionLabel);
+    addChild(std::move(ownedCaptionLabel));
 
-    bar = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
+    auto ownedBar = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
+    bar = ownedBar.get();
     bar->setInteractive(false);
     bar->setAutoSize(false);
     bar->setTexture("GUI/GradientBar");
     bar->setScaleTextureToDimension(true);
-    addChild(bar);
+    addChild(std::move(ownedBar));
 
-    optionsLabel = factory.createLabel(orvek::video::Text(options));
+    auto ownedOptionsLabel = factory.createLabel(orvek::video::Text(options));
+    optionsLabel = ownedOptionsLabel.get();
     optionsLabel->setIconStyle(orvek::video::IconStyle(ICON_STYLE));
     optionsLabel->setInteractive(true);
-    addChild(optionsLabel);
+    addChild(std::move(ownedOptionsLabel));
 
     optionsLabel->addReceiver(this);
     // Each option begins with its hint.
@@ -90,17 +95,12 @@ TechnologyItem::TechnologyItem(const TechnologyItem& other)
       shownOptions(other.shownOptions),
       style(other.style),
       technology(other.technology) {
-    auto copy = [](auto* widget) { return new std::remove_pointer_t<decltype(widget)>(*widget); };
-    glow = copy(other.glow);
-    addOwnChild(glow);
-    iconLabel = copy(other.iconLabel);
-    addChild(iconLabel);
-    captionLabel = copy(other.captionLabel);
-    addChild(captionLabel);
-    bar = copy(other.bar);
-    addChild(bar);
-    optionsLabel = copy(other.optionsLabel);
-    addChild(optionsLabel);
+    auto copy = [](auto* widget) { return std::make_unique<std::remove_pointer_t<decltype(widget)>>(*widget); };
+    glow = addOwnChild(copy(other.glow));
+    iconLabel = addChild(copy(other.iconLabel));
+    captionLabel = addChild(copy(other.captionLabel));
+    bar = addChild(copy(other.bar));
+    optionsLabel = addChild(copy(other.optionsLabel));
     optionsLabel->addReceiver(this);
 }
 

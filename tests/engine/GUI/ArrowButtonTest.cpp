@@ -12,8 +12,7 @@ using orvek::gui::Image;
 class ArrowButtonTest : public widgettesting::WidgetTest {};
 
 TEST_F(ArrowButtonTest, DirectionsTurnThePicture) {
-    ArrowButton* arrow = root().getFactory().createArrowButton();
-    root().addChild(arrow);
+    ArrowButton* arrow = root().addChild(root().getFactory().createArrowButton());
     EXPECT_EQ(arrow->getImage()->getTexture(), &videoModule().getTextureManager()->get("GUI/Arrow"));
     EXPECT_EQ(arrow->getDirection(), 1u);
     EXPECT_EQ(arrow->getImage()->getTransformation(), Image::TURN_HALF) << "the default direction";

@@ -14,10 +14,8 @@ using widgettesting::v;
 class BlinkTest : public widgettesting::WidgetTest {};
 
 TEST_F(BlinkTest, VisibleMembersPulseBetweenHalfAndFull) {
-    Component* shown = root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f));
-    Component* hidden = root().getFactory().createComponent(v(20.0f, 0.0f), v(10.0f, 10.0f));
-    root().addChild(shown);
-    root().addChild(hidden);
+    Component* shown = root().addChild(root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f)));
+    Component* hidden = root().addChild(root().getFactory().createComponent(v(20.0f, 0.0f), v(10.0f, 10.0f)));
     hidden->setVisible(false, false);
     shown->setVisible(false, false);
     auto blink = std::make_unique<Blink>(root());
@@ -54,10 +52,8 @@ TEST_F(BlinkTest, VisibleMembersPulseBetweenHalfAndFull) {
 }
 
 TEST_F(BlinkTest, EitherAMemberOrTheBlinkMayGoFirst) {
-    Component* kept = root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f));
-    Component* gone = root().getFactory().createComponent(v(20.0f, 0.0f), v(10.0f, 10.0f));
-    root().addChild(kept);
-    root().addChild(gone);
+    Component* kept = root().addChild(root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f)));
+    Component* gone = root().addChild(root().getFactory().createComponent(v(20.0f, 0.0f), v(10.0f, 10.0f)));
     auto blink = std::make_unique<Blink>(root());
     blink->add(*kept);
     blink->add(*gone);

@@ -34,9 +34,10 @@ class ButtonTest : public widgettesting::WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        button = root().getFactory().createButton(orvek::video::Text("Go"));
+        auto ownedButton = root().getFactory().createButton(orvek::video::Text("Go"));
+        button = ownedButton.get();
         button->setPosition(v(100.0f, 100.0f));
-        root().addChild(button);
+        root().addChild(std::move(ownedButton));
         button->addReceiver(&recorder);
     }
 
@@ -125,8 +126,7 @@ TEST_F(ButtonTest, ClickSequences) {
 }
 
 TEST_F(ButtonTest, PressRaisesTheButtonInItsParent) {
-    orvek::gui::Component* other = root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f));
-    root().addChild(other);
+    orvek::gui::Component* other = root().addChild(root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f)));
     ASSERT_NE(std::find(root().getChildren().begin(), root().getChildren().end(), other), root().getChildren().end());
     moveTo(110.0f, 110.0f);
     press();
@@ -250,7 +250,7 @@ TEST_F(ButtonTest, EnablingAndDisablingKeepInlineColoursAndFonts) {
     const orvek::video::Text caption("Buy <style color='Gold' font='DejaVuSansMono'/>gold");
     struct Case {
         const char* widget;
-        std::function<orvek::gui::Component*()> make;
+        std::function<std::unique_ptr<orvek::gui::Component>()> make;
         std::function<void(orvek::gui::Component&, bool)> setEnabled;
         std::function<orvek::gui::Label&(orvek::gui::Component&)> label;
     };
@@ -261,15 +261,16 @@ TEST_F(ButtonTest, EnablingAndDisablingKeepInlineColoursAndFonts) {
          [&](orvek::gui::Component& c) -> orvek::gui::Label& { return *asButton(c).getCaptionLabel(); }},
         {"image button",
          [&] {
-             orvek::gui::ImageButton* button = root().getFactory().createImageButton();
+             std::unique_ptr<orvek::gui::ImageButton> button = root().getFactory().createImageButton();
              button->setCaption(caption);
              return button;
          },
          [&](orvek::gui::Component& c, bool on) { asButton(c).setEnabled(on); },
          [&](orvek::gui::Component& c) -> orvek::gui::Label& { return *asButton(c).getCaptionLabel(); }},
         {"list item",
-         [&] { return root().getFactory().createListItem("item", caption, orvek::video::Text(""),
-                                                          orvek::video::Text("")); },
+         [&] {
+             return root().getFactory().createListItem("item", caption, orvek::video::Text(""), orvek::video::Text(""));
+         },
          [](orvek::gui::Component& c, bool on) { static_cast<orvek::gui::ListItem&>(c).setEnabled(on); },
          [](orvek::gui::Component& c) -> orvek::gui::Label& {
              return *static_cast<orvek::gui::ListItem&>(c).getCenterLabel();
@@ -320,8 +321,7 @@ TEST_F(ButtonTest, AutoSizeFollowsTheCaptionWithinTheLimits) {
 }
 
 TEST_F(ButtonTest, CaptionOfAnEmptyButtonAndSkinWithoutMaximum) {
-    Button* empty = root().getFactory().createButton();
-    root().addChild(empty);
+    Button* empty = root().addChild(root().getFactory().createButton());
     EXPECT_THROW(empty->getCaption(), orvek::core::Exception);
 
     std::string document = widgettesting::skinDocument();
@@ -354,9 +354,10 @@ protected:
         audioModule = std::make_unique<orvek::audio::Audio>();
         audioModule->getSoundManager()->setFromDirectory(std::string(TARSUNE_SOURCE_DIR) + "/Data/Audio/Sounds/", 1);
         WidgetTest::SetUp();
-        button = root().getFactory().createButton(orvek::video::Text("Go"));
+        auto ownedButton = root().getFactory().createButton(orvek::video::Text("Go"));
+        button = ownedButton.get();
         button->setPosition(v(100.0f, 100.0f));
-        root().addChild(button);
+        root().addChild(std::move(ownedButton));
         moveTo(110.0f, 110.0f);
     }
     void TearDown() override {

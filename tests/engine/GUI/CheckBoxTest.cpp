@@ -17,9 +17,10 @@ class CheckBoxTest : public widgettesting::WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        box = root().getFactory().createCheckBox();
+        auto ownedBox = root().getFactory().createCheckBox();
+        box = ownedBox.get();
         box->setPosition(v(200.0f, 200.0f));
-        root().addChild(box);
+        root().addChild(std::move(ownedBox));
         box->addReceiver(&recorder);
     }
     void click() {

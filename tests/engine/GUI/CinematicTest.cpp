@@ -31,8 +31,7 @@ protected:
         cinematicsModule->getClipManager()->setFromDirectory(clips, 1);
         audioModule->getMusicManager()->setFromDirectory(clips, 1);
         WidgetTest::SetUp();
-        widget = root().getFactory().createCinematic();
-        root().addChild(widget);
+        widget = root().addChild(root().getFactory().createCinematic());
         root().sendQueuedMessages();
     }
     void TearDown() override {

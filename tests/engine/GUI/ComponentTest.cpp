@@ -248,7 +248,7 @@ TEST_F(ComponentTest, BlendFactorAndProgressiveQueueTheUpdaterRequests) {
 }
 
 TEST_F(ComponentTest, ACloneHasNoParentAndItsOwnHint) {
-    component->setHint(new Component(*bed.gui, Vector(1.0f, 2.0f), Vector(3.0f, 4.0f)));
+    component->setHint(std::make_unique<Component>(*bed.gui, Vector(1.0f, 2.0f), Vector(3.0f, 4.0f)));
     std::unique_ptr<Component> copy(component->clone());
     EXPECT_EQ(copy->getParent(), nullptr);
     EXPECT_EQ(copy->getAbsolutePosition(), Vector(10.0f, 10.0f));
@@ -260,8 +260,8 @@ TEST_F(ComponentTest, ACloneHasNoParentAndItsOwnHint) {
 
 TEST_F(ComponentTest, SettingTheHintItHoldsKeepsItAndANewOneReplacesIt) {
     auto* hint = new Component(*bed.gui, Vector(0.0f, 0.0f), Vector(3.0f, 4.0f));
-    component->setHint(hint);
-    component->setHint(hint);
+    component->setHint(std::unique_ptr<Component>(hint));
+    component->setHint(std::unique_ptr<Component>(hint));
     EXPECT_EQ(component->getHint(), hint);
     EXPECT_EQ(hint->getDimension(), Vector(3.0f, 4.0f));
     EXPECT_EQ(log.typesAmong({MessageType::HINT_CHANGED}).size(), 2u);
@@ -317,7 +317,7 @@ TEST_F(ComponentTest, AlignPlacesTheComponentInsideItsParent) {
 
 TEST_F(ComponentTest, ADestroyedComponentWhoseHintIsShownHandsItToTheHintObject) {
     auto* shown = new Component(*bed.gui, Vector(0.0f, 0.0f), Vector(30.0f, 10.0f));
-    component->setHint(shown);
+    component->setHint(std::unique_ptr<Component>(shown));
     offer(bed, *component, moveTo(20, 20));
     orvek::gui::Hint& hintObject = *bed.gui->getHintObject();
     ASSERT_EQ(hintObject.getHint(), shown);

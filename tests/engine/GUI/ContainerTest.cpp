@@ -323,8 +323,7 @@ TEST_F(ContainerTest, ADelegateRunsItsComponentOnlyWhileItIsUpdated) {
         std::vector<unsigned int> updates;
     };
     Wrapped wrapped;
-    auto* delegate = bed.gui->getFactory().createDelegate(wrapped);
-    bed.gui->addChild(delegate);
+    auto* delegate = bed.gui->addChild(bed.gui->getFactory().createDelegate(wrapped));
     MessageLog log;
     delegate->addReceiver(&log);
     bed.script.frame().move(3, 3);

@@ -27,9 +27,10 @@ protected:
     void SetUp() override {
         WidgetTest::SetUp();
         menu = root().getContextMenu();
-        owner = root().getFactory().createButton(orvek::video::Text("Owner"));
+        auto ownedOwner = root().getFactory().createButton(orvek::video::Text("Owner"));
+        owner = ownedOwner.get();
         owner->setPosition(v(300.0f, 300.0f));
-        root().addChild(owner);
+        root().addChild(std::move(ownedOwner));
         menu->addReceiver(&recorder);
     }
     // Opens the menu with three items at the cursor and lets it fade in.
@@ -194,8 +195,7 @@ TEST_F(ContextMenuTest, ItsComponentDeletedFirstClosesItAndIsForgotten) {
     // The next frames and a new opening work on.
     frame(100);
     moveTo(120.0f, 90.0f);
-    Component* other = root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f));
-    root().addChild(other);
+    Component* other = root().addChild(root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f)));
     menu->setComponent(other);
     EXPECT_EQ(menu->getComponent(), other);
     EXPECT_TRUE(menu->isVisible());

@@ -44,8 +44,7 @@ public:
 class DropListTest : public widgettesting::WidgetTest {
 protected:
     DropList* makeDropList(unsigned int count, Vector position = Vector(100.0f, 100.0f)) {
-        DropList* list = root().getFactory().createDropList(position, Vector(150.0f, 24.0f));
-        root().addChild(list);
+        DropList* list = root().addChild(root().getFactory().createDropList(position, Vector(150.0f, 24.0f)));
         for (unsigned int i = 0; i < count; ++i) {
             list->addItem(new Row(root(), "item" + std::to_string(i), 14.0f));
         }
@@ -152,8 +151,8 @@ TEST_F(DropListTest, OpeningShowsTheSelectedItemAndAReleaseChoosesAnother) {
 }
 
 TEST_F(DropListTest, AnOpenListSwallowsEventsAndClosesOnAPressElsewhere) {
-    orvek::gui::Component* behind = root().getFactory().createComponent(Vector(400.0f, 400.0f), Vector(50.0f, 50.0f));
-    root().addChild(behind);
+    orvek::gui::Component* behind =
+        root().addChild(root().getFactory().createComponent(Vector(400.0f, 400.0f), Vector(50.0f, 50.0f)));
     Recorder behindLog;
     behind->addReceiver(&behindLog);
     DropList* list = makeDropList(3);

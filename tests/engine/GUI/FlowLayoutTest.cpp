@@ -22,8 +22,8 @@ using guitesting::Testbed;
 class FlowLayoutTest : public ::testing::Test {
 protected:
     LayoutContainer& makeContainer(unsigned int alignment, const Vector& size) {
-        auto* container = bed.gui->getFactory().createLayoutContainer(new FlowLayout(alignment, Layout::GAP_DEFAULT));
-        bed.gui->addChild(container);
+        auto* container = bed.gui->addChild(
+            bed.gui->getFactory().createLayoutContainer(std::make_unique<FlowLayout>(alignment, Layout::GAP_DEFAULT)));
         container->setDimension(size);
         return *container;
     }
@@ -126,7 +126,7 @@ TEST_F(FlowLayoutTest, RemovingAndResizingRepositionTheRest) {
 TEST_F(FlowLayoutTest, ANewLayoutStartsEmptyAndAClonedContainerHasItsOwnLayout) {
     LayoutContainer& container = makeContainer(0, Vector(100.0f, 100.0f));
     const std::vector<Component*> added = fill(container, {Vector(30.0f, 10.0f)});
-    container.setLayout(new FlowLayout(8, Layout::GAP_DEFAULT));
+    container.setLayout(std::make_unique<FlowLayout>(8, Layout::GAP_DEFAULT));
     EXPECT_TRUE(container.getLayout()->getComponents().empty());
     container.reposition();
     EXPECT_EQ(added[0]->getPosition(), Vector(0.0f, 0.0f));
@@ -139,9 +139,8 @@ TEST_F(FlowLayoutTest, ANewLayoutStartsEmptyAndAClonedContainerHasItsOwnLayout) 
 }
 
 TEST_F(FlowLayoutTest, APaneLaysOutItsContentWithItsLayout) {
-    auto* pane = bed.gui->getFactory().createPane(Vector(0.0f, 0.0f), Vector(116.0f, 100.0f),
-                                                  new FlowLayout(0, Layout::GAP_DEFAULT));
-    bed.gui->addChild(pane);
+    auto* pane = bed.gui->addChild(bed.gui->getFactory().createPane(
+        Vector(0.0f, 0.0f), Vector(116.0f, 100.0f), std::make_unique<FlowLayout>(0, Layout::GAP_DEFAULT)));
     std::vector<Component*> added;
     for (int i = 0; i < 4; ++i) {
         added.push_back(new Component(*bed.gui, Vector(0.0f, 0.0f), Vector(30.0f, 10.0f)));

@@ -29,7 +29,8 @@ class CountingFactory : public GUIFactory {
 public:
     using GUIFactory::GUIFactory;
     using GUIFactory::createLabel;
-    Label* createLabel(const Vector& position, const Vector& dimension, const Text& caption) const override {
+    std::unique_ptr<Label> createLabel(const Vector& position, const Vector& dimension,
+                                       const Text& caption) const override {
         ++labels;
         return GUIFactory::createLabel(position, dimension, caption);
     }
@@ -69,7 +70,8 @@ TEST(GUIFactory, AWidgetThatCannotBeBuiltFailsWithTheSkinsError) {
     try {
         // The layout handed over is freed with the widget (the leak checker sees it).
         std::unique_ptr<orvek::gui::Pane> pane(bed.gui->getFactory().createPane(
-            Vector(0.0f, 0.0f), Vector(10.0f, 10.0f), new orvek::gui::FlowLayout(0, orvek::gui::Layout::GAP_DEFAULT)));
+            Vector(0.0f, 0.0f), Vector(10.0f, 10.0f),
+            std::make_unique<orvek::gui::FlowLayout>(0, orvek::gui::Layout::GAP_DEFAULT)));
         FAIL() << "a pane was built without a skin";
     } catch (const orvek::core::Exception& error) {
         EXPECT_NE(std::string(error.what()).find("No skin bound."), std::string::npos);

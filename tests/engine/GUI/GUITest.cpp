@@ -509,7 +509,7 @@ TEST(GUI, TheFocussedComponentsHintShowsAfterTheDelayAndFollowsTheCursorInsideTh
     MessageLog log;
     Component* component = addButtonLike(bed, log);
     auto* content = new Component(*bed.gui, Vector(0.0f, 0.0f), Vector(60.0f, 20.0f));
-    component->setHint(content);
+    component->setHint(std::unique_ptr<Component>(content));
     orvek::gui::Hint& hint = *bed.gui->getHintObject();
     bed.script.frame().move(120, 110);
     bed.frames(1, 100);
@@ -585,7 +585,7 @@ TEST(GUI, HintsCanBeSwitchedOffAndBackOn) {
     MessageLog log;
     Component* component = addButtonLike(bed, log);
     auto* content = new Component(*bed.gui, Vector(0.0f, 0.0f), Vector(60.0f, 20.0f));
-    component->setHint(content);
+    component->setHint(std::unique_ptr<Component>(content));
     orvek::gui::Hint& hint = *bed.gui->getHintObject();
     bed.script.frame().move(120, 110);
     bed.frames(1, 100);

@@ -139,9 +139,8 @@ TEST_F(GraphTest, ImagesAndGraphsDrawThroughThePainter) {
     graph->add(values, Color::RED);
     graph->build();
     root().addChild(graph);
-    orvek::gui::Image* image = root().getFactory().createImage(Vector(200.0f, 10.0f), Vector(16.0f, 16.0f),
-                                                               widgettesting::swatches().front().name);
-    root().addChild(image);
+    root().addChild(root().getFactory().createImage(Vector(200.0f, 10.0f), Vector(16.0f, 16.0f),
+                                                    widgettesting::swatches().front().name));
     root().sendQueuedMessages();
     root().render();
     const std::vector<guitesting::PaintCall> meshes = painter->only("drawMesh");

@@ -30,8 +30,7 @@ protected:
 };
 
 TEST_F(HeadlineTest, AHeadlineWithoutDimensionFollowsItsCaptionPlusTheMargins) {
-    Headline* headline = bed.gui->getFactory().createHeadline(Text("Research"));
-    bed.gui->addChild(headline);
+    Headline* headline = bed.gui->addChild(bed.gui->getFactory().createHeadline(Text("Research")));
     EXPECT_TRUE(headline->isAutoSize());
     // The skin's headline content margins are 10 left and right, 6 top and bottom.
     EXPECT_EQ(headline->getDimension().getX(), 10.0f + captionWidth("Research") + 10.0f);
@@ -44,9 +43,8 @@ TEST_F(HeadlineTest, AHeadlineWithoutDimensionFollowsItsCaptionPlusTheMargins) {
 }
 
 TEST_F(HeadlineTest, AHeadlineWithADimensionKeepsItAndItsLabelFollowsTheContent) {
-    Headline* headline =
-        bed.gui->getFactory().createHeadline(Vector(0.0f, 0.0f), Vector(200.0f, 30.0f), Text("Research"));
-    bed.gui->addChild(headline);
+    Headline* headline = bed.gui->addChild(
+        bed.gui->getFactory().createHeadline(Vector(0.0f, 0.0f), Vector(200.0f, 30.0f), Text("Research")));
     EXPECT_FALSE(headline->isAutoSize());
     // The content area: the box less the margins of 10 left and right, 6 top and bottom.
     EXPECT_EQ(headline->getLabel().getStoredDimension(), Vector(180.0f, 18.0f));
@@ -60,8 +58,7 @@ TEST_F(HeadlineTest, AHeadlineWithADimensionKeepsItAndItsLabelFollowsTheContent)
 }
 
 TEST_F(HeadlineTest, ACloneHasItsOwnCaptionLabel) {
-    Headline* headline = bed.gui->getFactory().createHeadline(Text("Research"));
-    bed.gui->addChild(headline);
+    Headline* headline = bed.gui->addChild(bed.gui->getFactory().createHeadline(Text("Research")));
     std::unique_ptr<Headline> copy(static_cast<Headline*>(headline->clone()));
     EXPECT_NE(&copy->getLabel(), &headline->getLabel());
     EXPECT_EQ(copy->getLabel().getParent(), &copy->getContent());

@@ -14,10 +14,12 @@ class HighlightTest : public widgettesting::WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
-        pane = root().getFactory().createPane(v(50.0f, 50.0f), v(100.0f, 40.0f), nullptr);
-        box = root().getFactory().createContainer(v(300.0f, 50.0f), v(60.0f, 60.0f));
-        root().addChild(pane);
-        root().addChild(box);
+        auto ownedPane = root().getFactory().createPane(v(50.0f, 50.0f), v(100.0f, 40.0f), nullptr);
+        pane = ownedPane.get();
+        auto ownedBox = root().getFactory().createContainer(v(300.0f, 50.0f), v(60.0f, 60.0f));
+        box = ownedBox.get();
+        root().addChild(std::move(ownedPane));
+        root().addChild(std::move(ownedBox));
         highlight = new Highlight(root());
         root().sendQueuedMessages();
     }

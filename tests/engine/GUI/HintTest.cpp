@@ -22,13 +22,13 @@ protected:
         hint = root().getHintObject();
         first = hinted(v(100.0f, 100.0f), "First hint");
         second = hinted(v(200.0f, 100.0f), "Second hint");
-        plain = root().getFactory().createComponent(v(300.0f, 100.0f), v(50.0f, 50.0f));
-        root().addChild(plain);
+        plain = root().addChild(root().getFactory().createComponent(v(300.0f, 100.0f), v(50.0f, 50.0f)));
     }
     Component* hinted(const orvek::core::Vector& position, const char* text) {
-        Component* component = root().getFactory().createComponent(position, v(50.0f, 50.0f));
+        auto ownedComponent = root().getFactory().createComponent(position, v(50.0f, 50.0f));
+        Component* component = ownedComponent.get();
         component->setHint(orvek::video::Text(text), true);
-        root().addChild(component);
+        root().addChild(std::move(ownedComponent));
         return component;
     }
     // Runs updates of the given length until the time has passed.
@@ -130,9 +130,10 @@ TEST_F(HintTest, LeavingOntoAComponentThatTakesTheMoveWithoutFocusHidesTheHint) 
 }
 
 TEST_F(HintTest, ContentWithAWidthOfItsOwnKeepsIt) {
-    orvek::gui::Label* label = root().getFactory().createLabel(orvek::video::Text("Narrow"));
+    std::unique_ptr<orvek::gui::Label> made = root().getFactory().createLabel(orvek::video::Text("Narrow"));
+    orvek::gui::Label* label = made.get();
     label->setMaxDimension(v(120.0f, 0.0f));
-    first->setHint(label);
+    first->setHint(std::move(made));
     moveTo(110.0f, 110.0f);
     EXPECT_EQ(hint->getHint(), label);
     EXPECT_EQ(label->getMaxDimension(), v(120.0f, 0.0f));
@@ -158,7 +159,7 @@ TEST_F(HintTest, DisablingHidesAndIgnoresRequests) {
     Component* before = hint->getHint();
     moveTo(210.0f, 110.0f);
     EXPECT_EQ(hint->getHint(), before) << "requests are ignored";
-    hint->setHint(nullptr);
+    hint->show(nullptr);
     EXPECT_EQ(hint->getHint(), before) << "null ones too";
     hint->toggleEnabled();
     EXPECT_TRUE(hint->isEnabled());

@@ -17,8 +17,7 @@ using widgettesting::v;
 class ImageButtonTest : public widgettesting::WidgetTest {};
 
 TEST_F(ImageButtonTest, ThePictureIsACentredSquare) {
-    ImageButton* button = root().getFactory().createImageButton();
-    root().addChild(button);
+    ImageButton* button = root().addChild(root().getFactory().createImageButton());
     EXPECT_EQ(ImageButton::getDefaultDimension(), v(32.0f, 32.0f));
     EXPECT_EQ(button->getStoredDimension(), v(32.0f, 32.0f));
     EXPECT_FALSE(button->isAutoSize());
@@ -60,8 +59,7 @@ TEST_F(ImageButtonTest, ThePictureIsACentredSquare) {
 }
 
 TEST_F(ImageButtonTest, CloneCopiesThePicture) {
-    ImageButton* button = root().getFactory().createImageButton();
-    root().addChild(button);
+    ImageButton* button = root().addChild(root().getFactory().createImageButton());
     button->getImage()->setTexture("GUI/Cross");
     button->getImage()->setTransformation(orvek::gui::Image::TURN_HALF);
     button->getImage()->setColor(orvek::core::Color(0.5f, 0.5f, 0.5f, 1.0f));

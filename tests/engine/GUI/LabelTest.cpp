@@ -38,8 +38,8 @@ protected:
         return text.getHeight(*bed.video);
     }
     Label* label(const Vector& dimension, const std::string& caption) {
-        Label* made = bed.gui->getFactory().createLabel(Vector(0.0f, 0.0f), dimension, Text(caption));
-        bed.gui->addChild(made);
+        Label* made =
+            bed.gui->addChild(bed.gui->getFactory().createLabel(Vector(0.0f, 0.0f), dimension, Text(caption)));
         return made;
     }
     static std::string shown(const Label& label) { return label.getShownText().toString(); }

@@ -71,10 +71,9 @@ TEST_F(ListItemTest, AutoSizeFitsTheTallestCaption) {
     EXPECT_EQ(height, item->getRightLabel()->getDimension().getY());
     EXPECT_GT(height, item->getCenterLabel()->getDimension().getY());
     // In a list the row adds the spacing above and below.
-    orvek::gui::List* list = root().getFactory().createList();
-    root().addChild(list);
-    ListItem* row = root().getFactory().createListItem("row", Text("one"), Text(""), Text("two<br/>lines"));
-    list->addItem(row, true);
+    orvek::gui::List* list = root().addChild(root().getFactory().createList());
+    ListItem* row =
+        list->addItem(root().getFactory().createListItem("row", Text("one"), Text(""), Text("two<br/>lines")), true);
     EXPECT_EQ(row->getDimension().getY(), row->getRightLabel()->getDimension().getY() + 6.0f);
     EXPECT_EQ(row->getDimension().getX(), list->getField()->getContent().getDimension().getX() - 2.0f);
 }

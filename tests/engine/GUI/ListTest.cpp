@@ -47,10 +47,11 @@ using listtesting::Row;
 class ListTest : public widgettesting::WidgetTest {
 protected:
     List* makeList(unsigned int count, Vector dimension = Vector(100.0f, 100.0f), float itemHeight = 14.0f) {
-        List* list = root().getFactory().createList();
+        auto ownedList = root().getFactory().createList();
+        List* list = ownedList.get();
         list->setPosition(Vector(50.0f, 50.0f));
         list->setDimension(dimension);
-        root().addChild(list);
+        root().addChild(std::move(ownedList));
         for (unsigned int i = 0; i < count; ++i) {
             list->addItem(new Row(root(), "item" + std::to_string(i), itemHeight), false);
         }
@@ -300,10 +301,11 @@ TEST_F(ListTest, ScrollingMovesTheRowsAndIsAnnounced) {
 // One screen of the list, text and value widgets, saved for a person to look at.
 TEST_F(ListTest, OneScreenOfTheListTextAndValueWidgets) {
     orvek::gui::GUIFactory& factory = root().getFactory();
-    List* list = factory.createList();
+    auto ownedList = factory.createList();
+    List* list = ownedList.get();
     list->setPosition(Vector(10.0f, 10.0f));
     list->setDimension(Vector(180.0f, 120.0f));
-    root().addChild(list);
+    root().addChild(std::move(ownedList));
     for (int i = 0; i < 9; ++i) {
         list->addItem(factory.createListItem("row", orvek::video::Text("City " + std::to_string(i)),
                                              orvek::video::Text(std::to_string(i + 1) + "."),
@@ -313,43 +315,47 @@ TEST_F(ListTest, OneScreenOfTheListTextAndValueWidgets) {
     list->refresh();
     list->setSelectedItemID(1, false);
 
-    orvek::gui::DropList* drop = factory.createDropList(Vector(210.0f, 10.0f), Vector(160.0f, 24.0f));
-    root().addChild(drop);
+    orvek::gui::DropList* drop = root().addChild(factory.createDropList(Vector(210.0f, 10.0f), Vector(160.0f, 24.0f)));
     for (const char* name : {"Small", "Medium", "Large", "Huge"}) {
         drop->addItem(factory.createListItem(name, orvek::video::Text(name), orvek::video::Text(""),
                                              orvek::video::Text("")));
     }
     drop->setSelectedItemID(2, false);
 
-    orvek::gui::TextBox* box = factory.createTextBox();
+    auto ownedBox = factory.createTextBox();
+    orvek::gui::TextBox* box = ownedBox.get();
     box->setPosition(Vector(400.0f, 10.0f));
     box->setCaption(orvek::video::Text("New Tarsune"));
-    root().addChild(box);
-    orvek::gui::TextField* text = factory.createTextField();
+    root().addChild(std::move(ownedBox));
+    auto ownedText = factory.createTextField();
+    orvek::gui::TextField* text = ownedText.get();
     text->setPosition(Vector(400.0f, 50.0f));
     text->setDimension(Vector(220.0f, 110.0f));
-    root().addChild(text);
+    root().addChild(std::move(ownedText));
     for (int i = 0; i < 12; ++i) {
         text->add(orvek::video::Text::fromPlainText("Turn " + std::to_string(i) + ": the rains return."), false);
     }
 
-    orvek::gui::ProgressBar* progress = factory.createProgressBar();
+    auto ownedProgress = factory.createProgressBar();
+    orvek::gui::ProgressBar* progress = ownedProgress.get();
     progress->setPosition(Vector(10.0f, 150.0f));
     progress->setDimension(Vector(180.0f, 20.0f));
     progress->setStartColor(orvek::core::Color(1.0f, 0.0f, 0.0f));
     progress->setEndColor(orvek::core::Color(0.0f, 1.0f, 0.0f));
     progress->setPercentage(0.5);
     progress->setCaption(orvek::video::Text("Growth"));
-    root().addChild(progress);
-    orvek::gui::PercentageSlider* slider = factory.createPercentageSlider();
+    root().addChild(std::move(ownedProgress));
+    auto ownedSlider = factory.createPercentageSlider();
+    orvek::gui::PercentageSlider* slider = ownedSlider.get();
     slider->setPosition(Vector(10.0f, 180.0f));
     slider->setDimension(Vector(180.0f, 20.0f));
-    root().addChild(slider);
+    root().addChild(std::move(ownedSlider));
 
-    orvek::gui::ScrollableField* scrollable = factory.createScrollableField();
+    auto ownedScrollable = factory.createScrollableField();
+    orvek::gui::ScrollableField* scrollable = ownedScrollable.get();
     scrollable->setPosition(Vector(10.0f, 220.0f));
     scrollable->setDimension(Vector(300.0f, 120.0f));
-    root().addChild(scrollable);
+    root().addChild(std::move(ownedScrollable));
     scrollable->setScrollableContentDimension(Vector(600.0f, 80.0f));
     scrollable->addChild(factory.createLabel(Vector(10.0f, 10.0f), Vector(0.0f, 0.0f),
                                              orvek::video::Text("A wide technology tree")));

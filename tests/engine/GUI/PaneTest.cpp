@@ -47,11 +47,9 @@ TEST(Pane, AScreenWithAPaneAndAHeadlineIsDrawnWithTheSkin) {
     GLTestbed bed(320, 200);
     auto* screen = new orvek::gui::Screen(*bed.gui);
     bed.gui->addChild(screen);
-    orvek::gui::Pane* pane = bed.gui->getFactory().createPane(Vector(20.0f, 20.0f), Vector(200.0f, 150.0f), nullptr);
-    screen->addChild(pane);
-    orvek::gui::Headline* headline =
-        bed.gui->getFactory().createHeadline(Vector(40.0f, 40.0f), Vector(160.0f, 30.0f), orvek::video::Text("Tarsune"));
-    screen->addChild(headline);
+    screen->addChild(bed.gui->getFactory().createPane(Vector(20.0f, 20.0f), Vector(200.0f, 150.0f), nullptr));
+    screen->addChild(bed.gui->getFactory().createHeadline(Vector(40.0f, 40.0f), Vector(160.0f, 30.0f),
+                                                          orvek::video::Text("Tarsune")));
     bed.gui->runFrame();
     bed.now += 16;
     bed.gui->runFrame();

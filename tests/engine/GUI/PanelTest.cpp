@@ -125,10 +125,12 @@ TEST_F(PanelTest, APressOnTheBodyOrOnAFixedPanelOnlyRaisesIt) {
 }
 
 TEST_F(PanelTest, TheVisibilityButtonShowsAndHidesIt) {
-    orvek::gui::Button* first = root().getFactory().createButton(orvek::video::Text("First"));
-    orvek::gui::Button* second = root().getFactory().createButton(orvek::video::Text("Second"));
-    root().addChild(first);
-    root().addChild(second);
+    auto ownedFirst = root().getFactory().createButton(orvek::video::Text("First"));
+    orvek::gui::Button* first = ownedFirst.get();
+    auto ownedSecond = root().getFactory().createButton(orvek::video::Text("Second"));
+    orvek::gui::Button* second = ownedSecond.get();
+    root().addChild(std::move(ownedFirst));
+    root().addChild(std::move(ownedSecond));
     panel->setVisibilityButton(first);
     recorder.clear();
     first->setPressed(true, false);
@@ -159,13 +161,11 @@ TEST_F(PanelTest, TheVisibilityButtonShowsAndHidesIt) {
 
 TEST_F(PanelTest, EitherTheVisibilityButtonOrThePanelMayGoFirst) {
     // A HUD rebinding its panels after deleting the old button.
-    orvek::gui::Button* old = root().getFactory().createButton(orvek::video::Text("Old"));
-    root().addChild(old);
+    orvek::gui::Button* old = root().addChild(root().getFactory().createButton(orvek::video::Text("Old")));
     panel->setVisibilityButton(old);
     delete old;
     EXPECT_EQ(panel->getVisibilityButton(), nullptr);
-    orvek::gui::Button* fresh = root().getFactory().createButton(orvek::video::Text("Fresh"));
-    root().addChild(fresh);
+    orvek::gui::Button* fresh = root().addChild(root().getFactory().createButton(orvek::video::Text("Fresh")));
     panel->setVisibilityButton(fresh);
     fresh->setPressed(true, false);
     fresh->setPressed(false, true);
@@ -192,32 +192,36 @@ TEST_F(PanelTest, DrawsAScreenOfWidgets) {
     delete panel;
     delete other;
     orvek::gui::GUIFactory& factory = root().getFactory();
-    orvek::gui::Layout* flow =
-        factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT);
-    Panel* shown = new Panel(root(), v(20.0f, 20.0f), v(360.0f, 220.0f), "Widgets", std::unique_ptr<orvek::gui::Layout>(flow));
-    root().addChild(shown);
-    orvek::gui::Button* plain = factory.createButton(orvek::video::Text("Button"));
-    orvek::gui::Button* pressed = factory.createButton(orvek::video::Text("Pressed"));
+    Panel* shown = root().addChild(std::make_unique<Panel>(
+        root(), v(20.0f, 20.0f), v(360.0f, 220.0f), "Widgets",
+        factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)));
+    std::vector<std::unique_ptr<orvek::gui::Component>> parts;
+    std::unique_ptr<orvek::gui::Button> ownedPlain = factory.createButton(orvek::video::Text("Button"));
+    orvek::gui::Button* plain = ownedPlain.get();
+    parts.push_back(std::move(ownedPlain));
+    std::unique_ptr<orvek::gui::Button> pressed = factory.createButton(orvek::video::Text("Pressed"));
     pressed->setPressed(true, false);
-    orvek::gui::Button* disabled = factory.createButton(orvek::video::Text("Disabled"));
+    parts.push_back(std::move(pressed));
+    std::unique_ptr<orvek::gui::Button> disabled = factory.createButton(orvek::video::Text("Disabled"));
     disabled->setEnabled(false);
-    orvek::gui::CheckBox* checked = factory.createCheckBox();
+    parts.push_back(std::move(disabled));
+    std::unique_ptr<orvek::gui::CheckBox> checked = factory.createCheckBox();
     checked->setChecked(true, false);
-    orvek::gui::CheckBox* unchecked = factory.createCheckBox();
-    orvek::gui::ImageButton* picture = factory.createImageButton();
+    parts.push_back(std::move(checked));
+    parts.push_back(factory.createCheckBox());
+    std::unique_ptr<orvek::gui::ImageButton> picture = factory.createImageButton();
     picture->getImage()->setTexture("GUI/Cross");
-    std::vector<orvek::gui::Component*> parts = {plain, pressed, disabled, checked, unchecked, picture};
+    parts.push_back(std::move(picture));
     for (unsigned int direction = 0; direction < 4; ++direction) {
-        orvek::gui::ArrowButton* arrow = factory.createArrowButton();
+        std::unique_ptr<orvek::gui::ArrowButton> arrow = factory.createArrowButton();
         arrow->setDirection(direction);
-        parts.push_back(arrow);
+        parts.push_back(std::move(arrow));
     }
     parts.push_back(factory.createImage(v(0.0f, 0.0f), v(48.0f, 48.0f), "GUI/Arrow"));
-    for (orvek::gui::Component* part : parts) {
-        shown->addChild(part);
+    for (std::unique_ptr<orvek::gui::Component>& part : parts) {
+        shown->addChild(std::move(part));
     }
-    orvek::gui::Button* highlighted = factory.createButton(orvek::video::Text("Highlighted"));
-    shown->addChild(highlighted);
+    orvek::gui::Button* highlighted = shown->addChild(factory.createButton(orvek::video::Text("Highlighted")));
     highlighted->setHighlighted(true);
     auto* pulse = new orvek::gui::Highlight(root());
     pulse->attachTo(*highlighted);

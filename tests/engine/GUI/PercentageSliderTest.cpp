@@ -23,10 +23,11 @@ using widgettesting::Recorder;
 class PercentageSliderTest : public widgettesting::WidgetTest {
 protected:
     PercentageSlider* makeSlider() {
-        PercentageSlider* slider = root().getFactory().createPercentageSlider();
+        auto ownedSlider = root().getFactory().createPercentageSlider();
+        PercentageSlider* slider = ownedSlider.get();
         slider->setPosition(Vector(100.0f, 100.0f));
         slider->setDimension(Vector(200.0f, 20.0f));
-        root().addChild(slider);
+        root().addChild(std::move(ownedSlider));
         root().sendQueuedMessages();
         slider->addReceiver(&log);
         return slider;
@@ -111,7 +112,7 @@ TEST_F(PercentageSliderTest, TheHintIsCopiedOntoEveryPart) {
         ASSERT_NE(part->getHint(), nullptr);
         EXPECT_NE(part->getHint(), slider->getHint());
     }
-    slider->setHint(static_cast<orvek::gui::Component*>(nullptr));
+    slider->setHint(std::unique_ptr<orvek::gui::Component>());
     EXPECT_EQ(slider->getProgressBar()->getHint(), nullptr);
     EXPECT_EQ(slider->getForwardButton()->getHint(), nullptr);
 }

@@ -19,8 +19,7 @@ using orvek::gui::ProgressBar;
 class ProgressBarTest : public widgettesting::WidgetTest {
 protected:
     ProgressBar* makeBar() {
-        ProgressBar* bar = root().getFactory().createProgressBar();
-        root().addChild(bar);
+        ProgressBar* bar = root().addChild(root().getFactory().createProgressBar());
         root().sendQueuedMessages();
         return bar;
     }

@@ -53,9 +53,10 @@ protected:
         int major = 0;
         int minor = 0;
         ASSERT_TRUE(xlib::XTestQueryExtension(x, &event, &error, &major, &minor)) << "no XTest extension";
-        button = root().getFactory().createButton(orvek::video::Text("Go"));
+        auto ownedButton = root().getFactory().createButton(orvek::video::Text("Go"));
+        button = ownedButton.get();
         button->setPosition(v(200.0f, 150.0f));
-        root().addChild(button);
+        root().addChild(std::move(ownedButton));
         button->addReceiver(&recorder);
     }
 

@@ -26,10 +26,11 @@ using widgettesting::Recorder;
 class ScrollBarTest : public widgettesting::WidgetTest {
 protected:
     ScrollBar* makeBar(Vector dimension = Vector(20.0f, 206.0f)) {
-        ScrollBar* bar = root().getFactory().createScrollBar();
+        auto ownedBar = root().getFactory().createScrollBar();
+        ScrollBar* bar = ownedBar.get();
         bar->setPosition(Vector(100.0f, 100.0f));
         bar->setDimension(dimension);
-        root().addChild(bar);
+        root().addChild(std::move(ownedBar));
         bar->addReceiver(&log);
         return bar;
     }
@@ -192,8 +193,7 @@ TEST_F(ScrollBarTest, ATrackNoLongerThanTheThumbNeitherDragsNorLeavesTheTrack) {
 }
 
 TEST_F(ScrollBarTest, TheBarShowsOnlyForContentWiderThanTheField) {
-    orvek::gui::ScrollableField* field = root().getFactory().createScrollableField();
-    root().addChild(field);
+    orvek::gui::ScrollableField* field = root().addChild(root().getFactory().createScrollableField());
     field->setDimension(Vector(300.0f, 200.0f));
     const float contentWidth = field->getField()->getContent().getDimension().getX();
     field->setScrollableContentDimension(Vector(contentWidth - 10.0f, 150.0f));
@@ -208,8 +208,8 @@ TEST_F(ScrollBarTest, TheBarShowsOnlyForContentWiderThanTheField) {
     EXPECT_EQ(field->getScrollBar()->getMaxScrolledLength(), 100u);
 
     // Children go into the scrollable content, which moves with the bar.
-    orvek::gui::Component* child = root().getFactory().createComponent(Vector(5.0f, 5.0f), Vector(10.0f, 10.0f));
-    field->addChild(child);
+    orvek::gui::Component* child =
+        field->addChild(root().getFactory().createComponent(Vector(5.0f, 5.0f), Vector(10.0f, 10.0f)));
     EXPECT_EQ(child->getParent(), field->getScrollableContent());
     field->getScrollBar()->setScrolledLength(60);
     EXPECT_EQ(field->getScrollableContent()->getPosition(), Vector(-60.0f, 0.0f));

@@ -43,9 +43,10 @@ class TextBoxTest : public widgettesting::WidgetTest {
 protected:
     // A box of the skin's size (120 by 22) at (100, 100 + 40 * n).
     TextBox* makeBox(unsigned int n = 0) {
-        TextBox* box = root().getFactory().createTextBox();
+        auto ownedBox = root().getFactory().createTextBox();
+        TextBox* box = ownedBox.get();
         box->setPosition(Vector(100.0f, 100.0f + 40.0f * float(n)));
-        root().addChild(box);
+        root().addChild(std::move(ownedBox));
         box->addReceiver(&log);
         return box;
     }
@@ -271,8 +272,8 @@ TEST_F(TextBoxTest, ALongTextKeepsItsEndInView) {
 
 TEST_F(TextBoxTest, ALeftPressAnywhereEndsInputAndGoesOn) {
     TextBox* box = makeBox();
-    orvek::gui::Component* other = root().getFactory().createComponent(Vector(300.0f, 300.0f), Vector(50.0f, 50.0f));
-    root().addChild(other);
+    orvek::gui::Component* other =
+        root().addChild(root().getFactory().createComponent(Vector(300.0f, 300.0f), Vector(50.0f, 50.0f)));
     Recorder otherLog;
     other->addReceiver(&otherLog);
     clickBox();

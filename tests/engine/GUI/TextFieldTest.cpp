@@ -21,10 +21,11 @@ using orvek::gui::TextField;
 class TextFieldTest : public widgettesting::WidgetTest {
 protected:
     TextField* makeField() {
-        TextField* field = root().getFactory().createTextField();
+        auto ownedField = root().getFactory().createTextField();
+        TextField* field = ownedField.get();
         field->setPosition(Vector(50.0f, 50.0f));
         field->setDimension(Vector(200.0f, 100.0f));
-        root().addChild(field);
+        root().addChild(std::move(ownedField));
         return field;
     }
     void addLines(TextField& field, unsigned int count) {

@@ -20,8 +20,7 @@ TEST_F(VisibilityGroupTest, ShowingOneHidesTheOthers) {
     std::vector<std::unique_ptr<widgettesting::Recorder>> recorders;
     auto group = std::make_unique<VisibilityGroup>();
     for (int i = 0; i < 3; ++i) {
-        Component* page = root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f));
-        root().addChild(page);
+        Component* page = root().addChild(root().getFactory().createComponent(v(0.0f, 0.0f), v(10.0f, 10.0f)));
         recorders.push_back(std::make_unique<widgettesting::Recorder>());
         page->addReceiver(recorders.back().get());
         group->add(page);

@@ -51,13 +51,14 @@ CreateAccountPanel::CreateAccountPanel(MenuHUD& menuHUD)
     online.setBaseURL(getCore()->getConfigManager()->get("AccountService"));
     const float width = static_cast<float>(static_cast<unsigned int>(getContent().getDimension().getX()));
 
-    promptLabel = getFactory().createLabel(Text(""));
+    auto ownedPromptLabel = getFactory().createLabel(Text(""));
+    promptLabel = ownedPromptLabel.get();
     promptLabel->setAutoSize(false);
     promptLabel->setDimension(Vector(width, 20.0f));
     promptLabel->setWordCut(true);
     promptLabel->setAlignment(orvek::core::Alignment::CENTER);
     promptLabel->setCaption(Text(text(*this, "GUI/CreateAccountPrompt")), true);
-    addChild(promptLabel);
+    addChild(std::move(ownedPromptLabel));
 
     struct Row {
         const char* key;
@@ -72,21 +73,22 @@ CreateAccountPanel::CreateAccountPanel(MenuHUD& menuHUD)
         {"GUI/Email", false, nullptr, &emailField},
     };
     for (const Row& row : rows) {
-        orvek::gui::TextBox* box = getFactory().createTextBox();
+        std::unique_ptr<orvek::gui::TextBox> box = getFactory().createTextBox();
         box->setMasked(row.masked);
         if (row.pattern != nullptr) {
             box->setMatchRegEx(*row.pattern);
         }
-        *row.field = new LabeledComponent<orvek::gui::TextBox>(getGUI(), row.key, box, width);
-        addChild(*row.field);
+        *row.field =
+            addChild(std::make_unique<LabeledComponent<orvek::gui::TextBox>>(getGUI(), row.key, std::move(box), width));
     }
 
-    statusLabel = getFactory().createLabel(Text(""));
+    auto ownedStatusLabel = getFactory().createLabel(Text(""));
+    statusLabel = ownedStatusLabel.get();
     statusLabel->setAutoSize(false);
     statusLabel->setDimension(Vector(width, 20.0f));
     statusLabel->setWordCut(true);
     statusLabel->setAlignment(orvek::core::Alignment::CENTER_RIGHT);
-    addChild(statusLabel);
+    addChild(std::move(ownedStatusLabel));
 
     addButtonBar();
     // The bar took its width after the layout placed it.

@@ -48,10 +48,11 @@ std::string text(const orvek::gui::Component& component, const std::string& key)
 
 orvek::gui::Button* addWideButton(orvek::gui::Panel& panel, orvek::gui::LayoutContainer& column,
                                   const std::string& key) {
-    orvek::gui::Button* button = panel.getFactory().createButton();
+    auto ownedButton = panel.getFactory().createButton();
+    orvek::gui::Button* button = ownedButton.get();
     button->setDimension(Vector(180.0f, 20.0f));
     button->setCaption(Text(text(panel, key)));
-    column.addChild(button);
+    column.addChild(std::move(ownedButton));
     button->addReceiver(&panel);
     return button;
 }
@@ -71,20 +72,22 @@ LoginPanel::LoginPanel(MenuHUD& menuHUD)
     online.setBaseURL(settings.get("AccountService"));
     const float width = getContent().getDimension().getX();
 
-    promptLabel = getFactory().createLabel(Text(""));
+    auto ownedPromptLabel = getFactory().createLabel(Text(""));
+    promptLabel = ownedPromptLabel.get();
     promptLabel->setAutoSize(false);
     promptLabel->setDimension(Vector(width, 20.0f));
     promptLabel->setWordCut(true);
     promptLabel->setAlignment(orvek::core::Alignment::CENTER);
     promptLabel->setCaption(Text(text(*this, "GUI/LoginPrompt")), true);
-    addChild(promptLabel);
+    addChild(std::move(ownedPromptLabel));
 
-    orvek::gui::TextBox* nameBox = getFactory().createTextBox();
+    std::unique_ptr<orvek::gui::TextBox> nameBox = getFactory().createTextBox();
     nameBox->setMatchRegEx(tarsune::core::RegEx::ACCOUNT_NAME);
     nameBox->setCaption(Text::fromPlainText(settings.get("AccountName")));
-    nameField = addChild(std::make_unique<LabeledComponent<orvek::gui::TextBox>>(getGUI(), "GUI/Name", nameBox, width));
+    nameField = addChild(
+        std::make_unique<LabeledComponent<orvek::gui::TextBox>>(getGUI(), "GUI/Name", std::move(nameBox), width));
 
-    orvek::gui::TextBox* passwordBox = getFactory().createTextBox();
+    std::unique_ptr<orvek::gui::TextBox> passwordBox = getFactory().createTextBox();
     passwordBox->setMasked(true);
     passwordBox->setMatchRegEx(tarsune::core::RegEx::ACCOUNT_PASSWORD);
     std::string password;
@@ -100,14 +103,16 @@ LoginPanel::LoginPanel(MenuHUD& menuHUD)
         }
     }
     passwordBox->setCaption(Text::fromPlainText(password));
-    passwordField = addChild(std::make_unique<LabeledComponent<orvek::gui::TextBox>>(getGUI(), "GUI/Password", passwordBox, width));
+    passwordField = addChild(std::make_unique<LabeledComponent<orvek::gui::TextBox>>(getGUI(), "GUI/Password",
+                                                                                     std::move(passwordBox), width));
 
     // The three ways elsewhere, one above the other in a column as wide as
     // the content, so that the button bar comes below them.
-    orvek::gui::LayoutContainer* column = getFactory().createLayoutContainer(
+    auto ownedColumn = getFactory().createLayoutContainer(
         getFactory().createFlowLayout(orvek::core::Alignment::TOP_CENTER, orvek::gui::Layout::GAP_DEFAULT));
+    orvek::gui::LayoutContainer* column = ownedColumn.get();
     column->setDimension(Vector(width, 3.0f * 20.0f + 2.0f * orvek::gui::Layout::GAP_DEFAULT.getY()));
-    addChild(column);
+    addChild(std::move(ownedColumn));
     createAccountButton = addWideButton(*this, *column, "GUI/CreateAccount");
     resetPasswordButton = addWideButton(*this, *column, "GUI/ResetPassword");
     resetPasswordButton->setHint(Text(text(*this, "GUI/OpenWebsite")), true);
@@ -116,10 +121,10 @@ LoginPanel::LoginPanel(MenuHUD& menuHUD)
 
     // The bar took its width after the layout placed it.
     getContent().reposition();
-    tabGroup.add(nameBox);
-    tabGroup.add(passwordBox);
-    nameBox->addReceiver(this);
-    passwordBox->addReceiver(this);
+    tabGroup.add(nameField->getComponent());
+    tabGroup.add(passwordField->getComponent());
+    nameField->getComponent()->addReceiver(this);
+    passwordField->getComponent()->addReceiver(this);
     addReceiver(this);
 }
 

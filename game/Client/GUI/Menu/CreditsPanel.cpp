@@ -77,11 +77,12 @@ std::string CreditsPanel::getCreditsText() const {
 }
 
 void CreditsPanel::createCreditsField() {
-    creditsField = getFactory().createTextField();
+    auto ownedCreditsField = getFactory().createTextField();
+    creditsField = ownedCreditsField.get();
     const Vector content = getContent().getDimension();
     creditsField->setDimension(Vector(content.getX(), content.getY() - orvek::gui::Button::getDefaultDimension().getY() - 8.0f));
     creditsField->setAlignment(orvek::core::Alignment::TOP_CENTER);
-    addChild(creditsField);
+    addChild(std::move(ownedCreditsField));
     creditsField->set(orvek::video::Text(getCreditsText()), true);
     creditsField->getScrollBar()->scrollToBeginning();
 }

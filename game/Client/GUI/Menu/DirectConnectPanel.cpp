@@ -79,16 +79,16 @@ DirectConnectPanel::~DirectConnectPanel() = default;
 GUI& DirectConnectPanel::getClientGUI() const { return static_cast<GUI&>(getGUI()); }
 
 orvek::gui::TextBox* DirectConnectPanel::addRow(const std::string& key) {
-    orvek::gui::TextBox* box = getFactory().createTextBox();
+    std::unique_ptr<orvek::gui::TextBox> box = getFactory().createTextBox();
     const float width = std::floor(getContent().getDimension().getX());
     const float height = box->getDimension().getY();
     const float half = std::round((width - orvek::gui::Layout::GAP_DEFAULT.getX()) / 2.0f);
     const LabeledRow::Shape shape{orvek::gui::Layout::GAP_DEFAULT, Vector(width, height), Vector(half, height),
                                   orvek::core::Alignment::CENTER_LEFT,
                                   box->getDimension().getX() > half ? Vector(half, height) : box->getDimension()};
-    addChild(new LabeledComponent<orvek::gui::TextBox>(
-        getGUI(), shape, orvek::video::Text(getCore()->getLanguageManager()->get(key)), box));
-    return box;
+    return addChild(std::make_unique<LabeledComponent<orvek::gui::TextBox>>(
+                        getGUI(), shape, orvek::video::Text(getCore()->getLanguageManager()->get(key)), std::move(box)))
+        ->getComponent();
 }
 
 void DirectConnectPanel::createButtonBar() {

@@ -66,9 +66,9 @@ float lineHeight(orvek::gui::Label& label) {
     return label.getDimension().getY();
 }
 
-orvek::gui::Label* makeColumnLabel(orvek::gui::GUIFactory& factory, const Text& caption, unsigned int alignment,
-                                   const Vector& dimension) {
-    orvek::gui::Label* label = factory.createLabel(Text(""));
+std::unique_ptr<orvek::gui::Label> makeColumnLabel(orvek::gui::GUIFactory& factory, const Text& caption,
+                                                   unsigned int alignment, const Vector& dimension) {
+    std::unique_ptr<orvek::gui::Label> label = factory.createLabel(Text(""));
     label->setCaption(caption, true);
     // Never lower than a line of the skin's font, which the caption would lose.
     const float height = std::max(dimension.getY(), lineHeight(*label));
@@ -92,13 +92,12 @@ GameBrowserPanel::Headline::Headline(GameBrowserPanel& panel)
     const orvek::core::LanguageManager& language = *panel.getCore()->getLanguageManager();
     orvek::gui::GUIFactory& factory = panel.getFactory();
     const Vector dimension = columnDimension(width, HEADLINE_HEIGHT);
-    nameLabel = makeColumnLabel(factory, Text(language.get("GUI/Name")), orvek::core::Alignment::TOP_LEFT, dimension);
-    addChild(nameLabel);
-    hostLabel = makeColumnLabel(factory, Text(language.get("GUI/Host")), orvek::core::Alignment::TOP_CENTER, dimension);
-    addChild(hostLabel);
-    playersLabel =
-        makeColumnLabel(factory, Text(language.get("GUI/Players")), orvek::core::Alignment::TOP_RIGHT, dimension);
-    addChild(playersLabel);
+    nameLabel =
+        addChild(makeColumnLabel(factory, Text(language.get("GUI/Name")), orvek::core::Alignment::TOP_LEFT, dimension));
+    hostLabel = addChild(
+        makeColumnLabel(factory, Text(language.get("GUI/Host")), orvek::core::Alignment::TOP_CENTER, dimension));
+    playersLabel = addChild(
+        makeColumnLabel(factory, Text(language.get("GUI/Players")), orvek::core::Alignment::TOP_RIGHT, dimension));
     setDimension(Vector(width, nameLabel->getDimension().getY()));
 }
 
@@ -148,7 +147,8 @@ orvek::gui::Component* GameBrowserPanel::GameListItem::getHint() const {
 }
 
 orvek::gui::Label* GameBrowserPanel::GameListItem::makeLabel(const Text& caption, unsigned int alignment) {
-    orvek::gui::Label* label = getFactory().createLabel(Text(""));
+    auto ownedLabel = getFactory().createLabel(Text(""));
+    orvek::gui::Label* label = ownedLabel.get();
     label->setCaption(caption, true);
     // The row is one line of the skin's font high; the columns share its width.
     const float height = std::max(12.0f, lineHeight(*label));
@@ -157,7 +157,7 @@ orvek::gui::Label* GameBrowserPanel::GameListItem::makeLabel(const Text& caption
     label->setInteractive(false);
     label->setWordCut(true);
     label->setAlignment(alignment);
-    addChild(label);
+    addChild(std::move(ownedLabel));
     return label;
 }
 
@@ -202,14 +202,16 @@ GameBrowserPanel::GameBrowserPanel(MenuHUD& hud)
     headline = addChild(std::make_unique<Headline>(*this));
 
     orvek::gui::GUIFactory& factory = getFactory();
-    gameList = factory.createList();
+    auto ownedGameList = factory.createList();
+    gameList = ownedGameList.get();
     const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();
     // A headline taller than its 14 units takes that room from the list.
     const float headlineExtra = std::max(0.0f, headline->getDimension().getY() - HEADLINE_HEIGHT);
     gameList->setDimension(getContent().getDimension() - Vector(0.0f, 2.0f * buttonHeight + 24.0f + headlineExtra));
-    addChild(gameList);
+    addChild(std::move(ownedGameList));
 
-    statusLabel = factory.createLabel(Text(""));
+    auto ownedStatusLabel = factory.createLabel(Text(""));
+    statusLabel = ownedStatusLabel.get();
     statusLabel->setAutoSize(false);
     statusLabel->setPosition(Vector(4.0f, 4.0f));
     statusLabel->setDimension(gameList->getDimension() - Vector(8.0f, 8.0f));
@@ -218,7 +220,7 @@ GameBrowserPanel::GameBrowserPanel(MenuHUD& hud)
     statusLabel->setStayOnTop(true);
     statusLabel->setInteractive(false);
     statusLabel->setVisible(false, false);
-    gameList->addChild(statusLabel);
+    gameList->addChild(std::move(ownedStatusLabel));
 
     addButtonBar();
     gameList->addReceiver(this);
@@ -230,28 +232,31 @@ GameBrowserPanel::~GameBrowserPanel() { serverInfos.clear(); }
 GUI& GameBrowserPanel::getClientGUI() const { return static_cast<GUI&>(getGUI()); }
 
 orvek::gui::Button* GameBrowserPanel::addButton(const std::string& key) {
-    orvek::gui::Button* button = getFactory().createButton(Text(getCore()->getLanguageManager()->get(key)));
+    auto ownedButton = getFactory().createButton(Text(getCore()->getLanguageManager()->get(key)));
+    orvek::gui::Button* button = ownedButton.get();
     button->setDimension(BUTTON_DIMENSION);
-    buttonBar->addChild(button);
+    buttonBar->addChild(std::move(ownedButton));
     button->addReceiver(this);
     return button;
 }
 
 void GameBrowserPanel::addButtonBar() {
     orvek::gui::GUIFactory& factory = getFactory();
-    orvek::gui::FlowLayout* layout =
+    std::unique_ptr<orvek::gui::FlowLayout> layout =
         factory.createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT);
     layout->setCollapseInvisible(false);
-    buttonBar = factory.createLayoutContainer(layout);
+    auto ownedButtonBar = factory.createLayoutContainer(std::move(layout));
+    buttonBar = ownedButtonBar.get();
     const float width = getContent().getDimension().getX();
     buttonBar->setDimension(Vector(width, 2.0f * orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
-    addChild(buttonBar);
+    addChild(std::move(ownedButtonBar));
     // The hidden spacer keeps its room, so Refresh sits alone on the first
     // line and the other three below it.
-    spacer = factory.createContainer(ZERO, ZERO);
+    auto ownedSpacer = factory.createContainer(ZERO, ZERO);
+    spacer = ownedSpacer.get();
     spacer->setDimension(Vector(width - 124.0f, 20.0f));
     spacer->setVisible(false, false);
-    buttonBar->addChild(spacer);
+    buttonBar->addChild(std::move(ownedSpacer));
     refreshButton = addButton("GUI/Refresh");
     newButton = addButton("GUI/New");
     joinButton = addButton("GUI/Join");
@@ -397,10 +402,12 @@ void GameBrowserPanel::refresh() {
     gameList->clearItems();
     tarsune::world::World& world = *getClientGUI().getWorld();
     for (const tarsune::core::ServerInfo& info : serverInfos) {
-        auto* row = new GameListItem(getGUI(), getKey(info), Text::fromPlainText(info.name),
-                                     Text::fromPlainText(info.host), Text::fromPlainText(getPlayersText(info)));
+        auto ownedRow =
+            std::make_unique<GameListItem>(getGUI(), getKey(info), Text::fromPlainText(info.name),
+                                           Text::fromPlainText(info.host), Text::fromPlainText(getPlayersText(info)));
+        auto* row = ownedRow.get();
         row->setInfo(info, world);
-        gameList->addItem(row, false);
+        gameList->addItem(std::move(ownedRow), false);
     }
     // The rows are laid out once, all together.
     gameList->refresh();

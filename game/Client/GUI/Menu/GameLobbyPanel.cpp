@@ -98,23 +98,27 @@ GameLobbyPanel::GameLobbyPanel(MenuHUD& hud)
     // The players' rows stand above the chat and in front of it: a faction or
     // name list that a row opens drops over the chat, drawn over it and
     // taking the clicks first.
-    leftColumn = factory.createContainer(Vector(0.0f, 0.0f), LEFT_COLUMN_DIMENSION);
-    playersContainer = new PlayersContainer(*this);
-    chat = new ChatContainer(getGUI());
+    auto ownedLeftColumn = factory.createContainer(Vector(0.0f, 0.0f), LEFT_COLUMN_DIMENSION);
+    leftColumn = ownedLeftColumn.get();
+    auto ownedPlayersContainer = std::make_unique<PlayersContainer>(*this);
+    playersContainer = ownedPlayersContainer.get();
+    auto ownedChat = std::make_unique<ChatContainer>(getGUI());
+    chat = ownedChat.get();
     chat->setDimension(LEFT_COLUMN_DIMENSION - Vector(0.0f, playersContainer->getDimension().getY() + 4.0f));
     chat->setPosition(Vector(0.0f, playersContainer->getDimension().getY() + WIDE_GAP.getY()));
     chat->setKeepBackgroundVisible(true);
     // In the lobby the chat is a pane of the column, not the map's overlay
     // that stays on top of everything.
     chat->setStayOnTop(false);
-    leftColumn->addChild(chat);
-    chatDelegate = factory.createDelegate(*chat);
+    leftColumn->addChild(std::move(ownedChat));
+    auto ownedChatDelegate = factory.createDelegate(*chat);
+    chatDelegate = ownedChatDelegate.get();
     chatDelegate->setVisible(false, false);
     chatDelegate->setForceHandle(true);
-    leftColumn->addChild(chatDelegate);
+    leftColumn->addChild(std::move(ownedChatDelegate));
     playersContainer->setPosition(Vector(0.0f, 0.0f));
-    leftColumn->addChild(playersContainer);
-    addChild(leftColumn);
+    leftColumn->addChild(std::move(ownedPlayersContainer));
+    addChild(std::move(ownedLeftColumn));
     worldParametersContainer = addChild(std::make_unique<WorldParametersContainer>(*this));
     createButtonBar();
 
@@ -143,20 +147,19 @@ GUI& GameLobbyPanel::getClientGUI() const { return static_cast<GUI&>(getGUI()); 
 
 void GameLobbyPanel::createButtonBar() {
     orvek::gui::GUIFactory& factory = getFactory();
-    auto* layout = new orvek::gui::FlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT);
+    auto layout =
+        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT);
     layout->setCollapseInvisible(true);
-    buttonBar = factory.createLayoutContainer(layout);
+    auto ownedButtonBar = factory.createLayoutContainer(std::move(layout));
+    buttonBar = ownedButtonBar.get();
     buttonBar->setDimension(
         Vector(getContent().getDimension().getX(), orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
     const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
-    readyButton = factory.createButton(Text(language.get("GUI/Ready")));
-    buttonBar->addChild(readyButton);
+    readyButton = buttonBar->addChild(factory.createButton(Text(language.get("GUI/Ready"))));
     highlight = std::make_unique<Highlight>(getGUI());
-    loadButton = factory.createButton(Text(language.get("GUI/Load")));
-    buttonBar->addChild(loadButton);
-    cancelButton = factory.createButton(Text(language.get("GUI/Cancel")));
-    buttonBar->addChild(cancelButton);
-    addChild(buttonBar);
+    loadButton = buttonBar->addChild(factory.createButton(Text(language.get("GUI/Load"))));
+    cancelButton = buttonBar->addChild(factory.createButton(Text(language.get("GUI/Cancel"))));
+    addChild(std::move(ownedButtonBar));
     readyButton->addReceiver(this);
     loadButton->addReceiver(this);
     cancelButton->addReceiver(this);

@@ -47,18 +47,16 @@ MenuHUD::MenuHUD(MenuScreen& screen)
     // with the load-game and new-game panels when it is built.
     auto& clientGUI = static_cast<GUI&>(getGUI());
     menuPanel = addChild(std::make_unique<MenuPanel>(*this));
-    loadGamePanel = new LoadGamePanel(clientGUI);
-    adopt(loadGamePanel);
+    loadGamePanel = adopt(std::make_unique<LoadGamePanel>(clientGUI));
     newGamePanel = addChild(std::make_unique<NewGamePanel>(*this));
     gameLobbyPanel = addChild(std::make_unique<GameLobbyPanel>(*this));
-    auto* login = new LoginPanel(*this);
-    loginPanel = adopt(login);
-    auto* createAccount = new CreateAccountPanel(*this);
-    createAccountPanel = adopt(createAccount);
-    gameBrowserPanel = new GameBrowserPanel(*this);
-    adopt(gameBrowserPanel);
+    auto* login = adopt(std::make_unique<LoginPanel>(*this));
+    loginPanel = login;
+    auto* createAccount = adopt(std::make_unique<CreateAccountPanel>(*this));
+    createAccountPanel = createAccount;
+    gameBrowserPanel = adopt(std::make_unique<GameBrowserPanel>(*this));
     directConnectPanel = addChild(std::make_unique<DirectConnectPanel>(*this));
-    settingsPanel = adopt(new SettingsPanel(clientGUI, menuPanel));
+    settingsPanel = adopt(std::make_unique<SettingsPanel>(clientGUI, menuPanel));
     creditsPanel = addChild(std::make_unique<CreditsPanel>(*this));
     // A successful log-in leads to the game browser; direct connect and the
     // new account are the login's other ways on.
@@ -68,13 +66,14 @@ MenuHUD::MenuHUD(MenuScreen& screen)
     createAccount->setLoginPanel(login);
 
     const tarsune::core::Version& version = tarsune::core::Version::VERSION;
-    versionLabel = getFactory().createLabel(orvek::video::Text(""));
+    auto ownedVersionLabel = getFactory().createLabel(orvek::video::Text(""));
+    versionLabel = ownedVersionLabel.get();
     versionLabel->setStringStyle("<style minLineHeight='1'/>");
     versionLabel->setCaption(orvek::video::Text(version.toString()), true);
     versionLabel->setHint(orvek::video::Text("r" + version.getRevision() + "<br/>" + version.getDeploymentBranch() + "<br/>" +
                                              version.getBuild()),
                           true);
-    addChild(versionLabel);
+    addChild(std::move(ownedVersionLabel));
     // In front of the dialogs, which stay on top of the other panels; its
     // request to come to the front follows those the panels made above.
     versionLabel->setStayOnTop(true);
@@ -123,22 +122,29 @@ void MenuHUD::logMessage(const std::string& titleKey, const std::string& message
     orvek::core::logger.logInfo(getCore()->getLanguageManager()->get(titleKey) + ": " + messageText(messageKey));
 }
 
-void MenuHUD::setLoadGamePanel(SaveLoadPanel* panel) {
-    loadGamePanel = panel;
-    adopt(panel);
+void MenuHUD::setCreateAccountPanel(std::unique_ptr<orvek::gui::Panel> panel) {
+    createAccountPanel = adopt(std::move(panel));
 }
 
-orvek::gui::Panel* MenuHUD::adopt(orvek::gui::Panel* panel) {
-    if (panel != nullptr) {
-        addChild(panel);
-        panel->setVisible(false, false);
-        // The version label stays on top of a panel set later.
-        if (versionLabel != nullptr) {
-            versionLabel->bringToFront();
-        }
-        panel->center();
+void MenuHUD::setLoadGamePanel(std::unique_ptr<SaveLoadPanel> panel) {
+    loadGamePanel = adopt(std::move(panel));
+}
+
+void MenuHUD::setLoginPanel(std::unique_ptr<orvek::gui::Panel> panel) {
+    loginPanel = adopt(std::move(panel));
+}
+
+void MenuHUD::setSettingsPanel(std::unique_ptr<orvek::gui::Panel> panel) {
+    settingsPanel = adopt(std::move(panel));
+}
+
+void MenuHUD::place(orvek::gui::Panel& panel) {
+    panel.setVisible(false, false);
+    // The version label stays on top of a panel set later.
+    if (versionLabel != nullptr) {
+        versionLabel->bringToFront();
     }
-    return panel;
+    panel.center();
 }
 
 } // namespace tarsune::client::gui::menu

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/GUI/Container.h"
@@ -61,13 +62,24 @@ public:
 
     // Each adopts the panel as a child (null is ignored), kept hidden until
     // a button opens it, and centres it with the others.
-    void setCreateAccountPanel(orvek::gui::Panel* panel) { createAccountPanel = adopt(panel); }
-    void setLoadGamePanel(SaveLoadPanel* panel);
-    void setLoginPanel(orvek::gui::Panel* panel) { loginPanel = adopt(panel); }
-    void setSettingsPanel(orvek::gui::Panel* panel) { settingsPanel = adopt(panel); }
+    void setCreateAccountPanel(std::unique_ptr<orvek::gui::Panel> panel);
+    void setLoadGamePanel(std::unique_ptr<SaveLoadPanel> panel);
+    void setLoginPanel(std::unique_ptr<orvek::gui::Panel> panel);
+    void setSettingsPanel(std::unique_ptr<orvek::gui::Panel> panel);
 
 private:
-    orvek::gui::Panel* adopt(orvek::gui::Panel* panel);
+    // The panel added (null is ignored) and placed; the panel.
+    template <typename T>
+    T* adopt(std::unique_ptr<T> panel) {
+        T* adopted = panel.get();
+        if (adopted != nullptr) {
+            addChild(std::move(panel));
+            place(*adopted);
+        }
+        return adopted;
+    }
+    // Hidden until a button opens it, centred with the others.
+    void place(orvek::gui::Panel& panel);
 
     orvek::gui::Panel* createAccountPanel;
     CreditsPanel* creditsPanel;

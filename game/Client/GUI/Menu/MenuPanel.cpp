@@ -57,10 +57,11 @@ MenuPanel::MenuPanel(MenuHUD& hud)
 MenuPanel::~MenuPanel() = default;
 
 orvek::gui::Button* MenuPanel::addButton(const std::string& key) {
-    orvek::gui::Button* button = getFactory().createButton();
+    auto ownedButton = getFactory().createButton();
+    orvek::gui::Button* button = ownedButton.get();
     button->setDimension(MENU_BUTTON_DIMENSION);
     button->setCaption(orvek::video::Text(getCore()->getLanguageManager()->get(key)));
-    addChild(button);
+    addChild(std::move(ownedButton));
     return button;
 }
 

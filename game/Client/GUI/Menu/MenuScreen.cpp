@@ -63,13 +63,11 @@ void MenuScreen::create() {
     if (!clipFound) {
         // Without the clip a still picture of the same flight stands behind the menu.
         ORVEK_WARNING(std::string("The menu's clip \"") + CLIP + "\" does not exist; a still picture stands in.");
-        background = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
-        addChild(background);
+        background = addChild(factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), ""));
         background->setAutoSize(false);
         background->setTexture("MenuBackground");
     }
-    video = factory.createCinematic();
-    addChild(video);
+    video = addChild(factory.createCinematic());
     if (clipFound) {
         video->setVideo(CLIP);
         video->setRepeat(true);
@@ -77,9 +75,10 @@ void MenuScreen::create() {
     } else {
         video->setVisible(false, false);
     }
-    titleLogo = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
+    auto ownedTitleLogo = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
+    titleLogo = ownedTitleLogo.get();
     titleLogo->setTexture(LOGO);
-    addChild(titleLogo);
+    addChild(std::move(ownedTitleLogo));
     hud = addChild(std::make_unique<MenuHUD>(*this));
 }
 

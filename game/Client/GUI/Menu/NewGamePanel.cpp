@@ -18,6 +18,7 @@
 #include "engine/GUI/List.h"
 #include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/GUI/PendingChildren.h"
 #include "engine/Network/Network.h"
 #include "engine/Network/TCP/Client.h"
 #include "engine/Video/Text.h"
@@ -62,9 +63,10 @@ NewGamePanel::OptionsContainer::OptionsContainer(NewGamePanel& panel)
       panel(panel),
       list(nullptr) {
     setDimension(CATEGORY_CONTAINER_DIMENSION);
-    list = getFactory().createList();
+    auto ownedList = getFactory().createList();
+    list = ownedList.get();
     list->setDimension(CATEGORY_CONTAINER_DIMENSION);
-    addChild(list);
+    addChild(std::move(ownedList));
     list->addReceiver(&panel);
 }
 
@@ -148,41 +150,45 @@ NewGamePanel::NewGamePanel(MenuHUD& hud)
         Vector(width, std::max(CATEGORY_LIST_DIMENSION.getY(), CATEGORY_CONTAINER_DIMENSION.getY()) + 8.0f + buttonHeight));
 
     orvek::gui::GUIFactory& factory = getFactory();
-    categoryContainer = factory.createContainer(ZERO, ZERO);
+    auto ownedCategoryContainer = factory.createContainer(ZERO, ZERO);
+    categoryContainer = ownedCategoryContainer.get();
     categoryContainer->setDimension(CATEGORY_CONTAINER_DIMENSION);
-    factionOptions = new FactionOptions(*this);
-    worldShapeOptions = new WorldShapeOptions(*this);
-    worldSizeOptions = new WorldSizeOptions(*this);
-    difficultyOptions = new DifficultyOptions(*this);
-    alienAggressionOptions = new AlienAggressionOptions(*this);
-    paceOptions = new PaceOptions(*this);
-    for (OptionsContainer* options : std::initializer_list<OptionsContainer*>{
-             factionOptions, worldShapeOptions, worldSizeOptions, difficultyOptions, alienAggressionOptions,
-             paceOptions}) {
-        categoryContainer->addChild(options);
+    orvek::gui::PendingChildren<OptionsContainer> categories;
+    factionOptions = categories.keep(std::make_unique<FactionOptions>(*this));
+    worldShapeOptions = categories.keep(std::make_unique<WorldShapeOptions>(*this));
+    worldSizeOptions = categories.keep(std::make_unique<WorldSizeOptions>(*this));
+    difficultyOptions = categories.keep(std::make_unique<DifficultyOptions>(*this));
+    alienAggressionOptions = categories.keep(std::make_unique<AlienAggressionOptions>(*this));
+    paceOptions = categories.keep(std::make_unique<PaceOptions>(*this));
+    categories.addTo(*categoryContainer, [this](OptionsContainer* options) {
         visibilityGroup.add(options);
         options->setVisible(false, false);
-    }
+    });
     setFromConfig();
 
-    categoryList = factory.createList();
+    auto ownedCategoryList = factory.createList();
+    categoryList = ownedCategoryList.get();
     categoryList->setDimension(CATEGORY_LIST_DIMENSION);
     categoryList->setMinItemHeight(32);
     refreshCategoryList();
 
-    buttonBar = factory.createLayoutContainer(
+    auto ownedButtonBar = factory.createLayoutContainer(
         factory.createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT));
+    buttonBar = ownedButtonBar.get();
     buttonBar->setDimension(Vector(width, buttonHeight + 4.0f));
-    startButton = factory.createButton(Text(text("GUI/Start")));
-    advancedButton = factory.createButton(Text(text("GUI/Advanced")));
-    cancelButton = factory.createButton(Text(text("GUI/Cancel")));
-    buttonBar->addChild(startButton);
-    buttonBar->addChild(advancedButton);
-    buttonBar->addChild(cancelButton);
+    auto ownedStartButton = factory.createButton(Text(text("GUI/Start")));
+    startButton = ownedStartButton.get();
+    auto ownedAdvancedButton = factory.createButton(Text(text("GUI/Advanced")));
+    advancedButton = ownedAdvancedButton.get();
+    auto ownedCancelButton = factory.createButton(Text(text("GUI/Cancel")));
+    cancelButton = ownedCancelButton.get();
+    buttonBar->addChild(std::move(ownedStartButton));
+    buttonBar->addChild(std::move(ownedAdvancedButton));
+    buttonBar->addChild(std::move(ownedCancelButton));
 
-    addChild(categoryList);
-    addChild(categoryContainer);
-    addChild(buttonBar);
+    addChild(std::move(ownedCategoryList));
+    addChild(std::move(ownedCategoryContainer));
+    addChild(std::move(ownedButtonBar));
 
     addReceiver(this);
     advancedButton->addReceiver(this);

@@ -47,21 +47,25 @@ GameLobbyPanel::PlayerSlot::PlayerSlot(PlayersContainer& container, tarsune::wor
     setDimension(Vector(LEFT_COLUMN_DIMENSION.getX(), 20.0f));
     const float marks = 2.0f * READY_BUTTON_DIMENSION.getX();
     orvek::gui::GUIFactory& factory = getFactory();
-    nameDropList = factory.createDropList(Vector(0.0f, 0.0f), Vector(120.0f, 20.0f));
+    auto ownedNameDropList = factory.createDropList(Vector(0.0f, 0.0f), Vector(120.0f, 20.0f));
+    nameDropList = ownedNameDropList.get();
     nameDropList->setDimension(Vector(NAME_WIDTH, 20.0f));
-    addChild(nameDropList);
-    factionDropList = factory.createDropList(Vector(0.0f, 0.0f), Vector(120.0f, 20.0f));
+    addChild(std::move(ownedNameDropList));
+    auto ownedFactionDropList = factory.createDropList(Vector(0.0f, 0.0f), Vector(120.0f, 20.0f));
+    factionDropList = ownedFactionDropList.get();
     factionDropList->setDimension(Vector(LEFT_COLUMN_DIMENSION.getX() - 16.0f - NAME_WIDTH - marks, 20.0f));
-    addChild(factionDropList);
-    readyImage = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
+    addChild(std::move(ownedFactionDropList));
+    auto ownedReadyImage = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
+    readyImage = ownedReadyImage.get();
     readyImage->setTexture("GUI/Ready");
     readyImage->setAutoSize(false);
     readyImage->setDimension(READY_BUTTON_DIMENSION);
-    addChild(readyImage);
-    latencyImage = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
+    addChild(std::move(ownedReadyImage));
+    auto ownedLatencyImage = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
+    latencyImage = ownedLatencyImage.get();
     latencyImage->setAutoSize(false);
     latencyImage->setDimension(READY_BUTTON_DIMENSION);
-    addChild(latencyImage);
+    addChild(std::move(ownedLatencyImage));
     refresh();
 }
 
@@ -85,11 +89,13 @@ void GameLobbyPanel::PlayerSlot::addNameDropListOptions() {
         factory.createListItem("1", Text::fromPlainText(language.get("GUI/ClosedSlot")), Text(""), Text("")));
     for (unsigned int difficulty : {5u, 0u, 1u, 2u, 3u, 4u}) {
         const std::string key = "WorldParameters/Difficulty" + std::to_string(difficulty);
-        orvek::gui::ListItem* item = factory.createListItem(
+        auto ownedItem = factory.createListItem(
             std::to_string(difficulty + 2),
-            (orvek::video::TextFormat(language.get("GUI/ComputerSlot")) % language.get(key)).text(), Text(""), Text(""));
+            (orvek::video::TextFormat(language.get("GUI/ComputerSlot")) % language.get(key)).text(), Text(""),
+            Text(""));
+        orvek::gui::ListItem* item = ownedItem.get();
         item->setHint(Text(language.get(key + "Hint")), true);
-        nameDropList->addItem(item);
+        nameDropList->addItem(std::move(ownedItem));
     }
 }
 
@@ -140,10 +146,11 @@ void GameLobbyPanel::PlayerSlot::refreshFactionDropList() {
     std::sort(factions.begin(), factions.end(),
               [](const tarsune::world::Faction* a, const tarsune::world::Faction* b) { return *a < *b; });
     for (const tarsune::world::Faction* faction : factions) {
-        orvek::gui::ListItem* item = getFactory().createListItem(
+        auto ownedItem = getFactory().createListItem(
             faction->getName(), Text(faction->getIconTag(16) + " " + faction->getDisplayName()), Text(""), Text(""));
+        orvek::gui::ListItem* item = ownedItem.get();
         item->setHint(Text(faction->getHint(nullptr, nullptr)), true);
-        factionDropList->addItem(item);
+        factionDropList->addItem(std::move(ownedItem));
     }
     factionDropList->setSelectedItem(player->getFaction() != nullptr ? player->getFaction()->getName() : "Random",
                                      false);

@@ -32,12 +32,13 @@ namespace {
 using orvek::core::Vector;
 
 orvek::gui::Label* header(orvek::gui::LayoutContainer& container, const std::string& caption, float width) {
-    orvek::gui::Label* label = container.getFactory().createLabel(orvek::video::Text::fromPlainText(caption));
+    auto ownedLabel = container.getFactory().createLabel(orvek::video::Text::fromPlainText(caption));
+    orvek::gui::Label* label = ownedLabel.get();
     label->setAutoSize(false);
     label->setDimension(Vector(width, 12.0f));
     label->setAlignment(orvek::core::Alignment::TOP_LEFT);
     label->setWordCut(true);
-    container.addChild(label);
+    container.addChild(std::move(ownedLabel));
     return label;
 }
 

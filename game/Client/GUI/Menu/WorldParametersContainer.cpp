@@ -58,13 +58,15 @@ GameLobbyPanel::WorldParametersContainer::WorldParametersContainer(GameLobbyPane
       temperatureRow(nullptr) {
     setDimension(WORLD_PARAMETER_CONTAINER_DIMENSION);
     const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
-    infoLabel = getFactory().createLabel(Text(""));
+    auto ownedInfoLabel = getFactory().createLabel(Text(""));
+    infoLabel = ownedInfoLabel.get();
     // The saved game's notice wraps within the column.
     infoLabel->setMaxDimension(orvek::core::Vector(WORLD_PARAMETER_CONTAINER_DIMENSION.getX(), 0.0f));
-    addChild(infoLabel);
-    nameRow = new GameLobbyPanel::TextBox(getGUI(), language.get("GUI/GameName"));
+    addChild(std::move(ownedInfoLabel));
+    auto ownedNameRow = std::make_unique<GameLobbyPanel::TextBox>(getGUI(), language.get("GUI/GameName"));
+    nameRow = ownedNameRow.get();
     nameRow->getControl()->setMatchRegEx(tarsune::core::RegEx::SERVER_NAME);
-    addChild(nameRow);
+    addChild(std::move(ownedNameRow));
     nameRow->getControl()->addReceiver(this);
     // The first entry of each list is its random value; the temperature
     // starts without a selection as the others do.
@@ -84,19 +86,21 @@ GameLobbyPanel::WorldParametersContainer::~WorldParametersContainer() = default;
 GameLobbyPanel::DropList* GameLobbyPanel::WorldParametersContainer::addDropList(const std::string& key,
                                                                                 unsigned int random) {
     const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
-    auto* row = new GameLobbyPanel::DropList(getGUI(), language.get(key));
+    auto ownedRow = std::make_unique<GameLobbyPanel::DropList>(getGUI(), language.get(key));
+    auto* row = ownedRow.get();
     orvek::gui::DropList& list = *row->getControl();
     for (unsigned int value = 0; value <= random; ++value) {
         // The random value first, then the regular ones in ascending order.
         const unsigned int entry = value == 0 ? random : value - 1;
         const std::string name = std::to_string(entry);
-        orvek::gui::ListItem* item = getFactory().createListItem(name, Text(language.get(key + name)), Text(""), Text(""));
+        auto ownedItem = getFactory().createListItem(name, Text(language.get(key + name)), Text(""), Text(""));
+        orvek::gui::ListItem* item = ownedItem.get();
         if (entry != random) {
             item->setHint(Text(language.get(key + name + "Hint")), true);
         }
-        list.addItem(item);
+        list.addItem(std::move(ownedItem));
     }
-    addChild(row);
+    addChild(std::move(ownedRow));
     list.addReceiver(this);
     return row;
 }
@@ -104,9 +108,10 @@ GameLobbyPanel::DropList* GameLobbyPanel::WorldParametersContainer::addDropList(
 GameLobbyPanel::CheckBox* GameLobbyPanel::WorldParametersContainer::addCheckBox(const std::string& key,
                                                                                 const std::string& hintKey) {
     const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
-    auto* row = new GameLobbyPanel::CheckBox(getGUI(), language.get(key));
+    auto ownedRow = std::make_unique<GameLobbyPanel::CheckBox>(getGUI(), language.get(key));
+    auto* row = ownedRow.get();
     row->getControl()->setHint(Text(language.get(hintKey)), true);
-    addChild(row);
+    addChild(std::move(ownedRow));
     row->getControl()->addReceiver(this);
     return row;
 }

@@ -46,30 +46,29 @@ void AdvisorPanel::createAdvisorColumn(const std::string& texture, const orvek::
     if (!known) {
         ORVEK_WARNING("The advisor picture \"" + texture + "\" is missing.");
     }
-    advisorImage = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), known ? texture : "");
+    auto ownedAdvisorImage = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), known ? texture : "");
+    advisorImage = ownedAdvisorImage.get();
     const Vector picture = advisorImage->getDimension();
     const float width = std::max(picture.getX(), ADVISOR_MIN_WIDTH) + ADVISOR_GAP;
     const float height =
         getContent().getDimension().getY() - orvek::gui::Button::getDefaultDimension().getY() - 2.0f * ADVISOR_GAP;
 
-    advisorContainer = factory.createLayoutContainer(
-        factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT));
-    addChild(advisorContainer);
+    advisorContainer = addChild(factory.createLayoutContainer(
+        factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)));
     advisorContainer->setDimension(Vector(width, height));
 
-    advisorImageField = factory.createField(Vector(0.0f, 0.0f), Vector(width, picture.getY() + ADVISOR_GAP), nullptr);
-    advisorContainer->addChild(advisorImageField);
+    advisorImageField = advisorContainer->addChild(
+        factory.createField(Vector(0.0f, 0.0f), Vector(width, picture.getY() + ADVISOR_GAP), nullptr));
     advisorImageField->setContentMargin(Vector(ADVISOR_GAP / 2.0f, ADVISOR_GAP / 2.0f));
-    advisorImageField->addChild(advisorImage);
+    advisorImageField->addChild(std::move(ownedAdvisorImage));
 
-    adviceField = factory.createField(
+    adviceField = advisorContainer->addChild(factory.createField(
         Vector(0.0f, 0.0f), Vector(width, height - advisorImageField->getDimension().getY() - ADVISOR_GAP - reserved),
-        nullptr);
-    advisorContainer->addChild(adviceField);
+        nullptr));
     adviceField->setContentMargin(Vector(ADVISOR_GAP, ADVISOR_GAP));
 
-    adviceLabel = factory.createLabel(Vector(0.0f, 0.0f), adviceField->getContent().getDimension(), advice);
-    adviceField->addChild(adviceLabel);
+    adviceLabel = adviceField->addChild(
+        factory.createLabel(Vector(0.0f, 0.0f), adviceField->getContent().getDimension(), advice));
     adviceLabel->setWordWrap(true);
 }
 
@@ -78,21 +77,21 @@ Vector AdvisorPanel::getRoomBesideAdvisor() {
     return Vector(getContent().getDimension().getX() - column.getX() - ADVISOR_GAP, column.getY());
 }
 
-void AdvisorPanel::createButtonBar(const std::vector<orvek::gui::Component*>& buttons,
+void AdvisorPanel::createButtonBar(std::vector<std::unique_ptr<orvek::gui::Component>> buttons,
                                    const std::string& closeCaption) {
     orvek::gui::GUIFactory& factory = getFactory();
-    buttonBar = factory.createLayoutContainer(
-        factory.createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT));
-    addChild(buttonBar);
+    buttonBar = addChild(factory.createLayoutContainer(
+        factory.createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT)));
     buttonBar->setDimension(
         Vector(getContent().getDimension().getX(), orvek::gui::Button::getDefaultDimension().getY() + ADVISOR_GAP));
-    for (orvek::gui::Component* button : buttons) {
-        buttonBar->addChild(button);
+    for (std::unique_ptr<orvek::gui::Component>& button : buttons) {
+        buttonBar->addChild(std::move(button));
     }
-    closeButton = factory.createButton(orvek::video::Text(closeCaption));
+    auto ownedCloseButton = factory.createButton(orvek::video::Text(closeCaption));
+    closeButton = ownedCloseButton.get();
     closeButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>{});
     closeButton->addKey(orvek::input::Key::SPACE, std::vector<int>{});
-    buttonBar->addChild(closeButton);
+    buttonBar->addChild(std::move(ownedCloseButton));
     closeButton->addReceiver(this);
 }
 

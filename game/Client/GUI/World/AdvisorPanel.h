@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ protected:
     orvek::core::Vector getRoomBesideAdvisor();
     // The bar: the buttons (or other components) in order, then Close with
     // the caption, pressed by Escape or Space.
-    void createButtonBar(const std::vector<orvek::gui::Component*>& buttons, const std::string& closeCaption);
+    void createButtonBar(std::vector<std::unique_ptr<orvek::gui::Component>> buttons, const std::string& closeCaption);
 
 private:
     orvek::gui::LayoutContainer* advisorContainer = nullptr;

@@ -57,7 +57,8 @@ BottomBar::BottomBar(WorldHUD& hud)
     setBackgroundSurface("banner");
     setBlendFactor(1.0);
     setContentMargin(orvek::core::Box(Vector(6.0f, 4.0f), Vector(6.0f, 6.0f)));
-    getContent().setLayout(new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_CENTER, Vector(4.0f, 4.0f)));
+    getContent().setLayout(
+        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_CENTER, Vector(4.0f, 4.0f)));
     const orvek::core::LanguageManager& language = hud.getScreen().getWorld().getLanguageManager();
     struct Binding {
         orvek::gui::Button** button;
@@ -76,7 +77,8 @@ BottomBar::BottomBar(WorldHUD& hud)
     };
     int key = Key::F1;
     for (const Binding& binding : bindings) {
-        orvek::gui::Button* button = getFactory().createButton();
+        auto ownedButton = getFactory().createButton();
+        orvek::gui::Button* button = ownedButton.get();
         *binding.button = button;
         button->setCaption(orvek::video::Text(languageText(language, binding.caption)));
         if (button == compendiumButton) {
@@ -86,7 +88,7 @@ BottomBar::BottomBar(WorldHUD& hud)
             binding.panel->setVisibilityButton(button);
         }
         button->addKey(key++, std::vector<int>());
-        addChild(button);
+        addChild(std::move(ownedButton));
     }
     hud.getScreen().getWorld().addReceiver(this);
 }

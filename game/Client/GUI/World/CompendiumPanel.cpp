@@ -94,51 +94,61 @@ CompendiumPanel::CompendiumPanel(WorldHUD& hud)
         COLUMN_HEIGHT, content.getY() - orvek::gui::Button::getDefaultDimension().getY() - 8.0f);
     const Vector column(COLUMN_WIDTH, columnHeight);
 
-    pictureContainer = getFactory().createLayoutContainer(nullptr);
+    auto ownedPictureContainer = getFactory().createLayoutContainer(nullptr);
+    pictureContainer = ownedPictureContainer.get();
     pictureContainer->setDimension(column);
-    picture = getFactory().createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
+    auto ownedPicture = getFactory().createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
+    picture = ownedPicture.get();
     picture->setPosition(Vector(2.0f, 2.0f));
     picture->setDimension(Vector(COLUMN_WIDTH - 4.0f, columnHeight - 4.0f));
-    pictureFrame = getFactory().createField();
+    auto ownedPictureFrame = getFactory().createField();
+    pictureFrame = ownedPictureFrame.get();
     pictureFrame->setDimension(picture->getDimension() + Vector(4.0f, 4.0f));
-    pictureFrame->addChild(picture);
-    pictureContainer->addChild(pictureFrame);
+    pictureFrame->addChild(std::move(ownedPicture));
+    pictureContainer->addChild(std::move(ownedPictureFrame));
 
-    selectionContainer = getFactory().createLayoutContainer(
+    auto ownedSelectionContainer = getFactory().createLayoutContainer(
         getFactory().createFlowLayout(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT));
+    selectionContainer = ownedSelectionContainer.get();
     selectionContainer->setDimension(column);
-    categoryList = getFactory().createDropList(Vector(0.0f, 0.0f), Vector(120.0f, CATEGORY_HEIGHT));
+    auto ownedCategoryList = getFactory().createDropList(Vector(0.0f, 0.0f), Vector(120.0f, CATEGORY_HEIGHT));
+    categoryList = ownedCategoryList.get();
     categoryList->setDimension(Vector(COLUMN_WIDTH, CATEGORY_HEIGHT));
     for (const Category& category : CATEGORIES) {
         categoryList->addItem(getFactory().createListItem(category.name, orvek::video::Text(language.get(category.key)),
                                                           orvek::video::Text(""), orvek::video::Text("")));
     }
     categoryList->setSelectedItem("Features", true);
-    selectionContainer->addChild(categoryList);
+    selectionContainer->addChild(std::move(ownedCategoryList));
     categoryList->addReceiver(this);
-    entryList = getFactory().createList();
+    auto ownedEntryList = getFactory().createList();
+    entryList = ownedEntryList.get();
     entryList->setDimension(Vector(COLUMN_WIDTH, columnHeight - CATEGORY_HEIGHT - 4.0f));
-    selectionContainer->addChild(entryList);
+    selectionContainer->addChild(std::move(ownedEntryList));
 
-    infoContainer = getFactory().createLayoutContainer(nullptr);
+    auto ownedInfoContainer = getFactory().createLayoutContainer(nullptr);
+    infoContainer = ownedInfoContainer.get();
     infoContainer->setDimension(Vector(content.getX() - 8.0f - 2.0f * COLUMN_WIDTH, columnHeight));
 
-    addChild(selectionContainer);
-    addChild(infoContainer);
-    addChild(pictureContainer);
+    addChild(std::move(ownedSelectionContainer));
+    addChild(std::move(ownedInfoContainer));
+    addChild(std::move(ownedPictureContainer));
 
-    infoField = getFactory().createTextField();
+    auto ownedInfoField = getFactory().createTextField();
+    infoField = ownedInfoField.get();
     infoField->setDimension(infoContainer->getDimension());
-    infoContainer->addChild(infoField);
+    infoContainer->addChild(std::move(ownedInfoField));
 
-    buttonContainer = getFactory().createLayoutContainer(
+    auto ownedButtonContainer = getFactory().createLayoutContainer(
         getFactory().createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT));
+    buttonContainer = ownedButtonContainer.get();
     buttonContainer->setDimension(Vector(content.getX(), orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
-    addChild(buttonContainer);
-    closeButton = getFactory().createButton(orvek::video::Text(language.get("GUI/Close")));
+    addChild(std::move(ownedButtonContainer));
+    auto ownedCloseButton = getFactory().createButton(orvek::video::Text(language.get("GUI/Close")));
+    closeButton = ownedCloseButton.get();
     closeButton->addKey(256, std::vector<int>());
     closeButton->addKey(32, std::vector<int>());
-    buttonContainer->addChild(closeButton);
+    buttonContainer->addChild(std::move(ownedCloseButton));
 
     entryList->addReceiver(this);
     closeButton->addReceiver(this);

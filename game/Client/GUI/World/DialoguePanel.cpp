@@ -180,47 +180,49 @@ std::string DialoguePanel::text(const std::string& key) const {
 void DialoguePanel::createContactContainer() {
     orvek::gui::GUIFactory& factory = getFactory();
     const float height = getContent().getDimension().getY() - orvek::gui::Button::getDefaultDimension().getY() - 8.0f;
-    contactContainer = factory.createLayoutContainer(
-        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, Layout::GAP_DEFAULT));
-    addChild(contactContainer);
+    contactContainer = addChild(factory.createLayoutContainer(
+        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, Layout::GAP_DEFAULT)));
     contactContainer->setDimension(Vector(CONTACT_WIDTH, height));
-    cinematicField = factory.createField(ORIGIN, Vector(CONTACT_WIDTH, height), nullptr);
-    contactContainer->addChild(cinematicField);
+    cinematicField = contactContainer->addChild(factory.createField(ORIGIN, Vector(CONTACT_WIDTH, height), nullptr));
     cinematicField->setContentMargin(Vector(2.0f, 2.0f));
     // The leader's still picture, shown while no clip can be played.
-    portraitImage = factory.createImage(ORIGIN, cinematicField->getContent().getDimension(), "");
+    auto ownedPortraitImage = factory.createImage(ORIGIN, cinematicField->getContent().getDimension(), "");
+    portraitImage = ownedPortraitImage.get();
     portraitImage->setInteractive(false);
     portraitImage->setVisible(false, false);
-    cinematicField->addChild(portraitImage);
+    cinematicField->addChild(std::move(ownedPortraitImage));
 }
 
 void DialoguePanel::createDialogueContainer() {
     orvek::gui::GUIFactory& factory = getFactory();
-    dialogueContainer = factory.createLayoutContainer(
-        new orvek::gui::FlowLayout(orvek::core::Alignment::TOP_LEFT, Layout::GAP_DEFAULT));
-    addChild(dialogueContainer);
+    dialogueContainer = addChild(factory.createLayoutContainer(
+        std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, Layout::GAP_DEFAULT)));
     dialogueContainer->setDimension(Vector(getContent().getDimension().getX() - CONTACT_WIDTH - 4.0f,
                                            contactContainer->getDimension().getY()));
     const float width = dialogueContainer->getDimension().getX();
     // A name with its standing that is wider than the column wraps inside it.
-    partnerLabel = factory.createLabel(orvek::video::Text(""));
+    auto ownedPartnerLabel = factory.createLabel(orvek::video::Text(""));
+    partnerLabel = ownedPartnerLabel.get();
     partnerLabel->setMinDimension(Vector(width, NAME_HEIGHT));
     partnerLabel->setMaxDimension(Vector(width, 0.0f));
     partnerLabel->setAlignment(orvek::core::Alignment::BOTTOM_LEFT);
-    dialogueContainer->addChild(partnerLabel);
-    messageField = factory.createTextField();
+    dialogueContainer->addChild(std::move(ownedPartnerLabel));
+    auto ownedMessageField = factory.createTextField();
+    messageField = ownedMessageField.get();
     messageField->setDimension(Vector(width, MESSAGE_HEIGHT));
-    dialogueContainer->addChild(messageField);
-    controllerLabel = factory.createLabel(orvek::video::Text(""));
+    dialogueContainer->addChild(std::move(ownedMessageField));
+    auto ownedControllerLabel = factory.createLabel(orvek::video::Text(""));
+    controllerLabel = ownedControllerLabel.get();
     controllerLabel->setMinDimension(Vector(width, NAME_HEIGHT));
     controllerLabel->setMaxDimension(Vector(width, 0.0f));
     controllerLabel->setAlignment(orvek::core::Alignment::BOTTOM_LEFT);
-    dialogueContainer->addChild(controllerLabel);
-    optionsList = factory.createList();
+    dialogueContainer->addChild(std::move(ownedControllerLabel));
+    auto ownedOptionsList = factory.createList();
+    optionsList = ownedOptionsList.get();
     optionsList->setDimension(Vector(messageField->getDimension().getX(), optionsHeight()));
     optionsList->setHighlight(orvek::gui::List::HIGHLIGHT_HOVER | orvek::gui::List::HIGHLIGHT_SELECTION);
     optionsList->setItemSpacing(OPTION_SPACING);
-    dialogueContainer->addChild(optionsList);
+    dialogueContainer->addChild(std::move(ownedOptionsList));
     optionsList->addReceiver(this);
 }
 
@@ -240,18 +242,19 @@ void DialoguePanel::fitColumn() {
 
 void DialoguePanel::createButtonBar() {
     orvek::gui::GUIFactory& factory = getFactory();
-    buttonBar =
-        factory.createLayoutContainer(factory.createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, Layout::GAP_DEFAULT));
-    addChild(buttonBar);
+    buttonBar = addChild(factory.createLayoutContainer(
+        factory.createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, Layout::GAP_DEFAULT)));
     buttonBar->setDimension(Vector(getContent().getDimension().getX(),
                                    orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
-    profileButton = factory.createButton();
+    auto ownedProfileButton = factory.createButton();
+    profileButton = ownedProfileButton.get();
     profileButton->setCaption(orvek::video::Text(text("GUI/Profile")));
-    buttonBar->addChild(profileButton);
+    buttonBar->addChild(std::move(ownedProfileButton));
     profileButton->addReceiver(this);
-    closeButton = factory.createButton();
+    auto ownedCloseButton = factory.createButton();
+    closeButton = ownedCloseButton.get();
     closeButton->setCaption(orvek::video::Text(text("GUI/Close")));
-    buttonBar->addChild(closeButton);
+    buttonBar->addChild(std::move(ownedCloseButton));
     closeButton->addReceiver(this);
     closeButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>());
     closeButton->addKey(orvek::input::Key::SPACE, std::vector<int>());
@@ -422,7 +425,8 @@ void DialoguePanel::refreshCinematic(double grade) {
 }
 
 orvek::gui::Cinematic* DialoguePanel::addCinematic(const std::string& name, bool repeat) {
-    orvek::gui::Cinematic* cinematic = getFactory().createCinematic();
+    // The queue owns its clips; the first is also shown in the field.
+    std::unique_ptr<orvek::gui::Cinematic> cinematic = getFactory().createCinematic();
     cinematic->setInteractive(false);
     cinematic->setMaxDimension(cinematicField->getContent().getDimension());
     try {
@@ -432,8 +436,8 @@ orvek::gui::Cinematic* DialoguePanel::addCinematic(const std::string& name, bool
                       error.what());
     }
     cinematic->setRepeat(repeat);
-    cinematicQueue.push_back(cinematic);
-    return cinematic;
+    cinematicQueue.push_back(cinematic.get());
+    return cinematic.release();
 }
 
 void DialoguePanel::clearCinematicQueue() {
@@ -555,9 +559,9 @@ bool DialoguePanel::addOption(unsigned int code, const std::string& amount, cons
         return false;
     }
     const std::string name = orvek::core::toString(code) + "#" + amount + "#" + dealType + "#" + caption;
-    orvek::gui::ListItem* item =
-        getFactory().createListItem(name, orvek::video::Text("<icon texture='GUI/Bullet'/>" + line),
-                                    orvek::video::Text(""), orvek::video::Text(""));
+    auto ownedItem = getFactory().createListItem(name, orvek::video::Text("<icon texture='GUI/Bullet'/>" + line),
+                                                 orvek::video::Text(""), orvek::video::Text(""));
+    orvek::gui::ListItem* item = ownedItem.get();
     if (const std::string* hint = DiplomacyAction::getHintName(code); hint != nullptr && !hint->empty()) {
         if (const std::string* hintText = world.getLanguageManager().contains("Dialogue/" + *hint)) {
             item->setHint(orvek::video::Text(*hintText), true);
@@ -565,7 +569,7 @@ bool DialoguePanel::addOption(unsigned int code, const std::string& amount, cons
             ORVEK_WARNING("The answer hint \"Dialogue/" + *hint + "\" has no text.");
         }
     }
-    optionsList->addItem(item, true);
+    optionsList->addItem(std::move(ownedItem), true);
     options.push_back(Option{code, amount, dealType, caption});
     return true;
 }

@@ -74,36 +74,41 @@ std::string DiplomacyPanel::text(const std::string& key) const {
 
 void DiplomacyPanel::createDiplomacyContainer() {
     orvek::gui::GUIFactory& factory = getFactory();
-    diplomacyContainer =
+    auto ownedDiplomacyContainer =
         factory.createLayoutContainer(factory.createFlowLayout(orvek::core::Alignment::TOP_LEFT, Layout::GAP_DEFAULT));
+    diplomacyContainer = ownedDiplomacyContainer.get();
     diplomacyContainer->setDimension(getRoomBesideAdvisor());
     createControllerContainer();
     createContactsList();
-    addChild(diplomacyContainer);
+    addChild(std::move(ownedDiplomacyContainer));
 }
 
 void DiplomacyPanel::createControllerContainer() {
-    controllerField = getFactory().createTextField();
+    auto ownedControllerField = getFactory().createTextField();
+    controllerField = ownedControllerField.get();
     controllerField->setDimension(Vector(diplomacyContainer->getDimension().getX(), CONTROLLER_HEIGHT));
-    diplomacyContainer->addChild(controllerField);
+    diplomacyContainer->addChild(std::move(ownedControllerField));
 }
 
 void DiplomacyPanel::createContactsList() {
     orvek::gui::GUIFactory& factory = getFactory();
     const Vector& column = diplomacyContainer->getDimension();
-    contactsSpacer = factory.createComponent(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f));
+    auto ownedContactsSpacer = factory.createComponent(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f));
+    contactsSpacer = ownedContactsSpacer.get();
     contactsSpacer->setDimension(Vector(column.getX(), 0.0f));
-    contactsLabel = factory.createLabel(orvek::video::Text(text("GUI/Contacts")));
+    auto ownedContactsLabel = factory.createLabel(orvek::video::Text(text("GUI/Contacts")));
+    contactsLabel = ownedContactsLabel.get();
     contactsLabel->setMinDimension(Vector(column.getX(), 0.0f));
     contactsLabel->setAlignment(orvek::core::Alignment::TOP_CENTER);
-    contactsList = factory.createList();
+    auto ownedContactsList = factory.createList();
+    contactsList = ownedContactsList.get();
     contactsList->setDimension(
         column - Vector(0.0f, controllerField->getDimension().getY() + contactsLabel->getDimension().getY() + 12.0f));
     contactsList->setMinItemHeight(CONTACT_HEIGHT);
     contactsList->setHighlight(orvek::gui::List::HIGHLIGHT_HOVER | orvek::gui::List::HIGHLIGHT_SELECTION);
-    diplomacyContainer->addChild(contactsSpacer);
-    diplomacyContainer->addChild(contactsLabel);
-    diplomacyContainer->addChild(contactsList);
+    diplomacyContainer->addChild(std::move(ownedContactsSpacer));
+    diplomacyContainer->addChild(std::move(ownedContactsLabel));
+    diplomacyContainer->addChild(std::move(ownedContactsList));
     contactsList->addReceiver(this);
 }
 
@@ -137,12 +142,13 @@ void DiplomacyPanel::refresh() {
                 hint << getContactDetails(*contact, *known, false, known == &controller);
             }
         }
-        orvek::gui::ListItem* item = getFactory().createListItem(
-            orvek::core::toString(contact->getID()), row, orvek::video::Text(""), orvek::video::Text(""));
+        auto ownedItem = getFactory().createListItem(orvek::core::toString(contact->getID()), row,
+                                                     orvek::video::Text(""), orvek::video::Text(""));
+        orvek::gui::ListItem* item = ownedItem.get();
         if (!hint.empty()) {
             item->setHint(hint, true);
         }
-        contactsList->addItem(item, true);
+        contactsList->addItem(std::move(ownedItem), true);
     }
     getAdviceLabel()->setCaption(orvek::video::Text(controller.getStatistics().getDiplomacyAdvisorString()), true);
 }

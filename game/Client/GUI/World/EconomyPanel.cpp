@@ -105,17 +105,17 @@ tarsune::world::Player* EconomyPanel::controller() const {
 
 void EconomyPanel::createManagementContainer() {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
-    managementContainer =
+    auto ownedManagementContainer =
         factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    managementContainer = ownedManagementContainer.get();
     managementContainer->setDimension(getRoomBesideAdvisor());
     createCityList();
     createTaxSlider();
-    addChild(managementContainer);
+    addChild(std::move(ownedManagementContainer));
 }
 
 void EconomyPanel::createCityList() {
-    cityList = getGUI().getFactory().createList();
-    managementContainer->addChild(cityList);
+    cityList = managementContainer->addChild(getGUI().getFactory().createList());
     const Vector management = managementContainer->getDimension();
     cityList->setDimension(Vector(management.getX(), management.getY() - 24.0f));
     cityList->setItemSpacing(4);
@@ -123,8 +123,7 @@ void EconomyPanel::createCityList() {
 }
 
 void EconomyPanel::createTaxSlider() {
-    taxSlider = getGUI().getFactory().createPercentageSlider();
-    managementContainer->addChild(taxSlider);
+    taxSlider = managementContainer->addChild(getGUI().getFactory().createPercentageSlider());
     taxSlider->setDimension(Vector(managementContainer->getDimension().getX(), 20.0f));
     taxSlider->setPercentageDelta(static_cast<float>(TAX_STEP));
     taxSlider->setHint(
@@ -135,7 +134,8 @@ void EconomyPanel::createTaxSlider() {
 void EconomyPanel::createButtonBar() {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
     orvek::core::LanguageManager& language = hud.getScreen().getWorld().getLanguageManager();
-    sortList = factory.createDropList(Vector(0.0f, 0.0f), Vector(120.0f, 20.0f));
+    auto ownedSortList = factory.createDropList(Vector(0.0f, 0.0f), Vector(120.0f, 20.0f));
+    sortList = ownedSortList.get();
     sortList->setDimension(Vector(180.0f, 20.0f));
     for (const SortKey& key : SORT_KEYS) {
         sortList->addItem(factory.createListItem(key.name, orvek::video::Text(language.get(key.caption)),
@@ -143,7 +143,9 @@ void EconomyPanel::createButtonBar() {
     }
     sortList->refresh();
     sortList->setSelectedItem("Name", false);
-    AdvisorPanel::createButtonBar({sortList}, language.get("GUI/Close"));
+    std::vector<std::unique_ptr<orvek::gui::Component>> buttons;
+    buttons.push_back(std::move(ownedSortList));
+    AdvisorPanel::createButtonBar(std::move(buttons), language.get("GUI/Close"));
     sortList->addReceiver(this);
 }
 

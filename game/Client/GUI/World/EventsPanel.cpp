@@ -33,8 +33,7 @@ EventsPanel::EventsPanel(WorldHUD& hud)
 EventsPanel::~EventsPanel() = default;
 
 void EventsPanel::createList() {
-    eventsList = new map::EventsList(hud, false);
-    addChild(eventsList);
+    eventsList = addChild(std::make_unique<map::EventsList>(hud, false));
     const Vector content = getContent().getDimension();
     eventsList->setDimension(
         Vector(content.getX(), content.getY() - orvek::gui::Button::getDefaultDimension().getY() - 8.0f));
@@ -42,16 +41,16 @@ void EventsPanel::createList() {
 
 void EventsPanel::createButtonBar() {
     orvek::gui::GUIFactory& factory = getFactory();
-    buttonBar = factory.createLayoutContainer(
-        new orvek::gui::FlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT));
-    addChild(buttonBar);
+    buttonBar = addChild(factory.createLayoutContainer(std::make_unique<orvek::gui::FlowLayout>(
+        orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT)));
     buttonBar->setDimension(Vector(getContent().getDimension().getX(),
                                    orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
-    closeButton = factory.createButton(
-        orvek::video::Text(hud.getScreen().getWorld().getLanguageManager().get("GUI/Close")));
+    auto ownedCloseButton =
+        factory.createButton(orvek::video::Text(hud.getScreen().getWorld().getLanguageManager().get("GUI/Close")));
+    closeButton = ownedCloseButton.get();
     closeButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>{});
     closeButton->addKey(32, std::vector<int>{});
-    buttonBar->addChild(closeButton);
+    buttonBar->addChild(std::move(ownedCloseButton));
     closeButton->addReceiver(this);
 }
 

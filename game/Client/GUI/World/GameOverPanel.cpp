@@ -18,6 +18,7 @@
 #include "engine/GUI/List.h"
 #include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/GUI/PendingChildren.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Highlight.h"
@@ -66,9 +67,10 @@ GameOverPanel::GraphContainer::GraphContainer(GameOverPanel& panel, History hist
       world(&panel.getHUD().getScreen().getWorld()),
       history(history) {
     setContentMargin(Vector(GRAPH_MARGIN, GRAPH_MARGIN));
-    graph = new orvek::gui::Graph(getGUI());
+    auto ownedGraph = std::make_unique<orvek::gui::Graph>(getGUI());
+    graph = ownedGraph.get();
     graph->setDimension(getContent().getDimension());
-    addChild(graph);
+    addChild(std::move(ownedGraph));
 }
 
 void GameOverPanel::GraphContainer::refresh() {
@@ -97,9 +99,10 @@ GameOverPanel::DemographicsContainer::DemographicsContainer(GameOverPanel& panel
     : orvek::gui::Container(panel.getGUI(), Vector(0.0f, 0.0f), CATEGORY_CONTAINER_DIMENSION),
       panel(panel),
       table(nullptr) {
-    table = getFactory().createList();
+    auto ownedTable = getFactory().createList();
+    table = ownedTable.get();
     table->setDimension(CATEGORY_CONTAINER_DIMENSION);
-    addChild(table);
+    addChild(std::move(ownedTable));
 }
 
 std::string GameOverPanel::formatScore(double score) {
@@ -175,23 +178,23 @@ GameOverPanel::GameOverPanel(WorldHUD& hud)
                              buttonHeight);
     setContentDimension(content);
 
-    categoryContainer = getFactory().createContainer(Vector(0.0f, 0.0f), CATEGORY_CONTAINER_DIMENSION);
-    demographicsContainer = new DemographicsContainer(*this);
-    totalContainer = new TotalContainer(*this);
-    diplomacyContainer = new DiplomacyContainer(*this);
-    economyContainer = new EconomyContainer(*this);
-    militaryContainer = new MilitaryContainer(*this);
-    researchContainer = new ResearchContainer(*this);
-    for (orvek::gui::Component* view : std::initializer_list<orvek::gui::Component*>{
-             demographicsContainer, totalContainer, diplomacyContainer, economyContainer, militaryContainer,
-             researchContainer}) {
-        categoryContainer->addChild(view);
+    auto ownedCategoryContainer = getFactory().createContainer(Vector(0.0f, 0.0f), CATEGORY_CONTAINER_DIMENSION);
+    categoryContainer = ownedCategoryContainer.get();
+    orvek::gui::PendingChildren<orvek::gui::Component> views;
+    demographicsContainer = views.keep(std::make_unique<DemographicsContainer>(*this));
+    totalContainer = views.keep(std::make_unique<TotalContainer>(*this));
+    diplomacyContainer = views.keep(std::make_unique<DiplomacyContainer>(*this));
+    economyContainer = views.keep(std::make_unique<EconomyContainer>(*this));
+    militaryContainer = views.keep(std::make_unique<MilitaryContainer>(*this));
+    researchContainer = views.keep(std::make_unique<ResearchContainer>(*this));
+    views.addTo(*categoryContainer, [this](orvek::gui::Component* view) {
         view->setPosition(Vector(0.0f, 0.0f));
         view->setVisible(false, true);
         visibilityGroup.add(view);
-    }
+    });
 
-    categoryList = getFactory().createList();
+    auto ownedCategoryList = getFactory().createList();
+    categoryList = ownedCategoryList.get();
     categoryList->setDimension(CATEGORY_LIST_DIMENSION);
     categoryList->setMinItemHeight(CATEGORY_ITEM_HEIGHT);
     for (const GameOverCategory& category : GAME_OVER_CATEGORIES) {
@@ -200,22 +203,25 @@ GameOverPanel::GameOverPanel(WorldHUD& hud)
                               true);
     }
 
-    buttonContainer = getFactory().createLayoutContainer(
+    auto ownedButtonContainer = getFactory().createLayoutContainer(
         getFactory().createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT));
+    buttonContainer = ownedButtonContainer.get();
     buttonContainer->setDimension(Vector(content.getX(), buttonHeight + 4.0f));
-    exitButton = getFactory().createButton(orvek::video::Text(language.get("GUI/ExitToMainMenu")));
+    auto ownedExitButton = getFactory().createButton(orvek::video::Text(language.get("GUI/ExitToMainMenu")));
+    exitButton = ownedExitButton.get();
     exitButton->setDimension(Vector(BUTTON_WIDTH, BUTTON_HEIGHT));
-    buttonContainer->addChild(exitButton);
-    continueButton = getFactory().createButton(orvek::video::Text(language.get("GUI/ContinuePlaying")));
+    buttonContainer->addChild(std::move(ownedExitButton));
+    auto ownedContinueButton = getFactory().createButton(orvek::video::Text(language.get("GUI/ContinuePlaying")));
+    continueButton = ownedContinueButton.get();
     continueButton->setDimension(Vector(BUTTON_WIDTH, BUTTON_HEIGHT));
-    buttonContainer->addChild(continueButton);
+    buttonContainer->addChild(std::move(ownedContinueButton));
 
-    highlight = new tarsune::client::gui::Highlight(getGUI());
+    highlight = std::make_unique<tarsune::client::gui::Highlight>(getGUI());
     highlight->attachTo(*exitButton);
 
-    addChild(categoryList);
-    addChild(categoryContainer);
-    addChild(buttonContainer);
+    addChild(std::move(ownedCategoryList));
+    addChild(std::move(ownedCategoryContainer));
+    addChild(std::move(ownedButtonContainer));
 
     addReceiver(this);
     continueButton->addReceiver(this);
@@ -225,7 +231,7 @@ GameOverPanel::GameOverPanel(WorldHUD& hud)
 }
 
 GameOverPanel::~GameOverPanel() {
-    delete highlight;
+    highlight.reset();
 }
 
 tarsune::world::World& GameOverPanel::getWorld() const {

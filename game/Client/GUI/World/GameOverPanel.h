@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,7 @@ private:
     DiplomacyContainer* diplomacyContainer = nullptr;
     EconomyContainer* economyContainer = nullptr;
     orvek::gui::Button* exitButton = nullptr;
-    tarsune::client::gui::Highlight* highlight = nullptr;
+    std::unique_ptr<tarsune::client::gui::Highlight> highlight;
     WorldHUD& hud;
     MilitaryContainer* militaryContainer = nullptr;
     ResearchContainer* researchContainer = nullptr;

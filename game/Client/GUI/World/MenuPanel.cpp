@@ -59,13 +59,14 @@ MenuPanel::MenuPanel(WorldHUD& hud)
 }
 
 void MenuPanel::createFactionLabel() {
-    factionLabel = getFactory().createLabel(orvek::video::Text(""));
+    auto ownedFactionLabel = getFactory().createLabel(orvek::video::Text(""));
+    factionLabel = ownedFactionLabel.get();
     factionLabel->setAutoSize(false);
     factionLabel->setDimension(Vector(getContent().getDimension().getX(), LABEL_HEIGHT));
     factionLabel->setStringStyle("<style name='Heading'/>");
     factionLabel->setAlignment(orvek::core::Alignment::TOP_CENTER);
     factionLabel->setWordCut(true);
-    getContent().addChild(factionLabel);
+    getContent().addChild(std::move(ownedFactionLabel));
 }
 
 void MenuPanel::createButtons() {
@@ -84,14 +85,14 @@ void MenuPanel::createButtons() {
     };
     const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
     for (const Entry& entry : entries) {
-        orvek::gui::Button* button =
-            getFactory().createButton(orvek::video::Text(languageText(language, entry.caption)));
+        auto ownedButton = getFactory().createButton(orvek::video::Text(languageText(language, entry.caption)));
+        orvek::gui::Button* button = ownedButton.get();
         button->setAutoSize(false);
         button->setDimension(BUTTON);
         if (entry.hint != nullptr) {
             button->setHint(orvek::video::Text(languageText(language, entry.hint)), true);
         }
-        getContent().addChild(button);
+        getContent().addChild(std::move(ownedButton));
         *entry.button = button;
     }
     for (orvek::gui::Button* button : {continueButton, saveGameButton, loadGameButton, settingsButton,

@@ -90,23 +90,29 @@ MilitaryPanel::MilitaryPanel(WorldHUD& hud)
 MilitaryPanel::~MilitaryPanel() = default;
 
 void MilitaryPanel::createUnitList() {
-    unitList = getFactory().createList();
+    auto ownedUnitList = getFactory().createList();
+    unitList = ownedUnitList.get();
     unitList->setDimension(getRoomBesideAdvisor());
     unitList->setMultiSelect(true);
-    addChild(unitList);
+    addChild(std::move(ownedUnitList));
     unitList->addReceiver(this);
 }
 
 void MilitaryPanel::createButtonBar() {
     const orvek::core::LanguageManager& language = hud.getScreen().getWorld().getLanguageManager();
-    sortList = getFactory().createDropList(Vector(0.0f, 0.0f), SORT_LIST_DIMENSION);
+    auto ownedSortList = getFactory().createDropList(Vector(0.0f, 0.0f), SORT_LIST_DIMENSION);
+    sortList = ownedSortList.get();
     for (const SortKey& key : SORT_KEYS) {
         sortList->addItem(getFactory().createListItem(key.name, orvek::video::Text(language.get(key.key)),
                                                       orvek::video::Text(""), orvek::video::Text("")));
     }
     sortList->setSelectedItem("Design", false);
-    refitButton = getFactory().createButton(orvek::video::Text(language.get("Orders/Refit")));
-    AdvisorPanel::createButtonBar({sortList, refitButton}, language.get("GUI/Close"));
+    auto ownedRefitButton = getFactory().createButton(orvek::video::Text(language.get("Orders/Refit")));
+    refitButton = ownedRefitButton.get();
+    std::vector<std::unique_ptr<orvek::gui::Component>> buttons;
+    buttons.push_back(std::move(ownedSortList));
+    buttons.push_back(std::move(ownedRefitButton));
+    AdvisorPanel::createButtonBar(std::move(buttons), language.get("GUI/Close"));
     sortList->addReceiver(this);
     refitButton->addReceiver(this);
 }

@@ -135,21 +135,16 @@ Overlay::Overlay(WorldHUD& hud)
       yieldLayer(nullptr),
       unitLayer(nullptr) {
     orvek::gui::GUIFactory& factory = getFactory();
-    yieldLayer = factory.createContainer(Vector(), Vector());
-    addChild(yieldLayer);
+    yieldLayer = addChild(factory.createContainer(Vector(), Vector()));
     yieldLayer->setBlendFactor(0.0);
     yieldLayer->setVisible(false, false);
-    featureLayer = factory.createContainer(Vector(), Vector());
-    addChild(featureLayer);
+    featureLayer = addChild(factory.createContainer(Vector(), Vector()));
     featureLayer->setInteractive(false);
-    cityLayer = factory.createContainer(Vector(), Vector());
-    addChild(cityLayer);
-    unitLayer = factory.createContainer(Vector(), Vector());
-    addChild(unitLayer);
+    cityLayer = addChild(factory.createContainer(Vector(), Vector()));
+    unitLayer = addChild(factory.createContainer(Vector(), Vector()));
     unitLayer->setInteractive(false);
     unitLayer->setBlendFactor(1.0);
-    floatingLayer = factory.createContainer(Vector(), Vector());
-    addChild(floatingLayer);
+    floatingLayer = addChild(factory.createContainer(Vector(), Vector()));
     floatingLayer->setInteractive(false);
 
     if (orvek::gui::Delegate* delegate = hud.getScreen().getSceneDelegate()) {
@@ -228,9 +223,10 @@ void Overlay::onWorldMessage(const orvek::core::Message& message) {
     case WorldMessage::CITY_CREATED: {
         City& city = *static_cast<City*>(data);
         if (cityOverlays.contains(city.getID()) == nullptr) {
-            auto* overlay = new CityOverlay(hud, city);
+            auto ownedOverlay = std::make_unique<CityOverlay>(hud, city);
+            auto* overlay = ownedOverlay.get();
             overlay->setVisible(city.getPlayer() == nullptr || !city.getPlayer()->isNative(), true);
-            cityLayer->addChild(overlay);
+            cityLayer->addChild(std::move(ownedOverlay));
             cityOverlays.add(overlay);
         }
         if (city.getPlayer() != nullptr) {

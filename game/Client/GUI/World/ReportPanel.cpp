@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "engine/Audio/Audio.h"
@@ -179,39 +180,40 @@ tarsune::world::World& ReportPanel::getWorld() const {
 void ReportPanel::createImageField() {
     const Vector content = getContent().getDimension();
     const float height = content.getY() - orvek::gui::Button::getDefaultDimension().getY() - 8.0f;
-    imageField = getFactory().createField(Vector(0.0f, 0.0f), Vector(IMAGE_FIELD_WIDTH, height), nullptr);
+    auto ownedImageField = getFactory().createField(Vector(0.0f, 0.0f), Vector(IMAGE_FIELD_WIDTH, height), nullptr);
+    imageField = ownedImageField.get();
     imageField->setContentMargin(Vector(2.0f, 2.0f));
-    image = getFactory().createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
-    imageField->addChild(image);
-    addChild(imageField);
+    image = imageField->addChild(getFactory().createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), ""));
+    addChild(std::move(ownedImageField));
 }
 
 void ReportPanel::createInfoField() {
     const Vector content = getContent().getDimension();
     const Vector field = imageField->getDimension();
-    infoField = getFactory().createTextField();
+    auto ownedInfoField = getFactory().createTextField();
+    infoField = ownedInfoField.get();
     infoField->setDimension(Vector(content.getX() - field.getX() - 4.0f, field.getY()));
     infoField->setContentMargin(Vector(8.0f, 8.0f));
     infoField->setAlignment(orvek::core::Alignment::CENTER);
-    addChild(infoField);
+    addChild(std::move(ownedInfoField));
 }
 
 void ReportPanel::createButtonBar() {
     const Vector content = getContent().getDimension();
-    buttonBar = getFactory().createLayoutContainer(
+    auto ownedButtonBar = getFactory().createLayoutContainer(
         getFactory().createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT));
+    buttonBar = ownedButtonBar.get();
     buttonBar->setDimension(Vector(content.getX(), orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
     const orvek::core::LanguageManager& language = getWorld().getLanguageManager();
-    backgroundButton = getFactory().createButton(orvek::video::Text(language.get("GUI/Background")));
-    workshopButton = getFactory().createButton(orvek::video::Text(language.get("GUI/Workshop")));
-    closeButton = getFactory().createButton(orvek::video::Text(language.get("GUI/Close")));
-    for (orvek::gui::Button* button : {backgroundButton, workshopButton, closeButton}) {
-        buttonBar->addChild(button);
-        button->addReceiver(this);
+    const std::pair<orvek::gui::Button**, const char*> buttons[] = {
+        {&backgroundButton, "GUI/Background"}, {&workshopButton, "GUI/Workshop"}, {&closeButton, "GUI/Close"}};
+    for (const auto& [button, key] : buttons) {
+        *button = buttonBar->addChild(getFactory().createButton(orvek::video::Text(language.get(key))));
+        (*button)->addReceiver(this);
     }
     backgroundButton->setVisible(false, false);
     workshopButton->setVisible(false, false);
-    addChild(buttonBar);
+    addChild(std::move(ownedButtonBar));
     buttonBar->reposition();
 }
 

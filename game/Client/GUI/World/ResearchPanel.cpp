@@ -91,10 +91,11 @@ ResearchPanel::~ResearchPanel() {
 
 void ResearchPanel::createLegendField() {
     orvek::gui::LayoutContainer& column = *getAdvisorContainer();
-    legendField =
+    auto ownedLegendField =
         getFactory().createField(Vector(0.0f, 0.0f), Vector(column.getDimension().getX(), LEGEND_HEIGHT), nullptr);
+    legendField = ownedLegendField.get();
     legendField->setContentMargin(Vector(LEGEND_MARGIN, LEGEND_MARGIN));
-    column.addChild(legendField);
+    column.addChild(std::move(ownedLegendField));
 }
 
 std::string ResearchPanel::getLegendKey(unsigned int style) {
@@ -107,13 +108,15 @@ void ResearchPanel::createLegend(const Technology& technology) {
     const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
     const float width = legendField->getContent().getDimension().getX();
     for (unsigned int style = 0; style < LEGEND_ITEMS; ++style) {
-        auto* item = new TechnologyItem(getGUI(), technology, language.get(getLegendKey(style)), "", "");
+        auto ownedItem =
+            std::make_unique<TechnologyItem>(getGUI(), technology, language.get(getLegendKey(style)), "", "");
+        auto* item = ownedItem.get();
         item->setAutoSize(false);
         item->setDimension(Vector(width, LEGEND_ITEM_HEIGHT));
         item->setPosition(Vector(0.0f, static_cast<float>(style) * (LEGEND_ITEM_HEIGHT + 2.0f)));
         item->setStyle(style);
         item->setInteractive(false);
-        legendField->addChild(item);
+        legendField->addChild(std::move(ownedItem));
         legendItems.push_back(item);
     }
 }
@@ -121,7 +124,8 @@ void ResearchPanel::createLegend(const Technology& technology) {
 void ResearchPanel::createTreeContainer() {
     orvek::gui::GUIFactory& factory = getFactory();
     const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
-    treeField = factory.createScrollableField();
+    auto ownedTreeField = factory.createScrollableField();
+    treeField = ownedTreeField.get();
     treeField->getField()->setContentMargin(Vector(2.0f, 2.0f));
     treeField->setDimension(getRoomBesideAdvisor());
     treeField->setScrollableContentDimension(
@@ -132,22 +136,24 @@ void ResearchPanel::createTreeContainer() {
     const float columns = std::max(1.0f, std::floor(view / COLUMN_WIDTH));
     columnWidth = std::max(COLUMN_WIDTH, std::floor(view / columns));
     treeField->setScrollStep(static_cast<unsigned int>(columnWidth));
-    addChild(treeField);
+    addChild(std::move(ownedTreeField));
     // A scroll moves the eras' titles to the parts of their fields in view.
     treeField->getScrollBar()->addReceiver(this);
     for (unsigned int era = 0; era < 3; ++era) {
         const std::string text = language.get("GUI/Era" + std::to_string(era));
-        orvek::gui::Field* field = factory.createField(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), nullptr);
+        auto ownedField = factory.createField(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), nullptr);
+        orvek::gui::Field* field = ownedField.get();
         field->setContentMargin(Vector(4.0f, 4.0f));
         if (era == 0) {
             field->setPosition(Vector(COLUMN_MARGIN, 6.0f));
         }
-        orvek::gui::Label* label = factory.createLabel(orvek::video::Text(text));
+        auto ownedLabel = factory.createLabel(orvek::video::Text(text));
+        orvek::gui::Label* label = ownedLabel.get();
         label->setStringStyle("<style name='Large'/>");
         label->setInteractive(false);
         field->setHint(orvek::video::Text(text), true);
-        field->addChild(label);
-        treeField->addChild(field);
+        field->addChild(std::move(ownedLabel));
+        treeField->addChild(std::move(ownedField));
         eraFields[era] = field;
         eraLabels[era] = label;
     }
@@ -193,14 +199,15 @@ void ResearchPanel::createTree() {
     }
     const tarsune::client::gui::GUIFactory& factory = hud.getCityHUD()->getClientFactory();
     for (Technology* technology : shown) {
-        TechnologyItem* item = factory.createTechnologyItem(*technology);
+        auto ownedItem = factory.createTechnologyItem(*technology);
+        TechnologyItem* item = ownedItem.get();
         const Vector& index = technology->getIndex();
         item->setPosition(Vector(columnWidth * index.getY() + COLUMN_MARGIN, ROW_HEIGHT * index.getX() + 46.0f));
         item->setAutoSize(false);
         item->setDimension(Vector(ITEM_WIDTH, ITEM_HEIGHT));
         itemMap[technology] = item;
         items.push_back(item);
-        treeField->addChild(item);
+        treeField->addChild(std::move(ownedItem));
         if (technology->getTier() == 1) {
             tier1LeftEdge = std::min(tier1LeftEdge, item->getPosition().getX());
         }
@@ -216,10 +223,11 @@ void ResearchPanel::createTree() {
             if (from == nullptr) {
                 continue;
             }
-            auto* connector = new TechnologyItemConnector(getGUI(), *from, *item);
+            auto ownedConnector = std::make_unique<TechnologyItemConnector>(getGUI(), *from, *item);
+            auto* connector = ownedConnector.get();
             item->addConnector(connector);
             connectors.push_back(connector);
-            treeField->addChild(connector);
+            treeField->addChild(std::move(ownedConnector));
         }
     }
 }

@@ -70,19 +70,15 @@ TipPanel::TipPanel(WorldHUD& hud)
     const orvek::core::LanguageManager& language = hud.getScreen().getWorld().getLanguageManager();
     const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();
     const Vector content = getContent().getDimension();
-    textField = getFactory().createTextField();
-    addChild(textField);
+    textField = addChild(getFactory().createTextField());
     textField->setDimension(content - Vector(0.0f, buttonHeight + 8.0f));
-    highlight = new tarsune::client::gui::Highlight(getGUI());
-    buttonRow = getFactory().createLayoutContainer(
-        getFactory().createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT));
-    addChild(buttonRow);
+    highlight = std::make_unique<tarsune::client::gui::Highlight>(getGUI());
+    buttonRow = addChild(getFactory().createLayoutContainer(
+        getFactory().createFlowLayout(orvek::core::Alignment::BOTTOM_RIGHT, orvek::gui::Layout::GAP_DEFAULT)));
     buttonRow->setDimension(Vector(content.getX(), buttonHeight + 4.0f));
-    okButton = getFactory().createButton(orvek::video::Text(language.get("GUI/OK")));
-    buttonRow->addChild(okButton);
+    okButton = buttonRow->addChild(getFactory().createButton(orvek::video::Text(language.get("GUI/OK"))));
     okButton->addReceiver(this);
-    disableButton = getFactory().createButton(orvek::video::Text(language.get("GUI/DisableTips")));
-    buttonRow->addChild(disableButton);
+    disableButton = buttonRow->addChild(getFactory().createButton(orvek::video::Text(language.get("GUI/DisableTips"))));
     disableButton->setHint(orvek::video::Text(language.get("GUI/DisableTipsHint")), true);
     disableButton->addReceiver(this);
     setStayOnTop(true);
@@ -100,7 +96,7 @@ TipPanel::TipPanel(WorldHUD& hud)
 }
 
 TipPanel::~TipPanel() {
-    delete highlight;
+    highlight.reset();
 }
 
 std::string TipPanel::flagOf(unsigned int tip) {

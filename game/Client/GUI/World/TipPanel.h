@@ -1,6 +1,7 @@
 #pragma once
 
 #include <list>
+#include <memory>
 
 #include "engine/GUI/Panel.h"
 
@@ -64,7 +65,7 @@ public:
     const std::list<Tip>& getQueue() const { return queue; }
     orvek::gui::Button* getOKButton() const { return okButton; }
     orvek::gui::Button* getDisableButton() const { return disableButton; }
-    tarsune::client::gui::Highlight* getHighlight() const { return highlight; }
+    tarsune::client::gui::Highlight* getHighlight() const { return highlight.get(); }
     // The container the highlight lies over, or null.
     orvek::gui::Container* getHighlighted() const { return highlighted; }
 
@@ -97,7 +98,7 @@ private:
     // Tips of the map that gave way to a window after they had shown: they
     // come back although their flags are set.
     std::list<unsigned int> resumable;
-    tarsune::client::gui::Highlight* highlight = nullptr;
+    std::unique_ptr<tarsune::client::gui::Highlight> highlight;
     orvek::gui::Container* highlighted = nullptr;
     orvek::gui::LayoutContainer* buttonRow = nullptr;
     orvek::gui::Button* disableButton = nullptr;

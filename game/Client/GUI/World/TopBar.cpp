@@ -77,8 +77,7 @@ TopBar::ResourcesContainer::ResourcesContainer(WorldHUD& hud)
       researchLabel(nullptr) {
     orvek::gui::GUIFactory& factory = getFactory();
     for (orvek::gui::Label** label : {&foodLabel, &mineralsLabel, &researchLabel, &creditsLabel, &conversionsLabel}) {
-        *label = factory.createLabel(orvek::video::Text(""));
-        addChild(*label);
+        *label = addChild(factory.createLabel(orvek::video::Text("")));
     }
     for (orvek::gui::Label* label : {foodLabel, mineralsLabel, researchLabel, creditsLabel, conversionsLabel}) {
         label->addReceiver(this);
@@ -279,24 +278,19 @@ TopBar::TopBar(WorldHUD& hud)
     const orvek::core::LanguageManager& language = hud.getScreen().getWorld().getLanguageManager();
     orvek::gui::GUIFactory& factory = getFactory();
 
-    resourcesContainer = new ResourcesContainer(hud);
-    addChild(resourcesContainer);
+    resourcesContainer = addChild(std::make_unique<ResourcesContainer>(hud));
 
-    researchLabel = factory.createLabel(orvek::video::Text(""));
-    addChild(researchLabel);
+    researchLabel = addChild(factory.createLabel(orvek::video::Text("")));
     researchLabel->setStringStyle("<style name='Large'/>");
     researchLabel->setHint(orvek::video::Text(languageText(language, "GUI/CurrentResearchHint")), true);
     researchLabel->setAlignment(orvek::core::Alignment::CENTER);
 
-    turnContainer = factory.createLayoutContainer(
-        new orvek::gui::FlowLayout(orvek::core::Alignment::CENTER_RIGHT, orvek::gui::Layout::GAP_DEFAULT));
-    addChild(turnContainer);
-    turnLabel = factory.createLabel(orvek::video::Text(""));
-    turnContainer->addChild(turnLabel);
+    turnContainer = addChild(factory.createLayoutContainer(std::make_unique<orvek::gui::FlowLayout>(
+        orvek::core::Alignment::CENTER_RIGHT, orvek::gui::Layout::GAP_DEFAULT)));
+    turnLabel = turnContainer->addChild(factory.createLabel(orvek::video::Text("")));
     turnLabel->setAlignment(orvek::core::Alignment::CENTER_RIGHT);
 
-    menuButton = factory.createButton(orvek::video::Text(languageText(language, "GUI/Menu")));
-    turnContainer->addChild(menuButton);
+    menuButton = turnContainer->addChild(factory.createButton(orvek::video::Text(languageText(language, "GUI/Menu"))));
     if (MenuPanel* menu = hud.getMenuPanel()) {
         menu->setVisibilityButton(menuButton);
     }

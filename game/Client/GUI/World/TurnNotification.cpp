@@ -35,14 +35,16 @@ TurnNotification::TurnNotification(WorldHUD& hud)
       label(nullptr),
       timer(DISPLAY_TIME) {
     timer.start();
-    background = getFactory().createSurface(ZERO, ZERO, "turnNotification.background");
+    auto ownedBackground = getFactory().createSurface(ZERO, ZERO, "turnNotification.background");
+    background = ownedBackground.get();
     background->setAutoSize(false);
-    addChild(background);
-    label = getFactory().createLabel(orvek::video::Text(""));
+    addChild(std::move(ownedBackground));
+    auto ownedLabel = getFactory().createLabel(orvek::video::Text(""));
+    label = ownedLabel.get();
     label->setAutoSize(false);
     label->setStringStyle("<style name='Huge'/>");
     label->setAlignment(orvek::core::Alignment::CENTER);
-    addChild(label);
+    addChild(std::move(ownedLabel));
     align();
     setBlendDuration(FADE);
     setStayOnTop(true);

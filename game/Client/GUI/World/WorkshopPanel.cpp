@@ -112,10 +112,11 @@ WorkshopPanel::WorkshopPanel(WorldHUD& hud)
             hud.getScreen().getWorld(), clientGUI->getSceneVideo(), getCore(), getAudio(), &getInput(), "Workshop",
             Vector(WORKSHOP_WIDTH - 266.0f, WORKSHOP_HEIGHT - 110.0f));
         sceneRunner = std::make_unique<tarsune::client::gui::SceneRunner>(scene.get(), getVideo(), false);
-        sceneDelegate = getFactory().createDelegate(*sceneRunner);
+        auto ownedSceneDelegate = getFactory().createDelegate(*sceneRunner);
+        sceneDelegate = ownedSceneDelegate.get();
         sceneDelegate->setInteractive(false);
         sceneDelegate->setProgressive(true);
-        addChild(sceneDelegate);
+        addChild(std::move(ownedSceneDelegate));
     }
     getContent().setLayout(getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
     create();
@@ -132,13 +133,15 @@ orvek::gui::DropList* WorkshopPanel::createPartRow(orvek::gui::LayoutContainer& 
                                                     orvek::gui::Label*& label) {
     orvek::gui::GUIFactory& factory = getFactory();
     column.addChild(factory.createComponent(Vector(0.0f, 0.0f), Vector(LEFT_WIDTH, 0.0f)));
-    label = factory.createLabel(orvek::video::Text(getCore()->getLanguageManager()->get(key)));
+    auto ownedLabel = factory.createLabel(orvek::video::Text(getCore()->getLanguageManager()->get(key)));
+    label = ownedLabel.get();
     label->setMinDimension(Vector(LEFT_WIDTH, 0.0f));
     label->setAlignment(orvek::core::Alignment::TOP_CENTER);
-    column.addChild(label);
-    orvek::gui::DropList* list = factory.createDropList(Vector(0.0f, 0.0f), Vector(120.0f, 20.0f));
+    column.addChild(std::move(ownedLabel));
+    auto ownedList = factory.createDropList(Vector(0.0f, 0.0f), Vector(120.0f, 20.0f));
+    orvek::gui::DropList* list = ownedList.get();
     list->setDimension(Vector(LEFT_WIDTH, 38.0f));
-    column.addChild(list);
+    column.addChild(std::move(ownedList));
     return list;
 }
 
@@ -148,23 +151,28 @@ void WorkshopPanel::create() {
     const Vector content = getContent().getDimension();
     const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();
 
-    leftColumn = factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    auto ownedLeftColumn = factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    leftColumn = ownedLeftColumn.get();
     leftColumn->setDimension(Vector(LEFT_WIDTH, content.getY() - buttonHeight - 8.0f));
-    addChild(leftColumn);
-    designsLabel = factory.createLabel(orvek::video::Text(language.get("GUI/Designs")));
+    addChild(std::move(ownedLeftColumn));
+    auto ownedDesignsLabel = factory.createLabel(orvek::video::Text(language.get("GUI/Designs")));
+    designsLabel = ownedDesignsLabel.get();
     designsLabel->setMinDimension(Vector(LEFT_WIDTH, 0.0f));
     designsLabel->setAlignment(orvek::core::Alignment::TOP_CENTER);
-    leftColumn->addChild(designsLabel);
-    designsList = factory.createList();
+    leftColumn->addChild(std::move(ownedDesignsLabel));
+    auto ownedDesignsList = factory.createList();
+    designsList = ownedDesignsList.get();
     designsList->setMinItemHeight(32);
-    leftColumn->addChild(designsList);
+    leftColumn->addChild(std::move(ownedDesignsList));
     const float half = static_cast<float>(orvek::core::Math::round(LEFT_WIDTH * 0.5f)) - 2.0f;
-    newButton = factory.createButton();
+    auto ownedNewButton = factory.createButton();
+    newButton = ownedNewButton.get();
     newButton->setDimension(Vector(half, 20.0f));
-    leftColumn->addChild(newButton);
-    deleteButton = factory.createButton();
+    leftColumn->addChild(std::move(ownedNewButton));
+    auto ownedDeleteButton = factory.createButton();
+    deleteButton = ownedDeleteButton.get();
     deleteButton->setDimension(Vector(half, 20.0f));
-    leftColumn->addChild(deleteButton);
+    leftColumn->addChild(std::move(ownedDeleteButton));
     classDropList = createPartRow(*leftColumn, "GUI/Class", classLabel);
     weaponDropList = createPartRow(*leftColumn, "GUI/Weapon", weaponLabel);
     armorDropList = createPartRow(*leftColumn, "GUI/Armor", armorLabel);
@@ -175,9 +183,10 @@ void WorkshopPanel::create() {
     designsList->setDimension(leftColumn->getDimension() - Vector(0.0f, h, 0.0f, 0.0f));
     leftColumn->reposition();
 
-    rightColumn = factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    auto ownedRightColumn = factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    rightColumn = ownedRightColumn.get();
     rightColumn->setDimension(Vector(content.getX() - LEFT_WIDTH - 4.0f, leftColumn->getDimension().getY()));
-    addChild(rightColumn);
+    addChild(std::move(ownedRightColumn));
     const float rightWidth = rightColumn->getDimension().getX();
     orvek::video::Text heading("<style name='Heading'/> ");
     float headingHeight = 24.0f;
@@ -187,7 +196,8 @@ void WorkshopPanel::create() {
     } catch (const std::exception& error) {
         ORVEK_WARNING(std::string("The heading style cannot be measured: ") + error.what());
     }
-    nameBox = factory.createTextBox(Vector(0.0f, 0.0f), Vector(rightWidth, headingHeight + 8.0f));
+    auto ownedNameBox = factory.createTextBox(Vector(0.0f, 0.0f), Vector(rightWidth, headingHeight + 8.0f));
+    nameBox = ownedNameBox.get();
     if (orvek::gui::Surface* background = nameBox->getBackgroundSurface()) {
         background->setVisible(false, false);
     }
@@ -196,19 +206,23 @@ void WorkshopPanel::create() {
     nameBox->setMatchRegEx(tarsune::core::RegEx::UNIT_NAME);
     nameBox->setInfoCaption(orvek::video::Text("<icon texture='Icons/Rename'/>"));
     nameBox->setInfoAlignment(orvek::core::Alignment::CENTER);
-    rightColumn->addChild(nameBox);
-    statsLabel = factory.createLabel(orvek::video::Text(""));
+    rightColumn->addChild(std::move(ownedNameBox));
+    auto ownedStatsLabel = factory.createLabel(orvek::video::Text(""));
+    statsLabel = ownedStatsLabel.get();
     statsLabel->setAlignment(orvek::core::Alignment::CENTER);
     statsLabel->setMinDimension(Vector(0.0f, 16.0f));
     statsLabel->setMaxDimension(Vector(0.0f, 16.0f));
-    statsContainer = factory.createContainer(Vector(0.0f, 0.0f), Vector(rightWidth, statsLabel->getDimension().getY()));
-    statsContainer->addChild(statsLabel);
-    rightColumn->addChild(statsContainer);
-    previewField = factory.createField(
+    auto ownedStatsContainer =
+        factory.createContainer(Vector(0.0f, 0.0f), Vector(rightWidth, statsLabel->getDimension().getY()));
+    statsContainer = ownedStatsContainer.get();
+    statsContainer->addChild(std::move(ownedStatsLabel));
+    rightColumn->addChild(std::move(ownedStatsContainer));
+    auto ownedPreviewField = factory.createField(
         Vector(0.0f, 0.0f),
         rightColumn->getDimension() -
             Vector(0.0f, nameBox->getDimension().getY() + statsLabel->getDimension().getY() + 8.0f, 0.0f, 0.0f),
         nullptr);
+    previewField = ownedPreviewField.get();
     previewField->setContentMargin(Vector(2.0f, 2.0f));
     const Vector previewSize = scene != nullptr ? scene->getDimension()
                                                 : Vector(WORKSHOP_WIDTH - 266.0f, WORKSHOP_HEIGHT - 110.0f);
@@ -216,12 +230,13 @@ void WorkshopPanel::create() {
     const Vector room = previewField->getContent().getDimension();
     const float scale = std::min(1.0f, std::min(room.getX() / previewSize.getX(), room.getY() / previewSize.getY()));
     const Vector shown(std::round(previewSize.getX() * scale), std::round(previewSize.getY() * scale));
-    previewImage = factory.createImage(Vector(std::round((room.getX() - shown.getX()) * 0.5f),
-                                              std::round((room.getY() - shown.getY()) * 0.5f)),
-                                       shown, scene != nullptr ? "Dynamic/Workshop" : "");
+    auto ownedPreviewImage = factory.createImage(
+        Vector(std::round((room.getX() - shown.getX()) * 0.5f), std::round((room.getY() - shown.getY()) * 0.5f)), shown,
+        scene != nullptr ? "Dynamic/Workshop" : "");
+    previewImage = ownedPreviewImage.get();
     previewImage->setTransformation(2);
-    previewField->addChild(previewImage);
-    rightColumn->addChild(previewField);
+    previewField->addChild(std::move(ownedPreviewImage));
+    rightColumn->addChild(std::move(ownedPreviewField));
 
     createButtonBar();
 
@@ -234,14 +249,14 @@ void WorkshopPanel::create() {
 
 void WorkshopPanel::createButtonBar() {
     orvek::gui::GUIFactory& factory = getFactory();
-    buttonBar = factory.createLayoutContainer(factory.createFlowLayout(8, orvek::gui::Layout::GAP_DEFAULT));
-    addChild(buttonBar);
+    buttonBar = addChild(factory.createLayoutContainer(factory.createFlowLayout(8, orvek::gui::Layout::GAP_DEFAULT)));
     buttonBar->setDimension(
         Vector(getContent().getDimension().getX(), orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
-    closeButton = factory.createButton(orvek::video::Text(getCore()->getLanguageManager()->get("GUI/Close")));
+    auto ownedCloseButton = factory.createButton(orvek::video::Text(getCore()->getLanguageManager()->get("GUI/Close")));
+    closeButton = ownedCloseButton.get();
     closeButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>{});
     closeButton->addKey(orvek::input::Key::SPACE, std::vector<int>{});
-    buttonBar->addChild(closeButton);
+    buttonBar->addChild(std::move(ownedCloseButton));
     closeButton->addReceiver(this);
 }
 

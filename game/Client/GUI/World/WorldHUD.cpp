@@ -179,8 +179,7 @@ void WorldHUD::create() {
     hidden(gameOverPanel);
 
     // events
-    eventsPanel = new EventsPanel(*this);
-    addChild(hidden(eventsPanel));
+    eventsPanel = addChild(hidden(std::make_unique<EventsPanel>(*this)));
 
     // diplomacy
     diplomacyPanel = addChild(std::make_unique<DiplomacyPanel>(*this));
@@ -234,8 +233,7 @@ void WorldHUD::create() {
 
     // The message's backing stays on top below the message, which is added
     // after it.
-    messageBacking = getFactory().createSurface(Vector(), Vector(), "hint.background");
-    addChild(messageBacking);
+    messageBacking = addChild(getFactory().createSurface(Vector(), Vector(), "hint.background"));
     messageBacking->setInteractive(false);
     // It fades only as the message does.
     messageBacking->setBlendDuration(std::numeric_limits<unsigned int>::max());
@@ -254,10 +252,11 @@ void WorldHUD::create() {
     // root (the HUDs' headless tests) there is none.
     if (dynamic_cast<tarsune::client::gui::GUI*>(&getGUI()) != nullptr) {
         chatContainer = addChild(std::make_unique<tarsune::client::gui::ChatContainer>(getGUI()));
-        chatDelegate = getFactory().createDelegate(*chatContainer);
+        auto ownedChatDelegate = getFactory().createDelegate(*chatContainer);
+        chatDelegate = ownedChatDelegate.get();
         chatDelegate->setVisible(false, false);
         chatDelegate->setForceHandle(true);
-        addChild(chatDelegate);
+        addChild(std::move(ownedChatDelegate));
     }
 
     // The overlay layer, sent to the back before the drag controller.
@@ -275,8 +274,7 @@ void WorldHUD::create() {
 }
 
 orvek::gui::Label* WorldHUD::createCaptionLabel(const std::string& style) {
-    orvek::gui::Label* label = getFactory().createLabel(orvek::video::Text(""));
-    addChild(label);
+    orvek::gui::Label* label = addChild(getFactory().createLabel(orvek::video::Text("")));
     label->setAutoSize(false);
     label->setWordCut(false);
     label->setStringStyle(style);

@@ -118,8 +118,7 @@ void WorldScreen::create() {
                                                                      getCore(), getAudio(), &getInput());
     }
     sceneRunner = std::make_unique<tarsune::client::gui::SceneRunner>(scene.get(), getVideo(), true);
-    sceneDelegate = getFactory().createDelegate(*sceneRunner);
-    addChild(sceneDelegate);
+    sceneDelegate = addChild(getFactory().createDelegate(*sceneRunner));
     sceneDelegate->addReceiver(this);
     // The screen updates the delegate itself, and only while it is shown:
     // a hidden map neither moves nor tells its overlays to follow.

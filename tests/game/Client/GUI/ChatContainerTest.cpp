@@ -57,10 +57,11 @@ protected:
         chat = new tarsune::client::gui::ChatContainer(*shell->gui);
         screen.addChild(chat);
         chat->setPosition(Vector(440.0f, 500.0f));
-        delegate = shell->gui->getFactory().createDelegate(*chat);
+        auto ownedDelegate = shell->gui->getFactory().createDelegate(*chat);
+        delegate = ownedDelegate.get();
         delegate->setVisible(false, false);
         delegate->setForceHandle(true);
-        screen.addChild(delegate);
+        screen.addChild(std::move(ownedDelegate));
     }
 
     // The player of the ID, made when the world does not hold it yet (a lobby

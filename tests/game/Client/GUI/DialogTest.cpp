@@ -59,10 +59,11 @@ Vector middleOf(orvek::gui::Component& component) {
 
 // A button of the test's own on the root, under the dialogs.
 orvek::gui::Button* underButton(Shell& shell, const Vector& position) {
-    orvek::gui::Button* button = shell.gui->getFactory().createButton();
+    auto ownedButton = shell.gui->getFactory().createButton();
+    orvek::gui::Button* button = ownedButton.get();
     button->setCaption(orvek::video::Text(shell.text("GUI/OK")));
     button->setPosition(position);
-    shell.gui->getMenuScreen()->addChild(button);
+    shell.gui->getMenuScreen()->addChild(std::move(ownedButton));
     return button;
 }
 

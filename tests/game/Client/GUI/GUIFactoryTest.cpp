@@ -35,22 +35,20 @@ TEST(ClientGUIFactory, RowsOfContentWithoutACity) {
 
     // Without a city: no turns line, no purchase button; the icon in the
     // tier colour and the hint set.
-    ProductionListItem* row = factory.createListItem(headquarters, nullptr, -1);
+    std::unique_ptr<ProductionListItem> row = factory.createListItem(headquarters, nullptr, -1);
     EXPECT_EQ(row->getName(), "Headquarters");
     EXPECT_EQ(row->getCenterLabel()->getCaption().toString(), headquarters.getDisplayName());
     EXPECT_EQ(row->getPurchaseButton(), nullptr);
     EXPECT_EQ(row->getIcon1()->getColor(), headquarters.getColor());
     EXPECT_NE(row->getHint(), nullptr);
-    delete row;
     // A building without a city is the same row.
     row = factory.createBuildingListItem(headquarters, nullptr);
     EXPECT_EQ(row->getCenterLabel()->getCaption().toString(), headquarters.getDisplayName());
     EXPECT_EQ(row->getPurchaseButton(), nullptr);
-    delete row;
     // A tiered entity row carries a second, empty line.
     row = factory.createListItem(static_cast<const tarsune::world::TieredEntity&>(headquarters));
     EXPECT_EQ(row->getCenterLabel()->getCaption().toString(), headquarters.getDisplayName() + "<br/>");
-    delete row;
+    row.reset();
 
     // The turns text takes the one number.
     std::string expected = shell.text("GUI/TURNS");

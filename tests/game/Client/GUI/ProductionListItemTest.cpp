@@ -122,11 +122,12 @@ TEST_F(ProductionListItemTest, PurchaseButtonAtTheRightEdgeAndWhatTheRowPassesOn
     EXPECT_EQ(refit->getRightLabel(), right);
 
     // What a player sees: rows in a list.
-    orvek::gui::List* list = shell->gui->getFactory().createList();
+    auto ownedList = shell->gui->getFactory().createList();
+    orvek::gui::List* list = ownedList.get();
     list->setDimension(Vector(360.0f, 200.0f));
     list->setPosition(Vector(40.0f, 40.0f));
     list->setMinItemHeight(32);
-    shell->gui->getMenuScreen()->addChild(list);
+    shell->gui->getMenuScreen()->addChild(std::move(ownedList));
     list->addItem(item, true);
     list->addItem(refit, true);
     ProductionListItem* bought = row("Resources/Credits", "Resources/Credits", "Resources/Credits");

@@ -60,8 +60,8 @@ class TechnologyItemTest : public strategicpanelstesting::StrategicPanelsTest {
 protected:
     void SetUp() override {
         StrategicPanelsTest::SetUp();
-        tree = shell->gui->getFactory().createContainer(Vector(0.0f, 0.0f), Vector(2000.0f, 1000.0f));
-        shell->gui->addChild(tree);
+        tree = shell->gui->addChild(
+            shell->gui->getFactory().createContainer(Vector(0.0f, 0.0f), Vector(2000.0f, 1000.0f)));
     }
     void TearDown() override {
         for (TechnologyItemConnector* connector : made) {

@@ -50,8 +50,7 @@ BuildingsPanel::BuildingsPanel(CityHUD& hud)
 BuildingsPanel::~BuildingsPanel() = default;
 
 void BuildingsPanel::createList() {
-    list = getGUI().getFactory().createList();
-    addChild(list);
+    list = addChild(getGUI().getFactory().createList());
     list->setDimension(getContent().getDimension());
     list->setHighlight(0);
     list->addReceiver(this);

@@ -12,6 +12,7 @@
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/GUI/PendingChildren.h"
 #include "engine/GUI/Surface.h"
 #include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
@@ -71,30 +72,29 @@ void CityHUD::create() {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
     cityNamePane = addChild(std::make_unique<CityNamePane>(*this));
 
-    statisticsPanel = new StatisticsPanel(*this);
-    populationPanel = new PopulationPanel(*this);
-    buildingsPanel = new BuildingsPanel(*this);
-    leftColumn = factory.createLayoutContainer(factory.createFlowLayout(0, Vector(4.0f, 6.0f)));
-    addChild(leftColumn);
-    leftColumn->addChild(statisticsPanel);
-    leftColumn->addChild(populationPanel);
-    leftColumn->addChild(buildingsPanel);
+    orvek::gui::PendingChildren<orvek::gui::Component> left;
+    statisticsPanel = left.keep(std::make_unique<StatisticsPanel>(*this));
+    populationPanel = left.keep(std::make_unique<PopulationPanel>(*this));
+    buildingsPanel = left.keep(std::make_unique<BuildingsPanel>(*this));
+    leftColumn = addChild(factory.createLayoutContainer(factory.createFlowLayout(0, Vector(4.0f, 6.0f))));
+    left.addTo(*leftColumn);
 
-    productionOptionsPanel = new ProductionOptionsPanel(*this);
-    productionQueuePanel = new ProductionQueuePanel(*this);
-    rightColumn = factory.createLayoutContainer(factory.createFlowLayout(0, Vector(4.0f, 6.0f)));
-    addChild(rightColumn);
-    rightColumn->addChild(productionOptionsPanel);
-    rightColumn->addChild(productionQueuePanel);
+    orvek::gui::PendingChildren<orvek::gui::Component> right;
+    productionOptionsPanel = right.keep(std::make_unique<ProductionOptionsPanel>(*this));
+    productionQueuePanel = right.keep(std::make_unique<ProductionQueuePanel>(*this));
+    rightColumn = addChild(factory.createLayoutContainer(factory.createFlowLayout(0, Vector(4.0f, 6.0f))));
+    right.addTo(*rightColumn);
 
-    returnButton = factory.createButton(orvek::video::Text(getWorld().getLanguageManager().get("GUI/ReturnToMap")));
+    auto ownedReturnButton =
+        factory.createButton(orvek::video::Text(getWorld().getLanguageManager().get("GUI/ReturnToMap")));
+    returnButton = ownedReturnButton.get();
     returnButton->setDimension(Vector(200.0f, 32.0f));
     returnButton->setStringStyle("<style name='Heading'/>");
     returnButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>());
     returnButton->addReceiver(this);
-    returnButtonShadow = factory.createSurface(returnButton->getPosition(), returnButton->getDimension(), "shadow");
-    addChild(returnButtonShadow);
-    addChild(returnButton);
+    returnButtonShadow =
+        addChild(factory.createSurface(returnButton->getPosition(), returnButton->getDimension(), "shadow"));
+    addChild(std::move(ownedReturnButton));
 }
 
 void CityHUD::align() {

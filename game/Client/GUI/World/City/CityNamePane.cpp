@@ -39,32 +39,34 @@ CityNamePane::CityNamePane(CityHUD& hud)
     : orvek::gui::Container(hud.getGUI(), Vector(0.0f, 0.0f), Vector(W, H)), hud(hud) {
     setBlendFactor(1.0);
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
-    shadow = factory.createSurface(Vector(0.0f, 0.0f), Vector(W, H), "shadow");
-    addChild(shadow);
+    shadow = addChild(factory.createSurface(Vector(0.0f, 0.0f), Vector(W, H), "shadow"));
 
-    previousButton = factory.createImageButton();
+    auto ownedPreviousButton = factory.createImageButton();
+    previousButton = ownedPreviousButton.get();
     previousButton->setDimension(Vector(H, H));
     previousButton->setPosition(Vector(0.0f, 0.0f));
     previousButton->getImage()->setTexture("GUI/Arrow");
     previousButton->getImage()->setTransformation(5);
     previousButton->addKey(orvek::input::Key::TAB, orvek::input::Key::LEFT_SHIFT);
-    addChild(previousButton);
+    addChild(std::move(ownedPreviousButton));
 
-    nameBox = factory.createTextBox(Vector(H + 1.0f, 0.0f), Vector(W - 2.0f * H - 2.0f, H));
+    auto ownedNameBox = factory.createTextBox(Vector(H + 1.0f, 0.0f), Vector(W - 2.0f * H - 2.0f, H));
+    nameBox = ownedNameBox.get();
     nameBox->getLabel()->setStringStyle("<style name='Heading'/>");
     nameBox->getLabel()->setAlignment(4);
     nameBox->setInfoCaption(orvek::video::Text("<icon texture='Icons/Rename'/>"));
     nameBox->setInfoAlignment(4);
     nameBox->setMatchRegEx(tarsune::core::RegEx::CITY_NAME);
-    addChild(nameBox);
+    addChild(std::move(ownedNameBox));
 
-    nextButton = factory.createImageButton();
+    auto ownedNextButton = factory.createImageButton();
+    nextButton = ownedNextButton.get();
     nextButton->setDimension(Vector(H, H));
     nextButton->setPosition(Vector(W - H, 0.0f));
     nextButton->getImage()->setTexture("GUI/Arrow");
     nextButton->getImage()->setTransformation(3);
     nextButton->addKey(orvek::input::Key::TAB, std::vector<int>());
-    addChild(nextButton);
+    addChild(std::move(ownedNextButton));
 
     previousButton->addReceiver(this);
     nameBox->addReceiver(this);

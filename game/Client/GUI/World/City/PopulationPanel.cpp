@@ -58,22 +58,25 @@ PopulationPanel::PopulationPanel(CityHUD& hud)
     const float width = getContent().getDimension().getX();
     for (unsigned int i = 0; i < POOLS; ++i) {
         const std::string& pool = tarsune::world::City::RESOURCE_NAMES[i];
-        orvek::gui::Label* label = factory.createLabel(orvek::video::Text(""));
+        auto ownedLabel = factory.createLabel(orvek::video::Text(""));
+        orvek::gui::Label* label = ownedLabel.get();
         label->setAutoSize(false);
         label->setWordCut(true);
         label->setDimension(Vector(120.0f, 20.0f));
         label->setAlignment(orvek::core::Alignment::CENTER_LEFT);
         label->setCaption(orvek::video::Text(language.get("GUI/" + pool + "Colonists")), true);
         label->setHint(orvek::video::Text(language.get("GUI/" + pool + "ColonistsHint")), true);
-        addChild(label);
+        addChild(std::move(ownedLabel));
 
-        auto* row = new AssignmentContainer(getGUI());
+        auto ownedRow = std::make_unique<AssignmentContainer>(getGUI());
+        auto* row = ownedRow.get();
         row->setDimension(Vector(width - 120.0f - 28.0f, 20.0f));
-        addChild(row);
+        addChild(std::move(ownedRow));
 
-        orvek::gui::ImageButton* lock = factory.createImageButton();
+        auto ownedLock = factory.createImageButton();
+        orvek::gui::ImageButton* lock = ownedLock.get();
         lock->setDimension(Vector(20.0f, 20.0f));
-        addChild(lock);
+        addChild(std::move(ownedLock));
 
         row->addReceiver(this);
         lock->addReceiver(this);
@@ -81,8 +84,7 @@ PopulationPanel::PopulationPanel(CityHUD& hud)
         rows.push_back(row);
         lockButtons.push_back(lock);
     }
-    razeButton = factory.createButton();
-    addChild(razeButton);
+    razeButton = addChild(factory.createButton());
     razeButton->addReceiver(this);
     // Four lines of rows and the raze button below them, each with the
     // flow's gap: the panel grows when its title bar leaves less room.

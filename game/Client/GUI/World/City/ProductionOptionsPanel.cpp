@@ -53,8 +53,7 @@ float ProductionOptionsPanel::listHeightAllowance() const {
 }
 
 void ProductionOptionsPanel::createList() {
-    list = getGUI().getFactory().createList();
-    addChild(list);
+    list = addChild(getGUI().getFactory().createList());
     list->setDimension(getContent().getDimension() - Vector(0.0f, listHeightAllowance(), 0.0f, 0.0f));
     list->setMinItemHeight(32);
     list->setHighlight(false);
@@ -63,13 +62,11 @@ void ProductionOptionsPanel::createList() {
 
 void ProductionOptionsPanel::createButtonBar() {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
-    buttonBar = factory.createLayoutContainer(factory.createFlowLayout(8, orvek::gui::Layout::GAP_DEFAULT));
-    addChild(buttonBar);
+    buttonBar = addChild(factory.createLayoutContainer(factory.createFlowLayout(8, orvek::gui::Layout::GAP_DEFAULT)));
     buttonBar->setDimension(
         Vector(getContent().getDimension().getX(), orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
     orvek::core::LanguageManager& language = hud.getWorld().getLanguageManager();
-    workshopButton = factory.createButton(orvek::video::Text(language.get("GUI/Workshop")));
-    buttonBar->addChild(workshopButton);
+    workshopButton = buttonBar->addChild(factory.createButton(orvek::video::Text(language.get("GUI/Workshop"))));
     workshopButton->setHint(orvek::video::Text(language.get("GUI/OpenUnitWorkshopHint")), true);
     workshopButton->addReceiver(this);
 }
@@ -106,11 +103,12 @@ void ProductionOptionsPanel::refresh(const std::vector<T*>& producables, const s
                   true);
     const tarsune::client::gui::GUIFactory& factory = hud.getClientFactory();
     for (const T* producable : producables) {
-        tarsune::client::gui::ProductionListItem* item = factory.createListItem(*producable, hud.getCity(), -1);
+        auto ownedItem = factory.createListItem(*producable, hud.getCity(), -1);
+        tarsune::client::gui::ProductionListItem* item = ownedItem.get();
         if (item->getPurchaseButton() != nullptr) {
             item->getPurchaseButton()->addReceiver(this);
         }
-        list->addItem(item, true);
+        list->addItem(std::move(ownedItem), true);
     }
 }
 

@@ -41,8 +41,7 @@ ProductionQueuePanel::ProductionQueuePanel(CityHUD& hud)
 ProductionQueuePanel::~ProductionQueuePanel() = default;
 
 void ProductionQueuePanel::createList() {
-    list = getGUI().getFactory().createList();
-    addChild(list);
+    list = addChild(getGUI().getFactory().createList());
     list->setDimension(getContent().getDimension());
     list->setHighlight(false);
     list->addReceiver(this);
@@ -54,7 +53,8 @@ void ProductionQueuePanel::refresh() {
         const tarsune::client::gui::GUIFactory& factory = hud.getClientFactory();
         int index = 0;
         for (const tarsune::world::ProductionItem& entry : city->getProductionQueue()) {
-            tarsune::client::gui::ProductionListItem* item = factory.createListItem(entry.getProducable(), city, index);
+            auto ownedItem = factory.createListItem(entry.getProducable(), city, index);
+            tarsune::client::gui::ProductionListItem* item = ownedItem.get();
             // An entry the command's byte cannot name is shown but offers
             // neither removal nor purchase.
             if (orvek::gui::ImageButton* button = item->getPurchaseButton()) {
@@ -68,7 +68,7 @@ void ProductionQueuePanel::refresh() {
             if (!isRemovable(index)) {
                 item->setInteractive(false);
             }
-            list->addItem(item, true);
+            list->addItem(std::move(ownedItem), true);
             ++index;
         }
     }

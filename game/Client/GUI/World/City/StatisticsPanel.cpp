@@ -68,15 +68,17 @@ StatisticsPanel::StatisticsPanel(CityHUD& hud)
     orvek::core::LanguageManager& language = hud.getWorld().getLanguageManager();
     const float width = getContent().getDimension().getX();
     for (unsigned int i = 0; i < ROWS; ++i) {
-        orvek::gui::Label* label = factory.createLabel(orvek::video::Text(""));
+        auto ownedLabel = factory.createLabel(orvek::video::Text(""));
+        orvek::gui::Label* label = ownedLabel.get();
         label->setAutoSize(false);
         label->setWordCut(true);
         label->setDimension(Vector(120.0f, 20.0f));
         label->setAlignment(orvek::core::Alignment::CENTER_LEFT);
-        addChild(label);
-        auto* row = new tarsune::client::gui::IconsContainer(getGUI());
+        addChild(std::move(ownedLabel));
+        auto ownedRow = std::make_unique<tarsune::client::gui::IconsContainer>(getGUI());
+        auto* row = ownedRow.get();
         row->setDimension(Vector(width - 120.0f - 4.0f, 20.0f));
-        addChild(row);
+        addChild(std::move(ownedRow));
         label->setCaption(orvek::video::Text(language.get(ROW_KEYS[i].caption)), true);
         label->setHint(orvek::video::Text(language.get(ROW_KEYS[i].hint)), true);
         labels[i] = label;

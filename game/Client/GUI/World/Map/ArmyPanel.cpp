@@ -49,13 +49,14 @@ ArmyPanel::ArmyPanel(MapHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(350.0f, 184.0f),
                         languageText(hud.getWorld().getLanguageManager(), "GUI/Army"), nullptr),
       hud(hud) {
-    list = getGUI().getFactory().createList();
+    auto ownedList = getGUI().getFactory().createList();
+    list = ownedList.get();
     list->setDimension(getContent().getDimension());
     list->setMinItemHeight(32);
     // Rows follow each other without a gap: each takes its 38 pixels.
     list->setItemSpacing(0);
     list->setMultiSelect(true);
-    addChild(list);
+    addChild(std::move(ownedList));
     addReceiver(this);
     list->addReceiver(this);
     hud.getWorld().addReceiver(this);

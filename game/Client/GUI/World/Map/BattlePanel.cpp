@@ -66,21 +66,22 @@ BattlePanel::BattlePanel(MapHUD& hud)
     const orvek::core::LanguageManager& language = hud.getWorld().getLanguageManager();
     // Added before the layout exists, the versus label stays out of the flow;
     // it is placed between the two casualty figures.
-    versusLabel = factory.createLabel(Text(languageText(language, "GUI/VS")));
+    auto ownedVersusLabel = factory.createLabel(Text(languageText(language, "GUI/VS")));
+    versusLabel = ownedVersusLabel.get();
     versusLabel->setStayOnTop(true);
-    addChild(versusLabel);
+    addChild(std::move(ownedVersusLabel));
     getContent().setLayout(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
     setInteractive(false);
     setAutoSize(true);
     setVisible(false, true);
-    headerLabel = factory.createLabel(Text(" "));
+    auto ownedHeaderLabel = factory.createLabel(Text(" "));
+    headerLabel = ownedHeaderLabel.get();
     headerLabel->setStringStyle("<style name='Large'/>");
     headerLabel->setAlignment(orvek::core::Alignment::CENTER);
-    addChild(headerLabel);
+    addChild(std::move(ownedHeaderLabel));
     for (orvek::gui::Label** label : {&attackerCasualtiesLabel, &defenderCasualtiesLabel}) {
-        *label = factory.createLabel(Text(" "));
+        *label = addChild(factory.createLabel(Text(" ")));
         (*label)->setAlignment(orvek::core::Alignment::CENTER);
-        addChild(*label);
     }
     attackerColumn = createColumn(attackerNameLabel, attackerPropertiesLabel);
     defenderColumn = createColumn(defenderNameLabel, defenderPropertiesLabel);
@@ -94,18 +95,21 @@ BattlePanel::~BattlePanel() = default;
 
 orvek::gui::Field* BattlePanel::createColumn(orvek::gui::Label*& name, orvek::gui::Label*& properties) {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
-    orvek::gui::Field* column = factory.createField();
+    auto ownedColumn = factory.createField();
+    orvek::gui::Field* column = ownedColumn.get();
     column->setContentMargin(Vector(4.0f, 4.0f));
     column->getContent().setLayout(factory.createFlowLayout(orvek::core::Alignment::TOP_CENTER, Vector(0.0f, 0.0f)));
-    addChild(column);
-    name = factory.createLabel(Text(" "));
+    addChild(std::move(ownedColumn));
+    auto ownedName = factory.createLabel(Text(" "));
+    name = ownedName.get();
     name->setAlignment(orvek::core::Alignment::TOP_CENTER);
     // Names are players' plain text: the label's own style makes them large.
     name->setStringStyle("<style name='Large'/>");
-    column->addChild(name);
-    properties = factory.createLabel(Text(" "));
+    column->addChild(std::move(ownedName));
+    auto ownedProperties = factory.createLabel(Text(" "));
+    properties = ownedProperties.get();
     properties->setAlignment(orvek::core::Alignment::TOP_CENTER);
-    column->addChild(properties);
+    column->addChild(std::move(ownedProperties));
     return column;
 }
 

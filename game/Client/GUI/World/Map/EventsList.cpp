@@ -84,8 +84,7 @@ EventsList::EventListItem::EventListItem(EventsList& list, const std::string& na
       timer(INTERVAL) {
     if (list.isCurrentTurn()) {
         // The backing goes under the labels, first in the content.
-        backing = getFactory().createSurface(Vector(), Vector(), "hint.background");
-        addChild(backing);
+        backing = addChild(getFactory().createSurface(Vector(), Vector(), "hint.background"));
         backing->setInteractive(false);
         getContent().bringChildToBack(backing);
         getCenterLabel()->setAlignment(orvek::core::Alignment::CENTER_RIGHT);
@@ -250,14 +249,15 @@ bool EventsList::build(Event& event) {
     }
     Text line("<style name='Shadowed'/>");
     line << built->text;
-    auto* item = new EventListItem(*this, orvek::core::toString(event.getID()), line, built->icon);
+    auto ownedItem = std::make_unique<EventListItem>(*this, orvek::core::toString(event.getID()), line, built->icon);
+    auto* item = ownedItem.get();
     if (!built->hint.empty()) {
         item->setHint(built->hint, true);
     }
     if (kind->isRed(type)) {
         item->setColor(orvek::core::Color::RED);
     }
-    addItem(item, true);
+    addItem(std::move(ownedItem), true);
     return true;
 }
 
@@ -494,13 +494,14 @@ void EventsList::refresh() {
         const unsigned int turn = event->getTurn();
         const bool heading = headed != turn;
         if (heading) {
-            orvek::gui::ListItem* line = getFactory().createListItem(
+            auto ownedLine = getFactory().createListItem(
                 "",
                 orvek::video::Text("<style name='Heading'/>" +
                                    tarsune::world::WorldParameters::getDate(world.getLanguageManager(), turn)),
                 orvek::video::Text(""), orvek::video::Text(""));
+            orvek::gui::ListItem* line = ownedLine.get();
             line->getCenterLabel()->setAlignment(orvek::core::Alignment::CENTER);
-            addItem(line, true);
+            addItem(std::move(ownedLine), true);
         }
         const unsigned int before = getItemCount();
         add(*event);

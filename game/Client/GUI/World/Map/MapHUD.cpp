@@ -87,33 +87,30 @@ tarsune::world::World& MapHUD::getWorld() const {
 void MapHUD::create() {
     operationsPanel = addChild(std::make_unique<OperationsPanel>(*this));
     playersPanel = addChild(std::make_unique<PlayersPanel>(*this));
-    battlePanel = hidden(new BattlePanel(*this));
-    addChild(battlePanel);
-    selectionPanel = hidden(new SelectionPanel(*this));
-    addChild(selectionPanel);
-    armyPanel = new ArmyPanel(*this);
-    armyPanel->setAutoSize(true);
-    addChild(hidden(armyPanel));
-    territoryHint = new TerritoryHint(*this);
-    territoryHint->setAutoSize(true);
-    addChild(hidden(territoryHint));
+    battlePanel = addChild(hidden(std::make_unique<BattlePanel>(*this)));
+    selectionPanel = addChild(hidden(std::make_unique<SelectionPanel>(*this)));
+    auto ownedArmyPanel = std::make_unique<ArmyPanel>(*this);
+    ownedArmyPanel->setAutoSize(true);
+    armyPanel = addChild(hidden(std::move(ownedArmyPanel)));
+    auto ownedTerritoryHint = std::make_unique<TerritoryHint>(*this);
+    ownedTerritoryHint->setAutoSize(true);
+    territoryHint = addChild(hidden(std::move(ownedTerritoryHint)));
     eventsList = addChild(std::make_unique<EventsList>(hud, true));
     playersPanel->addReceiver(eventsList);
-    turnButton = new TurnButton(*this);
-    forceEndTurnButton = new ForceEndTurnButton(*this);
-    turnButtonShadow = getGUI().getFactory().createSurface(
+    auto ownedTurnButton = std::make_unique<TurnButton>(*this);
+    auto ownedForceEndTurnButton = std::make_unique<ForceEndTurnButton>(*this);
+    turnButtonShadow = addChild(getGUI().getFactory().createSurface(
         Vector(0.0f, 0.0f),
-        Vector(turnButton->getDimension().getX() + forceEndTurnButton->getDimension().getX(),
-               turnButton->getDimension().getY()),
-        "shadow");
-    addChild(turnButtonShadow);
-    addChild(turnButton);
-    addChild(forceEndTurnButton);
+        Vector(ownedTurnButton->getDimension().getX() + ownedForceEndTurnButton->getDimension().getX(),
+               ownedTurnButton->getDimension().getY()),
+        "shadow"));
+    turnButton = addChild(std::move(ownedTurnButton));
+    forceEndTurnButton = addChild(std::move(ownedForceEndTurnButton));
     idleUnitsButton = addChild(std::make_unique<IdleUnitsButton>(*this));
     minimapPanel = addChild(std::make_unique<MinimapPanel>(*this));
-    refitPanel = new RefitPanel(*this);
-    refitPanel->setVisible(false, false);
-    addChild(refitPanel);
+    auto ownedRefitPanel = std::make_unique<RefitPanel>(*this);
+    ownedRefitPanel->setVisible(false, false);
+    refitPanel = addChild(std::move(ownedRefitPanel));
 }
 
 void MapHUD::align() {

@@ -34,18 +34,17 @@ MinimapPanel::MinimapPanel(MapHUD& hud)
     if (tarsune::client::scene::WorldScene* worldScene = hud.getScreen().getScene()) {
         scene = std::make_unique<tarsune::client::scene::MinimapScene>(
             *worldScene, Vector(content.getX() - 4.0f, content.getY() - 4.0f));
-        delegate = factory.createDelegate(*scene);
+        auto ownedDelegate = factory.createDelegate(*scene);
+        delegate = ownedDelegate.get();
         delegate->setInteractive(false);
         delegate->setProgressive(true);
-        addOwnChild(delegate);
+        addOwnChild(std::move(ownedDelegate));
     }
     getContent().setLayout(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
-    field = factory.createField(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), nullptr);
-    addChild(field);
+    field = addChild(factory.createField(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), nullptr));
     field->setDimension(getContent().getDimension());
     field->setContentMargin(Vector(2.0f, 2.0f));
-    image = factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), "");
-    field->addChild(image);
+    image = field->addChild(factory.createImage(Vector(0.0f, 0.0f), Vector(0.0f, 0.0f), ""));
     image->setDimension(field->getContent().getDimension());
     if (scene != nullptr) {
         image->setTexture("Dynamic/Minimap");

@@ -46,8 +46,7 @@ OperationsPanel::OperationsPanel(MapHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(350.0f, 184.0f),
                         hud.getWorld().getLanguageManager().get("GUI/Operations"), nullptr),
       hud(hud) {
-    list = getFactory().createList();
-    addChild(list);
+    list = addChild(getFactory().createList());
     list->setDimension(getContent().getDimension());
     list->setMinItemHeight(ICON_SIZE);
     setVisible(false, false);
@@ -115,16 +114,17 @@ void OperationsPanel::addOperation(const Operation& operation) {
     // The icon at the rows' own height: at the texture's size it made the
     // row taller than the panel's room for it.
     const std::string icon = drawn ? type.getIconTag(ICON_SIZE) : std::string();
-    orvek::gui::ListItem* row = getFactory().createListItem(
-        orvek::core::toString(operation.getID()),
-        orvek::video::Text::fromPlainText(name + " (" + orvek::core::toString(count) + ")"), orvek::video::Text(icon),
-        orvek::video::Text(""));
+    auto ownedRow =
+        getFactory().createListItem(orvek::core::toString(operation.getID()),
+                                    orvek::video::Text::fromPlainText(name + " (" + orvek::core::toString(count) + ")"),
+                                    orvek::video::Text(icon), orvek::video::Text(""));
+    orvek::gui::ListItem* row = ownedRow.get();
     const tarsune::world::Player* player = world.hasController() ? &world.getController() : nullptr;
     if (drawn) {
         row->setHint(orvek::video::Text(type.getHint(&world.getParameters(), player)), true);
     }
     row->setEnabled(type.isDeployable());
-    list->addItem(row, true);
+    list->addItem(std::move(ownedRow), true);
 }
 
 void OperationsPanel::refreshDimension() {

@@ -32,22 +32,25 @@ PlayersPanel::PlayerContainer::PlayerContainer(PlayersPanel& panel)
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
     setDimension(Vector(panel.getContent().getDimension().getX(), 16.0f));
     const Vector icon(16.0f, 16.0f);
-    pingImage = factory.createImage(Vector(0.0f, 0.0f), icon, "");
+    auto ownedPingImage = factory.createImage(Vector(0.0f, 0.0f), icon, "");
+    pingImage = ownedPingImage.get();
     pingImage->setAutoSize(false);
     pingImage->setDimension(icon);
-    factionImage = factory.createImage(Vector(0.0f, 0.0f), icon, "");
+    auto ownedFactionImage = factory.createImage(Vector(0.0f, 0.0f), icon, "");
+    factionImage = ownedFactionImage.get();
     factionImage->setAutoSize(false);
     factionImage->setDimension(icon);
-    nameLabel = factory.createLabel(orvek::video::Text(""));
+    auto ownedNameLabel = factory.createLabel(orvek::video::Text(""));
+    nameLabel = ownedNameLabel.get();
     nameLabel->setAutoSize(false);
     nameLabel->setDimension(Vector(getDimension().getX() - 8.0f - pingImage->getDimension().getX() -
                                        factionImage->getDimension().getX(),
                                    getDimension().getY()));
     nameLabel->setAlignment(3);
     nameLabel->setWordCut(true);
-    addChild(factionImage);
-    addChild(nameLabel);
-    addChild(pingImage);
+    addChild(std::move(ownedFactionImage));
+    addChild(std::move(ownedNameLabel));
+    addChild(std::move(ownedPingImage));
 }
 
 PlayersPanel::PlayerContainer::~PlayerContainer() = default;
@@ -85,10 +88,11 @@ PlayersPanel::PlayersPanel(MapHUD& hud)
       hud(hud) {
     getContent().setLayout(getGUI().getFactory().createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
     for (unsigned int i = 0; i < ROWS; ++i) {
-        auto* row = new PlayerContainer(*this);
+        auto ownedRow = std::make_unique<PlayerContainer>(*this);
+        auto* row = ownedRow.get();
         row->setVisible(false, false);
         playerContainers.push_back(row);
-        addChild(row);
+        addChild(std::move(ownedRow));
     }
     // The panel is a multiplayer game's: a world screen built for a game that
     // is already under way (Continue, a loaded game) hears no change of the

@@ -57,32 +57,33 @@ RefitPanel::RefitPanel(MapHUD& hud)
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
     const orvek::core::LanguageManager& language = hud.getWorld().getLanguageManager();
     const float width = getContent().getDimension().getX();
-    headingLabel = factory.createLabel(Text(languageText(language, "GUI/CompatibleDesigns")));
+    auto ownedHeadingLabel = factory.createLabel(Text(languageText(language, "GUI/CompatibleDesigns")));
+    headingLabel = ownedHeadingLabel.get();
     headingLabel->setMinDimension(Vector(width, 16.0f));
     headingLabel->setAlignment(4);
-    addChild(headingLabel);
+    addChild(std::move(ownedHeadingLabel));
     createList();
-    bottomLabel = factory.createLabel(Text(""));
+    auto ownedBottomLabel = factory.createLabel(Text(""));
+    bottomLabel = ownedBottomLabel.get();
     bottomLabel->setMinDimension(Vector(width, 16.0f));
     // The line takes the whole row, so the buttons start a row of their own.
     bottomLabel->setMaxDimension(Vector(width, 0.0f));
     bottomLabel->setAlignment(3);
     refreshBottomLabel();
-    addChild(bottomLabel);
+    addChild(std::move(ownedBottomLabel));
     createButtonBar();
     fitList();
-    highlight = new tarsune::client::gui::Highlight(getGUI());
+    highlight = std::make_unique<tarsune::client::gui::Highlight>(getGUI());
     // Nothing is chosen yet: OK (and with it Escape and Space) waits.
     refreshOKButton();
 }
 
 RefitPanel::~RefitPanel() {
-    delete highlight;
+    highlight.reset();
 }
 
 void RefitPanel::createList() {
-    list = getGUI().getFactory().createList();
-    addChild(list);
+    list = addChild(getGUI().getFactory().createList());
     list->setMinItemHeight(32);
     list->setDimension(getContent().getDimension() -
                        Vector(0.0f, orvek::gui::Button::getDefaultDimension().getY() + 16.0f +
@@ -94,20 +95,22 @@ void RefitPanel::createList() {
 void RefitPanel::createButtonBar() {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
     const orvek::core::LanguageManager& language = hud.getWorld().getLanguageManager();
-    buttonBar = factory.createLayoutContainer(factory.createFlowLayout(8, orvek::gui::Layout::GAP_DEFAULT));
-    addChild(buttonBar);
+    buttonBar = addChild(factory.createLayoutContainer(factory.createFlowLayout(8, orvek::gui::Layout::GAP_DEFAULT)));
     buttonBar->setDimension(
         Vector(getContent().getDimension().getX(), orvek::gui::Button::getDefaultDimension().getY() + 4.0f));
-    okButton = factory.createButton(Text(languageText(language, "GUI/OK")));
-    workshopButton = factory.createButton(Text(languageText(language, "GUI/Workshop")));
-    cancelButton = factory.createButton(Text(languageText(language, "GUI/Cancel")));
+    std::unique_ptr<orvek::gui::Button> buttons[] = {factory.createButton(Text(languageText(language, "GUI/OK"))),
+                                                     factory.createButton(Text(languageText(language, "GUI/Workshop"))),
+                                                     factory.createButton(Text(languageText(language, "GUI/Cancel")))};
+    okButton = buttons[0].get();
+    workshopButton = buttons[1].get();
+    cancelButton = buttons[2].get();
     // The three share the bar's width, so they stand in one row.
     const float buttonWidth = std::floor((getContent().getDimension().getX() -
                                           2.0f * orvek::gui::Layout::GAP_DEFAULT.getX()) / 3.0f) - 1.0f;
-    for (orvek::gui::Button* button : {okButton, workshopButton, cancelButton}) {
+    for (std::unique_ptr<orvek::gui::Button>& button : buttons) {
         button->setDimension(Vector(std::min(buttonWidth, button->getDimension().getX()),
                                     orvek::gui::Button::getDefaultDimension().getY()));
-        buttonBar->addChild(button);
+        buttonBar->addChild(std::move(button));
     }
     okButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>{});
     okButton->addKey(' ', std::vector<int>{});
@@ -174,7 +177,8 @@ void RefitPanel::refresh() {
             if (!compatible) {
                 continue;
             }
-            tarsune::client::gui::ProductionListItem* row = factory.createListItem(design, nullptr, -1);
+            auto ownedRow = factory.createListItem(design, nullptr, -1);
+            tarsune::client::gui::ProductionListItem* row = ownedRow.get();
             row->addRightLabel("<icon texture='Resources/Credits'/> " +
                                orvek::core::toString(static_cast<long>(cost)));
             if (player.getCredits() < cost) {
@@ -184,7 +188,7 @@ void RefitPanel::refresh() {
                     row->getRightLabel()->setStringStyle("<style color='Red'/>");
                 }
             }
-            list->addItem(row, true);
+            list->addItem(std::move(ownedRow), true);
         }
     }
     refreshBottomLabel();

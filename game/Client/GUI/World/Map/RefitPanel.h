@@ -67,7 +67,7 @@ private:
     orvek::gui::LayoutContainer* buttonBar = nullptr;
     orvek::gui::Button* cancelButton = nullptr;
     orvek::gui::List* list = nullptr;
-    tarsune::client::gui::Highlight* highlight = nullptr;
+    std::unique_ptr<tarsune::client::gui::Highlight> highlight;
     MapHUD& hud;
     orvek::gui::Button* okButton = nullptr;
     orvek::gui::Label* headingLabel = nullptr;

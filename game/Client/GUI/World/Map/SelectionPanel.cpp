@@ -119,10 +119,11 @@ SelectionPanel::SelectionPanel(MapHUD& hud)
         // The portrait draws into its own texture; the runner gives the
         // widgets after it the window's framebuffer back.
         portraitRunner = std::make_unique<tarsune::client::gui::SceneRunner>(portraitScene.get(), gui.getVideo(), false);
-        portraitDelegate = factory.createDelegate(*portraitRunner);
+        auto ownedPortraitDelegate = factory.createDelegate(*portraitRunner);
+        portraitDelegate = ownedPortraitDelegate.get();
         portraitDelegate->setInteractive(false);
         portraitDelegate->setProgressive(true);
-        addOwnChild(portraitDelegate);
+        addOwnChild(std::move(ownedPortraitDelegate));
     }
     createAdditionalOrdersContainer();
     getContent().setLayout(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
@@ -151,7 +152,7 @@ SelectionPanel::SelectionPanel(MapHUD& hud)
 }
 
 SelectionPanel::~SelectionPanel() {
-    delete highlight;
+    highlight.reset();
     // The delegate drives the portrait scene: it goes before the scene does.
     if (portraitDelegate != nullptr) {
         if (orvek::gui::Container* parent = portraitDelegate->getParent()) {
@@ -162,16 +163,18 @@ SelectionPanel::~SelectionPanel() {
 }
 
 void SelectionPanel::createAdditionalOrdersContainer() {
-    additionalOrdersPane = getGUI().getFactory().createPane();
-    addOwnChild(additionalOrdersPane);
+    additionalOrdersPane = addOwnChild(getGUI().getFactory().createPane());
     additionalOrdersPane->setVisible(false, false);
 }
 
 void SelectionPanel::createStatsContainer() {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
     const float width = getContent().getDimension().getX();
-    statsContainer = factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
-    nameBox = factory.createTextBox();
+    auto ownedStatsContainer =
+        factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    statsContainer = ownedStatsContainer.get();
+    auto ownedNameBox = factory.createTextBox();
+    nameBox = ownedNameBox.get();
     nameBox->setDimension(Vector(width, nameBox->getDimension().getY()));
     if (orvek::gui::Surface* background = nameBox->getBackgroundSurface()) {
         background->setVisible(false, false);
@@ -180,41 +183,45 @@ void SelectionPanel::createStatsContainer() {
     nameBox->setMatchRegEx(tarsune::core::RegEx::UNIT_NAME);
     nameBox->setInfoAlignment(4);
     nameBox->setCaption(orvek::video::Text(hud.getWorld().getLanguageManager().get("GUI/NoUnitSelected")));
-    statsLabel = factory.createLabel(orvek::video::Text(""));
+    auto ownedStatsLabel = factory.createLabel(orvek::video::Text(""));
+    statsLabel = ownedStatsLabel.get();
     statsLabel->setAlignment(4);
     statsLabel->setMinDimension(Vector(0.0f, 16.0f));
     statsLabel->setMaxDimension(Vector(0.0f, 16.0f));
     statsContainer->setDimension(
         Vector(width, nameBox->getDimension().getY() + statsLabel->getDimension().getY() + 4.0f));
-    statsContainer->addChild(nameBox);
-    statsContainer->addChild(statsLabel);
-    addChild(statsContainer);
+    statsContainer->addChild(std::move(ownedNameBox));
+    statsContainer->addChild(std::move(ownedStatsLabel));
+    addChild(std::move(ownedStatsContainer));
     nameBox->addReceiver(this);
 }
 
 void SelectionPanel::createPortraitField() {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
     const Vector size(160.0f, 212.0f);
-    portraitField = factory.createField(Vector(0.0f, 0.0f), Vector(size.getX() + 4.0f, size.getY() + 4.0f), nullptr);
-    addChild(portraitField);
+    portraitField =
+        addChild(factory.createField(Vector(0.0f, 0.0f), Vector(size.getX() + 4.0f, size.getY() + 4.0f), nullptr));
     portraitField->setContentMargin(Vector(2.0f, 2.0f));
-    portraitImage = factory.createImage(Vector(0.0f, 0.0f), size, "");
+    auto ownedPortraitImage = factory.createImage(Vector(0.0f, 0.0f), size, "");
+    portraitImage = ownedPortraitImage.get();
     if (portraitScene != nullptr) {
         portraitImage->setTexture("Dynamic/Portrait");
     }
     portraitImage->setTransformation(2);
-    portraitField->addChild(portraitImage);
+    portraitField->addChild(std::move(ownedPortraitImage));
 }
 
 void SelectionPanel::createManagementContainer() {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
-    managementContainer = factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    auto ownedManagementContainer =
+        factory.createLayoutContainer(factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    managementContainer = ownedManagementContainer.get();
     // The column takes the width the portrait leaves in the content row (at
     // most 164), so that the flow layout keeps it beside the portrait.
     const float left = getContent().getDimension().getX() - portraitField->getDimension().getX() -
                        orvek::gui::Layout::GAP_DEFAULT.getX();
     managementContainer->setDimension(Vector(std::min(164.0f, left), getContent().getDimension().getY()));
-    addChild(managementContainer);
+    addChild(std::move(ownedManagementContainer));
     createLoadoutContainer();
     createCurrentOrderContainer();
     createOrdersContainer();
@@ -222,28 +229,31 @@ void SelectionPanel::createManagementContainer() {
 
 void SelectionPanel::createLoadoutContainer() {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
-    loadoutContainer = factory.createField(Vector(0.0f, 0.0f),
-                                           Vector(managementContainer->getDimension().getX(), 40.0f),
-                                           factory.createFlowLayout(4, Vector(8.0f, 4.0f)));
+    auto ownedLoadoutContainer =
+        factory.createField(Vector(0.0f, 0.0f), Vector(managementContainer->getDimension().getX(), 40.0f),
+                            factory.createFlowLayout(4, Vector(8.0f, 4.0f)));
+    loadoutContainer = ownedLoadoutContainer.get();
     loadoutContainer->setContentMargin(Vector(4.0f, 4.0f));
     for (orvek::gui::Image** image : {&unitTypeImage, &weaponImage, &armorImage, &deviceImage}) {
-        *image = factory.createImage(Vector(0.0f, 0.0f), Vector(32.0f, 32.0f), "");
+        auto ownedImage = factory.createImage(Vector(0.0f, 0.0f), Vector(32.0f, 32.0f), "");
+        *image = ownedImage.get();
         (*image)->setAutoSize(false);
         (*image)->setDimension(Vector(32.0f, 32.0f));
-        loadoutContainer->addChild(*image);
+        loadoutContainer->addChild(std::move(ownedImage));
     }
-    managementContainer->addChild(loadoutContainer);
+    managementContainer->addChild(std::move(ownedLoadoutContainer));
 }
 
 void SelectionPanel::createCurrentOrderContainer() {
     orvek::gui::GUIFactory& factory = getGUI().getFactory();
-    currentOrderContainer = factory.createField(Vector(0.0f, 0.0f),
-                                                Vector(managementContainer->getDimension().getX(), 44.0f),
-                                                factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    auto ownedCurrentOrderContainer =
+        factory.createField(Vector(0.0f, 0.0f), Vector(managementContainer->getDimension().getX(), 44.0f),
+                            factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    currentOrderContainer = ownedCurrentOrderContainer.get();
     currentOrderContainer->setContentMargin(Vector(4.0f, 4.0f));
-    cancelOrderButton = factory.createImageButton();
-    currentOrderContainer->addChild(cancelOrderButton);
-    currentOrderLabel = factory.createLabel(orvek::video::Text(""));
+    cancelOrderButton = currentOrderContainer->addChild(factory.createImageButton());
+    auto ownedCurrentOrderLabel = factory.createLabel(orvek::video::Text(""));
+    currentOrderLabel = ownedCurrentOrderLabel.get();
     currentOrderLabel->setAutoSize(false);
     const Vector content = currentOrderContainer->getContent().getDimension();
     currentOrderLabel->setDimension(
@@ -251,11 +261,11 @@ void SelectionPanel::createCurrentOrderContainer() {
     currentOrderLabel->setAlignment(3);
     currentOrderLabel->setWordCut(true);
     currentOrderLabel->setWordWrap(true);
-    currentOrderContainer->addChild(currentOrderLabel);
+    currentOrderContainer->addChild(std::move(ownedCurrentOrderLabel));
     cancelOrderButton->setVisible(false, false);
     currentOrderLabel->setVisible(false, false);
     cancelOrderButton->addReceiver(this);
-    managementContainer->addChild(currentOrderContainer);
+    managementContainer->addChild(std::move(ownedCurrentOrderContainer));
 }
 
 void SelectionPanel::createOrdersContainer() {
@@ -263,18 +273,20 @@ void SelectionPanel::createOrdersContainer() {
     const float height = managementContainer->getDimension().getY() - 16.0f - statsLabel->getDimension().getY() -
                          currentOrderContainer->getDimension().getY() - loadoutContainer->getDimension().getY() -
                          nameBox->getDimension().getY();
-    ordersContainer = factory.createField(Vector(0.0f, 0.0f),
-                                          Vector(managementContainer->getDimension().getX(), height),
-                                          factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    auto ownedOrdersContainer =
+        factory.createField(Vector(0.0f, 0.0f), Vector(managementContainer->getDimension().getX(), height),
+                            factory.createFlowLayout(0, orvek::gui::Layout::GAP_DEFAULT));
+    ordersContainer = ownedOrdersContainer.get();
     ordersContainer->setContentMargin(Vector(4.0f, 4.0f));
-    highlight = new tarsune::client::gui::Highlight(getGUI());
-    additionalOrdersToggle = factory.createImageButton();
+    highlight = std::make_unique<tarsune::client::gui::Highlight>(getGUI());
+    auto ownedAdditionalOrdersToggle = factory.createImageButton();
+    additionalOrdersToggle = ownedAdditionalOrdersToggle.get();
     additionalOrdersToggle->setHint(
         orvek::video::Text(hud.getWorld().getLanguageManager().get("GUI/ShowAdditionalOrders")), true);
-    ordersContainer->addChild(additionalOrdersToggle);
+    ordersContainer->addChild(std::move(ownedAdditionalOrdersToggle));
     additionalOrdersToggle->setVisible(false, false);
     additionalOrdersToggle->addReceiver(this);
-    managementContainer->addChild(ordersContainer);
+    managementContainer->addChild(std::move(ownedOrdersContainer));
 }
 
 bool SelectionPanel::isNameInput() const {
@@ -412,7 +424,8 @@ void SelectionPanel::refreshOrders() {
         } catch (const orvek::core::Exception& exception) {
             ORVEK_WARNING(std::string("An order without a hint: ") + exception.what());
         }
-        orvek::gui::ImageButton* button = getGUI().getFactory().createImageButton();
+        auto ownedButton = getGUI().getFactory().createImageButton();
+        orvek::gui::ImageButton* button = ownedButton.get();
         setTexture(*button->getImage(), order->getIcon());
         const auto shortcut = shortcuts().find(order->getName());
         if (shortcut != shortcuts().end()) {
@@ -453,9 +466,9 @@ void SelectionPanel::refreshOrders() {
         orderButtons.push_back(button);
         orderNames.push_back(order->getName());
         if (order->isAdditional()) {
-            additionalOrdersPane->addChild(button);
+            additionalOrdersPane->addChild(std::move(ownedButton));
         } else {
-            ordersContainer->addChild(button);
+            ordersContainer->addChild(std::move(ownedButton));
         }
     }
     refreshAdditionalOrdersContainer();

@@ -111,7 +111,7 @@ private:
     std::vector<orvek::gui::ImageButton*> orderButtons;
     std::vector<std::string> orderNames;
     orvek::gui::Field* ordersContainer = nullptr;
-    tarsune::client::gui::Highlight* highlight = nullptr;
+    std::unique_ptr<tarsune::client::gui::Highlight> highlight;
     orvek::gui::Image* portraitImage = nullptr;
     orvek::gui::Field* portraitField = nullptr;
     std::unique_ptr<tarsune::client::scene::WorkshopScene> portraitScene;

@@ -74,9 +74,10 @@ TerritoryHint::TerritoryHint(MapHUD& hud)
     : orvek::gui::Pane(hud.getGUI(), Vector(0.0f, 0.0f), Vector(0.0f, 0.0f),
                        std::make_unique<orvek::gui::FlowLayout>(0, orvek::gui::Layout::GAP_DEFAULT)),
       anchor(0.0f, 0.0f, 0.0f, 1.0f), hud(hud) {
-    orvek::gui::Label* text = getGUI().getFactory().createLabel(Text(""));
+    auto ownedText = getGUI().getFactory().createLabel(Text(""));
+    orvek::gui::Label* text = ownedText.get();
     text->setMaxDimension(Vector(450.0f, 0.0f));
-    addChild(text);
+    addChild(std::move(ownedText));
     label = text;
     setStayOnTop(true);
     setRestrictToParent(true);
@@ -114,7 +115,7 @@ void TerritoryHint::clear() {
     // component's hint stays.
     const orvek::gui::Hint* tooltip = getGUI().getHintObject();
     if (tooltip == nullptr || text == nullptr || tooltip->getHint() == text || tooltip->getHint() == nullptr) {
-        getGUI().setHint(static_cast<orvek::gui::Component*>(nullptr));
+        getGUI().showHint(nullptr);
     }
 }
 
@@ -217,7 +218,7 @@ void TerritoryHint::refresh() {
     text->setCaption(caption, true);
     setDimension(text->getDimension() + Vector(16.0f, 12.0f));
     setPosition(Vector(anchor.getX(), anchor.getY() - getDimension().getY()));
-    getGUI().setHint(static_cast<orvek::gui::Component*>(text));
+    getGUI().showHint(text);
 }
 
 void TerritoryHint::onMessage(const orvek::core::Message& message) {

@@ -37,7 +37,7 @@ TurnButton::TurnButton(MapHUD& hud)
     : orvek::gui::Button(hud.getGUI()),
       orvek::core::StateMachine(State::END_TURN),
       hud(hud),
-      marker(new tarsune::client::gui::Highlight(hud.getGUI())) {
+      marker(std::make_unique<tarsune::client::gui::Highlight>(hud.getGUI())) {
     setDimension(orvek::core::Vector(207.0f, 36.0f));
     addStringStyle("<style name='Heading'/>");
     addKey(orvek::input::Key::SPACE, std::vector<int>{});
@@ -53,7 +53,7 @@ TurnButton::TurnButton(MapHUD& hud)
 }
 
 TurnButton::~TurnButton() {
-    delete marker;
+    marker.reset();
 }
 
 void TurnButton::show(const std::string& key, const std::string& caption) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/Core/StateMachine.h"
 #include "engine/GUI/Button.h"
 
@@ -53,7 +55,7 @@ private:
 
     tarsune::world::City* city = nullptr;
     MapHUD& hud;
-    tarsune::client::gui::Highlight* marker;
+    std::unique_ptr<tarsune::client::gui::Highlight> marker;
 };
 
 } // namespace tarsune::client::gui::world::map

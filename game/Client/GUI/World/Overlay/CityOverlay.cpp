@@ -68,40 +68,33 @@ Overlay::CityOverlay::CityOverlay(WorldHUD& hud, tarsune::world::City& city)
     setContentMargin(Vector(4.0f, 0.0f));
     setBlendFactor(1.0);
     orvek::gui::GUIFactory& factory = getFactory();
-    orvek::gui::FlowLayout* layout = factory.createFlowLayout(orvek::core::Alignment::CENTER, Vector(1.0f, 1.0f));
+    std::unique_ptr<orvek::gui::FlowLayout> layout =
+        factory.createFlowLayout(orvek::core::Alignment::CENTER, Vector(1.0f, 1.0f));
     layout->setCollapseInvisible(true);
-    getContent().setLayout(layout);
+    getContent().setLayout(std::move(layout));
     const orvek::core::LanguageManager& language = city.getWorld().getLanguageManager();
 
-    populationContainer = factory.createContainer(Vector(), Vector());
-    addChild(populationContainer);
-    populationLabel = factory.createLabel(orvek::video::Text(""));
-    populationContainer->addChild(populationLabel);
+    populationContainer = addChild(factory.createContainer(Vector(), Vector()));
+    populationLabel = populationContainer->addChild(factory.createLabel(orvek::video::Text("")));
     populationLabel->setStringStyle("<style name='ShadowedLarge'/>");
     populationLabel->setAlignment(orvek::core::Alignment::CENTER);
     populationLabel->setHint(orvek::video::Text(languageText(language, "GUI/CityPopulation")), true);
 
-    nameContainer = factory.createContainer(Vector(), Vector());
-    addChild(nameContainer);
-    growthLabel = factory.createLabel(Vector(1.0f, 0.0f), Vector(), orvek::video::Text(""));
-    nameContainer->addChild(growthLabel);
+    nameContainer = addChild(factory.createContainer(Vector(), Vector()));
+    growthLabel = nameContainer->addChild(factory.createLabel(Vector(1.0f, 0.0f), Vector(), orvek::video::Text("")));
     growthLabel->setMinDimension(Vector(0.0f, 19.0f));
     growthLabel->setAlignment(orvek::core::Alignment::BOTTOM_LEFT);
     growthLabel->setStringStyle("<style name='Shadowed' minLineHeight='1'/>");
     growthLabel->setHint(orvek::video::Text(languageText(language, "GUI/TurnsUntilPopulationGrowth")), true);
-    nameLabel = factory.createLabel(orvek::video::Text(""));
-    nameContainer->addChild(nameLabel);
+    nameLabel = nameContainer->addChild(factory.createLabel(orvek::video::Text("")));
     nameLabel->setMinDimension(Vector(0.0f, 20.0f));
     nameLabel->setAlignment(orvek::core::Alignment::CENTER_LEFT);
     nameLabel->setStringStyle("<style name='Shadowed'/>");
     nameLabel->setInteractive(false);
 
-    productionContainer = factory.createContainer(Vector(), Vector(20.0f, 20.0f));
-    addChild(productionContainer);
-    productionImage = factory.createImage(Vector(2.0f, 2.0f), Vector(16.0f, 16.0f), "");
-    productionContainer->addChild(productionImage);
-    productionLabel = factory.createLabel(orvek::video::Text(""));
-    productionContainer->addChild(productionLabel);
+    productionContainer = addChild(factory.createContainer(Vector(), Vector(20.0f, 20.0f)));
+    productionImage = productionContainer->addChild(factory.createImage(Vector(2.0f, 2.0f), Vector(16.0f, 16.0f), ""));
+    productionLabel = productionContainer->addChild(factory.createLabel(orvek::video::Text("")));
     productionLabel->setMinDimension(Vector(0.0f, 19.0f));
     productionLabel->setAlignment(orvek::core::Alignment::BOTTOM_RIGHT);
     productionLabel->setStringStyle("<style name='Shadowed' minLineHeight='1'/>");

@@ -14,8 +14,7 @@ namespace tarsune::client::gui::world {
 Overlay::FeatureOverlay::FeatureOverlay(WorldHUD& hud, const tarsune::world::Territory& territory)
     : Overlay::OverlayEntity(hud, territory.getID()), label(nullptr), territory(territory) {
     setBlendFactor(0.0);
-    label = getFactory().createLabel(orvek::video::Text(""));
-    addChild(label);
+    label = addChild(getFactory().createLabel(orvek::video::Text("")));
     label->setAlignment(orvek::core::Alignment::CENTER);
     refresh();
 }

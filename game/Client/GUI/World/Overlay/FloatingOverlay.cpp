@@ -18,11 +18,12 @@ Overlay::FloatingOverlay::FloatingOverlay(WorldHUD& hud, const tarsune::world::U
 }
 
 void Overlay::FloatingOverlay::addEntry(const std::string& text, unsigned int offset) {
-    orvek::gui::Label* label = getFactory().createLabel(orvek::video::Text(text));
+    auto ownedLabel = getFactory().createLabel(orvek::video::Text(text));
+    orvek::gui::Label* label = ownedLabel.get();
     label->setCaption(orvek::video::Text(text), true);
     label->setBlendFactor(1.0);
     label->setBlendDuration(ENTRY_FADE);
-    addChild(label);
+    addChild(std::move(ownedLabel));
     entries.push_back(Entry{label, ENTRY_TIME, offset});
     setProgressive(true);
 }

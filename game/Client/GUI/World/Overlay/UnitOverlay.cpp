@@ -63,13 +63,11 @@ Overlay::UnitOverlay::UnitOverlay(WorldHUD& hud, tarsune::world::Unit& unit)
     icons->setCaptionAlignment(orvek::core::Alignment::CENTER);
     icons->setInteractive(false);
 
-    powerLabel = factory.createLabel(orvek::video::Text(""));
-    addChild(powerLabel);
+    powerLabel = addChild(factory.createLabel(orvek::video::Text("")));
     powerLabel->setMinDimension(Vector(0.0f, 20.0f));
     powerLabel->setAlignment(orvek::core::Alignment::CENTER);
 
-    healthBar = factory.createProgressBar();
-    addChild(healthBar);
+    healthBar = addChild(factory.createProgressBar());
     if (orvek::gui::Surface* background = healthBar->getBackground()) {
         background->setVisible(false, false);
     }
@@ -80,8 +78,7 @@ Overlay::UnitOverlay::UnitOverlay(WorldHUD& hud, tarsune::world::Unit& unit)
     healthBar->setPercentage(1.0);
     healthBar->setDuration(1.5);
 
-    stripe = factory.createImage(Vector(), Vector(), "");
-    addChild(stripe);
+    stripe = addChild(factory.createImage(Vector(), Vector(), ""));
     stripe->setAutoSize(false);
     stripe->setTexture("Stripe");
     stripe->setScaleTextureToDimension(false);

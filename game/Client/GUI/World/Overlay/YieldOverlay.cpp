@@ -78,30 +78,35 @@ Overlay::YieldOverlay::YieldOverlay(WorldHUD& hud, Territory& territory)
     setDimension(DIMENSION);
     orvek::gui::GUIFactory& factory = getFactory();
 
-    yieldBox = factory.createContentContainer(Vector(), Vector(), orvek::core::Box(Vector(), Vector()), nullptr);
+    auto ownedYieldBox =
+        factory.createContentContainer(Vector(), Vector(), orvek::core::Box(Vector(), Vector()), nullptr);
+    yieldBox = ownedYieldBox.get();
     yieldBox->setBackgroundSurface("fieldBorderless");
     yieldBox->getBackgroundSurface()->setColor(orvek::core::Color(1.0f, 1.0f, 1.0f, 0.75f));
     yieldBox->setContentMargin(Vector(2.0f, 2.0f));
     yieldBox->setInteractive(false);
-    addChild(yieldBox);
+    addChild(std::move(ownedYieldBox));
 
-    yieldLabel = factory.createLabel(orvek::video::Text(""));
+    auto ownedYieldLabel = factory.createLabel(orvek::video::Text(""));
+    yieldLabel = ownedYieldLabel.get();
     yieldLabel->setMaxDimension(DIMENSION);
     yieldLabel->setInteractive(false);
     yieldLabel->setAlignment(orvek::core::Alignment::CENTER);
     yieldLabel->setStringStyle("<style name='Shadowed'/>");
-    yieldBox->addChild(yieldLabel);
+    yieldBox->addChild(std::move(ownedYieldLabel));
 
-    transferButton = factory.createImageButton();
+    auto ownedTransferButton = factory.createImageButton();
+    transferButton = ownedTransferButton.get();
     transferButton->getImage()->setTexture("None");
     transferButton->setVisible(false, false);
-    addChild(transferButton);
+    addChild(std::move(ownedTransferButton));
     transferButton->align(orvek::core::Alignment::CENTER);
 
-    acquireButton = factory.createImageButton();
+    auto ownedAcquireButton = factory.createImageButton();
+    acquireButton = ownedAcquireButton.get();
     acquireButton->getImage()->setTexture("Icons/SetTerritoryToAcquire");
     acquireButton->setVisible(false, false);
-    addChild(acquireButton);
+    addChild(std::move(ownedAcquireButton));
     acquireButton->align(orvek::core::Alignment::CENTER);
 
     transferButton->addReceiver(this);

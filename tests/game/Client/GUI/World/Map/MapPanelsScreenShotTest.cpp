@@ -147,12 +147,12 @@ TEST_F(MapPanelsScreenShotTest, ARefusedFoundingAndARefusedMove) {
     orvek::gui::ImageButton* found = map.getSelectionPanel()->getOrderButton("BuildCity");
     ASSERT_NE(found, nullptr);
     ASSERT_FALSE(found->isEnabled());
-    gui->setHint(found->getHint());
+    gui->showHint(found->getHint());
     ASSERT_TRUE(runUntil([&] {
         return gui->getHintObject()->getBlendFactor() == 1.0 && hud().getMessageLabel()->getBlendFactor() == 1.0;
     }));
     shoot("RefusedFoundingAndMove.png");
-    gui->setHint(static_cast<orvek::gui::Component*>(nullptr));
+    gui->showHint(nullptr);
 }
 
 TEST_F(MapPanelsScreenShotTest, TheBattlePreviewTheArmyTheHintTheRefitAndThePlayers) {
