@@ -921,15 +921,18 @@ void Communicator::writeSome(Slot slot, Handle handle, std::shared_ptr<WriteBuff
                 if (error && (*slot)->isClosing()) {
                     disconnect(lock, slot);
                 } else {
-                    // Frames queued meanwhile leave now, in one write.
-                    send(static_cast<unsigned int>((*slot)->getID()));
-                    finishClosing(lock, slot);
+                    writeEnded(lock, slot, error);
                 }
             }
             if (--pendingWrites == 0) {
                 writeCondition.notify_all();
             }
         });
+}
+
+void Communicator::writeEnded(Lock& lock, Slot slot, const error_code&) {
+    send(static_cast<unsigned int>((*slot)->getID()));
+    finishClosing(lock, slot);
 }
 
 void Communicator::processMessage(Lock& lock, NetworkMessage& message, Slot slot) {

@@ -188,6 +188,10 @@ protected:
     // writing a buffer.
     void readSome(Slot slot, Handle handle, std::size_t offset, std::size_t length, bool body);
     void writeSome(Slot slot, Handle handle, std::shared_ptr<WriteBuffer> buffer, std::size_t offset);
+    // A write on the slot's connection has ended (with the error, if any)
+    // and none is in flight: frames queued meanwhile leave now, in one
+    // write, and a closing connection goes once nothing is left.
+    virtual void writeEnded(Lock& lock, Slot slot, const boost::system::error_code& error);
 
     void connect(Lock& lock, Slot slot);
     void reconnect(Lock& lock, Slot slot);

@@ -47,6 +47,7 @@ Facilitator::Facilitator(TCP& tcp)
       token(0),
       relay(-1),
       initiator(false),
+      handOverSerial(0),
       timeoutTimer(tcp.getIOService()) {
     Lock lock(getMutex());
     resizeTable(lock, 3);
@@ -243,7 +244,7 @@ void Facilitator::handleRead(const error_code& error, Handle handle) {
 
 void Facilitator::processMessage(Lock& lock, NetworkMessage& message, Slot slot) {
     Connection& connection = **slot;
-    if (message == ReservedCommand::PUNCH_HOLE_AUTHENTICATED && initiator) {
+    if (message == ReservedCommand::PUNCH_HOLE_AUTHENTICATED && initiator && handOverSerial == 0) {
         unsigned char byte = 0;
         message >> byte;
         if (message.getPayload().size() == 1 && byte == token) {
@@ -261,9 +262,9 @@ void Facilitator::processMessage(Lock& lock, NetworkMessage& message, Slot slot)
             core::Packet packet;
             packet << byte;
             addMessage(lock, NetworkMessage(ReservedCommand::PUNCH_HOLE_AUTHENTICATED, packet, connection.getID(), -1));
-            // Waits with the mutex released: look for the connection again.
-            flush(lock);
-            ORVEK_DEBUG("SENT RESPONSE");
+            // The answer's write is in flight now: the connection goes over
+            // once it is done.
+            sendMessages(lock);
             completePunchHole(lock, findSlot(handle));
             return;
         }
@@ -273,6 +274,14 @@ void Facilitator::processMessage(Lock& lock, NetworkMessage& message, Slot slot)
 
 void Facilitator::completePunchHole(Lock& lock, Slot slot) {
     if (slot == nullptr || !*slot) {
+        return;
+    }
+    if ((*slot)->getWriteBuffer() != nullptr) {
+        // Only this table leads the write's handler to the connection: it
+        // goes over from writeEnded. No caller may take its place meanwhile.
+        ORVEK_DEBUG("PUNCH SETTLED, WRITE IN FLIGHT");
+        handOverSerial = (*slot)->getSerial();
+        stopListening(lock);
         return;
     }
     std::shared_ptr<Connection> connection = std::move(*slot);
@@ -286,10 +295,26 @@ void Facilitator::completePunchHole(Lock& lock, Slot slot) {
     reset(lock);
 }
 
+void Facilitator::writeEnded(Lock& lock, Slot slot, const error_code& error) {
+    const bool handingOver = handOverSerial != 0 && (*slot)->getSerial() == handOverSerial;
+    if (handingOver && error) {
+        // What the peer was to get is lost with the connection that settled
+        // the exchange.
+        ORVEK_DEBUG("PUNCH LOST: " + error.message());
+        abandon(lock);
+        return;
+    }
+    Communicator::writeEnded(lock, slot, error);
+    if (handingOver && *slot && (*slot)->getWriteBuffer() == nullptr) {
+        completePunchHole(lock, slot);
+    }
+}
+
 void Facilitator::reset(Lock& lock) {
     disconnect(lock, -1);
     stopListening(lock);
     authenticated = false;
+    handOverSerial = 0;
     connectionID = -1;
     communicator = &getTCP().getServer();
     timeoutTimer.cancel();
@@ -304,6 +329,10 @@ void Facilitator::handleTimeoutDeadline(const error_code& error) {
         return;
     }
     ORVEK_DEBUG("TIMEOUT: " + core::toString(connectionID));
+    abandon(lock);
+}
+
+void Facilitator::abandon(Lock& lock) {
     if (connectionID >= 0) {
         communicator->disconnected(static_cast<unsigned int>(connectionID));
     }

@@ -15,7 +15,12 @@ namespace orvek::network::tcp {
 // that gets through (PUNCH_HOLE_AUTHENTICATION), the requester answers the
 // first right one (PUNCH_HOLE_AUTHENTICATED), and that connection goes to the
 // client under the ID that asked, or on the initiator's side to the server
-// under its lowest free ID. Everything else is dropped.
+// under its lowest free ID. Everything else is dropped. A connection changes
+// hands only once no write of the facilitator's is in flight on it: such a
+// write's handler finds the connection in the facilitator's table alone, so a
+// connection handed over earlier would lose the rest of that write and never
+// send again. Until then the exchange is settled: listening stops and nothing
+// else completes it.
 //
 // Slots: 0 the connection to the public endpoint, 1 to the private one (when
 // it differs), 2 the accepted one. The exchange ends within 6 s of the relay's
@@ -53,12 +58,15 @@ protected:
     void handleConnect(const boost::system::error_code& error, Endpoints endpoints, Handle handle) override;
     void handleRead(const boost::system::error_code& error, Handle handle) override;
     void processMessage(Lock& lock, NetworkMessage& message, Slot slot) override;
+    void writeEnded(Lock& lock, Slot slot, const boost::system::error_code& error) override;
     void setAcceptorOptions(boost::system::error_code& error) override;
 
 private:
     void reset(Lock& lock);
     void completePunchHole(Lock& lock, Slot slot);
     void handleTimeoutDeadline(const boost::system::error_code& error);
+    // Ends the exchange without a connection: the ID that asked is lost.
+    void abandon(Lock& lock);
     void armTimeout();
     bool isRelay(Lock& lock, const Communicator& from, int fromID);
 
@@ -68,6 +76,9 @@ private:
     unsigned char token;
     int relay;
     bool initiator;
+    // The serial of the connection that goes over once its write is done;
+    // 0 for none.
+    std::uint64_t handOverSerial;
     Timer timeoutTimer;
 };
 

@@ -167,6 +167,46 @@ TEST_F(FacilitatorPeer, AWrongByteDropsOnlyThatConnection) {
     EXPECT_TRUE(waitUntil([&] { return !RawPeer().connect(localPort, 300ms); })) << "still listening";
 }
 
+// The answer that settles the exchange can arrive while a write of the
+// facilitator's is still on its way, here one far too big for the socket
+// buffers while the peer does not read. The connection changes hands once
+// that write is done: the frame arrives whole and the new owner's messages
+// follow it.
+TEST_F(FacilitatorPeer, AConnectionChangesHandsOnlyOnceItsWriteIsDone) {
+    for (bool initiator : {true, false}) {
+        SCOPED_TRACE(initiator ? "initiator" : "requester");
+        RawPeer peer;
+        relay.write(endpoints(peer.listen(), 7, initiator));
+        ASSERT_TRUE(peer.accept());
+        if (initiator) {
+            ASSERT_EQ(peer.readFrame(), frameOf(ReservedCommand::PUNCH_HOLE_AUTHENTICATION, 7));
+        }
+        Packet big;
+        big.getData().assign(24u << 20, 'x');
+        a.getTCP().getFacilitator().addMessage(NetworkMessage(99, big, 0, -1));
+        a.getTCP().sendMessages();
+        // The peer's part, sent without reading the frame in flight.
+        const unsigned short answer =
+            initiator ? ReservedCommand::PUNCH_HOLE_AUTHENTICATED : ReservedCommand::PUNCH_HOLE_AUTHENTICATION;
+        peer.write(frameOf(answer, 7));
+
+        const std::string frame = peer.readFrame();
+        EXPECT_EQ(frame.size(), 6u + big.getData().size()) << "the frame in flight arrives whole";
+        EXPECT_TRUE(frame == packetFrame(99, big)) << "and unchanged";
+        if (!initiator) {
+            EXPECT_EQ(peer.readFrame(), frameOf(ReservedCommand::PUNCH_HOLE_AUTHENTICATED, 7));
+        }
+        const NetworkMessage accepted = next(a, a.getTCPServer());
+        ASSERT_EQ(accepted, ReservedCommand::CONNECTED);
+        EXPECT_EQ(next(a, a.getTCPServer(), accepted.getSenderID()),
+                  initiator ? ReservedCommand::PUNCH_HOLE_AUTHENTICATED : ReservedCommand::PUNCH_HOLE_AUTHENTICATION);
+        a.getTCPServer().addMessage(14, Packet(), accepted.getSenderID());
+        a.getTCP().sendMessages();
+        EXPECT_EQ(peer.readFrame(), packetFrame(14)) << "the new owner sends on it";
+        a.getTCPServer().disconnect(accepted.getSenderID());
+    }
+}
+
 TEST_F(FacilitatorPeer, EndpointsFromAnyOtherConnectionAreIgnored) {
     RawPeer other;
     client().connect("127.0.0.1", other.listen(), 0, -1);
