@@ -18,8 +18,10 @@ class World;
 // computer players' passes on its worker threads and the calling thread.
 class PlayerManager : public orvek::core::EntityManager<Player> {
 public:
-    // Starts one worker fewer than the thread count; a count of 0 throws
-    // "barrier constructor: count cannot be zero.".
+    // Runs the computer players' passes on the calling thread and one worker
+    // fewer than the thread count, which start at the first pass: a world
+    // that never runs one (the client's, a lobby's) holds no idle thread. A
+    // count of 0 throws "barrier constructor: count cannot be zero.".
     PlayerManager(World& world, unsigned int threadCount);
     // Ends the workers, also when they wait in the middle of a pass, then
     // deletes the players.
@@ -100,11 +102,16 @@ private:
     // until it is empty. False when the manager is ending.
     bool processAIThreaded();
     void processAIThreadMain();
+    // Starts the workers before the first pass. Should the system refuse a
+    // thread, the passes run on the calling thread alone, with an error in
+    // the log.
+    void startWorkers();
 
     World& world;
     unsigned int pass;
     unsigned int threadCount;
     std::unique_ptr<Threads> threads;
+    bool workersStarted = false;
 };
 
 } // namespace tarsune::world
