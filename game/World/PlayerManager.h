@@ -29,6 +29,12 @@ public:
     PlayerManager(const PlayerManager&) = delete;
     PlayerManager& operator=(const PlayerManager&) = delete;
 
+    // Starts the workers now, as the first pass otherwise does (the game
+    // server, which is there to run games, readies them at its start); does
+    // nothing once they run. Should the system refuse a thread, the passes
+    // run on the calling thread alone, with an error in the log.
+    void startWorkers();
+
     const std::vector<Player*>& getItems() const { return entities; }
     unsigned int getThreadCount() const { return threadCount; }
     unsigned int getPass() const { return pass; }
@@ -102,10 +108,6 @@ private:
     // until it is empty. False when the manager is ending.
     bool processAIThreaded();
     void processAIThreadMain();
-    // Starts the workers before the first pass. Should the system refuse a
-    // thread, the passes run on the calling thread alone, with an error in
-    // the log.
-    void startWorkers();
 
     World& world;
     unsigned int pass;

@@ -267,6 +267,17 @@ TEST_F(PlayerManagerTest, WorkersStartAtTheFirstPassAndEndWithTheTable) {
     EXPECT_EQ(runs.players.size(), 2u * 6u);
     table.reset();
     EXPECT_EQ(processThreads(), before);
+    // Started ahead of the first pass (as the game server does), the same
+    // workers take the passes.
+    Runs ready;
+    table = makeTable(3, 4, ready);
+    table->startWorkers();
+    EXPECT_EQ(processThreads(), before + 2u);
+    table->processAI(tarsune::world::ai::PrePass);
+    EXPECT_EQ(processThreads(), before + 2u);
+    EXPECT_EQ(ready.players.size(), 4u);
+    table.reset();
+    EXPECT_EQ(processThreads(), before);
 }
 
 TEST_F(PlayerManagerTest, EliminationOfPlayersWithoutCitiesAndUnits) {
