@@ -1,22 +1,26 @@
 # Helpers that turn the source folders into libraries and programs.
 
-# orvek_batches(out dir target sources...): the files that compile the sources
-# eight at a time, in their order, written to dir (see TARSUNE_UNITY_TESTS and
-# TARSUNE_UNITY_LIBRARIES). Each names its files by their paths in the source
+# orvek_batches(out dir target [SIZE n] sources...): the files that compile the
+# sources n at a time (default eight), in their order, written to dir (see
+# TARSUNE_UNITY_TESTS and TARSUNE_UNITY_LIBRARIES). Each names its files by their paths in the source
 # tree, not by the absolute paths CMake's own unity build writes: a batch then
 # reads the same in every tree, and the compiler cache shares it between
 # worktrees and clones as it does a single file. A batch is written again only
 # when its files change.
 function(orvek_batches out dir target)
+  cmake_parse_arguments(B "" "SIZE" "" ${ARGN})
+  if(NOT B_SIZE)
+    set(B_SIZE 8)
+  endif()
   set(batches "")
   set(content "")
   set(count 0)
   set(index 0)
-  foreach(src IN LISTS ARGN)
+  foreach(src IN LISTS B_UNPARSED_ARGUMENTS)
     file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${src}")
     string(APPEND content "#include \"${rel}\"\n")
     math(EXPR count "${count} + 1")
-    if(count EQUAL 8)
+    if(count EQUAL B_SIZE)
       set(batch "${dir}/${target}_${index}.cpp")
       file(CONFIGURE OUTPUT "${batch}" CONTENT "${content}" @ONLY)
       list(APPEND batches "${batch}")

@@ -101,31 +101,150 @@ set(TARSUNE_THREADLESS_SUITES_game_Server
     ServerOptionsTest
   )
 set(TARSUNE_THREADLESS_SUITES_game_World
+    AI
+    ActionsDamage
+    ActionsEffects
+    ActionsSubjectTest
     ActionsTest
+    ActionsUnitAttack
+    ActionsUnitBuildCity
+    ActionsUnitConditions
+    ActionsUnitDisband
+    ActionsUnitDrop
+    ActionsUnitHolding
+    ActionsUnitMove
+    AddFeatureTest
+    AdvancementTest
+    AgentData
+    AllocationAgentTest
     AllocationKeep
+    AttackAgentTest
+    Automatize
+    BuildAgentDataTest
+    BuildAgentPartsTest
+    BuildAgentTest
+    CancelOrderAgent
+    CheckForCityTest
+    CityColonists
+    CityDamage
+    CityGrowth
+    CityManagerTest
+    CityProduction
+    CityProductionOfAScout
+    CityRecordTest
+    CityRemoval
+    CityTest
+    CityYields
+    ColonizeAgentTest
     Combat
+    CombatOutcomeTest
     CommandFields
     DataLanguages
     DataNativeLife
     DataReaderTest
     DataSetResources
     DataSetSounds
+    DefendAgentTest
     DiplomacyActionTables
+    DiplomacyActionTest
+    DiplomacyAgentTest
     DiplomacyData
+    DiplomacyTest
+    DropAgent
     EntityStateTest
+    EventManagerTest
+    EventRecordTest
     EventTest
     EventTypeTest
+    ExploreAgent
+    ExploreAgentFar
+    FactionTest
     FeatureRenderDataTest
+    FeatureTest
     FormatterTest
+    ImproveEcoregionTest
+    LandscapeAgent
     Modifiers
+    ModifiersContextTest
+    ModifiersEffectTest
+    NukeAgent
+    OperationManagerTest
+    OperationTest
+    OperationTypeTest
+    OrderRangeTest
     OrderTest
+    PactEnd
+    PactIncomeText
+    PartTypesTest
+    PartsLayoutTest
     PathfinderNodeQueueTest
+    PlanetaryNewsTest
     Planning
+    PlanningAgents
+    PlayerEconomy
+    PlayerKnowledge
+    PlayerLists
+    PlayerResearch
+    PlayerStart
+    PlayerSums
+    PlayerTest
+    PlayerTurn
+    PollutionTest
+    ProductionQueueTest
+    RecordReaderTest
+    ReportSchedulerTest
+    RequirementsTest
+    ResearchAgentTest
+    ResearchTreeTest
+    RetreatAgent
+    RewardsTest
+    RoamAgent
+    SavedGamesTest
+    ScanAgent
+    SerializerClientSteps
+    SerializerCommandTest
+    SerializerOrder
+    SerializerProductionCommands
+    SerializerRefitTest
+    SerializerTerritoryCommands
+    SerializerTest
     StatisticsData
     StatisticsGrades
+    StatisticsRecordTest
+    StatisticsTest
+    StrategyAgentTest
     StrategyFactors
+    TechnologyInfoTest
+    TechnologyTest
+    TerritoryControl
+    TerritoryEvaluation
+    TerritoryGuard
+    TerritoryTest
+    TerritoryViewTest
+    ThreatAgentTest
+    TieredEntityTest
     TurnCount
+    UnitConditionalTest
+    UnitDesignTest
+    UnitDestructionTest
     UnitEventTexts
+    UnitManagerTest
+    UnitMove
+    UnitMovementTest
+    UnitResearchReward
+    UnitSpecManagerTest
+    UnitSpecRulesTest
+    UnitSpecTest
+    UnitSpecValuesTest
+    UnitTest
+    UnitTextsTest
+    UnitTurn
+    UnitTypeTest
     ValueEffect
+    WeaponTypeTest
+    WorldDebugTest
     WorldGeneratorBatch
+    WorldGeneratorSettingsTest
+    WorldParametersTest
+    WorldStreamTest
   )

@@ -16,9 +16,10 @@
 
 namespace tarsune::benchmarking {
 
-// Loads the world's content from the folder, whose name ends in "/".
+// Loads the world's content from the folder, whose name ends in "/", on one
+// worker per processor as the programs do.
 inline void loadWorld(tarsune::world::World& world, const std::string& directory) {
-    testsupport::WorldLoader loader(world);
+    testsupport::WorldLoader loader(world, 0);
     loader.load(directory);
 }
 

@@ -33,6 +33,7 @@
 #include "game/Server/Publisher.h"
 #include "game/Server/Session.h"
 #include "game/Server/Settings.h"
+#include "game/World/PlayerManager.h"
 #include "game/World/World.h"
 
 namespace tarsune::server {
@@ -179,6 +180,8 @@ void Server::run(orvek::core::ArgumentManager& arguments) {
 
     orvek::core::LanguageManager languageManager("language");
     tarsune::world::World world(languageManager, true);
+    // The computer players' workers are ready before the first game.
+    world.getPlayerManager().startWorkers();
     Data data(languageManager, world);
     data.setLanguage(settings.getWrittenLanguage());
     data.load(tarsune::core::Data::DIRECTORY);

@@ -124,16 +124,25 @@ PlayerManager::PlayerManager(World& world, unsigned int threadCount)
         ORVEK_THROW("barrier constructor: count cannot be zero.");
     }
     threads = std::make_unique<Threads>(threadCount);
+}
+
+void PlayerManager::startWorkers() {
+    if (workersStarted) {
+        return;
+    }
+    workersStarted = true;
     try {
         for (unsigned int i = 1; i < threadCount; ++i) {
             threads->workers.emplace_back(&PlayerManager::processAIThreadMain, this);
         }
-    } catch (...) {
+    } catch (const std::exception& e) {
         threads->end();
         for (std::thread& worker : threads->workers) {
             worker.join();
         }
-        throw;
+        threads = std::make_unique<Threads>(1);
+        ORVEK_ERROR(std::string("The computer players' worker threads could not be started (") + e.what() +
+                    "); their passes run on the turn thread alone.");
     }
 }
 
@@ -455,6 +464,7 @@ void PlayerManager::processElimination() const {
 }
 
 void PlayerManager::processAI(unsigned int value) {
+    startWorkers();
     {
         std::lock_guard<std::mutex> lock(threads->queueMutex);
         threads->queue.clear();

@@ -18,14 +18,22 @@ class World;
 // computer players' passes on its worker threads and the calling thread.
 class PlayerManager : public orvek::core::EntityManager<Player> {
 public:
-    // Starts one worker fewer than the thread count; a count of 0 throws
-    // "barrier constructor: count cannot be zero.".
+    // Runs the computer players' passes on the calling thread and one worker
+    // fewer than the thread count, which start at the first pass: a world
+    // that never runs one (the client's, a lobby's) holds no idle thread. A
+    // count of 0 throws "barrier constructor: count cannot be zero.".
     PlayerManager(World& world, unsigned int threadCount);
     // Ends the workers, also when they wait in the middle of a pass, then
     // deletes the players.
     ~PlayerManager() override;
     PlayerManager(const PlayerManager&) = delete;
     PlayerManager& operator=(const PlayerManager&) = delete;
+
+    // Starts the workers now, as the first pass otherwise does (the game
+    // server, which is there to run games, readies them at its start); does
+    // nothing once they run. Should the system refuse a thread, the passes
+    // run on the calling thread alone, with an error in the log.
+    void startWorkers();
 
     const std::vector<Player*>& getItems() const { return entities; }
     unsigned int getThreadCount() const { return threadCount; }
@@ -105,6 +113,7 @@ private:
     unsigned int pass;
     unsigned int threadCount;
     std::unique_ptr<Threads> threads;
+    bool workersStarted = false;
 };
 
 } // namespace tarsune::world

@@ -269,10 +269,12 @@ void World::onMessage(const orvek::core::Message& message) {
     }
 }
 
-void World::setFromDirectory(tarsune::core::Data& data, std::string directory) {
+void World::setFromDirectory(tarsune::core::Data& data, std::string directory, unsigned int threads) {
     directory += "World/";
     const std::string userDirectory = tarsune::core::Data::getUserDirectory(directory);
-    const unsigned int threads = orvek::core::CPU::getHardwareConcurrency();
+    if (threads == 0) {
+        threads = orvek::core::CPU::getHardwareConcurrency();
+    }
 
     data.setFromDirectory(*advancementManager, "advancements", directory + Advancement::DIRECTORY, threads);
     data.setFromDirectory(*armorTypeManager, "armors", directory + ArmorType::DIRECTORY, threads);

@@ -74,8 +74,10 @@ public:
 
     // Loads the content below directory + "World/" through the loader: the
     // eleven folders (user copies first), then the requirements, the world
-    // parameters and the generator settings.
-    void setFromDirectory(tarsune::core::Data& data, std::string directory);
+    // parameters and the generator settings. Each folder's files are read on
+    // up to `threads` workers: 0 for one per processor, 1 for the calling
+    // thread alone.
+    void setFromDirectory(tarsune::core::Data& data, std::string directory, unsigned int threads = 0);
 
     // Empties the world: operations, units, cities, territories, events and,
     // when asked, players, each announced as removed, then the world as

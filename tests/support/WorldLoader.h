@@ -1,9 +1,12 @@
 #pragma once
 
 // A loader that only loads a world's content, on the calling thread; shared
-// by the world library's tests and benchmarks. A world fails to load
-// definitions shown by name without their text; the definitions that test
-// fixtures write bare get their own name as text first.
+// by the world library's tests and benchmarks. It reads each folder's files
+// on the calling thread too, unless given more threads (0: one per
+// processor, as the programs' loaders do): the loader's own suites read them
+// on the pool, and a case that only needs the content starts no thread. A
+// world fails to load definitions shown by name without their text; the
+// definitions that test fixtures write bare get their own name as text first.
 
 #include <filesystem>
 #include <string>
@@ -17,13 +20,13 @@ namespace testsupport {
 
 class WorldLoader : public tarsune::core::Data {
 public:
-    explicit WorldLoader(tarsune::world::World& world) : world(world) {}
+    explicit WorldLoader(tarsune::world::World& world, unsigned int threads = 1) : world(world), threads(threads) {}
     ~WorldLoader() override { stopLoading(); }
 
     void loadThreadMain(const std::string& directory) override {
         nameBareDefinitions(directory + "World/");
         nameBareDefinitions(tarsune::core::Data::getUserDirectory(directory + "World/"));
-        world.setFromDirectory(*this, directory);
+        world.setFromDirectory(*this, directory, threads);
         setLoadingComplete();
     }
 
@@ -53,6 +56,7 @@ private:
     }
 
     tarsune::world::World& world;
+    unsigned int threads;
 };
 
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #include "game/World/PlayerManager.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -243,6 +244,40 @@ TEST_F(PlayerManagerTest, ThreadCountZeroIsRefusedAndWorkersEndWithTheTable) {
         EXPECT_EQ(runs.players.size(), passes * 2u);
     }
     EXPECT_GE(world->getPlayerManager().getThreadCount(), 1u);
+}
+
+// A table starts its workers at its first pass, not before: a world that
+// never runs one (the client's, a lobby's) holds no idle thread.
+TEST_F(PlayerManagerTest, WorkersStartAtTheFirstPassAndEndWithTheTable) {
+    const auto processThreads = [] {
+        std::size_t count = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+            ++count;
+        }
+        return count;
+    };
+    const std::size_t before = processThreads();
+    Runs runs;
+    auto table = makeTable(4, 6, runs);
+    EXPECT_EQ(processThreads(), before) << "no worker before the first pass";
+    table->processAI(tarsune::world::ai::PrePass);
+    EXPECT_EQ(processThreads(), before + 3u) << "three workers beside the calling thread";
+    table->processAI(tarsune::world::ai::PostPass);
+    EXPECT_EQ(processThreads(), before + 3u) << "the same workers for every pass";
+    EXPECT_EQ(runs.players.size(), 2u * 6u);
+    table.reset();
+    EXPECT_EQ(processThreads(), before);
+    // Started ahead of the first pass (as the game server does), the same
+    // workers take the passes.
+    Runs ready;
+    table = makeTable(3, 4, ready);
+    table->startWorkers();
+    EXPECT_EQ(processThreads(), before + 2u);
+    table->processAI(tarsune::world::ai::PrePass);
+    EXPECT_EQ(processThreads(), before + 2u);
+    EXPECT_EQ(ready.players.size(), 4u);
+    table.reset();
+    EXPECT_EQ(processThreads(), before);
 }
 
 TEST_F(PlayerManagerTest, EliminationOfPlayersWithoutCitiesAndUnits) {

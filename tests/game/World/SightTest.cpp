@@ -33,7 +33,7 @@ using tarsune::world::Unit;
 using tarsune::world::World;
 using Tiles = tarsune::world::SetByID<Territory>;
 
-constexpr unsigned int SEED = 20261217u;
+constexpr unsigned int SIGHT_SEED = 20261217u;
 constexpr unsigned int TURNS = 25;
 
 class Sight : public tarsune::testing::GameTest {
@@ -81,7 +81,7 @@ protected:
 
 TEST_F(Sight, EachRebuildIsWhatTheUnitsCitiesAndRevealedTilesSeeTurnByTurn) {
     auto world = makeComputerGame();
-    world->create(SEED);
+    world->create(SIGHT_SEED);
     unsigned int cities = 0;
     for (unsigned int turn = 1; turn <= TURNS; ++turn) {
         testsupport::playTurn(*world);

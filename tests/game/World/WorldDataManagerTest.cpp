@@ -1,5 +1,6 @@
 #include "game/World/WorldDataManager.h"
 
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -9,9 +10,20 @@
 
 #include "engine/Core/CPU.h"
 #include "engine/Core/Exception.h"
+#include "game/Core/Data.h"
+#include "game/World/AdvancementManager.h"
+#include "game/World/ArmorTypeManager.h"
+#include "game/World/BuildingTypeManager.h"
+#include "game/World/DeviceTypeManager.h"
+#include "game/World/FactionManager.h"
+#include "game/World/FeatureManager.h"
+#include "game/World/InfiniteProducableManager.h"
 #include "game/World/ModificationTypeManager.h"
+#include "game/World/OperationTypeManager.h"
 #include "game/World/TechnologyManager.h"
 #include "game/World/UnitTypeManager.h"
+#include "game/World/WeaponTypeManager.h"
+#include "game/World/World.h"
 #include "tests/game/World/WorldTesting.h"
 
 namespace {
@@ -20,7 +32,36 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class WorldDataManagerTest : public tarsune::testing::WorldFolderTest {};
+// The folders load on the pool of one worker per processor, as the
+// programs load them.
+class WorldDataManagerTest : public tarsune::testing::WorldFolderTest {
+protected:
+    WorldDataManagerTest() { loadThreads = 0; }
+};
+
+// Every definition's name, folder by folder, in each folder's order.
+std::vector<std::vector<std::string>> loadedDefinitionNames(const tarsune::world::World& world) {
+    std::vector<std::vector<std::string>> folders;
+    const auto add = [&folders](const auto& manager) {
+        std::vector<std::string> names;
+        for (const auto* item : manager.getAll()) {
+            names.push_back(item->getName());
+        }
+        folders.push_back(names);
+    };
+    add(world.getAdvancementManager());
+    add(world.getArmorTypeManager());
+    add(world.getBuildingTypeManager());
+    add(world.getDeviceTypeManager());
+    add(world.getFactionManager());
+    add(world.getFeatureManager());
+    add(world.getInfiniteProducableManager());
+    add(world.getOperationTypeManager());
+    add(world.getTechnologyManager());
+    add(world.getUnitTypeManager());
+    add(world.getWeaponTypeManager());
+    return folders;
+}
 
 // The folders load on the pool; the user's copy wins by name, every other
 // game definition is added, sub-folders stay in the names and files of other
@@ -84,6 +125,31 @@ TEST_F(WorldDataManagerTest, DefinitionsInNameOrder) {
         names.push_back(technology->getName());
     }
     EXPECT_EQ(names, std::vector<std::string>({"B", "a", "b", "c/a"}));
+}
+
+// The shipped data set read on a pool of four workers holds what it holds
+// read on the calling thread: every folder, every definition, in order. The
+// other suites read it on the calling thread; this one keeps the pool's
+// reading of the whole set under the thread sanitizer.
+TEST_F(WorldDataManagerTest, TheShippedDataSetReadsAlikeOnThePoolAndOnTheCallingThread) {
+    for (const char* folder : {"World", "Core/Languages"}) {
+        std::filesystem::create_directories(gameData() / folder);
+        std::filesystem::copy(std::filesystem::path(TARSUNE_SOURCE_DIR) / "Data" / folder, gameData() / folder,
+                              std::filesystem::copy_options::recursive);
+    }
+    language->setFromDirectory("../Data/Core/Languages/English/");
+    std::vector<std::vector<std::string>> names[2];
+    for (unsigned int threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        tarsune::world::World loaded(*language, true, 1);
+        tarsune::testing::WorldLoader loader(loaded, threads);
+        loader.load(tarsune::core::Data::DIRECTORY);
+        names[threads == 1 ? 0 : 1] = loadedDefinitionNames(loaded);
+        EXPECT_GT(loaded.getTechnologyManager().getCount(), 20u);
+        EXPECT_GT(loaded.getUnitTypeManager().getCount(), 5u);
+        EXPECT_GT(loaded.getFactionManager().getCount(), 2u);
+    }
+    EXPECT_EQ(names[1], names[0]);
 }
 
 } // namespace

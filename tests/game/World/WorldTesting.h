@@ -131,7 +131,7 @@ protected:
 
     void load() {
         writeSettings();
-        WorldLoader loader(*world);
+        WorldLoader loader(*world, loadThreads);
         loader.load(tarsune::core::Data::DIRECTORY);
     }
 
@@ -140,6 +140,9 @@ protected:
     std::unique_ptr<orvek::core::LanguageManager> language;
     std::unique_ptr<tarsune::world::World> world;
     std::unique_ptr<orvek::core::Rand> savedGenerator;
+    // The workers load() reads each folder on: the calling thread alone,
+    // unless a suite of the loader asks for the pool (0: one per processor).
+    unsigned int loadThreads = 1;
 };
 
 } // namespace tarsune::testing
