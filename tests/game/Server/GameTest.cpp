@@ -34,12 +34,6 @@ using tarsune::world::City;
 using tarsune::world::Operation;
 using tarsune::world::Unit;
 
-orvek::core::Packet orderPayload(unsigned int id, const std::string& order, unsigned int target) {
-    orvek::core::Packet payload;
-    payload << static_cast<unsigned short>(id) << order << static_cast<unsigned short>(target);
-    return payload;
-}
-
 class GameCommandsTest : public SessionTest {
 protected:
     // Ada (player 0) and Bob (player 1), both human, and a computer player.
@@ -48,15 +42,6 @@ protected:
         startSession();
         ada = &join("Ada", 0, true, mirrors);
         bob = &join("Bob", 1, false, mirrors);
-    }
-
-    Operation* colonyPodOf(unsigned int id) const {
-        for (Operation* operation : player(id).getOperations()) {
-            if (operation->getType().getCategoryName() == "ColonyPod") {
-                return operation;
-            }
-        }
-        return nullptr;
     }
 
     Unit* unitOf(unsigned int id, const std::string& type) const {

@@ -40,6 +40,7 @@
 #include "game/World/EventManager.h"
 #include "game/World/Operation.h"
 #include "game/World/OperationManager.h"
+#include "game/World/OperationType.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Pollution.h"
@@ -193,6 +194,14 @@ inline std::vector<std::string> differingRecords(tarsune::world::World& a, tarsu
         }
     }
     return names;
+}
+
+// An ORDER or OPERATION_ORDER payload: the unit's or operation's ID, the
+// order's name and the target territory's ID.
+inline orvek::core::Packet orderPayload(unsigned int id, const std::string& order, unsigned int target) {
+    orvek::core::Packet payload;
+    payload << static_cast<unsigned short>(id) << order << static_cast<unsigned short>(target);
+    return payload;
 }
 
 class SessionTest : public ::testing::Test {
@@ -406,6 +415,16 @@ protected:
     }
 
     tarsune::world::Player& player(unsigned int id) const { return world->getPlayerManager().get(id); }
+
+    // The player's colony pod, none once it has landed.
+    tarsune::world::Operation* colonyPodOf(unsigned int id) const {
+        for (tarsune::world::Operation* operation : player(id).getOperations()) {
+            if (operation->getType().getCategoryName() == "ColonyPod") {
+                return operation;
+            }
+        }
+        return nullptr;
+    }
 
     std::unique_ptr<orvek::core::LanguageManager> language;
     std::unique_ptr<tarsune::world::World> world;

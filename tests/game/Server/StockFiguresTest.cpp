@@ -30,25 +30,11 @@
 namespace {
 
 using tarsune::core::Command;
+using tarsune::testing::orderPayload;
 using tarsune::world::Player;
-
-orvek::core::Packet orderPayload(unsigned int unit, const std::string& order, unsigned int territory) {
-    orvek::core::Packet payload;
-    payload << static_cast<unsigned short>(unit) << order << static_cast<unsigned short>(territory);
-    return payload;
-}
 
 class StockFiguresTest : public tarsune::testing::SessionTest {
 protected:
-    tarsune::world::Operation* colonyPod() const {
-        for (tarsune::world::Operation* operation : player(0).getOperations()) {
-            if (operation->getType().getCategoryName() == "ColonyPod") {
-                return operation;
-            }
-        }
-        return nullptr;
-    }
-
     tarsune::world::Unit* settler() const {
         for (tarsune::world::Unit* unit : player(0).getUnits()) {
             if (unit->getType()->getName() == "Settler") {
@@ -80,7 +66,7 @@ TEST_F(StockFiguresTest, TheTopBarsBalancesAreWhatTheNextTurnBooks) {
     startSession();
     ada = &join("Ada", 0, true, true);
     ada->mirror->setControllerID(0);
-    tarsune::world::Operation* pod = colonyPod();
+    tarsune::world::Operation* pod = colonyPodOf(0);
     ASSERT_NE(pod, nullptr);
     send(*ada, Command::OPERATION_ORDER, orderPayload(pod->getID(), "Deploy", player(0).getStartTerritory()->getID()));
     ASSERT_TRUE(pumpUntil([&] { return settler() != nullptr; }));
