@@ -85,8 +85,6 @@ public:
     // The territory under the pointer, none when the pointer is outside the
     // window; the ray must be set from the pointer first.
     tarsune::world::Territory* getHoveredTerritory() const;
-    // The territory last reported with MOVE; none off the map.
-    const tarsune::world::Territory* getReportedTerritory() const { return reported; }
 
     GroundModel* getDepthModel(unsigned int id) const { return depthModels.contains(id); }
     GroundModel* getColorModel(unsigned int id) const { return colorModels.contains(id); }

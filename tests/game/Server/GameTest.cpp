@@ -876,10 +876,7 @@ TEST_F(GameCommandsTest, ASinglePlayerGameWithFiveComputerPlayersRunsTwentyTurns
     };
 
     for (unsigned int turn = 2; turn <= 21; ++turn) {
-        const std::size_t finished = ada->count(Command::PROCESSING_FINISHED);
-        send(*ada, Command::READY);
-        ASSERT_TRUE(pumpUntil([&] { return ada->count(Command::PROCESSING_FINISHED) == finished + 1; }))
-            << "turn " << turn;
+        ASSERT_TRUE(endTurn(*ada)) << "turn " << turn;
         settle(20);
         ASSERT_EQ(world->getParameters().getTurn(), turn);
         ASSERT_EQ(ada->mirror->getParameters().getTurn(), turn);

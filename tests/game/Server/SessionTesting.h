@@ -416,6 +416,14 @@ protected:
 
     tarsune::world::Player& player(unsigned int id) const { return world->getPlayerManager().get(id); }
 
+    // Sends READY for the peer and pumps until the server has processed the
+    // turn it ends; false when that took too long.
+    bool endTurn(Peer& peer) {
+        const std::size_t finished = peer.count(Command::PROCESSING_FINISHED);
+        send(peer, Command::READY);
+        return pumpUntil([&] { return peer.count(Command::PROCESSING_FINISHED) == finished + 1; });
+    }
+
     // The player's colony pod, none once it has landed.
     tarsune::world::Operation* colonyPodOf(unsigned int id) const {
         for (tarsune::world::Operation* operation : player(id).getOperations()) {

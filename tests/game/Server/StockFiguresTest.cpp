@@ -99,10 +99,7 @@ TEST_F(StockFiguresTest, TheTopBarsBalancesAreWhatTheNextTurnBooks) {
                 << "turn " << turn - 1 << ": the " << each.name << " stock the client shows";
         }
         const std::size_t acquired = player(0).getAdvancements().size();
-        const std::size_t finished = ada->count(Command::PROCESSING_FINISHED);
-        send(*ada, Command::READY);
-        ASSERT_TRUE(pumpUntil([&] { return ada->count(Command::PROCESSING_FINISHED) == finished + 1; }))
-            << "turn " << turn;
+        ASSERT_TRUE(endTurn(*ada)) << "turn " << turn;
         settle(20);
         ASSERT_EQ(world->getParameters().getTurn(), turn);
         const bool advanced = player(0).getAdvancements().size() != acquired;
