@@ -19,9 +19,9 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/
 cd "$build"
 # The crash handler's tests are left out: ThreadSanitizer takes the fatal
 # signals for its own reports. So are the long cases (label "long": the
-# hundred-turn games and the generator's every map size): they play on the
-# calling thread alone, the AddressSanitizer run has them, and shorter twins
-# run here. And so are the suites that start no thread (label "threadless",
+# hundred-turn games, the generator's every map size, the longer games of the
+# newcomer's economy and of the repeats): they play on the calling thread
+# alone, the AddressSanitizer run has them, and shorter twins run here. And so are the suites that start no thread (label "threadless",
 # listed in tests/ThreadlessSuites.cmake): nothing there for the sanitizer.
 # The tree compiles no test file that holds only cases left out here.
 xvfb-run -a ctest --output-on-failure -j "$(nproc)" -L "$(cat ThreadedModules.txt)" -LE '^(long|threadless)$' \

@@ -115,6 +115,25 @@ protected:
         return result;
     }
 
+    // Two games created from the seed and played for the turns write the
+    // same stream after every turn.
+    void expectTwoGamesAlike(unsigned int turns) {
+        std::vector<std::vector<Record>> games[2];
+        for (auto& played : games) {
+            auto game = makeComputerGame();
+            game->create(SEED);
+            played = play(*game, turns);
+            EXPECT_EQ(game->getParameters().getTurn(), turns + 1);
+        }
+        expectSameGames(games[0], games[1], 1, "two games from one seed");
+    }
+
+    // A save of the game at the turn savedAt loads into a world whose stream
+    // is the saved one, and two loads of it, played on for the turns from one
+    // generator state, stay equal turn by turn; so does the game it was
+    // saved from, played on from that state.
+    void expectSavedGameAlike(unsigned int savedAt, unsigned int turns);
+
     // Fails at the first turn where the two games part, naming the records.
     static void expectSameGames(const std::vector<std::vector<Record>>& first,
                                 const std::vector<std::vector<Record>>& second, unsigned int firstTurn,
@@ -146,17 +165,11 @@ TEST_F(Reproducibility, RecordsMakeUpTheSavedStream) {
     EXPECT_NE(differing.front().find(describe(changed[changed.size() / 2])), std::string::npos) << differing.front();
 }
 
-TEST_F(Reproducibility, TwoGamesFromOneSeedWriteTheSameStreamEveryTurn) {
-    constexpr unsigned int TURNS = 40;
-    std::vector<std::vector<Record>> games[2];
-    for (auto& turns : games) {
-        auto game = makeComputerGame();
-        game->create(SEED);
-        turns = play(*game, TURNS);
-        EXPECT_EQ(game->getParameters().getTurn(), TURNS + 1);
-    }
-    expectSameGames(games[0], games[1], 1, "two games from one seed");
-}
+// Forty turns are a long case (see tests/CMakeLists.txt); ten play under
+// both sanitizers.
+TEST_F(Reproducibility, TwoGamesFromOneSeedWriteTheSameStreamEveryTurn) { expectTwoGamesAlike(40); }
+
+TEST_F(Reproducibility, TwoGamesFromOneSeedWriteTheSameStreamInTheirFirstTenTurns) { expectTwoGamesAlike(10); }
 
 // What the turn thread drew before a world was built (another game, a
 // lobby) decides nothing in the game: a world created from the seed, or
@@ -247,12 +260,7 @@ TEST_F(Reproducibility, ASaveCarriesTheComputerPlayersStrategyWeights) {
     }
 }
 
-// A save loads into a world whose stream is the saved one, and two loads of
-// it, played on from one generator state, stay equal turn by turn; so does
-// the game it was saved from, played on from that state.
-TEST_F(Reproducibility, ASavedGameLoadsAsItWasAndPlaysOnAlike) {
-    constexpr unsigned int SAVED_AT = 15;
-    constexpr unsigned int TURNS = 15;
+void Reproducibility::expectSavedGameAlike(unsigned int savedAt, unsigned int turns) {
     constexpr unsigned int PLAY_ON_SEED = 20261215u;
     orvek::core::Packet saved;
     std::vector<Record> atSave;
@@ -261,17 +269,17 @@ TEST_F(Reproducibility, ASavedGameLoadsAsItWasAndPlaysOnAlike) {
     {
         auto game = makeComputerGame();
         game->create(SEED);
-        for (unsigned int turn = 1; turn < SAVED_AT; ++turn) {
+        for (unsigned int turn = 1; turn < savedAt; ++turn) {
             playTurn(*game);
         }
         game->save(saved);
         atSave = records(*game);
         unwrittenAtSave = unwritten(*game);
         orvek::core::rng->seed(PLAY_ON_SEED);
-        original = play(*game, TURNS);
+        original = play(*game, turns);
     }
     std::vector<std::vector<Record>> loads[2];
-    for (auto& turns : loads) {
+    for (auto& played : loads) {
         auto game = makeComputerGame();
         orvek::core::Packet packet(saved.getData());
         ASSERT_NO_THROW(game->load(packet));
@@ -284,11 +292,18 @@ TEST_F(Reproducibility, ASavedGameLoadsAsItWasAndPlaysOnAlike) {
             EXPECT_EQ(rebuilt[i], unwrittenAtSave[i]) << "not rebuilt at loading";
         }
         orvek::core::rng->seed(PLAY_ON_SEED);
-        turns = play(*game, TURNS);
+        played = play(*game, turns);
     }
-    expectSameGames(loads[0], loads[1], SAVED_AT, "two loads of one save");
-    expectSameGames(original, loads[0], SAVED_AT, "the saved game and its load");
+    expectSameGames(loads[0], loads[1], savedAt, "two loads of one save");
+    expectSameGames(original, loads[0], savedAt, "the saved game and its load");
 }
+
+// Saved at turn fifteen and played on for fifteen turns, a long case (see
+// tests/CMakeLists.txt); saved at turn five and played on for five under
+// both sanitizers.
+TEST_F(Reproducibility, ASavedGameLoadsAsItWasAndPlaysOnAlike) { expectSavedGameAlike(15, 15); }
+
+TEST_F(Reproducibility, ASaveOfTheFifthTurnLoadsAsItWasAndPlaysOnAlike) { expectSavedGameAlike(5, 5); }
 
 // A game of twenty turns written to a saved-game file reads back record
 // for record, the computer players' weights with it; the stream a client is

@@ -21,9 +21,11 @@ namespace newcomer_economy {
 
 class NewcomerEconomy : public tarsune::testing::GameTest {
 protected:
-    // Plays the seeds' games and checks each; prints each game's table.
-    void play(bool governed, unsigned int idleMax, unsigned int runningOutMax) {
-        for (unsigned int seed = FIRST_SEED; seed < FIRST_SEED + GAMES; ++seed) {
+    // Plays the games of the seeds from firstSeed up to lastSeed and checks
+    // each; prints each game's table.
+    void play(bool governed, unsigned int idleMax, unsigned int runningOutMax, unsigned int firstSeed,
+              unsigned int lastSeed) {
+        for (unsigned int seed = firstSeed; seed <= lastSeed; ++seed) {
             SCOPED_TRACE(seed);
             auto world = makeEmpty(true, 1);
             const testsupport::NewcomerGame game =
@@ -143,8 +145,11 @@ protected:
         EXPECT_LE(game.foodRunningOut, runningOutMax);
     }
 
+    // The first seed's game is a case of its own, played under both
+    // sanitizers; the three more games of each side are long cases (see
+    // tests/CMakeLists.txt), played on the calling thread alone as the first.
     static constexpr unsigned int FIRST_SEED = 8501;
-    static constexpr unsigned int GAMES = 4;
+    static constexpr unsigned int LAST_SEED = 8504;
     static constexpr unsigned int LAST_TURN = 30;
     static constexpr unsigned int NORMAL = 2;
     // The governor leaves a city without a worker in a turn in which it
@@ -157,19 +162,27 @@ protected:
     static constexpr double PRODUCTION_MIN = 2.0;
 };
 
+// The agents plan each turn from the stocks, so in a few turns another
+// city's founding or a new advancement takes more than the plan, and a
+// city's allocation may leave it without a worker in a turn in which
+// another city takes the minerals.
 TEST_F(NewcomerEconomy, UnderTheAgentsTheCitiesKeepProducing) {
-    // The agents plan each turn from the stocks, so in a few turns another
-    // city's founding or a new advancement takes more than the plan, and a
-    // city's allocation may leave it without a worker in a turn in which
-    // another city takes the minerals.
-    play(false, IDLE_MAX + 1, 6);
+    play(false, IDLE_MAX + 1, 6, FIRST_SEED, FIRST_SEED);
 }
 
+TEST_F(NewcomerEconomy, UnderTheAgentsTheCitiesKeepProducingInThreeMoreGames) {
+    play(false, IDLE_MAX + 1, 6, FIRST_SEED + 1, LAST_SEED);
+}
+
+// The minerals' notice comes while the stock is empty and the balance short
+// by what the governor cannot mend without idle colonists (a tenth of a
+// mineral where the cities' morale raises their production).
 TEST_F(NewcomerEconomy, UnderTheirGovernorTheCitiesKeepProducing) {
-    // The minerals' notice comes while the stock is empty and the balance
-    // short by what the governor cannot mend without idle colonists (a
-    // tenth of a mineral where the cities' morale raises their production).
-    play(true, IDLE_MAX, 20);
+    play(true, IDLE_MAX, 20, FIRST_SEED, FIRST_SEED);
+}
+
+TEST_F(NewcomerEconomy, UnderTheirGovernorTheCitiesKeepProducingInThreeMoreGames) {
+    play(true, IDLE_MAX, 20, FIRST_SEED + 1, LAST_SEED);
 }
 
 } // namespace newcomer_economy
