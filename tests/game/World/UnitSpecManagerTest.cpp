@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -54,6 +55,13 @@ TEST_F(UnitSpecManagerTest, EveryAllowedCombinationOnce) {
     EXPECT_EQ(names(), (std::set<std::string>{"-U+W+V+A", "-U+W+V+A2", "-U+W+V2+A", "-U+W+V2+A2", "-U+W+V3+A",
                                               "-U+W+V3+A2"}));
     EXPECT_EQ(world->getUnitSpecManager().getCount(), 6u);
+    // In the order of their names, byte for byte.
+    std::vector<std::string> ordered;
+    for (const UnitSpec* spec : world->getUnitSpecManager().getAll()) {
+        ordered.push_back(spec->getName());
+    }
+    EXPECT_EQ(ordered, (std::vector<std::string>{"-U+W+V+A", "-U+W+V+A2", "-U+W+V2+A", "-U+W+V2+A2", "-U+W+V3+A",
+                                                 "-U+W+V3+A2"}));
     const UnitSpec* spec = world->getUnitSpecManager().get("U", "W", "V2", "A");
     EXPECT_EQ(spec->getName(), "-U+W+V2+A");
     EXPECT_EQ(spec->getWorld(), world.get());
