@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/World/ArmorTypeManager.h"
 #include "game/World/DeviceTypeManager.h"
@@ -44,15 +47,22 @@ UnitSpec* UnitSpecManager::get(const std::string& unitType, const std::string& w
 }
 
 std::vector<UnitSpec*> UnitSpecManager::getAll() const {
-    std::vector<UnitSpec*> all;
+    // Each spec's name is built once: there are thousands of specs, and
+    // building two names for every comparison was most of a world's load.
+    std::vector<std::pair<std::string, UnitSpec*>> named;
     {
         std::lock_guard<std::mutex> lock(mutex);
-        all.reserve(data.size());
+        named.reserve(data.size());
         for (const auto& entry : data) {
-            all.push_back(entry.second);
+            named.emplace_back(entry.second->getName(), entry.second);
         }
     }
-    std::sort(all.begin(), all.end(), [](const UnitSpec* a, const UnitSpec* b) { return a->getName() < b->getName(); });
+    std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<UnitSpec*> all;
+    all.reserve(named.size());
+    for (const auto& entry : named) {
+        all.push_back(entry.second);
+    }
     return all;
 }
 
