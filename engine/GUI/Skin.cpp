@@ -1,7 +1,10 @@
 #include "engine/GUI/Skin.h"
 
 #include <exception>
+#include <mutex>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
@@ -58,7 +61,9 @@ void Skin::load() {
     } catch (const std::exception& error) {
         ORVEK_THROW(error.what());
     }
+    std::lock_guard<std::mutex> lock(textsMutex);
     tree->swap(loaded);
+    texts.clear();
 }
 
 void Skin::bind() {
@@ -87,7 +92,27 @@ T Skin::getValue(const std::string& key) const {
 
 template <typename T>
 T Skin::getValue(const std::string& key, const T& defaultValue) const {
-    return tree->get<T>(skinPath(key), defaultValue);
+    const std::optional<std::string> text = getText(key);
+    if (!text) {
+        return defaultValue;
+    }
+    // The tree's own conversion of an element's text.
+    const boost::optional<T> value = typename boost::property_tree::translator_between<std::string, T>::type().get_value(*text);
+    return value ? *value : defaultValue;
+}
+
+std::optional<std::string> Skin::getText(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(textsMutex);
+    const auto known = texts.find(key);
+    if (known != texts.end()) {
+        return known->second;
+    }
+    std::optional<std::string> text;
+    if (const auto child = std::as_const(*tree).get_child_optional(skinPath(key))) {
+        text = child->data();
+    }
+    texts.emplace(key, text);
+    return text;
 }
 
 orvek::core::Color Skin::getDisabledColor() {

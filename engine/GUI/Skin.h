@@ -1,7 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "engine/Core/Box.h"
 #include "engine/Core/Color.h"
@@ -53,7 +56,13 @@ public:
 private:
     using Tree = boost::property_tree::basic_ptree<std::string, std::string, std::less<std::string>>;
 
+    // The text under "skin." + key, or none; remembered by key, since widgets
+    // of one kind are built by the hundred and each reads the same keys.
+    std::optional<std::string> getText(const std::string& key) const;
+
     std::unique_ptr<Tree> tree;
+    mutable std::mutex textsMutex;
+    mutable std::unordered_map<std::string, std::optional<std::string>> texts;
     static Skin* active;
 };
 

@@ -97,6 +97,27 @@ TEST_F(SkinTest, MissingAndMalformedValuesThrowWithoutADefaultAndGiveTheDefaultW
     EXPECT_NE(missing.find("skin.broken.<xmlattr>.bottomMargin"), std::string::npos) << missing;
 }
 
+TEST_F(SkinTest, ReadingTheDocumentAgainReplacesTheValuesAlreadyRead) {
+    Skin skin("disk", path);
+    const std::string margin = "pane.background.<xmlattr>.leftMargin";
+    const std::string texture = "pane.background.<xmlattr>.texture";
+    const std::string added = "pane.background.<xmlattr>.bottomDelta";
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_FLOAT_EQ(skin.getValue<float>(margin, 9.0f), 2.5f);
+        EXPECT_EQ(skin.getValue<std::string>(texture, ""), "GUI/Pane");
+        EXPECT_FLOAT_EQ(skin.getValue<float>(added, 7.0f), 7.0f);
+    }
+    std::string changed = DOCUMENT;
+    changed.replace(changed.find("leftMargin=\"2.5\""), 16, "leftMargin=\"4\" bottomDelta=\"6\"");
+    changed.replace(changed.find("GUI/Pane"), 8, "GUI/Other");
+    std::ofstream(path) << changed;
+    skin.load();
+    EXPECT_FLOAT_EQ(skin.getValue<float>(margin, 9.0f), 4.0f);
+    EXPECT_EQ(skin.getValue<std::string>(texture, ""), "GUI/Other");
+    EXPECT_FLOAT_EQ(skin.getValue<float>(added, 7.0f), 6.0f);
+    EXPECT_FLOAT_EQ(skin.getValue<float>(added), 6.0f);
+}
+
 TEST_F(SkinTest, BindingSelectsTheActiveSkinAndDestroyingItUnbindsIt) {
     const std::string unbound = message([] { Skin::getActive(); });
     ASSERT_GE(unbound.size(), std::string("No skin bound.").size());
