@@ -1,7 +1,7 @@
 # Helpers that turn the source folders into libraries and programs.
 
 # orvek_batches(out dir target [SIZE n] sources...): the files that compile the
-# sources n at a time (default eight), in their order, written to dir (see
+# sources n at a time (default sixteen), in their order, written to dir (see
 # TARSUNE_UNITY_TESTS and TARSUNE_UNITY_LIBRARIES). Each names its files by their paths in the source
 # tree, not by the absolute paths CMake's own unity build writes: a batch then
 # reads the same in every tree, and the compiler cache shares it between
@@ -10,7 +10,7 @@
 function(orvek_batches out dir target)
   cmake_parse_arguments(B "" "SIZE" "" ${ARGN})
   if(NOT B_SIZE)
-    set(B_SIZE 8)
+    set(B_SIZE 16)
   endif()
   set(batches "")
   set(content "")

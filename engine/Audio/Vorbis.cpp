@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <AL/al.h>
+#define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
 #include "engine/Core/Logger.h"
@@ -61,7 +62,7 @@ void mixDown(const std::int16_t* in, std::int16_t* out, long frames, int channel
 } // namespace
 
 bool Vorbis::open(std::FILE* file, OggVorbis_File& decoder, const std::string& path, int& channels, int& rate) {
-    if (ov_open_callbacks(file, &decoder, nullptr, 0, OV_CALLBACKS_DEFAULT) < 0) {
+    if (ov_open(file, &decoder, nullptr, 0) < 0) {
         // The decoder took nothing over: the file is still ours to close.
         std::fclose(file);
         ORVEK_WARNING("Could not load from file \"" + path + "\": not an Ogg Vorbis stream.");

@@ -4,6 +4,7 @@
 #include "engine/Core/Core.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/GUI/Button.h"
+#include "engine/GUI/Component.h"
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/FlowLayout.h"
@@ -24,6 +25,10 @@ using orvek::core::Vector;
 
 
 } // namespace
+
+std::string DialogParts::text(const orvek::gui::Component& component, const std::string& key) {
+    return component.getCore()->getLanguageManager()->get(key);
+}
 
 orvek::gui::Label* DialogParts::addMessage(orvek::gui::Panel& panel) {
     orvek::gui::Label* label = panel.addChild(panel.getFactory().createLabel(orvek::video::Text("")));
@@ -47,7 +52,7 @@ orvek::gui::LayoutContainer* DialogParts::addButtonBar(orvek::gui::Panel& panel)
 orvek::gui::Button* DialogParts::addButton(orvek::gui::Panel& panel, orvek::gui::LayoutContainer& bar,
                                            const std::string& key, bool withKeys) {
     orvek::gui::Button* button = bar.addChild(panel.getFactory().createButton());
-    button->setCaption(orvek::video::Text(panel.getCore()->getLanguageManager()->get(key)));
+    button->setCaption(orvek::video::Text(text(panel, key)));
     button->addReceiver(&panel);
     if (withKeys) {
         button->addKey(Key::ENTER, std::vector<int>());

@@ -4,6 +4,7 @@
 
 namespace orvek::gui {
 class Button;
+class Component;
 class Label;
 class LayoutContainer;
 class Panel;
@@ -19,6 +20,8 @@ public:
     static constexpr float WIDTH = 360.0f;
     static constexpr float HEIGHT = 140.0f;
 
+    // The text of the language key, as the component's language has it.
+    static std::string text(const orvek::gui::Component& component, const std::string& key);
     // The message label, added to the panel's content first.
     static orvek::gui::Label* addMessage(orvek::gui::Panel& panel);
     // The button bar, added to the content after the label.

@@ -33,15 +33,11 @@ using orvek::core::Vector;
 using orvek::gui::MessageType;
 using orvek::video::Text;
 
-std::string text(const orvek::gui::Component& component, const std::string& key) {
-    return component.getCore()->getLanguageManager()->get(key);
-}
-
 } // namespace
 
 CreateAccountPanel::CreateAccountPanel(MenuHUD& menuHUD)
     : orvek::gui::Panel(menuHUD.getGUI(), Vector(0.0f, 0.0f), Vector(420.0f, 262.0f),
-                        text(menuHUD, "GUI/CreateAccount"),
+                        DialogParts::text(menuHUD, "GUI/CreateAccount"),
                         std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_CENTER, orvek::gui::Layout::GAP_DEFAULT)),
       buttonBar(nullptr), cancelButton(nullptr), confirmPasswordField(nullptr), emailField(nullptr),
       menuHUD(menuHUD), nameField(nullptr), okButton(nullptr), passwordField(nullptr), promptLabel(nullptr),
@@ -57,7 +53,7 @@ CreateAccountPanel::CreateAccountPanel(MenuHUD& menuHUD)
     promptLabel->setDimension(Vector(width, 20.0f));
     promptLabel->setWordCut(true);
     promptLabel->setAlignment(orvek::core::Alignment::CENTER);
-    promptLabel->setCaption(Text(text(*this, "GUI/CreateAccountPrompt")), true);
+    promptLabel->setCaption(Text(DialogParts::text(*this, "GUI/CreateAccountPrompt")), true);
     addChild(std::move(ownedPromptLabel));
 
     struct Row {
@@ -140,7 +136,7 @@ void CreateAccountPanel::refreshStatus() {
     const std::string key = validate(getNameBox()->getCaption(), getPasswordBox()->getCaption(),
                                      getConfirmPasswordBox()->getCaption(), getEmailBox()->getCaption());
     const bool valid = key == "Messages/EverythingOK";
-    statusLabel->setCaption(Text(text(*this, key)), true);
+    statusLabel->setCaption(Text(DialogParts::text(*this, key)), true);
     statusLabel->setStringStyle(valid ? "<style color='Green'/>" : "<style color='Red'/>");
     okButton->setEnabled(valid);
 }
@@ -154,8 +150,8 @@ void CreateAccountPanel::communicate() {
         std::string title, message;
         orvek::gui::Panel* returnTo = this;
         if (response.getValue() == 0) {
-            title = text(*this, "Messages/Info");
-            message = text(*this, "Messages/AccountCreated");
+            title = DialogParts::text(*this, "Messages/Info");
+            message = DialogParts::text(*this, "Messages/AccountCreated");
             returnTo = loginPanel;
         } else {
             LoginPanel::describeFailure(*getCore()->getLanguageManager(), response.getValue(), title, message);
@@ -189,7 +185,7 @@ void CreateAccountPanel::onMessage(const orvek::core::Message& message) {
             okButton->setEnabled(false);
             online.createAccount(getNameBox()->getCaption(), getPasswordBox()->getCaption(), getEmailBox()->getCaption());
             StatusPane& statusPane = *clientGUI.getStatusPane();
-            statusPane.getLabel()->setCaption(Text(text(*this, "Messages/CreatingAccount")), true);
+            statusPane.getLabel()->setCaption(Text(DialogParts::text(*this, "Messages/CreatingAccount")), true);
             statusPane.setVisible(true, true);
         }
     } else if (sender == getNameBox() || sender == getPasswordBox() || sender == getConfirmPasswordBox() ||

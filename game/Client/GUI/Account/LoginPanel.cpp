@@ -42,16 +42,12 @@ using orvek::gui::MessageType;
 using orvek::video::Text;
 using tarsune::client::core::PasswordProtection;
 
-std::string text(const orvek::gui::Component& component, const std::string& key) {
-    return component.getCore()->getLanguageManager()->get(key);
-}
-
 orvek::gui::Button* addWideButton(orvek::gui::Panel& panel, orvek::gui::LayoutContainer& column,
                                   const std::string& key) {
     auto ownedButton = panel.getFactory().createButton();
     orvek::gui::Button* button = ownedButton.get();
     button->setDimension(Vector(180.0f, 20.0f));
-    button->setCaption(Text(text(panel, key)));
+    button->setCaption(Text(DialogParts::text(panel, key)));
     column.addChild(std::move(ownedButton));
     button->addReceiver(&panel);
     return button;
@@ -60,7 +56,7 @@ orvek::gui::Button* addWideButton(orvek::gui::Panel& panel, orvek::gui::LayoutCo
 } // namespace
 
 LoginPanel::LoginPanel(MenuHUD& menuHUD)
-    : orvek::gui::Panel(menuHUD.getGUI(), Vector(0.0f, 0.0f), Vector(380.0f, 236.0f), text(menuHUD, "GUI/Login"),
+    : orvek::gui::Panel(menuHUD.getGUI(), Vector(0.0f, 0.0f), Vector(380.0f, 236.0f), DialogParts::text(menuHUD, "GUI/Login"),
                         std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_CENTER, orvek::gui::Layout::GAP_DEFAULT)),
       buttonBar(nullptr), cancelButton(nullptr), createAccountButton(nullptr), directConnectButton(nullptr),
       loginButton(nullptr), promptLabel(nullptr), menuHUD(menuHUD), nameField(nullptr), passwordField(nullptr),
@@ -78,7 +74,7 @@ LoginPanel::LoginPanel(MenuHUD& menuHUD)
     promptLabel->setDimension(Vector(width, 20.0f));
     promptLabel->setWordCut(true);
     promptLabel->setAlignment(orvek::core::Alignment::CENTER);
-    promptLabel->setCaption(Text(text(*this, "GUI/LoginPrompt")), true);
+    promptLabel->setCaption(Text(DialogParts::text(*this, "GUI/LoginPrompt")), true);
     addChild(std::move(ownedPromptLabel));
 
     std::unique_ptr<orvek::gui::TextBox> nameBox = getFactory().createTextBox();
@@ -115,7 +111,7 @@ LoginPanel::LoginPanel(MenuHUD& menuHUD)
     addChild(std::move(ownedColumn));
     createAccountButton = addWideButton(*this, *column, "GUI/CreateAccount");
     resetPasswordButton = addWideButton(*this, *column, "GUI/ResetPassword");
-    resetPasswordButton->setHint(Text(text(*this, "GUI/OpenWebsite")), true);
+    resetPasswordButton->setHint(Text(DialogParts::text(*this, "GUI/OpenWebsite")), true);
     directConnectButton = addWideButton(*this, *column, "GUI/DirectConnect");
     addButtonBar();
 
@@ -165,7 +161,7 @@ void LoginPanel::login() {
     StatusPane& statusPane = *getClientGUI().getStatusPane();
     statusPane.setPlayerName(getName());
     online.login(getName(), getPassword());
-    statusPane.getLabel()->setCaption(Text(text(*this, "Messages/Authenticating")), true);
+    statusPane.getLabel()->setCaption(Text(DialogParts::text(*this, "Messages/Authenticating")), true);
     statusPane.setVisible(true, true);
 }
 
