@@ -39,9 +39,11 @@ client_out="$work/client.out"
 client_err="$work/client.err"
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-# The software renderer draws the map on two threads, as many as the smallest
-# machine the tests run on has cores.
-render_threads="${WHOLEGAME_RENDER_THREADS:-2}"
+# The software renderer draws on the client's own thread (0 threads of its
+# own): the whole games run one at a time, and a leg drawn so takes about a
+# quarter less processor time than on two threads for nearly the same wall
+# time. WHOLEGAME_RENDER_THREADS sets another number.
+render_threads="${WHOLEGAME_RENDER_THREADS:-0}"
 width=1280
 height=720
 display=""
@@ -457,7 +459,12 @@ workshop_new="329 314"
 workshop_close="949 610"
 # The selection panel beside its turning picture of the unit.
 selection_rect="190 385 150 160"
-army_rect="5 130 350 240"
+# The army panel stands on the selection panel, its top a row lower for each
+# unit fewer, with the map above it. The start's five units fill five rows
+# from y = 130; the rectangle is what a panel of four rows covers below its
+# first row (where the selected unit's row pulses), so that the moving map
+# never shows in it when a unit leaves.
+army_rect="5 245 350 125"
 # The territories around the centred unit: its six neighbours (east, west,
 # north-east, south-east, north-west, south-west), then the next ring's on its
 # row and the rows beside it, for a start on a small island.
@@ -508,15 +515,30 @@ answer_tips() {
     # top bar: over the tip's buttons it would light them up and open their
     # hints, over the map it would open the territories' hints.
     xp move 760 12 || fail "cannot move the pointer"
+    # The frame count when a tip was last seen to end: the client logs the end
+    # of a tip and the showing of the next in one go, and the log read between
+    # the two lines shows no tip; a frame drawn since the end tells that the
+    # next tip, if any, has been logged.
+    local ended_frame=""
     while true; do
         tip=$(tip_displayed)
-        [[ -n "$tip" ]] || return 0
+        if [[ -z "$tip" ]]; then
+            [[ -n "$ended_frame" ]] || return 0
+            since=$SECONDS
+            while (($(frames) <= ended_frame)); do
+                in_time $since $ended_frame 30 || fail "the client drew no frame after a tip ended"
+                alive
+                sleep 0.1
+            done
+            ended_frame=""
+            continue
+        fi
         ended=$(tips_ended)
         closed=$(tips_closed)
         # The first tip shows what a tip looks like once it has faded in.
         if [[ ! -f "$work/tip.png" ]]; then
             wait_still $tip_title 60
-            (($(tips_ended) == ended)) || continue
+            (($(tips_ended) == ended)) || { ended_frame=$(frames); continue; }
             mark_screen tip
             echo "wholegame: tip $tip is the picture of a tip"
         fi
@@ -525,7 +547,7 @@ answer_tips() {
         since_frame=$(frames)
         until tip_up; do
             # Gone with its window or behind one meanwhile.
-            (($(tips_ended) > ended)) && continue 2
+            (($(tips_ended) > ended)) && { ended_frame=$(frames); continue 2; }
             in_time $since $since_frame 30 || fail "tip $tip is on display but did not show"
             alive
             sleep 0.25
@@ -548,6 +570,7 @@ answer_tips() {
             sleep 0.25
             alive
         done
+        ended_frame=$(frames)
         if (($(tips_closed) > closed)); then
             tips_answered=$((tips_answered + 1))
             ((tips_answered <= 25)) || fail "the tips do not end"
