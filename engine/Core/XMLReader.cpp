@@ -3,12 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <fstream>
-#include <sstream>
+#include <vector>
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
@@ -54,10 +55,37 @@ void parse(std::string_view text, boost::property_tree::ptree& tree, int flags, 
     if (XMLReader::measureDepth(text) > XMLReader::MAX_DEPTH) {
         ORVEK_THROW(name + ": elements are nested deeper than " + std::to_string(XMLReader::MAX_DEPTH) + " levels.");
     }
-    std::istringstream stream{std::string(text)};
+    // The parser works in place on a terminated copy of the text. Boost's
+    // stream reader makes that copy a character at a time through the
+    // stream's buffer, which took a twentieth of loading the data set under
+    // the sanitizers; this is the same parse and the same tree from one copy.
+    namespace xml = boost::property_tree::xml_parser;
+    namespace rapidxml = boost::property_tree::detail::rapidxml;
+    std::vector<char> buffer;
+    buffer.reserve(text.size() + 1);
+    buffer.assign(text.begin(), text.end());
+    buffer.push_back('\0');
     boost::property_tree::ptree document;
     try {
-        boost::property_tree::read_xml(stream, document, flags);
+        constexpr int trimmed = rapidxml::parse_normalize_whitespace | rapidxml::parse_trim_whitespace;
+        rapidxml::xml_document<char> parsed;
+        if ((flags & xml::no_comments) != 0) {
+            if ((flags & xml::trim_whitespace) != 0) {
+                parsed.parse<trimmed>(buffer.data());
+            } else {
+                parsed.parse<0>(buffer.data());
+            }
+        } else if ((flags & xml::trim_whitespace) != 0) {
+            parsed.parse<trimmed | rapidxml::parse_comment_nodes>(buffer.data());
+        } else {
+            parsed.parse<rapidxml::parse_comment_nodes>(buffer.data());
+        }
+        for (rapidxml::xml_node<char>* child = parsed.first_node(); child != nullptr; child = child->next_sibling()) {
+            xml::read_xml_node(child, document, flags);
+        }
+    } catch (const rapidxml::parse_error& e) {
+        const auto line = std::count(buffer.data(), e.where<char>(), '\n') + 1;
+        ORVEK_THROW(name + ": line " + std::to_string(line) + ": " + e.what());
     } catch (const boost::property_tree::xml_parser_error& e) {
         ORVEK_THROW(name + ": line " + std::to_string(e.line()) + ": " + e.message());
     }
