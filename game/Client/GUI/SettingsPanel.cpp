@@ -72,10 +72,6 @@ orvek::core::ConfigManager& settingsOf(const orvek::gui::Component& component) {
     return *component.getCore()->getConfigManager();
 }
 
-std::string languageText(const orvek::gui::Component& component, const std::string& key) {
-    return component.getCore()->getLanguageManager()->get(key);
-}
-
 // The caption of a settings row: the language text of "Settings/" and the
 // key, shown as written; the small style fits the caption's 14 units above a
 // control.
@@ -86,7 +82,7 @@ Text rowCaption(const orvek::gui::GUI& gui, const std::string& key, bool above) 
 }
 
 void setSettingHint(orvek::gui::Component& control, const std::string& key) {
-    control.setHint(Text(languageText(control, "Settings/" + key + "Hint")), true);
+    control.setHint(Text(DialogParts::text(control, "Settings/" + key + "Hint")), true);
 }
 
 void addItem(orvek::gui::DropList& list, const std::string& name, const std::string& caption) {
@@ -133,7 +129,7 @@ SettingsPanel::SettingsPanel(GUI& gui, orvek::gui::Panel* returnPanel)
     categoryList->setMinItemHeight(32);
     for (const char* category : {"General", "Automation", "Video", "Audio", "Network", "Language"}) {
         categoryList->addItem(factory.createListItem(category, Text(""),
-                                                     Text(languageText(*this, std::string("Settings/") + category)),
+                                                     Text(DialogParts::text(*this, std::string("Settings/") + category)),
                                                      Text("")),
                               true);
     }
@@ -225,8 +221,8 @@ void SettingsPanel::showAfterwards(bool writeFailed) {
         }
         return;
     }
-    const std::string title = languageText(*this, writeFailed ? "Messages/Error" : "Messages/Info");
-    const std::string text = languageText(*this, writeFailed ? "Messages/SettingsNotSaved" : "Messages/RestartRequired");
+    const std::string title = DialogParts::text(*this, writeFailed ? "Messages/Error" : "Messages/Info");
+    const std::string text = DialogParts::text(*this, writeFailed ? "Messages/SettingsNotSaved" : "Messages/RestartRequired");
     // A failed write keeps the notice for the next OK.
     restartRequired = restartRequired && writeFailed;
     MessagePanel& notice = *clientGUI.getMessagePanel();
@@ -313,8 +309,8 @@ SettingsPanel::GeneralSettings::GeneralSettings(SettingsPanel& panel)
     auto ownedResetTipsButton = getFactory().createButton();
     resetTipsButton = ownedResetTipsButton.get();
     resetTipsButton->setDimension(Vector(160.0f, 20.0f));
-    resetTipsButton->setCaption(Text(languageText(*this, "Settings/ResetTips")));
-    resetTipsButton->setHint(Text(languageText(*this, "Settings/ResetTipsHint")), true);
+    resetTipsButton->setCaption(Text(DialogParts::text(*this, "Settings/ResetTips")));
+    resetTipsButton->setHint(Text(DialogParts::text(*this, "Settings/ResetTipsHint")), true);
     resetTipsButton->addReceiver(this);
     addChild(std::move(ownedResetTipsButton));
 }
@@ -452,7 +448,7 @@ SettingsPanel::VideoSettings::VideoSettings(SettingsPanel& panel)
         const auto& [key, names] = qualities[i];
         made = dropList(key);
         for (std::size_t n = 0; n < names.size(); ++n) {
-            addItem(*made->getDropList(), names[n], languageText(*this, "Settings/" + key + std::to_string(n)));
+            addItem(*made->getDropList(), names[n], DialogParts::text(*this, "Settings/" + key + std::to_string(n)));
         }
         *rows[i] = finish(*made->getDropList(), std::move(made));
     }
