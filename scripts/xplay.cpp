@@ -19,6 +19,12 @@
 //                                  a pixel differs where a colour channel
 //                                  differs by more than TOLERANCE (0 to 254,
 //                                  24 when not given)
+//   xplay DISPLAY varies FILE X Y W H [TOLERANCE]
+//                                  prints the share of the pixels of the
+//                                  rectangle in a screenshot saved before that
+//                                  differ from its top left pixel: 0 where the
+//                                  screenshot shows nothing there but an even
+//                                  background
 //
 // Key names are X key symbol names. Used by the scripted runs of the client
 // under Xvfb.
@@ -45,7 +51,7 @@ void pause(int milliseconds) {
 
 int usage() {
     std::fprintf(stderr, "usage: xplay DISPLAY click|rclick|move X Y | wheel X Y N | key KEY... | type TEXT | shot FILE | "
-                         "differs FILE X Y W H [TOLERANCE]\n");
+                         "differs|varies FILE X Y W H [TOLERANCE]\n");
     return 2;
 }
 
@@ -205,6 +211,38 @@ bool differs(Display* display, const char* path, int left, int top, int width, i
     return true;
 }
 
+// The share of the rectangle's pixels in the screenshot where a colour channel
+// differs from the rectangle's top left pixel by more than the tolerance.
+bool varies(const char* path, int left, int top, int width, int height, int tolerance) {
+    Picture picture;
+    if (!load(path, picture)) {
+        return false;
+    }
+    if (width <= 0 || height <= 0 || left < 0 || top < 0 || left + width > picture.width ||
+        top + height > picture.height) {
+        std::fprintf(stderr, "xplay: the rectangle does not fit the screenshot\n");
+        return false;
+    }
+    const auto at = [&](int x, int y) {
+        return (std::size_t(top + y) * std::size_t(picture.width) + std::size_t(left + x)) * 3;
+    };
+    const std::size_t first = at(0, 0);
+    long varied = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::size_t pixel = at(x, y);
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                if (std::abs(int(picture.rgb[pixel + channel]) - int(picture.rgb[first + channel])) > tolerance) {
+                    ++varied;
+                    break;
+                }
+            }
+        }
+    }
+    std::printf("%.3f\n", double(varied) / (double(width) * double(height)));
+    return true;
+}
+
 // A tolerance given on the command line: a whole number from 0 to 254.
 bool readTolerance(const char* text, int& tolerance) {
     char* end = nullptr;
@@ -224,6 +262,17 @@ int main(int argc, char** argv) {
         return usage();
     }
     const std::string command = argv[2];
+    if (command == "varies") {
+        // Reads a file only: no display needed.
+        int tolerance = DEFAULT_TOLERANCE;
+        if ((argc != 8 && argc != 9) || (argc == 9 && !readTolerance(argv[8], tolerance))) {
+            return usage();
+        }
+        return varies(argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]),
+                      tolerance)
+                   ? 0
+                   : 1;
+    }
     Display* display = XOpenDisplay(argv[1]);
     if (display == nullptr) {
         std::fprintf(stderr, "xplay: cannot open display %s\n", argv[1]);

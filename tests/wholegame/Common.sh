@@ -189,6 +189,15 @@ changed() {
     awk -v d="$(differs "$1" "$2" "$3" "$4" "$5")" -v s="$6" 'BEGIN { exit !(d >= s) }'
 }
 
+# True when the rectangle X Y W H ($2 to $5) of the screenshot $1 shows one
+# even colour (the share of its pixels that differ from its top left one is
+# under a hundredth).
+empty() {
+    local share
+    share=$(xp varies "$@") || fail "cannot read $1"
+    awk -v d="$share" 'BEGIN { exit !(d < 0.01) }'
+}
+
 # How many times Mesa has written the frame rate: it writes when a frame is
 # drawn, at most every half second, so two more lines mean at least two more
 # frames, half a second or more apart.
@@ -805,6 +814,9 @@ choose_research() {
     [[ -f "$work/research-none.png" ]] || cp "$work/research-open.png" "$work/research-none.png"
     for column in $research_column_x $research_column2_x; do
         for row in 146 206 266 326 386 446 506 566; do
+            # A slot where the tree as it opened shows only its even
+            # background holds no node: a click there could choose nothing.
+            empty "$work/research-open.png" $((column - 127)) $((row - 22)) 256 44 && continue
             # The pointer rests on the node before the press: a move and a
             # press taken in one slow frame press what the pointer left.
             xp move $column $row || fail "cannot move the pointer"
