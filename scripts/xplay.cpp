@@ -177,6 +177,26 @@ bool load(const char* path, Picture& picture) {
 // such as a pulsing marker's, and sees what is drawn on it.
 constexpr int DEFAULT_TOLERANCE = 24;
 
+// Where the pixel at (x, y) of the picture starts in its RGB bytes.
+std::size_t pixelAt(const Picture& picture, int x, int y) {
+    return (std::size_t(y) * std::size_t(picture.width) + std::size_t(x)) * 3;
+}
+
+// Whether a colour channel of the two RGB pixels differs by more than the tolerance.
+bool pixelsDiffer(const unsigned char* a, const unsigned char* b, int tolerance) {
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        if (std::abs(int(a[channel]) - int(b[channel])) > tolerance) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Prints the share (0 to 1) that the counted pixels are of the rectangle's.
+void printShare(long pixels, int width, int height) {
+    std::printf("%.3f\n", double(pixels) / (double(width) * double(height)));
+}
+
 bool differs(Display* display, const char* path, int left, int top, int width, int height, int tolerance) {
     Picture before;
     Picture now;
@@ -196,18 +216,11 @@ bool differs(Display* display, const char* path, int left, int top, int width, i
     long changed = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::size_t at = (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3;
-            const std::size_t was =
-                (std::size_t(top + y) * std::size_t(before.width) + std::size_t(left + x)) * 3;
-            for (std::size_t channel = 0; channel < 3; ++channel) {
-                if (std::abs(int(now.rgb[at + channel]) - int(before.rgb[was + channel])) > tolerance) {
-                    ++changed;
-                    break;
-                }
-            }
+            changed += pixelsDiffer(&now.rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3],
+                                    &before.rgb[pixelAt(before, left + x, top + y)], tolerance);
         }
     }
-    std::printf("%.3f\n", double(changed) / (double(width) * double(height)));
+    printShare(changed, width, height);
     return true;
 }
 
@@ -223,23 +236,14 @@ bool varies(const char* path, int left, int top, int width, int height, int tole
         std::fprintf(stderr, "xplay: the rectangle does not fit the screenshot\n");
         return false;
     }
-    const auto at = [&](int x, int y) {
-        return (std::size_t(top + y) * std::size_t(picture.width) + std::size_t(left + x)) * 3;
-    };
-    const std::size_t first = at(0, 0);
+    const unsigned char* first = &picture.rgb[pixelAt(picture, left, top)];
     long varied = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::size_t pixel = at(x, y);
-            for (std::size_t channel = 0; channel < 3; ++channel) {
-                if (std::abs(int(picture.rgb[pixel + channel]) - int(picture.rgb[first + channel])) > tolerance) {
-                    ++varied;
-                    break;
-                }
-            }
+            varied += pixelsDiffer(&picture.rgb[pixelAt(picture, left + x, top + y)], first, tolerance);
         }
     }
-    std::printf("%.3f\n", double(varied) / (double(width) * double(height)));
+    printShare(varied, width, height);
     return true;
 }
 

@@ -86,8 +86,6 @@ void parse(std::string_view text, boost::property_tree::ptree& tree, int flags, 
     } catch (const rapidxml::parse_error& e) {
         const auto line = std::count(buffer.data(), e.where<char>(), '\n') + 1;
         ORVEK_THROW(name + ": line " + std::to_string(line) + ": " + e.what());
-    } catch (const boost::property_tree::xml_parser_error& e) {
-        ORVEK_THROW(name + ": line " + std::to_string(e.line()) + ": " + e.message());
     }
     tree.swap(document);
 }
