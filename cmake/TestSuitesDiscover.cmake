@@ -33,9 +33,10 @@ foreach(line IN LISTS lines)
 endforeach()
 
 set(script "")
+set(command_prefix "")
 macro(add_suite_test name filter limit extra labels)
   string(APPEND script
-    "add_test([==[${TARSUNE_PREFIX}${name}]==] [==[${TARSUNE_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+    "add_test([==[${TARSUNE_PREFIX}${name}]==] ${command_prefix}[==[${TARSUNE_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
     "set_tests_properties([==[${TARSUNE_PREFIX}${name}]==] PROPERTIES"
     " WORKING_DIRECTORY [==[${TARSUNE_WORKING_DIRECTORY}]==] TIMEOUT ${limit}${extra} LABELS [==[${labels}]==])\n")
 endmacro()
@@ -44,6 +45,12 @@ foreach(suite IN LISTS suites)
   set(labels "${TARSUNE_LABELS}")
   if(TARSUNE_THREADLESS_LABEL AND suite IN_LIST TARSUNE_THREADLESS_SUITES)
     list(APPEND labels "${TARSUNE_THREADLESS_LABEL}")
+  endif()
+  set(command_prefix "")
+  if(suite IN_LIST TARSUNE_OWN_DISPLAY_SUITES)
+    foreach(word IN LISTS TARSUNE_OWN_DISPLAY_COMMAND)
+      string(APPEND command_prefix "[==[${word}]==] ")
+    endforeach()
   endif()
   set(long_labels "${labels}")
   list(APPEND long_labels "${TARSUNE_LONG_LABEL}")

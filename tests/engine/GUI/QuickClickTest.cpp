@@ -1,7 +1,7 @@
-// A click through the display's own window on the virtual X server, as a
-// player's pointer gives it: the pointer arrives over a button and presses
-// and releases it within one frame of a slow client. The button under the
-// pointer is activated.
+// A click through the display's own window, as a player's pointer gives it:
+// the pointer arrives over a button and presses and releases it within one
+// frame of a slow client. The button under the pointer is activated. The
+// suite has a virtual X server of its own (see tests/CMakeLists.txt).
 
 #include <chrono>
 #include <functional>
@@ -105,8 +105,7 @@ TEST_F(QuickClickTest, APressAndReleaseInTheFrameThePointerArrivesActivateTheBut
     ASSERT_FALSE(button->isUnderCursor());
 
     // Arrival, press and release between two frames: one poll takes them all.
-    // The window is raised first: the GUI's other cases may draw their own
-    // windows on the same virtual screen meanwhile.
+    // The window is raised first, over any other on the screen.
     const orvek::core::Vector target = button->getAbsolutePosition() + button->getDimension() * 0.5f;
     const int targetX = static_cast<int>(target.getX());
     const int targetY = static_cast<int>(target.getY());
