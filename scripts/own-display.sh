@@ -19,7 +19,7 @@ trap finish EXIT
 # connections; the read waits for that line, or for the end of the pipe
 # should the server exit first.
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" > "$work/xvfb.log" 2>&1 &
 xvfb=$!
 number=""
 read -r -t 60 number < "$work/display" || true
