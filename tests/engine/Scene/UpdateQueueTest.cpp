@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <dirent.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,22 +20,11 @@
 #include "engine/Scene/SceneFactory.h"
 #include "tests/engine/Scene/SceneTesting.h"
 #include "tests/support/Exceptions.h"
+#include "tests/support/ProcessThreads.h"
 
 namespace {
 
 using orvek::core::Vector;
-
-// How many threads the process runs now.
-std::size_t threadCount() {
-    std::size_t count = 0;
-    if (DIR* tasks = opendir("/proc/self/task")) {
-        while (dirent* entry = readdir(tasks)) {
-            count += entry->d_name[0] != '.';
-        }
-        closedir(tasks);
-    }
-    return count;
-}
 
 // Counts its updates, notes the threads it ran on, the elapsed times it was
 // given and how many updates ran at the same time; may sleep, throw, or draw
@@ -205,16 +193,16 @@ TEST_F(UpdateQueueTest, ThreadCountZeroIsRefused) {
 TEST_F(UpdateQueueTest, DeletionEndsAndJoinsEveryWorker) {
     // A first queue lets the runtime start any helper thread it keeps for itself.
     { orvek::scene::UpdateQueue warmUp(7, 2); }
-    const std::size_t before = threadCount();
+    const testsupport::ThreadIds before = testsupport::processThreadIds();
     {
         orvek::scene::UpdateQueue idle(7, 5);
         orvek::scene::UpdateQueue used(8, 3);
-        EXPECT_EQ(threadCount(), before + 6);
+        EXPECT_EQ(testsupport::threadsStartedSince(before), 6u);
         auto list = workers(6, std::chrono::milliseconds(1));
         enlist(used, list);
         used.update(1);
     }
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_TRUE(testsupport::threadsEndedSince(before));
 }
 
 TEST_F(UpdateQueueTest, AFailureOnAnyThreadIsRethrownAfterThePassAndTheQueueGoesOn) {

@@ -1,7 +1,6 @@
 #include "game/World/PlayerManager.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -22,6 +21,7 @@
 #include "game/World/FactionManager.h"
 #include "game/World/Unit.h"
 #include "tests/game/World/PlayerTesting.h"
+#include "tests/support/ProcessThreads.h"
 
 namespace {
 
@@ -249,35 +249,32 @@ TEST_F(PlayerManagerTest, ThreadCountZeroIsRefusedAndWorkersEndWithTheTable) {
 // A table starts its workers at its first pass, not before: a world that
 // never runs one (the client's, a lobby's) holds no idle thread.
 TEST_F(PlayerManagerTest, WorkersStartAtTheFirstPassAndEndWithTheTable) {
-    const auto processThreads = [] {
-        std::size_t count = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-            ++count;
-        }
-        return count;
-    };
-    const std::size_t before = processThreads();
+    // A first table's pass lets the runtime start any helper thread it keeps
+    // for itself (the thread sanitizer's starts with the first thread made).
+    Runs warmUp;
+    makeTable(2, 1, warmUp)->processAI(tarsune::world::ai::PrePass);
+    const testsupport::ThreadIds before = testsupport::processThreadIds();
     Runs runs;
     auto table = makeTable(4, 6, runs);
-    EXPECT_EQ(processThreads(), before) << "no worker before the first pass";
+    EXPECT_EQ(testsupport::threadsStartedSince(before), 0u) << "no worker before the first pass";
     table->processAI(tarsune::world::ai::PrePass);
-    EXPECT_EQ(processThreads(), before + 3u) << "three workers beside the calling thread";
+    EXPECT_EQ(testsupport::threadsStartedSince(before), 3u) << "three workers beside the calling thread";
     table->processAI(tarsune::world::ai::PostPass);
-    EXPECT_EQ(processThreads(), before + 3u) << "the same workers for every pass";
+    EXPECT_EQ(testsupport::threadsStartedSince(before), 3u) << "the same workers for every pass";
     EXPECT_EQ(runs.players.size(), 2u * 6u);
     table.reset();
-    EXPECT_EQ(processThreads(), before);
+    EXPECT_TRUE(testsupport::threadsEndedSince(before));
     // Started ahead of the first pass (as the game server does), the same
     // workers take the passes.
     Runs ready;
     table = makeTable(3, 4, ready);
     table->startWorkers();
-    EXPECT_EQ(processThreads(), before + 2u);
+    EXPECT_EQ(testsupport::threadsStartedSince(before), 2u);
     table->processAI(tarsune::world::ai::PrePass);
-    EXPECT_EQ(processThreads(), before + 2u);
+    EXPECT_EQ(testsupport::threadsStartedSince(before), 2u);
     EXPECT_EQ(ready.players.size(), 4u);
     table.reset();
-    EXPECT_EQ(processThreads(), before);
+    EXPECT_TRUE(testsupport::threadsEndedSince(before));
 }
 
 TEST_F(PlayerManagerTest, EliminationOfPlayersWithoutCitiesAndUnits) {

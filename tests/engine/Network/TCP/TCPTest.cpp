@@ -5,10 +5,10 @@
 #include "engine/Network/TCP/Facilitator.h"
 #include "engine/Network/TCP/Server.h"
 #include "tests/engine/Network/NetworkTestSupport.h"
+#include "tests/support/ProcessThreads.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,14 +22,6 @@ using orvek::core::Packet;
 using orvek::network::Network;
 using orvek::network::ReservedCommand;
 
-std::size_t countThreads() {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        ++count;
-    }
-    return count;
-}
-
 class TCPModule : public ::testing::Test {
 protected:
     networktest::ClockGuard clock;
@@ -39,16 +31,16 @@ protected:
 TEST_F(TCPModule, RunsTwoNetworkThreadsAndTheDestructorJoinsThem) {
     // A first module lets the runtime start its own helper threads, if any.
     std::make_unique<Network>().reset();
-    const std::size_t before = countThreads();
+    const testsupport::ThreadIds before = testsupport::processThreadIds();
     auto network = std::make_unique<Network>();
-    EXPECT_EQ(countThreads(), before + 2);
+    EXPECT_EQ(testsupport::threadsStartedSince(before), 2u);
     // With a live connection and a pending read, destruction still ends both.
     RawPeer peer;
     network->getTCPClient().connect("127.0.0.1", peer.listen(), 0, -1);
     ASSERT_TRUE(peer.accept());
     ASSERT_EQ(next(*network, network->getTCPClient(), 0), ReservedCommand::CONNECTED);
     network.reset();
-    EXPECT_EQ(countThreads(), before);
+    EXPECT_TRUE(testsupport::threadsEndedSince(before));
     EXPECT_TRUE(peer.waitClosed());
 }
 
