@@ -75,10 +75,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The input tool, without the leak checker of a sanitized build: the X
-# library keeps what it allocates for the display until the process ends.
+# The input tool on the run's display (built without the sanitizers).
 xp() {
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$xplay" "$display" "$@"
+    "$xplay" "$display" "$@"
 }
 
 shot() {
