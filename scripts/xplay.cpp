@@ -284,12 +284,14 @@ int main(int argc, char** argv) {
     }
     int result = 0;
     if ((command == "click" || command == "rclick" || command == "move") && argc == 5) {
-        // The program sees the pointer arrive before the press: a widget is
-        // pressed only once it knows the pointer is over it.
         XTestFakeMotionEvent(display, -1, std::atoi(argv[3]), std::atoi(argv[4]), 0);
-        XFlush(display);
-        pause(400);
+        // A move ends once the server has taken it: what the pointer then
+        // does to the program, the run waits for itself, frame by frame.
+        XSync(display, False);
         if (command != "move") {
+            // The program sees the pointer arrive before the press: a widget
+            // is pressed only once it knows the pointer is over it.
+            pause(400);
             const unsigned int button = command == "click" ? 1 : 3;
             XTestFakeButtonEvent(display, button, True, 0);
             XFlush(display);

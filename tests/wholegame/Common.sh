@@ -665,7 +665,10 @@ close_reports() {
         # and a press taken in one slow frame light the button but do not
         # press it), then leaves it, so that its lit look is gone when the
         # panel is looked at again. Close is pressed again until the panel has
-        # gone or shows the next report.
+        # gone or shows the next report. The panel has gone once its Close
+        # has stayed away over two frames drawn since the press: the next
+        # report would have come in the same frame as the close, in its
+        # place.
         since=$SECONDS
         since_frame=$(frames)
         while true; do
@@ -676,8 +679,16 @@ close_reports() {
             clicked=$SECONDS
             clicked_frame=$(frames)
             xp move 760 12 || fail "cannot move the pointer"
+            local gone_frame=""
             until click_had_time $clicked $clicked_frame; do
                 (($(reports_logged) > logged)) && break 2
+                if report_up; then
+                    gone_frame=""
+                elif [[ -z "$gone_frame" ]]; then
+                    gone_frame=$(frames)
+                elif (($(frames) - gone_frame >= 2)); then
+                    break 2
+                fi
                 alive
                 sleep 0.25
             done
@@ -802,7 +813,7 @@ quit_game() {
 # technology researched already takes none). The window is open; argument:
 # the screenshot's name.
 choose_research() {
-    local targeted="" clicked="" column row done_node
+    local targeted="" clicked="" column row done_node node
     # The window's tip lies over the tree's first columns: it is answered
     # first, as a player does, and the tree is compared once it has faded.
     answer_tips
@@ -823,15 +834,36 @@ choose_research() {
             click $column $row
             clicked="$clicked $((column - 127)),$((row - 22))"
             xp move 760 12 || fail "cannot move the pointer"
-            frames_pass 6
             # Every node clicked so far is compared with the tree as it
-            # opened: a node's new style may show only some frames after its
-            # click.
-            for done_node in $clicked; do
-                if changed "$work/research-open.png" ${done_node%,*} ${done_node#*,} 256 44 0.2; then
+            # opened, for up to six frames after the click: a node's new
+            # style may show only some frames after its click. The first two
+            # frames still show the pointer's hover over the node; a node
+            # counts once it has shown changed at two looks a frame or more
+            # apart.
+            frames_pass 2
+            local from since=$SECONDS candidate="" candidate_frame=0 now
+            from=$(frames)
+            while true; do
+                now=$(frames)
+                done_node=""
+                for node in $clicked; do
+                    if changed "$work/research-open.png" ${node%,*} ${node#*,} 256 44 0.2; then
+                        done_node=$node
+                        break
+                    fi
+                done
+                if [[ -n "$done_node" && "$done_node" == "$candidate" ]] && ((now > candidate_frame)); then
                     targeted=$done_node
                     break 3
                 fi
+                if [[ "$done_node" != "$candidate" ]]; then
+                    candidate=$done_node
+                    candidate_frame=$now
+                fi
+                ((now - from >= 4)) && [[ -z "$candidate" ]] && break
+                in_time $since $from 60 || fail "the client drew no frames"
+                alive
+                sleep 0.25
             done
         done
     done

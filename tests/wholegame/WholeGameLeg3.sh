@@ -296,7 +296,8 @@ step "SelectUnit"
 rest_on $west_water
 settle=gone change_region 0.3 $selection_rect click $west_water
 shot "$(printf %02d "$step_number")-$step_name-Cleared"
-xp move 760 12 || fail "cannot move the pointer"
+# The pointer leaves the map before the picture that Tab is compared with.
+rest_on 760 12
 change_region 0.3 $selection_rect key Tab
 done_step
 
