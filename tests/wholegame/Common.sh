@@ -104,16 +104,16 @@ fail() {
 }
 
 # The peak resident memory so far and the frames per second on the map. Mesa
-# writes a rate when at least half a second has passed at a frame's end, so a
-# rate below two frames a second stands for one frame of 1 / rate seconds.
+# writes a rate when at least a period has passed at a frame's end, so a rate
+# below one frame a period stands for one frame of 1 / rate seconds.
 figures() {
     local pid="${client_pid:-$client}" to="${fps_to:-}"
     [[ -n "$to" ]] || to=$(frames)
     echo "wholegame: peak resident memory (VmHWM): client ${peak[$pid]:-?} kB$(
         for server in $servers; do printf ', server %s %s kB' "$server" "${peak[$server]:-?}"; done)"
     if [[ -n "${fps_from:-}" ]] && ((to > fps_from)); then
-        sed -n "$((fps_from + 1)),${to}p" "$hud_dir/fps" | awk '
-            { d = $1 < 2 ? 1 / $1 : 0.5; time += d; drawn += $1 * d; n++; if (n == 1 || $1 < low) low = $1; if ($1 > high) high = $1 }
+        sed -n "$((fps_from + 1)),${to}p" "$hud_dir/fps" | awk -v period="$hud_period" '
+            { d = $1 * period < 1 ? 1 / $1 : period; time += d; drawn += $1 * d; n++; if (n == 1 || $1 < low) low = $1; if ($1 > high) high = $1 }
             END { printf "wholegame: frames per second on the map: %.2f (%d frames in %.0f s; lowest %.2f, highest %.2f)\n", drawn / time, drawn, time, low, high }'
     fi
 }
@@ -198,9 +198,16 @@ empty() {
 }
 
 # How many times Mesa has written the frame rate: it writes when a frame is
-# drawn, at most every half second, so two more lines mean at least two more
-# frames, half a second or more apart.
+# drawn, at most once a period (a quarter of a second), so two more lines mean
+# at least two more frames. The period is shorter than the client's frames
+# on the map in the software renderer: each of them is counted, and a wait
+# for frames ends as soon as they are drawn.
+hud_period=0.25
 frames() { lines "$hud_dir/fps"; }
+
+# Microseconds of the system's clock, for the waits that ask for at least
+# half a second between two looks.
+now_us() { printf -v "$1" '%s' "${EPOCHREALTIME//[!0-9]/}"; }
 
 # A wait's time limit counts seconds and drawn frames: it runs out once its
 # seconds have passed and the client has drawn a frame for every four of them
@@ -236,18 +243,21 @@ click_had_time() { ((SECONDS >= $1 + 6)) && (($(frames) - $2 >= 4)); }
 # draws no frames and so shows nothing still), for up to $5 seconds.
 wait_still() {
     local x="$1" y="$2" w="$3" h="$4" limit="${5:-30}"
-    local since=$SECONDS since_frame from
+    local since=$SECONDS since_frame from shot_us now
     since_frame=$(frames)
     xp shot "$work/still.png" > /dev/null || fail "cannot read the screen"
     from=$(frames)
+    now_us shot_us
     while in_time $since $since_frame $limit; do
         sleep 0.25
         alive
         if changed "$work/still.png" "$x" "$y" "$w" "$h" 0.003; then
             xp shot "$work/still.png" > /dev/null || fail "cannot read the screen"
             from=$(frames)
+            now_us shot_us
         elif (($(frames) - from >= 2)); then
-            return 0
+            now_us now
+            ((now - shot_us >= 500000)) && return 0
         fi
     done
     fail "the region $x $y $w $h did not hold still within $limit s"
@@ -267,9 +277,14 @@ wait_region() {
         alive
         if changed "$before" "$x" "$y" "$w" "$h" "$share"; then
             if [[ "$settle" == gone ]]; then
+                local since_us now
                 since=$(frames)
+                now_us since_us
                 while changed "$before" "$x" "$y" "$w" "$h" "$share"; do
-                    (($(frames) - since >= 2)) && return 0
+                    if (($(frames) - since >= 2)); then
+                        now_us now
+                        ((now - since_us >= 500000)) && return 0
+                    fi
                     alive
                     sleep 0.1
                 done
@@ -412,13 +427,13 @@ start_client() {
         grep -qF "name=\"${setting%%=*}\"" "$settings" ||
             sed -i "s|</config>|\t<entry name=\"${setting%%=*}\" value=\"${setting#*=}\"/>\n</config>|" "$settings"
     done
-    # Mesa counts the frames of the client's window, unseen, every half second
+    # Mesa counts the frames of the client's window, unseen, once a period
     # into $hud_dir/fps.
     mkdir -p "$hud_dir"
     env -u DISPLAY DISPLAY="$display" ALSOFT_DRIVERS=null HOME="$home" XDG_DATA_HOME="$home/data" \
         LP_NUM_THREADS="$render_threads" \
         LSAN_OPTIONS="suppressions=$here/MesaThreads.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-        XDG_CONFIG_HOME="$home/config" GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=0.5 \
+        XDG_CONFIG_HOME="$home/config" GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD="$hud_period" \
         GALLIUM_HUD_DUMP_DIR="$hud_dir" ./Tarsune --no-update --debug "$@" > "$client_out" 2> "$client_err" &
     client=$!
 }
@@ -937,12 +952,17 @@ end_turn() {
         close_dialogues
         answer_tips
         key space
-        # Four frames later (two seconds or more) the client has sent the end
-        # of the turn, or has selected an idle unit instead.
-        local since=$SECONDS from
+        # Four frames and two seconds later the client has sent the end of
+        # the turn, or has selected an idle unit instead.
+        local since=$SECONDS from pressed_us now
         from=$(frames)
-        while in_time $since $from 60 && (($(frames) - from < 4)); do
+        now_us pressed_us
+        while in_time $since $from 60; do
             if tail -n "+$((server_mark + 1))" "$server_log" | grep -qF "Processing turn"; then break 2; fi
+            if (($(frames) - from >= 4)); then
+                now_us now
+                ((now - pressed_us >= 2000000)) && break
+            fi
             alive
             sleep 0.25
         done
