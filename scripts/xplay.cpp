@@ -49,6 +49,20 @@ void pause(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+// True when the pointer stands at the point of the root window.
+bool pointerAt(Display* display, int x, int y) {
+    Window root = 0;
+    Window child = 0;
+    int rootX = -1;
+    int rootY = -1;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned int mask = 0;
+    return XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY,
+                         &mask) != False &&
+           rootX == x && rootY == y;
+}
+
 int usage() {
     std::fprintf(stderr, "usage: xplay DISPLAY click|rclick|move X Y | wheel X Y N | key KEY... | type TEXT | shot FILE | "
                          "differs|varies FILE X Y W H [TOLERANCE]\n");
@@ -284,14 +298,21 @@ int main(int argc, char** argv) {
     }
     int result = 0;
     if ((command == "click" || command == "rclick" || command == "move") && argc == 5) {
-        XTestFakeMotionEvent(display, -1, std::atoi(argv[3]), std::atoi(argv[4]), 0);
+        const int x = std::atoi(argv[3]);
+        const int y = std::atoi(argv[4]);
+        const bool resting = pointerAt(display, x, y);
+        XTestFakeMotionEvent(display, -1, x, y, 0);
         // A move ends once the server has taken it: what the pointer then
         // does to the program, the run waits for itself, frame by frame.
         XSync(display, False);
         if (command != "move") {
             // The program sees the pointer arrive before the press: a widget
-            // is pressed only once it knows the pointer is over it.
-            pause(400);
+            // is pressed only once it knows the pointer is over it. A pointer
+            // that rests on the point already (the run moved it there and
+            // waited for frames) has arrived.
+            if (!resting) {
+                pause(400);
+            }
             const unsigned int button = command == "click" ? 1 : 3;
             XTestFakeButtonEvent(display, button, True, 0);
             XFlush(display);
