@@ -209,6 +209,15 @@ frames() { lines "$hud_dir/fps"; }
 # half a second between two looks.
 now_us() { printf -v "$1" '%s' "${EPOCHREALTIME//[!0-9]/}"; }
 
+# True once the client has drawn $2 frames since the frame count $1 and $4
+# microseconds have passed since the clock read $3.
+drawn_and_passed() {
+    (($(frames) - $1 >= $2)) || return 1
+    local now
+    now_us now
+    ((now - $3 >= $4))
+}
+
 # A wait's time limit counts seconds and drawn frames: it runs out once its
 # seconds have passed and the client has drawn a frame for every four of them
 # since the wait began (on a machine slower than the one the limits were set on
@@ -243,7 +252,7 @@ click_had_time() { ((SECONDS >= $1 + 6)) && (($(frames) - $2 >= 4)); }
 # draws no frames and so shows nothing still), for up to $5 seconds.
 wait_still() {
     local x="$1" y="$2" w="$3" h="$4" limit="${5:-30}"
-    local since=$SECONDS since_frame from shot_us now
+    local since=$SECONDS since_frame from shot_us
     since_frame=$(frames)
     xp shot "$work/still.png" > /dev/null || fail "cannot read the screen"
     from=$(frames)
@@ -255,9 +264,8 @@ wait_still() {
             xp shot "$work/still.png" > /dev/null || fail "cannot read the screen"
             from=$(frames)
             now_us shot_us
-        elif (($(frames) - from >= 2)); then
-            now_us now
-            ((now - shot_us >= 500000)) && return 0
+        elif drawn_and_passed $from 2 $shot_us 500000; then
+            return 0
         fi
     done
     fail "the region $x $y $w $h did not hold still within $limit s"
@@ -277,14 +285,11 @@ wait_region() {
         alive
         if changed "$before" "$x" "$y" "$w" "$h" "$share"; then
             if [[ "$settle" == gone ]]; then
-                local since_us now
+                local since_us
                 since=$(frames)
                 now_us since_us
                 while changed "$before" "$x" "$y" "$w" "$h" "$share"; do
-                    if (($(frames) - since >= 2)); then
-                        now_us now
-                        ((now - since_us >= 500000)) && return 0
-                    fi
+                    drawn_and_passed $since 2 $since_us 500000 && return 0
                     alive
                     sleep 0.1
                 done
@@ -954,15 +959,12 @@ end_turn() {
         key space
         # Four frames and two seconds later the client has sent the end of
         # the turn, or has selected an idle unit instead.
-        local since=$SECONDS from pressed_us now
+        local since=$SECONDS from pressed_us
         from=$(frames)
         now_us pressed_us
         while in_time $since $from 60; do
             if tail -n "+$((server_mark + 1))" "$server_log" | grep -qF "Processing turn"; then break 2; fi
-            if (($(frames) - from >= 4)); then
-                now_us now
-                ((now - pressed_us >= 2000000)) && break
-            fi
+            drawn_and_passed $from 4 $pressed_us 2000000 && break
             alive
             sleep 0.25
         done
