@@ -313,10 +313,12 @@ int main(int argc, char** argv) {
             if (!resting) {
                 pause(400);
             }
+            // The program queues the press and the release in their order,
+            // so a quick click is taken even when both arrive in one frame.
             const unsigned int button = command == "click" ? 1 : 3;
             XTestFakeButtonEvent(display, button, True, 0);
             XFlush(display);
-            pause(200);
+            pause(40);
             XTestFakeButtonEvent(display, button, False, 0);
             XFlush(display);
         }

@@ -238,7 +238,7 @@ frames_pass() {
     while (($(frames) - from < $1)); do
         in_time $since $from 120 || fail "the client drew no frames"
         alive
-        sleep 0.25
+        sleep 0.1
     done
 }
 
@@ -355,7 +355,7 @@ key_then_frames() {
     while (($(frames) - from < 2)); do
         in_time $since $from 60 || fail "the client drew no frames after $*"
         alive
-        sleep 0.25
+        sleep 0.1
     done
 }
 rclick() { xp rclick "$1" "$2" || fail "cannot right-click at $1 $2"; }
