@@ -612,6 +612,44 @@ const std::filesystem::path Process::getExecutable(pid_t pid) {
     return executable;
 }
 
+std::vector<std::string> Process::getArguments(pid_t pid) {
+    std::vector<std::string> arguments;
+    if (pid < 1) {
+        return arguments;
+    }
+    std::ifstream file("/proc/" + toString(static_cast<int>(pid)) + "/cmdline", std::ios::binary);
+    std::string argument;
+    // Each argument ends with a NUL.
+    while (std::getline(file, argument, '\0')) {
+        arguments.push_back(argument);
+    }
+    return arguments;
+}
+
+unsigned long long Process::getStartTime(pid_t pid) {
+    if (pid < 1) {
+        return 0;
+    }
+    std::ifstream file("/proc/" + toString(static_cast<int>(pid)) + "/stat");
+    std::string text;
+    std::getline(file, text);
+    // "PID (NAME) STATE ...": the name may hold spaces and parentheses, so
+    // the fields are counted after its last ")"; the start time is field 22.
+    const std::string::size_type end = text.rfind(')');
+    if (end == std::string::npos) {
+        return 0;
+    }
+    std::istringstream fields(text.substr(end + 1));
+    std::string field;
+    for (int number = 3; number < 22; ++number) {
+        if (!(fields >> field)) {
+            return 0;
+        }
+    }
+    unsigned long long start = 0;
+    return fields >> start ? start : 0;
+}
+
 void Process::open(const std::string& path) {
     // A target that looks like an option is handed over as a relative path,
     // so that it is never taken for one.

@@ -109,6 +109,14 @@ public:
     // The process's executable, empty for an ID below 1 or a process that
     // cannot be inspected.
     static const std::filesystem::path getExecutable(pid_t pid);
+    // The arguments the process was started with (the executable first);
+    // empty for an ID below 1 or a process that cannot be inspected.
+    static std::vector<std::string> getArguments(pid_t pid);
+    // When the process started, in the system's clock ticks since boot; 0 for
+    // an ID below 1 or a process that cannot be inspected. Of two processes,
+    // the one with the smaller value started first, so a process ID that the
+    // system has given to a later process is told from the earlier one.
+    static unsigned long long getStartTime(pid_t pid);
     // Opens a document or web address with the desktop's default handler
     // (xdg-open); a failure only logs a warning.
     static void open(const std::string& path);

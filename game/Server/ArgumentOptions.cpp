@@ -1,11 +1,12 @@
 #include "game/Server/ArgumentOptions.h"
 
 #include "engine/Core/ArgumentManager.h"
+#include "game/Core/LocalServer.h"
 
 namespace tarsune::server {
 
 const char* const ArgumentOptions::ADDRESS = "address";
-const char* const ArgumentOptions::CLIENT = "client";
+const char* const ArgumentOptions::CLIENT = tarsune::core::LocalServer::CLIENT_OPTION;
 const char* const ArgumentOptions::DEVELOPMENT = "development";
 const char* const ArgumentOptions::HELP = "help";
 const char* const ArgumentOptions::NO_DEDICATED = "no-dedicated";

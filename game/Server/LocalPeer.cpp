@@ -98,18 +98,4 @@ bool LocalPeer::holdsConnection(int processID, unsigned short peerPort, unsigned
     return false;
 }
 
-int LocalPeer::parseProcessID(const std::string& text) {
-    if (text.empty() || text.size() > 9) {
-        return 0;
-    }
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return 0;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 } // namespace tarsune::server

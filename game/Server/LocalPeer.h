@@ -23,9 +23,6 @@ public:
     // do not read are passed over.
     static std::vector<unsigned long> findSockets(const std::string& table, unsigned short localPort,
                                                   unsigned short remotePort);
-    // A process ID as the command line gives it: decimal, 1 or more. 0 for
-    // any other text.
-    static int parseProcessID(const std::string& text);
 };
 
 } // namespace tarsune::server

@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
@@ -24,10 +25,10 @@
 #include "engine/Network/TCP/Server.h"
 #include "game/Core/CommunicationEndpoint.h"
 #include "game/Core/Config.h"
+#include "game/Core/LocalServer.h"
 #include "game/Core/Logs.h"
 #include "game/Core/ProcessControl.h"
 #include "game/Server/ArgumentOptions.h"
-#include "game/Server/LocalPeer.h"
 #include "game/Server/Data.h"
 #include "game/Server/Lobby.h"
 #include "game/Server/Publisher.h"
@@ -39,6 +40,12 @@
 namespace tarsune::server {
 
 namespace {
+
+// The address and port cannot be listened on.
+class ListenFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Leaves the process table however the run ends.
 class Registration {
@@ -74,6 +81,10 @@ int Server::main(int argc, char** argv) {
         } else {
             run(arguments);
         }
+    } catch (const ListenFailure& failure) {
+        ORVEK_ERROR(failure.what());
+        orvek::core::logger.logInfo("Quit.");
+        return tarsune::core::LocalServer::CANNOT_LISTEN_EXIT_CODE;
     } catch (const std::exception& exception) {
         ORVEK_ERROR(exception.what());
         orvek::core::logger.logInfo("Quit.");
@@ -165,7 +176,7 @@ void Server::run(orvek::core::ArgumentManager& arguments) {
     // single-player game; every other server is a multiplayer one.
     options.multiplayer = options.dedicated || !address.is_loopback();
     if (arguments.has(ArgumentOptions::CLIENT)) {
-        options.clientProcess = LocalPeer::parseProcessID(arguments.get(ArgumentOptions::CLIENT));
+        options.clientProcess = tarsune::core::LocalServer::parseProcessID(arguments.get(ArgumentOptions::CLIENT));
         if (options.clientProcess == 0) {
             ORVEK_THROW("Invalid client process \"" + arguments.get(ArgumentOptions::CLIENT) + "\".");
         }
@@ -199,8 +210,8 @@ void Server::run(orvek::core::ArgumentManager& arguments) {
         port = 0;
     }
     if (port == 0) {
-        ORVEK_THROW("Could not listen on " + address.to_string() + ":" +
-                    orvek::core::toString(static_cast<unsigned int>(requestedPort)) + ".");
+        throw ListenFailure("Could not listen on " + address.to_string() + ":" +
+                            orvek::core::toString(static_cast<unsigned int>(requestedPort)) + ".");
     }
     orvek::core::logger.logInfo("Listening on " + address.to_string() + ":" +
                                 orvek::core::toString(static_cast<unsigned int>(port)) + ".");
@@ -214,8 +225,13 @@ void Server::run(orvek::core::ArgumentManager& arguments) {
         session.setPublisher(std::move(publisher));
     }
 
-    const tarsune::core::ProcessControl table;
     const int id = orvek::core::Process::getSelfID();
+    // A client that died while its game was being made up never joins; the
+    // table is left to the game of the next client.
+    if (options.clientProcess != 0 && !tarsune::core::LocalServer::isClientRunning(options.clientProcess, id)) {
+        ORVEK_THROW("The client process " + std::to_string(options.clientProcess) + " is gone.");
+    }
+    const tarsune::core::ProcessControl table;
     // Verifying first clears the entry of a server that has ended.
     table.getServerCount();
     if (!table.addServer(id, port)) {
@@ -233,10 +249,9 @@ void Server::run(orvek::core::ArgumentManager& arguments) {
         last = now;
         std::this_thread::sleep_for(std::chrono::milliseconds(LOOP_MILLISECONDS));
     }
+    // The session has logged why it finished.
     if (stopSignal != 0) {
         orvek::core::logger.logInfo("Signal " + orvek::core::toString(static_cast<int>(stopSignal)) + " received.");
-    } else {
-        orvek::core::logger.logInfo("The last player has left.");
     }
     tcp.stopListening();
     tcp.flush();

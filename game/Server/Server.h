@@ -15,8 +15,9 @@ namespace tarsune::server {
 // its texts, the listed game name), loads the server's world from the data
 // set, listens for players on TCP, publishes its process ID and port
 // in the user's process table, and runs the session's passes until SIGTERM or
-// SIGINT (or, with "--no-dedicated", until the last player has left), when it
-// leaves the table and ends.
+// SIGINT (or, with "--no-dedicated", until the last player has left, until no
+// player has come in time, or until the client it was started for is gone with
+// no player seated), when it leaves the table and ends.
 class Server {
 public:
     // Connections the TCP server takes at once: the six players and room for
@@ -30,8 +31,10 @@ public:
     Server& operator=(const Server&) = delete;
 
     // The whole run; returns the exit status: 0 after a normal end and after
-    // "--help" (which lists the options and starts nothing), 1 when the
-    // server could not start (the reason is logged as an error).
+    // "--help" (which lists the options and starts nothing),
+    // LocalServer::CANNOT_LISTEN_EXIT_CODE when it could not listen on its
+    // address and port, 1 when it could not start for another reason (the
+    // reason is logged as an error).
     int main(int argc, char** argv);
 
     // The value of "--port": empty means 0, any free port. Throws

@@ -1,9 +1,12 @@
 #include "game/Server/Session.h"
 
+#include <algorithm>
+
 
 #include "engine/Core/Clock.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
+#include "engine/Core/Process.h"
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Server.h"
@@ -23,7 +26,10 @@ namespace tarsune::server {
 using tarsune::core::Command;
 
 Session::Session(tarsune::world::World& world, orvek::network::tcp::Server& tcp, const Options& options)
-    : world(world), tcp(tcp), options(options) {
+    : world(world),
+      tcp(tcp),
+      options(options),
+      clientStartTime(options.clientProcess != 0 ? orvek::core::Process::getStartTime(options.clientProcess) : 0) {
     records = std::make_unique<RecordBroadcaster>(*this);
     world.addReceiver(records.get());
     lobby = std::make_unique<Lobby>(*this);
@@ -157,6 +163,7 @@ void Session::update(unsigned int milliseconds) {
         }
     }
     closeLateJoiners();
+    endIfAbandoned(milliseconds);
     if (phase == Phase::LOBBY) {
         lobby->update(milliseconds);
     } else {
@@ -217,6 +224,36 @@ void Session::closeLateJoiners() {
     }
 }
 
+void Session::endIfAbandoned(unsigned int milliseconds) {
+    if (options.dedicated || finished || !getJoinedClients().empty()) {
+        return;
+    }
+    if (!hadClient) {
+        waitedForPlayer += milliseconds;
+        if (waitedForPlayer > options.firstJoinTimeMax) {
+            orvek::core::logger.logInfo("No player has joined within " + std::to_string(options.firstJoinTimeMax) +
+                                        " ms; the game ends.");
+            finished = true;
+            return;
+        }
+    }
+    if (options.clientProcess == 0) {
+        return;
+    }
+    sinceClientCheck += std::min(milliseconds, CLIENT_CHECK_INTERVAL);
+    if (sinceClientCheck < CLIENT_CHECK_INTERVAL) {
+        return;
+    }
+    sinceClientCheck = 0;
+    // Its connections went with it: nobody can join any more. A process that
+    // has taken its ID since started at another time.
+    if (clientStartTime == 0 || orvek::core::Process::getStartTime(options.clientProcess) != clientStartTime) {
+        orvek::core::logger.logInfo("The client process " + std::to_string(options.clientProcess) +
+                                    " is gone; the game ends.");
+        finished = true;
+    }
+}
+
 void Session::disconnected(unsigned int connection) {
     unannounced.forget(connection);
     Client* client = getClient(connection);
@@ -232,7 +269,8 @@ void Session::disconnected(unsigned int connection) {
     }
     orvek::core::logger.logInfo("Connection " + std::to_string(connection) + " closed.");
     clients.erase(connection);
-    if (!options.dedicated && hadClient && getJoinedClients().empty()) {
+    if (!options.dedicated && hadClient && !finished && getJoinedClients().empty()) {
+        orvek::core::logger.logInfo("The last player has left.");
         finished = true;
     }
 }

@@ -36,6 +36,12 @@ class RecordBroadcaster;
 // thread that calls update; the world is never touched from elsewhere.
 class Session {
 public:
+    // Milliseconds a non-dedicated server waits for its first player: after
+    // that the client it was started for is not coming, and the server ends.
+    static constexpr unsigned int FIRST_JOIN_TIME_MAX = 60000;
+    // Milliseconds between two looks at whether the client process still runs.
+    static constexpr unsigned int CLIENT_CHECK_INTERVAL = 250;
+
     struct Options {
         // "--development": the admin's chat commands reach the world's debug commands.
         bool development = false;
@@ -45,8 +51,12 @@ public:
         // parameters say so whatever a client or a saved game sends.
         bool multiplayer = true;
         // "--client=PID": the process whose connections alone may join; 0
-        // takes any.
+        // takes any. A non-dedicated server ends when that process is gone
+        // and no player is seated.
         int clientProcess = 0;
+        // A non-dedicated server that no player has joined within this many
+        // milliseconds ends.
+        unsigned int firstJoinTimeMax = FIRST_JOIN_TIME_MAX;
     };
 
     enum class Phase { LOBBY, GAME };
@@ -113,7 +123,9 @@ public:
     // milliseconds, sends the world's changes and everything queued.
     void update(unsigned int milliseconds);
     // True once a non-dedicated server has had a joined client and the last
-    // joined one left.
+    // joined one left, once no player has joined it within
+    // Options::firstJoinTimeMax, or once its client process is gone while no
+    // player is seated (the reason is logged).
     bool isFinished() const { return finished; }
 
 private:
@@ -125,6 +137,9 @@ private:
     // Closes the connections that have not joined in time, those the
     // session has not been told of yet included.
     void closeLateJoiners();
+    // Ends a non-dedicated server without a seated player whose first player
+    // has not come in time or whose client process is gone.
+    void endIfAbandoned(unsigned int milliseconds);
 
     tarsune::world::World& world;
     orvek::network::tcp::Server& tcp;
@@ -138,8 +153,15 @@ private:
     std::unique_ptr<GameCommands> gameCommands;
     std::unique_ptr<Chat> chat;
     std::unique_ptr<Publisher> publisher;
+    // When the client process started (Options::clientProcess), to tell it
+    // from a later process under its ID; 0 when it was gone already.
+    unsigned long long clientStartTime;
     bool hadClient = false;
     bool finished = false;
+    // Milliseconds of updates before the first join.
+    unsigned long long waitedForPlayer = 0;
+    // Milliseconds of updates since the client process was last looked at.
+    unsigned int sinceClientCheck = CLIENT_CHECK_INTERVAL;
 };
 
 } // namespace tarsune::server

@@ -907,6 +907,30 @@ TEST_F(ServerLifeTest, ANonDedicatedServerEndsWhenTheLastPlayerHasLeft) {
     EXPECT_NE(log().find("The last player has left."), std::string::npos);
 }
 
+// A single-player game's server whose client dies before it joins (a crash as
+// the game was being made up) ends by itself and leaves the table; started
+// for a client that is gone already, it never enters the table.
+TEST_F(ServerLifeTest, ASinglePlayerServerWhoseClientIsGoneBeforeAnyJoinEnds) {
+    orvek::core::Process::Context context;
+    context.stdOut = orvek::core::Process::Context::STREAM_NONE;
+    orvek::core::Process player(std::vector<std::string>{"/bin/sleep", "120"}, context);
+    const std::string playerID = std::to_string(player.getID());
+    std::vector<std::string> arguments = localArguments();
+    arguments.push_back("--no-dedicated");
+    arguments.push_back("--client=" + playerID);
+    ASSERT_NE(startServer(arguments), 0) << log();
+    player.terminate(true);
+    EXPECT_TRUE(tarsune::testing::waitUntil([&] { return !serverRuns(); }));
+    EXPECT_EQ(server->getExitStatus(), 0);
+    EXPECT_TRUE(table->getServers().empty());
+    EXPECT_TRUE(logShows("The client process " + playerID + " is gone; the game ends."));
+
+    EXPECT_EQ(startServer(arguments), 0);
+    EXPECT_EQ(server->getExitStatus(), 1);
+    EXPECT_TRUE(table->getServers().empty());
+    EXPECT_TRUE(logShows("The client process " + playerID + " is gone."));
+}
+
 // Whether the world is a multiplayer one is the server's to say: only a
 // client's own server on the loopback address is its single-player game.
 // An admin's record that says otherwise, or a reset lobby, leaves it so.

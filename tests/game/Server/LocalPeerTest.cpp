@@ -56,15 +56,4 @@ TEST(LocalPeerTest, OnlyTheProcessHoldingTheClientEndHoldsTheConnection) {
     EXPECT_FALSE(LocalPeer::holdsConnection(static_cast<int>(getpid()), 0, server));
 }
 
-TEST(LocalPeerTest, AProcessIDIsDecimalAndAboveZero) {
-    struct Case {
-        const char* text;
-        int id;
-    };
-    for (const Case& c : {Case{"1234", 1234}, Case{"1", 1}, Case{"0", 0}, Case{"", 0}, Case{"-5", 0},
-                          Case{"12a", 0}, Case{" 12", 0}, Case{"1234567890", 0}}) {
-        EXPECT_EQ(LocalPeer::parseProcessID(c.text), c.id) << c.text;
-    }
-}
-
 } // namespace

@@ -27,6 +27,7 @@
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Process.h"
 #include "tests/engine/Network/FreePort.h"
+#include "game/Core/LocalServer.h"
 #include "game/Core/ProcessControl.h"
 #include "game/Server/Settings.h"
 #include "game/World/City.h"
@@ -281,13 +282,13 @@ TEST_F(ServerProgramTest, TheReasonForNotStartingIsLoggedAsAnError) {
 }
 
 // A port another program listens on: the server says so and ends without
-// entering the table.
-TEST_F(ServerProgramTest, APortThatCannotBeListenedOnEndsItWithStatusOne) {
+// entering the table, with the exit code that tells its client why.
+TEST_F(ServerProgramTest, APortThatCannotBeListenedOnEndsItWithTheListenExitCode) {
     boost::asio::io_context service;
     boost::asio::ip::tcp::acceptor taken(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
     const unsigned int port = taken.local_endpoint().port();
     const Run run = runServer({"--port=" + orvek::core::toString(port), "--address=127.0.0.1", "--no-publish"});
-    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_EQ(run.status, tarsune::core::LocalServer::CANNOT_LISTEN_EXIT_CODE) << run.out << run.err;
     EXPECT_NE(run.err.find("Could not listen on 127.0.0.1:" + orvek::core::toString(port) + "."), std::string::npos)
         << run.err;
     EXPECT_TRUE(table->getServers().empty());

@@ -284,12 +284,16 @@ protected:
     }
 
     void startSession(bool development = false) {
+        tarsune::server::Session::Options options;
+        options.development = development;
+        startSession(options);
+    }
+
+    void startSession(const tarsune::server::Session::Options& options) {
         network = std::make_unique<orvek::network::Network>();
         network->setMaxRunTime(0);
         network->getTCPServer().listen("127.0.0.1", 0, 16);
         port = network->getTCPServer().getLocalPort();
-        tarsune::server::Session::Options options;
-        options.development = development;
         session = std::make_unique<tarsune::server::Session>(*world, network->getTCPServer(), options);
         session->setPhase(tarsune::server::Session::Phase::GAME);
     }
