@@ -14,6 +14,7 @@
 #include "engine/Core/ProcessManager.h"
 #include "game/Core/Binaries.h"
 #include "game/Core/CommunicationEndpoint.h"
+#include "game/Core/LocalServer.h"
 #include "game/Core/ProcessControl.h"
 
 namespace tarsune::client::core {
@@ -23,24 +24,29 @@ const std::string ServerManager::PROCESS_NAME = "Server";
 ServerManager::ServerManager(orvek::core::Core& core, tarsune::core::ProcessControl& processControl)
     : core(core), processControl(processControl) {}
 
-bool ServerManager::start(bool loopbackOnly, bool unpublished) {
+ServerManager::Start ServerManager::start(bool loopbackOnly, bool unpublished) {
     terminate();
     // What the table still lists runs: the game of another client of this
-    // user (or of this one before a crash), which may have players of its
-    // own. The table holds one server, so no second one can register.
-    // A server whose last player has just left (a client that quit a moment
-    // ago) ends by itself: it is given a moment.
-    std::vector<int> running = processControl.getServers();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(OTHER_GAME_WAIT_MILLISECONDS);
-    while (!running.empty() && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        running = processControl.getServers();
-    }
+    // user, which may have players of its own. The table holds one server, so
+    // no second one can register. A server whose last player has just left
+    // (a client that quit a moment ago) ends by itself: it is given a moment,
+    // asked again on the caller's later frames.
+    const std::vector<int> running = processControl.getServers();
     if (!running.empty()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!otherGameSeen) {
+            otherGameSeen = true;
+            otherGameSince = now;
+        }
+        if (now - otherGameSince < std::chrono::milliseconds(OTHER_GAME_WAIT_MILLISECONDS)) {
+            return Start::WAITING;
+        }
+        otherGameSeen = false;
         ORVEK_WARNING("The game server " + orvek::core::toString(running.front()) +
                       " of another game runs; no new game is started.");
-        return false;
+        return Start::REFUSED;
     }
+    otherGameSeen = false;
     const std::vector<std::string> commandLine = getCommandLine(loopbackOnly, unpublished);
     // Hidden, with the client's own standard streams, started in the folder of
     // the executable.
@@ -49,7 +55,7 @@ bool ServerManager::start(bool loopbackOnly, bool unpublished) {
     core.getProcessManager()->set(PROCESS_NAME, process);
     startedID = process->getID();
     endReported = false;
-    return true;
+    return Start::STARTED;
 }
 
 unsigned short ServerManager::getPort() {
@@ -96,6 +102,16 @@ bool ServerManager::hasEnded() {
     return true;
 }
 
+bool ServerManager::couldNotListen() {
+    if (!hasEnded()) {
+        return false;
+    }
+    orvek::core::Process* process = core.getProcessManager()->contains(PROCESS_NAME);
+    return process != nullptr && process->getExitStatus() == tarsune::core::LocalServer::CANNOT_LISTEN_EXIT_CODE;
+}
+
+std::string ServerManager::getRequestedPort() const { return core.getConfigManager()->get("ServerPort"); }
+
 void ServerManager::reap() {
     hasEnded();
 }
@@ -121,18 +137,33 @@ void ServerManager::terminate() {
         core.getProcessManager()->remove(PROCESS_NAME, true);
     }
     // Listing the servers verifies the table's slot: the entry of a server
-    // that no longer runs is cleared, and one that runs is another game's.
-    processControl.getServers();
+    // that no longer runs is cleared. One that runs for a client that is gone
+    // (it crashed as its game was being made up) holds no player and never
+    // will: it is ended. Any other is another client's game.
+    for (const int id : processControl.getServers()) {
+        if (tarsune::core::LocalServer::isAbandoned(id)) {
+            ORVEK_WARNING("The game server " + orvek::core::toString(id) + " of client " +
+                          orvek::core::toString(tarsune::core::LocalServer::getClientOf(id)) +
+                          ", which is gone, is ended.");
+            orvek::core::Process::terminate(id, false);
+            processControl.removeServer(id);
+        }
+    }
 }
 
 std::vector<std::string> ServerManager::getCommandLine(bool loopbackOnly, bool unpublished) const {
     std::vector<std::string> commandLine;
     commandLine.push_back(tarsune::core::Binaries::SERVER);
-    commandLine.push_back("--port=" + core.getConfigManager()->get("ServerPort"));
     if (loopbackOnly) {
+        // The single-player game listens where the system lets it: the port
+        // of the setting may be held by a game another client hosts.
+        commandLine.push_back("--port=0");
         commandLine.push_back("--address=127.0.0.1");
-        // The single-player game takes only this client's connections.
-        commandLine.push_back("--client=" + std::to_string(getpid()));
+        // It takes only this client's connections.
+        commandLine.push_back(std::string("--") + tarsune::core::LocalServer::CLIENT_OPTION + "=" +
+                              std::to_string(getpid()));
+    } else {
+        commandLine.push_back("--port=" + getRequestedPort());
     }
     if (unpublished) {
         commandLine.push_back("--no-publish");

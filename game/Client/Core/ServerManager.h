@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@ namespace tarsune::client::core {
 // server has published it in the process table, and ends it. A server that
 // the table lists and that is no child of this manager belongs to another
 // game (of another client of the user, or of this client before a crash): it
-// is never ended, and no new game starts while it runs. Holds the engine core
-// (for its process registry and settings) and the table; owns nothing.
+// is never ended while its game can go on, and no new game starts while it
+// runs. One that a client started for its own single-player game and whose
+// client is gone holds no player and never will: it is ended. Holds the engine
+// core (for its process registry and settings) and the table; owns nothing.
 class ServerManager {
 public:
     // The name of the server child in the engine core's process registry.
@@ -33,15 +36,27 @@ public:
     ServerManager(const ServerManager&) = delete;
     ServerManager& operator=(const ServerManager&) = delete;
 
-    // Ends the server child of an earlier game (terminate), then starts
-    // Binaries::SERVER with "--port=" and the ServerPort setting,
-    // "--address=127.0.0.1" and "--client=" with this process's ID when
-    // loopbackOnly, "--no-publish" when unpublished (else "--master-server="
-    // and the MasterServer setting), "--no-update" and "--no-dedicated".
-    // False, with a warning and nothing started, while the table lists another
-    // game's live server (after OTHER_GAME_WAIT_MILLISECONDS for it to end).
+    enum class Start {
+        // The server child runs.
+        STARTED,
+        // Another game's server is listed; ask again on a later frame.
+        WAITING,
+        // Another game's server is still listed after
+        // OTHER_GAME_WAIT_MILLISECONDS: nothing was started.
+        REFUSED
+    };
+
+    // Ends the server child of an earlier game and abandoned servers
+    // (terminate), then starts Binaries::SERVER: when loopbackOnly with
+    // "--port=0", "--address=127.0.0.1" and "--client=" with this process's
+    // ID, else with "--port=" and the ServerPort setting; "--no-publish" when
+    // unpublished (else "--master-server=" and the MasterServer setting),
+    // "--no-update" and "--no-dedicated". While the table lists another
+    // game's live server it starts nothing and never waits: WAITING until
+    // OTHER_GAME_WAIT_MILLISECONDS have passed since the first such call,
+    // then REFUSED with a warning.
     // Throws orvek::core::Exception when the server cannot be started.
-    bool start(bool loopbackOnly, bool unpublished);
+    Start start(bool loopbackOnly, bool unpublished);
     // The port that the server child has registered in the process table; 0
     // while it has not, or when it no longer runs. Asked every frame while a
     // game starts, so it logs nothing.
@@ -50,9 +65,15 @@ public:
     // not listen, crashed or was ended): no port will come from it. The first
     // time it tells so after a start, it logs a warning with the exit code.
     bool hasEnded();
-    // Ends the server child (waiting a bounded time for it) and clears the
-    // table's entry of a server that no longer runs; another game's live
-    // server keeps running.
+    // Whether the server child has ended because it could not listen on its
+    // port (another program holds it).
+    bool couldNotListen();
+    // The port that a server started for other players is asked to listen
+    // on: the ServerPort setting as the server reads it.
+    std::string getRequestedPort() const;
+    // Ends the server child (waiting a bounded time for it), clears the
+    // table's entry of a server that no longer runs and ends a listed server
+    // whose client is gone; another game's live server keeps running.
     void terminate();
     // Observes the end of a server child that has ended by itself (a server
     // that refused its game, or died), so that it does not stay behind as a
@@ -68,6 +89,9 @@ private:
     int startedID = 0;
     // The end of the current server child has been logged.
     bool endReported = false;
+    // Since when start has found another game's server listed.
+    bool otherGameSeen = false;
+    std::chrono::steady_clock::time_point otherGameSince;
 };
 
 } // namespace tarsune::client::core

@@ -4,6 +4,7 @@
 
 #include "engine/Core/Alignment.h"
 #include "engine/Core/Core.h"
+#include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
@@ -103,11 +104,23 @@ void StatusPane::connect(const std::string& host, unsigned short port, int relay
 
 void StatusPane::initGame(bool localOnly, bool unpublished) {
     setState(INITIALIZING_GAME, true, false, false);
+    pendingStart = ServerStart{localOnly, unpublished};
+    startServer();
+}
+
+void StatusPane::startServer() {
+    using Start = tarsune::client::core::ServerManager::Start;
     try {
-        if (!clientGUI.getServerManager()->start(localOnly, unpublished)) {
+        const Start result = clientGUI.getServerManager()->start(pendingStart->localOnly, pendingStart->unpublished);
+        if (result == Start::WAITING) {
+            return; // asked again on the next frame
+        }
+        pendingStart.reset();
+        if (result == Start::REFUSED) {
             fail("Messages/Error", "Messages/AnotherGameRunning");
         }
     } catch (const std::exception& caught) {
+        pendingStart.reset();
         ORVEK_WARNING(caught.what());
         fail("Messages/Error", "Messages/GameInitializationFailed");
     }
@@ -149,6 +162,7 @@ void StatusPane::load(const std::string& path, orvek::gui::Panel* panel) {
 
 void StatusPane::onStateEnter() {
     if (hasState(IDLE)) {
+        pendingStart.reset();
         clientGUI.setMaxElapsedTime(0, 0);
         setVisible(false, true);
         return;
@@ -229,10 +243,19 @@ void StatusPane::onStateUpdate(unsigned int elapsed) {
     switch (getState()) {
     case INITIALIZING_GAME: {
         timer.update(elapsed);
+        if (pendingStart) {
+            // Another game's server is still listed; the frames go on meanwhile.
+            startServer();
+            break;
+        }
         tarsune::client::core::ServerManager& serverManager = *clientGUI.getServerManager();
         const unsigned short port = serverManager.getPort();
         if (port != 0) {
             connect("127.0.0.1", port, -1);
+        } else if (serverManager.couldNotListen()) {
+            timer.stop();
+            failWith("Messages/Error",
+                     (orvek::core::Formatter(text("Messages/ServerCannotListen")) % serverManager.getRequestedPort()).str());
         } else if (serverManager.hasEnded()) {
             // A server that is gone publishes no port: no need to wait on.
             timer.stop();
@@ -267,10 +290,15 @@ void StatusPane::onStateUpdate(unsigned int elapsed) {
 }
 
 void StatusPane::fail(const std::string& titleKey, const std::string& messageKey) {
+    failWith(titleKey, text(messageKey));
+}
+
+void StatusPane::failWith(const std::string& titleKey, const std::string& message) {
     // A game that did not start takes its saved game with it: the next
     // game that connects is a new one.
     savedGame.clear();
-    clientGUI.getMessagePanel()->show(text(titleKey), text(messageKey), returnPanel);
+    pendingStart.reset();
+    clientGUI.getMessagePanel()->show(text(titleKey), message, returnPanel);
     setState(IDLE, true, false, false);
 }
 

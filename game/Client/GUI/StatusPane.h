@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/Core/StateMachine.h"
@@ -83,6 +84,11 @@ private:
     // Shows the error of a game that could not be started, back to the
     // return panel, and goes idle.
     void fail(const std::string& titleKey, const std::string& messageKey);
+    // The same with a message that is text already.
+    void failWith(const std::string& titleKey, const std::string& message);
+    // Asks the server manager to start the pending server; keeps the request
+    // while another game's server is still listed.
+    void startServer();
     std::string text(const std::string& key) const;
     void setCaption(const std::string& key);
     void enterConnected();
@@ -90,6 +96,13 @@ private:
     // the notice of a refused file.
     void load(const std::string& path, orvek::gui::Panel* panel);
 
+    // A local server asked for and not started yet: another game's server
+    // was still listed.
+    struct ServerStart {
+        bool localOnly;
+        bool unpublished;
+    };
+    std::optional<ServerStart> pendingStart;
     // The pending saved game, read when it was chosen.
     SavedGameLoader savedGame;
     bool multiplayer;

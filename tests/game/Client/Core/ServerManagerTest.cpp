@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -211,43 +212,68 @@ TEST_F(ServerManagerTest, GetPortIsZeroOnceTheServerHasDied) {
     EXPECT_EQ(lines.back(), "The game server " + orvek::core::toString(id) + " ended with exit code 1.");
 }
 
-TEST_F(ServerManagerTest, AServerThatCannotListenHasEndedWithoutAPort) {
+TEST_F(ServerManagerTest, AHostedServerThatCannotListenHasEndedWithoutAPortAndSaysWhy) {
     // The setting names a port that another program holds.
     boost::asio::io_context service;
-    boost::asio::ip::tcp::acceptor taken(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
-    Client& client = addClient(orvek::core::toString(static_cast<unsigned int>(taken.local_endpoint().port())));
+    boost::asio::ip::tcp::acceptor taken(service, {boost::asio::ip::make_address("0.0.0.0"), 0});
+    const std::string held = orvek::core::toString(static_cast<unsigned int>(taken.local_endpoint().port()));
+    Client& client = addClient(held);
     EXPECT_FALSE(client.manager->hasEnded()); // no server started yet
-    client.manager->start(true, true);
+    EXPECT_FALSE(client.manager->couldNotListen());
+    EXPECT_EQ(client.manager->start(false, true), ServerManager::Start::STARTED);
     ASSERT_TRUE(waitUntil([&] { return client.manager->hasEnded(); }));
     EXPECT_EQ(client.manager->getPort(), 0);
-    EXPECT_EQ(serverOf(client)->getExitStatus(), 1);
+    EXPECT_TRUE(client.manager->couldNotListen());
+    EXPECT_EQ(client.manager->getRequestedPort(), held);
     // A new start is a new server, which runs until it is ended.
-    client.manager->start(true, true);
+    EXPECT_EQ(client.manager->start(false, true), ServerManager::Start::STARTED);
     EXPECT_FALSE(client.manager->hasEnded());
+    EXPECT_FALSE(client.manager->couldNotListen());
     client.manager->terminate();
+    EXPECT_FALSE(client.manager->hasEnded());
+}
+
+// A second client of the user with a process table of its own (another
+// session's suffix) beside a game that a host serves on the ServerPort
+// setting: its single-player game listens where the system lets it.
+TEST_F(ServerManagerTest, ASinglePlayerServerListensBesideAHostHoldingTheServerPort) {
+    boost::asio::io_context service;
+    boost::asio::ip::tcp::acceptor host(service, {boost::asio::ip::make_address("0.0.0.0"), 0});
+    const unsigned short held = host.local_endpoint().port();
+    Client& client = addClient(orvek::core::toString(static_cast<unsigned int>(held)));
+    ASSERT_EQ(client.manager->start(true, true), ServerManager::Start::STARTED);
+    const unsigned short port = waitForPort(*client.manager);
+    ASSERT_NE(port, 0) << serverLog();
+    EXPECT_NE(port, held);
+    EXPECT_TRUE(connects(port));
     EXPECT_FALSE(client.manager->hasEnded());
 }
 
 TEST_F(ServerManagerTest, StartEndsItsOwnEarlierServerAndNeverAnotherClientsGame) {
     Client& first = addClient();
-    ASSERT_TRUE(first.manager->start(true, true));
+    ASSERT_EQ(first.manager->start(true, true), ServerManager::Start::STARTED);
     const int earlier = serverOf(first)->getID();
     ASSERT_NE(waitForPort(*first.manager), 0);
 
-    ASSERT_TRUE(first.manager->start(true, true));
+    ASSERT_EQ(first.manager->start(true, true), ServerManager::Start::STARTED);
     EXPECT_FALSE(Process::isRunning(earlier));
     const int own = serverOf(first)->getID();
     EXPECT_NE(own, earlier);
     const unsigned short port = waitForPort(*first.manager);
     ASSERT_NE(port, 0);
 
-    // Another client of the same user on the one table, and a client started
-    // anew after a crash of the first (its server an orphan): each is told
-    // that another game runs, starts nothing, and the game goes on.
+    // Other clients of the same user on the one table, whose New game finds
+    // the first client's game running: each waits without blocking its
+    // frames (start returns at once) and is then told that another game
+    // runs; it starts nothing, and the game goes on.
     Client& second = addClient();
-    Client& restarted = addClient();
-    for (Client* other : {&second, &restarted}) {
-        EXPECT_FALSE(other->manager->start(true, true));
+    Client& third = addClient();
+    for (Client* other : {&second, &third}) {
+        const auto asked = std::chrono::steady_clock::now();
+        EXPECT_EQ(other->manager->start(true, true), ServerManager::Start::WAITING);
+        EXPECT_LT(std::chrono::steady_clock::now() - asked,
+                  std::chrono::milliseconds(ServerManager::OTHER_GAME_WAIT_MILLISECONDS));
+        EXPECT_TRUE(waitUntil([&] { return other->manager->start(true, true) == ServerManager::Start::REFUSED; }));
         EXPECT_EQ(serverOf(*other), nullptr);
         EXPECT_EQ(other->manager->getPort(), 0);
         EXPECT_FALSE(other->manager->hasEnded());
@@ -263,15 +289,51 @@ TEST_F(ServerManagerTest, StartEndsItsOwnEarlierServerAndNeverAnotherClientsGame
               std::string::npos)
         << lines.back();
 
-    // Once that game has ended, the other client's new game starts.
+    // Once that game has ended, a client still waiting for it starts its game.
+    EXPECT_EQ(second.manager->start(true, true), ServerManager::Start::WAITING);
     first.manager->terminate();
-    ASSERT_TRUE(second.manager->start(true, true));
+    ASSERT_EQ(second.manager->start(true, true), ServerManager::Start::STARTED);
     EXPECT_NE(waitForPort(*second.manager), 0);
+}
+
+// A client killed as its game was being made up leaves a server that no
+// player can join; hung (stopped), that server cannot end by itself. The
+// next New game ends it and starts its own.
+TEST_F(ServerManagerTest, AServerWhoseClientIsGoneIsEndedByTheNextNewGame) {
+    Client& client = addClient();
+    Process::Context quiet;
+    quiet.stdOut = Process::Context::STREAM_NONE;
+    Process crashed(std::vector<std::string>{"/bin/sleep", "120"}, quiet);
+    Process left(std::vector<std::string>{"../Binaries/TarsuneServer", "--port=0", "--address=127.0.0.1",
+                                          "--client=" + std::to_string(crashed.getID()), "--no-publish",
+                                          "--no-update", "--no-dedicated"},
+                 Process::Context());
+    const int leftID = left.getID();
+    // Whatever the test's outcome, the stopped server does not stay behind.
+    struct Ender {
+        Process& process;
+        ~Ender() { process.terminate(true); }
+    } ender{left};
+    ASSERT_TRUE(waitUntil([&] { return readRecord().serverID == leftID; })) << serverLog();
+    ASSERT_EQ(kill(leftID, SIGSTOP), 0);
+    const int crashedID = crashed.getID();
+    crashed.terminate(true);
+
+    ASSERT_EQ(client.manager->start(true, true), ServerManager::Start::STARTED);
+    EXPECT_TRUE(waitUntil([&] { return !left.isRunning(); }));
+    EXPECT_NE(waitForPort(*client.manager), 0);
+    EXPECT_EQ(readRecord().serverID, serverOf(client)->getID());
+    const std::string ended =
+        "The game server " + std::to_string(leftID) + " of client " + std::to_string(crashedID) + ", which is gone, is ended.";
+    const std::vector<std::string> lines = logLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.find(ended) != std::string::npos; }))
+        << ended;
 }
 
 TEST_F(ServerManagerTest, AStaleEntryOfAServerThatNoLongerRunsIsClearedAndTheNewGameStarts) {
     Client& first = addClient();
-    ASSERT_TRUE(first.manager->start(true, true));
+    ASSERT_EQ(first.manager->start(true, true), ServerManager::Start::STARTED);
     const int id = serverOf(first)->getID();
     ASSERT_NE(waitForPort(*first.manager), 0);
     ASSERT_EQ(kill(id, SIGKILL), 0); // dies without leaving the table
@@ -279,7 +341,7 @@ TEST_F(ServerManagerTest, AStaleEntryOfAServerThatNoLongerRunsIsClearedAndTheNew
     ASSERT_EQ(readRecord().serverID, id);
 
     Client& second = addClient();
-    ASSERT_TRUE(second.manager->start(true, true));
+    ASSERT_EQ(second.manager->start(true, true), ServerManager::Start::STARTED);
     const int started = serverOf(second)->getID();
     EXPECT_NE(waitForPort(*second.manager), 0);
     EXPECT_EQ(readRecord().serverID, started);
@@ -311,10 +373,10 @@ TEST_F(ServerManagerTest, TheCommandLineFollowsTheKindOfGame) {
     Client& client = addClient("6121");
     const std::string self = "--client=" + std::to_string(getpid());
     const std::vector<std::tuple<bool, bool, std::vector<std::string>>> cases = {
-        {true, true, {"--port=6121", "--address=127.0.0.1", self, "--no-publish", "--no-update", "--no-dedicated"}},
+        {true, true, {"--port=0", "--address=127.0.0.1", self, "--no-publish", "--no-update", "--no-dedicated"}},
         {false, false, {"--port=6121", "--no-update", "--no-dedicated"}},
         {false, true, {"--port=6121", "--no-publish", "--no-update", "--no-dedicated"}},
-        {true, false, {"--port=6121", "--address=127.0.0.1", self, "--no-update", "--no-dedicated"}},
+        {true, false, {"--port=0", "--address=127.0.0.1", self, "--no-update", "--no-dedicated"}},
     };
     for (const auto& [loopbackOnly, unpublished, expected] : cases) {
         client.manager->start(loopbackOnly, unpublished);
