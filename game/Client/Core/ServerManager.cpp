@@ -102,6 +102,20 @@ bool ServerManager::hasEnded() {
     return true;
 }
 
+ServerManager::Loss ServerManager::getLoss() {
+    if (core.getProcessManager()->contains(PROCESS_NAME) == nullptr) {
+        return Loss::UNKNOWN;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(LOSS_WAIT_MILLISECONDS);
+    while (!hasEnded()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            return Loss::NOT_ANSWERING;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return Loss::ENDED;
+}
+
 bool ServerManager::couldNotListen() {
     if (!hasEnded()) {
         return false;

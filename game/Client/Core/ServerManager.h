@@ -65,6 +65,19 @@ public:
     // not listen, crashed or was ended): no port will come from it. The first
     // time it tells so after a start, it logs a warning with the exit code.
     bool hasEnded();
+    // Why the connection to the server child was lost.
+    enum class Loss {
+        // No server child: another computer's game.
+        UNKNOWN,
+        // The server has ended (it crashed or was killed).
+        ENDED,
+        // The server runs but stopped answering (it hangs).
+        NOT_ANSWERING
+    };
+    // A server's connection closes as it ends, a moment before its end can
+    // be seen: it is given up to LOSS_WAIT_MILLISECONDS to show it.
+    static constexpr int LOSS_WAIT_MILLISECONDS = 250;
+    Loss getLoss();
     // Whether the server child has ended because it could not listen on its
     // port (another program holds it).
     bool couldNotListen();

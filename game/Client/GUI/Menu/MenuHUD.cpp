@@ -108,9 +108,12 @@ std::string MenuHUD::messageText(const std::string& messageKey) const {
 }
 
 void MenuHUD::showMessage(const std::string& titleKey, const std::string& messageKey) {
+    showText(titleKey, messageText(messageKey));
+}
+
+void MenuHUD::showText(const std::string& titleKey, const std::string& message) {
     GUI& gui = static_cast<GUI&>(getGUI());
     const std::string title = getCore()->getLanguageManager()->get(titleKey);
-    const std::string message = messageText(messageKey);
     if (StatusPane* pane = gui.getStatusPane()) {
         pane->leaveGame();
     }

@@ -42,6 +42,8 @@ public:
     // and the message's text ("Messages/Unknown" for a key the language
     // table lacks); OK brings the main menu back.
     void showMessage(const std::string& titleKey, const std::string& messageKey);
+    // The same with a message that is text already.
+    void showText(const std::string& titleKey, const std::string& message);
     // Writes the same texts to the info log only.
     void logMessage(const std::string& titleKey, const std::string& messageKey);
     // The text of the message key, or of "Messages/Unknown" without one.

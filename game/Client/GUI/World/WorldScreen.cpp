@@ -36,6 +36,7 @@
 #include "engine/Video/FBO.h"
 #include "engine/Video/Renderer.h"
 #include "engine/Video/Video.h"
+#include "game/Client/Core/ServerManager.h"
 #include "game/Client/GUI/Announcement.h"
 #include "game/Client/GUI/ChatContainer.h"
 #include "game/Client/GUI/CinematicScreen.h"
@@ -46,6 +47,7 @@
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Client/GUI/LoadGamePanel.h"
 #include "game/Client/GUI/SaveGamePanel.h"
+#include "game/Client/GUI/SaveLoadPanel.h"
 #include "game/Client/GUI/SettingsPanel.h"
 #include "game/Client/GUI/World/MenuPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
@@ -184,16 +186,20 @@ void WorldScreen::addMessageHandlers() {
     pump.on(Command::DIPLOMACY_ACTION, proceed([&world](orvek::network::NetworkMessage& message) {
                 world.getSerializer().deserializeDiplomacyAction(message);
             }));
-    pump.on(orvek::network::ReservedCommand::DISCONNECTED,
-            proceed([&world, menuHUD](orvek::network::NetworkMessage&) {
-                if (menu::MenuHUD* menu = menuHUD()) {
-                    if (world.getParameters().isMultiplayer()) {
-                        menu->showMessage("Messages/NetworkError", "Messages/ConnectionLost");
-                    } else {
-                        menu->showMessage("Messages/Error", "Messages/Unknown");
-                    }
-                }
-            }));
+    // A lost connection ends the game on this screen and the frame's
+    // draining at once, as a server notice does: the map is drawn no more
+    // while the menu comes.
+    pump.on(orvek::network::ReservedCommand::DISCONNECTED, [this, &world, menuHUD](orvek::network::NetworkMessage&) {
+        if (menu::MenuHUD* menu = menuHUD()) {
+            if (world.getParameters().isMultiplayer()) {
+                menu->showMessage("Messages/NetworkError", "Messages/ConnectionLost");
+            } else {
+                menu->showText("Messages/Error", describeLoss(*menu));
+            }
+        }
+        setVisible(false, true);
+        return false;
+    });
     // A server notice ends the game on this screen and the frame's draining.
     pump.on(Command::SERVER_INFO, [this, &world, menuHUD](orvek::network::NetworkMessage& message) {
         std::string key;
@@ -236,6 +242,21 @@ void WorldScreen::addMessageHandlers() {
             }));
     pump.on(Command::RESET_WORLD, proceed([&world](orvek::network::NetworkMessage&) { world.destroy(false); }));
     pump.on(Command::WORLD_COMPLETE, proceed([this](orvek::network::NetworkMessage&) { completeWorld(); }));
+}
+
+std::string WorldScreen::describeLoss(const menu::MenuHUD& menu) const {
+    using Loss = tarsune::client::core::ServerManager::Loss;
+    tarsune::client::core::ServerManager* serverManager = static_cast<GUI&>(getGUI()).getServerManager();
+    const Loss loss = serverManager != nullptr ? serverManager->getLoss() : Loss::UNKNOWN;
+    if (loss == Loss::UNKNOWN) {
+        return menu.messageText("Messages/Unknown");
+    }
+    std::string text = menu.messageText(loss == Loss::ENDED ? "Messages/ServerEnded" : "Messages/ServerNotAnswering");
+    // The game goes on from its last save, which Continue takes up.
+    if (const SaveLoadPanel* load = menu.getLoadGamePanel(); load != nullptr && !load->getLastSave().first.empty()) {
+        text += " " + menu.messageText("Messages/ContinueLastSave");
+    }
+    return text;
 }
 
 void WorldScreen::addShortcuts() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/Audio/MusicSource.h"
 #include "game/Client/GUI/Screen.h"
@@ -22,6 +23,10 @@ class NetworkMessage;
 
 namespace tarsune::client::scene {
 class WorldScene;
+}
+
+namespace tarsune::client::gui::menu {
+class MenuHUD;
 }
 
 namespace tarsune::client::gui::world {
@@ -88,6 +93,11 @@ private:
     // Ctrl+N ends the music track, F11 saves and F12 loads the quick-save slot.
     void addShortcuts();
     void completeWorld();
+    // The notice of a single-player game whose connection was lost: the
+    // cause when the server is this client's child (it ended, or it runs
+    // and stopped answering), and that Continue takes the game up from its
+    // last save when there is one.
+    std::string describeLoss(const menu::MenuHUD& menu) const;
     // Plays the intro clip; false when it cannot be played.
     bool playIntro(const std::string& name);
     // Toggles a dialog and brings it to the front when it is now shown, in

@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Core/Compressor.h"
+#include "engine/Core/Formatter.h"
+#include "engine/Core/LexicalCast.h"
 #include "engine/Core/Process.h"
 #include "engine/Core/ProcessManager.h"
 #include "engine/GUI/Label.h"
@@ -353,41 +356,51 @@ TEST_F(StatusPaneTest, AFileRefusedDuringAGameSaysTheSavedGameCouldNotBeLoadedAn
     EXPECT_TRUE(pane->hasState(StatusPane::CONNECTED));
 }
 
+// A local server that ends before it publishes a port ends the wait at once:
+// one killed as it starts, and a hosted one that cannot listen on the port of
+// the setting, which another program holds; that notice names the port.
 TEST_F(StatusPaneTest, ALocalServerThatDiesBeforeItsPortEndsTheWaitAtOnce) {
     tarsune::client::gui::menu::MenuPanel* menuPanel = hud->getMenuPanel();
     tarsune::client::gui::MessagePanel& dialog = *shell->gui->getMessagePanel();
-    // The server cannot listen on the port of the setting, which another
-    // program holds, and ends at its start.
     boost::asio::io_context service;
-    boost::asio::ip::tcp::acceptor taken(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
-    shell->core->getConfigManager()->set("ServerPort",
-                                         static_cast<unsigned int>(taken.local_endpoint().port()));
+    boost::asio::ip::tcp::acceptor taken(service, {boost::asio::ip::make_address("0.0.0.0"), 0});
+    const std::string held = orvek::core::toString(static_cast<unsigned int>(taken.local_endpoint().port()));
+    shell->core->getConfigManager()->set("ServerPort", held);
     struct Case {
         bool multiplayer;
+        bool hosted;
         const char* title;
-        const char* text;
+        std::string text;
     };
+    const std::string cannotListen =
+        (orvek::core::Formatter(shell->text("Messages/ServerCannotListen")) % held).str();
     const Case cases[] = {
-        {false, "Messages/Error", "Messages/GameInitializationFailed"},
-        {true, "Messages/NetworkError", "Messages/ServerUnreachable"},
+        {false, false, "Messages/Error", shell->text("Messages/GameInitializationFailed")},
+        {true, false, "Messages/NetworkError", shell->text("Messages/ServerUnreachable")},
+        {true, true, "Messages/Error", cannotListen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         dialog.setVisible(false, false);
         pane->setMultiplayer(c.multiplayer);
         pane->setReturnPanel(menuPanel);
-        pane->initGame(true, true);
+        pane->initGame(!c.hosted, true);
         ASSERT_TRUE(pane->hasState(StatusPane::INITIALIZING_GAME));
+        if (!c.hosted) {
+            // Killed while it loads its data, long before it listens.
+            ASSERT_EQ(kill(serverProcess()->getID(), SIGKILL), 0);
+        }
         const unsigned int started = shell->now;
         ASSERT_TRUE(shell->runUntil([&] { return pane->hasState(StatusPane::IDLE); }));
         // Long before the wait for a port would have run out.
         EXPECT_LT(shell->now - started, StatusPane::SERVER_TIMEOUT / 2);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.getTitle()->getCaption().toString(), shell->text(c.title));
-        EXPECT_EQ(dialogText(), shell->text(c.text));
+        EXPECT_EQ(dialogText(), c.text);
         EXPECT_FALSE(menuPanel->isVisible());
         EXPECT_FALSE(shell->network->getTCPClient().isConnected(0));
     }
+    EXPECT_NE(cannotListen.find(held), std::string::npos) << cannotListen;
     shell->core->getConfigManager()->set("ServerPort", "0");
 }
 

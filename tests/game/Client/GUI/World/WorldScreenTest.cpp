@@ -1,3 +1,5 @@
+#include <signal.h>
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -435,26 +437,53 @@ TEST_F(WorldScreenTest, ServerNoticeEndsTheFramesDrainingAndHidesTheScreen) {
     }
 }
 
-TEST_F(WorldScreenTest, DisconnectionInTheMiddleOfTheInboxLeavesTheGameAndDrainingGoesOn) {
+// A lost connection ends the game screen at once and the frame's draining,
+// as a server notice does: the map is no longer drawn while the menu comes,
+// and a second loss in the same inbox shows no second notice. A single-player
+// notice names the cause the client knows of its own server: it ended (killed)
+// or it stopped answering (hung).
+TEST_F(WorldScreenTest, ALostConnectionEndsTheGameScreenAtOnceAndNamesTheKnownCause) {
+    tarsune::client::core::ServerManager& serverManager = *shell->gui->getServerManager();
+    enum class Server { REMOTE, KILLED, HUNG };
     struct Case {
+        const char* name;
         bool multiplayer;
+        Server server;
         const char* title;
-        const char* text;
+        const char* cause;
     };
-    for (const Case& c : {Case{false, "Messages/Error", "Messages/Unknown"},
-                          Case{true, "Messages/NetworkError", "Messages/ConnectionLost"}}) {
-        SCOPED_TRACE(c.multiplayer);
+    for (const Case& c : {Case{"multiplayer", true, Server::REMOTE, "Messages/NetworkError", "Messages/ConnectionLost"},
+                          Case{"killed", false, Server::KILLED, "Messages/Error", "Messages/ServerEnded"},
+                          Case{"hung", false, Server::HUNG, "Messages/Error", "Messages/ServerNotAnswering"}}) {
+        SCOPED_TRACE(c.name);
+        int serverID = 0;
+        if (c.server != Server::REMOTE) {
+            ASSERT_EQ(serverManager.start(true, true), tarsune::client::core::ServerManager::Start::STARTED);
+            serverID = shell->core->getProcessManager()->contains("Server")->getID();
+            ASSERT_EQ(kill(serverID, c.server == Server::KILLED ? SIGKILL : SIGSTOP), 0);
+        }
         startGame();
         shell->world->getParameters().setMultiplayer(c.multiplayer);
-        const std::string later = c.multiplayer ? "later in multiplayer" : "later alone";
         std::deque<NetworkMessage> inbox = {message(orvek::network::ReservedCommand::DISCONNECTED),
-                                            chat(1, -1, later)};
+                                            message(orvek::network::ReservedCommand::DISCONNECTED)};
         pump(inbox);
-        EXPECT_TRUE(inbox.empty());
-        EXPECT_NE(chatLog().find(later), std::string::npos);
+        EXPECT_FALSE(screen->isVisible());
+        EXPECT_EQ(inbox.size(), 1u) << "the rest waits for a later frame";
         EXPECT_EQ(dialogTitle(), shell->text(c.title));
-        EXPECT_EQ(dialogText(), shell->text(c.text));
+        const std::string text = dialogText();
+        EXPECT_EQ(text.rfind(shell->text(c.cause), 0), 0u) << text;
+        if (!c.multiplayer) {
+            const bool saved = !shell->gui->getMenuScreen()->getHUD()->getLoadGamePanel()->getLastSave().first.empty();
+            EXPECT_EQ(text.find(shell->text("Messages/ContinueLastSave")) != std::string::npos, saved) << text;
+        }
         EXPECT_TRUE(shell->gui->getStatusPane()->hasState(StatusPane::LEAVING_GAME));
+        // The menu comes without waiting for the map: it takes clicks once
+        // its own fade has ended.
+        EXPECT_TRUE(shell->runUntil([&] { return shell->gui->getMenuScreen()->isInteractive(); }));
+        if (serverID != 0) {
+            kill(serverID, SIGCONT);
+            serverManager.terminate();
+        }
         TearDown();
     }
 }
