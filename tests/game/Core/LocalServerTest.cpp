@@ -71,9 +71,15 @@ TEST_F(LocalServerProcesses, AServerIsAbandonedOnceTheClientItWasStartedForIsGon
 
     // A process that started after the server is never its client, even
     // under a reused ID.
-    Process& later = start({});
-    EXPECT_FALSE(LocalServer::isClientRunning(later.getID(), serverID));
-    EXPECT_TRUE(LocalServer::isClientRunning(serverID, later.getID()));
+    // Start times count in ticks of the system's clock: the later process is
+    // one of a later tick.
+    Process* later = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        later = &start({});
+        return Process::getStartTime(later->getID()) > Process::getStartTime(serverID);
+    }));
+    EXPECT_FALSE(LocalServer::isClientRunning(later->getID(), serverID));
+    EXPECT_TRUE(LocalServer::isClientRunning(serverID, later->getID()));
 
     // Gone itself, the server is nobody's to end.
     server.terminate(true);

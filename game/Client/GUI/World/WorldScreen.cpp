@@ -52,6 +52,7 @@
 #include "game/Client/GUI/World/MenuPanel.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
+#include "game/Client/GUI/World/Map/TerritoryHint.h"
 #include "game/Client/Scene/CameraManager.h"
 #include "game/Client/Scene/Video.h"
 #include "game/Client/Scene/WorldScene.h"
@@ -472,6 +473,12 @@ void WorldScreen::onMessage(const orvek::core::Message& message) {
             }
             if (map::MapHUD* mapHUD = hud->getMapHUD()) {
                 mapHUD->orderColonyPodDeployment();
+            }
+        } else if (message.getType() == orvek::gui::MessageType::HIDDEN) {
+            // The map's tooltip is the GUI's: it does not stay over the
+            // screen that comes instead (a lost game's notice, the menu).
+            if (map::MapHUD* mapHUD = hud->getMapHUD(); mapHUD != nullptr && mapHUD->getTerritoryHint() != nullptr) {
+                mapHUD->getTerritoryHint()->setTerritory(nullptr);
             }
         }
         return;

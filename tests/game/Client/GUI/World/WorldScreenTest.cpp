@@ -1349,5 +1349,14 @@ TEST_F(WorldScreenTest, TheMapsTerritoryHintNeverShowsOverAnOpenWindow) {
         EXPECT_TRUE(shell->runUntil(mapsHintGone, std::chrono::seconds(5)))
             << "the territory's hint stays over the research window";
         research.setVisible(false, true);
+        ASSERT_TRUE(shell->runUntil([&] { return research.getBlendFactor() <= 0.0; }, std::chrono::seconds(20)));
+    }
+    {
+        SCOPED_TRACE("the screen ended under a resting pointer");
+        restOnTheMap(640, 360);
+        // As a lost game or a server notice ends it: the notice and the menu
+        // come without the map's hint.
+        screen->setVisible(false, true);
+        EXPECT_TRUE(mapsHintGone());
     }
 }
