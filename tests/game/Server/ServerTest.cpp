@@ -410,7 +410,7 @@ TEST_F(ServerProgramTest, TheSettingsPortIsUsedUnlessThePortOptionIsGiven) {
     const unsigned int held = taken.local_endpoint().port();
     writeSettings(settingsFile(root), {{"ServerPort", orvek::core::toString(held)}});
     const Run refused = runServer({"--address=127.0.0.1", "--no-publish", "--no-update"});
-    EXPECT_EQ(refused.status, 1) << refused.err;
+    EXPECT_EQ(refused.status, tarsune::core::LocalServer::CANNOT_LISTEN_EXIT_CODE) << refused.err;
     EXPECT_NE(refused.err.find("Could not listen on 127.0.0.1:" + orvek::core::toString(held) + "."), std::string::npos)
         << refused.err;
     Process& chosen = startServer({"--port=0", "--address=127.0.0.1", "--no-publish", "--no-update", "--no-dedicated"});
