@@ -8,9 +8,11 @@
 #
 # REV: the reference commit (e.g. main); CORE: the processor both run on
 # (default 0); BENCHMARK: the programs (default WorldTurnBenchmark
-# SerializerBenchmark WorldHeapBenchmark). A benchmark file this tree has and
-# the reference lacks is copied into the reference's sources, so that both
-# time the same thing.
+# SerializerBenchmark WorldHeapBenchmark). This tree's benchmark sources are
+# copied over the reference's, so that both time the same thing; of the test
+# support they include, the reference keeps its own files, which fit its
+# world library, and takes only those it lacks. The benchmarks' own support
+# builds against any tree since they exist.
 #
 # RUNS (default 1): how many times each pair runs, the reference and this
 # tree in turn; each benchmark's ratio is then the median of the runs' ratios,
@@ -28,6 +30,7 @@ rm -rf "$source"
 mkdir -p "$source"
 git -C "$root" archive "$rev" | tar -x -C "$source"
 cp -r "$root/benchmarks/." "$source/benchmarks/"
+cp -r -n "$root/tests/support/." "$source/tests/support/"
 for tree in "$root:$root/build/bench" "$source:$root/build/bench-ref/build"; do
   cmake -S "${tree%%:*}" -B "${tree#*:}" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARSUNE_BENCHMARKS=ON \
     -DTARSUNE_TESTS=OFF > /dev/null

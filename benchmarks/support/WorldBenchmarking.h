@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <type_traits>
 
 #include "engine/Core/LanguageManager.h"
 #include "game/World/Player.h"
@@ -17,10 +18,18 @@
 namespace tarsune::benchmarking {
 
 // Loads the world's content from the folder, whose name ends in "/", on one
-// worker per processor as the programs do.
-inline void loadWorld(tarsune::world::World& world, const std::string& directory) {
-    testsupport::WorldLoader loader(world, 0);
-    loader.load(directory);
+// worker per processor as the programs do. The benchmarks also build against
+// older trees (scripts/bench-against.sh), whose loader reads on the calling
+// thread and takes no count of workers.
+template <typename Loader = testsupport::WorldLoader>
+void loadWorld(tarsune::world::World& world, const std::string& directory) {
+    if constexpr (std::is_constructible_v<Loader, tarsune::world::World&, unsigned int>) {
+        Loader loader(world, 0);
+        loader.load(directory);
+    } else {
+        Loader loader(world);
+        loader.load(directory);
+    }
 }
 
 // The repository's own "Data/" folder, wherever the benchmark runs from.

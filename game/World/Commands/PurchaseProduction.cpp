@@ -7,6 +7,7 @@
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
 #include "game/World/Commands/CommandFields.h"
+#include "game/World/Producable.h"
 #include "game/World/ProductionItem.h"
 #include "game/World/ProductionQueue.h"
 #include "game/World/World.h"
