@@ -107,8 +107,13 @@ void Game::init() {
         logFile = tarsune::core::Logs::getDirectory() + arguments.get("log-file");
     }
     if (!logFile.empty()) {
-        logger.setLogFile(logFile, std::ios_base::out);
-        logger.setErrorLogFile(tarsune::core::Logs::getDirectory() + stemOf(logFile) + ".error.log");
+        // A second client of the same user writes a log of its own beside the
+        // first one's.
+        const std::string taken = logger.setOwnLogFile(logFile);
+        if (!taken.empty()) {
+            logFile = taken;
+            logger.setErrorLogFile(tarsune::core::Logs::getErrorFile(logFile));
+        }
     }
 
     const tarsune::core::Version& version = tarsune::core::Version::VERSION;
@@ -235,6 +240,8 @@ void Game::initUpdater(bool terminal) {
     }
 
     orvek::core::logger.logInfo("Quit.");
+    // The client the updater starts again takes the log file over.
+    orvek::core::logger.setLogFile("", std::ios_base::out);
     std::exit(0);
 }
 

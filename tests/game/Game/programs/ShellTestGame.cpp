@@ -5,9 +5,13 @@
 //   (unset)  log the arguments (and a debug line) and a few settings, then
 //            quit normally;
 //   "throw"  throw an exception that nobody catches;
-//   "write"  write the settings file, then quit normally.
+//   "write"  write the settings file, then quit normally;
+//   "hold"   log "Holding.", wait until standard input ends, log
+//            "Released." and quit normally.
 
 #include <cstdlib>
+#include <iostream>
+#include <limits>
 #include <string>
 
 #include "engine/Core/ArgumentManager.h"
@@ -52,6 +56,11 @@ public:
         }
         if (action != nullptr && std::string(action) == "write") {
             getCore()->getConfigManager()->writeToFile();
+        }
+        if (action != nullptr && std::string(action) == "hold") {
+            logger.logInfo("Holding.");
+            std::cin.ignore(std::numeric_limits<std::streamsize>::max());
+            logger.logInfo("Released.");
         }
     }
 
