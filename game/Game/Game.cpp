@@ -16,6 +16,7 @@
 #include "engine/Core/Executable.h"
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
+#include "engine/Core/PendingFile.h"
 #include "engine/Core/Process.h"
 #include "engine/Core/Project.h"
 #include "engine/Core/Rand.h"
@@ -136,6 +137,13 @@ void Game::init() {
             }
         }
         std::exit(0);
+    }
+
+    // A write that a crash cut short left its temporary file beside the
+    // settings, a saved game or a user copy; a file another live client is
+    // writing stays.
+    if (!orvek::core::Project::getUserDataPath().empty()) {
+        orvek::core::PendingFile::removeStale(orvek::core::Project::getUserDataPath());
     }
 
     logger.logInfo("Detected " + orvek::core::toString(orvek::core::CPU::getHardwareConcurrency()) +

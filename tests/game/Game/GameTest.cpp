@@ -407,6 +407,38 @@ TEST_F(GameTest, ASecondInstanceLeavesTheFirstOnesLogWhole) {
     EXPECT_FALSE(fs::exists(logs() / "Tarsune.2.error.log"));
 }
 
+// The temporary files of writes that a crash cut short go at the next start,
+// in the settings, saved-games and user-data folders alike; one that a live
+// process is writing stays.
+TEST_F(GameTest, StartRemovesTheTemporaryFilesOfEndedWrites) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string ended = ".tmp" + std::to_string(child) + "-0-1";
+    const std::string running = ".tmp" + std::to_string(getpid()) + "-0-1";
+    const std::vector<fs::path> stale = {
+        userData / "Config" / ("Tarsune.xml" + ended),
+        userData / "SavedGames" / "SinglePlayer" / ("Auto Save 1.TarsuneSave" + ended),
+        userData / "Data" / "World" / "UnitDesigns" / ("Scout.xml" + ended),
+    };
+    const fs::path live = userData / "SavedGames" / "SinglePlayer" / ("Mine.TarsuneSave" + running);
+    for (const fs::path& path : stale) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "partial";
+    }
+    std::ofstream(live) << "partial";
+
+    ASSERT_EQ(run(PROGRAM, ""), 0);
+    for (const fs::path& path : stale) {
+        EXPECT_FALSE(fs::exists(path)) << path;
+        EXPECT_TRUE(contains(messages(logs() / "Tarsune.log"), "Removed \"" + path.string() + "\""));
+    }
+    EXPECT_TRUE(fs::exists(live));
+}
+
 TEST_F(GameTest, BadArgumentsAreWarnedAboutAndStartUpGoesOn) {
     ASSERT_EQ(run(PROGRAM, "--development help -help"), 0);
     // The arguments are parsed before the log file is opened: the warnings
