@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -19,10 +20,11 @@ public:
     // it. Throws orvek::core::Exception when the file cannot be opened or
     // locked.
     static std::unique_ptr<FileLock> tryFile(const std::string& path);
-    // The lock of the folder at the path, waiting while another holder has
-    // it. Throws orvek::core::Exception when the folder cannot be opened or
+    // The lock of the folder at the path, waiting at most the given time
+    // while another holder has it; null when that holder kept it so long.
+    // Throws orvek::core::Exception when the folder cannot be opened or
     // locked.
-    static std::unique_ptr<FileLock> folder(const std::string& path);
+    static std::unique_ptr<FileLock> folder(const std::string& path, std::chrono::milliseconds wait);
 
     // Open for appending for a file's lock (a write through it never lands
     // inside what others wrote), for reading for a folder's.

@@ -177,6 +177,9 @@ void Game::initConfig() {
         }
     }
     initConfigDefaults(config);
+    // The defaults count as what the file holds: a write puts over the file
+    // only what this run changes.
+    config.takeAsStored();
 }
 
 void Game::setAsideDamagedSettings(orvek::core::ConfigManager& config, const std::string& reason) {

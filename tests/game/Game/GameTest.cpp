@@ -372,7 +372,7 @@ TEST_F(GameTest, ConfigFileAndLogFileOptions) {
 // takes the first file again, so the files do not pile up.
 TEST_F(GameTest, ASecondInstanceLeavesTheFirstOnesLogWhole) {
     // The first one holds until its standard input ends.
-    FILE* first = ::popen(command(PROGRAM, "", "SHELL_TEST_ACTION=hold", "first").c_str(), "w");
+    FILE* first = ::popen(command(PROGRAM, "", "SHELL_TEST_HOLD=1", "first").c_str(), "w");
     ASSERT_NE(first, nullptr);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!contains(messages(logs() / "Tarsune.log"), "Holding.") && std::chrono::steady_clock::now() < deadline) {
@@ -437,6 +437,32 @@ TEST_F(GameTest, StartRemovesTheTemporaryFilesOfEndedWrites) {
         EXPECT_TRUE(contains(messages(logs() / "Tarsune.log"), "Removed \"" + path.string() + "\""));
     }
     EXPECT_TRUE(fs::exists(live));
+}
+
+// Two clients of one user share the settings file: each one's write keeps
+// what the other changed in the meantime.
+TEST_F(GameTest, TwoInstancesKeepEachOthersSettings) {
+    const fs::path settings = userData / "Config" / "Tarsune.xml";
+    writeSettings(settings, "From File");
+    // The first one has read the file and holds.
+    FILE* first = ::popen(
+        command(PROGRAM, "", "SHELL_TEST_HOLD=1 SHELL_TEST_SET=ServerPort=4321 SHELL_TEST_ACTION=write", "first")
+            .c_str(),
+        "w");
+    ASSERT_NE(first, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!contains(messages(logs() / "Tarsune.log"), "Holding.") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(run(PROGRAM, "", "SHELL_TEST_SET=GameName=Second SHELL_TEST_ACTION=write"), 0);
+    EXPECT_THAT(readFile(settings), HasSubstr("<entry name=\"GameName\" value=\"Second\"/>"));
+    const int status = ::pclose(first);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(home / "first-stderr.txt");
+
+    const std::string written = readFile(settings);
+    EXPECT_THAT(written, HasSubstr("<entry name=\"GameName\" value=\"Second\"/>"));
+    EXPECT_THAT(written, HasSubstr("<entry name=\"ServerPort\" value=\"4321\"/>"));
+    EXPECT_THAT(written, HasSubstr("<entry name=\"WrittenLanguage\" value=\"English\"/>"));
 }
 
 TEST_F(GameTest, BadArgumentsAreWarnedAboutAndStartUpGoesOn) {

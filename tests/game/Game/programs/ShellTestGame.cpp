@@ -5,9 +5,10 @@
 //   (unset)  log the arguments (and a debug line) and a few settings, then
 //            quit normally;
 //   "throw"  throw an exception that nobody catches;
-//   "write"  write the settings file, then quit normally;
-//   "hold"   log "Holding.", wait until standard input ends, log
-//            "Released." and quit normally.
+//   "write"  write the settings file, then quit normally.
+// Before that action, with SHELL_TEST_HOLD set, it logs "Holding.", waits
+// until standard input ends and logs "Released."; SHELL_TEST_SET, of the
+// form NAME=VALUE, sets that setting before the action.
 
 #include <cstdlib>
 #include <iostream>
@@ -50,17 +51,22 @@ public:
         logger.logInfo("GameName: " + config.get("GameName"));
         logger.logInfo("User agent: " + orvek::network::HTTPRequest::getUserAgent());
 
+        if (std::getenv("SHELL_TEST_HOLD") != nullptr) {
+            logger.logInfo("Holding.");
+            std::cin.ignore(std::numeric_limits<std::streamsize>::max());
+            logger.logInfo("Released.");
+        }
+        if (const char* setting = std::getenv("SHELL_TEST_SET"); setting != nullptr) {
+            const std::string text = setting;
+            const std::string::size_type equals = text.find('=');
+            getCore()->getConfigManager()->set(text.substr(0, equals), text.substr(equals + 1));
+        }
         const char* action = std::getenv("SHELL_TEST_ACTION");
         if (action != nullptr && std::string(action) == "throw") {
             ORVEK_THROW("Test failure.");
         }
         if (action != nullptr && std::string(action) == "write") {
             getCore()->getConfigManager()->writeToFile();
-        }
-        if (action != nullptr && std::string(action) == "hold") {
-            logger.logInfo("Holding.");
-            std::cin.ignore(std::numeric_limits<std::streamsize>::max());
-            logger.logInfo("Released.");
         }
     }
 
