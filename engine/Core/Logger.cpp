@@ -4,6 +4,7 @@
 #include "engine/Core/FileLock.h"
 #include "engine/Core/LexicalCast.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -192,6 +193,16 @@ std::string Logger::setOwnLogFile(const std::string& file) {
             return {};
         }
         logFileLock = std::move(lock);
+        // The program's ending after exit (static destruction, a sanitizer's
+        // leak check) may take a while: the log file is closed and its lock
+        // let go before it, so that a program started again at once takes
+        // the same name.
+        static const bool closedAtExit = std::atexit([] {
+            if (logger.logFileLock) {
+                logger.setLogFile("", std::ios_base::out);
+            }
+        }) == 0;
+        static_cast<void>(closedAtExit);
         return candidate;
     }
     ORVEK_WARNING("Could not create log file \"" + file + "\": other processes write all " +

@@ -251,8 +251,6 @@ void Game::initUpdater(bool terminal) {
     }
 
     orvek::core::logger.logInfo("Quit.");
-    // The client the updater starts again takes the log file over.
-    orvek::core::logger.setLogFile("", std::ios_base::out);
     std::exit(0);
 }
 
