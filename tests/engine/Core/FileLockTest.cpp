@@ -6,25 +6,18 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "engine/Core/Exception.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using orvek::core::FileLock;
 
 class FileLockTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/FileLockTest.XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root = pattern;
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    std::string root;
+    testsupport::TemporaryDirectory temporary{"FileLockTest"};
+    const std::string root = temporary.string();
 };
 
 // One holder at a time, for a file and for a folder alike; an ended holder
@@ -33,7 +26,7 @@ TEST_F(FileLockTest, OneHolderAtATime) {
     const std::string file = root + "/Tarsune.log";
     std::unique_ptr<FileLock> first = FileLock::tryFile(file);
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(fs::is_regular_file(file));
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
     EXPECT_EQ(FileLock::tryFile(file), nullptr);
     first.reset();
     EXPECT_NE(FileLock::tryFile(file), nullptr);
