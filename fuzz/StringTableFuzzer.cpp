@@ -3,6 +3,7 @@
 // then written back and read again), as a language file (names prefixed with
 // the file's stem), through a validator with the prefix, and from memory.
 
+#include <filesystem>
 #include <string>
 
 #include "engine/Core/ConfigManager.h"
@@ -77,7 +78,10 @@ void readSettings(const std::string& document) {
         readTyped(config, name);
     }
 
+    // A write keeps what another program changed in an existing file: the
+    // one of the previous input must not count as such.
     const std::string written = scratch->file("Written.xml");
+    std::filesystem::remove(written);
     config.setFile(written);
     config.writeToFile();
     Table<orvek::core::ConfigManager> again("config");

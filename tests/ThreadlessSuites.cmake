@@ -19,6 +19,7 @@ set(TARSUNE_THREADLESS_SUITES_engine_Core
     ErrorInterpreter
     Exception
     ExceptionHandler
+    FileLockTest
     FilesTest
     Formatter
     IdentifierManager

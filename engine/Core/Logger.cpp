@@ -1,11 +1,15 @@
 #include "engine/Core/Logger.h"
 
 #include "engine/Core/Exception.h"
+#include "engine/Core/FileLock.h"
 #include "engine/Core/LexicalCast.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+
+#include <unistd.h>
 
 namespace orvek::core {
 
@@ -147,6 +151,7 @@ void Logger::setLogFile(const std::string& file, std::ios_base::openmode mode) {
         }
         logFileStream.reset();
         logFile.clear();
+        logFileLock.reset();
         return;
     }
     auto stream = std::make_unique<std::ofstream>(file, mode);
@@ -159,6 +164,50 @@ void Logger::setLogFile(const std::string& file, std::ios_base::openmode mode) {
     }
     logFileStream = std::move(stream);
     logFile = file;
+    logFileLock.reset();
+}
+
+std::string Logger::setOwnLogFile(const std::string& file) {
+    const std::filesystem::path path(file);
+    const std::string stem = (path.parent_path() / path.stem()).string();
+    const std::string extension = path.extension().string();
+    for (unsigned int number = 1; number <= OWN_LOG_FILES_MAX; ++number) {
+        const std::string candidate = number == 1 ? file : stem + "." + toString(number) + extension;
+        std::unique_ptr<FileLock> lock;
+        try {
+            lock = FileLock::tryFile(candidate);
+        } catch (const Exception&) {
+            ORVEK_WARNING("Could not create log file \"" + candidate + "\". Using old log file.");
+            return {};
+        }
+        if (!lock) {
+            // Another live process writes this one.
+            continue;
+        }
+        if (::ftruncate(lock->getDescriptor(), 0) != 0) {
+            ORVEK_WARNING("Could not create log file \"" + candidate + "\". Using old log file.");
+            return {};
+        }
+        setLogFile(candidate, std::ios_base::out);
+        if (logFile != candidate) {
+            return {};
+        }
+        logFileLock = std::move(lock);
+        // The program's ending after exit (static destruction, a sanitizer's
+        // leak check) may take a while: the log file is closed and its lock
+        // let go before it, so that a program started again at once takes
+        // the same name.
+        static const bool closedAtExit = std::atexit([] {
+            if (logger.logFileLock) {
+                logger.setLogFile("", std::ios_base::out);
+            }
+        }) == 0;
+        static_cast<void>(closedAtExit);
+        return candidate;
+    }
+    ORVEK_WARNING("Could not create log file \"" + file + "\": other processes write all " +
+                  toString(OWN_LOG_FILES_MAX) + " of its files. Using old log file.");
+    return {};
 }
 
 void Logger::setErrorLogFile(const std::string& file) { errorLogFile = file; }

@@ -12,6 +12,8 @@
 
 namespace orvek::core {
 
+class FileLock;
+
 // The program's log: every line goes to the log file (flushed at once) and to
 // the newest 1000 records, and is echoed on the console unless its print flag
 // is off. Debug lines are kept only while the debug switch is on (the engine's
@@ -20,6 +22,8 @@ namespace orvek::core {
 class Logger {
 public:
     static constexpr std::size_t RECORDS_MAX = 1000;
+    // How many processes at once setOwnLogFile gives a file of their own.
+    static constexpr unsigned int OWN_LOG_FILES_MAX = 16;
 
     Logger();
     ~Logger();
@@ -44,6 +48,14 @@ public:
     std::deque<std::string> getRecords() const;
 
     void setLogFile(const std::string& file, std::ios_base::openmode mode);
+    // Opens a log file that this process alone writes, from its start: the
+    // file at the path when no other live process writes it, else the first
+    // of "STEM.2.EXT", "STEM.3.EXT" ... up to OWN_LOG_FILES_MAX that none
+    // writes. A file is locked for as long as it is the log file, and only
+    // a file whose lock was taken is truncated, so a second instance of a
+    // program never wipes the log of the first. Returns the path taken, or
+    // the empty text after a warning when none could be opened.
+    std::string setOwnLogFile(const std::string& file);
     void setErrorLogFile(const std::string& file);
     // Replaces the error-log file with a copy of the log file; warns on failure.
     void createErrorLog();
@@ -86,6 +98,8 @@ private:
     std::string errorLogFile;
     std::unique_ptr<std::ofstream> logFileStream;
     std::string logFile;
+    // Held while the log file was opened by setOwnLogFile.
+    std::unique_ptr<FileLock> logFileLock;
     std::deque<std::string> records;
     mutable std::mutex mutex;
     // The flags take no lock, yet other threads read them while they log (the

@@ -1,5 +1,7 @@
 #include "game/Core/Logs.h"
 
+#include <filesystem>
+
 #include "engine/Core/Project.h"
 
 namespace tarsune::core {
@@ -13,5 +15,9 @@ std::string Logs::getMasterServerFile() { return getDirectory() + "TarsuneMaster
 std::string Logs::getServerFile() { return getDirectory() + "TarsuneServer.log"; }
 
 std::string Logs::getUpdaterFile() { return getDirectory() + "TarsuneUpdater.log"; }
+
+std::string Logs::getErrorFile(const std::string& logFile) {
+    return getDirectory() + std::filesystem::path(logFile).stem().string() + ".error.log";
+}
 
 } // namespace tarsune::core

@@ -16,6 +16,9 @@ public:
     static std::string getMasterServerFile();
     static std::string getServerFile();
     static std::string getUpdaterFile();
+    // Where a crash leaves the copy of a log file: the log folder, the log
+    // file's name without its extension and ".error.log".
+    static std::string getErrorFile(const std::string& logFile);
 };
 
 } // namespace tarsune::core

@@ -16,6 +16,7 @@
 #include "engine/Core/Executable.h"
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
+#include "engine/Core/PendingFile.h"
 #include "engine/Core/Process.h"
 #include "engine/Core/Project.h"
 #include "engine/Core/Rand.h"
@@ -107,8 +108,13 @@ void Game::init() {
         logFile = tarsune::core::Logs::getDirectory() + arguments.get("log-file");
     }
     if (!logFile.empty()) {
-        logger.setLogFile(logFile, std::ios_base::out);
-        logger.setErrorLogFile(tarsune::core::Logs::getDirectory() + stemOf(logFile) + ".error.log");
+        // A second client of the same user writes a log of its own beside the
+        // first one's.
+        const std::string taken = logger.setOwnLogFile(logFile);
+        if (!taken.empty()) {
+            logFile = taken;
+            logger.setErrorLogFile(tarsune::core::Logs::getErrorFile(logFile));
+        }
     }
 
     const tarsune::core::Version& version = tarsune::core::Version::VERSION;
@@ -131,6 +137,13 @@ void Game::init() {
             }
         }
         std::exit(0);
+    }
+
+    // A write that a crash cut short left its temporary file beside the
+    // settings, a saved game or a user copy; a file another live client is
+    // writing stays.
+    if (!orvek::core::Project::getUserDataPath().empty()) {
+        orvek::core::PendingFile::removeStale(orvek::core::Project::getUserDataPath());
     }
 
     logger.logInfo("Detected " + orvek::core::toString(orvek::core::CPU::getHardwareConcurrency()) +
@@ -164,6 +177,9 @@ void Game::initConfig() {
         }
     }
     initConfigDefaults(config);
+    // The defaults count as what the file holds: a write puts over the file
+    // only what this run changes.
+    config.takeAsStored();
 }
 
 void Game::setAsideDamagedSettings(orvek::core::ConfigManager& config, const std::string& reason) {

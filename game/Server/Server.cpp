@@ -103,8 +103,11 @@ void Server::initLog() {
     if (error) {
         ORVEK_WARNING("Could not create the folder \"" + tarsune::core::Logs::getDirectory() + "\": " + error.message());
     }
-    orvek::core::logger.setLogFile(tarsune::core::Logs::getServerFile(), std::ios::out);
-    orvek::core::logger.setErrorLogFile(tarsune::core::Logs::getDirectory() + "TarsuneServer.error.log");
+    // The server of another client of the same user keeps its own log.
+    const std::string logFile = orvek::core::logger.setOwnLogFile(tarsune::core::Logs::getServerFile());
+    if (!logFile.empty()) {
+        orvek::core::logger.setErrorLogFile(tarsune::core::Logs::getErrorFile(logFile));
+    }
     orvek::core::logger.logInfo(orvek::core::Executable::getName() + " " + orvek::core::Executable::getPath());
 }
 

@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
 
         std::error_code error;
         std::filesystem::create_directories(tarsune::core::Logs::getDirectory(), error);
-        logger.setLogFile(tarsune::core::Logs::getUpdaterFile(), std::ios_base::out);
+        // Two clients started at once start two updaters: each keeps its own log.
+        logger.setOwnLogFile(tarsune::core::Logs::getUpdaterFile());
 
         const tarsune::core::Version& version = tarsune::core::Version::VERSION;
         logger.logInfo(orvek::core::Executable::getPath());

@@ -71,6 +71,17 @@ bool SaveGamePanel::isAutoSave(const std::string& file) {
     return fs::path(file).filename().string().find("Auto Save") != std::string::npos;
 }
 
+std::optional<std::pair<std::string, unsigned int>> SaveGamePanel::rotationSlotOf(const std::string& fileName) {
+    for (const std::string* prefix : {&QUICK_SAVE_PREFIX, &AUTO_SAVE_PREFIX}) {
+        for (unsigned int number = 1; number <= SLOTS; ++number) {
+            if (fileName == fs::path(slot(*prefix, number)).filename().string()) {
+                return std::make_pair(*prefix, number);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 SaveGamePanel::SaveGamePanel(orvek::gui::GUI& gui)
     : SaveLoadPanel(gui), buttonBar(nullptr), cancelButton(nullptr), deleteButton(nullptr), newButton(nullptr),
       newPanel(nullptr), overwriteButton(nullptr), awaitingOverwrite(false) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "game/Client/GUI/SaveLoadPanel.h"
 
@@ -66,6 +68,10 @@ public:
     // Whether the file's name marks an automatic save, which is written
     // without telling the player: the name contains "Auto Save".
     static bool isAutoSave(const std::string& file);
+    // The rotation prefix and slot of a saved game's file name ("Auto Save
+    // 2" and the extension: "Auto Save " and 2), or nothing for any other
+    // name.
+    static std::optional<std::pair<std::string, unsigned int>> rotationSlotOf(const std::string& fileName);
 
     void onMessage(const orvek::core::Message& message) override;
     void refresh() override;

@@ -39,6 +39,7 @@
 #include "engine/Video/Video.h"
 #include "game/Client/GUI/ConfirmationPanel.h"
 #include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/SaveGamePanel.h"
 #include "game/World/Faction.h"
 #include "game/World/FactionManager.h"
 #include "game/World/SaveGameHeader.h"
@@ -387,8 +388,28 @@ std::pair<std::string, std::string> SaveLoadPanel::getLastSave() const {
     tarsune::world::World& world = *static_cast<tarsune::client::gui::GUI&>(
                                          const_cast<SaveLoadPanel*>(this)->getGUI())
                                          .getWorld();
+    // A file's time alone can mislead: a save written after the clock was
+    // set back is older by its time than the saves before it. The rotations
+    // record their order: the lowest slot of "Auto Save " or "Quick Save " is
+    // that series' newest save, newer than every slot of it, so it stands for
+    // its series with the latest time of the series.
+    struct Series {
+        unsigned int slot = 0;
+        fs::path head;
+        long long headTime = 0;
+        long long latest = 0;
+    };
+    std::map<std::string, Series> rotations;
     long long best = 0;
+    long long bestTime = 0;
     fs::path candidate;
+    const auto consider = [&](const fs::path& path, long long rank, long long time) {
+        if (rank > best) {
+            best = rank;
+            bestTime = time;
+            candidate = path;
+        }
+    };
     std::error_code error;
     for (fs::directory_iterator entry(tarsune::world::SavedGames::getSinglePlayerDirectory(), error), end;
          !error && entry != end; entry.increment(error)) {
@@ -400,13 +421,25 @@ std::pair<std::string, std::string> SaveLoadPanel::getLastSave() const {
         }
         try {
             const long long time = modificationTime(entry->path());
-            if (time > best) {
-                best = time;
-                candidate = entry->path();
+            const std::optional<std::pair<std::string, unsigned int>> slot =
+                SaveGamePanel::rotationSlotOf(entry->path().filename().string());
+            if (!slot) {
+                consider(entry->path(), time, time);
+                continue;
             }
+            Series& series = rotations[slot->first];
+            if (series.slot == 0 || slot->second < series.slot) {
+                series.slot = slot->second;
+                series.head = entry->path();
+                series.headTime = time;
+            }
+            series.latest = std::max(series.latest, time);
         } catch (const std::exception& timeError) {
             ORVEK_WARNING(std::string("Saved game left out: ") + timeError.what());
         }
+    }
+    for (const auto& [prefix, series] : rotations) {
+        consider(series.head, series.latest, series.headTime);
     }
     if (candidate.empty()) {
         return {};
@@ -418,7 +451,7 @@ std::pair<std::string, std::string> SaveLoadPanel::getLastSave() const {
     // The description is markup: a "<" typed into the name cannot open a tag.
     std::string stem = candidate.stem().string();
     std::replace(stem.begin(), stem.end(), '<', '(');
-    return {candidate.string(), stem + " (" + formatTime(best) + ")<br/><style color='Gray'/>" +
+    return {candidate.string(), stem + " (" + formatTime(bestTime) + ")<br/><style color='Gray'/>" +
                                     factionDisplayName(world, description->faction) + ", " + description->date};
 }
 

@@ -41,7 +41,10 @@ public:
     void promptDeleteConfirmation();
     void deleteSelectedSave();
     // The newest single-player saved game (path, description markup), or
-    // two empty strings when it cannot be loaded.
+    // two empty strings when it cannot be loaded. The newest by file time,
+    // but for the rotating saves, whose order the rotation records: the
+    // lowest slot of a series stands for it, as new as the newest of its
+    // slots, and the other slots are never taken.
     std::pair<std::string, std::string> getLastSave() const;
     void cancel();
 

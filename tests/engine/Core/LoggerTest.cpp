@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -273,4 +274,52 @@ TEST_F(LoggerTest, ErrorLinesAreLocatedRecordedAndEchoedOnStandardErrorUnderThei
     std::cerr.rdbuf(realErr);
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(), "Server.cpp(9): int main(): Error: Invalid port.\nServer.cpp(11): int main(): Error: loud\n");
+}
+
+// A log file another logger writes is never truncated: the next one takes a
+// numbered file of its own, and a file whose writer let go is taken again.
+TEST_F(LoggerTest, OwnLogFileIsNeverOneAnotherWrites) {
+    const std::string file = directory + "/Tarsune.log";
+    const auto quiet = [](Logger& log) {
+        log.setPrintInfo(false);
+        log.setPrintWarnings(false);
+        log.setPrintTimeStamps(false);
+    };
+    Logger first;
+    quiet(first);
+    EXPECT_EQ(first.setOwnLogFile(file), file);
+    first.logInfo("first");
+    {
+        Logger second;
+        quiet(second);
+        EXPECT_EQ(second.setOwnLogFile(file), directory + "/Tarsune.2.log");
+        second.logInfo("second");
+        Logger third;
+        quiet(third);
+        EXPECT_EQ(third.setOwnLogFile(file), directory + "/Tarsune.3.log");
+        first.logInfo("first again");
+        EXPECT_EQ(read(directory + "/Tarsune.2.log"), "second\n");
+    }
+    EXPECT_EQ(read(file), "first\nfirst again\n");
+    Logger next;
+    quiet(next);
+    EXPECT_EQ(next.setOwnLogFile(file), directory + "/Tarsune.2.log");
+    EXPECT_EQ(read(directory + "/Tarsune.2.log"), "");
+
+    // Every file taken: none is shared, and the warning says so.
+    std::vector<std::unique_ptr<Logger>> holders;
+    for (unsigned int number = 3; number <= Logger::OWN_LOG_FILES_MAX; ++number) {
+        holders.push_back(std::make_unique<Logger>());
+        quiet(*holders.back());
+        EXPECT_EQ(holders.back()->setOwnLogFile(file), directory + "/Tarsune." + std::to_string(number) + ".log");
+    }
+    Logger last;
+    quiet(last);
+    EXPECT_EQ(last.setOwnLogFile(file), "");
+    EXPECT_EQ(last.getLogFile(), "");
+    // Warnings go to the program's logger.
+    EXPECT_NE(orvek::core::logger.getLastMessage().find("other processes write all 16 of its files."),
+              std::string::npos)
+        << orvek::core::logger.getLastMessage();
+    EXPECT_EQ(read(file), "first\nfirst again\n");
 }

@@ -1,6 +1,7 @@
 #include "engine/Core/PendingFile.h"
 
 #include "engine/Core/Exception.h"
+#include "engine/Core/FileLock.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +96,58 @@ TEST_F(PendingFileTest, FailuresAreReported) {
     }
     EXPECT_TRUE(fs::is_directory(root + "/folder/inside"));
     EXPECT_EQ(entries(), 2u);
+}
+
+
+// The ID of a process that has ended: a child's, once it is reaped.
+pid_t endedProcess() {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST_F(PendingFileTest, RemoveStaleTakesOnlyTheFilesOfEndedWrites) {
+    const std::string ended = std::to_string(endedProcess());
+    const std::string running = std::to_string(::getpid());
+    fs::create_directories(root + "/Saved/Games");
+    fs::create_directories(root + "/folder.tmp" + ended + "-0-1");
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {"file.tmp" + ended + "-0-123", true},
+        {"Saved/Games/Auto Save 1.TarsuneSave.tmp" + ended + "-7-99", true},
+        {"file.tmp" + running + "-1-123", false}, // its process runs
+        {"locked.tmp" + ended + "-0-1", false},   // another process holds it
+        {"file.tmp" + ended + "-2", false},
+        {"file.tmp" + ended + "-2-3-4", false},
+        {"file.tmpx" + ended + "-2-3", false},
+        {"file.tmp-1-2", false},
+        {"file.tmp0-1-2", false},
+        {".tmp" + ended + "-1-2", false},
+        {"notes.tmp", false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(root + "/" + c.name) << "partial";
+    }
+    const std::unique_ptr<orvek::core::FileLock> lock = orvek::core::FileLock::tryFile(root + "/locked.tmp" + ended + "-0-1");
+    ASSERT_NE(lock, nullptr);
+    // A write under way in this process.
+    PendingFile pending(target, 0644);
+    ASSERT_TRUE(pending.isOpen());
+    pending.write("new", 3);
+
+    EXPECT_EQ(PendingFile::removeStale(root), 2u);
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(root + "/" + c.name), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(fs::is_directory(root + "/folder.tmp" + ended + "-0-1"));
+    pending.commit();
+    EXPECT_EQ(read(), "new");
+    EXPECT_EQ(PendingFile::removeStale(root + "/missing"), 0u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <locale.h>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -485,6 +486,68 @@ TEST_F(StringTableTest, WritingFailuresLeaveTheOldFileWhole) {
     EXPECT_EQ(read(file), std::string(DECLARATION) +
         "<config>\n\t<entry name=\"A\" value=\"1\"/>\n\t<entry name=\"B\" value=\"2\"/>\n</config>\n");
     EXPECT_TRUE(otherEntries({"Tarsune.xml", "folder.xml", "locked"}).empty());
+}
+
+// Two programs share one settings file: each write puts over the file only
+// what its own table changed since it last read or wrote the file.
+TEST_F(StringTableTest, AWriteKeepsWhatAnotherTableChangedInTheFile) {
+    Validator validator;
+    for (const char* name : {"Display", "Language", "Port", "Tip"}) {
+        validator.set(name, RegEx::INT);
+    }
+    const std::string file = write("Tarsune.xml", std::string(DECLARATION) +
+        "<config><entry name=\"Display\" value=\"1\"/><entry name=\"Language\" value=\"1\"/>"
+        "<entry name=\"Port\" value=\"1\"/></config>");
+    const auto table = [&] {
+        auto config = std::make_unique<ConfigManager>("config");
+        config->setValidator(&validator);
+        config->setFile(file);
+        config->readFromFile();
+        // A default the file lacks counts as the file's.
+        config->set("Tip", "0");
+        config->takeAsStored();
+        return config;
+    };
+    const auto first = table();
+    const auto second = table();
+    const auto written = [&] {
+        ConfigManager back("config");
+        back.setValidator(&validator);
+        back.setFile(file);
+        back.readFromFile();
+        return lookup(back, "Display") + lookup(back, "Language") + lookup(back, "Port") + lookup(back, "Tip");
+    };
+
+    first->set("Display", "2");
+    first->writeToFile();
+    EXPECT_EQ(written(), "2110");
+    second->set("Language", "3");
+    second->writeToFile();
+    EXPECT_EQ(written(), "2310");
+    // Writes without a change of their own, and a change back and forth,
+    // undo nothing.
+    first->writeToFile();
+    second->set("Port", "9");
+    second->set("Port", "1");
+    second->writeToFile();
+    EXPECT_EQ(written(), "2310");
+    second->set("Tip", "1");
+    second->writeToFile();
+    first->set("Port", "4");
+    first->writeToFile();
+    EXPECT_EQ(written(), "2341");
+    // Each table keeps its own values in memory.
+    EXPECT_EQ(lookup(*first, "Language"), "1");
+    EXPECT_EQ(lookup(*second, "Display"), "1");
+
+    // A value of the file the validator refuses gives way to this table's.
+    write("Tarsune.xml", std::string(DECLARATION) +
+        "<config><entry name=\"Display\" value=\"wide\"/><entry name=\"Language\" value=\"3\"/>"
+        "<entry name=\"Port\" value=\"4\"/><entry name=\"Tip\" value=\"1\"/></config>");
+    first->writeToFile();
+    EXPECT_EQ(written(), "2341");
+    EXPECT_TRUE(otherEntries({"Tarsune.xml"}).empty());
+    EXPECT_TRUE(warnings().empty());
 }
 
 TEST_F(StringTableTest, TypedValues) {

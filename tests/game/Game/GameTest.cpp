@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -69,13 +70,20 @@ protected:
         fs::remove_all(home, error);
     }
 
+    // The shell command that runs the program in the home, its output into
+    // OUTPUT-stdout.txt and OUTPUT-stderr.txt there, or stdout.txt and
+    // stderr.txt without a name.
+    std::string command(const std::string& program, const std::string& arguments, const std::string& environment,
+                        const std::string& output = "") const {
+        const std::string prefix = output.empty() ? "" : output + "-";
+        return "cd '" + binaries.string() + "' && env HOME='" + home.string() + "' XDG_DATA_HOME='" +
+               (home / "data").string() + "' XDG_CONFIG_HOME='" + (home / "config").string() + "' " + environment +
+               " '" + program + "' " + arguments + " > '" + (home / (prefix + "stdout.txt")).string() + "' 2> '" +
+               (home / (prefix + "stderr.txt")).string() + "'";
+    }
+
     int run(const std::string& program, const std::string& arguments, const std::string& environment = "") {
-        const std::string command = "cd '" + binaries.string() + "' && env HOME='" + home.string() +
-                                    "' XDG_DATA_HOME='" + (home / "data").string() + "' XDG_CONFIG_HOME='" +
-                                    (home / "config").string() + "' " + environment + " '" + program + "' " +
-                                    arguments + " > '" + (home / "stdout.txt").string() + "' 2> '" +
-                                    (home / "stderr.txt").string() + "'";
-        const int status = std::system(command.c_str());
+        const int status = std::system(command(program, arguments, environment).c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -357,6 +365,104 @@ TEST_F(GameTest, ConfigFileAndLogFileOptions) {
     log = messages(logs() / "Other.txt");
     EXPECT_TRUE(contains(log, "GameName: Custom Game"));
     EXPECT_TRUE(fs::exists(logs() / "Other.error.log"));
+}
+
+// A second start while the first one runs writes a log of its own: the first
+// one's log stays whole to its end, and once both have ended the next start
+// takes the first file again, so the files do not pile up.
+TEST_F(GameTest, ASecondInstanceLeavesTheFirstOnesLogWhole) {
+    // The first one holds until its standard input ends.
+    FILE* first = ::popen(command(PROGRAM, "", "SHELL_TEST_HOLD=1", "first").c_str(), "w");
+    ASSERT_NE(first, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!contains(messages(logs() / "Tarsune.log"), "Holding.") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(run(PROGRAM, "--no-update"), 0);
+    const int status = ::pclose(first);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(home / "first-stderr.txt");
+
+    const std::string firstLog = readFile(logs() / "Tarsune.log");
+    EXPECT_EQ(firstLog.find('\0'), std::string::npos);
+    std::vector<std::string> log = messages(logs() / "Tarsune.log");
+    EXPECT_TRUE(contains(log, tarsune::core::Legal::ALL_RIGHTS_RESERVED)) << firstLog;
+    EXPECT_TRUE(contains(log, "Holding.")) << firstLog;
+    EXPECT_TRUE(contains(log, "Released.")) << firstLog;
+    EXPECT_FALSE(contains(log, "--no-update")) << firstLog;
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Quit.");
+
+    log = messages(logs() / "Tarsune.2.log");
+    EXPECT_TRUE(contains(log, "Arguments: --no-update"));
+    EXPECT_FALSE(contains(log, "Holding."));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Quit.");
+
+    ASSERT_EQ(run(PROGRAM, "--no-update", "SHELL_TEST_ACTION=throw"), 3);
+    log = messages(logs() / "Tarsune.log");
+    EXPECT_TRUE(contains(log, "Arguments: --no-update"));
+    EXPECT_FALSE(contains(log, "Holding."));
+    EXPECT_TRUE(contains(messages(logs() / "Tarsune.error.log"), "Error: Test failure."));
+    EXPECT_FALSE(fs::exists(logs() / "Tarsune.3.log"));
+    EXPECT_FALSE(fs::exists(logs() / "Tarsune.2.error.log"));
+}
+
+// The temporary files of writes that a crash cut short go at the next start,
+// in the settings, saved-games and user-data folders alike; one that a live
+// process is writing stays.
+TEST_F(GameTest, StartRemovesTheTemporaryFilesOfEndedWrites) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string ended = ".tmp" + std::to_string(child) + "-0-1";
+    const std::string running = ".tmp" + std::to_string(getpid()) + "-0-1";
+    const std::vector<fs::path> stale = {
+        userData / "Config" / ("Tarsune.xml" + ended),
+        userData / "SavedGames" / "SinglePlayer" / ("Auto Save 1.TarsuneSave" + ended),
+        userData / "Data" / "World" / "UnitDesigns" / ("Scout.xml" + ended),
+    };
+    const fs::path live = userData / "SavedGames" / "SinglePlayer" / ("Mine.TarsuneSave" + running);
+    for (const fs::path& path : stale) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "partial";
+    }
+    std::ofstream(live) << "partial";
+
+    ASSERT_EQ(run(PROGRAM, ""), 0);
+    for (const fs::path& path : stale) {
+        EXPECT_FALSE(fs::exists(path)) << path;
+        EXPECT_TRUE(contains(messages(logs() / "Tarsune.log"), "Removed \"" + path.string() + "\""));
+    }
+    EXPECT_TRUE(fs::exists(live));
+}
+
+// Two clients of one user share the settings file: each one's write keeps
+// what the other changed in the meantime.
+TEST_F(GameTest, TwoInstancesKeepEachOthersSettings) {
+    const fs::path settings = userData / "Config" / "Tarsune.xml";
+    writeSettings(settings, "From File");
+    // The first one has read the file and holds.
+    FILE* first = ::popen(
+        command(PROGRAM, "", "SHELL_TEST_HOLD=1 SHELL_TEST_SET=ServerPort=4321 SHELL_TEST_ACTION=write", "first")
+            .c_str(),
+        "w");
+    ASSERT_NE(first, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!contains(messages(logs() / "Tarsune.log"), "Holding.") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(run(PROGRAM, "", "SHELL_TEST_SET=GameName=Second SHELL_TEST_ACTION=write"), 0);
+    EXPECT_THAT(readFile(settings), HasSubstr("<entry name=\"GameName\" value=\"Second\"/>"));
+    const int status = ::pclose(first);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(home / "first-stderr.txt");
+
+    const std::string written = readFile(settings);
+    EXPECT_THAT(written, HasSubstr("<entry name=\"GameName\" value=\"Second\"/>"));
+    EXPECT_THAT(written, HasSubstr("<entry name=\"ServerPort\" value=\"4321\"/>"));
+    EXPECT_THAT(written, HasSubstr("<entry name=\"WrittenLanguage\" value=\"English\"/>"));
 }
 
 TEST_F(GameTest, BadArgumentsAreWarnedAboutAndStartUpGoesOn) {

@@ -316,7 +316,14 @@ TEST_F(ServerProgramTest, BadArgumentsAndATakenSlotEndItWithStatusOne) {
     Process& second = startServer({"--port=0"});
     ASSERT_TRUE(ends(second));
     EXPECT_EQ(second.getExitStatus(), 1);
-    EXPECT_NE(log().find("Another game server is registered in the process table."), std::string::npos);
+    // The second one wrote a log of its own; the first one's stays whole.
+    std::ifstream secondFile(root / ".local/share/Orvek Studios/Tarsune/Logs/TarsuneServer.2.log");
+    std::stringstream secondLog;
+    secondLog << secondFile.rdbuf();
+    EXPECT_NE(secondLog.str().find("Another game server is registered in the process table."), std::string::npos)
+        << secondLog.str();
+    EXPECT_NE(log().find("Listening on"), std::string::npos) << log();
+    EXPECT_EQ(log().find("Another game server"), std::string::npos) << log();
     EXPECT_EQ(table->getServers(), std::vector<int>{first.getID()});
 }
 

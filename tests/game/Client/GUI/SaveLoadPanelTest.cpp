@@ -344,6 +344,41 @@ TEST_F(SaveLoadPanelTest, LastSaveIsTheNewestSinglePlayerGame) {
     EXPECT_EQ(panel->getLastSave().second.find("Mine"), 0u);
 }
 
+// The clock was set back after the older slots were written: by their times
+// they are newer than slot 1, which the rotation wrote last. Continue takes
+// slot 1, and it counts as newer than every save its series outdates.
+TEST_F(SaveLoadPanelTest, LastSaveFollowsTheRotationWhenTheClockWasSetBack) {
+    const std::string ext = SavedGames::EXTENSION;
+    const fs::path single(SavedGames::getSinglePlayerDirectory());
+    const auto save = [&](const std::string& name, int secondsAgo) {
+        writeSave(single / (name + ext), "Concord");
+        setTime(single / (name + ext), secondsAgo);
+    };
+    save("Auto Save 1", 500);
+    save("Auto Save 2", 10);
+    save("Auto Save 3", 20);
+    save("Before", 100);
+    save("Quick Save 2", 300);
+    save("Quick Save 3", 30);
+    const auto last = panel->getLastSave();
+    EXPECT_EQ(last.first, (single / ("Auto Save 1" + ext)).string());
+    // The description gives the file's own time.
+    struct stat own {};
+    ASSERT_EQ(::stat((single / ("Auto Save 1" + ext)).c_str(), &own), 0);
+    const std::string shown = tarsune::client::gui::SaveLoadPanel::formatTime(own.st_mtime);
+    EXPECT_EQ(last.second.rfind("Auto Save 1 (" + shown + ")", 0), 0u) << last.second;
+
+    // Without slot 1 the lowest slot is the newest; a save newer than every
+    // slot by its time is taken before the series.
+    fs::remove(single / ("Auto Save 1" + ext));
+    EXPECT_EQ(panel->getLastSave().first, (single / ("Auto Save 2" + ext)).string());
+    fs::remove(single / ("Auto Save 2" + ext));
+    fs::remove(single / ("Auto Save 3" + ext));
+    EXPECT_EQ(panel->getLastSave().first, (single / ("Quick Save 2" + ext)).string());
+    save("After", 5);
+    EXPECT_EQ(panel->getLastSave().first, (single / ("After" + ext)).string());
+}
+
 TEST_F(SaveLoadPanelTest, ANamedPipeAmongTheSavesIsLeftOutWithoutWaitingForAWriter) {
     // The newest entry of both folders a pipe that no writer ever opens:
     // the listing and the menu's hint at the newest save pass it by.

@@ -6,8 +6,13 @@
 //            quit normally;
 //   "throw"  throw an exception that nobody catches;
 //   "write"  write the settings file, then quit normally.
+// Before that action, with SHELL_TEST_HOLD set, it logs "Holding.", waits
+// until standard input ends and logs "Released."; SHELL_TEST_SET, of the
+// form NAME=VALUE, sets that setting before the action.
 
 #include <cstdlib>
+#include <iostream>
+#include <limits>
 #include <string>
 
 #include "engine/Core/ArgumentManager.h"
@@ -46,6 +51,16 @@ public:
         logger.logInfo("GameName: " + config.get("GameName"));
         logger.logInfo("User agent: " + orvek::network::HTTPRequest::getUserAgent());
 
+        if (std::getenv("SHELL_TEST_HOLD") != nullptr) {
+            logger.logInfo("Holding.");
+            std::cin.ignore(std::numeric_limits<std::streamsize>::max());
+            logger.logInfo("Released.");
+        }
+        if (const char* setting = std::getenv("SHELL_TEST_SET"); setting != nullptr) {
+            const std::string text = setting;
+            const std::string::size_type equals = text.find('=');
+            getCore()->getConfigManager()->set(text.substr(0, equals), text.substr(equals + 1));
+        }
         const char* action = std::getenv("SHELL_TEST_ACTION");
         if (action != nullptr && std::string(action) == "throw") {
             ORVEK_THROW("Test failure.");
