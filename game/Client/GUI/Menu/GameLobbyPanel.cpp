@@ -214,6 +214,9 @@ void GameLobbyPanel::communicate() {
             unsigned char id = 0;
             packet >> id;
             world.setControllerID(id);
+            if (StatusPane* pane = gui.getStatusPane()) {
+                pane->keepSeatSecret(packet);
+            }
             playersContainer->reset();
             chat->getTextField()->clear();
             break;
