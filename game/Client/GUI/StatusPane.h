@@ -63,6 +63,9 @@ public:
     void keepSeatSecret(orvek::core::Packet& controller);
     // Whether the client was given a seat in the game at the address and port.
     bool holdsSeat(const std::string& host, unsigned short port) const;
+    // The client left the lobby of the game connection 0 was opened to (the
+    // server holds no seat of a lobby): its secret is let go.
+    void forgetSeat() { seatSecrets.erase(game); }
     // Starts the local game server and waits for its port.
     void initGame(bool localOnly, bool unpublished);
     void initWorld();

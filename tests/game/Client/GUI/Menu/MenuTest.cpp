@@ -1234,11 +1234,28 @@ TEST_F(MenuTest, TheBrowserOffersTheSeatThePlayerHeldBackAndTheJoinNamesItsSecre
     controller << static_cast<unsigned char>(1) << secret;
     server.send(Command::CONTROLLER_ID, controller.getData());
     ASSERT_TRUE(shell->runUntil([&] { return shell->gui->getStatusPane()->holdsSeat("127.0.0.1", server.getPort()); }));
-    // The connection drops: the notice leads back to the main menu.
-    server.close();
     tarsune::client::gui::MessagePanel& dialog = *shell->gui->getMessagePanel();
-    ASSERT_TRUE(shell->runUntil([&] { return dialog.isVisible(); }));
-    press(dialog.getOKButton());
+    const auto dropped = [&] {
+        server.close();
+        EXPECT_TRUE(shell->runUntil([&] { return dialog.isVisible(); }));
+        press(dialog.getOKButton());
+    };
+    // A lobby's seat is not held: a drop there lets the secret go.
+    dropped();
+    EXPECT_FALSE(shell->gui->getStatusPane()->holdsSeat("127.0.0.1", server.getPort()));
+
+    // Seated again, and the game starts; then the connection drops.
+    GameBrowserPanel& browsing = showBrowser(master);
+    ASSERT_TRUE(takesTheQuery(master));
+    ASSERT_TRUE(list({"Ada"}));
+    browsing.getGameList()->setSelectedItemID(0, true);
+    press(browsing.getJoinButton());
+    joins();
+    server.send(Command::CONTROLLER_ID, controller.getData());
+    server.send(Command::START_GAME, "");
+    ASSERT_TRUE(shell->runUntil([&] { return !hud->getGameLobbyPanel()->isVisible(); }));
+    EXPECT_TRUE(shell->gui->getStatusPane()->holdsSeat("127.0.0.1", server.getPort()));
+    dropped();
 
     GameBrowserPanel& again = showBrowser(master);
     ASSERT_TRUE(takesTheQuery(master));
@@ -1267,9 +1284,7 @@ TEST_F(MenuTest, TheBrowserOffersTheSeatThePlayerHeldBackAndTheJoinNamesItsSecre
     EXPECT_EQ(sameName, name);
     EXPECT_EQ(named, secret);
     EXPECT_EQ(back.getRemaining(), 0u);
-    server.close();
-    ASSERT_TRUE(shell->runUntil([&] { return dialog.isVisible(); }));
-    press(dialog.getOKButton());
+    dropped();
     shell->core->getConfigManager()->set("MasterServer", tarsune::core::CommunicationEndpoint::getMasterServer());
     shell->frames(5, 16);
 }
