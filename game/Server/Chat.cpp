@@ -4,6 +4,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
 #include "engine/Network/NetworkMessage.h"
+#include "engine/Network/TCP/Server.h"
 #include "game/Core/Command.h"
 #include "game/Server/Client.h"
 #include "game/Server/Session.h"
@@ -27,6 +28,31 @@ bool Chat::handle(Client& client, orvek::network::NetworkMessage& message) {
     if (message.getCommand() == Command::CHAT_COMMAND) {
         command(client, message);
         return true;
+    }
+    return false;
+}
+
+bool Chat::isBarred(const std::string& address, const std::string& name) const {
+    return rate.isBarred(ChatRate::keyOf(address, name), clock);
+}
+
+bool Chat::admit(Client& client) {
+    const std::string key = ChatRate::keyOf(session.getTCP().getRemoteAddress(client.connection), client.name);
+    switch (rate.take(key, clock)) {
+    case ChatRate::Verdict::SEND:
+        return true;
+    case ChatRate::Verdict::DROP_AND_TELL:
+        session.refuse(client, Command::CHAT, "more lines than the chat's rate; dropped.");
+        session.announce(client, "ChatTooFast");
+        return false;
+    case ChatRate::Verdict::DROP:
+        return false;
+    case ChatRate::Verdict::CLOSE:
+        ORVEK_WARNING("Connection " + orvek::core::toString(client.connection) + " (\"" + client.name +
+                      "\") floods the chat; closing it.");
+        session.sendServerInfo(client, "ChatFlood");
+        session.close(client.connection);
+        return false;
     }
     return false;
 }
@@ -60,6 +86,9 @@ void Chat::chat(Client& client, orvek::network::NetworkMessage& message) {
     }
     if (text.empty()) {
         session.refuse(client, Command::CHAT, "an empty line.");
+        return;
+    }
+    if (!admit(client)) {
         return;
     }
     if (addressee < -1 || (addressee >= 0 && session.getWorld().getPlayerManager().contains(

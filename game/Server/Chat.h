@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/Core/ChatText.h"
+#include "game/Server/ChatRate.h"
 
 namespace orvek::network {
 class NetworkMessage;
@@ -18,7 +19,12 @@ class Session;
 //
 // A line goes out as the sender's player ID, the addressee (-1 for
 // everyone) and the text: to every joined client, or only to the sender and
-// the addressee's client. Chat commands run only for the admin of a server
+// the addressee's client. Each player's lines are held to a rate
+// (ChatRate) kept by the player's name and address, whatever its connection:
+// the lines beyond it are dropped with an announcement ("ChatTooFast") to the
+// sender, and a sender who keeps on gets SERVER_INFO "ChatFlood" and is
+// closed. The rate is measured on the server's clock, the time its loop
+// hands to update. Chat commands run only for the admin of a server
 // started with "--development" and only in a running game:
 //   "/add Category name" hands the sender's player a technology, unit or
 //   operation ("Technology", "Unit", "Operation"; the name may be "all"),
@@ -41,6 +47,14 @@ public:
     // The characters of a UTF-8 text (bytes that do not continue a character).
     static unsigned int countCharacters(const std::string& text);
 
+    // The server's clock runs on by the milliseconds; the chat's rate is
+    // measured on it.
+    void update(unsigned int milliseconds) { clock += milliseconds; }
+
+    // Whether the player of the name at the address was closed for flooding
+    // the chat a short while ago (and may not join again yet).
+    bool isBarred(const std::string& address, const std::string& name) const;
+
 private:
     void chat(Client& client, orvek::network::NetworkMessage& message);
     void command(Client& client, orvek::network::NetworkMessage& message);
@@ -48,7 +62,14 @@ private:
     bool readLine(Client& client, unsigned short command, orvek::network::NetworkMessage& message,
                   std::string& text);
 
+    // Whether the client's line may go out; drops it (and closes a flooding
+    // client) otherwise.
+    bool admit(Client& client);
+
     Session& session;
+    ChatRate rate;
+    // Milliseconds the server has run.
+    unsigned int clock = 0;
 };
 
 } // namespace tarsune::server

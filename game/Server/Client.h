@@ -14,6 +14,10 @@ struct Client {
     std::string name;
     // The ID of the player this client controls, -1 while none.
     int player = -1;
+    // The secret of this client's seat (SeatSecret.h), made as it connects
+    // and sent to it alone with its player; the seat it leaves in a running
+    // game is held for this secret.
+    std::string seatSecret;
     // The first human to join administers the lobby (slots of others,
     // parameters, loading) and, on a development server, the debug commands.
     bool admin = false;

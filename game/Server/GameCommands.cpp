@@ -249,7 +249,7 @@ void GameCommands::leave(Client& client) {
     }
     orvek::core::logger.logInfo("Player " + orvek::core::toString(player->getID()) + " (\"" + client.name +
                                 "\") left the game; a computer player takes over.");
-    session.getLobby().holdSeat(*player, client.name);
+    session.getLobby().holdSeat(*player, client.name, client.seatSecret);
     for (Client* other : session.getJoinedClients()) {
         if (other->connection != client.connection) {
             session.announce(*other, "PlayerLeftGame", {client.name});

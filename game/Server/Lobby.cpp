@@ -15,8 +15,10 @@
 #include "game/Core/Command.h"
 #include "game/Core/RegEx.h"
 #include "game/Core/Version.h"
+#include "game/Server/Chat.h"
 #include "game/Server/Client.h"
 #include "game/Server/RecordBroadcaster.h"
+#include "game/Server/SeatSecret.h"
 #include "game/Server/Session.h"
 #include "game/World/Faction.h"
 #include "game/World/FactionManager.h"
@@ -59,28 +61,6 @@ unsigned int countNonNative(const PlayerManager& players) {
         }
     }
     return count;
-}
-
-// A name from a client as the others see it: control characters (a line
-// break would forge log lines and chat rows) left out, at most
-// Lobby::NAME_LENGTH_MAX bytes, never cut inside a UTF-8 sequence, "Player"
-// when nothing is left.
-std::string cleanName(const std::string& name) {
-    std::string clean;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
-            clean.push_back(c);
-        }
-    }
-    if (clean.size() > Lobby::NAME_LENGTH_MAX) {
-        std::size_t end = Lobby::NAME_LENGTH_MAX;
-        while (end > 0 && (static_cast<unsigned char>(clean[end]) & 0xC0) == 0x80) {
-            --end;
-        }
-        clean.resize(end);
-    }
-    return clean.empty() ? std::string("Player") : clean;
 }
 
 void makeOpen(Player& player) {
@@ -180,26 +160,54 @@ void Lobby::reset() {
     session.getRecords().clear();
 }
 
-bool Lobby::join(Client& client, const std::string& name) {
+std::optional<std::string> Lobby::join(Client& client, const std::string& name, const std::string& secret) {
     tarsune::world::World& world = session.getWorld();
     PlayerManager& players = world.getPlayerManager();
     // A session that never had a lobby (no player at all in a new world) opens one.
     if (session.getPhase() == Session::Phase::LOBBY && world.isNew() && players.getPlayerCount() == 0) {
         reset();
     }
-    Player* player = getFirstOpenPlayer();
-    if (player == nullptr && session.getPhase() == Session::Phase::GAME) {
-        player = takeHeldSeat(cleanName(name));
+    const std::string asked = playernames::clean(name);
+    const std::string address = session.getTCP().getRemoteAddress(client.connection);
+    if (session.getChat().isBarred(address, asked)) {
+        orvek::core::logger.logInfo("\"" + asked + "\" flooded the chat a moment ago; not seated.");
+        return std::string("ChatFloodBarred");
+    }
+    Player* player = nullptr;
+    bool returning = false;
+    if (session.getPhase() == Session::Phase::GAME) {
+        player = takeHeldSeat(secret);
+        returning = player != nullptr;
     }
     if (player == nullptr) {
-        orvek::core::logger.logInfo("No open player for \"" + name + "\".");
-        return false;
+        player = getFirstOpenPlayer();
+    }
+    if (player == nullptr) {
+        for (const auto& [id, held] : heldSeats) {
+            if (playernames::folded(held.name) == playernames::folded(asked)) {
+                orvek::core::logger.logInfo("The seat of \"" + asked +
+                                            "\" is held for the player who left it; a client without its secret "
+                                            "does not take it.");
+                return std::string("SeatHeld");
+            }
+        }
+        orvek::core::logger.logInfo("No open player for \"" + asked + "\".");
+        return std::string("ServerFull");
+    }
+    const std::string seated =
+        playernames::unique(asked, [&](const std::string& folded) { return isNameSeated(folded, client); });
+    if (seated != asked && session.getChat().isBarred(address, seated)) {
+        if (returning) {
+            // The seat stays held: the computer plays on.
+            holdSeat(*player, player->getName(), secret);
+        }
+        return std::string("ChatFloodBarred");
     }
     // What the others have not been sent yet goes out now: the joiner's
     // world below already holds it, and the joiner is not among the joined
     // clients of this flush.
     session.getRecords().flush();
-    client.name = cleanName(name);
+    client.name = seated;
     bool hasAdmin = false;
     for (Client* other : session.getJoinedClients()) {
         hasAdmin = hasAdmin || (other != &client && other->admin);
@@ -210,8 +218,8 @@ bool Lobby::join(Client& client, const std::string& name) {
     player->setReady(false);
     player->setName(client.name);
     player->setAdmin(client.admin);
-    orvek::core::logger.logInfo("\"" + client.name + "\" joined as player " + number(player->getID()) +
-                                (client.admin ? " (admin)." : "."));
+    orvek::core::logger.logInfo("\"" + client.name + "\" " + (returning ? "took back" : "joined as") + " player " +
+                                number(player->getID()) + (client.admin ? " (admin)." : "."));
     if (session.getPhase() == Session::Phase::GAME) {
         // A running game: the client goes straight to the world screen.
         client.player = static_cast<int>(player->getID());
@@ -219,20 +227,41 @@ bool Lobby::join(Client& client, const std::string& name) {
         session.sendWorld(client);
         session.send(client, Command::WORLD_COMPLETE, orvek::core::Packet());
         sendPlayer(*player, &client);
-        return true;
+        if (returning) {
+            for (Client* other : session.getJoinedClients()) {
+                if (other != &client) {
+                    session.announce(*other, "PlayerReturned", {client.name});
+                }
+            }
+        }
+        return std::nullopt;
     }
     take(client, *player);
     sendPlayer(*player, &client);
-    return true;
+    return std::nullopt;
 }
 
-void Lobby::holdSeat(const Player& player, const std::string& name) {
-    heldSeats[player.getID()] = name;
+void Lobby::holdSeat(const Player& player, const std::string& name, const std::string& secret) {
+    heldSeats[player.getID()] = {name, secret};
 }
 
-Player* Lobby::takeHeldSeat(const std::string& name) {
+bool Lobby::isNameSeated(const std::string& folded, const Client& joining) const {
+    for (Client* other : session.getJoinedClients()) {
+        if (other != &joining && playernames::folded(other->name) == folded) {
+            return true;
+        }
+    }
+    for (const auto& [id, held] : heldSeats) {
+        if (playernames::folded(held.name) == folded) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Player* Lobby::takeHeldSeat(const std::string& secret) {
     for (auto held = heldSeats.begin(); held != heldSeats.end(); ++held) {
-        if (held->second != name) {
+        if (!seatsecret::matches(held->second.secret, secret)) {
             continue;
         }
         Player* player = session.getWorld().getPlayerManager().contains(held->first);
@@ -244,7 +273,6 @@ Player* Lobby::takeHeldSeat(const std::string& name) {
         if (player == nullptr || controlled || !player->isAIControlled() || player->isHumanControlled()) {
             return nullptr;
         }
-        orvek::core::logger.logInfo("\"" + name + "\" takes back player " + number(player->getID()) + ".");
         return player;
     }
     return nullptr;

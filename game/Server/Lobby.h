@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "game/Server/PlayerNames.h"
+
 namespace orvek::core {
 class Packet;
 }
@@ -32,21 +34,28 @@ public:
     // The countdown's length once every human player is ready.
     static constexpr unsigned int COUNTDOWN_MILLISECONDS = 5000;
     // The longest player name kept from PLAYER_NAME, in bytes.
-    static constexpr std::size_t NAME_LENGTH_MAX = 32;
+    static constexpr std::size_t NAME_LENGTH_MAX = playernames::LENGTH_MAX;
 
     explicit Lobby(Session& session);
     ~Lobby();
     Lobby(const Lobby&) = delete;
     Lobby& operator=(const Lobby&) = delete;
 
-    // PLAYER_NAME in any phase (a client joins a running game too); false
-    // when no open player is left (the client then gets SERVER_INFO). In a
-    // running game without an open player, a client of the name of a human
-    // who left takes back the player a computer player holds for them.
-    bool join(Client& client, const std::string& name);
-    // The human of the running game's player, who played under the name, has
-    // left; the computer player that takes over holds the seat for them.
-    void holdSeat(const tarsune::world::Player& player, const std::string& name);
+    // PLAYER_NAME in any phase (a client joins a running game too), with
+    // the seat's secret the client was given before, if any. A client that
+    // names the secret of a seat held in a running game takes that player
+    // back (the others are told); any other takes the first open player,
+    // under its name or, when a seated player goes by it already (in any
+    // case), under the name numbered. The key of the SERVER_INFO that
+    // refuses the client ("SeatHeld" when the running game has no open
+    // player but holds one under that name, "ChatFloodBarred" for a name
+    // closed for flooding the chat a moment ago, else "ServerFull"), none
+    // when it joined.
+    std::optional<std::string> join(Client& client, const std::string& name, const std::string& secret = {});
+    // The human of the running game's player has left; the computer player
+    // that takes over holds the seat for them, for the client that names the
+    // secret of the seat (the one the leaving client was given).
+    void holdSeat(const tarsune::world::Player& player, const std::string& name, const std::string& secret);
     // Commands of the lobby phase; false when the command is none of the
     // lobby's (the session refuses it).
     bool handle(Client& client, orvek::network::NetworkMessage& message);
@@ -85,9 +94,12 @@ private:
     // A non-native player that neither a human nor the computer controls.
     static bool isOpen(const tarsune::world::Player& player);
     tarsune::world::Player* getFirstOpenPlayer() const;
-    // The player held for a human of the name who left, which no joined
-    // client controls and the computer still plays; forgets the hold.
-    tarsune::world::Player* takeHeldSeat(const std::string& name);
+    // The player held for the human who left it with the secret, which no
+    // joined client controls and the computer still plays; forgets the hold.
+    tarsune::world::Player* takeHeldSeat(const std::string& secret);
+    // Whether a joined client other than the one given, or a held seat,
+    // goes by the folded name.
+    bool isNameSeated(const std::string& folded, const Client& joining) const;
     // Gives the client the player and sends it its player and the world.
     void take(Client& client, tarsune::world::Player& player);
     // The earliest joined client other than the one leaving becomes admin.
@@ -106,8 +118,12 @@ private:
 
     Session& session;
     // The players of a running game held for the humans who left them, by
-    // player ID: the name each human played under.
-    std::map<unsigned int, std::string> heldSeats;
+    // player ID: the name each human played under and the seat's secret.
+    struct HeldSeat {
+        std::string name;
+        std::string secret;
+    };
+    std::map<unsigned int, HeldSeat> heldSeats;
     bool counting = false;
     unsigned int countdown = 0;
 };

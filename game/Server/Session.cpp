@@ -1,7 +1,8 @@
 #include "game/Server/Session.h"
 
 #include <algorithm>
-
+#include <optional>
+#include <string>
 
 #include "engine/Core/Clock.h"
 #include "engine/Core/Logger.h"
@@ -18,6 +19,7 @@
 #include "game/Server/Lobby.h"
 #include "game/Server/Publisher.h"
 #include "game/Server/RecordBroadcaster.h"
+#include "game/Server/SeatSecret.h"
 #include "game/World/Serializer.h"
 #include "game/World/World.h"
 
@@ -115,7 +117,9 @@ void Session::announce(const Client& client, const std::string& key, const std::
 void Session::sendWorld(const Client& client) {
     if (client.player >= 0) {
         orvek::core::Packet controller;
-        controller << static_cast<unsigned char>(client.player);
+        // The seat's secret follows the player's ID; a reader of the ID
+        // alone stops before it.
+        controller << static_cast<unsigned char>(client.player) << client.seatSecret;
         send(client, Command::CONTROLLER_ID, controller);
     }
     orvek::core::Packet stream;
@@ -163,6 +167,7 @@ void Session::update(unsigned int milliseconds) {
         }
     }
     closeLateJoiners();
+    chat->update(milliseconds);
     endIfAbandoned(milliseconds);
     if (phase == Phase::LOBBY) {
         lobby->update(milliseconds);
@@ -189,6 +194,7 @@ void Session::connected(unsigned int connection) {
     client.connection = connection;
     client.countStart = orvek::core::Clock::getTicks();
     client.connectedAt = client.countStart;
+    client.seatSecret = seatsecret::make();
     clients[connection] = client;
     orvek::core::logger.logInfo("Connection from " + address + ":" + std::to_string(port) + " (connection " +
                                 std::to_string(connection) + ").");
@@ -308,6 +314,11 @@ void Session::dispatch(Client& client, orvek::network::NetworkMessage& message) 
     if (command == Command::PLAYER_NAME) {
         std::string name;
         message >> name;
+        // The secret of a seat the client held before, when it has one.
+        std::string secret;
+        if (message.isGood() && message.getRemaining() > 0) {
+            message >> secret;
+        }
         if (!message.isGood() || !client.name.empty()) {
             refuse(client, command, message.isGood() ? "the client has joined already." : "malformed payload.");
             return;
@@ -324,8 +335,8 @@ void Session::dispatch(Client& client, orvek::network::NetworkMessage& message) 
             close(client.connection);
             return;
         }
-        if (!lobby->join(client, name)) {
-            sendServerInfo(client, "ServerFull");
+        if (const std::optional<std::string> refusal = lobby->join(client, name, secret)) {
+            sendServerInfo(client, *refusal);
             close(client.connection);
             return;
         }

@@ -84,6 +84,10 @@ void StatusPane::communicate() {
             ServerCommand::send(client, tarsune::core::Command::VERSION, version);
             orvek::core::Packet name;
             name << (playerName.empty() ? std::string("Player") : playerName);
+            const auto secret = seatSecrets.find(game);
+            if (secret != seatSecrets.end()) {
+                name << secret->second;
+            }
             ServerCommand::send(client, tarsune::core::Command::PLAYER_NAME, name);
             setState(CONNECTED, true, false, false);
             return;
@@ -97,9 +101,25 @@ void StatusPane::communicate() {
 }
 
 void StatusPane::connect(const std::string& host, unsigned short port, int relay) {
+    game = {host, port};
     clientGUI.setCommunicator(this);
     clientGUI.getNetwork()->getTCPClient().connect(host, port, 0, relay);
     setState(CONNECTING, true, false, false);
+}
+
+void StatusPane::keepSeatSecret(orvek::core::Packet& controller) {
+    if (!controller.isGood() || controller.getRemaining() == 0) {
+        return;
+    }
+    std::string secret;
+    controller >> secret;
+    if (controller.isGood() && !secret.empty()) {
+        seatSecrets[game] = secret;
+    }
+}
+
+bool StatusPane::holdsSeat(const std::string& host, unsigned short port) const {
+    return seatSecrets.count({host, port}) != 0;
 }
 
 void StatusPane::initGame(bool localOnly, bool unpublished) {

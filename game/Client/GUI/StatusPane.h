@@ -1,13 +1,18 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/Core/StateMachine.h"
 #include "engine/Core/Timer.h"
 #include "engine/GUI/Pane.h"
 #include "game/Client/GUI/SavedGameLoader.h"
 
+namespace orvek::core {
+class Packet;
+}
 namespace orvek::gui {
 class Label;
 class Panel;
@@ -49,6 +54,19 @@ public:
 
     // Opens connection 0 to the host through the relay (-1: directly).
     void connect(const std::string& host, unsigned short port, int relay);
+
+    // The seat's secret that may follow the player's ID in CONTROLLER_ID
+    // (the rest of the payload, nothing when it is empty): kept for the game
+    // connection 0 was opened to, by its address and port, while the
+    // program runs; PLAYER_NAME carries it when the client joins that game
+    // again, so that the seat it held is given back to it alone. Never
+    // written to a file or the log, never shown.
+    void keepSeatSecret(orvek::core::Packet& controller);
+    // Whether the client was given a seat in the game at the address and port.
+    bool holdsSeat(const std::string& host, unsigned short port) const;
+    // The client left the lobby of the game connection 0 was opened to (the
+    // server holds no seat of a lobby): its secret is let go.
+    void forgetSeat() { seatSecrets.erase(game); }
     // Starts the local game server and waits for its port.
     void initGame(bool localOnly, bool unpublished);
     void initWorld();
@@ -107,6 +125,9 @@ private:
     SavedGameLoader savedGame;
     bool multiplayer;
     std::string playerName;
+    // The game connection 0 was last opened to, and the seats' secrets by game.
+    std::pair<std::string, unsigned short> game;
+    std::map<std::pair<std::string, unsigned short>, std::string> seatSecrets;
     orvek::gui::Panel* returnPanel;
     orvek::gui::Label* label;
     orvek::core::Timer timer;

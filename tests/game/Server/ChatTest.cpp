@@ -133,6 +133,9 @@ TEST_F(ChatTest, BadLinesAreRefusedAndTheConnectionGoesOn) {
         {"a character beyond ASCII", chatPayload(-1, "gg \xC3\xA4"), true},
     };
     for (const Case& each : cases) {
+        // The server's clock moves on until Ada may send a whole burst again.
+        pump(static_cast<unsigned int>(1000.0 * tarsune::server::ChatRate::BURST /
+                                       tarsune::server::ChatRate::LINES_PER_SECOND));
         bob->inbox.clear();
         send(*ada, Command::CHAT, each.payload);
         send(*ada, Command::CHAT, chatPayload(-1, "marker"));

@@ -55,8 +55,11 @@ AttackTarget gameServer(unsigned short port) {
     return target;
 }
 
+// The attacks' requests are chat lines: the chat's rate closes a flood of
+// them before the count of commands a second does.
 const HostileCase HOSTILE_CASES[] = {
-    {"FloodThenHugeFrames", attacks::floodThenHugeFrames, "floods the server with commands; closing it.", true},
+    {"FloodThenHugeFrames", attacks::floodThenHugeFrames,
+     "floods the server with commands; closing it.|floods the chat; closing it.", true},
     {"ResetCallers", attacks::resetCallers, "was reset as it came; dropped.", false},
     // The open second batch is closed at its time bound, or sooner when the
     // caller's time to join is up.
@@ -69,7 +72,7 @@ const HostileCase HOSTILE_CASES[] = {
     // dispatched when the network thread reads faster than the loop works
     // them off (a loaded machine).
     {"StopsReadingAndFloods", attacks::stopsReadingAndFloods,
-     "floods the server with commands; closing it.|bytes waiting; closing it.", true},
+     "floods the server with commands; closing it.|floods the chat; closing it.|bytes waiting; closing it.", true},
 };
 
 class HostilePeersTest : public tarsune::testing::ServerFixture {
@@ -176,22 +179,27 @@ INSTANTIATE_TEST_SUITE_P(Attacks, HostilePeersCaseTest, ::testing::ValuesIn(HOST
                          [](const ::testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
 TEST_F(HostilePeersTest, AClientThatStopsReadingAndFloodsDelaysNoJoinedPlayer) {
-    TestClient* ada = join("Ada");
+    TestClient* ada = join("Ada", true);
     ASSERT_NE(ada, nullptr);
     Attack attack(attacks::stopsReadingAndFloods, gameServer(port));
     ASSERT_TRUE(tarsune::testing::waitUntil([&] { return attack.state.underWay.load(); }));
     // While the answers pile up, once the flooder is being closed (its
     // writes still waiting), and after it has gone, the others are answered
-    // at once.
+    // at once. Ada's request is her ready state, which comes back in her
+    // player's record (her chat lines would soon be beyond the chat's rate).
     auto answeredAtOnce = [&] {
         const auto start = Clock::now();
-        return chats(*ada, 10s) && Clock::now() - start < JOIN_LIMIT;
+        tarsune::world::Player& own = ada->getMirror()->getWorld().getPlayerManager().get(
+            static_cast<unsigned int>(ada->controller));
+        const bool before = own.isReady();
+        ada->send(Command::READY);
+        return ada->waitUntilTrue([&] { return own.isReady() != before; }, 10s) && Clock::now() - start < JOIN_LIMIT;
     };
-    const std::string flooding = "floods the server with commands; closing it.";
-    for (int line = 0; line < 50 && log().find(flooding) == std::string::npos; ++line) {
+    const std::string flooding = "floods the server with commands; closing it.|floods the chat; closing it.";
+    for (int line = 0; line < 50 && !tarsune::testing::showsWarning(log(), flooding); ++line) {
         EXPECT_TRUE(answeredAtOnce());
     }
-    ASSERT_TRUE(logShows(flooding)) << log();
+    ASSERT_TRUE(tarsune::testing::waitUntil([&] { return tarsune::testing::showsWarning(log(), flooding); })) << log();
     EXPECT_TRUE(answeredAtOnce());
     EXPECT_TRUE(tarsune::testing::waitUntil([&] { return attack.state.closedByServer.load() > 0; })) << log();
     EXPECT_TRUE(answeredAtOnce());

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "game/Core/Command.h"
 #include "game/Core/Data.h"
 #include "game/Core/Version.h"
+#include "game/Server/ChatRate.h"
 #include "game/Server/Client.h"
 #include "game/Server/Lobby.h"
 #include "game/Server/RecordBroadcaster.h"
@@ -1066,6 +1068,63 @@ protected:
         return peer;
     }
 
+    // PLAYER_NAME with the secret of a seat, then passes until the server
+    // has seated the peer or refused it; the key of the refusal, empty when
+    // it was seated.
+    std::string offer(Peer& peer, const std::string& playerName, const std::string& secret) {
+        peer.name = playerName;
+        orvek::core::Packet payload;
+        payload << playerName << secret;
+        send(peer, Command::PLAYER_NAME, payload);
+        EXPECT_TRUE(passUntil([&] {
+            const tarsune::server::Client* client = session->getClient(peer.connection);
+            return peer.count(Command::SERVER_INFO) == 1 || (client != nullptr && client->player >= 0);
+        }));
+        for (const auto& message : peer.inbox) {
+            if (message.getCommand() == Command::SERVER_INFO) {
+                return texts(message).at(0);
+            }
+        }
+        return std::string();
+    }
+
+    // The seat's secret of the peer's last CONTROLLER_ID.
+    static std::string secretOf(const Peer& peer) {
+        std::string secret;
+        for (const auto& message : peer.inbox) {
+            if (message.getCommand() == Command::CONTROLLER_ID) {
+                orvek::core::Packet payload(message.getPayload());
+                unsigned char id = 0;
+                payload >> id >> secret;
+            }
+        }
+        return secret;
+    }
+
+    // The peer's connection is dropped; passes until the server has seen it.
+    void drop(Peer& peer) {
+        network->getTCPClient().disconnect(static_cast<int>(peer.id));
+        EXPECT_TRUE(passUntil([&] { return session->getClient(peer.connection) == nullptr; }));
+    }
+
+    // The chat lines the peer has received.
+    static std::size_t lines(const Peer& peer) { return peer.count(Command::CHAT); }
+
+    // The peer sends the lines at once, then toggles its ready state: once
+    // that has come back, the server has taken every line before it (a
+    // peer the lines will have closed sends no more).
+    void chatBurst(Peer& peer, unsigned int count, bool confirm = true) {
+        for (unsigned int i = 0; i < count; ++i) {
+            orvek::core::Packet line;
+            line << static_cast<signed char>(-1) << ("line " + std::to_string(i));
+            network->getTCPClient().addMessage(Command::CHAT, line, static_cast<int>(peer.id));
+        }
+        network->getTCPClient().sendMessages();
+        if (confirm) {
+            ready(peer);
+        }
+    }
+
     // The keys of the announcements the peer has received, oldest first.
     static std::vector<std::string> announcements(const Peer& peer) {
         std::vector<std::string> keys;
@@ -1214,33 +1273,138 @@ TEST_F(LobbySessionTest, ANewcomerOrAnUnreadyPlayerStopsTheCountdownUpToItsLastM
     EXPECT_TRUE(world->isNew());
 }
 
-// A player whose connection drops during a game: the computer player that
-// takes over holds the seat for them; a stranger finds no seat, and the
-// returning player of the same name takes the seat back.
-TEST_F(LobbySessionTest, APlayerWhoDroppedTakesBackTheSeatTheComputerHoldsAndNoStrangerTakesIt) {
-    createGame({"Ada", "Bob"}, 1);
-    startSession();
-    join("Ada", 0, true);
-    Peer& bob = join("Bob", 1);
-    network->getTCPClient().disconnect(bob.id);
-    ASSERT_TRUE(passUntil([&] { return player(1).isAIControlled() && !player(1).isHumanControlled(); }));
+// A player whose connection drops during a game, the host as well as a
+// guest: the computer player that takes over holds the seat for the secret
+// that player's client was given with its player. A stranger finds no seat;
+// a client of the player's name (in any case) without the secret or with
+// another is refused with the reason while the computer plays on; the
+// player's own client takes the seat back with it, gets a new secret, and
+// the other player is told.
+TEST_F(LobbySessionTest, ADroppedSeatIsTakenBackOnlyWithTheSecretItsClientWasGiven) {
+    struct Case {
+        const char* what;
+        unsigned int dropped;
+    };
+    for (const Case& c : {Case{"the guest", 1}, Case{"the host", 0}}) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        createGame({"Ada", "Bob"}, 1);
+        startSession();
+        Peer& ada = join("Ada", 0, true);
+        Peer& bob = join("Bob", 1);
+        Peer& leaving = c.dropped == 0 ? ada : bob;
+        Peer& staying = c.dropped == 0 ? bob : ada;
+        const std::string name = leaving.name;
+        const std::string secret = secretOf(leaving);
+        ASSERT_EQ(secret.size(), 64u);
+        EXPECT_NE(secret, secretOf(staying));
+        drop(leaving);
+        ASSERT_TRUE(passUntil([&] { return player(c.dropped).isAIControlled() && !player(c.dropped).isHumanControlled(); }));
 
-    Peer& cid = connect();
-    orvek::core::Packet stranger;
-    stranger << std::string("Cid");
-    send(cid, Command::PLAYER_NAME, stranger);
-    ASSERT_TRUE(passUntil([&] { return cid.count(Command::SERVER_INFO) == 1; }));
-    EXPECT_TRUE(player(1).isAIControlled());
+        EXPECT_EQ(offer(connect(), "Cid", ""), "ServerFull");
+        std::string upper = name;
+        for (char& letter : upper) {
+            letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        }
+        std::string forged = secret;
+        forged[0] = forged[0] == 'a' ? 'b' : 'a';
+        for (const auto& [impostor, offered] : {std::pair{name, std::string()}, std::pair{upper, std::string()},
+                                                std::pair{name, forged}, std::pair{name, secretOf(staying)}}) {
+            EXPECT_EQ(offer(connect(), impostor, offered), "SeatHeld") << impostor;
+            EXPECT_TRUE(player(c.dropped).isAIControlled());
+            EXPECT_FALSE(player(c.dropped).isHumanControlled());
+        }
+        const std::size_t toldBefore = staying.count(Command::ANNOUNCEMENT);
 
-    Peer& back = connect(true);
-    name(back, "Bob");
-    EXPECT_EQ(session->getClient(back.connection)->player, 1);
-    EXPECT_TRUE(player(1).isHumanControlled());
-    EXPECT_FALSE(player(1).isAIControlled());
-    EXPECT_EQ(player(1).getName(), "Bob");
-    EXPECT_TRUE(passUntil([&] { return back.count(Command::WORLD_COMPLETE) == 1; }));
-    EXPECT_EQ(back.count(Command::START_GAME), 1u);
-    EXPECT_EQ(back.mirror->getControllerID(), 1);
+        Peer& back = connect(true);
+        EXPECT_EQ(offer(back, name, secret), "");
+        EXPECT_EQ(session->getClient(back.connection)->player, static_cast<int>(c.dropped));
+        EXPECT_TRUE(player(c.dropped).isHumanControlled());
+        EXPECT_FALSE(player(c.dropped).isAIControlled());
+        EXPECT_EQ(player(c.dropped).getName(), name);
+        EXPECT_TRUE(passUntil([&] { return back.count(Command::WORLD_COMPLETE) == 1; }));
+        EXPECT_EQ(back.count(Command::START_GAME), 1u);
+        EXPECT_EQ(back.mirror->getControllerID(), static_cast<int>(c.dropped));
+        EXPECT_EQ(secretOf(back).size(), 64u);
+        EXPECT_NE(secretOf(back), secret);
+        ASSERT_TRUE(passUntil([&] { return staying.count(Command::ANNOUNCEMENT) == toldBefore + 1; }));
+        EXPECT_EQ(announcements(staying).back(), "PlayerReturned");
+        // A seat goes back once: the old secret takes nothing now.
+        drop(back);
+        ASSERT_TRUE(passUntil([&] { return player(c.dropped).isAIControlled(); }));
+        EXPECT_EQ(offer(connect(), name, secret), "SeatHeld");
+    }
+}
+
+// A second client under a name a seated player goes by, in any case, joins
+// under the name numbered, and the numbered name stays within the longest
+// name, never cut inside a letter.
+TEST_F(LobbySessionTest, ASeatedNameIsNotGivenTwice) {
+    startLobby();
+    enter("Mara_Host");
+    Peer& second = enter("mara_host");
+    Peer& third = enter("Mara_Host");
+    // 31 bytes, of which the 28th and 29th are one letter.
+    const std::string longName = std::string(27, 'x') + "\xC3\xA9" + "zz";
+    Peer& fourth = enter(longName);
+    Peer& fifth = enter(longName);
+    const auto seatedName = [&](const Peer& peer) {
+        return player(static_cast<unsigned int>(session->getClient(peer.connection)->player)).getName();
+    };
+    EXPECT_EQ(seatedName(second), "mara_host (2)");
+    EXPECT_EQ(seatedName(third), "Mara_Host (3)");
+    EXPECT_EQ(seatedName(fourth), longName);
+    EXPECT_EQ(seatedName(fifth), std::string(27, 'x') + " (2)");
+    EXPECT_EQ(session->getClient(second.connection)->name, "mara_host (2)");
+}
+
+// A player's lines are held to a rate of their own, by name and address:
+// the burst goes out, the lines beyond it are dropped with one notice, a
+// connection made again under the name starts with no new burst, and a
+// sender who keeps on is closed and may not join again at once. The other
+// player chats on.
+TEST_F(LobbySessionTest, AChatBurstIsHeldToThePlayersRateAcrossReconnects) {
+    using tarsune::server::ChatRate;
+    startLobby();
+    Peer& ana = enter("Ana");
+    Peer& ben = enter("Ben");
+    const auto burst = static_cast<unsigned int>(ChatRate::BURST);
+    chatBurst(ana, burst);
+    ASSERT_TRUE(passUntil([&] { return lines(ben) == burst; }));
+    // No time passes on the server's clock: nothing is refilled.
+    chatBurst(ana, 20);
+    idle();
+    EXPECT_EQ(lines(ben), burst);
+    EXPECT_EQ(announcements(ana), std::vector<std::string>{"ChatTooFast"});
+    // A second later, two more lines.
+    elapse(1000);
+    chatBurst(ana, 5);
+    idle();
+    EXPECT_EQ(lines(ben), burst + 2);
+
+    drop(ana);
+    Peer& again = enter("Ana");
+    const std::size_t before = lines(ben);
+    chatBurst(again, burst);
+    idle();
+    EXPECT_EQ(lines(ben), before);
+
+    // Flooding on: closed with the reason, and the name may not come back yet.
+    chatBurst(again, ChatRate::DROPS_MAX + 10, false);
+    ASSERT_TRUE(passUntil([&] { return session->getClient(again.connection) == nullptr; }));
+    idle();
+    ASSERT_EQ(again.count(Command::SERVER_INFO), 1u);
+    for (const auto& message : again.inbox) {
+        if (message.getCommand() == Command::SERVER_INFO) {
+            EXPECT_EQ(texts(message).at(0), "ChatFlood");
+        }
+    }
+    EXPECT_EQ(offer(connect(), "ANA", ""), "ChatFloodBarred");
+
+    const std::size_t seen = lines(ben);
+    chatBurst(ben, 1);
+    EXPECT_TRUE(passUntil([&] { return lines(ben) == seen + 1; }));
 }
 
 // A client that joins a running game (a loaded game's human nobody had
@@ -1290,7 +1454,7 @@ TEST_F(LobbySessionTest, AJoinerOfARunningGameGetsTheWorldAfterTheOthersGotWhatW
     const std::size_t adaRecords = ada.count(Command::RECORDS);
 
     // What the session does with PLAYER_NAME in the same pass.
-    ASSERT_TRUE(session->getLobby().join(*session->getClient(cid.connection), "Cid"));
+    ASSERT_FALSE(session->getLobby().join(*session->getClient(cid.connection), "Cid"));
     settle();
     // The pending records, then the record of the seat Cid has taken.
     EXPECT_EQ(ada.count(Command::RECORDS), adaRecords + 2);

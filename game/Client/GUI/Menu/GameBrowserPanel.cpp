@@ -402,9 +402,12 @@ void GameBrowserPanel::refresh() {
     gameList->clearItems();
     tarsune::world::World& world = *getClientGUI().getWorld();
     for (const tarsune::core::ServerInfo& info : serverInfos) {
-        auto ownedRow =
-            std::make_unique<GameListItem>(getGUI(), getKey(info), Text::fromPlainText(info.name),
-                                           Text::fromPlainText(info.host), Text::fromPlainText(getPlayersText(info)));
+        // A game that holds this client's seat says so beside its count.
+        const std::string players =
+            getPlayersText(info) +
+            (holdsSeat(info) ? " (" + getCore()->getLanguageManager()->get("GUI/YourSeat") + ")" : std::string());
+        auto ownedRow = std::make_unique<GameListItem>(getGUI(), getKey(info), Text::fromPlainText(info.name),
+                                                       Text::fromPlainText(info.host), Text::fromPlainText(players));
         auto* row = ownedRow.get();
         row->setInfo(info, world);
         gameList->addItem(std::move(ownedRow), false);
@@ -418,16 +421,25 @@ void GameBrowserPanel::refresh() {
     }
     refreshButton->setEnabled(true);
     newButton->setEnabled(true);
+    // No row is selected yet: Join waits, under its plain caption.
+    enableJoin();
 }
 
 bool GameBrowserPanel::hasSeat(const tarsune::core::ServerInfo& info) {
     return info.players.size() < static_cast<std::size_t>(info.maxPlayers);
 }
 
+bool GameBrowserPanel::holdsSeat(const tarsune::core::ServerInfo& info) const {
+    const StatusPane* pane = getClientGUI().getStatusPane();
+    return pane != nullptr && pane->holdsSeat(info.address, info.port);
+}
+
 void GameBrowserPanel::enableJoin() {
     const auto* row = gameList->getSelectedItemID() < 0 ? nullptr
                                                         : dynamic_cast<const GameListItem*>(gameList->getSelectedItem());
-    joinButton->setEnabled(row != nullptr && hasSeat(row->getInfo()));
+    const bool back = row != nullptr && holdsSeat(row->getInfo());
+    joinButton->setCaption(Text(getCore()->getLanguageManager()->get(back ? "GUI/TakeBackSeat" : "GUI/Join")));
+    joinButton->setEnabled(back || (row != nullptr && hasSeat(row->getInfo())));
 }
 
 void GameBrowserPanel::joinSelectedGame() {
@@ -435,8 +447,8 @@ void GameBrowserPanel::joinSelectedGame() {
         return;
     }
     const auto* row = dynamic_cast<const GameListItem*>(gameList->getSelectedItem());
-    // A full game would only refuse the player.
-    if (row == nullptr || !hasSeat(row->getInfo())) {
+    // A full game would only refuse the player, unless it holds the player's seat.
+    if (row == nullptr || !(hasSeat(row->getInfo()) || holdsSeat(row->getInfo()))) {
         return;
     }
     // The row's own description: an address holding ":" still joins its host.

@@ -103,11 +103,14 @@ public:
     // Rebuilds the rows from the descriptions.
     void refresh();
     // Connects to the game of the selected row; nothing without one, nor
-    // for a game without a seat to take.
+    // for a game without a seat to take or take back.
     void joinSelectedGame();
     // Whether the game has a seat that a player joining can take: fewer
     // players than it can seat.
     static bool hasSeat(const tarsune::core::ServerInfo& info);
+    // Whether this client was given a seat in the game (the status pane
+    // keeps its secret), which it may take back however full the game is.
+    bool holdsSeat(const tarsune::core::ServerInfo& info) const;
 
     // The row key: ID, address and port joined by ":".
     static std::string getKey(const tarsune::core::ServerInfo& info);
@@ -135,7 +138,8 @@ private:
     orvek::gui::Button* addButton(const std::string& key);
     void setStatus(const std::string& key);
     void enableButtons(bool join, bool others);
-    // Join follows the selected row: enabled only for a game with a seat.
+    // Join follows the selected row: enabled only for a game with a seat,
+    // and captioned for taking a held seat back in a game that holds one.
     void enableJoin();
 
     orvek::gui::LayoutContainer* buttonBar;

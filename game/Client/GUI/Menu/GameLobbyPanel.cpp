@@ -214,6 +214,9 @@ void GameLobbyPanel::communicate() {
             unsigned char id = 0;
             packet >> id;
             world.setControllerID(id);
+            if (StatusPane* pane = gui.getStatusPane()) {
+                pane->keepSeatSecret(packet);
+            }
             playersContainer->reset();
             chat->getTextField()->clear();
             break;
@@ -257,6 +260,9 @@ void GameLobbyPanel::communicate() {
             break;
         }
         case orvek::network::ReservedCommand::DISCONNECTED:
+            if (StatusPane* pane = gui.getStatusPane()) {
+                pane->forgetSeat();
+            }
             if (multiplayer) {
                 hud.showMessage("Messages/NetworkError", "Messages/ConnectionLost");
             } else {
@@ -330,6 +336,7 @@ void GameLobbyPanel::followWorld(bool follow) {
 
 void GameLobbyPanel::leave() {
     GUI& gui = getClientGUI();
+    gui.getStatusPane()->forgetSeat();
     gui.getNetwork()->getTCPClient().disconnect(0);
     gui.setCommunicator(nullptr);
     // The connection the status pane made is gone: it is idle again, so that

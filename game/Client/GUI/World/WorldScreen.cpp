@@ -156,7 +156,7 @@ void WorldScreen::addMessageHandlers() {
     pump.on(Command::RECORDS, proceed([&world](orvek::network::NetworkMessage& message) {
                 world.getSerializer().deserialize(message);
             }));
-    pump.on(Command::CONTROLLER_ID, proceed([&world](orvek::network::NetworkMessage& message) {
+    pump.on(Command::CONTROLLER_ID, proceed([this, &world](orvek::network::NetworkMessage& message) {
                 orvek::core::logger.logInfo("Receiving info ...");
                 unsigned char id = 0;
                 message >> id;
@@ -168,6 +168,9 @@ void WorldScreen::addMessageHandlers() {
                     // menu has no player yet): the ID is kept, and the mirror
                     // only has a controller once that player exists.
                     world.setControllerID(id);
+                    if (StatusPane* pane = static_cast<GUI&>(getGUI()).getStatusPane()) {
+                        pane->keepSeatSecret(message);
+                    }
                 }
             }));
     pump.on(Command::ANNOUNCEMENT, proceed([this, &world](orvek::network::NetworkMessage& message) {

@@ -1194,6 +1194,101 @@ TEST_F(MenuTest, ContinueFollowsTheNewestSinglePlayerSaveAndTheAccountNameNamesT
     menu.setMultiplayer(false);
 }
 
+// A game in which the client was given a seat: after a drop, the browser
+// lists it full but marked as the player's, Join takes the seat back, and
+// the join names the seat's secret the game's server had sent with the
+// player; a full game of others stays closed.
+TEST_F(MenuTest, TheBrowserOffersTheSeatThePlayerHeldBackAndTheJoinNamesItsSecret) {
+    browsertesting::ScriptedMaster master(*shell);
+    browsertesting::ScriptedMaster server(*shell);
+    GameBrowserPanel& browser = showBrowser(master);
+    ASSERT_TRUE(takesTheQuery(master));
+    const auto list = [&](const std::vector<std::string>& ours) {
+        orvek::core::Packet games;
+        browsertesting::game(3, "127.0.0.1", server.getPort(), "Ours", "Ada", ours, {}, 2).serialize(games);
+        browsertesting::game(5, "10.0.0.5", 7003, "Theirs", "Dee", {"Dee"}, {}, 1).serialize(games);
+        master.send(Command::GAME_LIST, games.getData());
+        return shell->runUntil([&] { return browser.getGameList()->getItemCount() == 2; });
+    };
+    const auto joins = [&]() {
+        EXPECT_TRUE(server.accept());
+        EXPECT_EQ(server.nextCommand().first, Command::VERSION);
+        const std::pair<unsigned short, std::string> frame = server.nextCommand();
+        EXPECT_EQ(frame.first, Command::PLAYER_NAME);
+        return frame.second;
+    };
+    ASSERT_TRUE(list({"Ada"}));
+    EXPECT_FALSE(shell->gui->getStatusPane()->holdsSeat("127.0.0.1", server.getPort()));
+    browser.getGameList()->setSelectedItemID(0, true);
+    EXPECT_EQ(browser.getJoinButton()->getCaption().toString(), shell->text("GUI/Join"));
+    press(browser.getJoinButton());
+    orvek::core::Packet first(joins());
+    std::string name;
+    first >> name;
+    EXPECT_TRUE(first.isGood());
+    EXPECT_EQ(first.getRemaining(), 0u);
+
+    // The game's server seats the player and gives the seat's secret.
+    const std::string secret(64, 'c');
+    orvek::core::Packet controller;
+    controller << static_cast<unsigned char>(1) << secret;
+    server.send(Command::CONTROLLER_ID, controller.getData());
+    ASSERT_TRUE(shell->runUntil([&] { return shell->gui->getStatusPane()->holdsSeat("127.0.0.1", server.getPort()); }));
+    tarsune::client::gui::MessagePanel& dialog = *shell->gui->getMessagePanel();
+    const auto dropped = [&] {
+        server.close();
+        EXPECT_TRUE(shell->runUntil([&] { return dialog.isVisible(); }));
+        press(dialog.getOKButton());
+    };
+    // A lobby's seat is not held: a drop there lets the secret go.
+    dropped();
+    EXPECT_FALSE(shell->gui->getStatusPane()->holdsSeat("127.0.0.1", server.getPort()));
+
+    // Seated again, and the game starts; then the connection drops.
+    GameBrowserPanel& browsing = showBrowser(master);
+    ASSERT_TRUE(takesTheQuery(master));
+    ASSERT_TRUE(list({"Ada"}));
+    browsing.getGameList()->setSelectedItemID(0, true);
+    press(browsing.getJoinButton());
+    joins();
+    server.send(Command::CONTROLLER_ID, controller.getData());
+    server.send(Command::START_GAME, "");
+    ASSERT_TRUE(shell->runUntil([&] { return !hud->getGameLobbyPanel()->isVisible(); }));
+    EXPECT_TRUE(shell->gui->getStatusPane()->holdsSeat("127.0.0.1", server.getPort()));
+    dropped();
+
+    GameBrowserPanel& again = showBrowser(master);
+    ASSERT_TRUE(takesTheQuery(master));
+    ASSERT_TRUE(list({"Ada", "Bob"}));
+    const auto players = [&](unsigned int row) {
+        return caption(dynamic_cast<const GameBrowserPanel::GameListItem*>(again.getGameList()->getItem(row))
+                           ->getPlayersLabel());
+    };
+    EXPECT_EQ(players(0), "2 / 2 (" + shell->text("GUI/YourSeat") + ")");
+    EXPECT_EQ(players(1), "1 / 1");
+    again.getGameList()->setSelectedItemID(1, true);
+    EXPECT_FALSE(again.getJoinButton()->isEnabled());
+    EXPECT_EQ(again.getJoinButton()->getCaption().toString(), shell->text("GUI/Join"));
+    again.getGameList()->setSelectedItemID(0, true);
+    EXPECT_TRUE(again.getJoinButton()->isEnabled());
+    EXPECT_EQ(again.getJoinButton()->getCaption().toString(), shell->text("GUI/TakeBackSeat"));
+    shell->settleAll();
+    shell->screenshot("GameBrowserHeldSeat");
+
+    press(again.getJoinButton());
+    orvek::core::Packet back(joins());
+    std::string sameName;
+    std::string named;
+    back >> sameName >> named;
+    EXPECT_TRUE(back.isGood());
+    EXPECT_EQ(sameName, name);
+    EXPECT_EQ(named, secret);
+    EXPECT_EQ(back.getRemaining(), 0u);
+    dropped();
+    shell->core->getConfigManager()->set("MasterServer", tarsune::core::CommunicationEndpoint::getMasterServer());
+    shell->frames(5, 16);
+}
+
 TEST_F(MenuTest, TheGameBrowserAsksTheMasterServerListsItsGamesAndJoinsTheChosenOne) {
     tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
     browsertesting::ScriptedMaster master(*shell);
