@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -799,6 +800,63 @@ TEST_F(WorldScreenTest, AnUnreadableSavedGameLoadedDuringTheGameLeavesTheGameGoi
                                     std::chrono::seconds(20)));
     }
     fs::remove(quickSlot);
+}
+
+// One player's burst of chat holds nobody's game back: 2,000 lines that
+// arrive at once cost the client under two seconds of processor time, and the
+// turn that comes behind them starts in the frame that takes them, under the
+// client's own budget for the server's messages a frame.
+TEST_F(WorldScreenTest, ABurstOfChatHoldsBackNoTurn) {
+    constexpr int LINES = 2000;
+    shell->drawMap(false);
+    startGame();
+    tarsune::world::World& world = *shell->world;
+    world.getParameters().setMultiplayer(true);
+    peertesting::Peer server(*shell);
+    ASSERT_TRUE(server.connected);
+    // Nothing is taken while the burst arrives.
+    shell->gui->setCommunicator(nullptr);
+    std::string burst;
+    const auto frame = [&burst](unsigned short command, const std::string& payload) {
+        const unsigned int length = static_cast<unsigned int>(payload.size() + 2);
+        for (int shift = 0; shift < 32; shift += 8) {
+            burst.push_back(static_cast<char>((length >> shift) & 0xFF));
+        }
+        burst.push_back(static_cast<char>(command & 0xFF));
+        burst.push_back(static_cast<char>(command >> 8));
+        burst += payload;
+    };
+    for (int i = 1; i <= LINES; ++i) {
+        Packet line;
+        line << static_cast<signed char>(1) << static_cast<signed char>(-1)
+             << "line " + std::to_string(i) + " of a flood that goes on and on to fill the whole chat box";
+        frame(Command::CHAT, line.getData());
+    }
+    frame(Command::PROCESSING_STARTED, "");
+    frame(Command::PROCESSING_FINISHED, "");
+    // The client's network threads answer a ping in the order they read:
+    // its answer tells that all before it waits in the client's inbox.
+    frame(orvek::network::ReservedCommand::PING, "");
+    boost::asio::write(server.socket, boost::asio::buffer(burst));
+    server.next(orvek::network::ReservedCommand::PONG);
+
+    const unsigned int turn = world.getParameters().getTurn();
+    tarsune::client::gui::world::TurnNotification& notification = *hud->getTurnNotification();
+    notification.setVisible(false, false);
+    shell->network->setMaxRunTime(orvek::network::Network::DEFAULT_MAX_RUN_TIME);
+    shell->gui->setCommunicator(screen);
+    const std::clock_t start = std::clock();
+    shell->frames(1, 16);
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+
+    shell->network->setMaxRunTime(0);
+    EXPECT_EQ(world.getParameters().getTurn(), turn + 1) << "the turn waits behind the chat";
+    EXPECT_TRUE(notification.isVisible());
+    EXPECT_LT(seconds, 2.0);
+    const orvek::video::Text& log = hud->getChatContainer()->getTextField()->getCaption();
+    ASSERT_EQ(log.getLines().size(), tarsune::client::gui::ChatContainer::LOG_MAX);
+    EXPECT_NE(log.getLine(static_cast<unsigned int>(log.getLines().size() - 1)).toString().find("line 2000 "),
+              std::string::npos);
 }
 
 TEST_F(WorldScreenTest, ControlKeysToggleTheDialogsAndKeepTheirReturnPanel) {
