@@ -1785,6 +1785,45 @@ TEST(DirectConnectPort, OnlyDigitsUpToTheLargestPortAreAccepted) {
     }
 }
 
+// Connect directly is the way back into a game: it opens with what it last
+// joined with, or the logged-in name, not the loopback address and an empty
+// name every time.
+TEST_F(MenuTest, DirectConnectOpensWithWhatItLastJoinedWith) {
+    using tarsune::client::gui::menu::DirectConnectPanel;
+    orvek::core::ConfigManager& config = *shell->core->getConfigManager();
+    for (const std::string* key : {&DirectConnectPanel::HOST_SETTING, &DirectConnectPanel::PORT_SETTING,
+                                   &DirectConnectPanel::NAME_SETTING}) {
+        config.set(*key, "");
+    }
+    config.set("AccountName", "Mara_Host");
+    DirectConnectPanel& direct = *hud->getDirectConnectPanel();
+    direct.getPlayerNameBox()->setCaption(orvek::video::Text(""));
+    hud->getMenuPanel()->setVisible(false, false);
+    direct.setVisible(true, true);
+    EXPECT_EQ(direct.getPlayerNameBox()->getCaption(), "Mara_Host") << "the logged-in name";
+
+    // Nothing listens on the port; the attempt is given up.
+    direct.getPortBox()->setCaption(orvek::video::Text::fromPlainText("1"));
+    direct.getPlayerNameBox()->setCaption(orvek::video::Text::fromPlainText("Oskar"));
+    press(direct.getConnectButton());
+    tarsune::client::gui::StatusPane& pane = *shell->gui->getStatusPane();
+    press(direct.getCancelButton());
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    pane.setState(tarsune::client::gui::StatusPane::IDLE, true, false, false);
+    direct.setVisible(false, true);
+    direct.getHostBox()->setCaption(orvek::video::Text(""));
+    direct.getPortBox()->setCaption(orvek::video::Text(""));
+    direct.getPlayerNameBox()->setCaption(orvek::video::Text(""));
+    direct.setVisible(true, true);
+    EXPECT_EQ(direct.getHostBox()->getCaption(), "127.0.0.1");
+    EXPECT_EQ(direct.getPortBox()->getCaption(), "1");
+    EXPECT_EQ(direct.getPlayerNameBox()->getCaption(), "Oskar") << "the name used last before the account's";
+    EXPECT_EQ(config.get(DirectConnectPanel::NAME_SETTING), "Oskar");
+    direct.setVisible(false, false);
+    hud->getMenuPanel()->setVisible(true, false);
+    config.set("AccountName", "");
+}
+
 TEST_F(MenuTest, DirectConnectRefusesABadPortAndHostsAMultiplayerLobby) {
     tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
     shell->gui->getMessagePanel()->setVisible(false, false);

@@ -62,6 +62,7 @@
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/GUI/World/ZoomController.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
+#include "game/Client/GUI/World/Map/PlayersPanel.h"
 #include "game/Client/GUI/World/Map/TerritoryHint.h"
 #include "engine/GUI/Hint.h"
 #include "game/Client/GUI/World/TopBar.h"
@@ -857,6 +858,28 @@ TEST_F(WorldScreenTest, ABurstOfChatHoldsBackNoTurn) {
     ASSERT_EQ(log.getLines().size(), tarsune::client::gui::ChatContainer::LOG_MAX);
     EXPECT_NE(log.getLine(static_cast<unsigned int>(log.getLines().size() - 1)).toString().find("line 2000 "),
               std::string::npos);
+}
+
+// The Players panel follows each world that arrives: one joined while it
+// runs (no lobby announced its parameters) shows it, and a game of one human
+// after it hides it again.
+TEST_F(WorldScreenTest, ThePlayersPanelFollowsEachWorldThatArrives) {
+    shell->drawMap(false);
+    tarsune::client::gui::world::map::PlayersPanel& panel = *hud->getMapHUD()->getPlayersPanel();
+    for (const bool multiplayer : {true, false, true}) {
+        SCOPED_TRACE(multiplayer);
+        server->getParameters().setMultiplayer(multiplayer);
+        startGame();
+        server->getParameters().setMultiplayer(false);
+        EXPECT_EQ(panel.isVisible(), multiplayer);
+        if (multiplayer) {
+            // Ada, the one human of the world, has her row.
+            const auto& rows = panel.getPlayerContainers();
+            EXPECT_TRUE(rows[0]->isVisible());
+            EXPECT_FALSE(rows[1]->isVisible()) << "a computer player has no row";
+        }
+        TearDown();
+    }
 }
 
 TEST_F(WorldScreenTest, ControlKeysToggleTheDialogsAndKeepTheirReturnPanel) {
