@@ -920,6 +920,13 @@ TEST_F(MenuTest, LobbyParametersSendTheAdminsChoicesAndFollowTheServersRecord) {
         ASSERT_TRUE(shell->runUntil([&] { return !note.isModified(); }));
         EXPECT_LE(note.getDimension().getX(), container.getDimension().getX());
         EXPECT_LE(note.getPosition().getX() + note.getDimension().getX(), container.getDimension().getX());
+        EXPECT_GT(note.getDimension().getY(), 20.0f) << "the note takes more than one line";
+        // Every row stands in the column, the last above the lobby's buttons.
+        orvek::gui::Component& last = *container.getResearchVictoryRow();
+        EXPECT_LE(last.getPosition().getY() + last.getDimension().getY(), container.getDimension().getY());
+        EXPECT_LE(last.getAbsolutePosition().getY() + last.getDimension().getY(),
+                  lobby.getCancelButton()->getAbsolutePosition().getY());
+        shell->settleAll();
         shell->screenshot("GameLobbyLoadedGame");
     }
     EXPECT_FALSE(container.getSizeRow()->getControl()->isEnabled());
