@@ -31,6 +31,7 @@
 #include "engine/GUI/TextField.h"
 #include "engine/Video/Text.h"
 #include "engine/Input/EventManager.h"
+#include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Input/Mouse.h"
 #include "engine/Network/NetworkMessage.h"
@@ -85,6 +86,7 @@
 #include "game/World/ArmorTypeManager.h"
 #include "game/Client/Scene/WorldScene.h"
 #include "game/World/Faction.h"
+#include "game/World/FactionManager.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/ResearchTree.h"
@@ -882,6 +884,36 @@ TEST_F(WorldScreenTest, ThePlayersPanelFollowsEachWorldThatArrives) {
     }
 }
 
+// Ctrl+H hides the whole interface, but not while the player types: the
+// text box takes its keys first.
+TEST_F(WorldScreenTest, CtrlHHidesTheInterfaceButNotWhileATextBoxTakesTyping) {
+    shell->drawMap(false);
+    startGame();
+    orvek::gui::TextBox& chat = *hud->getChatContainer()->getTextBox();
+    const auto ctrlH = [&] {
+        offer(*screen, key(true, WorldScreen::Key::LEFT_CONTROL));
+        offer(*screen, key(true, orvek::input::Key::H));
+        offer(*screen, key(false, orvek::input::Key::H));
+        offer(*screen, key(false, WorldScreen::Key::LEFT_CONTROL));
+    };
+    for (const bool typing : {true, false}) {
+        SCOPED_TRACE(typing);
+        if (typing) {
+            chat.beginInput();
+        }
+        ASSERT_EQ(chat.isInput(), typing);
+        ASSERT_TRUE(hud->isVisible());
+        ctrlH();
+        EXPECT_EQ(hud->isVisible(), typing);
+        if (typing) {
+            chat.endInput();
+        } else {
+            ctrlH();
+            EXPECT_TRUE(hud->isVisible());
+        }
+    }
+}
+
 TEST_F(WorldScreenTest, ControlKeysToggleTheDialogsAndKeepTheirReturnPanel) {
     startGame();
     tarsune::client::gui::world::MenuPanel& menu = *hud->getMenuPanel();
@@ -1146,6 +1178,26 @@ TEST_F(WorldScreenTest, InGameMenuEnablesLoadingForOneHumanAndLeavesTheGame) {
         menu.setVisible(false, true);
     }
     world.getPlayerManager().getItems()[1]->setHumanControlled(false);
+    // A faction the language texts do not know shows its name as written.
+    {
+        const std::string odd = "Rogue<style color='Red'/>Fleet";
+        const tarsune::world::Faction* own = world.getController().getFaction();
+        const std::filesystem::path file =
+            std::filesystem::path(TARSUNE_BINARIES_DIR) / ".." / "Data" / "World" / "Factions" / (own->getName() + ".xml");
+        tarsune::world::Faction* unknown = world.getFactionManager().setFromFile(odd, file.string());
+        ASSERT_NE(unknown, nullptr);
+        world.getController().setFaction(unknown);
+        menu.setVisible(true, true);
+        const orvek::video::Text& caption = menu.getFactionLabel()->getCaption();
+        EXPECT_EQ(caption.toString(), odd);
+        ASSERT_FALSE(caption.getLines().empty());
+        ASSERT_FALSE(caption.getLines()[0].empty());
+        const auto* shown = dynamic_cast<const orvek::video::String*>(&caption.getLines()[0].front());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isPlain()) << "read as markup";
+        menu.setVisible(false, true);
+        world.getController().setFaction(own);
+    }
     menu.setVisible(true, true);
     menu.setBlendFactor(1.0);
     shell->gui->getMenuScreen()->setBlendFactor(0.0);
