@@ -25,6 +25,8 @@ public:
     virtual void reposition() = 0;
 
     const orvek::core::Vector& getGap() const { return gap; }
+    // Takes effect at the next reposition.
+    void setGap(const orvek::core::Vector& value) { gap = value; }
     // Binds to the container and empties the list.
     void setContainer(Container* container);
     Container* getContainer() const { return container; }

@@ -1,6 +1,7 @@
 #include "engine/GUI/TextField.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "engine/Core/Box.h"
@@ -69,6 +70,17 @@ void TextField::add(const orvek::video::Text& value, bool parse) {
     }
     *caption << copy;
     refresh();
+}
+
+void TextField::append(const orvek::video::Text& value, std::size_t most) {
+    if (!caption->empty()) {
+        *caption << orvek::video::Text::NewLine();
+    }
+    *caption << value;
+    orvek::video::Text::Lines& lines = caption->getLines();
+    if (most != 0 && lines.size() > most) {
+        lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(most));
+    }
 }
 
 void TextField::clear() {

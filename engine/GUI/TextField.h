@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "engine/GUI/Container.h"
@@ -30,6 +31,10 @@ public:
     void set(const orvek::video::Text& text, bool parse);
     // Appends the text on a line of its own.
     void add(const orvek::video::Text& text, bool parse);
+    // Appends the text on a line of its own and keeps the caption's last
+    // `most` lines (0: all), but leaves the layout to the next refresh, so
+    // that many lines in a row cost one layout.
+    void append(const orvek::video::Text& text, std::size_t most);
     void clear();
     void setAlignment(unsigned int alignment);
     unsigned int getAlignment() const { return alignment; }

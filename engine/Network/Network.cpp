@@ -9,7 +9,7 @@
 
 namespace orvek::network {
 
-Network::Network() : maxRunTime(16), runTime(0), runTimeStart(0) {
+Network::Network() : maxRunTime(DEFAULT_MAX_RUN_TIME), runTime(0), runTimeStart(0) {
     if (curl_global_init(0) != 0) {
         ORVEK_THROW("Could not initialize curl");
     }
@@ -48,10 +48,19 @@ WebCommunicator& Network::getWebCommunicator() const {
 
 void Network::resetRunTime() {
     runTimeStart = NetworkClock::getTicks();
+    excused = std::chrono::microseconds(0);
 }
 
 void Network::setRunTime() {
-    runTime = NetworkClock::getTicks() - runTimeStart;
+    const unsigned int measured = NetworkClock::getTicks() - runTimeStart;
+    const auto free = static_cast<unsigned int>(std::chrono::duration_cast<std::chrono::milliseconds>(excused).count());
+    runTime = measured > free ? measured - free : 0;
+}
+
+void Network::excuseRunTime(std::chrono::microseconds spent) {
+    if (spent.count() > 0) {
+        excused += spent;
+    }
 }
 
 bool Network::hasRunTimeLeft() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 namespace orvek::network {
@@ -20,6 +21,9 @@ class WebCommunicator;
 // Everything here runs on the main thread.
 class Network {
 public:
+    // The milliseconds a frame may spend on the waiting messages, unless set.
+    static constexpr unsigned int DEFAULT_MAX_RUN_TIME = 16;
+
     // Initialises libcurl for the process ("Could not initialize curl"), makes
     // the web communicator and starts the TCP module with its two network
     // threads.
@@ -36,8 +40,13 @@ public:
     WebCommunicator& getWebCommunicator() const;
 
     void resetRunTime();
-    // Measures the milliseconds since resetRunTime, modulo 2^32.
+    // Measures the milliseconds since resetRunTime, modulo 2^32, less the
+    // time excused since then.
     void setRunTime();
+    // Leaves time the caller spent out of the budget: the taking and handling
+    // of messages that are cheap however many come at once (chat lines), so
+    // that a burst of them holds back no other message.
+    void excuseRunTime(std::chrono::microseconds spent);
     // True when no limit is set or the measured time is below the limit.
     bool hasRunTimeLeft() const;
     // 0 means no limit.
@@ -49,6 +58,7 @@ private:
     unsigned int maxRunTime;
     unsigned int runTime;
     unsigned int runTimeStart;
+    std::chrono::microseconds excused{0};
     std::unique_ptr<tcp::TCP> tcp;
     std::unique_ptr<WebCommunicator> webCommunicator;
 };

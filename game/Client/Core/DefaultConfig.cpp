@@ -39,6 +39,10 @@ void DefaultConfig::set() {
     add("AutoSave", "1", RegEx::BOOL);
     add("CutsceneVolume", toRealText(0.5), RegEx::DOUBLE, &isUsableReal);
     add("Difficulty", "2", RegEx::INT, &isUsableInt);
+    // What Connect directly last joined or hosted with (empty: never).
+    add("DirectConnectHost", "", GameRegEx::HOST);
+    add("DirectConnectName", "", any);
+    add("DirectConnectPort", "", GameRegEx::PORT);
     add("DiscoveryHelp", "1", RegEx::BOOL);
     add("DisplayMode", "0", RegEx::UNSIGNED_INT, &isUsableDisplayMode);
     add("EffectsVolume", toRealText(1.0), RegEx::DOUBLE, &isUsableReal);

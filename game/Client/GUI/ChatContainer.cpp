@@ -124,8 +124,7 @@ void ChatContainer::setKeepBackgroundVisible(bool keep) {
 
 void ChatContainer::setBackgroundVisible(bool visible) {
     textField->getField()->getBackgroundSurface()->setVisible(visible, true);
-    orvek::gui::ScrollBar* scrollBar = textField->getScrollBar();
-    scrollBar->setVisible(visible && scrollBar->getTotalLength() > scrollBar->getVisibleLength(), false);
+    refreshScrollBar();
     textField->getLabel()->setVisible(visible, false);
     textField->setInteractive(visible);
     receiverDropList->setVisible(visible, false);
@@ -148,8 +147,25 @@ void ChatContainer::setDimension(const Vector& dimension) {
 }
 
 void ChatContainer::refresh() {
-    textField->getScrollBar()->scrollToEnd();
+    layOutLog();
     setBackgroundVisible(isBackgroundVisible());
+    showLog();
+}
+
+void ChatContainer::layOutLog() {
+    logChanged = false;
+    textField->refresh();
+    textField->getScrollBar()->scrollToEnd();
+    refreshScrollBar();
+}
+
+void ChatContainer::refreshScrollBar() {
+    // The bar shows with the background, while the log is longer than the box.
+    orvek::gui::ScrollBar* scrollBar = textField->getScrollBar();
+    scrollBar->setVisible(isBackgroundVisible() && scrollBar->getTotalLength() > scrollBar->getVisibleLength(), false);
+}
+
+void ChatContainer::showLog() {
     if (!keepBackgroundVisible) {
         textField->getLabel()->setVisible(true, false);
         timer.reset();
@@ -159,6 +175,10 @@ void ChatContainer::refresh() {
 
 void ChatContainer::update(unsigned int elapsed) {
     orvek::gui::LayoutContainer::update(elapsed);
+    // The lines of the frame are laid out once, however many came.
+    if (logChanged) {
+        layOutLog();
+    }
     timer.update(elapsed);
     if (timer.isTriggered()) {
         textField->getLabel()->setVisible(false, false);
@@ -179,15 +199,12 @@ void ChatContainer::add(const Text& text) {
     }
     addToLog(line);
     playSound();
-    refresh();
 }
 
 void ChatContainer::addToLog(const Text& line) {
-    textField->add(line, false);
-    const Text::Lines& lines = textField->getCaption().getLines();
-    if (lines.size() > LOG_MAX) {
-        textField->set(Text(Text::Lines(lines.end() - LOG_MAX, lines.end())), false);
-    }
+    textField->append(line, LOG_MAX);
+    logChanged = true;
+    showLog();
 }
 
 void ChatContainer::add(int sender, int receiver, const std::string& text) {
@@ -233,10 +250,9 @@ void ChatContainer::add(int sender, int receiver, const std::string& text) {
     if (sender != self) {
         playSound();
     }
-    refresh();
 }
 
-Text ChatContainer::playerName(int id) const {
+Text ChatContainer::playerName(int id) {
     if (id < 0) {
         return Text("");
     }
@@ -244,25 +260,38 @@ Text ChatContainer::playerName(int id) const {
     if (player == nullptr) {
         return Text("");
     }
-    Text name = Text::fromPlainText(player->getName());
-    try {
-        name.addStringStyle(orvek::video::StringStyle(*getVideo().getStringStyleManager(),
-                                                      "<style color='" + player->getColor().toString() + "'/>"));
-    } catch (const std::exception& caught) {
-        ORVEK_WARNING(std::string("Player colour not shown: ") + caught.what());
+    // A burst of lines from one player reads the colour's style once.
+    const std::string color = player->getColor().toString();
+    ShownName& shown = shownNames[id];
+    if (shown.name != player->getName() || shown.color != color || shown.text.empty()) {
+        shown.name = player->getName();
+        shown.color = color;
+        shown.text = Text::fromPlainText(shown.name);
+        try {
+            shown.text.addStringStyle(
+                orvek::video::StringStyle(*getVideo().getStringStyleManager(), "<style color='" + color + "'/>"));
+        } catch (const std::exception& caught) {
+            ORVEK_WARNING(std::string("Player colour not shown: ") + caught.what());
+        }
     }
-    return name;
+    return shown.text;
 }
 
-void ChatContainer::playSound() const {
+void ChatContainer::playSound() {
+    // A burst of lines rings once: a line that comes while the sound plays
+    // adds none.
+    if (sound != nullptr && sound->isPlaying()) {
+        return;
+    }
     orvek::audio::Audio* audio = getAudio();
     if (audio == nullptr) {
         return;
     }
     try {
-        if (orvek::audio::SoundSource* source = audio->getFactory()->createManagedSoundSource("Interface", "Interface/Chat")) {
-            source->play();
+        if (sound == nullptr) {
+            sound.reset(audio->getFactory()->createSoundSource("Interface", "Interface/Chat"));
         }
+        sound->play();
     } catch (const std::exception& caught) {
         ORVEK_WARNING(caught.what());
     }

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <deque>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "engine/Core/Timer.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/Video/Text.h"
+
+namespace orvek::audio {
+class SoundSource;
+}
 
 namespace orvek::gui {
 class DropList;
@@ -53,6 +59,7 @@ public:
 
     void setKeepBackgroundVisible(bool keep);
     void setBackgroundVisible(bool visible);
+    // Lays the log out now and shows it (the next frame would lay it out).
     void refresh();
     void refreshReceiverDropList();
     // True when the input line was a command (handled here or sent whole).
@@ -67,10 +74,16 @@ public:
 private:
     // The player's name as plain text in the player's colour; empty when the
     // ID names no player.
-    orvek::video::Text playerName(int id) const;
-    // Appends a parsed line to the log, which keeps its last LOG_MAX lines.
+    orvek::video::Text playerName(int id);
+    // Appends a parsed line to the log, which keeps its last LOG_MAX lines;
+    // the frame's update lays the log out once for all its new lines.
     void addToLog(const orvek::video::Text& line);
-    void playSound() const;
+    // Lays the log out and scrolls it to its newest line.
+    void layOutLog();
+    void refreshScrollBar();
+    // Shows the log's text again for FADE_DELAY (unless it is kept).
+    void showLog();
+    void playSound();
     void showHistoryEntry();
 
     std::deque<std::string> history;
@@ -80,6 +93,17 @@ private:
     orvek::gui::TextField* textField;
     orvek::gui::DropList* receiverDropList;
     orvek::core::Timer timer;
+    // New lines wait for the frame's layout.
+    bool logChanged = false;
+    // The chat sound, made at its first line.
+    std::unique_ptr<orvek::audio::SoundSource> sound;
+    // A player's name as last shown, with its colour's style.
+    struct ShownName {
+        std::string name;
+        std::string color;
+        orvek::video::Text text{""};
+    };
+    std::map<int, ShownName> shownNames;
 };
 
 } // namespace tarsune::client::gui

@@ -7,9 +7,11 @@
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/Logger.h"
+#include "engine/GUI/Container.h"
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/Hint.h"
 #include "engine/GUI/Label.h"
+#include "engine/GUI/TextBox.h"
 #include "engine/Input/Input.h"
 #include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
@@ -59,7 +61,8 @@ bool Screen::handle() {
     if (keyboard.isKeysPress(Key::ENTER, Key::LEFT_ALT) || keyboard.isKeysPress(Key::KEYPAD_ENTER, Key::LEFT_ALT)) {
         return handleDisplayMode();
     }
-    if (keyboard.isKeysPress(Key::H, Key::LEFT_CONTROL) || keyboard.isKeysPress(Key::H, Key::RIGHT_CONTROL)) {
+    if ((keyboard.isKeysPress(Key::H, Key::LEFT_CONTROL) || keyboard.isKeysPress(Key::H, Key::RIGHT_CONTROL)) &&
+        findTypingTextBox(*this) == nullptr) {
         toggleHUDVisible(true);
         return true;
     }
@@ -142,6 +145,25 @@ void Screen::reload(bool onlyModified) {
     video.getDisplay()->buildResources();
     video.getDisplay()->sendMessage(orvek::video::Display::RESOLUTION_CHANGED, nullptr);
     orvek::core::logger.logInfo("Reloaded " + std::to_string(count) + " resources.");
+}
+
+orvek::gui::TextBox* Screen::findTypingTextBox(orvek::gui::Component& component, const orvek::gui::Component* skipped) {
+    if (&component == skipped || !component.isVisible()) {
+        return nullptr;
+    }
+    if (auto* box = dynamic_cast<orvek::gui::TextBox*>(&component)) {
+        return box->isInput() ? box : nullptr;
+    }
+    auto* container = dynamic_cast<orvek::gui::Container*>(&component);
+    if (container == nullptr) {
+        return nullptr;
+    }
+    for (orvek::gui::Component* child : container->getChildren()) {
+        if (orvek::gui::TextBox* box = findTypingTextBox(*child, skipped)) {
+            return box;
+        }
+    }
+    return nullptr;
 }
 
 void Screen::toggleHUDVisible(bool fade) {

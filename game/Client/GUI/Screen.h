@@ -2,6 +2,11 @@
 
 #include "engine/GUI/Screen.h"
 
+namespace orvek::gui {
+class Component;
+class TextBox;
+}
+
 namespace tarsune::world {
 class World;
 }
@@ -10,6 +15,7 @@ namespace tarsune::client::gui {
 
 // The base of the client's full-window screens: the keys that work on every
 // screen (screenshots, full screen or window, the HUD, resource reloads).
+// A text box taking typing takes its keys first: Ctrl+H then hides nothing.
 // A screen starts hidden and fully transparent.
 class Screen : public orvek::gui::Screen {
 public:
@@ -24,6 +30,11 @@ public:
     virtual void toggleHUDVisible(bool fade);
 
     tarsune::world::World& getWorld() const { return world; }
+
+    // The first shown text box in input mode under the component, depth
+    // first, leaving out the subtree of skipped; null when none types.
+    static orvek::gui::TextBox* findTypingTextBox(orvek::gui::Component& component,
+                                                  const orvek::gui::Component* skipped = nullptr);
 
 private:
     bool handleScreenShot();

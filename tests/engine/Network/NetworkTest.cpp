@@ -54,6 +54,26 @@ TEST_F(NetworkBudget, TimeIsLeftBelowTheLimitOnlyOrAlwaysWithoutALimit) {
     }
 }
 
+// Time excused (a burst of chat lines) is not counted, until the next restart.
+TEST_F(NetworkBudget, ExcusedTimeIsLeftOutUntilTheNextRestart) {
+    NetworkClock::setTicks(1000);
+    network.resetRunTime();
+    NetworkClock::advance(std::chrono::milliseconds(40));
+    network.excuseRunTime(std::chrono::microseconds(30500));
+    network.excuseRunTime(std::chrono::microseconds(-5));
+    network.setRunTime();
+    EXPECT_EQ(network.getRunTime(), 10u);
+    EXPECT_TRUE(network.hasRunTimeLeft());
+    network.excuseRunTime(std::chrono::milliseconds(100));
+    network.setRunTime();
+    EXPECT_EQ(network.getRunTime(), 0u) << "more excused than measured";
+    network.resetRunTime();
+    NetworkClock::advance(std::chrono::milliseconds(20));
+    network.setRunTime();
+    EXPECT_EQ(network.getRunTime(), 20u);
+    EXPECT_FALSE(network.hasRunTimeLeft());
+}
+
 TEST(Network, HandsOutTheSameTransportsOnEveryCall) {
     Network network;
     EXPECT_EQ(&network.getTCPClient(), &network.getTCP().getClient());

@@ -34,6 +34,10 @@ using orvek::core::Vector;
 
 } // namespace
 
+const std::string DirectConnectPanel::HOST_SETTING = "DirectConnectHost";
+const std::string DirectConnectPanel::NAME_SETTING = "DirectConnectName";
+const std::string DirectConnectPanel::PORT_SETTING = "DirectConnectPort";
+
 DirectConnectPanel::DirectConnectPanel(MenuHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(386.0f, 134.0f),
                         hud.getCore()->getLanguageManager()->get("GUI/DirectConnect"),
@@ -98,6 +102,24 @@ void DirectConnectPanel::createButtonBar() {
     cancelButton = DialogParts::addButton(*this, *buttonBar, "GUI/Cancel", false);
 }
 
+void DirectConnectPanel::fillFromSettings() {
+    // The way back into a game: the address, port and name used last, and
+    // without a name used here the one the player logs in with.
+    const orvek::core::ConfigManager& settings = *getCore()->getConfigManager();
+    const auto fill = [&settings](orvek::gui::TextBox& box, const std::string& key) {
+        const std::string* value = settings.contains(key);
+        if (value != nullptr && !value->empty()) {
+            box.setCaption(orvek::video::Text::fromPlainText(*value));
+        }
+    };
+    fill(*hostBox, HOST_SETTING);
+    fill(*portBox, PORT_SETTING);
+    fill(*playerNameBox, NAME_SETTING);
+    if (playerNameBox->getCaption().empty()) {
+        fill(*playerNameBox, "AccountName");
+    }
+}
+
 void DirectConnectPanel::setBusy(bool busy) {
     connectButton->setEnabled(!busy);
     hostButton->setEnabled(!busy);
@@ -131,6 +153,7 @@ void DirectConnectPanel::onMessage(const orvek::core::Message& message) {
             pane.setReturnPanel(this);
             gui.setCommunicator(nullptr);
             setBusy(false);
+            fillFromSettings();
         }
         return;
     }
@@ -146,10 +169,15 @@ void DirectConnectPanel::onMessage(const orvek::core::Message& message) {
             return;
         }
         pane.setPlayerName(playerNameBox->getCaption());
+        orvek::core::ConfigManager& settings = *getCore()->getConfigManager();
+        settings.set(HOST_SETTING, hostBox->getCaption());
+        settings.set(PORT_SETTING, portBox->getCaption());
+        settings.set(NAME_SETTING, playerNameBox->getCaption());
         pane.connect(hostBox->getCaption(), port, -1);
         setBusy(true);
     } else if (sender == hostButton) {
         pane.setPlayerName(playerNameBox->getCaption());
+        getCore()->getConfigManager()->set(NAME_SETTING, playerNameBox->getCaption());
         pane.initGame(false, true);
         setBusy(true);
     } else if (sender == cancelButton && isVisible()) {

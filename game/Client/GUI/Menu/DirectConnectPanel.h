@@ -20,9 +20,16 @@ class MenuHUD;
 
 // Joins a game server by its address and port, without the master server,
 // or hosts an unannounced game on this computer. The status pane does the
-// work; a port that is not a number up to 65535 is refused here.
+// work; a port that is not a number up to 65535 is refused here. It opens
+// with the address, port and name it last joined or hosted with (kept in the
+// settings), or with the name the player logs in with.
 class DirectConnectPanel : public orvek::gui::Panel {
 public:
+    // The settings that keep what Connect and Host last used.
+    static const std::string HOST_SETTING;
+    static const std::string NAME_SETTING;
+    static const std::string PORT_SETTING;
+
     explicit DirectConnectPanel(MenuHUD& hud);
     ~DirectConnectPanel() override;
 
@@ -45,6 +52,7 @@ private:
     // A caption and a text box side by side, as wide as the content.
     orvek::gui::TextBox* addRow(const std::string& key);
     void setBusy(bool busy);
+    void fillFromSettings();
 
     orvek::gui::LayoutContainer* buttonBar;
     orvek::gui::Button* cancelButton;

@@ -1,6 +1,7 @@
 #include "game/Client/GUI/Menu/GameLobbyPanel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <memory>
 
@@ -206,7 +207,12 @@ void GameLobbyPanel::communicate() {
     GUI& gui = getClientGUI();
     orvek::network::tcp::Client& client = gui.getNetwork()->getTCPClient();
     const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
-    while (orvek::network::NetworkMessage message = client.getMessage(0)) {
+    orvek::network::Network& network = *gui.getNetwork();
+    for (auto taken = std::chrono::steady_clock::now();; taken = std::chrono::steady_clock::now()) {
+        orvek::network::NetworkMessage message = client.getMessage(0);
+        if (!message) {
+            break;
+        }
         orvek::core::Packet& packet = message;
         switch (message.getCommand()) {
         case Command::CONTROLLER_ID: {
@@ -257,6 +263,9 @@ void GameLobbyPanel::communicate() {
             if (packet.isGood()) {
                 chat->add(sender, receiver, text);
             }
+            // A burst of chat lines holds back no join, ready state or countdown.
+            network.excuseRunTime(
+                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - taken));
             break;
         }
         case orvek::network::ReservedCommand::DISCONNECTED:

@@ -1,5 +1,7 @@
 #include "game/Client/GUI/Menu/WorldParametersContainer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/Core/Alignment.h"
@@ -14,6 +16,7 @@
 #include "engine/GUI/FlowLayout.h"
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/Label.h"
+#include "engine/GUI/Layout.h"
 #include "engine/GUI/ListItem.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/TextBox.h"
@@ -39,11 +42,14 @@ using orvek::video::Text;
 
 void select(orvek::gui::DropList& list, unsigned int value) { list.setSelectedItem(std::to_string(value), false); }
 
+// The gap between the rows while they all fit the column.
+constexpr float ROW_GAP = 8.0f;
+
 } // namespace
 
 GameLobbyPanel::WorldParametersContainer::WorldParametersContainer(GameLobbyPanel& lobby)
     : orvek::gui::LayoutContainer(lobby.getGUI(), std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT,
-                                                                             orvek::core::Vector(8.0f, 8.0f))),
+                                                                             orvek::core::Vector(ROW_GAP, ROW_GAP))),
       alienAggressionRow(nullptr),
       economyVictoryRow(nullptr),
       lobby(lobby),
@@ -82,6 +88,23 @@ GameLobbyPanel::WorldParametersContainer::WorldParametersContainer(GameLobbyPane
 }
 
 GameLobbyPanel::WorldParametersContainer::~WorldParametersContainer() = default;
+
+void GameLobbyPanel::WorldParametersContainer::reposition() {
+    if (orvek::gui::Layout* layout = getLayout()) {
+        float rows = 0.0f;
+        unsigned int shown = 0;
+        for (orvek::gui::Component* child : getChildren()) {
+            if (child->isVisible()) {
+                rows += child->getDimension().getY();
+                ++shown;
+            }
+        }
+        const float room = getDimension().getY() - rows;
+        const float gap = shown > 1 ? std::clamp(std::floor(room / static_cast<float>(shown - 1)), 0.0f, ROW_GAP) : ROW_GAP;
+        layout->setGap(orvek::core::Vector(ROW_GAP, gap));
+    }
+    orvek::gui::LayoutContainer::reposition();
+}
 
 GameLobbyPanel::DropList* GameLobbyPanel::WorldParametersContainer::addDropList(const std::string& key,
                                                                                 unsigned int random) {

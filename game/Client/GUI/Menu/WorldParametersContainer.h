@@ -20,6 +20,10 @@ public:
     ~WorldParametersContainer() override;
 
     void refresh();
+    // Places the rows, the gaps between them narrowed as far as it takes
+    // for every row to stand in the column (a loaded game's notice may take
+    // several lines).
+    void reposition() override;
     void onMessage(const orvek::core::Message& message) override;
     void sendToServer();
     // The six lists and three boxes; the game name stays editable.

@@ -107,9 +107,15 @@ void MenuPanel::refresh() {
     if (world.hasController()) {
         const tarsune::world::Player& controller = world.getController();
         const tarsune::world::Faction* faction = controller.getFaction();
-        const std::string name = faction != nullptr ? faction->getDisplayName() : controller.getFactionName();
-        factionLabel->setCaption(orvek::video::Text(name), false);
-        const std::string hint = faction != nullptr ? faction->getHint(nullptr, nullptr) : std::string();
+        // Our own texts name a faction; one they do not know shows its name
+        // as written, never read as markup.
+        const std::string* known =
+            faction != nullptr ? getCore()->getLanguageManager()->contains(faction->getDirectory() + faction->getName()) : nullptr;
+        factionLabel->setCaption(known != nullptr  ? orvek::video::Text(*known)
+                                 : faction != nullptr ? orvek::video::Text::fromPlainText(faction->getName())
+                                                      : orvek::video::Text(""),
+                                 false);
+        const std::string hint = known != nullptr ? faction->getHint(nullptr, nullptr) : std::string();
         factionLabel->setHint(orvek::video::Text("<style name='Small'/>" + hint + "<br/><br/>" +
                                                  world.getParameters().getProperties()),
                               true);

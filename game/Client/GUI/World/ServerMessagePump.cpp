@@ -9,11 +9,29 @@
 
 namespace tarsune::client::gui::world {
 
-void ServerMessagePump::on(unsigned short command, Handler handler) { handlers[command] = std::move(handler); }
+void ServerMessagePump::on(unsigned short command, Handler handler) {
+    handlers[command] = std::move(handler);
+    free.erase(command);
+}
 
-void ServerMessagePump::drain(const std::function<orvek::network::NetworkMessage()>& next) const {
-    while (orvek::network::NetworkMessage message = next()) {
-        if (!apply(message)) {
+void ServerMessagePump::onFree(unsigned short command, Handler handler) {
+    on(command, std::move(handler));
+    free.insert(command);
+}
+
+void ServerMessagePump::drain(const std::function<orvek::network::NetworkMessage()>& next,
+                              const Excuse& excuse) const {
+    for (;;) {
+        const auto start = std::chrono::steady_clock::now();
+        orvek::network::NetworkMessage message = next();
+        if (!message) {
+            return;
+        }
+        const bool more = apply(message);
+        if (excuse && free.count(message.getCommand()) != 0) {
+            excuse(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
+        }
+        if (!more) {
             return;
         }
     }

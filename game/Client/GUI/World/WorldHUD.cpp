@@ -34,6 +34,7 @@
 #include "engine/Video/TextFormat.h"
 #include "engine/Video/Video.h"
 #include "game/Client/GUI/ChatContainer.h"
+#include "game/Client/GUI/Screen.h"
 #include "game/Client/GUI/World/BottomBar.h"
 #include "game/Client/GUI/World/CompendiumPanel.h"
 #include "game/Client/GUI/World/DialoguePanel.h"
@@ -85,27 +86,6 @@ constexpr float CAPTION_GAP = 8.0f;
 // The backing of the message line reaches this far past its text.
 constexpr float BACKING_MARGIN_X = 12.0f;
 constexpr float BACKING_MARGIN_Y = 3.0f;
-
-// The first shown text box in input mode under the component, depth first,
-// leaving out the subtree of skipped.
-orvek::gui::TextBox* findTypingTextBox(orvek::gui::Component& component, const orvek::gui::Component* skipped) {
-    if (&component == skipped || !component.isVisible()) {
-        return nullptr;
-    }
-    if (auto* box = dynamic_cast<orvek::gui::TextBox*>(&component)) {
-        return box->isInput() ? box : nullptr;
-    }
-    auto* container = dynamic_cast<orvek::gui::Container*>(&component);
-    if (container == nullptr) {
-        return nullptr;
-    }
-    for (orvek::gui::Component* child : container->getChildren()) {
-        if (orvek::gui::TextBox* box = findTypingTextBox(*child, skipped)) {
-            return box;
-        }
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -590,7 +570,7 @@ orvek::gui::TextBox* WorldHUD::getTypingTextBox() const {
         if (child == chatContainer) {
             continue;
         }
-        if (orvek::gui::TextBox* box = findTypingTextBox(*child, chat)) {
+        if (orvek::gui::TextBox* box = tarsune::client::gui::Screen::findTypingTextBox(*child, chat)) {
             return box;
         }
     }

@@ -1,6 +1,7 @@
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/GUI/World/ResearchPanel.h"
 
+#include <chrono>
 #include <exception>
 #include <map>
 #include <memory>
@@ -135,7 +136,8 @@ void WorldScreen::communicate() {
         return;
     }
     orvek::network::tcp::Client& client = network->getTCPClient();
-    communicate([&client] { return client.getMessage(0); });
+    pump.drain([&client] { return client.getMessage(0); },
+               [network](std::chrono::microseconds spent) { network->excuseRunTime(spent); });
 }
 
 void WorldScreen::communicate(const std::function<orvek::network::NetworkMessage()>& next) { pump.drain(next); }
@@ -178,7 +180,8 @@ void WorldScreen::addMessageHandlers() {
                 orvek::core::logger.logInfo("ANNOUNCE: " + text.toString());
                 hud->setMessageCaption(text);
             }));
-    pump.on(Command::CHAT, proceed([this](orvek::network::NetworkMessage& message) {
+    // A burst of chat lines holds back no turn.
+    pump.onFree(Command::CHAT, proceed([this](orvek::network::NetworkMessage& message) {
                 signed char sender = 0;
                 signed char addressee = 0;
                 std::string text;

@@ -17,6 +17,7 @@
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/World/Faction.h"
 #include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
@@ -106,15 +107,33 @@ PlayersPanel::PlayersPanel(MapHUD& hud)
 
 PlayersPanel::~PlayersPanel() = default;
 
+void PlayersPanel::refreshRows() {
+    tarsune::world::PlayerManager& players = hud.getWorld().getPlayerManager();
+    for (unsigned int id = 0; id < ROWS; ++id) {
+        if (const tarsune::world::Player* player = players.contains(id)) {
+            playerContainers[id]->refresh(*player);
+        } else {
+            playerContainers[id]->setVisible(false, true);
+        }
+    }
+    getContent().reposition();
+}
+
 void PlayersPanel::onMessage(const orvek::core::Message& message) {
     orvek::gui::Panel::onMessage(message);
     if (message.getSender() != &hud.getWorld()) {
         return;
     }
-    if (message == WorldMessage::PARAMETERS_CHANGED) {
+    // A world that arrives whole (a game joined while it runs, a loaded game)
+    // announces its players before itself, and no change of its parameters.
+    if (message == WorldMessage::PARAMETERS_CHANGED || message == WorldMessage::WORLD_CREATED) {
         setVisible(hud.getWorld().getParameters().isMultiplayer(), true);
     }
     if (!isVisible()) {
+        return;
+    }
+    if (message == WorldMessage::WORLD_CREATED) {
+        refreshRows();
         return;
     }
     const unsigned int type = message.getType();

@@ -56,6 +56,9 @@ public:
     const std::vector<PlayerContainer*>& getPlayerContainers() const { return playerContainers; }
 
 private:
+    // Every row from the world's player table.
+    void refreshRows();
+
     MapHUD& hud;
     std::vector<PlayerContainer*> playerContainers;
 };

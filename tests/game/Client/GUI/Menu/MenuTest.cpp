@@ -920,6 +920,13 @@ TEST_F(MenuTest, LobbyParametersSendTheAdminsChoicesAndFollowTheServersRecord) {
         ASSERT_TRUE(shell->runUntil([&] { return !note.isModified(); }));
         EXPECT_LE(note.getDimension().getX(), container.getDimension().getX());
         EXPECT_LE(note.getPosition().getX() + note.getDimension().getX(), container.getDimension().getX());
+        EXPECT_GT(note.getDimension().getY(), 20.0f) << "the note takes more than one line";
+        // Every row stands in the column, the last above the lobby's buttons.
+        orvek::gui::Component& last = *container.getResearchVictoryRow();
+        EXPECT_LE(last.getPosition().getY() + last.getDimension().getY(), container.getDimension().getY());
+        EXPECT_LE(last.getAbsolutePosition().getY() + last.getDimension().getY(),
+                  lobby.getCancelButton()->getAbsolutePosition().getY());
+        shell->settleAll();
         shell->screenshot("GameLobbyLoadedGame");
     }
     EXPECT_FALSE(container.getSizeRow()->getControl()->isEnabled());
@@ -1878,6 +1885,45 @@ TEST(DirectConnectPort, OnlyDigitsUpToTheLargestPortAreAccepted) {
             << test.text;
         EXPECT_EQ(port, test.accepted ? test.port : 7) << test.text;
     }
+}
+
+// Connect directly is the way back into a game: it opens with what it last
+// joined with, or the logged-in name, not the loopback address and an empty
+// name every time.
+TEST_F(MenuTest, DirectConnectOpensWithWhatItLastJoinedWith) {
+    using tarsune::client::gui::menu::DirectConnectPanel;
+    orvek::core::ConfigManager& config = *shell->core->getConfigManager();
+    for (const std::string* key : {&DirectConnectPanel::HOST_SETTING, &DirectConnectPanel::PORT_SETTING,
+                                   &DirectConnectPanel::NAME_SETTING}) {
+        config.set(*key, "");
+    }
+    config.set("AccountName", "Mara_Host");
+    DirectConnectPanel& direct = *hud->getDirectConnectPanel();
+    direct.getPlayerNameBox()->setCaption(orvek::video::Text(""));
+    hud->getMenuPanel()->setVisible(false, false);
+    direct.setVisible(true, true);
+    EXPECT_EQ(direct.getPlayerNameBox()->getCaption(), "Mara_Host") << "the logged-in name";
+
+    // Nothing listens on the port; the attempt is given up.
+    direct.getPortBox()->setCaption(orvek::video::Text::fromPlainText("1"));
+    direct.getPlayerNameBox()->setCaption(orvek::video::Text::fromPlainText("Oskar"));
+    press(direct.getConnectButton());
+    tarsune::client::gui::StatusPane& pane = *shell->gui->getStatusPane();
+    press(direct.getCancelButton());
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    pane.setState(tarsune::client::gui::StatusPane::IDLE, true, false, false);
+    direct.setVisible(false, true);
+    direct.getHostBox()->setCaption(orvek::video::Text(""));
+    direct.getPortBox()->setCaption(orvek::video::Text(""));
+    direct.getPlayerNameBox()->setCaption(orvek::video::Text(""));
+    direct.setVisible(true, true);
+    EXPECT_EQ(direct.getHostBox()->getCaption(), "127.0.0.1");
+    EXPECT_EQ(direct.getPortBox()->getCaption(), "1");
+    EXPECT_EQ(direct.getPlayerNameBox()->getCaption(), "Oskar") << "the name used last before the account's";
+    EXPECT_EQ(config.get(DirectConnectPanel::NAME_SETTING), "Oskar");
+    direct.setVisible(false, false);
+    hud->getMenuPanel()->setVisible(true, false);
+    config.set("AccountName", "");
 }
 
 TEST_F(MenuTest, DirectConnectRefusesABadPortAndHostsAMultiplayerLobby) {

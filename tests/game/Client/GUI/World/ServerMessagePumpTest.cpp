@@ -2,6 +2,7 @@
 // without one passed over, a refused message dropped with a warning while
 // the draining goes on, and a handler that ends the frame's draining.
 
+#include <chrono>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -111,6 +112,34 @@ TEST_F(ServerMessagePumpTest, ALaterHandlerForACommandReplacesTheEarlierOne) {
     Inbox inbox{{message(10, "a")}};
     pump.drain([&inbox] { return inbox(); });
     EXPECT_EQ(applied, (std::vector<std::string>{"replaced"}));
+}
+
+// A free command's messages are excused from the frame's budget, taking and
+// handling alike; the others count.
+TEST_F(ServerMessagePumpTest, OnlyAFreeCommandsMessagesAreExcused) {
+    pump.onFree(14, [this](NetworkMessage& m) {
+        applied.push_back(std::to_string(m.getCommand()));
+        return true;
+    });
+    std::vector<unsigned short> excused;
+    Inbox inbox{{message(14), message(10, "a"), message(14), message(12), message(14)}};
+    unsigned short taken = 0;
+    const auto next = [&] {
+        NetworkMessage next = inbox();
+        taken = next.getCommand();
+        return next;
+    };
+    pump.drain(next, [&](std::chrono::microseconds spent) {
+        EXPECT_GE(spent.count(), 0);
+        excused.push_back(taken);
+    });
+    EXPECT_EQ(applied, (std::vector<std::string>{"14", "10:a", "14", "12: the end of the frame"}));
+    EXPECT_EQ(excused, (std::vector<unsigned short>{14, 14}));
+    // A later plain handler makes the command count again.
+    pump.on(14, [](NetworkMessage&) { return true; });
+    excused.clear();
+    pump.drain(next, [&](std::chrono::microseconds) { excused.push_back(taken); });
+    EXPECT_TRUE(excused.empty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -32,6 +33,7 @@
 #include "engine/GUI/TextField.h"
 #include "engine/Video/Text.h"
 #include "engine/Input/EventManager.h"
+#include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Input/Mouse.h"
 #include "engine/Network/NetworkMessage.h"
@@ -63,6 +65,7 @@
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/GUI/World/ZoomController.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
+#include "game/Client/GUI/World/Map/PlayersPanel.h"
 #include "game/Client/GUI/World/Map/TerritoryHint.h"
 #include "engine/GUI/Hint.h"
 #include "game/Client/GUI/World/TopBar.h"
@@ -85,6 +88,7 @@
 #include "game/World/ArmorTypeManager.h"
 #include "game/Client/Scene/WorldScene.h"
 #include "game/World/Faction.h"
+#include "game/World/FactionManager.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/ResearchTree.h"
@@ -830,6 +834,115 @@ TEST_F(WorldScreenTest, AnUnreadableSavedGameLoadedDuringTheGameLeavesTheGameGoi
     fs::remove(quickSlot);
 }
 
+// One player's burst of chat holds nobody's game back: 2,000 lines that
+// arrive at once cost the client under two seconds of processor time, and the
+// turn that comes behind them starts in the frame that takes them, under the
+// client's own budget for the server's messages a frame.
+TEST_F(WorldScreenTest, ABurstOfChatHoldsBackNoTurn) {
+    constexpr int LINES = 2000;
+    shell->drawMap(false);
+    startGame();
+    tarsune::world::World& world = *shell->world;
+    world.getParameters().setMultiplayer(true);
+    peertesting::Peer server(*shell);
+    ASSERT_TRUE(server.connected);
+    // Nothing is taken while the burst arrives.
+    shell->gui->setCommunicator(nullptr);
+    std::string burst;
+    const auto frame = [&burst](unsigned short command, const std::string& payload) {
+        const unsigned int length = static_cast<unsigned int>(payload.size() + 2);
+        for (int shift = 0; shift < 32; shift += 8) {
+            burst.push_back(static_cast<char>((length >> shift) & 0xFF));
+        }
+        burst.push_back(static_cast<char>(command & 0xFF));
+        burst.push_back(static_cast<char>(command >> 8));
+        burst += payload;
+    };
+    for (int i = 1; i <= LINES; ++i) {
+        Packet line;
+        line << static_cast<signed char>(1) << static_cast<signed char>(-1)
+             << "line " + std::to_string(i) + " of a flood that goes on and on to fill the whole chat box";
+        frame(Command::CHAT, line.getData());
+    }
+    frame(Command::PROCESSING_STARTED, "");
+    frame(Command::PROCESSING_FINISHED, "");
+    // The client's network threads answer a ping in the order they read:
+    // its answer tells that all before it waits in the client's inbox.
+    frame(orvek::network::ReservedCommand::PING, "");
+    boost::asio::write(server.socket, boost::asio::buffer(burst));
+    server.next(orvek::network::ReservedCommand::PONG);
+
+    const unsigned int turn = world.getParameters().getTurn();
+    tarsune::client::gui::world::TurnNotification& notification = *hud->getTurnNotification();
+    notification.setVisible(false, false);
+    shell->network->setMaxRunTime(orvek::network::Network::DEFAULT_MAX_RUN_TIME);
+    shell->gui->setCommunicator(screen);
+    const std::clock_t start = std::clock();
+    shell->frames(1, 16);
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+
+    shell->network->setMaxRunTime(0);
+    EXPECT_EQ(world.getParameters().getTurn(), turn + 1) << "the turn waits behind the chat";
+    EXPECT_TRUE(notification.isVisible());
+    EXPECT_LT(seconds, 2.0);
+    const orvek::video::Text& log = hud->getChatContainer()->getTextField()->getCaption();
+    ASSERT_EQ(log.getLines().size(), tarsune::client::gui::ChatContainer::LOG_MAX);
+    EXPECT_NE(log.getLine(static_cast<unsigned int>(log.getLines().size() - 1)).toString().find("line 2000 "),
+              std::string::npos);
+}
+
+// The Players panel follows each world that arrives: one joined while it
+// runs (no lobby announced its parameters) shows it, and a game of one human
+// after it hides it again.
+TEST_F(WorldScreenTest, ThePlayersPanelFollowsEachWorldThatArrives) {
+    shell->drawMap(false);
+    tarsune::client::gui::world::map::PlayersPanel& panel = *hud->getMapHUD()->getPlayersPanel();
+    for (const bool multiplayer : {true, false, true}) {
+        SCOPED_TRACE(multiplayer);
+        server->getParameters().setMultiplayer(multiplayer);
+        startGame();
+        server->getParameters().setMultiplayer(false);
+        EXPECT_EQ(panel.isVisible(), multiplayer);
+        if (multiplayer) {
+            // Ada, the one human of the world, has her row.
+            const auto& rows = panel.getPlayerContainers();
+            EXPECT_TRUE(rows[0]->isVisible());
+            EXPECT_FALSE(rows[1]->isVisible()) << "a computer player has no row";
+        }
+        TearDown();
+    }
+}
+
+// Ctrl+H hides the whole interface, but not while the player types: the
+// text box takes its keys first.
+TEST_F(WorldScreenTest, CtrlHHidesTheInterfaceButNotWhileATextBoxTakesTyping) {
+    shell->drawMap(false);
+    startGame();
+    orvek::gui::TextBox& chat = *hud->getChatContainer()->getTextBox();
+    const auto ctrlH = [&] {
+        offer(*screen, key(true, WorldScreen::Key::LEFT_CONTROL));
+        offer(*screen, key(true, orvek::input::Key::H));
+        offer(*screen, key(false, orvek::input::Key::H));
+        offer(*screen, key(false, WorldScreen::Key::LEFT_CONTROL));
+    };
+    for (const bool typing : {true, false}) {
+        SCOPED_TRACE(typing);
+        if (typing) {
+            chat.beginInput();
+        }
+        ASSERT_EQ(chat.isInput(), typing);
+        ASSERT_TRUE(hud->isVisible());
+        ctrlH();
+        EXPECT_EQ(hud->isVisible(), typing);
+        if (typing) {
+            chat.endInput();
+        } else {
+            ctrlH();
+            EXPECT_TRUE(hud->isVisible());
+        }
+    }
+}
+
 TEST_F(WorldScreenTest, ControlKeysToggleTheDialogsAndKeepTheirReturnPanel) {
     startGame();
     tarsune::client::gui::world::MenuPanel& menu = *hud->getMenuPanel();
@@ -1094,6 +1207,26 @@ TEST_F(WorldScreenTest, InGameMenuEnablesLoadingForOneHumanAndLeavesTheGame) {
         menu.setVisible(false, true);
     }
     world.getPlayerManager().getItems()[1]->setHumanControlled(false);
+    // A faction the language texts do not know shows its name as written.
+    {
+        const std::string odd = "Rogue<style color='Red'/>Fleet";
+        const tarsune::world::Faction* own = world.getController().getFaction();
+        const std::filesystem::path file =
+            std::filesystem::path(TARSUNE_BINARIES_DIR) / ".." / "Data" / "World" / "Factions" / (own->getName() + ".xml");
+        tarsune::world::Faction* unknown = world.getFactionManager().setFromFile(odd, file.string());
+        ASSERT_NE(unknown, nullptr);
+        world.getController().setFaction(unknown);
+        menu.setVisible(true, true);
+        const orvek::video::Text& caption = menu.getFactionLabel()->getCaption();
+        EXPECT_EQ(caption.toString(), odd);
+        ASSERT_FALSE(caption.getLines().empty());
+        ASSERT_FALSE(caption.getLines()[0].empty());
+        const auto* shown = dynamic_cast<const orvek::video::String*>(&caption.getLines()[0].front());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isPlain()) << "read as markup";
+        menu.setVisible(false, true);
+        world.getController().setFaction(own);
+    }
     menu.setVisible(true, true);
     menu.setBlendFactor(1.0);
     shell->gui->getMenuScreen()->setBlendFactor(0.0);
