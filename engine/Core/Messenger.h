@@ -49,6 +49,8 @@ private:
         bool senderDestroyed;
     };
 
+    static void deliverTo(Messenger& receiver, const Message& message);
+
     std::list<Messenger*> receivers;
     std::list<Messenger*> senders;
     bool suppressReceivingMessages = false;
