@@ -19,6 +19,31 @@ namespace orvek::video {
 
 namespace {
 
+// How deep the markup's tags nest, counted as the tag reader counts them (an
+// opening '<' one level deeper, "</" and "/>" one shallower), in one pass
+// that copies nothing. Markup nested past the bound is refused on this count
+// before any of it is read, so that giving up costs no more than one look at
+// each character, however deep it goes.
+std::size_t nestingOf(const UTF32String& markup) {
+    long depth = 0;
+    long deepest = 0;
+    for (std::size_t i = 0; i < markup.size(); ++i) {
+        const char32_t c = markup[i];
+        if (c == U'<' && (i + 1 >= markup.size() || markup[i + 1] != U'/')) {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == U'/' && i > 0 && markup[i - 1] == U'<') {
+            --depth;
+        } else if (c == U'>' && i > 0 && markup[i - 1] == U'/') {
+            --depth;
+        }
+    }
+    return static_cast<std::size_t>(deepest);
+}
+
+[[noreturn]] void refuseNesting() {
+    ORVEK_THROW("Markup nests its tags deeper than " + std::to_string(Text::MAX_NESTING) + " levels.");
+}
+
 bool isString(const TextItem& item) { return item.getType() == TextItem::STRING; }
 
 String& asString(TextItem& item) { return static_cast<String&>(item); }
@@ -241,8 +266,8 @@ Text& Text::parse(Video& video, unsigned int depth) {
 
 StringStyle Text::parseRaw(Video& video, const UTF32String& markup, const StringStyle& style, Lines& finished,
                            Line& current, unsigned int depth) {
-    if (depth > MAX_NESTING) {
-        ORVEK_THROW("Markup nests its tags deeper than " + std::to_string(MAX_NESTING) + " levels.");
+    if (depth > MAX_NESTING || (depth == 0 && nestingOf(markup) > MAX_NESTING)) {
+        refuseNesting();
     }
     StringStyle currentStyle(style);
     Text currentHint;
