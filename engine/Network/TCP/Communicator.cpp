@@ -335,7 +335,7 @@ void Communicator::bindAcceptor(Lock& lock, bool listenToo) {
     }
     if (listenPort == 0) {
         // A port of the system's choice stays the same when the acceptor is
-        // bound again after the table was full.
+        // bound again.
         listenPort = acceptor.local_endpoint(error).port();
     }
     if (listenToo) {
