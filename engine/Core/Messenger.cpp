@@ -8,6 +8,24 @@
 
 namespace orvek::core {
 
+namespace {
+
+void deliverTo(Messenger& receiver, const Message& message) {
+    // One receiver's failure is its own: it is logged, and the receivers after
+    // it still hear the message.
+    try {
+        receiver.onMessage(message);
+    } catch (const std::exception& failure) {
+        ORVEK_ERROR("A receiver failed on a message of type " + std::to_string(message.getType()) + ": " +
+                    failure.what());
+    } catch (...) {
+        ORVEK_ERROR("A receiver failed on a message of type " + std::to_string(message.getType()) +
+                    " with an unknown exception.");
+    }
+}
+
+} // namespace
+
 Messenger::Messenger() = default;
 
 Messenger::Messenger(const Messenger& other) {
@@ -95,20 +113,6 @@ void Messenger::sendMessage(const Message& message) {
                 return;
             }
         }
-    }
-}
-
-void Messenger::deliverTo(Messenger& receiver, const Message& message) {
-    // One receiver's failure is its own: it is logged, and the receivers after
-    // it still hear the message.
-    try {
-        receiver.onMessage(message);
-    } catch (const std::exception& failure) {
-        ORVEK_ERROR("A receiver failed on a message of type " + std::to_string(message.getType()) + ": " +
-                    failure.what());
-    } catch (...) {
-        ORVEK_ERROR("A receiver failed on a message of type " + std::to_string(message.getType()) +
-                    " with an unknown exception.");
     }
 }
 

@@ -49,8 +49,6 @@ private:
         bool senderDestroyed;
     };
 
-    static void deliverTo(Messenger& receiver, const Message& message);
-
     std::list<Messenger*> receivers;
     std::list<Messenger*> senders;
     bool suppressReceivingMessages = false;
