@@ -654,10 +654,18 @@ TEST_F(MasterServerList, AHostHoldingManyConnectionsLeavesTheListToOthers) {
     constexpr unsigned int TABLE = 24;
     static_assert(tarsune::masterserver::MasterServer::CONNECTIONS_PER_ADDRESS < TABLE);
     start({"--connections=" + std::to_string(TABLE)});
-    ASSERT_TRUE(waitUntil([&] { return tarsune::testing::RawFrameClient().connect(port); }, 20s));
-    std::vector<std::unique_ptr<tarsune::testing::RawFrameClient>> held;
-    for (unsigned int i = 0; i < TABLE + 8; ++i) {
-        held.push_back(std::make_unique<tarsune::testing::RawFrameClient>());
+    using tarsune::testing::RawFrameClient;
+    std::vector<std::unique_ptr<RawFrameClient>> held;
+    // The first waits for the master server to listen; then the host opens
+    // twice as many as the table holds.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            held.push_back(std::make_unique<RawFrameClient>());
+            return held.back()->connectFrom("127.0.0.2", port);
+        },
+        20s));
+    for (unsigned int i = 0; i < 2 * TABLE; ++i) {
+        held.push_back(std::make_unique<RawFrameClient>());
         if (held.back()->connectFrom("127.0.0.2", port) && i % 2 == 0) {
             held.back()->write(std::string(2, '\x10'));
         }
