@@ -389,6 +389,8 @@ TEST_F(AccountPanelsTest, AReplyTooLargeIsToldAsSuch) {
     ASSERT_TRUE(waitForMessage());
     EXPECT_EQ(messageText(), shell->text("Messages/AccountServiceReplyTooLarge"));
     EXPECT_EQ(shell->gui->getMessagePanel()->getTitle()->getCaption().toString(), shell->text("Messages/NetworkError"));
+    shell->frames(20);
+    shell->screenshot("AccountReplyTooLarge");
     dismiss();
     EXPECT_TRUE(login->isVisible());
 }
