@@ -16,6 +16,7 @@
 #include <string>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -293,6 +294,31 @@ TEST_F(TextTest, DeepNestingIsRefusedWithoutCopyingTheText) {
     };
     // The text itself holds about 6 MB as code points.
     EXPECT_EXIT(refusedWithin(64 * 1024), ::testing::ExitedWithCode(0), "");
+}
+
+// 100,000 tags that close nothing, each followed by a stray "/>": the
+// reader's search for a closing tag runs to the end once, not once for each
+// tag (which would take hours), and the text reads. Run in a process of its
+// own that the alarm ends should the reading take far longer.
+TEST_F(TextTest, ManyUnclosedTagsAreReadInAFewPasses) {
+    const auto readsInTime = [this] {
+        ::alarm(20);
+        std::string markup;
+        for (int i = 0; i < 100000; ++i) {
+            markup += "<b>/>";
+        }
+        Text text(markup);
+        text.parse(video);
+        std::exit(text.getLines().size() == 1 ? 0 : 1);
+    };
+    EXPECT_EXIT(readsInTime(), ::testing::ExitedWithCode(0), "");
+    // Closing marks far past what was opened are refused as nesting is.
+    std::string closers;
+    for (unsigned int i = 0; i <= Text::MAX_NESTING; ++i) {
+        closers += "x/>";
+    }
+    EXPECT_THROW(parsed(closers), orvek::core::Exception);
+    EXPECT_EQ(parsed(closers.substr(3)).toString(), closers.substr(3)) << "up to the bound they are plain text";
 }
 
 TEST_F(TextTest, AppendingAndComparing) {
