@@ -39,6 +39,23 @@ Music::~Music() {
 
 void Music::load() {}
 
+bool Music::isUsable() const {
+    std::FILE* opened = std::fopen(getPath().c_str(), "rb");
+    if (opened == nullptr) {
+        ORVEK_WARNING("Could not load from file \"" + getPath() + "\".");
+        return false;
+    }
+    OggVorbis_File probe;
+    int probeChannels = 0;
+    int probeRate = 0;
+    // On failure the file is closed already.
+    if (!Vorbis::open(opened, probe, getPath(), probeChannels, probeRate)) {
+        return false;
+    }
+    ov_clear(&probe);
+    return true;
+}
+
 void Music::open() {
     std::lock_guard<std::recursive_mutex> lock(mutex);
     close();

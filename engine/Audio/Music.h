@@ -34,6 +34,9 @@ public:
 
     // Nothing: music is opened when it is played.
     void load() override;
+    // Whether the file opens as an Ogg Vorbis stream, tried now without
+    // touching the music's own decoder; a failure is a warning naming it.
+    bool isUsable() const override;
 
     // Opens (or reopens) the file at its start and fills both buffers. A
     // file that cannot be read or decoded is a warning and leaves the music

@@ -31,6 +31,7 @@ Sound::~Sound() {
 }
 
 void Sound::load() {
+    readable = false;
     std::FILE* file = std::fopen(getPath().c_str(), "rb");
     if (file == nullptr) {
         ORVEK_WARNING("Could not load from file \"" + getPath() + "\".");
@@ -43,6 +44,7 @@ void Sound::load() {
         duration = 0.0;
         return;
     }
+    readable = true;
     duration = ov_time_total(&decoder, -1);
     if (duration < 0.0) {
         duration = 0.0;

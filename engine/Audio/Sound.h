@@ -22,12 +22,16 @@ public:
     // Decodes the whole file into the buffer.
     void load() override;
 
+    // Whether the last decode found an Ogg Vorbis stream in the file.
+    bool isUsable() const override { return readable; }
+
     unsigned int getBuffer() const { return buffer; }
     double getDuration() const { return duration; }
 
 private:
     unsigned int buffer;
     double duration;
+    bool readable = false;
 };
 
 } // namespace orvek::audio

@@ -1,8 +1,30 @@
 #include "engine/Core/Messenger.h"
 
+#include "engine/Core/Logger.h"
+
 #include <algorithm>
+#include <exception>
+#include <string>
 
 namespace orvek::core {
+
+namespace {
+
+void deliverTo(Messenger& receiver, const Message& message) {
+    // One receiver's failure is its own: it is logged, and the receivers after
+    // it still hear the message.
+    try {
+        receiver.onMessage(message);
+    } catch (const std::exception& failure) {
+        ORVEK_ERROR("A receiver failed on a message of type " + std::to_string(message.getType()) + ": " +
+                    failure.what());
+    } catch (...) {
+        ORVEK_ERROR("A receiver failed on a message of type " + std::to_string(message.getType()) +
+                    " with an unknown exception.");
+    }
+}
+
+} // namespace
 
 Messenger::Messenger() = default;
 
@@ -70,8 +92,8 @@ void Messenger::sendMessage(const Message& message) {
     }
     Delivery delivery{receivers.begin(), deliveries, false};
     deliveries = &delivery;
-    // Unhooks the record however the delivery ends, also when a receiver
-    // throws, so that no stale record outlives this call.
+    // Unhooks the record however the delivery ends, so that no stale record
+    // outlives this call.
     struct Unhook {
         Messenger& messenger;
         Delivery& delivery;
@@ -86,7 +108,7 @@ void Messenger::sendMessage(const Message& message) {
         Messenger* receiver = *delivery.next;
         ++delivery.next;
         if (!receiver->suppressReceivingMessages) {
-            receiver->onMessage(message);
+            deliverTo(*receiver, message);
             if (delivery.senderDestroyed) {
                 return;
             }

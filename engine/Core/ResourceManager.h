@@ -17,6 +17,7 @@
 #include "engine/Core/Resource.h"
 #include "engine/Core/ResourceBlacklist.h"
 #include "engine/Core/ResourceFactory.h"
+#include "engine/Core/UserCopy.h"
 
 namespace orvek::core {
 
@@ -184,8 +185,7 @@ public:
             }
             files = getFiles(directory);
         } catch (const std::exception& error) {
-            ORVEK_WARNING("The user's copy \"" + directory + "\" cannot be read (" + error.what() +
-                          "); the game's own files are used.");
+            warnUserFolderUnreadable(directory, error.what());
             return;
         }
         resetWork(static_cast<unsigned int>(files.size()));
@@ -202,8 +202,7 @@ public:
                 updateWorkDone();
             } catch (const std::exception& error) {
                 updateWorkDone();
-                ORVEK_WARNING("The user's copy \"" + files[i].second + "\" cannot be loaded (" + error.what() +
-                              "); the game's own file is used.");
+                warnUserFileUnreadable(files[i].second, error.what());
             }
         });
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include <locale.h>
 
@@ -16,6 +17,7 @@
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/PendingFile.h"
+#include "engine/Core/UserCopy.h"
 #include "engine/Core/Validator.h"
 #include "engine/Core/XMLReader.h"
 
@@ -182,6 +184,23 @@ void addEntries(StringManager& table, const ptree::ptree& document, const std::s
     }
 }
 
+// The ".xml" files of the folder's whole tree, in listing order.
+std::vector<std::string> xmlFilesBelow(const std::string& directory) {
+    std::vector<std::string> files;
+    DirectoryReader reader(directory);
+    while (reader.hasNext()) {
+        std::string fileName;
+        std::string path;
+        std::string stem;
+        std::string extension;
+        reader.read(fileName, path, stem, extension);
+        if (extension == ".xml") {
+            files.push_back(path);
+        }
+    }
+    return files;
+}
+
 } // namespace
 
 void StringManager::setFromFile(const std::string& path, const Validator* validator, bool prefix) {
@@ -208,18 +227,32 @@ void StringManager::setFromMemory(const char* data, std::size_t size) {
     }
 }
 
+void StringManager::setFromUserDirectory(const std::string& directory) {
+    std::vector<std::string> files;
+    try {
+        files = xmlFilesBelow(directory);
+    } catch (const std::exception& error) {
+        warnUserFolderUnreadable(directory, error.what());
+        return;
+    }
+    for (const std::string& path : files) {
+        // Read into a table of its own first: a file that fails gives none
+        // of its entries, not those before its fault.
+        try {
+            StringManager trial(rootName);
+            trial.setFromFile(path, nullptr, true);
+        } catch (const std::exception& error) {
+            warnUserFileUnreadable(path, error.what());
+            continue;
+        }
+        setFromFile(path, nullptr, true);
+    }
+}
+
 void StringManager::setFromDirectory(const std::string& directory) {
     try {
-        DirectoryReader reader(directory);
-        while (reader.hasNext()) {
-            std::string fileName;
-            std::string path;
-            std::string stem;
-            std::string extension;
-            reader.read(fileName, path, stem, extension);
-            if (extension == ".xml") {
-                setFromFile(path, nullptr, true);
-            }
+        for (const std::string& path : xmlFilesBelow(directory)) {
+            setFromFile(path, nullptr, true);
         }
     } catch (...) {
         rethrow();

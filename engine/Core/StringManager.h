@@ -50,6 +50,12 @@ public:
     // Adds the entries of every ".xml" file of the folder's whole tree, each
     // name prefixed with its own file's stem and "/".
     void setFromDirectory(const std::string& directory);
+    // As setFromDirectory, for the user's own copy of a folder, which comes
+    // before the game's: a file that cannot be read is left out whole with a
+    // warning naming it, so that the game's own file of that name gives its
+    // entries; a copy that cannot be listed is left out the same way. Never
+    // throws for the user's files.
+    void setFromUserDirectory(const std::string& directory);
     // Writes the entries whose names the validator holds, sorted by name. The
     // file is replaced as a whole: it is written next to the old one under a
     // temporary name and then renamed over it. A missing name or a value that

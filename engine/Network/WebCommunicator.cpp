@@ -46,8 +46,9 @@ void WebCommunicator::perform(const std::string& url, unsigned int id) {
 void WebCommunicator::handleRequest(const WebRequest& request, unsigned int id) {
     std::string body;
     const bool success = webTransfer && webTransfer->perform(request, body);
+    const bool tooLarge = !success && webTransfer && webTransfer->wasTooLarge();
     std::lock_guard<std::mutex> lock(mutex);
-    responses.emplace_back(id, success, request.getURL(), body);
+    responses.emplace_back(id, success, request.getURL(), body, tooLarge);
 }
 
 WebResponse WebCommunicator::getResponse() {

@@ -9,12 +9,16 @@ namespace orvek::network {
 class WebResponse {
 public:
     WebResponse();
-    WebResponse(unsigned int id, bool success, const std::string& url, const std::string& body);
+    // tooLarge: the service answered, but its answer was refused for its
+    // size (the request failed then).
+    WebResponse(unsigned int id, bool success, const std::string& url, const std::string& body,
+                bool tooLarge = false);
 
     const std::string& getBody() const { return body; }
     unsigned int getID() const { return id; }
     const std::string& getURL() const { return url; }
     bool isSuccess() const { return success; }
+    bool isTooLarge() const { return tooLarge; }
 
     // Non-null exactly when the URL is not empty.
     operator void*() const;
@@ -26,6 +30,7 @@ private:
     unsigned int id;
     bool success;
     std::string url;
+    bool tooLarge = false;
 };
 
 } // namespace orvek::network

@@ -58,10 +58,12 @@ bool WebTransfer::perform(const WebRequest& request, std::string& body) {
 
 bool WebTransfer::performText(const WebRequest& request, std::string& body) {
     body.clear();
+    tooLarge = false;
     TextSink sink{&body};
     curl_easy_setopt(easy(handle), CURLOPT_WRITEFUNCTION, &WebTransfer::writeString);
     const bool result = performTransfer(request, &sink, true);
     if (sink.overflowed) {
+        tooLarge = true;
         ORVEK_WARNING("The answer of \"" + WebRequest::redactQuery(request.getURL()) + "\" is longer than " +
                       std::to_string(TEXT_BODY_MAX) + " bytes; it is dropped.");
         body.clear();
@@ -126,6 +128,8 @@ bool WebTransfer::performTransfer(const WebRequest& request, void* sink, bool in
     curl_easy_setopt(easy(handle), CURLOPT_XFERINFOFUNCTION, &reportProgress);
     curl_easy_setopt(easy(handle), CURLOPT_NOPROGRESS, 0L);
     const CURLcode result = curl_easy_perform(easy(handle));
+    // A declared length past the bound: the service answered, too much.
+    tooLarge = tooLarge || (intoText && result == CURLE_FILESIZE_EXCEEDED);
     if (result != CURLE_OK) {
         ORVEK_WARNING("Could not download \"" + WebRequest::redactQuery(request.getURL()) +
                       "\": " + curl_easy_strerror(result));

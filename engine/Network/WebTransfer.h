@@ -50,6 +50,10 @@ public:
     // With the request's method, into a text.
     bool perform(const HTTPRequest& request, std::string& body);
 
+    // Whether the last transfer into a text failed for a body past
+    // TEXT_BODY_MAX.
+    bool wasTooLarge() const { return tooLarge; }
+
     Progress getProgress() const;
     void resetProgress();
 
@@ -82,6 +86,7 @@ private:
     void* handle;
     Progress progress;
     mutable std::mutex mutex;
+    bool tooLarge = false;
 };
 
 } // namespace orvek::network

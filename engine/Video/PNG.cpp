@@ -8,6 +8,7 @@
 #include <fstream>
 #include <istream>
 #include <sstream>
+#include <string>
 #include <system_error>
 
 #include <png.h>
@@ -18,6 +19,32 @@
 namespace orvek::video {
 
 namespace {
+
+// What libpng said when it gave up: its error callback keeps the text here
+// and jumps back to the step that was reading. A plain value, since the jump
+// passes over no destructor.
+struct ReadFailure {
+    char message[256];
+};
+
+void keepError(png_structp png, png_const_charp message) {
+    ReadFailure* failure = static_cast<ReadFailure*>(png_get_error_ptr(png));
+    std::snprintf(failure->message, sizeof(failure->message), "%s", message != nullptr ? message : "");
+    png_longjmp(png, 1);
+}
+
+// libpng's warnings (an unknown chunk, a wrong colour profile) are no reason
+// to refuse an image, and its own printing would go past the log.
+void ignoreWarning(png_structp, png_const_charp) {}
+
+// "Could not read the PNG header: IHDR: CRC error." from libpng's text.
+std::string describeFailure(const char* step, const ReadFailure& failure) {
+    std::string reason = failure.message;
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) {
+        reason.pop_back();
+    }
+    return std::string("Could not read the PNG ") + step + ": " + (reason.empty() ? "damaged data" : reason) + ".";
+}
 
 // The read callback: a short stream is an error that libpng reports through
 // its error return, never a read past what the stream holds. No C++ object
@@ -111,7 +138,8 @@ bool PNG::read(std::istream& stream, std::vector<unsigned char>& pixels, orvek::
         ORVEK_WARNING("Not a PNG.");
         return false;
     }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    ReadFailure failure{};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, keepError, ignoreWarning);
     if (png == nullptr) {
         ORVEK_WARNING("Could not create read structure.");
         return false;
@@ -128,7 +156,7 @@ bool PNG::read(std::istream& stream, std::vector<unsigned char>& pixels, orvek::
     int bitDepth = 0;
     int channels = 0;
     if (!readHeader(png, info, &stream, &width, &height, &bitDepth, &channels)) {
-        ORVEK_WARNING("Signal mask failed.");
+        ORVEK_WARNING(describeFailure("header", failure));
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
@@ -148,7 +176,7 @@ bool PNG::read(std::istream& stream, std::vector<unsigned char>& pixels, orvek::
         rows[i] = pixels.data() + i * rowSize;
     }
     if (!readRows(png, rows.data())) {
-        ORVEK_WARNING("Signal mask failed.");
+        ORVEK_WARNING(describeFailure("image data", failure));
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }

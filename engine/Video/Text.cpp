@@ -19,6 +19,33 @@ namespace orvek::video {
 
 namespace {
 
+// Checks how deep the markup's tags nest, counted as the tag reader counts
+// them (an opening '<' one level deeper, "</" and "/>" one shallower), in
+// one pass that copies nothing. Markup nested past the bound is refused on
+// this count before any of it is read, so that giving up costs no more than
+// one look at each character, however deep it goes; so is markup whose
+// count sinks as far below its start with closing marks that close nothing,
+// which bounds the depths at which the reader's searches for closing tags
+// can start (see Parser::Reading).
+void checkNesting(const UTF32String& markup) {
+    const long bound = static_cast<long>(Text::MAX_NESTING);
+    long depth = 0;
+    for (std::size_t i = 0; i < markup.size(); ++i) {
+        const char32_t c = markup[i];
+        if (c == U'<' && (i + 1 >= markup.size() || markup[i + 1] != U'/')) {
+            ++depth;
+        } else if ((c == U'/' && i > 0 && markup[i - 1] == U'<') || (c == U'>' && i > 0 && markup[i - 1] == U'/')) {
+            --depth;
+        }
+        if (depth > bound) {
+            ORVEK_THROW("Markup nests its tags deeper than " + std::to_string(Text::MAX_NESTING) + " levels.");
+        }
+        if (depth < -bound) {
+            ORVEK_THROW("Markup closes more than " + std::to_string(Text::MAX_NESTING) + " tags it never opened.");
+        }
+    }
+}
+
 bool isString(const TextItem& item) { return item.getType() == TextItem::STRING; }
 
 String& asString(TextItem& item) { return static_cast<String&>(item); }
@@ -244,9 +271,13 @@ StringStyle Text::parseRaw(Video& video, const UTF32String& markup, const String
     if (depth > MAX_NESTING) {
         ORVEK_THROW("Markup nests its tags deeper than " + std::to_string(MAX_NESTING) + " levels.");
     }
+    if (depth == 0) {
+        checkNesting(markup);
+    }
     StringStyle currentStyle(style);
     Text currentHint;
     std::size_t position = 0;
+    Parser::Reading reading;
     auto addString = [&](std::size_t begin, std::size_t end) {
         auto* string = new String(UTF32String(markup.begin() + static_cast<std::ptrdiff_t>(begin),
                                               markup.begin() + static_cast<std::ptrdiff_t>(end)),
@@ -260,7 +291,7 @@ StringStyle Text::parseRaw(Video& video, const UTF32String& markup, const String
         Parser::Attributes attributes;
         std::size_t tagStart = 0;
         std::size_t elementEnd = 0;
-        Parser::parseXMLTag(markup, position, name, attributes, content, tagStart, elementEnd);
+        Parser::parseXMLTag(markup, position, name, attributes, content, tagStart, elementEnd, &reading);
         if (tagStart == std::u32string::npos) {
             addString(position, markup.size());
             return currentStyle;

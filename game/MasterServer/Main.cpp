@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
     network.setMaxRunTime(0);
     orvek::network::tcp::Server& server = network.getTCPServer();
     server.setRelaying(true);
+    server.setAddressBound(tarsune::masterserver::MasterServer::CONNECTIONS_PER_ADDRESS);
     server.listen(address, static_cast<unsigned short>(port), static_cast<unsigned int>(connections));
     try {
         orvek::core::logger.logInfo("Master server listening on " + server.getLocalAddress() + ":" +

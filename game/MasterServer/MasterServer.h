@@ -35,6 +35,9 @@ public:
     // Milliseconds a peer has to send its VERSION before it is closed, so
     // that idle callers cannot hold every slot.
     static constexpr unsigned long long VERSION_TIME_MAX = 5000;
+    // The most connections one address may hold: a host that opens many
+    // leaves the rest of the table to everyone else.
+    static constexpr unsigned int CONNECTIONS_PER_ADDRESS = 16;
 
     explicit MasterServer(orvek::network::tcp::Server& tcp, std::size_t entriesMax = GameList::ENTRIES_MAX);
     MasterServer(const MasterServer&) = delete;

@@ -128,6 +128,16 @@ void Clip::open() {
     }
 }
 
+bool Clip::isUsable() const {
+    AVFormatContext* probe = nullptr;
+    const AVCodec* decoder = nullptr;
+    const bool usable = avformat_open_input(&probe, getPath().c_str(), nullptr, nullptr) >= 0 &&
+                        avformat_find_stream_info(probe, nullptr) >= 0 &&
+                        av_find_best_stream(probe, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0) >= 0;
+    avformat_close_input(&probe);
+    return usable;
+}
+
 void Clip::release() {
     sws_freeContext(swsContext);
     swsContext = nullptr;

@@ -69,6 +69,10 @@ public:
     // video stream.", "Unsupported codec.", "Could not open codec."), having
     // released whatever it opened; an open clip is left as it is.
     void open() override;
+    // Whether the file holds a video stream that can be decoded, probed now
+    // without opening the clip: a damaged user's clip is found at load, not
+    // when it is played.
+    bool isUsable() const override;
     void pause() override;
     void play() override;
     void seek(double seconds) override;

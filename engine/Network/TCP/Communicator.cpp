@@ -335,7 +335,7 @@ void Communicator::bindAcceptor(Lock& lock, bool listenToo) {
     }
     if (listenPort == 0) {
         // A port of the system's choice stays the same when the acceptor is
-        // bound again after the table was full.
+        // bound again.
         listenPort = acceptor.local_endpoint(error).port();
     }
     if (listenToo) {
@@ -378,31 +378,58 @@ void Communicator::handleAccept(const error_code& error, std::uint64_t serial) {
         acceptNext();
         return;
     }
-    int id = acceptingConnection->getID();
-    if (id < 0 || static_cast<std::size_t>(id) >= connections.size()) {
-        id = freeSlot();
-    }
-    if (id == -1) {
-        // Every slot was taken while the accept was pending: refuse the caller.
-        ORVEK_WARNING("No free connection slot: caller refused.");
+    error_code endpointError;
+    const boost::asio::ip::tcp::endpoint remote = acceptingConnection->getSocket().remote_endpoint(endpointError);
+    if (endpointError || !admits(lock, remote.address().to_string())) {
+        // A caller already gone, or one refused: the acceptor goes on at once
+        // with the next.
+        error_code closeError;
+        acceptingConnection->getSocket().close(closeError);
         acceptingConnection.reset();
     } else {
+        int id = acceptingConnection->getID();
+        if (id < 0 || static_cast<std::size_t>(id) >= connections.size()) {
+            id = freeSlot();
+        }
         disconnect(lock, slotOf(static_cast<unsigned int>(id)));
         connections[id] = std::move(acceptingConnection);
         connections[id]->setID(id);
+        connections[id]->setAwaitingRequest(true);
         connected(lock, &connections[id]);
     }
-    if (!acceptor.is_open()) {
-        return;
+    if (acceptor.is_open() && !acceptingConnection) {
+        acceptingConnection = std::make_shared<Connection>(ioService);
+        acceptNext();
     }
-    if (freeSlot() != -1) {
-        startAccepting(lock);
-        return;
+}
+
+bool Communicator::admits(Lock&, const std::string& address) {
+    if (freeSlot() == -1) {
+        ORVEK_WARNING("No free connection slot: caller from " + address + " refused.");
+        return false;
     }
-    // The table is full: callers are refused until a slot is freed.
-    error_code closeError;
-    acceptor.close(closeError);
-    bindAcceptor(lock, false);
+    if (addressBound == 0) {
+        return true;
+    }
+    unsigned int held = 0;
+    for (const auto& slot : connections) {
+        error_code error;
+        if (slot && slot->isConnected() && slot->getSocket().remote_endpoint(error).address().to_string() == address &&
+            !error) {
+            ++held;
+        }
+    }
+    if (held >= addressBound) {
+        ORVEK_WARNING("Caller from " + address + " refused: that address holds " + core::toString(held) +
+                      " connections already.");
+        return false;
+    }
+    return true;
+}
+
+void Communicator::setAddressBound(unsigned int bound) {
+    Lock lock(mutex);
+    addressBound = bound;
 }
 
 void Communicator::stopListening() {
@@ -750,6 +777,8 @@ void Communicator::handleRead(Lock& lock, const error_code& error, Handle handle
         return;
     }
     if (!buffer.empty()) {
+        // The caller's first whole frame: from now on the idle time-out holds.
+        (*slot)->setAwaitingRequest(false);
         NetworkMessage message(buffer.cbegin(), buffer.cend(), -1, (*slot)->getID());
         if (message.getCommand() == ReservedCommand::NONE || isLocalNotice(message.getCommand())) {
             // Command 0 is the empty message, which reads as "inbox empty",
@@ -1022,6 +1051,17 @@ void Communicator::resetTimeout(Slot slot) {
     Connection& connection = **slot;
     if (connection.isClosing()) {
         // The timer now bounds the last writes.
+        return;
+    }
+    if (connection.isAwaitingRequest()) {
+        // The caller's deadline for its first frame runs from its accept:
+        // bytes of a frame that is never finished do not move it.
+        if (connection.getTimeoutTimer().expiry() <= NetworkClock::now()) {
+            const Handle handle = handleOf(slot);
+            connection.getTimeoutTimer().expires_after(std::chrono::milliseconds(Utilities::REQUESTTIMEOUT));
+            connection.getTimeoutTimer().async_wait(
+                [this, handle](const error_code& error) { handleTimeoutDeadline(error, handle); });
+        }
         return;
     }
     const Handle handle = handleOf(slot);

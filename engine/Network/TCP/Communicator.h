@@ -88,11 +88,19 @@ public:
     // -1: every occupied slot.
     void reconnect(int id);
 
-    // Incoming connections into a table of maxConnections slots.
+    // Incoming connections into a table of maxConnections slots. The
+    // acceptor keeps accepting while the table is full: a caller that finds
+    // no free slot, or whose address already holds as many connections as
+    // the address bound allows, is closed at once, and every other caller is
+    // served as soon as a slot is free. An accepted connection that has not
+    // sent a whole frame within REQUESTTIMEOUT is reported lost.
     void listen(const std::string& address, unsigned short port, unsigned int maxConnections);
     void listen(Lock& lock, const std::string& address, unsigned short port, unsigned int maxConnections);
     void stopListening();
     void stopListening(Lock& lock);
+    // The most connections that one remote address may hold in the table at
+    // once; 0 (the default) bounds nothing but the table itself.
+    void setAddressBound(unsigned int bound);
 
     // Reports the connection in slot `id` lost.
     void disconnected(unsigned int id);
@@ -240,6 +248,9 @@ protected:
     std::mutex& getMutex() { return mutex; }
 
 private:
+    // Whether an accepted caller from the address may take a slot; says why
+    // not in a warning.
+    bool admits(Lock& lock, const std::string& address);
     // Drops what arrived of the connection's open batch.
     void dropPartialBatch(Connection& connection);
     // Removes every inbox message of the connection, its open batch with them.
@@ -268,6 +279,7 @@ private:
     std::mutex mutex;
     std::list<NetworkMessage> outbox;
     unsigned short listenPort;
+    unsigned int addressBound = 0;
     boost::asio::ip::tcp::resolver& resolver;
     TCP& tcp;
     std::unordered_map<unsigned int, std::unique_ptr<WriteBuffer>> writeBuffers;

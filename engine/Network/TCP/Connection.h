@@ -55,6 +55,11 @@ public:
     std::string getLocalAddress() const;
     unsigned short getLocalPort() const;
 
+    // An accepted connection waits for its first whole frame (its request)
+    // under a deadline of its own; a connection made from this side never.
+    bool isAwaitingRequest() const { return awaitingRequest; }
+    void setAwaitingRequest(bool value) { awaitingRequest = value; }
+
     int getID() const { return id; }
     void setID(int value) { id = value; }
     // A number that no other connection of the process has; handlers find
@@ -151,6 +156,7 @@ private:
     WriteBuffer* writeBuffer;
     std::uint64_t serial;
     bool closing = false;
+    bool awaitingRequest = false;
     bool relayTarget = false;
     bool batchOpen = false;
     std::list<NetworkMessage>::iterator batchOpening;

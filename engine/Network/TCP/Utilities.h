@@ -38,6 +38,10 @@ public:
     static constexpr unsigned int FLUSHTIMEOUT = 2000;
     // How long an outgoing connection's first connect attempt may take.
     static constexpr unsigned int CONNECTTIMEOUT = 3000;
+    // How long an accepted connection may take to send its first whole
+    // frame: a caller that holds a slot without asking anything (idle, or
+    // dripping a frame header) gives it up then.
+    static constexpr unsigned int REQUESTTIMEOUT = 5000;
 
     // The numeric text of the first IPv4 address of the host (an empty host is
     // looked up as absent, giving the loopback address). Blocks the calling

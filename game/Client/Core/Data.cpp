@@ -36,7 +36,7 @@ void Data::loadThreadMain(const std::string& directory) {
     const std::string userDirectory = getUserDirectory(chosenDirectory);
     if (hasUserEntries(userDirectory)) {
         orvek::core::logger.logInfo("Loading user language ...");
-        language.setFromDirectory(userDirectory);
+        language.setFromUserDirectory(userDirectory);
     }
     orvek::core::logger.logInfo("Loading language ...");
     language.setFromDirectory(chosenDirectory);

@@ -23,6 +23,8 @@ public:
     const orvek::core::Vector& getDimension() const { return dimension; }
     const std::vector<float>& getValues() const { return values; }
     bool isEmpty() const { return values.empty(); }
+    // Whether the file gave a height field: a damaged one leaves it empty.
+    bool isUsable() const override { return getMedium() == MEDIUM_NONE || !values.empty(); }
     unsigned int getIndex(const orvek::core::Vector& position) const;
     void forceBounds(orvek::core::Vector& position) const;
 

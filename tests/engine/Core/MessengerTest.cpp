@@ -1,6 +1,8 @@
 #include "engine/Core/Messenger.h"
 
+#include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
+#include "tests/support/LoggerState.h"
 
 #include <gtest/gtest.h>
 
@@ -267,8 +269,9 @@ TEST_F(MessengerTest, ReceiverUnlinksItsSenderDuringDelivery) {
     EXPECT_TRUE(b.getSenders().empty());
 }
 
-// A receiver throws out of the first send; the second send, at the same call
-// depth, unlinks the receiver after it. Exits with 0 when both went right.
+// A receiver throws on the first send, which still reaches the receiver after
+// it; the second send, at the same call depth, unlinks that receiver. Exits
+// with 0 when both went right.
 void sendAfterAThrowingReceiver() {
     ::alarm(10);  // a send that walks a stale delivery record may loop for ever
     std::vector<std::string> journal;
@@ -282,18 +285,47 @@ void sendAfterAThrowingReceiver() {
         } else {
             a.action = [&](const Message&) { sender->removeReceiver(&b); };
         }
-        try {
-            sender->sendMessage(type, nullptr);
-        } catch (const std::runtime_error&) {
-        }
+        sender->sendMessage(type, nullptr);
     }
     delete sender;
     const bool unlinked = a.getSenders().empty() && b.getSenders().empty();
-    std::exit(journal == std::vector<std::string>{"a:1", "a:2"} && unlinked ? 0 : 1);
+    std::exit(journal == std::vector<std::string>{"a:1", "b:1", "a:2"} && unlinked ? 0 : 1);
 }
 
 TEST(MessengerDeathTest, ThrowingReceiverLeavesTheSenderUsable) {
     EXPECT_EXIT(sendAfterAThrowingReceiver(), ::testing::ExitedWithCode(0), "");
+}
+
+// A receiver that fails, with a standard exception or anything else, keeps
+// none of the others from hearing the message, and its failure is logged with
+// the message's type.
+TEST_F(MessengerTest, AThrowingReceiverKeepsNoOtherFromHearingTheMessage) {
+    testsupport::LoggerState loggerState;
+    loggerState.quiet();
+    struct Case {
+        const char* name;
+        std::function<void(const Message&)> failure;
+        const char* logged;
+    };
+    const std::vector<Case> cases{
+        {"standard exception", [](const Message&) { throw std::runtime_error("view failed"); }, "view failed"},
+        {"anything else", [](const Message&) { throw 42; }, "unknown exception"},
+    };
+    for (const Case& failing : cases) {
+        SCOPED_TRACE(failing.name);
+        journal.clear();
+        Messenger sender;
+        Probe a("a", journal), b("b", journal), c("c", journal);
+        sender.addReceiver(&a);
+        sender.addReceiver(&b);
+        sender.addReceiver(&c);
+        b.action = failing.failure;
+        EXPECT_NO_THROW(sender.sendMessage(17, nullptr));
+        EXPECT_EQ(journal, (std::vector<std::string>{"a:17", "b:17", "c:17"}));
+        const std::string line = orvek::core::logger.getLastMessage();
+        EXPECT_NE(line.find("type 17"), std::string::npos) << line;
+        EXPECT_NE(line.find(failing.logged), std::string::npos) << line;
+    }
 }
 
 } // namespace

@@ -32,6 +32,10 @@ namespace networktest {
 class HttpStandIn {
 public:
     static constexpr std::size_t BIG_SIZE = 300000;
+    // What an endless answer sends at most before it closes: far past the
+    // client's bound, so that a client that kept it all fails its test, and
+    // yet no threat to the machine that runs the test.
+    static constexpr std::size_t FLOOD_MAX = 64u << 20;
 
     enum class Answer { PLAIN, HUGE_DECLARED, ENDLESS, DRIP, SILENT };
     void setAnswer(Answer value) { hostile.store(value); }
@@ -63,6 +67,7 @@ private:
         std::string target;
         std::string body;
         std::string output;
+        std::size_t flooded = 0;
     };
 
     void accept() {
@@ -170,8 +175,14 @@ private:
                                  });
     }
 
-    // Blocks of a body until the client goes.
+    // Blocks of a body until the client goes, or FLOOD_MAX has been sent.
     void flood(const std::shared_ptr<Exchange>& exchange) {
+        if (exchange->flooded >= FLOOD_MAX) {
+            boost::system::error_code ignored;
+            exchange->socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
+            return;
+        }
+        exchange->flooded += 64 * 1024;
         exchange->body.assign(64 * 1024, 'x');
         boost::asio::async_write(exchange->socket, boost::asio::buffer(exchange->body),
                                  [this, exchange](const boost::system::error_code& error, std::size_t) {

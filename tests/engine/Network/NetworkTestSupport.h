@@ -183,6 +183,16 @@ public:
         return !result;
     }
 
+    // From another loopback address (127.0.0.2, ...), as another host would.
+    bool connectFrom(const std::string& localAddress, unsigned short port) {
+        boost::system::error_code error;
+        socket.open(boost::asio::ip::tcp::v4(), error);
+        if (!error) {
+            socket.bind({boost::asio::ip::make_address(localAddress), 0}, error);
+        }
+        return !error && connect(port);
+    }
+
     bool connect(unsigned short port, std::chrono::milliseconds limit = WAIT_LIMIT) {
         boost::system::error_code result = boost::asio::error::timed_out;
         socket.async_connect({boost::asio::ip::make_address("127.0.0.1"), port},

@@ -182,6 +182,27 @@ TEST_F(WebTransferTest, HugeAndDrippingAnswersEndTheTransfer) {
     EXPECT_EQ(body, "ok /after");
 }
 
+// The stand-in's endless answer ends on its own past FLOOD_MAX bytes: a
+// client whose bound failed would take it all and fail its test, not take
+// the test machine's memory.
+TEST_F(WebTransferTest, TheStandInsEndlessAnswerIsBounded) {
+    server.setAnswer(networktest::HttpStandIn::Answer::ENDLESS);
+    networktest::RawPeer reader;
+    ASSERT_TRUE(reader.connect(server.port()));
+    reader.write("GET /account HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    std::size_t total = 0;
+    for (;;) {
+        const std::size_t chunk = 4u << 20;
+        const std::size_t got = reader.read(chunk, std::chrono::seconds(10)).size();
+        total += got;
+        if (got < chunk || total > 2 * networktest::HttpStandIn::FLOOD_MAX) {
+            break;
+        }
+    }
+    EXPECT_GE(total, networktest::HttpStandIn::FLOOD_MAX);
+    EXPECT_LT(total, networktest::HttpStandIn::FLOOD_MAX + 1024);
+}
+
 // A cancelled handle ends its running transfer within about a second, and
 // refuses the later ones at once.
 TEST_F(WebTransferTest, ACancelledTransferEndsAtItsNextProgressReport) {

@@ -191,10 +191,12 @@ TEST(PNG, RefusesWhatItCannotRead) {
         {"empty stream", "", "Not a PNG."},
         {"five bytes", good.substr(0, 5), "Not a PNG."},
         {"wrong signature", wrongSignature, "Not a PNG."},
-        {"header only, no image data", good.substr(0, 33), "Signal mask failed."},
-        {"cut inside the image data", good.substr(0, good.size() - 20), "Signal mask failed."},
-        {"bad checksum in the header", badHeaderChecksum, "Signal mask failed."},
-        {"bad checksum in the image data", badDataChecksum, "Signal mask failed."},
+        {"header only, no image data", good.substr(0, 33),
+         "Could not read the PNG header: Unexpected end of PNG data."},
+        {"cut inside the image data", good.substr(0, good.size() - 20),
+         "Could not read the PNG image data: Unexpected end of PNG data."},
+        {"bad checksum in the header", badHeaderChecksum, "Could not read the PNG header: IHDR: CRC error."},
+        {"bad checksum in the image data", badDataChecksum, "Could not read the PNG image data: IDAT: "},
     };
     for (const Case& c : cases) {
         const ReadResult result = readStream(c.bytes);

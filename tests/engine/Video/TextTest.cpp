@@ -11,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -256,6 +261,64 @@ TEST_F(TextTest, NestingIsBounded) {
         }
         EXPECT_EQ(text.toString(), deep) << "the raw text stays";
     }
+}
+
+// Nested far past the bound (200,000 tags), a text is refused after one
+// look at it: the reader copies none of its inner parts, level after level,
+// before it gives up. Measured in a process of its own, whose peak memory
+// nothing before the parse has raised.
+TEST_F(TextTest, DeepNestingIsRefusedWithoutCopyingTheText) {
+    const auto refusedWithin = [this](std::size_t kilobytes) {
+        std::string deep;
+        for (int i = 0; i < 200000; ++i) {
+            deep += "<b>";
+        }
+        deep += "x";
+        for (int i = 0; i < 200000; ++i) {
+            deep += "</b>";
+        }
+        Text text(deep);
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        bool refused = false;
+        try {
+            text.parse(video);
+        } catch (const orvek::core::Exception&) {
+            refused = true;
+        }
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        const long grown = after.ru_maxrss - before.ru_maxrss;
+        std::fprintf(stderr, "refused %d, peak grown by %ld kB\n", refused ? 1 : 0, grown);
+        std::exit(refused && grown < static_cast<long>(kilobytes) ? 0 : 1);
+    };
+    // The text itself holds about 6 MB as code points.
+    EXPECT_EXIT(refusedWithin(64 * 1024), ::testing::ExitedWithCode(0), "");
+}
+
+// 100,000 tags that close nothing, each followed by a stray "/>": the
+// reader's search for a closing tag runs to the end once, not once for each
+// tag (which would take hours), and the text reads. Run in a process of its
+// own that the alarm ends should the reading take far longer.
+TEST_F(TextTest, ManyUnclosedTagsAreReadInAFewPasses) {
+    const auto readsInTime = [this] {
+        ::alarm(20);
+        std::string markup;
+        for (int i = 0; i < 100000; ++i) {
+            markup += "<b>/>";
+        }
+        Text text(markup);
+        text.parse(video);
+        std::exit(text.getLines().size() == 1 ? 0 : 1);
+    };
+    EXPECT_EXIT(readsInTime(), ::testing::ExitedWithCode(0), "");
+    // Closing marks far past what was opened are refused as nesting is.
+    std::string closers;
+    for (unsigned int i = 0; i <= Text::MAX_NESTING; ++i) {
+        closers += "x/>";
+    }
+    EXPECT_THROW(parsed(closers), orvek::core::Exception);
+    EXPECT_EQ(parsed(closers.substr(3)).toString(), closers.substr(3)) << "up to the bound they are plain text";
 }
 
 TEST_F(TextTest, AppendingAndComparing) {

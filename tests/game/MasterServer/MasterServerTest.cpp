@@ -645,3 +645,34 @@ TEST_F(MasterServerList, IdleCallersHoldingEverySlotLoseThemInAFewSeconds) {
 }
 
 } // namespace
+
+// One host opens more connections than the whole table holds, some idle,
+// some dripping the start of a frame header: it gets its share and no more,
+// and another host's list request is answered at once. (The table used to
+// fill, and a full table stopped accepting anyone.)
+TEST_F(MasterServerList, AHostHoldingManyConnectionsLeavesTheListToOthers) {
+    constexpr unsigned int TABLE = 24;
+    static_assert(tarsune::masterserver::MasterServer::CONNECTIONS_PER_ADDRESS < TABLE);
+    start({"--connections=" + std::to_string(TABLE)});
+    using tarsune::testing::RawFrameClient;
+    std::vector<std::unique_ptr<RawFrameClient>> held;
+    // The first waits for the master server to listen; then the host opens
+    // twice as many as the table holds.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            held.push_back(std::make_unique<RawFrameClient>());
+            return held.back()->connectFrom("127.0.0.2", port);
+        },
+        20s));
+    for (unsigned int i = 0; i < 2 * TABLE; ++i) {
+        held.push_back(std::make_unique<RawFrameClient>());
+        if (held.back()->connectFrom("127.0.0.2", port) && i % 2 == 0) {
+            held.back()->write(std::string(2, '\x10'));
+        }
+    }
+    const auto asked = std::chrono::steady_clock::now();
+    auto browser = peer();
+    std::multiset<ServerInfo> games;
+    EXPECT_TRUE(browser->query(games));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 2s);
+}

@@ -159,6 +159,7 @@ TEST(OnlineRequest, AHugeAnswerFailsAndADrippingOneDoesNotHoldTheQuit) {
             EXPECT_FALSE(response.isSuccess());
             EXPECT_TRUE(response.getBody().empty());
             EXPECT_EQ(response.getValue(), -1);
+            EXPECT_TRUE(response.isTooLarge()) << "the service answered; its answer was refused";
         }
     }
     server.setAnswer(Answer::DRIP);

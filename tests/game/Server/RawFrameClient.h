@@ -65,6 +65,20 @@ public:
         return !error;
     }
 
+    // Connects from another loopback address (127.0.0.2, ...), as another
+    // host would.
+    bool connectFrom(const std::string& localAddress, unsigned short port) {
+        boost::system::error_code error;
+        socket.open(boost::asio::ip::tcp::v4(), error);
+        if (!error) {
+            socket.bind({boost::asio::ip::make_address(localAddress), 0}, error);
+        }
+        if (!error) {
+            socket.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
+        }
+        return !error;
+    }
+
     static std::string frame(unsigned short command, const std::string& payload = std::string()) {
         const unsigned int length = static_cast<unsigned int>(payload.size()) + 2;
         std::string bytes;

@@ -154,7 +154,7 @@ void CreateAccountPanel::communicate() {
             message = DialogParts::text(*this, "Messages/AccountCreated");
             returnTo = loginPanel;
         } else {
-            LoginPanel::describeFailure(*getCore()->getLanguageManager(), response.getValue(), title, message);
+            LoginPanel::describeFailure(*getCore()->getLanguageManager(), response, title, message);
         }
         clientGUI.getStatusPane()->setVisible(false, true);
         setVisible(false, true);

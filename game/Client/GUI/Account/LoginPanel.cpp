@@ -142,8 +142,15 @@ std::string LoginPanel::getPassword() const { return passwordField->getComponent
 
 void LoginPanel::refreshStatus() { loginButton->setEnabled(!getName().empty() && !getPassword().empty()); }
 
-void LoginPanel::describeFailure(const orvek::core::LanguageManager& language, int code, std::string& title,
+void LoginPanel::describeFailure(const orvek::core::LanguageManager& language,
+                                 const tarsune::network::Online::Response& response, std::string& title,
                                  std::string& message) {
+    if (response.isTooLarge()) {
+        title = language.get("Messages/NetworkError");
+        message = language.get("Messages/AccountServiceReplyTooLarge");
+        return;
+    }
+    const int code = response.getValue();
     if (code == -1) {
         title = language.get("Messages/NetworkError");
         message = language.get("Messages/AccountServiceUnreachable");
@@ -198,7 +205,7 @@ void LoginPanel::communicate() {
             return;
         }
         std::string title, message;
-        describeFailure(*getCore()->getLanguageManager(), response.getValue(), title, message);
+        describeFailure(*getCore()->getLanguageManager(), response, title, message);
         clientGUI.getMessagePanel()->show(title, message, this);
     }
 }

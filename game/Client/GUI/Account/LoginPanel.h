@@ -58,8 +58,11 @@ public:
     orvek::gui::TextBox* getNameBox() const { return nameField->getComponent(); }
     orvek::gui::TextBox* getPasswordBox() const { return passwordField->getComponent(); }
 
-    // "Messages/Error"-style title and text of a reply code.
-    static void describeFailure(const orvek::core::LanguageManager& language, int code, std::string& title,
+    // "Messages/Error"-style title and text of a failed reply: its code, or
+    // the network error of a service that did not answer or whose answer
+    // was refused as too large.
+    static void describeFailure(const orvek::core::LanguageManager& language,
+                                const tarsune::network::Online::Response& response, std::string& title,
                                 std::string& text);
 
 private:

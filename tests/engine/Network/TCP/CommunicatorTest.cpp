@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -349,19 +350,95 @@ TEST_F(CommunicatorKeepAlive, AFrameThatKeepsArrivingIsNotTimedOutOneThatStallsI
 
 // ---------------------------------------------------------------- server side
 
+// A caller that finds the table full is closed at once, and the acceptor
+// goes on: the next caller after a slot is freed gets in.
 TEST_F(CommunicatorServer, AFullTableRefusesCallersUntilASlotIsFree) {
     listen(2);
-    RawPeer first, second, third, fourth;
+    RawPeer first, second, third, fourth, fifth;
     const int a = join(first);
     const int b = join(second);
     ASSERT_GE(a, 0);
     ASSERT_GE(b, 0);
     EXPECT_NE(a, b);
-    EXPECT_FALSE(third.connect(port)) << "a third caller is refused";
+    for (RawPeer* refused : {&third, &fourth}) {
+        ASSERT_TRUE(refused->connect(port));
+        EXPECT_TRUE(refused->waitClosed()) << "a caller beyond the table is refused";
+    }
+    EXPECT_EQ(next(network, server(), -1, 200ms).getCommand(), 0) << "and never reported";
     server().disconnect(a);
     EXPECT_TRUE(first.waitClosed());
-    EXPECT_EQ(join(fourth), a) << "the freed slot takes the next caller";
+    EXPECT_EQ(join(fifth), a) << "the freed slot takes the next caller";
     EXPECT_EQ(server().countActiveConnections(), 2u);
+}
+
+// One address holds at most its bound of connections; callers from other
+// addresses still get the rest of the table.
+TEST_F(CommunicatorServer, OneAddressHoldsNoMoreThanItsBound) {
+    server().setAddressBound(2);
+    listen(6);
+    std::vector<std::unique_ptr<RawPeer>> host;
+    for (int i = 0; i < 2; ++i) {
+        host.push_back(std::make_unique<RawPeer>());
+        ASSERT_TRUE(host.back()->connectFrom("127.0.0.2", port));
+        ASSERT_EQ(next(network, server()), ReservedCommand::CONNECTED);
+    }
+    for (int i = 0; i < 4; ++i) {
+        RawPeer beyond;
+        ASSERT_TRUE(beyond.connectFrom("127.0.0.2", port));
+        EXPECT_TRUE(beyond.waitClosed()) << i;
+    }
+    EXPECT_NE(logged([&] {
+                  RawPeer beyond;
+                  ASSERT_TRUE(beyond.connectFrom("127.0.0.2", port));
+                  EXPECT_TRUE(beyond.waitClosed());
+              }).find("Caller from 127.0.0.2 refused: that address holds 2 connections already."),
+              std::string::npos);
+    RawPeer other;
+    EXPECT_GE(join(other), 0) << "another address is served";
+    // A connection that goes gives its address its room back.
+    host.front().reset();
+    ASSERT_EQ(next(network, server()), ReservedCommand::DISCONNECTED);
+    RawPeer again;
+    ASSERT_TRUE(again.connectFrom("127.0.0.2", port));
+    EXPECT_EQ(next(network, server()), ReservedCommand::CONNECTED);
+}
+
+// A caller must send one whole frame within REQUESTTIMEOUT of its accept;
+// bytes of a header dripping in do not put the deadline off. Once a frame
+// has come, the idle time-out holds as for every connection.
+TEST_F(CommunicatorServer, ACallerThatMakesNoRequestInTimeIsClosed) {
+    using orvek::network::tcp::Utilities;
+    listen(4);
+    RawPeer idle, dripping, asking;
+    const int idleID = join(idle);
+    const int drippingID = join(dripping);
+    const int askingID = join(asking);
+    ASSERT_GE(idleID, 0);
+    ASSERT_GE(drippingID, 0);
+    ASSERT_GE(askingID, 0);
+    asking.write(frame(30));
+    ASSERT_EQ(next(network, server(), askingID), 30);
+    const std::string header = frame(31, "x");
+    for (std::size_t i = 0; i + 1 < 4; ++i) {
+        dripping.write(header.substr(i, 1));
+        ASSERT_TRUE(waitUntil([&] { return dripping.otherEndHasReadAll(); }));
+        NetworkClock::advance(std::chrono::milliseconds(Utilities::REQUESTTIMEOUT / 4));
+    }
+    EXPECT_EQ(next(network, server(), -1, 200ms).getCommand(), 0) << "not yet";
+    NetworkClock::advance(std::chrono::milliseconds(Utilities::REQUESTTIMEOUT / 4 + 100));
+    // A second report of a loss may follow from its aborted read.
+    std::set<int> lost;
+    EXPECT_TRUE(waitUntil([&] {
+        const NetworkMessage message = next(network, server(), -1, 100ms);
+        if (message == ReservedCommand::DISCONNECTED) {
+            lost.insert(message.getSenderID());
+        }
+        return lost.size() == 2;
+    }));
+    EXPECT_EQ(lost, (std::set<int>{idleID, drippingID}));
+    EXPECT_TRUE(idle.waitClosed());
+    EXPECT_TRUE(dripping.waitClosed());
+    EXPECT_TRUE(server().isConnected(static_cast<unsigned int>(askingID)));
 }
 
 TEST_F(CommunicatorServer, ZeroSlotsBindThePortAndAcceptNothing) {

@@ -37,6 +37,7 @@
 #include "game/World/World.h"
 #include "tests/game/Core/DataFolderTesting.h"
 #include "tests/support/GeneratorSettings.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/Wait.h"
 #include "tests/support/Exceptions.h"
 
@@ -280,6 +281,41 @@ TEST_F(ClientDataTest, HostileLanguageFileIsRefusedAndEarlierTextsStay) {
         }
         EXPECT_EQ(text("Messages/Info"), "Eigener Hinweis");
         EXPECT_EQ(text("Messages/Error"), "(missing)");
+    }
+}
+
+// A damaged user's copy of a language file is left out whole, with a
+// warning naming it, whether it does not parse or holds an entry without
+// its value: the game's own file of its name gives every entry, the other
+// user files stay in force, and loading goes on.
+TEST_F(ClientDataTest, ADamagedUserLanguageFileGivesWayToTheGamesOwn) {
+    const struct {
+        const char* label;
+        std::string bytes;
+    } cases[] = {
+        {"cut short", "<?xml version=\"1.0\"?>\n<language>\n  <entry name=\"Error\" value=\"Mine\"/>\n  <entry na"},
+        {"an entry without its value",
+         "<language><entry name=\"Error\" value=\"Mine\"/><entry name=\"Info\"/></language>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        restart();
+        choose("English");
+        writeTable(languages() / "English" / "Messages.xml", {{"Error", "Error"}, {"Info", "Note"}});
+        const fs::path copy = userLanguages() / "English" / "Messages.xml";
+        testsupport::writeFile(copy, c.bytes);
+        writeTable(userLanguages() / "English" / "Other.xml", {{"Info", "Mine too"}});
+        tarsune::client::core::Data loader(*core, *world);
+        EXPECT_NO_THROW(loader.load(tarsune::core::Data::DIRECTORY));
+        EXPECT_EQ(text("Messages/Error"), "Error");
+        EXPECT_EQ(text("Messages/Info"), "Note");
+        EXPECT_EQ(text("Other/Info"), "Mine too");
+        const std::vector<std::string> lines = logLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find("Warning: The user's copy \"" + copy.string() + "\" cannot be loaded (") !=
+                   std::string::npos;
+        }));
+        EXPECT_EQ(testsupport::readFile(copy), c.bytes) << "the copy stays as the user left it";
     }
 }
 

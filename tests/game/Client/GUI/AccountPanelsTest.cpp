@@ -44,6 +44,7 @@
 #include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Core/CommunicationEndpoint.h"
+#include "tests/engine/Network/HttpStandIn.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
 
 extern char** environ;
@@ -369,6 +370,29 @@ TEST_F(AccountPanelsTest, AHangingServiceEndsEachRequestInTheNetworkErrorOnItsPa
         }
     }
     press(create->getCancelButton());
+}
+
+// A service that answers with more than a reply may hold was reached: the
+// player is told that its reply was refused as too large, not that it could
+// not be reached.
+TEST_F(AccountPanelsTest, AReplyTooLargeIsToldAsSuch) {
+    networktest::HttpStandIn service;
+    service.setAnswer(networktest::HttpStandIn::Answer::ENDLESS);
+    login->getOnline().setBaseURL(service.base());
+    struct Restore {
+        ~Restore() { login->getOnline().setBaseURL(shell->core->getConfigManager()->get("AccountService")); }
+    } restore;
+    login->setVisible(true, true);
+    type(login->getNameBox(), "Gwen_3");
+    type(login->getPasswordBox(), "big pw");
+    press(login->getLoginButton());
+    ASSERT_TRUE(waitForMessage());
+    EXPECT_EQ(messageText(), shell->text("Messages/AccountServiceReplyTooLarge"));
+    EXPECT_EQ(shell->gui->getMessagePanel()->getTitle()->getCaption().toString(), shell->text("Messages/NetworkError"));
+    shell->frames(20);
+    shell->screenshot("AccountReplyTooLarge");
+    dismiss();
+    EXPECT_TRUE(login->isVisible());
 }
 
 TEST_F(AccountPanelsTest, TheMenusOwnLogInLeadsToTheGameBrowser) {

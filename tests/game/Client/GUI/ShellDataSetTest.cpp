@@ -62,7 +62,7 @@ TEST(ShellDataSet, EveryKeyOfTheShellIsWrittenInBothLanguages) {
         {"Messages", "InitializingGame"}, {"Messages", "ConnectingToServer"}, {"Messages", "InitializingWorld"},
         {"Messages", "Error"},            {"Messages", "GameInitializationFailed"},
         {"Messages", "NetworkError"},     {"Messages", "ServerUnreachable"},  {"GUI", "OK"},
-        {"Messages", "AccountServiceUnreachable"},
+        {"Messages", "AccountServiceUnreachable"}, {"Messages", "AccountServiceReplyTooLarge"},
         {"GUI", "Cancel"},                {"GUI", "All"},
         {"GUI", "Incompatible"},          {"GUI", "Directory"},               {"GUI", "Version"},
         {"GUI", "DeleteSavedGameTitle"},  {"GUI", "DeleteSavedGameMessage"},  {"GUI", "Provides"},

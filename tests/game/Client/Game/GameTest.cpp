@@ -293,15 +293,34 @@ TEST_F(ClientGameTest, UserCopyOfTheChosenLanguageIsLoadedFirst) {
     expectInOrder(logLines(), {"Initializing GUI ...", "Loading user language ...", "Loading language ...", "Quit."});
 }
 
-// The user's own copies of a unit definition, a mesh and a font, each
-// damaged: each is left out with a warning naming it, the game's own file
-// takes its place, and the client starts.
+// A damaged user's copy of one file of every kind the data loader reads (the
+// language tables, the world's content, shaders, meshes, materials,
+// textures, animations, height fields, sounds, music, the clips' sound and
+// pictures) and of the GUI's fonts and skins: each is left out with a
+// warning naming it, the game's own file takes its place, and the client
+// starts.
 TEST_F(ClientGameTest, DamagedUserCopiesGiveWayToTheGameFilesAndTheClientStarts) {
     const fs::path copies = userData / "Data";
+    // The game's own file cut short.
+    const auto cut = [&](const std::string& file, std::size_t size) {
+        return std::make_pair(file, testsupport::readFile(root / "Data" / file).substr(0, size));
+    };
     const std::vector<std::pair<std::string, std::string>> damaged = {
+        cut("Core/Languages/English/Messages.xml", 200),
         {"World/Units/ATV0.xml", testsupport::readFile(root / "Data" / "World" / "Units" / "ATV0.xml").substr(0, 40)},
+        cut("Video/Shaders/Border.xml", 150),
         {"Video/Meshes/Box.xml", "<mesh><vertices count=\"3\">1 2"},
+        cut("Video/Materials/Border.xml", 60),
+        cut("Video/Textures/Hills.png", 200),
+        cut("Video/Animations/Arm/Bend.xml", 60),
+        cut("Scene/Heightfields/Hills.png", 200),
+        cut("Audio/Sounds/Interface/TurnStart.ogg", 300),
+        cut("Audio/Sounds/Languages/English/Concord/Greet.ogg", 300),
+        cut("Audio/Music/Menu.ogg", 300),
+        cut("Cinematics/Clips/FrameCounter.ogg", 300),
+        cut("Cinematics/Clips/MenuScreen.mkv", 300),
         {"Video/Fonts/DejaVuSans.ttf", std::string(4096, '\x7f')},
+        cut("GUI/Skins/Tarsune.xml", 200),
     };
     for (const auto& [file, bytes] : damaged) {
         testsupport::writeFile(copies / file, bytes);
@@ -382,17 +401,16 @@ TEST_F(ClientGameTest, MissingDataFolderIsWarnedAboutByName) {
     }
 }
 
-// A language file that cannot be read fails on the loading thread after the
-// client has registered: the crash path takes the client out of the table
-// and exits with status 3.
+// A language file of the game's own that cannot be read fails on the
+// loading thread after the client has registered: the crash path takes the
+// client out of the table and exits with status 3.
 TEST_F(ClientGameTest, CrashAfterRegistrationLeavesTheProcessTable) {
-    fs::create_directories(userData / "Data" / "Core" / "Languages" / "English");
-    std::ofstream(userData / "Data" / "Core" / "Languages" / "English" / "Broken.xml") << "<language><entry";
+    std::ofstream(root / "Data" / "Core" / "Languages" / "English" / "Broken.xml") << "<language><entry";
 
     EXPECT_EQ(runClient("--no-update"), 3);
 
     const std::vector<std::string> lines = logLines();
-    expectInOrder(lines, {"Initializing process control ...", "Initializing GUI ...", "Loading user language ..."});
+    expectInOrder(lines, {"Initializing process control ...", "Initializing GUI ...", "Loading language ..."});
     EXPECT_THAT(lines, Not(Contains("Quit.")));
     EXPECT_TRUE(fs::exists(userData / "Logs" / "Tarsune.error.log"));
     // The table outlives the crashed client, without the client in it.

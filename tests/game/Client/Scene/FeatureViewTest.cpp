@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <set>
+#include <string>
 
+#include "engine/Core/Logger.h"
 #include "engine/Core/Math.h"
 #include "engine/Core/Message.h"
 #include "engine/Core/Rand.h"
@@ -176,7 +179,14 @@ TEST_F(FeatureTest, AViewWhoseConstructionThrowsLeavesNoMeshBehind) {
     auto& list = const_cast<std::vector<std::string>&>(rocks.getRocks()->meshes);
     list.assign(1, "Missing");
     land->setFeatures({&feature("Plains"), &rocks});
-    EXPECT_ANY_THROW(world->sendMessage(WorldMessage::TERRITORY_CHANGED, land));
+    // The view's failure is its own: the world's messenger logs it with the
+    // message's type, and the other receivers hear the message.
+    EXPECT_NO_THROW(world->sendMessage(WorldMessage::TERRITORY_CHANGED, land));
+    const std::deque<std::string> records = orvek::core::logger.getRecords();
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const std::string& record) {
+        return record.find("A receiver failed on a message of type " +
+                           std::to_string(WorldMessage::TERRITORY_CHANGED)) != std::string::npos;
+    }));
     EXPECT_EQ(meshes.contains(name), nullptr);
     list.assign(1, "Rock0");
 }
