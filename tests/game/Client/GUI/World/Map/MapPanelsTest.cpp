@@ -34,6 +34,7 @@
 #include "game/Client/GUI/World/EventsPanel.h"
 #include "game/Client/GUI/World/MenuPanel.h"
 #include "game/Client/GUI/World/MilitaryPanel.h"
+#include "game/Client/GUI/World/ReportPanel.h"
 #include "engine/Video/String.h"
 #include "engine/Video/TextItem.h"
 #include "engine/Video/FontStyle.h"
@@ -1034,7 +1035,8 @@ TEST_F(MapPanelsTest, AnOperationRowWithItsIconFitsThePanelAndStaysInViewWhenSel
 
 // Space ends the turn only over the bare map: behind the in-game menu it
 // ends nothing (nor does Control+Space), and in a window with a close button
-// it closes the window, not the turn.
+// it closes the window, not the turn; so does Escape, which opens the menu
+// over none of them.
 TEST_F(MapPanelsTest, SpaceEndsNoTurnWhileTheMenuOrAWindowIsOpen) {
     dismissReportAndTip();
     turn().refresh();
@@ -1073,6 +1075,39 @@ TEST_F(MapPanelsTest, SpaceEndsNoTurnWhileTheMenuOrAWindowIsOpen) {
         EXPECT_FALSE(c.window->isVisible()) << "Space closes the window";
         EXPECT_TRUE(turn().hasState(TurnButton::State::END_TURN));
         frames(1);
+    }
+    // The turn's report, once it has faded in and takes input: Space and
+    // Escape close it as its Close does.
+    tarsune::client::gui::world::ReportPanel& report = *hud().getReportPanel();
+    for (const int key : {SPACE, static_cast<int>(orvek::input::Key::ESCAPE)}) {
+        SCOPED_TRACE(key == SPACE ? "Space on the report" : "Escape on the report");
+        world->getEventManager().raise(Event::FlavorCityBuilt, static_cast<int>(human->getID()), {}, nullptr);
+        ASSERT_TRUE(runUntil([&] { return report.isVisible() && report.isInteractive(); }));
+        ASSERT_TRUE(hud().hasOpenWindow());
+        keys({key}, {});
+        keys({}, {key});
+        EXPECT_FALSE(report.isVisible()) << "the report stays open";
+        EXPECT_FALSE(hud().getMenuPanel()->isVisible()) << "the menu opened over the report";
+        EXPECT_EQ(commands(), std::vector<unsigned short>{});
+        EXPECT_TRUE(turn().hasState(TurnButton::State::END_TURN));
+        ASSERT_TRUE(runUntil([&] { return reportandtiptesting::reportGone(hud()); }));
+    }
+    // While the report still fades in it takes no keys, and Escape opens
+    // no menu over it meanwhile.
+    {
+        SCOPED_TRACE("Escape on a report fading in");
+        const unsigned int blend = report.getBlendDuration();
+        report.setBlendDuration(500);
+        world->getEventManager().raise(Event::FlavorCityBuilt, static_cast<int>(human->getID()), {}, nullptr);
+        frames(1);
+        ASSERT_TRUE(report.isVisible());
+        ASSERT_FALSE(report.isInteractive());
+        keys({orvek::input::Key::ESCAPE}, {});
+        keys({}, {orvek::input::Key::ESCAPE});
+        EXPECT_FALSE(hud().getMenuPanel()->isVisible()) << "the menu opened over the report";
+        report.setBlendDuration(blend);
+        report.setVisible(false, true);
+        ASSERT_TRUE(runUntil([&] { return reportandtiptesting::reportGone(hud()); }));
     }
     // Over the bare map the same keys end the turn.
     spaces();
