@@ -755,7 +755,8 @@ TEST_F(EventLinesTest, EachKindOfEventLineHasItsTextIconTintAndTooltip) {
         pattern(std::string("Events/") + name, 1);
     }
     for (const char* name : {"OtherDamagedUnit", "OtherKilledUnit", "UnitDamagedByOther", "UnitKilledByOther",
-                             "UnitAttackedByUnit", "UnitAttackedUnit", "UnitKilledByUnit", "UnitKilledUnit"}) {
+                             "UnitAttackedByUnit", "UnitAttackedUnit", "UnitAttackedUnitAndWasDestroyed",
+                             "UnitKilledByUnit", "UnitKilledUnit"}) {
         pattern(std::string("Events/") + name, 3);
     }
     language->set("Events/FlavorAlienAggressionImminent", "They come");
@@ -868,6 +869,9 @@ TEST_F(EventLinesTest, EachKindOfEventLineHasItsTextIconTintAndTooltip) {
          icon("Orders/Attack"), true, exchanged},
         {Event::UnitAttackedUnit, fight, none, "Events/UnitAttackedUnit(Rex;Marine;" + near + ")",
          icon("Orders/Attack"), false, exchanged},
+        // An attack the attacker did not survive, its foe left standing.
+        {Event::UnitAttackedUnit, fatal, none, "Events/UnitAttackedUnitAndWasDestroyed(Rex;Marine;)",
+         icon("Orders/Disband"), false, exchanged},
         {Event::UnitKilledByUnit, fatal, none, "Events/UnitKilledByUnit(Rex;Marine;)", icon("Orders/Disband"), true,
          exchanged},
         {Event::UnitKilledUnit, fatal, none, "Events/UnitKilledUnit(Rex;Marine;)", icon("Orders/Disband"), false,
