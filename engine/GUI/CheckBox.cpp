@@ -8,14 +8,15 @@ namespace orvek::gui {
 
 namespace {
 
-const std::string CROSS_TEXTURE = "GUI/Cross";
+// A ticked box shows a check mark: a cross reads as "off".
+const std::string CHECK_TEXTURE = "GUI/Check";
 const orvek::core::Vector CHECK_BOX_DIMENSION(20.0f, 20.0f, 0.0f, 1.0f);
 
 } // namespace
 
 CheckBox::CheckBox(GUI& gui) : ImageButton(gui), checked(false) {
     ImageButton::setDimension(CHECK_BOX_DIMENSION);
-    getImage()->setTexture(CROSS_TEXTURE);
+    getImage()->setTexture(CHECK_TEXTURE);
     getImage()->setVisible(false, true);
     addReceiver(this);
 }

@@ -7,6 +7,7 @@ namespace tarsune::server {
 
 const char* const ArgumentOptions::ADDRESS = "address";
 const char* const ArgumentOptions::CLIENT = tarsune::core::LocalServer::CLIENT_OPTION;
+const char* const ArgumentOptions::DEBUG = "debug";
 const char* const ArgumentOptions::DEVELOPMENT = "development";
 const char* const ArgumentOptions::HELP = "help";
 const char* const ArgumentOptions::NO_DEDICATED = "no-dedicated";
@@ -19,6 +20,7 @@ const char* const ArgumentOptions::MASTER_SERVER = "master-server";
 ArgumentOptions::ArgumentOptions(orvek::core::ArgumentManager& argumentManager) {
     argumentManager.addOption(ADDRESS, "ADDRESS", "Accept players on this address only (default: every address).");
     argumentManager.addOption(CLIENT, "PID", "Take only the connections of this client process.");
+    argumentManager.addOption(DEBUG, "", "Write debug lines to the log.");
     argumentManager.addOption(DEVELOPMENT, "", "Let the admin use the debug commands in the chat.");
     argumentManager.addOption(HELP, "", "List these options and quit.");
     argumentManager.addOption(NO_DEDICATED, "", "Run as the game server of a hosting client.");

@@ -14,6 +14,7 @@ public:
     // The process ID of the one client the game takes ("--client=PID"): the
     // single-player game of the client that started the server.
     static const char* const CLIENT;
+    static const char* const DEBUG;
     static const char* const DEVELOPMENT;
     static const char* const HELP;
     static const char* const NO_DEDICATED;

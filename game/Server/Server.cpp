@@ -76,6 +76,8 @@ int Server::main(int argc, char** argv) {
         orvek::core::ArgumentManager arguments(argc, argv);
         ArgumentOptions options(arguments);
         arguments.set();
+        // Debug lines only for a run that asks for them, as the client's.
+        orvek::core::logger.setDebug(arguments.has(ArgumentOptions::DEBUG));
         if (arguments.has(ArgumentOptions::HELP)) {
             listOptions(arguments);
         } else {

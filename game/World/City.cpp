@@ -733,11 +733,11 @@ void City::raze(Unit* unit, const std::string& reason, const Player* razingPlaye
             if (reward->getType() == 0) {
                 reward->setValue(reward->getValue() * static_cast<double>(tier + 1));
             }
+            // Reported as the unit received it (a trap's damage as the health lost).
             orvek::core::Packet rewardData;
-            reward->serialize(rewardData);
+            unit->consumeReward(*reward).serialize(rewardData);
             const Player* receiver = razingPlayer != nullptr ? razingPlayer : &hunter;
             raiseEvent(Event::RewardHiveDestroyed, *receiver, {}, &rewardData);
-            unit->consumeReward(*reward);
         }
     }
     delete this;

@@ -353,19 +353,22 @@ std::string Statistics::getString(bool everyCategory) const {
     struct Category {
         const char* key;
         double score;
+        // What a category without a grade says: the economy counts the
+        // cities' buildings, so an empire of cities without one has none.
+        const char* ungraded;
     };
     const Category categories[] = {
-        {"GUI/Military", getMilitaryScoreAgainstOthers()},
-        {"GUI/Economy", getEconomyScoreAgainstOthers()},
-        {"GUI/Research", getResearchScoreAgainstOthers()},
-        {"GUI/Diplomacy", getDiplomacyScoreAgainstOthers()},
+        {"GUI/Military", getMilitaryScoreAgainstOthers(), "GUI/NoGrade"},
+        {"GUI/Economy", getEconomyScoreAgainstOthers(), "GUI/NoEconomyGrade"},
+        {"GUI/Research", getResearchScoreAgainstOthers(), "GUI/NoGrade"},
+        {"GUI/Diplomacy", getDiplomacyScoreAgainstOthers(), "GUI/NoGrade"},
     };
     std::string text;
     for (const Category& category : categories) {
         const unsigned int grade = getGradeFromScoreAgainstOthers(category.score);
         if (grade >= 1 || everyCategory) {
             text += "<br/><icon texture='GUI/Bullet'/>" + world.getLanguageManager().get(category.key) + " " +
-                    (grade >= 1 ? getGradeStringFromGrade(grade) : world.getLanguageManager().get("GUI/NoGrade"));
+                    (grade >= 1 ? getGradeStringFromGrade(grade) : world.getLanguageManager().get(category.ungraded));
         }
     }
     return text;

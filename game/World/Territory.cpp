@@ -852,11 +852,11 @@ void Territory::exploreFeatures(Unit& unit) {
             continue;
         }
         const bool sunken = ruin->getName() == Feature::SUNKEN_RUIN;
+        // Reported as the unit received it (a trap's damage as the health lost).
         orvek::core::Packet data;
-        reward->serialize(data);
+        unit.consumeReward(*reward).serialize(data);
         world.getEventManager().raise(sunken ? Event::RewardSunkenRuinExplored : Event::RewardRuinExplored,
                                       static_cast<int>(owner->getID()), {}, &data);
-        unit.consumeReward(*reward);
     }
 }
 

@@ -98,6 +98,8 @@ constexpr unsigned int FEATURE_VEGETATION = 3;
 
 const std::string UNIT_NATIVE_ATTRIBUTE = "Native";
 const std::string FEATURE_SOURCE = "GUI/Feature";
+// What springs on a unit exploring a ruin or the remains of a hive.
+const std::string TRAP_SOURCE = "GUI/Trap";
 
 std::string number(double value) {
     return orvek::core::Formatter::formatDecimal(value, 1, false);
@@ -1047,10 +1049,16 @@ bool Unit::canHealInTerritory(const Territory& place) const {
     return (player != nullptr && player->isNative()) || !place.hasFeature(Feature::FUNGUS);
 }
 
-void Unit::consumeReward(const Reward& reward) {
+Reward Unit::consumeReward(const Reward& reward) {
+    Reward told = reward;
     if (player == nullptr) {
-        return;
+        return told;
     }
+    applyReward(reward, told);
+    return told;
+}
+
+void Unit::applyReward(const Reward& reward, Reward& told) {
     const double value = Rounding::halfAwayFromZero(reward.getValue());
     switch (reward.getType()) {
     case RewardType::CREDITS:
@@ -1124,10 +1132,13 @@ void Unit::consumeReward(const Reward& reward) {
         }
         return;
     }
-    case RewardType::UNIT_DAMAGE:
-        sufferBasePowerDamage(reward.getValue(), FEATURE_SOURCE, std::string(), nullptr, true);
+    case RewardType::UNIT_DAMAGE: {
+        const double before = health;
+        sufferBasePowerDamage(reward.getValue(), TRAP_SOURCE, std::string(), nullptr, true);
+        told.setValue(std::max(0.0, before - health));
         announce();
         return;
+    }
     case RewardType::UNIT_RANK:
         oldExperience = experience;
         experience += EXPERIENCE_PER_RANK * value;

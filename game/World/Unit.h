@@ -11,6 +11,7 @@
 #include "game/World/ByID.h"
 #include "game/World/Combat.h"
 #include "game/World/Modifiers.h"
+#include "game/World/Reward.h"
 #include "game/World/UnitSpec.h"
 
 namespace orvek::core {
@@ -24,7 +25,6 @@ class City;
 class DeviceType;
 class Operation;
 class Order;
-class Reward;
 class Player;
 class RecordContext;
 class Territory;
@@ -358,7 +358,10 @@ public:
     void heal(bool area);
     double getHealingRate() const;
     bool canHealInTerritory(const Territory& territory) const;
-    void consumeReward(const Reward& reward);
+    // Gives the reward to the unit or its owner and returns it as the owner
+    // reads it in the report: a trap's damage as the share of health the unit
+    // lost, everything else as given.
+    Reward consumeReward(const Reward& reward);
 
     // Orders and turn.
     const Order* getPreviousOrder() const { return previousOrder; }
@@ -468,6 +471,8 @@ protected:
     void onStateExit() override;
 
 private:
+    // consumeReward's work for a unit with an owner; told is what the owner reads.
+    void applyReward(const Reward& reward, Reward& told);
     // Puts the unit on a territory's stack (off the one it stood on) and
     // nothing else: for records and removal.
     void placeOn(Territory* value);

@@ -1,5 +1,7 @@
 #include "game/Client/GUI/MessagePanel.h"
 
+#include <vector>
+
 #include "engine/Core/Alignment.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
@@ -10,6 +12,7 @@
 #include "engine/GUI/Layout.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/Input/Key.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/DialogParts.h"
 
@@ -25,6 +28,10 @@ MessagePanel::MessagePanel(orvek::gui::GUI& gui)
     messageLabel = DialogParts::addMessage(*this);
     buttonBar = DialogParts::addButtonBar(*this);
     okButton = DialogParts::addButton(*this, *buttonBar, "GUI/OK", true);
+    // A notice has nothing to answer but OK: Space and Escape take it too, and
+    // reach nothing behind it.
+    okButton->addKey(orvek::input::Key::SPACE, std::vector<int>());
+    okButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>());
     DialogParts::hide(*this);
 }
 

@@ -33,14 +33,14 @@ protected:
     widgettesting::Recorder recorder;
 };
 
-TEST_F(CheckBoxTest, ANewBoxIsUncheckedWithAHiddenCross) {
+TEST_F(CheckBoxTest, ANewBoxIsUncheckedWithAHiddenCheckMark) {
     EXPECT_EQ(box->getStoredDimension(), v(20.0f, 20.0f)) << "whatever the skin's image-button size";
     EXPECT_EQ(box->getImage()->getStoredDimension(), v(16.0f, 16.0f));
     EXPECT_EQ(box->getImage()->getPosition(), v(2.0f, 2.0f));
     EXPECT_FALSE(box->getImage()->isVisible());
     EXPECT_FALSE(box->isChecked());
     ASSERT_NE(box->getImage()->getTexture(), nullptr);
-    EXPECT_EQ(box->getImage()->getTexture(), &videoModule().getTextureManager()->get("GUI/Cross"));
+    EXPECT_EQ(box->getImage()->getTexture(), &videoModule().getTextureManager()->get("GUI/Check"));
 }
 
 TEST_F(CheckBoxTest, AClickTogglesAndTellsTheValueBeforeTheActivation) {

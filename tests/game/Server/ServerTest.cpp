@@ -256,10 +256,42 @@ TEST_F(ServerProgramTest, ListensOnTheGivenPortAndAddress) {
     EXPECT_TRUE(connects(free));
 }
 
+// The server's log holds debug lines (a connection's arrival and the
+// clean-up after it) only when it runs with "--debug".
+TEST_F(ServerProgramTest, DebugLinesAreLoggedOnlyWithTheOption) {
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "--debug" : "no --debug");
+        std::vector<std::string> arguments = {"--port=0", "--address=127.0.0.1", "--no-publish", "--no-update",
+                                              "--no-dedicated"};
+        if (debug) {
+            arguments.push_back("--debug");
+        }
+        Process& server = startServer(arguments);
+        const unsigned short port = waitForRegistration(server.getID());
+        ASSERT_NE(port, 0) << log();
+        {
+            boost::asio::io_context service;
+            boost::asio::ip::tcp::socket socket(service);
+            socket.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+            ASSERT_TRUE(waitUntil([&] { return log().find("Connection from ") != std::string::npos; })) << log();
+        }
+        // The session's own line about the connection's end comes after the
+        // communicator's.
+        ASSERT_TRUE(waitUntil([&] { return log().find("Connection 0 closed.") != std::string::npos; })) << log();
+        kill(server.getID(), SIGTERM);
+        ASSERT_TRUE(ends(server));
+        const std::string written = log();
+        EXPECT_EQ(written.find(": Debug: ") != std::string::npos, debug) << written;
+        if (debug) {
+            EXPECT_NE(written.find(": Debug: CONNECTED"), std::string::npos) << written;
+        }
+    }
+}
+
 TEST_F(ServerProgramTest, HelpListsTheOptionsAndStartsNothing) {
     const Run run = runServer({"--port=0", "--help"});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    for (const char* option : {"Options:", "--address=ADDRESS", "--client=PID", "--development", "--help",
+    for (const char* option : {"Options:", "--address=ADDRESS", "--client=PID", "--debug", "--development", "--help",
                                "--no-dedicated", "--no-publish", "--no-update", "--port=PORT"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option << "\n" << run.out;
     }

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <functional>
+#include <set>
+#include <vector>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +27,11 @@
 #include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
 #include "game/World/UnitSpecManager.h"
+#include "game/World/ArmorType.h"
+#include "game/World/ArmorTypeManager.h"
+#include "game/World/WeaponBranch.h"
+#include "game/World/WeaponType.h"
+#include "game/World/WeaponTypeManager.h"
 #include "tests/game/World/GameTesting.h"
 
 namespace {
@@ -170,6 +178,88 @@ TEST_F(DataRulesTest, CompletedResearchChangesThePlayersUnitsAndCities) {
 // from a lower total tier to a higher one (so they never close a cycle), and
 // every technology and advancement is named and described in English and
 // German.
+// Every technology a player must have researched before the entity is
+// offered: those it requires, and theirs in turn.
+std::set<std::string> researchBefore(const tarsune::world::TieredEntity& entity) {
+    std::set<std::string> needed;
+    std::vector<const tarsune::world::TieredEntity*> open{&entity};
+    while (!open.empty()) {
+        const tarsune::world::TieredEntity* next = open.back();
+        open.pop_back();
+        for (const auto& group : next->getRequirements().getGroups()) {
+            for (const Technology* technology : group.getPlayer().getTechnologies()) {
+                if (needed.insert(technology->getName()).second) {
+                    open.push_back(technology);
+                }
+            }
+        }
+    }
+    return needed;
+}
+
+// A part the research tree offers after another for the same units (it needs
+// all the research the first needs and more) must be better at something: more
+// power, a lower cost, or a longer reach. Otherwise a player who researched it
+// gets a part nobody should build.
+TEST_F(DataRulesTest, EveryWeaponAndArmourThatComesLaterIsBetterAtSomething) {
+    struct Part {
+        std::string name;
+        std::set<std::string> unitCategories; // empty: every unit
+        std::set<std::string> research;
+        double power;
+        double cost;
+        unsigned int reach;
+    };
+    std::vector<Part> weapons;
+    for (const tarsune::world::WeaponType* weapon : game->getWeaponTypeManager().getAll()) {
+        Part part{weapon->getName(), {}, researchBefore(*weapon), weapon->getPowerPercent(nullptr),
+                  weapon->getCostPercent(nullptr), weapon->getRangeMax()};
+        for (const tarsune::world::WeaponBranch* branch : weapon->getBranches().getAll()) {
+            part.unitCategories.insert(branch->getUnitCategory());
+        }
+        weapons.push_back(part);
+    }
+    std::vector<Part> armours;
+    for (const tarsune::world::ArmorType* armour : game->getArmorTypeManager().getAll()) {
+        armours.push_back({armour->getName(), {}, researchBefore(*armour), armour->getPowerPercent(nullptr),
+                           armour->getCostPercent(nullptr), 0u});
+    }
+    ASSERT_GT(weapons.size(), 10u);
+    ASSERT_GT(armours.size(), 2u);
+    unsigned int pairs = 0;
+    for (const std::vector<Part>* parts : {&weapons, &armours}) {
+        for (const Part& first : *parts) {
+            for (const Part& later : *parts) {
+                const bool sameUnits =
+                    first.unitCategories.empty() || later.unitCategories.empty() ||
+                    std::any_of(later.unitCategories.begin(), later.unitCategories.end(),
+                                [&](const std::string& category) { return first.unitCategories.count(category) > 0; });
+                const bool comesLater = first.research.size() < later.research.size() &&
+                                        std::includes(later.research.begin(), later.research.end(),
+                                                      first.research.begin(), first.research.end());
+                if (!sameUnits || !comesLater) {
+                    continue;
+                }
+                ++pairs;
+                EXPECT_TRUE(later.power > first.power + 1e-9 || later.cost < first.cost - 1e-9 ||
+                            later.reach > first.reach)
+                    << later.name << " (power " << later.power << " %, cost " << later.cost << " %, reach "
+                    << later.reach << ") comes after " << first.name << " (power " << first.power << " %, cost "
+                    << first.cost << " %, reach " << first.reach << ") and is better at nothing";
+            }
+        }
+    }
+    EXPECT_GT(pairs, 20u);
+
+    // The Long Rifle, Optics' reward, is the squad's first weapon that
+    // reaches past the next tile, as its text says.
+    const tarsune::world::WeaponType& longRifle = game->getWeaponTypeManager().get("Sniper0");
+    EXPECT_GT(longRifle.getRangeMax(), game->getWeaponTypeManager().get("Rifle").getRangeMax());
+    orvek::core::LanguageManager english("language");
+    english.setFromDirectory("../Data/Core/Languages/English/");
+    EXPECT_NE(english.get("Weapons/Sniper0Description").find("two tiles"), std::string::npos);
+}
+
 TEST_F(DataRulesTest, ShippedResearchTreeIsFullAndNamedInBothLanguages) {
     const unsigned int tiers = static_cast<unsigned int>(ResearchTree::COLUMNS / ResearchTree::SUB_SUB_TIERS);
     std::map<unsigned int, unsigned int> visible;

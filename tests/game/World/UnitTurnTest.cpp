@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
 #include "game/World/Order.h"
+#include "game/World/Reward.h"
+#include "game/World/RewardType.h"
 #include "game/World/Serializer.h"
 #include "game/World/Technology.h"
 #include "game/World/TechnologyManager.h"
@@ -189,6 +192,34 @@ TEST_F(UnitTurn, GroundThatHurtsDamagesAtTheTurnWithAnEvent) {
     EXPECT_TRUE(killed.hasState(Unit::DIE));
     EXPECT_DOUBLE_EQ(killed.getMovement(), 1.0);
     EXPECT_EQ(eventsOf(Event::UnitKilledByOther).size(), 1u);
+}
+
+// A trap's damage is a power the unit's health is worn down by, not a share
+// of its health: what the owner is told is the share it lost, and the damage
+// is put down to the trap, not to the ground.
+TEST_F(UnitTurn, ATrapsDamageIsToldAsTheHealthLostAndPutDownToTheTrap) {
+    // Plated: twice the trap's base power of one, so it loses less than that.
+    Unit& unit = addUnitWith("Marine", "None", "Plate", 3, 3, *human);
+    ASSERT_DOUBLE_EQ(unit.getHealth(), 1.0);
+    orvek::core::Packet packet;
+    packet << std::string() << static_cast<unsigned char>(tarsune::world::RewardType::UNIT_DAMAGE) << 0.257;
+    tarsune::world::Reward trap;
+    ASSERT_TRUE(trap.deserialize(packet));
+    const tarsune::world::Reward told = unit.consumeReward(trap);
+    EXPECT_LT(unit.getHealth(), 1.0);
+    EXPECT_EQ(told.getType(), static_cast<unsigned int>(tarsune::world::RewardType::UNIT_DAMAGE));
+    EXPECT_NEAR(told.getValue(), 1.0 - unit.getHealth(), 1e-12);
+    EXPECT_GT(std::abs(told.getValue() - 0.257), 0.01) << "the trap's power told as the health lost";
+    const auto damaged = eventsOf(Event::UnitDamagedByOther);
+    ASSERT_EQ(damaged.size(), 1u);
+    ASSERT_GE(damaged[0]->getStrings().size(), 2u);
+    EXPECT_EQ(damaged[0]->getStrings()[1], "GUI/Trap");
+    // Any other reward is told as given.
+    packet = orvek::core::Packet();
+    packet << std::string() << static_cast<unsigned char>(tarsune::world::RewardType::CREDITS) << 30.0;
+    tarsune::world::Reward credits;
+    ASSERT_TRUE(credits.deserialize(packet));
+    EXPECT_DOUBLE_EQ(unit.consumeReward(credits).getValue(), 30.0);
 }
 
 TEST_F(UnitTurn, SkipLastsUntilTheTurnAndHoldingStays) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-# Remakes Cross.png and Arrow.png of this folder: 32 by 32 white pictures on
-# a transparent ground (tinted by the widgets that show them). The arrow
-# points up; the widgets turn it. Authoring tool only; the build never runs it.
+# Remakes Cross.png, Check.png and Arrow.png of this folder: 32 by 32 white
+# pictures on a transparent ground (tinted by the widgets that show them). The
+# check mark is a ticked box's; the arrow points up; the widgets turn it. Authoring tool only; the build never runs it.
 import os
 import struct
 import zlib
@@ -37,6 +37,19 @@ def cross(x, y):
     return int(255 * max(coverage(d1, 2.5), coverage(d2, 2.5)))
 
 
+def segment_distance(x, y, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+    return ((x - ax - t * dx) ** 2 + (y - ay - t * dy) ** 2) ** 0.5
+
+
+def check(x, y):
+    # A tick: a short stroke down to the corner, a long one up to the right.
+    corner = (13.0, 23.0)
+    d = min(segment_distance(x, y, 7.0, 16.5, *corner), segment_distance(x, y, *corner, 25.0, 8.0))
+    return int(255 * coverage(d, 2.5))
+
+
 def arrow(x, y):
     # A filled triangle pointing up over a short shaft.
     top, base, shaft_end = 5.0, 19.0, 27.0
@@ -51,4 +64,5 @@ def arrow(x, y):
 
 here = os.path.dirname(os.path.abspath(__file__))
 write_png(os.path.join(here, "Cross.png"), cross)
+write_png(os.path.join(here, "Check.png"), check)
 write_png(os.path.join(here, "Arrow.png"), arrow)

@@ -211,6 +211,8 @@ void ReportPanel::createButtonBar() {
         *button = buttonBar->addChild(getFactory().createButton(orvek::video::Text(language.get(key))));
         (*button)->addReceiver(this);
     }
+    closeButton->addKey(Key::ESCAPE, std::vector<int>{});
+    closeButton->addKey(Key::SPACE, std::vector<int>{});
     backgroundButton->setVisible(false, false);
     workshopButton->setVisible(false, false);
     addChild(std::move(ownedButtonBar));

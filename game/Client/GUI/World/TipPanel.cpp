@@ -81,6 +81,14 @@ TipPanel::TipPanel(WorldHUD& hud)
     disableButton = buttonRow->addChild(getFactory().createButton(orvek::video::Text(language.get("GUI/DisableTips"))));
     disableButton->setHint(orvek::video::Text(language.get("GUI/DisableTipsHint")), true);
     disableButton->addReceiver(this);
+    // A caption longer than the skin's button (the German one) widens it
+    // rather than being cut; the row lines the buttons up again.
+    const Vector standard = disableButton->getDimension();
+    disableButton->setAutoSize(true);
+    const float fitting = disableButton->getDimension().getX();
+    disableButton->setAutoSize(false);
+    disableButton->setDimension(Vector(std::max(standard.getX(), fitting), standard.getY()));
+    buttonRow->reposition();
     setStayOnTop(true);
 
     hud.getScreen().getWorld().addReceiver(this);

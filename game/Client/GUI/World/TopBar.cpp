@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,23 @@ using orvek::core::Vector;
 using tarsune::world::Formatter;
 using tarsune::world::Player;
 using tarsune::world::WorldMessage;
+
+// The menu's button: Escape opens the in-game menu over the bare map or the
+// city and closes it again, but leaves a window, a dialog or the notice in
+// front to its own Escape.
+class MenuButton : public orvek::gui::Button {
+public:
+    explicit MenuButton(WorldHUD& hud) : orvek::gui::Button(hud.getGUI()), hud(hud) {}
+
+protected:
+    bool takesKeys() const override {
+        const MenuPanel* menu = hud.getMenuPanel();
+        return (menu != nullptr && menu->isVisible()) || !hud.hasOpenWindow();
+    }
+
+private:
+    WorldHUD& hud;
+};
 
 // Shows or hides a window from a press on the bar and brings it forward.
 void toggle(orvek::gui::Panel* panel, bool frontOnlyWhenShown) {
@@ -290,7 +308,8 @@ TopBar::TopBar(WorldHUD& hud)
     turnLabel = turnContainer->addChild(factory.createLabel(orvek::video::Text("")));
     turnLabel->setAlignment(orvek::core::Alignment::CENTER_RIGHT);
 
-    menuButton = turnContainer->addChild(factory.createButton(orvek::video::Text(languageText(language, "GUI/Menu"))));
+    menuButton = turnContainer->addChild(std::make_unique<MenuButton>(hud));
+    menuButton->setCaption(orvek::video::Text(languageText(language, "GUI/Menu")));
     if (MenuPanel* menu = hud.getMenuPanel()) {
         menu->setVisibilityButton(menuButton);
     }

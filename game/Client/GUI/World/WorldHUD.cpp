@@ -267,27 +267,24 @@ orvek::gui::Label* WorldHUD::createCaptionLabel(const std::string& style) {
 }
 
 std::vector<const orvek::gui::Component*> WorldHUD::getWindows() const {
-    return {eventsPanel,   diplomacyPanel, dialoguePanel, economyPanel,  militaryPanel, researchPanel,   reportPanel,
-            workshopPanel, menuPanel,      saveGamePanel, loadGamePanel, settingsPanel, compendiumPanel, gameOverPanel};
-}
-
-bool WorldHUD::hasOpenWindow() const {
-    for (const orvek::gui::Component* window : getWindows()) {
-        if (window != nullptr && window->isVisible()) {
-            return true;
-        }
-    }
-    const orvek::gui::ContextMenu* context = getGUI().getContextMenu();
-    return context != nullptr && context->isVisible();
-}
-
-const orvek::gui::Component* WorldHUD::getOpenWindowAt(const Vector& point) const {
-    std::vector<const orvek::gui::Component*> windows = getWindows();
+    std::vector<const orvek::gui::Component*> windows = {
+        eventsPanel,   diplomacyPanel, dialoguePanel, economyPanel,  militaryPanel, researchPanel,   reportPanel,
+        workshopPanel, menuPanel,      saveGamePanel, loadGamePanel, settingsPanel, compendiumPanel, gameOverPanel};
     windows.push_back(getGUI().getContextMenu());
     if (const auto* client = dynamic_cast<const tarsune::client::gui::GUI*>(&getGUI())) {
         windows.push_back(client->getMessagePanel());
     }
-    for (const orvek::gui::Component* window : windows) {
+    return windows;
+}
+
+bool WorldHUD::hasOpenWindow() const {
+    const std::vector<const orvek::gui::Component*> windows = getWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const orvek::gui::Component* window) { return window != nullptr && window->isVisible(); });
+}
+
+const orvek::gui::Component* WorldHUD::getOpenWindowAt(const Vector& point) const {
+    for (const orvek::gui::Component* window : getWindows()) {
         if (window == nullptr || !window->isVisible()) {
             continue;
         }

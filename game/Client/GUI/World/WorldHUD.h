@@ -98,14 +98,14 @@ public:
     void onMessage(const orvek::core::Message& message) override;
 
     // Whether a window, a menu or a dialog is open over the map or the city:
-    // the strategic windows, the in-game menu, the save, load and settings
-    // dialogs and the toolkit's context menu (a tip below the top bar is no
-    // window: it covers nothing the player plays on). The map's own keys
-    // (Space for the turn) wait meanwhile.
+    // the strategic windows and the turn's report, the in-game menu, the save,
+    // load and settings dialogs, the toolkit's context menu and the client's
+    // notice (a tip below the top bar is no window: it covers nothing the
+    // player plays on). The map's own keys (Space and Control+Space for the
+    // turn, Escape for the menu) and the tips wait meanwhile.
     bool hasOpenWindow() const;
-    // The open window, menu or dialog of those (or the client's message
-    // dialog) that covers the point in GUI pixels; null where the map or the
-    // HUD's panels show.
+    // The open window, menu or dialog of those that covers the point in GUI
+    // pixels; null where the map or the HUD's panels show.
     const orvek::gui::Component* getOpenWindowAt(const orvek::core::Vector& point) const;
 
     // The shown text box that is taking the player's typing (a name box of a
@@ -157,8 +157,8 @@ public:
     MouseEdgeScrollController* getMouseEdgeScrollController() const { return mouseEdgeScrollController; }
 
 private:
-    // The strategic windows, the in-game menu and its dialogs, each null
-    // where this HUD has none.
+    // The windows hasOpenWindow counts, each null where this HUD or its GUI
+    // has none.
     std::vector<const orvek::gui::Component*> getWindows() const;
     // A caption label as both caption lines are made.
     orvek::gui::Label* createCaptionLabel(const std::string& style);

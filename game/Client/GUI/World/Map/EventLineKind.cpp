@@ -171,7 +171,10 @@ const EventLineKind LINE_KINDS[] = {
      [](LineArguments& a) -> LineResult {
          Text hint = sufferedDamage(a, 2, 4);
          hint << (a.format("Events/HintInflictedDamage") % a.text(3) % a.text(5)).text();
-         return makeLine(a.format() % a.unitTitle(0) % a.unitName(1) % a.near(8),
+         // An attack the attacker did not survive says so, not only that it attacked.
+         const bool fellAttacking = a.getType() == Event::UnitAttackedUnit && a.flag(6);
+         return makeLine((fellAttacking ? a.format("Events/UnitAttackedUnitAndWasDestroyed") : a.format()) %
+                             a.unitTitle(0) % a.unitName(1) % a.near(8),
                          iconOf(a.flag(6) ? "Orders/Disband" : "Orders/Attack"), hint);
      }},
     {{Event::UnitCapturedCity},

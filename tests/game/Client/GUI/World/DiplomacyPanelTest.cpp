@@ -236,10 +236,11 @@ TEST_F(DiplomacyPanelTest, TheOwnFactionHasARowForEveryCategoryEvenBeforeItsFirs
         double economy;
         double research;
         unsigned int withoutGrade;
+        bool withoutBuildings;
     } cases[] = {
-        {"no building yet", 0.0, 8.0, 1},
-        {"no building and no technology yet", 0.0, 0.0, 2},
-        {"a score in every category", 40.0, 8.0, 0},
+        {"no building yet", 0.0, 8.0, 0, true},
+        {"no building and no technology yet", 0.0, 0.0, 1, true},
+        {"a score in every category", 40.0, 8.0, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,6 +262,8 @@ TEST_F(DiplomacyPanelTest, TheOwnFactionHasARowForEveryCategoryEvenBeforeItsFirs
             ++none;
         }
         EXPECT_EQ(none, c.withoutGrade) << own;
+        // An economy without a grade says why: the cities have no buildings.
+        EXPECT_EQ(own.find(text("GUI/NoEconomyGrade")) != std::string::npos, c.withoutBuildings) << own;
         // A contact's row lists the categories it has a grade in, as before.
         EXPECT_NE(row(*computer).find(text("GUI/Economy")), std::string::npos) << row(*computer);
         EXPECT_EQ(row(*computer).find(text("GUI/NoGrade")), std::string::npos) << row(*computer);

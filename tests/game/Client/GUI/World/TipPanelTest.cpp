@@ -129,6 +129,22 @@ protected:
     orvek::core::Validator validator;
 };
 
+// The German "Disable tips" is longer than the skin's button: the button
+// widens to its caption and the OK button beside it keeps its size.
+TEST_F(TipPanelTest, ACaptionLongerThanTheButtonWidensIt) {
+    const float standard = orvek::gui::Button::getDefaultDimension().getX();
+    language->set("GUI/DisableTips", "Tipps abschalten");
+    TipPanel german(hud());
+    orvek::gui::Button& disable = *german.getDisableButton();
+    orvek::gui::Label& caption = *disable.getCaptionLabel();
+    caption.setAutoSize(true);
+    const float needed = caption.getDimension().getX();
+    EXPECT_GT(needed, standard - 8.0f) << "the German caption fits the skin's button: no case";
+    EXPECT_GE(disable.getDimension().getX(), needed);
+    EXPECT_EQ(german.getOKButton()->getDimension().getX(), standard);
+    EXPECT_EQ(disable.getDimension().getY(), orvek::gui::Button::getDefaultDimension().getY());
+}
+
 TEST_F(TipPanelTest, ATipShowsOnceAndItsFlagIsStoredWhenItShows) {
     EXPECT_FALSE(tips().isVisible());
     showCompendium();

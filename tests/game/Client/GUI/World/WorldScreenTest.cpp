@@ -64,8 +64,10 @@
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/GUI/World/ZoomController.h"
+#include "game/Client/GUI/World/Map/ForceEndTurnButton.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/Map/PlayersPanel.h"
+#include "game/Client/GUI/World/Map/TurnButton.h"
 #include "game/Client/GUI/World/Map/TerritoryHint.h"
 #include "engine/GUI/Hint.h"
 #include "game/Client/GUI/World/TopBar.h"
@@ -941,6 +943,65 @@ TEST_F(WorldScreenTest, CtrlHHidesTheInterfaceButNotWhileATextBoxTakesTyping) {
             EXPECT_TRUE(hud->isVisible());
         }
     }
+}
+
+// The client's notice over the map (as a refused load leaves it) is a window
+// of its own: Space and Escape answer it as OK does, and neither they nor
+// Control+Space reach the turn's buttons or the menu behind it.
+TEST_F(WorldScreenTest, TheNoticeTakesSpaceAndEscapeAndNoTurnEndsBehindIt) {
+    shell->drawMap(false);
+    startGame();
+    hud->getTurnNotification()->setVisible(false, false);
+    ASSERT_TRUE(reportandtiptesting::dismissReportAndTip(*hud, [&] { shell->frames(1); }))
+        << "the turn report or the tip stays open";
+    ASSERT_FALSE(hud->hasOpenWindow());
+    tarsune::client::gui::MessagePanel& notice = *shell->gui->getMessagePanel();
+    tarsune::client::gui::world::map::MapHUD& map = *hud->getMapHUD();
+    guitesting::MessageLog turnKeys;
+    map.getTurnButton()->addReceiver(&turnKeys);
+    map.getForceEndTurnButton()->addReceiver(&turnKeys);
+    orvek::input::EventManager& events = *shell->input->getEventManager();
+    const auto chord = [&](const std::vector<int>& codes) {
+        for (int code : codes) {
+            orvek::input::Event press(orvek::input::EventType::KEY_PRESS);
+            press.setKeyboardKey(code);
+            events.add(press);
+        }
+        for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
+            orvek::input::Event release(orvek::input::EventType::KEY_RELEASE);
+            release.setKeyboardKey(*code);
+            events.add(release);
+        }
+        // The frame that takes the queued keys.
+        shell->frames(1, 16);
+    };
+    constexpr int SPACE = 32;
+    const struct {
+        const char* name;
+        std::vector<int> keys;
+        bool answers;
+    } cases[] = {
+        {"Space", {SPACE}, true},
+        {"Escape", {orvek::input::Key::ESCAPE}, true},
+        {"Control+Space", {orvek::input::Key::LEFT_CONTROL, SPACE}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        notice.showKeepingCommunicator(shell->text("Messages/Error"), shell->text("Messages/InvalidSaveGame"), nullptr);
+        ASSERT_TRUE(shell->runUntil([&] { return notice.getBlendFactor() >= 1.0; }));
+        EXPECT_TRUE(hud->hasOpenWindow()) << "the notice is no open window";
+        turnKeys.entries.clear();
+        chord(c.keys);
+        EXPECT_EQ(notice.isVisible(), !c.answers);
+        EXPECT_EQ(turnKeys.typesAmong({orvek::gui::MessageType::PRESSED, orvek::gui::MessageType::ACTIVATED}),
+                  std::vector<unsigned int>{})
+            << "the key reached the turn's buttons behind the notice";
+        EXPECT_FALSE(hud->getMenuPanel()->isVisible()) << "the menu opened behind the notice";
+        notice.setVisible(false, false);
+        shell->frames(1, 16);
+    }
+    map.getTurnButton()->removeReceiver(&turnKeys);
+    map.getForceEndTurnButton()->removeReceiver(&turnKeys);
 }
 
 TEST_F(WorldScreenTest, ControlKeysToggleTheDialogsAndKeepTheirReturnPanel) {

@@ -34,6 +34,7 @@
 #include "game/Client/GUI/World/EventsPanel.h"
 #include "game/Client/GUI/World/MenuPanel.h"
 #include "game/Client/GUI/World/MilitaryPanel.h"
+#include "game/Client/GUI/World/ReportPanel.h"
 #include "engine/Video/String.h"
 #include "engine/Video/TextItem.h"
 #include "engine/Video/FontStyle.h"
@@ -754,7 +755,8 @@ TEST_F(EventLinesTest, EachKindOfEventLineHasItsTextIconTintAndTooltip) {
         pattern(std::string("Events/") + name, 1);
     }
     for (const char* name : {"OtherDamagedUnit", "OtherKilledUnit", "UnitDamagedByOther", "UnitKilledByOther",
-                             "UnitAttackedByUnit", "UnitAttackedUnit", "UnitKilledByUnit", "UnitKilledUnit"}) {
+                             "UnitAttackedByUnit", "UnitAttackedUnit", "UnitAttackedUnitAndWasDestroyed",
+                             "UnitKilledByUnit", "UnitKilledUnit"}) {
         pattern(std::string("Events/") + name, 3);
     }
     language->set("Events/FlavorAlienAggressionImminent", "They come");
@@ -867,6 +869,9 @@ TEST_F(EventLinesTest, EachKindOfEventLineHasItsTextIconTintAndTooltip) {
          icon("Orders/Attack"), true, exchanged},
         {Event::UnitAttackedUnit, fight, none, "Events/UnitAttackedUnit(Rex;Marine;" + near + ")",
          icon("Orders/Attack"), false, exchanged},
+        // An attack the attacker did not survive, its foe left standing.
+        {Event::UnitAttackedUnit, fatal, none, "Events/UnitAttackedUnitAndWasDestroyed(Rex;Marine;)",
+         icon("Orders/Disband"), false, exchanged},
         {Event::UnitKilledByUnit, fatal, none, "Events/UnitKilledByUnit(Rex;Marine;)", icon("Orders/Disband"), true,
          exchanged},
         {Event::UnitKilledUnit, fatal, none, "Events/UnitKilledUnit(Rex;Marine;)", icon("Orders/Disband"), false,
@@ -1034,7 +1039,8 @@ TEST_F(MapPanelsTest, AnOperationRowWithItsIconFitsThePanelAndStaysInViewWhenSel
 
 // Space ends the turn only over the bare map: behind the in-game menu it
 // ends nothing (nor does Control+Space), and in a window with a close button
-// it closes the window, not the turn.
+// it closes the window, not the turn; so does Escape, which opens the menu
+// over none of them.
 TEST_F(MapPanelsTest, SpaceEndsNoTurnWhileTheMenuOrAWindowIsOpen) {
     dismissReportAndTip();
     turn().refresh();
@@ -1073,6 +1079,39 @@ TEST_F(MapPanelsTest, SpaceEndsNoTurnWhileTheMenuOrAWindowIsOpen) {
         EXPECT_FALSE(c.window->isVisible()) << "Space closes the window";
         EXPECT_TRUE(turn().hasState(TurnButton::State::END_TURN));
         frames(1);
+    }
+    // The turn's report, once it has faded in and takes input: Space and
+    // Escape close it as its Close does.
+    tarsune::client::gui::world::ReportPanel& report = *hud().getReportPanel();
+    for (const int key : {SPACE, static_cast<int>(orvek::input::Key::ESCAPE)}) {
+        SCOPED_TRACE(key == SPACE ? "Space on the report" : "Escape on the report");
+        world->getEventManager().raise(Event::FlavorCityBuilt, static_cast<int>(human->getID()), {}, nullptr);
+        ASSERT_TRUE(runUntil([&] { return report.isVisible() && report.isInteractive(); }));
+        ASSERT_TRUE(hud().hasOpenWindow());
+        keys({key}, {});
+        keys({}, {key});
+        EXPECT_FALSE(report.isVisible()) << "the report stays open";
+        EXPECT_FALSE(hud().getMenuPanel()->isVisible()) << "the menu opened over the report";
+        EXPECT_EQ(commands(), std::vector<unsigned short>{});
+        EXPECT_TRUE(turn().hasState(TurnButton::State::END_TURN));
+        ASSERT_TRUE(runUntil([&] { return reportandtiptesting::reportGone(hud()); }));
+    }
+    // While the report still fades in it takes no keys, and Escape opens
+    // no menu over it meanwhile.
+    {
+        SCOPED_TRACE("Escape on a report fading in");
+        const unsigned int blend = report.getBlendDuration();
+        report.setBlendDuration(500);
+        world->getEventManager().raise(Event::FlavorCityBuilt, static_cast<int>(human->getID()), {}, nullptr);
+        frames(1);
+        ASSERT_TRUE(report.isVisible());
+        ASSERT_FALSE(report.isInteractive());
+        keys({orvek::input::Key::ESCAPE}, {});
+        keys({}, {orvek::input::Key::ESCAPE});
+        EXPECT_FALSE(hud().getMenuPanel()->isVisible()) << "the menu opened over the report";
+        report.setBlendDuration(blend);
+        report.setVisible(false, true);
+        ASSERT_TRUE(runUntil([&] { return reportandtiptesting::reportGone(hud()); }));
     }
     // Over the bare map the same keys end the turn.
     spaces();
