@@ -1,12 +1,17 @@
 // A faction's first cities on the game's own data set, founded by a settler
 // as a player founds them: the first colonist works where the city produces,
-// and stays there through the turns that follow, queue or no queue.
+// and stays there through the turns that follow, queue or no queue; the
+// governor keeps the faction's food and minerals lasting and leaves the
+// colonists the player placed by hand where they are.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "game/World/City.h"
+#include "game/World/Commands/TransferColonists.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Territory.h"
@@ -69,53 +74,67 @@ TEST_F(NewCityTest, TheFirstColonistOfANewCityProducesAndStaysThere) {
     }
 }
 
-// Where the faction's minerals would not last with one more worker, a
-// further city's first colonist works all the same: a city without a worker
-// makes nothing, and every production entry would never finish. The
-// shortage is answered by the other cities' colonists beyond their first
-// workers: the first city's second colonist mines in its turn.
-TEST_F(NewCityTest, AFurtherCitysFirstColonistWorksWhereTheMineralsWouldNotLast) {
+// Five cities of one colonist each, the faction's stock of minerals empty:
+// a worker's draw is met by miners before more cities work, so that the
+// minerals last and no production is lost to their shortage, turn after
+// turn, and some city still produces.
+TEST_F(NewCityTest, FiveCitiesOfOneColonistKeepTheirMineralsLasting) {
     auto world = makeGame(true, 0, 1);
     world->create(1357u);
     Player& ada = world->getPlayerManager().get(0);
     ada.setMinerals(0);
-    City* first = found(*world, ada);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->getWorkers(), 1u);
-    // Nothing in stock, and the balance short of what a worker uses up.
-    ASSERT_LT(ada.getMineralsPerTurn(), City::PRODUCTION_PER_WORKER);
-    City* second = nullptr;
-    // A second city on land it could mine.
-    for (int n = 0; n < 8 && second == nullptr; ++n) {
+    std::vector<City*> cities;
+    for (int n = 0; n < 5; ++n) {
         City* city = found(*world, ada);
         ASSERT_NE(city, nullptr);
-        if (city->getMinersMax() > 0) {
-            second = city;
+        cities.push_back(city);
+    }
+    for (unsigned int turn = 0; turn < 8; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        ada.process();
+        double production = 0.0;
+        for (const City* city : cities) {
+            ASSERT_EQ(city->getPopulation(), 1u) << "a city grew; the case wants cities of one colonist";
+            EXPECT_DOUBLE_EQ(city->getProductionPerTurnFromMineralShortage(), 0.0) << city->getName();
+            production += city->getProductionPerTurn();
+        }
+        EXPECT_GE(ada.getMinerals() + 10.0 * ada.getMineralsPerTurn(), 0.0) << "the minerals would not last";
+        EXPECT_GT(production, 0.0) << "no city produces";
+        // The cities stay at one colonist.
+        for (City* city : cities) {
+            city->setGrowth(0.0);
         }
     }
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->getWorkers(), 1u);
-    EXPECT_EQ(second->getMiners(), 0u);
-    EXPECT_GT(second->getProductionPerTurn(), 0.0);
-    // Its turn keeps the worker, shortage or not.
-    second->process(0);
-    second->process(1);
-    EXPECT_EQ(second->getWorkers(), 1u);
-    EXPECT_GT(second->getProductionPerTurn(), 0.0);
-    // The first city's second colonist, a scientist, mines in its turn; its
-    // worker stays.
-    ASSERT_GT(first->getMinersMax(), 0u);
-    first->setPopulation(2);
-    first->allocateIdleColonists();
-    first->transferColonists(1, 3, 1);
-    first->transferColonists(0, 3, 1);
-    ASSERT_EQ(first->getWorkers(), 1u);
-    ASSERT_EQ(first->getScientists(), 1u);
-    ASSERT_LT(ada.getMinerals() + 10.0 * ada.getMineralsPerTurn(), 0.0);
-    first->process(1);
-    EXPECT_EQ(first->getWorkers(), 1u);
-    EXPECT_EQ(first->getMiners(), 1u);
-    EXPECT_EQ(first->getScientists(), 0u);
+}
+
+// A colonist the player moves by hand stays where the player put it: the
+// pool it joined locks, and the city's turns that follow leave it there,
+// though the governor would have it work.
+TEST_F(NewCityTest, AColonistPlacedByHandStaysWhereThePlayerPutIt) {
+    auto world = makeGame(true, 0, 1);
+    world->create(1357u);
+    Player& ada = world->getPlayerManager().get(0);
+    ada.setMinerals(1000);
+    City* city = nullptr;
+    for (int n = 0; n < 8 && city == nullptr; ++n) {
+        City* founded = found(*world, ada);
+        ASSERT_NE(founded, nullptr);
+        if (founded->getMinersMax() > 0) {
+            city = founded;
+        }
+    }
+    ASSERT_NE(city, nullptr);
+    ASSERT_EQ(city->getWorkers(), 1u);
+    const tarsune::world::TransferColonists command(*city, 2, 1, 1);
+    ASSERT_FALSE(command.check(*world, ada.getID()).has_value());
+    command.apply(*world, ada.getID());
+    ASSERT_EQ(city->getMiners(), 1u);
+    EXPECT_TRUE(city->getColonistLocks()[1]);
+    for (unsigned int turn = 0; turn < 3; ++turn) {
+        ada.process();
+        EXPECT_EQ(city->getMiners(), 1u) << "turn " << turn;
+        EXPECT_EQ(city->getWorkers(), 0u) << "turn " << turn;
+    }
 }
 
 // Colonists placed while the food lasted are moved to the fields in the
