@@ -220,12 +220,13 @@ void City::rebalanceColonists() {
     const auto open = [&](ColonistPool pool) { return !colonistLocks[poolIndex(pool)]; };
     const auto foodLasts = [this] { return lasts(player->getFood(), player->getFoodPerTurn()); };
     const auto mineralsLast = [this] { return lasts(player->getMinerals(), player->getMineralsPerTurn()); };
-    const auto bothLast = [&] { return foodLasts() && mineralsLast(); };
     // Moves one colonist from the first donor that can spare one, keeping
     // what must still hold once it left (undone otherwise); whether one
     // moved.
     struct Donor {
         ColonistPool pool;
+        // The colonists the pool keeps whatever the need.
+        unsigned int keeps;
         // What must still hold once the colonist left it; none for nothing.
         std::function<bool()> still;
     };
@@ -235,7 +236,7 @@ void City::rebalanceColonists() {
         }
         for (const Donor& donor : donors) {
             unsigned int& from = *pools[poolIndex(donor.pool)];
-            if (!open(donor.pool) || from == 0) {
+            if (!open(donor.pool) || from <= donor.keeps) {
                 continue;
             }
             --from;
@@ -254,31 +255,41 @@ void City::rebalanceColonists() {
     // with them is refreshed first.
     refreshHarvestingTerritories();
     // Hunger costs colonists: the food comes first, from the scientists, the
-    // workers and the miners the minerals can spare.
+    // workers beyond the city's first, the miners the minerals can spare,
+    // and last the city's first worker.
     for (unsigned int step = 0; step < population && !foodLasts(); ++step) {
         if (!move(ColonistPool::Farmers,
-                  {{ColonistPool::Scientists, nullptr}, {ColonistPool::Workers, nullptr},
-                   {ColonistPool::Miners, mineralsLast}})) {
+                  {{ColonistPool::Scientists, 0, nullptr}, {ColonistPool::Workers, 1, nullptr},
+                   {ColonistPool::Miners, 0, mineralsLast}, {ColonistPool::Workers, 0, nullptr}})) {
             break;
         }
     }
     // A shortage of minerals scales every city's production down, so a
     // worker whose draw no miner meets makes nothing in the end: the
-    // shortage is answered from the scientists, the workers, the city's
-    // first included, and the farmers the food can spare.
+    // shortage is answered from the scientists, the workers beyond the
+    // city's first, the farmers the food can spare, and last the city's
+    // first worker.
     for (unsigned int step = 0; step < population && !mineralsLast(); ++step) {
         if (!move(ColonistPool::Miners,
-                  {{ColonistPool::Scientists, nullptr}, {ColonistPool::Workers, nullptr},
-                   {ColonistPool::Farmers, foodLasts}})) {
+                  {{ColonistPool::Scientists, 0, nullptr}, {ColonistPool::Workers, 1, nullptr},
+                   {ColonistPool::Farmers, 0, foodLasts}, {ColonistPool::Workers, 0, nullptr}})) {
             break;
         }
     }
     // The city's first worker, once the faction's food and minerals last
-    // with it.
+    // with it; a miner goes back to work only once they last twice the
+    // governor's turns, so that a colonist that went to the mines stays there
+    // until the stock it filled carries the worker's draw, rather than going
+    // back and forth every other turn.
+    const auto mineralsLastLong = [this] {
+        return lasts(player->getMinerals() + player->getMineralsPerTurn() * GOVERNOR_TURNS,
+                     player->getMineralsPerTurn());
+    };
+    const auto bothLast = [&] { return foodLasts() && mineralsLast(); };
     if (workers == 0) {
-        move(ColonistPool::Workers, {{ColonistPool::Scientists, mineralsLast},
-                                     {ColonistPool::Miners, mineralsLast},
-                                     {ColonistPool::Farmers, bothLast}});
+        move(ColonistPool::Workers, {{ColonistPool::Scientists, 0, mineralsLast},
+                                     {ColonistPool::Farmers, 0, bothLast},
+                                     {ColonistPool::Miners, 0, mineralsLastLong}});
     }
 }
 
