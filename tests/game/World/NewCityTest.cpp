@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "game/World/City.h"
+#include "game/World/Event.h"
+#include "game/World/EventManager.h"
 #include "game/World/Commands/TransferColonists.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
@@ -135,6 +137,51 @@ TEST_F(NewCityTest, AColonistPlacedByHandStaysWhereThePlayerPutIt) {
         EXPECT_EQ(city->getMiners(), 1u) << "turn " << turn;
         EXPECT_EQ(city->getWorkers(), 0u) << "turn " << turn;
     }
+}
+
+// A city the player keeps at work while the faction has no food starves:
+// its owner hears of it, in the turn it loses a colonist and in the turn
+// before, by the city's name.
+TEST_F(NewCityTest, AStarvingCityIsReported) {
+    auto world = makeGame(true, 0, 1);
+    world->create(1357u);
+    Player& ada = world->getPlayerManager().get(0);
+    ada.setMinerals(1000);
+    City* city = found(*world, ada);
+    ASSERT_NE(city, nullptr);
+    city->setPopulation(6);
+    city->allocateIdleColonists();
+    for (unsigned int pool : {0u, 1u, 3u}) {
+        const tarsune::world::TransferColonists command(*city, pool, 2, city->getColonists(pool));
+        command.apply(*world, ada.getID());
+    }
+    ASSERT_EQ(city->getWorkers(), 6u);
+    const auto starving = [&] {
+        unsigned int count = 0;
+        for (const tarsune::world::Event* event : world->getEventManager().getItems()) {
+            if (event != nullptr && event->getType() == tarsune::world::Event::CityStarving &&
+                event->getReceiver() == static_cast<int>(ada.getID()) &&
+                event->getTurn() == world->getParameters().getTurn()) {
+                EXPECT_EQ(event->getStrings(), std::vector<std::string>{city->getName()});
+                ++count;
+            }
+        }
+        return count;
+    };
+    bool lost = false;
+    for (unsigned int turn = 0; turn < 6 && !lost; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        ada.setFood(0);
+        world->getParameters().setTurn(world->getParameters().getTurn() + 1);
+        const unsigned int before = city->getPopulation();
+        ada.process();
+        ASSERT_LT(city->getGrowthPerTurnFromStarvation(), 0.0);
+        lost = city->getPopulation() < before;
+        if (lost || city->getGrowth() + city->getGrowthPerTurn() < 0.0) {
+            EXPECT_EQ(starving(), 1u);
+        }
+    }
+    EXPECT_TRUE(lost) << "hunger cost the city no colonist";
 }
 
 // Colonists placed while the food lasted are moved to the fields in the
