@@ -221,8 +221,7 @@ void City::rebalanceColonists() {
     const auto foodLasts = [this] { return lasts(player->getFood(), player->getFoodPerTurn()); };
     const auto mineralsLast = [this] { return lasts(player->getMinerals(), player->getMineralsPerTurn()); };
     // Moves one colonist from the first donor that can spare one, keeping
-    // what must still hold once it left (undone otherwise); whether one
-    // moved.
+    // what it must keep (undone otherwise); whether one moved.
     struct Donor {
         ColonistPool pool;
         // The colonists the pool keeps whatever the need.

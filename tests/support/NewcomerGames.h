@@ -523,13 +523,15 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
 
 // The table of the newcomer's games at one native aggression: the side's
 // cities razed before turn 30, the turn of the first raid (earliest and
-// median of the games with one; "-" for none), the share of production
-// lost to shortages, the cities starved, and the cities standing at turn 15.
+// median of the games with one; "-" for none), how many of those raids a
+// report warned of in an earlier turn, the share of production lost to
+// shortages, the cities starved, and the side's cities standing at turn 15
+// and founded by turn 30 (averages).
 class NewcomerTable {
 public:
     static constexpr const char* HEADER =
         "aggression | games | razed before 30 | first raid: games, earliest, median | warned before | "
-        "production lost | cities starved | cities at turn 15";
+        "production lost | cities starved | cities at turn 15 | founded by turn 30";
 
     void add(const NewcomerGame& game) {
         ++games;
@@ -538,6 +540,7 @@ public:
         gross += game.grossProduction;
         lost += game.productionLost;
         cities += game.citiesAtTurn15;
+        founded += game.founded;
         if (game.firstRaid != 0) {
             raids.push_back(game.firstRaid);
             warned += game.firstWarning != 0 && game.firstWarning < game.firstRaid ? 1 : 0;
@@ -556,7 +559,8 @@ public:
         }
         text << " | " << warned << " of " << sorted.size() << " | " << std::fixed << std::setprecision(1)
              << (gross > 0.0 ? 100.0 * lost / gross : 0.0) << " % | " << starved << " | "
-             << (games == 0 ? 0.0 : static_cast<double>(cities) / games);
+             << (games == 0 ? 0.0 : static_cast<double>(cities) / games) << " | "
+             << (games == 0 ? 0.0 : static_cast<double>(founded) / games);
         return text.str();
     }
 
@@ -583,6 +587,7 @@ private:
     unsigned int razed = 0;
     unsigned int starved = 0;
     unsigned int cities = 0;
+    unsigned int founded = 0;
     unsigned int warned = 0;
     double gross = 0.0;
     double lost = 0.0;
