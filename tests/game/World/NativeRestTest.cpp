@@ -62,24 +62,6 @@ protected:
         return nullptr;
     }
 
-    // A city of the player founded by a settler on the first land it may
-    // found one on that has a free land neighbour.
-    City* found() {
-        for (Territory* territory : world->getTerritoryManager().getItems()) {
-            if (territory == nullptr || !territory->isLand() || !territory->canAddCity(*ada)) {
-                continue;
-            }
-            auto* settler = new Unit(*world, *world->getUnitSpecManager().get("Settler", "None", "None", "None"),
-                                     *territory, *ada);
-            world->getUnitManager().add(settler);
-            settler->setTarget(territory, false);
-            settler->setOrderByName("BuildCity", false);
-            settler->executeOrder();
-            return territory->getCity();
-        }
-        return nullptr;
-    }
-
     // A land neighbour of the territory without a city or units.
     static Territory* freeNeighbour(const Territory& territory) {
         for (Territory* each : territory.getNeighbors()) {
@@ -97,7 +79,7 @@ protected:
 };
 
 TEST_F(NativeRestTest, ACreatureHitBesideACityKeepsItsRestAndFightsBackWhereItStands) {
-    City* city = found();
+    City* city = foundCity(*world, *ada);
     ASSERT_NE(city, nullptr);
     Territory* beside = freeNeighbour(*city->getTerritory());
     ASSERT_NE(beside, nullptr);

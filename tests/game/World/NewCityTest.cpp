@@ -32,26 +32,7 @@ using tarsune::world::Player;
 using tarsune::world::Territory;
 using tarsune::world::Unit;
 
-class NewCityTest : public tarsune::testing::GameTest {
-protected:
-    // A city that a settler of the player founds, with the data set's own
-    // order, on the first land where the player may found one.
-    City* found(tarsune::world::World& world, Player& player) {
-        for (Territory* territory : world.getTerritoryManager().getItems()) {
-            if (territory == nullptr || !territory->isLand() || !territory->canAddCity(player)) {
-                continue;
-            }
-            auto* settler =
-                new Unit(world, *world.getUnitSpecManager().get("Settler", "None", "None", "None"), *territory, player);
-            world.getUnitManager().add(settler);
-            settler->setTarget(territory, false);
-            settler->setOrderByName("BuildCity", false);
-            settler->executeOrder();
-            return territory->getCity();
-        }
-        return nullptr;
-    }
-};
+class NewCityTest : public tarsune::testing::GameTest {};
 
 TEST_F(NewCityTest, TheFirstColonistOfANewCityProducesAndStaysThere) {
     auto world = makeGame(true, 0, 1);
@@ -62,7 +43,7 @@ TEST_F(NewCityTest, TheFirstColonistOfANewCityProducesAndStaysThere) {
     // The headquarters, then a second city.
     for (int n = 0; n < 2; ++n) {
         SCOPED_TRACE(n == 0 ? "the first city" : "a second city");
-        City* city = found(*world, ada);
+        City* city = foundCity(*world, ada);
         ASSERT_NE(city, nullptr);
         ASSERT_EQ(city->getPopulation(), 1u);
         EXPECT_EQ(city->getWorkers(), 1u);
@@ -87,7 +68,7 @@ TEST_F(NewCityTest, FiveCitiesOfOneColonistKeepTheirMineralsLasting) {
     ada.setMinerals(0);
     std::vector<City*> cities;
     for (int n = 0; n < 5; ++n) {
-        City* city = found(*world, ada);
+        City* city = foundCity(*world, ada);
         ASSERT_NE(city, nullptr);
         cities.push_back(city);
     }
@@ -117,14 +98,7 @@ TEST_F(NewCityTest, AColonistPlacedByHandStaysWhereThePlayerPutIt) {
     world->create(1357u);
     Player& ada = world->getPlayerManager().get(0);
     ada.setMinerals(1000);
-    City* city = nullptr;
-    for (int n = 0; n < 8 && city == nullptr; ++n) {
-        City* founded = found(*world, ada);
-        ASSERT_NE(founded, nullptr);
-        if (founded->getMinersMax() > 0) {
-            city = founded;
-        }
-    }
+    City* city = foundCity(*world, ada, [](const City& each) { return each.getMinersMax() > 0; });
     ASSERT_NE(city, nullptr);
     ASSERT_EQ(city->getWorkers(), 1u);
     const tarsune::world::TransferColonists command(*city, 2, 1, 1);
@@ -147,7 +121,7 @@ TEST_F(NewCityTest, AStarvingCityIsReported) {
     world->create(1357u);
     Player& ada = world->getPlayerManager().get(0);
     ada.setMinerals(1000);
-    City* city = found(*world, ada);
+    City* city = foundCity(*world, ada);
     ASSERT_NE(city, nullptr);
     city->setPopulation(6);
     city->allocateIdleColonists();
@@ -192,14 +166,7 @@ TEST_F(NewCityTest, TheGovernorFarmsOnceTheFoodWouldNotLast) {
     world->create(1357u);
     Player& ada = world->getPlayerManager().get(0);
     ada.setMinerals(1000);
-    City* city = nullptr;
-    for (int n = 0; n < 8 && city == nullptr; ++n) {
-        City* founded = found(*world, ada);
-        ASSERT_NE(founded, nullptr);
-        if (founded->getFarmersMax() >= 2) {
-            city = founded;
-        }
-    }
+    City* city = foundCity(*world, ada, [](const City& each) { return each.getFarmersMax() >= 2; });
     ASSERT_NE(city, nullptr);
     // The city's colonists as the player left them: workers, then
     // scientists.
