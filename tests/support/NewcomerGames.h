@@ -578,6 +578,7 @@ public:
     unsigned int getRazed() const { return razed; }
     unsigned int getStarved() const { return starved; }
     double getLostShare() const { return gross > 0.0 ? lost / gross : 0.0; }
+    double getCitiesAtTurn15() const { return games == 0 ? 0.0 : static_cast<double>(cities) / games; }
     unsigned int getEarliestRaid() const {
         return raids.empty() ? 0 : *std::min_element(raids.begin(), raids.end());
     }
