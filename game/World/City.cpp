@@ -839,7 +839,7 @@ void City::pollute() {
         }
         for (Player* native : world.getPlayerManager().getItems()) {
             if (native != nullptr && native->isNative()) {
-                native->getDiplomacy().modifyAggressionAgainst(*player, 1.0);
+                native->getDiplomacy().provokeBy(*player, 1.0);
             }
         }
         pollution -= threshold;

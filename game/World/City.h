@@ -517,11 +517,16 @@ private:
     // faction's needs (food, minerals, the city's first worker), -1 for
     // none; the pools' counts and this run's caps, indexed by ColonistPool.
     int getNeededPool(unsigned int* const pools[], const unsigned int caps[]);
+    // Whether the faction's minerals last with one more worker in this city,
+    // the pools as they stand.
+    bool workerLasts();
     // The governor's moves of placed colonists between a player's unlocked
-    // pools, once in each turn of the city: to the farmers while the faction's
-    // food would not last, to the miners while its minerals would not, and
-    // into the city's first worker while it has none; each move keeps what
-    // the faction needed before it.
+    // pools (a locked pool holds what the player placed by hand), once in
+    // each turn of the city: to the farmers while the faction's food would
+    // not last, to the miners while its minerals would not (the city's first
+    // worker included), and into the city's first worker while it has none
+    // and the food and minerals last with it; each move keeps what the
+    // faction needed before it.
     void rebalanceColonists();
 
     MapByName<BuildingType, unsigned int> buildingCooldowns;

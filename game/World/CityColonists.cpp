@@ -49,6 +49,10 @@ bool lasts(double stock, double perTurn) {
     return stock + perTurn * GOVERNOR_TURNS >= 0.0;
 }
 
+constexpr unsigned int poolIndex(ColonistPool pool) {
+    return static_cast<unsigned int>(pool);
+}
+
 } // namespace
 
 void City::initialize() {
@@ -71,12 +75,10 @@ void City::initialize() {
         }
         refreshHarvestableTerritories();
         allocateIdleColonists();
-        // A player's further city's first colonist works too: a shortage of
-        // the faction's minerals is its other cities' colonists' to answer
-        // (rebalanceColonists), as a city without a worker makes nothing. A
-        // computer player's mines where the minerals would not last with
-        // this worker, until its allocation agent plans the next turn.
-        if (player->isAIControlled() && !headquarters && workers == 1 && minersMax > 0 &&
+        // A further city's first colonist mines where the faction's minerals
+        // would not last with it working: a worker whose draw no miner meets
+        // takes production from every city of the faction, its own included.
+        if (!headquarters && workers == 1 && minersMax > 0 && !colonistLocks[poolIndex(ColonistPool::Miners)] &&
             !lasts(player->getMinerals(), player->getMineralsPerTurn())) {
             workers = 0;
             miners = 1;
@@ -173,10 +175,22 @@ void City::allocateIdleColonists() {
                 smallest = static_cast<int>(pool);
             }
         }
+        // A worker's draw is met by miners before more workers are added.
+        const auto miners = poolIndex(ColonistPool::Miners);
+        if (governed && room && smallest == static_cast<int>(poolIndex(ColonistPool::Workers)) &&
+            !colonistLocks[miners] && *pools[miners] < caps[miners] && !workerLasts()) {
+            smallest = static_cast<int>(miners);
+        }
         ++*pools[smallest];
         --idle;
     }
     refreshHarvestingTerritories();
+}
+
+bool City::workerLasts() {
+    refreshHarvestingTerritories();
+    const double perWorker = productionPerTurnCoefficient * PRODUCTION_PER_WORKER;
+    return lasts(player->getMinerals(), player->getMineralsPerTurn() - perWorker);
 }
 
 int City::getNeededPool(unsigned int* const pools[], const unsigned int caps[]) {
@@ -193,21 +207,17 @@ int City::getNeededPool(unsigned int* const pools[], const unsigned int caps[]) 
     if (open(ColonistPool::Miners) && !lasts(minerals, player->getMineralsPerTurn())) {
         return static_cast<int>(ColonistPool::Miners);
     }
-    if (open(ColonistPool::Workers) && workers == 0) {
-        // What one more worker would use up.
-        const double perWorker = productionPerTurnCoefficient * PRODUCTION_PER_WORKER;
-        if (lasts(minerals, player->getMineralsPerTurn() - perWorker)) {
-            return static_cast<int>(ColonistPool::Workers);
-        }
+    if (open(ColonistPool::Workers) && workers == 0 && workerLasts()) {
+        return static_cast<int>(ColonistPool::Workers);
     }
     return -1;
 }
 
 void City::rebalanceColonists() {
-    const auto index = [](ColonistPool pool) { return static_cast<unsigned int>(pool); };
     unsigned int* pools[POOL_COUNT] = {&farmers, &miners, &workers, &scientists};
     const unsigned int caps[POOL_COUNT] = {farmersMax, minersMax, 999, 999};
-    const auto open = [&](ColonistPool pool) { return !colonistLocks[index(pool)]; };
+    // A locked pool holds the colonists the player placed by hand.
+    const auto open = [&](ColonistPool pool) { return !colonistLocks[poolIndex(pool)]; };
     const auto foodLasts = [this] { return lasts(player->getFood(), player->getFoodPerTurn()); };
     const auto mineralsLast = [this] { return lasts(player->getMinerals(), player->getMineralsPerTurn()); };
     // Moves one colonist from the first donor that can spare one, keeping
@@ -220,22 +230,22 @@ void City::rebalanceColonists() {
         std::function<bool()> still;
     };
     const auto move = [&](ColonistPool to, std::initializer_list<Donor> donors) {
-        if (!open(to) || *pools[index(to)] >= caps[index(to)]) {
+        if (!open(to) || *pools[poolIndex(to)] >= caps[poolIndex(to)]) {
             return false;
         }
         for (const Donor& donor : donors) {
-            unsigned int& from = *pools[index(donor.pool)];
+            unsigned int& from = *pools[poolIndex(donor.pool)];
             if (!open(donor.pool) || from <= donor.keeps) {
                 continue;
             }
             --from;
-            ++*pools[index(to)];
+            ++*pools[poolIndex(to)];
             refreshHarvestingTerritories();
             if (!donor.still || donor.still()) {
                 return true;
             }
             ++from;
-            --*pools[index(to)];
+            --*pools[poolIndex(to)];
             refreshHarvestingTerritories();
         }
         return false;
@@ -243,33 +253,42 @@ void City::rebalanceColonists() {
     // The pools' counts only are taken as they stand; what the faction makes
     // with them is refreshed first.
     refreshHarvestingTerritories();
-    // The city's first worker: the city makes something whatever minerals
-    // the faction lacks (its other colonists answer that below), unless the
-    // colonist's leaving the fields would starve it.
-    if (workers == 0) {
-        move(ColonistPool::Workers, {{ColonistPool::Scientists, 0, nullptr},
-                                     {ColonistPool::Miners, 0, nullptr},
-                                     {ColonistPool::Farmers, 0, foodLasts}});
-    }
-    // Hunger costs colonists: the food comes before the minerals, from the
-    // scientists, the workers beyond the first and the miners the minerals
-    // can spare.
+    // Hunger costs colonists: the food comes first, from the scientists, the
+    // workers beyond the city's first, the miners the minerals can spare,
+    // and last the city's first worker.
     for (unsigned int step = 0; step < population && !foodLasts(); ++step) {
-        if (!move(ColonistPool::Farmers, {{ColonistPool::Scientists, 0, nullptr},
-                                          {ColonistPool::Workers, 1, nullptr},
-                                          {ColonistPool::Miners, 0, mineralsLast}})) {
+        if (!move(ColonistPool::Farmers,
+                  {{ColonistPool::Scientists, 0, nullptr}, {ColonistPool::Workers, 1, nullptr},
+                   {ColonistPool::Miners, 0, mineralsLast}, {ColonistPool::Workers, 0, nullptr}})) {
             break;
         }
     }
-    // A shortage of minerals scales every city's production down: it is
-    // answered from the scientists, the workers beyond the first and the
-    // farmers the food can spare.
+    // A shortage of minerals scales every city's production down, so a
+    // worker whose draw no miner meets makes nothing in the end: the
+    // shortage is answered from the scientists, the workers beyond the
+    // city's first, the farmers the food can spare, and last the city's
+    // first worker.
     for (unsigned int step = 0; step < population && !mineralsLast(); ++step) {
-        if (!move(ColonistPool::Miners, {{ColonistPool::Scientists, 0, nullptr},
-                                         {ColonistPool::Workers, 1, nullptr},
-                                         {ColonistPool::Farmers, 0, foodLasts}})) {
+        if (!move(ColonistPool::Miners,
+                  {{ColonistPool::Scientists, 0, nullptr}, {ColonistPool::Workers, 1, nullptr},
+                   {ColonistPool::Farmers, 0, foodLasts}, {ColonistPool::Workers, 0, nullptr}})) {
             break;
         }
+    }
+    // The city's first worker, once the faction's food and minerals last
+    // with it; a miner goes back to work only once they last twice the
+    // governor's turns, so that a colonist that went to the mines stays there
+    // until the stock it filled carries the worker's draw, rather than going
+    // back and forth every other turn.
+    const auto mineralsLastLong = [this] {
+        return lasts(player->getMinerals() + player->getMineralsPerTurn() * GOVERNOR_TURNS,
+                     player->getMineralsPerTurn());
+    };
+    const auto bothLast = [&] { return foodLasts() && mineralsLast(); };
+    if (workers == 0) {
+        move(ColonistPool::Workers, {{ColonistPool::Scientists, 0, mineralsLast},
+                                     {ColonistPool::Farmers, 0, bothLast},
+                                     {ColonistPool::Miners, 0, mineralsLastLong}});
     }
 }
 

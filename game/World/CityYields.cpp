@@ -430,6 +430,12 @@ void City::grow() {
     if (population != before) {
         territoryChanged = true;
     }
+    // A city that lost colonists to hunger, or will in its next turn, is
+    // reported to its owner.
+    if (growthPerTurnFromStarvation < 0.0 && (population < before || growth + growthPerTurn < 0.0)) {
+        const orvek::core::Packet data = eventData({{getID(), 2}, {territory != nullptr ? territory->getID() : 0u, 4}});
+        raiseEvent(Event::CityStarving, *player, {name}, &data);
+    }
 }
 
 unsigned int City::getGrowthTurnsLeft() const {

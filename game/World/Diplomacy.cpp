@@ -519,6 +519,30 @@ void Diplomacy::modifyAggressionAgainst(const Player& other, double amount) {
     }
 }
 
+void Diplomacy::provokeBy(const Player& other, double amount) {
+    const double counter = getAggression(other);
+    const double promised = getPromisedRest(other);
+    if (counter > 0.0 && promised > 0.0) {
+        setAggression(other, std::max(counter - amount * getAggressionModifier(other), std::min(counter, promised)));
+        return;
+    }
+    modifyAggressionAgainst(other, amount);
+}
+
+double Diplomacy::getPromisedRest(const Player& other) const {
+    const Faction* faction = player.getFaction();
+    const Faction::AI* ai = faction == nullptr ? nullptr : faction->getAI();
+    const Faction::AI::AttackAgent* attack = ai == nullptr ? nullptr : ai->getAttackAgent();
+    if (!player.isNative() || attack == nullptr) {
+        return 0.0;
+    }
+    // The rest drawn when the world was made, in its first turn, counts down
+    // by the modifier from the second turn on.
+    const double turns = static_cast<double>(getTurn()) - 1.0;
+    const double modifier = std::max(getAggressionModifier(other), 0.0);
+    return std::max(static_cast<double>(attack->getInitialRestMin()) - turns * modifier, 0.0);
+}
+
 // Rules.
 
 bool Diplomacy::canPerformAction(unsigned int type, const Player& other) const {

@@ -186,6 +186,17 @@ public:
     bool hasAggressionAgainst(const Player& other) const;
     double getAggressionModifier(const Player& other) const;
     void modifyAggressionAgainst(const Player& other, double amount);
+    // What the other player did to this native player (a hit on one of its
+    // units, a city's pollution): it shortens a rest as modifyAggressionAgainst
+    // does, but never below the rest the native aggression setting promises
+    // (getPromisedRest), and lengthens an aggression.
+    void provokeBy(const Player& other, double amount);
+    // The rest toward the other player that the shortest starting rest of
+    // this native player's faction leaves at this turn: its first raid on
+    // that player comes no earlier than that rest's end, whatever the player
+    // does to it. 0 once that rest is over, and for a faction that starts
+    // aggressive.
+    double getPromisedRest(const Player& other) const;
     void setAggression(const Player& other, double value);
 
     // The rules of diplomatic actions.

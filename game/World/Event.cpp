@@ -100,6 +100,7 @@ const std::unordered_map<unsigned int, std::string> Event::NAME_MAP = {
     {RewardHiveDestroyed, "RewardHiveDestroyed"},
     {RewardRuinExplored, "RewardRuinExplored"},
     {RewardSunkenRuinExplored, "RewardSunkenRuinExplored"},
+    {CityStarving, "CityStarving"},
 };
 
 namespace {

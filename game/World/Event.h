@@ -16,7 +16,9 @@ namespace tarsune::world {
 class Event : public orvek::core::Entity {
 public:
     // The type codes; plain events, then flavour, news and reward events,
-    // each group in alphabetical order. EventType describes each one.
+    // each group in alphabetical order, and the plain events added since at
+    // the end, so that every saved game's codes keep their meaning.
+    // EventType describes each one.
     enum TYPE : unsigned int {
         AllianceEntered = 0,
         AllianceTerminated = 1,
@@ -107,11 +109,12 @@ public:
         NewsResearchVictoryNear = 86,
         RewardHiveDestroyed = 87,
         RewardRuinExplored = 88,
-        RewardSunkenRuinExplored = 89
+        RewardSunkenRuinExplored = 89,
+        CityStarving = 90
     };
 
     // The number of type codes; every code below it has a name.
-    static constexpr unsigned int TYPE_COUNT = 90;
+    static constexpr unsigned int TYPE_COUNT = 91;
     // The receiver of an event for every player (the byte 255 in a record).
     static constexpr int EVERY_PLAYER = -1;
     // The prefix of the event texts in the language table: the key of a

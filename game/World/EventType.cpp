@@ -121,6 +121,7 @@ std::vector<EventType> makeTypes() {
     add(Receiver::PLAYER, 0, REWARD);                   // RewardHiveDestroyed
     add(Receiver::PLAYER, 0, REWARD);                   // RewardRuinExplored
     add(Receiver::PLAYER, 0, REWARD);                   // RewardSunkenRuinExplored
+    add(Receiver::PLAYER, 1, CITY);                     // CityStarving
     return types;
 }
 

@@ -928,7 +928,7 @@ void Unit::sufferHealthDamage(double damage, const std::string& source, const st
     setHealth(getPower() <= 0.0 ? 0.0 : health - damage);
     canHealFlag = false;
     if (player != nullptr && player->isNative() && damager != nullptr) {
-        player->getDiplomacy().modifyAggressionAgainst(*damager, 1.0);
+        player->getDiplomacy().provokeBy(*damager, 1.0);
         if (!hasAttribute(Attribute::NO_ATTACKER)) {
             home = nullptr;
         }
@@ -1455,7 +1455,7 @@ void Unit::strike(const std::vector<Unit*>& targets, bool noRetaliation) {
         damageDealt += damage;
         opponentPowerLeft += struck->getMaxPower() * (struck->health - struck->healthDamageTaken);
         if (struck->player != nullptr && struck->player->isNative()) {
-            struck->player->getDiplomacy().modifyAggressionAgainst(*player, 1.0);
+            struck->player->getDiplomacy().provokeBy(*player, 1.0);
             if (!struck->hasAttribute(Attribute::NO_ATTACKER)) {
                 struck->home = nullptr;
             }

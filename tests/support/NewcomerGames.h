@@ -9,10 +9,16 @@
 // natives raze, the turn it first meets another faction, and its economy:
 // its food and mineral stocks and its mineral balance, its first three
 // cities' colonists and production and the notices that a stock is running
-// out.
+// out. Played as a human plays it (NewcomerSide::Human), the side founds
+// about five cities in its first fifteen turns and attacks the creatures
+// that come beside its cities, and the game counts what the natives do to
+// it and what its economy loses.
 
 #include <algorithm>
+#include <iomanip>
 #include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/Core/Messenger.h"
@@ -27,9 +33,16 @@
 #include "game/World/Event.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
+#include "game/World/ProductionItem.h"
+#include "game/World/ProductionQueue.h"
 #include "game/World/Territory.h"
+#include "game/World/TerritoryManager.h"
 #include "game/World/Unit.h"
 #include "game/World/UnitManager.h"
+#include "game/World/UnitSpec.h"
+#include "game/World/UnitSpecManager.h"
+#include "game/World/UnitType.h"
+#include "game/World/Order.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
@@ -82,6 +95,10 @@ struct NewcomerGame {
         // whose growth hunger takes.
         unsigned int idleCities = 0;
         unsigned int starvingCities = 0;
+        // Of those producing nothing, the cities not all of whose colonists
+        // mine: a city's one colonist may mine while the faction's minerals
+        // would not last with it working.
+        unsigned int idleCitiesNotMining = 0;
         unsigned int population = 0;
         unsigned int workers = 0;
         double production = 0.0;
@@ -96,7 +113,31 @@ struct NewcomerGame {
     // The notices it received that its minerals or its food are running out.
     unsigned int mineralsRunningOut = 0;
     unsigned int foodRunningOut = 0;
+    // The turn of the first native raid on one of its cities (a creature's
+    // attack on a city of the side), and of the first report warning of the
+    // natives' raids; 0 for none.
+    unsigned int firstRaid = 0;
+    unsigned int firstWarning = 0;
+    // Its cities the natives razed before turn 30.
+    unsigned int razedEarly = 0;
+    // Over all its cities and turns: the production its cities would make,
+    // the part the mineral shortage took, and the cities that lost a
+    // colonist to hunger.
+    double grossProduction = 0.0;
+    double productionLost = 0.0;
+    unsigned int starved = 0;
+    // Its cities standing at turn 15, and its natives it attacked.
+    unsigned int citiesAtTurn15 = 0;
+    unsigned int attacksOnNatives = 0;
 };
+
+// Who plays the newcomer's side: the computer players' agents all game
+// (Computer); the agents but the colonists, which the cities' governor
+// places (Governed); or played as a human plays it (Human): the governor's
+// colonists, the agents' research, production and units, and on top about
+// five cities founded in the first fifteen turns and attacks on the
+// creatures beside its cities.
+enum class NewcomerSide { Computer, Governed, Human };
 
 class NewcomerWatcher : public orvek::core::Messenger {
 public:
@@ -133,6 +174,10 @@ public:
                 seen.foodRunningOut += event->getStrings().front() == "Food" ? 1 : 0;
                 return;
             }
+            if (event != nullptr && event->getReceiver() == static_cast<int>(human.getID()) &&
+                event->getType() == tarsune::world::Event::FlavorAlienAggressionImminent && seen.firstWarning == 0) {
+                seen.firstWarning = event->getTurn();
+            }
             // A faction takes a city it conquers; only the natives raze one
             // with a unit.
             if (event == nullptr || event->getType() != tarsune::world::Event::CityRazedByUnit ||
@@ -140,6 +185,8 @@ public:
                 return;
             }
             ++seen.razed;
+            seen.razedEarly += event->getTurn() < RAZED_EARLY_TURN ? 1 : 0;
+            raid(event->getTurn());
             orvek::core::Packet data(event->getData().getData());
             unsigned int territory = 0;
             data.decode(territory, 4);
@@ -171,8 +218,16 @@ public:
         return city != nullptr && city->getPlayer() == &human ? city : nullptr;
     }
 
+    // Counts a native raid on a city of the side in the turn.
+    void raid(unsigned int turn) {
+        if (seen.firstRaid == 0 || turn < seen.firstRaid) {
+            seen.firstRaid = turn;
+        }
+    }
+
     static constexpr unsigned int START_AREA = 4;
     static constexpr unsigned int EARLY_TURNS = 10;
+    static constexpr unsigned int RAZED_EARLY_TURN = 30;
 
 private:
     struct Founding {
@@ -221,8 +276,112 @@ inline const char* const NEWCOMER_FACTIONS[] = {"Concord", "Forge", "Verdant", "
 // AI-controlled while the turn runs. The agents then give their orders
 // around the turn, research and production before it, the units' orders
 // after it, where they would run inside it.
+// The newcomer's first cities, as a human founds them: while the side has
+// fewer than that many cities and settlers, each of its cities builds a
+// settler first, and buys it out when the credits allow.
+constexpr unsigned int NEWCOMER_CITIES = 5;
+constexpr unsigned int NEWCOMER_FOUNDING_TURNS = 15;
+
+inline void foundCitiesAsANewcomer(tarsune::world::World& world, tarsune::world::Player& human) {
+    if (world.getParameters().getTurn() > NEWCOMER_FOUNDING_TURNS) {
+        return;
+    }
+    const tarsune::world::UnitSpec* settler = world.getUnitSpecManager().get("Settler", "None", "None", "None");
+    std::size_t planned = human.getCities().size() + human.getUnits(tarsune::world::UnitType::COLONIZER).size();
+    for (tarsune::world::City* city : human.getCities()) {
+        const tarsune::world::ProductionQueue& queue = city->getProductionQueue();
+        const bool building = !queue.empty() && queue.at(0) == settler->getName();
+        if (building) {
+            ++planned;
+        }
+    }
+    for (tarsune::world::City* city : human.getCities()) {
+        const tarsune::world::ProductionQueue& queue = city->getProductionQueue();
+        if (planned >= NEWCOMER_CITIES) {
+            break;
+        }
+        if (queue.empty() || !(queue.at(0) == settler->getName())) {
+            city->clearProduction();
+            city->addProduction(settler->getName());
+            ++planned;
+        }
+        const tarsune::world::ProductionQueue& head = city->getProductionQueue();
+        if (!head.empty() && city->canPurchase(head.at(0).getProducable())) {
+            city->purchaseProduction(settler->getName(), 0);
+        }
+    }
+}
+
+// A human's military units attack the creatures that stand on its cities'
+// land or beside its cities, the nearest unit first, one unit a creature.
+inline unsigned int attackNativesBesideTheCities(tarsune::world::World& world, tarsune::world::Player& human) {
+    std::vector<tarsune::world::Territory*> targets;
+    for (tarsune::world::Territory* territory : world.getTerritoryManager().getItems()) {
+        if (territory == nullptr || territory->getUnits().empty() || territory->getUnits().front()->getPlayer() == nullptr ||
+            !territory->getUnits().front()->getPlayer()->isNative()) {
+            continue;
+        }
+        bool beside = territory->getControllingPlayer() == &human;
+        for (const tarsune::world::Territory* neighbor : territory->getNeighbors()) {
+            beside = beside || (neighbor->getCity() != nullptr && neighbor->getCity()->getPlayer() == &human);
+        }
+        if (beside) {
+            targets.push_back(territory);
+        }
+    }
+    unsigned int attacks = 0;
+    std::vector<tarsune::world::Unit*> units = human.getUnits();
+    for (tarsune::world::Territory* target : targets) {
+        tarsune::world::Unit* nearest = nullptr;
+        unsigned int distance = 0;
+        for (tarsune::world::Unit* unit : units) {
+            if (unit == nullptr || unit->isDestroyed() || unit->getType() == nullptr || unit->getType()->isCivilian() ||
+                unit->getTerritory() == nullptr || unit->getOrderName() == tarsune::world::Order::ATTACK) {
+                continue;
+            }
+            const unsigned int d = world.getTileDistance(*unit->getTerritory(), *target);
+            if (d <= 3 && (nearest == nullptr || d < distance)) {
+                nearest = unit;
+                distance = d;
+            }
+        }
+        if (nearest != nullptr) {
+            nearest->setOrderByName(tarsune::world::Order::ATTACK, true);
+            nearest->setTarget(target, true);
+            ++attacks;
+        }
+    }
+    return attacks;
+}
+
+// Whether a creature is on its way to attack a city of the human.
+inline bool nativesRaid(const tarsune::world::World& world, const tarsune::world::Player& human) {
+    for (const tarsune::world::Unit* unit : world.getUnitManager().getItems()) {
+        if (unit == nullptr || unit->getPlayer() == nullptr || !unit->getPlayer()->isNative() ||
+            unit->getOrderName() != tarsune::world::Order::ATTACK || unit->getTarget() == nullptr) {
+            continue;
+        }
+        const tarsune::world::City* city = unit->getTarget()->getCity();
+        if (city != nullptr && city->getPlayer() == &human) {
+            return true;
+        }
+    }
+    return false;
+}
+
+inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int seed, unsigned int aggression,
+                                     unsigned int lastTurn, NewcomerSide side);
+
 inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int seed, unsigned int aggression,
                                      unsigned int lastTurn, bool governed = false) {
+    return playNewcomerGame(world, seed, aggression, lastTurn,
+                            governed ? NewcomerSide::Governed : NewcomerSide::Computer);
+}
+
+inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int seed, unsigned int aggression,
+                                     unsigned int lastTurn, NewcomerSide side) {
+    const bool governed = side != NewcomerSide::Computer;
+    const bool asHuman = side == NewcomerSide::Human;
     world.getParameters().setSize(SMALL_SIZE);
     world.getParameters().setAlienAggression(aggression);
     tarsune::world::Player* human = nullptr;
@@ -256,6 +415,9 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
             }
         }
     };
+    // Each city's population and growth from hunger at the end of the turn
+    // before.
+    std::map<unsigned int, std::pair<unsigned int, double>> hungry;
     const auto book = [&] {
         NewcomerGame::Economy economy;
         economy.turn = world.getParameters().getTurn();
@@ -279,10 +441,28 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
         for (const tarsune::world::City* city : human->getCities()) {
             if (city->getProductionPerTurn() <= 0.0) {
                 ++economy.idleCities;
+                economy.idleCitiesNotMining += city->getMiners() < city->getPopulation() ? 1 : 0;
             }
             if (city->getGrowthPerTurnFromStarvation() < 0.0) {
                 ++economy.starvingCities;
             }
+        }
+        // The whole side's production and the cities that lost a colonist
+        // to hunger since the turn before.
+        std::map<unsigned int, std::pair<unsigned int, double>> now;
+        for (const tarsune::world::City* city : human->getCities()) {
+            seen.grossProduction += city->getGrossProductionPerTurn();
+            seen.productionLost -= city->getProductionPerTurnFromMineralShortage();
+            const auto before = hungry.find(city->getID());
+            if (before != hungry.end() && before->second.second < 0.0 &&
+                city->getPopulation() < before->second.first) {
+                ++seen.starved;
+            }
+            now[city->getID()] = {city->getPopulation(), city->getGrowthPerTurnFromStarvation()};
+        }
+        hungry = now;
+        if (economy.turn == NEWCOMER_FOUNDING_TURNS) {
+            seen.citiesAtTurn15 = static_cast<unsigned int>(human->getCities().size());
         }
         if (const tarsune::world::City* city = watcher.getFirstCity()) {
             economy.firstCity = true;
@@ -301,8 +481,17 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
     while (world.getParameters().getTurn() < lastTurn) {
         if (governed) {
             runAgentsButAllocation(*human, tarsune::world::ai::PrePass);
+            if (asHuman) {
+                foundCitiesAsANewcomer(world, *human);
+            }
             world.process();
+            if (nativesRaid(world, *human)) {
+                watcher.raid(world.getParameters().getTurn());
+            }
             runAgentsButAllocation(*human, tarsune::world::ai::PostPass);
+            if (asHuman) {
+                seen.attacksOnNatives += attackNativesBesideTheCities(world, *human);
+            }
             settle(world);
             // A human's units move once the computer players' have.
             const auto moving = [&world] {
@@ -316,6 +505,9 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
             };
             for (int step = 0; step < 200 && moving(); ++step) {
                 world.update(10000);
+                if (nativesRaid(world, *human)) {
+                    watcher.raid(world.getParameters().getTurn());
+                }
             }
             settle(world);
         } else {
@@ -328,5 +520,79 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
     seen.turns = world.getParameters().getTurn();
     return seen;
 }
+
+// The table of the newcomer's games at one native aggression: the side's
+// cities razed before turn 30, the turn of the first raid (earliest and
+// median of the games with one; "-" for none), how many of those raids a
+// report warned of in an earlier turn, the share of production lost to
+// shortages, the cities starved, and the side's cities standing at turn 15
+// and founded by turn 30 (averages).
+class NewcomerTable {
+public:
+    static constexpr const char* HEADER =
+        "aggression | games | razed before 30 | first raid: games, earliest, median | warned before | "
+        "production lost | cities starved | cities at turn 15 | founded by turn 30";
+
+    void add(const NewcomerGame& game) {
+        ++games;
+        razed += game.razedEarly;
+        starved += game.starved;
+        gross += game.grossProduction;
+        lost += game.productionLost;
+        cities += game.citiesAtTurn15;
+        founded += game.founded;
+        if (game.firstRaid != 0) {
+            raids.push_back(game.firstRaid);
+            warned += game.firstWarning != 0 && game.firstWarning < game.firstRaid ? 1 : 0;
+        }
+    }
+
+    std::string row(unsigned int aggression) const {
+        std::vector<unsigned int> sorted = raids;
+        std::sort(sorted.begin(), sorted.end());
+        std::ostringstream text;
+        text << aggression << " | " << games << " | " << razed << " | " << sorted.size() << ", ";
+        if (sorted.empty()) {
+            text << "-, -";
+        } else {
+            text << sorted.front() << ", " << sorted[sorted.size() / 2];
+        }
+        text << " | " << warned << " of " << sorted.size() << " | " << std::fixed << std::setprecision(1)
+             << (gross > 0.0 ? 100.0 * lost / gross : 0.0) << " % | " << starved << " | "
+             << (games == 0 ? 0.0 : static_cast<double>(cities) / games) << " | "
+             << (games == 0 ? 0.0 : static_cast<double>(founded) / games);
+        return text.str();
+    }
+
+    static std::string describe(const NewcomerGame& game) {
+        std::ostringstream text;
+        text << std::fixed << std::setprecision(1) << "cities at turn 15 " << game.citiesAtTurn15 << ", founded "
+             << game.founded << ", razed before 30 " << game.razedEarly << ", first raid "
+             << (game.firstRaid == 0 ? std::string("none") : std::to_string(game.firstRaid)) << ", first warning "
+             << (game.firstWarning == 0 ? std::string("none") : std::to_string(game.firstWarning))
+             << ", attacks on natives " << game.attacksOnNatives << ", production lost " << game.productionLost
+             << " of " << game.grossProduction << ", cities starved " << game.starved;
+        return text.str();
+    }
+
+    unsigned int getRazed() const { return razed; }
+    unsigned int getStarved() const { return starved; }
+    double getLostShare() const { return gross > 0.0 ? lost / gross : 0.0; }
+    double getCitiesAtTurn15() const { return games == 0 ? 0.0 : static_cast<double>(cities) / games; }
+    unsigned int getEarliestRaid() const {
+        return raids.empty() ? 0 : *std::min_element(raids.begin(), raids.end());
+    }
+
+private:
+    unsigned int games = 0;
+    unsigned int razed = 0;
+    unsigned int starved = 0;
+    unsigned int cities = 0;
+    unsigned int founded = 0;
+    unsigned int warned = 0;
+    double gross = 0.0;
+    double lost = 0.0;
+    std::vector<unsigned int> raids;
+};
 
 } // namespace testsupport

@@ -5,10 +5,16 @@
 // start area was razed in its first 10 turns, and the turn it first met
 // another faction (median, earliest and latest; a game without a contact
 // counts as turn 31). The test NewcomerGames checks the normal aggression.
+// NewcomerGamesAsAHuman plays the same seeds with the side played as a human
+// plays it (about five cities in the first fifteen turns, the creatures
+// beside them attacked, the governor's colonists) and prints the table of
+// each aggression: the cities razed before turn 30, the turn of the first
+// raid, the production lost to shortages and the cities starved.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -50,5 +56,29 @@ void NewcomerGames(benchmark::State& state) {
 }
 
 BENCHMARK(NewcomerGames)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kSecond);
+
+void NewcomerGamesAsAHuman(benchmark::State& state) {
+    const auto aggression = static_cast<unsigned int>(state.range(0));
+    for (auto _ : state) {
+        testsupport::NewcomerTable table;
+        for (unsigned int seed = FIRST_SEED; seed < FIRST_SEED + GAMES; ++seed) {
+            orvek::core::rng = std::make_unique<orvek::core::Rand>(0);
+            tarsune::world::World world(tarsune::benchmarking::sharedLanguage(), true, 1);
+            tarsune::benchmarking::loadWorld(world, tarsune::benchmarking::repositoryData());
+            table.add(testsupport::playNewcomerGame(world, seed, aggression, LAST_TURN,
+                                                    testsupport::NewcomerSide::Human));
+        }
+        if (aggression == 0) {
+            std::cout << testsupport::NewcomerTable::HEADER << std::endl;
+        }
+        std::cout << table.row(aggression) << std::endl;
+        state.counters["razedBefore30"] = table.getRazed();
+        state.counters["firstRaid"] = table.getEarliestRaid();
+        state.counters["lostPercent"] = 100.0 * table.getLostShare();
+        state.counters["starved"] = table.getStarved();
+    }
+}
+
+BENCHMARK(NewcomerGamesAsAHuman)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

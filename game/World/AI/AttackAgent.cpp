@@ -164,12 +164,21 @@ double AttackAgent::evaluateMove(const Unit& unit, const Territory& territory) c
         return 0.0;
     }
     const bool native = player.isNative();
-    // The leash of native units with a home.
-    if (native && unit.getHome() != nullptr) {
+    // Natives raid only the players they are aggressive against. At rest, a
+    // unit without a home (one that was hit) fights back where it stands: it
+    // strikes what is in its attack range, never a city.
+    if (native) {
         const Player* owner = territory.getPlayer();
-        if (owner == nullptr || !player.getDiplomacy().hasAggressionAgainst(*owner)) {
+        if (owner == nullptr) {
             return 0.0;
         }
+        if (!player.getDiplomacy().hasAggressionAgainst(*owner) &&
+            (unit.getHome() != nullptr || territory.getCity() != nullptr || !unit.isInAttackRange(territory))) {
+            return 0.0;
+        }
+    }
+    // The leash of native units with a home.
+    if (native && unit.getHome() != nullptr) {
         const unsigned int range =
             unit.getLeashRange() + (unit.getWeaponType() == nullptr ? 0u : unit.getWeaponType()->getRangeMax());
         if (world.getTileDistance(*unit.getHome(), territory) > range) {

@@ -30,7 +30,12 @@ std::optional<std::string> TransferColonists::check(const World& world, unsigned
 }
 
 void TransferColonists::apply(World& world, unsigned int) const {
-    world.getCityManager().get(city).transferColonists(from, to, count);
+    City& target = world.getCityManager().get(city);
+    // Colonists the player places by hand stay where the player put them:
+    // their pool locks, so that the governor leaves them there.
+    if (target.transferColonists(from, to, count) > 0 && !target.getColonistLocks()[to]) {
+        target.toggleColonistLock(to);
+    }
 }
 
 void TransferColonists::describe(CommandFields& fields) {

@@ -8,8 +8,9 @@ namespace tarsune::world {
 class City;
 
 // Moves colonists of a city from one pool to another: farmers 0, miners 1,
-// workers 2, scientists 3. The city's 16-bit ID, the two pools and the
-// count, a byte each.
+// workers 2, scientists 3; the pool that takes them locks, as the player
+// placed them by hand. The city's 16-bit ID, the two pools and the count, a
+// byte each.
 class TransferColonists : public PlayerCommand {
 public:
     static constexpr unsigned short NUMBER = tarsune::core::Command::TRANSFER_COLONISTS;

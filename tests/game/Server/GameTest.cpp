@@ -11,6 +11,7 @@
 
 #include "game/World/BuildingType.h"
 #include "game/World/BuildingTypeManager.h"
+#include "game/World/Commands/TransferColonists.h"
 #include "game/World/DiplomacyAction.h"
 #include "game/World/OperationTypeManager.h"
 #include "game/World/Requirements.h"
@@ -592,9 +593,9 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
                  ++from;
              }
              const unsigned int to = from == 3 ? 0 : 3;
-             orvek::core::Packet p = serializer.serializeTransferColonists(mine, from, to, 1);
-             mine.transferColonists(from, to, 1);
-             return p;
+             const tarsune::world::TransferColonists command(mine, from, to, 1);
+             command.apply(mirror, me.getID());
+             return command.write();
          },
          {cityKey}},
         {"a tile chosen to acquire", Command::SET_TERRITORY_TO_ACQUIRE,

@@ -67,7 +67,7 @@ TEST(EventTest, NamesOfEveryCodeInTheirFourGroups) {
         "FlavorWeBuiltBlackHoleGenerator", "FlavorWeBuiltNuclearLaunchCenter", "FlavorWelcome",
         "NewsBlackHoleGeneratorBuilt", "NewsEconomyVictoryNear", "NewsFactionEliminated",
         "NewsGlobalPollutionThresholdReached", "NewsMilitaryVictoryNear", "NewsNuclearLaunchCenterBuilt",
-        "NewsResearchVictoryNear", "RewardHiveDestroyed", "RewardRuinExplored", "RewardSunkenRuinExplored"};
+        "NewsResearchVictoryNear", "RewardHiveDestroyed", "RewardRuinExplored", "RewardSunkenRuinExplored", "CityStarving"};
     ASSERT_EQ(names.size(), Event::TYPE_COUNT);
     EXPECT_EQ(Event::NAME_MAP.size(), names.size());
     for (unsigned int code = 0; code < names.size(); ++code) {
@@ -76,7 +76,7 @@ TEST(EventTest, NamesOfEveryCodeInTheirFourGroups) {
     EXPECT_EQ(Event::DIRECTORY + Event(Event::DiscoveredAdvancement, 1, 0).getName(),
               "Events/DiscoveredAdvancement");
     EXPECT_EQ(Event(Event::FlavorWelcome, 0, -1).getType(), 79u);
-    EXPECT_THROW(Event(90, 1, 0).getName(), orvek::core::Exception);
+    EXPECT_THROW(Event(91, 1, 0).getName(), orvek::core::Exception);
     EXPECT_THROW(Event(255, 1, 0).getName(), orvek::core::Exception);
 }
 
@@ -190,7 +190,7 @@ TEST(EventTest, MalformedRecordsAreRefusedAndChangeNothing) {
         {"texts cut off", territory.substr(0, 9)},
         {"payload shorter than its length", territory.substr(0, territory.size() - 1)},
         {"payload length beyond the end", text({1, 22, 3, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F})},
-        {"unknown type", body(1, 90, 3, {}, {})},
+        {"unknown type", body(1, 91, 3, {}, {})},
         {"unknown type 255", body(1, 255, 3, {}, {})},
         {"receiver beyond the table", body(16, Event::FlavorWelcome, 3, {}, {})},
         {"negative receiver other than every player", body(-2, Event::FlavorWelcome, 3, {}, {})},
@@ -290,7 +290,7 @@ TEST_F(EventRecordTest, MalformedEventInTheStreamFailsTheRecord) {
     // A good event first, then one of an unknown type: nothing of the stream
     // is applied.
     Packet stream = record(1, 0, body(0, Event::FlavorWelcome, 1, {}, {}));
-    Packet bad = record(1, 1, body(0, 90, 1, {}, {}));
+    Packet bad = record(1, 1, body(0, 91, 1, {}, {}));
     stream.encodeData(bad.getData().data(), bad.getData().size());
     EXPECT_THROW(mirror->getSerializer().deserialize(stream), orvek::core::Exception);
     EXPECT_EQ(mirror->getEventManager().contains(0), nullptr);

@@ -8,8 +8,14 @@
 #include <string>
 
 #include "engine/Core/LanguageManager.h"
+#include "game/World/City.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
+#include "game/World/Territory.h"
+#include "game/World/TerritoryManager.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
+#include "game/World/UnitSpecManager.h"
 #include "game/World/World.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/World/WorldTesting.h"
@@ -66,6 +72,29 @@ protected:
             made->getPlayerManager().add(player);
         }
         return made;
+    }
+
+    // A city that a settler of the player founds, with the data set's own
+    // order, on the first land where the player may found one and that the
+    // test takes (any, without one); null when there is none.
+    static tarsune::world::City* foundCity(tarsune::world::World& world, tarsune::world::Player& player,
+                                           bool (*takes)(const tarsune::world::City&) = nullptr) {
+        for (tarsune::world::Territory* territory : world.getTerritoryManager().getItems()) {
+            if (territory == nullptr || !territory->isLand() || !territory->canAddCity(player)) {
+                continue;
+            }
+            auto* settler = new tarsune::world::Unit(
+                world, *world.getUnitSpecManager().get("Settler", "None", "None", "None"), *territory, player);
+            world.getUnitManager().add(settler);
+            settler->setTarget(territory, false);
+            settler->setOrderByName("BuildCity", false);
+            settler->executeOrder();
+            tarsune::world::City* city = territory->getCity();
+            if (city == nullptr || takes == nullptr || takes(*city)) {
+                return city;
+            }
+        }
+        return nullptr;
     }
 };
 

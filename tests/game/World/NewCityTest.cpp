@@ -1,12 +1,19 @@
 // A faction's first cities on the game's own data set, founded by a settler
 // as a player founds them: the first colonist works where the city produces,
-// and stays there through the turns that follow, queue or no queue.
+// and stays there through the turns that follow, queue or no queue; the
+// governor keeps the faction's food and minerals lasting and leaves the
+// colonists the player placed by hand where they are.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "game/World/City.h"
+#include "game/World/Event.h"
+#include "game/World/EventManager.h"
+#include "game/World/Commands/TransferColonists.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "game/World/Territory.h"
@@ -25,26 +32,7 @@ using tarsune::world::Player;
 using tarsune::world::Territory;
 using tarsune::world::Unit;
 
-class NewCityTest : public tarsune::testing::GameTest {
-protected:
-    // A city that a settler of the player founds, with the data set's own
-    // order, on the first land where the player may found one.
-    City* found(tarsune::world::World& world, Player& player) {
-        for (Territory* territory : world.getTerritoryManager().getItems()) {
-            if (territory == nullptr || !territory->isLand() || !territory->canAddCity(player)) {
-                continue;
-            }
-            auto* settler =
-                new Unit(world, *world.getUnitSpecManager().get("Settler", "None", "None", "None"), *territory, player);
-            world.getUnitManager().add(settler);
-            settler->setTarget(territory, false);
-            settler->setOrderByName("BuildCity", false);
-            settler->executeOrder();
-            return territory->getCity();
-        }
-        return nullptr;
-    }
-};
+class NewCityTest : public tarsune::testing::GameTest {};
 
 TEST_F(NewCityTest, TheFirstColonistOfANewCityProducesAndStaysThere) {
     auto world = makeGame(true, 0, 1);
@@ -55,7 +43,7 @@ TEST_F(NewCityTest, TheFirstColonistOfANewCityProducesAndStaysThere) {
     // The headquarters, then a second city.
     for (int n = 0; n < 2; ++n) {
         SCOPED_TRACE(n == 0 ? "the first city" : "a second city");
-        City* city = found(*world, ada);
+        City* city = foundCity(*world, ada);
         ASSERT_NE(city, nullptr);
         ASSERT_EQ(city->getPopulation(), 1u);
         EXPECT_EQ(city->getWorkers(), 1u);
@@ -69,53 +57,105 @@ TEST_F(NewCityTest, TheFirstColonistOfANewCityProducesAndStaysThere) {
     }
 }
 
-// Where the faction's minerals would not last with one more worker, a
-// further city's first colonist works all the same: a city without a worker
-// makes nothing, and every production entry would never finish. The
-// shortage is answered by the other cities' colonists beyond their first
-// workers: the first city's second colonist mines in its turn.
-TEST_F(NewCityTest, AFurtherCitysFirstColonistWorksWhereTheMineralsWouldNotLast) {
+// Five cities of one colonist each, the faction's stock of minerals empty:
+// a worker's draw is met by miners before more cities work, so that the
+// minerals last and no production is lost to their shortage, turn after
+// turn, and some city still produces.
+TEST_F(NewCityTest, FiveCitiesOfOneColonistKeepTheirMineralsLasting) {
     auto world = makeGame(true, 0, 1);
     world->create(1357u);
     Player& ada = world->getPlayerManager().get(0);
     ada.setMinerals(0);
-    City* first = found(*world, ada);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->getWorkers(), 1u);
-    // Nothing in stock, and the balance short of what a worker uses up.
-    ASSERT_LT(ada.getMineralsPerTurn(), City::PRODUCTION_PER_WORKER);
-    City* second = nullptr;
-    // A second city on land it could mine.
-    for (int n = 0; n < 8 && second == nullptr; ++n) {
-        City* city = found(*world, ada);
+    std::vector<City*> cities;
+    for (int n = 0; n < 5; ++n) {
+        City* city = foundCity(*world, ada);
         ASSERT_NE(city, nullptr);
-        if (city->getMinersMax() > 0) {
-            second = city;
+        cities.push_back(city);
+    }
+    for (unsigned int turn = 0; turn < 8; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        ada.process();
+        double production = 0.0;
+        for (const City* city : cities) {
+            ASSERT_EQ(city->getPopulation(), 1u) << "a city grew; the case wants cities of one colonist";
+            EXPECT_DOUBLE_EQ(city->getProductionPerTurnFromMineralShortage(), 0.0) << city->getName();
+            production += city->getProductionPerTurn();
+        }
+        EXPECT_GE(ada.getMinerals() + 10.0 * ada.getMineralsPerTurn(), 0.0) << "the minerals would not last";
+        EXPECT_GT(production, 0.0) << "no city produces";
+        // The cities stay at one colonist.
+        for (City* city : cities) {
+            city->setGrowth(0.0);
         }
     }
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->getWorkers(), 1u);
-    EXPECT_EQ(second->getMiners(), 0u);
-    EXPECT_GT(second->getProductionPerTurn(), 0.0);
-    // Its turn keeps the worker, shortage or not.
-    second->process(0);
-    second->process(1);
-    EXPECT_EQ(second->getWorkers(), 1u);
-    EXPECT_GT(second->getProductionPerTurn(), 0.0);
-    // The first city's second colonist, a scientist, mines in its turn; its
-    // worker stays.
-    ASSERT_GT(first->getMinersMax(), 0u);
-    first->setPopulation(2);
-    first->allocateIdleColonists();
-    first->transferColonists(1, 3, 1);
-    first->transferColonists(0, 3, 1);
-    ASSERT_EQ(first->getWorkers(), 1u);
-    ASSERT_EQ(first->getScientists(), 1u);
-    ASSERT_LT(ada.getMinerals() + 10.0 * ada.getMineralsPerTurn(), 0.0);
-    first->process(1);
-    EXPECT_EQ(first->getWorkers(), 1u);
-    EXPECT_EQ(first->getMiners(), 1u);
-    EXPECT_EQ(first->getScientists(), 0u);
+}
+
+// A colonist the player moves by hand stays where the player put it: the
+// pool it joined locks, and the city's turns that follow leave it there,
+// though the governor would have it work.
+TEST_F(NewCityTest, AColonistPlacedByHandStaysWhereThePlayerPutIt) {
+    auto world = makeGame(true, 0, 1);
+    world->create(1357u);
+    Player& ada = world->getPlayerManager().get(0);
+    ada.setMinerals(1000);
+    City* city = foundCity(*world, ada, [](const City& each) { return each.getMinersMax() > 0; });
+    ASSERT_NE(city, nullptr);
+    ASSERT_EQ(city->getWorkers(), 1u);
+    const tarsune::world::TransferColonists command(*city, 2, 1, 1);
+    ASSERT_FALSE(command.check(*world, ada.getID()).has_value());
+    command.apply(*world, ada.getID());
+    ASSERT_EQ(city->getMiners(), 1u);
+    EXPECT_TRUE(city->getColonistLocks()[1]);
+    for (unsigned int turn = 0; turn < 3; ++turn) {
+        ada.process();
+        EXPECT_EQ(city->getMiners(), 1u) << "turn " << turn;
+        EXPECT_EQ(city->getWorkers(), 0u) << "turn " << turn;
+    }
+}
+
+// A city the player keeps at work while the faction has no food starves:
+// its owner hears of it, in the turn it loses a colonist and in the turn
+// before, by the city's name.
+TEST_F(NewCityTest, AStarvingCityIsReported) {
+    auto world = makeGame(true, 0, 1);
+    world->create(1357u);
+    Player& ada = world->getPlayerManager().get(0);
+    ada.setMinerals(1000);
+    City* city = foundCity(*world, ada);
+    ASSERT_NE(city, nullptr);
+    city->setPopulation(6);
+    city->allocateIdleColonists();
+    for (unsigned int pool : {0u, 1u, 3u}) {
+        const tarsune::world::TransferColonists command(*city, pool, 2, city->getColonists(pool));
+        command.apply(*world, ada.getID());
+    }
+    ASSERT_EQ(city->getWorkers(), 6u);
+    const auto starving = [&] {
+        unsigned int count = 0;
+        for (const tarsune::world::Event* event : world->getEventManager().getItems()) {
+            if (event != nullptr && event->getType() == tarsune::world::Event::CityStarving &&
+                event->getReceiver() == static_cast<int>(ada.getID()) &&
+                event->getTurn() == world->getParameters().getTurn()) {
+                EXPECT_EQ(event->getStrings(), std::vector<std::string>{city->getName()});
+                ++count;
+            }
+        }
+        return count;
+    };
+    bool lost = false;
+    for (unsigned int turn = 0; turn < 6 && !lost; ++turn) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        ada.setFood(0);
+        world->getParameters().setTurn(world->getParameters().getTurn() + 1);
+        const unsigned int before = city->getPopulation();
+        ada.process();
+        ASSERT_LT(city->getGrowthPerTurnFromStarvation(), 0.0);
+        lost = city->getPopulation() < before;
+        if (lost || city->getGrowth() + city->getGrowthPerTurn() < 0.0) {
+            EXPECT_EQ(starving(), 1u);
+        }
+    }
+    EXPECT_TRUE(lost) << "hunger cost the city no colonist";
 }
 
 // Colonists placed while the food lasted are moved to the fields in the
@@ -126,14 +166,7 @@ TEST_F(NewCityTest, TheGovernorFarmsOnceTheFoodWouldNotLast) {
     world->create(1357u);
     Player& ada = world->getPlayerManager().get(0);
     ada.setMinerals(1000);
-    City* city = nullptr;
-    for (int n = 0; n < 8 && city == nullptr; ++n) {
-        City* founded = found(*world, ada);
-        ASSERT_NE(founded, nullptr);
-        if (founded->getFarmersMax() >= 2) {
-            city = founded;
-        }
-    }
+    City* city = foundCity(*world, ada, [](const City& each) { return each.getFarmersMax() >= 2; });
     ASSERT_NE(city, nullptr);
     // The city's colonists as the player left them: workers, then
     // scientists.

@@ -233,7 +233,7 @@ bool ReportPanel::accepts(const Event& event) const {
     }
     const unsigned int type = event.getType();
     return (type >= Event::DiscoveredAdvancement && type <= Event::DiscoveredWeaponType) ||
-           type > Event::WarEntered;
+           (type > Event::WarEntered && type <= Event::RewardSunkenRuinExplored);
 }
 
 void ReportPanel::add(const Event& event) {
@@ -513,7 +513,7 @@ bool ReportPanel::compose(Event& event) {
     if (isReward(type)) {
         return composeReward(event, key);
     }
-    if (type > Event::WarEntered) {
+    if (type > Event::WarEntered && type <= Event::RewardSunkenRuinExplored) {
         setPicture(key);
         setText(text(key));
         playVoice(key);

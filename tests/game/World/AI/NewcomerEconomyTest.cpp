@@ -87,19 +87,25 @@ protected:
                 }
                 lastMade += city.production - city.shortage;
                 lastLost -= city.shortage;
-                if (n == 0) {
+                // The first city's production while it works: under the
+                // governor its one colonist mines in the turns the faction's
+                // minerals would not last with it working.
+                if (n == 0 && !(governed && city.miners == city.population)) {
                     ++producing;
                     produced += city.production;
                 }
-                if (city.production <= 0.0) {
+                // Under the governor a city whose colonists all mine makes
+                // nothing while the faction's minerals need them.
+                if (city.production <= 0.0 && !(governed && city.miners == city.population)) {
                     ++idle[n];
                     idleTurns[n] += " " + std::to_string(economy.turn);
                 }
             }
             made += lastMade;
             lost += lastLost;
-            if (economy.idleCities > 0 && economy.turn > game.firstCityTurn) {
-                idleCityTurns += " " + std::to_string(economy.turn) + " (" + std::to_string(economy.idleCities) + ")";
+            const unsigned int idleCities = governed ? economy.idleCitiesNotMining : economy.idleCities;
+            if (idleCities > 0 && economy.turn > game.firstCityTurn) {
+                idleCityTurns += " " + std::to_string(economy.turn) + " (" + std::to_string(idleCities) + ")";
             }
             if (economy.starvingCities > 0) {
                 starvingTurns += " " + std::to_string(economy.turn) + " (" + std::to_string(economy.starvingCities) + ")";
@@ -136,8 +142,9 @@ protected:
             << "the first city's production per turn, on average over " << producing << " turns";
         EXPECT_EQ(hungryTurns, "") << "turns that ended with the food stock empty";
         if (governed) {
-            // The governor keeps every city making something and the food
-            // coming: no city of the side makes nothing, none goes hungry.
+            // The governor keeps every city making something but those whose
+            // colonists mine for the faction, and the food coming: no other
+            // city of the side makes nothing, none goes hungry.
             EXPECT_EQ(idleCityTurns, "") << "turns with cities that made nothing (how many)";
             EXPECT_EQ(starvingTurns, "") << "turns with hungry cities (how many)";
         }

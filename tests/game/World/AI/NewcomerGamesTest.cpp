@@ -3,7 +3,12 @@
 // their land: they must leave the cities a faction founds near its start
 // alone while those are young. The same games give the turn the newcomer's
 // side first meets another faction. benchmarks/game/World/
-// NewcomerGamesBenchmark.cpp plays them at every aggression.
+// NewcomerGamesBenchmark.cpp plays them at every aggression. Played as a
+// human plays the side (about five cities by turn 15, the creatures beside
+// them attacked, the governor's colonists), the natives keep the rest the
+// setting's text promises (no raid and no city razed before turn 30, a
+// report warning before the first raid) and the economy lasts (no city
+// starves, at most a tenth of the production is lost to shortages).
 
 #include <algorithm>
 #include <iostream>
@@ -16,12 +21,40 @@
 
 namespace {
 
-class NewcomerGames : public tarsune::testing::GameTest {};
-
 constexpr unsigned int GAMES = 20;
 constexpr unsigned int FIRST_SEED = 8501;
 constexpr unsigned int LAST_TURN = 30;
 constexpr unsigned int NORMAL = 2;
+
+class NewcomerGames : public tarsune::testing::GameTest {
+protected:
+    // The seeds' games played as a human plays the side, at normal native
+    // aggression; prints each game's row.
+    void playAsAHuman(unsigned int firstSeed, unsigned int games) {
+        testsupport::NewcomerTable table;
+        for (unsigned int seed = firstSeed; seed < firstSeed + games; ++seed) {
+            SCOPED_TRACE(seed);
+            auto world = makeEmpty(true, 1);
+            const testsupport::NewcomerGame game =
+                testsupport::playNewcomerGame(*world, seed, NORMAL, LAST_TURN, testsupport::NewcomerSide::Human);
+            ASSERT_EQ(game.turns, LAST_TURN);
+            table.add(game);
+            std::cout << "seed " << seed << ": " << testsupport::NewcomerTable::describe(game) << std::endl;
+            EXPECT_GE(game.founded, 1u) << "the side founded no city";
+            EXPECT_EQ(game.razedEarly, 0u) << "cities razed before turn 30";
+            EXPECT_TRUE(game.firstRaid == 0 || game.firstRaid >= 30) << "the first raid came in turn " << game.firstRaid;
+            if (game.firstRaid != 0) {
+                EXPECT_NE(game.firstWarning, 0u) << "no report warned of the raids";
+                EXPECT_LT(game.firstWarning, game.firstRaid) << "the warning came with the raid";
+            }
+            EXPECT_EQ(game.starved, 0u) << "cities that lost colonists to hunger";
+            EXPECT_LE(game.productionLost, 0.1 * game.grossProduction) << "production lost to shortages";
+        }
+        std::cout << testsupport::NewcomerTable::HEADER << std::endl << table.row(NORMAL) << std::endl;
+        // Most of its games the side expands as a newcomer does.
+        EXPECT_GE(table.getCitiesAtTurn15(), 1.8) << "cities standing at turn 15, on average";
+    }
+};
 
 TEST_F(NewcomerGames, AtNormalAggressionNativesLeaveYoungCitiesNearTheStartAndFactionsMeet) {
     unsigned int spared = 0;
@@ -50,6 +83,14 @@ TEST_F(NewcomerGames, AtNormalAggressionNativesLeaveYoungCitiesNearTheStartAndFa
     EXPECT_LE(median, LAST_TURN) << "the factions of a Small map do not meet in the first " << LAST_TURN << " turns";
     std::cout << "cities founded " << founded << ", razed by natives " << razed << "; first contact: median "
               << median << ", earliest " << contacts.front() << ", latest " << contacts.back() << std::endl;
+}
+
+TEST_F(NewcomerGames, PlayedAsAHumanTheNativesRestAndTheEmpireLasts) {
+    playAsAHuman(FIRST_SEED, 2);
+}
+
+TEST_F(NewcomerGames, PlayedAsAHumanTheNativesRestAndTheEmpireLastsInEighteenMoreGames) {
+    playAsAHuman(FIRST_SEED + 2, GAMES - 2);
 }
 
 } // namespace

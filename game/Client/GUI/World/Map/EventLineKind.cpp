@@ -90,6 +90,12 @@ const EventLineKind LINE_KINDS[] = {
     {{Event::CityGrown},
      {},
      [](LineArguments& a) -> LineResult { return makeLine(a.format() % a.text(0), iconOf("Orders/BuildCity")); }},
+    {{Event::CityStarving},
+     {Event::CityStarving},
+     [](LineArguments& a) -> LineResult {
+         return makeLine(a.format() % a.text(0), iconOf("Orders/BuildCity"),
+                         Text(a.language("Events/OutOfFoodHint")));
+     }},
     {{Event::CityRazedByOther, Event::OtherRazedCity},
      {Event::CityRazedByOther},
      [](LineArguments& a) -> LineResult {

@@ -89,7 +89,7 @@ protected:
 };
 
 TEST_F(WorldPanelsDataSet, EveryReportTextExistsAndTakesItsArguments) {
-    for (unsigned int type = Event::FlavorAlienAggressionImminent; type < Event::TYPE_COUNT; ++type) {
+    for (unsigned int type = Event::FlavorAlienAggressionImminent; type <= Event::RewardSunkenRuinExplored; ++type) {
         expectKey("Reports/" + Event::NAME_MAP.at(type), argumentsOf(type));
     }
     for (unsigned int type = Event::RewardHiveDestroyed; type <= Event::RewardSunkenRuinExplored; ++type) {
@@ -160,7 +160,7 @@ TEST_F(WorldPanelsDataSet, EveryPictureMusicAndSoundExists) {
                                  "Technology", "Timeline", "Tips", "Unit", "Weapon"}) {
         textures.push_back(std::string("Reports/ResearchComplete/") + category);
     }
-    for (unsigned int type = Event::FlavorAlienAggressionImminent; type < Event::TYPE_COUNT; ++type) {
+    for (unsigned int type = Event::FlavorAlienAggressionImminent; type <= Event::RewardSunkenRuinExplored; ++type) {
         const bool ownPicture = !(type == Event::FlavorEconomyDefeat || type == Event::FlavorMilitaryDefeat ||
                                   type == Event::FlavorResearchDefeat || type == Event::FlavorEliminationDefeat ||
                                   (type >= Event::NewsBlackHoleGeneratorBuilt && type <= Event::NewsResearchVictoryNear));

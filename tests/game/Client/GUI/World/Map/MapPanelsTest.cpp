@@ -694,6 +694,7 @@ TEST_F(MapPanelsTest, EveryTypeCodeEitherGivesALineOrNoneAndNeverThrows) {
     // The types whose lines need nothing from the content tables but the
     // texts above, the faction-less players or a unit type.
     const std::set<unsigned int> shown{Event::CityAttackedByUnit, Event::CityGrown,    Event::CityRazedByUnit,
+                                       Event::CityStarving,
                                        Event::EnemyDetected,      Event::UnitAttackedByUnit,
                                        Event::UnitAttackedCity,   Event::UnitAttackedUnit,
                                        Event::UnitCapturedCity,   Event::UnitDisbanded,
@@ -749,7 +750,7 @@ TEST_F(EventLinesTest, EachKindOfEventLineHasItsTextIconTintAndTooltip) {
                              "ImprovementLost"}) {
         pattern(std::string("Events/") + name, 2);
     }
-    for (const char* name : {"CityGrown", "ContactEstablished", "Era1Entered", "Era2Entered",
+    for (const char* name : {"CityGrown", "CityStarving", "ContactEstablished", "Era1Entered", "Era2Entered",
                              "NewsBlackHoleGeneratorBuilt", "NewsNuclearLaunchCenterBuilt", "NewsFactionEliminated",
                              "ResearchComplete", "UnitDisbanded", "NearX", "Discovered"}) {
         pattern(std::string("Events/") + name, 1);
@@ -762,6 +763,7 @@ TEST_F(EventLinesTest, EachKindOfEventLineHasItsTextIconTintAndTooltip) {
     language->set("Events/FlavorAlienAggressionImminent", "They come");
     language->set("Events/OutOfEnergy", "No energy");
     language->set("Events/OutOfEnergyHint", "Build reactors");
+    language->set("Events/OutOfFoodHint", "Farm more");
     language->set("Other/Storm", "a storm");
     language->set("Factions/Concord", "the Concord");
     world->getParameters().setTurn(3);
@@ -828,6 +830,8 @@ TEST_F(EventLinesTest, EachKindOfEventLineHasItsTextIconTintAndTooltip) {
         {Event::CityCapturedByPlayer, {"Alpha", "Concord"}, none, "Events/CityCapturedByPlayer(Alpha;the Concord)",
          icon("Orders/BuildCity"), true, ""},
         {Event::CityGrown, {"Alpha"}, none, "Events/CityGrown(Alpha)", icon("Orders/BuildCity"), false, ""},
+        {Event::CityStarving, {"Alpha"}, none, "Events/CityStarving(Alpha)", icon("Orders/BuildCity"), true,
+         "Farm more"},
         {Event::CityRazedByOther, {"Alpha", "Other/Storm"}, none, "Events/CityRazedByOther(Alpha;a storm)",
          icon("Orders/BuildCity"), true, ""},
         {Event::OtherRazedCity, {"Alpha", "Other/Storm"}, none, "Events/OtherRazedCity(Alpha;a storm)",

@@ -1,0 +1,150 @@
+// The natives' rest on the game's own data set at the normal native
+// aggression, whose lobby text promises raids after some thirty turns: a
+// player who fights a creature beside its city does not wake the raids
+// before then, and the creature still fights back where it stands; a report
+// of the creatures' own warns before their raids begin.
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "game/World/AI/AI.h"
+#include "game/World/AI/AttackAgent.h"
+#include "game/World/City.h"
+#include "game/World/Diplomacy.h"
+#include "game/World/Event.h"
+#include "game/World/EventManager.h"
+#include "game/World/Faction.h"
+#include "game/World/Player.h"
+#include "game/World/PlayerManager.h"
+#include "game/World/Territory.h"
+#include "game/World/TerritoryManager.h"
+#include "game/World/Unit.h"
+#include "game/World/UnitManager.h"
+#include "game/World/UnitSpecManager.h"
+#include "game/World/World.h"
+#include "game/World/WorldParameters.h"
+#include "tests/game/World/GameTesting.h"
+
+namespace {
+
+using tarsune::world::City;
+using tarsune::world::Player;
+using tarsune::world::Territory;
+using tarsune::world::Unit;
+
+class NativeRestTest : public tarsune::testing::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        world = makeGame(true, 0, 1);
+        world->getParameters().setAlienAggression(NORMAL);
+        world->create(1357u);
+        ada = &world->getPlayerManager().get(0);
+        for (Player* player : world->getPlayerManager().getItems()) {
+            if (player != nullptr && player->isNative() && player->getFaction() != nullptr &&
+                player->getFaction()->hasAttackTargetsOnLand() && creatureOf(*player) != nullptr) {
+                natives = player;
+                break;
+            }
+        }
+        ASSERT_NE(natives, nullptr);
+    }
+
+    // One of the native player's creatures.
+    Unit* creatureOf(const Player& owner) const {
+        for (Unit* unit : world->getUnitManager().getItems()) {
+            if (unit != nullptr && unit->getPlayer() == &owner && !unit->isDestroyed()) {
+                return unit;
+            }
+        }
+        return nullptr;
+    }
+
+    // A land neighbour of the territory without a city or units.
+    static Territory* freeNeighbour(const Territory& territory) {
+        for (Territory* each : territory.getNeighbors()) {
+            if (each->isLand() && each->getCity() == nullptr && each->getUnits().empty()) {
+                return each;
+            }
+        }
+        return nullptr;
+    }
+
+    static constexpr unsigned int NORMAL = 2;
+    std::unique_ptr<tarsune::world::World> world;
+    Player* ada = nullptr;
+    Player* natives = nullptr;
+};
+
+TEST_F(NativeRestTest, ACreatureHitBesideACityKeepsItsRestAndFightsBackWhereItStands) {
+    City* city = foundCity(*world, *ada);
+    ASSERT_NE(city, nullptr);
+    Territory* beside = freeNeighbour(*city->getTerritory());
+    ASSERT_NE(beside, nullptr);
+    Unit* model = creatureOf(*natives);
+    auto* creature = new Unit(*world, model->getSpec(), *beside, *natives);
+    world->getUnitManager().add(creature);
+    ASSERT_EQ(creature->getHome(), beside);
+    tarsune::world::Diplomacy& diplomacy = natives->getDiplomacy();
+    world->getParameters().setTurn(5);
+    const double rest = diplomacy.getAggression(*ada);
+    const double promised = diplomacy.getPromisedRest(*ada);
+    ASSERT_GT(promised, 20.0);
+    ASSERT_GE(rest, promised);
+    // Far more hits than the rest has turns.
+    for (int hit = 0; hit < 60 && !creature->isDestroyed(); ++hit) {
+        creature->setHealth(1.0);
+        creature->sufferHealthDamage(0.01, "Test", "", ada, false);
+    }
+    EXPECT_GE(diplomacy.getAggression(*ada), promised);
+    EXPECT_FALSE(diplomacy.hasAggressionAgainst(*ada));
+    // The hits unleashed it; it still leaves the city alone.
+    EXPECT_EQ(creature->getHome(), nullptr);
+    tarsune::world::ai::AttackAgent agent(natives->getAI());
+    EXPECT_EQ(agent.evaluateMove(*creature, *city->getTerritory()), 0.0);
+    // A unit of the player beside it, out of the city, it fights back.
+    Territory* open = nullptr;
+    for (Territory* each : beside->getNeighbors()) {
+        if (each->isLand() && each->getCity() == nullptr && each->getUnits().empty() &&
+            creature->isInAttackRange(*each)) {
+            open = each;
+            break;
+        }
+    }
+    ASSERT_NE(open, nullptr);
+    world->getUnitManager().add(new Unit(*world, *world->getUnitSpecManager().get("Settler", "None", "None", "None"),
+                                         *open, *ada));
+    EXPECT_LT(agent.evaluateMove(*creature, *open), 0.0);
+
+    // Once the promised rest is over, the hits shorten the rest again.
+    world->getParameters().setTurn(200);
+    ASSERT_EQ(diplomacy.getPromisedRest(*ada), 0.0);
+    diplomacy.setAggression(*ada, 10.0);
+    creature->setHealth(1.0);
+    creature->sufferHealthDamage(0.01, "Test", "", ada, false);
+    EXPECT_LT(diplomacy.getAggression(*ada), 10.0);
+}
+
+TEST_F(NativeRestTest, TheCreaturesWarnThePlayerBeforeTheirRaidsBegin) {
+    // Three turns of rest left toward the player.
+    natives->getDiplomacy().setAggression(*ada, 3.5);
+    const std::size_t before = world->getEventManager().getItems().size();
+    ada->process();
+    const std::string caption = "Reports/" + natives->getFaction()->getName() + "Stir";
+    unsigned int warnings = 0;
+    const auto& events = world->getEventManager().getItems();
+    for (std::size_t n = before; n < events.size(); ++n) {
+        const tarsune::world::Event* event = events[n];
+        if (event != nullptr && event->getType() == tarsune::world::Event::FlavorAlienAggressionImminent &&
+            event->getReceiver() == static_cast<int>(ada->getID())) {
+            ASSERT_EQ(event->getStrings().size(), 2u);
+            EXPECT_EQ(event->getStrings()[1], caption);
+            ++warnings;
+        }
+    }
+    EXPECT_EQ(warnings, 1u);
+}
+
+} // namespace
