@@ -23,6 +23,10 @@ public:
     // Connections the TCP server takes at once: the six players and room for
     // clients that are turned away.
     static constexpr unsigned int CONNECTIONS_MAX = 16;
+    // The most slots one other host may hold, so that no host can keep the
+    // rest from joining; the players of this computer (127.0.0.1) are held to
+    // the table alone.
+    static constexpr unsigned int CONNECTIONS_PER_ADDRESS = 4;
     // The main loop's pause between two passes.
     static constexpr unsigned int LOOP_MILLISECONDS = 10;
 

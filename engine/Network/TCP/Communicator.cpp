@@ -408,7 +408,7 @@ bool Communicator::admits(Lock&, const std::string& address) {
         ORVEK_WARNING("No free connection slot: caller from " + address + " refused.");
         return false;
     }
-    if (addressBound == 0) {
+    if (addressBound == 0 || (!addressBoundExempt.empty() && address == addressBoundExempt)) {
         return true;
     }
     unsigned int held = 0;
@@ -427,9 +427,10 @@ bool Communicator::admits(Lock&, const std::string& address) {
     return true;
 }
 
-void Communicator::setAddressBound(unsigned int bound) {
+void Communicator::setAddressBound(unsigned int bound, const std::string& exempt) {
     Lock lock(mutex);
     addressBound = bound;
+    addressBoundExempt = exempt;
 }
 
 void Communicator::stopListening() {

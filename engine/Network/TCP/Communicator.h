@@ -99,8 +99,9 @@ public:
     void stopListening();
     void stopListening(Lock& lock);
     // The most connections that one remote address may hold in the table at
-    // once; 0 (the default) bounds nothing but the table itself.
-    void setAddressBound(unsigned int bound);
+    // once; 0 (the default) bounds nothing but the table itself. Callers from
+    // `exempt`, when given, are held to the table alone.
+    void setAddressBound(unsigned int bound, const std::string& exempt = std::string());
 
     // Reports the connection in slot `id` lost.
     void disconnected(unsigned int id);
@@ -280,6 +281,7 @@ private:
     std::list<NetworkMessage> outbox;
     unsigned short listenPort;
     unsigned int addressBound = 0;
+    std::string addressBoundExempt;
     boost::asio::ip::tcp::resolver& resolver;
     TCP& tcp;
     std::unordered_map<unsigned int, std::unique_ptr<WriteBuffer>> writeBuffers;

@@ -255,6 +255,28 @@ TEST_P(HostileIdleTest, CallersThatNeverJoinLoseTheirSlotsInAFewSeconds) {
     expectCleanExit();
 }
 
+// Another host holds at most its share of the slots: a caller beyond it is
+// closed at once, and players go on joining from elsewhere.
+TEST_F(HostilePeersTest, AnotherHostHoldsNoMoreThanItsShareOfTheSlots) {
+    std::vector<std::unique_ptr<RawFrameClient>> held;
+    for (unsigned int i = 0; i < tarsune::server::Server::CONNECTIONS_PER_ADDRESS; ++i) {
+        held.push_back(std::make_unique<RawFrameClient>());
+        ASSERT_TRUE(held.back()->connectFrom("127.0.0.2", port));
+        held.back()->write(RawFrameClient::frame(ReservedCommand::PING));
+    }
+    RawFrameClient beyond;
+    ASSERT_TRUE(beyond.connectFrom("127.0.0.2", port));
+    EXPECT_TRUE(beyond.waitClosed(3s)) << log();
+    EXPECT_TRUE(tarsune::testing::waitUntil([&] { return logShows("Caller from 127.0.0.2 refused"); })) << log();
+    for (auto& caller : held) {
+        EXPECT_FALSE(caller->waitClosed(10ms)) << "the host's share stays until its deadline";
+    }
+    TestClient* ada = join("Ada");
+    ASSERT_NE(ada, nullptr);
+    EXPECT_TRUE(chats(*ada, 5s));
+    expectCleanExit();
+}
+
 // The game server published to a real master server, which relays hole
 // punching to it: the server's facilitator connects out to whatever endpoint
 // the asking peer reported and listens on the port of its master-server
