@@ -19,28 +19,8 @@
 #include "game/World/BuildingTypeManager.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
-#include "game/World/Commands/AddProduction.h"
-#include "game/World/Commands/OperationOrder.h"
-#include "game/World/Commands/PlayerCommand.h"
-#include "game/World/Commands/PurchaseProduction.h"
-#include "game/World/Commands/RefitUnit.h"
-#include "game/World/Commands/RemoveProduction.h"
-#include "game/World/Commands/RenameCity.h"
-#include "game/World/Commands/RenameUnit.h"
-#include "game/World/Commands/SetCityGrowthPolicy.h"
-#include "game/World/Commands/Sell.h"
-#include "game/World/Commands/SetDisabledFormerOrders.h"
-#include "game/World/Commands/SetProduction.h"
-#include "game/World/Commands/SetTaxRate.h"
-#include "game/World/Commands/SetTerritoryToAcquire.h"
-#include "game/World/Commands/StartResearch.h"
-#include "game/World/Commands/ToggleColonistLock.h"
-#include "game/World/Commands/TransferColonists.h"
-#include "game/World/Commands/TransferTerritoryControl.h"
-#include "game/World/Commands/UnitOrder.h"
 #include "game/World/Diplomacy.h"
 #include "game/World/DiplomacyAction.h"
-#include "game/World/DiplomacyCommandValidator.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
 #include "game/World/Feature.h"
@@ -880,101 +860,6 @@ void Serializer::readSaveGameHeader(orvek::core::Packet& packet, RecordContext& 
     // The records behind it are read by the rules of that version.
     context.setVersion(read.toString());
     steps.emplace_back([this, read] { version = read; });
-}
-
-// Command payloads.
-
-namespace {
-
-void writeCityID(orvek::core::Packet& packet, const City& city) {
-    packet << static_cast<unsigned short>(city.getID());
-}
-
-// Logs a refused command.
-bool refuse(const std::string& command, unsigned int sender, const std::string& reason) {
-    ORVEK_WARNING("Refused " + command + " from player " + orvek::core::toString(sender) + ": " + reason);
-    return false;
-}
-
-} // namespace
-
-orvek::core::Packet Serializer::serializeSetProduction(const City& city, const std::string& name) const {
-    return SetProduction(city, name).write();
-}
-
-orvek::core::Packet Serializer::serializeAddProduction(const City& city, const std::string& name) const {
-    return AddProduction(city, name).write();
-}
-
-orvek::core::Packet Serializer::serializeSell(const City& city, const std::string& name) const {
-    return Sell(city, name).write();
-}
-
-orvek::core::Packet Serializer::serializePurchaseProduction(const City& city, const std::string& name,
-                                                            int index) const {
-    return PurchaseProduction(city, name, index).write();
-}
-
-orvek::core::Packet Serializer::serializeRemoveProduction(const City& city, unsigned int index) const {
-    return RemoveProduction(city, index).write();
-}
-
-void Serializer::serializeRenameCity(const City& city, orvek::core::Packet& packet) const {
-    packet << RenameCity(city).write();
-}
-
-void Serializer::serializeTransferTerritoryControl(const Territory& territory, const City& city,
-                                                   orvek::core::Packet& packet) const {
-    packet << TransferTerritoryControl(territory, city).write();
-}
-
-void Serializer::serializeRenameUnit(const Unit& unit, orvek::core::Packet& packet) const {
-    packet << RenameUnit(unit).write();
-}
-
-orvek::core::Packet Serializer::serializeStartResearch(const Technology& technology) const {
-    return StartResearch(technology).write();
-}
-
-void Serializer::serializeCityGrowthPolicy(const City& city, orvek::core::Packet& packet) const {
-    packet << SetCityGrowthPolicy(city).write();
-}
-
-orvek::core::Packet Serializer::serializeTransferColonists(const City& city, unsigned int from, unsigned int to,
-                                                           unsigned int count) const {
-    return TransferColonists(city, from, to, count).write();
-}
-
-orvek::core::Packet Serializer::serializeToggleColonistLock(const City& city, unsigned int pool) const {
-    return ToggleColonistLock(city, pool).write();
-}
-
-orvek::core::Packet Serializer::serializeTaxRate(unsigned int steps) const {
-    return SetTaxRate(steps).write();
-}
-
-orvek::core::Packet Serializer::serializeDisabledFormerOrders(const std::set<std::string>& names) const {
-    return SetDisabledFormerOrders(names).write();
-}
-
-void Serializer::serializeSetTerritoryToAcquire(const City& city, orvek::core::Packet& packet) const {
-    packet << SetTerritoryToAcquire(city).write();
-}
-
-orvek::core::Packet Serializer::serializeOrder(const Unit& unit) const {
-    return UnitOrder(unit).write();
-}
-
-orvek::core::Packet Serializer::serializeOperationOrder(const Operation& operation) const {
-    return OperationOrder(operation).write();
-}
-
-void Serializer::serializeRefitUnit(const Unit& unit, UnitDesign& design, orvek::core::Packet& packet) const {
-    packet << RefitUnit(unit, design).write();
-}
-
-void Serializer::serializeDiplomacyAction(DiplomacyAction& action, orvek::core::Packet& packet) const {
-    action.serialize(packet, Pass::REMOVE);
 }
 
 bool Serializer::deserializeDiplomacyAction(orvek::core::Packet& packet) const {
