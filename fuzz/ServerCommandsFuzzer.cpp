@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@
 #include "game/World/Commands/SetCityGrowthPolicy.h"
 #include "game/World/Commands/SetProduction.h"
 #include "game/World/Commands/SetTerritoryToAcquire.h"
+#include "game/World/Commands/SetUnitDesigns.h"
 #include "game/World/Commands/StartResearch.h"
 #include "game/World/Commands/TransferTerritoryControl.h"
 #include "game/World/Commands/UnitOrder.h"
@@ -179,10 +181,9 @@ bool apply(World& world, unsigned char command, unsigned int sender, Packet& pay
     if (command < readers().size()) {
         return readers()[command](serializer, payload, sender);
     }
-    std::string error;
-    const bool read = serializer.deserializeFromClient(payload, sender, error);
-    FUZZ_CHECK(read || !error.empty());
-    return read;
+    const std::optional<std::string> refusal = tarsune::world::SetUnitDesigns().receive(world, payload, sender);
+    FUZZ_CHECK(!refusal || !refusal->empty());
+    return !refusal;
 }
 
 int writeCorpus(const std::string& directory) {

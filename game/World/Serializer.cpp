@@ -221,7 +221,7 @@ void scheduleUpdate(World& world, Manager& manager, unsigned int id, Record reco
 
 } // namespace
 
-Serializer::Serializer(World& world) : pass(Pass::FULL), sender(nullptr), version("", "", "", ""), world(world) {}
+Serializer::Serializer(World& world) : pass(Pass::FULL), version("", "", "", ""), world(world) {}
 
 Serializer::~Serializer() = default;
 
@@ -363,27 +363,6 @@ void Serializer::serializeSave(orvek::core::Packet& packet) const {
 // Reading.
 
 void Serializer::deserialize(orvek::core::Packet& packet) {
-    read(packet, nullptr);
-}
-
-bool Serializer::deserializeFromClient(orvek::core::Packet& packet, unsigned int from, std::string& error) {
-    try {
-        read(packet, &from);
-        return true;
-    } catch (const std::exception& caught) {
-        error = "Records from player " + orvek::core::toString(from) + ": " + caught.what();
-        ORVEK_WARNING(error);
-        return false;
-    }
-}
-
-void Serializer::read(orvek::core::Packet& packet, const unsigned int* from) {
-    // Reset on every way out, an exception included.
-    struct SenderScope {
-        const unsigned int*& slot;
-        SenderScope(const unsigned int*& slot, const unsigned int* value) : slot(slot) { slot = value; }
-        ~SenderScope() { slot = nullptr; }
-    } scope(sender, from);
     RecordContext context(world);
     Steps steps;
     // Where each record began, kept so that a refusal or a failed step can
@@ -443,9 +422,6 @@ bool Serializer::deserialize(orvek::core::Packet& packet, std::string& error) {
 
 void Serializer::readRecord(unsigned int objectID, orvek::core::Packet& packet, RecordContext& context,
                             Steps& steps) {
-    if (sender != nullptr && objectID != ObjectID::WORLD_PARAMETERS && objectID != ObjectID::UNIT_DESIGN_MANAGER) {
-        ORVEK_THROW("A client sends only world parameters and its own unit designs.");
-    }
     switch (objectID) {
     case ObjectID::CITY:
         readCity(packet, context, steps);
@@ -548,9 +524,6 @@ void Serializer::readUnitDesignManager(orvek::core::Packet& packet, RecordContex
     const unsigned int id = idByte;
     if (id >= static_cast<unsigned int>(World::PLAYERS_MAX) || !context.has(RecordContext::PLAYER, id)) {
         ORVEK_THROW("Player with ID " + orvek::core::toString(id) + " does not exist.");
-    }
-    if (sender != nullptr && id != *sender) {
-        ORVEK_THROW("The designs belong to player " + orvek::core::toString(id) + ".");
     }
     auto designs =
         std::make_shared<UnitDesignManager::Designs>(UnitDesignManager::read(world, packet, Pass::FULL));

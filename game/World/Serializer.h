@@ -138,10 +138,6 @@ public:
     // The same for the threads that must not end on a bad peer: false, with
     // the reason in error and logged as a warning.
     bool deserialize(orvek::core::Packet& packet, std::string& error);
-    // The records a client sends: only world parameters and the sender's own
-    // unit designs are accepted; any other record refuses the whole packet,
-    // as a bad record does (false, the reason in error and logged).
-    bool deserializeFromClient(orvek::core::Packet& packet, unsigned int sender, std::string& error);
 
     // The client's reader: announces the action to the dialogue when its
     // receiver is not a computer player; false when nothing was announced.
@@ -162,7 +158,6 @@ public:
 private:
     using Steps = std::vector<std::function<void()>>;
 
-    void read(orvek::core::Packet& packet, const unsigned int* sender);
     void readRecord(unsigned int objectID, orvek::core::Packet& packet, RecordContext& context, Steps& steps);
     void readUnitDesignManager(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readPlayer(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
@@ -180,9 +175,6 @@ private:
     void readSaveGameHeader(orvek::core::Packet& packet, RecordContext& context, Steps& steps);
 
     unsigned int pass;
-    // The player whose connection sent the packet being read, or null for
-    // the server's own stream and saved games.
-    const unsigned int* sender;
     tarsune::core::Version version;
     World& world;
 };

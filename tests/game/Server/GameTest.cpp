@@ -25,6 +25,7 @@
 #include "game/World/Commands/SetProduction.h"
 #include "game/World/Commands/SetTaxRate.h"
 #include "game/World/Commands/SetTerritoryToAcquire.h"
+#include "game/World/Commands/SetUnitDesigns.h"
 #include "game/World/Commands/StartResearch.h"
 #include "game/World/Commands/ToggleColonistLock.h"
 #include "game/World/Commands/TransferColonists.h"
@@ -490,7 +491,6 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
     Unit* trooper = unitOf(0, "Trooper0");
     ASSERT_NE(trooper, nullptr);
     Unit& myTrooper = mirror.getUnitManager().get(trooper->getID());
-    const tarsune::world::Serializer& serializer = mirror.getSerializer();
     const std::string cityKey = "City " + std::to_string(city.getID());
     const std::string unitKey = "Unit " + std::to_string(trooper->getID());
     unsigned int orderTarget = 0;
@@ -766,9 +766,7 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
          [&] {
              tarsune::world::UnitDesign* design = me.getUnitDesignManager().getAll().front();
              design->setDisplayName("Pathfinder");
-             orvek::core::Packet p;
-             serializer.serializeUnitDesignManager(me.getUnitDesignManager(), p, 1);
-             return p;
+             return tarsune::world::SetUnitDesigns(me.getUnitDesignManager()).write();
          },
          {},
          [&] { return designsRecord(*world) == designsRecord(mirror); }},
