@@ -35,8 +35,21 @@ game/Client/GUI: game/Client/Scene game/Client/Core game/World game/Network game
 game/Client/Game: game/Client/GUI game/Client/Scene game/Client/Core game/World game/Network game/Game game/Core engine/GUI engine/Scene engine/Filter engine/Cinematics engine/Audio engine/Network engine/Video engine/Input engine/Core
 '
 
+# Both checks read the table into allowed[layer]: " layer and what it may
+# include ".
+read_rules='
+  function read_rules(   n, lines, i, parts) {
+    n = split(rules, lines, "\n")
+    for (i = 1; i <= n; ++i) {
+      if (lines[i] == "") continue
+      split(lines[i], parts, ":")
+      allowed[parts[1]] = " " parts[1] " " parts[2] " "
+    }
+  }
+'
+
 { grep -rHnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' --include='*.h' --include='*.cpp' engine game || true; } |
-  awk -v rules="$rules" '
+  awk -v rules="$rules" "$read_rules"'
     # The layer of a path: the longest layer of the table it lies in.
     function layer(path,   best, name) {
       best = ""
@@ -46,12 +59,7 @@ game/Client/Game: game/Client/GUI game/Client/Scene game/Client/Core game/World 
       return best
     }
     BEGIN {
-      n = split(rules, lines, "\n")
-      for (i = 1; i <= n; ++i) {
-        if (lines[i] == "") continue
-        split(lines[i], parts, ":")
-        allowed[parts[1]] = " " parts[1] " " parts[2] " "
-      }
+      read_rules()
       bad = 0
     }
     {
@@ -79,14 +87,9 @@ game/Client/Game: game/Client/GUI game/Client/Scene game/Client/Core game/World 
 # may link only the libraries whose layers its own may include; no chain of
 # links comes back to where it started.
 if [ -f CMakeLists.txt ]; then
-  sed 's/#.*$//' CMakeLists.txt | tr '\n\t' '  ' | awk -v rules="$rules" '
+  sed 's/#.*$//' CMakeLists.txt | tr '\n\t' '  ' | awk -v rules="$rules" "$read_rules"'
     BEGIN {
-      n = split(rules, lines, "\n")
-      for (i = 1; i <= n; ++i) {
-        if (lines[i] == "") continue
-        split(lines[i], parts, ":")
-        allowed[parts[1]] = " " parts[1] " " parts[2] " "
-      }
+      read_rules()
       bad = 0; links = 0; calls = 0
     }
     # The words of a call, its parentheses left out, in words[1..].
