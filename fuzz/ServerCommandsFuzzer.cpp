@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@
 #include "game/World/Commands/SetCityGrowthPolicy.h"
 #include "game/World/Commands/SetProduction.h"
 #include "game/World/Commands/SetTerritoryToAcquire.h"
+#include "game/World/Commands/SetUnitDesigns.h"
 #include "game/World/Commands/StartResearch.h"
 #include "game/World/Commands/TransferTerritoryControl.h"
 #include "game/World/Commands/UnitOrder.h"
@@ -179,10 +181,9 @@ bool apply(World& world, unsigned char command, unsigned int sender, Packet& pay
     if (command < readers().size()) {
         return readers()[command](serializer, payload, sender);
     }
-    std::string error;
-    const bool read = serializer.deserializeFromClient(payload, sender, error);
-    FUZZ_CHECK(read || !error.empty());
-    return read;
+    const std::optional<std::string> refusal = tarsune::world::SetUnitDesigns().receive(world, payload, sender);
+    FUZZ_CHECK(!refusal || !refusal->empty());
+    return !refusal;
 }
 
 int writeCorpus(const std::string& directory) {
@@ -205,45 +206,41 @@ int writeCorpus(const std::string& directory) {
     tarsune::world::Unit& scout = world.getUnitManager().get(0);
     Territory& next = *world.getTerritoryManager().contains(10);
 
-    seed("order", 0, 0, serializer.serializeOrder(scout));
-    seed("order-forged", 0, 1, serializer.serializeOrder(scout));
+    seed("order", 0, 0, tarsune::world::UnitOrder(scout).write());
+    seed("order-forged", 0, 1, tarsune::world::UnitOrder(scout).write());
     Packet operation;
     operation << static_cast<unsigned short>(0) << std::string("Attack") << static_cast<unsigned short>(10);
     seed("operation-order-none", 1, 0, operation);
     Packet renameCity;
     city.setName("New Harbor");
-    serializer.serializeRenameCity(city, renameCity);
+    renameCity << tarsune::world::RenameCity(city).write();
     city.setName("Harbor");
     seed("rename-city", 2, 0, renameCity);
     seed("rename-city-forged", 2, 1, renameCity);
-    Packet renameUnit;
-    serializer.serializeRenameUnit(scout, renameUnit);
+    Packet renameUnit = tarsune::world::RenameUnit(scout).write();
     seed("rename-unit", 3, 0, renameUnit);
     seed("start-research", 4, 0,
-         serializer.serializeStartResearch(world.getTechnologyManager().get("Optics")));
+         tarsune::world::StartResearch(world.getTechnologyManager().get("Optics")).write());
     Packet offer;
     tarsune::world::DiplomacyAction peace(world, tarsune::world::DiplomacyAction::OfferPeace, &ada, &rex, "", "");
-    serializer.serializeDiplomacyAction(peace, offer);
+    offer << tarsune::world::PerformDiplomacyAction(peace).write();
     seed("diplomacy-offer", 5, 0, offer);
     seed("diplomacy-forged-actor", 5, 1, offer);
-    Packet growth;
-    serializer.serializeCityGrowthPolicy(city, growth);
+    Packet growth = tarsune::world::SetCityGrowthPolicy(city).write();
     seed("growth-policy", 6, 0, growth);
-    seed("add-production", 7, 0, serializer.serializeAddProduction(city, "Farm"));
-    seed("set-production", 8, 0, serializer.serializeSetProduction(city, "Monument"));
-    seed("remove-production", 9, 0, serializer.serializeRemoveProduction(city, 0));
-    seed("purchase-production", 10, 0, serializer.serializePurchaseProduction(city, "Farm", -1));
-    seed("sell", 11, 0, serializer.serializeSell(city, "Farm"));
+    seed("add-production", 7, 0, tarsune::world::AddProduction(city, "Farm").write());
+    seed("set-production", 8, 0, tarsune::world::SetProduction(city, "Monument").write());
+    seed("remove-production", 9, 0, tarsune::world::RemoveProduction(city, 0).write());
+    seed("purchase-production", 10, 0, tarsune::world::PurchaseProduction(city, "Farm", -1).write());
+    seed("sell", 11, 0, tarsune::world::Sell(city, "Farm").write());
     Packet acquire;
     city.setTerritoryToAcquire(&next);
-    serializer.serializeSetTerritoryToAcquire(city, acquire);
+    acquire << tarsune::world::SetTerritoryToAcquire(city).write();
     city.setTerritoryToAcquire(nullptr);
     seed("territory-to-acquire", 12, 0, acquire);
-    Packet transfer;
-    serializer.serializeTransferTerritoryControl(next, city, transfer);
+    Packet transfer = tarsune::world::TransferTerritoryControl(next, city).write();
     seed("transfer-territory", 13, 0, transfer);
-    Packet refit;
-    serializer.serializeRefitUnit(scout, *ada.getUnitDesignManager().getAll().front(), refit);
+    Packet refit = tarsune::world::RefitUnit(scout, *ada.getUnitDesignManager().getAll().front()).write();
     seed("refit", 14, 0, refit);
     Packet designs;
     serializer.serializeUnitDesignManager(ada.getUnitDesignManager(), designs, 1);
@@ -255,7 +252,7 @@ int writeCorpus(const std::string& directory) {
     Packet player;
     serializer.serializePlayer(ada, player, 1);
     seed("records-player", RECORDS, 0, player);
-    seed("order-no-player", 0, 7, serializer.serializeOrder(scout));
+    seed("order-no-player", 0, 7, tarsune::world::UnitOrder(scout).write());
     std::printf("Wrote %d seeds to %s\n", written, directory.c_str());
     return 0;
 }

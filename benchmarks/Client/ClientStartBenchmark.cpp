@@ -59,7 +59,8 @@ void clientStartToMenu(benchmark::State& state) {
         const fs::path log = home / "data" / "Orvek Studios" / "Tarsune" / "Logs" / "Tarsune.log";
         const std::string suffix = "Bench" + std::to_string(::getpid()) + "-" + std::to_string(run);
         ::setenv(tarsune::core::ProcessControl::NAME_SUFFIX_VARIABLE.c_str(), suffix.c_str(), 1);
-        const std::string table = "/" + tarsune::core::ProcessControl::getSharedMemoryName();
+        std::string table = "/";
+        table += tarsune::core::ProcessControl::getSharedMemoryName();
         const Clock::time_point start = Clock::now();
         const pid_t child = ::fork();
         if (child == 0) {

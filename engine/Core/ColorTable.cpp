@@ -6,15 +6,11 @@
 
 namespace orvek::core {
 
-namespace {
-
-struct ColorHash {
-    std::size_t operator()(const Color& color) const { return hash_value(color); }
-};
-
-} // namespace
-
 struct ColorTable::Maps {
+    struct ColorHash {
+        std::size_t operator()(const Color& color) const { return hash_value(color); }
+    };
+
     std::unordered_map<std::string, Color> colors;
     std::unordered_map<Color, std::string, ColorHash> names;
 };

@@ -11,6 +11,8 @@ class Light : public Component {
 public:
     Light(Scene& scene, const orvek::core::Vector& position);
 
+    // The component's binding of a material stays beside the light's own.
+    using Component::bind;
     // Sets "lightPosition", "lightAmbientColor", "lightDiffuseColor" and
     // "lightSpecularColor" on the renderer's current shader; nothing without
     // one. The index selects nothing: the last light bound wins.

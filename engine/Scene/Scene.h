@@ -67,6 +67,8 @@ public:
     // A component deleted in any other way before its turn (with its parent,
     // say) leaves the list and is not deleted again.
     void registerForDeletion(Component* component);
+    // The registration of the scene itself, as of any component.
+    using Container::registerForDeletion;
     const std::vector<Component*>& getDeletionList() const { return deletionList; }
 
     // A registered component being destroyed leaves the deletion list (and

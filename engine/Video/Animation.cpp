@@ -253,8 +253,9 @@ bool Animation::readsBack(const std::string& text) const {
         ptree tree;
         orvek::core::XMLReader::readText(text, tree, boost::property_tree::xml_parser::no_comments, getPath());
         const ptree& root = tree.get_child("animation");
-        if (root.get<std::string>("<xmlattr>.version") != "1.0" || root.get<unsigned int>("<xmlattr>.frames") != frames ||
-            root.get<unsigned int>("<xmlattr>.frameRate") != frameRate) {
+        if (root.get<std::string>("<xmlattr>.version") != "1.0" ||
+            AttributeValue::readUnsigned(root.get<std::string>("<xmlattr>.frames")) != frames ||
+            AttributeValue::readUnsigned(root.get<std::string>("<xmlattr>.frameRate")) != frameRate) {
             return false;
         }
         std::vector<std::string> names;

@@ -534,11 +534,11 @@ void Mesh::loadFace(const ptree& face, const Definitions& definitions) {
     std::vector<std::uint32_t> normalIDs;
     for (const auto& [name, element] : face) {
         if (name == "vertex") {
-            positionIDs.push_back(element.get<std::uint32_t>("<xmlattr>.id"));
+            positionIDs.push_back(AttributeValue::requireUnsigned(element.get<std::string>("<xmlattr>.id")));
         } else if (name == "textureCoordinate") {
-            coordinateIDs.push_back(element.get<std::uint32_t>("<xmlattr>.id"));
+            coordinateIDs.push_back(AttributeValue::requireUnsigned(element.get<std::string>("<xmlattr>.id")));
         } else if (name == "normal") {
-            normalIDs.push_back(element.get<std::uint32_t>("<xmlattr>.id"));
+            normalIDs.push_back(AttributeValue::requireUnsigned(element.get<std::string>("<xmlattr>.id")));
         }
     }
     const std::uint32_t first = getVertexCount();

@@ -30,6 +30,7 @@
 #include "game/World/Commands/SetProduction.h"
 #include "game/World/Commands/SetTaxRate.h"
 #include "game/World/Commands/SetTerritoryToAcquire.h"
+#include "game/World/Commands/SetUnitDesigns.h"
 #include "game/World/Commands/StartResearch.h"
 #include "game/World/Commands/ToggleColonistLock.h"
 #include "game/World/Commands/TransferColonists.h"
@@ -44,7 +45,6 @@
 namespace tarsune::server {
 
 using tarsune::core::Command;
-using tarsune::world::Serializer;
 
 namespace {
 
@@ -64,19 +64,12 @@ std::unique_ptr<tarsune::world::PlayerCommand> commandOf(unsigned short number) 
     return firstOf<ToggleColonistLock, TransferColonists, SetTaxRate, SetDisabledFormerOrders, RenameCity, RenameUnit,
                    StartResearch, SetCityGrowthPolicy, SetTerritoryToAcquire, TransferTerritoryControl, UnitOrder,
                    OperationOrder, AddProduction, SetProduction, RemoveProduction, PurchaseProduction, Sell, RefitUnit,
-                   PerformDiplomacyAction>(number);
+                   PerformDiplomacyAction, SetUnitDesigns>(number);
 }
 
 // The commands the server handles itself that carry no payload.
 bool isBare(unsigned short command) {
     return command == Command::READY || command == Command::SAVE_GAME || command == Command::AUTO_SAVE;
-}
-
-// Reads one text of at most GameCommands::TEXT_MAX bytes; false when the
-// payload ends first or the text is longer.
-bool readText(orvek::core::Packet& packet, std::string& text) {
-    packet >> text;
-    return packet.isGood() && text.size() <= GameCommands::TEXT_MAX;
 }
 
 } // namespace
@@ -92,7 +85,7 @@ bool GameCommands::handle(Client& client, orvek::network::NetworkMessage& messag
         return true;
     }
     std::unique_ptr<tarsune::world::PlayerCommand> described = commandOf(command);
-    if (described == nullptr && !isBare(command) && command != Command::RECORDS) {
+    if (described == nullptr && !isBare(command)) {
         return false;
     }
     tarsune::world::Player* player =
@@ -113,7 +106,7 @@ bool GameCommands::handle(Client& client, orvek::network::NetworkMessage& messag
     }
     std::optional<std::string> refusal;
     try {
-        refusal = apply(client, command, message);
+        refusal = apply(client, command);
     } catch (const std::exception& error) {
         // A reader that throws has changed nothing it could not check first;
         // the command is dropped and the game goes on.
@@ -125,8 +118,7 @@ bool GameCommands::handle(Client& client, orvek::network::NetworkMessage& messag
     return true;
 }
 
-std::optional<std::string> GameCommands::apply(Client& client, unsigned short command,
-                                               orvek::network::NetworkMessage& message) {
+std::optional<std::string> GameCommands::apply(Client& client, unsigned short command) {
     switch (command) {
     case Command::READY:
         return ready(client);
@@ -134,8 +126,6 @@ std::optional<std::string> GameCommands::apply(Client& client, unsigned short co
     case Command::AUTO_SAVE:
         save(client, command);
         return std::nullopt;
-    case Command::RECORDS:
-        return readRecords(client, message);
     default:
         return "not a command of the game.";
     }
@@ -179,43 +169,6 @@ void GameCommands::save(Client& client, unsigned short command) {
         world.save(data);
     }
     session.send(client, Command::SAVE_GAME, data);
-}
-
-// In a running game a client sends only its own unit designs (the
-// workshop): the packet must be nothing but unit-design records, each a
-// player byte, a 16-bit count and that many designs of five texts. World
-// parameters are the lobby's and are refused here; the serializer checks
-// the owner and every part.
-std::optional<std::string> GameCommands::readRecords(Client& client, orvek::network::NetworkMessage& message) {
-    orvek::core::Packet packet(message.getPayload());
-    if (packet.getRemaining() == 0) {
-        return "no records.";
-    }
-    while (packet.getRemaining() > 0) {
-        unsigned char objectID = 0;
-        unsigned char owner = 0;
-        unsigned short count = 0;
-        packet >> objectID;
-        if (objectID != Serializer::ObjectID::UNIT_DESIGN_MANAGER) {
-            return "a client sends only its own unit designs during a game.";
-        }
-        packet >> owner >> count;
-        for (unsigned int i = 0; packet.isGood() && i < 5u * count; ++i) {
-            std::string text;
-            if (!readText(packet, text)) {
-                break;
-            }
-        }
-        if (!packet.isGood()) {
-            return "malformed records.";
-        }
-    }
-    std::string reason;
-    if (!session.getWorld().getSerializer().deserializeFromClient(message, static_cast<unsigned int>(client.player),
-                                                                  reason)) {
-        return reason;
-    }
-    return std::nullopt;
 }
 
 void GameCommands::leave(Client& client) {

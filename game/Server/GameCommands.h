@@ -27,9 +27,6 @@ class Session;
 // nothing and is logged with its sender and the reason.
 class GameCommands {
 public:
-    // The longest text a command field may carry, in bytes.
-    static constexpr unsigned int TEXT_MAX = 255;
-
     explicit GameCommands(Session& session);
     ~GameCommands();
     GameCommands(const GameCommands&) = delete;
@@ -49,12 +46,11 @@ private:
     // refused with the reason.
     void perform(Client& client, unsigned short command, tarsune::world::PlayerCommand& described,
                  orvek::network::NetworkMessage& message);
-    // The server's own handling of READY, the saves and the records; the
-    // reason when it was refused.
-    std::optional<std::string> apply(Client& client, unsigned short command, orvek::network::NetworkMessage& message);
+    // The server's own handling of READY and the saves; the reason when it
+    // was refused.
+    std::optional<std::string> apply(Client& client, unsigned short command);
     std::optional<std::string> ready(Client& client);
     void save(Client& client, unsigned short command);
-    std::optional<std::string> readRecords(Client& client, orvek::network::NetworkMessage& message);
     // A saved game loaded in the running game (the client's quick load or its
     // load dialog): it replaces the game and starts at once for every client.
     void load(Client& client, orvek::network::NetworkMessage& message);

@@ -218,7 +218,7 @@ void RecordBroadcaster::sendAnnouncement(const orvek::core::Message& message) {
         auto& action = dataOf<tarsune::world::DiplomacyAction>(message);
         if (action.getReceiver() != nullptr) {
             orvek::core::Packet payload;
-            session.getWorld().getSerializer().serializeDiplomacyAction(action, payload);
+            action.serialize(payload, tarsune::world::Serializer::Pass::REMOVE);
             sendAfterRecords(action.getReceiver()->getID(), Command::DIPLOMACY_ACTION, payload.getData());
         }
         break;

@@ -10,17 +10,15 @@ CityManager::CityManager() = default;
 
 CityManager::~CityManager() = default;
 
-City* CityManager::getOwnCity(unsigned int id, unsigned int playerID, std::string& reason) const {
-    City* city = contains(id);
+std::optional<std::string> CityManager::checkOwnCity(unsigned int id, unsigned int playerID) const {
+    const City* city = contains(id);
     if (city == nullptr) {
-        reason = "City with ID " + orvek::core::toString(id) + " does not exist.";
-        return nullptr;
+        return "City with ID " + orvek::core::toString(id) + " does not exist.";
     }
     if (city->getPlayer() == nullptr || city->getPlayer()->getID() != playerID) {
-        reason = "the city belongs to another player.";
-        return nullptr;
+        return "the city belongs to another player.";
     }
-    return city;
+    return std::nullopt;
 }
 
 std::vector<City*> CityManager::getNonNative() const {

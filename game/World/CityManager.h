@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,10 @@ public:
     ~CityManager() override;
 
     const std::vector<City*>& getItems() const { return entities; }
-    // The city of the ID when the player of the ID owns it, for a command
-    // that player sent; null otherwise, with the reason for the refusal.
-    City* getOwnCity(unsigned int id, unsigned int playerID, std::string& reason) const;
+    // Why the player of the ID may not command the city of the ID (a command
+    // that player sent): no such city, or another owner's; empty when the
+    // player owns it.
+    std::optional<std::string> checkOwnCity(unsigned int id, unsigned int playerID) const;
 
     // The cities whose owner is not native (an owner is required), in table
     // order.

@@ -57,103 +57,97 @@ bool isAcceptableCaption(const std::string& caption) {
 
 } // namespace
 
-bool DiplomacyCommandValidator::check(const DiplomacyAction& action, std::string& reason) {
+std::optional<std::string> DiplomacyCommandValidator::check(const DiplomacyAction& action) {
     const unsigned int type = action.getType();
     if (type == Action::None || type > Action::TYPE_MAX) {
-        reason = "the action code " + orvek::core::toString(type) + " is unknown.";
-        return false;
+        return "the action code " + orvek::core::toString(type) + " is unknown.";
     }
     const Player* actor = action.getActor();
     if (actor == nullptr) {
-        reason = "the actor does not exist.";
-        return false;
+        return "the actor does not exist.";
     }
     const Player* other = action.getReceiver();
     if (other == nullptr || other == actor) {
-        reason = "the receiver does not exist.";
-        return false;
+        return "the receiver does not exist.";
     }
     if (!isAcceptableCaption(action.getCaption())) {
-        reason = "the caption is not a caption name.";
-        return false;
+        return "the caption is not a caption name.";
     }
     const Diplomacy& diplomacy = actor->getDiplomacy();
     const std::string& amount = action.getAmount();
     const std::string& dealType = action.getDealType();
     if (isFreeChoice(type)) {
         if (!amount.empty() || !dealType.empty()) {
-            reason = "the action carries no amount and no deal.";
-            return false;
+            return "the action carries no amount and no deal.";
         }
         if (!diplomacy.canPerformAction(type, *other)) {
-            reason = "the action is not allowed now.";
-            return false;
+            return "the action is not allowed now.";
         }
-        return true;
+        return std::nullopt;
     }
     const DiplomacyAction* pending = diplomacy.getPendingActionFrom(*other);
     if (pending == nullptr) {
-        reason = "no message from the receiver awaits an answer.";
-        return false;
+        return "no message from the receiver awaits an answer.";
     }
     if (!diplomacy.answersPendingMessage(type, *other)) {
-        reason = "the action does not answer the receiver's last message.";
-        return false;
+        return "the action does not answer the receiver's last message.";
     }
+    using Refusal = std::optional<std::string>;
     // The amount a proposal names.
-    const auto checkProposal = [&] {
+    const auto checkProposal = [&]() -> Refusal {
         double value = 0.0;
         if (!DiplomacyAction::parseAmount(amount, value)) {
-            reason = "the amount is not a number of credits.";
-            return false;
+            return "the amount is not a number of credits.";
         }
-        return true;
+        return std::nullopt;
     };
     // The amount of an answer to a proposal: the one proposed, or none for
     // a refusal.
-    const auto checkAnswer = [&](bool accepted) {
+    const auto checkAnswer = [&](bool accepted) -> Refusal {
         if (!accepted && amount.empty()) {
-            return true;
+            return std::nullopt;
         }
         double value = 0.0;
         double proposed = 0.0;
         if (!DiplomacyAction::parseAmount(amount, value) ||
             !DiplomacyAction::parseAmount(pending->getAmount(), proposed) || value != proposed) {
-            reason = "the amount is not the one proposed.";
-            return false;
+            return "the amount is not the one proposed.";
         }
-        return true;
+        return std::nullopt;
     };
-    const auto checkDeal = [&](const std::string& expected) {
+    const auto checkDeal = [&](const std::string& expected) -> Refusal {
         unsigned int code = 0;
         if (!DiplomacyAction::parseCode(dealType, code) || dealType != expected) {
-            reason = "the deal is not the one negotiated.";
-            return false;
+            return "the deal is not the one negotiated.";
         }
-        return true;
+        return std::nullopt;
+    };
+    // The deal negotiated, then the amount.
+    const auto checkDealAnd = [&](const Refusal& amountRefusal) -> Refusal {
+        Refusal refusal = checkDeal(pending->getDealType());
+        return refusal ? refusal : amountRefusal;
     };
     switch (type) {
     case Action::OfferCredits:
-        return dealType.empty() ? checkProposal() : (reason = "the gift carries no deal.", false);
+        return dealType.empty() ? checkProposal() : Refusal("the gift carries no deal.");
     case Action::DemandCredits:
-        return dealType.empty() ? checkProposal() : (reason = "the tribute carries no deal.", false);
+        return dealType.empty() ? checkProposal() : Refusal("the tribute carries no deal.");
     case Action::DemandCreditsInDeal:
-        return checkDeal(pending->getDealType()) && checkProposal();
+        return checkDealAnd(checkProposal());
     case Action::GiftAccepted1:
     case Action::TributeAccepted1:
-        return dealType.empty() ? checkAnswer(true) : (reason = "the answer carries no deal.", false);
+        return dealType.empty() ? checkAnswer(true) : Refusal("the answer carries no deal.");
     case Action::GiftRejected1:
     case Action::TributeRejected1:
-        return dealType.empty() ? checkAnswer(false) : (reason = "the answer carries no deal.", false);
+        return dealType.empty() ? checkAnswer(false) : Refusal("the answer carries no deal.");
     case Action::AcceptCreditsForDeal1:
         // The payment moves at most what the payer holds.
-        return checkDeal(pending->getDealType()) && checkAnswer(true);
+        return checkDealAnd(checkAnswer(true));
     case Action::RejectCreditsForDeal1:
-        return (dealType.empty() || checkDeal(pending->getDealType())) && checkAnswer(false);
+        return dealType.empty() ? checkAnswer(false) : checkDealAnd(checkAnswer(false));
     case Action::DemandCreditsForDeal:
         if (!amount.empty()) {
-            reason = "the demand names its amount later.";
-            return false;
+            return "the demand names its amount later.";
         }
         return checkDeal(orvek::core::toString(DiplomacyAnswers::getAcceptance(pending->getType())));
     case Action::AcceptCreditsForDeal0:
@@ -161,16 +155,14 @@ bool DiplomacyCommandValidator::check(const DiplomacyAction& action, std::string
         // The deal may be named again, as computer players do; only the one
         // negotiated.
         if (!amount.empty()) {
-            reason = "the answer carries no amount.";
-            return false;
+            return "the answer carries no amount.";
         }
-        return dealType.empty() || checkDeal(pending->getDealType());
+        return dealType.empty() ? std::nullopt : checkDeal(pending->getDealType());
     default:
         if (!amount.empty() || !dealType.empty()) {
-            reason = "the answer carries no amount and no deal.";
-            return false;
+            return "the answer carries no amount and no deal.";
         }
-        return true;
+        return std::nullopt;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tarsune::world {
@@ -15,8 +16,8 @@ class DiplomacyAction;
 // come through here: they answer what they received by their own tables.
 class DiplomacyCommandValidator {
 public:
-    // True when the action may be performed; false with the reason.
-    static bool check(const DiplomacyAction& action, std::string& reason);
+    // Why the action may not be performed; empty when it may.
+    static std::optional<std::string> check(const DiplomacyAction& action);
 };
 
 } // namespace tarsune::world

@@ -19,28 +19,8 @@
 #include "game/World/BuildingTypeManager.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
-#include "game/World/Commands/AddProduction.h"
-#include "game/World/Commands/OperationOrder.h"
-#include "game/World/Commands/PlayerCommand.h"
-#include "game/World/Commands/PurchaseProduction.h"
-#include "game/World/Commands/RefitUnit.h"
-#include "game/World/Commands/RemoveProduction.h"
-#include "game/World/Commands/RenameCity.h"
-#include "game/World/Commands/RenameUnit.h"
-#include "game/World/Commands/SetCityGrowthPolicy.h"
-#include "game/World/Commands/Sell.h"
-#include "game/World/Commands/SetDisabledFormerOrders.h"
-#include "game/World/Commands/SetProduction.h"
-#include "game/World/Commands/SetTaxRate.h"
-#include "game/World/Commands/SetTerritoryToAcquire.h"
-#include "game/World/Commands/StartResearch.h"
-#include "game/World/Commands/ToggleColonistLock.h"
-#include "game/World/Commands/TransferColonists.h"
-#include "game/World/Commands/TransferTerritoryControl.h"
-#include "game/World/Commands/UnitOrder.h"
 #include "game/World/Diplomacy.h"
 #include "game/World/DiplomacyAction.h"
-#include "game/World/DiplomacyCommandValidator.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
 #include "game/World/Feature.h"
@@ -241,7 +221,7 @@ void scheduleUpdate(World& world, Manager& manager, unsigned int id, Record reco
 
 } // namespace
 
-Serializer::Serializer(World& world) : pass(Pass::FULL), sender(nullptr), version("", "", "", ""), world(world) {}
+Serializer::Serializer(World& world) : pass(Pass::FULL), version("", "", "", ""), world(world) {}
 
 Serializer::~Serializer() = default;
 
@@ -383,27 +363,6 @@ void Serializer::serializeSave(orvek::core::Packet& packet) const {
 // Reading.
 
 void Serializer::deserialize(orvek::core::Packet& packet) {
-    read(packet, nullptr);
-}
-
-bool Serializer::deserializeFromClient(orvek::core::Packet& packet, unsigned int from, std::string& error) {
-    try {
-        read(packet, &from);
-        return true;
-    } catch (const std::exception& caught) {
-        error = "Records from player " + orvek::core::toString(from) + ": " + caught.what();
-        ORVEK_WARNING(error);
-        return false;
-    }
-}
-
-void Serializer::read(orvek::core::Packet& packet, const unsigned int* from) {
-    // Reset on every way out, an exception included.
-    struct SenderScope {
-        const unsigned int*& slot;
-        SenderScope(const unsigned int*& slot, const unsigned int* value) : slot(slot) { slot = value; }
-        ~SenderScope() { slot = nullptr; }
-    } scope(sender, from);
     RecordContext context(world);
     Steps steps;
     // Where each record began, kept so that a refusal or a failed step can
@@ -463,9 +422,6 @@ bool Serializer::deserialize(orvek::core::Packet& packet, std::string& error) {
 
 void Serializer::readRecord(unsigned int objectID, orvek::core::Packet& packet, RecordContext& context,
                             Steps& steps) {
-    if (sender != nullptr && objectID != ObjectID::WORLD_PARAMETERS && objectID != ObjectID::UNIT_DESIGN_MANAGER) {
-        ORVEK_THROW("A client sends only world parameters and its own unit designs.");
-    }
     switch (objectID) {
     case ObjectID::CITY:
         readCity(packet, context, steps);
@@ -568,9 +524,6 @@ void Serializer::readUnitDesignManager(orvek::core::Packet& packet, RecordContex
     const unsigned int id = idByte;
     if (id >= static_cast<unsigned int>(World::PLAYERS_MAX) || !context.has(RecordContext::PLAYER, id)) {
         ORVEK_THROW("Player with ID " + orvek::core::toString(id) + " does not exist.");
-    }
-    if (sender != nullptr && id != *sender) {
-        ORVEK_THROW("The designs belong to player " + orvek::core::toString(id) + ".");
     }
     auto designs =
         std::make_shared<UnitDesignManager::Designs>(UnitDesignManager::read(world, packet, Pass::FULL));
@@ -880,101 +833,6 @@ void Serializer::readSaveGameHeader(orvek::core::Packet& packet, RecordContext& 
     // The records behind it are read by the rules of that version.
     context.setVersion(read.toString());
     steps.emplace_back([this, read] { version = read; });
-}
-
-// Command payloads.
-
-namespace {
-
-void writeCityID(orvek::core::Packet& packet, const City& city) {
-    packet << static_cast<unsigned short>(city.getID());
-}
-
-// Logs a refused command.
-bool refuse(const std::string& command, unsigned int sender, const std::string& reason) {
-    ORVEK_WARNING("Refused " + command + " from player " + orvek::core::toString(sender) + ": " + reason);
-    return false;
-}
-
-} // namespace
-
-orvek::core::Packet Serializer::serializeSetProduction(const City& city, const std::string& name) const {
-    return SetProduction(city, name).write();
-}
-
-orvek::core::Packet Serializer::serializeAddProduction(const City& city, const std::string& name) const {
-    return AddProduction(city, name).write();
-}
-
-orvek::core::Packet Serializer::serializeSell(const City& city, const std::string& name) const {
-    return Sell(city, name).write();
-}
-
-orvek::core::Packet Serializer::serializePurchaseProduction(const City& city, const std::string& name,
-                                                            int index) const {
-    return PurchaseProduction(city, name, index).write();
-}
-
-orvek::core::Packet Serializer::serializeRemoveProduction(const City& city, unsigned int index) const {
-    return RemoveProduction(city, index).write();
-}
-
-void Serializer::serializeRenameCity(const City& city, orvek::core::Packet& packet) const {
-    packet << RenameCity(city).write();
-}
-
-void Serializer::serializeTransferTerritoryControl(const Territory& territory, const City& city,
-                                                   orvek::core::Packet& packet) const {
-    packet << TransferTerritoryControl(territory, city).write();
-}
-
-void Serializer::serializeRenameUnit(const Unit& unit, orvek::core::Packet& packet) const {
-    packet << RenameUnit(unit).write();
-}
-
-orvek::core::Packet Serializer::serializeStartResearch(const Technology& technology) const {
-    return StartResearch(technology).write();
-}
-
-void Serializer::serializeCityGrowthPolicy(const City& city, orvek::core::Packet& packet) const {
-    packet << SetCityGrowthPolicy(city).write();
-}
-
-orvek::core::Packet Serializer::serializeTransferColonists(const City& city, unsigned int from, unsigned int to,
-                                                           unsigned int count) const {
-    return TransferColonists(city, from, to, count).write();
-}
-
-orvek::core::Packet Serializer::serializeToggleColonistLock(const City& city, unsigned int pool) const {
-    return ToggleColonistLock(city, pool).write();
-}
-
-orvek::core::Packet Serializer::serializeTaxRate(unsigned int steps) const {
-    return SetTaxRate(steps).write();
-}
-
-orvek::core::Packet Serializer::serializeDisabledFormerOrders(const std::set<std::string>& names) const {
-    return SetDisabledFormerOrders(names).write();
-}
-
-void Serializer::serializeSetTerritoryToAcquire(const City& city, orvek::core::Packet& packet) const {
-    packet << SetTerritoryToAcquire(city).write();
-}
-
-orvek::core::Packet Serializer::serializeOrder(const Unit& unit) const {
-    return UnitOrder(unit).write();
-}
-
-orvek::core::Packet Serializer::serializeOperationOrder(const Operation& operation) const {
-    return OperationOrder(operation).write();
-}
-
-void Serializer::serializeRefitUnit(const Unit& unit, UnitDesign& design, orvek::core::Packet& packet) const {
-    packet << RefitUnit(unit, design).write();
-}
-
-void Serializer::serializeDiplomacyAction(DiplomacyAction& action, orvek::core::Packet& packet) const {
-    action.serialize(packet, Pass::REMOVE);
 }
 
 bool Serializer::deserializeDiplomacyAction(orvek::core::Packet& packet) const {

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,6 @@ namespace tarsune::world {
 
 class City;
 class Diplomacy;
-class DiplomacyAction;
 class Event;
 class Operation;
 class Player;
@@ -24,17 +22,16 @@ class Pollution;
 class ProductionItem;
 class RecordContext;
 class Statistics;
-class Technology;
 class Territory;
 class Unit;
-class UnitDesign;
 class UnitDesignManager;
 class World;
 
-// Writes and reads the world-state records and the command packets. A
-// record opens with a one-byte object ID; entity records follow with a pass
-// byte and the entity's ID (players one byte, territories four, cities,
-// units, operations and events two) and the body for that pass.
+// Writes and reads the world-state records. A record opens with a one-byte
+// object ID; entity records follow with a pass byte and the entity's ID
+// (players one byte, territories four, cities, units, operations and events
+// two) and the body for that pass. The commands a client sends are the
+// classes of Commands/.
 //
 // Reading is all or nothing: every record of a packet is read and checked
 // against the world as the records before it leave it, and only when all of
@@ -141,37 +138,6 @@ public:
     // The same for the threads that must not end on a bad peer: false, with
     // the reason in error and logged as a warning.
     bool deserialize(orvek::core::Packet& packet, std::string& error);
-    // The records a client sends: only world parameters and the sender's own
-    // unit designs are accepted; any other record refuses the whole packet,
-    // as a bad record does (false, the reason in error and logged).
-    bool deserializeFromClient(orvek::core::Packet& packet, unsigned int sender, std::string& error);
-
-    // The payloads of the commands a client sends, written by the commands'
-    // classes in Commands/ (which the client sends as they are, and which
-    // hold the server's reading, checks and application).
-    orvek::core::Packet serializeSetProduction(const City& city, const std::string& name) const;
-    orvek::core::Packet serializeAddProduction(const City& city, const std::string& name) const;
-    orvek::core::Packet serializeSell(const City& city, const std::string& name) const;
-    orvek::core::Packet serializePurchaseProduction(const City& city, const std::string& name, int index) const;
-    orvek::core::Packet serializeRemoveProduction(const City& city, unsigned int index) const;
-    // A diplomatic action's record: the server's announcement of one to the
-    // clients, and the client's command (PerformDiplomacyAction).
-    void serializeDiplomacyAction(DiplomacyAction& action, orvek::core::Packet& packet) const;
-    orvek::core::Packet serializeTransferColonists(const City& city, unsigned int from, unsigned int to,
-                                                   unsigned int count) const;
-    orvek::core::Packet serializeToggleColonistLock(const City& city, unsigned int pool) const;
-    orvek::core::Packet serializeTaxRate(unsigned int steps) const;
-    void serializeRenameCity(const City& city, orvek::core::Packet& packet) const;
-    void serializeTransferTerritoryControl(const Territory& territory, const City& city,
-                                           orvek::core::Packet& packet) const;
-    void serializeRenameUnit(const Unit& unit, orvek::core::Packet& packet) const;
-    orvek::core::Packet serializeStartResearch(const Technology& technology) const;
-    void serializeCityGrowthPolicy(const City& city, orvek::core::Packet& packet) const;
-    void serializeSetTerritoryToAcquire(const City& city, orvek::core::Packet& packet) const;
-    orvek::core::Packet serializeOrder(const Unit& unit) const;
-    orvek::core::Packet serializeOperationOrder(const Operation& operation) const;
-    orvek::core::Packet serializeDisabledFormerOrders(const std::set<std::string>& names) const;
-    void serializeRefitUnit(const Unit& unit, UnitDesign& design, orvek::core::Packet& packet) const;
 
     // The client's reader: announces the action to the dialogue when its
     // receiver is not a computer player; false when nothing was announced.
@@ -192,7 +158,6 @@ public:
 private:
     using Steps = std::vector<std::function<void()>>;
 
-    void read(orvek::core::Packet& packet, const unsigned int* sender);
     void readRecord(unsigned int objectID, orvek::core::Packet& packet, RecordContext& context, Steps& steps);
     void readUnitDesignManager(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
     void readPlayer(orvek::core::Packet& packet, RecordContext& context, Steps& steps) const;
@@ -210,9 +175,6 @@ private:
     void readSaveGameHeader(orvek::core::Packet& packet, RecordContext& context, Steps& steps);
 
     unsigned int pass;
-    // The player whose connection sent the packet being read, or null for
-    // the server's own stream and saved games.
-    const unsigned int* sender;
     tarsune::core::Version version;
     World& world;
 };

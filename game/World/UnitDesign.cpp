@@ -159,7 +159,7 @@ void UnitDesign::load() {
     }
 }
 
-void UnitDesign::save() const {
+void UnitDesign::save() {
     try {
         boost::property_tree::ptree document;
         boost::property_tree::ptree& root = document.add("unitDesign", "");

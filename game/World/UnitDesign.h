@@ -60,7 +60,7 @@ public:
 
     void load() override;
     // Writes the design file at the design's path.
-    void save() const;
+    void save() override;
 
     // The record (passes 1 and 2): display name and the four part names. A
     // record that is short or names a part that does not exist throws and

@@ -506,7 +506,7 @@ void World::update(unsigned int milliseconds) {
     for (std::size_t id = 0; id < territories.size(); ++id) {
         visible[id] = territories[id] != nullptr && territories[id]->isVisibleToHumanPlayer();
     }
-    const auto elapsedOn = [&visible, step, unseen](const Territory* territory) {
+    const auto elapsedOn = [&visible, step](const Territory* territory) {
         return territory != nullptr && territory->getID() < visible.size() && visible[territory->getID()] ? step
                                                                                                           : unseen;
     };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks scripts/check-includes.sh: the repository's own tree holds to the
-# include rules, and each case of a small tree below either holds (ok) or
-# breaks them (broken), as the rule table says.
+# include rules, and each case of a small tree below, an include or the
+# libraries' links of a CMakeLists.txt, either holds (ok) or breaks them
+# (broken), as the rule table says.
 #
 #   IncludeRules.sh SCRIPT ROOT
 set -uo pipefail
@@ -45,5 +46,26 @@ while read -r expected file include; do
         echo "$file including $include: expected $expected, got $got"; cat "$work/out"; failures=1
     fi
 done <<< "$cases"
+
+# expected CMakeLists.txt of a tree without sources, its lines split at "|"
+links='
+ok orvek_module(orvek_core engine/Core LIBS Threads::Threads)|orvek_module(tarsune_core game/Core LIBS orvek_core)|orvek_module(tarsune_world game/World|  LIBS tarsune_core orvek_core)|orvek_module(tarsune_game game/Game LIBS tarsune_world tarsune_core)|orvek_module(tarsune_client game/Client LIBS tarsune_game tarsune_world)
+broken orvek_module(tarsune_core game/Core game/Game LIBS orvek_core)|orvek_module(tarsune_world game/World LIBS tarsune_core)|target_link_libraries(tarsune_core PUBLIC tarsune_world)
+broken orvek_module(tarsune_core game/Core LIBS orvek_core)|orvek_module(tarsune_world game/World LIBS tarsune_core)|orvek_module(tarsune_network game/Network LIBS tarsune_core)|target_link_libraries(tarsune_world PRIVATE tarsune_network)
+broken orvek_module(orvek_core engine/Core LIBS orvek_core)
+broken orvek_module(tarsune_tools game/Tools LIBS orvek_core)
+ok orvek_module(orvek_core engine/Core)|# orvek_module(orvek_input engine/Input LIBS orvek_gui)|orvek_module(orvek_gui engine/GUI LIBS orvek_core)
+'
+while read -r expected text; do
+    [ -n "$expected" ] || continue
+    tree="$work/tree"
+    rm -rf "$tree"
+    mkdir -p "$tree/engine" "$tree/game"
+    printf '%s\n' "$text" | tr '|' '\n' > "$tree/CMakeLists.txt"
+    if bash "$script" "$tree" > "$work/out" 2>&1; then got=ok; else got=broken; fi
+    if [ "$got" != "$expected" ]; then
+        echo "links $text: expected $expected, got $got"; cat "$work/out"; failures=1
+    fi
+done <<< "$links"
 if [ "$failures" -eq 0 ]; then echo "Include rules: every case as expected."; fi
 exit "$failures"

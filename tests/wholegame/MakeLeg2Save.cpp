@@ -666,8 +666,7 @@ void checkSituations(const std::string& path, const Situation& situation) {
     // fall by its cost and the unit takes the design's parts.
     require(refitted->canMove(), "the unit to refit lost its moves in the fight");
     tarsune::world::UnitDesign chosen(*design);
-    orvek::core::Packet command;
-    world->getSerializer().serializeRefitUnit(*refitted, chosen, command);
+    orvek::core::Packet command = tarsune::world::RefitUnit(*refitted, chosen).write();
     const double credits = local.getCredits();
     const double cost = refitted->getSpec().getRefitCost(chosen, local);
     require(!tarsune::world::RefitUnit().receive(*world, command, local.getID()), "the server refused the refit");

@@ -91,7 +91,7 @@ private:
     void convert(const AVFrame* source, AVFrame* target);
     void clearFrameQueue();
     // Releases the decoder objects and the input.
-    void release();
+    void release() override;
     // Whether the end of the clip is reached with the queue empty.
     bool isAtEnd() const;
 

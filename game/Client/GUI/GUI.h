@@ -67,6 +67,8 @@ public:
     void create();
     // Centres the status pane and both dialogs, each when it exists.
     void align();
+    // The alignment of the component itself in its parent.
+    using orvek::gui::Component::align;
     void setDimension(const orvek::core::Vector& dimension) override;
     // The toolkit's update, then the server manager reaps a local server
     // that has ended by itself.

@@ -1,16 +1,40 @@
 #include "game/Client/GUI/ServerCommand.h"
 
+#include <cctype>
+#include <optional>
 #include <string>
 
 #include "engine/Core/Logger.h"
 #include "engine/GUI/GUI.h"
 #include "engine/Network/Network.h"
 #include "engine/Network/TCP/Client.h"
+#include "engine/Video/Text.h"
+#include "game/Client/GUI/World/WorldHUD.h"
+#include "game/Client/GUI/World/WorldScreen.h"
 #include "game/World/Commands/PlayerCommand.h"
 #include "game/World/Player.h"
 #include "game/World/World.h"
 
 namespace tarsune::client::gui {
+
+namespace {
+
+// Shows why the client's world refused a command as the world screen's
+// caption (the screen is a child of the GUI's root while a game runs), its
+// first letter in capitals; the reason is the server's own text.
+void tellRefusal(const orvek::gui::GUI& gui, std::string reason) {
+    if (!reason.empty()) {
+        reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+    }
+    for (orvek::gui::Component* child : gui.getChildren()) {
+        if (auto* screen = dynamic_cast<world::WorldScreen*>(child); screen != nullptr && screen->getHUD() != nullptr) {
+            screen->getHUD()->setMessageCaption(orvek::video::Text::fromPlainText(reason));
+            return;
+        }
+    }
+}
+
+} // namespace
 
 void ServerCommand::send(const orvek::gui::GUI& gui, unsigned short command, const orvek::core::Packet& packet,
                          int connection) {
@@ -31,10 +55,19 @@ void ServerCommand::send(const orvek::gui::GUI& gui, const tarsune::world::Playe
     send(gui, command.getNumber(), command.write());
 }
 
-void ServerCommand::perform(const orvek::gui::GUI& gui, const tarsune::world::PlayerCommand& command,
-                            tarsune::world::World& world) {
+std::optional<std::string> ServerCommand::perform(const orvek::gui::GUI& gui,
+                                                  const tarsune::world::PlayerCommand& command,
+                                                  tarsune::world::World& world) {
+    const unsigned int player = world.getController().getID();
+    std::optional<std::string> refusal = command.check(world, player);
+    if (refusal) {
+        orvek::core::logger.logInfo("Command " + std::to_string(command.getNumber()) + " not sent: " + *refusal);
+        tellRefusal(gui, *refusal);
+        return refusal;
+    }
     send(gui, command);
-    command.apply(world, world.getController().getID());
+    command.apply(world, player);
+    return std::nullopt;
 }
 
 } // namespace tarsune::client::gui

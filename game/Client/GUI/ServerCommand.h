@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace orvek::core {
 class Packet;
 }
@@ -36,8 +39,11 @@ public:
     static void send(const orvek::gui::GUI& gui, const tarsune::world::PlayerCommand& command);
     // Sends a player's command and applies it to the client's world for its
     // controlled player at once, where the player must see the change before
-    // the server's records come back.
-    static void perform(const orvek::gui::GUI& gui, const tarsune::world::PlayerCommand& command,
+    // the server's records come back. The client's world checks it first: a
+    // command it refuses is neither sent nor applied, and the world screen's
+    // caption tells the player why (the reason the server would give), which
+    // is returned; empty when the command went out.
+    static std::optional<std::string> perform(const orvek::gui::GUI& gui, const tarsune::world::PlayerCommand& command,
                         tarsune::world::World& world);
 };
 

@@ -8,7 +8,7 @@ namespace tarsune::client::scene {
 GridView::GridModel::GridModel(WorldScene& scene, unsigned int id)
     : orvek::scene::SimpleModel(scene, orvek::core::Vector(0.0f, 0.0f, 0.0f, 1.0f)), orvek::core::Entity(id) {}
 
-GridView::GridView(WorldScene& scene) : scene(scene) {
+GridView::GridView(WorldScene& scene) {
     scene.getWorld().addReceiver(this);
 }
 

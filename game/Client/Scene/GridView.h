@@ -30,7 +30,6 @@ public:
 
 private:
     orvek::core::EntityManager<GridModel> models;
-    WorldScene& scene;
 };
 
 } // namespace tarsune::client::scene

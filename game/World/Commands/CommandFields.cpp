@@ -66,6 +66,27 @@ void CommandFields::texts(std::set<std::string>& values, unsigned int max, const
     }
 }
 
+void CommandFields::textRows(std::vector<std::string>& values, unsigned int width) {
+    unsigned short rows = static_cast<unsigned short>(values.size() / width);
+    u16(rows);
+    if (mode == Mode::WRITE) {
+        for (std::string& value : values) {
+            text(value);
+        }
+        return;
+    }
+    values.clear();
+    for (unsigned int i = 0; reading() && i < static_cast<unsigned int>(rows) * width; ++i) {
+        text(values.emplace_back());
+    }
+}
+
+void CommandFields::require(bool holds, const std::string& reason) {
+    if (mode == Mode::READ && reading() && !holds) {
+        refusal = reason;
+    }
+}
+
 std::optional<std::string> CommandFields::finish() const {
     if (mode == Mode::WRITE || refusal) {
         return refusal;
@@ -79,6 +100,10 @@ std::optional<std::string> CommandFields::finish() const {
 
 bool CommandFields::reading() const {
     return !refusal.has_value();
+}
+
+bool CommandFields::atEnd() const {
+    return packet.getRemaining() == 0;
 }
 
 void CommandFields::checkGood() {

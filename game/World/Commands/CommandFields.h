@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace orvek::core {
 class Packet;
@@ -32,6 +33,29 @@ public:
     // them in a refusal ("order names").
     void texts(std::set<std::string>& values, unsigned int max, const std::string& what);
 
+    // A 16-bit count of rows, then that many rows of width texts each;
+    // values holds the rows' texts one after the other.
+    void textRows(std::vector<std::string>& values, unsigned int width);
+    // Items to the end of the payload, at least one, each named by
+    // each(item); what names them in a refusal ("records").
+    template <typename T, typename Each>
+    void untilEnd(std::vector<T>& items, const std::string& what, Each each) {
+        if (mode == Mode::WRITE) {
+            for (T& item : items) {
+                each(item);
+            }
+            return;
+        }
+        items.clear();
+        require(!atEnd(), "no " + what + ".");
+        while (reading() && !atEnd()) {
+            each(items.emplace_back());
+        }
+    }
+    // While reading: refuses the payload with the reason unless the fields
+    // read so far hold.
+    void require(bool holds, const std::string& reason);
+
     // After reading: why the payload does not hold the fields exactly; empty
     // when it does. Nothing after writing.
     std::optional<std::string> finish() const;
@@ -41,6 +65,8 @@ private:
     void number(T& value);
     // Whether a read may go on: nothing was refused so far.
     bool reading() const;
+    // Whether the payload has no byte left to read.
+    bool atEnd() const;
     // Marks the payload as ending early when the packet ran out.
     void checkGood();
 

@@ -29,11 +29,7 @@ std::optional<std::string> PerformDiplomacyAction::check(const World& world, uns
     DiplomacyAction action(const_cast<World&>(world), type, const_cast<Player*>(acting),
                            const_cast<Player*>(receiving), amount, dealType);
     action.setCaption(caption);
-    std::string reason;
-    if (!DiplomacyCommandValidator::check(action, reason)) {
-        return reason;
-    }
-    return std::nullopt;
+    return DiplomacyCommandValidator::check(action);
 }
 
 bool PerformDiplomacyAction::act(World& world) const {

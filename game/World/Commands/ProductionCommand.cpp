@@ -42,11 +42,10 @@ ProductionCommand::ProductionCommand(const City& city, const std::string& item)
     : city(static_cast<unsigned short>(city.getID())), item(item) {}
 
 std::optional<std::string> ProductionCommand::checkItem(const World& world, unsigned int sender) const {
-    std::string reason;
-    const City* producer = world.getCityManager().getOwnCity(city, sender, reason);
-    if (producer == nullptr) {
-        return reason;
+    if (std::optional<std::string> refusal = world.getCityManager().checkOwnCity(city, sender)) {
+        return refusal;
     }
+    const City* producer = &world.getCityManager().get(city);
     std::unique_ptr<ProductionItem> produced;
     try {
         // The item reads the world's tables only.

@@ -19,11 +19,10 @@ RemoveProduction::RemoveProduction(const City& city, unsigned int index)
 }
 
 std::optional<std::string> RemoveProduction::check(const World& world, unsigned int sender) const {
-    std::string reason;
-    const City* producer = world.getCityManager().getOwnCity(city, sender, reason);
-    if (producer == nullptr) {
-        return reason;
+    if (std::optional<std::string> refusal = world.getCityManager().checkOwnCity(city, sender)) {
+        return refusal;
     }
+    const City* producer = &world.getCityManager().get(city);
     if (index >= producer->getProductionQueue().size()) {
         return "Invalid item ID \"" + orvek::core::toString(static_cast<unsigned int>(index)) + "\".";
     }

@@ -11,9 +11,8 @@ namespace tarsune::world {
 RenameCity::RenameCity(const City& city) : city(static_cast<unsigned short>(city.getID())), name(city.getName()) {}
 
 std::optional<std::string> RenameCity::check(const World& world, unsigned int sender) const {
-    std::string reason;
-    if (world.getCityManager().getOwnCity(city, sender, reason) == nullptr) {
-        return reason;
+    if (std::optional<std::string> refusal = world.getCityManager().checkOwnCity(city, sender)) {
+        return refusal;
     }
     if (!isAcceptableName(name)) {
         return "the name is too long or holds control characters.";

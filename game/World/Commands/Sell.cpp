@@ -13,11 +13,10 @@ Sell::Sell(const City& city, const std::string& building)
     : city(static_cast<unsigned short>(city.getID())), building(building) {}
 
 std::optional<std::string> Sell::check(const World& world, unsigned int sender) const {
-    std::string reason;
-    const City* seller = world.getCityManager().getOwnCity(city, sender, reason);
-    if (seller == nullptr) {
-        return reason;
+    if (std::optional<std::string> refusal = world.getCityManager().checkOwnCity(city, sender)) {
+        return refusal;
     }
+    const City* seller = &world.getCityManager().get(city);
     const BuildingType* sold = world.getBuildingTypeManager().contains(building);
     if (sold == nullptr) {
         return "the building type \"" + building + "\" does not exist.";

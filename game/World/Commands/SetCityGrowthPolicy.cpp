@@ -15,9 +15,8 @@ SetCityGrowthPolicy::SetCityGrowthPolicy(const City& city, unsigned int policy)
     : city(static_cast<unsigned short>(city.getID())), policy(static_cast<unsigned char>(policy)) {}
 
 std::optional<std::string> SetCityGrowthPolicy::check(const World& world, unsigned int sender) const {
-    std::string reason;
-    if (world.getCityManager().getOwnCity(city, sender, reason) == nullptr) {
-        return reason;
+    if (std::optional<std::string> refusal = world.getCityManager().checkOwnCity(city, sender)) {
+        return refusal;
     }
     if (policy > CityGrowthPolicy::Raze) {
         return "growth policy " + orvek::core::toString(static_cast<unsigned int>(policy)) + " is unknown.";

@@ -22,11 +22,10 @@ SetTerritoryToAcquire::SetTerritoryToAcquire(const City& city)
       city(static_cast<unsigned short>(city.getID())) {}
 
 std::optional<std::string> SetTerritoryToAcquire::check(const World& world, unsigned int sender) const {
-    std::string reason;
-    const City* acquirer = world.getCityManager().getOwnCity(city, sender, reason);
-    if (acquirer == nullptr) {
-        return reason;
+    if (std::optional<std::string> refusal = world.getCityManager().checkOwnCity(city, sender)) {
+        return refusal;
     }
+    const City* acquirer = &world.getCityManager().get(city);
     if (territory == NO_TERRITORY) {
         return std::nullopt;
     }

@@ -12,9 +12,8 @@ ToggleColonistLock::ToggleColonistLock(const City& city, unsigned int pool)
     : city(static_cast<unsigned short>(city.getID())), pool(static_cast<unsigned char>(pool)) {}
 
 std::optional<std::string> ToggleColonistLock::check(const World& world, unsigned int sender) const {
-    std::string reason;
-    if (world.getCityManager().getOwnCity(city, sender, reason) == nullptr) {
-        return reason;
+    if (std::optional<std::string> refusal = world.getCityManager().checkOwnCity(city, sender)) {
+        return refusal;
     }
     if (pool >= POOLS) {
         return "colonist pool " + orvek::core::toString(static_cast<unsigned int>(pool)) + " is out of range.";

@@ -18,9 +18,8 @@ TransferColonists::TransferColonists(const City& city, unsigned int from, unsign
 }
 
 std::optional<std::string> TransferColonists::check(const World& world, unsigned int sender) const {
-    std::string reason;
-    if (world.getCityManager().getOwnCity(city, sender, reason) == nullptr) {
-        return reason;
+    if (std::optional<std::string> refusal = world.getCityManager().checkOwnCity(city, sender)) {
+        return refusal;
     }
     if (from >= POOLS || to >= POOLS || from == to) {
         return "colonist pools " + orvek::core::toString(static_cast<unsigned int>(from)) + " and " +

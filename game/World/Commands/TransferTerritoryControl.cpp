@@ -15,9 +15,8 @@ TransferTerritoryControl::TransferTerritoryControl(const Territory& territory, c
     : territory(territory.getID()), city(static_cast<unsigned short>(city.getID())) {}
 
 std::optional<std::string> TransferTerritoryControl::check(const World& world, unsigned int sender) const {
-    std::string reason;
-    if (world.getCityManager().getOwnCity(city, sender, reason) == nullptr) {
-        return reason;
+    if (std::optional<std::string> refusal = world.getCityManager().checkOwnCity(city, sender)) {
+        return refusal;
     }
     const Territory* transferred = world.getTerritoryManager().contains(territory);
     if (transferred == nullptr) {

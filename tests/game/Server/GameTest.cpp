@@ -11,7 +11,26 @@
 
 #include "game/World/BuildingType.h"
 #include "game/World/BuildingTypeManager.h"
+#include "game/World/Commands/AddProduction.h"
+#include "game/World/Commands/OperationOrder.h"
+#include "game/World/Commands/PerformDiplomacyAction.h"
+#include "game/World/Commands/PurchaseProduction.h"
+#include "game/World/Commands/RefitUnit.h"
+#include "game/World/Commands/RemoveProduction.h"
+#include "game/World/Commands/RenameCity.h"
+#include "game/World/Commands/RenameUnit.h"
+#include "game/World/Commands/Sell.h"
+#include "game/World/Commands/SetCityGrowthPolicy.h"
+#include "game/World/Commands/SetDisabledFormerOrders.h"
+#include "game/World/Commands/SetProduction.h"
+#include "game/World/Commands/SetTaxRate.h"
+#include "game/World/Commands/SetTerritoryToAcquire.h"
+#include "game/World/Commands/SetUnitDesigns.h"
+#include "game/World/Commands/StartResearch.h"
+#include "game/World/Commands/ToggleColonistLock.h"
 #include "game/World/Commands/TransferColonists.h"
+#include "game/World/Commands/TransferTerritoryControl.h"
+#include "game/World/Commands/UnitOrder.h"
 #include "game/World/DiplomacyAction.h"
 #include "game/World/OperationTypeManager.h"
 #include "game/World/Requirements.h"
@@ -472,7 +491,6 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
     Unit* trooper = unitOf(0, "Trooper0");
     ASSERT_NE(trooper, nullptr);
     Unit& myTrooper = mirror.getUnitManager().get(trooper->getID());
-    const tarsune::world::Serializer& serializer = mirror.getSerializer();
     const std::string cityKey = "City " + std::to_string(city.getID());
     const std::string unitKey = "Unit " + std::to_string(trooper->getID());
     unsigned int orderTarget = 0;
@@ -536,28 +554,24 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
         {"a city renamed", Command::RENAME_CITY,
          [&] {
              mine.setName(std::string(64, 'n'));
-             orvek::core::Packet p;
-             serializer.serializeRenameCity(mine, p);
-             return p;
+             return tarsune::world::RenameCity(mine).write();
          },
          {cityKey}},
         {"a unit renamed", Command::RENAME_UNIT,
          [&] {
              myTrooper.setName("Vanguard");
-             orvek::core::Packet p;
-             serializer.serializeRenameUnit(myTrooper, p);
-             return p;
+             return tarsune::world::RenameUnit(myTrooper).write();
          },
          {unitKey}},
         {"production set", Command::SET_PRODUCTION,
          [&] {
              mine.setProduction("CreditsInf");
-             return serializer.serializeSetProduction(mine, "CreditsInf");
+             return tarsune::world::SetProduction(mine, "CreditsInf").write();
          },
          {cityKey}},
         {"production added", Command::ADD_PRODUCTION,
          [&] {
-             orvek::core::Packet p = serializer.serializeAddProduction(mine, "GrowthInf");
+             orvek::core::Packet p = tarsune::world::AddProduction(mine, "GrowthInf").write();
              mine.addProduction("GrowthInf");
              return p;
          },
@@ -565,7 +579,7 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
         {"production removed", Command::REMOVE_PRODUCTION,
          [&] {
              const unsigned int last = static_cast<unsigned int>(mine.getProductionQueue().size()) - 1;
-             orvek::core::Packet p = serializer.serializeRemoveProduction(mine, last);
+             orvek::core::Packet p = tarsune::world::RemoveProduction(mine, last).write();
              mine.removeProduction(last);
              return p;
          },
@@ -573,17 +587,13 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
         {"the growth policy", Command::CITY_GROWTH_POLICY,
          [&] {
              mine.setGrowthPolicy(tarsune::world::CityGrowthPolicy::Raze);
-             orvek::core::Packet p;
-             serializer.serializeCityGrowthPolicy(mine, p);
-             return p;
+             return tarsune::world::SetCityGrowthPolicy(mine).write();
          },
          {cityKey}},
         {"the growth policy back", Command::CITY_GROWTH_POLICY,
          [&] {
              mine.setGrowthPolicy(tarsune::world::CityGrowthPolicy::Grow);
-             orvek::core::Packet p;
-             serializer.serializeCityGrowthPolicy(mine, p);
-             return p;
+             return tarsune::world::SetCityGrowthPolicy(mine).write();
          },
          {cityKey}},
         {"colonists moved", Command::TRANSFER_COLONISTS,
@@ -608,9 +618,7 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
              }
              EXPECT_NE(chosen, nullptr);
              mine.setTerritoryToAcquire(chosen);
-             orvek::core::Packet p;
-             serializer.serializeSetTerritoryToAcquire(mine, p);
-             return p;
+             return tarsune::world::SetTerritoryToAcquire(mine).write();
          },
          {cityKey}},
         // The server's city then takes the tile into its harvest, which a
@@ -618,9 +626,7 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
         {"a tile handed to the other city", Command::TRANSFER_TERRITORY_CONTROL,
          [&] {
              tile->transferControl(&mineOther);
-             orvek::core::Packet p;
-             serializer.serializeTransferTerritoryControl(*tile, mineOther, p);
-             return p;
+             return tarsune::world::TransferTerritoryControl(*tile, mineOther).write();
          },
          {"Territory " + std::to_string(tile->getID())}},
         {"a building sold", Command::SELL,
@@ -628,7 +634,7 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
              tarsune::world::BuildingType& building = mirror.getBuildingTypeManager().get(sellable->getName());
              EXPECT_TRUE(mine.canSell(building));
              mine.sell(building);
-             return serializer.serializeSell(mine, building.getName());
+             return tarsune::world::Sell(mine, building.getName()).write();
          },
          {cityKey}},
         {"a building bought from the options", Command::PURCHASE_PRODUCTION,
@@ -646,7 +652,7 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
              firstBought(mine.getProducableOperations());
              firstBought(mine.getProducableBuildings());
              EXPECT_FALSE(name.empty());
-             return serializer.serializePurchaseProduction(mine, name, -1);
+             return tarsune::world::PurchaseProduction(mine, name, -1).write();
          },
          {},
          [&] {
@@ -669,7 +675,7 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
              EXPECT_NE(design, nullptr);
              if (design != nullptr) {
                  refitSpec = design->UnitSpec::getName();
-                 serializer.serializeRefitUnit(myTrooper, *design, p);
+                 p << tarsune::world::RefitUnit(myTrooper, *design).write();
              }
              return p;
          },
@@ -693,13 +699,13 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
              orderTarget = target->getID();
              mover.setOrderByName("Move", true);
              mover.setTarget(target, true);
-             return serializer.serializeOrder(mover);
+             return tarsune::world::UnitOrder(mover).write();
          },
          {}},
         {"the tax rate", Command::TAX_RATE,
          [&] {
              me.setTaxRate(me.getTaxRate() == 12 ? 8 : 12);
-             return serializer.serializeTaxRate(me.getTaxRate());
+             return tarsune::world::SetTaxRate(me.getTaxRate()).write();
          },
          {}},
         {"an operation deployed", Command::OPERATION_ORDER,
@@ -709,7 +715,7 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
              satelliteTarget = at.getID();
              mySatellite.setOrderByName(tarsune::world::Order::DEPLOY);
              mySatellite.setTerritory(&mirror.getTerritoryManager().get(satelliteTarget));
-             return serializer.serializeOperationOrder(mySatellite);
+             return tarsune::world::OperationOrder(mySatellite).write();
          },
          {},
          [&] {
@@ -732,7 +738,7 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
              }
              EXPECT_NE(chosen, nullptr);
              research = chosen->getName();
-             orvek::core::Packet p = serializer.serializeStartResearch(*chosen);
+             orvek::core::Packet p = tarsune::world::StartResearch(*chosen).write();
              me.setResearchingTechnology(const_cast<tarsune::world::Technology*>(chosen));
              return p;
          },
@@ -748,9 +754,7 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
              tarsune::world::DiplomacyAction action(mirror, tarsune::world::DiplomacyAction::OfferOpenBorders, &me,
                                                     &partner, "", "");
              action.setCaption("");
-             orvek::core::Packet p;
-             serializer.serializeDiplomacyAction(action, p);
-             return p;
+             return tarsune::world::PerformDiplomacyAction(action).write();
          },
          {},
          [&] {
@@ -762,14 +766,12 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
          [&] {
              tarsune::world::UnitDesign* design = me.getUnitDesignManager().getAll().front();
              design->setDisplayName("Pathfinder");
-             orvek::core::Packet p;
-             serializer.serializeUnitDesignManager(me.getUnitDesignManager(), p, 1);
-             return p;
+             return tarsune::world::SetUnitDesigns(me.getUnitDesignManager()).write();
          },
          {},
          [&] { return designsRecord(*world) == designsRecord(mirror); }},
         {"the former orders left to the player", Command::DISABLED_FORMER_ORDERS,
-         [&] { return serializer.serializeDisabledFormerOrders(disabledFormerOrders); },
+         [&] { return tarsune::world::SetDisabledFormerOrders(disabledFormerOrders).write(); },
          {},
          [&] { return ada0.getDisabledFormerOrders() == disabledFormerOrders; }},
         {"a save asked for", Command::SAVE_GAME, [&] { return orvek::core::Packet(); },
@@ -830,7 +832,7 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
     // brings its result.
     ASSERT_TRUE(pumpUntil([&] { return fullRecordsOf(mirror)[cityKey] == fullRecordsOf(*world)[cityKey]; }));
     const std::string beforeLock = fullRecordsOf(*world)[cityKey];
-    send(*ada, Command::TOGGLE_COLONIST_LOCK, serializer.serializeToggleColonistLock(mine, 1));
+    send(*ada, Command::TOGGLE_COLONIST_LOCK, tarsune::world::ToggleColonistLock(mine, 1).write());
     EXPECT_TRUE(pumpUntil([&] { return fullRecordsOf(*world)[cityKey] != beforeLock; }));
     EXPECT_TRUE(pumpUntil([&] { return fullRecordsOf(mirror)[cityKey] == fullRecordsOf(*world)[cityKey]; }));
 }

@@ -14,6 +14,7 @@
 
 #include "game/Core/Command.h"
 #include "game/World/City.h"
+#include "game/World/Commands/StartResearch.h"
 #include "game/World/Operation.h"
 #include "game/World/OperationType.h"
 #include "game/World/Player.h"
@@ -54,7 +55,7 @@ protected:
         if (open.empty()) {
             return;
         }
-        send(*ada, Command::START_RESEARCH, world->getSerializer().serializeStartResearch(*open.front()));
+        send(*ada, Command::START_RESEARCH, tarsune::world::StartResearch(*open.front()).write());
         ASSERT_TRUE(pumpUntil([&] { return player(0).getResearchingTechnology() != nullptr; }));
     }
 

@@ -1,5 +1,6 @@
 #include "game/World/CityManager.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,20 +60,17 @@ TEST_F(CityManagerTest, OwnCityOfACommand) {
         const char* what;
         unsigned int id;
         unsigned int sender;
-        City* expected;
-        const char* reason;
+        std::optional<std::string> refusal;
     } cases[] = {
-        {"own", own->getID(), settlers->getID(), own, "untouched"},
-        {"another player's", foreign->getID(), settlers->getID(), nullptr, "the city belongs to another player."},
-        {"the other player's own", foreign->getID(), natives->getID(), foreign, "untouched"},
-        {"without owner", ownerless->getID(), settlers->getID(), nullptr, "the city belongs to another player."},
-        {"unknown", 77, settlers->getID(), nullptr, "City with ID 77 does not exist."},
+        {"own", own->getID(), settlers->getID(), std::nullopt},
+        {"another player's", foreign->getID(), settlers->getID(), "the city belongs to another player."},
+        {"the other player's own", foreign->getID(), natives->getID(), std::nullopt},
+        {"without owner", ownerless->getID(), settlers->getID(), "the city belongs to another player."},
+        {"unknown", 77, settlers->getID(), "City with ID 77 does not exist."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string reason = "untouched";
-        EXPECT_EQ(world->getCityManager().getOwnCity(c.id, c.sender, reason), c.expected);
-        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(world->getCityManager().checkOwnCity(c.id, c.sender), c.refusal);
     }
 }
 

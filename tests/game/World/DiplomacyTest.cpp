@@ -45,8 +45,7 @@ protected:
               const std::string& dealType = "", const std::string& caption = "") {
         DiplomacyAction action(*world, type, actor, receiver, amount, dealType);
         action.setCaption(caption);
-        orvek::core::Packet packet;
-        world->getSerializer().serializeDiplomacyAction(action, packet);
+        orvek::core::Packet packet = tarsune::world::PerformDiplomacyAction(action).write();
         return tarsune::testing::received<tarsune::world::PerformDiplomacyAction>(*world, packet, sender);
     }
 

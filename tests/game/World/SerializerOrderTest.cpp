@@ -95,7 +95,7 @@ TEST_F(SerializerOrder, UnitOrderOnlyForOwnUnitsAndKnownValues) {
 TEST_F(SerializerOrder, UnitOrderRoundTripsAndClears) {
     own->setOrderByName("Drop", true);
     own->setTarget(&tile(*world, 6, 2), true);
-    Packet sent = world->getSerializer().serializeOrder(*own);
+    Packet sent = tarsune::world::UnitOrder(*own).write();
     own->setOrderByName("Move", true);
     own->setTarget(start, true);
     EXPECT_TRUE(received<tarsune::world::UnitOrder>(*world, sent, owner->getID()));
@@ -115,11 +115,11 @@ TEST_F(SerializerOrder, OperationOrderPayloadIsByteExact) {
     aimed.setTerritory(&tile(*world, 1, 0));
     const unsigned int id = aimed.getID();
     const unsigned int t = tile(*world, 1, 0).getID();
-    EXPECT_EQ(world->getSerializer().serializeOperationOrder(none).getData(),
+    EXPECT_EQ(tarsune::world::OperationOrder(none).write().getData(),
               orderPayload(none.getID(), "", 0xFFFF));
     const std::string expected = {static_cast<char>(id & 0xFF), static_cast<char>(id >> 8), 'D', 'e', 'p', 'l',
                                   'o', 'y', '\0', static_cast<char>(t & 0xFF), static_cast<char>(t >> 8)};
-    EXPECT_EQ(world->getSerializer().serializeOperationOrder(aimed).getData(), expected);
+    EXPECT_EQ(tarsune::world::OperationOrder(aimed).write().getData(), expected);
 }
 
 // The owner's operation takes an order of its type and a target in the

@@ -61,24 +61,24 @@ TEST_F(SerializerProductionCommands, AcceptedCommandsChangeTheSendersCity) {
     const unsigned int sender = ada->getID();
     ada->setCredits(1000.0);
     const unsigned int id = city->getID();
-    Packet add = serializer().serializeAddProduction(*city, "Scan");
+    Packet add = tarsune::world::AddProduction(*city, "Scan").write();
     EXPECT_TRUE(received<tarsune::world::AddProduction>(*world, add, sender));
-    Packet set = serializer().serializeSetProduction(*city, "Monument");
+    Packet set = tarsune::world::SetProduction(*city, "Monument").write();
     EXPECT_TRUE(received<tarsune::world::SetProduction>(*world, set, sender));
     EXPECT_EQ(queueOf(*city), (std::vector<std::string>{"Monument", "Scan"}));
-    Packet remove = serializer().serializeRemoveProduction(*city, 1);
+    Packet remove = tarsune::world::RemoveProduction(*city, 1).write();
     EXPECT_TRUE(received<tarsune::world::RemoveProduction>(*world, remove, sender));
     EXPECT_EQ(queueOf(*city), (std::vector<std::string>{"Monument"}));
     EXPECT_EQ(messages.count(WorldMessage::CITY_CHANGED), 3u);
 
-    Packet buy = serializer().serializePurchaseProduction(*city, "Scan", -1);
+    Packet buy = tarsune::world::PurchaseProduction(*city, "Scan", -1).write();
     EXPECT_TRUE(received<tarsune::world::PurchaseProduction>(*world, buy, sender));
     EXPECT_EQ(queueOf(*city), (std::vector<std::string>{"Scan", "Monument"}));
     EXPECT_TRUE(city->hasPurchasedProductionThisTurn());
     EXPECT_DOUBLE_EQ(ada->getCredits(), 1000.0 - 25.0 * 8.0);
 
     const double credits = ada->getCredits();
-    Packet sell = serializer().serializeSell(*city, "Silo");
+    Packet sell = tarsune::world::Sell(*city, "Silo").write();
     EXPECT_TRUE(received<tarsune::world::Sell>(*world, sell, sender));
     EXPECT_DOUBLE_EQ(ada->getCredits(), credits + 100.0);
     EXPECT_EQ(city->getBuildings().count(&building("Silo")), 0u);

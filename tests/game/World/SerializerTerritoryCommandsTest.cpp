@@ -84,8 +84,7 @@ TEST_F(SerializerTerritoryCommands, TerritoryToAcquireIsSetOrChosenAgain) {
     EXPECT_NE(east->getTerritoryToAcquire(), nullptr);
     // The writer's form reads back.
     east->setTerritoryToAcquire(target);
-    Packet written;
-    world->getSerializer().serializeSetTerritoryToAcquire(*east, written);
+    Packet written = tarsune::world::SetTerritoryToAcquire(*east).write();
     EXPECT_EQ(written.getData(), payload(target->getID(), east->getID()));
 }
 
@@ -116,8 +115,7 @@ TEST_F(SerializerTerritoryCommands, RefusedTerritoryToAcquireChangesNothing) {
 }
 
 TEST_F(SerializerTerritoryCommands, ControlPassesBetweenTheSendersCities) {
-    Packet built;
-    world->getSerializer().serializeTransferTerritoryControl(*between, *east, built);
+    Packet built = tarsune::world::TransferTerritoryControl(*between, *east).write();
     Packet packet(built.getData());
     EXPECT_TRUE(tarsune::testing::received<tarsune::world::TransferTerritoryControl>(*world, packet, pilgrims->getID()));
     EXPECT_EQ(between->getControllingCity(), east);

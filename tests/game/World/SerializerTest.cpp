@@ -1,3 +1,11 @@
+#include "game/World/Commands/AddProduction.h"
+#include "game/World/Commands/PurchaseProduction.h"
+#include "game/World/Commands/RemoveProduction.h"
+#include "game/World/Commands/Sell.h"
+#include "game/World/Commands/SetProduction.h"
+#include "game/World/Commands/SetTerritoryToAcquire.h"
+#include "game/World/Commands/TransferTerritoryControl.h"
+#include "game/World/Commands/UnitOrder.h"
 #include "game/World/Serializer.h"
 
 #include <cstdint>
@@ -371,31 +379,27 @@ protected:
 };
 
 TEST_F(SerializerCommandTest, PayloadsAreByteExact) {
-    const Serializer& serializer = world->getSerializer();
     City& city = world->getCityManager().get(0);
     City& other = world->getCityManager().get(1);
     const Unit& unit = world->getUnitManager().get(0);
-    Packet rename;
-    serializer.serializeRenameCity(other, rename);
-    Packet renameUnit;
-    serializer.serializeRenameUnit(unit, renameUnit);
-    Packet transfer;
-    serializer.serializeTransferTerritoryControl(tile(*world, 3, 2), city, transfer);
+    Packet rename = tarsune::world::RenameCity(other).write();
+    Packet renameUnit = tarsune::world::RenameUnit(unit).write();
+    Packet transfer = tarsune::world::TransferTerritoryControl(tile(*world, 3, 2), city).write();
     const struct {
         const char* what;
         std::string bytes;
         std::string expected;
     } cases[] = {
-        {"set production", serializer.serializeSetProduction(other, "Lab").getData(), bytesText({1, 0}) + "Lab" + '\0'},
-        {"add production", serializer.serializeAddProduction(city, "X").getData(), bytesText({0, 0, 'X', 0})},
-        {"sell", serializer.serializeSell(city, "Lab").getData(), bytesText({0, 0}) + "Lab" + '\0'},
-        {"purchase", serializer.serializePurchaseProduction(city, "X", -1).getData(), bytesText({0, 0, 'X', 0, 0xFF})},
-        {"remove production", serializer.serializeRemoveProduction(other, 3).getData(), bytesText({1, 0, 3})},
+        {"set production", tarsune::world::SetProduction(other, "Lab").write().getData(), bytesText({1, 0}) + "Lab" + '\0'},
+        {"add production", tarsune::world::AddProduction(city, "X").write().getData(), bytesText({0, 0, 'X', 0})},
+        {"sell", tarsune::world::Sell(city, "Lab").write().getData(), bytesText({0, 0}) + "Lab" + '\0'},
+        {"purchase", tarsune::world::PurchaseProduction(city, "X", -1).write().getData(), bytesText({0, 0, 'X', 0, 0xFF})},
+        {"remove production", tarsune::world::RemoveProduction(other, 3).write().getData(), bytesText({1, 0, 3})},
         {"rename city", rename.getData(), bytesText({1, 0, 0})},
         {"rename unit", renameUnit.getData(), bytesText({0, 0}) + "Scout" + '\0'},
         {"transfer control", transfer.getData(), bytesText({19, 0, 0, 0, 0, 0})},
         {"start research",
-         serializer.serializeStartResearch(world->getTechnologyManager().get("Genetics")).getData(),
+         tarsune::world::StartResearch(world->getTechnologyManager().get("Genetics")).write().getData(),
          std::string("Genetics") + '\0'},
     };
     for (const auto& c : cases) {
@@ -404,7 +408,6 @@ TEST_F(SerializerCommandTest, PayloadsAreByteExact) {
 }
 
 TEST_F(SerializerCommandTest, RenameReadersActOnlyForTheOwner) {
-    const Serializer& serializer = world->getSerializer();
     const auto cityPayload = [](unsigned char id, const std::string& name) {
         return Packet(bytesText({id, 0}) + name + '\0');
     };
@@ -497,19 +500,15 @@ TEST_F(SerializerCommandTest, AnnouncementsFillTheirTexts) {
 }
 
 TEST_F(SerializerCommandTest, GrowthPolicyAndOtherPayloads) {
-    const Serializer& serializer = world->getSerializer();
     City& city = world->getCityManager().get(0);
     const Unit& unit = world->getUnitManager().get(0);
-    Packet policy;
-    serializer.serializeCityGrowthPolicy(city, policy);
-    Packet acquire;
-    serializer.serializeSetTerritoryToAcquire(city, acquire);
+    Packet policy = tarsune::world::SetCityGrowthPolicy(city).write();
+    Packet acquire = tarsune::world::SetTerritoryToAcquire(city).write();
     UnitDesign design(*world, "Guard-Trooper0+None+None+None#2");
-    Packet refit;
-    serializer.serializeRefitUnit(unit, design, refit);
+    Packet refit = tarsune::world::RefitUnit(unit, design).write();
     EXPECT_EQ(policy.getData(), bytesText({0, 0, 0}));
     EXPECT_EQ(acquire.getData(), bytesText({0xFF, 0xFF, 0xFF, 0xFF, 0, 0}));
-    EXPECT_EQ(serializer.serializeOrder(unit).getData(), bytesText({0, 0, 0, 0xFF, 0xFF}));
+    EXPECT_EQ(tarsune::world::UnitOrder(unit).write().getData(), bytesText({0, 0, 0, 0xFF, 0xFF}));
     EXPECT_EQ(refit.getData(), bytesText({0, 0}) + raw("Guard\0Trooper0\0None\0None\0None\0"));
 
     const struct {

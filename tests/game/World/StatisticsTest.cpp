@@ -16,6 +16,7 @@
 #include "game/World/BuildingTypeManager.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
+#include "game/World/Commands/SetUnitDesigns.h"
 #include "game/World/Diplomacy.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
@@ -774,8 +775,7 @@ TEST_F(StatisticsRecordTest, BadRecordsAreRefusedWithTheStatisticsUnchanged) {
     }
     // A client may not send statistics.
     Packet fromClient(record);
-    std::string error;
-    EXPECT_FALSE(world->getSerializer().deserializeFromClient(fromClient, 0, error));
+    EXPECT_TRUE(tarsune::world::SetUnitDesigns().receive(*world, fromClient, 0).has_value());
 
     // The stream operator refuses the same way.
     Packet bad(record.substr(3, 12));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/Packet.h"
 #include "game/World/ArmorType.h"
+#include "game/World/Commands/SetUnitDesigns.h"
 #include "game/World/DeviceType.h"
 #include "game/World/Feature.h"
 #include "game/World/FeatureManager.h"
@@ -30,6 +32,7 @@ namespace {
 using orvek::core::Packet;
 using tarsune::world::Player;
 using tarsune::world::Serializer;
+using tarsune::world::SetUnitDesigns;
 using tarsune::world::UnitDesign;
 using tarsune::world::UnitDesignManager;
 using tarsune::world::WorldMessage;
@@ -263,25 +266,29 @@ TEST_F(UnitDesignManagerTest, StreamRecordsCarryEachPlayersDesigns) {
     EXPECT_THROW(reader.deserialize(badPart), orvek::core::Exception);
     EXPECT_EQ(namesOf(copy), (std::vector<std::string>{"Guard-Wolf+None+Jet+Plate"}));
 
-    // From a client the server takes the sender's own designs and world
-    // parameters, and nothing else.
+    // From a client in a running game the server takes the sender's own
+    // designs (SetUnitDesigns), and nothing else.
     Serializer& server = world->getSerializer();
-    std::string error;
     Packet own(std::string("\x0A\x01", 2) + count(1) + record("Mine", "Trooper0"));
-    EXPECT_TRUE(server.deserializeFromClient(own, 1, error)) << error;
+    EXPECT_EQ(SetUnitDesigns().receive(*world, own, 1), std::nullopt);
     EXPECT_EQ(namesOf(world->getPlayerManager().get(1).getUnitDesignManager()),
               (std::vector<std::string>{"Mine-Trooper0+None+None+None"}));
     Packet parameters;
     server.serializeWorldParameters(parameters);
-    EXPECT_TRUE(server.deserializeFromClient(parameters, 1, error)) << error;
     Packet foreign(std::string("\x0A\x00", 2) + count(0));
     Packet player;
     server.serializePlayer(ada, player, 1);
-    for (Packet* refused : {&foreign, &player}) {
-        error.clear();
-        EXPECT_FALSE(server.deserializeFromClient(*refused, 1, error));
-        EXPECT_FALSE(error.empty());
+    Packet unknownPart(std::string("\x0A\x01", 2) + count(1) + record("Mine", "Trooper0", "Tank9"));
+    const std::string whole = std::string("\x0A\x01", 2) + count(1) + record("Cut", "Trooper0");
+    Packet cut(whole.substr(0, whole.size() - 1));
+    Packet nothing;
+    for (Packet* refused : {&parameters, &foreign, &player, &unknownPart, &cut, &nothing}) {
+        const std::optional<std::string> refusal = SetUnitDesigns().receive(*world, *refused, 1);
+        EXPECT_TRUE(refusal.has_value());
+        EXPECT_FALSE(refusal.value_or("").empty());
     }
+    EXPECT_EQ(namesOf(world->getPlayerManager().get(1).getUnitDesignManager()),
+              (std::vector<std::string>{"Mine-Trooper0+None+None+None"}));
     EXPECT_EQ(namesOf(ada.getUnitDesignManager()), (std::vector<std::string>{"Guard-Wolf+None+Jet+Plate"}));
     // The server's own stream is read as before.
     Packet again(std::string("\x0A\x00", 2) + count(0));

@@ -40,7 +40,7 @@ CreateAccountPanel::CreateAccountPanel(MenuHUD& menuHUD)
                         DialogParts::text(menuHUD, "GUI/CreateAccount"),
                         std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_CENTER, orvek::gui::Layout::GAP_DEFAULT)),
       buttonBar(nullptr), cancelButton(nullptr), confirmPasswordField(nullptr), emailField(nullptr),
-      menuHUD(menuHUD), nameField(nullptr), okButton(nullptr), passwordField(nullptr), promptLabel(nullptr),
+      nameField(nullptr), okButton(nullptr), passwordField(nullptr), promptLabel(nullptr),
       statusLabel(nullptr), online(menuHUD.getGUI().getNetwork()->getWebCommunicator()), loginPanel(nullptr) {
     setVisible(false, false);
     setBlendFactor(0.0);

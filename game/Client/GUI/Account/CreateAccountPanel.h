@@ -63,7 +63,6 @@ private:
     orvek::gui::Button* cancelButton;
     LabeledComponent<orvek::gui::TextBox>* confirmPasswordField;
     LabeledComponent<orvek::gui::TextBox>* emailField;
-    MenuHUD& menuHUD;
     LabeledComponent<orvek::gui::TextBox>* nameField;
     orvek::gui::Button* okButton;
     LabeledComponent<orvek::gui::TextBox>* passwordField;

@@ -38,6 +38,8 @@ public:
 
     // Takes the screen's dimension, centres the panels and places the label.
     virtual void align();
+    // The alignment of the component itself in its parent.
+    using orvek::gui::Component::align;
     // Leaves the game and opens the message dialog with the title's text
     // and the message's text ("Messages/Unknown" for a key the language
     // table lacks); OK brings the main menu back.

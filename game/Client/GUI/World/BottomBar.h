@@ -31,6 +31,8 @@ public:
 
     // Bottom left, 2 beyond the screen's edges.
     void align();
+    // The alignment of the component itself in its parent.
+    using orvek::gui::Component::align;
     orvek::gui::Button* getCompendiumButton() const { return compendiumButton; }
     orvek::gui::Button* getResearchButton() const { return researchButton; }
     // The enabled states and the hints for the controlled player.

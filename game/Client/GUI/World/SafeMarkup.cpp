@@ -1,7 +1,8 @@
 #include "game/Client/GUI/World/SafeMarkup.h"
 
 #include <exception>
-#include <regex>
+
+#include <boost/regex.hpp>
 
 #include "engine/Core/Logger.h"
 #include "engine/Video/Text.h"
@@ -23,11 +24,11 @@ bool reads(orvek::video::Video& video, const std::string& markup) {
 
 // The markup without the icons whose pictures the texture registry lacks.
 std::string withKnownIcons(orvek::video::Video& video, const std::string& markup) {
-    static const std::regex ICON("<icon[^>]*texture=['\"]([^'\"]*)['\"][^>]*/>");
+    static const boost::regex ICON("<icon[^>]*texture=['\"]([^'\"]*)['\"][^>]*/>");
     std::string result;
     auto last = markup.cbegin();
-    for (std::sregex_iterator icon(markup.begin(), markup.end(), ICON), end; icon != end; ++icon) {
-        const std::smatch& match = *icon;
+    for (boost::sregex_iterator icon(markup.begin(), markup.end(), ICON), end; icon != end; ++icon) {
+        const boost::smatch& match = *icon;
         result.append(last, match[0].first);
         if (video.getTextureManager()->contains(match[1].str()) != nullptr) {
             result.append(match[0].first, match[0].second);
@@ -47,9 +48,9 @@ std::string SafeMarkup::of(orvek::video::Video& video, const std::string& markup
     if (reads(video, known)) {
         return known;
     }
-    static const std::regex TAG("<[^>]*>");
+    static const boost::regex TAG("<[^>]*>");
     ORVEK_WARNING("A text does not read as markup; it is shown plain.");
-    return std::regex_replace(markup, TAG, "");
+    return boost::regex_replace(markup, TAG, "");
 }
 
 } // namespace tarsune::client::gui::world

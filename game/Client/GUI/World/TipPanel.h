@@ -48,6 +48,8 @@ public:
 
     // Places the panel below the top bar.
     virtual void align();
+    // The alignment of the component itself in its parent.
+    using orvek::gui::Component::align;
 
     void showTip(const Tip& tip);
     void hideTip(unsigned int tip);

@@ -58,6 +58,8 @@ public:
 
     // Top left, 2 beyond the screen's edges.
     void align();
+    // The alignment of the component itself in its parent.
+    using orvek::gui::Component::align;
     orvek::gui::Button* getMenuButton() const { return menuButton; }
     void refreshTurnLabel();
     void refreshResearchLabel();

@@ -30,6 +30,8 @@ public:
 
     // Full GUI width, 36 high, an eighth of the HUD's height below its top.
     void align();
+    // The alignment of the component itself in its parent.
+    using orvek::gui::Component::align;
     // Sets the text of the current turn and fades the banner in.
     void refresh();
 

@@ -18,7 +18,6 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Math.h"
 #include "engine/Core/Message.h"
-#include "engine/Core/Packet.h"
 #include "engine/GUI/AbstractListItem.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Container.h"
@@ -52,16 +51,15 @@
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Client/Scene/Video.h"
 #include "game/Client/Scene/WorkshopScene.h"
-#include "game/Core/Command.h"
 #include "game/Core/Data.h"
 #include "game/Core/RegEx.h"
 #include "game/World/ArmorType.h"
 #include "game/World/ArmorTypeManager.h"
+#include "game/World/Commands/SetUnitDesigns.h"
 #include "game/World/DeviceType.h"
 #include "game/World/DeviceTypeManager.h"
 #include "game/World/Faction.h"
 #include "game/World/Player.h"
-#include "game/World/Serializer.h"
 #include "game/World/Sorter.h"
 #include "game/World/UnitDesign.h"
 #include "game/World/UnitDesignFactory.h"
@@ -575,15 +573,11 @@ void WorkshopPanel::sendDesigns() {
     if (player == nullptr) {
         return;
     }
-    tarsune::world::World& world = hud.getScreen().getWorld();
-    orvek::core::Packet packet;
     try {
-        world.getSerializer().serializeUnitDesignManager(player->getUnitDesignManager(), packet, 1);
+        ServerCommand::send(getGUI(), tarsune::world::SetUnitDesigns(player->getUnitDesignManager()));
     } catch (const std::exception& error) {
         ORVEK_WARNING(std::string("The unit designs cannot be sent: ") + error.what());
-        return;
     }
-    ServerCommand::send(getGUI(), tarsune::core::Command::RECORDS, packet);
 }
 
 void WorkshopPanel::onMessage(const orvek::core::Message& message) {

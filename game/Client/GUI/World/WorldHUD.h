@@ -81,6 +81,8 @@ public:
     void placeBetweenBars(orvek::gui::Component& frame);
     // Lays every child out for the screen's dimension.
     void align();
+    // The alignment of the component itself in its parent.
+    using orvek::gui::Component::align;
     // City mode: only for a city of the controlled player, or any city for a
     // spectator.
     void enterCity(tarsune::world::City& city);

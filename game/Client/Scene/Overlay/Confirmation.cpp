@@ -10,7 +10,7 @@
 namespace tarsune::client::scene::overlay {
 
 Confirmation::Confirmation(OverlayView& view)
-    : orvek::scene::SimpleModel(view.getWorldScene(), orvek::core::Vector(0.0f, 0.0f, 0.0f, 1.0f)), view(view) {}
+    : orvek::scene::SimpleModel(view.getWorldScene(), orvek::core::Vector(0.0f, 0.0f, 0.0f, 1.0f)) {}
 
 void Confirmation::bind(orvek::video::Material* material) {
     orvek::scene::SimpleModel::bind(material);

@@ -18,7 +18,6 @@ public:
 
 private:
     orvek::core::Vector color{0.0f, 0.0f, 0.0f, 1.0f};
-    OverlayView& view;
 };
 
 } // namespace tarsune::client::scene::overlay

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -588,8 +589,8 @@ TEST_F(DiplomacyAgentTest, ChecksAdmitTheAnswersComputerPlayersGive) {
         // C sent the message that A's answer must fit.
         of(c).performAction(row.awaited, *a, "", row.awaitedDeal, "");
         const Action answer(*world, row.answer, a, c, row.amount, row.dealType);
-        std::string reason;
-        EXPECT_EQ(tarsune::world::DiplomacyCommandValidator::check(answer, reason), row.accepted) << reason;
+        const std::optional<std::string> refusal = tarsune::world::DiplomacyCommandValidator::check(answer);
+        EXPECT_EQ(!refusal, row.accepted) << refusal.value_or("");
     }
 }
 

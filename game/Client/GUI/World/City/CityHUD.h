@@ -49,6 +49,8 @@ public:
 
     void create();
     void align();
+    // The alignment of the component itself in its parent.
+    using orvek::gui::Component::align;
     void setCity(tarsune::world::City* city);
     void refresh();
     void onMessage(const orvek::core::Message& message) override;

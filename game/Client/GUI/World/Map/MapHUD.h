@@ -55,6 +55,8 @@ public:
 
     void create();
     void align();
+    // The alignment of the component itself in its parent.
+    using orvek::gui::Component::align;
     bool handle() override;
     void onMessage(const orvek::core::Message& message) override;
 

@@ -3,6 +3,7 @@
 // read back byte by byte from a loopback server.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -235,9 +236,9 @@ TEST_F(DialogueOptionsTest, EveryRowOfferedIsAnAnswerTheServerTakes) {
             }
             DiplomacyAction answer(*world, option.code, human, &partner, option.amount, option.dealType);
             answer.setCaption(option.caption);
-            std::string reason;
-            EXPECT_TRUE(tarsune::world::DiplomacyCommandValidator::check(answer, reason))
-                << option.code << " \"" << option.amount << "\" \"" << option.dealType << "\": " << reason;
+            const std::optional<std::string> refusal = tarsune::world::DiplomacyCommandValidator::check(answer);
+            EXPECT_FALSE(refusal) << option.code << " \"" << option.amount << "\" \"" << option.dealType
+                                  << "\": " << refusal.value_or("");
         }
     };
     const auto perform = [](Player& actor, unsigned int code, Player& receiver, const std::string& amount,

@@ -292,7 +292,7 @@ TEST_F(DialoguePanelTest, AnAmountThatIsNotANumberOpensNoDialogue) {
     const auto fromServer = [this](const std::string& amount) {
         DiplomacyAction action(*world, DiplomacyAction::DemandCredits, computer, human, amount, "");
         orvek::core::Packet packet;
-        world->getSerializer().serializeDiplomacyAction(action, packet);
+        action.serialize(packet, tarsune::world::Serializer::Pass::REMOVE);
         return world->getSerializer().deserializeDiplomacyAction(packet);
     };
     const std::string markup = "<style color='Red' size='40'/>5<br/>Line two";

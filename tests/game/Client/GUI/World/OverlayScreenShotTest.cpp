@@ -339,7 +339,6 @@ TEST_F(OverlayScreenShotTest, ACitysBannerAndTheYieldBadgesAroundItDoNotOverlap)
     tarsune::client::gui::world::WorldScreen& screen = *shell->gui->getWorldScreen();
     tarsune::client::gui::world::WorldHUD& hud = *screen.getHUD();
     Overlay& overlay = *hud.getOverlay();
-    tarsune::world::World& world = *shell->world;
     tarsune::world::City* city = controllersCity();
     ASSERT_NE(city, nullptr);
     ASSERT_NE(city->getTerritory(), nullptr);
