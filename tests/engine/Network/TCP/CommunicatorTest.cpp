@@ -855,6 +855,10 @@ TEST_F(CommunicatorServer, ABatchPastItsBoundsClosesItsConnection) {
     ASSERT_GE(a, 0);
     ASSERT_GE(b, 0);
     ASSERT_GE(c, 0);
+    // The player makes its first request at once: a caller that has sent no
+    // whole frame within the request time-out is closed, and a slow run can
+    // take longer than that before the player's line below.
+    player.write(frame(ReservedCommand::PING));
     std::string batch = frame(ReservedCommand::BEGIN_BATCH);
     for (std::size_t i = 0; i < orvek::network::tcp::Utilities::MAXBATCHMESSAGES + 1; ++i) {
         batch += frame(42);

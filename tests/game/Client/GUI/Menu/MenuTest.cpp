@@ -983,9 +983,20 @@ TEST_F(MenuTest, ALostConnectionIsReportedAfterWhatArrivedBeforeIt) {
     EXPECT_EQ(world.getPlayerManager().getPlayerCount(), 0u);
 }
 
+// Removes the single-player saves of the suite's home, which the real games
+// of earlier cases leave once they reach their first turn's auto-save, and
+// shows the menu again so that it looks for a save anew.
+void removeSinglePlayerSaves(tarsune::client::gui::menu::MenuPanel& menu) {
+    std::filesystem::remove_all(tarsune::world::SavedGames::getSinglePlayerDirectory());
+    menu.setVisible(false, true);
+    menu.setVisible(true, true);
+}
+
 TEST_F(MenuTest, TheMainMenuOpensTheDialogsAndEachLeadsBack) {
     tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
     shell->gui->getMessagePanel()->setVisible(false, false);
+    // The games of the cases before may have reached their first auto-save.
+    removeSinglePlayerSaves(menu);
     auto* load = dynamic_cast<LoadGamePanel*>(hud->getLoadGamePanel());
     auto* settings = dynamic_cast<SettingsPanel*>(hud->getSettingsPanel());
     auto* login = dynamic_cast<LoginPanel*>(hud->getLoginPanel());
@@ -1153,6 +1164,7 @@ TEST_F(MenuTest, ContinueFollowsTheNewestSinglePlayerSaveAndTheAccountNameNamesT
     namespace fs = std::filesystem;
     tarsune::client::gui::menu::MenuPanel& menu = *hud->getMenuPanel();
     shell->gui->getMessagePanel()->setVisible(false, false);
+    removeSinglePlayerSaves(menu);
     const fs::path folder = tarsune::world::SavedGames::getSinglePlayerDirectory();
     fs::create_directories(folder);
     const fs::path save = folder / ("Outpost" + tarsune::world::SavedGames::EXTENSION);
