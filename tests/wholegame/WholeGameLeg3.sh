@@ -563,7 +563,8 @@ done_step
 
 step "CityRowLock"
 # The farmers' lock: the client sends it and changes nothing, the server's
-# record of the city shows it closed. That record holds the whole city: the
+# record of the city shows it open again (the miner the city screen moved to
+# the farmers by hand had closed it). That record holds the whole city: the
 # row built from it still shows the production chosen and the colonist
 # moved, which the server has taken too.
 server_mark=$(lines "$server_log")
@@ -739,12 +740,13 @@ inspect_file Start
 # The refit and the city's commands are in the server's record: the unit
 # refitted has the design chosen, and the first city's colonists moved as
 # the city screen and the city's row moved them: a miner to the farmers, a
-# farmer to the workers; its farmers locked, and no razing.
+# farmer to the workers; the workers locked by the hand that moved a colonist
+# to them, the farmers' lock opened by its click, and no razing.
 refitted_id=$(grep -oE "its unit [0-9]+ to refit" "$work/make-save.out" | grep -oE "[0-9]+")
 read -r _ city_id city_x city_y farmers miners workers scientists _ _ < <(grep "^city " "$work/Start.txt" | head -1)
 grep -qE "^unit $refitted_id $city_x $city_y -Trooper0\+Rifle\+None\+None " "$work/Turn1.txt" ||
     fail "the server's record of unit $refitted_id does not show the refit in the city"
-grep -qE "^city $city_id $city_x $city_y $farmers $((miners - 1)) $((workers + 1)) $scientists 1[01]{3} 0$" "$work/Turn1.txt" ||
+grep -qE "^city $city_id $city_x $city_y $farmers $((miners - 1)) $((workers + 1)) $scientists 0[01]1[01] 0$" "$work/Turn1.txt" ||
     fail "the server's record of the first city does not show the colonists moved, the lock and no razing"
 
 step "CityUnit"
