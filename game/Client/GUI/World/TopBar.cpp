@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/algorithm/string/replace.hpp>
+
 #include "engine/Core/Alignment.h"
 #include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
@@ -185,9 +187,14 @@ void TopBar::ResourcesContainer::refresh() {
     reposition();
 }
 
+std::string TopBar::ResourcesContainer::readableOnBar(std::string caption) {
+    boost::algorithm::replace_all(caption, Formatter::RED, NEGATIVE);
+    return caption;
+}
+
 std::string TopBar::ResourcesContainer::formatStockCaption(const std::string& icon, double stock, double perTurn) {
-    return "<icon texture='" + icon + "'/> " + Formatter::formatStock(static_cast<int>(stock)) + " (" +
-           Formatter::formatResource(static_cast<int>(std::round(perTurn)), false, true, false) + ")";
+    return readableOnBar("<icon texture='" + icon + "'/> " + Formatter::formatStock(static_cast<int>(stock)) + " (" +
+                         Formatter::formatResource(static_cast<int>(std::round(perTurn)), false, true, false) + ")");
 }
 
 std::string TopBar::ResourcesContainer::formatConversionsCaption(unsigned int count, unsigned int cap) {
@@ -197,7 +204,7 @@ std::string TopBar::ResourcesContainer::formatConversionsCaption(unsigned int co
     std::string caption = "<icon texture='Resources/Conversions'/> ";
     if (count >= cap) {
         // Runs to the end of the caption.
-        caption += "<style color='Red'/>";
+        caption += NEGATIVE;
     }
     return caption + std::to_string(count) + " / " + std::to_string(cap);
 }

@@ -916,6 +916,34 @@ TEST_F(MapSidePanelsTest, RefitFollowsTheSelectionAndTheWorkshopOnlyWhileShown) 
 
 // ---------------------------------------------------------------- army panel
 
+// A lone unit's row with a move order far off keeps its name whole on the
+// first line and its figures, the health last, on the second: the target's
+// coordinates beside the status icon took the room the figures needed.
+TEST_F(MapSidePanelsTest, AnArmyRowWithAMoveOrderKeepsTheNameAndTheHealthOnTheirLines) {
+    Unit& lone = unit("Marine", 4, 4, *human);
+    lone.setName("Vanguard Squad");
+    lone.setOrderByName("Move", false);
+    lone.setTarget(&at(14, 12), false);
+    map().setSelection(&lone, false, true);
+    ASSERT_TRUE(army().isVisible());
+    frames(1);
+    auto* row = dynamic_cast<tarsune::client::gui::ProductionListItem*>(
+        army().getList()->getItem(orvek::core::toString(lone.getID())));
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->getRightLabel(), nullptr);
+    ASSERT_TRUE(contains(caption(row->getRightLabel()), at(14, 12).getCoordinatesString()))
+        << "no target in the row: the case shows nothing";
+    const orvek::gui::Label& label = *row->getCenterLabel();
+    const orvek::video::Text& shown = label.getShownText();
+    ASSERT_EQ(shown.getLines().size(), 2u) << shown.toString();
+    EXPECT_TRUE(contains(shown.toString(), "Vanguard Squad")) << shown.toString();
+    EXPECT_TRUE(contains(shown.toString(), "100%")) << shown.toString();
+    for (const auto& line : shown.getLines()) {
+        EXPECT_LE(static_cast<float>(line.getWidth(*video)), label.getStoredDimension().getX());
+    }
+    EXPECT_LE(label.getPosition().getX() + label.getStoredDimension().getX(), row->getRightLabel()->getPosition().getX());
+}
+
 TEST_F(MapSidePanelsTest, TheArmyPanelListsTheStackAndMirrorsTheSelection) {
     Unit& a = unit("Marine", 4, 4, *human);
     Unit& b = unit("Marine", 4, 4, *human);
