@@ -1,3 +1,4 @@
+#include "game/Client/GUI/TechnologyItem.h"
 #include "game/Client/GUI/World/TopBar.h"
 
 #include <cmath>
@@ -381,6 +382,12 @@ void TopBar::refreshResearchLabel() {
     const orvek::core::LanguageManager& language = hud.getScreen().getWorld().getLanguageManager();
     std::string caption = "<icon texture='Events/ResearchComplete' height='16'/> ";
     const tarsune::world::Technology* technology = player->getResearchingTechnology();
+    // The choice made in the open research window goes to the server when
+    // the window closes; the bar tells it at once.
+    const ResearchPanel* research = hud.getResearchPanel();
+    if (research != nullptr && research->isVisible() && research->getResearchingItem() != nullptr) {
+        technology = &research->getResearchingItem()->getTechnology();
+    }
     if (technology == nullptr) {
         caption += languageText(language, "GUI/NoResearchSet");
     } else {
