@@ -1,5 +1,7 @@
 #include "engine/GUI/Hint.h"
 
+#include <algorithm>
+
 #include "engine/GUI/GUI.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/Input/Input.h"
@@ -69,7 +71,7 @@ void Hint::show(Component* value) {
     value->setPosition(Vector(0.0f, 0.0f));
     content->addChild(value);
     setContentDimension(value->getDimension());
-    setPosition(getInput().getMouse()->getPosition() + displacement);
+    place();
     if (!delayTimer.isRunning()) {
         delayTimer.reset();
         delayTimer.start();
@@ -81,6 +83,10 @@ void Hint::update(unsigned int elapsed) {
     delayTimer.update(elapsed);
     if (hint == nullptr) {
         return;
+    }
+    if (!keptClear.empty()) {
+        // What it keeps clear of may have grown or shown since the cursor moved.
+        place();
     }
     if (!delayTimer.isRunning() && getBlendFactor() == 0.0) {
         detachContent();
@@ -125,9 +131,80 @@ void Hint::forgetContent(Component* value) {
 bool Hint::handle() {
     orvek::input::Mouse& mouse = *getInput().getMouse();
     if (mouse.getMoveDistance().getX() != 0.0f || mouse.getMoveDistance().getY() != 0.0f) {
-        setPosition(mouse.getPosition() + displacement);
+        place();
     }
     return false;
+}
+
+void Hint::keepClearOf(Component& component) {
+    keptClear.erase(std::remove_if(keptClear.begin(), keptClear.end(),
+                                   [](const orvek::core::Link<Component>& link) { return link.get() == nullptr; }),
+                    keptClear.end());
+    for (const orvek::core::Link<Component>& link : keptClear) {
+        if (link.get() == &component) {
+            return;
+        }
+    }
+    keptClear.emplace_back().set(&component);
+}
+
+Vector Hint::inside(const Vector& position) const {
+    const Container* root = getParent();
+    if (root == nullptr) {
+        return position;
+    }
+    const Vector& room = root->getStoredDimension();
+    const Vector& size = getStoredDimension();
+    return Vector(std::max(0.0f, std::min(position.getX(), room.getX() - size.getX())),
+                  std::max(0.0f, std::min(position.getY(), room.getY() - size.getY())));
+}
+
+bool Hint::coversKeptClear(const Vector& position) const {
+    const Vector offset = getParent() != nullptr ? getParent()->getAbsolutePosition() : Vector(0.0f, 0.0f);
+    const Box own(offset + position, offset + position + getStoredDimension());
+    for (const orvek::core::Link<Component>& link : keptClear) {
+        const Component* component = link.get();
+        bool shown = component != nullptr;
+        for (const Component* part = component; shown && part != nullptr; part = part->getParent()) {
+            shown = part->isVisible();
+        }
+        if (!shown) {
+            continue;
+        }
+        const Vector& at = component->getAbsolutePosition();
+        const Box box(at, at + component->getStoredDimension());
+        // Touching edges do not cover.
+        if (own.getMinCorner().getX() < box.getMaxCorner().getX() &&
+            box.getMinCorner().getX() < own.getMaxCorner().getX() &&
+            own.getMinCorner().getY() < box.getMaxCorner().getY() &&
+            box.getMinCorner().getY() < own.getMaxCorner().getY()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Hint::place() {
+    const Vector& mouse = getInput().getMouse()->getPosition();
+    const Vector beside = mouse + displacement;
+    if (keptClear.empty() || !coversKeptClear(inside(beside))) {
+        setPosition(beside);
+        return;
+    }
+    const float height = getStoredDimension().getY();
+    std::vector<Vector> candidates = {inside(Vector(beside.getX(), mouse.getY() - displacement.getY() - height))};
+    for (const orvek::core::Link<Component>& link : keptClear) {
+        if (const Component* component = link.get()) {
+            candidates.push_back(inside(Vector(beside.getX(), component->getAbsolutePosition().getY() - height)));
+        }
+    }
+    for (const Vector& candidate : candidates) {
+        if (!coversKeptClear(candidate)) {
+            setPosition(candidate);
+            return;
+        }
+    }
+    setPosition(beside);
 }
 
 } // namespace orvek::gui

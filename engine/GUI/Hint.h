@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/Core/Link.h"
 #include "engine/Core/Timer.h"
 #include "engine/Core/Vector.h"
 #include "engine/GUI/ContentContainer.h"
@@ -8,7 +11,9 @@ namespace orvek::gui {
 
 // The GUI root's one tooltip: it shows the hint of the component under the
 // cursor after a short delay (at once while another hint is still shown),
-// fades it in and out, follows the cursor and stays inside the GUI.
+// fades it in and out, follows the cursor and stays inside the GUI. It keeps
+// off the components it is told to keep clear of while they show: beside the
+// cursor where one would be covered, above it, else above the component.
 class Hint : public ContentContainer {
 public:
     static const orvek::core::Vector DISPLACEMENT_DEFAULT;
@@ -39,14 +44,25 @@ public:
     bool isEnabled() const { return enabled; }
     // A content being destroyed is no longer shown or deleted by the hint.
     void forgetContent(Component* content);
+    // The hint never covers the component while it and its parents are
+    // visible; a destroyed component is forgotten.
+    void keepClearOf(Component& component);
 
 private:
     void detachContent();
+    // Beside the cursor, clear of the components kept clear of where it can.
+    void place();
+    // Whether the hint at the position (absolute) covers a shown component
+    // it keeps clear of.
+    bool coversKeptClear(const orvek::core::Vector& position) const;
+    // The position moved inside the parent, as the parent restricts it.
+    orvek::core::Vector inside(const orvek::core::Vector& position) const;
 
     orvek::core::Vector displacement;
     orvek::core::Timer delayTimer;
     bool enabled;
     bool deleteHint;
+    std::vector<orvek::core::Link<Component>> keptClear;
 };
 
 } // namespace orvek::gui

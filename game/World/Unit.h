@@ -328,8 +328,10 @@ public:
     // cannot move.
     std::string getStatusString() const;
     std::string getStatusTexture() const;
-    // Empty for units the controlling player may not see the plans of.
-    std::string getStatusIcon() const;
+    // The markup of the unit's status picture, after the target's
+    // coordinates and the separator while an order leads elsewhere; empty
+    // for units the controlling player may not see the plans of.
+    std::string getStatusIcon(const std::string& afterTarget = " ") const;
     // One line of the battle preview; empty when the value is 0.
     std::string getModifierString(double value, const std::string& key) const;
     // What the entity's modifiers do to the unit's power against the

@@ -116,7 +116,7 @@ std::string Unit::getStatusTexture() const {
     return "Orders/Idle";
 }
 
-std::string Unit::getStatusIcon() const {
+std::string Unit::getStatusIcon(const std::string& afterTarget) const {
     const bool own = player != nullptr && player->isController();
     const Player* controller = world.hasController() ? &world.getController() : nullptr;
     if (!own && (controller == nullptr || (!isAlly(*controller) && !controller->isSpectator()))) {
@@ -125,7 +125,7 @@ std::string Unit::getStatusIcon() const {
     const std::string color = canMove() ? "Default" : "Gray";
     std::string text = "<style color='" + color + "'/>";
     if (order != nullptr && target != nullptr && target != territory) {
-        text += target->getCoordinatesString() + " ";
+        text += target->getCoordinatesString() + afterTarget;
     }
     return text + "<icon texture='" + getStatusTexture() + "' color='" + color + "'/>";
 }

@@ -209,10 +209,14 @@ std::unique_ptr<ProductionListItem> GUIFactory::createListItem(const tarsune::wo
     caption << orvek::video::Text(withKnownIcons(stats));
     row->getCenterLabel()->setCaption(caption, true);
     // The order pictures are drawn large for the order buttons; in a row the
-    // status icon takes the row's small size.
+    // status icon takes the row's small size. An order's target stands small
+    // above it, leaving the name and the figures their lines.
     static const boost::regex unsized("<icon\\b(?![^>]*\\bwidth=)");
+    const std::string color = unit.canMove() ? "Default" : "Gray";
     row->addRightLabel(withKnownIcons(boost::regex_replace(
-        unit.getStatusIcon(), unsized, "<icon width='" + std::to_string(STATUS_ICON_SIZE) + "'")));
+        "<style name='Small' color='" + color + "'/>" +
+            unit.getStatusIcon("<br/><style name='Default' color='" + color + "'/>"),
+        unsized, "<icon width='" + std::to_string(STATUS_ICON_SIZE) + "'")));
     if (hasParts(unit.getSpec())) {
         try {
             row->setHint(orvek::video::Text(withKnownIcons(unit.getSpec().getHint(&world.getParameters(), owner))),

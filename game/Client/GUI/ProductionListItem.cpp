@@ -79,6 +79,8 @@ void ProductionListItem::addRightLabel(const std::string& markup) {
     }
     rightLabel = addChild(getFactory().createLabel(orvek::video::Text(markup)));
     rightLabel->setInteractive(false);
+    // Lines of their own (a unit's target above its status) end at the row's edge.
+    rightLabel->setAlignment(orvek::core::Alignment::CENTER_RIGHT);
     setModified(true);
 }
 

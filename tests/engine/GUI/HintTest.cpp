@@ -150,6 +150,46 @@ TEST_F(HintTest, StaysInsideTheScreen) {
     EXPECT_LT(position.getX(), 644.0f);
 }
 
+// A component the hint keeps clear of is never covered while it shows: the
+// hint goes above the cursor instead, comes back beside it when the
+// component hides, moves off it when it shows under a hint already up, and
+// forgets it once it is destroyed.
+TEST_F(HintTest, KeepsClearOfAComponentWhileItShows) {
+    auto ownedPane = root().getFactory().createComponent(v(90.0f, 140.0f), v(300.0f, 200.0f));
+    Component* pane = ownedPane.get();
+    root().addChild(std::move(ownedPane));
+    hint->keepClearOf(*pane);
+    const auto covers = [&] {
+        const orvek::core::Vector at = hint->getAbsolutePosition();
+        const orvek::core::Vector size = hint->getStoredDimension();
+        const orvek::core::Vector& other = pane->getAbsolutePosition();
+        const orvek::core::Vector& extent = pane->getStoredDimension();
+        return at.getX() < other.getX() + extent.getX() && other.getX() < at.getX() + size.getX() &&
+               at.getY() < other.getY() + extent.getY() && other.getY() < at.getY() + size.getY();
+    };
+    moveTo(110.0f, 120.0f);
+    run(300);
+    ASSERT_EQ(hint->getHint(), first->getHint());
+    ASSERT_TRUE(hint->isVisible());
+    ASSERT_GT(124.0f + hint->getStoredDimension().getY(), 140.0f) << "beside the cursor it would cover the pane";
+    EXPECT_FALSE(covers());
+    EXPECT_LE(hint->getPosition().getY() + hint->getStoredDimension().getY(), 120.0f) << "above the cursor";
+    EXPECT_EQ(hint->getPosition().getX(), 124.0f);
+
+    pane->setVisible(false, false);
+    moveTo(111.0f, 120.0f);
+    EXPECT_EQ(hint->getPosition(), v(125.0f, 134.0f)) << "beside the cursor again";
+    pane->setVisible(true, false);
+    frame(25);
+    EXPECT_FALSE(covers()) << "shown under the hint, the pane pushes it off";
+
+    root().removeChild(pane);
+    delete pane;
+    moveTo(112.0f, 120.0f);
+    frame(25);
+    EXPECT_EQ(hint->getPosition(), v(126.0f, 134.0f));
+}
+
 TEST_F(HintTest, DisablingHidesAndIgnoresRequests) {
     moveTo(110.0f, 110.0f);
     run(300);

@@ -26,6 +26,7 @@
 #include "game/Client/GUI/TechnologyItemConnector.h"
 #include "game/Client/GUI/World/AdviceGrade.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
+#include "game/Client/GUI/World/TopBar.h"
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/World/City.h"
@@ -387,6 +388,12 @@ std::string ResearchPanel::getAdviceKey(const orvek::core::LanguageManager& lang
     return language.contains(ofEra) != nullptr ? ofEra : key;
 }
 
+void ResearchPanel::refreshTopBar() const {
+    if (TopBar* top = hud.getTopBar()) {
+        top->refreshResearchLabel();
+    }
+}
+
 void ResearchPanel::onMessage(const orvek::core::Message& message) {
     AdvisorPanel::onMessage(message);
     const orvek::core::Messenger* sender = message.getSender();
@@ -404,6 +411,9 @@ void ResearchPanel::onMessage(const orvek::core::Message& message) {
                 return;
             }
             ServerCommand::perform(getGUI(), tarsune::world::StartResearch(*technology), world);
+        }
+        if (type == orvek::gui::MessageType::HIDDEN) {
+            refreshTopBar();
         }
         return;
     }
@@ -438,6 +448,7 @@ void ResearchPanel::onMessage(const orvek::core::Message& message) {
             researchingItem = item;
             item->setStyle(TechnologyItem::STYLE_RESEARCHING);
             sortTree();
+            refreshTopBar();
             return;
         }
     }

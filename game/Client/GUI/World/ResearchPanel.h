@@ -101,6 +101,8 @@ public:
                                     unsigned int era);
 
 private:
+    // The top bar tells the research chosen here.
+    void refreshTopBar() const;
     void createLegendField();
     void createTreeContainer();
     void createLegend(const tarsune::world::Technology& technology);

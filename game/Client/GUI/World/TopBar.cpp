@@ -1,3 +1,4 @@
+#include "game/Client/GUI/TechnologyItem.h"
 #include "game/Client/GUI/World/TopBar.h"
 
 #include <cmath>
@@ -5,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <boost/algorithm/string/replace.hpp>
 
 #include "engine/Core/Alignment.h"
 #include "engine/Core/Formatter.h"
@@ -185,9 +188,14 @@ void TopBar::ResourcesContainer::refresh() {
     reposition();
 }
 
+std::string TopBar::ResourcesContainer::readableOnBar(std::string caption) {
+    boost::algorithm::replace_all(caption, Formatter::RED, NEGATIVE);
+    return caption;
+}
+
 std::string TopBar::ResourcesContainer::formatStockCaption(const std::string& icon, double stock, double perTurn) {
-    return "<icon texture='" + icon + "'/> " + Formatter::formatStock(static_cast<int>(stock)) + " (" +
-           Formatter::formatResource(static_cast<int>(std::round(perTurn)), false, true, false) + ")";
+    return readableOnBar("<icon texture='" + icon + "'/> " + Formatter::formatStock(static_cast<int>(stock)) + " (" +
+                         Formatter::formatResource(static_cast<int>(std::round(perTurn)), false, true, false) + ")");
 }
 
 std::string TopBar::ResourcesContainer::formatConversionsCaption(unsigned int count, unsigned int cap) {
@@ -197,7 +205,7 @@ std::string TopBar::ResourcesContainer::formatConversionsCaption(unsigned int co
     std::string caption = "<icon texture='Resources/Conversions'/> ";
     if (count >= cap) {
         // Runs to the end of the caption.
-        caption += "<style color='Red'/>";
+        caption += NEGATIVE;
     }
     return caption + std::to_string(count) + " / " + std::to_string(cap);
 }
@@ -374,6 +382,12 @@ void TopBar::refreshResearchLabel() {
     const orvek::core::LanguageManager& language = hud.getScreen().getWorld().getLanguageManager();
     std::string caption = "<icon texture='Events/ResearchComplete' height='16'/> ";
     const tarsune::world::Technology* technology = player->getResearchingTechnology();
+    // The choice made in the open research window goes to the server when
+    // the window closes; the bar tells it at once.
+    const ResearchPanel* research = hud.getResearchPanel();
+    if (research != nullptr && research->isVisible() && research->getResearchingItem() != nullptr) {
+        technology = &research->getResearchingItem()->getTechnology();
+    }
     if (technology == nullptr) {
         caption += languageText(language, "GUI/NoResearchSet");
     } else {

@@ -30,6 +30,11 @@ public:
         void refreshConversions();
         // A stock's caption: the icon, the whole stock (truncated) and, in
         // brackets, its signed change per turn rounded half away from zero.
+        // The colour of the bar's negative figures and of a cap reached: a
+        // light red that reads on the dark bar, where the text red is too dark.
+        static inline const std::string NEGATIVE = "<style color='rgba(1 0.42 0.36 1)'/>";
+        // The caption with the text red of its negative figures made NEGATIVE.
+        static std::string readableOnBar(std::string caption);
         static std::string formatStockCaption(const std::string& icon, double stock, double perTurn);
         // The conversions' caption; empty when there are none and no cap.
         static std::string formatConversionsCaption(unsigned int count, unsigned int cap);

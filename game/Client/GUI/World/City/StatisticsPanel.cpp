@@ -89,6 +89,13 @@ StatisticsPanel::StatisticsPanel(CityHUD& hud)
 StatisticsPanel::~StatisticsPanel() = default;
 
 std::string StatisticsPanel::formatFigure(double value) {
+    if (std::isfinite(value) && value != 0.0 && std::abs(value) < 1.0) {
+        // A rate under one is what the city adds each turn, and the turns a
+        // production takes follow it: a whole "0" or "1" would belie them.
+        const unsigned int decimals = std::abs(value) < 0.05 ? 2 : 1;
+        const std::string digits = orvek::core::Formatter::formatDecimal(value, decimals, false);
+        return tarsune::world::Formatter::formatNumber(value, digits, false, true, false);
+    }
     const double rounded = std::isfinite(value) ? orvek::core::Math::round(value) : 0.0;
     const double clamped = std::max(-2.0e9, std::min(2.0e9, rounded));
     return tarsune::world::Formatter::formatResource(static_cast<int>(clamped), false, true, false);

@@ -31,8 +31,9 @@ public:
 
     void refresh();
 
-    // A row's caption: the figure rounded half away from zero, "+" unless
-    // negative, red below zero.
+    // A row's caption: the figure rounded half away from zero (one decimal
+    // under one, two under 0.05, so that a rate that is not zero never
+    // reads as one), "+" unless negative, red below zero.
     static std::string formatFigure(double value);
     // The growth row's icon: rising above zero, falling at zero and below.
     static std::string growthTexture(double growth);

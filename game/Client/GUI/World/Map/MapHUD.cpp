@@ -8,6 +8,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
 #include "engine/GUI/GUI.h"
+#include "engine/GUI/Hint.h"
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/Surface.h"
@@ -88,6 +89,10 @@ void MapHUD::create() {
     operationsPanel = addChild(std::make_unique<OperationsPanel>(*this));
     playersPanel = addChild(std::make_unique<PlayersPanel>(*this));
     battlePanel = addChild(hidden(std::make_unique<BattlePanel>(*this)));
+    // The tile's hint beside the pointer never hides the preview's figures.
+    if (orvek::gui::Hint* tooltip = getGUI().getHintObject()) {
+        tooltip->keepClearOf(*battlePanel);
+    }
     selectionPanel = addChild(hidden(std::make_unique<SelectionPanel>(*this)));
     auto ownedArmyPanel = std::make_unique<ArmyPanel>(*this);
     ownedArmyPanel->setAutoSize(true);

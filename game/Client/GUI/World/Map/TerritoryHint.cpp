@@ -16,6 +16,7 @@
 #include "engine/GUI/Hint.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/Layout.h"
+#include "engine/GUI/MessageType.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/Input/Input.h"
 #include "engine/Input/Mouse.h"
@@ -87,6 +88,8 @@ TerritoryHint::TerritoryHint(MapHUD& hud)
     if (tarsune::client::scene::WorldScene* scene = hud.getScreen().getScene()) {
         scene->getGroundView().addReceiver(this);
     }
+    // The map HUD hides for the city screen: the hint goes with it.
+    hud.addReceiver(this);
 }
 
 TerritoryHint::~TerritoryHint() {
@@ -132,7 +135,9 @@ void TerritoryHint::refresh() {
     orvek::gui::Label* text = label.get();
     const bool explored = territory != nullptr && world.hasController() &&
                           world.getController().hasExploredTerritory(*territory);
-    if (!explored || text == nullptr || isPointerUnderWindow()) {
+    // Hidden, the map HUD gives way to the city screen; the camera's jump to
+    // the city brings the pointer over new tiles that give no hint there.
+    if (!explored || text == nullptr || !hud.isVisible() || isPointerUnderWindow()) {
         clear();
         return;
     }
@@ -227,6 +232,8 @@ void TerritoryHint::onMessage(const orvek::core::Message& message) {
     if (scene != nullptr && message.getSender() == &scene->getGroundView() &&
         message.getType() == tarsune::client::scene::GroundView::Notification::MOVE) {
         setTerritory(static_cast<const Territory*>(message.getData()));
+    } else if (message.getSender() == &hud && message == orvek::gui::MessageType::HIDDEN) {
+        clear();
     }
 }
 

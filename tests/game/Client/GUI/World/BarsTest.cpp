@@ -2,11 +2,13 @@
 // and a headless world HUD: their captions, hints and enabled states for the
 // controlled player, their layout at 1024 by 768 and their keys.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/Color.h"
 #include "engine/Core/Formatter.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Label.h"
@@ -18,6 +20,7 @@
 #include "game/Client/GUI/World/MenuPanel.h"
 #include "game/Client/GUI/World/TopBar.h"
 #include "game/World/City.h"
+#include "game/World/Formatter.h"
 #include "game/World/Player.h"
 #include "game/World/Technology.h"
 #include "game/World/TechnologyManager.h"
@@ -51,14 +54,14 @@ TEST(TopBarCaptions, StocksAreTruncatedAndTheirChangesRoundedHalfAwayFromZero) {
     struct Case {
         double stock;
         double perTurn;
-        const char* caption;
+        std::string caption;
     };
     const std::vector<Case> cases = {
         {12.7, 2.5, "<icon texture='Resources/Food'/> 12 (+3)"},
-        {12.7, -2.5, "<icon texture='Resources/Food'/> 12 (<style color='Red'/>-3<style color='Default'/>)"},
+        {12.7, -2.5, "<icon texture='Resources/Food'/> 12 (" + TopBar::ResourcesContainer::NEGATIVE + "-3<style color='Default'/>)"},
         {12.7, 0.0, "<icon texture='Resources/Food'/> 12 (+0)"},
         {0.4, 2.49, "<icon texture='Resources/Food'/> 0 (+2)"},
-        {-3.9, 1.0, "<icon texture='Resources/Food'/> <style color='Red'/>-3<style color='Default'/> (+1)"},
+        {-3.9, 1.0, "<icon texture='Resources/Food'/> " + TopBar::ResourcesContainer::NEGATIVE + "-3<style color='Default'/> (+1)"},
     };
     for (const Case& test : cases) {
         EXPECT_EQ(TopBar::ResourcesContainer::formatStockCaption("Resources/Food", test.stock, test.perTurn),
@@ -71,17 +74,40 @@ TEST(TopBarCaptions, ConversionsAreRedAtTheirCapAndHiddenWithoutAny) {
     struct Case {
         unsigned int count;
         unsigned int cap;
-        const char* caption;
+        std::string caption;
     };
     const std::vector<Case> cases = {
         {0, 0, ""},
         {1, 3, "<icon texture='Resources/Conversions'/> 1 / 3"},
-        {3, 3, "<icon texture='Resources/Conversions'/> <style color='Red'/>3 / 3"},
-        {2, 0, "<icon texture='Resources/Conversions'/> <style color='Red'/>2 / 0"},
+        {3, 3, "<icon texture='Resources/Conversions'/> " + TopBar::ResourcesContainer::NEGATIVE + "3 / 3"},
+        {2, 0, "<icon texture='Resources/Conversions'/> " + TopBar::ResourcesContainer::NEGATIVE + "2 / 0"},
     };
     for (const Case& test : cases) {
         EXPECT_EQ(TopBar::ResourcesContainer::formatConversionsCaption(test.count, test.cap), test.caption);
     }
+}
+
+// The bar's negative figures read on the dark bar: a contrast of at least
+// 4.5 to 1 against black, which the text red (0.75, 0, 0) misses.
+TEST(TopBarCaptions, NegativeFiguresAreALightRedThatReadsOnTheBar) {
+    const auto colourOf = [](const std::string& markup) {
+        const std::string from = "color='";
+        const std::size_t start = markup.find(from) + from.size();
+        return orvek::core::Color(markup.substr(start, markup.find('\'', start) - start));
+    };
+    const auto contrastToBlack = [](const orvek::core::Color& colour) {
+        const auto linear = [](float c) {
+            return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+        };
+        const float luminance = 0.2126f * linear(colour.getRed()) + 0.7152f * linear(colour.getGreen()) +
+                                0.0722f * linear(colour.getBlue());
+        return (luminance + 0.05f) / 0.05f;
+    };
+    EXPECT_LT(contrastToBlack(colourOf(tarsune::world::Formatter::RED)), 4.5f) << "the text red reads: no case";
+    const std::string caption = TopBar::ResourcesContainer::formatStockCaption("Resources/Food", -3.0, -2.0);
+    EXPECT_EQ(caption.find(tarsune::world::Formatter::RED), std::string::npos) << caption;
+    EXPECT_GE(contrastToBlack(colourOf(caption)), 4.5f) << caption;
+    EXPECT_GE(contrastToBlack(colourOf(TopBar::ResourcesContainer::formatConversionsCaption(3, 3))), 4.5f);
 }
 
 TEST_F(BarsTest, VictoryProgressIsRoundedDownToAWholePercentage) {

@@ -348,6 +348,8 @@ TEST_F(BuildingsPanelTest, ACityWithoutBuildingsCountsZero) {
     EXPECT_EQ(title(), world->getLanguageManager().get("GUI/Buildings") + " (0)");
 }
 
+// A rate under one keeps a decimal: a city adding 0.3 a turn reads "+0.3",
+// as its 14 turns to a production of 4 say, not "+0".
 TEST(StatisticsPanelFigures, CaptionsRoundHalvesAwayFromZeroAndOnlyNegativesAreRed) {
     const struct {
         double value;
@@ -355,18 +357,16 @@ TEST(StatisticsPanelFigures, CaptionsRoundHalvesAwayFromZeroAndOnlyNegativesAreR
     } cases[] = {{0.0, "+0"},
                  {2.5, "+3"},
                  {2.4, "+2"},
+                 {1.0, "+1"},
                  {-2.5, "<style color='Red'/>-3<style color='Default'/>"},
-                 {-0.4, "-0"},
+                 {0.3, "+0.3"},
+                 {0.96, "+1.0"},
+                 {0.04, "+0.04"},
+                 {-0.4, "<style color='Red'/>-0.4<style color='Default'/>"},
                  {12.0, "+12"}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.value);
-        const std::string caption = StatisticsPanel::formatFigure(k.value);
-        if (k.value == -0.4) {
-            // Rounds to zero: no red, whatever the sign of the zero.
-            EXPECT_EQ(caption.find("Red"), std::string::npos);
-            continue;
-        }
-        EXPECT_EQ(caption, k.caption);
+        EXPECT_EQ(StatisticsPanel::formatFigure(k.value), k.caption);
     }
     EXPECT_EQ(StatisticsPanel::growthTexture(0.0), "Resources/NegativeGrowth");
     EXPECT_EQ(StatisticsPanel::growthTexture(-1.0), "Resources/NegativeGrowth");

@@ -681,6 +681,57 @@ TEST_F(MapSidePanelsTest, TheTerritoryHintListsFeaturesYieldsAndUnitsInSight) {
     EXPECT_FALSE(gui->getHintObject()->isVisible());
 }
 
+// The tile's hint beside the pointer stays off the battle preview, whose
+// victory chance it covered with the pointer just above the preview; it
+// goes when the city screen takes the map's place and gives none there
+// while the camera moves to the city.
+TEST_F(MapSidePanelsTest, TheTerritoryHintKeepsOffThePreviewAndGoesWithTheMap) {
+    TerritoryHint& hint = *map().getTerritoryHint();
+    orvek::gui::Hint& tooltip = *gui->getHintObject();
+    enterWar(*human, *computer);
+    unit("Marine", 5, 3, *computer).setName("Brute");
+    Unit& attacker = unit("Marine", 4, 3, *human);
+    sightAll();
+    map().setSelection(&attacker, false, true);
+    battle().refresh(&at(5, 3));
+    ASSERT_TRUE(battle().isVisible());
+    const orvek::core::Vector top = battle().getAbsolutePosition();
+    const orvek::core::Vector size = battle().getStoredDimension();
+    const auto covers = [&] {
+        const orvek::core::Vector at = tooltip.getAbsolutePosition();
+        const orvek::core::Vector extent = tooltip.getStoredDimension();
+        return at.getX() < top.getX() + size.getX() && top.getX() < at.getX() + extent.getX() &&
+               at.getY() < top.getY() + size.getY() && top.getY() < at.getY() + extent.getY();
+    };
+    // Just above the preview's left part, where the hint beside the pointer
+    // reaches down over the header.
+    script.frame().move(static_cast<int>(top.getX() + 20.0f), static_cast<int>(top.getY() - 10.0f));
+    frames(1);
+    hint.setTerritory(&at(5, 3));
+    ASSERT_TRUE(runUntil([&] { return tooltip.getHint() == hint.getLabel() && tooltip.isVisible(); },
+                         std::chrono::seconds(10)));
+    ASSERT_GT(tooltip.getStoredDimension().getY(), 24.0f) << "a hint too small to reach the preview shows nothing";
+    EXPECT_FALSE(covers());
+    // Moving over the preview itself, the hint stands above it.
+    script.frame().move(static_cast<int>(top.getX() + 30.0f), static_cast<int>(top.getY() + 20.0f));
+    frames(2);
+    EXPECT_EQ(tooltip.getHint(), hint.getLabel());
+    EXPECT_FALSE(covers());
+
+    // The city screen: the hint goes, and a tile the camera's move brings
+    // under the pointer gives none.
+    tarsune::world::City& city = addCity(3, 3, *human);
+    hud().enterCity(city);
+    frames(1);
+    EXPECT_FALSE(tooltip.isVisible() && tooltip.getHint() == hint.getLabel());
+    EXPECT_FALSE(tooltip.getDelayTimer().isRunning());
+    hint.setTerritory(&at(6, 6));
+    EXPECT_FALSE(tooltip.getDelayTimer().isRunning()) << "a hint of the map over the city screen";
+    hud().returnToMap();
+    hint.setTerritory(&at(6, 6));
+    EXPECT_EQ(tooltip.getHint(), hint.getLabel()) << "back on the map, the hint comes back";
+}
+
 TEST_F(MapSidePanelsTest, TheTerritoryHintGivesEachYieldInItsOrderAndForm) {
     TerritoryHint& hint = *map().getTerritoryHint();
     auto icon = [](const std::string& texture) { return "  <icon texture='Resources/" + texture + "'/> "; };
@@ -864,6 +915,34 @@ TEST_F(MapSidePanelsTest, RefitFollowsTheSelectionAndTheWorkshopOnlyWhileShown) 
 }
 
 // ---------------------------------------------------------------- army panel
+
+// A lone unit's row with a move order far off keeps its name whole on the
+// first line and its figures, the health last, on the second: the target's
+// coordinates beside the status icon took the room the figures needed.
+TEST_F(MapSidePanelsTest, AnArmyRowWithAMoveOrderKeepsTheNameAndTheHealthOnTheirLines) {
+    Unit& lone = unit("Marine", 4, 4, *human);
+    lone.setName("Vanguard Squad");
+    lone.setOrderByName("Move", false);
+    lone.setTarget(&at(14, 12), false);
+    map().setSelection(&lone, false, true);
+    ASSERT_TRUE(army().isVisible());
+    frames(1);
+    auto* row = dynamic_cast<tarsune::client::gui::ProductionListItem*>(
+        army().getList()->getItem(orvek::core::toString(lone.getID())));
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->getRightLabel(), nullptr);
+    ASSERT_TRUE(contains(caption(row->getRightLabel()), at(14, 12).getCoordinatesString()))
+        << "no target in the row: the case shows nothing";
+    const orvek::gui::Label& label = *row->getCenterLabel();
+    const orvek::video::Text& shown = label.getShownText();
+    ASSERT_EQ(shown.getLines().size(), 2u) << shown.toString();
+    EXPECT_TRUE(contains(shown.toString(), "Vanguard Squad")) << shown.toString();
+    EXPECT_TRUE(contains(shown.toString(), "100%")) << shown.toString();
+    for (const auto& line : shown.getLines()) {
+        EXPECT_LE(static_cast<float>(line.getWidth(*video)), label.getStoredDimension().getX());
+    }
+    EXPECT_LE(label.getPosition().getX() + label.getStoredDimension().getX(), row->getRightLabel()->getPosition().getX());
+}
 
 TEST_F(MapSidePanelsTest, TheArmyPanelListsTheStackAndMirrorsTheSelection) {
     Unit& a = unit("Marine", 4, 4, *human);
