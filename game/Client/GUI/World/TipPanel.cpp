@@ -116,57 +116,6 @@ void TipPanel::align() {
     orvek::gui::Container* top = hud.getTopBar();
     const float height = top != nullptr ? top->getDimension().getY() : WorldHUD::BAR_GIVEN_HEIGHT;
     move(Vector(0.0f, height + BELOW_TOP_BAR));
-    home = getPosition();
-    placedByHand = false;
-    place();
-}
-
-void TipPanel::place() {
-    if (placedByHand) {
-        return;
-    }
-    const std::vector<orvek::core::Box> headers = hud.getOpenWindowHeaders();
-    const std::vector<orvek::core::Box> windows = hud.getOpenWindowBoxes();
-    const Vector size = getStoredDimension();
-    const Vector offset = getParent() != nullptr ? getParent()->getAbsolutePosition() : Vector(0.0f, 0.0f);
-    const float top = home.getY();
-    const orvek::gui::Container* bottomBar = hud.getBottomBar();
-    const float bottom = hud.getStoredDimension().getY() -
-                         (bottomBar != nullptr ? bottomBar->getStoredDimension().getY() : WorldHUD::BAR_GIVEN_HEIGHT);
-    const float right = hud.getStoredDimension().getX();
-    const auto overlaps = [](const orvek::core::Box& a, const orvek::core::Box& b) {
-        return a.getMinCorner().getX() < b.getMaxCorner().getX() && b.getMinCorner().getX() < a.getMaxCorner().getX() &&
-               a.getMinCorner().getY() < b.getMaxCorner().getY() && b.getMinCorner().getY() < a.getMaxCorner().getY();
-    };
-    const auto fits = [&](const Vector& at) {
-        if (at.getX() < 0.0f || at.getX() + size.getX() > right || at.getY() < top ||
-            at.getY() + size.getY() > bottom) {
-            return false;
-        }
-        const orvek::core::Box own(offset + at, offset + at + size);
-        return std::none_of(headers.begin(), headers.end(),
-                            [&](const orvek::core::Box& header) { return overlaps(own, header); });
-    };
-    std::vector<Vector> candidates = {home};
-    // Beside a window it covers none of it; above or below its header it
-    // covers the window's body at most.
-    for (const orvek::core::Box& window : windows) {
-        candidates.emplace_back(window.getMaxCorner().getX() - offset.getX() + BELOW_TOP_BAR, top);
-        candidates.emplace_back(window.getMinCorner().getX() - offset.getX() - BELOW_TOP_BAR - size.getX(), top);
-    }
-    for (const orvek::core::Box& header : headers) {
-        candidates.emplace_back(home.getX(), header.getMinCorner().getY() - offset.getY() - BELOW_TOP_BAR - size.getY());
-        candidates.emplace_back(home.getX(), header.getMaxCorner().getY() - offset.getY() + BELOW_TOP_BAR);
-    }
-    for (const Vector& candidate : candidates) {
-        if (fits(candidate)) {
-            if (candidate != getPosition()) {
-                setPosition(candidate);
-            }
-            return;
-        }
-    }
-    setPosition(home);
 }
 
 bool TipPanel::areTipsOn() const {
@@ -212,7 +161,6 @@ void TipPanel::display(const Tip& tip) {
     tarsune::client::gui::GUI::saveSettings(getGUI());
     displayed = tip.tip;
     displayedTip = tip;
-    placedByHand = false;
     ORVEK_DEBUG("Tip shown: " + orvek::core::toString(tip.tip));
     const std::string key = "Tips/" + orvek::core::toString(tip.tip) + "Description";
     textField->set(orvek::video::Text(hud.getScreen().getWorld().getLanguageManager().get(key)), true);
@@ -292,11 +240,6 @@ void TipPanel::hideTip(unsigned int tip) {
 void TipPanel::update(unsigned int elapsed) {
     orvek::gui::Panel::update(elapsed);
     refresh();
-    placedByHand = placedByHand || isMove();
-    if (isVisible()) {
-        // Windows open, close and are dragged under a shown tip.
-        place();
-    }
 }
 
 orvek::gui::Container* TipPanel::compendiumButton() const {

@@ -46,7 +46,7 @@ public:
     explicit TipPanel(WorldHUD& hud);
     ~TipPanel() override;
 
-    // Places the panel below the top bar, centred.
+    // Places the panel below the top bar.
     virtual void align();
     // The alignment of the component itself in its parent.
     using orvek::gui::Component::align;
@@ -88,10 +88,6 @@ private:
     void refresh();
     bool isShown(unsigned int tip) const;
     bool areTipsOn() const;
-    // Moves the panel off the open windows' headers: below the top bar where
-    // that covers none, else beside the windows, above or below a header,
-    // always between the bars.
-    void place();
     // The bottom bar's compendium button; null without the bar.
     orvek::gui::Container* compendiumButton() const;
     void onWorldMessage(const orvek::core::Message& message);
@@ -105,10 +101,6 @@ private:
     // come back although their flags are set.
     std::list<unsigned int> resumable;
     std::unique_ptr<tarsune::client::gui::Highlight> highlight;
-    // Where align puts the panel; place moves it from there.
-    orvek::core::Vector home;
-    // The player dragged the tip on display: it stays where it was put.
-    bool placedByHand = false;
     orvek::gui::Container* highlighted = nullptr;
     orvek::gui::LayoutContainer* buttonRow = nullptr;
     orvek::gui::Button* disableButton = nullptr;

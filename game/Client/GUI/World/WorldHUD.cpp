@@ -298,32 +298,6 @@ const orvek::gui::Component* WorldHUD::getOpenWindowAt(const Vector& point) cons
     return nullptr;
 }
 
-std::vector<orvek::core::Box> WorldHUD::getOpenWindowBoxes() const {
-    std::vector<orvek::core::Box> boxes;
-    for (const orvek::gui::Component* window : getWindows()) {
-        if (window != nullptr && window->isVisible()) {
-            const Vector at = window->getAbsolutePosition();
-            boxes.emplace_back(at, at + window->getStoredDimension());
-        }
-    }
-    return boxes;
-}
-
-std::vector<orvek::core::Box> WorldHUD::getOpenWindowHeaders() const {
-    std::vector<orvek::core::Box> headers;
-    for (const orvek::gui::Component* window : getWindows()) {
-        const auto* panel = dynamic_cast<const orvek::gui::Panel*>(window);
-        if (panel == nullptr || !panel->isVisible() || panel->getTitleLabel() == nullptr) {
-            continue;
-        }
-        const orvek::gui::Label& title = *panel->getTitleLabel();
-        const Vector at = panel->getAbsolutePosition();
-        const float bottom = title.getPosition().getY() + title.getStoredDimension().getY();
-        headers.emplace_back(at, at + Vector(panel->getStoredDimension().getX(), bottom));
-    }
-    return headers;
-}
-
 void WorldHUD::placeBetweenBars(orvek::gui::Component& frame) {
     const float top = topBar != nullptr ? topBar->getDimension().getY() : BAR_GIVEN_HEIGHT;
     const float bottom = bottomBar != nullptr ? bottomBar->getDimension().getY() : BAR_GIVEN_HEIGHT;

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Core/Box.h"
 #include "engine/Core/Timer.h"
 #include "engine/GUI/Container.h"
 #include "engine/Video/Text.h"
@@ -110,11 +109,6 @@ public:
     // The open window, menu or dialog of those that covers the point in GUI
     // pixels; null where the map or the HUD's panels show.
     const orvek::gui::Component* getOpenWindowAt(const orvek::core::Vector& point) const;
-    // The headers of the open windows in GUI pixels: each window's top band
-    // down to the bottom of its title, where its name and its buttons stand.
-    std::vector<orvek::core::Box> getOpenWindowHeaders() const;
-    // The boxes of the open windows in GUI pixels.
-    std::vector<orvek::core::Box> getOpenWindowBoxes() const;
 
     // The shown text box that is taking the player's typing (a name box of a
     // panel or a dialog), the chat's own box left out; null when none is.

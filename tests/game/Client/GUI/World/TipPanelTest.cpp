@@ -2,7 +2,6 @@
 // the client's defaults written to a file of the test's own: what raises
 // which tip, the waiting queue, the highlight and the stored flags.
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,7 +17,6 @@
 #include "engine/GUI/Panel.h"
 #include "game/Client/Core/DefaultConfig.h"
 #include "game/Client/GUI/Highlight.h"
-#include "game/Client/GUI/World/BottomBar.h"
 #include "game/Client/GUI/World/City/BuildingsPanel.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/City/PopulationPanel.h"
@@ -26,7 +24,6 @@
 #include "game/Client/GUI/World/City/ProductionQueuePanel.h"
 #include "game/Client/GUI/World/CompendiumPanel.h"
 #include "game/Client/GUI/World/MenuPanel.h"
-#include "game/Client/GUI/World/ResearchPanel.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/Map/OperationsPanel.h"
 #include "engine/GUI/Label.h"
@@ -431,59 +428,6 @@ TEST_F(TipPanelTest, ThePanelHangsBelowTheTopBarAndTheCaptionsBelowIt) {
     EXPECT_FLOAT_EQ(tips().getPosition().getY(), 33.0f);
     EXPECT_FLOAT_EQ(hud().getStatusLabel()->getPosition().getY(),
                     tips().getPosition().getY() + tips().getDimension().getY() + 8.0f);
-}
-
-// A window's tip stands where it covers no open window's header (its name
-// and its buttons), inside the room between the bars; the compendium's and
-// the research window's headers lie where a tip below the top bar stands.
-TEST_F(TipPanelTest, AWindowsTipCoversNoOpenWindowsHeader) {
-    hud().align();
-    struct Case {
-        const char* name;
-        orvek::gui::Panel* window;
-        unsigned int tip;
-    };
-    const Case cases[] = {
-        {"the compendium", hud().getCompendiumPanel(), 24},
-        {"the research window", hud().getResearchPanel(), 20},
-    };
-    const auto overlaps = [](const orvek::core::Box& a, const orvek::core::Box& b) {
-        return a.getMinCorner().getX() < b.getMaxCorner().getX() && b.getMinCorner().getX() < a.getMaxCorner().getX() &&
-               a.getMinCorner().getY() < b.getMaxCorner().getY() && b.getMinCorner().getY() < a.getMaxCorner().getY();
-    };
-    const orvek::core::Vector home = tips().getPosition();
-    const orvek::core::Vector size = tips().getStoredDimension();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_NE(c.window, nullptr);
-        c.window->center();
-        c.window->setVisible(true, true);
-        frames(1);
-        ASSERT_TRUE(tips().isVisible());
-        ASSERT_EQ(tips().getDisplayedTip(), c.tip);
-        const std::vector<orvek::core::Box> headers = hud().getOpenWindowHeaders();
-        ASSERT_FALSE(headers.empty());
-        ASSERT_TRUE(std::any_of(headers.begin(), headers.end(),
-                                [&](const orvek::core::Box& header) {
-                                    return overlaps(orvek::core::Box(home, home + size), header);
-                                }))
-            << "below the top bar the tip covers no header: the case shows nothing";
-        const orvek::core::Vector at = tips().getAbsolutePosition();
-        const orvek::core::Box own(at, at + tips().getStoredDimension());
-        for (const orvek::core::Box& header : headers) {
-            EXPECT_FALSE(overlaps(own, header));
-        }
-        EXPECT_GE(at.getY(), home.getY());
-        EXPECT_LE(at.getY() + size.getY(), hud().getDimension().getY() - hud().getBottomBar()->getDimension().getY());
-        ok();
-        c.window->setVisible(false, true);
-        frames(1);
-    }
-    // With no window open the next tip stands below the top bar again.
-    outOfEnergy();
-    frames(1);
-    ASSERT_TRUE(tips().isVisible());
-    EXPECT_EQ(tips().getPosition(), home);
 }
 
 } // namespace
