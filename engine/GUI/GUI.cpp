@@ -487,7 +487,11 @@ void GUI::setFocus(Component* component) {
     if (component != nullptr) {
         component->setHovered(true);
         showHint(component->getHint());
-    } else {
+    } else if (hintObject == nullptr || focusComponent == nullptr || hintObject->getHint() == nullptr ||
+               hintObject->getHint() == focusComponent->getHint()) {
+        // The pointer left every component: the hint of the one it left goes,
+        // but not one that what lies beneath them all (the map) showed for the
+        // same move.
         showHint(nullptr);
     }
     focusComponent = component;

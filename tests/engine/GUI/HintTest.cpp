@@ -129,6 +129,46 @@ TEST_F(HintTest, LeavingOntoAComponentThatTakesTheMoveWithoutFocusHidesTheHint) 
     EXPECT_EQ(hint->getBlendFactor(), 0.0);
 }
 
+// Lies under the whole screen and shows a hint of its own for each move
+// over it without taking focus or the move, as the map shows the hint of the
+// tile under the pointer.
+class Ground : public Component {
+public:
+    explicit Ground(orvek::gui::GUI& gui) : Component(gui, v(0.0f, 0.0f), v(640.0f, 480.0f)) {
+        tile.setHint(orvek::video::Text("Tile"), true);
+    }
+    bool handle() override {
+        if (getInput().getMouse()->isMove()) {
+            getGUI().showHint(tile.getHint());
+        }
+        return false;
+    }
+    Component tile{getGUI(), v(0.0f, 0.0f), v(0.0f, 0.0f)};
+};
+
+TEST_F(HintTest, LeavingOntoWhatShowsItsOwnHintForTheSameMoveKeepsThatHint) {
+    auto* ground = new Ground(root());
+    root().addChild(ground);
+    ground->bringToBack();
+    root().sendQueuedMessages();
+    moveTo(110.0f, 110.0f);
+    run(400);
+    ASSERT_EQ(hint->getHint(), first->getHint());
+    ASSERT_EQ(root().getFocus(), first);
+    // One move from the component onto the ground: the component's hint
+    // gives way to the ground's, which shows after the delay.
+    moveTo(500.0f, 400.0f);
+    EXPECT_EQ(root().getFocus(), nullptr);
+    EXPECT_EQ(hint->getHint(), ground->tile.getHint()) << "leaving the component took the ground's hint away";
+    run(400);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->getBlendFactor(), 1.0);
+    // Back onto a component without a hint: nothing shows.
+    moveTo(310.0f, 110.0f);
+    EXPECT_EQ(root().getFocus(), plain);
+    EXPECT_FALSE(hint->isVisible());
+}
+
 TEST_F(HintTest, ContentWithAWidthOfItsOwnKeepsIt) {
     std::unique_ptr<orvek::gui::Label> made = root().getFactory().createLabel(orvek::video::Text("Narrow"));
     orvek::gui::Label* label = made.get();

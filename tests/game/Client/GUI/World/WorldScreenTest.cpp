@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <boost/asio/write.hpp>
@@ -1491,10 +1493,29 @@ TEST_F(WorldScreenTest, TheMapsTerritoryHintNeverShowsOverAnOpenWindow) {
         shell->frames(1);
     };
     // A pointer that comes to rest on the map after a move across it.
+    // What stood between the pointer and the hint, for a failure's message.
+    const auto describe = [&] {
+        std::ostringstream text;
+        const Vector at = shell->input->getMouse()->getPosition();
+        const orvek::gui::Component* window = hud->getOpenWindowAt(at);
+        text << "pointer " << at.getX() << "," << at.getY() << "; territory "
+             << (territoryHint.getTerritory() != nullptr ? territoryHint.getTerritory()->getCoordinatesString() : "none")
+             << (territoryHint.getTerritory() != nullptr &&
+                         world.getController().hasExploredTerritory(*territoryHint.getTerritory())
+                     ? " explored"
+                     : " unexplored")
+             << "; window there " << (window != nullptr ? typeid(*window).name() : "none") << "; tooltip holds "
+             << (tooltip.getHint() == nullptr ? "nothing" : tooltip.getHint() == territoryHint.getLabel() ? "the territory's label" : "another hint")
+             << ", visible " << tooltip.isVisible() << ", blend " << tooltip.getBlendFactor() << "; focus "
+             << (shell->gui->getFocus() != nullptr ? typeid(*shell->gui->getFocus()).name() : "none")
+             << "; map HUD visible "
+             << hud->getMapHUD()->isVisible() << "; scene interactive " << screen->getScene()->isInteractive();
+        return text.str();
+    };
     const auto restOnTheMap = [&](int x, int y) {
         shell->script.frame().move(x - 2, y).frame().move(x, y);
         ASSERT_TRUE(shell->runUntil(mapsHintShown))
-            << "no hint of the territory under the pointer on the open map";
+            << "no hint of the territory under the pointer on the open map: " << describe();
     };
 
     tarsune::client::gui::world::MenuPanel& menu = *hud->getMenuPanel();
