@@ -53,17 +53,25 @@ def waves():
 
 
 def fog_tile():
-    # A square of two territories: full over the middle territory, fading out to the edges.
-    size = 64
+    # A square of two territories wide and two rows high around one territory: full over the whole
+    # territory up to its hexagonal edge, so that neighbours in the same state meet without a seam,
+    # then fading out within a narrow band, so that the land beyond is not lit past its own edge.
+    size = 128
+    half_width, row = 128.0, 222.0
+    # The edge between the territory and its neighbours in the rows above and below lies half-way to
+    # their centres at (+-128, +-222).
+    slant = (half_width * half_width + row * row) / 2
+    band = 0.25
     rows = []
     for y in range(size):
-        row = []
+        row_values = []
         for x in range(size):
-            u = abs((x + 0.5) / size * 2 - 1)
-            v = abs((y + 0.5) / size * 2 - 1)
-            d = math.sqrt(u * u + v * v) / math.sqrt(2) * 0.55 + max(u, v) * 0.45
-            row += [int(255 * (1 - smooth(0.5, 0.98, d)))] * 3
-        rows.append(row)
+            px = abs((x + 0.5) / size * 2 - 1) * 2 * half_width
+            py = abs((y + 0.5) / size * 2 - 1) * row
+            # 1 on the territory's edge, 2 at the centres of its neighbours.
+            h = max(px / half_width, (half_width * px + row * py) / slant)
+            row_values += [int(round(255 * (1 - smooth(1.0, 1.0 + band, h))))] * 3
+        rows.append(row_values)
     png(textures("FogOfWarTile"), size, size, rows, 3)
 
 

@@ -472,6 +472,82 @@ TEST_F(MapLayersTest, FogKeepsRevealsAndShowsSightedBrighterThanExploredBrighter
 }
 
 
+// The fog's soft edge stays at the border of what the player knows: the mask is
+// full over sighted land up to its edge and half over explored land, with no
+// seam between two sighted territories, and falls to nothing within a narrow
+// band into unexplored land, so that an unexplored territory between known ones
+// is dark all over its middle.
+TEST_F(MapLayersTest, FogMaskFadesOnlyWithinANarrowBandIntoUnexploredLand) {
+    makeMap();
+    const int c = int(start->getCoordinates().getX());
+    const int r = int(start->getCoordinates().getY());
+    // One row: explored, unexplored, sighted, sighted; the rows around it unexplored.
+    Territory& explored = at(c - 2, r);
+    Territory& unexplored = at(c - 1, r);
+    Territory& sighted = *start;
+    Territory& sightedToo = at(c + 1, r);
+    ada->setExploredTerritoriesByID({explored.getID(), sighted.getID(), sightedToo.getID()});
+    auto& sightedSet = const_cast<tarsune::world::SetByID<Territory>&>(ada->getSightedTerritories());
+    sightedSet.clear();
+    sightedSet.insert(&sighted);
+    sightedSet.insert(&sightedToo);
+    scene->getOverlayView().showGrid(false);
+    frame();
+    frame();
+    maptesting::Window::get().save("FogOfWarBorder");
+
+    orvek::video::Video& video = maptesting::Window::get().getVideo();
+    orvek::video::FBO& maskBuffer = video.getFBOManager()->get("Dynamic/FogOfWar");
+    const Vector size = video.getTextureManager()->get("Dynamic/FogOfWar").getDimension();
+    maskBuffer.bind();
+    const std::vector<unsigned char> mask = video.getRenderer()->getPixels(size);
+    video.getDisplay()->getFBO().bind();
+    const int width = int(size.getX());
+    const int height = int(size.getY());
+    // The mask's value on the grid plane at a map offset from a territory's centre, as the view paints it.
+    const auto maskAt = [&](const Territory& territory, float dx) {
+        const Vector p = scene->getTerritoryNode(territory.getID())->getPosition();
+        orvek::scene::PerspectiveCamera& camera = scene->getCamera();
+        const Vector eye = camera.getViewMatrix() *
+                           Vector(p.getX() + dx, p.getY(), p.getZ() + tarsune::client::scene::Topography::GRID_BASE, 1.0f);
+        const Vector clip = camera.getProjectionMatrix() * eye;
+        const int x = int((clip.getX() / clip.getW() * 0.5f + 0.5f) * float(width));
+        const int y = int((0.5f - clip.getY() / clip.getW() * 0.5f) * float(height));
+        EXPECT_TRUE(x >= 0 && x < width && y >= 0 && y < height) << territory.getID() << " + " << dx;
+        if (x < 0 || x >= width || y < 0 || y >= height) {
+            return -1;
+        }
+        return int(mask[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3]);
+    };
+    const float half = float(Territory::HALF_WIDTH);
+    // How far the soft edge may reach into unexplored land, in map units: a sixth of a territory's width.
+    const float band = 2.0f * half / 6.0f;
+    struct Sample {
+        const char* where;
+        const Territory* territory;
+        float dx;
+        int least;
+        int most;
+    };
+    const Sample samples[] = {
+        {"the sighted territory's centre", &sighted, 0.0f, 250, 255},
+        {"the border of two sighted territories", &sighted, half, 245, 255},
+        {"the sighted land's edge", &sighted, -half + 4.0f, 245, 255},
+        {"the explored territory's centre", &explored, 0.0f, 120, 136},
+        {"the explored land's edge", &explored, half - 4.0f, 120, 136},
+        {"the unexplored territory's centre", &unexplored, 0.0f, 0, 2},
+        {"past the band beside the sighted land", &unexplored, half - band, 0, 2},
+        {"past the band beside the explored land", &unexplored, -half + band, 0, 2},
+        {"half-way to the centre beside the sighted land", &unexplored, half * 0.5f, 0, 2},
+        {"half-way to the centre beside the explored land", &unexplored, -half * 0.5f, 0, 2},
+    };
+    for (const Sample& s : samples) {
+        const int value = maskAt(*s.territory, s.dx);
+        EXPECT_GE(value, s.least) << s.where;
+        EXPECT_LE(value, s.most) << s.where;
+    }
+}
+
 TEST_F(MapLayersTest, OverlayPassesRingTargetAndConfirmations) {
     makeMap();
     orvek::scene::RenderQueue* buffer = scene->getRenderQueue(WorldScene::RenderQueueID::OVERLAY);
