@@ -36,6 +36,8 @@ PALETTE = {
     "ruinStone": (140, 132, 116), "ruinMoss": (96, 118, 70), "scaffold": (170, 130, 80), "crane": (220, 170, 40),
     "awning": (190, 58, 46), "awningLight": (232, 214, 170), "marble": (226, 222, 212), "flame": (250, 190, 80),
     "copper": (184, 112, 60), "coral": (96, 140, 132), "sunkenStone": (104, 112, 108),
+    "crystal": (140, 214, 236), "crystalDeep": (70, 138, 196), "crystalGlow": (228, 248, 255),
+    "amethyst": (178, 128, 222), "amethystDeep": (112, 72, 170),
 }
 SWATCH = {name: i for i, name in enumerate(PALETTE)}
 assert len(SWATCH) <= 64
@@ -583,11 +585,58 @@ def sunken_ruin(variant):
     return m
 
 
+def crystal_prism(m, base, tilt, heading, radius, length, light, deep, tip):
+    """A six-sided crystal standing from the base point, leaning by the tilt towards the heading,
+    its facets alternately light and deep, ending in a pointed tip."""
+    ct, st, ch, sh = math.cos(tilt), math.sin(tilt), math.cos(heading), math.sin(heading)
+
+    def place(x, y, z):
+        # Lean about the y axis, then turn about the vertical.
+        x, z = x * ct + z * st, -x * st + z * ct
+        return (base[0] + x * ch - y * sh, base[1] + x * sh + y * ch, base[2] + z)
+
+    top = length - radius * 1.6
+    ring0 = [place(radius * math.cos(a), radius * math.sin(a), -3) for a in
+             (2 * math.pi * i / 6 for i in range(6))]
+    ring1 = [place(radius * math.cos(a), radius * math.sin(a), top) for a in
+             (2 * math.pi * i / 6 for i in range(6))]
+    point = place(0, 0, length)
+    for i in range(6):
+        j = (i + 1) % 6
+        m.quad(ring0[i], ring0[j], ring1[j], ring1[i], light if i % 2 == 0 else deep)
+        m.triangle(ring1[i], ring1[j], point, tip if i % 2 == 0 else light)
+
+
+def crystal_field(variant):
+    """A crystal deposit: a cluster of tall six-sided crystals leaning out of a bed of dark rock,
+    with smaller ones scattered round it; the second variation has violet crystals among the blue."""
+    rng = random.Random(100 + variant)
+    m = Mesh()
+    m.cylinder(0, 0, -2, 0.5, 17, 12, "rockDark", sides=7, capColour="rock")
+    colours = (("crystal", "crystalDeep", "crystalGlow"),
+               ("amethyst", "amethystDeep", "crystalGlow") if variant == 1 else ("crystal", "crystalDeep",
+                                                                                   "crystalGlow"))
+    # The tall middle crystals, leaning outwards from the centre.
+    for k in range(5):
+        heading = 2 * math.pi * k / 5 + rng.uniform(-0.3, 0.3)
+        r = rng.uniform(1.5, 4.5)
+        crystal_prism(m, (r * math.cos(heading), r * math.sin(heading), 0.5), rng.uniform(0.15, 0.45), heading,
+                      rng.uniform(2.6, 3.6), rng.uniform(20, 30), *colours[k % 2])
+    crystal_prism(m, (0, 0, 0.5), 0.05, 0, 3.8, 34, *colours[0])
+    # Smaller crystals round the bed's rim and on the ground beyond it.
+    for k in range(9):
+        heading = 2 * math.pi * k / 9 + rng.uniform(-0.2, 0.2)
+        r = rng.uniform(10, 17)
+        crystal_prism(m, (r * math.cos(heading), r * math.sin(heading), -0.5), rng.uniform(0.3, 0.7), heading,
+                      rng.uniform(1.4, 2.2), rng.uniform(7, 12), *colours[(k + variant) % 2])
+    return m
+
+
 # Resource bonuses and the sunken ruin, each in two variations the territory picks from, drawn large
 # enough to be told apart on a tile from the map's camera.
 CONSTRUCTION_SCALE = 2.6
-CONSTRUCTIONS = (("Market", market), ("Shrine", shrine), ("Workshop", workshop), ("Observatory", observatory),
-                 ("SunkenRuin", sunken_ruin))
+CONSTRUCTIONS = (("Market", market), ("CrystalField", crystal_field), ("Shrine", shrine), ("Workshop", workshop),
+                 ("Observatory", observatory), ("SunkenRuin", sunken_ruin))
 
 
 # Buildings are drawn a little larger than life, so that a city reads as one from the map's camera.
@@ -861,6 +910,7 @@ def materials():
     for name, what in (("Rocks", "rocks"), ("Cities/City", "city buildings"), ("Features/Farm", "farm buildings"),
                        ("Features/Mine", "mine buildings"), ("Features/Hive", "hives"),
                        ("Features/Ruin", "ruins"), ("Features/Market", "trading posts"),
+                       ("Features/CrystalField", "crystal deposits"),
                        ("Features/Shrine", "shrines"), ("Features/Workshop", "workshops"),
                        ("Features/Observatory", "observatories"), ("Features/SunkenRuin", "sunken ruins")):
         material(name, "The merged meshes of %s, coloured from the feature palette, lit and shadowed." % what,

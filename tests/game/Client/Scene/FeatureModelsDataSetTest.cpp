@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +53,32 @@ std::size_t meshTriangles(const std::string& mesh) {
     return floats == 0 ? 0 : numbers / floats / 3;
 }
 
+// The meshes the feature's view can pick from its own building data: a
+// construction by the territory's variation, a hive by its tier (0 to 3), a
+// city, farm or mine from its blocks.
+std::vector<std::string> meshesDrawn(const tarsune::world::Feature& feature) {
+    const DrawnModel* model = feature.getModel();
+    const tarsune::world::Feature::Buildings* buildings = feature.getBuildings();
+    std::vector<std::string> meshes;
+    if (model == nullptr || buildings == nullptr) {
+        return meshes;
+    }
+    if (model->type == DrawnModel::CONSTRUCTION || model->type == DrawnModel::HIVE) {
+        const auto& v = buildings->getVariations();
+        const unsigned int count = model->type == DrawnModel::HIVE ? 4 : unsigned(v.getX()) * unsigned(v.getY());
+        for (unsigned int n = 0; n < count; ++n) {
+            meshes.push_back((orvek::core::Formatter(buildings->getMesh()) % n).str());
+        }
+    } else {
+        for (const auto& era : buildings->getBlocks()) {
+            for (const auto& tier : era) {
+                meshes.insert(meshes.end(), tier.begin(), tier.end());
+            }
+        }
+    }
+    return meshes;
+}
+
 // What is wrong with what the feature's view draws from its own building
 // data; empty when it draws. Features whose views draw fixed data or what the
 // territory's other features gather are not asked about.
@@ -72,21 +100,7 @@ std::string whatDrawsNothing(const tarsune::world::Feature& feature) {
         !std::filesystem::exists(MODELS_VIDEO / "Materials" / (buildings->getMaterial() + ".xml"))) {
         return "its material \"" + buildings->getMaterial() + "\" is not in the data set";
     }
-    std::vector<std::string> meshes;
-    if (model->type == DrawnModel::CONSTRUCTION || model->type == DrawnModel::HIVE) {
-        // Constructions pick by the territory's variation, hives by their tier (0 to 3).
-        const auto& v = buildings->getVariations();
-        const unsigned int count = model->type == DrawnModel::HIVE ? 4 : unsigned(v.getX()) * unsigned(v.getY());
-        for (unsigned int n = 0; n < count; ++n) {
-            meshes.push_back((orvek::core::Formatter(buildings->getMesh()) % n).str());
-        }
-    } else {
-        for (const auto& era : buildings->getBlocks()) {
-            for (const auto& tier : era) {
-                meshes.insert(meshes.end(), tier.begin(), tier.end());
-            }
-        }
-    }
+    const std::vector<std::string> meshes = meshesDrawn(feature);
     if (meshes.empty()) {
         return "its building data names no mesh";
     }
@@ -112,6 +126,71 @@ TEST(FeatureModelsDataSetTest, EveryShippedFeatureModelDraws) {
     }
     // The cities, farms, mines, hives, ruins, resource bonuses and the sunken ruin.
     EXPECT_GE(checked, 10u);
+}
+
+// The swatches of the feature palette (8 x 8, numbered by rows) that a mesh's faces sample.
+std::set<int> swatchesOf(const std::string& mesh) {
+    boost::property_tree::ptree tree;
+    boost::property_tree::read_xml((MODELS_VIDEO / "Meshes" / (mesh + ".xml")).string(), tree);
+    std::size_t stride = 0;
+    std::size_t coordinate = 0;
+    std::istringstream layout(tree.get<std::string>("mesh.vertexLayout", ""));
+    std::string attribute;
+    unsigned int count = 0;
+    while (layout >> attribute >> count) {
+        if (attribute == "vertexTextureCoordinate0") {
+            coordinate = stride;
+        }
+        stride += count;
+    }
+    std::set<int> swatches;
+    std::istringstream vertices(tree.get<std::string>("mesh.vertices", ""));
+    std::vector<float> vertex(stride);
+    while (stride > 0 && vertices >> vertex[0]) {
+        for (std::size_t i = 1; i < stride; ++i) {
+            vertices >> vertex[i];
+        }
+        swatches.insert(int(vertex[coordinate + 1] * 8.0f) * 8 + int(vertex[coordinate] * 8.0f));
+    }
+    return swatches;
+}
+
+// A deposit of the land drawn as a construction has a model of its own, in
+// none of the colours of the buildings of cities, farms and mines: drawn with
+// their walls, timber or roofs it reads as a village.
+TEST(FeatureModelsDataSetTest, NaturalDepositsHaveModelsOfTheirOwnUnlikeAnySettlement) {
+    orvek::core::LanguageManager language("language");
+    std::map<std::string, std::set<std::string>> drawnBy;
+    std::set<int> settlementSwatches;
+    for (const auto& entry : std::filesystem::directory_iterator(DATA / "World" / "Features")) {
+        tarsune::world::Feature feature(language, entry.path().stem().string(), entry.path().string());
+        feature.load();
+        for (const std::string& mesh : meshesDrawn(feature)) {
+            drawnBy[mesh].insert(feature.getName());
+            const unsigned int type = feature.getModel()->type;
+            if (type == DrawnModel::CITY || type == DrawnModel::FARM_MINE) {
+                const std::set<int> swatches = swatchesOf(mesh);
+                settlementSwatches.insert(swatches.begin(), swatches.end());
+            }
+        }
+    }
+    ASSERT_FALSE(settlementSwatches.empty());
+    for (const char* name : {"CreditsBonus0"}) {
+        const auto path = DATA / "World" / "Features" / (std::string(name) + ".xml");
+        tarsune::world::Feature feature(language, name, path.string());
+        feature.load();
+        ASSERT_NE(feature.getModel(), nullptr) << name;
+        EXPECT_EQ(feature.getModel()->type, DrawnModel::CONSTRUCTION) << name;
+        const std::vector<std::string> meshes = meshesDrawn(feature);
+        ASSERT_FALSE(meshes.empty()) << name;
+        for (const std::string& mesh : meshes) {
+            EXPECT_EQ(drawnBy[mesh], std::set<std::string>{name}) << name << ": " << mesh;
+            for (int swatch : swatchesOf(mesh)) {
+                EXPECT_EQ(settlementSwatches.count(swatch), 0u)
+                    << name << ": " << mesh << " has the settlements' swatch " << swatch;
+            }
+        }
+    }
 }
 
 // The rule itself: a construction without building data, one whose mesh the
