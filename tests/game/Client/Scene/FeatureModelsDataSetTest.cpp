@@ -29,28 +29,43 @@ using testsupport::DATA;
 using DrawnModel = tarsune::world::Feature::Model;
 const std::filesystem::path MODELS_VIDEO = DATA / "Video";
 
-// The whole triangles of a mesh file of the data set; 0 for a missing file.
-std::size_t meshTriangles(const std::string& mesh) {
+// A mesh file of the data set: the numbers of its vertices, how many make one
+// vertex and where in it the texture coordinate starts. Empty for a missing file.
+struct MeshNumbers {
+    std::vector<float> numbers;
+    std::size_t stride = 0;
+    std::size_t coordinate = 0;
+};
+
+MeshNumbers readMesh(const std::string& mesh) {
+    MeshNumbers read;
     const auto path = MODELS_VIDEO / "Meshes" / (mesh + ".xml");
     if (!std::filesystem::exists(path)) {
-        return 0;
+        return read;
     }
     boost::property_tree::ptree tree;
     boost::property_tree::read_xml(path.string(), tree);
-    std::size_t floats = 0;
     std::istringstream layout(tree.get<std::string>("mesh.vertexLayout", ""));
     std::string attribute;
     unsigned int count = 0;
     while (layout >> attribute >> count) {
-        floats += count;
+        if (attribute == "vertexTextureCoordinate0") {
+            read.coordinate = read.stride;
+        }
+        read.stride += count;
     }
     std::istringstream vertices(tree.get<std::string>("mesh.vertices", ""));
-    std::size_t numbers = 0;
     float value = 0.0f;
     while (vertices >> value) {
-        ++numbers;
+        read.numbers.push_back(value);
     }
-    return floats == 0 ? 0 : numbers / floats / 3;
+    return read;
+}
+
+// The whole triangles of a mesh file of the data set; 0 for a missing file.
+std::size_t meshTriangles(const std::string& mesh) {
+    const MeshNumbers read = readMesh(mesh);
+    return read.stride == 0 ? 0 : read.numbers.size() / read.stride / 3;
 }
 
 // The meshes the feature's view can pick from its own building data: a
@@ -130,27 +145,12 @@ TEST(FeatureModelsDataSetTest, EveryShippedFeatureModelDraws) {
 
 // The swatches of the feature palette (8 x 8, numbered by rows) that a mesh's faces sample.
 std::set<int> swatchesOf(const std::string& mesh) {
-    boost::property_tree::ptree tree;
-    boost::property_tree::read_xml((MODELS_VIDEO / "Meshes" / (mesh + ".xml")).string(), tree);
-    std::size_t stride = 0;
-    std::size_t coordinate = 0;
-    std::istringstream layout(tree.get<std::string>("mesh.vertexLayout", ""));
-    std::string attribute;
-    unsigned int count = 0;
-    while (layout >> attribute >> count) {
-        if (attribute == "vertexTextureCoordinate0") {
-            coordinate = stride;
-        }
-        stride += count;
-    }
+    const MeshNumbers read = readMesh(mesh);
     std::set<int> swatches;
-    std::istringstream vertices(tree.get<std::string>("mesh.vertices", ""));
-    std::vector<float> vertex(stride);
-    while (stride > 0 && vertices >> vertex[0]) {
-        for (std::size_t i = 1; i < stride; ++i) {
-            vertices >> vertex[i];
-        }
-        swatches.insert(int(vertex[coordinate + 1] * 8.0f) * 8 + int(vertex[coordinate] * 8.0f));
+    for (std::size_t v = 0; read.stride > 0 && v + read.stride <= read.numbers.size(); v += read.stride) {
+        const float u = read.numbers[v + read.coordinate];
+        const float w = read.numbers[v + read.coordinate + 1];
+        swatches.insert(int(w * 8.0f) * 8 + int(u * 8.0f));
     }
     return swatches;
 }

@@ -161,13 +161,18 @@ protected:
         return *unit;
     }
 
+    // Where a map point lies on the screen, as shares of its width and height from the top left.
+    Vector screenShare(const Vector& point) {
+        orvek::scene::PerspectiveCamera& camera = scene->getCamera();
+        const Vector clip = camera.getProjectionMatrix() * (camera.getViewMatrix() * point);
+        return Vector(clip.getX() / clip.getW() * 0.5f + 0.5f, 0.5f - clip.getY() / clip.getW() * 0.5f);
+    }
+
     // The mean brightness of the picture around the screen point of a map position.
     float brightnessAt(const Vector& position) {
-        orvek::scene::PerspectiveCamera& camera = scene->getCamera();
-        const Vector eye = camera.getViewMatrix() * Vector(position.getX(), position.getY(), 0.0f, 1.0f);
-        const Vector clip = camera.getProjectionMatrix() * eye;
-        const int x = int((clip.getX() / clip.getW() * 0.5f + 0.5f) * maptesting::WIDTH);
-        const int y = int((0.5f - clip.getY() / clip.getW() * 0.5f) * maptesting::HEIGHT);
+        const Vector share = screenShare(Vector(position.getX(), position.getY(), 0.0f, 1.0f));
+        const int x = int(share.getX() * maptesting::WIDTH);
+        const int y = int(share.getY() * maptesting::HEIGHT);
         const std::vector<unsigned char> pixels = maptesting::Window::get().pixels();
         float sum = 0.0f;
         int count = 0;
@@ -507,12 +512,10 @@ TEST_F(MapLayersTest, FogMaskFadesOnlyWithinANarrowBandIntoUnexploredLand) {
     // The mask's value on the grid plane at a map offset from a territory's centre, as the view paints it.
     const auto maskAt = [&](const Territory& territory, float dx) {
         const Vector p = scene->getTerritoryNode(territory.getID())->getPosition();
-        orvek::scene::PerspectiveCamera& camera = scene->getCamera();
-        const Vector eye = camera.getViewMatrix() *
-                           Vector(p.getX() + dx, p.getY(), p.getZ() + tarsune::client::scene::Topography::GRID_BASE, 1.0f);
-        const Vector clip = camera.getProjectionMatrix() * eye;
-        const int x = int((clip.getX() / clip.getW() * 0.5f + 0.5f) * float(width));
-        const int y = int((0.5f - clip.getY() / clip.getW() * 0.5f) * float(height));
+        const Vector share = screenShare(
+            Vector(p.getX() + dx, p.getY(), p.getZ() + tarsune::client::scene::Topography::GRID_BASE, 1.0f));
+        const int x = int(share.getX() * float(width));
+        const int y = int(share.getY() * float(height));
         EXPECT_TRUE(x >= 0 && x < width && y >= 0 && y < height) << territory.getID() << " + " << dx;
         if (x < 0 || x >= width || y < 0 || y >= height) {
             return -1;
