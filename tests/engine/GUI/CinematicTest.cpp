@@ -134,10 +134,13 @@ TEST_F(CinematicTest, TakesTheClipsSizeAndShowsItsPictures) {
 TEST_F(CinematicTest, HoldsTheClipsFirstPictureBeforeItPlays) {
     // A window shown at once draws the clip's first picture, not an empty
     // texture: it is there without an update.
-    widget->setVideo("FrameCounter");
-    EXPECT_TRUE(widget->hasPicture());
-    ASSERT_NE(widget->getClip()->peekFrame(), nullptr);
-    EXPECT_EQ(cliptest::pictureNumber(widget->getClip()->peekFrame()), 0);
+    const auto setAndExpectFirstPicture = [this] {
+        widget->setVideo("FrameCounter");
+        EXPECT_TRUE(widget->hasPicture());
+        ASSERT_NE(widget->getClip()->peekFrame(), nullptr);
+        EXPECT_EQ(cliptest::pictureNumber(widget->getClip()->peekFrame()), 0);
+    };
+    setAndExpectFirstPicture();
 
     // Played two seconds in and set again, the clip starts over at its first
     // picture, not where it was last sought.
@@ -151,10 +154,7 @@ TEST_F(CinematicTest, HoldsTheClipsFirstPictureBeforeItPlays) {
     }));
     widget->setVideo("");
     EXPECT_FALSE(widget->hasPicture());
-    widget->setVideo("FrameCounter");
-    EXPECT_TRUE(widget->hasPicture());
-    ASSERT_NE(widget->getClip()->peekFrame(), nullptr);
-    EXPECT_EQ(cliptest::pictureNumber(widget->getClip()->peekFrame()), 0);
+    setAndExpectFirstPicture();
     // Playing hands out that picture first.
     widget->play();
     widget->update(40);
