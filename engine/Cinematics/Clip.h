@@ -23,6 +23,10 @@ public:
     // The current picture, or null; valid until the next update, seek, stop
     // or close.
     virtual const void* getFrame() const = 0;
+    // The current picture, else the next one decoded, without handing it
+    // out: what a widget shows before the clip plays. Null while the clip
+    // has none; valid as getFrame.
+    virtual const void* peekFrame() = 0;
     virtual unsigned int getFrameRate() const = 0;
     virtual unsigned int getMaxQueuedFrames() const = 0;
     virtual unsigned int getQueuedFramesCount() = 0;

@@ -19,11 +19,6 @@
 
 namespace orvek::gui {
 
-namespace {
-
-
-} // namespace
-
 Cinematic::Cinematic(GUI& gui)
     : Container(gui, ZERO, ZERO),
       audioSource(nullptr),
@@ -32,7 +27,8 @@ Cinematic::Cinematic(GUI& gui)
       textureName(orvek::core::toString(static_cast<const void*>(this))),
       image(nullptr),
       repeat(false),
-      playing(false) {
+      playing(false),
+      pictured(false) {
     if (gui.getAudio() != nullptr) {
         audioSource = gui.getAudio()->getFactory()->createMusicSource("", "");
     }
@@ -113,6 +109,7 @@ void Cinematic::setRepeat(bool value) {
 
 void Cinematic::setVideo(const std::string& name) {
     videoName = name;
+    pictured = false;
     if (clip != nullptr) {
         clip->close();
         clip = nullptr;
@@ -135,6 +132,16 @@ void Cinematic::setVideo(const std::string& name) {
         image->setModified(true);
         setModified(true);
     }
+    // A window that shows the widget at once shows the clip, not an empty
+    // texture, however long its first frames take.
+    showFirstPicture();
+}
+
+void Cinematic::showFirstPicture() {
+    if (const void* picture = clip->peekFrame(); picture != nullptr) {
+        texture->setImageFromPixels(static_cast<const unsigned char*>(picture));
+        pictured = true;
+    }
 }
 
 void Cinematic::setAudio(const std::string& name) {
@@ -156,6 +163,10 @@ void Cinematic::update(unsigned int elapsed) {
     Component::update(elapsed);
     if (clip == nullptr) {
         return;
+    }
+    // Also while hidden: the picture is ready when the widget fades in.
+    if (!pictured) {
+        showFirstPicture();
     }
     if (getBlendFactor() == 0.0) {
         if (clip->isPlaying()) {
@@ -182,6 +193,7 @@ void Cinematic::update(unsigned int elapsed) {
     const void* frame = clip->getFrame();
     if (frame != nullptr) {
         texture->setImageFromPixels(static_cast<const unsigned char*>(frame));
+        pictured = true;
     }
 }
 

@@ -23,8 +23,10 @@ class Image;
 
 // Plays a video clip with a music track inside the tree: the clip's pictures
 // go every frame into a texture of the widget's own, which an image child
-// shows. Playback starts at the update after play; the end is not announced,
-// callers poll isPlaying. Fading the widget out stops clip and music.
+// shows. The clip's first picture is there from the first frame the widget is
+// drawn, before it plays. Playback starts at the update after play; the end
+// is not announced, callers poll isPlaying. Fading the widget out stops clip
+// and music.
 class Cinematic : public Container {
 public:
     explicit Cinematic(GUI& gui);
@@ -49,6 +51,8 @@ public:
     const std::string& getAudioName() const { return audioName; }
     const std::string& getVideoName() const { return videoName; }
     bool isRepeat() const { return repeat; }
+    // Whether the texture holds a picture of the clip set last.
+    bool hasPicture() const { return pictured; }
 
     void update(unsigned int elapsed) override;
     void applyAutoSize() override;
@@ -57,6 +61,10 @@ public:
     void setMinDimension(const orvek::core::Vector& dimension) override;
 
 private:
+    // Puts the clip's current or next picture into the texture, if it has
+    // decoded one.
+    void showFirstPicture();
+
     orvek::audio::MusicSource* audioSource;
     std::string audioName;
     std::string videoName;
@@ -66,6 +74,7 @@ private:
     Image* image;
     bool repeat;
     bool playing;
+    bool pictured;
 };
 
 } // namespace orvek::gui

@@ -121,6 +121,11 @@ void Clip::open() {
         dimension = orvek::core::Vector(static_cast<float>(width), static_cast<float>(height), 0.0f, 1.0f);
         endOfFile = false;
         seekPending = false;
+        // A picture skipped before the last close is no reason to skip now.
+        skipUntil = 0.0;
+        // Here, before the decoder thread knows the clip: a widget opening
+        // the clip has its first picture before it is first drawn.
+        stream();
         engine.add(*this);
     } catch (...) {
         release();
@@ -159,6 +164,16 @@ void Clip::close() {
 }
 
 const void* Clip::getFrame() const { return frame != nullptr ? frame->frame->data[0] : nullptr; }
+
+const void* Clip::peekFrame() {
+    if (frame != nullptr) {
+        return frame->frame->data[0];
+    }
+    // Only the main thread takes pictures off the queue: the front stays
+    // valid after the lock is given back.
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return frameQueue.empty() ? nullptr : frameQueue.front()->frame->data[0];
+}
 
 unsigned int Clip::getQueuedFramesCount() {
     std::lock_guard<std::recursive_mutex> lock(mutex);

@@ -58,13 +58,15 @@ public:
     const orvek::core::Vector& getDimension() const override { return dimension; }
     double getDuration() const override { return duration; }
     const void* getFrame() const override;
+    const void* peekFrame() override;
     unsigned int getFrameRate() const override { return frameRate; }
     unsigned int getMaxQueuedFrames() const override { return maxQueuedFrames; }
     unsigned int getQueuedFramesCount() override;
     double getTime() const override { return time; }
     bool isPlaying() override { return playing; }
-    // Opens file and decoder and registers with the engine, which starts
-    // filling the queue at once. Throws orvek::core::Exception ("Could not
+    // Opens file and decoder, decodes the first picture (so that it can be
+    // shown at once) and registers with the engine, which goes on filling
+    // the queue. Throws orvek::core::Exception ("Could not
     // open file.", "Could not find stream information.", "Could not find a
     // video stream.", "Unsupported codec.", "Could not open codec."), having
     // released whatever it opened; an open clip is left as it is.

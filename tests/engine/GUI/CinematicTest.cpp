@@ -131,6 +131,37 @@ TEST_F(CinematicTest, TakesTheClipsSizeAndShowsItsPictures) {
     saveArtefact("Cinematic.png");
 }
 
+TEST_F(CinematicTest, HoldsTheClipsFirstPictureBeforeItPlays) {
+    // A window shown at once draws the clip's first picture, not an empty
+    // texture: it is there without an update.
+    const auto setAndExpectFirstPicture = [this] {
+        widget->setVideo("FrameCounter");
+        EXPECT_TRUE(widget->hasPicture());
+        ASSERT_NE(widget->getClip()->peekFrame(), nullptr);
+        EXPECT_EQ(cliptest::pictureNumber(widget->getClip()->peekFrame()), 0);
+    };
+    setAndExpectFirstPicture();
+
+    // Played two seconds in and set again, the clip starts over at its first
+    // picture, not where it was last sought.
+    widget->play();
+    widget->update(40);
+    widget->seek(2.0);
+    ASSERT_TRUE(cliptest::waitFor([this] {
+        widget->update(40);
+        const void* picture = widget->getClip()->getFrame();
+        return picture != nullptr && cliptest::pictureNumber(picture) >= 50;
+    }));
+    widget->setVideo("");
+    EXPECT_FALSE(widget->hasPicture());
+    setAndExpectFirstPicture();
+    // Playing hands out that picture first.
+    widget->play();
+    widget->update(40);
+    ASSERT_NE(widget->getClip()->getFrame(), nullptr);
+    EXPECT_EQ(cliptest::pictureNumber(widget->getClip()->getFrame()), 0);
+}
+
 TEST_F(CinematicTest, EndsOrStartsOverWithRepeat) {
     start();
     EXPECT_TRUE(widget->isPlaying());

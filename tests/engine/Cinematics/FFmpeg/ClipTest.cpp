@@ -43,14 +43,17 @@ protected:
     Engine engine;
 };
 
-// The clip opens with its size, rate and length, and its queue fills to 8
-// while it does not play.
+// The clip opens with its size, rate and length and its first picture, to
+// be shown before it plays, and its queue fills to 8 while it does not play.
 TEST_F(FFmpegClipTest, OpensAndFillsItsQueueWhilePaused) {
     Clip clip(engine, "FrameCounter", cliptest::FRAME_COUNTER);
     EXPECT_FALSE(clip.isOpen());
     EXPECT_EQ(clip.getQueuedFramesCount(), 0u);
+    EXPECT_EQ(clip.peekFrame(), nullptr);
     clip.open();
     EXPECT_TRUE(clip.isOpen());
+    ASSERT_NE(clip.peekFrame(), nullptr);
+    EXPECT_EQ(cliptest::pictureNumber(clip.peekFrame()), 0);
     EXPECT_EQ(clip.getDimension(), orvek::core::Vector(64.0f, 48.0f, 0.0f, 1.0f));
     EXPECT_EQ(clip.getFrameRate(), 25u);
     EXPECT_DOUBLE_EQ(clip.getDuration(), 4.0);

@@ -37,7 +37,8 @@ TEST(FFmpegEngineTest, ThreadLivesWhileClipsAreOpen) {
     EXPECT_FALSE(engine.isStreaming());
 }
 
-// A clip opened while the thread waits gets pictures at the next wake-up;
+// A clip opened while the thread waits has only the first picture, which
+// open decodes itself, and gets the others at the next wake-up;
 // taking a picture from one of two full clips has the thread decode one more
 // for that clip only.
 TEST(FFmpegEngineTest, WakesUpForRoomAndPlay) {
@@ -49,7 +50,7 @@ TEST(FFmpegEngineTest, WakesUpForRoomAndPlay) {
     std::this_thread::sleep_for(SETTLE);
     second.open();
     std::this_thread::sleep_for(SETTLE);
-    EXPECT_EQ(second.getQueuedFramesCount(), 0u);
+    EXPECT_EQ(second.getQueuedFramesCount(), 1u);
     second.play();
     ASSERT_TRUE(cliptest::waitFor([&] { return second.getQueuedFramesCount() == 8; }));
 

@@ -74,6 +74,22 @@ protected:
         return false;
     }
 
+    // Runs frames as slow as the client's under load (a frame or two a
+    // second, longer than the dialogue's fade-in) until the dialogue is
+    // drawn at all; false when it never was.
+    bool untilDrawn() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (dialogue().getBlendFactor() == 0.0) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            now += SLOW_FRAME;
+            gui->runFrame();
+        }
+        return true;
+    }
+    static constexpr unsigned int SLOW_FRAME = 600;
+
     std::unique_ptr<orvek::cinematics::Cinematics> clips;
 };
 
@@ -115,6 +131,31 @@ TEST_F(DiplomacyScreenShotTest, TheContactsAndADialogueWithItsLeaderClip) {
     dismissReportAndTip(false, true);
     EXPECT_FALSE(hud().getReportPanel()->isVisible());
     shoot("DialogueHostile.png");
+}
+
+TEST_F(DiplomacyScreenShotTest, TheLeaderShowsFromTheFirstFrameOfEveryOpening) {
+    dismissReportAndTip();
+    // The second opening plays the same clip again.
+    for (const char* shot : {"DialogueFirstFrame.png", "DialogueFirstFrameAgain.png"}) {
+        dialogue().startDialogue(*computer, false);
+        dialogue().bringToFront();
+        ASSERT_TRUE(dialogue().isVisible()) << shot;
+        ASSERT_TRUE(untilDrawn()) << shot;
+        ASSERT_EQ(dialogue().getBlendFactor(), 1.0) << "faded in within the frame";
+        EXPECT_TRUE(dialogue().getCinematicQueue().front()->hasPicture()) << shot;
+        EXPECT_FALSE(dialogue().getPortraitImage()->isVisible()) << shot;
+        const std::vector<unsigned char> frame = shoot(shot);
+        // The Forge's orange backdrop in the clip's upper corner, and the
+        // leader in its middle: no black field.
+        orvek::gui::Field& field = *dialogue().getCinematicField();
+        const std::vector<int> corner = at(frame, field.getAbsolutePosition() + Vector(12.0f, 12.0f));
+        EXPECT_GT(corner[0], corner[2] + 20) << shot << ": " << corner[0] << " " << corner[1] << " " << corner[2];
+        const std::vector<int> middle = at(frame, field.getAbsolutePosition() + field.getDimension() * 0.5f);
+        EXPECT_GT(middle[0] + middle[1] + middle[2], 150) << shot << ": " << middle[0] << " " << middle[1] << " "
+                                                         << middle[2];
+        dialogue().reset();
+        ASSERT_TRUE(runUntil([this] { return dialogue().getBlendFactor() == 0.0; }));
+    }
 }
 
 } // namespace
