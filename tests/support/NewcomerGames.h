@@ -9,8 +9,9 @@
 // natives raze, the turn it first meets another faction, and its economy:
 // its food and mineral stocks and its mineral balance, its first three
 // cities' colonists and production and the notices that a stock is running
-// out. Played as a human plays it (NewcomerSide::Human), the side founds
-// about five cities in its first fifteen turns and attacks the creatures
+// out. Played as a human plays it (NewcomerSide::Human), the side seeks
+// five cities from its first turns, each founded at the nearest free site,
+// and attacks the creatures
 // that come beside its cities, and the game counts what the natives do to
 // it and what its economy loses.
 
@@ -27,6 +28,7 @@
 #include "game/World/AI/AIPass.h"
 #include "game/World/AI/Agent.h"
 #include "game/World/AI/AllocationAgent.h"
+#include "game/World/AI/MoveTurns.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
 #include "game/World/Diplomacy.h"
@@ -43,6 +45,7 @@
 #include "game/World/UnitSpecManager.h"
 #include "game/World/UnitType.h"
 #include "game/World/Order.h"
+#include "game/World/Pathfinder.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
@@ -278,14 +281,19 @@ inline const char* const NEWCOMER_FACTIONS[] = {"Concord", "Forge", "Verdant", "
 // after it, where they would run inside it.
 // The newcomer's first cities, as a human founds them: while the side has
 // fewer than that many cities and settlers, each of its cities builds a
-// settler first, and buys it out when the credits allow.
+// settler first, and buys it out when the credits allow; it seeks them in
+// the first fifteen turns and, where its cities' growth and production or
+// the free land held it back, goes on until it has them. (At about two
+// production a turn against a settler's 20, eight credits for each point
+// bought against some four credits a turn, and a faction's colonists growing
+// by about one in six turns while each settler takes one, a side founds
+// two to four by turn 15 where the land near its start has room, two on
+// Small maps crowded with water, neighbours and creatures; the computer
+// players have two each by then.)
 constexpr unsigned int NEWCOMER_CITIES = 5;
 constexpr unsigned int NEWCOMER_FOUNDING_TURNS = 15;
 
 inline void foundCitiesAsANewcomer(tarsune::world::World& world, tarsune::world::Player& human) {
-    if (world.getParameters().getTurn() > NEWCOMER_FOUNDING_TURNS) {
-        return;
-    }
     const tarsune::world::UnitSpec* settler = world.getUnitSpecManager().get("Settler", "None", "None", "None");
     std::size_t planned = human.getCities().size() + human.getUnits(tarsune::world::UnitType::COLONIZER).size();
     for (tarsune::world::City* city : human.getCities()) {
@@ -308,6 +316,70 @@ inline void foundCitiesAsANewcomer(tarsune::world::World& world, tarsune::world:
         const tarsune::world::ProductionQueue& head = city->getProductionQueue();
         if (!head.empty() && city->canPurchase(head.at(0).getProducable())) {
             city->purchaseProduction(settler->getName(), 0);
+        }
+    }
+}
+
+// A newcomer's settlers found nearby: each walks to the free site it reaches
+// in the fewest turns (the better site of those equally near), none beside a
+// creature nor the site another settler heads for, and founds there. Given
+// after the agents' passes, whose colonization prefers the best site of the
+// land to the nearest.
+inline void leadSettlersAsANewcomer(tarsune::world::Player& human) {
+    std::vector<tarsune::world::Unit*> settlers = human.getUnits(tarsune::world::UnitType::COLONIZER);
+    std::vector<const tarsune::world::Territory*> taken;
+    std::vector<tarsune::world::Territory*> explored(human.getExploredTerritories().begin(),
+                                                     human.getExploredTerritories().end());
+    std::sort(explored.begin(), explored.end(), tarsune::world::Territory::LessByID());
+    const auto nearCreature = [](const tarsune::world::Territory& site) {
+        const auto creature = [](const tarsune::world::Territory& territory) {
+            return !territory.getUnits().empty() && territory.getUnits().front()->getPlayer() != nullptr &&
+                   territory.getUnits().front()->getPlayer()->isNative();
+        };
+        if (creature(site)) {
+            return true;
+        }
+        for (const tarsune::world::Territory* neighbor : site.getNeighbors()) {
+            if (creature(*neighbor)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (tarsune::world::Unit* settler : settlers) {
+        if (settler == nullptr || settler->isDestroyed() || settler->getTerritory() == nullptr) {
+            continue;
+        }
+        tarsune::world::Territory* best = nullptr;
+        double bestTurns = 0.0;
+        double bestPriority = 0.0;
+        for (tarsune::world::Territory* site : explored) {
+            if (std::find(taken.begin(), taken.end(), site) != taken.end() || !site->canAddCity(human) ||
+                nearCreature(*site)) {
+                continue;
+            }
+            const double priority = site->getColonizationPriority();
+            if (!(priority < 0.0)) {
+                continue;
+            }
+            const int distance = human.getPathfinder().getEstimatedDistance(*settler->getTerritory(), *site, settler);
+            if (distance < 0) {
+                continue;
+            }
+            const double turns = tarsune::world::ai::getMoveTurns(distance, settler->getMovementMax());
+            if (best == nullptr || turns < bestTurns || (turns == bestTurns && priority < bestPriority)) {
+                best = site;
+                bestTurns = turns;
+                bestPriority = priority;
+            }
+        }
+        if (best == nullptr) {
+            continue;
+        }
+        taken.push_back(best);
+        if (settler->getOrderName() != tarsune::world::Order::BUILD_CITY || settler->getTarget() != best) {
+            settler->setOrderByName(tarsune::world::Order::BUILD_CITY, true);
+            settler->setTarget(best, true);
         }
     }
 }
@@ -483,6 +555,7 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
             runAgentsButAllocation(*human, tarsune::world::ai::PrePass);
             if (asHuman) {
                 foundCitiesAsANewcomer(world, *human);
+                leadSettlersAsANewcomer(*human);
             }
             world.process();
             if (nativesRaid(world, *human)) {
@@ -490,6 +563,7 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
             }
             runAgentsButAllocation(*human, tarsune::world::ai::PostPass);
             if (asHuman) {
+                leadSettlersAsANewcomer(*human);
                 seen.attacksOnNatives += attackNativesBesideTheCities(world, *human);
             }
             settle(world);

@@ -30,9 +30,9 @@ class NewcomerGames : public tarsune::testing::GameTest {
 protected:
     // The seeds' games played as a human plays the side, at normal native
     // aggression; prints each game's row.
-    void playAsAHuman(unsigned int firstSeed, unsigned int games) {
+    void playAsAHuman(const std::vector<unsigned int>& seeds) {
         testsupport::NewcomerTable table;
-        for (unsigned int seed = firstSeed; seed < firstSeed + games; ++seed) {
+        for (const unsigned int seed : seeds) {
             SCOPED_TRACE(seed);
             auto world = makeEmpty(true, 1);
             const testsupport::NewcomerGame game =
@@ -85,12 +85,18 @@ TEST_F(NewcomerGames, AtNormalAggressionNativesLeaveYoungCitiesNearTheStartAndFa
               << median << ", earliest " << contacts.front() << ", latest " << contacts.back() << std::endl;
 }
 
+// The first two seeds, and the game whose side lost a seventh of its
+// production to the mineral shortage while a computer player played it.
 TEST_F(NewcomerGames, PlayedAsAHumanTheNativesRestAndTheEmpireLasts) {
-    playAsAHuman(FIRST_SEED, 2);
+    playAsAHuman({FIRST_SEED, FIRST_SEED + 1, 7301});
 }
 
 TEST_F(NewcomerGames, PlayedAsAHumanTheNativesRestAndTheEmpireLastsInEighteenMoreGames) {
-    playAsAHuman(FIRST_SEED + 2, GAMES - 2);
+    std::vector<unsigned int> seeds;
+    for (unsigned int seed = FIRST_SEED + 2; seed < FIRST_SEED + GAMES; ++seed) {
+        seeds.push_back(seed);
+    }
+    playAsAHuman(seeds);
 }
 
 } // namespace
