@@ -11,9 +11,8 @@
 // cities' colonists and production and the notices that a stock is running
 // out. Played as a human plays it (NewcomerSide::Human), the side seeks
 // five cities from its first turns, each founded at the nearest free site,
-// and attacks the creatures
-// that come beside its cities, and the game counts what the natives do to
-// it and what its economy loses.
+// and attacks the creatures that come beside its cities, and the game
+// counts what the natives do to it and what its economy loses.
 
 #include <algorithm>
 #include <iomanip>
@@ -137,9 +136,9 @@ struct NewcomerGame {
 // Who plays the newcomer's side: the computer players' agents all game
 // (Computer); the agents but the colonists, which the cities' governor
 // places (Governed); or played as a human plays it (Human): the governor's
-// colonists, the agents' research, production and units, and on top about
-// five cities founded in the first fifteen turns and attacks on the
-// creatures beside its cities.
+// colonists, the agents' research, production and units, and on top
+// settlers built and bought until it has five cities, each led to the
+// nearest free site, and attacks on the creatures beside its cities.
 enum class NewcomerSide { Computer, Governed, Human };
 
 class NewcomerWatcher : public orvek::core::Messenger {
@@ -322,7 +321,8 @@ inline void foundCitiesAsANewcomer(tarsune::world::World& world, tarsune::world:
 
 // A newcomer's settlers found nearby: each walks to the free site it reaches
 // in the fewest turns (the better site of those equally near), none beside a
-// creature nor the site another settler heads for, and founds there. Given
+// creature nor at or near the site another settler heads for, and founds
+// there. Given
 // after the agents' passes, whose colonization prefers the best site of the
 // land to the nearest.
 inline void leadSettlersAsANewcomer(tarsune::world::Player& human) {
@@ -346,6 +346,17 @@ inline void leadSettlersAsANewcomer(tarsune::world::Player& human) {
         }
         return false;
     };
+    // A site another settler heads for, or one so near it that the other's
+    // city would leave no room for a city there.
+    const auto tooClose = [&taken](const tarsune::world::Territory& site) {
+        for (const tarsune::world::Territory* other : taken) {
+            const auto& nearby = other->getNeighborsNearby();
+            if (other == &site || std::find(nearby.begin(), nearby.end(), &site) != nearby.end()) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (tarsune::world::Unit* settler : settlers) {
         if (settler == nullptr || settler->isDestroyed() || settler->getTerritory() == nullptr) {
             continue;
@@ -354,8 +365,7 @@ inline void leadSettlersAsANewcomer(tarsune::world::Player& human) {
         double bestTurns = 0.0;
         double bestPriority = 0.0;
         for (tarsune::world::Territory* site : explored) {
-            if (std::find(taken.begin(), taken.end(), site) != taken.end() || !site->canAddCity(human) ||
-                nearCreature(*site)) {
+            if (!site->canAddCity(human) || nearCreature(*site) || tooClose(*site)) {
                 continue;
             }
             const double priority = site->getColonizationPriority();
@@ -653,6 +663,7 @@ public:
     unsigned int getStarved() const { return starved; }
     double getLostShare() const { return gross > 0.0 ? lost / gross : 0.0; }
     double getCitiesAtTurn15() const { return games == 0 ? 0.0 : static_cast<double>(cities) / games; }
+    double getFoundedByTheLastTurn() const { return games == 0 ? 0.0 : static_cast<double>(founded) / games; }
     unsigned int getEarliestRaid() const {
         return raids.empty() ? 0 : *std::min_element(raids.begin(), raids.end());
     }

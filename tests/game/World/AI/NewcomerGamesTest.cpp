@@ -4,11 +4,14 @@
 // alone while those are young. The same games give the turn the newcomer's
 // side first meets another faction. benchmarks/game/World/
 // NewcomerGamesBenchmark.cpp plays them at every aggression. Played as a
-// human plays the side (about five cities by turn 15, the creatures beside
-// them attacked, the governor's colonists), the natives keep the rest the
+// human plays the side (settlers built and bought until it has five cities,
+// each led to the nearest free site, the creatures beside them attacked, the
+// governor's colonists), the natives keep the rest the
 // setting's text promises (no raid and no city razed before turn 30, a
 // report warning before the first raid) and the economy lasts (no city
-// starves, at most a tenth of the production is lost to shortages).
+// starves, at most a tenth of the production is lost to shortages), also in
+// seed 7301, whose side lost a seventh of its production to the mineral
+// shortage while a computer player played it.
 
 #include <algorithm>
 #include <iostream>
@@ -53,6 +56,7 @@ protected:
         std::cout << testsupport::NewcomerTable::HEADER << std::endl << table.row(NORMAL) << std::endl;
         // Most of its games the side expands as a newcomer does.
         EXPECT_GE(table.getCitiesAtTurn15(), 1.8) << "cities standing at turn 15, on average";
+        EXPECT_GE(table.getFoundedByTheLastTurn(), 3.0) << "cities founded by turn " << LAST_TURN << ", on average";
     }
 };
 
