@@ -319,6 +319,12 @@ inline void foundCitiesAsANewcomer(tarsune::world::World& world, tarsune::world:
     }
 }
 
+// Whether a creature stands on the territory.
+inline bool holdsACreature(const tarsune::world::Territory& territory) {
+    return !territory.getUnits().empty() && territory.getUnits().front()->getPlayer() != nullptr &&
+           territory.getUnits().front()->getPlayer()->isNative();
+}
+
 // A newcomer's settlers found nearby: each walks to the free site it reaches
 // in the fewest turns (the better site of those equally near), none beside a
 // creature nor at or near the site another settler heads for, and founds
@@ -332,15 +338,11 @@ inline void leadSettlersAsANewcomer(tarsune::world::Player& human) {
                                                      human.getExploredTerritories().end());
     std::sort(explored.begin(), explored.end(), tarsune::world::Territory::LessByID());
     const auto nearCreature = [](const tarsune::world::Territory& site) {
-        const auto creature = [](const tarsune::world::Territory& territory) {
-            return !territory.getUnits().empty() && territory.getUnits().front()->getPlayer() != nullptr &&
-                   territory.getUnits().front()->getPlayer()->isNative();
-        };
-        if (creature(site)) {
+        if (holdsACreature(site)) {
             return true;
         }
         for (const tarsune::world::Territory* neighbor : site.getNeighbors()) {
-            if (creature(*neighbor)) {
+            if (holdsACreature(*neighbor)) {
                 return true;
             }
         }
@@ -399,8 +401,7 @@ inline void leadSettlersAsANewcomer(tarsune::world::Player& human) {
 inline unsigned int attackNativesBesideTheCities(tarsune::world::World& world, tarsune::world::Player& human) {
     std::vector<tarsune::world::Territory*> targets;
     for (tarsune::world::Territory* territory : world.getTerritoryManager().getItems()) {
-        if (territory == nullptr || territory->getUnits().empty() || territory->getUnits().front()->getPlayer() == nullptr ||
-            !territory->getUnits().front()->getPlayer()->isNative()) {
+        if (territory == nullptr || !holdsACreature(*territory)) {
             continue;
         }
         bool beside = territory->getControllingPlayer() == &human;
