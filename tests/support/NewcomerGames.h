@@ -10,9 +10,9 @@
 // its food and mineral stocks and its mineral balance, its first three
 // cities' colonists and production and the notices that a stock is running
 // out. Played as a human plays it (NewcomerSide::Human), the side seeks
-// five cities from its first turns, each founded at the nearest free site,
-// and attacks the creatures that come beside its cities, and the game
-// counts what the natives do to it and what its economy loses.
+// five cities from its first turns, each founded at the nearest free site
+// its rover found, and attacks the creatures that come beside its cities,
+// and the game counts what the natives do to it and what its economy loses.
 
 #include <algorithm>
 #include <iomanip>
@@ -138,7 +138,8 @@ struct NewcomerGame {
 // places (Governed); or played as a human plays it (Human): the governor's
 // colonists, the agents' research, production and units, and on top
 // settlers built and bought until it has five cities, each led to the
-// nearest free site, and attacks on the creatures beside its cities.
+// nearest free site, its rover exploring, and attacks on the creatures
+// beside its cities.
 enum class NewcomerSide { Computer, Governed, Human };
 
 class NewcomerWatcher : public orvek::core::Messenger {
@@ -396,6 +397,68 @@ inline void leadSettlersAsANewcomer(tarsune::world::Player& human) {
     }
 }
 
+// A newcomer sends its fastest unit, the rover it starts with, to look over
+// the land around: to the nearest tile it has seen beside one it has not,
+// none a creature or a stranger holds, while each of its cities keeps
+// another guard.
+inline void exploreAsANewcomer(tarsune::world::Player& human) {
+    tarsune::world::Unit* scout = nullptr;
+    for (tarsune::world::Unit* unit : human.getUnits()) {
+        if (unit != nullptr && !unit->isDestroyed() && unit->getType() != nullptr && !unit->getType()->isCivilian() &&
+            unit->getType()->getField() == tarsune::world::UnitType::LAND && unit->getTerritory() != nullptr &&
+            unit->getOrderName() != tarsune::world::Order::ATTACK &&
+            (scout == nullptr || unit->getMovementMax() > scout->getMovementMax())) {
+            scout = unit;
+        }
+    }
+    if (scout == nullptr || scout->getMovementMax() < 2) {
+        return;
+    }
+    if (scout->getOrderName() == tarsune::world::Order::MOVE && scout->getTarget() != nullptr &&
+        scout->getTarget() != scout->getTerritory()) {
+        return;
+    }
+    // No city is left bare: while one has no other guard, the rover stays
+    // with the agents, which send it to guard.
+    for (const tarsune::world::City* city : human.getCities()) {
+        bool guarded = false;
+        for (const tarsune::world::Unit* unit : city->getTerritory()->getUnits()) {
+            guarded = guarded || (unit != scout && unit->getPlayer() == &human && unit->getType() != nullptr &&
+                                  !unit->getType()->isCivilian());
+        }
+        if (!guarded) {
+            return;
+        }
+    }
+    std::vector<tarsune::world::Territory*> explored(human.getExploredTerritories().begin(),
+                                                     human.getExploredTerritories().end());
+    std::sort(explored.begin(), explored.end(), tarsune::world::Territory::LessByID());
+    tarsune::world::Territory* best = nullptr;
+    int bestDistance = 0;
+    for (tarsune::world::Territory* territory : explored) {
+        if (territory == scout->getTerritory() || !territory->isLand() || !human.canEnterTerritory(*territory) ||
+            territory->hasNonAllied(human)) {
+            continue;
+        }
+        bool edge = false;
+        for (const tarsune::world::Territory* neighbor : territory->getNeighbors()) {
+            edge = edge || !human.hasExploredTerritory(*neighbor);
+        }
+        if (!edge) {
+            continue;
+        }
+        const int distance = human.getPathfinder().getEstimatedDistance(*scout->getTerritory(), *territory, scout);
+        if (distance >= 0 && (best == nullptr || distance < bestDistance)) {
+            best = territory;
+            bestDistance = distance;
+        }
+    }
+    if (best != nullptr) {
+        scout->setOrderByName(tarsune::world::Order::MOVE, true);
+        scout->setTarget(best, true);
+    }
+}
+
 // A human's military units attack the creatures that stand on its cities'
 // land or beside its cities, the nearest unit first, one unit a creature.
 inline unsigned int attackNativesBesideTheCities(tarsune::world::World& world, tarsune::world::Player& human) {
@@ -575,6 +638,7 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
             runAgentsButAllocation(*human, tarsune::world::ai::PostPass);
             if (asHuman) {
                 leadSettlersAsANewcomer(*human);
+                exploreAsANewcomer(*human);
                 seen.attacksOnNatives += attackNativesBesideTheCities(world, *human);
             }
             settle(world);

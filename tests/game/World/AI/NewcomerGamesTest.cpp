@@ -54,9 +54,11 @@ protected:
             EXPECT_LE(game.productionLost, 0.1 * game.grossProduction) << "production lost to shortages";
         }
         std::cout << testsupport::NewcomerTable::HEADER << std::endl << table.row(NORMAL) << std::endl;
-        // Most of its games the side expands as a newcomer does.
+        // Most of its games the side expands as a newcomer does: its rover
+        // finds the land and its settlers the nearest sites on it, so that it
+        // has two or three cities by turn 15 and most of its five by turn 30.
         EXPECT_GE(table.getCitiesAtTurn15(), 1.8) << "cities standing at turn 15, on average";
-        EXPECT_GE(table.getFoundedByTheLastTurn(), 3.0) << "cities founded by turn " << LAST_TURN << ", on average";
+        EXPECT_GE(table.getFoundedByTheLastTurn(), 3.5) << "cities founded by turn " << LAST_TURN << ", on average";
     }
 };
 
