@@ -9,10 +9,10 @@
 // natives raze, the turn it first meets another faction, and its economy:
 // its food and mineral stocks and its mineral balance, its first three
 // cities' colonists and production and the notices that a stock is running
-// out. Played as a human plays it (NewcomerSide::Human), the side founds
-// about five cities in its first fifteen turns and attacks the creatures
-// that come beside its cities, and the game counts what the natives do to
-// it and what its economy loses.
+// out. Played as a human plays it (NewcomerSide::Human), the side seeks
+// five cities from its first turns, each founded at the nearest free site
+// its rover found, and attacks the creatures that come beside its cities,
+// and the game counts what the natives do to it and what its economy loses.
 
 #include <algorithm>
 #include <iomanip>
@@ -27,6 +27,7 @@
 #include "game/World/AI/AIPass.h"
 #include "game/World/AI/Agent.h"
 #include "game/World/AI/AllocationAgent.h"
+#include "game/World/AI/MoveTurns.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
 #include "game/World/Diplomacy.h"
@@ -43,6 +44,7 @@
 #include "game/World/UnitSpecManager.h"
 #include "game/World/UnitType.h"
 #include "game/World/Order.h"
+#include "game/World/Pathfinder.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
@@ -134,9 +136,10 @@ struct NewcomerGame {
 // Who plays the newcomer's side: the computer players' agents all game
 // (Computer); the agents but the colonists, which the cities' governor
 // places (Governed); or played as a human plays it (Human): the governor's
-// colonists, the agents' research, production and units, and on top about
-// five cities founded in the first fifteen turns and attacks on the
-// creatures beside its cities.
+// colonists, the agents' research, production and units, and on top
+// settlers built and bought until it has five cities, each led to the
+// nearest free site, its rover exploring, and attacks on the creatures
+// beside its cities.
 enum class NewcomerSide { Computer, Governed, Human };
 
 class NewcomerWatcher : public orvek::core::Messenger {
@@ -278,14 +281,19 @@ inline const char* const NEWCOMER_FACTIONS[] = {"Concord", "Forge", "Verdant", "
 // after it, where they would run inside it.
 // The newcomer's first cities, as a human founds them: while the side has
 // fewer than that many cities and settlers, each of its cities builds a
-// settler first, and buys it out when the credits allow.
+// settler first, and buys it out when the credits allow; it seeks them in
+// the first fifteen turns and, where its cities' growth and production or
+// the free land held it back, goes on until it has them. (At about two
+// production a turn against a settler's 20, eight credits for each point
+// bought against some four credits a turn, and a faction's colonists growing
+// by about one in six turns while each settler takes one, a side founds
+// two to four by turn 15 where the land near its start has room, two on
+// Small maps crowded with water, neighbours and creatures; the computer
+// players have two each by then.)
 constexpr unsigned int NEWCOMER_CITIES = 5;
 constexpr unsigned int NEWCOMER_FOUNDING_TURNS = 15;
 
 inline void foundCitiesAsANewcomer(tarsune::world::World& world, tarsune::world::Player& human) {
-    if (world.getParameters().getTurn() > NEWCOMER_FOUNDING_TURNS) {
-        return;
-    }
     const tarsune::world::UnitSpec* settler = world.getUnitSpecManager().get("Settler", "None", "None", "None");
     std::size_t planned = human.getCities().size() + human.getUnits(tarsune::world::UnitType::COLONIZER).size();
     for (tarsune::world::City* city : human.getCities()) {
@@ -312,13 +320,151 @@ inline void foundCitiesAsANewcomer(tarsune::world::World& world, tarsune::world:
     }
 }
 
+// Whether a creature stands on the territory.
+inline bool holdsACreature(const tarsune::world::Territory& territory) {
+    return !territory.getUnits().empty() && territory.getUnits().front()->getPlayer() != nullptr &&
+           territory.getUnits().front()->getPlayer()->isNative();
+}
+
+// A newcomer's settlers found nearby: each walks to the free site it reaches
+// in the fewest turns (the better site of those equally near), none beside a
+// creature nor at or near the site another settler heads for, and founds
+// there. Given
+// after the agents' passes, whose colonization prefers the best site of the
+// land to the nearest.
+inline void leadSettlersAsANewcomer(tarsune::world::Player& human) {
+    std::vector<tarsune::world::Unit*> settlers = human.getUnits(tarsune::world::UnitType::COLONIZER);
+    std::vector<const tarsune::world::Territory*> taken;
+    std::vector<tarsune::world::Territory*> explored(human.getExploredTerritories().begin(),
+                                                     human.getExploredTerritories().end());
+    std::sort(explored.begin(), explored.end(), tarsune::world::Territory::LessByID());
+    const auto nearCreature = [](const tarsune::world::Territory& site) {
+        if (holdsACreature(site)) {
+            return true;
+        }
+        for (const tarsune::world::Territory* neighbor : site.getNeighbors()) {
+            if (holdsACreature(*neighbor)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // A site another settler heads for, or one so near it that the other's
+    // city would leave no room for a city there.
+    const auto tooClose = [&taken](const tarsune::world::Territory& site) {
+        for (const tarsune::world::Territory* other : taken) {
+            const auto& nearby = other->getNeighborsNearby();
+            if (other == &site || std::find(nearby.begin(), nearby.end(), &site) != nearby.end()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (tarsune::world::Unit* settler : settlers) {
+        if (settler == nullptr || settler->isDestroyed() || settler->getTerritory() == nullptr) {
+            continue;
+        }
+        tarsune::world::Territory* best = nullptr;
+        double bestTurns = 0.0;
+        double bestPriority = 0.0;
+        for (tarsune::world::Territory* site : explored) {
+            if (!site->canAddCity(human) || nearCreature(*site) || tooClose(*site)) {
+                continue;
+            }
+            const double priority = site->getColonizationPriority();
+            if (!(priority < 0.0)) {
+                continue;
+            }
+            const int distance = human.getPathfinder().getEstimatedDistance(*settler->getTerritory(), *site, settler);
+            if (distance < 0) {
+                continue;
+            }
+            const double turns = tarsune::world::ai::getMoveTurns(distance, settler->getMovementMax());
+            if (best == nullptr || turns < bestTurns || (turns == bestTurns && priority < bestPriority)) {
+                best = site;
+                bestTurns = turns;
+                bestPriority = priority;
+            }
+        }
+        if (best == nullptr) {
+            continue;
+        }
+        taken.push_back(best);
+        if (settler->getOrderName() != tarsune::world::Order::BUILD_CITY || settler->getTarget() != best) {
+            settler->setOrderByName(tarsune::world::Order::BUILD_CITY, true);
+            settler->setTarget(best, true);
+        }
+    }
+}
+
+// A newcomer sends its fastest unit, the rover it starts with, to look over
+// the land around: to the nearest tile it has seen beside one it has not,
+// none a creature or a stranger holds, while each of its cities keeps
+// another guard.
+inline void exploreAsANewcomer(tarsune::world::Player& human) {
+    tarsune::world::Unit* scout = nullptr;
+    for (tarsune::world::Unit* unit : human.getUnits()) {
+        if (unit != nullptr && !unit->isDestroyed() && unit->getType() != nullptr && !unit->getType()->isCivilian() &&
+            unit->getType()->getField() == tarsune::world::UnitType::LAND && unit->getTerritory() != nullptr &&
+            unit->getOrderName() != tarsune::world::Order::ATTACK &&
+            (scout == nullptr || unit->getMovementMax() > scout->getMovementMax())) {
+            scout = unit;
+        }
+    }
+    if (scout == nullptr || scout->getMovementMax() < 2) {
+        return;
+    }
+    if (scout->getOrderName() == tarsune::world::Order::MOVE && scout->getTarget() != nullptr &&
+        scout->getTarget() != scout->getTerritory()) {
+        return;
+    }
+    // No city is left bare: while one has no other guard, the rover stays
+    // with the agents, which send it to guard.
+    for (const tarsune::world::City* city : human.getCities()) {
+        bool guarded = false;
+        for (const tarsune::world::Unit* unit : city->getTerritory()->getUnits()) {
+            guarded = guarded || (unit != scout && unit->getPlayer() == &human && unit->getType() != nullptr &&
+                                  !unit->getType()->isCivilian());
+        }
+        if (!guarded) {
+            return;
+        }
+    }
+    std::vector<tarsune::world::Territory*> explored(human.getExploredTerritories().begin(),
+                                                     human.getExploredTerritories().end());
+    std::sort(explored.begin(), explored.end(), tarsune::world::Territory::LessByID());
+    tarsune::world::Territory* best = nullptr;
+    int bestDistance = 0;
+    for (tarsune::world::Territory* territory : explored) {
+        if (territory == scout->getTerritory() || !territory->isLand() || !human.canEnterTerritory(*territory) ||
+            territory->hasNonAllied(human)) {
+            continue;
+        }
+        bool edge = false;
+        for (const tarsune::world::Territory* neighbor : territory->getNeighbors()) {
+            edge = edge || !human.hasExploredTerritory(*neighbor);
+        }
+        if (!edge) {
+            continue;
+        }
+        const int distance = human.getPathfinder().getEstimatedDistance(*scout->getTerritory(), *territory, scout);
+        if (distance >= 0 && (best == nullptr || distance < bestDistance)) {
+            best = territory;
+            bestDistance = distance;
+        }
+    }
+    if (best != nullptr) {
+        scout->setOrderByName(tarsune::world::Order::MOVE, true);
+        scout->setTarget(best, true);
+    }
+}
+
 // A human's military units attack the creatures that stand on its cities'
 // land or beside its cities, the nearest unit first, one unit a creature.
 inline unsigned int attackNativesBesideTheCities(tarsune::world::World& world, tarsune::world::Player& human) {
     std::vector<tarsune::world::Territory*> targets;
     for (tarsune::world::Territory* territory : world.getTerritoryManager().getItems()) {
-        if (territory == nullptr || territory->getUnits().empty() || territory->getUnits().front()->getPlayer() == nullptr ||
-            !territory->getUnits().front()->getPlayer()->isNative()) {
+        if (territory == nullptr || !holdsACreature(*territory)) {
             continue;
         }
         bool beside = territory->getControllingPlayer() == &human;
@@ -483,6 +629,7 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
             runAgentsButAllocation(*human, tarsune::world::ai::PrePass);
             if (asHuman) {
                 foundCitiesAsANewcomer(world, *human);
+                leadSettlersAsANewcomer(*human);
             }
             world.process();
             if (nativesRaid(world, *human)) {
@@ -490,6 +637,8 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
             }
             runAgentsButAllocation(*human, tarsune::world::ai::PostPass);
             if (asHuman) {
+                leadSettlersAsANewcomer(*human);
+                exploreAsANewcomer(*human);
                 seen.attacksOnNatives += attackNativesBesideTheCities(world, *human);
             }
             settle(world);
@@ -579,6 +728,7 @@ public:
     unsigned int getStarved() const { return starved; }
     double getLostShare() const { return gross > 0.0 ? lost / gross : 0.0; }
     double getCitiesAtTurn15() const { return games == 0 ? 0.0 : static_cast<double>(cities) / games; }
+    double getFoundedByTheLastTurn() const { return games == 0 ? 0.0 : static_cast<double>(founded) / games; }
     unsigned int getEarliestRaid() const {
         return raids.empty() ? 0 : *std::min_element(raids.begin(), raids.end());
     }

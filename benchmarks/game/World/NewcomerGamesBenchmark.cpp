@@ -6,10 +6,11 @@
 // another faction (median, earliest and latest; a game without a contact
 // counts as turn 31). The test NewcomerGames checks the normal aggression.
 // NewcomerGamesAsAHuman plays the same seeds with the side played as a human
-// plays it (about five cities in the first fifteen turns, the creatures
-// beside them attacked, the governor's colonists) and prints the table of
-// each aggression: the cities razed before turn 30, the turn of the first
-// raid, the production lost to shortages and the cities starved.
+// plays it (settlers built and bought until it has five cities, each led to
+// the nearest free site, the creatures beside them attacked, the governor's
+// colonists) and prints the table of each aggression: the cities razed
+// before turn 30, the turn of the first raid, the production lost to
+// shortages, the cities starved and the cities at turn 15 and by turn 30.
 
 #include <benchmark/benchmark.h>
 

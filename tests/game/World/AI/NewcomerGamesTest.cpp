@@ -4,11 +4,14 @@
 // alone while those are young. The same games give the turn the newcomer's
 // side first meets another faction. benchmarks/game/World/
 // NewcomerGamesBenchmark.cpp plays them at every aggression. Played as a
-// human plays the side (about five cities by turn 15, the creatures beside
-// them attacked, the governor's colonists), the natives keep the rest the
+// human plays the side (settlers built and bought until it has five cities,
+// each led to the nearest free site, the creatures beside them attacked, the
+// governor's colonists), the natives keep the rest the
 // setting's text promises (no raid and no city razed before turn 30, a
 // report warning before the first raid) and the economy lasts (no city
-// starves, at most a tenth of the production is lost to shortages).
+// starves, at most a tenth of the production is lost to shortages), also in
+// seed 7301, whose side lost a seventh of its production to the mineral
+// shortage while a computer player played it.
 
 #include <algorithm>
 #include <iostream>
@@ -30,9 +33,9 @@ class NewcomerGames : public tarsune::testing::GameTest {
 protected:
     // The seeds' games played as a human plays the side, at normal native
     // aggression; prints each game's row.
-    void playAsAHuman(unsigned int firstSeed, unsigned int games) {
+    void playAsAHuman(const std::vector<unsigned int>& seeds) {
         testsupport::NewcomerTable table;
-        for (unsigned int seed = firstSeed; seed < firstSeed + games; ++seed) {
+        for (const unsigned int seed : seeds) {
             SCOPED_TRACE(seed);
             auto world = makeEmpty(true, 1);
             const testsupport::NewcomerGame game =
@@ -51,8 +54,11 @@ protected:
             EXPECT_LE(game.productionLost, 0.1 * game.grossProduction) << "production lost to shortages";
         }
         std::cout << testsupport::NewcomerTable::HEADER << std::endl << table.row(NORMAL) << std::endl;
-        // Most of its games the side expands as a newcomer does.
+        // Most of its games the side expands as a newcomer does: its rover
+        // finds the land and its settlers the nearest sites on it, so that it
+        // has two or three cities by turn 15 and most of its five by turn 30.
         EXPECT_GE(table.getCitiesAtTurn15(), 1.8) << "cities standing at turn 15, on average";
+        EXPECT_GE(table.getFoundedByTheLastTurn(), 3.5) << "cities founded by turn " << LAST_TURN << ", on average";
     }
 };
 
@@ -85,12 +91,18 @@ TEST_F(NewcomerGames, AtNormalAggressionNativesLeaveYoungCitiesNearTheStartAndFa
               << median << ", earliest " << contacts.front() << ", latest " << contacts.back() << std::endl;
 }
 
+// The first two seeds, and the game whose side lost a seventh of its
+// production to the mineral shortage while a computer player played it.
 TEST_F(NewcomerGames, PlayedAsAHumanTheNativesRestAndTheEmpireLasts) {
-    playAsAHuman(FIRST_SEED, 2);
+    playAsAHuman({FIRST_SEED, FIRST_SEED + 1, 7301});
 }
 
 TEST_F(NewcomerGames, PlayedAsAHumanTheNativesRestAndTheEmpireLastsInEighteenMoreGames) {
-    playAsAHuman(FIRST_SEED + 2, GAMES - 2);
+    std::vector<unsigned int> seeds;
+    for (unsigned int seed = FIRST_SEED + 2; seed < FIRST_SEED + GAMES; ++seed) {
+        seeds.push_back(seed);
+    }
+    playAsAHuman(seeds);
 }
 
 } // namespace
