@@ -139,6 +139,16 @@ const std::unordered_map<unsigned int, std::string> DiplomacyAction::HINT_MAP = 
     {TerminateOpenBorders, "OpenBordersHint"},
 };
 
+const std::string DiplomacyAction::FULL_TREASURY_CAPTION = "DemandTributeFullTreasury";
+
+bool DiplomacyAction::isFullTreasury(double credits, double creditsPerTurn) {
+    return credits >= FULL_TREASURY_CREDITS && credits >= FULL_TREASURY_TURNS * creditsPerTurn;
+}
+
+std::string DiplomacyAction::getTributeCaption(const Player& payer) {
+    return isFullTreasury(payer.getCredits(), payer.getCreditsPerTurn(true)) ? FULL_TREASURY_CAPTION : std::string();
+}
+
 DiplomacyAction::DiplomacyAction(World& world, unsigned int type, Player* actor, Player* receiver,
                                  const std::string& amount, const std::string& dealType)
     : amount(amount), dealType(dealType), actor(actor), receiver(receiver), type(type), world(&world) {}

@@ -124,6 +124,20 @@ public:
     // A deal text as an action code in decimal, 1 to TYPE_MAX.
     static bool parseCode(const std::string& text, unsigned int& value);
 
+    // The caption of a demand for tribute that tells the payer its treasury
+    // is full; the plain demand's is the code's own.
+    static const std::string FULL_TREASURY_CAPTION;
+    // A full treasury holds at least FULL_TREASURY_CREDITS (five times a
+    // player's first purse) and at least FULL_TREASURY_TURNS turns of its
+    // player's income, so that a purse that a rich economy earns in a few
+    // turns is not called full either.
+    static constexpr double FULL_TREASURY_CREDITS = 100.0;
+    static constexpr double FULL_TREASURY_TURNS = 10.0;
+    static bool isFullTreasury(double credits, double creditsPerTurn);
+    // The caption of a demand for tribute of the payer: the full treasury's
+    // when the payer's treasury is full, else empty (the plain demand).
+    static std::string getTributeCaption(const Player& payer);
+
     World& getWorld() const { return *world; }
     unsigned int getType() const { return type; }
     void setType(unsigned int value) { type = value; }

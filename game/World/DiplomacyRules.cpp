@@ -176,7 +176,9 @@ bool Diplomacy::performAction(unsigned int type, Player& other, const std::strin
     }
 
     DiplomacyAction action(world, type, &player, &other, amount, dealType);
-    action.setCaption(caption);
+    // A demand for tribute gives the payer's full treasury as its reason
+    // only when the treasury is full, whoever words the demand.
+    action.setCaption(type == Action::DemandTribute0 ? DiplomacyAction::getTributeCaption(other) : caption);
     deliver(action, other);
     return true;
 }

@@ -535,7 +535,11 @@ void DialoguePanel::addGenericOptions(const DiplomacyAction& /*action*/) {
         const Diplomacy& diplomacy = world.getController().getDiplomacy();
         for (const unsigned int code : GENERIC_OPTIONS) {
             if (diplomacy.canPerformAction(code, *partner)) {
-                addOption(code, "", "", "");
+                // The demand for tribute is worded by the partner's treasury,
+                // as the game server words it.
+                addOption(code, "", "",
+                          code == DiplomacyAction::DemandTribute0 ? DiplomacyAction::getTributeCaption(*partner)
+                                                                  : std::string());
             }
         }
     }

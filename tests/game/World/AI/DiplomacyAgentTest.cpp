@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/LanguageManager.h"
 #include "engine/Core/Message.h"
 #include "engine/Core/Messenger.h"
 #include "engine/Core/Rand.h"
@@ -21,6 +22,7 @@
 #include "game/World/WorldGenerator.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/World/DiplomacyTesting.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -398,6 +400,77 @@ TEST_F(DiplomacyAgentTest, AmountsAreQuartersOfTheCreditBase) {
     EXPECT_EQ(inbox.received[0].amount, "0");
     EXPECT_EQ(transcript.codes, (std::vector<unsigned int>{Action::TributeAccepted0, Action::DemandCredits}));
     EXPECT_DOUBLE_EQ(c->getCredits(), -30.0);
+}
+
+// A computer player's demand for tribute tells the payer its treasury is
+// full only when it is: a first purse of 20 credits is not, a hundred credits
+// with no income to speak of are; whoever words the demand, the game says it
+// as the treasury stands.
+TEST_F(DiplomacyAgentTest, ADemandForTributeCallsTheTreasuryFullOnlyWhenItIs) {
+    const std::string full = Action::FULL_TREASURY_CAPTION;
+    // What the payer reads: the demander's line of the data set, in both
+    // languages, and the word each has for the treasury.
+    struct Language {
+        const char* name;
+        const char* treasury;
+        orvek::core::LanguageManager table{"language"};
+    };
+    Language languages[] = {{"English", "treasury"}, {"German", "Kasse"}};
+    for (Language& language : languages) {
+        language.table.setFromDirectory((testsupport::DATA / "Core" / "Languages" / language.name).string() + "/");
+    }
+    const struct {
+        const char* name;
+        double credits;
+        const char* worded;
+        std::string caption;
+    } cases[] = {
+        {"a first purse", 20.0, "", ""},
+        {"just below a full treasury", 99.5, "", ""},
+        {"a poor treasury called full by the demander", 20.0, "DemandTributeFullTreasury", ""},
+        {"a hundred credits and no income", 100.0, "", full},
+        {"a rich treasury", 5000.0, "", full},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        // Past the demand's cooldown each time.
+        setTurn(turn() + 20);
+        c->setCredits(row.credits);
+        inbox.received.clear();
+        if (std::string(row.worded).empty()) {
+            of(a).queueAction(Action::DemandTribute0, *c);
+            of(a).performQueuedActions();
+        } else {
+            ASSERT_TRUE(of(a).performAction(Action::DemandTribute0, *c, "", "", row.worded));
+        }
+        ASSERT_EQ(inbox.received.size(), 1u);
+        EXPECT_EQ(inbox.received[0].type, Action::DemandTribute0);
+        EXPECT_EQ(inbox.received[0].caption, row.caption);
+        const std::string key = row.caption.empty() ? *Action::getCaptionName(Action::DemandTribute0) : row.caption;
+        for (const char* faction : {"Concord", "Forge", "Verdant", "Bastion", "Tideborn", "Wayfarers"}) {
+            for (const Language& language : languages) {
+                const std::string* line = language.table.contains(std::string(faction) + "/" + key);
+                ASSERT_NE(line, nullptr) << language.name << ": " << faction << "/" << key;
+                EXPECT_EQ(line->find(language.treasury) != std::string::npos, row.caption == full)
+                    << language.name << ": " << *line;
+            }
+        }
+        // The demand's answers stay those of the plain demand.
+        ASSERT_TRUE(of(c).performAction(Action::TributeRejected0, *a, "", "", ""));
+    }
+
+    // Measured against the payer's income: ten turns of it at least.
+    const struct {
+        double credits;
+        double creditsPerTurn;
+        bool full;
+    } treasuries[] = {
+        {150.0, 20.0, false}, {200.0, 20.0, true}, {100.0, -5.0, true}, {99.0, 0.0, false}, {1000.0, 150.0, false},
+    };
+    for (const auto& row : treasuries) {
+        EXPECT_EQ(Action::isFullTreasury(row.credits, row.creditsPerTurn), row.full)
+            << row.credits << " credits at " << row.creditsPerTurn << " a turn";
+    }
 }
 
 TEST_F(DiplomacyAgentTest, AnAllianceNegotiationBetweenComputersEndsWithinOneFlush) {

@@ -2,6 +2,7 @@
 // amounts and the credits-for-deal answer, and what choosing a row sends,
 // read back byte by byte from a loopback server.
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -215,6 +216,25 @@ TEST_F(DialogueOptionsTest, CreditAmountsAreQuartersRoundedDownOfTheRightPlayers
             EXPECT_EQ(dialogue().getOptions()[n].caption, test.caption + std::to_string(n));
             EXPECT_EQ(dialogue().getOptions()[n].dealType, test.deal);
         }
+    }
+}
+
+// The player's own demand for tribute is worded as the game server words it:
+// it calls the partner's treasury full only when it is.
+TEST_F(DialogueOptionsTest, TheDemandForTributeCallsThePartnersTreasuryFullOnlyWhenItIs) {
+    const struct {
+        double partnerCredits;
+        std::string caption;
+    } cases[] = {{20.0, ""}, {99.0, ""}, {500.0, A::FULL_TREASURY_CAPTION}};
+    for (const auto& test : cases) {
+        computer->setCredits(test.partnerCredits);
+        dialogue().reset();
+        receive(A::Greet, *computer, "", "");
+        const auto& options = dialogue().getOptions();
+        const auto tribute = std::find_if(options.begin(), options.end(),
+                                          [](const auto& option) { return option.code == A::DemandTribute0; });
+        ASSERT_NE(tribute, options.end()) << test.partnerCredits;
+        EXPECT_EQ(tribute->caption, test.caption) << test.partnerCredits;
     }
 }
 

@@ -40,7 +40,8 @@ std::vector<std::string> playableFactions() {
 }
 
 // Every dialogue key a message or an answer can name: the caption of each
-// code, the greetings by standing and the four amounts of credits.
+// code, the greetings by standing, the four amounts of credits and the
+// demand that finds a treasury full.
 std::vector<std::string> dialogueKeys() {
     std::vector<std::string> keys;
     for (unsigned int code = 1; code <= DiplomacyAction::TYPE_MAX; ++code) {
@@ -53,6 +54,7 @@ std::vector<std::string> dialogueKeys() {
     for (unsigned int n = 0; n < 3; ++n) {
         keys.push_back("Greet" + std::to_string(n));
     }
+    keys.push_back(DiplomacyAction::FULL_TREASURY_CAPTION);
     for (unsigned int n = 0; n < 4; ++n) {
         keys.push_back("DemandCredits" + std::to_string(n));
         keys.push_back("OfferCredits" + std::to_string(n));

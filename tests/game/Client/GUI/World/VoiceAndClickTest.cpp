@@ -210,7 +210,7 @@ TEST_F(VoiceAndClickTest, EveryVoicedReportAndLeaderLineOfTheDataSetHasItsRecord
     german.setFromDirectory(guitesting::dataDirectory() + "Core/Languages/German/");
     const std::vector<std::pair<std::string, const orvek::core::LanguageManager*>> languages = {
         {"English", core->getLanguageManager()}, {"German", &german}};
-    std::vector<std::string> captions = {"Greet0", "Greet1", "Greet2"};
+    std::vector<std::string> captions = {"Greet0", "Greet1", "Greet2", DiplomacyAction::FULL_TREASURY_CAPTION};
     for (unsigned int code = 0; code <= DiplomacyAction::AcceptOpenBordersTerminated; ++code) {
         if (const std::string* caption = DiplomacyAction::getCaptionName(code)) {
             captions.push_back(*caption);
