@@ -40,6 +40,7 @@ void MessagePanel::show(const std::string& title, const std::string& message, or
     orvek::core::logger.logInfo(title + ": " + message);
     getTitle()->setCaption(orvek::video::Text(title), true);
     messageLabel->setCaption(orvek::video::Text(message), true);
+    DialogParts::fitMessage(*this, *messageLabel);
     stopWatching();
     returnPanel.from(panel);
     keptCommunicator = nullptr;
