@@ -59,6 +59,9 @@ public:
     // Opened from elsewhere (a shortcut over the map): cancelling shows no
     // panel this time; the return panel stays for the next opening from it.
     void openFromElsewhere() { returnPanel.fromElsewhere(); }
+    // The panel this opening goes back to: the return panel, or none after
+    // an opening from elsewhere.
+    orvek::gui::Panel* getReturnTarget() const { return returnPanel.target(); }
 
     orvek::gui::List& getGameList() const { return *gameList; }
     orvek::gui::Label& getInfoLabel() const { return *infoLabel; }

@@ -273,6 +273,14 @@ protected:
         event.setKeyboardKey(code);
         return event;
     }
+    // Control and the key pressed and let go, as the world screen's
+    // shortcuts take them.
+    void controlKey(int code) {
+        offer(*screen, key(true, WorldScreen::Key::LEFT_CONTROL));
+        offer(*screen, key(true, code));
+        offer(*screen, key(false, code));
+        offer(*screen, key(false, WorldScreen::Key::LEFT_CONTROL));
+    }
     static orvek::input::Event mouse(int type, int x, int y) {
         orvek::input::Event event(type);
         event.setMousePositionX(x);
@@ -773,14 +781,7 @@ TEST_F(WorldScreenTest, EachDialogGoesBackOnceToWhereThePlayerOpenedIt) {
             activate(opener);
         };
     };
-    const auto control = [&](int code) {
-        return [this, code] {
-            offer(*screen, key(true, WorldScreen::Key::LEFT_CONTROL));
-            offer(*screen, key(true, code));
-            offer(*screen, key(false, code));
-            offer(*screen, key(false, WorldScreen::Key::LEFT_CONTROL));
-        };
-    };
+    const auto control = [this](int code) { return [this, code] { controlKey(code); }; };
     const std::function<void()> restart = [&] { settings->setRestartRequired(true); };
     const std::function<void()> settingsOK = [&] { activate(settings->getOKButton()); };
     const std::function<void()> noticeOK = [&] {
@@ -885,27 +886,33 @@ TEST_F(WorldScreenTest, AnUnreadableSavedGameLoadedDuringTheGameLeavesTheGameGoi
     orvek::core::Compressor().compressData("a gzip file of something else", strangerPath, -1);
     const std::string quickSlot = (folder / (LoadGamePanel::QUICK_SAVE_NAME + SavedGames::EXTENSION)).string();
 
+    enum class Opener { F12, MENU, CONTROL_L };
     struct Case {
         const char* name;
-        bool quick;
+        Opener opener;
         std::string file;
     };
     const Case cases[] = {
-        {"F12, cut off", true, cutPath},
-        {"F12, no saved game", true, strangerPath},
-        {"load dialog, cut off", false, cutPath},
-        {"load dialog, no saved game", false, strangerPath},
+        {"F12, cut off", Opener::F12, cutPath},
+        {"F12, no saved game", Opener::F12, strangerPath},
+        {"load dialog, cut off", Opener::MENU, cutPath},
+        {"load dialog, no saved game", Opener::MENU, strangerPath},
+        {"load dialog by Ctrl+L over the map", Opener::CONTROL_L, cutPath},
     };
     int line = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.quick) {
+        if (c.opener == Opener::F12) {
             fs::copy_file(c.file, quickSlot, fs::copy_options::overwrite_existing);
             offer(*screen, key(true, WorldScreen::Key::F12));
             offer(*screen, key(false, WorldScreen::Key::F12));
         } else {
-            menu.setVisible(true, true);
-            menu.getLoadGameButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+            if (c.opener == Opener::MENU) {
+                menu.setVisible(true, true);
+                menu.getLoadGameButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+            } else {
+                controlKey(WorldScreen::Key::L);
+            }
             ASSERT_TRUE(load->isVisible());
             load->load(c.file);
         }
@@ -920,11 +927,11 @@ TEST_F(WorldScreenTest, AnUnreadableSavedGameLoadedDuringTheGameLeavesTheGameGoi
         EXPECT_FALSE(notice.isVisible());
         // The world screen reads the game's messages again, the save dialog
         // still hears the world, and the dialog's opener is back; after F12
-        // no panel shows, least of all the main menu's.
+        // or Ctrl+L over the map no panel shows, least of all the main menu's.
         EXPECT_EQ(shell->gui->getCommunicator(), screen);
         const auto& senders = savePanel->getSenders();
         EXPECT_NE(std::find(senders.begin(), senders.end(), &world), senders.end());
-        EXPECT_EQ(menu.isVisible(), !c.quick);
+        EXPECT_EQ(menu.isVisible(), c.opener == Opener::MENU);
         EXPECT_FALSE(mainMenu->isVisible());
         menu.setVisible(false, true);
         const std::string text = "still here " + std::to_string(++line);
