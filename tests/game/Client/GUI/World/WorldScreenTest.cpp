@@ -242,6 +242,16 @@ protected:
         ASSERT_TRUE(shell->world->hasController());
     }
 
+    // The game started with the map alone in front: no turn banner, report
+    // or tip; the map itself is not drawn.
+    void startOverTheBareMap() {
+        shell->drawMap(false);
+        startGame();
+        hud->getTurnNotification()->setVisible(false, false);
+        ASSERT_TRUE(reportandtiptesting::dismissReportAndTip(*hud, [&] { shell->frames(1); }))
+            << "the turn report or the tip stays open";
+    }
+
     std::string chatLog() const {
         return hud->getChatContainer()->getTextField()->getCaption().toString();
     }
@@ -758,11 +768,10 @@ TEST_F(WorldScreenTest, TheInGameMenuOpensTheDialogsWhichReturnToIt) {
 // after the settings goes back to the settings' return panel, and to none the
 // player already went back to.
 TEST_F(WorldScreenTest, EachDialogGoesBackOnceToWhereThePlayerOpenedIt) {
-    shell->drawMap(false);
-    startGame();
-    hud->getTurnNotification()->setVisible(false, false);
-    ASSERT_TRUE(reportandtiptesting::dismissReportAndTip(*hud, [&] { shell->frames(1); }))
-        << "the turn report or the tip stays open";
+    startOverTheBareMap();
+    if (HasFatalFailure()) {
+        return;
+    }
     shell->gui->getMenuScreen()->setBlendFactor(0.0);
     tarsune::client::gui::world::MenuPanel& menu = *hud->getMenuPanel();
     tarsune::client::gui::MessagePanel& notice = *shell->gui->getMessagePanel();
@@ -1063,11 +1072,10 @@ TEST_F(WorldScreenTest, CtrlHHidesTheInterfaceButNotWhileATextBoxTakesTyping) {
 // of its own: Space and Escape answer it as OK does, and neither they nor
 // Control+Space reach the turn's buttons or the menu behind it.
 TEST_F(WorldScreenTest, TheNoticeTakesSpaceAndEscapeAndNoTurnEndsBehindIt) {
-    shell->drawMap(false);
-    startGame();
-    hud->getTurnNotification()->setVisible(false, false);
-    ASSERT_TRUE(reportandtiptesting::dismissReportAndTip(*hud, [&] { shell->frames(1); }))
-        << "the turn report or the tip stays open";
+    startOverTheBareMap();
+    if (HasFatalFailure()) {
+        return;
+    }
     ASSERT_FALSE(hud->hasOpenWindow());
     tarsune::client::gui::MessagePanel& notice = *shell->gui->getMessagePanel();
     tarsune::client::gui::world::map::MapHUD& map = *hud->getMapHUD();
