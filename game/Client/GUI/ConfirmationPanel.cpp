@@ -33,6 +33,7 @@ void ConfirmationPanel::show(const std::string& tag, const std::string& title, c
     this->tag = tag;
     getTitle()->setCaption(orvek::video::Text(title), true);
     messageLabel->setCaption(orvek::video::Text(message), true);
+    DialogParts::fitMessage(*this, *messageLabel);
     returnPanel = panel;
     setVisible(true, true);
 }

@@ -1,5 +1,8 @@
 #include "game/Client/GUI/DialogParts.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Core/Alignment.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/LanguageManager.h"
@@ -23,6 +26,11 @@ namespace {
 
 using orvek::core::Vector;
 
+// The message's room in a panel of the dialogs' own size: the content less
+// the button bar and the gap above it.
+float messageRoom(orvek::gui::Panel& panel) {
+    return panel.getContent().getDimension().getY() - (orvek::gui::Button::getDefaultDimension().getY() + 8.0f);
+}
 
 } // namespace
 
@@ -33,8 +41,7 @@ std::string DialogParts::text(const orvek::gui::Component& component, const std:
 orvek::gui::Label* DialogParts::addMessage(orvek::gui::Panel& panel) {
     orvek::gui::Label* label = panel.addChild(panel.getFactory().createLabel(orvek::video::Text("")));
     label->setAutoSize(false);
-    const float buttonHeight = orvek::gui::Button::getDefaultDimension().getY();
-    label->setDimension(panel.getContent().getDimension() - Vector(0.0f, buttonHeight + 8.0f));
+    label->setDimension(Vector(panel.getContent().getDimension().getX(), messageRoom(panel)));
     label->setAlignment(orvek::core::Alignment::CENTER);
     label->setWordWrap(true);
     return label;
@@ -59,6 +66,18 @@ orvek::gui::Button* DialogParts::addButton(orvek::gui::Panel& panel, orvek::gui:
         button->addKey(Key::KEYPAD_ENTER, std::vector<int>());
     }
     return button;
+}
+
+void DialogParts::fitMessage(orvek::gui::Panel& panel, orvek::gui::Label& label) {
+    panel.setDimension(Vector(WIDTH, HEIGHT));
+    const float room = messageRoom(panel);
+    orvek::video::Text wrapped = label.getCaption();
+    orvek::video::Video& video = panel.getVideo();
+    wrapped.wrapLines(video, static_cast<unsigned int>(label.getDimension().getX()), 0);
+    const float extra = std::max(0.0f, std::ceil(static_cast<float>(wrapped.getHeight(video)) - room));
+    label.setDimension(Vector(label.getDimension().getX(), room + extra));
+    panel.setDimension(Vector(WIDTH, HEIGHT + extra));
+    panel.center();
 }
 
 void DialogParts::hide(orvek::gui::Panel& panel) {

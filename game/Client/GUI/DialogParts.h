@@ -14,7 +14,7 @@ namespace tarsune::client::gui {
 
 // The parts that the confirmation and the message dialog share: a panel of
 // 360 by 140 with a word-wrapped, centred message above a bar of buttons at
-// its lower right.
+// its lower right; a message longer than that room makes the panel taller.
 class DialogParts {
 public:
     static constexpr float WIDTH = 360.0f;
@@ -31,6 +31,11 @@ public:
     // it when withKeys is set.
     static orvek::gui::Button* addButton(orvek::gui::Panel& panel, orvek::gui::LayoutContainer& bar,
                                          const std::string& key, bool withKeys);
+    // Sizes the panel to the message label's caption, wrapped to the label's
+    // width: the panel's own height when the text fits in it, else taller by
+    // what the text needs, so that every line stands above the buttons; then
+    // centres the panel. Run after each new caption.
+    static void fitMessage(orvek::gui::Panel& panel, orvek::gui::Label& label);
     // Stay-on-top, hidden without notification, blend factor 0.
     static void hide(orvek::gui::Panel& panel);
 };

@@ -80,7 +80,7 @@ void LoadGamePanel::setEnabled(bool enabled) {
 void LoadGamePanel::load(const std::string& path) {
     setVisible(false, true);
     StatusPane& statusPane = *static_cast<GUI&>(getGUI()).getStatusPane();
-    statusPane.setReturnPanel(getReturnPanel());
+    statusPane.setReturnPanel(getReturnTarget());
     statusPane.loadGame(path);
 }
 

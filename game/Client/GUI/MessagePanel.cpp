@@ -22,7 +22,6 @@ MessagePanel::MessagePanel(orvek::gui::GUI& gui)
     : orvek::gui::Panel(gui, orvek::core::Vector(0.0f, 0.0f), orvek::core::Vector(DialogParts::WIDTH, DialogParts::HEIGHT),
                         "",
                         std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
-      returnPanel(nullptr),
       keptCommunicator(nullptr),
       keepingCommunicator(false) {
     messageLabel = DialogParts::addMessage(*this);
@@ -41,14 +40,23 @@ void MessagePanel::show(const std::string& title, const std::string& message, or
     orvek::core::logger.logInfo(title + ": " + message);
     getTitle()->setCaption(orvek::video::Text(title), true);
     messageLabel->setCaption(orvek::video::Text(message), true);
-    returnPanel = panel;
+    DialogParts::fitMessage(*this, *messageLabel);
+    stopWatching();
+    returnPanel.from(panel);
     keptCommunicator = nullptr;
     keepingCommunicator = false;
     getGUI().setCommunicator(nullptr);
     if (panel != nullptr) {
         panel->setVisible(false, true);
+        panel->addReceiver(this);
     }
     setVisible(true, true);
+}
+
+void MessagePanel::stopWatching() {
+    if (orvek::gui::Panel* panel = returnPanel.get()) {
+        panel->removeReceiver(this);
+    }
 }
 
 void MessagePanel::showKeepingCommunicator(const std::string& title, const std::string& message,
@@ -61,20 +69,29 @@ void MessagePanel::showKeepingCommunicator(const std::string& title, const std::
 
 void MessagePanel::onMessage(const orvek::core::Message& message) {
     orvek::gui::Panel::onMessage(message);
+    if (message.getSender() == returnPanel.get() && returnPanel.get() != nullptr) {
+        if (message == orvek::gui::MessageType::SHOWN) {
+            stopWatching();
+            returnPanel.fromElsewhere();
+        }
+        return;
+    }
     if (!(message == orvek::gui::MessageType::ACTIVATED) || message.getSender() != okButton) {
         return;
     }
+    stopWatching();
     setVisible(false, true);
-    if (returnPanel != nullptr) {
-        returnPanel->setVisible(true, true);
-    }
+    returnPanel.showTarget();
+    orvek::gui::Panel* shown = returnPanel.target();
+    // The panel comes back once: a second OK of this notice shows nothing.
+    returnPanel.fromElsewhere();
     if (keepingCommunicator) {
         keepingCommunicator = false;
         if (getGUI().getCommunicator() == nullptr) {
             getGUI().setCommunicator(keptCommunicator);
         }
-    } else if (returnPanel != nullptr) {
-        getGUI().setCommunicator(returnPanel);
+    } else if (shown != nullptr) {
+        getGUI().setCommunicator(shown);
     }
 }
 

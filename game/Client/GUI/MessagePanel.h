@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/GUI/Panel.h"
+#include "game/Client/GUI/DialogReturn.h"
 
 namespace orvek::gui {
 class Button;
@@ -15,7 +16,8 @@ namespace tarsune::client::gui {
 // The client's one notice: a title, a text and an OK button. Showing it logs
 // the notice, hides the panel it was given and stops the processing of
 // network messages; OK shows that panel again and makes it the
-// communicator. Not modal.
+// communicator, unless the player went back to that panel another way while
+// the notice showed. Not modal.
 class MessagePanel : public orvek::gui::Panel {
 public:
     explicit MessagePanel(orvek::gui::GUI& gui);
@@ -32,13 +34,19 @@ public:
 
     orvek::gui::Label* getMessageLabel() const { return messageLabel; }
     orvek::gui::Button* getOKButton() const { return okButton; }
-    orvek::gui::Panel* getReturnPanel() const { return returnPanel; }
+    orvek::gui::Panel* getReturnPanel() const { return returnPanel.get(); }
 
 private:
+    // The notice no longer listens to its return panel.
+    void stopWatching();
+
     orvek::gui::LayoutContainer* buttonBar;
     orvek::gui::Label* messageLabel;
     orvek::gui::Button* okButton;
-    orvek::gui::Panel* returnPanel;
+    // Hidden by show; OK shows it again unless it was shown meanwhile (the
+    // player already went back, and may have closed it since). The notice
+    // listens to it while it shows.
+    DialogReturn returnPanel;
     // The communicator that OK gives the network back to, while
     // keepingCommunicator is set.
     orvek::gui::Component* keptCommunicator;

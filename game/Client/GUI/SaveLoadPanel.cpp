@@ -152,7 +152,7 @@ SaveLoadPanel::SaveLoadPanel(orvek::gui::GUI& gui)
                         std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
       gameList(nullptr), baseDirectory(tarsune::world::SavedGames::getDirectory()),
       currentDirectory(baseDirectory), infoField(nullptr), infoLabel(nullptr), infoImage(nullptr),
-      imageField(nullptr), infoContainer(nullptr), returnPanel(nullptr), awaitingDelete(false) {
+      imageField(nullptr), infoContainer(nullptr), awaitingDelete(false) {
     createInfoContainer();
     createGameList();
     addReceiver(this);
@@ -464,9 +464,7 @@ bool SaveLoadPanel::isFolderRow(const std::string& name) {
 }
 
 void SaveLoadPanel::cancel() {
-    if (returnPanel != nullptr) {
-        returnPanel->setVisible(true, true);
-    }
+    returnPanel.showTarget();
     setVisible(false, true);
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/GUI/Panel.h"
+#include "game/Client/GUI/DialogReturn.h"
 
 namespace orvek::gui {
 class Field;
@@ -52,8 +53,15 @@ public:
     void setCurrentDirectory(const std::string& directory) { currentDirectory = directory; }
     const std::string& getBaseDirectory() const { return baseDirectory; }
     void setBaseDirectory(const std::string& directory) { baseDirectory = directory; }
-    orvek::gui::Panel* getReturnPanel() const { return returnPanel; }
-    void setReturnPanel(orvek::gui::Panel* panel) { returnPanel = panel; }
+    // The panel the dialog was opened from and shows again when cancelled.
+    orvek::gui::Panel* getReturnPanel() const { return returnPanel.get(); }
+    void setReturnPanel(orvek::gui::Panel* panel) { returnPanel.from(panel); }
+    // Opened from elsewhere (a shortcut over the map): cancelling shows no
+    // panel this time; the return panel stays for the next opening from it.
+    void openFromElsewhere() { returnPanel.fromElsewhere(); }
+    // The panel this opening goes back to: the return panel, or none after
+    // an opening from elsewhere.
+    orvek::gui::Panel* getReturnTarget() const { return returnPanel.target(); }
 
     orvek::gui::List& getGameList() const { return *gameList; }
     orvek::gui::Label& getInfoLabel() const { return *infoLabel; }
@@ -83,7 +91,7 @@ private:
     orvek::gui::Image* infoImage;
     orvek::gui::Field* imageField;
     orvek::gui::LayoutContainer* infoContainer;
-    orvek::gui::Panel* returnPanel;
+    DialogReturn returnPanel;
     bool awaitingDelete;
 };
 

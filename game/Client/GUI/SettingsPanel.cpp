@@ -216,9 +216,7 @@ void SettingsPanel::confirm() {
 
 void SettingsPanel::showAfterwards(bool writeFailed) {
     if (!writeFailed && !restartRequired) {
-        if (returnPanel != nullptr) {
-            returnPanel->setVisible(true, true);
-        }
+        returnPanel.showTarget();
         return;
     }
     const std::string title = DialogParts::text(*this, writeFailed ? "Messages/Error" : "Messages/Info");
@@ -229,10 +227,10 @@ void SettingsPanel::showAfterwards(bool writeFailed) {
     world::WorldScreen* worldScreen = clientGUI.getWorldScreen();
     if (worldScreen != nullptr && worldScreen->isVisible()) {
         // In a game the world screen stays the one that reads the network.
-        notice.showKeepingCommunicator(title, text, returnPanel);
+        notice.showKeepingCommunicator(title, text, returnPanel.target());
         return;
     }
-    notice.show(title, text, returnPanel);
+    notice.show(title, text, returnPanel.target());
 }
 
 void SettingsPanel::sendServerSideSettings() const {

@@ -7,6 +7,7 @@
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/Panel.h"
 #include "engine/GUI/VisibilityGroup.h"
+#include "game/Client/GUI/DialogReturn.h"
 #include "game/Client/GUI/LabeledComponent.h"
 
 namespace orvek::gui {
@@ -178,7 +179,13 @@ public:
 
     bool isRestartRequired() const { return restartRequired; }
     void setRestartRequired(bool required) { restartRequired = required; }
-    orvek::gui::Panel* getReturnPanel() const { return returnPanel; }
+    // The panel the dialog was opened from and shows again on OK.
+    orvek::gui::Panel* getReturnPanel() const { return returnPanel.get(); }
+    void setReturnPanel(orvek::gui::Panel* panel) { returnPanel.from(panel); }
+    // Opened from elsewhere (a shortcut over the map): OK and its notice
+    // show no panel this time; the return panel stays for the next opening
+    // from it.
+    void openFromElsewhere() { returnPanel.fromElsewhere(); }
     GUI& getClientGUI() const { return clientGUI; }
 
     orvek::gui::List* getCategoryList() const { return categoryList; }
@@ -209,7 +216,7 @@ private:
     orvek::gui::LayoutContainer* buttonBar;
     orvek::gui::Button* okButton;
     bool restartRequired;
-    orvek::gui::Panel* returnPanel;
+    DialogReturn returnPanel;
     orvek::gui::VisibilityGroup visibilityGroup;
 };
 

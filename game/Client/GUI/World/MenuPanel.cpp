@@ -17,6 +17,7 @@
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/SaveLoadPanel.h"
+#include "game/Client/GUI/SettingsPanel.h"
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Client/GUI/World/LanguageText.h"
 #include "game/Client/GUI/World/WorldHUD.h"
@@ -130,9 +131,19 @@ void MenuPanel::openDialog(orvek::gui::Panel* dialog) {
     }
     if (auto* saveLoad = dynamic_cast<tarsune::client::gui::SaveLoadPanel*>(dialog)) {
         saveLoad->setReturnPanel(this);
+    } else if (auto* settings = dynamic_cast<tarsune::client::gui::SettingsPanel*>(dialog)) {
+        settings->setReturnPanel(this);
     }
     dialog->setVisible(true, true);
     dialog->bringToFront();
+}
+
+void MenuPanel::openFromElsewhere(orvek::gui::Panel& dialog) {
+    if (auto* saveLoad = dynamic_cast<tarsune::client::gui::SaveLoadPanel*>(&dialog)) {
+        saveLoad->openFromElsewhere();
+    } else if (auto* settings = dynamic_cast<tarsune::client::gui::SettingsPanel*>(&dialog)) {
+        settings->openFromElsewhere();
+    }
 }
 
 void MenuPanel::onMessage(const orvek::core::Message& message) {

@@ -40,9 +40,13 @@ public:
     orvek::gui::Button* getSaveGameButton() const { return saveGameButton; }
     orvek::gui::Button* getSettingsButton() const { return settingsButton; }
 
-private:
-    // Hides the menu and shows the dialog, which returns here.
+    // Hides the menu and shows the dialog, in front, which returns here.
     void openDialog(orvek::gui::Panel* dialog);
+    // A save, load or settings dialog opened by a shortcut over the map goes
+    // back to the map: it shows no menu when it closes.
+    static void openFromElsewhere(orvek::gui::Panel& dialog);
+
+private:
 
     orvek::gui::Button* continueButton;
     orvek::gui::Button* exitToDesktopButton;

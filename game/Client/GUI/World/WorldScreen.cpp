@@ -430,19 +430,24 @@ void WorldScreen::render() {
     tarsune::client::gui::Screen::render();
 }
 
-void WorldScreen::toggleDialog(orvek::gui::Component* dialog) {
+void WorldScreen::toggleDialog(orvek::gui::Panel* dialog) {
     if (dialog == nullptr) {
         return;
     }
-    dialog->toggleVisible(true);
     if (dialog->isVisible()) {
-        // A dialog opened over the in-game menu takes its place, as one the
-        // menu opens itself does.
-        if (MenuPanel* menu = hud->getMenuPanel(); menu != nullptr && menu->isVisible()) {
-            menu->setVisible(false, true);
-        }
-        dialog->bringToFront();
+        dialog->setVisible(false, true);
+        return;
     }
+    // A dialog opened over the in-game menu takes its place, as one the menu
+    // opens itself does, and returns to it; one opened over the map returns
+    // to the map.
+    if (MenuPanel* menu = hud->getMenuPanel(); menu != nullptr && menu->isVisible()) {
+        menu->openDialog(dialog);
+        return;
+    }
+    MenuPanel::openFromElsewhere(*dialog);
+    dialog->setVisible(true, true);
+    dialog->bringToFront();
 }
 
 void WorldScreen::setInteractive(bool interactive) {

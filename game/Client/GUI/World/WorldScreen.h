@@ -15,6 +15,7 @@ class Component;
 
 namespace orvek::gui {
 class Delegate;
+class Panel;
 }
 
 namespace orvek::network {
@@ -102,7 +103,7 @@ private:
     bool playIntro(const std::string& name);
     // Toggles a dialog and brings it to the front when it is now shown, in
     // place of the in-game menu if that is open.
-    void toggleDialog(orvek::gui::Component* dialog);
+    void toggleDialog(orvek::gui::Panel* dialog);
     void pickMusic();
 
     orvek::audio::MusicSource source;

@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,7 +17,9 @@
 #include "engine/GUI/Label.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/Input/Key.h"
+#include "engine/Video/Display.h"
 #include "engine/Video/Text.h"
+#include "engine/Video/Video.h"
 #include "game/Client/GUI/ConfirmationPanel.h"
 #include "game/Client/GUI/GUIFactory.h"
 #include "game/Client/GUI/Highlight.h"
@@ -189,6 +197,86 @@ TEST(ClientDialogs, MessageDialogHoldsBackTheNetworkUntilOKAndHighlightPulsesOve
     shell.frames(2, 16);
     highlight.reset();
     shell.frames(2, 16);
+}
+
+// The notice and the question grow with their text: every German message (the
+// longest the game writes) shows all its lines, above the buttons and inside
+// the dialog, at both of the smallest screens.
+TEST(ClientDialogs, EveryGermanMessageFitsAboveTheButtons) {
+    Shell shell("German");
+    shell.create();
+    std::ifstream file(std::filesystem::path(TARSUNE_BINARIES_DIR) / ".." / "Data" / "Core" / "Languages" / "German" /
+                       "Messages.xml");
+    ASSERT_TRUE(file.good());
+    std::stringstream read;
+    read << file.rdbuf();
+    const std::string table = read.str();
+    std::vector<std::string> keys;
+    const std::regex entry("<entry name=\"([^\"]+)\"");
+    for (auto at = std::sregex_iterator(table.begin(), table.end(), entry); at != std::sregex_iterator(); ++at) {
+        keys.push_back("Messages/" + (*at)[1].str());
+    }
+    ASSERT_GT(keys.size(), 20u);
+    std::vector<std::string> texts;
+    for (const std::string& key : keys) {
+        texts.push_back(shell.text(key));
+    }
+    // The longest notice: the lost server, with the hint at the last save.
+    texts.push_back(shell.text("Messages/ServerNotAnswering") + " " + shell.text("Messages/ContinueLastSave"));
+    std::string longest;
+    for (const std::string& text : texts) {
+        if (text.size() > longest.size()) {
+            longest = text;
+        }
+    }
+    tarsune::client::gui::MessagePanel& notice = *shell.gui->getMessagePanel();
+    tarsune::client::gui::ConfirmationPanel& question = *shell.gui->getConfirmationPanel();
+    struct Dialog {
+        const char* name;
+        orvek::gui::Panel* panel;
+        std::function<void(const std::string&)> show;
+        orvek::gui::Label* label;
+        orvek::gui::Button* button;
+    };
+    const Dialog dialogs[] = {
+        {"Notice", &notice, [&](const std::string& text) { notice.show(shell.text("Messages/Info"), text, nullptr); },
+         notice.getMessageLabel(), notice.getOKButton()},
+        {"Question", &question,
+         [&](const std::string& text) { question.show("fit", shell.text("Messages/Info"), text, nullptr); },
+         question.getMessageLabel(), question.getOKButton()},
+    };
+    orvek::video::Video& video = notice.getVideo();
+    for (const Vector& screen : {Vector(1280.0f, 720.0f), Vector(1024.0f, 768.0f)}) {
+        const std::string size = std::to_string(int(screen.getX())) + "x" + std::to_string(int(screen.getY()));
+        SCOPED_TRACE(size);
+        video.getDisplay()->setResolution(orvek::video::Display::Resolution(screen.getX(), screen.getY()));
+        shell.gui->setDimension(screen);
+        for (const Dialog& dialog : dialogs) {
+            SCOPED_TRACE(dialog.name);
+            for (const std::string& text : texts) {
+                SCOPED_TRACE(text);
+                dialog.show(text);
+                shell.frames(1, 16);
+                orvek::video::Text whole = dialog.label->getCaption();
+                whole.wrapLines(video, static_cast<unsigned int>(dialog.label->getDimension().getX()), 0);
+                const orvek::video::Text& shown = dialog.label->getShownText();
+                EXPECT_EQ(shown.getLines().size(), whole.getLines().size()) << "a line is left out";
+                EXPECT_LE(float(shown.getHeight(video)), dialog.label->getDimension().getY());
+                const float textBottom = dialog.label->getAbsolutePosition().getY() + dialog.label->getDimension().getY();
+                EXPECT_LE(textBottom, dialog.button->getAbsolutePosition().getY()) << "the button stands over the text";
+                const float dialogBottom = dialog.panel->getAbsolutePosition().getY() + dialog.panel->getDimension().getY();
+                EXPECT_LE(dialog.button->getAbsolutePosition().getY() + dialog.button->getDimension().getY(), dialogBottom)
+                    << "the button hangs below the dialog";
+                EXPECT_GE(dialog.panel->getAbsolutePosition().getY(), 0.0f);
+                EXPECT_LE(dialogBottom, screen.getY());
+            }
+            dialog.show(longest);
+            shell.settle({dialog.panel});
+            shell.screenshot("DialogGerman" + std::string(dialog.name) + size);
+            dialog.panel->setVisible(false, false);
+            dialog.panel->setBlendFactor(0.0);
+        }
+    }
 }
 
 } // namespace

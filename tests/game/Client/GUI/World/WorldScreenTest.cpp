@@ -242,6 +242,16 @@ protected:
         ASSERT_TRUE(shell->world->hasController());
     }
 
+    // The game started with the map alone in front: no turn banner, report
+    // or tip; the map itself is not drawn.
+    void startOverTheBareMap() {
+        shell->drawMap(false);
+        startGame();
+        hud->getTurnNotification()->setVisible(false, false);
+        ASSERT_TRUE(reportandtiptesting::dismissReportAndTip(*hud, [&] { shell->frames(1); }))
+            << "the turn report or the tip stays open";
+    }
+
     std::string chatLog() const {
         return hud->getChatContainer()->getTextField()->getCaption().toString();
     }
@@ -272,6 +282,14 @@ protected:
         orvek::input::Event event(press ? orvek::input::EventType::KEY_PRESS : orvek::input::EventType::KEY_RELEASE);
         event.setKeyboardKey(code);
         return event;
+    }
+    // Control and the key pressed and let go, as the world screen's
+    // shortcuts take them.
+    void controlKey(int code) {
+        offer(*screen, key(true, WorldScreen::Key::LEFT_CONTROL));
+        offer(*screen, key(true, code));
+        offer(*screen, key(false, code));
+        offer(*screen, key(false, WorldScreen::Key::LEFT_CONTROL));
     }
     static orvek::input::Event mouse(int type, int x, int y) {
         orvek::input::Event event(type);
@@ -745,6 +763,103 @@ TEST_F(WorldScreenTest, TheInGameMenuOpensTheDialogsWhichReturnToIt) {
     }
 }
 
+// Each dialog goes back to where the player opened it, once: the menu when
+// it came from the menu, the map when a shortcut opened it there; the notice
+// after the settings goes back to the settings' return panel, and to none the
+// player already went back to.
+TEST_F(WorldScreenTest, EachDialogGoesBackOnceToWhereThePlayerOpenedIt) {
+    startOverTheBareMap();
+    if (HasFatalFailure()) {
+        return;
+    }
+    shell->gui->getMenuScreen()->setBlendFactor(0.0);
+    tarsune::client::gui::world::MenuPanel& menu = *hud->getMenuPanel();
+    tarsune::client::gui::MessagePanel& notice = *shell->gui->getMessagePanel();
+    auto* settings = dynamic_cast<SettingsPanel*>(hud->getSettingsPanel());
+    auto* load = dynamic_cast<tarsune::client::gui::SaveLoadPanel*>(hud->getLoadGamePanel());
+    auto* save = dynamic_cast<tarsune::client::gui::SaveLoadPanel*>(hud->getSaveGamePanel());
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(load, nullptr);
+    ASSERT_NE(save, nullptr);
+    const auto activate = [](orvek::gui::Button* button) {
+        button->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    };
+    const auto fromMenu = [&](orvek::gui::Button* opener) {
+        return [&menu, opener, activate] {
+            menu.setVisible(true, true);
+            activate(opener);
+        };
+    };
+    const auto control = [this](int code) { return [this, code] { controlKey(code); }; };
+    const std::function<void()> restart = [&] { settings->setRestartRequired(true); };
+    const std::function<void()> settingsOK = [&] { activate(settings->getOKButton()); };
+    const std::function<void()> noticeOK = [&] {
+        ASSERT_TRUE(notice.isVisible());
+        activate(notice.getOKButton());
+    };
+    // The top bar's Menu button, which the notice leaves to the mouse, and
+    // the menu's Continue.
+    const std::function<void()> menuButton = [&] { activate(hud->getTopBar()->getMenuButton()); };
+    const std::function<void()> resume = [&] { activate(menu.getContinueButton()); };
+    // Escape pressed and let go at once, in the next two frames.
+    const std::function<void()> escape = [&] {
+        shell->script.frame().keyPress(orvek::input::Key::ESCAPE);
+        shell->frames(1, 16);
+        shell->script.frame().keyRelease(orvek::input::Key::ESCAPE);
+        shell->frames(1, 16);
+    };
+    const std::function<void()> cancelLoad = [&] { load->cancel(); };
+    const std::function<void()> cancelSave = [&] { save->cancel(); };
+    struct Flow {
+        const char* name;
+        // The first step opens the dialog.
+        std::vector<std::function<void()>> steps;
+        // How often the menu shows after the opening, and whether it is open
+        // at the end.
+        std::size_t menuShown;
+        bool menuOpen;
+    };
+    const Flow flows[] = {
+        {"MenuSettingsOK", {fromMenu(menu.getSettingsButton()), settingsOK}, 1, true},
+        {"MenuSettingsNoticeOK", {fromMenu(menu.getSettingsButton()), restart, settingsOK, noticeOK}, 1, true},
+        {"MenuSettingsNoticeOKEscape",
+         {fromMenu(menu.getSettingsButton()), restart, settingsOK, noticeOK, escape}, 1, false},
+        {"MenuReopenedAndClosedUnderTheNotice",
+         {fromMenu(menu.getSettingsButton()), restart, settingsOK, menuButton, resume, noticeOK}, 1, false},
+        {"CtrlESettingsOK", {control(WorldScreen::Key::E), settingsOK}, 0, false},
+        {"CtrlESettingsNoticeOK", {control(WorldScreen::Key::E), restart, settingsOK, noticeOK}, 0, false},
+        {"CtrlEOverTheMenuNoticeOK",
+         {menuButton, control(WorldScreen::Key::E), restart, settingsOK, noticeOK}, 1, true},
+        {"MenuSettingsAfterCtrlE", {fromMenu(menu.getSettingsButton()), restart, settingsOK, noticeOK}, 1, true},
+        {"MenuLoadCancel", {fromMenu(menu.getLoadGameButton()), cancelLoad}, 1, true},
+        {"CtrlLCancel", {control(WorldScreen::Key::L), cancelLoad}, 0, false},
+        {"MenuSaveCancel", {fromMenu(menu.getSaveGameButton()), cancelSave}, 1, true},
+        {"CtrlSCancel", {control(WorldScreen::Key::S), cancelSave}, 0, false},
+    };
+    guitesting::MessageLog shown;
+    menu.addReceiver(&shown);
+    for (const Flow& flow : flows) {
+        SCOPED_TRACE(flow.name);
+        ASSERT_FALSE(menu.isVisible());
+        flow.steps.front()();
+        shown.entries.clear();
+        for (std::size_t step = 1; step < flow.steps.size(); ++step) {
+            flow.steps[step]();
+        }
+        // Long enough for every fade to end: nothing comes back later.
+        shell->settle({&menu, &notice, settings, load, save});
+        EXPECT_EQ(shown.typesAmong({orvek::gui::MessageType::SHOWN}).size(), flow.menuShown);
+        EXPECT_EQ(menu.isVisible(), flow.menuOpen);
+        EXPECT_FALSE(notice.isVisible());
+        EXPECT_FALSE(settings->isVisible());
+        menu.setVisible(false, true);
+        shell->settle({&menu});
+    }
+    menu.removeReceiver(&shown);
+    EXPECT_EQ(settings->getReturnPanel(), &menu);
+    EXPECT_EQ(load->getReturnPanel(), &menu) << "Ctrl+L keeps the return panel for the menu's next opening";
+}
+
 TEST_F(WorldScreenTest, AnUnreadableSavedGameLoadedDuringTheGameLeavesTheGameGoingOn) {
     namespace fs = std::filesystem;
     shell->drawMap(false);
@@ -780,27 +895,33 @@ TEST_F(WorldScreenTest, AnUnreadableSavedGameLoadedDuringTheGameLeavesTheGameGoi
     orvek::core::Compressor().compressData("a gzip file of something else", strangerPath, -1);
     const std::string quickSlot = (folder / (LoadGamePanel::QUICK_SAVE_NAME + SavedGames::EXTENSION)).string();
 
+    enum class Opener { F12, MENU, CONTROL_L };
     struct Case {
         const char* name;
-        bool quick;
+        Opener opener;
         std::string file;
     };
     const Case cases[] = {
-        {"F12, cut off", true, cutPath},
-        {"F12, no saved game", true, strangerPath},
-        {"load dialog, cut off", false, cutPath},
-        {"load dialog, no saved game", false, strangerPath},
+        {"F12, cut off", Opener::F12, cutPath},
+        {"F12, no saved game", Opener::F12, strangerPath},
+        {"load dialog, cut off", Opener::MENU, cutPath},
+        {"load dialog, no saved game", Opener::MENU, strangerPath},
+        {"load dialog by Ctrl+L over the map", Opener::CONTROL_L, cutPath},
     };
     int line = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.quick) {
+        if (c.opener == Opener::F12) {
             fs::copy_file(c.file, quickSlot, fs::copy_options::overwrite_existing);
             offer(*screen, key(true, WorldScreen::Key::F12));
             offer(*screen, key(false, WorldScreen::Key::F12));
         } else {
-            menu.setVisible(true, true);
-            menu.getLoadGameButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+            if (c.opener == Opener::MENU) {
+                menu.setVisible(true, true);
+                menu.getLoadGameButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+            } else {
+                controlKey(WorldScreen::Key::L);
+            }
             ASSERT_TRUE(load->isVisible());
             load->load(c.file);
         }
@@ -815,11 +936,11 @@ TEST_F(WorldScreenTest, AnUnreadableSavedGameLoadedDuringTheGameLeavesTheGameGoi
         EXPECT_FALSE(notice.isVisible());
         // The world screen reads the game's messages again, the save dialog
         // still hears the world, and the dialog's opener is back; after F12
-        // no panel shows, least of all the main menu's.
+        // or Ctrl+L over the map no panel shows, least of all the main menu's.
         EXPECT_EQ(shell->gui->getCommunicator(), screen);
         const auto& senders = savePanel->getSenders();
         EXPECT_NE(std::find(senders.begin(), senders.end(), &world), senders.end());
-        EXPECT_EQ(menu.isVisible(), !c.quick);
+        EXPECT_EQ(menu.isVisible(), c.opener == Opener::MENU);
         EXPECT_FALSE(mainMenu->isVisible());
         menu.setVisible(false, true);
         const std::string text = "still here " + std::to_string(++line);
@@ -951,11 +1072,10 @@ TEST_F(WorldScreenTest, CtrlHHidesTheInterfaceButNotWhileATextBoxTakesTyping) {
 // of its own: Space and Escape answer it as OK does, and neither they nor
 // Control+Space reach the turn's buttons or the menu behind it.
 TEST_F(WorldScreenTest, TheNoticeTakesSpaceAndEscapeAndNoTurnEndsBehindIt) {
-    shell->drawMap(false);
-    startGame();
-    hud->getTurnNotification()->setVisible(false, false);
-    ASSERT_TRUE(reportandtiptesting::dismissReportAndTip(*hud, [&] { shell->frames(1); }))
-        << "the turn report or the tip stays open";
+    startOverTheBareMap();
+    if (HasFatalFailure()) {
+        return;
+    }
     ASSERT_FALSE(hud->hasOpenWindow());
     tarsune::client::gui::MessagePanel& notice = *shell->gui->getMessagePanel();
     tarsune::client::gui::world::map::MapHUD& map = *hud->getMapHUD();
