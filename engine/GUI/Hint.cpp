@@ -159,16 +159,20 @@ Vector Hint::inside(const Vector& position) const {
                   std::max(0.0f, std::min(position.getY(), room.getY() - size.getY())));
 }
 
+bool Hint::isShown(const Component* component) {
+    bool shown = component != nullptr;
+    for (const Component* part = component; shown && part != nullptr; part = part->getParent()) {
+        shown = part->isVisible();
+    }
+    return shown;
+}
+
 bool Hint::coversKeptClear(const Vector& position) const {
     const Vector offset = getParent() != nullptr ? getParent()->getAbsolutePosition() : Vector(0.0f, 0.0f);
     const Box own(offset + position, offset + position + getStoredDimension());
     for (const orvek::core::Link<Component>& link : keptClear) {
         const Component* component = link.get();
-        bool shown = component != nullptr;
-        for (const Component* part = component; shown && part != nullptr; part = part->getParent()) {
-            shown = part->isVisible();
-        }
-        if (!shown) {
+        if (!isShown(component)) {
             continue;
         }
         const Vector& at = component->getAbsolutePosition();
@@ -191,10 +195,15 @@ void Hint::place() {
         setPosition(beside);
         return;
     }
+    // Around the pointer first (above it, then to its left, below and
+    // above), then above what it keeps clear of.
     const float height = getStoredDimension().getY();
-    std::vector<Vector> candidates = {inside(Vector(beside.getX(), mouse.getY() - displacement.getY() - height))};
+    const float above = mouse.getY() - displacement.getY() - height;
+    const float left = mouse.getX() - displacement.getX() - getStoredDimension().getX();
+    std::vector<Vector> candidates = {inside(Vector(beside.getX(), above)), inside(Vector(left, beside.getY())),
+                                      inside(Vector(left, above))};
     for (const orvek::core::Link<Component>& link : keptClear) {
-        if (const Component* component = link.get()) {
+        if (const Component* component = link.get(); isShown(component)) {
             candidates.push_back(inside(Vector(beside.getX(), component->getAbsolutePosition().getY() - height)));
         }
     }

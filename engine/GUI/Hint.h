@@ -52,6 +52,8 @@ private:
     void detachContent();
     // Beside the cursor, clear of the components kept clear of where it can.
     void place();
+    // Whether the component and every container above it are visible.
+    static bool isShown(const Component* component);
     // Whether the hint at the position (absolute) covers a shown component
     // it keeps clear of.
     bool coversKeptClear(const orvek::core::Vector& position) const;

@@ -17,6 +17,8 @@
 #include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Video/Text.h"
+#include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/World/DialoguePanel.h"
 #include "game/Client/GUI/World/Hidden.h"
@@ -89,9 +91,14 @@ void MapHUD::create() {
     operationsPanel = addChild(std::make_unique<OperationsPanel>(*this));
     playersPanel = addChild(std::make_unique<PlayersPanel>(*this));
     battlePanel = addChild(hidden(std::make_unique<BattlePanel>(*this)));
-    // The tile's hint beside the pointer never hides the preview's figures.
+    // The tile's hint beside the pointer never hides the preview's figures,
+    // nor the edge of a notice the pointer rests beside.
     if (orvek::gui::Hint* tooltip = getGUI().getHintObject()) {
         tooltip->keepClearOf(*battlePanel);
+        if (auto* client = dynamic_cast<tarsune::client::gui::GUI*>(&getGUI());
+            client != nullptr && client->getMessagePanel() != nullptr) {
+            tooltip->keepClearOf(*client->getMessagePanel());
+        }
     }
     selectionPanel = addChild(hidden(std::make_unique<SelectionPanel>(*this)));
     auto ownedArmyPanel = std::make_unique<ArmyPanel>(*this);

@@ -1687,6 +1687,38 @@ TEST_F(WorldScreenTest, TheMapsTerritoryHintNeverShowsOverAnOpenWindow) {
         ASSERT_TRUE(shell->runUntil([&] { return research.getBlendFactor() <= 0.0; }, std::chrono::seconds(20)));
     }
     {
+        SCOPED_TRACE("the pointer resting on the map beside a notice");
+        tarsune::client::gui::MessagePanel& notice = *shell->gui->getMessagePanel();
+        notice.show("Notice", "The saved game could not be loaded.", nullptr);
+        ASSERT_TRUE(shell->runUntil([&] { return notice.isVisible() && notice.getBlendFactor() >= 1.0; },
+                                    std::chrono::seconds(20)));
+        const Vector at = notice.getAbsolutePosition();
+        const Vector size = notice.getStoredDimension();
+        const auto coversTheNotice = [&] {
+            const Vector hintAt = tooltip.getAbsolutePosition();
+            const Vector extent = tooltip.getStoredDimension();
+            return hintAt.getX() < at.getX() + size.getX() && at.getX() < hintAt.getX() + extent.getX() &&
+                   hintAt.getY() < at.getY() + size.getY() && at.getY() < hintAt.getY() + extent.getY();
+        };
+        // Just above the notice's left part and just left of its middle, where
+        // the hint beside the pointer would reach over its frame.
+        for (const Vector& pointer : {Vector(at.getX() + 20.0f, at.getY() - 6.0f),
+                                      Vector(at.getX() - 30.0f, at.getY() + size.getY() * 0.5f)}) {
+            restOnTheMap(static_cast<int>(pointer.getX()), static_cast<int>(pointer.getY()));
+            EXPECT_FALSE(coversTheNotice()) << "the territory's hint over the notice, pointer at " << pointer.getX()
+                                            << "," << pointer.getY();
+            // Still beside the pointer, not somewhere else on the screen.
+            const Vector hintAt = tooltip.getAbsolutePosition();
+            const Vector extent = tooltip.getStoredDimension();
+            EXPECT_TRUE(hintAt.getX() - 20.0f <= pointer.getX() && pointer.getX() <= hintAt.getX() + extent.getX() + 20.0f &&
+                        hintAt.getY() - 20.0f <= pointer.getY() && pointer.getY() <= hintAt.getY() + extent.getY() + 20.0f)
+                << "the hint stands away from the pointer at " << hintAt.getX() << "," << hintAt.getY();
+        }
+        shell->screenshot("WorldScreenMapsHintBesideANotice");
+        notice.getOKButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+        ASSERT_TRUE(shell->runUntil([&] { return notice.getBlendFactor() <= 0.0; }, std::chrono::seconds(20)));
+    }
+    {
         SCOPED_TRACE("the screen ended under a resting pointer");
         restOnTheMap(640, 360);
         // As a lost game or a server notice ends it: the notice and the menu
