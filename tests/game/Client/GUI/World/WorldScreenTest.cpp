@@ -1704,7 +1704,12 @@ TEST_F(WorldScreenTest, TheMapsTerritoryHintNeverShowsOverAnOpenWindow) {
         // the hint beside the pointer would reach over its frame.
         for (const Vector& pointer : {Vector(at.getX() + 20.0f, at.getY() - 6.0f),
                                       Vector(at.getX() - 30.0f, at.getY() + size.getY() * 0.5f)}) {
-            restOnTheMap(static_cast<int>(pointer.getX()), static_cast<int>(pointer.getY()));
+            // The last rest's hint may still show: the move is delivered first.
+            const int x = static_cast<int>(pointer.getX());
+            const int y = static_cast<int>(pointer.getY());
+            shell->script.frame().move(x - 2, y).frame().move(x, y);
+            deliver();
+            ASSERT_TRUE(shell->runUntil(mapsHintShown)) << "no hint beside the notice: " << describe();
             EXPECT_FALSE(coversTheNotice()) << "the territory's hint over the notice, pointer at " << pointer.getX()
                                             << "," << pointer.getY();
             // Still beside the pointer, not somewhere else on the screen.
