@@ -143,6 +143,11 @@ void City::allocateIdleColonists() {
         }
         --*pools[largest];
         ++idle;
+        // The colonists a lock held are gone (to a settler, to hunger): an
+        // empty pool no longer keeps the city's new colonists out of it.
+        if (*pools[largest] == 0 && colonistLocks[static_cast<std::size_t>(largest)]) {
+            colonistLocks[static_cast<std::size_t>(largest)] = false;
+        }
     }
     // Idle colonists join the smallest unlocked pool while one has room,
     // otherwise the smallest of all. A player's city places its colonists

@@ -113,6 +113,47 @@ TEST_F(NewCityTest, AColonistPlacedByHandStaysWhereThePlayerPutIt) {
     }
 }
 
+// The colonists a lock held leave the city (the worker goes with a settler):
+// the emptied pool's lock opens, so that the city's next colonist may work
+// there again rather than the city producing nothing for good.
+TEST_F(NewCityTest, APoolEmptiedByTheCityLosingItsColonistsIsLockedNoMore) {
+    auto world = makeGame(true, 0, 1);
+    world->create(1357u);
+    Player& ada = world->getPlayerManager().get(0);
+    ada.setMinerals(1000);
+    ada.setFood(1000);
+    City* city = foundCity(*world, ada, [](const City& each) { return each.getMinersMax() > 0; });
+    ASSERT_NE(city, nullptr);
+    city->setPopulation(2);
+    city->allocateIdleColonists();
+    ASSERT_EQ(city->getWorkers() + city->getMiners() + city->getFarmers() + city->getScientists(), 2u);
+    // By hand: both colonists workers, then one of them a miner; each pool
+    // a colonist joined locks.
+    for (unsigned int from : {0u, 1u, 3u}) {
+        if (const unsigned int count = city->getColonists(from); count > 0) {
+            tarsune::world::TransferColonists(*city, from, 2, count).apply(*world, ada.getID());
+        }
+    }
+    tarsune::world::TransferColonists(*city, 2, 1, 1).apply(*world, ada.getID());
+    ASSERT_EQ(city->getMiners(), 1u);
+    ASSERT_EQ(city->getWorkers(), 1u);
+    ASSERT_TRUE(city->getColonistLocks()[1]);
+    ASSERT_TRUE(city->getColonistLocks()[2]);
+    // The worker leaves with a settler.
+    city->setPopulation(1);
+    city->allocateIdleColonists();
+    ASSERT_EQ(city->getWorkers(), 0u);
+    ASSERT_EQ(city->getMiners(), 1u);
+    EXPECT_FALSE(city->getColonistLocks()[2]) << "the emptied pool stays locked";
+    EXPECT_TRUE(city->getColonistLocks()[1]) << "the miner the player placed is still there";
+    // The city grows again: its new colonist works.
+    city->setPopulation(2);
+    city->allocateIdleColonists();
+    EXPECT_EQ(city->getMiners(), 1u);
+    EXPECT_EQ(city->getWorkers(), 1u);
+    EXPECT_GT(city->getProductionPerTurn(), 0.0);
+}
+
 // A city the player keeps at work while the faction has no food starves:
 // its owner hears of it, in the turn it loses a colonist and in the turn
 // before, by the city's name.
