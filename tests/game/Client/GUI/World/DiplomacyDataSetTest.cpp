@@ -166,4 +166,66 @@ TEST(DiplomacyDataSet, TheWordsAboutTheAddressedLeaderNameThatLeader) {
     }
 }
 
+// An insult is said to the addressed leader inside a line that may already
+// name that leader ("Enough, <title and surname>. <insult> ..."): every line
+// with an insult, filled with each of the addressed faction's insults, names
+// the leader's surname once at most; and a German insult speaks with "Ihr"
+// and "Euch" as the leaders' lines around it do, never with "Sie".
+TEST(DiplomacyDataSet, ALineWithAnInsultNamesTheAddressedLeaderOnce) {
+    const std::vector<std::string> factions = playableFactions();
+    for (const char* language : {"English", "German"}) {
+        orvek::core::LanguageManager table("language");
+        table.setFromDirectory((DATA / "Core" / "Languages" / language).string() + "/");
+        const auto text = [&](const std::string& key) {
+            const std::string* found = table.contains(key);
+            return found != nullptr ? *found : std::string();
+        };
+        for (const std::string& addressed : factions) {
+            const std::string title = text("Factions/" + addressed + "LeaderTitle");
+            const std::string prename = text("Factions/" + addressed + "LeaderPrename");
+            const std::string surname = text("Factions/" + addressed + "LeaderSurname");
+            ASSERT_FALSE(surname.empty()) << language << ": " << addressed;
+            const auto fill = [&](const std::string& line, const std::string& insult) {
+                orvek::core::Formatter format(line);
+                format % title % surname % (title + " " + surname) % insult % std::string() % std::string() %
+                    std::string() % std::string() % prename % (prename + " " + surname);
+                return format.str();
+            };
+            for (unsigned int k = 0; k < 3; ++k) {
+                const std::string insult = fill(text(addressed + "/Insult" + std::to_string(k)), "");
+                ASSERT_FALSE(insult.empty()) << language << ": " << addressed << "/Insult" << k;
+                if (std::string(language) == "German") {
+                    std::string word;
+                    for (const char c : insult + " ") {
+                        if (std::isalpha(static_cast<unsigned char>(c)) != 0) {
+                            word += c;
+                            continue;
+                        }
+                        for (const char* formal : {"Sie", "Ihre", "Ihren", "Ihrem", "Ihrer", "Ihnen"}) {
+                            EXPECT_NE(word, formal) << addressed << "/Insult" << k << " \"" << insult << "\"";
+                        }
+                        word.clear();
+                    }
+                }
+                for (const std::string& speaker : factions) {
+                    for (const std::string& key : dialogueKeys()) {
+                        const std::string line = text(speaker + "/" + key);
+                        if (line.find("%4%") == std::string::npos) {
+                            continue;
+                        }
+                        const std::string words = fill(line, insult);
+                        std::size_t count = 0;
+                        for (std::size_t at = words.find(surname); at != std::string::npos;
+                             at = words.find(surname, at + surname.size())) {
+                            ++count;
+                        }
+                        EXPECT_LE(count, 1u) << language << ": " << speaker << "/" << key << " to " << addressed
+                                             << ": " << words;
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace
