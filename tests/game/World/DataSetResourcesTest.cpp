@@ -240,4 +240,39 @@ TEST(DataSetResources, EveryPictureMeshAndMaterialADefinitionNamesIsShipped) {
     }
 }
 
+// A feature of the resource-bonus kind is found on the map for what it gives
+// the land it lies on (the territory's hint and the reports speak of it): each
+// has a modifier for the land that carries it, with an effect.
+TEST(DataSetFeatures, EveryResourceBonusGivesTheLandItLiesOnSomething) {
+    unsigned int bonuses = 0;
+    for (const auto& entry : fs::directory_iterator(DATA / "World" / "Features")) {
+        boost::property_tree::ptree tree;
+        boost::property_tree::read_xml(entry.path().string(), tree);
+        if (tree.get<std::string>("feature.<xmlattr>.type", "") != "ResourceBonus") {
+            continue;
+        }
+        ++bonuses;
+        const std::string name = entry.path().stem().string();
+        bool gives = false;
+        if (const auto modifiers = tree.get_child_optional("feature.modifiers")) {
+            for (const auto& [tag, modifier] : *modifiers) {
+                if (tag != "modifier") {
+                    continue;
+                }
+                bool onItsLand = false;
+                if (const auto features = modifier.get_child_optional("conditions.territory.features")) {
+                    for (const auto& [featureTag, feature] : *features) {
+                        onItsLand = onItsLand || (featureTag == "feature" &&
+                                                  feature.get<std::string>("<xmlattr>.name", "") == name);
+                    }
+                }
+                const auto effects = modifier.get_child_optional("effects");
+                gives = gives || (onItsLand && effects && !effects->empty());
+            }
+        }
+        EXPECT_TRUE(gives) << name << " gives the land it lies on nothing";
+    }
+    EXPECT_GT(bonuses, 5u);
+}
+
 } // namespace
