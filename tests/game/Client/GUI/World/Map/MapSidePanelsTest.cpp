@@ -739,6 +739,9 @@ TEST_F(MapSidePanelsTest, TheTerritoryHintKeepsOffThePreviewAndGoesWithTheMap) {
     Unit& attacker = unit("Marine", 4, 3, *human);
     sightAll();
     map().setSelection(&attacker, false, true);
+    // The report the fully explored map raises stands where the pointer goes
+    // and takes the map's hints.
+    dismissReportAndTip();
     battle().refresh(&at(5, 3));
     ASSERT_TRUE(battle().isVisible());
     const orvek::core::Vector top = battle().getAbsolutePosition();
