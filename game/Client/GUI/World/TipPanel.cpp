@@ -4,6 +4,7 @@
 #include "game/Client/GUI/World/TopBar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -187,6 +188,7 @@ void TipPanel::place() {
         if (subject == nullptr && getPosition() != home) {
             setPosition(home);
         }
+        logPlace();
         return;
     }
     const Vector offset = getParent() != nullptr ? getParent()->getAbsolutePosition() : Vector();
@@ -268,6 +270,13 @@ void TipPanel::place() {
     if (at != getPosition()) {
         setPosition(at);
     }
+    logPlace();
+}
+
+void TipPanel::logPlace() const {
+    const Vector& at = getAbsolutePosition();
+    ORVEK_DEBUG("Tip placed: " + orvek::core::toString(displayed) + " at " +
+                orvek::core::toString(std::lround(at.getX())) + " " + orvek::core::toString(std::lround(at.getY())));
 }
 
 bool TipPanel::areTipsOn() const {
@@ -308,20 +317,22 @@ void TipPanel::showTip(const Tip& tip) {
 }
 
 void TipPanel::display(const Tip& tip) {
-    orvek::core::ConfigManager& settings = *getCore()->getConfigManager();
-    settings.set(flagOf(tip.tip), true);
-    tarsune::client::gui::GUI::saveSettings(getGUI());
     displayed = tip.tip;
     displayedTip = tip;
     placedByHand = false;
-    ORVEK_DEBUG("Tip shown: " + orvek::core::toString(tip.tip));
     const std::string key = "Tips/" + orvek::core::toString(tip.tip) + "Description";
     textField->set(orvek::video::Text(hud.getScreen().getWorld().getLanguageManager().get(key)), true);
     if (tip.container != nullptr) {
         highlight->attachTo(*tip.container);
         highlighted = tip.container;
     }
+    // Placed before its flag is stored: whoever sees the flag finds the
+    // tip's place in the log already.
     place();
+    orvek::core::ConfigManager& settings = *getCore()->getConfigManager();
+    settings.set(flagOf(tip.tip), true);
+    tarsune::client::gui::GUI::saveSettings(getGUI());
+    ORVEK_DEBUG("Tip shown: " + orvek::core::toString(tip.tip));
     setVisible(true, true);
 }
 

@@ -98,6 +98,9 @@ private:
     // rows), then over as little of the window as can be, then as near its
     // place below the top bar as can be. A tip of the map stays there.
     void place();
+    // Logs where the tip on display stands ("Tip placed: N at X Y", its top
+    // left corner in GUI pixels), for whoever answers tips by their buttons.
+    void logPlace() const;
     // The box the tip of the window was placed beside, in GUI pixels.
     orvek::core::Box subjectBox() const;
     // The bottom bar's compendium button; null without the bar.
