@@ -31,6 +31,8 @@ public:
     virtual void setMovable(bool movable);
     virtual void setMoved(bool moved);
     virtual Label* getTitle();
+    // The title label for reading; its bottom ends the panel's header.
+    const Label* getTitleLabel() const { return title; }
     // Null unlinks the current button. The button is not owned: deleting it
     // first unbinds it, deleting the panel first leaves it unbound.
     virtual void setVisibilityButton(Button* button);

@@ -461,7 +461,6 @@ main_menu_rect="545 270 190 200"
 # The main menu's Quit button.
 menu_quit="640 473"
 report_close="850 542"
-tip_ok="646 211"
 economy_close="1038 641"
 tax_slider_rect="368 600 710 18"
 tax_slider_click="1090 609"
@@ -470,8 +469,6 @@ research_column_x=455
 research_column2_x=859
 # The tree's legend of node styles, at the window's left.
 research_legend_rect="152 462 158 170"
-# Where the window's tip stands over the tree (the tip's panel is larger).
-research_tip_rect="442 80 396 150"
 # The top bar's caption of the research under way.
 research_caption_rect="530 2 220 24"
 research_close="1070 656"
@@ -524,7 +521,34 @@ menu_exit_to_main_menu="640 435"
 # tells when it has faded in and when it has gone; the first tip that comes up
 # and holds still is the picture of it (tip.png), over whatever it opened:
 # the first leg's is the reports' tip over the welcome report.
-tip_title="712 199 116 24"
+# A tip stands below the top bar, a window's tip where it hides the least of
+# its window: the client logs "Tip placed: N at X Y", the panel's top left
+# corner, each time it puts a tip in its place, before the tip's flag is
+# stored. Prints the corner of the last, or the place below the top bar.
+tip_origin() {
+    local at
+    at=$(grep -oE "Tip placed: [0-9]+ at -?[0-9]+ -?[0-9]+" "$log" 2> /dev/null | tail -1 | sed 's/^.* at //')
+    echo "${at:-440 33}"
+}
+# A point and a rectangle of the tip on display, from its top left corner:
+# DX DY, or DX DY W H.
+tip_point() {
+    local origin
+    read -ra origin <<< "$(tip_origin)"
+    echo "$((origin[0] + $1)) $((origin[1] + $2))"
+}
+tip_rect() { echo "$(tip_point "$1" "$2") $3 $4"; }
+# Its buttons (the picture of a tip compares them), its OK button and its text.
+tip_buttons() { tip_rect 272 166 116 24; }
+tip_ok() { tip_point 206 178; }
+tip_text() { tip_rect 12 37 376 118; }
+# The picture of a tip once it has faded in, and where that tip stood.
+tip_reference_at=""
+mark_tip() {
+    wait_still $(tip_buttons) 60
+    mark_screen tip
+    tip_reference_at=$(tip_origin)
+}
 tips_answered=0
 tip_flags() {
     [[ -f "$settings" ]] || { echo 0; return; }
@@ -536,7 +560,15 @@ tip_displayed() { tip_lines | tail -1 | sed -n 's/^.*Tip shown: \([0-9]*\).*$/\1
 # How many times a tip has left the display so far: closed or put away.
 tips_ended() { tip_lines | grep -cvF "Tip shown: "; }
 tips_closed() { tip_lines | grep -cF "Tip closed: "; }
-tip_up() { ! changed "$work/tip.png" $tip_title 0.05; }
+# Whether the tip on display is up: its buttons look as in the picture of a
+# tip where it stands as that tip did, and hold still elsewhere.
+tip_up() {
+    if [[ "$(tip_origin)" == "$tip_reference_at" ]]; then
+        ! changed "$work/tip.png" $(tip_buttons) 0.05
+    else
+        wait_still $(tip_buttons) 30
+    fi
+}
 answer_tips() {
     local tip ended closed since since_frame clicked clicked_frame
     # The pointer leaves whatever it last clicked for the empty middle of the
@@ -565,9 +597,9 @@ answer_tips() {
         closed=$(tips_closed)
         # The first tip shows what a tip looks like once it has faded in.
         if [[ ! -f "$work/tip.png" ]]; then
-            wait_still $tip_title 60
+            wait_still $(tip_buttons) 60
             (($(tips_ended) == ended)) || { ended_frame=$(frames); continue; }
-            mark_screen tip
+            mark_tip
             echo "wholegame: tip $tip is the picture of a tip"
         fi
         # The tip may still be fading in.
@@ -581,7 +613,7 @@ answer_tips() {
             sleep 0.25
         done
         # The next tip's text replaces the last one's in the open panel.
-        wait_still 452 70 376 118 20
+        wait_still $(tip_text) 20
         shot "$(printf %02d "$step_number")-$step_name-Tip$((tips_answered + 1))"
         # OK is clicked again until the tip has ended: a panel still fading
         # in takes no clicks yet. The next tip may take its place at once.
@@ -591,7 +623,7 @@ answer_tips() {
         while (($(tips_ended) == ended)); do
             in_time $since $since_frame 60 || fail "tip $tip did not close"
             if [[ -z "$clicked" ]] || click_had_time $clicked $clicked_frame; then
-                click $tip_ok
+                click $(tip_ok)
                 clicked=$SECONDS
                 clicked_frame=$(frames)
             fi
@@ -837,7 +869,7 @@ choose_research() {
     # The window's tip lies over the tree's first columns: it is answered
     # first, as a player does, and the tree is compared once it has faded.
     answer_tips
-    wait_still $research_tip_rect 30
+    wait_still $(tip_rect 2 47 396 150) 30
     mark_screen research-open
     # The tree as it first opened with no research under way: the top bar's
     # research caption then reads "No research chosen".

@@ -215,8 +215,7 @@ until (($(tip_flags) > 0)); do
     alive
     sleep 0.25
 done
-wait_still $tip_title 60
-mark_screen tip
+mark_tip
 answer_tips
 ((tips_answered >= 1)) || fail "no tip was shown"
 wait_still $turn_report_rect 60

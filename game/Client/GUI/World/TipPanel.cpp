@@ -4,6 +4,10 @@
 #include "game/Client/GUI/World/TopBar.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <tuple>
+#include <vector>
 
 #include "engine/Core/Alignment.h"
 #include "engine/Core/ConfigManager.h"
@@ -15,7 +19,9 @@
 #include "engine/GUI/Button.h"
 #include "engine/GUI/FlowLayout.h"
 #include "engine/GUI/GUIFactory.h"
+#include "engine/GUI/Label.h"
 #include "engine/GUI/Layout.h"
+#include "engine/GUI/Surface.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/TextField.h"
@@ -56,9 +62,59 @@ namespace {
 
 using orvek::core::Vector;
 
+using orvek::core::Box;
+
 constexpr float WIDTH = 400.0f;
 constexpr float HEIGHT = 202.0f;
 constexpr float BELOW_TOP_BAR = 3.0f;
+// The step of the places tried across the screen, in GUI pixels.
+constexpr float PLACE_STEP = 8.0f;
+
+float overlap(const Box& a, const Box& b) {
+    const float width = std::min(a.getMaxCorner().getX(), b.getMaxCorner().getX()) -
+                        std::max(a.getMinCorner().getX(), b.getMinCorner().getX());
+    const float height = std::min(a.getMaxCorner().getY(), b.getMaxCorner().getY()) -
+                         std::max(a.getMinCorner().getY(), b.getMinCorner().getY());
+    return width > 0.0f && height > 0.0f ? width * height : 0.0f;
+}
+
+Box boxOf(const orvek::gui::Component& component) {
+    const Vector& at = component.getAbsolutePosition();
+    return Box(at, at + component.getStoredDimension());
+}
+
+Box cut(const Box& box, const Box& clip) {
+    Vector low = box.getMinCorner();
+    Vector high = box.getMaxCorner();
+    low.maxComponents(clip.getMinCorner());
+    high.minComponents(clip.getMaxCorner());
+    return Box(low, high);
+}
+
+// The boxes of what a component shows in GUI pixels: its shown components
+// that hold none of their own (a label, a picture, a button's caption, a
+// list row's text), each cut to the boxes around it, so that rows scrolled
+// out of a list count for nothing, and an empty list or a frame for nothing.
+void collectShown(const orvek::gui::Component& component, const Box& clip, std::vector<Box>& shown) {
+    if (!component.isVisible()) {
+        return;
+    }
+    const Box box = cut(boxOf(component), clip);
+    if (box.getMaxCorner().getX() <= box.getMinCorner().getX() ||
+        box.getMaxCorner().getY() <= box.getMinCorner().getY()) {
+        return;
+    }
+    if (const auto* container = dynamic_cast<const orvek::gui::Container*>(&component)) {
+        for (const orvek::gui::Component* child : container->getChildren()) {
+            collectShown(*child, box, shown);
+        }
+        return;
+    }
+    // A skinned surface is a frame or a background, not something shown.
+    if (dynamic_cast<const orvek::gui::Surface*>(&component) == nullptr) {
+        shown.push_back(box);
+    }
+}
 
 } // namespace
 
@@ -116,6 +172,111 @@ void TipPanel::align() {
     orvek::gui::Container* top = hud.getTopBar();
     const float height = top != nullptr ? top->getDimension().getY() : WorldHUD::BAR_GIVEN_HEIGHT;
     move(Vector(0.0f, height + BELOW_TOP_BAR));
+    home = getPosition();
+    placeDue = true;
+}
+
+Box TipPanel::subjectBox() const {
+    return displayedTip.subject != nullptr ? boxOf(*displayedTip.subject) : Box(Vector(), Vector());
+}
+
+void TipPanel::place() {
+    placeDue = false;
+    placedBeside = subjectBox();
+    const orvek::gui::Component* subject = displayedTip.subject;
+    if (subject == nullptr || placedByHand) {
+        if (subject == nullptr && getPosition() != home) {
+            setPosition(home);
+        }
+        logPlace();
+        return;
+    }
+    const Vector offset = getParent() != nullptr ? getParent()->getAbsolutePosition() : Vector();
+    const Vector size = getStoredDimension();
+    const Vector start = offset + home;
+    const orvek::gui::Container* bottomBar = hud.getBottomBar();
+    const float bottom = offset.getY() + hud.getStoredDimension().getY() -
+                         (bottomBar != nullptr ? bottomBar->getStoredDimension().getY() : WorldHUD::BAR_GIVEN_HEIGHT) -
+                         BELOW_TOP_BAR - size.getY();
+    const float right = offset.getX() + hud.getStoredDimension().getX() - size.getX();
+    const Box window = boxOf(*subject);
+    const auto* panel = dynamic_cast<const orvek::gui::Panel*>(subject);
+    std::optional<Box> header;
+    if (panel != nullptr && panel->getTitleLabel() != nullptr) {
+        const orvek::gui::Label& title = *panel->getTitleLabel();
+        header = Box(window.getMinCorner(),
+                     Vector(window.getMaxCorner().getX(), window.getMinCorner().getY() + title.getPosition().getY() +
+                                                             title.getStoredDimension().getY()));
+    }
+    // What the window shows, and what the map's panels beside it show (the
+    // minimap, the turn button, the selection).
+    std::vector<Box> shown;
+    collectShown(*subject, window, shown);
+    if (const map::MapHUD* map = hud.getMapHUD(); map != nullptr && map->isVisible()) {
+        collectShown(*map, boxOf(hud), shown);
+    }
+
+    // The places tried: a grid over the room between the bars, and the places
+    // beside, above and below the window and its header.
+    std::vector<float> xs = {start.getX(), offset.getX(), right,
+                             window.getMinCorner().getX() - BELOW_TOP_BAR - size.getX(),
+                             window.getMaxCorner().getX() + BELOW_TOP_BAR};
+    std::vector<float> ys = {start.getY(), bottom, window.getMinCorner().getY() - BELOW_TOP_BAR - size.getY(),
+                             window.getMaxCorner().getY() + BELOW_TOP_BAR};
+    if (header) {
+        ys.push_back(header->getMaxCorner().getY() + BELOW_TOP_BAR);
+    }
+    for (float x = offset.getX(); x < right; x += PLACE_STEP) {
+        xs.push_back(x);
+    }
+    for (float y = start.getY(); y < bottom; y += PLACE_STEP) {
+        ys.push_back(y);
+    }
+    struct Cost {
+        float shown;
+        float window;
+        float distance;
+        bool operator<(const Cost& other) const {
+            return std::tie(shown, window, distance) < std::tie(other.shown, other.window, other.distance);
+        }
+    };
+    std::optional<Cost> best;
+    Vector bestAt = start;
+    for (float y : ys) {
+        if (y < start.getY() || y > bottom) {
+            continue;
+        }
+        for (float x : xs) {
+            if (x < offset.getX() || x > right) {
+                continue;
+            }
+            const Box own(Vector(x, y), Vector(x, y) + size);
+            if (header && overlap(own, *header) > 0.0f) {
+                continue;
+            }
+            // Of two places that hide nothing, the one more beside the window.
+            Cost cost{0.0f, panel != nullptr ? overlap(own, window) : 0.0f,
+                      (x - start.getX()) * (x - start.getX()) + (y - start.getY()) * (y - start.getY())};
+            for (const Box& box : shown) {
+                cost.shown += overlap(own, box);
+            }
+            if (!best || cost < *best) {
+                best = cost;
+                bestAt = Vector(x, y);
+            }
+        }
+    }
+    const Vector at = bestAt - offset;
+    if (at != getPosition()) {
+        setPosition(at);
+    }
+    logPlace();
+}
+
+void TipPanel::logPlace() const {
+    const Vector& at = getAbsolutePosition();
+    ORVEK_DEBUG("Tip placed: " + orvek::core::toString(displayed) + " at " +
+                orvek::core::toString(std::lround(at.getX())) + " " + orvek::core::toString(std::lround(at.getY())));
 }
 
 bool TipPanel::areTipsOn() const {
@@ -156,18 +317,22 @@ void TipPanel::showTip(const Tip& tip) {
 }
 
 void TipPanel::display(const Tip& tip) {
-    orvek::core::ConfigManager& settings = *getCore()->getConfigManager();
-    settings.set(flagOf(tip.tip), true);
-    tarsune::client::gui::GUI::saveSettings(getGUI());
     displayed = tip.tip;
     displayedTip = tip;
-    ORVEK_DEBUG("Tip shown: " + orvek::core::toString(tip.tip));
+    placedByHand = false;
     const std::string key = "Tips/" + orvek::core::toString(tip.tip) + "Description";
     textField->set(orvek::video::Text(hud.getScreen().getWorld().getLanguageManager().get(key)), true);
     if (tip.container != nullptr) {
         highlight->attachTo(*tip.container);
         highlighted = tip.container;
     }
+    // Placed before its flag is stored: whoever sees the flag finds the
+    // tip's place in the log already.
+    place();
+    orvek::core::ConfigManager& settings = *getCore()->getConfigManager();
+    settings.set(flagOf(tip.tip), true);
+    tarsune::client::gui::GUI::saveSettings(getGUI());
+    ORVEK_DEBUG("Tip shown: " + orvek::core::toString(tip.tip));
     setVisible(true, true);
 }
 
@@ -240,6 +405,15 @@ void TipPanel::hideTip(unsigned int tip) {
 void TipPanel::update(unsigned int elapsed) {
     orvek::gui::Panel::update(elapsed);
     refresh();
+    placedByHand = placedByHand || isMove();
+    if (displayed < TIP_COUNT) {
+        // The HUD was aligned, or the window was dragged or resized under the tip.
+        const Box now = subjectBox();
+        if (placeDue || now.getMinCorner() != placedBeside.getMinCorner() ||
+            now.getMaxCorner() != placedBeside.getMaxCorner()) {
+            place();
+        }
+    }
 }
 
 orvek::gui::Container* TipPanel::compendiumButton() const {

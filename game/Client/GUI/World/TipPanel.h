@@ -2,6 +2,9 @@
 
 #include <list>
 #include <memory>
+#include <vector>
+
+#include "engine/Core/Box.h"
 
 #include "engine/GUI/Panel.h"
 
@@ -21,7 +24,7 @@ namespace tarsune::client::gui::world {
 class WorldHUD;
 
 // A one-time tip hanging below the top bar, pointing at the widget it
-// explains. Situations of the game raise tips by number; each tip shows once
+// explains; a window's tip moves to where it hides the least of its window. Situations of the game raise tips by number; each tip shows once
 // per installation (a settings flag remembers it), one at a time, the others
 // waiting in order until OK; Disable tips switches them all off. A tip of a
 // window (the city screen, a strategic window, the turn report) shows only
@@ -46,7 +49,8 @@ public:
     explicit TipPanel(WorldHUD& hud);
     ~TipPanel() override;
 
-    // Places the panel below the top bar.
+    // Places the panel below the top bar, centred; a window's tip on display
+    // finds its place again in the next frame.
     virtual void align();
     // The alignment of the component itself in its parent.
     using orvek::gui::Component::align;
@@ -88,6 +92,17 @@ private:
     void refresh();
     bool isShown(unsigned int tip) const;
     bool areTipsOn() const;
+    // Puts the tip on display where it hides the least of its window: never
+    // over the window's header (its title row) nor over a bar, then over as
+    // little as can be of what the window shows (texts, pictures, buttons,
+    // rows), then over as little of the window as can be, then as near its
+    // place below the top bar as can be. A tip of the map stays there.
+    void place();
+    // Logs where the tip on display stands ("Tip placed: N at X Y", its top
+    // left corner in GUI pixels), for whoever answers tips by their buttons.
+    void logPlace() const;
+    // The box the tip of the window was placed beside, in GUI pixels.
+    orvek::core::Box subjectBox() const;
     // The bottom bar's compendium button; null without the bar.
     orvek::gui::Container* compendiumButton() const;
     void onWorldMessage(const orvek::core::Message& message);
@@ -101,6 +116,15 @@ private:
     // come back although their flags are set.
     std::list<unsigned int> resumable;
     std::unique_ptr<tarsune::client::gui::Highlight> highlight;
+    // Where align puts the panel; place moves a window's tip from there.
+    orvek::core::Vector home;
+    // The subject's box when the tip was placed: a window moved or resized
+    // under the tip places it again.
+    orvek::core::Box placedBeside{orvek::core::Vector(), orvek::core::Vector()};
+    // The tip is to be placed again in the next frame (the HUD was aligned).
+    bool placeDue = false;
+    // The player dragged the tip on display: it stays where it was put.
+    bool placedByHand = false;
     orvek::gui::Container* highlighted = nullptr;
     orvek::gui::LayoutContainer* buttonRow = nullptr;
     orvek::gui::Button* disableButton = nullptr;

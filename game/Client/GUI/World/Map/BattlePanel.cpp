@@ -150,7 +150,10 @@ Text BattlePanel::getTitle(const std::string& iconTag, const tarsune::world::Pla
     if (owner != nullptr && owner->getFaction() != nullptr) {
         icons += owner->getFaction()->getIconTag(16);
     }
-    Text title(safe(icons + " "));
+    // The unit's picture is large: beside it, a name would wrap under it in
+    // one column and stand beside it in the other.
+    Text title(safe(icons));
+    title << Text::NewLine();
     title << Text::fromPlainText(name);
     return title;
 }
@@ -171,7 +174,8 @@ Text BattlePanel::getDefendersText(const std::vector<Territory::DefenderLine>& l
 Text BattlePanel::getNameCaption(const Text& title, double value, double basePower) const {
     Text caption("<style name='Large'/>");
     caption << title;
-    caption << Text(safe(" <icon texture='Attributes/Power'/>" + getColor(value, basePower) + power(value) +
+    caption << Text::NewLine();
+    caption << Text(safe("<icon texture='Attributes/Power'/>" + getColor(value, basePower) + power(value) +
                          "<style color='Default'/> (" + power(basePower) + ")"));
     return caption;
 }

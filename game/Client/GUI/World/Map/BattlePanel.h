@@ -81,9 +81,12 @@ public:
 
 private:
     orvek::gui::Field* createColumn(orvek::gui::Label*& name, orvek::gui::Label*& properties);
-    // The icons of an entity and its owner's faction, then the name as plain text.
+    // The icons of an entity and its owner's faction on a row, then the name
+    // as plain text on the next.
     orvek::video::Text getTitle(const std::string& iconTag, const tarsune::world::Player* owner,
                                 const std::string& name) const;
+    // The title on a row of its own, then the power beside the base power on
+    // the next, so that a figure never wraps away from the other.
     orvek::video::Text getNameCaption(const orvek::video::Text& title, double power, double basePower) const;
     std::string safe(const std::string& markup) const;
     void layOut();

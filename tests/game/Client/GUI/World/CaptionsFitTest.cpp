@@ -1,8 +1,6 @@
 #include <map>
 #include <string>
 
-#include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/Core/Formatter.h"
@@ -12,6 +10,7 @@
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/Map/TurnButton.h"
 #include "game/Client/GUI/World/MenuPanel.h"
+#include "tests/game/Client/GUI/ShippedTexts.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
 
 // The shipped texts of the boxes that cut what does not fit ("Einheiten
@@ -20,19 +19,7 @@
 
 namespace {
 
-// The entries of one shipped language file, name to value.
-std::map<std::string, std::string> shippedTexts(const std::string& language, const std::string& file) {
-    boost::property_tree::ptree document;
-    boost::property_tree::read_xml(std::string(TARSUNE_SOURCE_DIR) + "/Data/Core/Languages/" + language + "/" + file,
-                                   document, boost::property_tree::xml_parser::no_comments);
-    std::map<std::string, std::string> texts;
-    for (const auto& [tag, entry] : document.get_child("language")) {
-        if (tag == "entry") {
-            texts[entry.get<std::string>("<xmlattr>.name")] = entry.get<std::string>("<xmlattr>.value");
-        }
-    }
-    return texts;
-}
+using shippedtexts::shippedTexts;
 
 // Whether the label shows its caption cut short, with the dots in place of
 // the rest.

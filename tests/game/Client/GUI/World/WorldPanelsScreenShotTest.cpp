@@ -1,10 +1,12 @@
 // The turn report, the game-over statistics, the military panel, the
-// compendium and a tip drawn for real in a 1024 by 768 window over the map
-// HUD, saved for a person to look at; the score graph's points are checked
-// in pixels where the graph places them.
+// compendium and the tips drawn for real in a 1024 by 768 window over the map
+// HUD (the windows' tips also in one of 1280 by 720), saved for a person to
+// look at; the score graph's points are checked in pixels where the graph
+// places them, and the tips' places against their windows' headers and texts.
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,18 +16,34 @@
 #include "engine/Core/Validator.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Graph.h"
+#include "engine/GUI/Image.h"
 #include "engine/GUI/List.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/GUI/TextField.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/FBO.h"
 #include "engine/Video/Renderer.h"
 #include "game/Client/Core/DefaultConfig.h"
+#include "engine/GUI/Label.h"
+#include "game/Client/GUI/World/BottomBar.h"
+#include "game/Client/GUI/World/City/BuildingsPanel.h"
+#include "game/Client/GUI/World/City/CityHUD.h"
+#include "game/Client/GUI/World/City/CityNamePane.h"
+#include "game/Client/GUI/World/City/PopulationPanel.h"
+#include "game/Client/GUI/World/City/ProductionOptionsPanel.h"
+#include "game/Client/GUI/World/City/ProductionQueuePanel.h"
+#include "game/Client/GUI/World/City/StatisticsPanel.h"
 #include "game/Client/GUI/World/CompendiumPanel.h"
+#include "game/Client/GUI/World/EconomyPanel.h"
 #include "game/Client/GUI/World/GameOverPanel.h"
 #include "game/Client/GUI/World/MilitaryPanel.h"
 #include "game/Client/GUI/World/ReportPanel.h"
+#include "game/Client/GUI/World/ResearchPanel.h"
 #include "game/Client/GUI/World/Map/MapHUD.h"
 #include "game/Client/GUI/World/TipPanel.h"
+#include "game/Client/GUI/World/TopBar.h"
+#include "game/Client/GUI/World/WorkshopPanel.h"
+#include "game/World/City.h"
 #include "game/World/Event.h"
 #include "game/World/EventManager.h"
 #include "game/World/Faction.h"
@@ -58,10 +76,34 @@ protected:
         hud().align();
     }
 
+    void TearDown() override {
+        core->getConfigManager()->setValidator(nullptr);
+        WorldModesTest::TearDown();
+    }
+
+    // The client's settings with their defaults, tips on, written to a file of the test's own.
+    void switchTipsOn() {
+        orvek::core::ConfigManager& config = *core->getConfigManager();
+        config.setValidator(&validator);
+        tarsune::client::core::DefaultConfig defaults(config);
+        defaults.setValidation();
+        defaults.setDefaults();
+        config.setFile((std::filesystem::temp_directory_path() / "TarsuneTipScreenShot.xml").string());
+    }
+
+    void useSize(const orvek::core::Vector& size) {
+        video->getDisplay()->setMode(orvek::video::Display::WINDOWED,
+                                     orvek::video::Display::Resolution(size.getX(), size.getY()));
+        gui->setDimension(size);
+        screen->setDimension(size);
+        hud().align();
+        frames(1);
+    }
+
     std::vector<unsigned char> shoot(const std::string& name) {
         gui->render();
         video->getDisplay()->getFBO().bind();
-        std::vector<unsigned char> pixels = video->getRenderer()->getPixels(orvek::core::Vector(1024.0f, 768.0f));
+        std::vector<unsigned char> pixels = video->getRenderer()->getPixels(gui->getDimension());
         EXPECT_TRUE(video->getDisplay()->capturePNG((clientguitesting::screenshotFolder() / name).string()));
         video->getRenderer()->setFBO(nullptr);
         return pixels;
@@ -95,6 +137,8 @@ protected:
         }
         return position;
     }
+
+    orvek::core::Validator validator;
 };
 
 TEST_F(WorldPanelsScreenShotTest, TheReportKinds) {
@@ -189,16 +233,10 @@ TEST_F(WorldPanelsScreenShotTest, TheMilitaryPanelTheCompendiumAndATip) {
     hud().getReportPanel()->setVisible(false, true);
     frames(30);
 
-    orvek::core::Validator validator;
-    orvek::core::ConfigManager& config = *core->getConfigManager();
-    config.setValidator(&validator);
-    tarsune::client::core::DefaultConfig defaults(config);
-    defaults.setValidation();
-    defaults.setDefaults();
-    config.setFile((std::filesystem::temp_directory_path() / "TarsuneTipScreenShot.xml").string());
+    switchTipsOn();
     using tarsune::client::gui::world::TipPanel;
     TipPanel& tip = *hud().getTipPanel();
-    // The reports' tip comes with the open report and stands over it.
+    // The reports' tip comes with the open report and stands beside it.
     tarsune::client::gui::world::ReportPanel& report = *hud().getReportPanel();
     world->getEventManager().raise(tarsune::world::Event::FlavorCityBuilt, static_cast<int>(human->getID()));
     EXPECT_TRUE(runUntil([&] {
@@ -219,7 +257,113 @@ TEST_F(WorldPanelsScreenShotTest, TheMilitaryPanelTheCompendiumAndATip) {
     dismissReportAndTip(true, false);
     EXPECT_TRUE(tip.isVisible());
     shoot("TipPanel.png");
-    config.setValidator(nullptr);
+}
+
+// A window's tip stands where it covers neither the window's header (its
+// title row) nor the report's portrait and text, on the screen between the
+// bars; the city screen's tip covers neither the city's name nor its
+// panels where the screen leaves room; a tip of the map keeps its place
+// below the top bar.
+TEST_F(WorldPanelsScreenShotTest, AWindowsTipCoversNeitherItsHeaderNorTheReportsText) {
+    switchTipsOn();
+    using orvek::core::Box;
+    using orvek::core::Vector;
+    using tarsune::client::gui::world::TipPanel;
+    TipPanel& tip = *hud().getTipPanel();
+    tarsune::world::City& city = addCity(4, 4, *human);
+    city.setName("Avalon");
+    auto& report = *hud().getReportPanel();
+    struct Case {
+        const char* name;
+        unsigned int tip;
+        orvek::gui::Component* window;
+        std::function<void()> open;
+        std::function<void()> close;
+    };
+    const auto show = [](orvek::gui::Component* window) { return [window] { window->setVisible(true, true); }; };
+    const auto hide = [](orvek::gui::Component* window) { return [window] { window->setVisible(false, true); }; };
+    const std::vector<Case> cases = {
+        {"Compendium", 24, hud().getCompendiumPanel(), show(hud().getCompendiumPanel()),
+         hide(hud().getCompendiumPanel())},
+        {"Research", 20, hud().getResearchPanel(), show(hud().getResearchPanel()), hide(hud().getResearchPanel())},
+        {"Economy", 16, hud().getEconomyPanel(), show(hud().getEconomyPanel()), hide(hud().getEconomyPanel())},
+        {"Workshop", 6, hud().getWorkshopPanel(), show(hud().getWorkshopPanel()), hide(hud().getWorkshopPanel())},
+        {"Report", 9, &report,
+         [&] {
+             world->getEventManager().raise(tarsune::world::Event::FlavorWelcome, static_cast<int>(human->getID()));
+         },
+         [&] { dismissReportAndTip(true, false); }},
+        {"City", 2, hud().getCityHUD(), [&] { hud().enterCity(city); }, [&] { hud().returnToMap(); }},
+    };
+    const auto boxOf = [](const orvek::gui::Component& component) {
+        const Vector& at = component.getAbsolutePosition();
+        return Box(at, at + component.getStoredDimension());
+    };
+    const auto overlaps = [](const Box& a, const Box& b) {
+        return a.getMinCorner().getX() < b.getMaxCorner().getX() && b.getMinCorner().getX() < a.getMaxCorner().getX() &&
+               a.getMinCorner().getY() < b.getMaxCorner().getY() && b.getMinCorner().getY() < a.getMaxCorner().getY();
+    };
+    for (const Vector& size : {Vector(1280.0f, 720.0f), Vector(1024.0f, 768.0f)}) {
+        useSize(size);
+        const float top = hud().getTopBar()->getDimension().getY();
+        const float bottom = size.getY() - hud().getBottomBar()->getDimension().getY();
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + std::to_string(static_cast<int>(size.getX()));
+            SCOPED_TRACE(name);
+            core->getConfigManager()->set(TipPanel::flagOf(c.tip), false);
+            c.open();
+            ASSERT_TRUE(runUntil([&] {
+                return tip.getDisplayedTip() == c.tip && tip.getBlendFactor() == 1.0 &&
+                       c.window->getBlendFactor() == 1.0;
+            }));
+            const Box own = boxOf(tip);
+            EXPECT_GE(own.getMinCorner().getX(), 0.0f);
+            EXPECT_LE(own.getMaxCorner().getX(), size.getX());
+            EXPECT_GT(own.getMinCorner().getY(), top);
+            EXPECT_LT(own.getMaxCorner().getY(), bottom);
+            if (const auto* panel = dynamic_cast<const orvek::gui::Panel*>(c.window)) {
+                const Box window = boxOf(*panel);
+                const orvek::gui::Label& title = *panel->getTitleLabel();
+                const Box header(window.getMinCorner(),
+                                 Vector(window.getMaxCorner().getX(), window.getMinCorner().getY() +
+                                                                         title.getPosition().getY() +
+                                                                         title.getStoredDimension().getY()));
+                EXPECT_FALSE(overlaps(own, header)) << "over the header";
+            } else {
+                // The city screen: the tip covers neither the city's name nor
+                // the way back to the map, and none of its panels where the
+                // screen leaves room between them.
+                const auto& cityHUD = *hud().getCityHUD();
+                EXPECT_FALSE(overlaps(own, boxOf(*cityHUD.getCityNamePane()))) << "over the city's name";
+                EXPECT_FALSE(overlaps(own, boxOf(*cityHUD.getReturnButton()))) << "over the return button";
+                if (size.getX() >= 1280.0f) {
+                    for (const orvek::gui::Component* panel :
+                         {static_cast<const orvek::gui::Component*>(cityHUD.getStatisticsPanel()),
+                          static_cast<const orvek::gui::Component*>(cityHUD.getPopulationPanel()),
+                          static_cast<const orvek::gui::Component*>(cityHUD.getBuildingsPanel()),
+                          static_cast<const orvek::gui::Component*>(cityHUD.getProductionOptionsPanel()),
+                          static_cast<const orvek::gui::Component*>(cityHUD.getProductionQueuePanel())}) {
+                        EXPECT_FALSE(overlaps(own, boxOf(*panel))) << "over a city panel";
+                    }
+                }
+            }
+            if (c.window == &report) {
+                EXPECT_FALSE(overlaps(own, boxOf(*report.getImage()))) << "over the portrait";
+                EXPECT_FALSE(overlaps(own, boxOf(*report.getInfoField()))) << "over the text";
+            }
+            shoot("Tip" + name + ".png");
+            dismissReportAndTip(false, true);
+            c.close();
+            ASSERT_TRUE(runUntil([&] { return c.window->getBlendFactor() == 0.0; }));
+        }
+    }
+    // A tip of the map stands below the top bar again.
+    dismissReportAndTip();
+    core->getConfigManager()->set(TipPanel::flagOf(10), false);
+    hud().getMapHUD()->clearSelection();
+    ASSERT_TRUE(runUntil([&] { return tip.getDisplayedTip() == 10u; }));
+    EXPECT_EQ(tip.getPosition(), Vector((1024.0f - tip.getDimension().getX()) / 2.0f,
+                                        hud().getTopBar()->getDimension().getY() + 3.0f));
 }
 
 } // namespace

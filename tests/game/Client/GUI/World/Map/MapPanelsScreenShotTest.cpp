@@ -37,6 +37,7 @@
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
+#include "tests/game/Client/GUI/ShippedTexts.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
 
 namespace {
@@ -179,6 +180,20 @@ TEST_F(MapPanelsScreenShotTest, TheBattlePreviewTheArmyTheHintTheRefitAndThePlay
     dismissReportAndTip();
     shoot("BattlePreview.png");
     shoot("ArmyPanel.png");
+    // The same preview in German, whose words are longer.
+    shippedtexts::useShippedTexts(*language, "German", "GUI.xml");
+    vanguard.setName("Schützentrupp");
+    map.getBattlePanel()->refresh(&at(4, 3));
+    frames(2);
+    for (const orvek::gui::Label* name : {map.getBattlePanel()->getAttackerNameLabel(),
+                                          map.getBattlePanel()->getDefenderNameLabel()}) {
+        // The pictures, the name and the power, each on one line.
+        EXPECT_EQ(name->getShownText().getLines().size(), 3u) << name->getShownText().toString();
+    }
+    shoot("BattlePreviewGerman.png");
+    shippedtexts::useShippedTexts(*language, "English", "GUI.xml");
+    vanguard.setName("Vanguard");
+    map.getBattlePanel()->refresh(&at(4, 3));
     EXPECT_EQ(map.getArmyPanel()->getList()->getItemCount(), 3u);
 
     // The hint of the enemy's tile, beside the mouse.

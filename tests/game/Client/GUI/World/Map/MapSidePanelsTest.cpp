@@ -63,6 +63,7 @@
 #include "game/World/UnitManager.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
+#include "tests/game/Client/GUI/ShippedTexts.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
 #include "tests/support/LoggerState.h"
 
@@ -428,6 +429,51 @@ TEST_F(MapSidePanelsTest, TheBattlePreviewKeepsEachFigureOnOneLineBesideTheVersu
     }
 }
 
+// Each row of the preview stands on one line, in English and in German, for
+// the names and figures of a first fight: the header's two lines, each
+// casualty figure, and each side's rows of pictures, name and power, the
+// base power in parentheses beside the power, never on a line of its own.
+TEST_F(MapSidePanelsTest, TheBattlePreviewsRowsStandOnOneLineEach) {
+    enterWar(*human, *computer);
+    Unit& enemy = unit("Marine", 5, 3, *computer);
+    Unit& attacker = unit("Trooper", 4, 3, *human);
+    sightAll();
+    map().setSelection(&attacker, false, true);
+    const auto lines = [](const orvek::gui::Label* label) { return label->getShownText().getLines().size(); };
+    struct Names {
+        const char* mine;
+        const char* theirs;
+        double health;
+    };
+    for (const char* tongue : {"English", "German"}) {
+        shippedtexts::useShippedTexts(*language, tongue, "GUI.xml");
+        for (const Names& names : {Names{"Rifle Squad", "Flyer", 1.0}, Names{"Schützentrupp", "Flieger", 0.6},
+                                   Names{"Vanguard", "Warden", 0.85}}) {
+            SCOPED_TRACE(std::string(tongue) + " " + names.mine);
+            attacker.setName(names.mine);
+            enemy.setName(names.theirs);
+            enemy.setHealth(names.health);
+            battle().refresh(&at(5, 3));
+            ASSERT_TRUE(battle().isVisible());
+            EXPECT_EQ(lines(battle().getHeaderLabel()), 2u) << caption(battle().getHeaderLabel());
+            EXPECT_EQ(lines(battle().getAttackerCasualtiesLabel()), 1u);
+            EXPECT_EQ(lines(battle().getDefenderCasualtiesLabel()), 1u);
+            for (const orvek::gui::Label* name : {battle().getAttackerNameLabel(), battle().getDefenderNameLabel()}) {
+                // The pictures, the name, the power: three rows, none wrapped.
+                const orvek::video::Text& shown = name->getShownText();
+                ASSERT_EQ(shown.getLines().size(), 3u) << shown.toString();
+                EXPECT_TRUE(contains(shown.getLine(1).toString(), name == battle().getAttackerNameLabel()
+                                                                     ? names.mine
+                                                                     : names.theirs))
+                    << shown.toString();
+                // The power row holds both figures.
+                const std::string row = shown.getLine(2).toString();
+                EXPECT_TRUE(contains(row, "Attributes/Power") && contains(row, " (") && contains(row, ")")) << row;
+            }
+        }
+    }
+}
+
 // The strike and splash previews list the defenders a line each; a name is
 // the player's text, shown as written, never a style, a line break or a
 // line height of its own.
@@ -693,6 +739,9 @@ TEST_F(MapSidePanelsTest, TheTerritoryHintKeepsOffThePreviewAndGoesWithTheMap) {
     Unit& attacker = unit("Marine", 4, 3, *human);
     sightAll();
     map().setSelection(&attacker, false, true);
+    // The report the fully explored map raises stands where the pointer goes
+    // and takes the map's hints.
+    dismissReportAndTip();
     battle().refresh(&at(5, 3));
     ASSERT_TRUE(battle().isVisible());
     const orvek::core::Vector top = battle().getAbsolutePosition();
