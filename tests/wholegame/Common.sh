@@ -787,7 +787,7 @@ leave_game() {
     answer_tips
     frames_pass 3
     mark_screen before-menu
-    # A dialog of the menu (the settings) shows the menu again as it closes.
+    # A dialog opened from the menu shows the menu again as it closes.
     while [[ -z "$menu_shown" ]]; do
         ((tries < 5)) || fail "Escape did not open the game's menu"
         key Escape

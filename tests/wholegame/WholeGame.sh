@@ -228,10 +228,10 @@ rest_on $music_volume_click
 change_region 0.1 $music_slider_rect click $music_volume_click
 shot "$(printf %02d "$step_number")-Volume"
 close_window "$settings_rect" click $settings_ok
-# The settings dialog returns to the game's menu.
-wait_still $menu_rect 60
-shot "$(printf %02d "$step_number")-$step_name-Menu"
-menu_shown=1
+# Opened over the map, the settings dialog returns to the map: no menu
+# opens by itself, and the next step opens it with Escape.
+frames_pass 3
+shot "$(printf %02d "$step_number")-$step_name-Map"
 
 step "LeaveToMainMenu"
 leave_game
