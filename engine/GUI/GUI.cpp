@@ -399,17 +399,18 @@ bool GUI::handle() {
         return true;
     }
     clipBox = Box(Vector(0.0f, 0.0f), dimension);
+    const unsigned int showings = hintObject != nullptr ? hintObject->getShowings() : 0u;
     if (Container::handle()) {
         // A component that took the move without focusing (the map's
         // controllers) leaves no stale focus behind: the component the
         // pointer left loses its hover and its hint.
         if (input.getMouse()->isMove() && focusComponent != nullptr && !focusComponent->isUnderCursor()) {
-            setFocus(nullptr);
+            leaveFocus(showings);
         }
         return true;
     }
     if (input.getMouse()->isEvent()) {
-        setFocus(nullptr);
+        leaveFocus(showings);
     }
     return false;
 }
@@ -487,14 +488,25 @@ void GUI::setFocus(Component* component) {
     if (component != nullptr) {
         component->setHovered(true);
         showHint(component->getHint());
-    } else if (hintObject == nullptr || focusComponent == nullptr || hintObject->getHint() == nullptr ||
-               hintObject->getHint() == focusComponent->getHint()) {
-        // The pointer left every component: the hint of the one it left goes,
-        // but not one that what lies beneath them all (the map) showed for the
-        // same move.
+    } else {
         showHint(nullptr);
     }
     focusComponent = component;
+}
+
+void GUI::leaveFocus(unsigned int showingsBefore) {
+    if (focusComponent == nullptr) {
+        return;
+    }
+    // A hint that what lies beneath every component (the map) showed for
+    // this same event stays; only the hint of the component left goes.
+    if (hintObject != nullptr && hintObject->getShowings() != showingsBefore && hintObject->getHint() != nullptr &&
+        hintObject->getHint() != focusComponent->getHint()) {
+        focusComponent->setHovered(false);
+        focusComponent = nullptr;
+        return;
+    }
+    setFocus(nullptr);
 }
 
 void GUI::showHint(Component* value) {

@@ -136,6 +136,9 @@ public:
     const std::unordered_set<Component*>& getUpdaters() const { return updaters; }
 
 private:
+    // The pointer left the focused component for none: as setFocus(nullptr),
+    // but a hint shown since the request count given stays.
+    void leaveFocus(unsigned int showingsBefore);
     // Deletes what was registered, in registration order.
     void deleteRegistered();
     // A component being destroyed leaves the deletion lists and the queue.

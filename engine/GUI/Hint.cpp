@@ -62,6 +62,7 @@ void Hint::show(Component* value) {
         hint = nullptr;
         deleteHint = false;
     }
+    ++showings;
     hint = value;
     detachContent();
     if (value->getMaxDimension() == Vector(0.0f, 0.0f, 0.0f, 1.0f)) {

@@ -30,6 +30,8 @@ public:
     // Shows the content after the delay; null hides the hint. The content
     // stays owned by its component unless setDeleteHint handed it over.
     void show(Component* content);
+    // How many times content was asked to show, counting each request.
+    unsigned int getShowings() const { return showings; }
 
     void setDisplacement(const orvek::core::Vector& displacement) { this->displacement = displacement; }
     const orvek::core::Vector& getDisplacement() const { return displacement; }
@@ -64,6 +66,7 @@ private:
     orvek::core::Timer delayTimer;
     bool enabled;
     bool deleteHint;
+    unsigned int showings = 0;
     std::vector<orvek::core::Link<Component>> keptClear;
 };
 

@@ -169,6 +169,21 @@ TEST_F(HintTest, LeavingOntoWhatShowsItsOwnHintForTheSameMoveKeepsThatHint) {
     EXPECT_FALSE(hint->isVisible());
 }
 
+// Only a hint shown for the move itself outlasts the leave: one that stood
+// before it, though not the component's own, goes with the focus.
+TEST_F(HintTest, LeavingOntoNothingHidesAHintShownBeforeTheMove) {
+    moveTo(110.0f, 110.0f);
+    run(400);
+    ASSERT_EQ(root().getFocus(), first);
+    root().showHint(second->getHint());
+    run(100);
+    ASSERT_TRUE(hint->isVisible());
+    ASSERT_EQ(hint->getHint(), second->getHint());
+    moveTo(500.0f, 400.0f);
+    EXPECT_EQ(root().getFocus(), nullptr);
+    EXPECT_FALSE(hint->isVisible()) << "a hint of before the move stays once the pointer left every component";
+}
+
 TEST_F(HintTest, ContentWithAWidthOfItsOwnKeepsIt) {
     std::unique_ptr<orvek::gui::Label> made = root().getFactory().createLabel(orvek::video::Text("Narrow"));
     orvek::gui::Label* label = made.get();
