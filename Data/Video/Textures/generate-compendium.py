@@ -42,11 +42,15 @@ def picture(mesh_name, flying):
     base = 0.0 if not flying else lo[2] - max(0.5 * (hi[2] - lo[2]), 0.35 * reach)
     platform = render.prism(0.62 * reach, base - 0.08 * reach, base, (58, 66, 82), rim=(90, 190, 230),
                             rim_width=0.035 * reach).placed(x=(lo[0] + hi[0]) / 2, y=(lo[1] + hi[1]) / 2)
+    return staged([platform, unit], fit=0.92, at=(0.5, 0.52), shadow=0.45)
+
+
+def staged(parts, at, **view):
+    """The parts rendered on the compendium's dark blue backdrop, glowing behind them; view gives
+    render's framing and light."""
     background = render.gradient(WIDTH, HEIGHT, (34, 46, 66), (8, 10, 16), glow=(74, 98, 132),
-                                 glow_at=(0.5, 0.5), glow_size=0.55)
-    image = render.render(render.combine([platform, unit]), WIDTH, HEIGHT, background, fit=0.92, at=(0.5, 0.52),
-                          shadow=0.45)
-    return render.vignette(image, 0.4)
+                                 glow_at=(0.5, at[1] - 0.02), glow_size=0.55)
+    return render.vignette(render.render(render.combine(parts), WIDTH, HEIGHT, background, at=at, **view), 0.4)
 
 
 def name_image(path, text, tag, image):
@@ -61,13 +65,17 @@ def name_image(path, text, tag, image):
         out.write(text.replace(head, new_head, 1))
 
 
-def units(names):
-    for file_name in sorted(os.listdir(UNITS)):
+def entries(folder, names):
+    """(name, path, text) of each file of the folder, of the named ones only when names are given."""
+    for file_name in sorted(os.listdir(folder)):
         name, extension = os.path.splitext(file_name)
-        if extension != ".xml" or (names and name not in names):
-            continue
-        path = os.path.join(UNITS, file_name)
-        text = open(path).read()
+        if extension == ".xml" and (not names or name in names):
+            path = os.path.join(folder, file_name)
+            yield name, path, open(path).read()
+
+
+def units(names):
+    for name, path, text in entries(UNITS, names):
         model = re.search(r'<model [^>]*mesh="([^"]+)"', text)
         if model is None:
             continue
@@ -272,20 +280,11 @@ def feature_picture(name, text):
     if water is not None:
         level, surface = water
         parts.append(render.hexagon(TILE * 0.995, surface, rings=12, side=(40, 92, 120)).placed(z=level))
-    background = render.gradient(WIDTH, HEIGHT, (34, 46, 66), (8, 10, 16), glow=(74, 98, 132),
-                                 glow_at=(0.5, 0.55), glow_size=0.55)
-    image = render.render(render.combine(parts), WIDTH, HEIGHT, background, fit=0.94, at=(0.5, 0.56),
-                          pitch=30.0, shadow=0.35)
-    return render.vignette(image, 0.4)
+    return staged(parts, fit=0.94, at=(0.5, 0.56), pitch=30.0, shadow=0.35)
 
 
 def features(names):
-    for file_name in sorted(os.listdir(FEATURES)):
-        name, extension = os.path.splitext(file_name)
-        if extension != ".xml" or (names and name not in names):
-            continue
-        path = os.path.join(FEATURES, file_name)
-        text = open(path).read()
+    for name, path, text in entries(FEATURES, names):
         image = "Compendium/Features/" + name
         head = re.search(r"<feature [^>]*>", text).group(0)
         if "image=" in head and image not in head:
