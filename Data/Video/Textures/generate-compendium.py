@@ -119,7 +119,7 @@ def bumps(seed, count, height, width, peak=None):
     hills = [(rng.uniform(-0.6, 0.6) * TILE, rng.uniform(-0.6, 0.6) * TILE, height * rng.uniform(0.6, 1.0),
               width * rng.uniform(0.7, 1.2)) for _ in range(count)]
     if peak is not None:
-        hills.append((0.0, 0.0, peak, 0.45 * TILE))
+        hills.append((0.0, 0.1 * TILE, peak, 0.24 * TILE))
 
     def height_at(x, y):
         h = sum(top * math.exp(-((x - hx) ** 2 + (y - hy) ** 2) / (2 * w * w)) for hx, hy, top, w in hills)
@@ -209,8 +209,8 @@ def scene(name, text):
         height_at = bumps(3, 5, 12.0, 0.3 * TILE)
         things = rocks(rock_meshes, 4, 4, 1.8, height_at)
     elif name == "Mountains":
-        height_at = bumps(5, 4, 16.0, 0.25 * TILE, peak=62.0)
-        things = rocks(rock_meshes, 6, 6, 2.4, height_at, spread=0.5)
+        height_at = bumps(5, 4, 30.0, 0.16 * TILE, peak=60.0)
+        things = rocks(rock_meshes, 6, 6, 1.4, height_at, spread=0.65)
         peak = colour_at
 
         def colour_at(x, y):
