@@ -305,3 +305,56 @@ def save(image, path, alpha=None):
         Image.fromarray(pixels, "RGBA").save(path, optimize=True)
     else:
         Image.fromarray(pixels, "RGB").save(path, optimize=True)
+
+
+def hexagon(radius, colour_at, height_at=None, base=0.0, rings=18, side=None):
+    """A hexagonal patch of ground like the prism's (corners at 30 + 60 k degrees), its top cut
+    into rings x rings small triangles per sixth; colour_at(x, y) gives each one's colour (0 to
+    255) and height_at(x, y) the height of its corners (0 unless given); side, the colour of the
+    walls down to base (the top's colour darkened unless given)."""
+    height_at = height_at or (lambda x, y: 0.0)
+    corners = [(radius * math.cos(math.radians(30 + 60 * i)), radius * math.sin(math.radians(30 + 60 * i)))
+               for i in range(7)]
+
+    def point(i, a, b):
+        # The point a / rings along the sixth's first edge and b / rings along its second.
+        (x1, y1), (x2, y2) = corners[i], corners[i + 1]
+        x, y = (a * x1 + b * x2) / rings, (a * y1 + b * y2) / rings
+        return (x, y, height_at(x, y))
+
+    triangles, colours = [], []
+    for i in range(6):
+        for a in range(rings):
+            for b in range(rings - a):
+                faces = [(point(i, a, b), point(i, a + 1, b), point(i, a, b + 1))]
+                if a + b + 1 < rings:
+                    faces.append((point(i, a + 1, b), point(i, a + 1, b + 1), point(i, a, b + 1)))
+                for face in faces:
+                    cx, cy = sum(p[0] for p in face) / 3, sum(p[1] for p in face) / 3
+                    triangles.append(face)
+                    colours.append(np.array(colour_at(cx, cy), dtype=np.float32) / 255.0)
+        for k in range(rings):
+            p0, p1 = point(i, rings - k, k), point(i, rings - k - 1, k + 1)
+            wall = (np.array(side, dtype=np.float32) / 255.0 if side is not None else
+                    np.array(colour_at((p0[0] + p1[0]) / 2, (p0[1] + p1[1]) / 2), dtype=np.float32) / 255.0 * 0.55)
+            triangles += [((p0[0], p0[1], base), (p1[0], p1[1], base), p1), ((p0[0], p0[1], base), p1, p0)]
+            colours += [wall, wall]
+    return Mesh(np.array(triangles, dtype=np.float32), np.array(colours, dtype=np.float32),
+                np.zeros(len(triangles), dtype=np.float32))
+
+
+def cone(radius, z0, z1, colour, sides=8, top=0.0):
+    """A cone (a frustum when top, the top's radius, is given) standing on z0 to z1."""
+    triangles = []
+    for i in range(sides):
+        a0, a1 = 2 * math.pi * i / sides, 2 * math.pi * (i + 1) / sides
+        b0 = (radius * math.cos(a0), radius * math.sin(a0), z0)
+        b1 = (radius * math.cos(a1), radius * math.sin(a1), z0)
+        t0 = (top * math.cos(a0), top * math.sin(a0), z1)
+        t1 = (top * math.cos(a1), top * math.sin(a1), z1)
+        triangles += [(b0, b1, t1), (b0, t1, t0)]
+        if top > 0:
+            triangles.append(((0, 0, z1), t0, t1))
+    colour = np.array(colour, dtype=np.float32) / 255.0
+    return Mesh(np.array(triangles, dtype=np.float32), np.tile(colour, (len(triangles), 1)),
+                np.zeros(len(triangles), dtype=np.float32))

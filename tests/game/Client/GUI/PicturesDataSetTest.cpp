@@ -1,6 +1,6 @@
-// The pictures the shipped data set names for its unit types, advancements
-// and factions: every unit type with a model has a compendium picture of its
-// own, every advancement a discovery picture of its own, every playable
+// The pictures the shipped data set names for its unit types, map features,
+// advancements and factions: every unit type with a model and every map
+// feature has a compendium picture of its own, every advancement a discovery picture of its own, every playable
 // faction a portrait, each a PNG of the size its screen shows, and no two
 // discovery reports that should differ show the same picture.
 
@@ -63,6 +63,29 @@ TEST(PicturesDataSet, EveryUnitTypeHasACompendiumPictureOfItsOwn) {
         EXPECT_EQ(size, std::make_pair(180u, 300u)) << image;
     }
     EXPECT_GT(units, 30u);
+}
+
+// The compendium's page of a map feature shows the feature's own image, or
+// the shared obelisk when it names none: each names one, a picture of the
+// compendium's size that no other feature shows.
+TEST(PicturesDataSet, EveryFeatureHasACompendiumPictureOfItsOwn) {
+    // Picture content to the first feature that showed it.
+    std::map<std::string, std::string> shown;
+    unsigned int features = 0;
+    for (const auto& entry : fs::directory_iterator(DATA / "World" / "Features")) {
+        ++features;
+        const std::string name = entry.path().stem().string();
+        const std::string image = rootAttribute(entry.path(), "feature", "image");
+        EXPECT_FALSE(image.empty()) << name << " shows the shared default picture";
+        if (image.empty()) {
+            continue;
+        }
+        const fs::path file = DATA / "Video" / "Textures" / (image + ".png");
+        EXPECT_EQ(pictureSize(file), std::make_pair(180u, 300u)) << name << ": " << image;
+        const auto [first, fresh] = shown.emplace(testsupport::readFile(file), name);
+        EXPECT_TRUE(fresh) << name << " shows the picture of " << first->second;
+    }
+    EXPECT_EQ(features, 28u);
 }
 
 // The picture a discovery report of the file's entry shows: the entry's own

@@ -48,7 +48,11 @@
 #include "game/World/EventManager.h"
 #include "game/World/Faction.h"
 #include "game/World/FactionManager.h"
+#include "game/World/Feature.h"
+#include "game/World/FeatureManager.h"
 #include "game/World/Statistics.h"
+#include "game/World/Territory.h"
+#include "game/World/TerritoryManager.h"
 #include "game/World/Unit.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
@@ -220,6 +224,18 @@ TEST_F(WorldPanelsScreenShotTest, TheMilitaryPanelTheCompendiumAndATip) {
     dismissReportAndTip();
     ASSERT_TRUE(hud().getCompendiumPanel()->isVisible());
     shoot("CompendiumPanel.png");
+    // A map feature's page with the feature's own picture: the test world's
+    // fungus names the shipped fungus's picture, as the shipped file does.
+    tarsune::world::Feature& fungus = world->getFeatureManager().get("Fungus");
+    fungus.setImage("Compendium/Features/Fungus");
+    human->discoverFeature(fungus, *world->getTerritoryManager().getItems().front());
+    hud().getCompendiumPanel()->selectEntry("Features", "Fungus");
+    ASSERT_TRUE(runUntil([&] {
+        return hud().getCompendiumPanel()->getPictureName() == "Compendium/Features/Fungus" &&
+               hud().getCompendiumPanel()->getBlendFactor() == 1.0;
+    }));
+    EXPECT_NE(hud().getCompendiumPanel()->getPicture()->getTexture(), nullptr);
+    shoot("CompendiumFeature.png");
     hud().getCompendiumPanel()->setVisible(false, true);
 
     // The compendium over a turn report hides the report under it.
