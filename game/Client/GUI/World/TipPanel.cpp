@@ -21,9 +21,9 @@
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/Layout.h"
-#include "engine/GUI/Surface.h"
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/GUI/Surface.h"
 #include "engine/GUI/TextField.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUI.h"
@@ -60,9 +60,8 @@ namespace tarsune::client::gui::world {
 
 namespace {
 
-using orvek::core::Vector;
-
 using orvek::core::Box;
+using orvek::core::Vector;
 
 constexpr float WIDTH = 400.0f;
 constexpr float HEIGHT = 202.0f;

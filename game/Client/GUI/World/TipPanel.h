@@ -24,7 +24,8 @@ namespace tarsune::client::gui::world {
 class WorldHUD;
 
 // A one-time tip hanging below the top bar, pointing at the widget it
-// explains; a window's tip moves to where it hides the least of its window. Situations of the game raise tips by number; each tip shows once
+// explains; a window's tip moves to where it hides the least of its window.
+// Situations of the game raise tips by number; each tip shows once
 // per installation (a settings flag remembers it), one at a time, the others
 // waiting in order until OK; Disable tips switches them all off. A tip of a
 // window (the city screen, a strategic window, the turn report) shows only
