@@ -37,14 +37,20 @@ function(orvek_batches out dir target)
   set(${out} ${batches} PARENT_SCOPE)
 endfunction()
 
-# orvek_module(target dir... LIBS libs...): a static library over every .cpp
-# below the given folders, or nothing when they hold no source yet.
-function(orvek_module target)
+# orvek_library(target path... LIBS libs...): a static library over every .cpp
+# below the given folders and the given .cpp files (paths from the repository
+# root), or nothing when they hold no source yet. scripts/check-includes.sh
+# reads the paths and LIBS of every call to check the library's links.
+function(orvek_library target)
   cmake_parse_arguments(M "" "" "LIBS" ${ARGN})
   set(sources "")
-  foreach(dir IN LISTS M_UNPARSED_ARGUMENTS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
-    list(APPEND sources ${found})
+  foreach(path IN LISTS M_UNPARSED_ARGUMENTS)
+    if(path MATCHES "\\.cpp$")
+      list(APPEND sources "${CMAKE_SOURCE_DIR}/${path}")
+    else()
+      file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${path}/*.cpp")
+      list(APPEND sources ${found})
+    endif()
   endforeach()
   list(FILTER sources EXCLUDE REGEX "/Main\\.cpp$")
   if(NOT sources)
@@ -82,6 +88,17 @@ function(orvek_module target)
   target_link_libraries(${target} PUBLIC ${libs})
   target_compile_options(${target} PRIVATE ${TARSUNE_LIBRARY_OPTIMIZATION})
   tarsune_use_pch(${target} tarsune_pch)
+endfunction()
+
+# orvek_module(target dir... LIBS libs...): the library of a module
+# (orvek_library over its folders), which the programs, the tests, the fuzz
+# targets and the benchmarks of its folders link.
+function(orvek_module target)
+  cmake_parse_arguments(M "" "" "LIBS" ${ARGN})
+  orvek_library(${target} ${M_UNPARSED_ARGUMENTS} LIBS ${M_LIBS})
+  if(NOT TARGET ${target})
+    return()
+  endif()
   set_property(GLOBAL APPEND PROPERTY ORVEK_ALL_MODULES ${target})
   foreach(dir IN LISTS M_UNPARSED_ARGUMENTS)
     set_property(GLOBAL APPEND PROPERTY ORVEK_MODULE_DIRS "${dir}=${target}")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks scripts/check-includes.sh: the repository's own tree holds to the
-# include rules, and each case of a small tree below, an include or the
+# include rules, and each case of a small tree below, an include (a header of
+# a layer, "...", or of the system or an outside library, <...>) or the
 # libraries' links of a CMakeLists.txt, either holds (ok) or breaks them
-# (broken), as the rule table says.
+# (broken), as the rule tables say.
 #
 #   IncludeRules.sh SCRIPT ROOT
 set -uo pipefail
@@ -34,13 +35,31 @@ broken game/Server/Lobby.cpp game/Client/Core/Data.h
 broken game/Network/Online.cpp tests/support/Wait.h
 ok engine/Core/Packet.cpp engine/Core/Packet.h
 broken game/Tools/Extra.cpp engine/Core/Packet.h
+ok game/World/Order.h <vector>
+ok game/World/City.cpp <boost/property_tree/ptree.hpp>
+ok engine/Core/Process.cpp <sys/wait.h>
+ok engine/Input/Keyboard.cpp <GLFW/glfw3.h>
+ok engine/Video/Window.cpp <GLFW/glfw3.h>
+ok game/Client/Scene/Terrain.cpp <GL/glew.h>
+ok game/Server/Lobby.cpp <openssl/rand.h>
+broken game/World/Order.h <GLFW/glfw3.h>
+broken game/World/City.cpp <GL/glew.h>
+broken game/World/City.cpp <openssl/evp.h>
+broken game/Server/Lobby.cpp <AL/al.h>
+broken game/Server/Lobby.cpp <libavcodec/avcodec.h>
+broken engine/Core/Box.cpp <curl/curl.h>
+broken engine/Audio/Music.cpp <GL/glew.h>
+broken game/World/City.cpp <SDL2/SDL.h>
 '
 while read -r expected file include; do
     [ -n "$expected" ] || continue
     tree="$work/tree"
     rm -rf "$tree"
     mkdir -p "$tree/$(dirname "$file")" "$tree/engine" "$tree/game"
-    printf '#include "%s"\n' "$include" > "$tree/$file"
+    case "$include" in
+        "<"*) printf '#include %s\n' "$include" > "$tree/$file" ;;
+        *) printf '#include "%s"\n' "$include" > "$tree/$file" ;;
+    esac
     if bash "$script" "$tree" > "$work/out" 2>&1; then got=ok; else got=broken; fi
     if [ "$got" != "$expected" ]; then
         echo "$file including $include: expected $expected, got $got"; cat "$work/out"; failures=1
@@ -55,6 +74,17 @@ broken orvek_module(tarsune_core game/Core LIBS orvek_core)|orvek_module(tarsune
 broken orvek_module(orvek_core engine/Core LIBS orvek_core)
 broken orvek_module(tarsune_tools game/Tools LIBS orvek_core)
 ok orvek_module(orvek_core engine/Core)|# orvek_module(orvek_input engine/Input LIBS orvek_gui)|orvek_module(orvek_gui engine/GUI LIBS orvek_core)
+ok orvek_module(orvek_core engine/Core LIBS Threads::Threads Boost::regex ZLIB::ZLIB ${CMAKE_DL_LIBS})|orvek_module(orvek_input engine/Input LIBS orvek_core PkgConfig::GLFW)|orvek_module(orvek_video engine/Video LIBS orvek_input PkgConfig::GL PkgConfig::PNG)
+ok orvek_module(orvek_core engine/Core)|orvek_module(tarsune_core game/Core LIBS orvek_core)|orvek_module(tarsune_server game/Server LIBS tarsune_core OpenSSL::Crypto)
+broken orvek_module(orvek_core engine/Core)|orvek_module(tarsune_core game/Core LIBS orvek_core)|orvek_module(tarsune_world game/World LIBS tarsune_core orvek_core PkgConfig::GL)
+broken orvek_module(orvek_core engine/Core)|orvek_module(tarsune_core game/Core LIBS orvek_core)|orvek_module(tarsune_world game/World LIBS tarsune_core)|target_link_libraries(tarsune_world PRIVATE PkgConfig::GLFW)
+broken orvek_module(orvek_core engine/Core)|orvek_module(tarsune_core game/Core LIBS orvek_core)|orvek_module(tarsune_server game/Server LIBS tarsune_core PkgConfig::OPENAL)
+broken orvek_module(orvek_core engine/Core LIBS SDL2::SDL2)
+broken tarsune_pch_host(tarsune_pch HEADERS <vector> LIBS Threads::Threads PkgConfig::GL OPTIONS -O1)
+ok orvek_module(orvek_core engine/Core)|orvek_module(orvek_video engine/Video LIBS orvek_core)|orvek_module(tarsune_core game/Core LIBS orvek_core)|orvek_module(tarsune_world game/World LIBS tarsune_core)|orvek_library(tarsune_client_scene game/Client/Scene game/Client/Core/Data.cpp LIBS tarsune_world orvek_video PkgConfig::GLEW)
+broken orvek_module(orvek_core engine/Core)|orvek_module(orvek_gui engine/GUI LIBS orvek_core)|orvek_library(tarsune_client_scene game/Client/Scene game/Client/Core/Data.cpp LIBS orvek_gui)
+broken orvek_module(orvek_core engine/Core)|orvek_library(tarsune_tools game/Tools/Extra.cpp LIBS orvek_core)
+broken orvek_module(orvek_core engine/Core)|add_library(tarsune_client_scene STATIC ${scene_sources})|target_link_libraries(tarsune_client_scene PUBLIC orvek_core)
 '
 while read -r expected text; do
     [ -n "$expected" ] || continue
