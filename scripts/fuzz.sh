@@ -89,7 +89,7 @@ fi
 
 build="$root/build/fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DTARSUNE_SANITIZE=ON -DTARSUNE_TESTS=ON -DTARSUNE_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DTARSUNE_SANITIZE=ON -DTARSUNE_TESTS=ON -DTARSUNE_FUZZ=ON -DTARSUNE_WERROR=ON >/dev/null
 targets=()
 for name in "${names[@]}"; do
   targets+=("${name}Fuzzer")

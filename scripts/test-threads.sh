@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/deps.sh"
 build="$root/build/tsan"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARSUNE_SANITIZE_THREAD=ON -DTARSUNE_TESTS=ON
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARSUNE_SANITIZE_THREAD=ON -DTARSUNE_TESTS=ON -DTARSUNE_WERROR=ON
 # Only the threaded modules' test programs and what they need.
 read -r -a targets < "$build/ThreadedTargets.txt"
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"

@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/deps.sh"
 build="$root/build/asan"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARSUNE_SANITIZE=ON -DTARSUNE_TESTS=ON
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARSUNE_SANITIZE=ON -DTARSUNE_TESTS=ON -DTARSUNE_WERROR=ON
 cmake --build "$build" -j "$(nproc)"
 # The sanitizer runtime of g++ 12 takes a dynamic thread-local block whose
 # start falls 16 bytes into a page for the header glibc gave such blocks before
