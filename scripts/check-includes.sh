@@ -145,6 +145,14 @@ read_rules='
     BEGIN {
       read_rules()
       bad = 0
+      # The outside libraries table names only layers and libraries it has.
+      for (name in own_uses) {
+        if (!(name in allowed)) { printf "check-includes.sh: %s uses outside libraries but is no layer\n", name; bad = 1 }
+        m = split(own_uses[name], words, " ")
+        for (j = 1; j <= m; ++j) {
+          if (!(words[j] in header_re)) { printf "check-includes.sh: %s uses %s, which is no outside library\n", name, words[j]; bad = 1 }
+        }
+      }
     }
     {
       # file:line:#include "target" or file:line:#include <target>
