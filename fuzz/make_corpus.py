@@ -190,6 +190,17 @@ def text_forms():
     }
 
 
+def player_names():
+    return {
+        "plain": "Mara_Host".encode(),
+        "blanks": " Mara\u00a0\u2003 Host ".encode(),
+        "invisible": "Mara\u200b_\u200dHost\ufeff\u202e\u00ad".encode(),
+        "look-alike": "\uff2dara_H\u043est\u0301 \U0001d400".encode(),
+        "long": ("x" * 27 + "\u00e9" + "zz  \u0416").encode(),
+        "invalid": b"Mara\xff\xc0\x80\xed\xa0\x80\xf4\x90\x80\x80_Host\xe2\x80",
+    }
+
+
 def frame(command, payload=b""):
     return u32(len(payload) + 2) + u16(command) + payload
 
@@ -454,6 +465,7 @@ TARGETS = {
     "Compressor": compressor,
     "GameRegistration": game_registration,
     "Packet": packet,
+    "PlayerNames": player_names,
     "ServerInfo": server_info,
     "StringTable": string_table,
     "TextForms": text_forms,

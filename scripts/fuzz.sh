@@ -44,6 +44,7 @@ declare -A max_len=(
   [NetworkPeers]=65536
   [OnlineReply]=1024
   [Packet]=4096
+  [PlayerNames]=256
   [PNG]=16384
   [ServerCommands]=1024
   [ServerInfo]=4096

@@ -167,6 +167,30 @@ void Logger::setLogFile(const std::string& file, std::ios_base::openmode mode) {
     logFileLock.reset();
 }
 
+std::string Logger::getLastLogFile(const std::string& file) {
+    const std::filesystem::path path(file);
+    return ((path.parent_path() / path.stem()).string() + ".last") + path.extension().string();
+}
+
+void Logger::keepLastLog(const std::string& file) {
+    // Only the holder of the log file's lock writes its last log, so no other
+    // process races this copy; the copy takes the last log's name once whole.
+    std::error_code error;
+    if (std::filesystem::file_size(file, error) == 0 || error) {
+        return;
+    }
+    const std::string last = getLastLogFile(file);
+    const std::string copy = last + ".new";
+    std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing, error);
+    if (!error) {
+        std::filesystem::rename(copy, last, error);
+    }
+    if (error) {
+        std::filesystem::remove(copy, error);
+        ORVEK_WARNING("Could not keep the last log \"" + file + "\" as \"" + last + "\".");
+    }
+}
+
 std::string Logger::setOwnLogFile(const std::string& file) {
     const std::filesystem::path path(file);
     const std::string stem = (path.parent_path() / path.stem()).string();
@@ -184,6 +208,7 @@ std::string Logger::setOwnLogFile(const std::string& file) {
             // Another live process writes this one.
             continue;
         }
+        keepLastLog(candidate);
         if (::ftruncate(lock->getDescriptor(), 0) != 0) {
             ORVEK_WARNING("Could not create log file \"" + candidate + "\". Using old log file.");
             return {};

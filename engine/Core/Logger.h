@@ -54,8 +54,13 @@ public:
     // writes. A file is locked for as long as it is the log file, and only
     // a file whose lock was taken is truncated, so a second instance of a
     // program never wipes the log of the first. Returns the path taken, or
-    // the empty text after a warning when none could be opened.
+    // the empty text after a warning when none could be opened. What the
+    // file taken held, the log of the last process that wrote it (one that
+    // crashed, perhaps), is kept first as its getLastLogFile.
     std::string setOwnLogFile(const std::string& file);
+    // Where setOwnLogFile keeps the log a file held before: "STEM.last.EXT"
+    // beside "STEM.EXT".
+    static std::string getLastLogFile(const std::string& file);
     void setErrorLogFile(const std::string& file);
     // Replaces the error-log file with a copy of the log file; warns on failure.
     void createErrorLog();
@@ -89,6 +94,8 @@ private:
                     const std::string& message, Target target, const std::atomic<bool>& print);
     void echo(Target target, const std::string& line);
     static std::string formatTime(std::time_t time);
+    // Copies the log file, unless empty, to its getLastLogFile.
+    static void keepLastLog(const std::string& file);
     static std::string stamp(std::time_t time);
 
     std::stringstream stdErrCapture;

@@ -185,6 +185,9 @@ void DropList::cutShownCaption() {
     caption->setWordWrap(false);
     caption->setWordCut(true);
     caption->setDimension(Vector(width, static_cast<float>(text.getLines().front().getHeight(video))));
+    // The copy's height follows its caption's one line, not the lines it
+    // was laid out in before: the box centres the copy by that height.
+    shownItem->setModified(true);
 }
 
 void DropList::refreshDropContainerPosition() {

@@ -1,39 +1,69 @@
 #include "game/Server/PlayerNames.h"
 
-#include "game/Core/ChatText.h"
+#include "game/Server/LookAlikes.h"
 
 namespace tarsune::server::playernames {
 
 namespace {
 
 // The first bytes of the text that fit in the bytes given, never cut inside
-// a UTF-8 sequence.
+// a UTF-8 sequence nor ending in a blank.
 std::string cut(const std::string& text, std::size_t bytes) {
-    if (text.size() <= bytes) {
-        return text;
+    std::size_t end = text.size();
+    if (end > bytes) {
+        end = bytes;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            --end;
+        }
     }
-    std::size_t end = bytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+    while (end > 0 && text[end - 1] == ' ') {
         --end;
     }
     return text.substr(0, end);
 }
 
+// The name's characters that a player sees: the invisible ones left out,
+// every blank a space, no blank at either end and none beside another.
+std::u32string visible(const std::string& name) {
+    std::u32string kept;
+    for (const char32_t code : lookalikes::decode(name)) {
+        if (lookalikes::isInvisible(code)) {
+            continue;
+        }
+        if (lookalikes::isBlank(code)) {
+            if (!kept.empty() && kept.back() != U' ') {
+                kept += U' ';
+            }
+            continue;
+        }
+        kept += code;
+    }
+    if (!kept.empty() && kept.back() == U' ') {
+        kept.pop_back();
+    }
+    return kept;
+}
+
 } // namespace
 
 std::string clean(const std::string& name) {
-    const std::string kept = cut(tarsune::core::ChatText::withoutControlCharacters(name), LENGTH_MAX);
+    const std::string kept = cut(lookalikes::encode(visible(name)), LENGTH_MAX);
     return kept.empty() ? std::string("Player") : kept;
 }
 
 std::string folded(const std::string& name) {
-    std::string result = name;
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
+    std::u32string form;
+    for (const char32_t code : visible(name)) {
+        // A mark left out beside a blank leaves blanks together or at an end.
+        if (code == U' ' && (form.empty() || form.back() == U' ')) {
+            continue;
         }
+        lookalikes::appendFolded(code, form);
     }
-    return result;
+    if (!form.empty() && form.back() == U' ') {
+        form.pop_back();
+    }
+    return lookalikes::encode(form);
 }
 
 std::string unique(const std::string& name, const std::function<bool(const std::string&)>& taken) {

@@ -66,6 +66,7 @@ std::string slot(const std::string& prefix, unsigned int number) {
 
 const std::string SaveGamePanel::QUICK_SAVE_PREFIX = "Quick Save ";
 const std::string SaveGamePanel::AUTO_SAVE_PREFIX = "Auto Save ";
+const std::string SaveGamePanel::NEW_SAVE_SUFFIX = ".new";
 
 bool SaveGamePanel::isAutoSave(const std::string& file) {
     return fs::path(file).filename().string().find("Auto Save") != std::string::npos;
@@ -136,13 +137,14 @@ std::string SaveGamePanel::getDefaultDirectory() const {
                                                  : tarsune::world::SavedGames::getSinglePlayerDirectory();
 }
 
-void SaveGamePanel::sendRequest(unsigned short command) {
+void SaveGamePanel::sendRequest(unsigned short command, const std::string& rotation) {
     pendingSaveFiles.push_back(saveFile);
+    pendingRotations.push_back(rotation);
     orvek::core::Packet empty;
     ServerCommand::send(getGUI(), command, empty);
 }
 
-void SaveGamePanel::requestSave() { sendRequest(tarsune::core::Command::SAVE_GAME); }
+void SaveGamePanel::requestSave() { sendRequest(tarsune::core::Command::SAVE_GAME, std::string()); }
 
 void SaveGamePanel::rotateAndRequest(const std::string& prefix, unsigned short command) {
     std::error_code error;
@@ -150,19 +152,44 @@ void SaveGamePanel::rotateAndRequest(const std::string& prefix, unsigned short c
     if (error) {
         ORVEK_WARNING("Cannot create the folder of \"" + prefix + "\": " + error.message());
     }
-    for (unsigned int number = SLOTS - 1; number >= 1; --number) {
+    // The slots move up only once the answer is written: a game that ends
+    // before (a crash, a lost server) keeps every save it had.
+    saveFile = slot(prefix, 1);
+    sendRequest(command, prefix);
+}
+
+bool SaveGamePanel::moveSlotsUp(const std::string& prefix, const std::string& written) {
+    // At every step each save is under one name or another: the fifth is
+    // the one let go.
+    std::error_code error;
+    for (unsigned int number = SLOTS - 1; number >= 2; --number) {
         const std::string from = slot(prefix, number);
         if (!exists(from)) {
             continue;
         }
         fs::rename(from, slot(prefix, number + 1), error);
         if (error) {
-            // The request goes out all the same: the answer replaces slot 1.
             ORVEK_WARNING("Cannot move \"" + from + "\" to the next slot: " + error.message());
         }
     }
-    saveFile = slot(prefix, 1);
-    sendRequest(command);
+    const std::string first = slot(prefix, 1);
+    if (exists(first)) {
+        // The first slot's save stays where it is until the new one takes
+        // its name; where the file system has no links it moves.
+        fs::create_hard_link(first, slot(prefix, 2), error);
+        if (error) {
+            fs::rename(first, slot(prefix, 2), error);
+        }
+        if (error) {
+            ORVEK_WARNING("Cannot move \"" + first + "\" to the next slot: " + error.message());
+        }
+    }
+    fs::rename(written, first, error);
+    if (error) {
+        ORVEK_WARNING("Cannot move the new save \"" + written + "\" to \"" + first + "\": " + error.message());
+        return false;
+    }
+    return true;
 }
 
 void SaveGamePanel::quickSave() {
@@ -186,11 +213,20 @@ bool SaveGamePanel::saveGame(const orvek::core::Packet& data) {
     }
     saveFile = pendingSaveFiles.front();
     pendingSaveFiles.pop_front();
+    const std::string rotation = pendingRotations.front();
+    pendingRotations.pop_front();
     const tarsune::world::World& world = *static_cast<GUI&>(getGUI()).getWorld();
+    // A rotating save is written whole beside its slots first; then the
+    // slots move up and it takes the first one.
+    const std::string written = rotation.empty() ? saveFile : saveFile + NEW_SAVE_SUFFIX;
     try {
-        tarsune::world::SavedGames::write(world, data.getData(), saveFile);
+        tarsune::world::SavedGames::write(world, data.getData(), written);
     } catch (const std::exception& error) {
         ORVEK_WARNING(error.what());
+        orvek::core::logger.logInfo("Error saving game to \"" + saveFile + "\".");
+        return false;
+    }
+    if (!rotation.empty() && !moveSlotsUp(rotation, written)) {
         orvek::core::logger.logInfo("Error saving game to \"" + saveFile + "\".");
         return false;
     }
@@ -255,6 +291,7 @@ void SaveGamePanel::onMessage(const orvek::core::Message& message) {
             ORVEK_WARNING(orvek::core::toString(static_cast<unsigned int>(pendingSaveFiles.size())) +
                           " requested saves were not answered before the game ended.");
             pendingSaveFiles.clear();
+            pendingRotations.clear();
         }
     } else if (ConfirmationPanel* confirmation = static_cast<GUI&>(getGUI()).getConfirmationPanel();
                confirmation != nullptr && sender == confirmation) {

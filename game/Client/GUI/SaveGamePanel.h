@@ -61,6 +61,9 @@ public:
     static constexpr unsigned int SLOTS = 5;
     static const std::string QUICK_SAVE_PREFIX;
     static const std::string AUTO_SAVE_PREFIX;
+    // Added to the first slot's file name for the new save written beside
+    // the slots before they move up; no saved game of the list.
+    static const std::string NEW_SAVE_SUFFIX;
 
     explicit SaveGamePanel(orvek::gui::GUI& gui);
     ~SaveGamePanel() override;
@@ -89,6 +92,8 @@ public:
     // gzip-compressed, to the oldest waiting target; false when there is none
     // or the file cannot be written (an existing file then stays as it was).
     bool saveGame(const orvek::core::Packet& data);
+    // Asks for a save into the first quick-save slot; when it has been
+    // written, the older slots move up (the fifth is let go).
     void quickSave();
     // Like quickSave with the automatic slots, unless AutoSave is off.
     void autoSave();
@@ -105,9 +110,14 @@ public:
 
 private:
     void addButtonBar();
-    // Moves slots 4 to 1 one up, makes slot 1 the target and sends the command.
+    // Makes slot 1 the target and sends the command; the slots move up when
+    // the answer has been written.
     void rotateAndRequest(const std::string& prefix, unsigned short command);
-    void sendRequest(unsigned short command);
+    // Moves slots 4 to 1 one up (slot 5's save is let go) and the written
+    // new save into slot 1; false when the new save could not take it.
+    bool moveSlotsUp(const std::string& prefix, const std::string& written);
+    // rotation: the prefix of the slots the answer goes to, or empty.
+    void sendRequest(unsigned short command, const std::string& rotation);
 
     orvek::gui::LayoutContainer* buttonBar;
     orvek::gui::Button* cancelButton;
@@ -117,6 +127,8 @@ private:
     orvek::gui::Button* overwriteButton;
     std::string saveFile;
     std::deque<std::string> pendingSaveFiles;
+    // For each waiting target, the prefix of its rotating slots, or empty.
+    std::deque<std::string> pendingRotations;
     // The file the open overwrite confirmation is about; a save requested
     // meanwhile (an automatic one) cannot redirect it.
     std::string overwriteFile;

@@ -276,6 +276,53 @@ TEST_F(LoggerTest, ErrorLinesAreLocatedRecordedAndEchoedOnStandardErrorUnderThei
     EXPECT_EQ(err.str(), "Server.cpp(9): int main(): Error: Invalid port.\nServer.cpp(11): int main(): Error: loud\n");
 }
 
+// The log a file held when a logger takes it, that of the last process to
+// write it (one that crashed, perhaps), is kept beside it, for each of the
+// numbered files too; an empty one leaves the last log kept before.
+TEST_F(LoggerTest, OwnLogFileKeepsTheLastSessionsLog) {
+    const std::string file = directory + "/Tarsune.log";
+    const auto quiet = [](Logger& log) {
+        log.setPrintInfo(false);
+        log.setPrintWarnings(false);
+        log.setPrintTimeStamps(false);
+    };
+    EXPECT_EQ(Logger::getLastLogFile(file), directory + "/Tarsune.last.log");
+    EXPECT_EQ(Logger::getLastLogFile(directory + "/Tarsune.2.log"), directory + "/Tarsune.2.last.log");
+    {
+        Logger crashed;
+        quiet(crashed);
+        ASSERT_EQ(crashed.setOwnLogFile(file), file);
+        crashed.logInfo("the session that crashed");
+        Logger beside;
+        quiet(beside);
+        ASSERT_EQ(beside.setOwnLogFile(file), directory + "/Tarsune.2.log");
+        beside.logInfo("the one beside it");
+    }
+    struct Case {
+        std::string taken;
+        std::string last;
+    };
+    Logger next;
+    quiet(next);
+    EXPECT_EQ(next.setOwnLogFile(file), file);
+    Logger nextBeside;
+    quiet(nextBeside);
+    EXPECT_EQ(nextBeside.setOwnLogFile(file), directory + "/Tarsune.2.log");
+    for (const Case& c : {Case{file, "the session that crashed\n"},
+                          Case{directory + "/Tarsune.2.log", "the one beside it\n"}}) {
+        SCOPED_TRACE(c.taken);
+        EXPECT_EQ(read(c.taken), "");
+        EXPECT_EQ(read(Logger::getLastLogFile(c.taken)), c.last);
+        EXPECT_FALSE(std::filesystem::exists(Logger::getLastLogFile(c.taken) + ".new"));
+    }
+    // The next start after a session that wrote nothing keeps the last log.
+    next.setLogFile("", std::ios_base::out);
+    Logger again;
+    quiet(again);
+    EXPECT_EQ(again.setOwnLogFile(file), file);
+    EXPECT_EQ(read(Logger::getLastLogFile(file)), "the session that crashed\n");
+}
+
 // A log file another logger writes is never truncated: the next one takes a
 // numbered file of its own, and a file whose writer let go is taken again.
 TEST_F(LoggerTest, OwnLogFileIsNeverOneAnotherWrites) {

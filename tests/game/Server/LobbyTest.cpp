@@ -1359,6 +1359,50 @@ TEST_F(LobbySessionTest, ASeatedNameIsNotGivenTwice) {
     EXPECT_EQ(session->getClient(second.connection)->name, "mara_host (2)");
 }
 
+// A client under a name that only looks like a seated player's (a blank
+// before or after it, an invisible character in it, a no-break space, a
+// letter of another script, full-width letters, a combining mark) joins
+// under that name as the others see it, numbered; the seated player's lobby
+// shows it so.
+TEST_F(LobbySessionTest, ANameThatOnlyLooksLikeASeatedOneIsNumbered) {
+    startLobby();
+    Peer& host = connect(true);
+    name(host, "Mara_Host");
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string seated;
+    };
+    const std::vector<Case> cases = {
+        {"a trailing space", "Mara_Host ", "Mara_Host (2)"},
+        {"a leading space", " Mara_Host", "Mara_Host (2)"},
+        {"a zero-width space", "Mara\u200B_Host", "Mara_Host (2)"},
+        {"a zero-width joiner", "Mara_Ho\u200Dst", "Mara_Host (2)"},
+        {"a no-break space", "Mara_Host\u00A0", "Mara_Host (2)"},
+        {"a Cyrillic o", "Mara_H\u043Est", "Mara_H\u043Est (2)"},
+        {"full-width letters", "\uFF2D\uFF41\uFF52\uFF41\uFF3F\uFF28\uFF4F\uFF53\uFF54",
+         "\uFF2D\uFF41\uFF52\uFF41\uFF3F\uFF28\uFF4F\uFF53\uFF54 (2)"},
+        {"a combining mark", "Mara_Host\u0301", "Mara_Host\u0301 (2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Peer& impostor = enter(c.name);
+        const tarsune::server::Client* client = session->getClient(impostor.connection);
+        ASSERT_NE(client, nullptr);
+        ASSERT_GE(client->player, 0);
+        const auto id = static_cast<unsigned int>(client->player);
+        EXPECT_EQ(client->name, c.seated);
+        EXPECT_EQ(player(id).getName(), c.seated);
+        EXPECT_TRUE(passUntil([&] {
+            const tarsune::world::Player* seen = host.mirror->getPlayerManager().contains(id);
+            return seen != nullptr && seen->getName() == c.seated;
+        }));
+        drop(impostor);
+        ASSERT_TRUE(passUntil([&] { return !player(id).isHumanControlled(); }));
+    }
+    EXPECT_EQ(session->getClient(host.connection)->name, "Mara_Host");
+}
+
 // A player's lines are held to a rate of their own, by name and address:
 // the burst goes out, the lines beyond it are dropped with one notice, a
 // connection made again under the name starts with no new burst, and a

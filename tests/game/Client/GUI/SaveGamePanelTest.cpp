@@ -162,29 +162,43 @@ TEST_F(SaveGamePanelTest, QuickAndAutomaticSavesRotateTheirSlots) {
             writeMarker(slot(directory, prefix, n), std::to_string(n));
         }
         EXPECT_EQ(panel->getDefaultDirectory(), directory);
+        const auto present = [&] {
+            std::set<int> numbers;
+            for (int n = 1; n <= 5; ++n) {
+                if (fs::exists(slot(directory, prefix, n))) {
+                    numbers.insert(n);
+                }
+            }
+            return numbers;
+        };
         if (c.automatic) {
             panel->autoSave();
         } else {
             panel->quickSave();
         }
-        EXPECT_FALSE(fs::exists(slot(directory, prefix, 1)));
-        std::set<int> present;
-        for (int n = 1; n <= 5; ++n) {
-            if (fs::exists(slot(directory, prefix, n))) {
-                present.insert(n);
-            }
+        // Until the answer is written, every slot stays as it was.
+        EXPECT_EQ(present(), std::set<int>(c.before.begin(), c.before.end()));
+        for (int n : c.before) {
+            EXPECT_EQ(contents(slot(directory, prefix, n)), std::to_string(n)) << n;
         }
-        std::set<int> expected;
-        for (const auto& [number, marker] : c.after) {
-            expected.insert(number);
-            EXPECT_EQ(contents(slot(directory, prefix, number)), std::to_string(marker)) << number;
-        }
-        EXPECT_EQ(present, expected);
         ASSERT_EQ(panel->getPendingSaveFiles().size(), 1u);
         EXPECT_EQ(panel->getPendingSaveFiles().front(), slot(directory, prefix, 1));
         ASSERT_TRUE(panel->saveGame(answer("world")));
         EXPECT_EQ(panel->getSaveFile(), slot(directory, prefix, 1));
         EXPECT_EQ(orvek::core::Compressor().uncompressFile(slot(directory, prefix, 1)), headerBytes() + "world");
+        std::set<int> expected = {1};
+        for (const auto& [number, marker] : c.after) {
+            expected.insert(number);
+            EXPECT_EQ(contents(slot(directory, prefix, number)), std::to_string(marker)) << number;
+        }
+        EXPECT_EQ(present(), expected);
+        // Nothing is left beside the slots.
+        std::size_t files = 0;
+        for (const auto& entry : fs::directory_iterator(directory)) {
+            static_cast<void>(entry);
+            ++files;
+        }
+        EXPECT_EQ(files, expected.size());
     }
 }
 
@@ -200,7 +214,63 @@ TEST_F(SaveGamePanelTest, TheEndOfATurnSavesAutomaticallyUnlessSwitchedOff) {
     shell->world->sendMessage(tarsune::world::WorldMessage::PROCESSING_FINISHED, nullptr);
     ASSERT_EQ(panel->getPendingSaveFiles().size(), 1u);
     EXPECT_EQ(panel->getPendingSaveFiles().front(), first);
+    ASSERT_TRUE(panel->saveGame(answer("turn")));
     EXPECT_EQ(contents(slot(SavedGames::getSinglePlayerDirectory(), SaveGamePanel::AUTO_SAVE_PREFIX, 2)), "old");
+}
+
+// A game that ends between the request and the answer, or a save that
+// cannot be written, leaves every rotating save there was; the slots move up
+// only with a new save written whole.
+TEST_F(SaveGamePanelTest, AnAutomaticSaveThatIsNotWrittenLeavesEverySaveThereWas) {
+    const std::string directory = SavedGames::getSinglePlayerDirectory();
+    const std::string prefix = SaveGamePanel::AUTO_SAVE_PREFIX;
+    const auto markers = [&] {
+        std::vector<std::string> held;
+        for (int n = 1; n <= 5; ++n) {
+            held.push_back(fs::exists(slot(directory, prefix, n)) ? contents(slot(directory, prefix, n)) : "-");
+        }
+        return held;
+    };
+    for (int n = 1; n <= 5; ++n) {
+        writeMarker(slot(directory, prefix, n), std::to_string(n));
+    }
+    const std::vector<std::string> all = {"1", "2", "3", "4", "5"};
+
+    // The request alone moves nothing: a crash or a lost server now costs
+    // no save.
+    panel->autoSave();
+    EXPECT_EQ(markers(), all);
+    shell->world->sendMessage(tarsune::world::WorldMessage::WORLD_DESTROYED, nullptr);
+    EXPECT_TRUE(panel->getPendingSaveFiles().empty());
+    EXPECT_EQ(markers(), all);
+
+    // A write that fails halfway (the file-size limit, which holds for every
+    // user): the slots as they were.
+    std::string big(256 * 1024, '\0');
+    std::mt19937 random(8);
+    for (char& c : big) {
+        c = static_cast<char>(random());
+    }
+    panel->autoSave();
+    rlimit original{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+    const sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = original;
+    limited.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool written = panel->saveGame(answer(big));
+    setrlimit(RLIMIT_FSIZE, &original);
+    signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(markers(), all);
+
+    // Written: the new save first, the fifth let go.
+    panel->autoSave();
+    ASSERT_TRUE(panel->saveGame(answer("new")));
+    const std::vector<std::string> moved = markers();
+    EXPECT_EQ(std::vector<std::string>(moved.begin() + 1, moved.end()),
+              (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(orvek::core::Compressor().uncompressFile(slot(directory, prefix, 1)), headerBytes() + "new");
 }
 
 TEST_F(SaveGamePanelTest, EveryDialogFollowingTheWorldSavesOnceAndAGoneOneNoMore) {
@@ -218,12 +288,13 @@ TEST_F(SaveGamePanelTest, EveryDialogFollowingTheWorldSavesOnceAndAGoneOneNoMore
     {
         // A second dialog, destroyed before the turn ends: the world must not
         // call it (AddressSanitizer sees a call into a freed dialog) and only
-        // the remaining one rotates the slots.
+        // the remaining one asks for a save.
         auto second = std::make_unique<SaveGamePanel>(*shell->gui);
     }
     shell->world->sendMessage(tarsune::world::WorldMessage::PROCESSING_FINISHED, nullptr);
     ASSERT_EQ(panel->getPendingSaveFiles().size(), 1u);
-    EXPECT_EQ(slots(), (std::set<int>{2}));
+    ASSERT_TRUE(panel->saveGame(answer("one")));
+    EXPECT_EQ(slots(), (std::set<int>{1, 2}));
 
     // The world HUD's dialog following again: each of the two saves.
     shell->world->addReceiver(hudPanel);
@@ -231,7 +302,7 @@ TEST_F(SaveGamePanelTest, EveryDialogFollowingTheWorldSavesOnceAndAGoneOneNoMore
     shell->world->removeReceiver(hudPanel);
     auto* hudSave = dynamic_cast<SaveGamePanel*>(hudPanel);
     ASSERT_NE(hudSave, nullptr);
-    EXPECT_EQ(panel->getPendingSaveFiles().size(), 2u);
+    EXPECT_EQ(panel->getPendingSaveFiles().size(), 1u);
     EXPECT_EQ(hudSave->getPendingSaveFiles().size(), 1u);
 
     // A destroyed world drops the requests still waiting: the answers of the

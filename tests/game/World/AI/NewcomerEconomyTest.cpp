@@ -32,7 +32,12 @@ protected:
                 testsupport::playNewcomerGame(*world, seed, NORMAL, LAST_TURN, governed);
             ASSERT_EQ(game.turns, LAST_TURN);
             ASSERT_NE(game.firstCityTurn, 0u) << "the newcomer's side founded no city";
+            const std::ios_base::fmtflags flags = std::cout.flags();
+            const std::streamsize precision = std::cout.precision();
             check(game, seed, governed, idleMax, runningOutMax);
+            // The report leaves std::cout as it found it.
+            EXPECT_EQ(std::cout.flags(), flags);
+            EXPECT_EQ(std::cout.precision(), precision);
         }
     }
 
@@ -123,10 +128,14 @@ protected:
             std::cout << " city " << n + 1 << " " << (game.cityTurns[n] == 0 ? std::string("-") : std::to_string(idle[n]));
         }
         const testsupport::NewcomerGame::Economy& last = game.economy.back();
-        std::cout << "; shortage " << std::fixed << std::setprecision(1) << lost << " of " << made
-                  << " production; turn " << last.turn << ": minerals " << last.minerals << " ("
-                  << std::showpos << last.mineralsPerTurn << std::noshowpos << "); minerals running out "
-                  << game.mineralsRunningOut << " times, food " << game.foodRunningOut << " times" << std::endl;
+        // Formatted on a stream of its own: the cases after this one print
+        // and compare numbers through std::cout in its own notation.
+        std::ostringstream summary;
+        summary << "; shortage " << std::fixed << std::setprecision(1) << lost << " of " << made
+                << " production; turn " << last.turn << ": minerals " << last.minerals << " (" << std::showpos
+                << last.mineralsPerTurn << std::noshowpos << "); minerals running out " << game.mineralsRunningOut
+                << " times, food " << game.foodRunningOut << " times";
+        std::cout << summary.str() << std::endl;
         for (unsigned int n = 0; n < testsupport::NewcomerGame::CITIES; ++n) {
             EXPECT_LE(idle[n], idleMax) << "turns in which city " << n + 1 << " produced nothing:" << idleTurns[n];
         }

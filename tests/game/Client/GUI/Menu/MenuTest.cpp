@@ -769,6 +769,51 @@ TEST_F(MenuTest, LobbyRowsShowEachKindOfPlayerAndSendOnlyTheAdminsSlotChoices) {
     shell->frames(5, 16);
 }
 
+// A player's name is drawn as written in its lobby row, on the row's line:
+// one that looks like markup keeps its apostrophes and takes no style, and a
+// name too long for the box (cut there to one line) stands as high as a
+// short one.
+TEST_F(MenuTest, ANameThatLooksLikeMarkupIsDrawnAsWrittenOnItsLobbyRow) {
+    peertesting::Peer peer(*shell);
+    ASSERT_TRUE(peer.connected);
+    tarsune::world::World& world = *shell->world;
+    tarsune::world::PlayerManager& players = world.getPlayerManager();
+    const std::vector<std::string> names = {"Host", "<style color='Red' size='40'/>Big",
+                                            "Abcdefghijklmnopqrstuvwxyzabcdef"};
+    for (unsigned int id = 0; id < names.size(); ++id) {
+        tarsune::world::Player& player = *players.create(world, id, names[id]);
+        player.setHumanControlled(true);
+        player.setAdmin(id == 0);
+    }
+    world.setControllerID(0);
+    GameLobbyPanel& lobby = *hud->getGameLobbyPanel();
+    lobby.setMultiplayer(true);
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    hud->getMenuPanel()->setVisible(false, true);
+    lobby.setVisible(true, true);
+    shell->gui->setCommunicator(nullptr);
+    shell->settleAll();
+    shell->screenshot("GameLobbyMarkupName");
+    const std::vector<GameLobbyPanel::PlayerSlot*>& slots = lobby.getPlayersContainer()->getSlots();
+    for (unsigned int id = 0; id < names.size(); ++id) {
+        SCOPED_TRACE(names[id]);
+        ASSERT_EQ(slots[id]->getPlayer(), players.contains(id));
+        orvek::gui::DropList& box = *slots[id]->getNameDropList();
+        auto* shown = dynamic_cast<orvek::gui::ListItem*>(box.getShownItem());
+        ASSERT_NE(shown, nullptr);
+        orvek::gui::Label& caption = *shown->getCenterLabel();
+        EXPECT_EQ(caption.getCaption().toString(), names[id]);
+        EXPECT_EQ(caption.getCaption().getLines().size(), 1u);
+        // The caption's middle is the box's middle.
+        const float middle = caption.getAbsolutePosition().getY() + caption.getStoredDimension().getY() / 2.0f;
+        const float boxMiddle = box.getAbsolutePosition().getY() + box.getStoredDimension().getY() / 2.0f;
+        EXPECT_NEAR(middle, boxMiddle, 1.0f);
+        EXPECT_GE(caption.getAbsolutePosition().getY(), box.getAbsolutePosition().getY());
+    }
+    press(lobby.getCancelButton());
+    EXPECT_EQ(players.getPlayerCount(), 0u);
+}
+
 TEST_F(MenuTest, ASecondSavedGameLoadedIntoTheLobbyReplacesTheFirstsUnitsAndCities) {
     // A host who loads a saved game into the lobby and then another: the
     // second world's arrival destroys the first, units and cities and all,
