@@ -220,6 +220,17 @@ TEST_F(WorkshopPanelTest, ADesignsRowShowsItsReachWhereItIsMoreThanOne) {
         EXPECT_EQ(caption.find(reach) != std::string::npos, c.reach > 1) << caption;
         EXPECT_EQ(caption.find(design.getDisplayName()), 0u) << caption;
     }
+    // The two rows in the open workshop, for a look.
+    grantAll();
+    for (const auto& c : cases) {
+        auto* design = new UnitDesign(world(), c.spec);
+        design->setName(std::string(c.spec) + "#1");
+        designs().set(design);
+    }
+    panel->setVisible(true, true);
+    ASSERT_TRUE(shell->runUntil([this] { return panel->getBlendFactor() >= 1.0; }, std::chrono::seconds(20), 16));
+    EXPECT_EQ(panel->getDesignsList()->getItemCount(), 2u);
+    shell->screenshot("WorkshopReach");
 }
 
 TEST_F(WorkshopPanelTest, ANewNameRenamesToTheLowestFreeNumberAndBadNamesAreRefused) {
