@@ -707,7 +707,9 @@ void City::raze(Unit* unit, const std::string& reason, const Player* razingPlaye
     if (feature != Feature::HIVE) {
         if (owner != nullptr) {
             if (unit != nullptr) {
-                owner->addEvent(Event::FlavorCityRazedByAliens);
+                // Every razing has its own report, naming its city.
+                world.getEventManager().raise(Event::FlavorCityRazedByAliens, static_cast<int>(owner->getID()),
+                                              {name});
             }
             raiseEvent(unit != nullptr ? Event::CityRazedByUnit : Event::CityRazedByOther, *owner, {name, reason},
                        &data);

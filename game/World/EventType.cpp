@@ -1,5 +1,8 @@
 #include "game/World/EventType.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/Core/Exception.h"
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Packet.h"
@@ -32,8 +35,10 @@ constexpr unsigned int RAZING = 2;
 std::vector<EventType> makeTypes() {
     std::vector<EventType> types;
     types.reserve(Event::TYPE_COUNT);
-    auto add = [&types](Receiver receiver, unsigned int strings, const std::vector<Field>& payload) {
-        types.emplace_back(static_cast<unsigned int>(types.size()), receiver, strings, payload);
+    auto add = [&types](Receiver receiver, unsigned int strings, const std::vector<Field>& payload,
+                        std::optional<unsigned int> stringsMin = std::nullopt) {
+        types.emplace_back(static_cast<unsigned int>(types.size()), receiver, strings, payload,
+                           stringsMin.value_or(strings));
     };
     add(Receiver::DIPLOMATIC_PAIR, 0, PAIR);      // AllianceEntered
     add(Receiver::DIPLOMATIC_PAIR, 0, PAIR);      // AllianceTerminated
@@ -85,7 +90,8 @@ std::vector<EventType> makeTypes() {
     add(Receiver::NONE, 0, NO_PAYLOAD);                 // FlavorAlienSighted
     add(Receiver::ONCE, 0, NO_PAYLOAD);                 // FlavorAllianceForged
     add(Receiver::ONCE, 0, NO_PAYLOAD);                 // FlavorCityBuilt
-    add(Receiver::ONCE, 0, NO_PAYLOAD);                 // FlavorCityRazedByAliens
+    // Each razing, naming its city; saved games of before hold it without.
+    add(Receiver::PLAYER, 1, NO_PAYLOAD, 0u);           // FlavorCityRazedByAliens
     add(Receiver::ONCE, 0, NO_PAYLOAD);                 // FlavorCityUnrest
     add(Receiver::OTHER_PLAYERS, 0, NO_PAYLOAD);        // FlavorEconomyDefeat
     add(Receiver::PLAYER, 0, NO_PAYLOAD);               // FlavorEconomyVictory
@@ -127,8 +133,13 @@ std::vector<EventType> makeTypes() {
 
 } // namespace
 
-EventType::EventType(unsigned int code, Receiver receiver, unsigned int stringCount, std::vector<Field> payload)
-    : code(code), payload(std::move(payload)), receiver(receiver), stringCount(stringCount) {}
+EventType::EventType(unsigned int code, Receiver receiver, unsigned int stringCount, std::vector<Field> payload,
+                     unsigned int stringCountMin)
+    : code(code),
+      payload(std::move(payload)),
+      receiver(receiver),
+      stringCount(stringCount),
+      stringCountMin(std::min(stringCountMin, stringCount)) {}
 
 const std::vector<EventType>& EventType::getAll() {
     static const std::vector<EventType> types = makeTypes();
@@ -165,7 +176,7 @@ const std::string& EventType::getName() const {
 
 void EventType::check(const std::vector<std::string>& strings, const std::string& data) const {
     const std::string what = "Event of type " + getName();
-    if (strings.size() != stringCount) {
+    if (strings.size() > stringCount || strings.size() < stringCountMin) {
         ORVEK_THROW(what + " carries " + orvek::core::toString(static_cast<unsigned int>(strings.size())) +
                     " texts instead of " + orvek::core::toString(stringCount) + ".");
     }

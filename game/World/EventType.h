@@ -54,22 +54,27 @@ public:
     const std::string& getName() const;
     Receiver getReceiver() const { return receiver; }
     unsigned int getStringCount() const { return stringCount; }
+    // The fewest texts a record of the type may carry: records written
+    // before the type named its subject have none.
+    unsigned int getStringCountMin() const { return stringCountMin; }
     const std::vector<Field>& getPayload() const { return payload; }
     // False for the types that no operation raises.
     bool isRaised() const { return receiver != Receiver::NONE; }
 
     // Throws orvek::core::Exception, naming the type, when the texts or the
-    // payload bytes do not fit the type: another text count, another payload
+    // payload bytes do not fit the type: a text count outside its bounds, another payload
     // length, a player ID outside the player table or a malformed reward.
     void check(const std::vector<std::string>& strings, const std::string& data) const;
 
-    EventType(unsigned int code, Receiver receiver, unsigned int stringCount, std::vector<Field> payload);
+    EventType(unsigned int code, Receiver receiver, unsigned int stringCount, std::vector<Field> payload,
+              unsigned int stringCountMin);
 
 private:
     unsigned int code;
     std::vector<Field> payload;
     Receiver receiver;
     unsigned int stringCount;
+    unsigned int stringCountMin;
 };
 
 } // namespace tarsune::world

@@ -22,10 +22,13 @@ AssignmentContainer::AssignmentContainer(orvek::gui::GUI& gui) : IconsContainer(
 AssignmentContainer::~AssignmentContainer() = default;
 
 bool AssignmentContainer::handle() {
+    // The move that brings the pointer onto the row focuses it, and already
+    // counts: at a low frame rate it may be the only move before the press.
+    const bool handled = IconsContainer::handle();
     if (getGUI().getFocus() == this && getInput().getMouse()->isMove()) {
         updatePickCount();
     }
-    return IconsContainer::handle();
+    return handled;
 }
 
 void AssignmentContainer::updatePickCount() {

@@ -244,6 +244,14 @@ std::unique_ptr<ProductionListItem> GUIFactory::createListItem(const tarsune::wo
         // A design's display name is a player's: plain text.
         row = createSpecRow(producable.getName(), *design);
         orvek::video::Text caption = orvek::video::Text::fromPlainText(producable.getDisplayName());
+        // A weapon that reaches farther than the next tile tells two designs
+        // of the same class apart at a glance (a city's row has its turns).
+        const tarsune::world::WeaponType* weapon = design->getWeaponType();
+        if (city == nullptr && weapon != nullptr && weapon->getRangeMax() > 1) {
+            orvek::core::Formatter reach(world.getLanguageManager().get("GUI/DesignReach"));
+            reach % weapon->getRangeMax();
+            caption << orvek::video::Text("<br/>" + reach.str());
+        }
         caption << orvek::video::Text(turns);
         row->getCenterLabel()->setCaption(caption, true);
         const tarsune::world::Player* player = world.hasController() ? &world.getController() : nullptr;

@@ -141,6 +141,29 @@ TEST_F(CityDamage, NativeAttackersDieOnAStrongCityAndRazeAWeakOne) {
     EXPECT_EQ(events(Event::FlavorCityRazedByAliens, *ada).size(), 1u);
 }
 
+// Each city the natives raze has a report of its own that names it, also
+// when two fall in one turn.
+TEST_F(CityDamage, EachCityTheNativesRazeHasItsOwnReportNamingIt) {
+    City& first = found(*ada, 2, 2, 1);
+    City& second = found(*ada, 6, 2, 1);
+    first.setName("Avalon");
+    second.setName("Brightwater");
+    beast("Beast8", *natives, tile(*world, 2, 3));
+    beast("Beast8", *natives, tile(*world, 6, 3));
+    std::vector<Unit*> raiders;
+    for (Unit* unit : natives->getUnits()) {
+        raiders.push_back(unit);
+    }
+    ASSERT_EQ(raiders.size(), 2u);
+    first.sufferPowerDamage(*raiders[0]);
+    second.sufferPowerDamage(*raiders[1]);
+    ASSERT_EQ(events(Event::CityRazedByUnit, *ada).size(), 2u);
+    const auto reports = events(Event::FlavorCityRazedByAliens, *ada);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0]->getStrings(), std::vector<std::string>{"Avalon"});
+    EXPECT_EQ(reports[1]->getStrings(), std::vector<std::string>{"Brightwater"});
+}
+
 TEST_F(CityDamage, TheRazeOrderEndsACityAtPopulationZero) {
     City* city = &found(*ada, 2, 2, 0);
     const unsigned int id = city->getID();

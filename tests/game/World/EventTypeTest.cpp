@@ -68,7 +68,7 @@ TEST(EventTypeTest, EveryTypeWithItsReceiverTextsAndPayload) {
         {35, 'd', 0, "PP"}, {36, 'p', 1, ""},   {37, 'p', 9, "UT"}, {38, 'p', 4, "T"},  {39, 'p', 9, "UT"},
         {40, 'p', 2, "CT"}, {41, 'p', 6, "UT"}, {42, 'p', 1, "T"},  {43, 'p', 2, "T"},  {44, 'p', 6, "UT"},
         {45, 'p', 9, "UT"}, {46, 'p', 9, "UT"}, {47, 'p', 3, "UT"}, {48, 'd', 0, "PP"}, {49, 'p', 2, ""},
-        {50, 'o', 0, ""},   {51, '-', 0, ""},   {52, 'o', 0, ""},   {53, 'o', 0, ""},   {54, 'o', 0, ""},
+        {50, 'o', 0, ""},   {51, '-', 0, ""},   {52, 'o', 0, ""},   {53, 'o', 0, ""},   {54, 'p', 1, ""},
         {55, 'o', 0, ""},   {56, 'x', 0, ""},   {57, 'p', 0, ""},   {58, 'o', 0, ""},   {59, 'p', 0, ""},
         {60, 'o', 0, ""},   {61, 'o', 0, ""},   {62, 'p', 0, ""},   {63, 'p', 0, ""},   {64, 'o', 0, ""},
         {65, 'o', 0, ""},   {66, 'o', 0, ""},   {67, 'n', 0, ""},   {68, 'p', 0, ""},   {69, 'o', 0, ""},
@@ -112,6 +112,13 @@ TEST(EventTypeTest, PayloadWidthsAndCheck) {
     EXPECT_NO_THROW(fight.check(texts, payload.getData()));
     EXPECT_THROW(fight.check(texts, payload.getData().substr(0, 5)), orvek::core::Exception);
     EXPECT_THROW(fight.check(std::vector<std::string>(10, "x"), payload.getData()), orvek::core::Exception);
+    EXPECT_THROW(fight.check(std::vector<std::string>(8, "x"), payload.getData()), orvek::core::Exception);
+    EXPECT_EQ(fight.getStringCountMin(), 9u);
+    // A razing's report names its city; one saved before it did still reads.
+    const EventType& razing = EventType::get(Event::FlavorCityRazedByAliens);
+    EXPECT_NO_THROW(razing.check({"Avalon"}, ""));
+    EXPECT_NO_THROW(razing.check({}, ""));
+    EXPECT_THROW(razing.check({"Avalon", "Brim"}, ""), orvek::core::Exception);
     // Player IDs up to the last slot.
     const EventType& war = EventType::get(Event::WarEntered);
     EXPECT_NO_THROW(war.check({}, std::string("\x00\x0F", 2)));

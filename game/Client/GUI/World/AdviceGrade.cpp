@@ -43,4 +43,13 @@ unsigned int AdviceGrade::economy(const tarsune::world::World& world, const tars
               static_cast<double>(player.getCities().size()));
 }
 
+bool AdviceGrade::knowsRival(const tarsune::world::Player& player) {
+    for (const tarsune::world::Player* contact : player.getContacts()) {
+        if (contact != nullptr && contact != &player && !contact->isNative() && !contact->isDefeated()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace tarsune::client::gui::world

@@ -28,6 +28,9 @@ public:
     static unsigned int research(const tarsune::world::World& world, const tarsune::world::Player& player);
     static unsigned int military(const tarsune::world::World& world, const tarsune::world::Player& player);
     static unsigned int economy(const tarsune::world::World& world, const tarsune::world::Player& player);
+    // Whether the player has met a faction it could compare itself with: a
+    // contact that is neither native nor defeated.
+    static bool knowsRival(const tarsune::world::Player& player);
 
     // The line for no comparison.
     static constexpr unsigned int MIDDLE = 3;

@@ -34,6 +34,7 @@
 #include "engine/Input/Key.h"
 #include "engine/Input/Keyboard.h"
 #include "engine/Video/Text.h"
+#include "engine/Video/TextFormat.h"
 #include "engine/Video/TextureManager.h"
 #include "engine/Video/Video.h"
 #include "game/Client/GUI/World/CompendiumPanel.h"
@@ -425,6 +426,11 @@ void ReportPanel::setText(const std::string& value) {
     infoField->set(orvek::video::Text(SafeMarkup::of(getVideo(), value)), true);
 }
 
+void ReportPanel::setTextWithName(const std::string& pattern, const std::string& name) {
+    markup = format(pattern, {name});
+    infoField->set((orvek::video::TextFormat(pattern) % name).text(), true);
+}
+
 const std::string& ReportPanel::text(const std::string& key) const {
     return getWorld().getLanguageManager().get(key);
 }
@@ -490,6 +496,14 @@ bool ReportPanel::compose(Event& event) {
     }
     if (type == Event::FlavorWelcome) {
         return composeWelcome(key);
+    }
+    if (type == Event::FlavorCityRazedByAliens && !event.getStrings().empty()) {
+        // Each razing names its city; an older record without the name has
+        // the kind's own text.
+        setPicture(key);
+        setTextWithName(text(key + "Named"), event.getStrings().front());
+        playVoice(key);
+        return true;
     }
     if (isNewsAboutPlayer(type)) {
         orvek::core::Packet& data = event.getData();

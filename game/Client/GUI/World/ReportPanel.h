@@ -92,6 +92,9 @@ private:
     void resetContent();
     void setPicture(const std::string& name);
     void setText(const std::string& text);
+    // Our language text with a player's name in its one slot, which stays
+    // plain text whatever it holds.
+    void setTextWithName(const std::string& pattern, const std::string& name);
     // The language text of a key; throws for a missing key.
     const std::string& text(const std::string& key) const;
     std::string leaderOf(const tarsune::world::Player& player) const;

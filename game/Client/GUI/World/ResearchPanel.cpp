@@ -375,6 +375,14 @@ void ResearchPanel::refreshAdvice() {
     const Player& player = world.getController();
     const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
     const unsigned int grade = AdviceGrade::research(world, player);
+    if (grade != 0 && !AdviceGrade::knowsRival(player)) {
+        // Until a rival is met there is nothing to measure the research
+        // against: the advisor speaks of the player's own.
+        orvek::core::Formatter advice(language.get(UNMET_ADVICE_KEY));
+        advice % orvek::core::Formatter::formatDecimal(player.getResearchPerTurn(true), 1, true);
+        getAdviceLabel()->setCaption(orvek::video::Text(advice.str()), true);
+        return;
+    }
     getAdviceLabel()->setCaption(orvek::video::Text(language.get(getAdviceKey(language, grade, player.getEra()))),
                                  true);
 }

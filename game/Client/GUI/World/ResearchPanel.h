@@ -99,6 +99,9 @@ public:
     // table has one, else the grade's own line.
     static std::string getAdviceKey(const orvek::core::LanguageManager& language, unsigned int grade,
                                     unsigned int era);
+    // The advisor's line while no rival has been met: the player's own
+    // research a turn (its one slot), compared with nobody's.
+    static constexpr const char* UNMET_ADVICE_KEY = "Advisors/ResearchUnmet";
 
 private:
     // The top bar tells the research chosen here.

@@ -569,14 +569,30 @@ void WorkshopPanel::renameDesign() {
 }
 
 void WorkshopPanel::sendDesigns() {
+    std::unique_ptr<tarsune::world::SetUnitDesigns> shown = std::move(shownDesigns);
     tarsune::world::Player* player = getPlayer();
     if (player == nullptr) {
         return;
     }
+    std::unique_ptr<tarsune::world::SetUnitDesigns> edited;
     try {
-        ServerCommand::send(getGUI(), tarsune::world::SetUnitDesigns(player->getUnitDesignManager()));
+        edited = std::make_unique<tarsune::world::SetUnitDesigns>(player->getUnitDesignManager());
     } catch (const std::exception& error) {
         ORVEK_WARNING(std::string("The unit designs cannot be sent: ") + error.what());
+    }
+    tarsune::world::World& world = hud.getScreen().getWorld();
+    if (shown != nullptr) {
+        // The preview lets go of the working copy's design before it goes.
+        if (scene != nullptr) {
+            scene->setUnitSpec(nullptr, orvek::core::Color::WHITE);
+        }
+        // The edits were the panel's working copy: the registry takes back
+        // the designs it was opened with, and changes only through the
+        // command, after its check.
+        shown->apply(world, player->getID());
+    }
+    if (edited != nullptr) {
+        ServerCommand::perform(getGUI(), *edited, world);
     }
 }
 
@@ -592,6 +608,14 @@ void WorkshopPanel::onMessage(const orvek::core::Message& message) {
     };
     if (sender == this) {
         if (type == orvek::gui::MessageType::SHOWN) {
+            shownDesigns.reset();
+            if (tarsune::world::Player* player = getPlayer()) {
+                try {
+                    shownDesigns = std::make_unique<tarsune::world::SetUnitDesigns>(player->getUnitDesignManager());
+                } catch (const std::exception& error) {
+                    ORVEK_WARNING(std::string("The unit designs as they stand cannot be kept: ") + error.what());
+                }
+            }
             refresh();
             if (designsList->getSelectedItemID() < 0 && designsList->getItemCount() > 0) {
                 designsList->setSelectedItemID(0, true);

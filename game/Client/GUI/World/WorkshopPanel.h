@@ -22,6 +22,7 @@ class TextBox;
 
 namespace tarsune::world {
 class Player;
+class SetUnitDesigns;
 class UnitDesign;
 class UnitType;
 class WeaponType;
@@ -41,9 +42,11 @@ class WorldHUD;
 
 // The unit workshop: the player's designs, each a unit class, a weapon, an
 // armour and a device with a display name of the player's choosing, with
-// their statistics and a turning preview of the unit. Every change is made
-// at once to the player's own copy of its designs; the whole set goes to
-// the game server when the panel is hidden. A design's name is its text
+// their statistics and a turning preview of the unit. While the panel is
+// open the player's registry of designs is its working copy; when it is
+// hidden the registry goes back to the designs it was opened with, and the
+// whole edited set goes to the game server as a command that the client's
+// world checks first and only then applies, as every command. A design's name is its text
 // form, "#" and the lowest number that keeps it unique.
 class WorkshopPanel : public orvek::gui::Panel {
 public:
@@ -108,6 +111,8 @@ private:
 
 
     WorldHUD& hud;
+    // The designs as they stood when the panel was shown; null while hidden.
+    std::unique_ptr<tarsune::world::SetUnitDesigns> shownDesigns;
     std::unique_ptr<tarsune::client::scene::WorkshopScene> scene;
     std::unique_ptr<tarsune::client::gui::SceneRunner> sceneRunner;
     orvek::gui::Delegate* sceneDelegate = nullptr;

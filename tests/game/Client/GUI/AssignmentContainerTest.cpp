@@ -137,4 +137,21 @@ TEST_F(AssignmentContainerTest, APressOnAnEmptyRowPicksNothing) {
     EXPECT_TRUE(heard.empty());
 }
 
+TEST_F(AssignmentContainerTest, APickAndADropEachInsideOneSlowFrameStillTakeAndLeaveTheIcons) {
+    // At one or two frames a second the pointer's way onto a row, the press
+    // and the release all come in one frame.
+    AssignmentContainer& source = makeRow(100.0f, 5, -1);
+    AssignmentContainer& target = makeRow(180.0f, 0, -1);
+    const int third = static_cast<int>(source.getIcons()[2]->getAbsolutePosition().getX() + 8.0f);
+    script.frame().move(third, 110).press(0).release(0);
+    frames(1);
+    ASSERT_NE(hand(), nullptr) << "the pick did nothing";
+    EXPECT_EQ(hand()->getIcons().size(), 3u);
+    script.frame().move(static_cast<int>(target.getAbsolutePosition().getX()) + 80, 190).press(0).release(0);
+    frames(1);
+    EXPECT_EQ(gui->getDragComponent(), nullptr) << "the drop did nothing";
+    EXPECT_EQ(heard, (std::vector<std::pair<unsigned int, int>>{{orvek::gui::MessageType::VALUE_CHANGED, 3},
+                                                                 {orvek::gui::MessageType::ACTIVATED, 3}}));
+}
+
 } // namespace

@@ -51,6 +51,7 @@
 #include "game/World/Player.h"
 #include "game/World/Territory.h"
 #include "game/World/Unit.h"
+#include "game/World/UnitType.h"
 #include "game/World/World.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
@@ -573,8 +574,16 @@ void MapHUD::clickInTargetMode(Territory* territory) {
     if (!isOwn(unit)) {
         return;
     }
+    // A move that cannot lead there says why, as a right-click does.
+    std::string obstacle;
     if (targetOrder != nullptr) {
+        if (territory != nullptr && targetOrder->getName() == Order::MOVE) {
+            obstacle = getMoveObstacle(*unit, territory);
+        }
         if (territory == nullptr || !unit->isValidOrderForTarget(targetOrder->getName(), *territory)) {
+            if (!obstacle.empty()) {
+                hud.setMessageCaption(orvek::video::Text(getWorld().getLanguageManager().get(obstacle)));
+            }
             return;
         }
         setSelectionTargetAndOrder(territory, targetOrder);
@@ -587,6 +596,9 @@ void MapHUD::clickInTargetMode(Territory* territory) {
     selectionPanel->refreshCurrentOrder();
     sendSelectionTargetAndOrder();
     setSelectionTargetMode(false, nullptr, true);
+    if (!obstacle.empty()) {
+        hud.setMessageCaption(orvek::video::Text(getWorld().getLanguageManager().get(obstacle)));
+    }
 }
 
 std::string MapHUD::getMoveObstacle(Unit& unit, const Territory* territory) const {
@@ -598,11 +610,18 @@ std::string MapHUD::getMoveObstacle(Unit& unit, const Territory* territory) cons
     if (!player->hasExploredTerritory(*territory)) {
         return "Messages/MoveUnexplored";
     }
+    // A land unit steps onto water only where its side has learnt to cross
+    // it; a route may still lead to the shore, where the unit would stay.
+    const bool ontoWater = unit.getType()->getField() == tarsune::world::UnitType::LAND && territory->isWater() &&
+                           !player->hasTravelOnWater();
     const Order* order = unit.getSmartOrderForTarget(*territory);
     if (order == nullptr) {
         const bool enemy = territory->hasEnemyCity(*player) ||
                            (player->hasSightedTerritory(*territory) && territory->hasEnemyUnits(*player));
-        return enemy ? "Messages/MoveCannotAttack" : "";
+        return enemy ? "Messages/MoveCannotAttack" : ontoWater ? "Messages/MoveOntoWater" : "";
+    }
+    if (order->getName() == Order::MOVE && ontoWater) {
+        return "Messages/MoveOntoWater";
     }
     if (order->getName() == Order::MOVE &&
         player->getPathfinder()

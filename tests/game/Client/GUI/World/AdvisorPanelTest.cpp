@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Image.h"
@@ -274,6 +275,8 @@ TEST_F(AdviceGradeTest, TheResearchAdvisorsGoalFollowsTheFactionsEra) {
     scores(*third, 0.0, 2.0);
     ASSERT_EQ(AdviceGrade::research(*world, *human), 5u);
     ASSERT_EQ(human->getEra(), 0u);
+    // The comparison is spoken of once a rival is known.
+    human->addContact(*computer);
     ResearchPanel& panel = *hud().getResearchPanel();
     panel.refreshAdvice();
     EXPECT_EQ(panel.getAdviceLabel()->getCaption().toString(), line("Advisors/Research5Era0"));
@@ -281,6 +284,52 @@ TEST_F(AdviceGradeTest, TheResearchAdvisorsGoalFollowsTheFactionsEra) {
     ASSERT_EQ(human->getEra(), 1u);
     panel.refreshAdvice();
     EXPECT_EQ(panel.getAdviceLabel()->getCaption().toString(), line("Advisors/Research5Era1"));
+}
+
+// Before any faction is met there is nobody to compare with: the advisor
+// speaks of the player's own research, whatever the scores of factions the
+// player has never seen would say, and of the comparison once one is met.
+TEST_F(AdviceGradeTest, TheResearchAdvisorSpeaksOfOurOwnResearchUntilARivalIsMet) {
+    tarsune::world::City& city = addCity(6, 6, *human);
+    city.setPopulation(3);
+    city.setProductionColonists(1);
+    city.setResearchColonists(2);
+    human->refreshResourceOutput();
+    const double perTurn = human->getResearchPerTurn(true);
+    ASSERT_GT(perTurn, 0.0);
+    ResearchPanel& panel = *hud().getResearchPanel();
+    const auto advice = [&panel] {
+        panel.refreshAdvice();
+        return panel.getAdviceLabel()->getCaption().toString();
+    };
+    const std::string own =
+        (orvek::core::Formatter(line(ResearchPanel::UNMET_ADVICE_KEY)) %
+         orvek::core::Formatter::formatDecimal(perTurn, 1, true))
+            .str();
+    const struct {
+        const char* name;
+        double mine;
+        double theirs;
+        const char* withRival;
+    } cases[] = {
+        {"far ahead of the unmet", 40.0, 2.0, "Advisors/Research5Era0"},
+        {"far behind the unmet", 0.1, 4.0, "Advisors/Research1"},
+        {"before any score", 0.0, 0.0, "Advisors/Research3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (tarsune::world::Player* met : std::vector<tarsune::world::Player*>(human->getContacts().begin(),
+                                                                                 human->getContacts().end())) {
+            human->removeContact(*met);
+        }
+        scores(*human, 0.0, c.mine);
+        scores(*computer, 0.0, c.theirs);
+        scores(*third, 0.0, c.theirs);
+        EXPECT_EQ(advice(), own);
+        EXPECT_NE(own.find(orvek::core::Formatter::formatDecimal(perTurn, 1, true)), std::string::npos) << own;
+        human->addContact(*computer);
+        EXPECT_EQ(advice(), line(c.withRival));
+    }
 }
 
 } // namespace

@@ -757,6 +757,7 @@ TEST_F(OverlayScreenShotTest, ARefusedMovesMessageStandsClearOfTheArmyPanel) {
     const Case cases[] = {
         {"a territory not explored", shell->text("Messages/MoveUnexplored"), "OverlayRefusedMoveBesideTheArmy"},
         {"no route", shell->text("Messages/MoveNoRoute"), nullptr},
+        {"onto water", shell->text("Messages/MoveOntoWater"), "OverlayRefusedMoveOntoWater"},
         {"no attack", shell->text("Messages/MoveCannotAttack"), nullptr},
         {"longer than the room", shell->text("Messages/MoveUnexplored") + " " + shell->text("Messages/MoveNoRoute") +
                                      " " + shell->text("Messages/MoveCannotAttack"),

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/Formatter.h"
 #include "engine/GUI/AbstractListItem.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/DropList.h"
@@ -228,6 +229,28 @@ TEST_F(ReportPanelTest, TextsCarryTheirArguments) {
     raise(Event::RewardSunkenRuinExplored, {}, &whole);
     EXPECT_NE(panel().getMarkup().find(language->get("Reports/RewardSunkenRuinExploredCreditsReward")),
               std::string::npos);
+}
+
+// Two cities razed in one turn give two reports, each naming its city; a
+// record of before, without the name, keeps the kind's own text.
+TEST_F(ReportPanelTest, EachRazingsReportNamesItsCity) {
+    screen->setVisible(false, false);
+    raise(Event::FlavorCityRazedByAliens, {"Avalon"});
+    raise(Event::FlavorCityRazedByAliens, {"Brim <Old Town>"});
+    raise(Event::FlavorCityRazedByAliens);
+    screen->setVisible(true, false);
+    frames(1);
+    const std::string named = language->get("Reports/FlavorCityRazedByAliensNamed");
+    for (const char* city : {"Avalon", "Brim <Old Town>"}) {
+        SCOPED_TRACE(city);
+        ASSERT_TRUE(panel().isVisible());
+        EXPECT_EQ(panel().getCurrentType(), static_cast<int>(Event::FlavorCityRazedByAliens));
+        EXPECT_EQ(panel().getMarkup(), (orvek::core::Formatter(named) % city).str());
+        EXPECT_EQ(panel().getPicture(), "Reports/FlavorCityRazedByAliens");
+        close();
+    }
+    ASSERT_TRUE(panel().isVisible());
+    EXPECT_EQ(panel().getMarkup(), language->get("Reports/FlavorCityRazedByAliens"));
 }
 
 TEST_F(ReportPanelTest, ReportsWithoutACompositionAreSkippedForTheNext) {

@@ -11,6 +11,7 @@
 #include <boost/regex.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/Core/Formatter.h"
 #include "engine/GUI/AbstractListItem.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/DropList.h"
@@ -198,6 +199,40 @@ TEST_F(WorkshopPanelTest, ADesignsNameIsShownAsWrittenInItsProductionRow) {
     EXPECT_GE(shown.getLines().size(), 2u) << shown.toString();
 }
 
+// A design whose weapon reaches farther than the next tile says so in its
+// row: the Long Rifle squad does not read as a dearer Rifle Squad.
+TEST_F(WorkshopPanelTest, ADesignsRowShowsItsReachWhereItIsMoreThanOne) {
+    const tarsune::client::gui::GUIFactory& factory = hud->getCityHUD()->getClientFactory();
+    const struct {
+        const char* spec;
+        unsigned int reach;
+    } cases[] = {{"-Trooper0+Rifle+None+Best", 1}, {"-Trooper0+Sniper0+None+Best", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec);
+        UnitDesign design(world(), c.spec);
+        ASSERT_NE(design.getWeaponType(), nullptr);
+        ASSERT_EQ(design.getWeaponType()->getRangeMax(), c.reach);
+        std::unique_ptr<tarsune::client::gui::ProductionListItem> row(factory.createListItem(design, nullptr, -1));
+        ASSERT_NE(row, nullptr);
+        const std::string caption = row->getCenterLabel()->getCaption().toString();
+        const std::string reach =
+            (orvek::core::Formatter(shell->text("GUI/DesignReach")) % c.reach).str();
+        EXPECT_EQ(caption.find(reach) != std::string::npos, c.reach > 1) << caption;
+        EXPECT_EQ(caption.find(design.getDisplayName()), 0u) << caption;
+    }
+    // The two rows in the open workshop, for a look.
+    grantAll();
+    for (const auto& c : cases) {
+        auto* design = new UnitDesign(world(), c.spec);
+        design->setName(std::string(c.spec) + "#1");
+        designs().set(design);
+    }
+    panel->setVisible(true, true);
+    ASSERT_TRUE(shell->runUntil([this] { return panel->getBlendFactor() >= 1.0; }, std::chrono::seconds(20), 16));
+    EXPECT_EQ(panel->getDesignsList()->getItemCount(), 2u);
+    shell->screenshot("WorkshopReach");
+}
+
 TEST_F(WorkshopPanelTest, ANewNameRenamesToTheLowestFreeNumberAndBadNamesAreRefused) {
     press(*panel->getNewButton());
     press(*panel->getNewButton());
@@ -317,7 +352,8 @@ TEST_F(WorkshopPanelTest, HidingSendsEveryDesignByteForByteEvenUnchangedAndUnlis
     panel->setVisible(true, true);
     shell->frames(5);
     EXPECT_EQ(panel->getDesignsList()->getItemCount(), 1u);
-    panel->setVisible(false, true);
+    // The record of the designs as they stand (the command that hiding
+    // performs puts new ones in their place).
     std::string expected;
     expected += static_cast<char>(10);
     expected += static_cast<char>(player().getID());
@@ -327,6 +363,7 @@ TEST_F(WorkshopPanelTest, HidingSendsEveryDesignByteForByteEvenUnchangedAndUnlis
                     str(design->getWeaponType()->getName()) + str(design->getDeviceType()->getName()) +
                     str(design->getArmorType()->getName());
     }
+    panel->setVisible(false, true);
     std::vector<strategicpanelstesting::Sent> sent = received();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].command, Command::RECORDS);
@@ -337,6 +374,57 @@ TEST_F(WorkshopPanelTest, HidingSendsEveryDesignByteForByteEvenUnchangedAndUnlis
     sent = received();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].payload, expected);
+}
+
+// What the panel changes while open is its working copy: the client's world
+// takes the edited designs only through the command hiding performs, after
+// the world's check, as every command the client applies; a set the command
+// cannot carry leaves the designs as they were when the panel opened, and
+// nothing is sent.
+TEST_F(WorkshopPanelTest, TheWorldTakesTheEditedDesignsOnlyThroughTheCommandAndKeepsItsOwnOnARefusal) {
+    press(*panel->getNewButton());
+    selected().setDisplayName("Scout");
+    panel->refresh();
+    panel->setVisible(true, true);
+    shell->frames(2);
+    received();
+    const auto names = [this] {
+        std::vector<std::string> shown;
+        for (const UnitDesign* design : designs().getAll()) {
+            shown.push_back(design->getDisplayName());
+        }
+        return shown;
+    };
+    ASSERT_EQ(names(), std::vector<std::string>{"Scout"});
+
+    // Renamed, copied, and the copy deleted again: the world takes the set.
+    panel->getNameBox()->setCaption(orvek::video::Text::fromPlainText("Ranger"));
+    panel->getNameBox()->sendMessage(orvek::gui::MessageType::VALUE_CHANGED, nullptr);
+    press(*panel->getNewButton());
+    press(*panel->getNewButton());
+    press(*panel->getDeleteButton());
+    ASSERT_EQ(designs().getCount(), 2u);
+    panel->setVisible(false, true);
+    std::vector<strategicpanelstesting::Sent> sent = received();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].command, Command::RECORDS);
+    std::vector<std::string> taken = names();
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(taken, (std::vector<std::string>{"Ranger", "Ranger 2"}));
+
+    // A name longer than any command's text: nothing goes, and the world
+    // keeps the designs it had when the panel opened.
+    panel->setVisible(true, true);
+    shell->frames(2);
+    received();
+    press(*panel->getDeleteButton());
+    selected().setDisplayName(std::string(300, 'x'));
+    panel->refresh();
+    panel->setVisible(false, true);
+    EXPECT_TRUE(received().empty());
+    taken = names();
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(taken, (std::vector<std::string>{"Ranger", "Ranger 2"}));
 }
 
 TEST_F(WorkshopPanelTest, ShowingSelectsTheFirstDesignAndDrawsItsPreview) {

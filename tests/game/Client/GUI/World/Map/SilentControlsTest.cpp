@@ -21,6 +21,7 @@
 #include "game/World/Player.h"
 #include "game/World/Territory.h"
 #include "game/World/Unit.h"
+#include "game/World/UnitType.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
 
@@ -214,11 +215,34 @@ TEST_F(SilentControlsTest, ARightClickThatCannotTakeTheUnitThereSaysWhy) {
     EXPECT_EQ(marine.getOrder()->getName(), "Move");
     EXPECT_EQ(message(), "");
 
-    // Water the marine cannot enter: no route, and the player hears it.
-    Territory& sea = at(12, 8);
-    sea.setLand(false);
-    rightClick(sea);
-    EXPECT_EQ(message(), text("Messages/MoveNoRoute"));
+    // Water, which a land unit cannot enter: the player hears why, wherever
+    // the water lies.
+    for (int x = 10; x <= 14; ++x) {
+        for (int y = 12; y <= 16; ++y) {
+            at(x, y).setLand(false);
+        }
+    }
+    at(3, 2).setLand(false);
+    at(12, 8).setLand(false);
+    const struct {
+        const char* name;
+        int x;
+        int y;
+    } waters[] = {{"beside the unit", 3, 2}, {"a lake far off", 12, 8}, {"the shore of a sea", 10, 12},
+                  {"the middle of a sea", 12, 14}};
+    for (const auto& w : waters) {
+        SCOPED_TRACE(w.name);
+        hud().setMessageCaption(orvek::video::Text(""));
+        rightClick(at(w.x, w.y));
+        EXPECT_EQ(message(), text("Messages/MoveOntoWater"));
+        // The same with the Move order's button, then a click on the water.
+        hud().setMessageCaption(orvek::video::Text(""));
+        map().setSelectionTargetMode(true, marine.getType()->getOrderByName(tarsune::world::Order::MOVE), true);
+        map().onGroundNotification(GroundView::Notification::LEFT_PRESS, &at(w.x, w.y));
+        map().onGroundNotification(GroundView::Notification::LEFT_RELEASE, &at(w.x, w.y));
+        EXPECT_EQ(message(), text("Messages/MoveOntoWater"));
+        map().setSelectionTargetMode(false, nullptr, true);
+    }
 
     // A tile never explored.
     Territory& unknown = at(20, 12);
