@@ -70,9 +70,11 @@ std::optional<std::string> checkCities(const World& world) {
                    orvek::core::toString(city->getID()) + " stand on one tile (" +
                    orvek::core::toString(territory->getID()) + ").";
         }
+    }
+    for (const auto& [territory, city] : standing) {
         if (territory->getCity() != city) {
-            return name + " stands on tile " + orvek::core::toString(territory->getID()) +
-                   ", which does not name it as its city.";
+            return "City " + orvek::core::toString(city->getID()) + " stands on tile " +
+                   orvek::core::toString(territory->getID()) + ", which does not name it as its city.";
         }
     }
     for (const Territory* territory : world.getTerritoryManager().getItems()) {

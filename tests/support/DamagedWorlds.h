@@ -136,8 +136,6 @@ inline std::vector<DamagedWorld> makeDamagedWorlds() {
         record([&](Serializer& s, orvek::core::Packet& p) { s.serializeCity(*first, p, Serializer::Pass::VALUES); });
     const std::string unitAgain =
         record([&](Serializer& s, orvek::core::Packet& p) { s.serializeUnit(unit, p, Serializer::Pass::VALUES); });
-    const std::string cityPlace = record(
-        [&](Serializer& s, orvek::core::Packet& p) { s.serializeCity(*first, p, Serializer::Pass::REFERENCES); });
     const std::string unitOwner = record(
         [&](Serializer& s, orvek::core::Packet& p) { s.serializeUnit(unit, p, Serializer::Pass::REFERENCES); });
     const std::string cityID = std::to_string(first->getID());
@@ -187,6 +185,8 @@ inline std::vector<DamagedWorld> makeDamagedWorlds() {
                           "Player 0 names headquarters city 4000, which does not exist."});
         owner.setHeadquarters(headquarters, false);
     }
+    const std::string cityPlace = record(
+        [&](Serializer& s, orvek::core::Packet& p) { s.serializeCity(*first, p, Serializer::Pass::REFERENCES); });
     worlds.push_back({"a city without its owner-and-tile record",
                       write(world, [&](std::string& bytes) { erase(bytes, cityPlace); }),
                       "City " + cityID + " has no owner-and-tile record."});

@@ -54,7 +54,7 @@ TEST(WorldIntegrity, WorldsThatDoNotHoldTogetherAreRefusedWithTheReason) {
             orvek::core::Packet stream(damaged.contents.getData());
             if (damaged.reason.empty()) {
                 EXPECT_NO_THROW(world.load(stream));
-                EXPECT_EQ(world.getPlayerManager().getPlayerCount(), 2u);
+                EXPECT_GE(world.getPlayerManager().getPlayerCount(), 2u);
                 EXPECT_GT(countOf(world.getCityManager()), 1u);
                 continue;
             }

@@ -247,6 +247,7 @@ TEST_F(CommunicatorWire, FramesOfLengthZeroAndOneAndLongerReachTheInboxAsTheySho
 // The receiver closes a connection that announces a frame over its bound:
 // the sender never writes one, says so in the log, and goes on.
 TEST_F(CommunicatorWire, AMessageOverTheFrameLimitIsNotWrittenAndTheLogSaysSo) {
+    using orvek::network::tcp::Utilities;
     const std::string said = logged([&] {
         client().addMessage(13, Packet(std::string(Utilities::MAXPAYLOADSIZE + 1, 'x')), 0);
         client().addMessage(14, Packet(std::string("yyy")), 0);
