@@ -16,6 +16,11 @@ public:
     // ":", the line, ": ", the function signature, ": Error: " and the message.
     static std::string compose(const char* file, int line, const char* function, const std::string& message);
 
+    // The text without the throw sites' prefixes ("file:line: signature:
+    // Error: "), also those of nested throws: the messages alone, as a
+    // person is shown them.
+    static std::string messageOf(const std::string& text);
+
     // The last component of a source path (everything after the last '/' or '\').
     static std::string fileName(const char* path);
 };

@@ -570,7 +570,7 @@ std::optional<std::string> Lobby::load(Client& client, orvek::network::NetworkMe
     const LobbySnapshot snapshot(world);
     const auto restore = [&](const std::string& reason) {
         snapshot.restore(world);
-        session.sendServerInfo(client, "InvalidSaveGame");
+        session.sendServerInfo(client, "InvalidSaveGame", reason);
         return reason;
     };
     saved.resetDecodePosition();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Core/Clock.h"
+#include "engine/Core/Exception.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
 #include "engine/Core/Process.h"
@@ -90,6 +91,21 @@ void Session::sendToPlayer(unsigned int player, unsigned short command, const or
 void Session::sendServerInfo(const Client& client, const std::string& key) {
     orvek::core::Packet payload;
     payload << key;
+    send(client, Command::SERVER_INFO, payload);
+}
+
+void Session::sendServerInfo(const Client& client, const std::string& key, const std::string& reason) {
+    std::string why = orvek::core::Exception::messageOf(reason);
+    if (why.size() > REASON_BYTES_MAX) {
+        // Cut at a character's first byte.
+        std::size_t end = REASON_BYTES_MAX - 3;
+        while (end > 0 && (static_cast<unsigned char>(why[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+        why = why.substr(0, end) + "...";
+    }
+    orvek::core::Packet payload;
+    payload << key << why;
     send(client, Command::SERVER_INFO, payload);
 }
 

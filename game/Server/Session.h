@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -103,6 +104,10 @@ public:
     void sendToPlayer(unsigned int player, unsigned short command, const orvek::core::Packet& payload);
     // SERVER_INFO with a key of the "Messages/" table.
     void sendServerInfo(const Client& client, const std::string& key);
+    // The key, then why, for the player to read: the reason's messages
+    // without their throw sites, at most REASON_BYTES_MAX bytes.
+    void sendServerInfo(const Client& client, const std::string& key, const std::string& reason);
+    static constexpr std::size_t REASON_BYTES_MAX = 400;
     // ANNOUNCEMENT: a key of the "Messages/" table and its arguments, to
     // everyone or to one client.
     void announce(const std::string& key, const std::vector<std::string>& arguments = {});

@@ -357,6 +357,9 @@ Player::Record Player::read(orvek::core::Packet& packet, unsigned int pass, cons
     if (record.references) {
         packet >> record.headquarters;
         in.check();
+        if (record.headquarters != NO_CITY) {
+            context.noteReference(RecordContext::CITY, record.headquarters, "headquarters city");
+        }
         record.revealedTerritories = readTerritoryIDs(in, context);
         record.contacts = readIDs(in, context, RecordContext::PLAYER, "Player");
         unsigned short count = 0;

@@ -8,6 +8,7 @@
 #include "game/World/TerritoryManager.h"
 #include "game/World/UnitManager.h"
 #include "game/World/World.h"
+#include "game/World/WorldIntegrity.h"
 #include "game/World/WorldParameters.h"
 
 namespace tarsune::world {
@@ -43,6 +44,18 @@ bool RecordContext::has(Kind kind, unsigned int id) const {
 
 void RecordContext::setPresent(Kind kind, unsigned int id, bool present) {
     changes[kind][id] = present;
+}
+
+void RecordContext::noteRecord(Kind kind, unsigned int id, unsigned int pass) {
+    if (integrity != nullptr) {
+        integrity->noteRecord(kind, id, pass);
+    }
+}
+
+void RecordContext::noteReference(Kind kind, unsigned int id, const char* what) const {
+    if (integrity != nullptr) {
+        integrity->noteReference(kind, id, what);
+    }
 }
 
 } // namespace tarsune::world

@@ -178,6 +178,7 @@ bool checkEntityRecord(RecordContext& context, RecordContext::Kind kind, unsigne
     if (id > idMax) {
         ORVEK_THROW("ID " + orvek::core::toString(id) + " lies outside its table.");
     }
+    context.noteRecord(kind, id, pass);
     const bool present = context.has(kind, id);
     if (pass == Serializer::Pass::REMOVE) {
         if (!present) {
@@ -362,8 +363,9 @@ void Serializer::serializeSave(orvek::core::Packet& packet) const {
 
 // Reading.
 
-void Serializer::deserialize(orvek::core::Packet& packet) {
+void Serializer::deserialize(orvek::core::Packet& packet, WorldIntegrity* integrity) {
     RecordContext context(world);
+    context.setIntegrity(integrity);
     Steps steps;
     // Where each record began, kept so that a refusal or a failed step can
     // name its record; the name is written only then.

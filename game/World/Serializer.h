@@ -26,6 +26,7 @@ class Territory;
 class Unit;
 class UnitDesignManager;
 class World;
+class WorldIntegrity;
 
 // Writes and reads the world-state records. A record opens with a one-byte
 // object ID; entity records follow with a pass byte and the entity's ID
@@ -133,8 +134,9 @@ public:
     // that names the record, and the world is left as it was. Records that
     // were read apply one by one: one that fails as it is applied (a receiver
     // of its announcement throwing) is logged as a warning, and the records
-    // behind it still apply.
-    void deserialize(orvek::core::Packet& packet);
+    // behind it still apply. With an integrity check, the readers note for
+    // it what it looks at in the world once everything is applied.
+    void deserialize(orvek::core::Packet& packet, WorldIntegrity* integrity = nullptr);
     // The same for the threads that must not end on a bad peer: false, with
     // the reason in error and logged as a warning.
     bool deserialize(orvek::core::Packet& packet, std::string& error);

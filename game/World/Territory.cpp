@@ -377,6 +377,12 @@ Territory::Record Territory::read(orvek::core::Packet& packet, unsigned int pass
     if (record.references) {
         packet >> record.city >> record.controllingCity;
         checkRead(packet);
+        if (record.city != 0xFFFF) {
+            context.noteReference(RecordContext::CITY, record.city, "city");
+        }
+        if (record.controllingCity != 0xFFFF) {
+            context.noteReference(RecordContext::CITY, record.controllingCity, "controlling city");
+        }
     }
     return record;
 }

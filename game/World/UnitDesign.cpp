@@ -4,6 +4,7 @@
 #include <boost/property_tree/xml_parser.hpp>
 
 #include "engine/Core/Exception.h"
+#include "engine/Core/LexicalCast.h"
 #include "engine/Core/Packet.h"
 #include "engine/Core/StringTokenizer.h"
 #include "game/World/ArmorType.h"
@@ -199,6 +200,10 @@ void UnitDesign::deserialize(orvek::core::Packet& packet, unsigned int pass) {
         if (field == missing) {
             ORVEK_THROW("Unit design record ends early.");
         }
+    }
+    if (fields[0].size() > DISPLAY_NAME_BYTES_MAX) {
+        ORVEK_THROW("Unit design name of " + orvek::core::toString(fields[0].size()) + " bytes; at most " +
+                    orvek::core::toString(DISPLAY_NAME_BYTES_MAX) + " are allowed.");
     }
     setParts(fields[1], fields[2], fields[3], fields[4]);
     displayName = fields[0];

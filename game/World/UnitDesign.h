@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/Core/Serializable.h"
@@ -21,6 +22,9 @@ class World;
 class UnitDesign : public UnitSpec, public Producable, public orvek::core::Serializable {
 public:
     static const std::string DIRECTORY;
+    // The longest display name a record carries, in bytes: twice what the
+    // workshop lets a player type (64 bytes).
+    static constexpr std::size_t DISPLAY_NAME_BYTES_MAX = 128;
 
     // The default spec, for deserialize.
     explicit UnitDesign(World& world);
@@ -63,8 +67,9 @@ public:
     void save() override;
 
     // The record (passes 1 and 2): display name and the four part names. A
-    // record that is short or names a part that does not exist throws and
-    // leaves the design as it was.
+    // record that is short, names a part that does not exist or carries a
+    // display name longer than DISPLAY_NAME_BYTES_MAX throws and leaves the
+    // design as it was.
     void serialize(orvek::core::Packet& packet, unsigned int pass) override;
     void deserialize(orvek::core::Packet& packet, unsigned int pass) override;
 

@@ -56,6 +56,10 @@ UnitDesignManager::Designs UnitDesignManager::read(World& world, orvek::core::Pa
     if (!packet.isGood()) {
         ORVEK_THROW("Unit design record ends before its count.");
     }
+    if (count > DESIGNS_MAX) {
+        ORVEK_THROW("Unit design record holds " + orvek::core::toString(count) + " designs; a player has at most " +
+                    orvek::core::toString(DESIGNS_MAX) + ".");
+    }
     if (static_cast<std::size_t>(count) * DESIGN_RECORD_MIN > packet.getRemaining()) {
         ORVEK_THROW("Unit design record announces " + orvek::core::toString(count) + " designs in " +
                     orvek::core::toString(packet.getRemaining()) + " bytes.");

@@ -27,8 +27,10 @@ public:
     // changes.
     using Designs = std::vector<std::unique_ptr<UnitDesign>>;
 
-    // The record's count is 16 bits wide.
-    static constexpr std::size_t DESIGNS_MAX = 0xFFFF;
+    // The most designs a player holds: the data set ships a dozen, and a
+    // player who makes a few a turn for a long game stays far below. The
+    // record's count field itself is 16 bits wide.
+    static constexpr std::size_t DESIGNS_MAX = 500;
 
     // Loads "World/UnitDesigns/" of the user's copy of the game data, then
     // of the game data itself; a file whose name the user's folder already
@@ -49,7 +51,8 @@ public:
     // sorted design list as they were.
     void deserialize(orvek::core::Packet& packet, unsigned int pass) override;
 
-    // Reads a record body without changing anything; throws as deserialize.
+    // Reads a record body without changing anything; throws as deserialize,
+    // and for a count above DESIGNS_MAX before any design is read.
     static Designs read(World& world, orvek::core::Packet& packet, unsigned int pass);
     // Replaces every design by the ones read; a later design of the same
     // name replaces an earlier one. The controlling player's list is sorted

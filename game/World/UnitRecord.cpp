@@ -100,6 +100,18 @@ Unit::Record Unit::read(orvek::core::Packet& packet, unsigned int pass, const Re
         record.transport = in.read16();
         record.freight = in.read16();
         record.home = in.read16();
+        const struct {
+            unsigned int id;
+            RecordContext::Kind kind;
+            const char* what;
+        } named[] = {{record.transport, RecordContext::UNIT, "transport unit"},
+                     {record.freight, RecordContext::UNIT, "freight unit"},
+                     {record.home, RecordContext::TERRITORY, "home tile"}};
+        for (const auto& each : named) {
+            if (each.id != 0xFFFF) {
+                context.noteReference(each.kind, each.id, each.what);
+            }
+        }
         const unsigned int count = in.read16();
         for (unsigned int i = 0; i < count; ++i) {
             record.lastPath.push_back(in.readID(2, context, RecordContext::TERRITORY, "path territory", true));

@@ -63,6 +63,7 @@
 #include "game/World/UnitTypeManager.h"
 #include "game/World/WeaponTypeManager.h"
 #include "game/World/WorldGenerator.h"
+#include "game/World/WorldIntegrity.h"
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 
@@ -606,7 +607,12 @@ void World::load(orvek::core::Packet& packet) {
     try {
         destroy(true);
         setSuppressMessageSending(true);
-        serializer->deserialize(packet);
+        // The whole world is checked before anything runs on it.
+        WorldIntegrity integrity;
+        serializer->deserialize(packet, &integrity);
+        if (std::optional<std::string> fault = integrity.check(*this)) {
+            ORVEK_THROW("The world does not hold together: " + *fault);
+        }
         if (server) {
             generator->setNeighbors();
             territoryManager->setAccessibleWaterTerritories();

@@ -26,6 +26,10 @@ class WorldParameters : public orvek::core::Serializable {
 public:
     // The largest value of each setting, which asks for a random choice; the
     // largest victory code.
+    // The last turn a saved game may hold: far beyond a game's length, and
+    // short enough that a turn's records (each player's statistics keep a
+    // value a turn) stay well inside what one network frame carries.
+    static constexpr unsigned int TURN_MAX = 10000;
     static const unsigned int ALIEN_AGGRESSION_RANDOM;
     static const unsigned int PACE_RANDOM;
     static const unsigned int REVEALED_RESEARCH_TIERS_RANDOM;

@@ -1180,6 +1180,15 @@ void Communicator::sendMessages() {
 
 void Communicator::sendMessages(Lock& lock) {
     for (const NetworkMessage& message : outbox) {
+        // The receiver closes a connection that announces a longer frame:
+        // such a message is not written, and the log says why.
+        if (message.getPayload().size() > Utilities::MAXPAYLOADSIZE) {
+            ORVEK_WARNING("Message " + message.getCommandString() + " of " +
+                          core::toString(static_cast<std::size_t>(message.getPayload().size())) +
+                          " bytes is over the frame limit of " + core::toString(Utilities::MAXFRAMESIZE) +
+                          " bytes; it is not sent.");
+            continue;
+        }
         addMessage(message, message.getReceiverID());
     }
     outbox.clear();

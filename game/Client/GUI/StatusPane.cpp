@@ -6,14 +6,18 @@
 #include "engine/Core/Core.h"
 #include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
+#include "engine/Core/Message.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
+#include "engine/GUI/Button.h"
 #include "engine/GUI/FlowLayout.h"
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/Layout.h"
 #include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/MessageType.h"
 #include "engine/GUI/Panel.h"
+#include "engine/Input/Key.h"
 #include "engine/Network/Network.h"
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Network/ReservedCommand.h"
@@ -44,20 +48,33 @@ using orvek::core::Vector;
 } // namespace
 
 StatusPane::StatusPane(GUI& gui)
-    : orvek::gui::Pane(gui, Vector(0.0f, 0.0f), Vector(240.0f, 60.0f),
-                       std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_LEFT, orvek::gui::Layout::GAP_DEFAULT)),
+    : orvek::gui::Pane(gui, Vector(0.0f, 0.0f),
+                       Vector(240.0f, 60.0f + orvek::gui::Button::getDefaultDimension().getY() +
+                                          orvek::gui::Layout::GAP_DEFAULT.getY()),
+                       std::make_unique<orvek::gui::FlowLayout>(orvek::core::Alignment::TOP_CENTER,
+                                                                orvek::gui::Layout::GAP_DEFAULT)),
       orvek::core::StateMachine(IDLE),
       multiplayer(false),
       returnPanel(nullptr),
       label(nullptr),
+      cancelButton(nullptr),
       timer(SERVER_TIMEOUT),
       clientGUI(gui) {
     auto ownedLabel = gui.getFactory().createLabel(orvek::video::Text(""));
     label = ownedLabel.get();
     label->setAutoSize(false);
-    label->setDimension(getContent().getDimension());
+    const float buttonRow =
+        orvek::gui::Button::getDefaultDimension().getY() + orvek::gui::Layout::GAP_DEFAULT.getY();
+    label->setDimension(Vector(getContent().getDimension().getX(), getContent().getDimension().getY() - buttonRow));
     label->setAlignment(orvek::core::Alignment::CENTER);
     addChild(std::move(ownedLabel));
+    // The way out while the pane waits.
+    auto ownedButton = gui.getFactory().createButton();
+    cancelButton = ownedButton.get();
+    cancelButton->setCaption(orvek::video::Text(text("GUI/Cancel")));
+    cancelButton->addKey(orvek::input::Key::ESCAPE, std::vector<int>());
+    cancelButton->addReceiver(this);
+    addChild(std::move(ownedButton));
     setStayOnTop(true);
     setVisible(false, false);
     setBlendFactor(0.0);
@@ -97,6 +114,48 @@ void StatusPane::communicate() {
             setState(CONNECTION_FAILED, true, false, false);
             return;
         }
+    }
+}
+
+void StatusPane::onMessage(const orvek::core::Message& message) {
+    orvek::gui::Pane::onMessage(message);
+    if (message.getSender() == cancelButton && message == orvek::gui::MessageType::ACTIVATED) {
+        cancel();
+    }
+}
+
+void StatusPane::cancel() {
+    switch (getState()) {
+    case INITIALIZING_WORLD:
+        // The world was asked for: the game on this screen ends as a lost
+        // one does, back at the main menu.
+        orvek::core::logger.logInfo("The wait for the world was given up.");
+        savedGame.clear();
+        leaveGame();
+        return;
+    case INITIALIZING_GAME:
+    case CONNECTING:
+        break;
+    default:
+        return;
+    }
+    orvek::core::logger.logInfo("The start of the game was given up.");
+    const bool started = hasState(INITIALIZING_GAME);
+    savedGame.clear();
+    pendingStart.reset();
+    timer.stop();
+    clientGUI.getNetwork()->getTCPClient().disconnect(0);
+    if (started) {
+        if (tarsune::client::core::ServerManager* serverManager = clientGUI.getServerManager()) {
+            serverManager->terminate();
+        }
+    }
+    clientGUI.setCommunicator(nullptr);
+    setState(IDLE, true, false, false);
+    if (returnPanel != nullptr) {
+        returnPanel->setVisible(true, true);
+    } else if (menu::MenuScreen* menuScreen = clientGUI.getMenuScreen()) {
+        menuScreen->getHUD()->getMenuPanel()->setVisible(true, true);
     }
 }
 

@@ -14,6 +14,7 @@ namespace orvek::core {
 class Packet;
 }
 namespace orvek::gui {
+class Button;
 class Label;
 class Panel;
 }
@@ -28,7 +29,8 @@ class GUI;
 // its port, connects, opens the conversation with VERSION and PLAYER_NAME,
 // then sends a pending saved game or hands the connection to the lobby, and
 // later to the world screen while the world arrives. Failures end in the
-// message dialog.
+// message dialog. While it waits, its Cancel button (and Escape) gives up the
+// game that is starting and goes back to the panel the player came from.
 class StatusPane : public orvek::gui::Pane, public orvek::core::StateMachine {
 public:
     enum State : unsigned int {
@@ -51,6 +53,13 @@ public:
     void update(unsigned int elapsed) override;
     // Reads connection 0 while connecting.
     void communicate() override;
+    // Cancel.
+    void onMessage(const orvek::core::Message& message) override;
+    // Gives up the game that is starting: the local server that was started
+    // for it ends, the connection closes, and the player is back where the
+    // wait began (the main menu once the world was asked for). Nothing
+    // happens while nothing is waited for.
+    void cancel();
 
     // Opens connection 0 to the host through the relay (-1: directly).
     void connect(const std::string& host, unsigned short port, int relay);
@@ -92,6 +101,7 @@ public:
     const orvek::core::Timer& getTimer() const { return timer; }
 
     orvek::gui::Label* getLabel() const { return label; }
+    orvek::gui::Button* getCancelButton() const { return cancelButton; }
     GUI& getGUI() const { return clientGUI; }
 
 protected:
@@ -130,6 +140,7 @@ private:
     std::map<std::pair<std::string, unsigned short>, std::string> seatSecrets;
     orvek::gui::Panel* returnPanel;
     orvek::gui::Label* label;
+    orvek::gui::Button* cancelButton;
     orvek::core::Timer timer;
     GUI& clientGUI;
 };

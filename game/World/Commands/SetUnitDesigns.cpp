@@ -48,6 +48,12 @@ std::optional<std::string> SetUnitDesigns::check(const World& world, unsigned in
             return "the designs belong to player " + orvek::core::toString(static_cast<unsigned int>(record.player)) +
                    ".";
         }
+        // Counted before the body is made: its count field would wrap.
+        const std::size_t designs = record.texts.size() / DESIGN_TEXTS;
+        if (designs > UnitDesignManager::DESIGNS_MAX) {
+            return "the record holds " + orvek::core::toString(designs) + " unit designs; a player has at most " +
+                   orvek::core::toString(UnitDesignManager::DESIGNS_MAX) + ".";
+        }
         orvek::core::Packet body = bodyOf(record.texts);
         try {
             // The designs read the world's parts only.

@@ -40,3 +40,22 @@ TEST(Exception, ComposeCutsDirectoriesOfEitherSeparator) {
     const std::string raw = "exact \"text\"\n";
     EXPECT_EQ(std::string(Exception(raw).what()), raw);
 }
+
+TEST(Exception, MessageOfDropsEveryThrowSite) {
+    const std::string inner = Exception::compose("World/Unit.cpp", 12, "void f(int) [with T = a::b]", "Unit 3: bad.");
+    const std::string middle = Exception::compose("Serializer.cpp", 395, "void g(Packet&)", "Record 0 refused: " + inner);
+    const std::string outer = Exception::compose("World.cpp", 642, "void World::load(Packet&)", "Not loaded: " + middle);
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {outer, "Not loaded: Record 0 refused: Unit 3: bad."},
+        {inner, "Unit 3: bad."},
+        {"a plain text: Error: stays", "a plain text: Error: stays"},
+        {"file.txt:3: f(): Error: m", "file.txt:3: f(): Error: m"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Exception::messageOf(c.text), c.message) << c.text;
+    }
+}

@@ -41,6 +41,7 @@
 #include "game/World/WorldGenerator.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Server/ServerTesting.h"
+#include "tests/support/DamagedWorlds.h"
 #include "tests/game/Server/SessionTesting.h"
 #include "tests/support/TestFiles.h"
 
@@ -822,7 +823,9 @@ TEST_F(LoadedGameTest, ASavedGameThatCannotBeReadLeavesTheLobbyAsItWas) {
         admin->send(Command::WORLD, contents);
         const auto info = admin->waitFor(Command::SERVER_INFO);
         ASSERT_TRUE(info.has_value()) << key;
-        EXPECT_EQ(texts(*info), std::vector<std::string>{key});
+        const std::vector<std::string> said = texts(*info);
+        ASSERT_FALSE(said.empty()) << key;
+        EXPECT_EQ(said.front(), key);
     }
     admin->settle(QUIET);
     EXPECT_EQ(admin->count(Command::WORLD), 1u);
@@ -841,6 +844,40 @@ TEST_F(LoadedGameTest, ASavedGameThatCannotBeReadLeavesTheLobbyAsItWas) {
     EXPECT_EQ(players.get(0).getName(), "Ana");
     EXPECT_TRUE(players.get(2).isAIControlled());
     EXPECT_EQ(guest->getMirror()->getWorld().getTerritoryManager().getItems().size(), 0u);
+    EXPECT_TRUE(serverRuns());
+}
+
+// A saved game whose records each read but whose world does not hold
+// together is refused as a whole, and the reason goes to the player with the
+// notice; the lobby stays as it was.
+TEST_F(LoadedGameTest, AWorldThatDoesNotHoldTogetherIsRefusedWithTheReason) {
+    TestClient* admin = join("Ana", true);
+    ASSERT_NE(admin, nullptr);
+    const std::vector<testsupport::DamagedWorld> worlds = testsupport::makeDamagedWorlds();
+    ASSERT_EQ(worlds.size(), 13u);
+    for (std::size_t i = 1; i < worlds.size(); ++i) {
+        const testsupport::DamagedWorld& damaged = worlds[i];
+        SCOPED_TRACE(damaged.what);
+        admin->send(Command::WORLD, damaged.contents);
+        const auto info = admin->waitFor(Command::SERVER_INFO);
+        ASSERT_TRUE(info.has_value());
+        const std::vector<std::string> said = texts(*info);
+        ASSERT_EQ(said.size(), 2u);
+        EXPECT_EQ(said[0], "InvalidSaveGame");
+        EXPECT_NE(said[1].find(damaged.reason), std::string::npos) << said[1];
+        // The player reads the messages alone, not where they were thrown.
+        EXPECT_EQ(said[1].find(".cpp:"), std::string::npos) << said[1];
+        EXPECT_TRUE(logShows(damaged.reason));
+    }
+    admin->settle(QUIET);
+    EXPECT_EQ(admin->count(Command::WORLD), 1u);
+    EXPECT_EQ(admin->count(Command::START_GAME), 0u);
+    EXPECT_TRUE(admin->getMirror()->getWorld().isNew());
+    // The whole world starts.
+    admin->send(Command::WORLD, worlds[0].contents);
+    ASSERT_TRUE(admin->waitFor(Command::WORLD_COMPLETE).has_value()) << log();
+    EXPECT_TRUE(admin->mirrorErrors.empty()) << admin->mirrorErrors.front();
+    EXPECT_FALSE(admin->getMirror()->getWorld().isNew());
     EXPECT_TRUE(serverRuns());
 }
 

@@ -215,7 +215,7 @@ TEST_F(UnitDesignManagerTest, ControllersDesignsAreKeptInDisplayOrder) {
     EXPECT_EQ(namesOf(sorter.getUnitDesigns()), expected);
 }
 
-TEST_F(UnitDesignManagerTest, WritersRefuseMoreDesignsThanTheCountHolds) {
+TEST_F(UnitDesignManagerTest, WritersRefuseMoreDesignsThanAPlayerHolds) {
     loadWorlds("8 6");
     Player& player = addPlayer(*world, "Ada");
     UnitDesignManager& designs = player.getUnitDesignManager();
@@ -225,7 +225,7 @@ TEST_F(UnitDesignManagerTest, WritersRefuseMoreDesignsThanTheCountHolds) {
         copy->setName("D" + std::to_string(i) + copy->getName());
         designs.set(copy);
     }
-    ASSERT_EQ(designs.getCount(), 65536u);
+    ASSERT_EQ(designs.getCount(), UnitDesignManager::DESIGNS_MAX + 1);
     Packet body;
     EXPECT_THROW(designs.serialize(body, 1), orvek::core::Exception);
     Packet stream;
@@ -235,7 +235,66 @@ TEST_F(UnitDesignManagerTest, WritersRefuseMoreDesignsThanTheCountHolds) {
 
     designs.remove("D0-Trooper0+None+None+None", true);
     world->getSerializer().serializeUnitDesignManager(designs, stream, 1);
-    EXPECT_EQ(stream.getData().substr(0, 4), std::string("\x0A\x00\xFF\xFF", 4));
+    EXPECT_EQ(stream.getData().substr(0, 4), std::string("\x0A\x00", 2) + count(UnitDesignManager::DESIGNS_MAX));
+}
+
+// A record of more designs than a player holds, or of a name longer than a
+// record carries, is refused whole: by the command a client sends and by the
+// reader of a saved game, which leave the designs as they were.
+TEST_F(UnitDesignManagerTest, RecordsBeyondTheBoundsAreRefused) {
+    loadWorlds("8 6");
+    addPlayer(*world, "Ada");
+    Player& sender = addPlayer(*world, "Bo");
+    sender.getUnitDesignManager().set(new UnitDesign(*world, "Keep-Trooper0+None+None+None"));
+    const auto designs = [](std::size_t n, const std::string& name) {
+        std::string body = count(static_cast<unsigned int>(n));
+        for (std::size_t i = 0; i < n; ++i) {
+            body += record(name + std::to_string(i), "Trooper0");
+        }
+        return body;
+    };
+    // The longest name with its one-digit number.
+    const std::string longest(UnitDesign::DISPLAY_NAME_BYTES_MAX - 1, 'n');
+    const struct {
+        const char* what;
+        std::size_t count;
+        std::string name;
+        bool taken;
+    } cases[] = {
+        {"as many designs as a player holds", UnitDesignManager::DESIGNS_MAX, "D", true},
+        {"one design more", UnitDesignManager::DESIGNS_MAX + 1, "D", false},
+        {"the count field's most", 0xFFFF, "D", false},
+        {"the longest name", 1, longest, true},
+        {"a name a byte longer", 1, longest + "n", false},
+    };
+    const std::vector<std::string> kept{"Keep-Trooper0+None+None+None"};
+    for (const auto& c : cases) {
+        const std::string body = std::string("\x0A\x01", 2) + designs(c.count, c.name);
+        // The command of a running game.
+        Packet command(body);
+        const std::optional<std::string> refusal = SetUnitDesigns().receive(*world, command, 1);
+        EXPECT_EQ(!refusal.has_value(), c.taken) << c.what << ": " << refusal.value_or("");
+        if (c.taken) {
+            EXPECT_EQ(sender.getUnitDesignManager().getCount(), c.count) << c.what;
+        } else {
+            EXPECT_NE(refusal.value_or("").find("at most"), std::string::npos) << c.what << ": " << refusal.value_or("");
+            EXPECT_EQ(namesOf(sender.getUnitDesignManager()), kept) << c.what;
+        }
+        // The same record in a saved game's stream.
+        sender.getUnitDesignManager().apply({});
+        sender.getUnitDesignManager().set(new UnitDesign(*world, kept.front()));
+        Packet stream(body);
+        std::string error;
+        EXPECT_EQ(world->getSerializer().deserialize(stream, error), c.taken) << c.what << ": " << error;
+        if (c.taken) {
+            EXPECT_EQ(sender.getUnitDesignManager().getCount(), c.count) << c.what;
+        } else {
+            EXPECT_NE(error.find("at most"), std::string::npos) << c.what << ": " << error;
+            EXPECT_EQ(namesOf(sender.getUnitDesignManager()), kept) << c.what;
+        }
+        sender.getUnitDesignManager().apply({});
+        sender.getUnitDesignManager().set(new UnitDesign(*world, kept.front()));
+    }
 }
 
 TEST_F(UnitDesignManagerTest, StreamRecordsCarryEachPlayersDesigns) {

@@ -280,24 +280,18 @@ void GameLobbyPanel::communicate() {
             setVisible(false, true);
             hud.getNewGamePanel()->setVisible(false, true);
             break;
-        case Command::SERVER_INFO: {
-            std::string key;
-            packet >> key;
-            if (multiplayer) {
-                hud.showMessage("Messages/ServerInfo", "Messages/" + key);
-            } else {
-                hud.logMessage("Messages/ServerInfo", "Messages/" + key);
-                hud.showMessage("Messages/Error", "Messages/Unknown");
-            }
+        case Command::SERVER_INFO:
+            hud.showServerInfo(packet, multiplayer);
             setVisible(false, true);
             return;
-        }
         case Command::WORLD:
             try {
                 world.load(packet);
             } catch (const std::exception& caught) {
-                ORVEK_WARNING(std::string("Unreadable world: ") + caught.what());
-                break;
+                hud.showRefusedWorld(caught.what());
+                setVisible(false, true);
+                hud.getNewGamePanel()->setVisible(false, true);
+                return;
             }
             playersContainer->reset();
             for (tarsune::world::Player* player : world.getPlayerManager().getItems()) {

@@ -4,8 +4,11 @@
 
 #include "engine/Core/Alignment.h"
 #include "engine/Core/Core.h"
+#include "engine/Core/Exception.h"
+#include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
+#include "engine/Core/Packet.h"
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/Panel.h"
@@ -123,6 +126,39 @@ void MenuHUD::showText(const std::string& titleKey, const std::string& message) 
 
 void MenuHUD::logMessage(const std::string& titleKey, const std::string& messageKey) {
     orvek::core::logger.logInfo(getCore()->getLanguageManager()->get(titleKey) + ": " + messageText(messageKey));
+}
+
+void MenuHUD::showServerInfo(orvek::core::Packet& payload, bool multiplayer) {
+    std::string key;
+    payload >> key;
+    std::string reason;
+    if (payload.isGood() && payload.getRemaining() > 0) {
+        payload >> reason;
+        if (!payload.isGood()) {
+            reason.clear();
+        }
+    }
+    if (reason.empty()) {
+        if (multiplayer) {
+            showMessage("Messages/ServerInfo", "Messages/" + key);
+        } else {
+            logMessage("Messages/ServerInfo", "Messages/" + key);
+            showMessage("Messages/Error", "Messages/Unknown");
+        }
+        return;
+    }
+    logMessage("Messages/ServerInfo", "Messages/" + key);
+    orvek::core::logger.logInfo("The game server's reason: " + reason);
+    const std::string text =
+        (orvek::core::Formatter(messageText("Messages/ServerGivesReason")) % messageText("Messages/" + key) % reason)
+            .str();
+    showText(multiplayer ? "Messages/ServerInfo" : "Messages/Error", text);
+}
+
+void MenuHUD::showRefusedWorld(const std::string& reason) {
+    const std::string why = orvek::core::Exception::messageOf(reason);
+    ORVEK_WARNING("The world of the game server was refused: " + why);
+    showText("Messages/Error", (orvek::core::Formatter(messageText("Messages/WorldRefused")) % why).str());
 }
 
 void MenuHUD::setCreateAccountPanel(std::unique_ptr<orvek::gui::Panel> panel) {

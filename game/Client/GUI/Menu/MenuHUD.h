@@ -5,6 +5,9 @@
 
 #include "engine/GUI/Container.h"
 
+namespace orvek::core {
+class Packet;
+}
 namespace orvek::gui {
 class Label;
 class Panel;
@@ -48,6 +51,14 @@ public:
     void showText(const std::string& titleKey, const std::string& message);
     // Writes the same texts to the info log only.
     void logMessage(const std::string& titleKey, const std::string& messageKey);
+    // A SERVER_INFO notice: its key, then, when the server gave one, its
+    // reason. Without a reason, a single-player game shows only that
+    // something went wrong and logs the key; with one, every game shows the
+    // key's text and the reason.
+    void showServerInfo(orvek::core::Packet& payload, bool multiplayer);
+    // Leaves the game for the main menu with the notice that the world the
+    // server sent cannot be taken, and why.
+    void showRefusedWorld(const std::string& reason);
     // The text of the message key, or of "Messages/Unknown" without one.
     std::string messageText(const std::string& messageKey) const;
 

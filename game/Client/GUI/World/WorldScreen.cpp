@@ -209,20 +209,26 @@ void WorldScreen::addMessageHandlers() {
     });
     // A server notice ends the game on this screen and the frame's draining.
     pump.on(Command::SERVER_INFO, [this, &world, menuHUD](orvek::network::NetworkMessage& message) {
-        std::string key;
-        message >> key;
         if (menu::MenuHUD* menu = menuHUD()) {
-            if (world.getParameters().isMultiplayer()) {
-                menu->showMessage("Messages/ServerInfo", "Messages/" + key);
-            } else {
-                menu->logMessage("Messages/ServerInfo", "Messages/" + key);
-                menu->showMessage("Messages/Error", "Messages/Unknown");
+            menu->showServerInfo(message, world.getParameters().isMultiplayer());
+        }
+        setVisible(false, true);
+        return false;
+    });
+    // A world this client cannot take ends the wait for it: the game cannot
+    // start, and the player is back at the menu with the reason.
+    pump.on(Command::WORLD, [this, &world, menuHUD](orvek::network::NetworkMessage& message) {
+        try {
+            world.load(message);
+            return true;
+        } catch (const std::exception& error) {
+            if (menu::MenuHUD* menu = menuHUD()) {
+                menu->showRefusedWorld(error.what());
             }
         }
         setVisible(false, true);
         return false;
     });
-    pump.on(Command::WORLD, proceed([&world](orvek::network::NetworkMessage& message) { world.load(message); }));
     pump.on(Command::SAVE_GAME, proceed([this](orvek::network::NetworkMessage& message) {
                 // The save dialog writes the answer to the oldest waiting
                 // target; automatic saves go without a caption.

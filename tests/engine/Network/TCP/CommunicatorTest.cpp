@@ -244,6 +244,22 @@ TEST_F(CommunicatorWire, FramesOfLengthZeroAndOneAndLongerReachTheInboxAsTheySho
               std::string::npos);
 }
 
+// The receiver closes a connection that announces a frame over its bound:
+// the sender never writes one, says so in the log, and goes on.
+TEST_F(CommunicatorWire, AMessageOverTheFrameLimitIsNotWrittenAndTheLogSaysSo) {
+    using orvek::network::tcp::Utilities;
+    const std::string said = logged([&] {
+        client().addMessage(13, Packet(std::string(Utilities::MAXPAYLOADSIZE + 1, 'x')), 0);
+        client().addMessage(14, Packet(std::string("yyy")), 0);
+        network.getTCP().sendMessages();
+    });
+    EXPECT_NE(said.find("over the frame limit of " + std::to_string(Utilities::MAXFRAMESIZE) + " bytes; it is not sent"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(peer.readFrame(), frame(14, "yyy"));
+    EXPECT_TRUE(client().isConnected(0));
+}
+
 TEST_F(CommunicatorWire, MessagesForAConnectionNotYetConnectedAreDropped) {
     client().addMessage(20, Packet(), 1);
     client().sendMessages();

@@ -16,7 +16,9 @@
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Process.h"
 #include "engine/Core/ProcessManager.h"
+#include "engine/GUI/Button.h"
 #include "engine/GUI/Label.h"
+#include "engine/GUI/MessageType.h"
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Network/TCP/Client.h"
 #include "game/Client/GUI/Menu/GameLobbyPanel.h"
@@ -30,6 +32,8 @@
 #include "game/Core/Command.h"
 #include "game/World/PlayerManager.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
+#include "tests/game/Client/GUI/PeerTesting.h"
+#include "tests/support/DamagedWorlds.h"
 #include "tests/support/Wait.h"
 
 namespace {
@@ -402,6 +406,74 @@ TEST_F(StatusPaneTest, ALocalServerThatDiesBeforeItsPortEndsTheWaitAtOnce) {
     }
     EXPECT_NE(cannotListen.find(held), std::string::npos) << cannotListen;
     shell->core->getConfigManager()->set("ServerPort", "0");
+}
+
+// A world that the client cannot take ends the wait for it: the player is
+// back at the main menu with a notice that says why, and the connection is
+// closed. Without a world at all, Cancel ends the wait the same way.
+TEST_F(StatusPaneLobbyTest, AWorldTheClientRefusesOrCancelEndsTheWaitAtTheMenu) {
+    tarsune::client::gui::menu::MenuPanel* menuPanel = hud->getMenuPanel();
+    tarsune::client::gui::MessagePanel& dialog = *shell->gui->getMessagePanel();
+    const std::vector<testsupport::DamagedWorld> worlds = testsupport::makeDamagedWorlds();
+    ASSERT_GT(worlds.size(), 10u);
+    const testsupport::DamagedWorld& ownerless = worlds[10];
+    ASSERT_NE(ownerless.reason.find("has no owner"), std::string::npos);
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "a refused world" : "Cancel");
+        dialog.setVisible(false, false);
+        peertesting::Peer server(*shell);
+        ASSERT_TRUE(server.connected);
+        pane->setReturnPanel(menuPanel);
+        menuPanel->setVisible(false, false);
+        pane->initWorld();
+        ASSERT_TRUE(shell->runUntil([&] { return shell->gui->getCommunicator() == shell->gui->getWorldScreen(); }));
+        EXPECT_TRUE(pane->getCancelButton()->isVisible());
+        if (refused) {
+            server.send(Command::WORLD, ownerless.contents.getData());
+        } else {
+            pane->getCancelButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+        }
+        ASSERT_TRUE(shell->runUntil([&] { return pane->hasState(StatusPane::IDLE); }));
+        EXPECT_TRUE(menuPanel->isVisible() || dialog.isVisible());
+        EXPECT_TRUE(shell->runUntil([&] { return !shell->network->getTCPClient().isConnected(0); }));
+        EXPECT_TRUE(shell->gui->getMenuScreen()->isInteractive());
+        if (refused) {
+            ASSERT_TRUE(dialog.isVisible());
+            const std::string said = dialogText();
+            EXPECT_NE(said.find(ownerless.reason), std::string::npos) << said;
+            EXPECT_EQ(said.find(".cpp:"), std::string::npos) << said;
+            shell->frames(14, 16);
+            shell->screenshot("RefusedWorld");
+        } else {
+            EXPECT_FALSE(dialog.isVisible());
+        }
+    }
+}
+
+// Cancel while the local server starts ends it, and the player is back at
+// the panel the start began from.
+TEST_F(StatusPaneTest, CancelWhileTheServerStartsEndsItAndGoesBack) {
+    tarsune::client::gui::menu::MenuPanel* menuPanel = hud->getMenuPanel();
+    pane->setMultiplayer(false);
+    pane->setReturnPanel(menuPanel);
+    menuPanel->setVisible(false, false);
+    pane->initGame(true, true);
+    ASSERT_TRUE(pane->hasState(StatusPane::INITIALIZING_GAME));
+    ASSERT_NE(serverProcess(), nullptr);
+    EXPECT_TRUE(pane->getCancelButton()->isVisible());
+    EXPECT_EQ(pane->getCancelButton()->getCaption().toString(), shell->text("GUI/Cancel"));
+    pane->getCancelButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    EXPECT_TRUE(pane->hasState(StatusPane::IDLE));
+    EXPECT_TRUE(menuPanel->isVisible());
+    EXPECT_FALSE(shell->gui->getMessagePanel()->isVisible());
+    EXPECT_TRUE(shell->runUntil([&] {
+        orvek::core::Process* server = serverProcess();
+        return server == nullptr || !server->isRunning();
+    }));
+    // Nothing more comes of the start.
+    shell->frames(10, 16);
+    EXPECT_TRUE(pane->hasState(StatusPane::IDLE));
+    EXPECT_FALSE(shell->network->getTCPClient().isConnected(0));
 }
 
 } // namespace
