@@ -294,6 +294,12 @@ void City::rebalanceColonists() {
                                      {ColonistPool::Farmers, 0, bothLast},
                                      {ColonistPool::Miners, 0, mineralsLast}});
     }
+    // A city still without a worker, since the stock would not carry one:
+    // the colonists the food can spare fill the stock, so that the worker
+    // comes back the sooner.
+    if (workers == 0 && !workerLasts()) {
+        move(ColonistPool::Miners, {{ColonistPool::Scientists, 0, nullptr}, {ColonistPool::Farmers, 0, foodLasts}});
+    }
 }
 
 unsigned int City::getMineralShortageTurnWithoutMiner() {

@@ -300,6 +300,39 @@ TEST_F(GovernorTest, TheCitysFirstWorkerGoesToTheMinesWhenTheMineralsWouldNotLas
     EXPECT_EQ(city->getWorkers(), 0u);
 }
 
+// A city whose stock would not carry its first worker, the minerals lasting
+// as they are: the colonists the food can spare go to the mines, so that
+// the stock fills and the worker comes back the sooner.
+TEST_F(GovernorTest, ACityWithoutAWorkerFillsTheMinesWithTheColonistsTheFoodCanSpare) {
+    drawWith(4);
+    City* city = foundCity(*world, *ada, [](const City& each) {
+        return each.getMinersMax() >= 2 && each.getFarmersMax() >= 1;
+    });
+    ASSERT_NE(city, nullptr);
+    const struct Case {
+        const char* name;
+        unsigned int farmers;
+        unsigned int scientists;
+    } cases[] = {
+        {"a scientist", 0, 1},
+        {"a farmer", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ada->setFood(100000);
+        setPools(*city, c.farmers, 1, 0, c.scientists);
+        ada->setMinerals(0);
+        const double perTurn = ada->getMineralsPerTurn();
+        ASSERT_LT(perTurn, 0.0);
+        ada->setMinerals(static_cast<unsigned int>(std::ceil(-10.0 * perTurn)));
+        ASSERT_TRUE(mineralsLastWith(*city, 1, 0));
+        ASSERT_FALSE(mineralsLastWith(*city, 0, 1));
+        city->process(1);
+        EXPECT_EQ(city->getMiners(), 2u);
+        EXPECT_EQ(city->getWorkers(), 0u);
+    }
+}
+
 // A colonist the player moves by hand stays where the player put it: the
 // pool it joined locks, and the city's turns that follow leave it there,
 // though the governor would have it work.
