@@ -2,11 +2,15 @@
 // economy panel drawn for real in a 1024 by 768 window, saved for a person
 // to look at; a few pixels show that the icons stand where the rows put them.
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/Formatter.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Image.h"
 #include "engine/GUI/Label.h"
@@ -23,6 +27,7 @@
 #include "game/World/Territory.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
+#include "tests/game/Client/GUI/ShippedTexts.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
 
 namespace {
@@ -120,6 +125,30 @@ TEST_F(CityPanelsScreenShotTest, TheCityScreensLeftColumnAndTheEconomyPanel) {
     EXPECT_LE(bottom, population.getRazeButton()->getAbsolutePosition().getY());
     EXPECT_LE(static_cast<float>(reason.getShownText().getHeight(*video)), reason.getDimension().getY());
     EXPECT_LE(static_cast<float>(reason.getShownText().getMaxLineWidth(*video)), reason.getDimension().getX());
+    // Every shipped wording of it fits the line's room whole, at the
+    // longest turn count it gives.
+    // The text without its line breaks and spaces, wrapped or not.
+    const auto squeezed = [](std::string text) {
+        for (std::size_t at = text.find("<br/>"); at != std::string::npos; at = text.find("<br/>")) {
+            text.erase(at, 5);
+        }
+        text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; }),
+                   text.end());
+        return text;
+    };
+    for (const char* name : {"English", "German"}) {
+        const std::map<std::string, std::string> gui = shippedtexts::shippedTexts(name, "GUI.xml");
+        for (const char* key : {"MinerReason", "MinerReasonNextTurn"}) {
+            SCOPED_TRACE(std::string(name) + " " + key);
+            ASSERT_EQ(gui.count(key), 1u);
+            const std::string caption = (orvek::core::Formatter(gui.at(key)) % 10u).str();
+            reason.setCaption(orvek::video::Text(caption), true);
+            reason.applyModifications();
+            EXPECT_EQ(squeezed(reason.getShownText().toString()), squeezed(caption));
+            EXPECT_LE(static_cast<float>(reason.getShownText().getHeight(*video)), reason.getDimension().getY());
+            EXPECT_LE(static_cast<float>(reason.getShownText().getMaxLineWidth(*video)), reason.getDimension().getX());
+        }
+    }
 
     hud().getCityHUD()->setCity(nullptr);
     hud().returnToMap();
