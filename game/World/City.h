@@ -278,6 +278,16 @@ public:
     // Moves up to count colonists between two pools (farmers and miners up
     // to their caps); returns how many moved, 0 for a pool above 3.
     unsigned int transferColonists(unsigned int from, unsigned int to, unsigned int count);
+    // The player moves colonists by hand: the pool they join locks, so that
+    // the governor leaves them there; moving them back where they came from
+    // opens the lock that move had set again. Returns how many moved.
+    unsigned int placeColonistsByHand(unsigned int from, unsigned int to, unsigned int count);
+    // Why one of the city's colonists mines rather than works: while the
+    // city's miners are the governor's (their pool unlocked) and the
+    // faction's minerals would not last the governor's look-ahead with one
+    // of them at work, the turn (1 for the next) in which they would run
+    // out then; 0 otherwise.
+    unsigned int getMineralShortageTurnWithoutMiner();
     // Gives every colonist without a pool one, or takes surplus colonists out
     // of the largest pools, then places the harvesters.
     void allocateIdleColonists();
@@ -533,6 +543,17 @@ private:
     Modifiers buildingModifiers;
     SetByName<BuildingType> buildings;
     std::vector<bool> colonistLocks;
+    // The player's last move of colonists by hand, so that a move back can
+    // open the lock it set: its pools, the colonists it placed that have not
+    // gone back yet (0 for none) and whether it locked the pool they joined.
+    // Kept while the city lives, not stored: after a load a move back locks
+    // as any other move.
+    struct HandPlacement {
+        unsigned int from = 0;
+        unsigned int to = 0;
+        unsigned int count = 0;
+        bool locked = false;
+    } handPlacement;
     TerritorySet controlledTerritories;
     unsigned int farmers;
     unsigned int farmersMax;

@@ -147,6 +147,9 @@ void City::allocateIdleColonists() {
         // empty pool no longer keeps the city's new colonists out of it.
         if (*pools[largest] == 0 && colonistLocks[static_cast<std::size_t>(largest)]) {
             colonistLocks[static_cast<std::size_t>(largest)] = false;
+            if (handPlacement.to == static_cast<unsigned int>(largest)) {
+                handPlacement.count = 0;
+            }
         }
     }
     // Idle colonists join the smallest unlocked pool while one has room,
@@ -281,20 +284,70 @@ void City::rebalanceColonists() {
         }
     }
     // The city's first worker, once the faction's food and minerals last
-    // with it; a miner goes back to work only once they last twice the
-    // governor's turns, so that a colonist that went to the mines stays there
-    // until the stock it filled carries the worker's draw, rather than going
-    // back and forth every other turn.
-    const auto mineralsLastLong = [this] {
-        return lasts(player->getMinerals() + player->getMineralsPerTurn() * GOVERNOR_TURNS,
-                     player->getMineralsPerTurn());
-    };
+    // with it: a miner goes back to work as soon as the stock it filled
+    // carries the worker's draw over the governor's turns, the same turns by
+    // which it went to the mines, so that no minerals lie unused while the
+    // city makes nothing.
     const auto bothLast = [&] { return foodLasts() && mineralsLast(); };
     if (workers == 0) {
         move(ColonistPool::Workers, {{ColonistPool::Scientists, 0, mineralsLast},
                                      {ColonistPool::Farmers, 0, bothLast},
-                                     {ColonistPool::Miners, 0, mineralsLastLong}});
+                                     {ColonistPool::Miners, 0, mineralsLast}});
     }
+    // A city still without a worker, since the stock would not carry one:
+    // the colonists the food can spare fill the stock, so that the worker
+    // comes back the sooner.
+    if (workers == 0 && !workerLasts()) {
+        move(ColonistPool::Miners, {{ColonistPool::Scientists, 0, nullptr}, {ColonistPool::Farmers, 0, foodLasts}});
+    }
+}
+
+unsigned int City::getMineralShortageTurnWithoutMiner() {
+    const auto minersPool = poolIndex(ColonistPool::Miners);
+    if (player == nullptr || player->isNative() || miners == 0 || colonistLocks[minersPool]) {
+        return 0;
+    }
+    // One miner at work for a moment, as the governor would weigh it.
+    --miners;
+    ++workers;
+    refreshHarvestingTerritories();
+    const double stock = player->getMinerals();
+    const double perTurn = player->getMineralsPerTurn();
+    ++miners;
+    --workers;
+    refreshHarvestingTerritories();
+    if (lasts(stock, perTurn) || perTurn >= 0.0) {
+        return 0;
+    }
+    // The stock covers whole turns of the draw; the next one falls short.
+    return static_cast<unsigned int>(std::floor(std::max(stock, 0.0) / -perTurn)) + 1;
+}
+
+unsigned int City::placeColonistsByHand(unsigned int from, unsigned int to, unsigned int count) {
+    const unsigned int moved = transferColonists(from, to, count);
+    if (moved == 0) {
+        return 0;
+    }
+    unsigned int placed = moved;
+    if (handPlacement.count > 0 && handPlacement.from == to && handPlacement.to == from) {
+        // Back where they came from: once all the last move placed are back,
+        // the lock it set opens; only colonists beyond those are placed anew.
+        const unsigned int back = std::min(moved, handPlacement.count);
+        handPlacement.count -= back;
+        placed -= back;
+        if (handPlacement.count == 0 && handPlacement.locked && colonistLocks[from]) {
+            toggleColonistLock(from);
+        }
+        if (placed == 0) {
+            return moved;
+        }
+    }
+    const bool locked = !colonistLocks[to];
+    if (locked) {
+        toggleColonistLock(to);
+    }
+    handPlacement = HandPlacement{from, to, placed, locked};
+    return moved;
 }
 
 void City::allocateAllColonists() {

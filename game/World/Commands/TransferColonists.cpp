@@ -29,12 +29,9 @@ std::optional<std::string> TransferColonists::check(const World& world, unsigned
 }
 
 void TransferColonists::apply(World& world, unsigned int) const {
-    City& target = world.getCityManager().get(city);
-    // Colonists the player places by hand stay where the player put them:
-    // their pool locks, so that the governor leaves them there.
-    if (target.transferColonists(from, to, count) > 0 && !target.getColonistLocks()[to]) {
-        target.toggleColonistLock(to);
-    }
+    // Colonists the player places by hand stay where the player put them,
+    // and a move back undoes the lock the placement set.
+    world.getCityManager().get(city).placeColonistsByHand(from, to, count);
 }
 
 void TransferColonists::describe(CommandFields& fields) {

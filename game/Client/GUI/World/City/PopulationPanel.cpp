@@ -84,11 +84,22 @@ PopulationPanel::PopulationPanel(CityHUD& hud)
         rows.push_back(row);
         lockButtons.push_back(lock);
     }
+    // Why a colonist mines, under the rows: two lines of room, so that the
+    // rows and the raze button stand still whether it says something or not.
+    auto ownedReason = factory.createLabel(orvek::video::Text(""));
+    miningReasonLabel = ownedReason.get();
+    miningReasonLabel->setAutoSize(false);
+    miningReasonLabel->setWordWrap(true);
+    miningReasonLabel->setDimension(Vector(width, MINING_REASON_HEIGHT));
+    miningReasonLabel->setAlignment(orvek::core::Alignment::CENTER_LEFT);
+    addChild(std::move(ownedReason));
     razeButton = addChild(factory.createButton());
     razeButton->addReceiver(this);
-    // Four lines of rows and the raze button below them, each with the
-    // flow's gap: the panel grows when its title bar leaves less room.
+    // Four lines of rows, the reason and the raze button below them, each
+    // with the flow's gap: the panel grows when its title bar leaves less
+    // room.
     const float needed = static_cast<float>(POOLS) * (20.0f + orvek::gui::Layout::GAP_DEFAULT.getY()) +
+                         MINING_REASON_HEIGHT + orvek::gui::Layout::GAP_DEFAULT.getY() +
                          razeButton->getDimension().getY() + orvek::gui::Layout::GAP_DEFAULT.getY();
     const float room = getContent().getDimension().getY();
     if (needed > room) {
@@ -106,6 +117,7 @@ void PopulationPanel::refresh() {
     refreshTitle();
     refreshFields();
     refreshLockButtons();
+    refreshMiningReason();
     refreshRazeButton();
 }
 
@@ -147,6 +159,21 @@ void PopulationPanel::refreshLockButtons() {
         lockButtons[i]->setHint(
             orvek::video::Text(language.get(locks[i] ? "GUI/AllocationLocked" : "GUI/AllocationUnlocked")), true);
     }
+}
+
+void PopulationPanel::refreshMiningReason() {
+    tarsune::world::City* city = hud.getCity();
+    // Only the player's own cities: another faction's stock is not known.
+    const unsigned int turn = city != nullptr && hud.isEditable() ? city->getMineralShortageTurnWithoutMiner() : 0;
+    std::string reason;
+    if (turn == 1) {
+        reason = hud.getWorld().getLanguageManager().get("GUI/MinerReasonNextTurn");
+    } else if (turn > 1) {
+        orvek::core::Formatter text(hud.getWorld().getLanguageManager().get("GUI/MinerReason"));
+        text % turn;
+        reason = text.str();
+    }
+    miningReasonLabel->setCaption(orvek::video::Text(reason), true);
 }
 
 void PopulationPanel::refreshRazeButton() {

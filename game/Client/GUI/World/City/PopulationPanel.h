@@ -38,6 +38,8 @@ public:
     void refreshFields();
     void refreshField(tarsune::client::gui::AssignmentContainer& row, int count, const std::string& texture);
     void refreshLockButtons();
+    // The line under the rows that says why a colonist mines while it does.
+    void refreshMiningReason();
     void refreshRazeButton();
 
     // How often refresh ran, for the city screen's own checks.
@@ -47,6 +49,7 @@ public:
     const std::vector<tarsune::client::gui::AssignmentContainer*>& getRows() const { return rows; }
     const std::vector<orvek::gui::ImageButton*>& getLockButtons() const { return lockButtons; }
     orvek::gui::Button* getRazeButton() const { return razeButton; }
+    orvek::gui::Label* getMiningReasonLabel() const { return miningReasonLabel; }
     unsigned int getDragSource() const { return dragSource; }
 
 private:
@@ -57,6 +60,9 @@ private:
     std::vector<orvek::gui::Label*> labels;
     std::vector<tarsune::client::gui::AssignmentContainer*> rows;
     std::vector<orvek::gui::ImageButton*> lockButtons;
+    static constexpr float MINING_REASON_HEIGHT = 34.0f;
+
+    orvek::gui::Label* miningReasonLabel = nullptr;
     orvek::gui::Button* razeButton = nullptr;
     unsigned int dragSource = 0;
     unsigned int refreshCount = 0;

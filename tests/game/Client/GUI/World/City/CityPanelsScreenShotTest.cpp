@@ -2,12 +2,18 @@
 // economy panel drawn for real in a 1024 by 768 window, saved for a person
 // to look at; a few pixels show that the icons stand where the rows put them.
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/Formatter.h"
+#include "engine/GUI/Button.h"
 #include "engine/GUI/Image.h"
+#include "engine/GUI/Label.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/FBO.h"
 #include "engine/Video/Renderer.h"
@@ -18,7 +24,10 @@
 #include "game/World/BuildingTypeManager.h"
 #include "game/World/City.h"
 #include "game/World/OperationType.h"
+#include "game/World/Territory.h"
+#include "game/World/WorldMessage.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
+#include "tests/game/Client/GUI/ShippedTexts.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
 
 namespace {
@@ -35,6 +44,9 @@ protected:
         writeGame("Buildings/Granary.xml", "<building cost=\"30\" upkeep=\"1\">" +
                                                effects("<habitat add=\"6\"/><productionPerTurn add=\"4\"/>") +
                                                "</building>");
+        // A lode for the city's miner.
+        writeGame("Features/Lode.xml", "<feature type=\"Effect\">" + effects("<mineralsPerTurn add=\"2\"/>") +
+                                           "</feature>");
         writeGame("Buildings/Monument.xml", "<building cost=\"60\" upkeep=\"2\" sellable=\"false\">" +
                                                 effects("<morale add=\"3\"/><growth add=\"-1.5\"/>") + "</building>");
     }
@@ -73,7 +85,16 @@ TEST_F(CityPanelsScreenShotTest, TheCityScreensLeftColumnAndTheEconomyPanel) {
     avalon.addBuilding(world->getBuildingTypeManager().get("Granary"));
     avalon.addBuilding(world->getBuildingTypeManager().get("Monument"));
     avalon.toggleColonistLock(3);
+    // A miner the governor keeps on the city's lode: the line under the rows
+    // says why.
+    avalon.getTerritory()->addFeature("Lode", 0);
+    avalon.refreshHarvestableTerritories();
+    ASSERT_GT(avalon.getMinersMax(), 0u);
+    avalon.setPopulation(8);
+    avalon.setMiners(1);
+    human->setMinerals(30);
     human->refreshResourceOutput();
+    world->sendMessage(tarsune::world::WorldMessage::PLAYER_CHANGED, human);
     human->setHeadquarters(&avalon, false);
     if (!avalon.getProducableOperations().empty()) {
         avalon.setProduction(avalon.getProducableOperations().front()->getName());
@@ -93,6 +114,41 @@ TEST_F(CityPanelsScreenShotTest, TheCityScreensLeftColumnAndTheEconomyPanel) {
     const orvek::core::Vector icon = workers.getIcons()[0]->getAbsolutePosition();
     const std::vector<int> body = at(city, static_cast<int>(icon.getX()) + 8, static_cast<int>(icon.getY()) + 12);
     EXPECT_GT(body[0], body[2] + 40) << body[0] << " " << body[1] << " " << body[2];
+    // The reason stands whole inside the population panel, below the rows
+    // and above the raze button.
+    tarsune::client::gui::world::city::PopulationPanel& population = *hud().getCityHUD()->getPopulationPanel();
+    orvek::gui::Label& reason = *population.getMiningReasonLabel();
+    EXPECT_FALSE(reason.getCaption().toString().empty());
+    const float top = reason.getAbsolutePosition().getY();
+    const float bottom = top + reason.getDimension().getY();
+    EXPECT_GE(top, population.getRows()[3]->getAbsolutePosition().getY() + population.getRows()[3]->getDimension().getY());
+    EXPECT_LE(bottom, population.getRazeButton()->getAbsolutePosition().getY());
+    EXPECT_LE(static_cast<float>(reason.getShownText().getHeight(*video)), reason.getDimension().getY());
+    EXPECT_LE(static_cast<float>(reason.getShownText().getMaxLineWidth(*video)), reason.getDimension().getX());
+    // Every shipped wording of it fits the line's room whole, at the
+    // longest turn count it gives.
+    // The text without its line breaks and spaces, wrapped or not.
+    const auto squeezed = [](std::string text) {
+        for (std::size_t at = text.find("<br/>"); at != std::string::npos; at = text.find("<br/>")) {
+            text.erase(at, 5);
+        }
+        text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; }),
+                   text.end());
+        return text;
+    };
+    for (const char* name : {"English", "German"}) {
+        const std::map<std::string, std::string> gui = shippedtexts::shippedTexts(name, "GUI.xml");
+        for (const char* key : {"MinerReason", "MinerReasonNextTurn"}) {
+            SCOPED_TRACE(std::string(name) + " " + key);
+            ASSERT_EQ(gui.count(key), 1u);
+            const std::string caption = (orvek::core::Formatter(gui.at(key)) % 10u).str();
+            reason.setCaption(orvek::video::Text(caption), true);
+            reason.applyModifications();
+            EXPECT_EQ(squeezed(reason.getShownText().toString()), squeezed(caption));
+            EXPECT_LE(static_cast<float>(reason.getShownText().getHeight(*video)), reason.getDimension().getY());
+            EXPECT_LE(static_cast<float>(reason.getShownText().getMaxLineWidth(*video)), reason.getDimension().getX());
+        }
+    }
 
     hud().getCityHUD()->setCity(nullptr);
     hud().returnToMap();

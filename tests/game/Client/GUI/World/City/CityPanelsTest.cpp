@@ -234,6 +234,53 @@ TEST_F(CityPanelsTest, LocksSendOnlyThePoolAndShowRedWhenLocked) {
     EXPECT_NE(locked, unlocked);
 }
 
+// Under the rows the panel says why a colonist mines while the governor
+// keeps it there: the turn in which the faction's minerals would run out
+// with it at work. Nothing while the stock would last, while the player
+// holds the miners, or while nobody mines.
+TEST_F(CityPanelsTest, TheLineUnderTheRowsSaysWhyAColonistMines) {
+    orvek::core::LanguageManager& language = world->getLanguageManager();
+    const auto inTurns = [&](unsigned int turn) {
+        orvek::core::Formatter text(language.get("GUI/MinerReason"));
+        text % turn;
+        return text.str();
+    };
+    // What the faction's minerals do a turn with one of two miners at work.
+    setColonists(0, 1, 4, 1);
+    city->refreshHarvestingTerritories();
+    const double perTurn = human->getMineralsPerTurn();
+    ASSERT_LT(perTurn, 0.0);
+    const unsigned int fourTurns = static_cast<unsigned int>(std::floor(-3.5 * perTurn));
+    const struct Case {
+        const char* name;
+        unsigned int miners;
+        unsigned int minerals;
+        bool locked;
+        std::string line;
+    } cases[] = {
+        {"nothing in stock", 2, 0, false, language.get("GUI/MinerReasonNextTurn")},
+        {"four turns of the draw", 2, fourTurns, false, inTurns(4)},
+        {"minerals to spare", 2, 100000, false, ""},
+        {"the player's miners", 2, 0, true, ""},
+        {"nobody mines", 0, 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setColonists(0, c.miners, 3, 1);
+        human->setMinerals(c.minerals);
+        if (c.locked != city->getColonistLocks()[1]) {
+            city->toggleColonistLock(1);
+        }
+        city->refreshHarvestingTerritories();
+        hud().getCityHUD()->refresh();
+        EXPECT_EQ(population().getMiningReasonLabel()->getCaption().toString(), c.line);
+        // The look at the reason changed nothing.
+        EXPECT_EQ(city->getMiners(), c.miners);
+        EXPECT_EQ(city->getWorkers(), 3u);
+    }
+    EXPECT_NE(inTurns(4), language.get("GUI/MinerReasonNextTurn"));
+}
+
 TEST_F(CityPanelsTest, RazingIsSetThenClearedAndTheButtonFollowsTheNextRefresh) {
     const std::string raze = world->getLanguageManager().get("GUI/Raze");
     const std::string stop = world->getLanguageManager().get("GUI/StopRazing");
