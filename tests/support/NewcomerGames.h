@@ -15,8 +15,11 @@
 // and the game counts what the natives do to it and what its economy loses.
 
 #include <algorithm>
+#include <cstdlib>
+#include <iostream>
 #include <iomanip>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,7 +134,20 @@ struct NewcomerGame {
     // Its cities standing at turn 15, and its natives it attacked.
     unsigned int citiesAtTurn15 = 0;
     unsigned int attacksOnNatives = 0;
+    // From the turn after its first city's founding on: the city-turns of
+    // its cities left without a colonist, the turns that ended with its
+    // minerals used up, and the city-turns in which all of a city's
+    // colonists mined while twenty or more minerals stood in stock.
+    unsigned int emptyCityTurns = 0;
+    // Its cities razed that had a guard at the end of the turn before.
+    unsigned int razedGuarded = 0;
+    unsigned int turnsWithoutMinerals = 0;
+    unsigned int miningCityTurnsWithStock = 0;
 };
+
+// The stock of minerals at or above which a city whose colonists all mine
+// counts as one that mines what is not needed.
+constexpr double NEWCOMER_MINERALS_AT_HAND = 20.0;
 
 // Who plays the newcomer's side: the computer players' agents all game
 // (Computer); the agents but the colonists, which the cities' governor
@@ -193,6 +209,7 @@ public:
             orvek::core::Packet data(event->getData().getData());
             unsigned int territory = 0;
             data.decode(territory, 4);
+            seen.razedGuarded += guarded.count(territory) != 0 ? 1 : 0;
             const auto found = founding.find(territory);
             if (found != founding.end() && found->second.inStartArea &&
                 event->getTurn() < found->second.turn + EARLY_TURNS &&
@@ -221,6 +238,11 @@ public:
         return city != nullptr && city->getPlayer() == &human ? city : nullptr;
     }
 
+    // Notes the side's cities that have a guard at the end of a turn.
+    void noteGuards(const std::vector<unsigned int>& territories) {
+        guarded = std::set<unsigned int>(territories.begin(), territories.end());
+    }
+
     // Counts a native raid on a city of the side in the turn.
     void raid(unsigned int turn) {
         if (seen.firstRaid == 0 || turn < seen.firstRaid) {
@@ -242,6 +264,7 @@ private:
     NewcomerGame& seen;
     unsigned int lastTurn;
     std::map<unsigned int, Founding> founding;
+    std::set<unsigned int> guarded;
     unsigned int firstCity = 0;
     unsigned int cities[NewcomerGame::CITIES] = {0, 0, 0};
     unsigned int followed = 0;
@@ -293,6 +316,73 @@ inline const char* const NEWCOMER_FACTIONS[] = {"Concord", "Forge", "Verdant", "
 constexpr unsigned int NEWCOMER_CITIES = 5;
 constexpr unsigned int NEWCOMER_FOUNDING_TURNS = 15;
 
+// Whether the unit can guard a city: a military land unit.
+inline bool canGuard(const tarsune::world::Unit& unit) {
+    return !unit.isDestroyed() && unit.getType() != nullptr && !unit.getType()->isCivilian() &&
+           unit.getType()->getField() == tarsune::world::UnitType::LAND;
+}
+
+// The military units of the human standing in the city.
+inline std::vector<tarsune::world::Unit*> guardsOf(const tarsune::world::City& city,
+                                                    const tarsune::world::Player& human) {
+    std::vector<tarsune::world::Unit*> guards;
+    for (tarsune::world::Unit* unit : city.getTerritory()->getUnits()) {
+        if (unit->getPlayer() == &human && canGuard(*unit)) {
+            guards.push_back(unit);
+        }
+    }
+    return guards;
+}
+
+// A newcomer keeps a guard in each city: a city without one, and without
+// one on its way there, builds a rifle squad first and buys it when the
+// credits allow; given before the settlers of foundCitiesAsANewcomer, which
+// then wait in the queue behind it.
+inline void guardCitiesAsANewcomer(tarsune::world::World& world, tarsune::world::Player& human) {
+    const tarsune::world::UnitSpec* guard = world.getUnitSpecManager().get("Trooper0", "Rifle", "None", "None");
+    if (guard == nullptr) {
+        return;
+    }
+    for (tarsune::world::City* city : human.getCities()) {
+        if (!guardsOf(*city, human).empty()) {
+            continue;
+        }
+        bool coming = false;
+        for (const tarsune::world::Unit* unit : human.getUnits()) {
+            coming = coming || (canGuard(*unit) && unit->getTarget() == city->getTerritory());
+        }
+        if (coming) {
+            continue;
+        }
+        const tarsune::world::ProductionQueue& queue = city->getProductionQueue();
+        if (queue.empty() || !(queue.at(0) == guard->getName())) {
+            city->clearProduction();
+            city->addProduction(guard->getName());
+        }
+        const tarsune::world::ProductionQueue& head = city->getProductionQueue();
+        if (!head.empty() && city->canPurchase(head.at(0).getProducable())) {
+            city->purchaseProduction(guard->getName(), 0);
+        }
+    }
+}
+
+// After the agents' orders: in a city whose guards are all sent away, the
+// first stays.
+inline void keepTheGuardsAsANewcomer(tarsune::world::Player& human) {
+    for (tarsune::world::City* city : human.getCities()) {
+        const std::vector<tarsune::world::Unit*> guards = guardsOf(*city, human);
+        bool staying = false;
+        for (const tarsune::world::Unit* unit : guards) {
+            staying = staying || unit->getOrder() == nullptr || unit->getTarget() == nullptr ||
+                      unit->getTarget() == city->getTerritory();
+        }
+        if (!guards.empty() && !staying) {
+            guards.front()->setOrderByName(tarsune::world::Order::HOLD_POSITION, true);
+            guards.front()->setTarget(city->getTerritory(), true);
+        }
+    }
+}
+
 inline void foundCitiesAsANewcomer(tarsune::world::World& world, tarsune::world::Player& human) {
     const tarsune::world::UnitSpec* settler = world.getUnitSpecManager().get("Settler", "None", "None", "None");
     std::size_t planned = human.getCities().size() + human.getUnits(tarsune::world::UnitType::COLONIZER).size();
@@ -303,10 +393,15 @@ inline void foundCitiesAsANewcomer(tarsune::world::World& world, tarsune::world:
             ++planned;
         }
     }
+    const tarsune::world::UnitSpec* guard = world.getUnitSpecManager().get("Trooper0", "Rifle", "None", "None");
     for (tarsune::world::City* city : human.getCities()) {
         const tarsune::world::ProductionQueue& queue = city->getProductionQueue();
         if (planned >= NEWCOMER_CITIES) {
             break;
+        }
+        // A guard first.
+        if (guard != nullptr && !queue.empty() && queue.at(0) == guard->getName()) {
+            continue;
         }
         if (queue.empty() || !(queue.at(0) == settler->getName())) {
             city->clearProduction();
@@ -500,6 +595,41 @@ inline unsigned int attackNativesBesideTheCities(tarsune::world::World& world, t
     return attacks;
 }
 
+inline void probeRaids(const tarsune::world::World& world, const tarsune::world::Player& human) {
+    if (std::getenv("NEWCOMER_PROBE") == nullptr) {
+        return;
+    }
+    for (const tarsune::world::City* city : human.getCities()) {
+        std::ostringstream line;
+        bool raided = false;
+        line << "turn " << world.getParameters().getTurn() << " city " << city->getID() << " pop "
+             << city->getPopulation() << " guards:";
+        for (const tarsune::world::Unit* unit : city->getTerritory()->getUnits()) {
+            line << " " << unit->getName() << "(h" << unit->getHealth() << " d"
+                 << unit->getDefendingPower(nullptr, nullptr) << ")";
+        }
+        line << " raiders:";
+        for (const tarsune::world::Unit* unit : world.getUnitManager().getItems()) {
+            if (unit == nullptr || unit->getPlayer() == nullptr || !unit->getPlayer()->isNative() ||
+                unit->getTarget() != city->getTerritory() || unit->getTerritory() == nullptr) {
+                continue;
+            }
+            if (!raided) {
+                for (const tarsune::world::Unit* guard : city->getTerritory()->getUnits()) {
+                    line << " vs:" << guard->getDefendingPower(unit, nullptr) << "/" << unit->getAttackingPower(guard);
+                }
+            }
+            raided = true;
+            line << " " << unit->getName() << "(h" << unit->getHealth() << " p" << unit->getPower() << " at "
+                 << world.getTileDistance(*unit->getTerritory(), *city->getTerritory()) << " "
+                 << unit->getOrderName() << ")";
+        }
+        if (raided || guardsOf(*city, human).empty()) {
+            std::cout << line.str() << std::endl;
+        }
+    }
+}
+
 // Whether a creature is on its way to attack a city of the human.
 inline bool nativesRaid(const tarsune::world::World& world, const tarsune::world::Player& human) {
     for (const tarsune::world::Unit* unit : world.getUnitManager().getItems()) {
@@ -516,7 +646,7 @@ inline bool nativesRaid(const tarsune::world::World& world, const tarsune::world
 }
 
 inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int seed, unsigned int aggression,
-                                     unsigned int lastTurn, NewcomerSide side);
+                                     unsigned int lastTurn, NewcomerSide side, unsigned int pace = 1);
 
 inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int seed, unsigned int aggression,
                                      unsigned int lastTurn, bool governed = false) {
@@ -525,11 +655,12 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
 }
 
 inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int seed, unsigned int aggression,
-                                     unsigned int lastTurn, NewcomerSide side) {
+                                     unsigned int lastTurn, NewcomerSide side, unsigned int pace) {
     const bool governed = side != NewcomerSide::Computer;
     const bool asHuman = side == NewcomerSide::Human;
     world.getParameters().setSize(SMALL_SIZE);
     world.getParameters().setAlienAggression(aggression);
+    world.getParameters().setPace(pace);
     tarsune::world::Player* human = nullptr;
     for (const char* faction : NEWCOMER_FACTIONS) {
         auto* player = new tarsune::world::Player(world, human == nullptr ? "Ada" : "", faction);
@@ -607,6 +738,24 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
             now[city->getID()] = {city->getPopulation(), city->getGrowthPerTurnFromStarvation()};
         }
         hungry = now;
+        std::vector<unsigned int> guardedCities;
+        for (const tarsune::world::City* city : human->getCities()) {
+            if (!guardsOf(*city, *human).empty()) {
+                guardedCities.push_back(city->getTerritory()->getID());
+            }
+        }
+        watcher.noteGuards(guardedCities);
+        if (seen.firstCityTurn != 0 && economy.turn > seen.firstCityTurn) {
+            seen.turnsWithoutMinerals += human->getMinerals() < 0.5 ? 1 : 0;
+            for (const tarsune::world::City* city : human->getCities()) {
+                seen.emptyCityTurns += city->getPopulation() == 0 ? 1 : 0;
+                seen.miningCityTurnsWithStock += city->getPopulation() > 0 &&
+                                                         city->getMiners() == city->getPopulation() &&
+                                                         human->getMinerals() >= NEWCOMER_MINERALS_AT_HAND
+                                                     ? 1
+                                                     : 0;
+            }
+        }
         if (economy.turn == NEWCOMER_FOUNDING_TURNS) {
             seen.citiesAtTurn15 = static_cast<unsigned int>(human->getCities().size());
         }
@@ -628,6 +777,7 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
         if (governed) {
             runAgentsButAllocation(*human, tarsune::world::ai::PrePass);
             if (asHuman) {
+                guardCitiesAsANewcomer(world, *human);
                 foundCitiesAsANewcomer(world, *human);
                 leadSettlersAsANewcomer(*human);
             }
@@ -636,10 +786,12 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
                 watcher.raid(world.getParameters().getTurn());
             }
             runAgentsButAllocation(*human, tarsune::world::ai::PostPass);
+            probeRaids(world, *human);
             if (asHuman) {
                 leadSettlersAsANewcomer(*human);
                 exploreAsANewcomer(*human);
                 seen.attacksOnNatives += attackNativesBesideTheCities(world, *human);
+                keepTheGuardsAsANewcomer(*human);
             }
             settle(world);
             // A human's units move once the computer players' have.
@@ -720,7 +872,10 @@ public:
              << (game.firstRaid == 0 ? std::string("none") : std::to_string(game.firstRaid)) << ", first warning "
              << (game.firstWarning == 0 ? std::string("none") : std::to_string(game.firstWarning))
              << ", attacks on natives " << game.attacksOnNatives << ", production lost " << game.productionLost
-             << " of " << game.grossProduction << ", cities starved " << game.starved;
+             << " of " << game.grossProduction << ", cities starved " << game.starved << ", razed " << game.razed << " (guarded " << game.razedGuarded << ")"
+             << ", city-turns without colonists " << game.emptyCityTurns << ", turns without minerals "
+             << game.turnsWithoutMinerals << ", city-turns all mining with " << NEWCOMER_MINERALS_AT_HAND
+             << " minerals or more " << game.miningCityTurnsWithStock;
         return text.str();
     }
 

@@ -28,18 +28,19 @@ constexpr unsigned int GAMES = 20;
 constexpr unsigned int FIRST_SEED = 8501;
 constexpr unsigned int LAST_TURN = 30;
 constexpr unsigned int NORMAL = 2;
+constexpr unsigned int USUAL_PACE = 1;
 
 class NewcomerGames : public tarsune::testing::GameTest {
 protected:
     // The seeds' games played as a human plays the side, at normal native
     // aggression; prints each game's row.
-    void playAsAHuman(const std::vector<unsigned int>& seeds) {
+    void playAsAHuman(const std::vector<unsigned int>& seeds, unsigned int pace = USUAL_PACE) {
         testsupport::NewcomerTable table;
         for (const unsigned int seed : seeds) {
             SCOPED_TRACE(seed);
             auto world = makeEmpty(true, 1);
-            const testsupport::NewcomerGame game =
-                testsupport::playNewcomerGame(*world, seed, NORMAL, LAST_TURN, testsupport::NewcomerSide::Human);
+            const testsupport::NewcomerGame game = testsupport::playNewcomerGame(
+                *world, seed, NORMAL, LAST_TURN, testsupport::NewcomerSide::Human, pace);
             ASSERT_EQ(game.turns, LAST_TURN);
             table.add(game);
             std::cout << "seed " << seed << ": " << testsupport::NewcomerTable::describe(game) << std::endl;
@@ -103,6 +104,10 @@ TEST_F(NewcomerGames, PlayedAsAHumanTheNativesRestAndTheEmpireLastsInEighteenMor
         seeds.push_back(seed);
     }
     playAsAHuman(seeds);
+}
+
+TEST_F(NewcomerGames, ProbeFastPace) {
+    playAsAHuman({FIRST_SEED, FIRST_SEED + 1, 7301}, 0);
 }
 
 } // namespace
