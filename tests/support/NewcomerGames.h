@@ -15,8 +15,6 @@
 // and the game counts what the natives do to it and what its economy loses.
 
 #include <algorithm>
-#include <cstdlib>
-#include <iostream>
 #include <iomanip>
 #include <map>
 #include <set>
@@ -595,41 +593,6 @@ inline unsigned int attackNativesBesideTheCities(tarsune::world::World& world, t
     return attacks;
 }
 
-inline void probeRaids(const tarsune::world::World& world, const tarsune::world::Player& human) {
-    if (std::getenv("NEWCOMER_PROBE") == nullptr) {
-        return;
-    }
-    for (const tarsune::world::City* city : human.getCities()) {
-        std::ostringstream line;
-        bool raided = false;
-        line << "turn " << world.getParameters().getTurn() << " city " << city->getID() << " pop "
-             << city->getPopulation() << " guards:";
-        for (const tarsune::world::Unit* unit : city->getTerritory()->getUnits()) {
-            line << " " << unit->getName() << "(h" << unit->getHealth() << " d"
-                 << unit->getDefendingPower(nullptr, nullptr) << ")";
-        }
-        line << " raiders:";
-        for (const tarsune::world::Unit* unit : world.getUnitManager().getItems()) {
-            if (unit == nullptr || unit->getPlayer() == nullptr || !unit->getPlayer()->isNative() ||
-                unit->getTarget() != city->getTerritory() || unit->getTerritory() == nullptr) {
-                continue;
-            }
-            if (!raided) {
-                for (const tarsune::world::Unit* guard : city->getTerritory()->getUnits()) {
-                    line << " vs:" << guard->getDefendingPower(unit, nullptr) << "/" << unit->getAttackingPower(guard);
-                }
-            }
-            raided = true;
-            line << " " << unit->getName() << "(h" << unit->getHealth() << " p" << unit->getPower() << " at "
-                 << world.getTileDistance(*unit->getTerritory(), *city->getTerritory()) << " "
-                 << unit->getOrderName() << ")";
-        }
-        if (raided || guardsOf(*city, human).empty()) {
-            std::cout << line.str() << std::endl;
-        }
-    }
-}
-
 // Whether a creature is on its way to attack a city of the human.
 inline bool nativesRaid(const tarsune::world::World& world, const tarsune::world::Player& human) {
     for (const tarsune::world::Unit* unit : world.getUnitManager().getItems()) {
@@ -786,7 +749,6 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
                 watcher.raid(world.getParameters().getTurn());
             }
             runAgentsButAllocation(*human, tarsune::world::ai::PostPass);
-            probeRaids(world, *human);
             if (asHuman) {
                 leadSettlersAsANewcomer(*human);
                 exploreAsANewcomer(*human);
@@ -897,6 +859,62 @@ private:
     unsigned int warned = 0;
     double gross = 0.0;
     double lost = 0.0;
+    std::vector<unsigned int> raids;
+};
+
+// The table of the newcomer's games at one pace, played as a human plays
+// them with a guard in each city: cities founded, razed (and of those,
+// guarded), the first raid (earliest, median), the fewest turns a warning
+// came ahead of it, the city-turns without colonists, the turns ending
+// without minerals, and the city-turns whose colonists all mined over a
+// stock of twenty minerals or more (sums over the games).
+class NewcomerPaceTable {
+public:
+    static constexpr const char* HEADER =
+        "pace | games | founded | razed (guarded) | first raid: games, earliest, median | fewest turns warned "
+        "ahead | city-turns without colonists | turns without minerals | city-turns all mining over 20";
+
+    void add(const NewcomerGame& game) {
+        ++games;
+        founded += game.founded;
+        razed += game.razed;
+        razedGuarded += game.razedGuarded;
+        empty += game.emptyCityTurns;
+        withoutMinerals += game.turnsWithoutMinerals;
+        mining += game.miningCityTurnsWithStock;
+        if (game.firstRaid != 0) {
+            raids.push_back(game.firstRaid);
+            const int ahead = game.firstWarning == 0 ? 0
+                                                     : static_cast<int>(game.firstRaid) -
+                                                           static_cast<int>(game.firstWarning);
+            warned = raids.size() == 1 ? ahead : std::min(warned, ahead);
+        }
+    }
+
+    std::string row(unsigned int pace) const {
+        std::vector<unsigned int> sorted = raids;
+        std::sort(sorted.begin(), sorted.end());
+        std::ostringstream text;
+        text << pace << " | " << games << " | " << founded << " | " << razed << " (" << razedGuarded << ") | "
+             << sorted.size() << ", ";
+        if (sorted.empty()) {
+            text << "-, - | -";
+        } else {
+            text << sorted.front() << ", " << sorted[sorted.size() / 2] << " | " << warned;
+        }
+        text << " | " << empty << " | " << withoutMinerals << " | " << mining;
+        return text.str();
+    }
+
+private:
+    unsigned int games = 0;
+    unsigned int founded = 0;
+    unsigned int razed = 0;
+    unsigned int razedGuarded = 0;
+    unsigned int empty = 0;
+    unsigned int withoutMinerals = 0;
+    unsigned int mining = 0;
+    int warned = 0;
     std::vector<unsigned int> raids;
 };
 

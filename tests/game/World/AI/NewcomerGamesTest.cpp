@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -29,11 +30,26 @@ constexpr unsigned int FIRST_SEED = 8501;
 constexpr unsigned int LAST_TURN = 30;
 constexpr unsigned int NORMAL = 2;
 constexpr unsigned int USUAL_PACE = 1;
+// The shortest rest the raiding natives draw, in turns at the usual pace.
+constexpr double REST_MIN = 30.0;
+// The turns a report warns ahead of the natives' raids.
+constexpr unsigned int WARNING_TURNS = 3;
+// A new city stands without a guard until its first is built or bought: the
+// natives may raze it then, but in not more than so many cities a game.
+constexpr unsigned int RAZED_MAX = 1;
+// The turns a game may end without minerals, and the city-turns whose
+// colonists may all mine over a stock of twenty or more.
+constexpr unsigned int MINERALS_EMPTY_TURNS_MAX = 2;
+constexpr unsigned int MINING_WITH_STOCK_MAX = 10;
 
 class NewcomerGames : public tarsune::testing::GameTest {
 protected:
     // The seeds' games played as a human plays the side, at normal native
     // aggression; prints each game's row.
+    // The seeds' games played as a human plays the side, at normal native
+    // aggression and each of the lobby's paces; prints each pace's row.
+    void playAtEveryPace(const std::vector<unsigned int>& seeds);
+
     void playAsAHuman(const std::vector<unsigned int>& seeds, unsigned int pace = USUAL_PACE) {
         testsupport::NewcomerTable table;
         for (const unsigned int seed : seeds) {
@@ -62,6 +78,47 @@ protected:
         EXPECT_GE(table.getFoundedByTheLastTurn(), 3.5) << "cities founded by turn " << LAST_TURN << ", on average";
     }
 };
+
+void NewcomerGames::playAtEveryPace(const std::vector<unsigned int>& seeds) {
+    std::vector<std::string> rows;
+    for (const unsigned int pace : {0u, 1u, 2u, 3u}) {
+        SCOPED_TRACE("pace " + std::to_string(pace));
+        testsupport::NewcomerPaceTable table;
+        for (const unsigned int seed : seeds) {
+            SCOPED_TRACE(seed);
+            auto world = makeEmpty(true, 1);
+            const testsupport::NewcomerGame game = testsupport::playNewcomerGame(
+                *world, seed, NORMAL, LAST_TURN, testsupport::NewcomerSide::Human, pace);
+            ASSERT_EQ(game.turns, LAST_TURN);
+            table.add(game);
+            std::cout << "pace " << pace << ", seed " << seed << ": " << testsupport::NewcomerTable::describe(game)
+                      << std::endl;
+            EXPECT_GE(game.founded, 1u) << "the side founded no city";
+            // The natives' rest of thirty turns and more counts down by the
+            // pace's modifier.
+            const double modifier = world->getParameters().getAlienAggressionModifier();
+            const unsigned int restEnds = static_cast<unsigned int>(REST_MIN / modifier);
+            EXPECT_TRUE(game.firstRaid == 0 || game.firstRaid >= restEnds)
+                << "the first raid came in turn " << game.firstRaid << ", the rest ends in turn " << restEnds;
+            if (game.firstRaid != 0) {
+                EXPECT_NE(game.firstWarning, 0u) << "no report warned of the raids";
+                EXPECT_LE(game.firstWarning + WARNING_TURNS, game.firstRaid) << "the warning came late";
+            }
+            EXPECT_EQ(game.razedGuarded, 0u) << "guarded cities razed";
+            EXPECT_LE(game.razed, RAZED_MAX) << "cities razed before their first guard stood";
+            EXPECT_EQ(game.emptyCityTurns, 0u) << "city-turns without colonists";
+            EXPECT_LE(game.turnsWithoutMinerals, MINERALS_EMPTY_TURNS_MAX) << "turns that ended without minerals";
+            EXPECT_LE(game.miningCityTurnsWithStock, MINING_WITH_STOCK_MAX)
+                << "city-turns all mining over " << testsupport::NEWCOMER_MINERALS_AT_HAND << " minerals";
+            EXPECT_EQ(game.starved, 0u) << "cities that lost colonists to hunger";
+        }
+        rows.push_back(table.row(pace));
+    }
+    std::cout << testsupport::NewcomerPaceTable::HEADER << std::endl;
+    for (const std::string& row : rows) {
+        std::cout << row << std::endl;
+    }
+}
 
 TEST_F(NewcomerGames, AtNormalAggressionNativesLeaveYoungCitiesNearTheStartAndFactionsMeet) {
     unsigned int spared = 0;
@@ -106,8 +163,17 @@ TEST_F(NewcomerGames, PlayedAsAHumanTheNativesRestAndTheEmpireLastsInEighteenMor
     playAsAHuman(seeds);
 }
 
-TEST_F(NewcomerGames, ProbeFastPace) {
-    playAsAHuman({FIRST_SEED, FIRST_SEED + 1, 7301}, 0);
+// At each of the lobby's paces, played as a human plays the side with a guard
+// kept in each city: the natives raid no sooner than the pace brings the end
+// of their rest, a report warns three turns ahead, no guarded city falls, no
+// city is left without colonists, and the minerals last without the cities'
+// colonists all mining over a stock that would do.
+TEST_F(NewcomerGames, AtEveryPaceAGuardedSideKeepsItsCitiesAndItsEconomyLasts) {
+    playAtEveryPace({FIRST_SEED});
+}
+
+TEST_F(NewcomerGames, AtEveryPaceAGuardedSideKeepsItsCitiesAndItsEconomyLastsInFourMoreGames) {
+    playAtEveryPace({FIRST_SEED + 1, FIRST_SEED + 2, FIRST_SEED + 3, 7301});
 }
 
 } // namespace
