@@ -1,8 +1,10 @@
 // The natives' rest on the game's own data set at the normal native
 // aggression, whose lobby text promises raids after some thirty turns: a
 // player who fights a creature beside its city does not wake the raids
-// before then, and the creature still fights back where it stands; a report
-// of the creatures' own warns before their raids begin.
+// before then, and the creature still fights back where it stands, though
+// never at a unit inside the player's borders; a guard holds its city
+// against a raid; a report of the creatures' own warns before their raids
+// begin.
 
 #include <memory>
 #include <string>
@@ -186,6 +188,40 @@ TEST_F(NativeRestTest, AttacksOnACreatureKeepThePromisedRest) {
         testsupport::settle(*world);
     }
     EXPECT_GE(diplomacy.getAggression(*ada), promised);
+}
+
+// A guard holds its city's walls against a raid: a Stone Giant, the
+// strongest raider of the first turns, strikes a rifle squad in a city and
+// the squad stands, and the city with it.
+TEST_F(NativeRestTest, AGuardInItsCityHoldsAgainstARaidingGiant) {
+    City* city = foundCity(*world, *ada);
+    ASSERT_NE(city, nullptr);
+    Territory* beside = freeNeighbour(*city->getTerritory());
+    ASSERT_NE(beside, nullptr);
+    natives->getDiplomacy().setAggression(*ada, -10.0);
+    auto* guard = new Unit(*world, *world->getUnitSpecManager().get("Trooper0", "Rifle", "None", "None"),
+                           *city->getTerritory(), *ada);
+    world->getUnitManager().add(guard);
+    for (int raid = 0; raid < 8; ++raid) {
+        SCOPED_TRACE(raid);
+        guard->setHealth(1.0);
+        auto* giant = new Unit(*world, *world->getUnitSpecManager().get("Giant", "Giant", "None", "None"), *beside,
+                               *natives);
+        world->getUnitManager().add(giant);
+        giant->setOrderByName(tarsune::world::Order::ATTACK, true);
+        giant->setTarget(city->getTerritory(), true);
+        ASSERT_TRUE(city->getTerritory()->hasEnemy(*natives));
+        ASSERT_TRUE(giant->canAttack());
+        ASSERT_TRUE(giant->canMove()) << giant->getMovement();
+        ASSERT_TRUE(giant->attack());
+        testsupport::settle(*world);
+        ASSERT_FALSE(guard->isDestroyed()) << "the guard fell";
+        ASSERT_EQ(city->getTerritory()->getCity(), city);
+        if (!giant->isDestroyed()) {
+            giant->kill();
+            testsupport::settle(*world);
+        }
+    }
 }
 
 TEST_F(NativeRestTest, TheCreaturesWarnThePlayerBeforeTheirRaidsBegin) {
