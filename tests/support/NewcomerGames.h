@@ -154,7 +154,8 @@ constexpr double NEWCOMER_MINERALS_AT_HAND = 20.0;
 // settlers built and bought until it has five cities, each led to the
 // nearest free site, its rover exploring, and attacks on the creatures
 // beside its cities.
-enum class NewcomerSide { Computer, Governed, Human };
+// GuardedHuman plays it as Human does and keeps a guard in each city.
+enum class NewcomerSide { Computer, Governed, Human, GuardedHuman };
 
 class NewcomerWatcher : public orvek::core::Messenger {
 public:
@@ -332,10 +333,10 @@ inline std::vector<tarsune::world::Unit*> guardsOf(const tarsune::world::City& c
     return guards;
 }
 
-// A newcomer keeps a guard in each city: a city without one, and without
-// one on its way there, builds a rifle squad first and buys it when the
-// credits allow; given before the settlers of foundCitiesAsANewcomer, which
-// then wait in the queue behind it.
+// A newcomer who guards keeps a guard in each city: a city without one, and
+// without one on its way there, builds a rifle squad first and buys it when
+// the credits allow; given before the settlers of foundCitiesAsANewcomer,
+// which then wait in the queue behind it.
 inline void guardCitiesAsANewcomer(tarsune::world::World& world, tarsune::world::Player& human) {
     const tarsune::world::UnitSpec* guard = world.getUnitSpecManager().get("Trooper0", "Rifle", "None", "None");
     if (guard == nullptr) {
@@ -381,7 +382,8 @@ inline void keepTheGuardsAsANewcomer(tarsune::world::Player& human) {
     }
 }
 
-inline void foundCitiesAsANewcomer(tarsune::world::World& world, tarsune::world::Player& human) {
+inline void foundCitiesAsANewcomer(tarsune::world::World& world, tarsune::world::Player& human,
+                                   bool guarding = false) {
     const tarsune::world::UnitSpec* settler = world.getUnitSpecManager().get("Settler", "None", "None", "None");
     std::size_t planned = human.getCities().size() + human.getUnits(tarsune::world::UnitType::COLONIZER).size();
     for (tarsune::world::City* city : human.getCities()) {
@@ -397,8 +399,8 @@ inline void foundCitiesAsANewcomer(tarsune::world::World& world, tarsune::world:
         if (planned >= NEWCOMER_CITIES) {
             break;
         }
-        // A guard first.
-        if (guard != nullptr && !queue.empty() && queue.at(0) == guard->getName()) {
+        // A guard first, for a newcomer who guards.
+        if (guarding && guard != nullptr && !queue.empty() && queue.at(0) == guard->getName()) {
             continue;
         }
         if (queue.empty() || !(queue.at(0) == settler->getName())) {
@@ -620,7 +622,8 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
 inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int seed, unsigned int aggression,
                                      unsigned int lastTurn, NewcomerSide side, unsigned int pace) {
     const bool governed = side != NewcomerSide::Computer;
-    const bool asHuman = side == NewcomerSide::Human;
+    const bool asHuman = side == NewcomerSide::Human || side == NewcomerSide::GuardedHuman;
+    const bool guarding = side == NewcomerSide::GuardedHuman;
     world.getParameters().setSize(SMALL_SIZE);
     world.getParameters().setAlienAggression(aggression);
     world.getParameters().setPace(pace);
@@ -739,9 +742,11 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
     while (world.getParameters().getTurn() < lastTurn) {
         if (governed) {
             runAgentsButAllocation(*human, tarsune::world::ai::PrePass);
-            if (asHuman) {
+            if (guarding) {
                 guardCitiesAsANewcomer(world, *human);
-                foundCitiesAsANewcomer(world, *human);
+            }
+            if (asHuman) {
+                foundCitiesAsANewcomer(world, *human, guarding);
                 leadSettlersAsANewcomer(*human);
             }
             world.process();
@@ -753,6 +758,8 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
                 leadSettlersAsANewcomer(*human);
                 exploreAsANewcomer(*human);
                 seen.attacksOnNatives += attackNativesBesideTheCities(world, *human);
+            }
+            if (guarding) {
                 keepTheGuardsAsANewcomer(*human);
             }
             settle(world);

@@ -90,7 +90,7 @@ void NewcomerGames::playAtEveryPace(const std::vector<unsigned int>& seeds) {
             SCOPED_TRACE(seed);
             auto world = makeEmpty(true, 1);
             const testsupport::NewcomerGame game = testsupport::playNewcomerGame(
-                *world, seed, NORMAL, LAST_TURN, testsupport::NewcomerSide::Human, pace);
+                *world, seed, NORMAL, LAST_TURN, testsupport::NewcomerSide::GuardedHuman, pace);
             ASSERT_EQ(game.turns, LAST_TURN);
             table.add(game);
             std::cout << "pace " << pace << ", seed " << seed << ": " << testsupport::NewcomerTable::describe(game)
