@@ -45,8 +45,17 @@ void ReportScheduler::processAggressionReports() {
         if (native == nullptr || native == &player || !native->isNative() || native->getFaction() == nullptr) {
             continue;
         }
-        // Truncated toward zero: -0.9 counts as 0.
-        const double aggression = std::trunc(native->getDiplomacy().getAggression(player));
+        // A rest counts down by the aggression modifier each turn, which the
+        // pace scales: the report's offset counts in turns of the rest left,
+        // so that it warns as many turns ahead at every pace. Truncated
+        // toward zero: -0.9 counts as 0.
+        const Diplomacy& diplomacy = native->getDiplomacy();
+        double counter = diplomacy.getAggression(player);
+        const double modifier = diplomacy.getAggressionModifier(player);
+        if (counter > 0.0 && modifier > 0.0) {
+            counter /= modifier;
+        }
+        const double aggression = std::trunc(counter);
         if (std::isnan(aggression)) {
             continue;
         }

@@ -205,6 +205,19 @@ std::string WorldParameters::getDate(const orvek::core::LanguageManager& languag
     return getDate(languageManager, turn);
 }
 
+std::string WorldParameters::getAlienAggressionHint(const orvek::core::LanguageManager& languageManager,
+                                                    unsigned int aggression, unsigned int pace) {
+    std::string hint = languageManager.get("WorldParameters/AlienAggression" + orvek::core::toString(aggression) +
+                                           "Hint");
+    // The pace scales the natives' rest: the hint tells what the chosen one
+    // gives, where it is not the usual pace.
+    const std::string atPace = "WorldParameters/AlienAggressionAtPace" + orvek::core::toString(pace);
+    if (const std::string* note = languageManager.contains(atPace)) {
+        hint += " " + *note;
+    }
+    return hint;
+}
+
 std::string WorldParameters::getProperties() const {
     const orvek::core::LanguageManager& language = world.getLanguageManager();
     auto setting = [&language](const std::string& key, unsigned int value) {

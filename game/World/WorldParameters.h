@@ -98,6 +98,10 @@ public:
     unsigned int getYear() const { return getYear(turn); }
     static std::string getDate(const orvek::core::LanguageManager& languageManager, unsigned int turn);
     std::string getDate(const orvek::core::LanguageManager& languageManager) const;
+    // The lobby's hint of a native aggression at a pace: what the natives
+    // do, and when the pace brings their raids where it is not the usual one.
+    static std::string getAlienAggressionHint(const orvek::core::LanguageManager& languageManager,
+                                              unsigned int aggression, unsigned int pace);
 
     std::string getProperties() const;
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <iomanip>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,7 +132,20 @@ struct NewcomerGame {
     // Its cities standing at turn 15, and its natives it attacked.
     unsigned int citiesAtTurn15 = 0;
     unsigned int attacksOnNatives = 0;
+    // From the turn after its first city's founding on: the city-turns of
+    // its cities left without a colonist, the turns that ended with its
+    // minerals used up, and the city-turns in which all of a city's
+    // colonists mined while twenty or more minerals stood in stock.
+    unsigned int emptyCityTurns = 0;
+    // Its cities razed that had a guard at the end of the turn before.
+    unsigned int razedGuarded = 0;
+    unsigned int turnsWithoutMinerals = 0;
+    unsigned int miningCityTurnsWithStock = 0;
 };
+
+// The stock of minerals at or above which a city whose colonists all mine
+// counts as one that mines what is not needed.
+constexpr double NEWCOMER_MINERALS_AT_HAND = 20.0;
 
 // Who plays the newcomer's side: the computer players' agents all game
 // (Computer); the agents but the colonists, which the cities' governor
@@ -140,7 +154,8 @@ struct NewcomerGame {
 // settlers built and bought until it has five cities, each led to the
 // nearest free site, its rover exploring, and attacks on the creatures
 // beside its cities.
-enum class NewcomerSide { Computer, Governed, Human };
+// GuardedHuman plays it as Human does and keeps a guard in each city.
+enum class NewcomerSide { Computer, Governed, Human, GuardedHuman };
 
 class NewcomerWatcher : public orvek::core::Messenger {
 public:
@@ -193,6 +208,7 @@ public:
             orvek::core::Packet data(event->getData().getData());
             unsigned int territory = 0;
             data.decode(territory, 4);
+            seen.razedGuarded += guarded.count(territory) != 0 ? 1 : 0;
             const auto found = founding.find(territory);
             if (found != founding.end() && found->second.inStartArea &&
                 event->getTurn() < found->second.turn + EARLY_TURNS &&
@@ -221,6 +237,11 @@ public:
         return city != nullptr && city->getPlayer() == &human ? city : nullptr;
     }
 
+    // Notes the side's cities that have a guard at the end of a turn.
+    void noteGuards(const std::vector<unsigned int>& territories) {
+        guarded = std::set<unsigned int>(territories.begin(), territories.end());
+    }
+
     // Counts a native raid on a city of the side in the turn.
     void raid(unsigned int turn) {
         if (seen.firstRaid == 0 || turn < seen.firstRaid) {
@@ -242,6 +263,7 @@ private:
     NewcomerGame& seen;
     unsigned int lastTurn;
     std::map<unsigned int, Founding> founding;
+    std::set<unsigned int> guarded;
     unsigned int firstCity = 0;
     unsigned int cities[NewcomerGame::CITIES] = {0, 0, 0};
     unsigned int followed = 0;
@@ -293,7 +315,75 @@ inline const char* const NEWCOMER_FACTIONS[] = {"Concord", "Forge", "Verdant", "
 constexpr unsigned int NEWCOMER_CITIES = 5;
 constexpr unsigned int NEWCOMER_FOUNDING_TURNS = 15;
 
-inline void foundCitiesAsANewcomer(tarsune::world::World& world, tarsune::world::Player& human) {
+// Whether the unit can guard a city: a military land unit.
+inline bool canGuard(const tarsune::world::Unit& unit) {
+    return !unit.isDestroyed() && unit.getType() != nullptr && !unit.getType()->isCivilian() &&
+           unit.getType()->getField() == tarsune::world::UnitType::LAND;
+}
+
+// The military units of the human standing in the city.
+inline std::vector<tarsune::world::Unit*> guardsOf(const tarsune::world::City& city,
+                                                    const tarsune::world::Player& human) {
+    std::vector<tarsune::world::Unit*> guards;
+    for (tarsune::world::Unit* unit : city.getTerritory()->getUnits()) {
+        if (unit->getPlayer() == &human && canGuard(*unit)) {
+            guards.push_back(unit);
+        }
+    }
+    return guards;
+}
+
+// A newcomer who guards keeps a guard in each city: a city without one, and
+// without one on its way there, builds a rifle squad first and buys it when
+// the credits allow; given before the settlers of foundCitiesAsANewcomer,
+// which then wait in the queue behind it.
+inline void guardCitiesAsANewcomer(tarsune::world::World& world, tarsune::world::Player& human) {
+    const tarsune::world::UnitSpec* guard = world.getUnitSpecManager().get("Trooper0", "Rifle", "None", "None");
+    if (guard == nullptr) {
+        return;
+    }
+    for (tarsune::world::City* city : human.getCities()) {
+        if (!guardsOf(*city, human).empty()) {
+            continue;
+        }
+        bool coming = false;
+        for (const tarsune::world::Unit* unit : human.getUnits()) {
+            coming = coming || (canGuard(*unit) && unit->getTarget() == city->getTerritory());
+        }
+        if (coming) {
+            continue;
+        }
+        const tarsune::world::ProductionQueue& queue = city->getProductionQueue();
+        if (queue.empty() || !(queue.at(0) == guard->getName())) {
+            city->clearProduction();
+            city->addProduction(guard->getName());
+        }
+        const tarsune::world::ProductionQueue& head = city->getProductionQueue();
+        if (!head.empty() && city->canPurchase(head.at(0).getProducable())) {
+            city->purchaseProduction(guard->getName(), 0);
+        }
+    }
+}
+
+// After the agents' orders: in a city whose guards are all sent away, the
+// first stays.
+inline void keepTheGuardsAsANewcomer(tarsune::world::Player& human) {
+    for (tarsune::world::City* city : human.getCities()) {
+        const std::vector<tarsune::world::Unit*> guards = guardsOf(*city, human);
+        bool staying = false;
+        for (const tarsune::world::Unit* unit : guards) {
+            staying = staying || unit->getOrder() == nullptr || unit->getTarget() == nullptr ||
+                      unit->getTarget() == city->getTerritory();
+        }
+        if (!guards.empty() && !staying) {
+            guards.front()->setOrderByName(tarsune::world::Order::HOLD_POSITION, true);
+            guards.front()->setTarget(city->getTerritory(), true);
+        }
+    }
+}
+
+inline void foundCitiesAsANewcomer(tarsune::world::World& world, tarsune::world::Player& human,
+                                   bool guarding = false) {
     const tarsune::world::UnitSpec* settler = world.getUnitSpecManager().get("Settler", "None", "None", "None");
     std::size_t planned = human.getCities().size() + human.getUnits(tarsune::world::UnitType::COLONIZER).size();
     for (tarsune::world::City* city : human.getCities()) {
@@ -303,10 +393,15 @@ inline void foundCitiesAsANewcomer(tarsune::world::World& world, tarsune::world:
             ++planned;
         }
     }
+    const tarsune::world::UnitSpec* guard = world.getUnitSpecManager().get("Trooper0", "Rifle", "None", "None");
     for (tarsune::world::City* city : human.getCities()) {
         const tarsune::world::ProductionQueue& queue = city->getProductionQueue();
         if (planned >= NEWCOMER_CITIES) {
             break;
+        }
+        // A guard first, for a newcomer who guards.
+        if (guarding && guard != nullptr && !queue.empty() && queue.at(0) == guard->getName()) {
+            continue;
         }
         if (queue.empty() || !(queue.at(0) == settler->getName())) {
             city->clearProduction();
@@ -516,7 +611,7 @@ inline bool nativesRaid(const tarsune::world::World& world, const tarsune::world
 }
 
 inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int seed, unsigned int aggression,
-                                     unsigned int lastTurn, NewcomerSide side);
+                                     unsigned int lastTurn, NewcomerSide side, unsigned int pace = 1);
 
 inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int seed, unsigned int aggression,
                                      unsigned int lastTurn, bool governed = false) {
@@ -525,11 +620,13 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
 }
 
 inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int seed, unsigned int aggression,
-                                     unsigned int lastTurn, NewcomerSide side) {
+                                     unsigned int lastTurn, NewcomerSide side, unsigned int pace) {
     const bool governed = side != NewcomerSide::Computer;
-    const bool asHuman = side == NewcomerSide::Human;
+    const bool asHuman = side == NewcomerSide::Human || side == NewcomerSide::GuardedHuman;
+    const bool guarding = side == NewcomerSide::GuardedHuman;
     world.getParameters().setSize(SMALL_SIZE);
     world.getParameters().setAlienAggression(aggression);
+    world.getParameters().setPace(pace);
     tarsune::world::Player* human = nullptr;
     for (const char* faction : NEWCOMER_FACTIONS) {
         auto* player = new tarsune::world::Player(world, human == nullptr ? "Ada" : "", faction);
@@ -607,6 +704,24 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
             now[city->getID()] = {city->getPopulation(), city->getGrowthPerTurnFromStarvation()};
         }
         hungry = now;
+        std::vector<unsigned int> guardedCities;
+        for (const tarsune::world::City* city : human->getCities()) {
+            if (!guardsOf(*city, *human).empty()) {
+                guardedCities.push_back(city->getTerritory()->getID());
+            }
+        }
+        watcher.noteGuards(guardedCities);
+        if (seen.firstCityTurn != 0 && economy.turn > seen.firstCityTurn) {
+            seen.turnsWithoutMinerals += human->getMinerals() < 0.5 ? 1 : 0;
+            for (const tarsune::world::City* city : human->getCities()) {
+                seen.emptyCityTurns += city->getPopulation() == 0 ? 1 : 0;
+                seen.miningCityTurnsWithStock += city->getPopulation() > 0 &&
+                                                         city->getMiners() == city->getPopulation() &&
+                                                         human->getMinerals() >= NEWCOMER_MINERALS_AT_HAND
+                                                     ? 1
+                                                     : 0;
+            }
+        }
         if (economy.turn == NEWCOMER_FOUNDING_TURNS) {
             seen.citiesAtTurn15 = static_cast<unsigned int>(human->getCities().size());
         }
@@ -627,8 +742,11 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
     while (world.getParameters().getTurn() < lastTurn) {
         if (governed) {
             runAgentsButAllocation(*human, tarsune::world::ai::PrePass);
+            if (guarding) {
+                guardCitiesAsANewcomer(world, *human);
+            }
             if (asHuman) {
-                foundCitiesAsANewcomer(world, *human);
+                foundCitiesAsANewcomer(world, *human, guarding);
                 leadSettlersAsANewcomer(*human);
             }
             world.process();
@@ -640,6 +758,9 @@ inline NewcomerGame playNewcomerGame(tarsune::world::World& world, unsigned int 
                 leadSettlersAsANewcomer(*human);
                 exploreAsANewcomer(*human);
                 seen.attacksOnNatives += attackNativesBesideTheCities(world, *human);
+            }
+            if (guarding) {
+                keepTheGuardsAsANewcomer(*human);
             }
             settle(world);
             // A human's units move once the computer players' have.
@@ -720,7 +841,10 @@ public:
              << (game.firstRaid == 0 ? std::string("none") : std::to_string(game.firstRaid)) << ", first warning "
              << (game.firstWarning == 0 ? std::string("none") : std::to_string(game.firstWarning))
              << ", attacks on natives " << game.attacksOnNatives << ", production lost " << game.productionLost
-             << " of " << game.grossProduction << ", cities starved " << game.starved;
+             << " of " << game.grossProduction << ", cities starved " << game.starved << ", razed " << game.razed << " (guarded " << game.razedGuarded << ")"
+             << ", city-turns without colonists " << game.emptyCityTurns << ", turns without minerals "
+             << game.turnsWithoutMinerals << ", city-turns all mining with " << NEWCOMER_MINERALS_AT_HAND
+             << " minerals or more " << game.miningCityTurnsWithStock;
         return text.str();
     }
 
@@ -742,6 +866,62 @@ private:
     unsigned int warned = 0;
     double gross = 0.0;
     double lost = 0.0;
+    std::vector<unsigned int> raids;
+};
+
+// The table of the newcomer's games at one pace, played as a human plays
+// them with a guard in each city: cities founded, razed (and of those,
+// guarded), the first raid (earliest, median), the fewest turns a warning
+// came ahead of it, the city-turns without colonists, the turns ending
+// without minerals, and the city-turns whose colonists all mined over a
+// stock of twenty minerals or more (sums over the games).
+class NewcomerPaceTable {
+public:
+    static constexpr const char* HEADER =
+        "pace | games | founded | razed (guarded) | first raid: games, earliest, median | fewest turns warned "
+        "ahead | city-turns without colonists | turns without minerals | city-turns all mining over 20";
+
+    void add(const NewcomerGame& game) {
+        ++games;
+        founded += game.founded;
+        razed += game.razed;
+        razedGuarded += game.razedGuarded;
+        empty += game.emptyCityTurns;
+        withoutMinerals += game.turnsWithoutMinerals;
+        mining += game.miningCityTurnsWithStock;
+        if (game.firstRaid != 0) {
+            raids.push_back(game.firstRaid);
+            const int ahead = game.firstWarning == 0 ? 0
+                                                     : static_cast<int>(game.firstRaid) -
+                                                           static_cast<int>(game.firstWarning);
+            warned = raids.size() == 1 ? ahead : std::min(warned, ahead);
+        }
+    }
+
+    std::string row(unsigned int pace) const {
+        std::vector<unsigned int> sorted = raids;
+        std::sort(sorted.begin(), sorted.end());
+        std::ostringstream text;
+        text << pace << " | " << games << " | " << founded << " | " << razed << " (" << razedGuarded << ") | "
+             << sorted.size() << ", ";
+        if (sorted.empty()) {
+            text << "-, - | -";
+        } else {
+            text << sorted.front() << ", " << sorted[sorted.size() / 2] << " | " << warned;
+        }
+        text << " | " << empty << " | " << withoutMinerals << " | " << mining;
+        return text.str();
+    }
+
+private:
+    unsigned int games = 0;
+    unsigned int founded = 0;
+    unsigned int razed = 0;
+    unsigned int razedGuarded = 0;
+    unsigned int empty = 0;
+    unsigned int withoutMinerals = 0;
+    unsigned int mining = 0;
+    int warned = 0;
     std::vector<unsigned int> raids;
 };
 

@@ -122,6 +122,20 @@ def scenes():
                                               mesh("Units/SpitterBug").placed(-60, 70, 0, 20)]
     yield "FlavorAlienAggressionImminent", BLOOD, DUST, [mesh("Units/BugQueen").placed(0, 0, 0, 0)] + row(
         "Units/Bug0", 3, -70, 0, 80, 0)
+    # Each raiding kind's own warning: its creatures gathering at the edge of
+    # a town of ours.
+    yield "BugsStir", BLOOD, DUST, [mesh("Units/BugQueen").placed(0, 0, 0, 10)] + row(
+        "Units/Bug0", 4, -60, 0, 55, 10) + [mesh("Units/SpitterBug").placed(60, 70, 0, 30)] + town(
+        -230, 40, 0, 40, count=3, spread=30)
+    yield "QueenFlyersStir", STORM, GRASS, [mesh("Units/QueenFlyer").placed(0, 0, 70, 160),
+                                            mesh("Units/QueenFlyer").placed(-50, 80, 95, 150)] + town(
+        -40, -40, 0, 41, count=4, spread=40)
+    yield "GiantsStir", DUSK, DUST, [mesh("Units/Giant").placed(0, 0, 0, 20),
+                                     mesh("Units/Giant").placed(-40, 90, 0, 30)] + [
+        mesh("Rocks/Rock1").placed(60, -70, 0, 40, 2.0)] + town(-200, -20, 0, 42, count=3, spread=30)
+    yield "FlyersStir", DUSK, GRASS, [mesh("Units/Flyer").placed(x, y, z, 150) for x, y, z in
+                                      ((0, 0, 60), (-40, 50, 80), (30, 70, 70), (-20, -60, 90))] + town(
+        -60, 0, 0, 43, count=3, spread=30)
     yield "FlavorAlienGenocideComplete", STORM, ASH, [mesh("Features/Hive3").placed(0, 0, 0, 0, tint=burnt)] + row(
         "Units/Mech1", 2, 90, 0, 90, 180, paint=OURS)
     yield "FlavorHiveCleared", DAY, DUST, [mesh("Features/Hive1").placed(0, 0, 0, 0, tint=dark)] + row(

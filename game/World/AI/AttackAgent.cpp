@@ -166,14 +166,18 @@ double AttackAgent::evaluateMove(const Unit& unit, const Territory& territory) c
     const bool native = player.isNative();
     // Natives raid only the players they are aggressive against. At rest, a
     // unit without a home (one that was hit) fights back where it stands: it
-    // strikes what is in its attack range, never a city.
+    // strikes what is in its attack range, never a city and nothing inside
+    // the borders of a player it rests toward.
     if (native) {
         const Player* owner = territory.getPlayer();
         if (owner == nullptr) {
             return 0.0;
         }
+        const Player* controller = territory.getControllingPlayer();
         if (!player.getDiplomacy().hasAggressionAgainst(*owner) &&
-            (unit.getHome() != nullptr || territory.getCity() != nullptr || !unit.isInAttackRange(territory))) {
+            (unit.getHome() != nullptr || territory.getCity() != nullptr || !unit.isInAttackRange(territory) ||
+             (controller != nullptr && !controller->isNative() &&
+              !player.getDiplomacy().hasAggressionAgainst(*controller)))) {
             return 0.0;
         }
     }

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include <boost/property_tree/ptree.hpp>
@@ -36,7 +37,7 @@ TEST(DataNativeLife, EveryNativeLifeFormIsListedOnceMet) {
 }
 
 // A report of the faction's own before its rest toward a player ends, its
-// text in both language tables and its picture in the data set.
+// text in both language tables and a picture of its own in the data set.
 TEST(DataNativeLife, EveryNativeFactionThatRaidsOnLandWarnsBeforeItsRaids) {
     const fs::path data = fs::path(TARSUNE_SOURCE_DIR) / "Data";
     std::map<std::string, boost::property_tree::ptree> languages;
@@ -53,6 +54,7 @@ TEST(DataNativeLife, EveryNativeFactionThatRaidsOnLandWarnsBeforeItsRaids) {
         return false;
     };
     unsigned int raiders = 0;
+    std::set<std::string> textures;
     for (const fs::directory_entry& file : fs::directory_iterator(data / "World/Factions")) {
         boost::property_tree::ptree document;
         boost::property_tree::read_xml(file.path().string(), document);
@@ -78,6 +80,8 @@ TEST(DataNativeLife, EveryNativeFactionThatRaidsOnLandWarnsBeforeItsRaids) {
             }
             const std::string texture = report.get<std::string>("<xmlattr>.texture", "");
             EXPECT_TRUE(fs::is_regular_file(data / "Video/Textures" / (texture + ".png"))) << texture;
+            // Each kind's warning shows a picture of its own.
+            EXPECT_TRUE(textures.insert(texture).second) << texture << " is another kind's warning too";
         }
         EXPECT_GE(warnings, 1u) << "no report warns before the raids";
     }

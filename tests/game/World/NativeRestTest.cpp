@@ -1,8 +1,10 @@
 // The natives' rest on the game's own data set at the normal native
 // aggression, whose lobby text promises raids after some thirty turns: a
 // player who fights a creature beside its city does not wake the raids
-// before then, and the creature still fights back where it stands; a report
-// of the creatures' own warns before their raids begin.
+// before then, and the creature still fights back where it stands, though
+// never at a unit inside the player's borders; a guard holds its city
+// against a raid; a report of the creatures' own warns before their raids
+// begin.
 
 #include <memory>
 #include <string>
@@ -25,7 +27,9 @@
 #include "game/World/UnitSpecManager.h"
 #include "game/World/World.h"
 #include "game/World/WorldParameters.h"
+#include "game/World/Order.h"
 #include "tests/game/World/GameTesting.h"
+#include "tests/support/TurnPlaying.h"
 
 namespace {
 
@@ -104,19 +108,49 @@ TEST_F(NativeRestTest, ACreatureHitBesideACityKeepsItsRestAndFightsBackWhereItSt
     EXPECT_EQ(creature->getHome(), nullptr);
     tarsune::world::ai::AttackAgent agent(natives->getAI());
     EXPECT_EQ(agent.evaluateMove(*creature, *city->getTerritory()), 0.0);
-    // A unit of the player beside it, out of the city, it fights back.
-    Territory* open = nullptr;
+    // A unit of the player in its range: inside the player's borders it is
+    // left alone; out of them, the creature fights it.
+    const tarsune::world::UnitSpec& settler = *world->getUnitSpecManager().get("Settler", "None", "None", "None");
+    // A tile in its range inside the city's borders.
+    Territory* inside = nullptr;
     for (Territory* each : beside->getNeighbors()) {
         if (each->isLand() && each->getCity() == nullptr && each->getUnits().empty() &&
             creature->isInAttackRange(*each)) {
-            open = each;
+            inside = each;
+            break;
+        }
+    }
+    ASSERT_NE(inside, nullptr);
+    inside->setControllingCity(city);
+    ASSERT_EQ(inside->getControllingPlayer(), ada);
+    world->getUnitManager().add(new Unit(*world, settler, *inside, *ada));
+    EXPECT_EQ(agent.evaluateMove(*creature, *inside), 0.0);
+    // The same creature beyond the borders.
+    Territory* far = nullptr;
+    Territory* open = nullptr;
+    for (Territory* each : world->getTerritoryManager().getItems()) {
+        if (each == nullptr || !each->isLand() || each->getControllingPlayer() != nullptr || !each->getUnits().empty()) {
+            continue;
+        }
+        for (Territory* next : each->getNeighbors()) {
+            if (next->isLand() && next->getControllingPlayer() == nullptr && next->getUnits().empty() &&
+                next->getCity() == nullptr) {
+                far = each;
+                open = next;
+                break;
+            }
+        }
+        if (far != nullptr) {
             break;
         }
     }
     ASSERT_NE(open, nullptr);
-    world->getUnitManager().add(new Unit(*world, *world->getUnitSpecManager().get("Settler", "None", "None", "None"),
-                                         *open, *ada));
-    EXPECT_LT(agent.evaluateMove(*creature, *open), 0.0);
+    auto* roaming = new Unit(*world, model->getSpec(), *far, *natives);
+    world->getUnitManager().add(roaming);
+    roaming->setHome(nullptr);
+    ASSERT_TRUE(roaming->isInAttackRange(*open));
+    world->getUnitManager().add(new Unit(*world, settler, *open, *ada));
+    EXPECT_LT(agent.evaluateMove(*roaming, *open), 0.0);
 
     // Once the promised rest is over, the hits shorten the rest again.
     world->getParameters().setTurn(200);
@@ -125,6 +159,69 @@ TEST_F(NativeRestTest, ACreatureHitBesideACityKeepsItsRestAndFightsBackWhereItSt
     creature->setHealth(1.0);
     creature->sufferHealthDamage(0.01, "Test", "", ada, false);
     EXPECT_LT(diplomacy.getAggression(*ada), 10.0);
+}
+
+// Attacks on a resting creature keep the rest promised: two strikes by the
+// player's units leave the counter where it was.
+TEST_F(NativeRestTest, AttacksOnACreatureKeepThePromisedRest) {
+    City* city = foundCity(*world, *ada);
+    ASSERT_NE(city, nullptr);
+    Territory* beside = freeNeighbour(*city->getTerritory());
+    ASSERT_NE(beside, nullptr);
+    Unit* model = creatureOf(*natives);
+    auto* creature = new Unit(*world, model->getSpec(), *beside, *natives);
+    world->getUnitManager().add(creature);
+    tarsune::world::Diplomacy& diplomacy = natives->getDiplomacy();
+    world->getParameters().setTurn(5);
+    const double promised = diplomacy.getPromisedRest(*ada);
+    ASSERT_GT(promised, 20.0);
+    diplomacy.setAggression(*ada, promised);
+    const tarsune::world::UnitSpec& rifle = *world->getUnitSpecManager().get("Trooper0", "Rifle", "None", "None");
+    for (int strike = 0; strike < 2; ++strike) {
+        SCOPED_TRACE(strike);
+        creature->setHealth(1.0);
+        auto* attacker = new Unit(*world, rifle, *city->getTerritory(), *ada);
+        world->getUnitManager().add(attacker);
+        attacker->setOrderByName(tarsune::world::Order::ATTACK, true);
+        attacker->setTarget(beside, true);
+        ASSERT_TRUE(attacker->attack());
+        testsupport::settle(*world);
+    }
+    EXPECT_GE(diplomacy.getAggression(*ada), promised);
+}
+
+// A guard holds its city's walls against a raid: a Stone Giant, the
+// strongest raider of the first turns, strikes a rifle squad in a city and
+// the squad stands, and the city with it.
+TEST_F(NativeRestTest, AGuardInItsCityHoldsAgainstARaidingGiant) {
+    City* city = foundCity(*world, *ada);
+    ASSERT_NE(city, nullptr);
+    Territory* beside = freeNeighbour(*city->getTerritory());
+    ASSERT_NE(beside, nullptr);
+    natives->getDiplomacy().setAggression(*ada, -10.0);
+    auto* guard = new Unit(*world, *world->getUnitSpecManager().get("Trooper0", "Rifle", "None", "None"),
+                           *city->getTerritory(), *ada);
+    world->getUnitManager().add(guard);
+    for (int raid = 0; raid < 8; ++raid) {
+        SCOPED_TRACE(raid);
+        guard->setHealth(1.0);
+        auto* giant = new Unit(*world, *world->getUnitSpecManager().get("Giant", "Giant", "None", "None"), *beside,
+                               *natives);
+        world->getUnitManager().add(giant);
+        giant->setOrderByName(tarsune::world::Order::ATTACK, true);
+        giant->setTarget(city->getTerritory(), true);
+        ASSERT_TRUE(city->getTerritory()->hasEnemy(*natives));
+        ASSERT_TRUE(giant->canAttack());
+        ASSERT_TRUE(giant->canMove()) << giant->getMovement();
+        ASSERT_TRUE(giant->attack());
+        testsupport::settle(*world);
+        ASSERT_FALSE(guard->isDestroyed()) << "the guard fell";
+        ASSERT_EQ(city->getTerritory()->getCity(), city);
+        if (!giant->isDestroyed()) {
+            giant->kill();
+            testsupport::settle(*world);
+        }
+    }
 }
 
 TEST_F(NativeRestTest, TheCreaturesWarnThePlayerBeforeTheirRaidsBegin) {

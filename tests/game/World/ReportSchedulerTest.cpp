@@ -1,5 +1,6 @@
 #include "game/World/ReportScheduler.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,34 @@ TEST_F(ReportSchedulerTest, ReportsFallDueAtTheirOffsetsInCaptionOrderAndOnce) {
         if (event->getStrings().at(1) == "Reports/First") {
             EXPECT_EQ(event->getStrings().at(0), "Reports/A");
         }
+    }
+}
+
+// The rest counts down by the aggression modifier, which the pace scales:
+// a report's offset counts in turns of the rest left at every pace.
+TEST_F(ReportSchedulerTest, AtEveryPaceAReportWarnsAsManyTurnsAhead) {
+    ReportScheduler& scheduler = human->getReportScheduler();
+    for (const unsigned int pace : {0u, 1u, 2u, 3u}) {
+        SCOPED_TRACE(pace);
+        world->getParameters().setPace(pace);
+        const double modifier = hive->getDiplomacy().getAggressionModifier(*human);
+        ASSERT_GT(modifier, 0.0);
+        Packet none;
+        none << static_cast<unsigned short>(0);
+        scheduler.deserialize(none, Serializer::Pass::VALUES);
+        const std::size_t before = reports(human).size();
+        const auto since = [&] {
+            const std::vector<std::string> all = reports(human);
+            return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        };
+        // Six turns and a half of rest left: only the report of eight turns.
+        hive->getDiplomacy().setAggression(*human, 6.5 * modifier);
+        scheduler.process();
+        EXPECT_EQ(since(), std::vector<std::string>({"Reports/Early"}));
+        // Five turns and a half: those of five turns too, not that of four.
+        hive->getDiplomacy().setAggression(*human, 5.5 * modifier);
+        scheduler.process();
+        EXPECT_EQ(since(), std::vector<std::string>({"Reports/Early", "Reports/First", "Reports/Second"}));
     }
 }
 

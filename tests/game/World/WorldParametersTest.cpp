@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Core/Exception.h"
+#include "engine/Core/LanguageManager.h"
 #include "engine/Core/Packet.h"
 #include "engine/Core/Rand.h"
 #include "game/World/Player.h"
@@ -51,6 +52,43 @@ TEST_F(WorldParametersTest, Modifiers) {
         parameters().setAlienAggression(c.aggression);
         EXPECT_DOUBLE_EQ(parameters().getPaceModifier(), c.paceModifier);
         EXPECT_DOUBLE_EQ(parameters().getAlienAggressionModifier(), c.aggressionModifier);
+    }
+}
+
+// The natives' hint tells what the pace gives where it is not the usual one.
+TEST_F(WorldParametersTest, TheNativesHintTellsWhatThePaceGives) {
+    language->set("WorldParameters/AlienAggression2Hint", "They raid after some thirty turns.");
+    language->set("WorldParameters/AlienAggressionAtPace0", "Fast: half as many.");
+    language->set("WorldParameters/AlienAggressionAtPace3", "Very slow: twice as many.");
+    const struct {
+        unsigned int pace;
+        std::string hint;
+    } cases[] = {
+        {0, "They raid after some thirty turns. Fast: half as many."},
+        {1, "They raid after some thirty turns."},
+        {3, "They raid after some thirty turns. Very slow: twice as many."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pace);
+        EXPECT_EQ(WorldParameters::getAlienAggressionHint(*language, 2, c.pace), c.hint);
+    }
+}
+
+// The game's own texts: at the fast pace, in English and German, the hint of
+// every aggression tells the pace's share.
+TEST(WorldParametersTexts, EveryAggressionsHintTellsWhatTheFastPaceGives) {
+    for (const char* tongue : {"English", "German"}) {
+        SCOPED_TRACE(tongue);
+        orvek::core::LanguageManager table("language");
+        table.setFromDirectory(std::string(TARSUNE_SOURCE_DIR) + "/Data/Core/Languages/" + tongue + "/");
+        for (unsigned int aggression = 0; aggression < 5; ++aggression) {
+            const std::string usual = WorldParameters::getAlienAggressionHint(table, aggression, 1);
+            const std::string fast = WorldParameters::getAlienAggressionHint(table, aggression, 0);
+            EXPECT_EQ(fast, usual + " " + table.get("WorldParameters/AlienAggressionAtPace0"));
+            for (const unsigned int pace : {2u, 3u, 4u}) {
+                EXPECT_NE(WorldParameters::getAlienAggressionHint(table, aggression, pace), usual) << pace;
+            }
+        }
     }
 }
 

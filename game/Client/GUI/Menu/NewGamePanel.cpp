@@ -120,6 +120,22 @@ NewGamePanel::AlienAggressionOptions::AlienAggressionOptions(NewGamePanel& panel
     addNumbers("WorldParameters/AlienAggression", {5, 0, 1, 2, 3, 4}, false);
 }
 
+void NewGamePanel::AlienAggressionOptions::showPace(unsigned int pace) {
+    const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+    for (orvek::gui::AbstractListItem* each : list->getItems()) {
+        auto* item = dynamic_cast<orvek::gui::ListItem*>(each);
+        const unsigned int aggression = static_cast<unsigned int>(std::stoul(each->getName()));
+        // The random entry keeps its own hint.
+        if (item == nullptr || aggression >= 5) {
+            continue;
+        }
+        const std::string key = "WorldParameters/AlienAggression" + each->getName();
+        item->setCenterCaption(Text("<style name='Large'/>" + language.get(key) + "<br/><style name='Default'/>" +
+                                    tarsune::world::WorldParameters::getAlienAggressionHint(language, aggression,
+                                                                                            pace)));
+    }
+}
+
 NewGamePanel::PaceOptions::PaceOptions(NewGamePanel& panel) : OptionsContainer(panel) {
     addNumbers("WorldParameters/Pace", {4, 0, 1, 2, 3}, false);
 }
@@ -230,6 +246,10 @@ void NewGamePanel::setFromConfig() {
 }
 
 void NewGamePanel::refreshCategoryList() {
+    const std::string pace = selected(paceOptions->getList());
+    if (!pace.empty()) {
+        alienAggressionOptions->showPace(static_cast<unsigned int>(std::stoul(pace)));
+    }
     const std::string previousName = Selection::of(*categoryList);
     categoryList->clearItems();
     orvek::gui::GUIFactory& factory = getFactory();

@@ -64,6 +64,8 @@ public:
     class AlienAggressionOptions : public OptionsContainer {
     public:
         explicit AlienAggressionOptions(NewGamePanel& panel);
+        // Each aggression's hint tells what the pace gives.
+        void showPace(unsigned int pace);
     };
     class PaceOptions : public OptionsContainer {
     public:

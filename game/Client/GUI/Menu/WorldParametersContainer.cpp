@@ -42,6 +42,9 @@ using orvek::video::Text;
 
 void select(orvek::gui::DropList& list, unsigned int value) { list.setSelectedItem(std::to_string(value), false); }
 
+// The aggression setting's random value.
+constexpr unsigned int RANDOM_ALIEN_AGGRESSION = 5;
+
 // The gap between the rows while they all fit the column.
 constexpr float ROW_GAP = 8.0f;
 
@@ -79,7 +82,7 @@ GameLobbyPanel::WorldParametersContainer::WorldParametersContainer(GameLobbyPane
     sizeRow = addDropList("WorldParameters/Size", 5);
     shapeRow = addDropList("WorldParameters/Shape", 3);
     temperatureRow = addDropList("WorldParameters/Temperature", 3);
-    alienAggressionRow = addDropList("WorldParameters/AlienAggression", 5);
+    alienAggressionRow = addDropList("WorldParameters/AlienAggression", RANDOM_ALIEN_AGGRESSION);
     paceRow = addDropList("WorldParameters/Pace", 4);
     revealedResearchTiersRow = addDropList("WorldParameters/RevealedResearchTiers", 5);
     economyVictoryRow = addCheckBox("WorldParameters/EconomyVictory", "GUI/EconomyVictoryDescription");
@@ -128,6 +131,18 @@ GameLobbyPanel::DropList* GameLobbyPanel::WorldParametersContainer::addDropList(
     return row;
 }
 
+void GameLobbyPanel::WorldParametersContainer::refreshAlienAggressionHints(unsigned int pace) {
+    const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+    for (orvek::gui::AbstractListItem* item : alienAggressionRow->getControl()->getItems()) {
+        const unsigned int aggression = static_cast<unsigned int>(std::stoul(item->getName()));
+        // The random entry has no hint.
+        if (aggression < RANDOM_ALIEN_AGGRESSION) {
+            item->setHint(Text(tarsune::world::WorldParameters::getAlienAggressionHint(language, aggression, pace)),
+                          true);
+        }
+    }
+}
+
 GameLobbyPanel::CheckBox* GameLobbyPanel::WorldParametersContainer::addCheckBox(const std::string& key,
                                                                                 const std::string& hintKey) {
     const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
@@ -155,6 +170,7 @@ void GameLobbyPanel::WorldParametersContainer::refresh() {
     select(*temperatureRow->getControl(), parameters.getTemperature());
     select(*alienAggressionRow->getControl(), parameters.getAlienAggression());
     select(*paceRow->getControl(), parameters.getPace());
+    refreshAlienAggressionHints(parameters.getPace());
     select(*revealedResearchTiersRow->getControl(), parameters.getRevealedResearchTiers());
     economyVictoryRow->getControl()->setChecked(parameters.hasAllowEconomyVictory(), false);
     militaryVictoryRow->getControl()->setChecked(parameters.hasAllowMilitaryVictory(), false);
@@ -212,6 +228,9 @@ void GameLobbyPanel::WorldParametersContainer::onMessage(const orvek::core::Mess
             const std::string value = Selection::of(*row->getControl());
             if (!value.empty()) {
                 (parameters.*setter)(static_cast<unsigned int>(std::stoul(value)));
+                if (row == paceRow) {
+                    refreshAlienAggressionHints(parameters.getPace());
+                }
                 sendToServer();
             }
             return;

@@ -43,6 +43,8 @@ public:
 
 private:
     GameLobbyPanel::DropList* addDropList(const std::string& key, unsigned int random);
+    // The aggressions' hints tell what the pace gives.
+    void refreshAlienAggressionHints(unsigned int pace);
     GameLobbyPanel::CheckBox* addCheckBox(const std::string& key, const std::string& hintKey);
 
     GameLobbyPanel::DropList* alienAggressionRow;

@@ -527,6 +527,9 @@ bool ReportPanel::compose(Event& event) {
     if (isReward(type)) {
         return composeReward(event, key);
     }
+    if (type == Event::FlavorAlienAggressionImminent) {
+        return composeNativesWarning(event, key);
+    }
     if (type > Event::WarEntered && type <= Event::RewardSunkenRuinExplored) {
         setPicture(key);
         setText(text(key));
@@ -534,6 +537,23 @@ bool ReportPanel::compose(Event& event) {
         return true;
     }
     return false;
+}
+
+// Each raiding kind warns with its own picture and text, the event's texture
+// and caption; a warning without them, or whose text the language table
+// lacks, reads as the generic one.
+bool ReportPanel::composeNativesWarning(const Event& event, const std::string& key) {
+    const std::vector<std::string>& strings = event.getStrings();
+    const std::string texture = strings.empty() ? std::string() : strings[0];
+    const std::string caption = strings.size() < 2 ? std::string() : strings[1];
+    setPicture(texture.empty() ? key : texture);
+    if (!caption.empty() && getWorld().getLanguageManager().contains(caption) == nullptr) {
+        ORVEK_WARNING("The natives' warning \"" + caption + "\" has no text.");
+    }
+    setText(!caption.empty() && getWorld().getLanguageManager().contains(caption) != nullptr ? text(caption)
+                                                                                           : text(key));
+    playVoice(key);
+    return true;
 }
 
 namespace {

@@ -88,6 +88,7 @@ private:
     bool composeDiscovery(const tarsune::world::Event& event);
     void composeDiscovery(const std::string& category, const tarsune::world::TieredEntity& entity);
     bool composeReward(tarsune::world::Event& event, const std::string& key);
+    bool composeNativesWarning(const tarsune::world::Event& event, const std::string& key);
     bool composeWelcome(const std::string& key);
     void resetContent();
     void setPicture(const std::string& name);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -28,18 +29,36 @@ constexpr unsigned int GAMES = 20;
 constexpr unsigned int FIRST_SEED = 8501;
 constexpr unsigned int LAST_TURN = 30;
 constexpr unsigned int NORMAL = 2;
+constexpr unsigned int USUAL_PACE = 1;
+// The shortest rest the raiding natives draw, in turns at the usual pace.
+constexpr double REST_MIN = 30.0;
+// A new city stands without a guard until its first is built or bought: the
+// natives may raze it then, but in not more than so many cities a game.
+constexpr unsigned int RAZED_MAX = 1;
+// A city of one colonist that builds a settler stands empty until it grows:
+// so many city-turns a game at most. The turns a game may end without
+// minerals, and the city-turns whose colonists may all mine over a stock of
+// twenty or more (the governor keeps a lone colonist mining until the stock
+// lasts its look-ahead).
+constexpr unsigned int EMPTY_CITY_TURNS_MAX = 4;
+constexpr unsigned int MINERALS_EMPTY_TURNS_MAX = 2;
+constexpr unsigned int MINING_WITH_STOCK_MAX = 15;
 
 class NewcomerGames : public tarsune::testing::GameTest {
 protected:
     // The seeds' games played as a human plays the side, at normal native
     // aggression; prints each game's row.
-    void playAsAHuman(const std::vector<unsigned int>& seeds) {
+    // The seeds' games played as a human plays the side, at normal native
+    // aggression and each of the lobby's paces; prints each pace's row.
+    void playAtEveryPace(const std::vector<unsigned int>& seeds);
+
+    void playAsAHuman(const std::vector<unsigned int>& seeds, unsigned int pace = USUAL_PACE) {
         testsupport::NewcomerTable table;
         for (const unsigned int seed : seeds) {
             SCOPED_TRACE(seed);
             auto world = makeEmpty(true, 1);
-            const testsupport::NewcomerGame game =
-                testsupport::playNewcomerGame(*world, seed, NORMAL, LAST_TURN, testsupport::NewcomerSide::Human);
+            const testsupport::NewcomerGame game = testsupport::playNewcomerGame(
+                *world, seed, NORMAL, LAST_TURN, testsupport::NewcomerSide::Human, pace);
             ASSERT_EQ(game.turns, LAST_TURN);
             table.add(game);
             std::cout << "seed " << seed << ": " << testsupport::NewcomerTable::describe(game) << std::endl;
@@ -61,6 +80,49 @@ protected:
         EXPECT_GE(table.getFoundedByTheLastTurn(), 3.5) << "cities founded by turn " << LAST_TURN << ", on average";
     }
 };
+
+void NewcomerGames::playAtEveryPace(const std::vector<unsigned int>& seeds) {
+    std::vector<std::string> rows;
+    for (const unsigned int pace : {0u, 1u, 2u, 3u}) {
+        SCOPED_TRACE("pace " + std::to_string(pace));
+        testsupport::NewcomerPaceTable table;
+        for (const unsigned int seed : seeds) {
+            SCOPED_TRACE(seed);
+            auto world = makeEmpty(true, 1);
+            const testsupport::NewcomerGame game = testsupport::playNewcomerGame(
+                *world, seed, NORMAL, LAST_TURN, testsupport::NewcomerSide::GuardedHuman, pace);
+            ASSERT_EQ(game.turns, LAST_TURN);
+            table.add(game);
+            std::cout << "pace " << pace << ", seed " << seed << ": " << testsupport::NewcomerTable::describe(game)
+                      << std::endl;
+            EXPECT_GE(game.founded, 1u) << "the side founded no city";
+            // The natives' rest of thirty turns and more counts down by the
+            // pace's modifier.
+            const double modifier = world->getParameters().getAlienAggressionModifier();
+            const unsigned int restEnds = static_cast<unsigned int>(REST_MIN / modifier);
+            EXPECT_TRUE(game.firstRaid == 0 || game.firstRaid >= restEnds)
+                << "the first raid came in turn " << game.firstRaid << ", the rest ends in turn " << restEnds;
+            if (game.firstRaid != 0) {
+                EXPECT_NE(game.firstWarning, 0u) << "no report warned of the raids";
+                // Three turns of rest ahead; the side's own attacks on the
+                // creatures may shorten what is left of it.
+                EXPECT_LT(game.firstWarning, game.firstRaid) << "the warning came with the raid";
+            }
+            EXPECT_EQ(game.razedGuarded, 0u) << "guarded cities razed";
+            EXPECT_LE(game.razed, RAZED_MAX) << "cities razed before their first guard stood";
+            EXPECT_LE(game.emptyCityTurns, EMPTY_CITY_TURNS_MAX) << "city-turns without colonists";
+            EXPECT_LE(game.turnsWithoutMinerals, MINERALS_EMPTY_TURNS_MAX) << "turns that ended without minerals";
+            EXPECT_LE(game.miningCityTurnsWithStock, MINING_WITH_STOCK_MAX)
+                << "city-turns all mining over " << testsupport::NEWCOMER_MINERALS_AT_HAND << " minerals";
+            EXPECT_EQ(game.starved, 0u) << "cities that lost colonists to hunger";
+        }
+        rows.push_back(table.row(pace));
+    }
+    std::cout << testsupport::NewcomerPaceTable::HEADER << std::endl;
+    for (const std::string& row : rows) {
+        std::cout << row << std::endl;
+    }
+}
 
 TEST_F(NewcomerGames, AtNormalAggressionNativesLeaveYoungCitiesNearTheStartAndFactionsMeet) {
     unsigned int spared = 0;
@@ -103,6 +165,19 @@ TEST_F(NewcomerGames, PlayedAsAHumanTheNativesRestAndTheEmpireLastsInEighteenMor
         seeds.push_back(seed);
     }
     playAsAHuman(seeds);
+}
+
+// At each of the lobby's paces, played as a human plays the side with a guard
+// kept in each city: the natives raid no sooner than the pace brings the end
+// of their rest, a report warns before, no guarded city falls, cities are
+// seldom left without colonists, and the minerals last without the cities'
+// colonists often all mining over a stock that would do.
+TEST_F(NewcomerGames, AtEveryPaceAGuardedSideKeepsItsCitiesAndItsEconomyLasts) {
+    playAtEveryPace({FIRST_SEED});
+}
+
+TEST_F(NewcomerGames, AtEveryPaceAGuardedSideKeepsItsCitiesAndItsEconomyLastsInFourMoreGames) {
+    playAtEveryPace({FIRST_SEED + 1, FIRST_SEED + 2, FIRST_SEED + 3, 7301});
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "engine/Core/Color.h"
 #include "engine/Core/Compressor.h"
 #include "engine/Core/ConfigManager.h"
+#include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Message.h"
 #include "engine/Core/Messenger.h"
@@ -940,6 +941,22 @@ TEST_F(MenuTest, LobbyParametersSendTheAdminsChoicesAndFollowTheServersRecord) {
     world.sendMessage(tarsune::world::WorldMessage::PARAMETERS_CHANGED, nullptr);
     EXPECT_EQ(tarsune::client::gui::menu::Selection::of(*container.getSizeRow()->getControl()), "1");
     EXPECT_EQ(tarsune::client::gui::menu::Selection::of(*container.getPaceRow()->getControl()), "3");
+
+    // The natives' hints tell what the chosen pace gives, the server's and
+    // the admin's own choice alike.
+    const orvek::core::LanguageManager& words = *shell->core->getLanguageManager();
+    const auto aggressionHint = [&] {
+        orvek::gui::DropList& list = *container.getAlienAggressionRow()->getControl();
+        const auto* label = dynamic_cast<const orvek::gui::Label*>(list.getItem(static_cast<unsigned int>(list.getItemIDFromName("2")))->getHint());
+        return label == nullptr ? std::string() : label->getCaption().toString();
+    };
+    EXPECT_NE(aggressionHint().find(words.get("WorldParameters/AlienAggressionAtPace3")), std::string::npos)
+        << aggressionHint();
+    container.getPaceRow()->getControl()->setSelectedItem("0", true);
+    EXPECT_NE(aggressionHint().find(words.get("WorldParameters/AlienAggressionAtPace0")), std::string::npos)
+        << aggressionHint();
+    peer.next(Command::RECORDS);
+    parameters.setPace(3);
 
     // The size list's first entry is the random size, 5; the record follows.
     container.getSizeRow()->getControl()->setSelectedItemID(0, true);

@@ -39,6 +39,7 @@
 #include "game/Client/GUI/World/Overlay/YieldOverlay.h"
 #include "game/Client/GUI/World/Overlay/UnitOverlay.h"
 #include "game/Client/GUI/World/Overlay/FloatingOverlay.h"
+#include "game/Client/GUI/World/ReportPanel.h"
 #include "game/Client/GUI/World/TopBar.h"
 #include "game/Client/GUI/World/TurnNotification.h"
 #include "game/Client/GUI/World/WorldHUD.h"
@@ -1005,6 +1006,29 @@ TEST_F(OverlayScreenShotTest, TheTurnsNoticesStandOnTheirOwnBackingOverTheBanner
         << "the city's banner is not under the first line: the case shows nothing";
     shell->screenshot("OverlayNoticesOverTheBanners");
     list.clearItems();
+}
+
+// A raiding kind's warning opens the turn report with its own picture and
+// text.
+TEST_F(OverlayScreenShotTest, ANativesWarningShowsItsKindsPictureAndText) {
+    startGame();
+    tarsune::client::gui::world::WorldScreen& screen = *shell->gui->getWorldScreen();
+    tarsune::client::gui::world::WorldHUD& hud = *screen.getHUD();
+    tarsune::world::World& world = *shell->world;
+    hud.getTurnNotification()->setVisible(false, false);
+    shell->gui->getMenuScreen()->setBlendFactor(0.0);
+    shell->frames(15, 100);
+    EXPECT_TRUE(reportandtiptesting::dismissReportAndTip(hud, [&] { shell->frames(1); }))
+        << "the turn report or the tip stays open";
+    tarsune::client::gui::world::ReportPanel& panel = *hud.getReportPanel();
+    world.getEventManager().raise(tarsune::world::Event::FlavorAlienAggressionImminent,
+                                  static_cast<int>(world.getController().getID()),
+                                  {"Reports/BugsStir", "Reports/BugsStir"});
+    ASSERT_TRUE(shell->runUntil([&] { return panel.isVisible() && panel.getBlendFactor() >= 1.0; }));
+    EXPECT_EQ(panel.getPicture(), "Reports/BugsStir");
+    EXPECT_EQ(panel.getMarkup(), shell->text("Reports/BugsStir"));
+    shell->screenshot("ReportNativesWarning");
+    panel.setVisible(false, true);
 }
 
 } // namespace

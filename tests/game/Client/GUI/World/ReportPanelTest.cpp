@@ -172,6 +172,34 @@ TEST_F(ReportPanelTest, EachKindHasItsPictureAudioAndButtons) {
     }
 }
 
+// Each raiding kind's warning shows its own picture and text, the event's
+// texture and caption; a caption the language table lacks reads as the
+// generic warning.
+TEST_F(ReportPanelTest, ANativesWarningShowsItsKindsOwnPictureAndText) {
+    language->set("Reports/SwarmStir", "The swarm boils out of its nests: garrison the cities.");
+    language->set("Reports/FlavorAlienAggressionImminent", "The creatures are massing.");
+    struct Case {
+        std::vector<std::string> strings;
+        std::string picture;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{"Reports/SwarmPicture", "Reports/SwarmStir"}, "Reports/SwarmPicture",
+         "The swarm boils out of its nests: garrison the cities."},
+        {{"Reports/SwarmPicture", "Reports/NoSuchWarning"}, "Reports/SwarmPicture", "The creatures are massing."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strings.back());
+        raise(Event::FlavorAlienAggressionImminent, c.strings);
+        ASSERT_TRUE(panel().isVisible());
+        EXPECT_EQ(panel().getCurrentType(), static_cast<int>(Event::FlavorAlienAggressionImminent));
+        EXPECT_EQ(panel().getPicture(), c.picture);
+        EXPECT_EQ(panel().getMarkup(), c.text);
+        EXPECT_EQ(panel().getVoiceName(), "Languages/English/Reports/FlavorAlienAggressionImminent");
+        panel().setVisible(false, true);
+    }
+}
+
 // A discovered unit type shows its own picture, the one of its model, where
 // the data set has it; without one the report shows the picture of units.
 TEST_F(ReportPanelTest, ADiscoveredUnitTypeShowsItsOwnPicture) {
