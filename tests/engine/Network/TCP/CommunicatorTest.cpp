@@ -404,8 +404,9 @@ TEST_F(CommunicatorServer, OneAddressHoldsNoMoreThanItsBound) {
 }
 
 // A caller must send one whole frame within REQUESTTIMEOUT of its accept;
-// bytes of a header dripping in do not put the deadline off. Once a frame
-// has come, the idle time-out holds as for every connection.
+// bytes of a frame dripping in, its length and command and then its body,
+// do not put the deadline off. Once a frame has come, the idle time-out
+// holds as for every connection.
 TEST_F(CommunicatorServer, ACallerThatMakesNoRequestInTimeIsClosed) {
     using orvek::network::tcp::Utilities;
     listen(4);
@@ -418,14 +419,17 @@ TEST_F(CommunicatorServer, ACallerThatMakesNoRequestInTimeIsClosed) {
     ASSERT_GE(askingID, 0);
     asking.write(frame(30));
     ASSERT_EQ(next(network, server(), askingID), 30);
-    const std::string header = frame(31, "x");
-    for (std::size_t i = 0; i + 1 < 4; ++i) {
-        dripping.write(header.substr(i, 1));
+    // Every byte but the last: the whole header, then the body's first bytes.
+    const std::string request = frame(31, "xyz");
+    const std::size_t drips = request.size() - 1;
+    ASSERT_GT(drips, 6u);
+    for (std::size_t i = 0; i < drips; ++i) {
+        dripping.write(request.substr(i, 1));
         ASSERT_TRUE(waitUntil([&] { return dripping.otherEndHasReadAll(); }));
-        NetworkClock::advance(std::chrono::milliseconds(Utilities::REQUESTTIMEOUT / 4));
+        NetworkClock::advance(std::chrono::milliseconds(Utilities::REQUESTTIMEOUT / (drips + 2)));
     }
     EXPECT_EQ(next(network, server(), -1, 200ms).getCommand(), 0) << "not yet";
-    NetworkClock::advance(std::chrono::milliseconds(Utilities::REQUESTTIMEOUT / 4 + 100));
+    NetworkClock::advance(std::chrono::milliseconds(2 * Utilities::REQUESTTIMEOUT / (drips + 2) + 100));
     // A second report of a loss may follow from its aborted read.
     std::set<int> lost;
     EXPECT_TRUE(waitUntil([&] {
