@@ -20,6 +20,7 @@
 #include "game/Server/Publisher.h"
 #include "game/Server/RecordBroadcaster.h"
 #include "game/Server/SeatSecret.h"
+#include "game/Server/Server.h"
 #include "game/World/Serializer.h"
 #include "game/World/World.h"
 
@@ -32,6 +33,12 @@ Session::Session(tarsune::world::World& world, orvek::network::tcp::Server& tcp,
       tcp(tcp),
       options(options),
       clientStartTime(options.clientProcess != 0 ? orvek::core::Process::getStartTime(options.clientProcess) : 0) {
+    // Callers that have not joined never keep a player out: another host
+    // holds only a few of them at once, and when every slot is taken one of
+    // them gives its slot up to the next caller (the players of this
+    // computer are held to the table alone).
+    tcp.setAddressBound(Server::CONNECTIONS_PER_ADDRESS, "127.0.0.1");
+    tcp.setEvicting(true);
     records = std::make_unique<RecordBroadcaster>(*this);
     world.addReceiver(records.get());
     lobby = std::make_unique<Lobby>(*this);
@@ -340,6 +347,8 @@ void Session::dispatch(Client& client, orvek::network::NetworkMessage& message) 
             close(client.connection);
             return;
         }
+        // A player now: its slot is never given up to a caller.
+        tcp.setSettled(client.connection, true);
         hadClient = true;
         return;
     }

@@ -239,14 +239,16 @@ TEST_P(HostileIdleTest, CallersThatNeverJoinLoseTheirSlotsInAFewSeconds) {
     // A caller that said VERSION only is no player either.
     idle.front()->write(RawFrameClient::version());
     const auto start = Clock::now();
-    // Every slot is held: the next client gets in once the deadline has passed.
+    // Every slot is held: one of the callers that have not joined gives its
+    // slot up to the next client at once, the others go at their deadline.
     const std::chrono::milliseconds joined =
         joinAndChatRetrying("Ada", std::chrono::milliseconds(tarsune::server::Session::JOIN_TIME_MAX) + 10s);
-    EXPECT_LT(joined.count(), tarsune::server::Session::JOIN_TIME_MAX + JOIN_LIMIT.count()) << log();
-    EXPECT_TRUE(logShows("did not join within")) << log();
+    EXPECT_LT(joined.count(), JOIN_LIMIT.count()) << log();
+    EXPECT_TRUE(logShows("gives its slot up to a caller from 127.0.0.1")) << log();
     for (auto& caller : idle) {
         EXPECT_TRUE(caller->waitClosed(10s));
     }
+    EXPECT_TRUE(logShows("did not join within")) << log();
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(tarsune::server::Session::JOIN_TIME_MAX - 1500));
     EXPECT_GE(Clock::now() - boJoined, std::chrono::milliseconds(tarsune::server::Session::JOIN_TIME_MAX));
     bo->pump();

@@ -403,6 +403,47 @@ TEST_F(CommunicatorServer, OneAddressHoldsNoMoreThanItsBound) {
     EXPECT_EQ(next(network, server()), ReservedCommand::CONNECTED);
 }
 
+// With eviction on, a caller of a full table waits: the oldest connection
+// of the host that holds the most gives its slot up, reported lost, and the
+// caller takes the slot once the loss has been taken. Settled connections
+// never give way: with every slot settled a caller is closed at once.
+TEST_F(CommunicatorServer, AFullEvictingTableGivesASlotOfTheHostHoldingMostToTheNextCaller) {
+    server().setEvicting(true);
+    listen(3);
+    RawPeer first, second, other, caller, late;
+    std::vector<int> ids;
+    for (auto [peer, address] : {std::pair{&first, "127.0.0.2"}, std::pair{&second, "127.0.0.2"},
+                                 std::pair{&other, "127.0.0.3"}}) {
+        ASSERT_TRUE(peer->connectFrom(address, port));
+        const NetworkMessage connected = next(network, server());
+        ASSERT_EQ(connected, ReservedCommand::CONNECTED);
+        ids.push_back(connected.getSenderID());
+    }
+    ASSERT_TRUE(caller.connectFrom("127.0.0.4", port));
+    const NetworkMessage lost = next(network, server());
+    EXPECT_EQ(lost, ReservedCommand::DISCONNECTED);
+    EXPECT_EQ(lost.getSenderID(), ids[0]) << "the oldest of 127.0.0.2";
+    const NetworkMessage placed = next(network, server());
+    EXPECT_EQ(placed, ReservedCommand::CONNECTED);
+    EXPECT_EQ(placed.getSenderID(), ids[0]);
+    EXPECT_TRUE(first.waitClosed());
+    caller.write(frame(30, "hello"));
+    const NetworkMessage request = next(network, server());
+    EXPECT_EQ(request, 30);
+    EXPECT_EQ(request.getSenderID(), ids[0]);
+
+    for (int id : ids) {
+        server().setSettled(static_cast<unsigned int>(id), true);
+    }
+    const std::string warning = logged([&] {
+        ASSERT_TRUE(late.connectFrom("127.0.0.5", port));
+        EXPECT_TRUE(late.waitClosed());
+    });
+    EXPECT_NE(warning.find("No free connection slot: caller from 127.0.0.5 refused."), std::string::npos) << warning;
+    EXPECT_EQ(next(network, server(), -1, 200ms).getCommand(), 0) << "nobody gave way";
+    EXPECT_EQ(server().countActiveConnections(), 3u);
+}
+
 // A caller must send one whole frame within REQUESTTIMEOUT of its accept;
 // bytes of a frame dripping in, its length and command and then its body,
 // do not put the deadline off. Once a frame has come, the idle time-out
