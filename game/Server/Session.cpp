@@ -14,6 +14,7 @@
 #include "game/Core/Command.h"
 #include "game/Core/Version.h"
 #include "game/Server/Chat.h"
+#include "game/Server/FloodGuard.h"
 #include "game/Server/GameCommands.h"
 #include "game/Server/LocalPeer.h"
 #include "game/Server/Lobby.h"
@@ -44,6 +45,7 @@ Session::Session(tarsune::world::World& world, orvek::network::tcp::Server& tcp,
     lobby = std::make_unique<Lobby>(*this);
     gameCommands = std::make_unique<GameCommands>(*this);
     chat = std::make_unique<Chat>(*this);
+    floodGuard = std::make_unique<FloodGuard>(*this);
 }
 
 Session::~Session() {
@@ -175,6 +177,7 @@ void Session::update(unsigned int milliseconds) {
     }
     closeLateJoiners();
     chat->update(milliseconds);
+    floodGuard->update(milliseconds);
     endIfAbandoned(milliseconds);
     if (phase == Phase::LOBBY) {
         lobby->update(milliseconds);
@@ -296,6 +299,7 @@ bool Session::count(Client& client) {
     }
     if (++client.commandCount > COMMANDS_PER_SECOND_MAX) {
         ORVEK_WARNING("Connection " + std::to_string(client.connection) + " floods the server with commands; closing it.");
+        floodGuard->flooded(client);
         close(client.connection);
         return false;
     }
@@ -339,6 +343,14 @@ void Session::dispatch(Client& client, orvek::network::NetworkMessage& message) 
                                         tcp.getLocalPort(client.connection))) {
             refuse(client, command, "the game takes only the client that started it.");
             sendServerInfo(client, "ServerFull");
+            close(client.connection);
+            return;
+        }
+        // Another host's joins are held to a rate of their own, whatever
+        // names they give, and a host that kept flooding waits a while.
+        if (const std::optional<std::string> refusal = floodGuard->admitJoin(client)) {
+            refuse(client, command, "the caller's host may not join now (" + *refusal + ").");
+            sendServerInfo(client, *refusal);
             close(client.connection);
             return;
         }

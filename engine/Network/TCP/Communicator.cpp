@@ -150,7 +150,7 @@ void Communicator::connect(Lock& lock, const std::string& host, unsigned short p
     connection->setRemotePort(port);
     connection->setRelayConnectionID(relayConnectionID);
     connection->open();
-    if (!localAddress.empty() && localPort != 0) {
+    if (!localAddress.empty()) {
         connection->bind(localAddress, localPort);
     }
     connections[id] = std::move(connection);

@@ -79,8 +79,9 @@ public:
     Communicator& operator=(const Communicator&) = delete;
 
     // Outgoing connections. Whatever occupies slot `id` is removed first; the
-    // table grows to hold `id`. A local address and port bind the socket
-    // before connecting (empty text and 0: none). When every resolved
+    // table grows to hold `id`. A local address binds the socket before
+    // connecting, on the local port given (0: one the system picks); empty
+    // text binds nothing. When every resolved
     // endpoint fails and a relay connection ID is given (not -1), the
     // facilitator tries to reach the peer through the relay.
     void connect(const std::string& host, unsigned short port, unsigned int id, int relayConnectionID,
