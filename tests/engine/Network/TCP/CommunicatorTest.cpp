@@ -423,8 +423,13 @@ TEST_F(CommunicatorServer, AFullEvictingTableGivesASlotOfTheHostHoldingMostToThe
     const NetworkMessage lost = next(network, server());
     EXPECT_EQ(lost, ReservedCommand::DISCONNECTED);
     EXPECT_EQ(lost.getSenderID(), ids[0]) << "the oldest of 127.0.0.2";
-    const NetworkMessage placed = next(network, server());
-    EXPECT_EQ(placed, ReservedCommand::CONNECTED);
+    // A second report of the loss may follow from its aborted read; the
+    // caller's arrival comes after every report of the one it replaces.
+    NetworkMessage placed = next(network, server());
+    while (placed == ReservedCommand::DISCONNECTED && placed.getSenderID() == ids[0]) {
+        placed = next(network, server());
+    }
+    EXPECT_EQ(placed, ReservedCommand::CONNECTED) << placed.getCommand() << " from " << placed.getSenderID();
     EXPECT_EQ(placed.getSenderID(), ids[0]);
     EXPECT_TRUE(first.waitClosed());
     caller.write(frame(30, "hello"));
