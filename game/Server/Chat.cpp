@@ -7,6 +7,7 @@
 #include "engine/Network/TCP/Server.h"
 #include "game/Core/Command.h"
 #include "game/Server/Client.h"
+#include "game/Server/FloodGuard.h"
 #include "game/Server/Session.h"
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
@@ -36,9 +37,27 @@ bool Chat::isBarred(const std::string& address, const std::string& name) const {
     return rate.isBarred(ChatRate::keyOf(address, name), clock);
 }
 
+bool Chat::isSeatBarred(unsigned int player) const {
+    return rate.isBarred(seatKey(player), clock);
+}
+
+std::string Chat::seatKey(unsigned int player) {
+    return "seat\n" + orvek::core::toString(player);
+}
+
+std::string Chat::keyOf(const Client& client) const {
+    if (session.getPhase() == Session::Phase::GAME && client.player >= 0) {
+        return seatKey(static_cast<unsigned int>(client.player));
+    }
+    return ChatRate::keyOf(session.getTCP().getRemoteAddress(client.connection), client.name);
+}
+
 bool Chat::admit(Client& client) {
-    const std::string key = ChatRate::keyOf(session.getTCP().getRemoteAddress(client.connection), client.name);
-    switch (rate.take(key, clock)) {
+    ChatRate::Verdict verdict = rate.take(keyOf(client), clock);
+    if (verdict == ChatRate::Verdict::SEND) {
+        verdict = session.getFloodGuard().takeChat(client);
+    }
+    switch (verdict) {
     case ChatRate::Verdict::SEND:
         return true;
     case ChatRate::Verdict::DROP_AND_TELL:
@@ -51,6 +70,7 @@ bool Chat::admit(Client& client) {
         ORVEK_WARNING("Connection " + orvek::core::toString(client.connection) + " (\"" + client.name +
                       "\") floods the chat; closing it.");
         session.sendServerInfo(client, "ChatFlood");
+        session.getFloodGuard().flooded(client);
         session.close(client.connection);
         return false;
     }

@@ -20,7 +20,9 @@ class Session;
 // A line goes out as the sender's player ID, the addressee (-1 for
 // everyone) and the text: to every joined client, or only to the sender and
 // the addressee's client. Each player's lines are held to a rate
-// (ChatRate) kept by the player's name and address, whatever its connection:
+// (ChatRate) kept by the player's name and address, or by its seat in a
+// running game, whatever its connection, and the lines of another host's
+// players together to a rate of the host's (FloodGuard):
 // the lines beyond it are dropped with an announcement ("ChatTooFast") to the
 // sender, and a sender who keeps on gets SERVER_INFO "ChatFlood" and is
 // closed. The rate is measured on the server's clock, the time its loop
@@ -54,6 +56,9 @@ public:
     // Whether the player of the name at the address was closed for flooding
     // the chat a short while ago (and may not join again yet).
     bool isBarred(const std::string& address, const std::string& name) const;
+    // Whether the player of a running game's seat was closed for flooding
+    // the chat a short while ago (and may not take the seat back yet).
+    bool isSeatBarred(unsigned int player) const;
 
 private:
     void chat(Client& client, orvek::network::NetworkMessage& message);
@@ -65,6 +70,11 @@ private:
     // Whether the client's line may go out; drops it (and closes a flooding
     // client) otherwise.
     bool admit(Client& client);
+    // The key of the client's rate: its seat in a running game, so that a
+    // seat taken back under another name keeps its count; else its name and
+    // address.
+    std::string keyOf(const Client& client) const;
+    static std::string seatKey(unsigned int player);
 
     Session& session;
     ChatRate rate;

@@ -17,23 +17,26 @@ std::string ChatRate::keyOf(const std::string& address, const std::string& name)
     return address + '\n' + playernames::folded(name);
 }
 
-ChatRate::Verdict ChatRate::take(const std::string& key, unsigned int now) {
+ChatRate::Verdict ChatRate::take(const std::string& key, unsigned int now, double share) {
     if (players.size() >= KEPT_MAX && players.count(key) == 0) {
         forgetIdle(now);
     }
+    const double burst = limits.burst * std::max(1.0, share);
+    const double perSecond = limits.perSecond * std::max(1.0, share);
     const auto [found, added] = players.try_emplace(key);
     State& state = found->second;
     if (added) {
+        state.tokens = burst;
         state.refilledAt = now;
     }
-    state.tokens = std::min(BURST, state.tokens + (now - state.refilledAt) * LINES_PER_SECOND / 1000.0);
+    state.tokens = std::min(burst, state.tokens + (now - state.refilledAt) * perSecond / 1000.0);
     state.refilledAt = now;
     if (state.tokens >= 1.0) {
         state.tokens -= 1.0;
         state.dropped = 0;
         return Verdict::SEND;
     }
-    if (++state.dropped >= DROPS_MAX) {
+    if (++state.dropped >= limits.dropsMax) {
         state.dropped = 0;
         state.barred = true;
         state.barredAt = now;
@@ -55,7 +58,7 @@ bool ChatRate::isBarred(const std::string& key, unsigned int now) const {
 void ChatRate::forgetIdle(unsigned int now) {
     for (auto it = players.begin(); it != players.end();) {
         const State& state = it->second;
-        const bool whole = state.tokens + (now - state.refilledAt) * LINES_PER_SECOND / 1000.0 >= BURST;
+        const bool whole = state.tokens + (now - state.refilledAt) * limits.perSecond / 1000.0 >= limits.burst;
         const bool barred = state.barred && now - state.barredAt < BAR_MILLISECONDS;
         it = whole && !barred ? players.erase(it) : std::next(it);
     }

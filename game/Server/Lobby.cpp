@@ -17,6 +17,7 @@
 #include "game/Core/Version.h"
 #include "game/Server/Chat.h"
 #include "game/Server/Client.h"
+#include "game/Server/FloodGuard.h"
 #include "game/Server/RecordBroadcaster.h"
 #include "game/Server/SeatSecret.h"
 #include "game/Server/Session.h"
@@ -178,6 +179,14 @@ std::optional<std::string> Lobby::join(Client& client, const std::string& name, 
     if (session.getPhase() == Session::Phase::GAME) {
         player = takeHeldSeat(secret);
         returning = player != nullptr;
+        // The seat's player flooded the chat a moment ago, under whatever
+        // name: the seat stays held, the computer plays on.
+        if (returning && session.getChat().isSeatBarred(player->getID())) {
+            holdSeat(*player, player->getName(), secret);
+            orvek::core::logger.logInfo("The player of seat " + number(player->getID()) +
+                                        " flooded the chat a moment ago; not seated.");
+            return std::string("ChatFloodBarred");
+        }
     }
     if (player == nullptr) {
         player = getFirstOpenPlayer();
@@ -321,6 +330,12 @@ void Lobby::passAdmin(const Client& leaving) {
 bool Lobby::handle(Client& client, orvek::network::NetworkMessage& message) {
     std::optional<std::string> refusal;
     const unsigned short command = message.getCommand();
+    // Ready, slot and faction changes reach every player: they have a rate
+    // of their own. A flooding sender is closed.
+    if ((command == Command::READY || command == Command::SET_PLAYER_SLOT || command == Command::SET_PLAYER_FACTION) &&
+        !session.getFloodGuard().admitChange(client, command)) {
+        return true;
+    }
     switch (command) {
     case Command::SET_PLAYER_FACTION:
         refusal = setFaction(client, message);

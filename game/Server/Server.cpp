@@ -206,7 +206,6 @@ void Server::run(orvek::core::ArgumentManager& arguments) {
     // The server takes every waiting message in each pass.
     network.setMaxRunTime(0);
     orvek::network::tcp::Server& tcp = network.getTCPServer();
-    tcp.setAddressBound(CONNECTIONS_PER_ADDRESS, "127.0.0.1");
     tcp.listen(address.to_string(), requestedPort, CONNECTIONS_MAX);
     // A socket that could not be bound has no port (or throws when it is closed).
     unsigned short port = 0;

@@ -21,11 +21,13 @@ namespace tarsune::server {
 class Server {
 public:
     // Connections the TCP server takes at once: the six players and room for
-    // clients that are turned away.
+    // clients that are turned away. When every slot is taken, a connection
+    // that has not joined gives its slot up to the next caller (the session
+    // turns eviction on).
     static constexpr unsigned int CONNECTIONS_MAX = 16;
-    // The most slots one other host may hold, so that no host can keep the
-    // rest from joining; the players of this computer (127.0.0.1) are held to
-    // the table alone.
+    // The most connections that have not joined one other host (an IPv4
+    // address, an IPv6 network of 64 bits) may hold or wait with at once;
+    // the players of this computer (127.0.0.1) are held to the table alone.
     static constexpr unsigned int CONNECTIONS_PER_ADDRESS = 4;
     // The main loop's pause between two passes.
     static constexpr unsigned int LOOP_MILLISECONDS = 10;

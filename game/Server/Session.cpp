@@ -15,12 +15,14 @@
 #include "game/Core/Command.h"
 #include "game/Core/Version.h"
 #include "game/Server/Chat.h"
+#include "game/Server/FloodGuard.h"
 #include "game/Server/GameCommands.h"
 #include "game/Server/LocalPeer.h"
 #include "game/Server/Lobby.h"
 #include "game/Server/Publisher.h"
 #include "game/Server/RecordBroadcaster.h"
 #include "game/Server/SeatSecret.h"
+#include "game/Server/Server.h"
 #include "game/World/Serializer.h"
 #include "game/World/World.h"
 
@@ -33,11 +35,18 @@ Session::Session(tarsune::world::World& world, orvek::network::tcp::Server& tcp,
       tcp(tcp),
       options(options),
       clientStartTime(options.clientProcess != 0 ? orvek::core::Process::getStartTime(options.clientProcess) : 0) {
+    // Callers that have not joined never keep a player out: another host
+    // holds only a few of them at once, and when every slot is taken one of
+    // them gives its slot up to the next caller (the players of this
+    // computer are held to the table alone).
+    tcp.setAddressBound(Server::CONNECTIONS_PER_ADDRESS, "127.0.0.1");
+    tcp.setEvicting(true);
     records = std::make_unique<RecordBroadcaster>(*this);
     world.addReceiver(records.get());
     lobby = std::make_unique<Lobby>(*this);
     gameCommands = std::make_unique<GameCommands>(*this);
     chat = std::make_unique<Chat>(*this);
+    floodGuard = std::make_unique<FloodGuard>(*this);
 }
 
 Session::~Session() {
@@ -184,6 +193,7 @@ void Session::update(unsigned int milliseconds) {
     }
     closeLateJoiners();
     chat->update(milliseconds);
+    floodGuard->update(milliseconds);
     endIfAbandoned(milliseconds);
     if (phase == Phase::LOBBY) {
         lobby->update(milliseconds);
@@ -305,6 +315,7 @@ bool Session::count(Client& client) {
     }
     if (++client.commandCount > COMMANDS_PER_SECOND_MAX) {
         ORVEK_WARNING("Connection " + std::to_string(client.connection) + " floods the server with commands; closing it.");
+        floodGuard->flooded(client);
         close(client.connection);
         return false;
     }
@@ -351,11 +362,21 @@ void Session::dispatch(Client& client, orvek::network::NetworkMessage& message) 
             close(client.connection);
             return;
         }
+        // Another host's joins are held to a rate of their own, whatever
+        // names they give, and a host that kept flooding waits a while.
+        if (const std::optional<std::string> refusal = floodGuard->admitJoin(client)) {
+            refuse(client, command, "the caller's host may not join now (" + *refusal + ").");
+            sendServerInfo(client, *refusal);
+            close(client.connection);
+            return;
+        }
         if (const std::optional<std::string> refusal = lobby->join(client, name, secret)) {
             sendServerInfo(client, *refusal);
             close(client.connection);
             return;
         }
+        // A player now: its slot is never given up to a caller.
+        tcp.setSettled(client.connection, true);
         hadClient = true;
         return;
     }

@@ -26,6 +26,7 @@ class World;
 namespace tarsune::server {
 
 class Chat;
+class FloodGuard;
 class GameCommands;
 class Lobby;
 class Publisher;
@@ -83,6 +84,7 @@ public:
     GameCommands& getGameCommands() const { return *gameCommands; }
     RecordBroadcaster& getRecords() const { return *records; }
     Chat& getChat() const { return *chat; }
+    FloodGuard& getFloodGuard() const { return *floodGuard; }
     // Null unless the server publishes itself (setPublisher).
     Publisher* getPublisher() const { return publisher.get(); }
     void setPublisher(std::unique_ptr<Publisher> value);
@@ -157,6 +159,7 @@ private:
     std::unique_ptr<Lobby> lobby;
     std::unique_ptr<GameCommands> gameCommands;
     std::unique_ptr<Chat> chat;
+    std::unique_ptr<FloodGuard> floodGuard;
     std::unique_ptr<Publisher> publisher;
     // When the client process started (Options::clientProcess), to tell it
     // from a later process under its ID; 0 when it was gone already.

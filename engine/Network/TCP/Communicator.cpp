@@ -2,7 +2,9 @@
 
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
+#include "engine/Network/HostGroup.h"
 #include "engine/Network/Network.h"
+#include "engine/Network/NetworkClock.h"
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Connection.h"
 #include "engine/Network/TCP/Facilitator.h"
@@ -10,6 +12,7 @@
 #include "engine/Network/TCP/Utilities.h"
 #include "engine/Network/TCP/WriteBuffer.h"
 
+#include <boost/asio/post.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/system/system_error.hpp>
@@ -147,7 +150,7 @@ void Communicator::connect(Lock& lock, const std::string& host, unsigned short p
     connection->setRemotePort(port);
     connection->setRelayConnectionID(relayConnectionID);
     connection->open();
-    if (!localAddress.empty() && localPort != 0) {
+    if (!localAddress.empty()) {
         connection->bind(localAddress, localPort);
     }
     connections[id] = std::move(connection);
@@ -380,12 +383,21 @@ void Communicator::handleAccept(const error_code& error, std::uint64_t serial) {
     }
     error_code endpointError;
     const boost::asio::ip::tcp::endpoint remote = acceptingConnection->getSocket().remote_endpoint(endpointError);
-    if (endpointError || !admits(lock, remote.address().to_string())) {
+    Admission admission = Admission::REFUSE;
+    std::string host;
+    if (!endpointError) {
+        const std::string address = remote.address().to_string();
+        host = HostGroup::of(address);
+        admission = admit(lock, address, host);
+    }
+    if (admission == Admission::REFUSE) {
         // A caller already gone, or one refused: the acceptor goes on at once
         // with the next.
         error_code closeError;
         acceptingConnection->getSocket().close(closeError);
         acceptingConnection.reset();
+    } else if (admission == Admission::WAIT) {
+        waiting.push_back({std::move(acceptingConnection), host});
     } else {
         int id = acceptingConnection->getID();
         if (id < 0 || static_cast<std::size_t>(id) >= connections.size()) {
@@ -403,28 +415,133 @@ void Communicator::handleAccept(const error_code& error, std::uint64_t serial) {
     }
 }
 
-bool Communicator::admits(Lock&, const std::string& address) {
-    if (freeSlot() == -1) {
+namespace {
+
+std::uint64_t steadyMilliseconds() {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(NetworkClock::now().time_since_epoch()).count());
+}
+
+} // namespace
+
+std::string Communicator::hostOf(Connection& connection) {
+    error_code error;
+    const boost::asio::ip::tcp::endpoint remote = connection.getSocket().remote_endpoint(error);
+    return error ? std::string() : HostGroup::of(remote.address().to_string());
+}
+
+Communicator::Admission Communicator::admit(Lock& lock, const std::string& address, const std::string& host) {
+    if (evicting) {
+        shares.arrive(host, steadyMilliseconds());
+    }
+    if (addressBound != 0 && (addressBoundExempt.empty() || address != addressBoundExempt)) {
+        unsigned int held = 0;
+        for (const auto& slot : connections) {
+            if (slot && slot->isConnected() && !slot->isClosing() && !slot->isSettled() && hostOf(*slot) == host) {
+                ++held;
+            }
+        }
+        for (const Waiting& caller : waiting) {
+            held += caller.host == host ? 1 : 0;
+        }
+        if (held >= addressBound) {
+            ORVEK_WARNING("Caller from " + address + " refused: that address holds " + core::toString(held) +
+                          " connections already.");
+            return Admission::REFUSE;
+        }
+    }
+    // Callers that wait already come first.
+    if (freeSlot() != -1 && waiting.empty()) {
+        return Admission::TAKE;
+    }
+    if (!evicting) {
+        ORVEK_WARNING("No free connection slot: caller from " + address + " refused.");
+        return Admission::REFUSE;
+    }
+    return makeRoom(lock, address) ? Admission::WAIT : Admission::REFUSE;
+}
+
+bool Communicator::makeRoom(Lock& lock, const std::string& address) {
+    // Slots that will come free: their connections are lost or closing.
+    std::size_t freeing = 0;
+    for (const auto& slot : connections) {
+        freeing += !slot || !slot->isConnected() || slot->isClosing() ? 1 : 0;
+    }
+    if (waiting.size() < freeing) {
+        return true;
+    }
+    // Who may give way: the connections that are not settled, and the
+    // callers waiting already.
+    std::vector<HostShares::Holder> holders;
+    std::vector<Slot> slots;
+    for (auto& slot : connections) {
+        if (slot && slot->isConnected() && !slot->isClosing() && !slot->isSettled()) {
+            holders.push_back({hostOf(*slot), slot->getSerial()});
+            slots.push_back(&slot);
+        }
+    }
+    for (const Waiting& caller : waiting) {
+        holders.push_back({caller.host, caller.connection->getSerial()});
+        slots.push_back(nullptr);
+    }
+    const int chosen = shares.choose(holders, steadyMilliseconds());
+    if (chosen < 0) {
         ORVEK_WARNING("No free connection slot: caller from " + address + " refused.");
         return false;
     }
-    if (addressBound == 0 || (!addressBoundExempt.empty() && address == addressBoundExempt)) {
+    if (Slot slot = slots[static_cast<std::size_t>(chosen)]) {
+        ORVEK_WARNING("Connection " + core::toString((*slot)->getID()) + " of " + holders[chosen].host +
+                      " has not been taken in; it gives its slot up to a caller from " + address + ".");
+        // Reported lost as a connection whose time ran out; it is closed
+        // once the program has taken that.
+        disconnected(lock, slot);
         return true;
     }
-    unsigned int held = 0;
-    for (const auto& slot : connections) {
-        error_code error;
-        if (slot && slot->isConnected() && slot->getSocket().remote_endpoint(error).address().to_string() == address &&
-            !error) {
-            ++held;
-        }
-    }
-    if (held >= addressBound) {
-        ORVEK_WARNING("Caller from " + address + " refused: that address holds " + core::toString(held) +
-                      " connections already.");
-        return false;
-    }
+    const std::size_t index = static_cast<std::size_t>(chosen) - (slots.size() - waiting.size());
+    ORVEK_WARNING("A waiting caller of " + waiting[index].host + " gives its place up to a caller from " + address +
+                  ".");
+    error_code error;
+    waiting[index].connection->getSocket().close(error);
+    waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(index));
     return true;
+}
+
+void Communicator::seatWaiting(Lock& lock) {
+    while (!waiting.empty()) {
+        const int id = freeSlot();
+        if (id == -1) {
+            return;
+        }
+        std::shared_ptr<Connection> connection = std::move(waiting.front().connection);
+        waiting.pop_front();
+        connections[id] = std::move(connection);
+        connections[id]->setID(id);
+        connections[id]->setAwaitingRequest(true);
+        connected(lock, &connections[id]);
+    }
+}
+
+void Communicator::dropWaiting(Lock&) {
+    for (Waiting& caller : waiting) {
+        error_code error;
+        caller.connection->getSocket().close(error);
+    }
+    waiting.clear();
+}
+
+void Communicator::setEvicting(bool value) {
+    Lock lock(mutex);
+    evicting = value;
+    if (!evicting) {
+        dropWaiting(lock);
+    }
+}
+
+void Communicator::setSettled(unsigned int id, bool value) {
+    Lock lock(mutex);
+    if (Slot slot = slotOf(id)) {
+        (*slot)->setSettled(value);
+    }
 }
 
 void Communicator::setAddressBound(unsigned int bound, const std::string& exempt) {
@@ -438,7 +555,8 @@ void Communicator::stopListening() {
     stopListening(lock);
 }
 
-void Communicator::stopListening(Lock&) {
+void Communicator::stopListening(Lock& lock) {
+    dropWaiting(lock);
     if (acceptor.is_open()) {
         error_code error;
         acceptor.close(error);
@@ -600,10 +718,19 @@ void Communicator::disconnect(Lock& lock, Slot slot) {
     if (acceptor.is_open() && !acceptingConnection) {
         startAccepting(lock);
     }
+    if (!waiting.empty()) {
+        // The caller whose slot this is takes it once the one who asked for
+        // this removal is done with the table.
+        boost::asio::post(ioService, [this] {
+            Lock later(mutex);
+            seatWaiting(later);
+        });
+    }
 }
 
-void Communicator::cleanup(Lock&) {
+void Communicator::cleanup(Lock& lock) {
     ORVEK_DEBUG("CLEANUP");
+    dropWaiting(lock);
     for (auto& slot : connections) {
         if (slot) {
             // Operations still queued hold the connection; closing ends them.

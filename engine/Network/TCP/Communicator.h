@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Network/NetworkMessage.h"
+#include "engine/Network/TCP/HostShares.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -8,6 +9,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -77,8 +79,9 @@ public:
     Communicator& operator=(const Communicator&) = delete;
 
     // Outgoing connections. Whatever occupies slot `id` is removed first; the
-    // table grows to hold `id`. A local address and port bind the socket
-    // before connecting (empty text and 0: none). When every resolved
+    // table grows to hold `id`. A local address binds the socket before
+    // connecting, on the local port given (0: one the system picks); empty
+    // text binds nothing. When every resolved
     // endpoint fails and a relay connection ID is given (not -1), the
     // facilitator tries to reach the peer through the relay.
     void connect(const std::string& host, unsigned short port, unsigned int id, int relayConnectionID,
@@ -89,19 +92,35 @@ public:
     void reconnect(int id);
 
     // Incoming connections into a table of maxConnections slots. The
-    // acceptor keeps accepting while the table is full: a caller that finds
-    // no free slot, or whose address already holds as many connections as
-    // the address bound allows, is closed at once, and every other caller is
+    // acceptor keeps accepting while the table is full: a caller whose host
+    // already holds as many connections as the address bound allows is
+    // closed at once; one that finds no free slot is closed at once too,
+    // unless the communicator evicts (setEvicting); every other caller is
     // served as soon as a slot is free. An accepted connection that has not
     // sent a whole frame within REQUESTTIMEOUT is reported lost.
     void listen(const std::string& address, unsigned short port, unsigned int maxConnections);
     void listen(Lock& lock, const std::string& address, unsigned short port, unsigned int maxConnections);
     void stopListening();
     void stopListening(Lock& lock);
-    // The most connections that one remote address may hold in the table at
-    // once; 0 (the default) bounds nothing but the table itself. Callers from
-    // `exempt`, when given, are held to the table alone.
+    // The most connections that one remote host (HostGroup: an IPv4
+    // address, an IPv6 network of 64 bits) may hold in the table at once,
+    // or wait with for a slot, settled connections (setSettled) not
+    // counted; 0 (the default) bounds nothing but the table itself. Callers
+    // from the address `exempt`, when given, are held to the table alone.
     void setAddressBound(unsigned int bound, const std::string& exempt = std::string());
+    // With eviction on, a caller that finds the table full is not closed:
+    // it waits for a slot, and for it a connection that is not settled
+    // gives its slot up and is reported lost (HostShares chooses which; a
+    // waiting caller of the host chosen may give its place up instead). A
+    // caller is closed only when every slot is settled. A slot is handed
+    // to the first waiting caller once the program has taken the loss of
+    // the connection that held it (automatic disconnection), or once that
+    // connection is gone otherwise. Off by default.
+    void setEvicting(bool value);
+    // A settled connection is one the program has taken in (a joined
+    // player): it never gives its slot up to a caller. Nothing happens for
+    // an ID that holds no connection.
+    void setSettled(unsigned int id, bool value);
 
     // Reports the connection in slot `id` lost.
     void disconnected(unsigned int id);
@@ -249,9 +268,21 @@ protected:
     std::mutex& getMutex() { return mutex; }
 
 private:
-    // Whether an accepted caller from the address may take a slot; says why
-    // not in a warning.
-    bool admits(Lock& lock, const std::string& address);
+    enum class Admission { TAKE, WAIT, REFUSE };
+    // Whether an accepted caller from the address (of the host) takes a free
+    // slot, waits for one or is refused; says why it is refused in a warning.
+    Admission admit(Lock& lock, const std::string& address, const std::string& host);
+    // With eviction on and no free slot: makes sure a slot will come free
+    // for one more waiting caller, evicting a connection that is not settled
+    // or dropping a waiting caller when needed; false when nothing can give way.
+    bool makeRoom(Lock& lock, const std::string& address);
+    // Hands free slots to waiting callers, oldest first.
+    void seatWaiting(Lock& lock);
+    // Closes every waiting caller.
+    void dropWaiting(Lock& lock);
+    // The host (HostGroup) of a connection in the table, empty when its
+    // socket has no remote endpoint any more.
+    static std::string hostOf(Connection& connection);
     // Drops what arrived of the connection's open batch.
     void dropPartialBatch(Connection& connection);
     // Removes every inbox message of the connection, its open batch with them.
@@ -282,6 +313,14 @@ private:
     unsigned short listenPort;
     unsigned int addressBound = 0;
     std::string addressBoundExempt;
+    bool evicting = false;
+    // Accepted callers waiting for a slot, oldest first, with their hosts.
+    struct Waiting {
+        std::shared_ptr<Connection> connection;
+        std::string host;
+    };
+    std::deque<Waiting> waiting;
+    HostShares shares;
     boost::asio::ip::tcp::resolver& resolver;
     TCP& tcp;
     std::unordered_map<unsigned int, std::unique_ptr<WriteBuffer>> writeBuffers;

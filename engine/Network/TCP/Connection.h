@@ -60,6 +60,11 @@ public:
     bool isAwaitingRequest() const { return awaitingRequest; }
     void setAwaitingRequest(bool value) { awaitingRequest = value; }
 
+    // The program has taken this connection in (a joined player): it never
+    // gives its slot up to a caller of a full server.
+    bool isSettled() const { return settled; }
+    void setSettled(bool value) { settled = value; }
+
     int getID() const { return id; }
     void setID(int value) { id = value; }
     // A number that no other connection of the process has; handlers find
@@ -157,6 +162,7 @@ private:
     std::uint64_t serial;
     bool closing = false;
     bool awaitingRequest = false;
+    bool settled = false;
     bool relayTarget = false;
     bool batchOpen = false;
     std::list<NetworkMessage>::iterator batchOpening;

@@ -22,6 +22,9 @@
 #include "game/Core/Command.h"
 #include "game/Server/Server.h"
 #include "game/Server/Session.h"
+#include "game/World/Serializer.h"
+#include "game/World/World.h"
+#include "game/World/WorldParameters.h"
 #include "tests/game/Server/HostileAttacks.h"
 #include "tests/game/Server/RawFrameClient.h"
 #include "tests/game/Server/ServerTesting.h"
@@ -185,17 +188,29 @@ TEST_F(HostilePeersTest, AClientThatStopsReadingAndFloodsDelaysNoJoinedPlayer) {
     ASSERT_TRUE(tarsune::testing::waitUntil([&] { return attack.state.underWay.load(); }));
     // While the answers pile up, once the flooder is being closed (its
     // writes still waiting), and after it has gone, the others are answered
-    // at once. Ada's request is her ready state, which comes back in her
-    // player's record (her chat lines would soon be beyond the chat's rate).
+    // at once. Ada's request is a new name for the game, which she sets as
+    // the admin and which comes back in the parameters' record (her chat
+    // lines and her ready state would soon be beyond their rates).
+    int probe = 0;
     auto answeredAtOnce = [&] {
         const auto start = Clock::now();
-        tarsune::world::Player& own = ada->getMirror()->getWorld().getPlayerManager().get(
-            static_cast<unsigned int>(ada->controller));
-        const bool before = own.isReady();
-        ada->send(Command::READY);
-        return ada->waitUntilTrue([&] { return own.isReady() != before; }, 10s) && Clock::now() - start < JOIN_LIMIT;
+        tarsune::world::World& mirror = ada->getMirror()->getWorld();
+        tarsune::world::WorldParameters& parameters = mirror.getParameters();
+        const std::string name = "Probe " + std::to_string(++probe);
+        const std::string before = parameters.getName();
+        parameters.setName(name);
+        orvek::core::Packet records;
+        mirror.getSerializer().serializeWorldParameters(records);
+        parameters.setName(before);
+        ada->send(Command::RECORDS, records);
+        return ada->waitUntilTrue([&] { return parameters.getName() == name; }, 10s) &&
+               Clock::now() - start < JOIN_LIMIT;
     };
-    const std::string flooding = "floods the server with commands; closing it.|floods the chat; closing it.";
+    // Whichever guard takes the flood first, as in the case of the table
+    // above: the count of commands, the chat's rate, or the bound of the
+    // messages waiting when the loop works them off slower than they come.
+    const std::string flooding =
+        "floods the server with commands; closing it.|floods the chat; closing it.|bytes waiting; closing it.";
     for (int line = 0; line < 50 && !tarsune::testing::showsWarning(log(), flooding); ++line) {
         EXPECT_TRUE(answeredAtOnce());
     }
@@ -239,14 +254,16 @@ TEST_P(HostileIdleTest, CallersThatNeverJoinLoseTheirSlotsInAFewSeconds) {
     // A caller that said VERSION only is no player either.
     idle.front()->write(RawFrameClient::version());
     const auto start = Clock::now();
-    // Every slot is held: the next client gets in once the deadline has passed.
+    // Every slot is held: one of the callers that have not joined gives its
+    // slot up to the next client at once, the others go at their deadline.
     const std::chrono::milliseconds joined =
         joinAndChatRetrying("Ada", std::chrono::milliseconds(tarsune::server::Session::JOIN_TIME_MAX) + 10s);
-    EXPECT_LT(joined.count(), tarsune::server::Session::JOIN_TIME_MAX + JOIN_LIMIT.count()) << log();
-    EXPECT_TRUE(logShows("did not join within")) << log();
+    EXPECT_LT(joined.count(), JOIN_LIMIT.count()) << log();
+    EXPECT_TRUE(logShows("gives its slot up to a caller from 127.0.0.1")) << log();
     for (auto& caller : idle) {
         EXPECT_TRUE(caller->waitClosed(10s));
     }
+    EXPECT_TRUE(logShows("did not join within")) << log();
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(tarsune::server::Session::JOIN_TIME_MAX - 1500));
     EXPECT_GE(Clock::now() - boJoined, std::chrono::milliseconds(tarsune::server::Session::JOIN_TIME_MAX));
     bo->pump();

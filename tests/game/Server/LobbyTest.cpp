@@ -1355,8 +1355,10 @@ TEST_F(LobbySessionTest, ADroppedSeatIsTakenBackOnlyWithTheSecretItsClientWasGiv
         const std::size_t toldBefore = staying.count(Command::ANNOUNCEMENT);
 
         Peer& back = connect(true);
-        EXPECT_EQ(offer(back, name, secret), "");
-        EXPECT_EQ(session->getClient(back.connection)->player, static_cast<int>(c.dropped));
+        ASSERT_EQ(offer(back, name, secret), "");
+        const tarsune::server::Client* taken = session->getClient(back.connection);
+        ASSERT_NE(taken, nullptr);
+        EXPECT_EQ(taken->player, static_cast<int>(c.dropped));
         EXPECT_TRUE(player(c.dropped).isHumanControlled());
         EXPECT_FALSE(player(c.dropped).isAIControlled());
         EXPECT_EQ(player(c.dropped).getName(), name);

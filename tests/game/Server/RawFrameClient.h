@@ -164,6 +164,23 @@ public:
         return false;
     }
 
+    // Whether the server has closed the connection, without waiting (what
+    // came meanwhile is dropped).
+    bool isClosed() {
+        boost::system::error_code error;
+        socket.non_blocking(true, error);
+        char buffer[4096];
+        for (;;) {
+            socket.read_some(boost::asio::buffer(buffer), error);
+            if (error == boost::asio::error::would_block) {
+                return false;
+            }
+            if (error) {
+                return true;
+            }
+        }
+    }
+
     // One frame the server sent.
     struct Frame {
         unsigned short command = 0;

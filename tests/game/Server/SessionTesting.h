@@ -330,6 +330,9 @@ protected:
         if (mirror) {
             peer->mirror = makeWorld(false);
         }
+        // A joined player's slot is never given up to a caller, as the
+        // session has it for the clients it seats.
+        network->getTCPServer().setSettled(peer->connection, true);
         tarsune::server::Client& client = *session->getClient(peer->connection);
         session->sendWorld(client);
         session->send(client, Command::WORLD_COMPLETE, orvek::core::Packet());

@@ -419,9 +419,56 @@ TEST_F(CommunicatorServer, OneAddressHoldsNoMoreThanItsBound) {
     EXPECT_EQ(next(network, server()), ReservedCommand::CONNECTED);
 }
 
+// With eviction on, a caller of a full table waits: the oldest connection
+// of the host that holds the most gives its slot up, reported lost, and the
+// caller takes the slot once the loss has been taken. Settled connections
+// never give way: with every slot settled a caller is closed at once.
+TEST_F(CommunicatorServer, AFullEvictingTableGivesASlotOfTheHostHoldingMostToTheNextCaller) {
+    server().setEvicting(true);
+    listen(3);
+    RawPeer first, second, other, caller, late;
+    std::vector<int> ids;
+    for (auto [peer, address] : {std::pair{&first, "127.0.0.2"}, std::pair{&second, "127.0.0.2"},
+                                 std::pair{&other, "127.0.0.3"}}) {
+        ASSERT_TRUE(peer->connectFrom(address, port));
+        const NetworkMessage connected = next(network, server());
+        ASSERT_EQ(connected, ReservedCommand::CONNECTED);
+        ids.push_back(connected.getSenderID());
+    }
+    ASSERT_TRUE(caller.connectFrom("127.0.0.4", port));
+    const NetworkMessage lost = next(network, server());
+    EXPECT_EQ(lost, ReservedCommand::DISCONNECTED);
+    EXPECT_EQ(lost.getSenderID(), ids[0]) << "the oldest of 127.0.0.2";
+    // A second report of the loss may follow from its aborted read; the
+    // caller's arrival comes after every report of the one it replaces.
+    NetworkMessage placed = next(network, server());
+    while (placed == ReservedCommand::DISCONNECTED && placed.getSenderID() == ids[0]) {
+        placed = next(network, server());
+    }
+    EXPECT_EQ(placed, ReservedCommand::CONNECTED) << placed.getCommand() << " from " << placed.getSenderID();
+    EXPECT_EQ(placed.getSenderID(), ids[0]);
+    EXPECT_TRUE(first.waitClosed());
+    caller.write(frame(30, "hello"));
+    const NetworkMessage request = next(network, server());
+    EXPECT_EQ(request, 30);
+    EXPECT_EQ(request.getSenderID(), ids[0]);
+
+    for (int id : ids) {
+        server().setSettled(static_cast<unsigned int>(id), true);
+    }
+    const std::string warning = logged([&] {
+        ASSERT_TRUE(late.connectFrom("127.0.0.5", port));
+        EXPECT_TRUE(late.waitClosed());
+    });
+    EXPECT_NE(warning.find("No free connection slot: caller from 127.0.0.5 refused."), std::string::npos) << warning;
+    EXPECT_EQ(next(network, server(), -1, 200ms).getCommand(), 0) << "nobody gave way";
+    EXPECT_EQ(server().countActiveConnections(), 3u);
+}
+
 // A caller must send one whole frame within REQUESTTIMEOUT of its accept;
-// bytes of a header dripping in do not put the deadline off. Once a frame
-// has come, the idle time-out holds as for every connection.
+// bytes of a frame dripping in, its length and command and then its body,
+// do not put the deadline off. Once a frame has come, the idle time-out
+// holds as for every connection.
 TEST_F(CommunicatorServer, ACallerThatMakesNoRequestInTimeIsClosed) {
     using orvek::network::tcp::Utilities;
     listen(4);
@@ -434,14 +481,17 @@ TEST_F(CommunicatorServer, ACallerThatMakesNoRequestInTimeIsClosed) {
     ASSERT_GE(askingID, 0);
     asking.write(frame(30));
     ASSERT_EQ(next(network, server(), askingID), 30);
-    const std::string header = frame(31, "x");
-    for (std::size_t i = 0; i + 1 < 4; ++i) {
-        dripping.write(header.substr(i, 1));
+    // Every byte but the last: the whole header, then the body's first bytes.
+    const std::string request = frame(31, "xyz");
+    const std::size_t drips = request.size() - 1;
+    ASSERT_GT(drips, 6u);
+    for (std::size_t i = 0; i < drips; ++i) {
+        dripping.write(request.substr(i, 1));
         ASSERT_TRUE(waitUntil([&] { return dripping.otherEndHasReadAll(); }));
-        NetworkClock::advance(std::chrono::milliseconds(Utilities::REQUESTTIMEOUT / 4));
+        NetworkClock::advance(std::chrono::milliseconds(Utilities::REQUESTTIMEOUT / (drips + 2)));
     }
     EXPECT_EQ(next(network, server(), -1, 200ms).getCommand(), 0) << "not yet";
-    NetworkClock::advance(std::chrono::milliseconds(Utilities::REQUESTTIMEOUT / 4 + 100));
+    NetworkClock::advance(std::chrono::milliseconds(2 * Utilities::REQUESTTIMEOUT / (drips + 2) + 100));
     // A second report of a loss may follow from its aborted read.
     std::set<int> lost;
     EXPECT_TRUE(waitUntil([&] {
