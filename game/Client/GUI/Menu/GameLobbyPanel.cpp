@@ -283,6 +283,13 @@ void GameLobbyPanel::communicate() {
         case Command::SERVER_INFO: {
             std::string key;
             packet >> key;
+            if (key == "SeatHeld" || key == "ServerFull") {
+                // A seat's secret that got no seat never will: it is spent
+                // or belongs to a game that has ended.
+                if (StatusPane* pane = gui.getStatusPane()) {
+                    pane->forgetSeat();
+                }
+            }
             if (multiplayer) {
                 hud.showMessage("Messages/ServerInfo", "Messages/" + key);
             } else {
