@@ -127,9 +127,9 @@ void StatusPane::keepSeatSecret(orvek::core::Packet& controller) {
 }
 
 void StatusPane::forgetSeat(const std::string& host, unsigned short port) {
-    if (seatSecrets.erase({host, port}) != 0) {
-        tarsune::client::core::SeatSecrets::forget(host, port);
-    }
+    seatSecrets.erase({host, port});
+    // Also a seat another client of the user kept since this one started.
+    tarsune::client::core::SeatSecrets::forget(host, port);
 }
 
 bool StatusPane::holdsSeat(const std::string& host, unsigned short port) const {

@@ -202,6 +202,11 @@ public:
         defaults.setValidation();
         core->getConfigManager()->setFile(homePath + "/Tarsune.xml");
         defaults.setDefaults();
+        if (!ownProfile) {
+            // The settings an earlier client of the user left, read as the
+            // client reads them at its start, before its first write.
+            core->getConfigManager()->readFromFile();
+        }
         core->getConfigManager()->set("WrittenLanguage", writtenLanguage);
         core->getConfigManager()->set("ServerPort", "0");
         processControl = std::make_unique<tarsune::core::ProcessControl>();

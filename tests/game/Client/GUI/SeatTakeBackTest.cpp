@@ -27,6 +27,8 @@
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/TextBox.h"
 #include "game/Client/Core/SeatSecrets.h"
+#include "game/Client/GUI/ConfirmationPanel.h"
+#include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Menu/DirectConnectPanel.h"
 #include "game/Client/GUI/Menu/GameLobbyPanel.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
@@ -277,8 +279,6 @@ TEST_F(SeatTakeBackTest, AGuestWhoseClientWasKilledReturnsThroughConnectDirectly
     crash(host);
 
     std::unique_ptr<Shell> shell = restart();
-    // The settings as the client reads them at its start.
-    shell->core->getConfigManager()->readFromFile();
     tarsune::client::gui::menu::MenuHUD& hud = *shell->gui->getMenuScreen()->getHUD();
     EXPECT_TRUE(shell->gui->getStatusPane()->holdsSeat("127.0.0.1", port));
     // Connect directly opens with the game the crashed client joined.
@@ -294,6 +294,54 @@ TEST_F(SeatTakeBackTest, AGuestWhoseClientWasKilledReturnsThroughConnectDirectly
     EXPECT_EQ(shell->world->getControllerID(), guest);
     EXPECT_TRUE(hearsAnnouncement(host, "PlayerReturned"));
     server.terminate(true);
+}
+
+// The main menu's word about a game this computer hosts that still runs
+// without its client: shown with the port, and ending it asks first; the
+// game's seat goes with it.
+TEST(HostedGameNoticeTest, TheMenuTellsOfTheHostedGameAndEndsItOnlyOnceConfirmed) {
+    Shell shell;
+    shell.create();
+    tarsune::client::gui::menu::MenuPanel& menu = *shell.gui->getMenuScreen()->getHUD()->getMenuPanel();
+    EXPECT_EQ(menu.getHostedGamePort(), 0);
+    EXPECT_FALSE(menu.getReturnToGameButton()->isVisible());
+    // A game hosted here whose client is gone: a server without a client of
+    // its own, in the shell's process table.
+    orvek::core::Process::Context context;
+    context.stdOut = orvek::core::Process::Context::STREAM_NONE;
+    orvek::core::Process server({std::string(TARSUNE_BINARIES_DIR) + "/TarsuneServer", "--port=0",
+                                 "--address=127.0.0.1", "--no-publish", "--no-update", "--no-dedicated"},
+                                context);
+    ASSERT_TRUE(shell.runUntil([&] { return menu.getHostedGamePort() != 0; }));
+    const unsigned short port = menu.getHostedGamePort();
+    const std::string secret(64, 'd');
+    ASSERT_TRUE(tarsune::client::core::SeatSecrets::keep({"127.0.0.1", port, secret}));
+    EXPECT_NE(menu.getHostedGameLabel()->getCaption().toString().find(std::to_string(port)), std::string::npos);
+    EXPECT_TRUE(menu.getReturnToGameButton()->isVisible());
+    EXPECT_TRUE(menu.getEndGameButton()->isVisible());
+    shell.settleAll();
+    shell.screenshot("HostedGameNotice");
+
+    tarsune::client::gui::ConfirmationPanel& confirmation = *shell.gui->getConfirmationPanel();
+    press(menu.getEndGameButton());
+    ASSERT_TRUE(confirmation.isVisible());
+    EXPECT_EQ(confirmation.getMessageLabel()->getCaption().toString(), shell.text("GUI/EndHostedGameMessage"));
+    shell.settleAll();
+    shell.screenshot("HostedGameEndQuestion");
+    press(confirmation.getCancelButton());
+    EXPECT_FALSE(confirmation.isVisible());
+    menu.refreshHostedGame();
+    EXPECT_TRUE(server.isRunning());
+    EXPECT_EQ(menu.getHostedGamePort(), port);
+
+    press(menu.getEndGameButton());
+    ASSERT_TRUE(confirmation.isVisible());
+    press(confirmation.getOKButton());
+    ASSERT_TRUE(shell.runUntil([&] { return !server.isRunning(); }));
+    EXPECT_EQ(menu.getHostedGamePort(), 0);
+    EXPECT_FALSE(menu.getReturnToGameButton()->isVisible());
+    EXPECT_FALSE(menu.getEndGameButton()->isVisible());
+    EXPECT_TRUE(tarsune::client::core::SeatSecrets::read().empty());
 }
 
 } // namespace
