@@ -63,18 +63,6 @@ unsigned int countNonNative(const PlayerManager& players) {
     return count;
 }
 
-// The first side of a loaded game that the computer plays: a seat for a
-// player of the lobby whom the saved game names no side of (one who had
-// dropped out when it was saved).
-Player* firstComputerSide(const PlayerManager& players) {
-    for (Player* player : players.getItems()) {
-        if (player != nullptr && !player->isNative() && player->isAIControlled() && !player->isHumanControlled()) {
-            return player;
-        }
-    }
-    return nullptr;
-}
-
 void makeOpen(Player& player) {
     player.setHumanControlled(false);
     player.setAIControlled(false);
@@ -633,12 +621,6 @@ std::optional<std::string> Lobby::load(Client& client, orvek::network::NetworkMe
             Player* player = humans[next++];
             player->setName(other->name);
             other->player = static_cast<int>(player->getID());
-        } else if (Player* computer = startNow ? nullptr : firstComputerSide(players)) {
-            // Set up in the lobby, nobody who was playing is left out.
-            computer->setHumanControlled(true);
-            computer->setAIControlled(false);
-            computer->setName(other->name);
-            other->player = static_cast<int>(computer->getID());
         } else {
             unplaced.push_back(other->connection);
         }

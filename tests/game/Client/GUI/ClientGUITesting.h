@@ -201,12 +201,13 @@ public:
         tarsune::client::core::DefaultConfig defaults(*core->getConfigManager());
         defaults.setValidation();
         core->getConfigManager()->setFile(homePath + "/Tarsune.xml");
-        defaults.setDefaults();
         if (!ownProfile) {
             // The settings an earlier client of the user left, read as the
-            // client reads them at its start, before its first write.
+            // client reads them at its start: before the defaults, which
+            // fill in only what the file leaves out.
             core->getConfigManager()->readFromFile();
         }
+        defaults.setDefaults();
         core->getConfigManager()->set("WrittenLanguage", writtenLanguage);
         core->getConfigManager()->set("ServerPort", "0");
         processControl = std::make_unique<tarsune::core::ProcessControl>();

@@ -286,6 +286,8 @@ TEST_F(SeatTakeBackTest, AGuestWhoseClientWasKilledReturnsThroughConnectDirectly
     hud.getMenuPanel()->setMultiplayer(true);
     hud.getMenuPanel()->setVisible(false, true);
     direct.setVisible(true, true);
+    // It fills its boxes once it is shown.
+    ASSERT_TRUE(shell->runUntil([&] { return direct.getBlendFactor() == 1.0; }));
     EXPECT_EQ(direct.getHostBox()->getCaption(), "127.0.0.1");
     EXPECT_EQ(direct.getPortBox()->getCaption(), std::to_string(port));
     EXPECT_EQ(direct.getPlayerNameBox()->getCaption(), "Bob");
