@@ -48,6 +48,7 @@ declare -A max_len=(
   [PNG]=16384
   [ServerCommands]=1024
   [ServerInfo]=4096
+  [SeatSecrets]=4096
   [ServerPeers]=65536
   [StringTable]=4096
   [TextForms]=256

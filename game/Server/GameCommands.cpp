@@ -84,6 +84,10 @@ bool GameCommands::handle(Client& client, orvek::network::NetworkMessage& messag
         load(client, message);
         return true;
     }
+    if (command == Command::LOAD_IN_LOBBY) {
+        loadInLobby(client, message);
+        return true;
+    }
     std::unique_ptr<tarsune::world::PlayerCommand> described = commandOf(command);
     if (described == nullptr && !isBare(command)) {
         return false;
@@ -233,6 +237,41 @@ void GameCommands::load(Client& client, orvek::network::NetworkMessage& message)
     // The sender has let its mirror go for the saved game: every client gets
     // the running game again.
     for (Client* other : session.getJoinedClients()) {
+        session.sendWorld(*other);
+        session.send(*other, Command::WORLD_COMPLETE, orvek::core::Packet());
+    }
+}
+
+void GameCommands::loadInLobby(Client& client, orvek::network::NetworkMessage& message) {
+    tarsune::world::World& world = session.getWorld();
+    if (!client.admin) {
+        session.refuse(client, Command::LOAD_IN_LOBBY, "only the admin may load a game.");
+        return;
+    }
+    if (world.isProcessing()) {
+        session.refuse(client, Command::LOAD_IN_LOBBY, "the turn is being processed.");
+        return;
+    }
+    orvek::core::Packet running;
+    world.getSerializer().serializeWorld(running);
+    // The word goes before the saved game's world: the clients' game
+    // screens hand the connection to their lobbies on it.
+    for (Client* other : session.getJoinedClients()) {
+        if (other != &client) {
+            session.announce(*other, "GameLoadedInLobby", {client.name});
+        }
+    }
+    session.setPhase(Session::Phase::LOBBY);
+    const std::optional<std::string> refusal = session.getLobby().load(client, message, false);
+    if (!refusal) {
+        return;
+    }
+    session.refuse(client, Command::LOAD_IN_LOBBY, *refusal);
+    world.load(running);
+    session.setPhase(Session::Phase::GAME);
+    // The lobbies take the running game up again as a game joined.
+    for (Client* other : session.getJoinedClients()) {
+        session.send(*other, Command::START_GAME, orvek::core::Packet());
         session.sendWorld(*other);
         session.send(*other, Command::WORLD_COMPLETE, orvek::core::Packet());
     }

@@ -54,6 +54,12 @@ private:
     // A saved game loaded in the running game (the client's quick load or its
     // load dialog): it replaces the game and starts at once for every client.
     void load(Client& client, orvek::network::NetworkMessage& message);
+    // A saved game loaded in the running game to be set up in the lobby
+    // (LOAD_IN_LOBBY, a multiplayer client's load dialog): every other
+    // client is told first ("GameLoadedInLobby") and goes back to its lobby,
+    // where the players take their seats and start it when all are ready. A
+    // refused game goes on as it ran, for every client.
+    void loadInLobby(Client& client, orvek::network::NetworkMessage& message);
 
     Session& session;
 };

@@ -165,6 +165,44 @@ void ServerManager::terminate() {
     }
 }
 
+std::optional<ServerManager::HostedGame> ServerManager::getHostedGame() {
+    for (const int id : processControl.getServers()) {
+        if (tarsune::core::LocalServer::getClientOf(id) != 0) {
+            continue; // a single-player game: nobody else joins it
+        }
+        const unsigned short port = processControl.getServerPort(id);
+        if (port != 0) {
+            return HostedGame{id, port};
+        }
+    }
+    return std::nullopt;
+}
+
+bool ServerManager::endHostedGame(int id) {
+    orvek::core::Process* child = core.getProcessManager()->contains(PROCESS_NAME);
+    if (child != nullptr && startedID == id) {
+        terminate();
+        return !orvek::core::Process::isRunning(id);
+    }
+    orvek::core::logger.logInfo("The hosted game's server " + orvek::core::toString(id) + " is ended.");
+    try {
+        orvek::core::Process::terminate(id, false);
+    } catch (const std::exception& error) {
+        ORVEK_WARNING(std::string("The hosted game's server could not be ended: ") + error.what());
+        return false;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(TERMINATE_WAIT_MILLISECONDS);
+    while (orvek::core::Process::isRunning(id) && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (orvek::core::Process::isRunning(id)) {
+        ORVEK_WARNING("The hosted game's server " + orvek::core::toString(id) + " did not end.");
+        return false;
+    }
+    processControl.removeServer(id);
+    return true;
+}
+
 std::vector<std::string> ServerManager::getCommandLine(bool loopbackOnly, bool unpublished) const {
     std::vector<std::string> commandLine;
     commandLine.push_back(tarsune::core::Binaries::SERVER);

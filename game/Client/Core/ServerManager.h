@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,19 @@ public:
     // that refused its game, or died), so that it does not stay behind as a
     // zombie; logs its exit code once. Called every frame.
     void reap();
+
+    // A game that this computer hosts for other players (its server is
+    // listed in the table and names no client of its own, as a
+    // single-player server does): it goes on while its players play,
+    // whether or not the client that started it still runs.
+    struct HostedGame {
+        int id = 0;
+        unsigned short port = 0;
+    };
+    std::optional<HostedGame> getHostedGame();
+    // Ends the hosted game's server, a child of this client or not, waiting
+    // at most TERMINATE_WAIT_MILLISECONDS; true once it no longer runs.
+    bool endHostedGame(int id);
 
 private:
     std::vector<std::string> getCommandLine(bool loopbackOnly, bool unpublished) const;

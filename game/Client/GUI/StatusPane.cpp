@@ -23,6 +23,7 @@
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Client.h"
 #include "engine/Video/Text.h"
+#include "game/Client/Core/SeatSecrets.h"
 #include "game/Client/Core/ServerManager.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/GUIFactory.h"
@@ -38,6 +39,7 @@
 #include "game/Core/Command.h"
 #include "game/Core/Version.h"
 #include "game/World/World.h"
+#include "game/World/WorldParameters.h"
 
 namespace tarsune::client::gui {
 
@@ -79,6 +81,10 @@ StatusPane::StatusPane(GUI& gui)
     setVisible(false, false);
     setBlendFactor(0.0);
     setProgressive(true);
+    // The seats a client of this user held before (one that crashed among them).
+    for (const tarsune::client::core::SeatSecrets::Seat& seat : tarsune::client::core::SeatSecrets::read()) {
+        seatSecrets[{seat.host, seat.port}] = seat.secret;
+    }
 }
 
 StatusPane::~StatusPane() = default;
@@ -174,7 +180,15 @@ void StatusPane::keepSeatSecret(orvek::core::Packet& controller) {
     controller >> secret;
     if (controller.isGood() && !secret.empty()) {
         seatSecrets[game] = secret;
+        // At once: a client that crashes a moment later leaves it for the next.
+        tarsune::client::core::SeatSecrets::keep({game.first, game.second, secret});
     }
+}
+
+void StatusPane::forgetSeat(const std::string& host, unsigned short port) {
+    seatSecrets.erase({host, port});
+    // Also a seat another client of the user kept since this one started.
+    tarsune::client::core::SeatSecrets::forget(host, port);
 }
 
 bool StatusPane::holdsSeat(const std::string& host, unsigned short port) const {
@@ -208,6 +222,25 @@ void StatusPane::startServer() {
 void StatusPane::initWorld() { setState(INITIALIZING_WORLD, true, false, false); }
 
 void StatusPane::leaveGame() { setState(LEAVING_GAME, true, false, false); }
+
+void StatusPane::returnToLobby() {
+    if (world::WorldScreen* worldScreen = clientGUI.getWorldScreen()) {
+        worldScreen->setInteractive(false);
+        worldScreen->setVisible(false, true);
+    }
+    menu::MenuScreen& menuScreen = *clientGUI.getMenuScreen();
+    menuScreen.setVisible(true, true);
+    menuScreen.setInteractive(true);
+    menu::MenuHUD& hud = *menuScreen.getHUD();
+    menu::GameLobbyPanel* lobby = hud.getGameLobbyPanel();
+    hud.getMenuPanel()->setVisible(false, true);
+    multiplayer = true;
+    lobby->setMultiplayer(true);
+    setState(IDLE, true, false, false);
+    clientGUI.setCommunicator(lobby);
+    lobby->setVisible(true, true);
+    lobby->setBlendFactor(1.0);
+}
 
 void StatusPane::loadGame(const std::string& path) { load(path, returnPanel); }
 
@@ -294,6 +327,15 @@ void StatusPane::enterConnected() {
     menu::GameLobbyPanel* lobby = hud.getGameLobbyPanel();
     orvek::network::tcp::Client& client = clientGUI.getNetwork()->getTCPClient();
     if (savedGame.isPending()) {
+        // A multiplayer game that runs is set up again in the lobby, where
+        // every player takes a seat of the saved game.
+        world::WorldScreen* worldScreen = clientGUI.getWorldScreen();
+        const bool inGame = worldScreen != nullptr && clientGUI.getCommunicator() == worldScreen;
+        if (inGame && worldScreen->getWorld().getParameters().isMultiplayer()) {
+            savedGame.send(client, true);
+            returnToLobby();
+            return;
+        }
         // The file as it was when it was chosen.
         const bool toLobby = returnPanel == lobby;
         savedGame.send(client, toLobby);

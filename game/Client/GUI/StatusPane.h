@@ -66,20 +66,29 @@ public:
 
     // The seat's secret that may follow the player's ID in CONTROLLER_ID
     // (the rest of the payload, nothing when it is empty): kept for the game
-    // connection 0 was opened to, by its address and port, while the
-    // program runs; PLAYER_NAME carries it when the client joins that game
-    // again, so that the seat it held is given back to it alone. Never
-    // written to a file or the log, never shown.
+    // connection 0 was opened to, by its address and port, in memory and in
+    // the user's own file of seats (SeatSecrets), which a client started
+    // after a crash reads; PLAYER_NAME carries it when the client joins that
+    // game again, so that the seat it held is given back to it alone. Never
+    // written to the log, never shown.
     void keepSeatSecret(orvek::core::Packet& controller);
     // Whether the client was given a seat in the game at the address and port.
     bool holdsSeat(const std::string& host, unsigned short port) const;
     // The client left the lobby of the game connection 0 was opened to (the
-    // server holds no seat of a lobby): its secret is let go.
-    void forgetSeat() { seatSecrets.erase(game); }
+    // server holds no seat of a lobby), or the game has ended or refused the
+    // secret: its secret is let go, from the file too.
+    void forgetSeat() { forgetSeat(game.first, game.second); }
+    void forgetSeat(const std::string& host, unsigned short port);
+    // The game connection 0 was last opened to: address and port.
+    const std::pair<std::string, unsigned short>& getGame() const { return game; }
     // Starts the local game server and waits for its port.
     void initGame(bool localOnly, bool unpublished);
     void initWorld();
     void leaveGame();
+    // The running multiplayer game was replaced by a saved game set up in
+    // the lobby: the game screen gives way to the menu's lobby, which takes
+    // the connection on (no new connection, no seat let go).
+    void returnToLobby();
     // Sends the saved game through the open connection, or through a new
     // local server when none is open. A file that is not a readable saved
     // game (no gzip file, damaged, or without a saved game's header) shows an

@@ -276,6 +276,71 @@ TEST_F(GameCommandsTest, ASavedGameLoadedInTheRunningGameReplacesItForEveryClien
     ASSERT_TRUE(pumpUntil([&] { return world->getParameters().getTurn() == turn + 1; }));
 }
 
+// A saved game loaded in a running multiplayer game to be set up in the
+// lobby: every other client is told first and the server waits in the lobby
+// with every player seated at the saved game's sides; the game starts once
+// all are ready. A save the server refuses leaves the running game for
+// everyone.
+TEST_F(GameCommandsTest, ASavedGameLoadedInTheRunningGameForTheLobbyWaitsThereForEveryPlayer) {
+    startTwoHumans(true);
+    settle();
+    const unsigned int runningSeed = world->getParameters().getSeed();
+    // Saved by its player 1, with human players 0 and 1 and a computer.
+    const tarsune::testing::SavedGame saved = tarsune::testing::makeSavedGame({true, true, false}, 1, 1234);
+    auto clear = [&] {
+        for (Peer* peer : {ada, bob}) {
+            peer->inbox.clear();
+        }
+    };
+    clear();
+
+    send(*bob, Command::LOAD_IN_LOBBY, saved.contents);
+    settle();
+    EXPECT_EQ(world->getParameters().getSeed(), runningSeed) << "Bob is not the admin";
+    EXPECT_EQ(session->getPhase(), tarsune::server::Session::Phase::GAME);
+
+    const std::string& bytes = saved.contents.getData();
+    send(*ada, Command::LOAD_IN_LOBBY, orvek::core::Packet(bytes.substr(0, bytes.size() * 2 / 3)));
+    ASSERT_TRUE(pumpUntil([&] { return ada->count(Command::WORLD_COMPLETE) == 1 && bob->count(Command::WORLD_COMPLETE) == 1; }));
+    EXPECT_EQ(session->getPhase(), tarsune::server::Session::Phase::GAME);
+    EXPECT_EQ(world->getParameters().getSeed(), runningSeed);
+    EXPECT_EQ(bob->count(Command::START_GAME), 1u);
+    clear();
+
+    send(*ada, Command::LOAD_IN_LOBBY, saved.contents);
+    ASSERT_TRUE(pumpUntil([&] { return bob->count(Command::WORLD) == 1 && ada->count(Command::WORLD) == 1; }));
+    EXPECT_EQ(session->getPhase(), tarsune::server::Session::Phase::LOBBY);
+    EXPECT_EQ(world->getParameters().getSeed(), 1234u);
+    // Bob heard why before the saved game's world came.
+    bool told = false;
+    for (NetworkMessage message : bob->inbox) {
+        if (message.getCommand() == Command::WORLD) {
+            break;
+        }
+        if (message.getCommand() == Command::ANNOUNCEMENT) {
+            std::string key;
+            std::string name;
+            message >> key >> name;
+            told = told || (key == "GameLoadedInLobby" && name == "Ada");
+        }
+    }
+    EXPECT_TRUE(told);
+    EXPECT_EQ(bob->count(Command::SERVER_INFO), 0u) << "nobody is refused";
+    EXPECT_EQ(ada->count(Command::START_GAME) + bob->count(Command::START_GAME), 0u);
+    EXPECT_EQ(player(1).getName(), "Ada");
+    EXPECT_EQ(bob->mirror->getControllerID(), 0);
+    EXPECT_EQ(player(0).getName(), "Bob");
+    EXPECT_TRUE(player(0).isHumanControlled());
+    EXPECT_TRUE(player(2).isAIControlled());
+
+    send(*ada, Command::READY);
+    send(*bob, Command::READY);
+    ASSERT_TRUE(pumpUntil([&] {
+        return ada->count(Command::START_GAME) == 1 && bob->count(Command::START_GAME) == 1;
+    }));
+    EXPECT_EQ(session->getPhase(), tarsune::server::Session::Phase::GAME);
+}
+
 TEST_F(GameCommandsTest, ALeavingPlayersSideGoesOnUnderAComputerPlayer) {
     startTwoHumans();
     settle();

@@ -61,8 +61,12 @@ DirectConnectPanel::DirectConnectPanel(MenuHUD& hud)
     hostBox->setCaption(orvek::video::Text::fromPlainText("127.0.0.1"));
     portBox = addRow("GUI/RemotePort");
     portBox->setMatchRegEx(tarsune::core::RegEx::PORT);
+    // The port a hosted game asks for, unless it leaves the choice to the
+    // system (0), which no player can connect to.
     const std::string* port = getCore()->getConfigManager()->contains("ServerPort");
-    portBox->setCaption(orvek::video::Text::fromPlainText(port != nullptr ? *port : std::string()));
+    unsigned short serverPort = 0;
+    const bool usable = port != nullptr && readPort(*port, serverPort) && serverPort != 0;
+    portBox->setCaption(orvek::video::Text::fromPlainText(usable ? *port : std::string()));
     playerNameBox = addRow("GUI/PlayerName");
     // The skin's title and margins leave less room than three rows and the
     // bar need: the content grows to hold them.
@@ -120,6 +124,13 @@ void DirectConnectPanel::fillFromSettings() {
     }
 }
 
+void DirectConnectPanel::rememberGame(GUI& gui, const std::string& host, unsigned short port) {
+    orvek::core::ConfigManager& settings = *gui.getCore()->getConfigManager();
+    settings.set(HOST_SETTING, host);
+    settings.set(PORT_SETTING, std::to_string(port));
+    GUI::saveSettings(gui);
+}
+
 void DirectConnectPanel::setBusy(bool busy) {
     connectButton->setEnabled(!busy);
     hostButton->setEnabled(!busy);
@@ -169,10 +180,8 @@ void DirectConnectPanel::onMessage(const orvek::core::Message& message) {
             return;
         }
         pane.setPlayerName(playerNameBox->getCaption());
-        orvek::core::ConfigManager& settings = *getCore()->getConfigManager();
-        settings.set(HOST_SETTING, hostBox->getCaption());
-        settings.set(PORT_SETTING, portBox->getCaption());
-        settings.set(NAME_SETTING, playerNameBox->getCaption());
+        getCore()->getConfigManager()->set(NAME_SETTING, playerNameBox->getCaption());
+        rememberGame(gui, hostBox->getCaption(), port);
         pane.connect(hostBox->getCaption(), port, -1);
         setBusy(true);
     } else if (sender == hostButton) {

@@ -21,8 +21,10 @@ class MenuHUD;
 // Joins a game server by its address and port, without the master server,
 // or hosts an unannounced game on this computer. The status pane does the
 // work; a port that is not a number up to 65535 is refused here. It opens
-// with the address, port and name it last joined or hosted with (kept in the
-// settings), or with the name the player logs in with.
+// with the address and port of the game last joined, by this panel or the
+// game browser, and the name it last joined or hosted with (kept in the
+// settings), or with the name the player logs in with. A fresh profile has
+// no port to offer: the box is empty then, never "0".
 class DirectConnectPanel : public orvek::gui::Panel {
 public:
     // The settings that keep what Connect and Host last used.
@@ -46,6 +48,11 @@ public:
     // The port a text names: empty gives 0; false for a text that is not
     // all digits or names a number above 65535.
     static bool readPort(const std::string& text, unsigned short& port);
+    // The game the player joins, by this panel or the game browser: kept in
+    // the settings at once (the file written now, not at the next change of
+    // a setting), so that the panel opens with it next time, also after a
+    // crash.
+    static void rememberGame(GUI& gui, const std::string& host, unsigned short port);
 
 private:
     void createButtonBar();

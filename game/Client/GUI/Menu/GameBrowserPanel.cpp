@@ -29,6 +29,7 @@
 #include "engine/Network/TCP/Client.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/Menu/DirectConnectPanel.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
 #include "game/Client/GUI/Menu/MenuPanel.h"
 #include "game/Client/GUI/ServerCommand.h"
@@ -191,7 +192,8 @@ GameBrowserPanel::GameBrowserPanel(MenuHUD& hud)
       newButton(nullptr),
       refreshButton(nullptr),
       spacer(nullptr),
-      greeted(false) {
+      greeted(false),
+      sinceQuery(0) {
     setVisible(false, false);
     setBlendFactor(0.0);
     // The bar's second line holds three buttons side by side.
@@ -285,7 +287,26 @@ void GameBrowserPanel::enableButtons(bool join, bool others) {
     newButton->setEnabled(others);
 }
 
+void GameBrowserPanel::update(unsigned int elapsed) {
+    orvek::gui::Panel::update(elapsed);
+    sinceQuery = std::min(sinceQuery + elapsed, LIST_REFRESH_INTERVAL);
+    // Only a list that stands: not while it is asked for, nor while a join
+    // or a game is under way.
+    GUI& gui = getClientGUI();
+    if (!isVisible() || sinceQuery < LIST_REFRESH_INTERVAL || !greeted || !refreshButton->isEnabled() ||
+        gui.getCommunicator() != this) {
+        return;
+    }
+    orvek::network::tcp::Client& client = gui.getNetwork()->getTCPClient();
+    if (!client.isConnected(CommunicationEndpoint::MASTER_SERVER_ID)) {
+        return;
+    }
+    sinceQuery = 0;
+    ServerCommand::send(client, Command::GAME_LIST, orvek::core::Packet(), MASTER);
+}
+
 void GameBrowserPanel::sendRefreshQuery() {
+    sinceQuery = 0;
     serverInfos.clear();
     gameList->clearItems();
     setStatus("Messages/RetrievingList");
@@ -399,6 +420,13 @@ Text GameBrowserPanel::getTooltip(const tarsune::core::ServerInfo& info, const t
 }
 
 void GameBrowserPanel::refresh() {
+    // A list asked for again keeps the row the player chose, while it is listed.
+    std::string selected;
+    if (gameList->getSelectedItemID() >= 0) {
+        if (const auto* row = dynamic_cast<const GameListItem*>(gameList->getSelectedItem())) {
+            selected = getKey(row->getInfo());
+        }
+    }
     gameList->clearItems();
     tarsune::world::World& world = *getClientGUI().getWorld();
     for (const tarsune::core::ServerInfo& info : serverInfos) {
@@ -414,6 +442,15 @@ void GameBrowserPanel::refresh() {
     }
     // The rows are laid out once, all together.
     gameList->refresh();
+    if (!selected.empty()) {
+        for (unsigned int i = 0; i < gameList->getItemCount(); ++i) {
+            if (const auto* row = dynamic_cast<const GameListItem*>(gameList->getItem(i));
+                row != nullptr && getKey(row->getInfo()) == selected) {
+                gameList->setSelectedItemID(static_cast<int>(i), false);
+                break;
+            }
+        }
+    }
     if (!serverInfos.empty()) {
         statusLabel->setVisible(false, true);
     } else {
@@ -421,7 +458,8 @@ void GameBrowserPanel::refresh() {
     }
     refreshButton->setEnabled(true);
     newButton->setEnabled(true);
-    // No row is selected yet: Join waits, under its plain caption.
+    // Join follows the selected row, if any is left; without one it waits
+    // under its plain caption.
     enableJoin();
 }
 
@@ -453,6 +491,8 @@ void GameBrowserPanel::joinSelectedGame() {
     }
     // The row's own description: an address holding ":" still joins its host.
     const tarsune::core::ServerInfo& info = row->getInfo();
+    // Connect directly offers the game joined last, this one too.
+    DirectConnectPanel::rememberGame(getClientGUI(), info.address, info.port);
     getClientGUI().getStatusPane()->connect(info.address, info.port, static_cast<int>(info.id));
     enableButtons(false, false);
 }

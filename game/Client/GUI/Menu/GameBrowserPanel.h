@@ -90,11 +90,16 @@ public:
     // The most games one answer of the master server lists: the first by
     // name; the log says how many more it held.
     static constexpr std::size_t MAX_GAMES = 1000;
+    // While the list stands shown, the master server is asked again this
+    // often (milliseconds), so that a game that has ended leaves the list
+    // and a new one comes, with the selected row kept.
+    static constexpr unsigned int LIST_REFRESH_INTERVAL = 5000;
 
     explicit GameBrowserPanel(MenuHUD& hud);
     ~GameBrowserPanel() override;
 
     void communicate() override;
+    void update(unsigned int elapsed) override;
     void onMessage(const orvek::core::Message& message) override;
 
     // Empties the list and asks the master server for its games, connecting
@@ -155,6 +160,8 @@ private:
     std::multiset<tarsune::core::ServerInfo> serverInfos;
     // Whether the master server's connection has had its VERSION.
     bool greeted;
+    // Since the list was last asked for, in milliseconds.
+    unsigned int sinceQuery;
 };
 
 } // namespace tarsune::client::gui::menu

@@ -280,10 +280,18 @@ void GameLobbyPanel::communicate() {
             setVisible(false, true);
             hud.getNewGamePanel()->setVisible(false, true);
             break;
-        case Command::SERVER_INFO:
-            hud.showServerInfo(packet, multiplayer);
+        case Command::SERVER_INFO: {
+            const std::string key = hud.showServerInfo(packet, multiplayer);
+            if (key == "SeatHeld" || key == "ServerFull") {
+                // A seat's secret that got no seat never will: it is spent
+                // or belongs to a game that has ended.
+                if (StatusPane* pane = gui.getStatusPane()) {
+                    pane->forgetSeat();
+                }
+            }
             setVisible(false, true);
             return;
+        }
         case Command::WORLD:
             try {
                 world.load(packet);

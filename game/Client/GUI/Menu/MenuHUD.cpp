@@ -128,7 +128,7 @@ void MenuHUD::logMessage(const std::string& titleKey, const std::string& message
     orvek::core::logger.logInfo(getCore()->getLanguageManager()->get(titleKey) + ": " + messageText(messageKey));
 }
 
-void MenuHUD::showServerInfo(orvek::core::Packet& payload, bool multiplayer) {
+std::string MenuHUD::showServerInfo(orvek::core::Packet& payload, bool multiplayer) {
     std::string key;
     payload >> key;
     std::string reason;
@@ -145,7 +145,7 @@ void MenuHUD::showServerInfo(orvek::core::Packet& payload, bool multiplayer) {
             logMessage("Messages/ServerInfo", "Messages/" + key);
             showMessage("Messages/Error", "Messages/Unknown");
         }
-        return;
+        return key;
     }
     logMessage("Messages/ServerInfo", "Messages/" + key);
     orvek::core::logger.logInfo("The game server's reason: " + reason);
@@ -153,6 +153,7 @@ void MenuHUD::showServerInfo(orvek::core::Packet& payload, bool multiplayer) {
         (orvek::core::Formatter(messageText("Messages/ServerGivesReason")) % messageText("Messages/" + key) % reason)
             .str();
     showText(multiplayer ? "Messages/ServerInfo" : "Messages/Error", text);
+    return key;
 }
 
 void MenuHUD::showRefusedWorld(const std::string& reason) {

@@ -54,8 +54,8 @@ public:
     // A SERVER_INFO notice: its key, then, when the server gave one, its
     // reason. Without a reason, a single-player game shows only that
     // something went wrong and logs the key; with one, every game shows the
-    // key's text and the reason.
-    void showServerInfo(orvek::core::Packet& payload, bool multiplayer);
+    // key's text and the reason. Gives the key back.
+    std::string showServerInfo(orvek::core::Packet& payload, bool multiplayer);
     // Leaves the game for the main menu with the notice that the world the
     // server sent cannot be taken, and why.
     void showRefusedWorld(const std::string& reason);

@@ -7,11 +7,16 @@
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Message.h"
 #include "engine/Core/Process.h"
+#include "engine/Core/Formatter.h"
+#include "engine/Core/Logger.h"
 #include "engine/GUI/Button.h"
+#include "engine/GUI/Label.h"
 #include "engine/GUI/FlowLayout.h"
 #include "engine/GUI/GUIFactory.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/Video/Text.h"
+#include "game/Client/Core/ServerManager.h"
+#include "game/Client/GUI/ConfirmationPanel.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Menu/CreditsPanel.h"
 #include "game/Client/GUI/Menu/DirectConnectPanel.h"
@@ -30,10 +35,13 @@ namespace {
 using orvek::core::Vector;
 
 const Vector MENU_BUTTON_DIMENSION(140.0f, 20.0f);
+// The word about a hosted game: three lines of text over its two buttons.
+const Vector HOSTED_GAME_LABEL_DIMENSION(200.0f, 42.0f);
 
 } // namespace
 
 const std::string MenuPanel::WEBSITE = "https://www.tarsune.net/";
+const std::string MenuPanel::END_HOSTED_GAME_TAG = "EndHostedGame";
 
 MenuPanel::MenuPanel(MenuHUD& hud)
     : orvek::gui::Panel(hud.getGUI(), Vector(0.0f, 0.0f), Vector(220.0f, 271.0f),
@@ -47,9 +55,17 @@ MenuPanel::MenuPanel(MenuHUD& hud)
       continueButton(nullptr),
       quitButton(nullptr),
       settingsButton(nullptr),
-      websiteButton(nullptr) {
+      websiteButton(nullptr),
+      hostedGameLabel(nullptr),
+      returnToGameButton(nullptr),
+      endGameButton(nullptr),
+      hostedGameID(0),
+      hostedGamePort(0),
+      sinceHostedGameCheck(0),
+      plainHeight(0.0f) {
     setContentMargin(getContentMargin() + orvek::core::Box(Vector(0.0f, 8.0f), Vector(0.0f, 0.0f)));
     addButtons();
+    addHostedGameNotice();
     setVisible(false, false);
     setBlendFactor(0.0);
 }
@@ -82,6 +98,117 @@ void MenuPanel::addButtons() {
     addReceiver(this);
 }
 
+void MenuPanel::addHostedGameNotice() {
+    plainHeight = getContent().getDimension().getY();
+    auto ownedLabel = getFactory().createLabel(orvek::video::Text(""));
+    hostedGameLabel = ownedLabel.get();
+    hostedGameLabel->setAutoSize(false);
+    hostedGameLabel->setWordWrap(true);
+    hostedGameLabel->setDimension(HOSTED_GAME_LABEL_DIMENSION);
+    hostedGameLabel->setAlignment(orvek::core::Alignment::CENTER);
+    addChild(std::move(ownedLabel));
+    returnToGameButton = addButton("GUI/ReturnToGame");
+    endGameButton = addButton("GUI/EndHostedGame");
+    for (orvek::gui::Button* button : {returnToGameButton, endGameButton}) {
+        button->addReceiver(this);
+    }
+    for (orvek::gui::Component* part : {static_cast<orvek::gui::Component*>(hostedGameLabel),
+                                        static_cast<orvek::gui::Component*>(returnToGameButton),
+                                        static_cast<orvek::gui::Component*>(endGameButton)}) {
+        part->setVisible(false, false);
+    }
+}
+
+void MenuPanel::refreshHostedGame() {
+    GUI& gui = static_cast<GUI&>(getGUI());
+    tarsune::client::core::ServerManager* servers = gui.getServerManager();
+    std::optional<tarsune::client::core::ServerManager::HostedGame> hosted;
+    if (servers != nullptr) {
+        try {
+            hosted = servers->getHostedGame();
+        } catch (const std::exception& error) {
+            ORVEK_WARNING(std::string("The process table could not be read: ") + error.what());
+        }
+    }
+    const unsigned short port = hosted ? hosted->port : 0;
+    hostedGameID = hosted ? hosted->id : 0;
+    if (port == hostedGamePort) {
+        return;
+    }
+    hostedGamePort = port;
+    const bool shown = port != 0;
+    if (shown) {
+        const std::string text =
+            (orvek::core::Formatter(getCore()->getLanguageManager()->get("GUI/HostedGameRuns")) % port).str();
+        hostedGameLabel->setCaption(orvek::video::Text(text), true);
+    }
+    for (orvek::gui::Component* part : {static_cast<orvek::gui::Component*>(hostedGameLabel),
+                                        static_cast<orvek::gui::Component*>(returnToGameButton),
+                                        static_cast<orvek::gui::Component*>(endGameButton)}) {
+        part->setVisible(shown, true);
+    }
+    const float gap = 8.0f;
+    const float extra = HOSTED_GAME_LABEL_DIMENSION.getY() + 2.0f * MENU_BUTTON_DIMENSION.getY() + 3.0f * gap;
+    setContentDimension(Vector(getContent().getDimension().getX(), plainHeight + (shown ? extra : 0.0f)));
+    getContent().reposition();
+    center();
+}
+
+void MenuPanel::update(unsigned int elapsed) {
+    orvek::gui::Panel::update(elapsed);
+    if (!isVisible()) {
+        return;
+    }
+    sinceHostedGameCheck += elapsed;
+    if (sinceHostedGameCheck >= HOSTED_GAME_CHECK_INTERVAL) {
+        sinceHostedGameCheck = 0;
+        refreshHostedGame();
+    }
+}
+
+void MenuPanel::returnToHostedGame() {
+    if (hostedGamePort == 0) {
+        return;
+    }
+    GUI& gui = static_cast<GUI&>(getGUI());
+    StatusPane& pane = *gui.getStatusPane();
+    // The way back is the host's own: this computer's address and the
+    // game's port, with the seat's secret the client kept for it.
+    setMultiplayer(true);
+    const orvek::core::ConfigManager& settings = *getCore()->getConfigManager();
+    if (const std::string* name = settings.contains("DirectConnectName"); name != nullptr && !name->empty()) {
+        pane.setPlayerName(*name);
+    }
+    pane.setReturnPanel(this);
+    pane.connect("127.0.0.1", hostedGamePort, -1);
+}
+
+void MenuPanel::confirmEndHostedGame() {
+    GUI& gui = static_cast<GUI&>(getGUI());
+    ConfirmationPanel* confirmation = gui.getConfirmationPanel();
+    if (confirmation == nullptr || hostedGamePort == 0) {
+        return;
+    }
+    const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+    confirmation->addReceiver(this);
+    confirmation->show(END_HOSTED_GAME_TAG, language.get("GUI/EndHostedGameTitle"),
+                       language.get("GUI/EndHostedGameMessage"), nullptr);
+}
+
+void MenuPanel::endHostedGame() {
+    GUI& gui = static_cast<GUI&>(getGUI());
+    tarsune::client::core::ServerManager* servers = gui.getServerManager();
+    if (servers == nullptr || hostedGameID == 0) {
+        return;
+    }
+    const unsigned short port = hostedGamePort;
+    if (servers->endHostedGame(hostedGameID)) {
+        // The game is over: its seat goes with it.
+        gui.getStatusPane()->forgetSeat("127.0.0.1", port);
+    }
+    refreshHostedGame();
+}
+
 void MenuPanel::open(orvek::gui::Panel* panel) {
     if (panel == nullptr) {
         return;
@@ -94,10 +221,24 @@ void MenuPanel::onMessage(const orvek::core::Message& message) {
     orvek::gui::Panel::onMessage(message);
     GUI& gui = static_cast<GUI&>(getGUI());
     const orvek::core::Messenger* sender = message.getSender();
+    if (ConfirmationPanel* confirmation = gui.getConfirmationPanel(); confirmation != nullptr && sender == confirmation) {
+        const auto* tag = static_cast<const std::string*>(message.getData());
+        const bool answered = message == orvek::gui::MessageType::VALUE_CHANGED ||
+                              message == orvek::gui::MessageType::ACTIVATED;
+        if (!answered || tag == nullptr || *tag != END_HOSTED_GAME_TAG) {
+            return;
+        }
+        confirmation->removeReceiver(this);
+        if (message == orvek::gui::MessageType::VALUE_CHANGED) {
+            endHostedGame();
+        }
+        return;
+    }
     if (sender == this) {
         if (!(message == orvek::gui::MessageType::SHOWN)) {
             return;
         }
+        refreshHostedGame();
         gui.getStatusPane()->setReturnPanel(this);
         gui.setCommunicator(nullptr);
         std::pair<std::string, std::string> last;
@@ -159,6 +300,10 @@ void MenuPanel::onMessage(const orvek::core::Message& message) {
         orvek::core::Process::open(WEBSITE);
     } else if (sender == quitButton) {
         gui.setQuit(true);
+    } else if (sender == returnToGameButton) {
+        returnToHostedGame();
+    } else if (sender == endGameButton) {
+        confirmEndHostedGame();
     }
 }
 

@@ -78,6 +78,9 @@ namespace {
 using tarsune::core::Command;
 
 constexpr double MUSIC_FADE_IN = 1.0;
+// The server's word that the running game was replaced by a saved game that
+// waits in the lobby.
+const std::string GAME_LOADED_IN_LOBBY = "GameLoadedInLobby";
 constexpr unsigned int WORLD_TRACKS = 16;
 
 // The last value drawn under a key, for each thread: the music rule never
@@ -175,11 +178,24 @@ void WorldScreen::addMessageHandlers() {
                     }
                 }
             }));
-    pump.on(Command::ANNOUNCEMENT, proceed([this, &world](orvek::network::NetworkMessage& message) {
-                const orvek::video::Text text = tarsune::client::gui::Announcement::read(world, message);
-                orvek::core::logger.logInfo("ANNOUNCE: " + text.toString());
-                hud->setMessageCaption(text);
-            }));
+    pump.on(Command::ANNOUNCEMENT, [this, &world](orvek::network::NetworkMessage& message) {
+        // The key alone, from a copy: the reader takes the whole packet.
+        std::string key;
+        orvek::core::Packet copy(message);
+        copy >> key;
+        const orvek::video::Text text = tarsune::client::gui::Announcement::read(world, message);
+        orvek::core::logger.logInfo("ANNOUNCE: " + text.toString());
+        hud->setMessageCaption(text);
+        if (key == GAME_LOADED_IN_LOBBY) {
+            // The saved game's seats and world follow for the lobby, which
+            // reads on from here.
+            if (StatusPane* pane = static_cast<GUI&>(getGUI()).getStatusPane()) {
+                pane->returnToLobby();
+                return false;
+            }
+        }
+        return true;
+    });
     // A burst of chat lines holds back no turn.
     pump.onFree(Command::CHAT, proceed([this](orvek::network::NetworkMessage& message) {
                 signed char sender = 0;
@@ -199,6 +215,7 @@ void WorldScreen::addMessageHandlers() {
     pump.on(orvek::network::ReservedCommand::DISCONNECTED, [this, &world, menuHUD](orvek::network::NetworkMessage&) {
         if (menu::MenuHUD* menu = menuHUD()) {
             if (world.getParameters().isMultiplayer()) {
+                forgetSeatOfEndedGame();
                 menu->showMessage("Messages/NetworkError", "Messages/ConnectionLost");
             } else {
                 menu->showText("Messages/Error", describeLoss(*menu));
@@ -255,6 +272,18 @@ void WorldScreen::addMessageHandlers() {
             }));
     pump.on(Command::RESET_WORLD, proceed([&world](orvek::network::NetworkMessage&) { world.destroy(false); }));
     pump.on(Command::WORLD_COMPLETE, proceed([this](orvek::network::NetworkMessage&) { completeWorld(); }));
+}
+
+void WorldScreen::forgetSeatOfEndedGame() {
+    using Loss = tarsune::client::core::ServerManager::Loss;
+    GUI& gui = static_cast<GUI&>(getGUI());
+    tarsune::client::core::ServerManager* serverManager = gui.getServerManager();
+    // Only the end of this client's own server is known here: a game
+    // elsewhere may have lost only its connection, and its seat is taken
+    // back later.
+    if (serverManager != nullptr && gui.getStatusPane() != nullptr && serverManager->getLoss() == Loss::ENDED) {
+        gui.getStatusPane()->forgetSeat();
+    }
 }
 
 std::string WorldScreen::describeLoss(const menu::MenuHUD& menu) const {

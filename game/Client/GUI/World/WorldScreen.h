@@ -99,6 +99,9 @@ private:
     // and stopped answering), and that Continue takes the game up from its
     // last save when there is one.
     std::string describeLoss(const menu::MenuHUD& menu) const;
+    // The connection to a multiplayer game was lost: when the game's server
+    // was this client's child and has ended, its seat's secret goes.
+    void forgetSeatOfEndedGame();
     // Plays the intro clip; false when it cannot be played.
     bool playIntro(const std::string& name);
     // Toggles a dialog and brings it to the front when it is now shown, in

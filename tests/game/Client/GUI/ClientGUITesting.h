@@ -168,13 +168,24 @@ public:
     // definitions, meshes, materials, music and clips too), otherwise only
     // what the shell's widgets show (and, with menuMedia, the menu's clip and
     // music; with worldDefinitions, the world's content definitions, which
-    // reading a world from a server takes).
+    // reading a world from a server takes). Without ownProfile the shell
+    // runs in the home and process table the test set already (HOME and the
+    // table's suffix variable), as a client started again by the same user.
     explicit Shell(const std::string& writtenLanguage = "English",
                    const std::function<void(const fs::path& userData)>& prepareUserData = {},
-                   bool wholeDataSet = false, bool menuMedia = false, bool worldDefinitions = false) {
+                   bool wholeDataSet = false, bool menuMedia = false, bool worldDefinitions = false,
+                   bool ownProfile = true) {
         ::setenv("ALSOFT_DRIVERS", "null", 1);
-        tableSuffix = tarsune::testing::useOwnProcessTable("Shell");
-        home = std::make_unique<testsupport::TemporaryHome>("ClientGUI");
+        if (ownProfile) {
+            tableSuffix = tarsune::testing::useOwnProcessTable("Shell");
+            home = std::make_unique<testsupport::TemporaryHome>("ClientGUI");
+            homePath = home->string();
+        } else {
+            const char* suffix = std::getenv(tarsune::core::ProcessControl::NAME_SUFFIX_VARIABLE.c_str());
+            tableSuffix = suffix != nullptr ? suffix : "";
+            const char* user = std::getenv("HOME");
+            homePath = user != nullptr ? user : "";
+        }
         orvek::core::Project::setAuthor("Orvek Studios");
         orvek::core::Project::setName("Tarsune");
         orvek::core::Project::setBranch("");
@@ -189,7 +200,13 @@ public:
         core->getConfigManager()->setValidator(&validator);
         tarsune::client::core::DefaultConfig defaults(*core->getConfigManager());
         defaults.setValidation();
-        core->getConfigManager()->setFile(home->string() + "/Tarsune.xml");
+        core->getConfigManager()->setFile(homePath + "/Tarsune.xml");
+        if (!ownProfile) {
+            // The settings an earlier client of the user left, read as the
+            // client reads them at its start: before the defaults, which
+            // fill in only what the file leaves out.
+            core->getConfigManager()->readFromFile();
+        }
         defaults.setDefaults();
         core->getConfigManager()->set("WrittenLanguage", writtenLanguage);
         core->getConfigManager()->set("ServerPort", "0");
@@ -348,6 +365,8 @@ public:
     std::string tableSuffix;
     FlagGate mapGate;
     std::unique_ptr<testsupport::TemporaryHome> home;
+    // The home the shell runs in, its own or the test's.
+    std::string homePath;
     fs::path savedDirectory;
     unsigned int now = 1000;
     guitesting::ScriptedInput script;

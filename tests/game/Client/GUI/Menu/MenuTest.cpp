@@ -2065,3 +2065,38 @@ TEST_F(MenuTest, DirectConnectRefusesABadPortAndHostsAMultiplayerLobby) {
 }
 
 } // namespace
+
+namespace {
+
+// A list that stands shown is asked for again after a while: a game whose
+// server has ended (the master server no longer lists it) leaves the browser
+// without Refresh, and the row the player chose stays chosen.
+TEST_F(MenuTest, TheBrowserAsksAgainWhileItsListStandsAndDropsAGameThatHasEnded) {
+    browsertesting::ScriptedMaster master(*shell);
+    GameBrowserPanel& browser = showBrowser(master);
+    ASSERT_TRUE(takesTheQuery(master));
+    const tarsune::core::ServerInfo alpha = browsertesting::game(3, "10.0.0.3", 7001, "Alpha", "Ada", {"Ada"}, {}, 2);
+    const tarsune::core::ServerInfo beta = browsertesting::game(5, "10.0.0.5", 7003, "Beta", "Dee", {"Dee"}, {}, 2);
+    orvek::core::Packet both;
+    alpha.serialize(both);
+    beta.serialize(both);
+    master.send(Command::GAME_LIST, both.getData());
+    ASSERT_TRUE(shell->runUntil([&] { return browser.getGameList()->getItemCount() == 2; }));
+    browser.getGameList()->setSelectedItemID(1, true);
+    ASSERT_TRUE(browser.getJoinButton()->isEnabled());
+
+    // Once the interval has passed, the list is asked for again.
+    browser.update(GameBrowserPanel::LIST_REFRESH_INTERVAL);
+    EXPECT_EQ(master.nextCommand().first, Command::GAME_LIST);
+    orvek::core::Packet left;
+    beta.serialize(left);
+    master.send(Command::GAME_LIST, left.getData());
+    ASSERT_TRUE(shell->runUntil([&] { return browser.getGameList()->getItemCount() == 1; }));
+    const auto* row = dynamic_cast<const GameBrowserPanel::GameListItem*>(browser.getGameList()->getItem(0u));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->getInfo().name, "Beta");
+    EXPECT_EQ(browser.getGameList()->getSelectedItemID(), 0);
+    EXPECT_TRUE(browser.getJoinButton()->isEnabled());
+}
+
+} // namespace

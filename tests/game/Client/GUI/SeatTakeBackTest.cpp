@@ -1,0 +1,349 @@
+// A player whose client crashed in a running multiplayer game takes the seat
+// back with the client started again: the client that is killed (SIGKILL) is
+// this test program run once more as the real client GUI, in the same home
+// and process table as the test; the other player is a protocol peer, and
+// the game server is the real one. The host returns through the main menu's
+// word about the game it hosts, the guest through Connect directly, which
+// opens with the game it last joined.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Core/ConfigManager.h"
+#include "engine/Core/Packet.h"
+#include "engine/Core/Process.h"
+#include "engine/GUI/Button.h"
+#include "engine/GUI/MessageType.h"
+#include "engine/GUI/TextBox.h"
+#include "game/Client/Core/SeatSecrets.h"
+#include "game/Client/GUI/ConfirmationPanel.h"
+#include "game/Client/GUI/GUI.h"
+#include "game/Client/GUI/Menu/DirectConnectPanel.h"
+#include "game/Client/GUI/Menu/GameLobbyPanel.h"
+#include "game/Client/GUI/Menu/MenuHUD.h"
+#include "game/Client/GUI/Menu/MenuPanel.h"
+#include "game/Client/GUI/Menu/MenuScreen.h"
+#include "game/Client/GUI/ServerCommand.h"
+#include "game/Client/GUI/StatusPane.h"
+#include "game/Client/GUI/World/WorldScreen.h"
+#include "game/Core/Command.h"
+#include "game/Core/ProcessControl.h"
+#include "tests/game/Client/GUI/ClientGUITesting.h"
+#include "tests/game/Server/ServerTesting.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using clientguitesting::Shell;
+using tarsune::core::Command;
+using tarsune::testing::TestClient;
+
+// The role of this program when the test runs it as the client it kills.
+const char* const ROLE_VARIABLE = "TARSUNE_SEAT_TEST_ROLE";
+const char* const PORT_VARIABLE = "TARSUNE_SEAT_TEST_PORT";
+const char* const MARK_VARIABLE = "TARSUNE_SEAT_TEST_MARK";
+
+void press(orvek::gui::Button* button) { button->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr); }
+
+void mark(const std::string& text) {
+    const char* path = std::getenv(MARK_VARIABLE);
+    if (path != nullptr) {
+        const std::string temporary = std::string(path) + ".new";
+        std::ofstream(temporary) << text << "\n";
+        fs::rename(temporary, path);
+    }
+}
+
+// Whether the shell plays the running game: the world screen reads the
+// server and shows a world with the player it controls.
+bool inGame(Shell& shell) {
+    tarsune::client::gui::world::WorldScreen* screen = shell.gui->getWorldScreen();
+    return screen != nullptr && shell.gui->getCommunicator() == screen && screen->isVisible() &&
+           shell.world->hasController();
+}
+
+// The killed client: joins or hosts, gets ready, and once its game runs says
+// so in the mark file; then plays on until it is killed.
+void playUntilKilled(const std::string& role) {
+    Shell shell("English", {}, false, false, true, false);
+    shell.create();
+    tarsune::client::gui::menu::MenuHUD& hud = *shell.gui->getMenuScreen()->getHUD();
+    tarsune::client::gui::StatusPane& pane = *shell.gui->getStatusPane();
+    hud.getMenuPanel()->setMultiplayer(true);
+    if (role == "host") {
+        pane.setPlayerName("Ada");
+        pane.setReturnPanel(hud.getMenuPanel());
+        hud.getMenuPanel()->setVisible(false, true);
+        pane.initGame(false, true);
+    } else {
+        tarsune::client::gui::menu::DirectConnectPanel& direct = *hud.getDirectConnectPanel();
+        hud.getMenuPanel()->setVisible(false, true);
+        direct.setVisible(true, true);
+        direct.getHostBox()->setCaption(orvek::video::Text::fromPlainText("127.0.0.1"));
+        direct.getPortBox()->setCaption(orvek::video::Text::fromPlainText(std::getenv(PORT_VARIABLE)));
+        direct.getPlayerNameBox()->setCaption(orvek::video::Text::fromPlainText("Bob"));
+        press(direct.getConnectButton());
+    }
+    tarsune::client::gui::menu::GameLobbyPanel& lobby = *hud.getGameLobbyPanel();
+    if (!shell.runUntil([&] { return shell.gui->getCommunicator() == &lobby && shell.world->hasController(); },
+                        std::chrono::seconds(120))) {
+        mark("failed: no seat in the lobby");
+        return;
+    }
+    tarsune::client::gui::ServerCommand::send(*shell.gui, Command::READY, orvek::core::Packet());
+    if (!shell.runUntil([&] { return inGame(shell); }, std::chrono::seconds(180))) {
+        mark("failed: the game did not start");
+        return;
+    }
+    mark("playing " + std::to_string(shell.world->getControllerID()));
+    shell.runUntil([] { return false; }, std::chrono::minutes(5));
+}
+
+class SeatTakeBackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* role = std::getenv(ROLE_VARIABLE);
+        if (role != nullptr) {
+            playUntilKilled(role);
+            child = true;
+            return;
+        }
+        home = std::make_unique<testsupport::TemporaryHome>("SeatTakeBack");
+        tarsune::testing::useOwnProcessTable("Seat");
+        markPath = fs::path(home->string()) / "mark";
+        savedDirectory = fs::current_path();
+        fs::current_path(TARSUNE_BINARIES_DIR);
+    }
+
+    void TearDown() override {
+        if (killed != nullptr && killed->isRunning()) {
+            ::kill(killed->getID(), SIGKILL);
+            killed->wait();
+        }
+        for (const int id : servers) {
+            if (orvek::core::Process::isRunning(id)) {
+                ::kill(id, SIGKILL);
+            }
+        }
+        if (!savedDirectory.empty()) {
+            fs::current_path(savedDirectory);
+        }
+    }
+
+    // Runs this case again as the client to kill, in the role.
+    void startClient(const std::string& role, unsigned short port = 0) {
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        const ::testing::TestInfo& info = *::testing::UnitTest::GetInstance()->current_test_info();
+        ::setenv(ROLE_VARIABLE, role.c_str(), 1);
+        ::setenv(PORT_VARIABLE, std::to_string(port).c_str(), 1);
+        ::setenv(MARK_VARIABLE, markPath.c_str(), 1);
+        orvek::core::Process::Context context;
+        killed = std::make_unique<orvek::core::Process>(
+            std::vector<std::string>{self, std::string("--gtest_filter=") + info.test_suite_name() + "." + info.name()},
+            context);
+        ::unsetenv(ROLE_VARIABLE);
+        ::unsetenv(PORT_VARIABLE);
+        ::unsetenv(MARK_VARIABLE);
+    }
+
+    // The mark the killed client left: "playing ID" once its game runs.
+    std::string readMark() const { return testsupport::readFile(markPath); }
+
+    // Waits until the killed client plays; its player's ID.
+    int waitUntilPlaying(TestClient& other) {
+        int id = -1;
+        other.waitUntilTrue(
+            [&] {
+                const std::string text = readMark();
+                if (text.rfind("playing ", 0) == 0) {
+                    id = std::stoi(text.substr(8));
+                    return true;
+                }
+                return text.rfind("failed", 0) == 0 || !killed->isRunning();
+            },
+            std::chrono::minutes(5));
+        EXPECT_GE(id, 0) << readMark();
+        return id;
+    }
+
+    // Kills the client as a crash would and waits until the other player is
+    // told that a computer player holds the seat.
+    void crash(TestClient& other) {
+        ASSERT_EQ(::kill(killed->getID(), SIGKILL), 0);
+        killed->wait();
+        EXPECT_TRUE(hearsAnnouncement(other, "PlayerLeftGame"));
+    }
+
+    static bool hearsAnnouncement(TestClient& client, const std::string& key) {
+        return client.waitUntilTrue(
+            [&] {
+                for (const orvek::network::NetworkMessage& message : client.history) {
+                    if (message.getCommand() == Command::ANNOUNCEMENT) {
+                        const std::vector<std::string> words = tarsune::testing::texts(message);
+                        if (!words.empty() && words.front() == key) {
+                            return true;
+                        }
+                    }
+                }
+                return false;
+            },
+            tarsune::testing::ANSWER_TIMEOUT);
+    }
+
+    // The client started again by the same user.
+    std::unique_ptr<Shell> restart() {
+        auto shell = std::make_unique<Shell>("English", nullptr, false, false, true, false);
+        shell->create();
+        return shell;
+    }
+
+    bool child = false;
+    std::unique_ptr<testsupport::TemporaryHome> home;
+    fs::path markPath;
+    fs::path savedDirectory;
+    std::unique_ptr<orvek::core::Process> killed;
+    std::vector<int> servers;
+};
+
+TEST_F(SeatTakeBackTest, AHostWhoseClientWasKilledReturnsThroughTheMainMenuAndTakesItsSeatBack) {
+    if (child) {
+        return;
+    }
+    startClient("host");
+    // The hosting client's server, as the process table lists it.
+    const tarsune::core::ProcessControl table;
+    unsigned short port = 0;
+    ASSERT_TRUE(tarsune::testing::waitUntil([&] {
+        const std::vector<int> listed = table.getServers();
+        port = listed.empty() ? 0 : table.getServerPort(listed.front());
+        if (port != 0) {
+            servers = listed;
+        }
+        return port != 0;
+    }));
+    TestClient guest;
+    ASSERT_TRUE(guest.join(port, "Bob"));
+    guest.send(Command::READY);
+    const int host = waitUntilPlaying(guest);
+    ASSERT_GE(host, 0);
+    crash(guest);
+
+    std::unique_ptr<Shell> shell = restart();
+    // The seat's secret outlived the client, in a file of the user's alone.
+    const std::string secrets = tarsune::client::core::SeatSecrets::getPath();
+    ASSERT_TRUE(fs::exists(secrets));
+    EXPECT_EQ(fs::status(secrets).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    tarsune::client::gui::menu::MenuPanel& menu = *shell->gui->getMenuScreen()->getHUD()->getMenuPanel();
+    ASSERT_TRUE(shell->runUntil([&] { return menu.getHostedGamePort() == port && menu.isVisible(); }));
+    EXPECT_TRUE(menu.getReturnToGameButton()->isVisible());
+    EXPECT_TRUE(menu.getEndGameButton()->isVisible());
+    shell->settleAll();
+    shell->screenshot("HostedGameStillRuns");
+    press(menu.getReturnToGameButton());
+    ASSERT_TRUE(shell->runUntil([&] { return inGame(*shell); }, std::chrono::seconds(120)));
+    EXPECT_EQ(shell->world->getControllerID(), host);
+    EXPECT_TRUE(hearsAnnouncement(guest, "PlayerReturned"));
+}
+
+TEST_F(SeatTakeBackTest, AGuestWhoseClientWasKilledReturnsThroughConnectDirectlyAndTakesItsSeatBack) {
+    if (child) {
+        return;
+    }
+    const unsigned short port = tarsune::testing::freePort();
+    orvek::core::Process::Context context;
+    context.stdOut = orvek::core::Process::Context::STREAM_NONE;
+    orvek::core::Process server({std::string(TARSUNE_BINARIES_DIR) + "/TarsuneServer", "--port=" + std::to_string(port),
+                                 "--address=127.0.0.1", "--no-publish", "--no-update", "--no-dedicated"},
+                                context);
+    servers.push_back(server.getID());
+    const tarsune::core::ProcessControl table;
+    ASSERT_TRUE(tarsune::testing::waitUntil([&] { return table.getServerPort(server.getID()) == port; }));
+    TestClient host;
+    ASSERT_TRUE(host.join(port, "Ada"));
+    host.send(Command::READY);
+    startClient("guest", port);
+    const int guest = waitUntilPlaying(host);
+    ASSERT_GE(guest, 0);
+    crash(host);
+
+    std::unique_ptr<Shell> shell = restart();
+    tarsune::client::gui::menu::MenuHUD& hud = *shell->gui->getMenuScreen()->getHUD();
+    EXPECT_TRUE(shell->gui->getStatusPane()->holdsSeat("127.0.0.1", port));
+    // Connect directly opens with the game the crashed client joined.
+    tarsune::client::gui::menu::DirectConnectPanel& direct = *hud.getDirectConnectPanel();
+    hud.getMenuPanel()->setMultiplayer(true);
+    hud.getMenuPanel()->setVisible(false, true);
+    direct.setVisible(true, true);
+    // It fills its boxes once it is shown.
+    ASSERT_TRUE(shell->runUntil([&] { return direct.getBlendFactor() == 1.0; }));
+    EXPECT_EQ(direct.getHostBox()->getCaption(), "127.0.0.1");
+    EXPECT_EQ(direct.getPortBox()->getCaption(), std::to_string(port));
+    EXPECT_EQ(direct.getPlayerNameBox()->getCaption(), "Bob");
+    press(direct.getConnectButton());
+    ASSERT_TRUE(shell->runUntil([&] { return inGame(*shell); }, std::chrono::seconds(120)));
+    EXPECT_EQ(shell->world->getControllerID(), guest);
+    EXPECT_TRUE(hearsAnnouncement(host, "PlayerReturned"));
+    server.terminate(true);
+}
+
+// The main menu's word about a game this computer hosts that still runs
+// without its client: shown with the port, and ending it asks first; the
+// game's seat goes with it.
+TEST(HostedGameNoticeTest, TheMenuTellsOfTheHostedGameAndEndsItOnlyOnceConfirmed) {
+    Shell shell;
+    shell.create();
+    tarsune::client::gui::menu::MenuPanel& menu = *shell.gui->getMenuScreen()->getHUD()->getMenuPanel();
+    EXPECT_EQ(menu.getHostedGamePort(), 0);
+    EXPECT_FALSE(menu.getReturnToGameButton()->isVisible());
+    // A game hosted here whose client is gone: a server without a client of
+    // its own, in the shell's process table.
+    orvek::core::Process::Context context;
+    context.stdOut = orvek::core::Process::Context::STREAM_NONE;
+    orvek::core::Process server({std::string(TARSUNE_BINARIES_DIR) + "/TarsuneServer", "--port=0",
+                                 "--address=127.0.0.1", "--no-publish", "--no-update", "--no-dedicated"},
+                                context);
+    ASSERT_TRUE(shell.runUntil([&] { return menu.getHostedGamePort() != 0; }));
+    const unsigned short port = menu.getHostedGamePort();
+    const std::string secret(64, 'd');
+    ASSERT_TRUE(tarsune::client::core::SeatSecrets::keep({"127.0.0.1", port, secret}));
+    EXPECT_NE(menu.getHostedGameLabel()->getCaption().toString().find(std::to_string(port)), std::string::npos);
+    EXPECT_TRUE(menu.getReturnToGameButton()->isVisible());
+    EXPECT_TRUE(menu.getEndGameButton()->isVisible());
+    shell.settleAll();
+    shell.screenshot("HostedGameNotice");
+
+    tarsune::client::gui::ConfirmationPanel& confirmation = *shell.gui->getConfirmationPanel();
+    press(menu.getEndGameButton());
+    ASSERT_TRUE(confirmation.isVisible());
+    EXPECT_EQ(confirmation.getMessageLabel()->getCaption().toString(), shell.text("GUI/EndHostedGameMessage"));
+    shell.settleAll();
+    shell.screenshot("HostedGameEndQuestion");
+    press(confirmation.getCancelButton());
+    EXPECT_FALSE(confirmation.isVisible());
+    menu.refreshHostedGame();
+    EXPECT_TRUE(server.isRunning());
+    EXPECT_EQ(menu.getHostedGamePort(), port);
+
+    press(menu.getEndGameButton());
+    ASSERT_TRUE(confirmation.isVisible());
+    press(confirmation.getOKButton());
+    ASSERT_TRUE(shell.runUntil([&] { return !server.isRunning(); }));
+    EXPECT_EQ(menu.getHostedGamePort(), 0);
+    EXPECT_FALSE(menu.getReturnToGameButton()->isVisible());
+    EXPECT_FALSE(menu.getEndGameButton()->isVisible());
+    EXPECT_TRUE(tarsune::client::core::SeatSecrets::read().empty());
+}
+
+} // namespace
