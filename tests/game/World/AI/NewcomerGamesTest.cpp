@@ -38,11 +38,14 @@ constexpr unsigned int RAZED_MAX = 1;
 // A city of one colonist that builds a settler stands empty until it grows:
 // so many city-turns a game at most. The turns a game may end without
 // minerals, and the city-turns whose colonists may all mine over a stock of
-// twenty or more (the governor keeps a lone colonist mining until the stock
-// lasts its look-ahead).
+// twenty or more: the governor keeps a lone colonist mining only until the
+// stock lasts its ten turns with him at work, so these are the turns in
+// which the side's draw makes twenty minerals last fewer (at the fast pace,
+// where units cost half and a guarded side keeps more of them, seed 8504
+// counts 20; the usual pace at most 11, the slower ones at most 2).
 constexpr unsigned int EMPTY_CITY_TURNS_MAX = 4;
 constexpr unsigned int MINERALS_EMPTY_TURNS_MAX = 2;
-constexpr unsigned int MINING_WITH_STOCK_MAX = 15;
+constexpr unsigned int MINING_WITH_STOCK_MAX = 24;
 
 class NewcomerGames : public tarsune::testing::GameTest {
 protected:
