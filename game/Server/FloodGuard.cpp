@@ -23,7 +23,9 @@ FloodGuard::FloodGuard(Session& session)
     : session(session),
       joins(ChatRate::Limits{JOINS_PER_SECOND, JOIN_BURST, JOIN_DROPS_MAX}),
       changes(ChatRate::Limits{CHANGES_PER_SECOND, CHANGE_BURST, CHANGE_DROPS_MAX}),
-      hostChanges(ChatRate::Limits{CHANGES_PER_SECOND, CHANGE_BURST, CHANGE_DROPS_MAX}) {}
+      hostChanges(ChatRate::Limits{CHANGES_PER_SECOND, CHANGE_BURST, CHANGE_DROPS_MAX}),
+      setups(ChatRate::Limits{CHANGES_PER_SECOND, SETUP_BURST, CHANGE_DROPS_MAX}),
+      hostSetups(ChatRate::Limits{CHANGES_PER_SECOND, SETUP_BURST, CHANGE_DROPS_MAX}) {}
 
 std::string FloodGuard::hostOf(const Client& client) const {
     const std::string address = session.getTCP().getRemoteAddress(client.connection);
@@ -76,13 +78,14 @@ ChatRate::Verdict FloodGuard::takeChat(const Client& client) {
 bool FloodGuard::admitChange(Client& client, unsigned short command) {
     const std::string host = hostOf(client);
     const std::string address = session.getTCP().getRemoteAddress(client.connection);
-    ChatRate::Verdict verdict = changes.take(ChatRate::keyOf(address, client.name), clock);
+    const bool ready = command == Command::READY;
+    ChatRate::Verdict verdict = (ready ? changes : setups).take(ChatRate::keyOf(address, client.name), clock);
     if (verdict == ChatRate::Verdict::SEND && !host.empty()) {
         unsigned int seated = 0;
         for (Client* other : session.getJoinedClients()) {
             seated += hostOf(*other) == host ? 1 : 0;
         }
-        verdict = hostChanges.take(host, clock, static_cast<double>(seated));
+        verdict = (ready ? hostChanges : hostSetups).take(host, clock, static_cast<double>(seated));
     }
     switch (verdict) {
     case ChatRate::Verdict::SEND:

@@ -27,9 +27,14 @@ public:
     static constexpr double JOINS_PER_SECOND = 0.2;
     static constexpr double JOIN_BURST = 4.0;
     static constexpr unsigned int JOIN_DROPS_MAX = 8;
-    // Lobby changes of one player, and of one host's players together.
+    // Lobby changes of one player, and of one host's players together:
+    // Ready, whose every change restarts or stops the countdown, has a burst
+    // of its own; the slots and factions, which an admin sets up for every
+    // seat at once when a game is made, have a burst of two for each seat
+    // and a few more.
     static constexpr double CHANGES_PER_SECOND = 2.0;
     static constexpr double CHANGE_BURST = 8.0;
+    static constexpr double SETUP_BURST = 40.0;
     static constexpr unsigned int CHANGE_DROPS_MAX = 40;
     // Connections of one host closed for flooding within BAR_MILLISECONDS
     // that bar the host for BAR_MILLISECONDS.
@@ -65,6 +70,8 @@ private:
     ChatRate joins;
     ChatRate changes;
     ChatRate hostChanges;
+    ChatRate setups;
+    ChatRate hostSetups;
     ChatRate hostChat;
     // Times of each host's flood closes within the bar's time, and when
     // each barred host was barred.
