@@ -145,11 +145,12 @@ refit_ok="520 531"
 city_food_rect="138 116 205 18"
 miners_row_rect="138 350 182 20"
 # The growth line of the statistics, the population panel's rows and its
-# raze button below them.
+# raze button below them, under the room the line that says why a colonist
+# mines keeps.
 city_growth_rect="138 91 205 18"
 population_rows_rect="138 326 182 92"
-raze_button="284 436"
-raze_button_rect="226 424 116 24"
+raze_button="284 476"
+raze_button_rect="226 464 116 24"
 miner_icon="147 360"
 farmers_row="200 336"
 # The queue's second row, below the first (rows of 32 and 3 above and below
