@@ -159,7 +159,10 @@ std::string MenuHUD::showServerInfo(orvek::core::Packet& payload, bool multiplay
 void MenuHUD::showRefusedWorld(const std::string& reason) {
     const std::string why = orvek::core::Exception::messageOf(reason);
     ORVEK_WARNING("The world of the game server was refused: " + why);
-    showText("Messages/Error", (orvek::core::Formatter(messageText("Messages/WorldRefused")) % why).str());
+    // The notice says itself that the world was not taken.
+    const std::string loader = "World not loaded: ";
+    const std::string shown = why.rfind(loader, 0) == 0 ? why.substr(loader.size()) : why;
+    showText("Messages/Error", (orvek::core::Formatter(messageText("Messages/WorldRefused")) % shown).str());
 }
 
 void MenuHUD::setCreateAccountPanel(std::unique_ptr<orvek::gui::Panel> panel) {
