@@ -33,26 +33,6 @@ using tarsune::server::FloodGuard;
 
 class FloodGuardTest : public SessionTest {
 protected:
-    void startLobby() {
-        startSession();
-        session->setPhase(tarsune::server::Session::Phase::LOBBY);
-        session->getLobby().reset();
-        world->getParameters().setSize(0);
-    }
-
-    template <typename Condition>
-    bool passUntil(Condition condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return condition();
-            }
-            pump(0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
     void elapse(unsigned int milliseconds) {
         while (milliseconds > 0) {
             const unsigned int step = std::min(milliseconds, 1000u);
@@ -77,13 +57,7 @@ protected:
         bool sent = false;
         EXPECT_TRUE(passUntil([&] {
             if (!sent && tcp.isConnected(added.id)) {
-                orvek::core::Packet version;
-                tarsune::core::Version::VERSION.serialize(version);
-                tcp.addMessage(Command::VERSION, version, static_cast<int>(added.id));
-                orvek::core::Packet join;
-                join << name << secret;
-                tcp.addMessage(Command::PLAYER_NAME, join, static_cast<int>(added.id));
-                tcp.sendMessages();
+                sendJoin(added.id, name, secret);
                 sent = true;
             }
             return added.count(Command::SERVER_INFO) > 0 || added.count(Command::CONTROLLER_ID) > 0;
@@ -260,7 +234,8 @@ TEST_F(FloodGuardTest, ReadyToggledAsFastAsAPeerCanNeitherSpamsNorKeepsTheGameFr
         network->getTCPClient().sendMessages();
         pump(0);
     }
-    EXPECT_TRUE(passUntil([&] { return closed(*ben); }));
+    // The closing notice may still be on its way when the close is seen.
+    EXPECT_TRUE(passUntil([&] { return closed(*ben) && !infos(*ben).empty(); }));
     const std::vector<std::string> keys = infos(*ben);
     EXPECT_EQ(keys, std::vector<std::string>{"LobbyFlood"});
     ASSERT_TRUE(passUntil([&] { return session->getLobby().isCountingDown(); }));

@@ -1021,29 +1021,6 @@ class LobbySessionTest : public tarsune::testing::SessionTest {
 protected:
     using Peer = tarsune::testing::SessionTest::Peer;
 
-    void startLobby() {
-        startSession();
-        session->setPhase(tarsune::server::Session::Phase::LOBBY);
-        session->getLobby().reset();
-        // The smallest map, quick to make when the game starts.
-        world->getParameters().setSize(0);
-    }
-
-    // Passes of the server's loop in which no time passes, until the
-    // condition holds; false after a generous while.
-    template <typename Condition>
-    bool passUntil(Condition condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return condition();
-            }
-            pump(0);
-            std::this_thread::sleep_for(Milliseconds(1));
-        }
-        return true;
-    }
-
     // A connection of the client program that has sent its VERSION and not
     // yet its name.
     Peer& connect(bool mirror = false) {

@@ -30,7 +30,9 @@
 #include "engine/Network/TCP/Server.h"
 #include "game/Core/Command.h"
 #include "game/Core/Data.h"
+#include "game/Core/Version.h"
 #include "game/Server/Client.h"
+#include "game/Server/Lobby.h"
 #include "game/Server/RecordBroadcaster.h"
 #include "game/Server/Session.h"
 #include "game/World/City.h"
@@ -411,6 +413,44 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
+    }
+
+    // The session in its lobby phase on the smallest map, quick to make when
+    // the game starts.
+    void startLobby() {
+        startSession();
+        session->setPhase(tarsune::server::Session::Phase::LOBBY);
+        session->getLobby().reset();
+        world->getParameters().setSize(0);
+    }
+
+    // Passes of the server's loop in which no time passes, until the
+    // condition holds; false after a generous while.
+    template <typename Condition>
+    bool passUntil(Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return condition();
+            }
+            pump(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // VERSION and PLAYER_NAME (with the seat's secret, when given) on the
+    // test client's connection, as the client program sends them once its
+    // connection stands.
+    void sendJoin(unsigned int id, const std::string& name, const std::string& secret = std::string()) {
+        orvek::network::tcp::Client& tcp = network->getTCPClient();
+        orvek::core::Packet version;
+        tarsune::core::Version::VERSION.serialize(version);
+        tcp.addMessage(Command::VERSION, version, static_cast<int>(id));
+        orvek::core::Packet join;
+        join << name << secret;
+        tcp.addMessage(Command::PLAYER_NAME, join, static_cast<int>(id));
+        tcp.sendMessages();
     }
 
     // Lets the messages in flight arrive: a few passes of the loop.

@@ -104,13 +104,7 @@ protected:
         bool sent = false;
         const auto seatedOrRefused = [&] {
             if (!sent && tcp.isConnected(added.id)) {
-                orvek::core::Packet version;
-                tarsune::core::Version::VERSION.serialize(version);
-                tcp.addMessage(Command::VERSION, version, static_cast<int>(added.id));
-                orvek::core::Packet join;
-                join << name << secret;
-                tcp.addMessage(Command::PLAYER_NAME, join, static_cast<int>(added.id));
-                tcp.sendMessages();
+                sendJoin(added.id, name, secret);
                 sent = true;
             }
             return added.count(Command::SERVER_INFO) > 0 || added.count(Command::CONTROLLER_ID) > 0;
