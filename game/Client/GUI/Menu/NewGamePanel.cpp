@@ -134,6 +134,8 @@ void NewGamePanel::AlienAggressionOptions::showPace(unsigned int pace) {
                                     tarsune::world::WorldParameters::getAlienAggressionHint(language, aggression,
                                                                                             pace)));
     }
+    // A longer hint takes its row more lines: the rows below move down.
+    list->refresh();
 }
 
 NewGamePanel::PaceOptions::PaceOptions(NewGamePanel& panel) : OptionsContainer(panel) {

@@ -1214,6 +1214,41 @@ TEST_F(MenuTest, ABadStoredFactionFallsBackToRandomAndTheSetUpsCancelLeavesAnEmp
     shell->frames(5, 16);
 }
 
+TEST_F(MenuTest, TheNativesRowsMakeRoomForWhatEachPaceAddsToTheirHints) {
+    NewGamePanel& newGame = *hud->getNewGamePanel();
+    orvek::gui::List& paces = newGame.getPaceOptions().getList();
+    orvek::gui::List& natives = newGame.getAlienAggressionOptions().getList();
+    const std::string before = selected(paces);
+    // The usual pace adds nothing to the hints, the fast one a sentence that
+    // takes their rows a line or two more; the slow one takes them back.
+    for (const char* pace : {"1", "0", "2"}) {
+        SCOPED_TRACE(pace);
+        paces.setSelectedItem(pace, true);
+        newGame.getCategoryList().setSelectedItem("AlienAggression", true);
+        shell->settleAll();
+        ASSERT_TRUE(newGame.getAlienAggressionOptions().isVisible());
+        // Each shown row begins below the end of the one above it: no hint
+        // runs into the next row's name.
+        orvek::gui::AbstractListItem* above = nullptr;
+        unsigned int shown = 0;
+        for (orvek::gui::AbstractListItem* row : natives.getItems()) {
+            if (!row->isVisible()) {
+                continue;
+            }
+            ++shown;
+            if (above != nullptr) {
+                const float end = above->getPosition().getY() + above->getDimension().getY();
+                EXPECT_GE(row->getPosition().getY() + 0.5f, end) << "row " << row->getName() << " overlaps row "
+                                                                 << above->getName();
+            }
+            above = row;
+        }
+        EXPECT_GE(shown, 2u);
+    }
+    paces.setSelectedItem(before, true);
+    newGame.getCategoryList().setSelectedItem("Faction", true);
+}
+
 // The rows' captions and tooltips, read back as the player sees them.
 std::string caption(const orvek::gui::Label* label) { return label->getCaption().toString(); }
 
