@@ -106,16 +106,6 @@ protected:
         return keys;
     }
 
-    static std::string secretOf(const Peer& peer) {
-        std::string secret;
-        for (NetworkMessage message : peer.inbox) {
-            if (message.getCommand() == Command::CONTROLLER_ID) {
-                unsigned char id = 0;
-                message >> id >> secret;
-            }
-        }
-        return secret;
-    }
 };
 
 // One other host joins under a new name each time and floods the chat: its

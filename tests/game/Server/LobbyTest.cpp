@@ -1102,19 +1102,6 @@ protected:
         return std::string();
     }
 
-    // The seat's secret of the peer's last CONTROLLER_ID.
-    static std::string secretOf(const Peer& peer) {
-        std::string secret;
-        for (const auto& message : peer.inbox) {
-            if (message.getCommand() == Command::CONTROLLER_ID) {
-                orvek::core::Packet payload(message.getPayload());
-                unsigned char id = 0;
-                payload >> id >> secret;
-            }
-        }
-        return secret;
-    }
-
     // The peer's connection is dropped; passes until the server has seen it.
     void drop(Peer& peer) {
         network->getTCPClient().disconnect(static_cast<int>(peer.id));

@@ -453,6 +453,19 @@ protected:
         tcp.sendMessages();
     }
 
+    // The seat's secret the server gave the peer with its CONTROLLER_ID, the
+    // last one given; empty when none came.
+    static std::string secretOf(const Peer& peer) {
+        std::string secret;
+        for (NetworkMessage message : peer.inbox) {
+            if (message.getCommand() == Command::CONTROLLER_ID) {
+                unsigned char id = 0;
+                message >> id >> secret;
+            }
+        }
+        return secret;
+    }
+
     // Lets the messages in flight arrive: a few passes of the loop.
     void settle(unsigned int passes = 50) {
         for (unsigned int i = 0; i < passes; ++i) {

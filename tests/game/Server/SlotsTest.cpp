@@ -120,17 +120,6 @@ protected:
         return added.count(Command::CONTROLLER_ID) > 0 ? std::string() : std::string("not seated");
     }
 
-    static std::string secretOf(const Peer& peer) {
-        std::string secret;
-        for (NetworkMessage message : peer.inbox) {
-            if (message.getCommand() == Command::CONTROLLER_ID) {
-                unsigned char id = 0;
-                message >> id >> secret;
-            }
-        }
-        return secret;
-    }
-
     // The seated peer's client on the server, which must not have been
     // closed since.
     const tarsune::server::Client* seated(const Peer& peer) {
