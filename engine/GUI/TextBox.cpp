@@ -7,6 +7,7 @@
 
 #include "engine/Core/Alignment.h"
 #include "engine/Core/Color.h"
+#include "engine/Core/GlyphCoverage.h"
 #include "engine/Core/Message.h"
 #include "engine/Core/RegEx.h"
 #include "engine/GUI/GUI.h"
@@ -39,14 +40,9 @@ namespace {
 
 const char CARET = '|';
 
-// The last code point the interface font draws (Latin Extended-A).
-constexpr int LAST_CODE_POINT = 0x17F;
-
-// What the box stores, whether typed, pasted or set: the printable characters
-// the font covers. Control characters (a pasted line break, say) are left out.
-bool isAccepted(int code) {
-    return code >= 0x20 && code <= LAST_CODE_POINT && !(code >= 0x7F && code < 0xA0);
-}
+// What the box stores, whether typed, pasted or set: the characters the
+// fonts draw. Control characters (a pasted line break, say) are left out.
+bool isAccepted(int code) { return code >= 0 && orvek::core::GlyphCoverage::isDrawn(static_cast<char32_t>(code)); }
 
 bool isValid(const boost::regex& pattern) {
     return !pattern.empty() && pattern.status() == 0;

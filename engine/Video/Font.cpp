@@ -10,6 +10,7 @@
 #include FT_OUTLINE_H
 
 #include "engine/Core/Exception.h"
+#include "engine/Core/GlyphCoverage.h"
 #include "engine/Core/LexicalCast.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Math.h"
@@ -105,9 +106,18 @@ void Font::setCharMap() {
         return;
     }
     for (std::uint32_t c = 0; c < LATIN_EXTENDED_A_END; ++c) {
-        charMap[c] = FT_Get_Char_Index(face, c);
+        // A control character keeps entry 0: it is drawn as the missing-glyph
+        // box, whatever glyph the face gives it (fonts often map the line
+        // break to an empty one).
+        charMap[c] = orvek::core::GlyphCoverage::isDrawn(c) ? FT_Get_Char_Index(face, c) : 0;
+    }
+    // A face without the no-break space draws it as the space.
+    if (charMap[NO_BREAK_SPACE] == 0) {
+        charMap[NO_BREAK_SPACE] = charMap[' '];
     }
 }
+
+bool Font::drawsGlyph(std::uint32_t code) const { return code < charMap.size() && charMap[code] != 0; }
 
 void Font::setSize(const FontStyle& style) {
     const std::uint32_t s = style.getSize();
@@ -138,24 +148,99 @@ void Font::setSize(const FontStyle& style) {
     sizes.emplace(s, size);
 }
 
-void Font::setTransformation(const FontStyle& style) {
-    FT_Matrix matrix;
-    FT_Matrix* used = nullptr;
+namespace {
+
+// The style's transformation of the glyph outlines; false for none.
+bool transformationOf(const FontStyle& style, FT_Matrix& matrix) {
     const orvek::core::Matrix& m = style.getTransformationMatrix();
     if (m != orvek::core::Matrix()) {
         matrix.xx = static_cast<FT_Fixed>(m.getEntry(0, 0) * 65536.0f);
         matrix.xy = static_cast<FT_Fixed>(m.getEntry(0, 1) * 65536.0f);
         matrix.yx = static_cast<FT_Fixed>(m.getEntry(1, 0) * 65536.0f);
         matrix.yy = static_cast<FT_Fixed>(m.getEntry(1, 1) * 65536.0f);
-        used = &matrix;
-    } else if (style.getOblique().has_value() && *style.getOblique()) {
+        return true;
+    }
+    if (style.getOblique().has_value() && *style.getOblique()) {
         matrix.xx = 65536;
         matrix.xy = 13107;
         matrix.yx = 0;
         matrix.yy = 65536;
-        used = &matrix;
+        return true;
     }
-    FT_Set_Transform(face, used, nullptr);
+    return false;
+}
+
+// Whether a loaded glyph shows anything: an outline with points or a bitmap
+// with pixels.
+bool isVisible(FT_GlyphSlot slot) {
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        return slot->outline.n_points > 0;
+    }
+    return slot->format == FT_GLYPH_FORMAT_BITMAP && slot->bitmap.width > 0 && slot->bitmap.rows > 0;
+}
+
+} // namespace
+
+void Font::setTransformation(const FontStyle& style) {
+    FT_Matrix matrix;
+    FT_Set_Transform(face, transformationOf(style, matrix) ? &matrix : nullptr, nullptr);
+}
+
+FT_Glyph Font::loadMissingGlyph(const FontStyle& style, FT_Int32 flags) {
+    // The face's own missing glyph (glyph 0), where it draws one.
+    if (FT_Load_Glyph(face, 0, flags) == 0 && isVisible(face->glyph)) {
+        FT_Glyph glyph = nullptr;
+        return FT_Get_Glyph(face->glyph, &glyph) == 0 ? glyph : nullptr;
+    }
+    // Else a box of the capital height, a little narrower than high, with
+    // strokes of a twelfth of the size: built as an outline, so that the
+    // style's weight, stroke, slant and glow shape it as they shape letters.
+    // The empty outline glyph of the face carries it.
+    if (FT_Load_Glyph(face, 0, flags | FT_LOAD_NO_BITMAP) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+        return nullptr;
+    }
+    FT_Glyph glyph = nullptr;
+    if (FT_Get_Glyph(face->glyph, &glyph) != 0) {
+        return nullptr;
+    }
+    const FT_Library library = video.getFontEngine()->getLibrary();
+    FT_Outline& outline = reinterpret_cast<FT_OutlineGlyph>(glyph)->outline;
+    FT_Outline_Done(library, &outline);
+    if (FT_Outline_New(library, 8, 2, &outline) != 0) {
+        outline = FT_Outline();
+        FT_Done_Glyph(glyph);
+        return nullptr;
+    }
+    // 26.6 pixels, on whole pixels.
+    const long em = std::max<long>(1, face->size->metrics.y_ppem) * 64;
+    const long height = std::max<long>(5 * 64, em * 7 / 10 / 64 * 64);
+    const long width = std::max<long>(4 * 64, height * 6 / 10 / 64 * 64);
+    const long thickness = std::max<long>(64, em / 12 / 64 * 64);
+    const long bearing = std::max<long>(64, em / 10 / 64 * 64);
+    const long left = bearing;
+    const long right = bearing + width;
+    // The outer contour clockwise, the inner one against it: the hole.
+    const FT_Vector points[8] = {{left, 0},
+                                 {left, height},
+                                 {right, height},
+                                 {right, 0},
+                                 {left + thickness, thickness},
+                                 {right - thickness, thickness},
+                                 {right - thickness, height - thickness},
+                                 {left + thickness, height - thickness}};
+    for (int i = 0; i < 8; ++i) {
+        outline.points[i] = points[i];
+        outline.tags[i] = FT_CURVE_TAG_ON;
+    }
+    outline.contours[0] = 3;
+    outline.contours[1] = 7;
+    FT_Matrix matrix;
+    if (transformationOf(style, matrix)) {
+        FT_Outline_Transform(&outline, &matrix);
+    }
+    glyph->advance.x = static_cast<FT_Fixed>(right + bearing) * 1024;
+    glyph->advance.y = 0;
+    return glyph;
 }
 
 void Font::initStroker(const FontStyle& style, FT_Stroker& stroker) {
@@ -240,15 +325,30 @@ void Font::build(const FontStyle& style) {
     std::uint32_t x = SPACING;
     std::uint32_t y = SPACING;
     std::uint32_t rowHeight = 0;
-    for (std::uint32_t c = 0; c < LATIN_EXTENDED_A_END; ++c) {
-        if (FT_Load_Glyph(face, getGlyphIndex(c), flags) != 0) {
-            ORVEK_WARNING("Could not load glyph for character + \"" + orvek::core::toString(c) + "\".");
+    // The codes in order, then the missing-glyph box, which takes the slot
+    // past the last code.
+    for (std::uint32_t c = 0; c <= LATIN_EXTENDED_A_END; ++c) {
+        const bool box = c == LATIN_EXTENDED_A_END;
+        if (!box && !drawsGlyph(c)) {
+            // Drawn as the box.
+            continue;
         }
         FT_Glyph glyph = nullptr;
-        if (FT_Get_Glyph(face->glyph, &glyph) != 0) {
-            ORVEK_WARNING("Could not get glyph from glyph slot.");
-            // The slot stays empty: lookups fall back to the glyph of code 0.
-            continue;
+        if (box) {
+            glyph = loadMissingGlyph(style, flags);
+            if (glyph == nullptr) {
+                ORVEK_WARNING("\"" + getName() + "\" has no missing-glyph box: codes without a glyph show nothing.");
+                continue;
+            }
+        } else {
+            if (FT_Load_Glyph(face, getGlyphIndex(c), flags) != 0) {
+                ORVEK_WARNING("Could not load glyph for character + \"" + orvek::core::toString(c) + "\".");
+            }
+            if (FT_Get_Glyph(face->glyph, &glyph) != 0) {
+                ORVEK_WARNING("Could not get glyph from glyph slot.");
+                // The slot stays empty: the code is drawn as the box.
+                continue;
+            }
         }
         emboldenOutlineGlyph(style, glyph);
         strokeGlyph(stroker, glyph);
@@ -275,11 +375,16 @@ void Font::build(const FontStyle& style) {
             break;
         }
         const auto advance = static_cast<long>(glyph->advance.x / 65536) + xWeight;
-        cache->addGlyph(c, new FontGlyph(orvek::core::Box(orvek::core::Vector(float(x) - 8.0f, float(y) - 8.0f),
-                                                          orvek::core::Vector(float(x + w + 8), float(y + h + 8))),
-                                         orvek::core::Vector(float(bitmapGlyph->left), -float(bitmapGlyph->top)),
-                                         orvek::core::Vector(float(w + 16), float(h + 16)),
-                                         static_cast<std::uint32_t>(std::max(0L, advance))));
+        auto* record = new FontGlyph(orvek::core::Box(orvek::core::Vector(float(x) - 8.0f, float(y) - 8.0f),
+                                                      orvek::core::Vector(float(x + w + 8), float(y + h + 8))),
+                                     orvek::core::Vector(float(bitmapGlyph->left), -float(bitmapGlyph->top)),
+                                     orvek::core::Vector(float(w + 16), float(h + 16)),
+                                     static_cast<std::uint32_t>(std::max(0L, advance)));
+        if (box) {
+            cache->setMissingGlyph(record);
+        } else {
+            cache->addGlyph(c, record);
+        }
         // The working bitmap grows to hold every row written; a cell wider
         // than the atlas is cut at its right edge.
         if (y + h + SPACING > height) {
@@ -382,10 +487,8 @@ FontCache* Font::getCache(const FontStyle& style) {
 }
 
 std::uint32_t Font::getGlyphIndex(std::uint32_t code) const {
-    if (code < charMap.size()) {
-        return charMap[code];
-    }
-    return charMap.empty() ? 0 : charMap[0];
+    // Glyph 0 is the face's missing glyph.
+    return code < charMap.size() ? charMap[code] : 0;
 }
 
 std::int32_t Font::getKerning(std::uint32_t left, std::uint32_t right) {

@@ -23,7 +23,9 @@ class Video;
 
 // One font face from a TrueType or OpenType file or memory block. Loading
 // opens the face and maps the codes 0 to 383 to glyph indices; the first use
-// of a font style renders all of them into one R8 atlas texture, named after
+// of a font style renders the glyphs of all of them, and the missing-glyph box
+// that every other code is drawn with (the face's own missing glyph where it
+// shows one, else a box drawn here), into one R8 atlas texture, named after
 // the font and the style, and keeps a glyph cache for it. At most MAX_CACHES
 // styles keep theirs: a text may name any size and weight, so a new style
 // beyond them drops the cache and atlas used longest ago, which is built
@@ -32,6 +34,7 @@ class Video;
 class Font : public orvek::core::Resource {
 public:
     static constexpr std::uint32_t LATIN_EXTENDED_A_END = 384;
+    static constexpr std::uint32_t NO_BREAK_SPACE = 0xA0;
     static constexpr std::uint32_t SPACING = 8;
     // The tallest atlas a style builds: a face whose glyphs would need more
     // leaves the codes that no longer fit empty.
@@ -64,6 +67,12 @@ public:
     FontCache* getCache(const FontStyle& style);
     std::size_t getCacheCount() const { return caches.size(); }
     std::uint32_t getGlyphIndex(std::uint32_t code) const;
+    // Whether the face draws the code with a glyph of its own: a code below
+    // LATIN_EXTENDED_A_END that is no control character and that the face
+    // maps (the no-break space through the space). Every other code is drawn
+    // as the missing-glyph box. orvek::core::GlyphCoverage says the same of
+    // the data set's fonts without opening them.
+    bool drawsGlyph(std::uint32_t code) const;
     // Kerning of the pair at the active size, whole pixels.
     std::int32_t getKerning(std::uint32_t left, std::uint32_t right);
     // Advances plus kerning of the text, kerned against the last code of previous.
@@ -80,6 +89,10 @@ public:
 
 private:
     void closeFace();
+    // The glyph every code without one of its own is drawn with, loaded at
+    // the active size with the style's transformation; null for a face whose
+    // glyphs are all bitmaps without a visible missing glyph.
+    FT_Glyph loadMissingGlyph(const FontStyle& style, FT_Int32 flags);
     // Drops the cache and atlas asked for longest ago, never the style's;
     // false when there is no other.
     bool evictOldestCacheBut(const FontStyle& style);

@@ -17,6 +17,7 @@ FontCache::~FontCache() {
     for (FontGlyph* glyph : glyphs) {
         delete glyph;
     }
+    delete missing;
 }
 
 void FontCache::addGlyph(std::uint32_t code, FontGlyph* glyph) {
@@ -28,11 +29,16 @@ void FontCache::addGlyph(std::uint32_t code, FontGlyph* glyph) {
     glyphs[code] = glyph;
 }
 
+void FontCache::setMissingGlyph(FontGlyph* glyph) {
+    delete missing;
+    missing = glyph;
+}
+
 const FontGlyph* FontCache::getGlyph(std::uint32_t code) const {
     if (code < glyphs.size() && glyphs[code] != nullptr) {
         return glyphs[code];
     }
-    return glyphs.empty() ? nullptr : glyphs[0];
+    return missing;
 }
 
 Texture& FontCache::getTexture() const { return textureManager.get(texture); }
@@ -48,6 +54,9 @@ void FontCache::calculateTextureCoordinates() {
         if (glyph != nullptr) {
             glyph->calculateTextureCoordinates(dimension);
         }
+    }
+    if (missing != nullptr) {
+        missing->calculateTextureCoordinates(dimension);
     }
 }
 

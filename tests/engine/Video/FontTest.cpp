@@ -1,6 +1,7 @@
 #include "engine/Video/Font.h"
 
 #include "engine/Core/Exception.h"
+#include "engine/Core/GlyphCoverage.h"
 #include "engine/Video/FontCache.h"
 #include "engine/Video/FontEngine.h"
 #include "engine/Video/FontGlyph.h"
@@ -66,10 +67,70 @@ TEST_F(FontTest, BuildsAnR8AtlasNamedAfterFontAndStyle) {
         EXPECT_LE(box.getMaxCorner().getX(), 1.0f) << c;
         EXPECT_LE(box.getMaxCorner().getY(), 1.0f) << c;
     }
-    EXPECT_EQ(cache->getGlyph(0x4E2D), cache->getGlyph(0)) << "codes beyond the map fall back to code 0";
+    EXPECT_EQ(cache->getGlyph(0x4E2D), cache->getMissingGlyph()) << "codes beyond the map are drawn as the box";
+    EXPECT_EQ(cache->getGlyph(0), cache->getMissingGlyph()) << "and so are the control characters";
     // The capital height is the X cell without its margins.
     EXPECT_EQ(cache->getCapitalGlyphHeight(), std::uint32_t(cache->getGlyph('X')->getDimension().getY()) - 16);
     EXPECT_GT(cache->getLineHeight(), cache->getCapitalGlyphHeight());
+}
+
+// The ink of a glyph's cell in the atlas.
+unsigned long inkOf(const orvek::video::Texture& atlas, const orvek::video::FontGlyph& glyph) {
+    const auto& pixels = atlas.getPixels();
+    const auto width = static_cast<std::size_t>(atlas.getDimension().getX());
+    const auto height = static_cast<std::size_t>(atlas.getDimension().getY());
+    const auto& box = glyph.getTextureCoordinates();
+    const auto left = static_cast<std::size_t>(box.getMinCorner().getX() * float(width));
+    const auto right = std::min(width, static_cast<std::size_t>(box.getMaxCorner().getX() * float(width)));
+    const auto top = static_cast<std::size_t>(box.getMinCorner().getY() * float(height));
+    const auto bottom = std::min(height, static_cast<std::size_t>(box.getMaxCorner().getY() * float(height)));
+    unsigned long ink = 0;
+    for (std::size_t y = top; y < bottom; ++y) {
+        for (std::size_t x = left; x < right; ++x) {
+            ink += pixels[y * width + x];
+        }
+    }
+    return ink;
+}
+
+// Every font of the data set draws, of all codes, those the coverage table
+// names with glyphs of their own, and each other code as a visible box: its
+// own missing glyph (DejaVu's) or the one drawn in its stead (Play's is empty),
+// at every size and in every variant a text can ask for.
+TEST(FontCoverage, EachFontOfTheDataSetDrawsWhatTheTableSaysAndABoxForTheRest) {
+    videotesting::Context context;
+    const char* const names[] = {"DejaVuSans", "DejaVuSans-Bold", "DejaVuSansMono", "SciFi/Play-Regular",
+                                 "SciFi/Play-Bold"};
+    for (const char* name : names) {
+        Font font(*context, name, fontPath(name));
+        ASSERT_TRUE(font.isUsable()) << name;
+        for (char32_t code = 0; code < 0x3000; ++code) {
+            ASSERT_EQ(font.drawsGlyph(code), orvek::core::GlyphCoverage::isDrawn(code)) << name << " U+" << std::hex
+                                                                                      << std::uint32_t(code);
+        }
+        for (const char32_t code : {char32_t(0x4E00), char32_t(0xFFFD), char32_t(0x1F600), char32_t(0x10FFFF)}) {
+            EXPECT_FALSE(font.drawsGlyph(code)) << name;
+            EXPECT_FALSE(orvek::core::GlyphCoverage::isDrawn(code));
+        }
+        FontStyle styles[4] = {sizedStyle(12), sizedStyle(40), sizedStyle(16), sizedStyle(16)};
+        styles[2].setStrokeSize(2.0f);
+        styles[3].setOblique(true);
+        for (const FontStyle& style : styles) {
+            FontCache& cache = *font.getCache(style);
+            const orvek::video::FontGlyph* box = cache.getMissingGlyph();
+            ASSERT_NE(box, nullptr) << name << style.toString();
+            EXPECT_GT(inkOf(cache.getTexture(), *box), 255ul * 8) << name << style.toString() << ": the box is seen";
+            EXPECT_GE(box->getAdvance(), style.getSize() / 3) << name << style.toString() << ": and takes room";
+            for (const std::uint32_t code : {0x4E00u, 0x0u, 0x0Au, 0x09u, 0x7Fu, 0x85u, 0x17Fu + 1, 0x10FFFFu}) {
+                EXPECT_EQ(cache.getGlyph(code), box) << name << " " << code;
+            }
+            EXPECT_TRUE(cache.hasGlyph('A'));
+            EXPECT_GT(inkOf(cache.getTexture(), *cache.getGlyph('A')), 0ul) << name;
+            // The no-break space is a space, in the fonts that lack it too.
+            EXPECT_NE(cache.getGlyph(0xA0), box) << name;
+            EXPECT_EQ(cache.getGlyph(0xA0)->getAdvance(), cache.getGlyph(' ')->getAdvance()) << name;
+        }
+    }
 }
 
 TEST_F(FontTest, KerningAndLineWidths) {

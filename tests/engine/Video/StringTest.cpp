@@ -268,4 +268,105 @@ TEST_F(StringTest, StrokeAndGlowShowAroundTheFaces) {
         << "the glow shows outside the outline";
 }
 
+// The runs of inked columns of a drawn frame, and of each run whether it is
+// a box: as tall as a capital (Play's "o" is a small one), with a left edge
+// inked all along and a middle column inked at the run's top and bottom but
+// not half-way between.
+struct InkRun {
+    int first;
+    int last;
+    bool box;
+};
+
+std::vector<InkRun> inkRunsOf(const std::vector<unsigned char>& pixels, int w, int h, int capital) {
+    const auto inked = [&](int x, int y) { return pixels[(std::size_t(y) * w + x) * 3] > 96; };
+    std::vector<InkRun> runs;
+    for (int x = 0; x < w; ++x) {
+        bool any = false;
+        for (int y = 0; y < h && !any; ++y) {
+            any = inked(x, y);
+        }
+        if (!any) {
+            continue;
+        }
+        if (!runs.empty() && runs.back().last == x - 1) {
+            runs.back().last = x;
+        } else {
+            runs.push_back({x, x, false});
+        }
+    }
+    for (InkRun& run : runs) {
+        int top = h;
+        int bottom = -1;
+        for (int x = run.first; x <= run.last; ++x) {
+            for (int y = 0; y < h; ++y) {
+                if (inked(x, y)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        int edge = 0;
+        for (int y = top; y <= bottom; ++y) {
+            edge += inked(run.first, y) ? 1 : 0;
+        }
+        const int middle = (run.first + run.last) / 2;
+        run.box = run.last - run.first >= 3 && bottom - top + 1 >= capital && edge >= bottom - top &&
+                  inked(middle, top) &&
+                  inked(middle, bottom) && !inked(middle, (top + bottom) / 2);
+    }
+    return runs;
+}
+
+// A name holding characters the font lacks shows each of them as a box, in
+// the body font names are drawn in (Play, whose own missing glyph is empty)
+// and in the plain one (DejaVu, whose missing glyph is a box), at the sizes
+// names are shown in: "Mara_Host一" never reads as "Mara_Host".
+TEST_F(StringTest, CharactersTheFontLacksShowAsBoxes) {
+    const int w = 200;
+    const int h = 40;
+    const char* const fonts[] = {"<style font='SciFi/Play-Regular' size='12' color='White'/>",
+                                 "<style font='SciFi/Play-Bold' size='16' color='White'/>",
+                                 "<style font='DejaVuSans' size='12' color='White'/>"};
+    int picture = 0;
+    for (const char* markup : fonts) {
+        const StringStyle style(*video.getStringStyleManager(), markup);
+        const String start(UTF32String(""), StringStyle());
+        int capital = 0;
+        const auto draw = [&](const std::string& text) {
+            String name{UTF32String(text), style};
+            capital = int(name.getHeight(video)) - 1;
+            context.beginFrame(w, h);
+            name.render(video, orvek::core::Vector(4.0f, 4.0f), name.getLineHeight(video), 0, 1.0f, start);
+            std::vector<unsigned char> pixels = context.endFrame(w, h);
+            orvek::video::PNG::write(
+                (videotesting::artefactDirectory() / ("MissingGlyphs" + std::to_string(picture++) + ".png")).string(),
+                pixels, orvek::core::Vector(float(w), float(h)), 24);
+            return inkRunsOf(pixels, w, h, capital);
+        };
+        const std::vector<InkRun> host = draw("Mara_Host");
+        ASSERT_FALSE(host.empty()) << markup;
+        for (const InkRun& run : host) {
+            EXPECT_FALSE(run.box) << markup << ": no letter of the name reads as a box, at " << run.first;
+        }
+        const std::vector<InkRun> after = draw("Mara_Host\xE4\xB8\x80");
+        ASSERT_EQ(after.size(), host.size() + 1) << markup;
+        EXPECT_TRUE(after.back().box) << markup;
+        EXPECT_GT(after.back().first, host.back().last) << markup;
+        const std::vector<InkRun> before = draw("\xE4\xB8\x80Mara_Host");
+        ASSERT_EQ(before.size(), host.size() + 1) << markup;
+        EXPECT_TRUE(before.front().box) << markup;
+        EXPECT_LE(before.front().first, 4 + 3) << markup << ": at the start of the name";
+        const std::vector<InkRun> three = draw("\xE4\xB8\x80\xE4\xB8\x81\xE4\xB8\x82");
+        ASSERT_EQ(three.size(), 3u) << markup << ": an unnamed row is three boxes";
+        for (const InkRun& run : three) {
+            EXPECT_TRUE(run.box) << markup;
+        }
+        // A line break or a tab inside a run of text is a box on its line.
+        const std::vector<InkRun> broken = draw("l\nl\tl");
+        ASSERT_EQ(broken.size(), 5u) << markup;
+        EXPECT_TRUE(broken[1].box && broken[3].box) << markup;
+    }
+}
+
 } // namespace
