@@ -190,6 +190,17 @@ Text Text::fromPlainText(const std::string& text) {
     return result;
 }
 
+Text Text::fromPlainLine(const std::string& text) {
+    Text result;
+    if (!text.empty()) {
+        auto* string = new String(UTF32String(text), StringStyle());
+        string->setPlain(true);
+        result.lines.emplace_back();
+        result.lines.back().push_back(string);
+    }
+    return result;
+}
+
 Text& Text::operator<<(const NewLine&) {
     lines.emplace_back();
     lines.back().push_back(newEmptyString());

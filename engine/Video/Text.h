@@ -89,6 +89,11 @@ public:
 
     // Text shown as written, never read as markup; each '\n' starts a line.
     static Text fromPlainText(const std::string& text);
+    // Text shown as written on one line, never read as markup: a name, a file
+    // name, a line from a server. Its control characters (a line break, a
+    // tab) stay in it and are drawn as the missing-glyph box, so that they
+    // show and start no line.
+    static Text fromPlainLine(const std::string& text);
 
     Text& operator<<(const NewLine&);
     // Merges the other text's first line into the last line.

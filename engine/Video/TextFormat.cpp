@@ -18,15 +18,7 @@ TextFormat& TextFormat::operator%(const Text& rich) {
     return *this;
 }
 
-Text TextFormat::plain(const std::string& text) {
-    std::string line(text);
-    for (char& c : line) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
-            c = ' ';
-        }
-    }
-    return Text::fromPlainText(line);
-}
+Text TextFormat::plain(const std::string& text) { return Text::fromPlainLine(text); }
 
 Text TextFormat::text() const {
     Text result("");

@@ -12,7 +12,8 @@ namespace orvek::video {
 // format's markup stays raw for parse, while a plain argument (a name, a chat
 // line, a number a peer sent) enters as plain runs that parse keeps as they are
 // written: no '<' of an argument can become a tag, and its line breaks and
-// other control characters show as spaces, so it never adds a line. An
+// other control characters show as the missing-glyph box, so it never adds a
+// line. An
 // argument that is itself a rich text of ours (an icon tag, another filled
 // language text) is given as a Text. Feeding more arguments than the format
 // uses is no error.

@@ -266,7 +266,7 @@ Text ChatContainer::playerName(int id) {
     if (shown.name != player->getName() || shown.color != color || shown.text.empty()) {
         shown.name = player->getName();
         shown.color = color;
-        shown.text = Text::fromPlainText(shown.name);
+        shown.text = Text::fromPlainLine(shown.name);
         try {
             shown.text.addStringStyle(
                 orvek::video::StringStyle(*getVideo().getStringStyleManager(), "<style color='" + color + "'/>"));

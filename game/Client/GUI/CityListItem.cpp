@@ -216,7 +216,7 @@ void CityListItem::refreshLabel() {
             letter = ' ';
         }
     }
-    orvek::video::Text plainName = orvek::video::Text::fromPlainText(name);
+    orvek::video::Text plainName = orvek::video::Text::fromPlainLine(name);
     plainName.setStringStyle(orvek::video::StringStyle(*video.getStringStyleManager(), "<style name='Large'/>"));
     caption << plainName;
 

@@ -205,7 +205,7 @@ std::unique_ptr<ProductionListItem> GUIFactory::createListItem(const tarsune::wo
         head += owner->getFaction()->getIconTag(FACTION_ICON_SIZE);
     }
     orvek::video::Text caption(withKnownIcons(head + " "));
-    caption << orvek::video::Text::fromPlainText(unit.getName());
+    caption << orvek::video::Text::fromPlainLine(unit.getName());
     caption << orvek::video::Text(withKnownIcons(stats));
     row->getCenterLabel()->setCaption(caption, true);
     // The order pictures are drawn large for the order buttons; in a row the
@@ -243,7 +243,7 @@ std::unique_ptr<ProductionListItem> GUIFactory::createListItem(const tarsune::wo
         design != nullptr && hasParts(*design)) {
         // A design's display name is a player's: plain text.
         row = createSpecRow(producable.getName(), *design);
-        orvek::video::Text caption = orvek::video::Text::fromPlainText(producable.getDisplayName());
+        orvek::video::Text caption = orvek::video::Text::fromPlainLine(producable.getDisplayName());
         // A weapon that reaches farther than the next tile tells two designs
         // of the same class apart at a glance (a city's row has its turns).
         const tarsune::world::WeaponType* weapon = design->getWeaponType();
@@ -256,7 +256,7 @@ std::unique_ptr<ProductionListItem> GUIFactory::createListItem(const tarsune::wo
         row->getCenterLabel()->setCaption(caption, true);
         const tarsune::world::Player* player = world.hasController() ? &world.getController() : nullptr;
         orvek::video::Text hint("<style name='Large'/>");
-        hint << orvek::video::Text::fromPlainText(producable.getDisplayName());
+        hint << orvek::video::Text::fromPlainLine(producable.getDisplayName());
         hint << orvek::video::Text(withKnownIcons(design->getHintBody(&world.getParameters(), player)));
         row->setHint(hint, true);
     } else {

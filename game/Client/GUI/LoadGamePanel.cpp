@@ -57,7 +57,7 @@ void LoadGamePanel::refresh() {
     const std::string name = fs::path(getCurrentDirectory()).lexically_normal().parent_path().filename().string();
     getTitle()->setCaption(
         orvek::video::Text(getCore()->getLanguageManager()->get("GUI/LoadGame") + ": ") <<
-            orvek::video::Text::fromPlainText(name + "/"),
+            orvek::video::Text::fromPlainLine(name + "/"),
         true);
 }
 

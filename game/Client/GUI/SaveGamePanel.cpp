@@ -111,7 +111,7 @@ void SaveGamePanel::refresh() {
     const std::string name = fs::path(getCurrentDirectory()).lexically_normal().parent_path().filename().string();
     getTitle()->setCaption(
         orvek::video::Text(getCore()->getLanguageManager()->get("GUI/SaveGame") + ": ") <<
-            orvek::video::Text::fromPlainText(name + "/"),
+            orvek::video::Text::fromPlainLine(name + "/"),
         true);
 }
 

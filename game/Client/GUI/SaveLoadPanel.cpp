@@ -136,8 +136,8 @@ long long modificationTime(const fs::path& path) {
 // The saved-game row's caption; the stem, typed by a player, stays plain.
 Text savedGameCaption(const std::string& stem, const std::string& time, const std::string& factionName,
                       const std::string& date) {
-    Text caption = Text::fromPlainText(stem);
-    caption << Text(" (" + time + ")<br/><style color='Gray'/>") << Text::fromPlainText(factionName + ", " + date);
+    Text caption = Text::fromPlainLine(stem);
+    caption << Text(" (" + time + ")<br/><style color='Gray'/>") << Text::fromPlainLine(factionName + ", " + date);
     return caption;
 }
 
@@ -252,7 +252,7 @@ void SaveLoadPanel::refresh() {
         std::error_code kindError;
         if (fs::is_directory(entry->path(), kindError)) {
             const std::string name = entry->path().filename().string() + "/";
-            gameList->addItem(factory.createListItem(currentDirectory + name, Text(""), Text::fromPlainText(name), Text("")),
+            gameList->addItem(factory.createListItem(currentDirectory + name, Text(""), Text::fromPlainLine(name), Text("")),
                               true);
         } else if (entry->path().extension().string() == tarsune::world::SavedGames::EXTENSION) {
             try {
@@ -279,7 +279,7 @@ void SaveLoadPanel::refresh() {
             caption = savedGameCaption(stem, time, factionDisplayName(world, description->faction), description->date);
         } else {
             caption = Text("<style color='DarkGray'/>");
-            caption << Text::fromPlainText(stem)
+            caption << Text::fromPlainLine(stem)
                     << Text(" (" + time + ")<br/>" + getCore()->getLanguageManager()->get("GUI/Incompatible"));
         }
         gameList->addItem(factory.createListItem(path, Text(""), caption, Text("")), true);
@@ -323,7 +323,7 @@ void SaveLoadPanel::refreshInfo() {
     } else {
         showPicture("IncompatibleSaveGame");
         infoLabel->setCaption(Text(language.get("GUI/Incompatible") + "<br/>" + language.get("GUI/Version") + ": ") <<
-                                  Text::fromPlainText(description->version + " (r" + description->revision + ")"),
+                                  Text::fromPlainLine(description->version + " (r" + description->revision + ")"),
                               true);
     }
     setEnabled(true);

@@ -28,7 +28,7 @@ void tellRefusal(const orvek::gui::GUI& gui, std::string reason) {
     }
     for (orvek::gui::Component* child : gui.getChildren()) {
         if (auto* screen = dynamic_cast<world::WorldScreen*>(child); screen != nullptr && screen->getHUD() != nullptr) {
-            screen->getHUD()->setMessageCaption(orvek::video::Text::fromPlainText(reason));
+            screen->getHUD()->setMessageCaption(orvek::video::Text::fromPlainLine(reason));
             return;
         }
     }

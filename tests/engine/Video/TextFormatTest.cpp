@@ -56,7 +56,7 @@ TEST_F(TextFormatTest, PlainArgumentsNeverBecomeMarkup) {
         {"%2% before %1%", {"one", "two"}, {"=two| before |=one"}},
         {"%1%%% a turn, 100%% and %x% %", {"5"}, {"=5|% a turn, 100% and %x% %"}},
         {"Broken <b", {}, {}},
-        {"A name\nwith %1%", {"line\nbreaks\r\tand tabs"}, {"A name\nwith |=line breaks  and tabs"}},
+        {"A name\nwith %1%", {"line\nbreaks\r\tand tabs"}, {"A name\nwith |=line\nbreaks\r\tand tabs"}},
         {"<style color='Gray'/>%1%", {"<style name='Nothing'/>"}, {"=<style name='Nothing'/>"}},
         {"unused arguments", {"a", "b"}, {"unused arguments"}},
     };

@@ -404,7 +404,7 @@ Text GameBrowserPanel::getTooltip(const tarsune::core::ServerInfo& info, const t
     Text tooltip(language.get("GUI/Players") + ":");
     for (std::size_t i = 0; i < info.players.size(); ++i) {
         tooltip << Text::NewLine();
-        tooltip << Text::fromPlainText(info.players[i] + " (");
+        tooltip << Text::fromPlainLine(info.players[i] + " (");
         const std::string faction = i < info.factions.size() ? info.factions[i] : std::string();
         if (faction.empty()) {
             tooltip << Text(language.get("GUI/Random"));
@@ -412,7 +412,7 @@ Text GameBrowserPanel::getTooltip(const tarsune::core::ServerInfo& info, const t
             tooltip << Text(known->getIconTag(ICON_SIZE) + " " + known->getDisplayName());
         } else {
             // A faction this client does not know: its name as sent.
-            tooltip << Text::fromPlainText(faction);
+            tooltip << Text::fromPlainLine(faction);
         }
         tooltip << Text::fromPlainText(")");
     }
@@ -434,8 +434,8 @@ void GameBrowserPanel::refresh() {
         const std::string players =
             getPlayersText(info) +
             (holdsSeat(info) ? " (" + getCore()->getLanguageManager()->get("GUI/YourSeat") + ")" : std::string());
-        auto ownedRow = std::make_unique<GameListItem>(getGUI(), getKey(info), Text::fromPlainText(info.name),
-                                                       Text::fromPlainText(info.host), Text::fromPlainText(players));
+        auto ownedRow = std::make_unique<GameListItem>(getGUI(), getKey(info), Text::fromPlainLine(info.name),
+                                                       Text::fromPlainLine(info.host), Text::fromPlainLine(players));
         auto* row = ownedRow.get();
         row->setInfo(info, world);
         gameList->addItem(std::move(ownedRow), false);

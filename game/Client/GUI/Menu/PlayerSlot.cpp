@@ -113,7 +113,7 @@ void GameLobbyPanel::PlayerSlot::refreshNameDropList() {
     }
     const std::string name = player->getName();
     if (!player->isAIControlled() && !name.empty()) {
-        nameDropList->addItem(getFactory().createListItem("Player", Text::fromPlainText(name), Text(""), Text("")));
+        nameDropList->addItem(getFactory().createListItem("Player", Text::fromPlainLine(name), Text(""), Text("")));
     }
     addNameDropListOptions();
     if (player->isAIControlled()) {

@@ -163,7 +163,7 @@ void GameLobbyPanel::WorldParametersContainer::refresh() {
     }
     infoLabel->setCaption(Text(info), true);
     infoLabel->setVisible(!info.empty(), true);
-    nameRow->getControl()->setCaption(Text::fromPlainText(parameters.getName()));
+    nameRow->getControl()->setCaption(Text::fromPlainLine(parameters.getName()));
     nameRow->setVisible(parameters.isMultiplayer(), true);
     select(*sizeRow->getControl(), parameters.getSize());
     select(*shapeRow->getControl(), parameters.getShape());

@@ -152,7 +152,7 @@ void GameOverPanel::DemographicsContainer::refresh() {
         } else {
             // A player without a faction: its own name, never read as markup.
             text = orvek::video::Text("<style name='Large'/> ");
-            text << orvek::video::Text::fromPlainText(player->getName());
+            text << orvek::video::Text::fromPlainLine(player->getName());
             text << orvek::video::Text(caption(*player));
         }
         table->addItem(getFactory().createListItem(orvek::core::toString(player->getID()), text,

@@ -113,7 +113,7 @@ void MenuPanel::refresh() {
         const std::string* known =
             faction != nullptr ? getCore()->getLanguageManager()->contains(faction->getDirectory() + faction->getName()) : nullptr;
         factionLabel->setCaption(known != nullptr  ? orvek::video::Text(*known)
-                                 : faction != nullptr ? orvek::video::Text::fromPlainText(faction->getName())
+                                 : faction != nullptr ? orvek::video::Text::fromPlainLine(faction->getName())
                                                       : orvek::video::Text(""),
                                  false);
         const std::string hint = known != nullptr ? faction->getHint(nullptr, nullptr) : std::string();

@@ -226,6 +226,38 @@ TEST_F(SaveLoadPanelTest, ListsFoldersThenUsableSavesNewestFirst) {
     EXPECT_EQ(panel->getGameList().getItemCount(), 1u);
 }
 
+// A name's line breaks and tabs are marks on its own line: the row of a save
+// keeps its name over its faction line, a folder's row is one line.
+TEST_F(SaveLoadPanelTest, ControlCharactersOfANameShowOnItsOwnLine) {
+    const std::string ext = SavedGames::EXTENSION;
+    const std::vector<std::string> stems = {"Two\nLines", "Tab\tbed\r", "Plain"};
+    for (std::size_t i = 0; i < stems.size(); ++i) {
+        writeSave(root / (stems[i] + ext), "Concord");
+        setTime(root / (stems[i] + ext), int(10 * (i + 1)));
+    }
+    fs::create_directories(root / "Folder\nBelow");
+    panel->refresh();
+    ASSERT_EQ(panel->getGameList().getItemCount(), stems.size() + 1);
+    const auto captionOf = [](unsigned int row) -> const orvek::video::Text& {
+        return dynamic_cast<orvek::gui::ListItem&>(*panel->getGameList().getItem(row)).getLeftLabel()->getCaption();
+    };
+    EXPECT_EQ(captionOf(0).toString(), "Folder\nBelow/");
+    EXPECT_EQ(captionOf(0).getLines().size(), 1u);
+    for (unsigned int row = 1; row <= stems.size(); ++row) {
+        const orvek::video::Text& caption = captionOf(row);
+        const std::string stem = stems[row - 1];
+        SCOPED_TRACE(stem);
+        ASSERT_EQ(caption.getLines().size(), 2u) << "the name's line and the faction's";
+        EXPECT_EQ(caption.getLine(0).toString().rfind(stem + " (", 0), 0u) << caption.toString();
+        EXPECT_EQ(caption.getLine(1).toString().find(stem), std::string::npos);
+    }
+    panel->setVisible(true, true);
+    panel->getGameList().setSelectedItemID(1, true);
+    shell->frames(20, 16);
+    shell->screenshot("SaveLoadPanelControlCharacters");
+    panel->setVisible(false, false);
+}
+
 TEST_F(SaveLoadPanelTest, AnEmptyBaseSelectsNothing) {
     panel->refresh();
     EXPECT_TRUE(panel->getGameList().isEmpty());

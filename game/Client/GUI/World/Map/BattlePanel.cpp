@@ -154,7 +154,7 @@ Text BattlePanel::getTitle(const std::string& iconTag, const tarsune::world::Pla
     // one column and stand beside it in the other.
     Text title(safe(icons));
     title << Text::NewLine();
-    title << Text::fromPlainText(name);
+    title << Text::fromPlainLine(name);
     return title;
 }
 
@@ -165,7 +165,7 @@ Text BattlePanel::getDefendersText(const std::vector<Territory::DefenderLine>& l
             text << Text::NewLine();
         }
         text << Text(safe(lines[i].before));
-        text << Text::fromPlainText(lines[i].name);
+        text << Text::fromPlainLine(lines[i].name);
         text << Text(safe(lines[i].after));
     }
     return text;

@@ -116,7 +116,7 @@ void OperationsPanel::addOperation(const Operation& operation) {
     const std::string icon = drawn ? type.getIconTag(ICON_SIZE) : std::string();
     auto ownedRow =
         getFactory().createListItem(orvek::core::toString(operation.getID()),
-                                    orvek::video::Text::fromPlainText(name + " (" + orvek::core::toString(count) + ")"),
+                                    orvek::video::Text::fromPlainLine(name + " (" + orvek::core::toString(count) + ")"),
                                     orvek::video::Text(icon), orvek::video::Text(""));
     orvek::gui::ListItem* row = ownedRow.get();
     const tarsune::world::Player* player = world.hasController() ? &world.getController() : nullptr;

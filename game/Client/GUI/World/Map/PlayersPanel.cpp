@@ -65,7 +65,7 @@ void PlayersPanel::PlayerContainer::refresh(const tarsune::world::Player& player
     setVisible(true, true);
     orvek::core::Color color = player.isSpectator() ? orvek::core::Color::GRAY : faction->getColor();
     nameLabel->setColor(color);
-    nameLabel->setCaption(orvek::video::Text::fromPlainText(player.getName()), true);
+    nameLabel->setCaption(orvek::video::Text::fromPlainLine(player.getName()), true);
 
     const orvek::core::LanguageManager& language = player.getWorld().getLanguageManager();
     setKnownTexture(*factionImage, faction->getIcon());

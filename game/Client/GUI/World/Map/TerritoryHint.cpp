@@ -205,7 +205,7 @@ void TerritoryHint::refresh() {
                 line += " ";
                 caption << Text(SafeMarkup::of(video, line));
                 // The name is a player's: plain text in the line's style.
-                Text name = Text::fromPlainText(unit->getName());
+                Text name = Text::fromPlainLine(unit->getName());
                 name.setStringStyle(orvek::video::StringStyle(*video.getStringStyleManager(),
                                                               "<style name='Small' color='" + color + "'/>"));
                 caption << name;

@@ -150,7 +150,7 @@ void Overlay::CityOverlay::refresh() {
     orvek::video::Text name(owner->getHeadquarters() == &city
                                 ? "<icon texture='Buildings/HeadquartersIconSmall'/> "
                                 : "");
-    name << orvek::video::Text::fromPlainText(city.getName());
+    name << orvek::video::Text::fromPlainLine(city.getName());
     nameLabel->setCaption(name, true);
     const float growthWidth = growthLabel->isVisible() ? growthLabel->getDimension().getX() : 0.0f;
     const float productionWidth = productionLabel->isVisible() ? productionLabel->getDimension().getX() : 0.0f;
