@@ -13,7 +13,11 @@
 #include "engine/GUI/LayoutContainer.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/Input/Key.h"
+#include "engine/Core/Color.h"
+#include "engine/Video/String.h"
+#include "engine/Video/StringStyle.h"
 #include "engine/Video/Text.h"
+#include "engine/Video/UTF32String.h"
 #include "game/Client/GUI/DialogParts.h"
 
 namespace tarsune::client::gui {
@@ -37,9 +41,13 @@ MessagePanel::MessagePanel(orvek::gui::GUI& gui)
 MessagePanel::~MessagePanel() = default;
 
 void MessagePanel::show(const std::string& title, const std::string& message, orvek::gui::Panel* panel) {
-    orvek::core::logger.logInfo(title + ": " + message);
+    show(title, orvek::video::Text(message), panel);
+}
+
+void MessagePanel::show(const std::string& title, const orvek::video::Text& message, orvek::gui::Panel* panel) {
+    orvek::core::logger.logInfo(title + ": " + message.toString());
     getTitle()->setCaption(orvek::video::Text(title), true);
-    messageLabel->setCaption(orvek::video::Text(message), true);
+    messageLabel->setCaption(message, true);
     DialogParts::fitMessage(*this, *messageLabel);
     stopWatching();
     returnPanel.from(panel);
@@ -59,7 +67,36 @@ void MessagePanel::stopWatching() {
     }
 }
 
+orvek::video::Text MessagePanel::quote(const std::string& outside) {
+    const orvek::video::UTF32String codes(outside);
+    orvek::video::UTF32String shown("\"");
+    std::size_t characters = 0;
+    bool cut = false;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (codes[i] == ' ' && i > 0 && codes[i - 1] == ' ') {
+            continue;
+        }
+        if (characters == QUOTE_MAX) {
+            cut = true;
+            break;
+        }
+        shown += static_cast<unsigned int>(codes[i]);
+        ++characters;
+    }
+    shown += std::string(cut ? "...\"" : "\"");
+    orvek::video::StringStyle style;
+    style.setColor(orvek::core::Color::LIGHTGRAY);
+    orvek::video::String string(shown, style);
+    string.setPlain(true);
+    return orvek::video::Text(string);
+}
+
 void MessagePanel::showKeepingCommunicator(const std::string& title, const std::string& message,
+                                           orvek::gui::Panel* panel) {
+    showKeepingCommunicator(title, orvek::video::Text(message), panel);
+}
+
+void MessagePanel::showKeepingCommunicator(const std::string& title, const orvek::video::Text& message,
                                            orvek::gui::Panel* panel) {
     orvek::gui::Component* communicator = getGUI().getCommunicator();
     show(title, message, panel);

@@ -242,8 +242,7 @@ void GameLobbyPanel::communicate() {
                 refreshEnabled();
                 if (NewGamePanel* newGame = hud.getNewGamePanel(); newGame != nullptr && newGame->isVisible()) {
                     newGame->getStartButton()->setEnabled(true);
-                    gui.getMessagePanel()->showKeepingCommunicator(language.get("Messages/Error"), text.toString(),
-                                                                   newGame);
+                    gui.getMessagePanel()->showKeepingCommunicator(language.get("Messages/Error"), text, newGame);
                     return;
                 }
             } else if (text == language.get("Messages/Countdown5")) {

@@ -5,7 +5,6 @@
 #include "engine/Core/Alignment.h"
 #include "engine/Core/Core.h"
 #include "engine/Core/Exception.h"
-#include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
@@ -13,6 +12,7 @@
 #include "engine/GUI/Label.h"
 #include "engine/GUI/Panel.h"
 #include "engine/Video/Text.h"
+#include "engine/Video/TextFormat.h"
 #include "game/Client/GUI/Account/CreateAccountPanel.h"
 #include "game/Client/GUI/Account/LoginPanel.h"
 #include "game/Client/GUI/GUI.h"
@@ -115,6 +115,10 @@ void MenuHUD::showMessage(const std::string& titleKey, const std::string& messag
 }
 
 void MenuHUD::showText(const std::string& titleKey, const std::string& message) {
+    showText(titleKey, orvek::video::Text(message));
+}
+
+void MenuHUD::showText(const std::string& titleKey, const orvek::video::Text& message) {
     GUI& gui = static_cast<GUI&>(getGUI());
     const std::string title = getCore()->getLanguageManager()->get(titleKey);
     if (StatusPane* pane = gui.getStatusPane()) {
@@ -149,9 +153,10 @@ std::string MenuHUD::showServerInfo(orvek::core::Packet& payload, bool multiplay
     }
     logMessage("Messages/ServerInfo", "Messages/" + key);
     orvek::core::logger.logInfo("The game server's reason: " + reason);
-    const std::string text =
-        (orvek::core::Formatter(messageText("Messages/ServerGivesReason")) % messageText("Messages/" + key) % reason)
-            .str();
+    // The reason is the server's or a save's own text: quoted, never markup.
+    const orvek::video::Text text = (orvek::video::TextFormat(messageText("Messages/ServerGivesReason")) %
+                                     orvek::video::Text(messageText("Messages/" + key)) % MessagePanel::quote(reason))
+                                        .text();
     showText(multiplayer ? "Messages/ServerInfo" : "Messages/Error", text);
     return key;
 }
@@ -162,7 +167,8 @@ void MenuHUD::showRefusedWorld(const std::string& reason) {
     // The notice says itself that the world was not taken.
     const std::string loader = "World not loaded: ";
     const std::string shown = why.rfind(loader, 0) == 0 ? why.substr(loader.size()) : why;
-    showText("Messages/Error", (orvek::core::Formatter(messageText("Messages/WorldRefused")) % shown).str());
+    showText("Messages/Error",
+             (orvek::video::TextFormat(messageText("Messages/WorldRefused")) % MessagePanel::quote(shown)).text());
 }
 
 void MenuHUD::setCreateAccountPanel(std::unique_ptr<orvek::gui::Panel> panel) {

@@ -12,6 +12,9 @@ namespace orvek::gui {
 class Label;
 class Panel;
 }
+namespace orvek::video {
+class Text;
+}
 
 namespace tarsune::client::gui {
 class SaveLoadPanel;
@@ -49,6 +52,8 @@ public:
     void showMessage(const std::string& titleKey, const std::string& messageKey);
     // The same with a message that is text already.
     void showText(const std::string& titleKey, const std::string& message);
+    // The message as built: our markup, outside texts quoted as plain runs.
+    void showText(const std::string& titleKey, const orvek::video::Text& message);
     // Writes the same texts to the info log only.
     void logMessage(const std::string& titleKey, const std::string& messageKey);
     // A SERVER_INFO notice: its key, then, when the server gave one, its

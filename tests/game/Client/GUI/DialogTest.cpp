@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/Color.h"
 #include "engine/Core/Logger.h"
+#include "engine/Core/Packet.h"
 #include "engine/Core/Vector.h"
 #include "engine/GUI/Button.h"
 #include "engine/GUI/Container.h"
@@ -18,7 +20,11 @@
 #include "engine/GUI/MessageType.h"
 #include "engine/Input/Key.h"
 #include "engine/Video/Display.h"
+#include "engine/Video/String.h"
+#include "engine/Video/StringStyle.h"
+#include "engine/Video/StringStyleManager.h"
 #include "engine/Video/Text.h"
+#include "engine/Video/TextItem.h"
 #include "engine/Video/Video.h"
 #include "game/Client/GUI/ConfirmationPanel.h"
 #include "game/Client/GUI/GUIFactory.h"
@@ -277,6 +283,82 @@ TEST(ClientDialogs, EveryGermanMessageFitsAboveTheButtons) {
             dialog.panel->setBlendFactor(0.0);
         }
     }
+}
+
+// What a server or a save writes reaches the notice as a quoted plain run:
+// a reason that looks like markup is shown as written, in the body's size and
+// a colour of its own, on one line however many it had, cut to what the
+// notice holds; the notice stays within the screen.
+TEST(ClientDialogs, AServersOrASavesReasonIsQuotedAsPlainTextInTheNotice) {
+    Shell shell;
+    shell.create();
+    tarsune::client::gui::menu::MenuHUD& hud = *shell.gui->getMenuScreen()->getHUD();
+    tarsune::client::gui::MessagePanel& notice = *shell.gui->getMessagePanel();
+    const std::string markup = "<style color='Red' size='40'/>Big";
+    std::string lines;
+    for (int i = 0; i < 20; ++i) {
+        lines += "<style color='Red' size='40'/>Your account is suspended.\n";
+    }
+    lines.resize(400);
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        std::string reason;
+    };
+    const auto serverInfo = [&](const std::string& key, const std::string& reason, bool multiplayer) {
+        return [&hud, key, reason, multiplayer] {
+            orvek::core::Packet payload;
+            payload << key << reason;
+            hud.showServerInfo(payload, multiplayer);
+        };
+    };
+    const Case cases[] = {
+        {"SaveDesignName", serverInfo("InvalidSaveGame", "The unit design " + markup + " has no chassis.", false),
+         "The unit design " + markup},
+        {"ServerLines", serverInfo("ServerFull", lines, true), "<style color='Red' size='40'/>Your account"},
+        {"RefusedWorld", [&] { hud.showRefusedWorld("World not loaded: The city " + markup + " stands nowhere."); },
+         "The city " + markup},
+    };
+    const unsigned int bodySize = shell.video->getStringStyleManager()->get("Default").getSize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        ASSERT_TRUE(notice.isVisible());
+        shell.settle({&notice});
+        shell.screenshot("OutsideReason" + std::string(c.name));
+        const orvek::video::Text& caption = notice.getMessageLabel()->getCaption();
+        ASSERT_EQ(caption.getLines().size(), 1u) << caption.toString();
+        bool quoted = false;
+        for (const auto& item : caption.getLines()[0]) {
+            ASSERT_EQ(item->getType(), orvek::video::TextItem::STRING);
+            const auto& string = static_cast<const orvek::video::String&>(*item);
+            const orvek::video::StringStyle style = string.getEffectiveStyle();
+            EXPECT_EQ(style.getSize(), bodySize) << string.toString();
+            EXPECT_NE(style.getColor(), orvek::core::Color::RED) << string.toString();
+            if (string.toString().find(c.reason) != std::string::npos) {
+                quoted = true;
+                EXPECT_TRUE(string.isPlain());
+                EXPECT_EQ(style.getColor(), orvek::core::Color::LIGHTGRAY);
+                EXPECT_EQ(string.toString().front(), '"');
+                EXPECT_LE(string.size(), tarsune::client::gui::MessagePanel::QUOTE_MAX + 5);
+            }
+        }
+        EXPECT_TRUE(quoted) << caption.toString();
+        // The notice holds all of it, on the screen.
+        orvek::video::Video& video = notice.getVideo();
+        orvek::video::Text whole = caption;
+        whole.wrapLines(video, static_cast<unsigned int>(notice.getMessageLabel()->getDimension().getX()), 0);
+        EXPECT_EQ(notice.getMessageLabel()->getShownText().getLines().size(), whole.getLines().size());
+        EXPECT_GE(notice.getAbsolutePosition().getY(), 0.0f);
+        EXPECT_LE(notice.getAbsolutePosition().getY() + notice.getDimension().getY(),
+                  shell.gui->getDimension().getY() / 2.0f + notice.getDimension().getY() / 2.0f + 1.0f);
+        EXPECT_LE(notice.getDimension().getY(), 360.0f);
+        notice.getOKButton()->sendMessage(MessageType::ACTIVATED, nullptr);
+        EXPECT_FALSE(notice.isVisible());
+    }
+    EXPECT_EQ(tarsune::client::gui::MessagePanel::quote("a   b\nc").getLines()[0][0].toString(), "\"a b\nc\"")
+        << "runs of spaces are one, a line break stays a mark on the line";
+    EXPECT_TRUE(tarsune::client::gui::MessagePanel::quote("").getLines().size() == 1u);
 }
 
 } // namespace
