@@ -160,6 +160,9 @@ TEST_F(TextTest, BadMarkupThrowsButPlainTextIsNeverMarkup) {
     EXPECT_EQ(chat.toString(), "Chat: <icon texture='Boom'/> <br/> <style name='Nothing'/>");
     EXPECT_GT(chat.getMaxLineWidth(video), 0u) << "measured as text";
     EXPECT_EQ(shape(Text::fromPlainText("a\nb")), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(shape(Text::fromPlainLine("<br/>a\nb\tc")), (std::vector<std::string>{"<br/>a\nb\tc"}))
+        << "one line, its control characters kept";
+    EXPECT_TRUE(Text::fromPlainLine("").empty());
 }
 
 // Markup that reads but names a picture or a font that does not exist is laid

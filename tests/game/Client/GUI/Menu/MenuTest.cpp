@@ -815,6 +815,55 @@ TEST_F(MenuTest, ANameThatLooksLikeMarkupIsDrawnAsWrittenOnItsLobbyRow) {
     EXPECT_EQ(players.getPlayerCount(), 0u);
 }
 
+// Characters the font lacks are boxes on a lobby row: a name never loses
+// them and reads as another player's, and a name of them alone is no empty
+// row.
+TEST_F(MenuTest, ANameWithCharactersTheFontLacksShowsThemAsBoxesOnItsLobbyRow) {
+    peertesting::Peer peer(*shell);
+    ASSERT_TRUE(peer.connected);
+    tarsune::world::World& world = *shell->world;
+    tarsune::world::PlayerManager& players = world.getPlayerManager();
+    const std::vector<std::string> names = {"Mara_Host", "Mara_Host\xE4\xB8\x80", "\xE4\xB8\x80Mara_Host",
+                                            "\xE4\xB8\x80\xE4\xB8\x81\xE4\xB8\x82"};
+    for (unsigned int id = 0; id < names.size(); ++id) {
+        tarsune::world::Player& player = *players.create(world, id, names[id]);
+        player.setHumanControlled(true);
+        player.setAdmin(id == 0);
+    }
+    world.setControllerID(0);
+    GameLobbyPanel& lobby = *hud->getGameLobbyPanel();
+    lobby.setMultiplayer(true);
+    shell->gui->getMessagePanel()->setVisible(false, false);
+    hud->getMenuPanel()->setVisible(false, true);
+    lobby.setVisible(true, true);
+    shell->gui->setCommunicator(nullptr);
+    shell->settleAll();
+    shell->screenshot("GameLobbyMissingGlyphs");
+    const std::vector<GameLobbyPanel::PlayerSlot*>& slots = lobby.getPlayersContainer()->getSlots();
+    orvek::video::Video& video = *shell->video;
+    std::vector<unsigned int> widths;
+    int reference = -1;
+    for (unsigned int id = 0; id < names.size(); ++id) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(slots[id]->getPlayer(), players.contains(id));
+        auto* shown = dynamic_cast<orvek::gui::ListItem*>(slots[id]->getNameDropList()->getShownItem());
+        ASSERT_NE(shown, nullptr);
+        orvek::gui::Label& caption = *shown->getCenterLabel();
+        EXPECT_EQ(caption.getCaption().toString(), names[id]);
+        widths.push_back(caption.getCaption().getMaxLineWidth(video));
+        // As bright as the plain name's row: the boxes are drawn like letters.
+        const int brightest = brightestIn(caption);
+        reference = id == 0 ? brightest : reference;
+        EXPECT_GT(brightest, 200);
+        EXPECT_GE(brightest, reference - 40) << "the row shows its name";
+    }
+    EXPECT_GT(widths[1], widths[0] + 4) << "the box takes its room";
+    EXPECT_EQ(widths[2], widths[1]);
+    EXPECT_GT(widths[3], 3u * 5u);
+    press(lobby.getCancelButton());
+    EXPECT_EQ(players.getPlayerCount(), 0u);
+}
+
 TEST_F(MenuTest, ASecondSavedGameLoadedIntoTheLobbyReplacesTheFirstsUnitsAndCities) {
     // A host who loads a saved game into the lobby and then another: the
     // second world's arrival destroys the first, units and cities and all,
