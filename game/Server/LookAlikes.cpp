@@ -1,6 +1,7 @@
 #include "game/Server/LookAlikes.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <memory>
 
@@ -10,27 +11,26 @@
 #include <unicode/uspoof.h>
 
 #include "engine/Core/Logger.h"
-#include "game/Core/DrawnCharacters.h"
+#include "engine/Core/GlyphCoverage.h"
 
 namespace tarsune::server::lookalikes {
 
 namespace {
 
-using tarsune::core::DrawnCharacters;
+using orvek::core::GlyphCoverage;
 
-// Of the characters every name font has, those that one of them draws as
+// Of the characters the client draws, those that a name font draws as
 // another at a size names are shown in, though the confusable data keeps
-// them apart. Written from the test NameFonts.EveryPairTheFontsDrawAlikeIsOneName
-// (tests/game/Server/NameFontsTest.cpp), which fails on a pair the fonts draw
-// alike that is missing here and on an entry no font draws alike any more.
-constexpr DrawnAlike DRAWN_ALIKE[] = {
-    // BEGIN DRAWN ALIKE
-    {0x02C9, 0x00AF}, {0x03C2, 0x0020}, {0x048A, 0x0419}, {0x04CF, 0x006C}, {0x1E83, 0x0077}, {0x2116, 0x004E},
-    // END DRAWN ALIKE
-};
+// them apart, each with the character it is taken as. The test
+// NameFonts.EveryPairTheFontsDrawAlikeIsOneName (tests/game/Server/NameFontsTest.cpp)
+// fails on a pair the fonts draw alike that compares apart, naming the entry
+// to add, and on an entry no font draws alike any more. Of the codes below
+// GlyphCoverage::END none is needed today: every pair drawn with the same
+// pixels is one in the confusable data too.
+constexpr std::array<DrawnAlike, 0> DRAWN_ALIKE{};
 
 constexpr bool byCode(const DrawnAlike& left, const DrawnAlike& right) { return left.code < right.code; }
-static_assert(std::is_sorted(std::begin(DRAWN_ALIKE), std::end(DRAWN_ALIKE), byCode));
+static_assert(std::is_sorted(DRAWN_ALIKE.begin(), DRAWN_ALIKE.end(), byCode));
 
 // A UTF-8 sequence's continuation byte.
 bool continues(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -209,10 +209,10 @@ std::u32string drawable(const std::u32string& codes) {
     std::u32string drawn;
     drawn.reserve(composed.size());
     for (const char32_t code : composed) {
-        if (!DrawnCharacters::isDrawn(code)) {
+        if (!GlyphCoverage::isDrawn(code)) {
             const std::u32string plain = toCodes(normalized(toUnicode(std::u32string(1, code)), true));
             const bool shown = !plain.empty() && std::all_of(plain.begin(), plain.end(), [](char32_t part) {
-                return DrawnCharacters::isDrawn(part) && !isBlank(part) && !isInvisible(part);
+                return GlyphCoverage::isDrawn(part) && !isBlank(part) && !isInvisible(part);
             });
             if (shown) {
                 drawn += plain;
@@ -230,12 +230,11 @@ std::u32string shape(const std::u32string& codes, bool anyCase) {
     for (const char32_t code : codes) {
         if (isBlank(code)) {
             seen += U' ';
-        } else if (!DrawnCharacters::isDrawn(code)) {
+        } else if (!GlyphCoverage::isDrawn(code)) {
             seen += BOX;
         } else {
-            const DrawnAlike* alike =
-                std::lower_bound(std::begin(DRAWN_ALIKE), std::end(DRAWN_ALIKE), DrawnAlike{code, 0}, byCode);
-            seen += alike != std::end(DRAWN_ALIKE) && alike->code == code ? alike->as : code;
+            const auto alike = std::lower_bound(DRAWN_ALIKE.begin(), DRAWN_ALIKE.end(), DrawnAlike{code, 0}, byCode);
+            seen += alike != DRAWN_ALIKE.end() && alike->code == code ? alike->as : code;
         }
     }
     icu::UnicodeString text = normalized(toUnicode(seen), true);

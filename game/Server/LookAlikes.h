@@ -23,24 +23,24 @@ bool isInvisible(char32_t code);
 // blank Braille pattern.
 bool isBlank(char32_t code);
 
-// What the client draws that is the box it draws for a character its fonts
-// lack: no name font has this code, so a name that holds it shows the box
-// too.
+// The code that stands for the box the client draws for each character its
+// fonts do not draw (orvek::core::GlyphCoverage); the client draws this code
+// as that box too.
 inline constexpr char32_t BOX = 0xFFFD;
 
 // The characters as the client can draw them: composed (Unicode's NFC), and
-// a character that no name font draws but whose compatibility form (a
+// a character that the client does not draw but whose compatibility form (a
 // full-width or mathematical letter, a ligature, an enclosed digit, ...) is
 // drawn as that form's plain characters.
 std::u32string drawable(const std::u32string& codes);
 
 // The form in which names are compared, of characters as drawable gives
 // them, so that two names a player cannot tell apart have one form: each
-// character that not every name font draws is the box, each pair of
+// character that the client does not draw is the box, each pair of
 // characters that a name font draws alike is one (the table below), then
 // the compatibility forms are their plain characters and the text takes
 // Unicode's confusable skeleton (the security mechanisms for identifiers:
-// "rn" is "m", a capital I a small l, Cyrillic "о" the Latin one, ...) with
+// "rn" is "m", a capital I a small l, the digit 0 a capital O, ...) with
 // letters of either case alike, again until nothing changes. Blanks come
 // out as single spaces, none at either end. With anyCase, letters of either
 // case are alike before the skeleton too ("PAUI" then is "paui"; without,

@@ -1364,8 +1364,8 @@ TEST_F(LobbySessionTest, ASeatedNameIsNotGivenTwice) {
 
 // A client under a name that only looks like a seated player's (a blank
 // before or after it, an invisible character in it, a no-break space, a
-// letter of another script, full-width letters) joins under that name as the
-// others see it, numbered; the seated player's lobby shows it so.
+// full-width letters) joins under that name as the others see it, numbered;
+// the seated player's lobby shows it so.
 TEST_F(LobbySessionTest, ANameThatOnlyLooksLikeASeatedOneIsNumbered) {
     startLobby();
     Peer& host = connect(true);
@@ -1381,7 +1381,6 @@ TEST_F(LobbySessionTest, ANameThatOnlyLooksLikeASeatedOneIsNumbered) {
         {"a zero-width space", "Mara\u200B_Host", "Mara_Host (2)"},
         {"a zero-width joiner", "Mara_Ho\u200Dst", "Mara_Host (2)"},
         {"a no-break space", "Mara_Host\u00A0", "Mara_Host (2)"},
-        {"a Cyrillic o", "Mara_H\u043Est", "Mara_H\u043Est (2)"},
         // No font of the client draws full-width letters: the name is seated
         // as its plain letters.
         {"full-width letters", "\uFF2D\uFF41\uFF52\uFF41\uFF3F\uFF28\uFF4F\uFF53\uFF54", "Mara_Host (2)"},
@@ -1427,14 +1426,15 @@ TEST_F(LobbySessionTest, NamesThatDrawAlikeAreNumberedAndABoxIsSeen) {
         {"one box for another after", "Mara_Host\u4E00", "Mara_Host\u4E01", "Mara_Host\u4E01 (2)"},
         {"one box for another before", "\u4E00Mara_Host", "\u4E02Mara_Host", "\u4E02Mara_Host (2)"},
         {"boxes for boxes", "\u4E00\u4E01\u4E02", "\u4E02\u4E01\u4E00", "\u4E02\u4E01\u4E00 (2)"},
-        {"Cyrillic letters the fonts draw, each its own", "Mara_H\u0434st", "Mara_H\u0436st", "Mara_H\u0436st"},
-        {"Greek letters the fonts draw, each its own", "\u03A3\u03BF\u03C6\u03AF\u03B1", "\u03A3\u03BF\u03C6\u03B9\u03B1",
-         "\u03A3\u03BF\u03C6\u03B9\u03B1"},
+        {"a Cyrillic o, drawn as its box", "Mara_Host", "Mara_H\u043Est", "Mara_H\u043Est"},
+        {"Cyrillic letters, each drawn as the box", "Mara_H\u0434st", "Mara_H\u0436st", "Mara_H\u0436st (2)"},
+        {"Greek letters, each drawn as the box", "\u03A3\u03BF\u03C6\u03AF\u03B1", "\u03A3\u03BF\u03C6\u03B9\u03B1",
+         "\u03A3\u03BF\u03C6\u03B9\u03B1 (2)"},
         {"a capital I for the small l", "Paul", "PauI", "PauI (2)"},
         {"a digit zero for the capital O", "Oskar_Guest", "0skar_Guest", "0skar_Guest (2)"},
         {"r and n for the m", "mara_Host", "rnara_Host", "rnara_Host (2)"},
         {"the capital eth for the D with a stroke", "\u0110", "\u00D0", "\u00D0 (2)"},
-        {"the numero sign the body font draws as an N", "Nora", "\u2116ora", "\u2116ora (2)"},
+        {"a ligature the client does not draw, as its letters", "fine", "\uFB01ne", "fine (2)"},
         {"a letter and its mark, composed", "Mara_Host", "Ma\u0301ra_Host", "M\u00E1ra_Host"},
         {"a letter and its mark for the composed one", "M\u00E1ra_Host", "Ma\u0301ra_Host", "M\u00E1ra_Host (2)"},
         {"a mark that makes no letter, drawn as its box", "Mara_Host", "Mara_Host\u0301", "Mara_Host\u0301"},

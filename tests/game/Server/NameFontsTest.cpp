@@ -1,8 +1,8 @@
 // The fonts of the data set that player names are drawn in, read with
-// FreeType as the client reads them: the characters they all draw are the
-// server's table of drawn characters, and any two characters that one of
-// them draws with the same pixels at a size of its text styles compare as
-// one name.
+// FreeType as the client reads them: the table of the characters the client
+// draws, by which the server compares names, is what every one of them has,
+// and any two characters that one of them draws with the same pixels at a
+// size of its text styles compare as one name.
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/Core/DrawnCharacters.h"
+#include "engine/Core/GlyphCoverage.h"
 #include "game/Server/LookAlikes.h"
 #include "game/Server/PlayerNames.h"
 
@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace lookalikes = tarsune::server::lookalikes;
 namespace playernames = tarsune::server::playernames;
-using tarsune::core::DrawnCharacters;
+using orvek::core::GlyphCoverage;
 
 const fs::path FONTS = fs::path(TARSUNE_SOURCE_DIR) / "Data" / "Video" / "Fonts";
 
@@ -187,9 +187,11 @@ protected:
     std::map<std::string, std::unique_ptr<FT_FaceRec_, FaceDone>> faces;
 };
 
-// The server's table of drawn characters is what every name font maps to a
-// glyph; on a difference the test prints the table the fonts give.
-TEST_F(NameFonts, TheDrawnTableIsTheFontsOwn) {
+// The client draws a character of its fonts' table (the codes below
+// GlyphCoverage::END) when every name font maps it to a glyph, and the
+// no-break space as the space; any other code it draws as the box. On a
+// difference the test names the codes.
+TEST_F(NameFonts, TheClientsTableIsWhatTheNameFontsDraw) {
     std::set<char32_t> drawn;
     bool first = true;
     for (const auto& [name, face] : faces) {
@@ -204,29 +206,19 @@ TEST_F(NameFonts, TheDrawnTableIsTheFontsOwn) {
                               std::inserter(both, both.end()));
         drawn = both;
     }
-    std::vector<DrawnCharacters::Range> ranges;
-    for (const char32_t code : drawn) {
-        if (!ranges.empty() && ranges.back().last + 1 == code) {
-            ranges.back().last = code;
-        } else {
-            ranges.push_back({code, code});
+    ASSERT_GT(drawn.size(), 300u);
+    std::string differing;
+    for (char32_t code = 0; code < GlyphCoverage::END; ++code) {
+        const bool expected = !GlyphCoverage::isControl(code) && (drawn.count(code) != 0 || code == 0xA0);
+        if (GlyphCoverage::isDrawn(code) != expected) {
+            differing += hex(code) + (expected ? " drawn by every name font\n" : " missing in a name font\n");
         }
     }
-    const auto table = DrawnCharacters::getRanges();
-    bool same = ranges.size() == table.size();
-    for (std::size_t at = 0; same && at < ranges.size(); ++at) {
-        same = ranges[at].first == table[at].first && ranges[at].last == table[at].last;
+    EXPECT_TRUE(differing.empty()) << differing;
+    for (char32_t code = GlyphCoverage::END; code < 0x110000; code += 7) {
+        ASSERT_FALSE(GlyphCoverage::isDrawn(code)) << hex(code);
     }
-    std::string written;
-    for (std::size_t at = 0; at < ranges.size(); ++at) {
-        written += "{" + hex(ranges[at].first) + ", " + hex(ranges[at].last) + "},";
-        written += at % 6 == 5 ? "\n" : " ";
-    }
-    EXPECT_TRUE(same) << "The name fonts draw these characters (game/Core/DrawnCharacters.cpp):\n" << written;
-    for (const char32_t code : drawn) {
-        EXPECT_TRUE(DrawnCharacters::isDrawn(code)) << hex(code);
-    }
-    EXPECT_FALSE(DrawnCharacters::isDrawn(lookalikes::BOX));
+    EXPECT_FALSE(GlyphCoverage::isDrawn(lookalikes::BOX));
 }
 
 // Any two characters a name may hold that a name font draws with the same
@@ -236,14 +228,12 @@ TEST_F(NameFonts, TheDrawnTableIsTheFontsOwn) {
 // alike by some font. On a pair missing the test prints the entries to add.
 TEST_F(NameFonts, EveryPairTheFontsDrawAlikeIsOneName) {
     std::vector<char32_t> shown;
-    for (const auto& range : DrawnCharacters::getRanges()) {
-        for (char32_t code = range.first; code <= range.last; ++code) {
-            if (!lookalikes::isInvisible(code) && !lookalikes::isBlank(code)) {
-                shown.push_back(code);
-            }
+    for (char32_t code = 0; code < GlyphCoverage::END; ++code) {
+        if (GlyphCoverage::isDrawn(code) && !lookalikes::isInvisible(code) && !lookalikes::isBlank(code)) {
+            shown.push_back(code);
         }
     }
-    ASSERT_GT(shown.size(), 500u);
+    ASSERT_GT(shown.size(), 300u);
     const auto inName = [](char32_t code) { return "a" + lookalikes::encode(std::u32string(1, code)) + "b"; };
     std::set<std::pair<char32_t, char32_t>> drawnAlike;
     std::string missing;
@@ -274,7 +264,7 @@ TEST_F(NameFonts, EveryPairTheFontsDrawAlikeIsOneName) {
             }
         }
     }
-    EXPECT_TRUE(missing.empty()) << "Drawn alike but compared apart (game/Server/LookAlikes.cpp):\n" << missing;
+    EXPECT_TRUE(missing.empty()) << "Drawn alike but compared apart (DRAWN_ALIKE of game/Server/LookAlikes.cpp):\n" << missing;
     for (const lookalikes::DrawnAlike& entry : lookalikes::getDrawnAlike()) {
         EXPECT_EQ(drawnAlike.count({entry.code, entry.as}), 1u)
             << hex(entry.code) << " is drawn unlike " << hex(entry.as) << " by every name font";
@@ -292,8 +282,8 @@ TEST_F(NameFonts, NoDrawnCharacterLooksLikeTheBox) {
         if (box == "(empty)") {
             continue;
         }
-        for (const auto& range : DrawnCharacters::getRanges()) {
-            for (char32_t code = range.first; code <= range.last; ++code) {
+        for (char32_t code = 0; code < GlyphCoverage::END; ++code) {
+            if (GlyphCoverage::isDrawn(code) && FT_Get_Char_Index(face, code) != 0) {
                 EXPECT_NE(drawing(face, FT_Get_Char_Index(face, code), style.hinting), box) << hex(code);
             }
         }

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/Core/DrawnCharacters.h"
+#include "engine/Core/GlyphCoverage.h"
 #include "game/Server/LookAlikes.h"
 #include "game/Server/PlayerNames.h"
 
@@ -27,9 +27,6 @@ TEST(PlayerNames, ANameThatLooksLikeAnotherIsThatName) {
         const char* what;
         std::string name;
         std::string kept;
-        // Alike with the host's name only as written: the small form of a
-        // capital of another script is no Latin letter.
-        bool asWritten = false;
     };
     const std::string host = "Mara_Host";
     const std::vector<Case> cases = {
@@ -43,10 +40,6 @@ TEST(PlayerNames, ANameThatLooksLikeAnotherIsThatName) {
         {"a soft hyphen", "Mara_Ho\u00ADst", "Mara_Host"},
         {"a no-break space", "Mara_Host\u00A0", "Mara_Host"},
         {"a narrow no-break space and an em space", "\u202F\u2003Mara_Host", "Mara_Host"},
-        {"a Cyrillic o", "Mara_H\u043Est", "Mara_H\u043Est"},
-        {"Cyrillic a and capital M", "\u041C\u0430ra_Host", "\u041C\u0430ra_Host", true},
-        {"a Greek capital eta", "Mara_\u0397ost", "Mara_\u0397ost", true},
-        {"Cyrillic dze and capitals", "MARA_HO\u0405T", "MARA_HO\u0405T"},
         // No font of the client draws these: they are seated as their plain
         // letters.
         {"full-width letters", "\uFF2D\uFF41\uFF52\uFF41\uFF3F\uFF28\uFF4F\uFF53\uFF54", "Mara_Host"},
@@ -60,9 +53,7 @@ TEST(PlayerNames, ANameThatLooksLikeAnotherIsThatName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(playernames::clean(c.name), c.kept);
-        if (!c.asWritten) {
-            EXPECT_EQ(playernames::folded(c.name), playernames::folded(host));
-        }
+        EXPECT_EQ(playernames::folded(c.name), playernames::folded(host));
         EXPECT_EQ(playernames::folded(playernames::clean(c.name)), playernames::folded(c.name));
         EXPECT_TRUE(playernames::alike(playernames::clean(c.name), host));
         EXPECT_TRUE(playernames::alike(c.name, host));
@@ -91,11 +82,15 @@ TEST(PlayerNames, NamesThatDifferOnScreenStayApart) {
         {"\u00C6gir", "\u00E6GIR", true},
         // Blanks of any kind and number between words are one space.
         {"Mara Host", "Mara\u00A0\u2003 Host", true},
-        // Letters every font of the client draws, each its own.
-        {"Mara_H\u0434st", "Mara_H\u0436st", false},
+        // Letters the client draws as the one box: alike with each other,
+        // and the box is seen.
+        {"Mara_H\u0434st", "Mara_H\u0436st", true},
         {"Mara_H\u0434st", "Mara_Host", false},
-        // Letters some font of the client lacks: each is drawn as the one
-        // box there, and the box is seen.
+        {"Mara_H\u043Est", "Mara_Host", false},
+        {"\u041C\u0430ra_Host", "Mara_Host", false},
+        {"Mara_\u0397ost", "Mara_Host", false},
+        {"MARA_HO\u0405T", "MARA_HOST", false},
+        {"\u03A3\u03BF\u03C6\u03AF\u03B1", "\u03A3\u03BF\u03C6\u03B9\u03B1", true},
         {"Mara_H\u0562st", "Mara_H\u0563st", true},
         {"Mara_H\u0562st", "Mara_Host", false},
         {"Mara_Host\u4E00", "Mara_Host", false},
@@ -124,12 +119,12 @@ TEST(PlayerNames, NamesThatDifferOnScreenStayApart) {
         {"Mia", "Mla", false},
         {"Ivan", "lvan", true},
         {"ivan", "lvan", false},
-        // Letters that a font of the client draws alike, though the
-        // confusable data keeps them apart.
-        {"Mara_Ho\u04CFt", "Mara_Holt", true},
-        {"\u2116ora", "Nora", true},
-        {"\u1E83ill", "will", true},
-        {"Mara \u03C2", "Mara", true},
+        {"Mara_Hostl", "Mara_HostI", true},
+        {"Mara_Host1", "Mara_Hostl", true},
+        {"Mara_Host|", "Mara_Hostl", true},
+        {"Mara_Host", "Mara_H\u00F6st", false},
+        {"Mara_Host", "Mara_Ho\u015Ft", false},
+        {"J\u00F8rn", "J\u00F6rn", false},
         {"\uFB01ne", "fine", true},
         {"\u2163", "iv", true},
     };
@@ -206,8 +201,11 @@ TEST(PlayerNames, ANameIsSeatedComposedAsTheClientDrawsIt) {
         {"\uFF2D\uFF41\uFF52\uFF41", "Mara"},
         {"\U0001D5C6\U0001D5BA\U0001D5CB\U0001D5BA", "mara"},
         {"\u2460\u2461", "12"},
-        // The fonts draw this ligature: it stays.
-        {"\uFB01ne", "\uFB01ne"},
+        {"\uFB01ne", "fine"},
+        {"\u2116 1", "No 1"},
+        // A composed letter the client does not draw stays: it is drawn as
+        // the box.
+        {"\u1EA1", "\u1EA1"},
         // What has no plain form stays, and is drawn as the box.
         {"\u4E00Mara", "\u4E00Mara"},
         {"Mara_Host\u4E00", "Mara_Host\u4E00"},
@@ -237,10 +235,10 @@ TEST(PlayerNames, EveryCharacterComparesAsTheClientDrawsIt) {
         // The name seated, each character no font draws shown as a box.
         std::u32string shown;
         for (const char32_t seated : lookalikes::decode(kept)) {
-            shown += tarsune::core::DrawnCharacters::isDrawn(seated) ? seated : U'\u4E00';
+            shown += orvek::core::GlyphCoverage::isDrawn(seated) ? seated : U'\u4E00';
         }
         ASSERT_TRUE(playernames::alike(name, lookalikes::encode(shown))) << std::hex << static_cast<unsigned int>(code);
-        if (tarsune::core::DrawnCharacters::isDrawn(code)) {
+        if (orvek::core::GlyphCoverage::isDrawn(code)) {
             ASSERT_FALSE(playernames::alike(name, boxed)) << std::hex << static_cast<unsigned int>(code);
         } else if (kept == name) {
             ASSERT_TRUE(playernames::alike(name, boxed)) << std::hex << static_cast<unsigned int>(code);
