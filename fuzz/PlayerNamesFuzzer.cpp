@@ -1,7 +1,8 @@
 // Reads the input as a player's name from a client: the name kept is valid
 // UTF-8 of at most the longest name, with no invisible character and no blank
 // at either end or two together, and cleaning it again keeps it; its folded
-// form is valid UTF-8 and folds to itself.
+// form is valid UTF-8, the name kept compares as the name sent when nothing
+// was cut, and each name is alike with itself and with the name kept.
 
 #include <cstdint>
 #include <string>
@@ -38,6 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(playernames::clean(kept) == kept);
     const std::string form = playernames::folded(name);
     FUZZ_CHECK(isUTF8(form));
-    FUZZ_CHECK(playernames::folded(form) == form);
+    // A name cut to the bound is at least this long.
+    if (kept.size() + 4 < playernames::LENGTH_MAX && kept != "Player") {
+        FUZZ_CHECK(playernames::folded(kept) == form);
+        FUZZ_CHECK(playernames::alike(name, kept));
+    }
+    FUZZ_CHECK(playernames::alike(name, name));
+    FUZZ_CHECK(playernames::alike(kept, kept));
     return 0;
 }

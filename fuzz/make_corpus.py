@@ -198,6 +198,9 @@ def player_names():
         "look-alike": "\uff2dara_H\u043est\u0301 \U0001d400".encode(),
         "long": ("x" * 27 + "\u00e9" + "zz  \u0416").encode(),
         "invalid": b"Mara\xff\xc0\x80\xed\xa0\x80\xf4\x90\x80\x80_Host\xe2\x80",
+        "boxes": "Mara_Host\u4e00 \u4e01\u4e02 \u0562".encode(),
+        "marks": "Ma\u0301ra_Ho\u0302\u0323st q\u0301 \u2163\ufb01".encode(),
+        "drawn-alike": "PauI 0skar rnara \u00d0\u0110 \u2116 \u04cf \u03c2".encode(),
     }
 
 

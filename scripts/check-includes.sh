@@ -56,6 +56,7 @@ freetype: ^ft2build[.]h$ ^freetype/ ; PkgConfig::FREETYPE Freetype::Freetype
 openal: ^AL/ ; PkgConfig::OPENAL OpenAL::*
 vorbis: ^(vorbis|ogg)/ ; PkgConfig::VORBIS
 ffmpeg: ^lib(avcodec|avformat|avutil|swscale|swresample)/ ; PkgConfig::FFMPEG
+icu: ^unicode/ ; PkgConfig::ICU ICU::*
 '
 
 # layer: the outside libraries its own files use. A layer may use these and
@@ -69,7 +70,7 @@ engine/Input: glfw
 engine/Audio: openal vorbis
 engine/Video: gl png jpeg freetype
 engine/Cinematics: ffmpeg
-game/Server: openssl
+game/Server: openssl icu
 game/AccountService: openssl
 game/Client/Core: openssl
 '

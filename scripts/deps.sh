@@ -11,6 +11,8 @@ PACKAGES=(
   zlib1g-dev libcurl4-openssl-dev libssl-dev
   libglfw3-dev libglew-dev libfreetype-dev libpng-dev libjpeg62-turbo-dev
   libopenal-dev libvorbis-dev
+  # Unicode's normal forms and confusable characters (the server's player names)
+  libicu-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   # fonts of the game's data set
   fonts-dejavu-core fonts-play

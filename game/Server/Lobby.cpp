@@ -193,7 +193,7 @@ std::optional<std::string> Lobby::join(Client& client, const std::string& name, 
     }
     if (player == nullptr) {
         for (const auto& [id, held] : heldSeats) {
-            if (playernames::folded(held.name) == playernames::folded(asked)) {
+            if (playernames::alike(held.name, asked)) {
                 orvek::core::logger.logInfo("The seat of \"" + asked +
                                             "\" is held for the player who left it; a client without its secret "
                                             "does not take it.");
@@ -204,7 +204,7 @@ std::optional<std::string> Lobby::join(Client& client, const std::string& name, 
         return std::string("ServerFull");
     }
     const std::string seated =
-        playernames::unique(asked, [&](const std::string& folded) { return isNameSeated(folded, client); });
+        playernames::unique(asked, [&](const std::string& candidate) { return isNameSeated(candidate, client); });
     if (seated != asked && session.getChat().isBarred(address, seated)) {
         if (returning) {
             // The seat stays held: the computer plays on.
@@ -254,14 +254,14 @@ void Lobby::holdSeat(const Player& player, const std::string& name, const std::s
     heldSeats[player.getID()] = {name, secret};
 }
 
-bool Lobby::isNameSeated(const std::string& folded, const Client& joining) const {
+bool Lobby::isNameSeated(const std::string& name, const Client& joining) const {
     for (Client* other : session.getJoinedClients()) {
-        if (other != &joining && playernames::folded(other->name) == folded) {
+        if (other != &joining && playernames::alike(other->name, name)) {
             return true;
         }
     }
     for (const auto& [id, held] : heldSeats) {
-        if (playernames::folded(held.name) == folded) {
+        if (playernames::alike(held.name, name)) {
             return true;
         }
     }

@@ -98,8 +98,8 @@ private:
     // joined client controls and the computer still plays; forgets the hold.
     tarsune::world::Player* takeHeldSeat(const std::string& secret);
     // Whether a joined client other than the one given, or a held seat,
-    // goes by the folded name.
-    bool isNameSeated(const std::string& folded, const Client& joining) const;
+    // goes by a name alike with this one.
+    bool isNameSeated(const std::string& name, const Client& joining) const;
     // Gives the client the player and sends it its player and the world.
     void take(Client& client, tarsune::world::Player& player);
     // The earliest joined client other than the one leaving becomes admin.

@@ -44,37 +44,34 @@ std::u32string visible(const std::string& name) {
     return kept;
 }
 
+// The name as the client draws it.
+std::u32string drawn(const std::string& name) { return lookalikes::drawable(visible(name)); }
+
 } // namespace
 
 std::string clean(const std::string& name) {
-    const std::string kept = cut(lookalikes::encode(visible(name)), LENGTH_MAX);
+    const std::string kept = cut(lookalikes::encode(drawn(name)), LENGTH_MAX);
     return kept.empty() ? std::string("Player") : kept;
 }
 
-std::string folded(const std::string& name) {
-    std::u32string form;
-    for (const char32_t code : visible(name)) {
-        // A mark left out beside a blank leaves blanks together or at an end.
-        if (code == U' ' && (form.empty() || form.back() == U' ')) {
-            continue;
-        }
-        lookalikes::appendFolded(code, form);
-    }
-    if (!form.empty() && form.back() == U' ') {
-        form.pop_back();
-    }
-    return lookalikes::encode(form);
+std::string folded(const std::string& name) { return lookalikes::encode(lookalikes::shape(drawn(name), true)); }
+
+bool alike(const std::string& one, const std::string& other) {
+    const std::u32string first = drawn(one);
+    const std::u32string second = drawn(other);
+    return lookalikes::shape(first, true) == lookalikes::shape(second, true) ||
+           lookalikes::shape(first, false) == lookalikes::shape(second, false);
 }
 
 std::string unique(const std::string& name, const std::function<bool(const std::string&)>& taken) {
-    if (!taken(folded(name))) {
+    if (!taken(name)) {
         return name;
     }
     // There are far fewer seats than numbers tried.
     for (unsigned int number = 2;; ++number) {
         const std::string suffix = " (" + std::to_string(number) + ")";
         const std::string candidate = cut(name, LENGTH_MAX - suffix.size()) + suffix;
-        if (!taken(folded(candidate))) {
+        if (!taken(candidate)) {
             return candidate;
         }
     }

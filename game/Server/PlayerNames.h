@@ -14,21 +14,28 @@ inline constexpr std::size_t LENGTH_MAX = 32;
 // such as the zero-width space and joiner, the byte-order mark and the
 // bidirectional controls) and bytes of no valid UTF-8 sequence left out,
 // every blank (the no-break spaces too) a space, no blank at either end nor
-// two together, at most LENGTH_MAX bytes, never cut inside a UTF-8
+// two together, composed as the client draws it (a letter and its combining
+// mark as the one letter where there is one; a compatibility form no font
+// of the client draws, such as full-width letters, as its plain letters; see
+// lookalikes::drawable), at most LENGTH_MAX bytes, never cut inside a UTF-8
 // sequence, "Player" when nothing is left.
 std::string clean(const std::string& name);
 
-// The form in which names are compared, so that names that only look alike
-// are one: the visible characters as clean keeps them, compatibility forms
-// (full-width letters, ...) as their plain letters, look-alike letters of
-// other scripts (Cyrillic, Greek) as the Latin ones, letters small, and
-// combining marks joined to their letters or left out (see
-// lookalikes::appendFolded).
+// The form in which names are compared, letters of either case alike: two
+// names that differ only in what a player cannot see or tell apart have one
+// (see lookalikes::shape). Names of one folded form are alike; so are
+// others (see alike).
 std::string folded(const std::string& name);
 
-// The clean name itself when no seated player goes by its folded form,
-// else the first of "name (2)", "name (3)", ... that none does, the name cut
-// (never inside a UTF-8 sequence) so that the whole stays within LENGTH_MAX.
-std::string unique(const std::string& name, const std::function<bool(const std::string& folded)>& taken);
+// Whether a player could take one name for the other: their folded forms
+// are one, or their forms as written are (so "PauI", whose capital I draws
+// as a small l, is "Paul", though its small form "paui" is not "paul").
+bool alike(const std::string& one, const std::string& other);
+
+// The clean name itself when taken says no seated player's name is alike,
+// else the first of "name (2)", "name (3)", ... for which it says so, the
+// name cut (never inside a UTF-8 sequence) so that the whole stays within
+// LENGTH_MAX.
+std::string unique(const std::string& name, const std::function<bool(const std::string& candidate)>& taken);
 
 } // namespace tarsune::server::playernames

@@ -1364,9 +1364,8 @@ TEST_F(LobbySessionTest, ASeatedNameIsNotGivenTwice) {
 
 // A client under a name that only looks like a seated player's (a blank
 // before or after it, an invisible character in it, a no-break space, a
-// letter of another script, full-width letters, a combining mark) joins
-// under that name as the others see it, numbered; the seated player's lobby
-// shows it so.
+// full-width letters) joins under that name as the others see it, numbered;
+// the seated player's lobby shows it so.
 TEST_F(LobbySessionTest, ANameThatOnlyLooksLikeASeatedOneIsNumbered) {
     startLobby();
     Peer& host = connect(true);
@@ -1382,10 +1381,9 @@ TEST_F(LobbySessionTest, ANameThatOnlyLooksLikeASeatedOneIsNumbered) {
         {"a zero-width space", "Mara\u200B_Host", "Mara_Host (2)"},
         {"a zero-width joiner", "Mara_Ho\u200Dst", "Mara_Host (2)"},
         {"a no-break space", "Mara_Host\u00A0", "Mara_Host (2)"},
-        {"a Cyrillic o", "Mara_H\u043Est", "Mara_H\u043Est (2)"},
-        {"full-width letters", "\uFF2D\uFF41\uFF52\uFF41\uFF3F\uFF28\uFF4F\uFF53\uFF54",
-         "\uFF2D\uFF41\uFF52\uFF41\uFF3F\uFF28\uFF4F\uFF53\uFF54 (2)"},
-        {"a combining mark", "Mara_Host\u0301", "Mara_Host\u0301 (2)"},
+        // No font of the client draws full-width letters: the name is seated
+        // as its plain letters.
+        {"full-width letters", "\uFF2D\uFF41\uFF52\uFF41\uFF3F\uFF28\uFF4F\uFF53\uFF54", "Mara_Host (2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1404,6 +1402,66 @@ TEST_F(LobbySessionTest, ANameThatOnlyLooksLikeASeatedOneIsNumbered) {
         ASSERT_TRUE(passUntil([&] { return !player(id).isHumanControlled(); }));
     }
     EXPECT_EQ(session->getClient(host.connection)->name, "Mara_Host");
+}
+
+// Names that draw alike on a player's screen are one: a second client under
+// a name the fonts draw as a seated one's joins under it numbered, the
+// others' lobbies show it so, and a name whose box for a character no font
+// draws is seen beside the box-less one stays unnumbered. A name of letters
+// and marks is seated composed, as the client draws it.
+TEST_F(LobbySessionTest, NamesThatDrawAlikeAreNumberedAndABoxIsSeen) {
+    startLobby();
+    Peer& host = connect(true);
+    name(host, "Ana");
+    struct Case {
+        const char* what;
+        std::string seated;
+        std::string joining;
+        std::string joined;
+    };
+    const std::vector<Case> cases = {
+        {"a box after the name", "Mara_Host", "Mara_Host\u4E00", "Mara_Host\u4E00"},
+        {"a box before the name", "Mara_Host", "\u4E00Mara_Host", "\u4E00Mara_Host"},
+        {"boxes alone", "Mara_Host", "\u4E00\u4E01\u4E02", "\u4E00\u4E01\u4E02"},
+        {"one box for another after", "Mara_Host\u4E00", "Mara_Host\u4E01", "Mara_Host\u4E01 (2)"},
+        {"one box for another before", "\u4E00Mara_Host", "\u4E02Mara_Host", "\u4E02Mara_Host (2)"},
+        {"boxes for boxes", "\u4E00\u4E01\u4E02", "\u4E02\u4E01\u4E00", "\u4E02\u4E01\u4E00 (2)"},
+        {"a Cyrillic o, drawn as its box", "Mara_Host", "Mara_H\u043Est", "Mara_H\u043Est"},
+        {"Cyrillic letters, each drawn as the box", "Mara_H\u0434st", "Mara_H\u0436st", "Mara_H\u0436st (2)"},
+        {"Greek letters, each drawn as the box", "\u03A3\u03BF\u03C6\u03AF\u03B1", "\u03A3\u03BF\u03C6\u03B9\u03B1",
+         "\u03A3\u03BF\u03C6\u03B9\u03B1 (2)"},
+        {"a capital I for the small l", "Paul", "PauI", "PauI (2)"},
+        {"a digit zero for the capital O", "Oskar_Guest", "0skar_Guest", "0skar_Guest (2)"},
+        {"r and n for the m", "mara_Host", "rnara_Host", "rnara_Host (2)"},
+        {"the capital eth for the D with a stroke", "\u0110", "\u00D0", "\u00D0 (2)"},
+        {"a ligature the client does not draw, as its letters", "fine", "\uFB01ne", "fine (2)"},
+        {"a letter and its mark, composed", "Mara_Host", "Ma\u0301ra_Host", "M\u00E1ra_Host"},
+        {"a letter and its mark for the composed one", "M\u00E1ra_Host", "Ma\u0301ra_Host", "M\u00E1ra_Host (2)"},
+        {"a mark that makes no letter, drawn as its box", "Mara_Host", "Mara_Host\u0301", "Mara_Host\u0301"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Peer& first = enter(c.seated);
+        Peer& second = enter(c.joining);
+        const tarsune::server::Client* seated = session->getClient(first.connection);
+        const tarsune::server::Client* joined = session->getClient(second.connection);
+        ASSERT_NE(seated, nullptr);
+        ASSERT_NE(joined, nullptr);
+        ASSERT_GE(joined->player, 0);
+        EXPECT_EQ(seated->name, c.seated);
+        EXPECT_EQ(joined->name, c.joined);
+        const auto id = static_cast<unsigned int>(joined->player);
+        EXPECT_EQ(player(id).getName(), c.joined);
+        EXPECT_TRUE(passUntil([&] {
+            const tarsune::world::Player* seen = host.mirror->getPlayerManager().contains(id);
+            return seen != nullptr && seen->getName() == c.joined;
+        }));
+        const auto firstID = static_cast<unsigned int>(seated->player);
+        drop(first);
+        drop(second);
+        ASSERT_TRUE(passUntil([&] { return !player(id).isHumanControlled() && !player(firstID).isHumanControlled(); }));
+    }
+    EXPECT_EQ(session->getClient(host.connection)->name, "Ana");
 }
 
 // A player's lines are held to a rate of their own, by name and address:

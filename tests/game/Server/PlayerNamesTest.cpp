@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/GlyphCoverage.h"
 #include "game/Server/LookAlikes.h"
 #include "game/Server/PlayerNames.h"
 
@@ -39,25 +40,26 @@ TEST(PlayerNames, ANameThatLooksLikeAnotherIsThatName) {
         {"a soft hyphen", "Mara_Ho\u00ADst", "Mara_Host"},
         {"a no-break space", "Mara_Host\u00A0", "Mara_Host"},
         {"a narrow no-break space and an em space", "\u202F\u2003Mara_Host", "Mara_Host"},
-        {"a Cyrillic o", "Mara_H\u043Est", "Mara_H\u043Est"},
-        {"Cyrillic a and capital M", "\u041C\u0430ra_Host", "\u041C\u0430ra_Host"},
-        {"a Greek capital eta", "Mara_\u0397ost", "Mara_\u0397ost"},
-        {"Cyrillic dze and capitals", "MARA_HO\u0405T", "MARA_HO\u0405T"},
-        {"full-width letters", "\uFF2D\uFF41\uFF52\uFF41\uFF3F\uFF28\uFF4F\uFF53\uFF54",
-         "\uFF2D\uFF41\uFF52\uFF41\uFF3F\uFF28\uFF4F\uFF53\uFF54"},
-        {"a mathematical bold capital", "\U0001D40Cara_Host", "\U0001D40Cara_Host"},
-        {"a combining mark", "Mara_Host\u0301", "Mara_Host\u0301"},
-        {"a combining mark after a space", "Mara_Host \u0301", "Mara_Host \u0301"},
+        // No font of the client draws these: they are seated as their plain
+        // letters.
+        {"full-width letters", "\uFF2D\uFF41\uFF52\uFF41\uFF3F\uFF28\uFF4F\uFF53\uFF54", "Mara_Host"},
+        {"a mathematical bold capital", "\U0001D40Cara_Host", "Mara_Host"},
+        {"a circled capital", "\u24C2ara_Host", "Mara_Host"},
         {"capitals", "MARA_HOST", "MARA_HOST"},
+        {"rn for the m", "rnara_Host", "rnara_Host"},
+        {"a digit zero for the O", "Mara_H0st", "Mara_H0st"},
         {"bytes of no character", "Mara\xFF_Host\xC0\x80\xED\xA0\x80\xF4\x90\x80\x80\xE2\x80", "Mara_Host"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(playernames::clean(c.name), c.kept);
         EXPECT_EQ(playernames::folded(c.name), playernames::folded(host));
-        EXPECT_EQ(playernames::folded(playernames::clean(c.name)), playernames::folded(host));
+        EXPECT_EQ(playernames::folded(playernames::clean(c.name)), playernames::folded(c.name));
+        EXPECT_TRUE(playernames::alike(playernames::clean(c.name), host));
+        EXPECT_TRUE(playernames::alike(c.name, host));
+        EXPECT_TRUE(playernames::alike(host, c.name));
         EXPECT_EQ(playernames::unique(playernames::clean(c.name),
-                                      [&](const std::string& form) { return form == playernames::folded(host); }),
+                                      [&](const std::string& candidate) { return playernames::alike(candidate, host); }),
                   c.kept + " (2)");
     }
 }
@@ -80,15 +82,60 @@ TEST(PlayerNames, NamesThatDifferOnScreenStayApart) {
         {"\u00C6gir", "\u00E6GIR", true},
         // Blanks of any kind and number between words are one space.
         {"Mara Host", "Mara\u00A0\u2003 Host", true},
-        // Letters the client draws as one box look alike to its players.
+        // Letters the client draws as the one box: alike with each other,
+        // and the box is seen.
         {"Mara_H\u0434st", "Mara_H\u0436st", true},
         {"Mara_H\u0434st", "Mara_Host", false},
+        {"Mara_H\u043Est", "Mara_Host", false},
+        {"\u041C\u0430ra_Host", "Mara_Host", false},
+        {"Mara_\u0397ost", "Mara_Host", false},
+        {"MARA_HO\u0405T", "MARA_HOST", false},
+        {"\u03A3\u03BF\u03C6\u03AF\u03B1", "\u03A3\u03BF\u03C6\u03B9\u03B1", true},
+        {"Mara_H\u0562st", "Mara_H\u0563st", true},
+        {"Mara_H\u0562st", "Mara_Host", false},
+        {"Mara_Host\u4E00", "Mara_Host", false},
+        {"Mara_Host\u4E00", "Mara_Host\u4E01", true},
+        {"\u4E00Mara_Host", "Mara_Host", false},
+        {"\u4E00Mara_Host", "\u4E02Mara_Host", true},
+        {"\u4E00\u4E01\u4E02", "\u4E02\u4E01\u4E00", true},
+        {"\u4E00\u4E01\u4E02", "\u4E00\u4E01", false},
+        {"\u4E00\u4E01\u4E02", "Player", false},
+        // A mark that makes no letter with the one before it is drawn on
+        // its own: a box where the font lacks it.
+        {"Mara_Host\u0301", "Mara_Host", false},
+        {"Mara_Host\u0301", "Mara_Host\u0302", true},
+        {"Mara_Host \u0301", "Mara_Host", false},
+        // Letters of one script that draw alike.
+        {"PauI", "Paul", true},
+        {"0skar_Guest", "Oskar_Guest", true},
+        {"rnara_Host", "mara_Host", true},
+        {"\u00D0", "\u0110", true},
+        {"\u00D0ani", "\u0110ani", true},
+        {"\u00D0ANI", "\u0110ANI", true},
+        {"\u00F0ani", "\u0111ani", false},
+        {"Pau1", "Paul", true},
+        {"MIA", "mia", true},
+        {"paui", "paul", false},
+        {"Mia", "Mla", false},
+        {"Ivan", "lvan", true},
+        {"ivan", "lvan", false},
+        {"Mara_Hostl", "Mara_HostI", true},
+        {"Mara_Host1", "Mara_Hostl", true},
+        {"Mara_Host|", "Mara_Hostl", true},
+        {"Mara_Host", "Mara_H\u00F6st", false},
+        {"Mara_Host", "Mara_Ho\u015Ft", false},
+        {"J\u00F8rn", "J\u00F6rn", false},
         {"\uFB01ne", "fine", true},
         {"\u2163", "iv", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.one + " / " + c.other);
-        EXPECT_EQ(playernames::folded(c.one) == playernames::folded(c.other), c.same);
+        EXPECT_EQ(playernames::alike(c.one, c.other), c.same);
+        EXPECT_EQ(playernames::alike(c.other, c.one), c.same);
+        // Names of one folded form are alike.
+        if (!c.same) {
+            EXPECT_NE(playernames::folded(c.one), playernames::folded(c.other));
+        }
     }
 }
 
@@ -128,22 +175,73 @@ TEST(PlayerNames, ANameIsKeptWithinItsBoundAsValidText) {
         ASSERT_EQ(playernames::clean(kept), kept) << round;
         const std::string form = playernames::folded(bytes);
         ASSERT_TRUE(isUTF8(form)) << round;
-        ASSERT_EQ(playernames::folded(form), form) << round;
+        // A name not cut compares as the name seated.
+        if (kept.size() + 4 < playernames::LENGTH_MAX && kept != "Player") {
+            ASSERT_EQ(playernames::folded(kept), form) << round;
+        }
     }
 }
 
-// Every character folds to a form that folds to itself, and only to codes
-// the client draws or its box.
-TEST(PlayerNames, EveryCharacterFoldsToADrawnForm) {
-    for (char32_t code = 1; code < 0x20000; ++code) {
-        if (code >= 0xD800 && code <= 0xDFFF) {
+// A name of letters with marks is seated composed, as the client draws it,
+// and the compatibility forms that no font of the client draws as their
+// plain letters.
+TEST(PlayerNames, ANameIsSeatedComposedAsTheClientDrawsIt) {
+    struct Case {
+        std::string name;
+        std::string kept;
+    };
+    const std::vector<Case> cases = {
+        {"Ma\u0301ra_Host", "M\u00E1ra_Host"},
+        {"MA\u0301RA", "M\u00C1RA"},
+        {"Z\u030Coe\u0308", "\u017Do\u00EB"},
+        {"w\u0301", "\u1E83"},
+        // No letter with this mark: the mark stays, and is drawn as the box.
+        {"Mara_Host\u0301", "Mara_Host\u0301"},
+        {"q\u0301", "q\u0301"},
+        {"\uFF2D\uFF41\uFF52\uFF41", "Mara"},
+        {"\U0001D5C6\U0001D5BA\U0001D5CB\U0001D5BA", "mara"},
+        {"\u2460\u2461", "12"},
+        {"\uFB01ne", "fine"},
+        {"\u2116 1", "No 1"},
+        // A composed letter the client does not draw stays: it is drawn as
+        // the box.
+        {"\u1EA1", "\u1EA1"},
+        // What has no plain form stays, and is drawn as the box.
+        {"\u4E00Mara", "\u4E00Mara"},
+        {"Mara_Host\u4E00", "Mara_Host\u4E00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(playernames::clean(c.name), c.kept);
+        EXPECT_EQ(playernames::clean(c.kept), c.kept);
+    }
+}
+
+// Every character is seated as the client draws it, and compares so: one
+// that not every font of the client draws, and that has no plain form those
+// fonts draw, compares as the box; one they all draw never does.
+TEST(PlayerNames, EveryCharacterComparesAsTheClientDrawsIt) {
+    const std::string boxed = "a\u4E00b";
+    for (char32_t code = 1; code < 0x30000; ++code) {
+        if ((code >= 0xD800 && code <= 0xDFFF) || lookalikes::isInvisible(code) || lookalikes::isBlank(code)) {
             continue;
         }
-        const std::string name = "a" + lookalikes::encode(std::u32string(1, code));
-        const std::string form = playernames::folded(name);
-        ASSERT_EQ(playernames::folded(form), form) << std::hex << static_cast<unsigned int>(code);
-        for (const char32_t folded : lookalikes::decode(form)) {
-            ASSERT_TRUE(folded <= 0x17F || folded == 0xFFFD) << std::hex << static_cast<unsigned int>(code);
+        const std::string character = lookalikes::encode(std::u32string(1, code));
+        const std::string name = "a" + character + "b";
+        const std::string kept = playernames::clean(name);
+        ASSERT_TRUE(isUTF8(kept)) << std::hex << static_cast<unsigned int>(code);
+        ASSERT_EQ(playernames::clean(kept), kept) << std::hex << static_cast<unsigned int>(code);
+        ASSERT_EQ(playernames::folded(kept), playernames::folded(name)) << std::hex << static_cast<unsigned int>(code);
+        // The name seated, each character no font draws shown as a box.
+        std::u32string shown;
+        for (const char32_t seated : lookalikes::decode(kept)) {
+            shown += orvek::core::GlyphCoverage::isDrawn(seated) ? seated : U'\u4E00';
+        }
+        ASSERT_TRUE(playernames::alike(name, lookalikes::encode(shown))) << std::hex << static_cast<unsigned int>(code);
+        if (orvek::core::GlyphCoverage::isDrawn(code)) {
+            ASSERT_FALSE(playernames::alike(name, boxed)) << std::hex << static_cast<unsigned int>(code);
+        } else if (kept == name) {
+            ASSERT_TRUE(playernames::alike(name, boxed)) << std::hex << static_cast<unsigned int>(code);
         }
     }
 }
