@@ -56,6 +56,7 @@ freetype: ^ft2build[.]h$ ^freetype/ ; PkgConfig::FREETYPE Freetype::Freetype
 openal: ^AL/ ; PkgConfig::OPENAL OpenAL::*
 vorbis: ^(vorbis|ogg)/ ; PkgConfig::VORBIS
 ffmpeg: ^lib(avcodec|avformat|avutil|swscale|swresample)/ ; PkgConfig::FFMPEG
+sqlite: ^sqlite3[.]h$ ; PkgConfig::SQLITE
 '
 
 # layer: the outside libraries its own files use. A layer may use these and
@@ -70,7 +71,7 @@ engine/Audio: openal vorbis
 engine/Video: gl png jpeg freetype
 engine/Cinematics: ffmpeg
 game/Server: openssl
-game/AccountService: openssl
+game/AccountService: openssl sqlite
 game/Client/Core: openssl
 '
 

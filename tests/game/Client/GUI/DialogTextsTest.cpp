@@ -35,7 +35,7 @@ TEST(DialogTexts, EveryKeyOfTheDialogsIsWrittenInBothLanguages) {
         {"Messages", "PasswordTooShort"}, {"Messages", "PasswordsDoNotMatch"}, {"Messages", "InvalidEmail"},
         {"Messages", "EverythingOK"},
     };
-    for (int code = 1; code <= 4; ++code) {
+    for (int code = 1; code <= 5; ++code) {
         keys.emplace_back("Messages", "OnlineError" + std::to_string(code));
     }
     // The research tree's legend, one caption per node style.
