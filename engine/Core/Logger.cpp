@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvek::core {
@@ -302,7 +303,10 @@ std::string Logger::setOwnLogFile(const std::string& file) {
             continue;
         }
         keepLastLog(candidate);
-        if (::ftruncate(lock->getDescriptor(), 0) != 0) {
+        // A device in the log's place (/dev/null) is written as it is.
+        struct stat status {};
+        const bool regular = ::fstat(lock->getDescriptor(), &status) == 0 && S_ISREG(status.st_mode);
+        if (regular && ::ftruncate(lock->getDescriptor(), 0) != 0) {
             const int error = errno;
             ORVEK_WARNING("Could not create log file \"" + candidate + "\". Using old log file.");
             if (!logFileStream) {

@@ -102,6 +102,8 @@ private:
         response.keep_alive(false);
         response.body() = answer.body;
         response.prepare_payload();
+        // The time to read the request was spent before a hash was made.
+        stream.expires_after(REQUEST_TIMEOUT);
         http::async_write(stream, response,
                           [self = shared_from_this()](const boost::system::error_code&, std::size_t) {
                               boost::system::error_code ignored;

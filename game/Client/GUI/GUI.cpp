@@ -87,6 +87,15 @@ void GUI::update(unsigned int elapsed) {
     orvek::gui::GUI::update(elapsed);
     if (serverManager != nullptr) {
         serverManager->reap();
+        // In the running game, once no other notice shows (the start of a
+        // game is not held up by it): the game goes on without the server's
+        // log.
+        if (messagePanel != nullptr && !messagePanel->isVisible() && worldScreen != nullptr &&
+            getCommunicator() == worldScreen && serverManager->takeLogFailure()) {
+            const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+            messagePanel->showKeepingCommunicator(language.get("Messages/Info"),
+                                                  language.get("Messages/ServerLogFailed"), nullptr);
+        }
     }
 }
 
