@@ -57,6 +57,7 @@ openal: ^AL/ ; PkgConfig::OPENAL OpenAL::*
 vorbis: ^(vorbis|ogg)/ ; PkgConfig::VORBIS
 ffmpeg: ^lib(avcodec|avformat|avutil|swscale|swresample)/ ; PkgConfig::FFMPEG
 icu: ^unicode/ ; PkgConfig::ICU ICU::*
+sqlite: ^sqlite3[.]h$ ; PkgConfig::SQLITE
 '
 
 # layer: the outside libraries its own files use. A layer may use these and
@@ -71,7 +72,7 @@ engine/Audio: openal vorbis
 engine/Video: gl png jpeg freetype
 engine/Cinematics: ffmpeg
 game/Server: openssl icu
-game/AccountService: openssl
+game/AccountService: openssl sqlite
 game/Client/Core: openssl
 '
 

@@ -9,6 +9,8 @@ PACKAGES=(
   # libraries
   libboost-dev libboost-regex-dev libboost-system-dev libboost-thread-dev libboost-date-time-dev
   zlib1g-dev libcurl4-openssl-dev libssl-dev
+  # the account service's store
+  libsqlite3-dev
   libglfw3-dev libglew-dev libfreetype-dev libpng-dev libjpeg62-turbo-dev
   libopenal-dev libvorbis-dev
   # Unicode's normal forms and confusable characters (the server's player names)

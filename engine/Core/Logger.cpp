@@ -4,16 +4,21 @@
 #include "engine/Core/FileLock.h"
 #include "engine/Core/LexicalCast.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvek::core {
 
 Logger logger;
+
+const char* const Logger::LOG_FILE_FAILED = "The log file cannot be written";
 
 Logger::Logger()
     : stdErrCaptureBuffer(stdErrCapture.rdbuf()),
@@ -64,10 +69,68 @@ std::string Logger::locatedLine(const std::string& file, int line, const std::st
            message;
 }
 
+void Logger::reportFailure(const std::string& file, int error) {
+    if (logFileFailed.exchange(true)) {
+        return;
+    }
+    std::ostream stream(savedStdErrBuffer);
+    stream << LOG_FILE_FAILED << ": \"" << file << "\" (" << std::strerror(error)
+           << "). Its lines are lost; the console still shows them." << std::endl;
+}
+
+void Logger::writeToFile(const std::string& line) {
+    const std::uintmax_t bound = getLogFileBound();
+    if (bound != 0 && logFileBytes != 0 && logFileBytes + line.size() + 1 > bound) {
+        rotate();
+    }
+    errno = 0;
+    *logFileStream << line << '\n';
+    logFileStream->flush();
+    if (!*logFileStream) {
+        reportFailure(logFile, errno != 0 ? errno : EIO);
+        // A disk that has room again takes the later lines.
+        logFileStream->clear();
+        return;
+    }
+    logFileBytes += line.size() + 1;
+}
+
+void Logger::rotate() {
+    const std::string part = getPartLogFile(logFile);
+    const std::string bound = toString(getLogFileBound());
+    *logFileStream << getTimeStamp() << "The log file reached its bound of " << bound
+                   << " bytes: its lines so far are kept as \"" << part << "\" and it starts afresh." << '\n';
+    logFileStream->close();
+    // Copied, not renamed: the file keeps its place and its lock.
+    std::error_code error;
+    const std::string copy = part + ".new";
+    std::filesystem::copy_file(logFile, copy, std::filesystem::copy_options::overwrite_existing, error);
+    if (!error) {
+        std::filesystem::rename(copy, part, error);
+    }
+    std::string kept = "The log goes on from \"" + part + "\", which holds its lines up to its bound of " + bound +
+                       " bytes.";
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(copy, ignored);
+        kept = "The log reached its bound of " + bound + " bytes; its lines could not be kept as \"" + part +
+               "\": " + error.message() + ".";
+    }
+    logFileStream->open(logFile, std::ios_base::out | std::ios_base::trunc);
+    logFileBytes = 0;
+    if (!logFileStream->is_open()) {
+        reportFailure(logFile, errno != 0 ? errno : EIO);
+        return;
+    }
+    const std::string line = getTimeStamp() + kept;
+    *logFileStream << line << '\n';
+    logFileStream->flush();
+    logFileBytes = line.size() + 1;
+}
+
 void Logger::logToRecords(const std::string& line) {
     if (logFileStream) {
-        *logFileStream << line << '\n';
-        logFileStream->flush();
+        writeToFile(line);
     }
     if (records.size() >= RECORDS_MAX) {
         records.pop_front();
@@ -126,8 +189,10 @@ void Logger::log(const char* text) {
     std::lock_guard<std::mutex> lock(mutex);
     const std::string prefix = printTimeStamps ? stamp(std::time(nullptr)) : std::string();
     if (logFileStream) {
+        // The crash path: no rotation, only the count.
         *logFileStream << prefix << text << '\n';
         logFileStream->flush();
+        logFileBytes += prefix.size() + std::strlen(text) + 1;
     }
     if (printErrors) {
         echo(Target::ERR, prefix + text);
@@ -156,7 +221,11 @@ void Logger::setLogFile(const std::string& file, std::ios_base::openmode mode) {
     }
     auto stream = std::make_unique<std::ofstream>(file, mode);
     if (!stream->is_open()) {
+        const int error = errno != 0 ? errno : EIO;
         ORVEK_WARNING("Could not create log file \"" + file + "\". Using old log file.");
+        if (!logFileStream) {
+            reportFailure(file, error);
+        }
         return;
     }
     if (logFileStream) {
@@ -165,6 +234,15 @@ void Logger::setLogFile(const std::string& file, std::ios_base::openmode mode) {
     logFileStream = std::move(stream);
     logFile = file;
     logFileLock.reset();
+    std::error_code error;
+    const std::uintmax_t size = (mode & std::ios_base::app) != 0 ? std::filesystem::file_size(file, error) : 0;
+    logFileBytes = error ? 0 : size;
+    logFileFailed = false;
+}
+
+std::string Logger::getPartLogFile(const std::string& file) {
+    const std::filesystem::path path(file);
+    return ((path.parent_path() / path.stem()).string() + ".part") + path.extension().string();
 }
 
 std::string Logger::getLastLogFile(const std::string& file) {
@@ -178,6 +256,18 @@ void Logger::keepLastLog(const std::string& file) {
     std::error_code error;
     if (std::filesystem::file_size(file, error) == 0 || error) {
         return;
+    }
+    // The earlier lines of a last log that reached its bound stay beside it;
+    // an older part that belongs to no last log goes.
+    const std::string part = getPartLogFile(file);
+    const std::string lastPart = getPartLogFile(getLastLogFile(file));
+    if (std::filesystem::exists(part, error)) {
+        std::filesystem::rename(part, lastPart, error);
+        if (error) {
+            ORVEK_WARNING("Could not keep the last log's part \"" + part + "\" as \"" + lastPart + "\".");
+        }
+    } else {
+        std::filesystem::remove(lastPart, error);
     }
     const std::string last = getLastLogFile(file);
     const std::string copy = last + ".new";
@@ -201,7 +291,11 @@ std::string Logger::setOwnLogFile(const std::string& file) {
         try {
             lock = FileLock::tryFile(candidate);
         } catch (const Exception&) {
+            const int error = errno != 0 ? errno : EIO;
             ORVEK_WARNING("Could not create log file \"" + candidate + "\". Using old log file.");
+            if (!logFileStream) {
+                reportFailure(candidate, error);
+            }
             return {};
         }
         if (!lock) {
@@ -209,8 +303,15 @@ std::string Logger::setOwnLogFile(const std::string& file) {
             continue;
         }
         keepLastLog(candidate);
-        if (::ftruncate(lock->getDescriptor(), 0) != 0) {
+        // A device in the log's place (/dev/null) is written as it is.
+        struct stat status {};
+        const bool regular = ::fstat(lock->getDescriptor(), &status) == 0 && S_ISREG(status.st_mode);
+        if (regular && ::ftruncate(lock->getDescriptor(), 0) != 0) {
+            const int error = errno;
             ORVEK_WARNING("Could not create log file \"" + candidate + "\". Using old log file.");
+            if (!logFileStream) {
+                reportFailure(candidate, error);
+            }
             return {};
         }
         setLogFile(candidate, std::ios_base::out);
@@ -232,6 +333,9 @@ std::string Logger::setOwnLogFile(const std::string& file) {
     }
     ORVEK_WARNING("Could not create log file \"" + file + "\": other processes write all " +
                   toString(OWN_LOG_FILES_MAX) + " of its files. Using old log file.");
+    if (!logFileStream) {
+        reportFailure(file, EBUSY);
+    }
     return {};
 }
 

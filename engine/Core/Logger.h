@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <fstream>
 #include <ios>
@@ -19,11 +20,25 @@ class FileLock;
 // is off. Debug lines are kept only while the debug switch is on (the engine's
 // default; a program may turn it off for its players' logs). One global
 // instance, `logger`, serves every thread under one mutex.
+//
+// A log file is bounded: a line that would take it past its bound first
+// ends it with a line that says so, its lines are kept as its part file
+// ("STEM.part.EXT") in place of an earlier part, and the file starts afresh
+// with a line that names the part. So a log and its part never hold much
+// more than twice the bound. When a write to the log file fails (a full
+// disk), standard error is told so once for that file, whatever the print
+// flags say.
 class Logger {
 public:
     static constexpr std::size_t RECORDS_MAX = 1000;
     // How many processes at once setOwnLogFile gives a file of their own.
     static constexpr unsigned int OWN_LOG_FILES_MAX = 16;
+    // The bytes a log file may hold before it is rotated, unless set
+    // otherwise.
+    static constexpr std::uintmax_t LOG_FILE_BOUND = 32u * 1024u * 1024u;
+    // The beginning of the line on standard error that tells that the log
+    // file cannot be written.
+    static const char* const LOG_FILE_FAILED;
 
     Logger();
     ~Logger();
@@ -59,8 +74,19 @@ public:
     // crashed, perhaps), is kept first as its getLastLogFile.
     std::string setOwnLogFile(const std::string& file);
     // Where setOwnLogFile keeps the log a file held before: "STEM.last.EXT"
-    // beside "STEM.EXT".
+    // beside "STEM.EXT". When that log had reached its bound, its part file
+    // is kept likewise, as the part file of the last log
+    // ("STEM.last.part.EXT").
     static std::string getLastLogFile(const std::string& file);
+    // Where a log file's lines go when it reaches its bound: "STEM.part.EXT"
+    // beside "STEM.EXT".
+    static std::string getPartLogFile(const std::string& file);
+    // The bound of the log files from now on; 0 sets none.
+    void setLogFileBound(std::uintmax_t bytes) { logFileBound.store(bytes, std::memory_order_relaxed); }
+    std::uintmax_t getLogFileBound() const { return logFileBound.load(std::memory_order_relaxed); }
+    // Whether a write to the current log file, or the opening of the one
+    // asked for, has failed.
+    bool hasLogFileFailed() const { return logFileFailed.load(std::memory_order_relaxed); }
     void setErrorLogFile(const std::string& file);
     // Replaces the error-log file with a copy of the log file; warns on failure.
     void createErrorLog();
@@ -94,8 +120,16 @@ private:
                     const std::string& message, Target target, const std::atomic<bool>& print);
     void echo(Target target, const std::string& line);
     static std::string formatTime(std::time_t time);
-    // Copies the log file, unless empty, to its getLastLogFile.
+    // Copies the log file, unless empty, to its getLastLogFile, and moves
+    // its part file to the last log's.
     static void keepLastLog(const std::string& file);
+    // Writes a finished line to the log file, rotating it first when the
+    // line would take it past its bound; the caller holds the lock.
+    void writeToFile(const std::string& line);
+    void rotate();
+    // Tells standard error, once for the current log file, that it cannot
+    // be written.
+    void reportFailure(const std::string& file, int error);
     static std::string stamp(std::time_t time);
 
     std::stringstream stdErrCapture;
@@ -107,6 +141,10 @@ private:
     std::string logFile;
     // Held while the log file was opened by setOwnLogFile.
     std::unique_ptr<FileLock> logFileLock;
+    // What the current log file holds.
+    std::uintmax_t logFileBytes = 0;
+    std::atomic<std::uintmax_t> logFileBound = LOG_FILE_BOUND;
+    std::atomic<bool> logFileFailed = false;
     std::deque<std::string> records;
     mutable std::mutex mutex;
     // The flags take no lock, yet other threads read them while they log (the

@@ -3,6 +3,8 @@
 //
 //   TarsuneAccountService --accounts FILE [--address ADDRESS] [--port PORT] [--help]
 //
+// FILE is the accounts database; a file of the older form found there (a line
+// per account) is moved into a database once and kept as "FILE.old".
 // Each value may also follow its option after "=". Once it listens it prints
 // "Listening on port N" on one line. Runs until it is interrupted (SIGINT or
 // SIGTERM).

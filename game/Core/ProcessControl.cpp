@@ -31,6 +31,7 @@ static_assert(sizeof(ProcessControl::Object) == 32, "The shared record has 32 by
 static_assert(offsetof(ProcessControl::Object, clientIDs) == 0);
 static_assert(offsetof(ProcessControl::Object, serverID) == 24);
 static_assert(offsetof(ProcessControl::Object, serverPort) == 28);
+static_assert(offsetof(ProcessControl::Object, serverNotices) == 30);
 static_assert(sizeof(int) == 4 && sizeof(unsigned short) == 2);
 
 namespace {
@@ -79,7 +80,7 @@ bool isValidSuffix(const std::string& suffix) {
 const std::string ProcessControl::SHARED_MEMORY_OBJECT = "TarsuneProcessControl";
 const std::string ProcessControl::NAME_SUFFIX_VARIABLE = "TARSUNE_PROCESS_CONTROL_SUFFIX";
 
-ProcessControl::Object::Object() : clientIDs{0, 0, 0, 0, 0, 0}, serverID(0), serverPort(0) {}
+ProcessControl::Object::Object() : clientIDs{0, 0, 0, 0, 0, 0}, serverID(0), serverPort(0), serverNotices(0) {}
 
 // Holds the in-process lock and the interprocess lock for one operation, with
 // the record mapped from the object currently linked under the name.
@@ -348,6 +349,7 @@ void ProcessControl::verifyServerSlot() const {
     if (!isRunning(object.serverID, Binaries::SERVER)) {
         object.serverID = 0;
         object.serverPort = 0;
+        object.serverNotices = 0;
     }
 }
 
@@ -442,6 +444,9 @@ bool ProcessControl::addServer(int id, unsigned short port) const {
     if (object.serverID != 0 && object.serverID != id) {
         return false;
     }
+    if (object.serverID != id) {
+        object.serverNotices = 0;
+    }
     object.serverID = id;
     object.serverPort = port;
     return true;
@@ -453,7 +458,24 @@ void ProcessControl::removeServer(int id) const {
     if (object.serverID == id) {
         object.serverID = 0;
         object.serverPort = 0;
+        object.serverNotices = 0;
     }
+}
+
+bool ProcessControl::addServerNotice(int id, unsigned short notice) const {
+    Lock lock(*this);
+    Object& object = record();
+    if (id == 0 || object.serverID != id) {
+        return false;
+    }
+    object.serverNotices = static_cast<unsigned short>(object.serverNotices | notice);
+    return true;
+}
+
+unsigned short ProcessControl::getServerNotices(int id) const {
+    Lock lock(*this);
+    const Object& object = record();
+    return id != 0 && object.serverID == id ? object.serverNotices : 0;
 }
 
 bool ProcessControl::hasServer(int id) const {

@@ -27,14 +27,18 @@ class ProcessControl {
 public:
     // The shared record; its layout is shared with the game server program:
     // six client IDs at offset 0, the server ID at 24, the server port at 28,
-    // two bytes of padding, little-endian, 0 marking an empty slot.
+    // the server's notices at 30 (bits of SERVER_NOTICE_*), little-endian, 0
+    // marking an empty slot. A server that sets no notice leaves them 0.
     struct Object {
         Object();
 
         int clientIDs[6];
         int serverID;
         unsigned short serverPort;
+        unsigned short serverNotices;
     };
+    // The server's log file cannot be written.
+    static constexpr unsigned short SERVER_NOTICE_LOG_FAILED = 1;
 
     static const std::string SHARED_MEMORY_OBJECT;
     // The environment variable whose value, when set, is appended to the
@@ -83,6 +87,12 @@ public:
     bool hasServer(int id) const;
     // The registered server's port when it is the given ID, else 0.
     unsigned short getServerPort(int id) const;
+    // Sets notice bits of the registered server when it is the given ID;
+    // false when it is not.
+    bool addServerNotice(int id, unsigned short notice) const;
+    // The notices of the registered server when it is the given ID, else 0.
+    // Verifies nothing, so that it is cheap to ask often.
+    unsigned short getServerNotices(int id) const;
     int getServerCount() const;
     // The registered server's ID, or nothing.
     std::vector<int> getServers() const;

@@ -247,7 +247,14 @@ void Server::run(orvek::core::ArgumentManager& arguments) {
                                 orvek::core::toString(static_cast<unsigned int>(port)) + ".");
 
     unsigned long long last = steadyMilliseconds();
+    // The client that started this server tells its player once that the
+    // log is lost (the logger has said so on standard error).
+    bool logFailureNoticed = false;
     while (stopSignal == 0 && !session.isFinished()) {
+        if (!logFailureNoticed && orvek::core::logger.hasLogFileFailed()) {
+            logFailureNoticed =
+                table.addServerNotice(id, tarsune::core::ProcessControl::SERVER_NOTICE_LOG_FAILED);
+        }
         const unsigned long long now = steadyMilliseconds();
         network.resetRunTime();
         session.update(static_cast<unsigned int>(now - last));

@@ -55,6 +55,7 @@ ServerManager::Start ServerManager::start(bool loopbackOnly, bool unpublished) {
     core.getProcessManager()->set(PROCESS_NAME, process);
     startedID = process->getID();
     endReported = false;
+    logFailureTold = false;
     return Start::STARTED;
 }
 
@@ -114,6 +115,23 @@ ServerManager::Loss ServerManager::getLoss() {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return Loss::ENDED;
+}
+
+bool ServerManager::takeLogFailure() {
+    if (logFailureTold || startedID == 0) {
+        return false;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now - logFailureAsked < std::chrono::milliseconds(LOG_FAILURE_ASK_MILLISECONDS)) {
+        return false;
+    }
+    logFailureAsked = now;
+    if ((processControl.getServerNotices(startedID) & tarsune::core::ProcessControl::SERVER_NOTICE_LOG_FAILED) == 0) {
+        return false;
+    }
+    logFailureTold = true;
+    ORVEK_WARNING("The game server " + orvek::core::toString(startedID) + " cannot write its log file.");
+    return true;
 }
 
 bool ServerManager::couldNotListen() {

@@ -89,6 +89,13 @@ public:
     // table's entry of a server that no longer runs and ends a listed server
     // whose client is gone; another game's live server keeps running.
     void terminate();
+    // How often takeLogFailure asks the table.
+    static constexpr int LOG_FAILURE_ASK_MILLISECONDS = 500;
+    // True once per server child, the first time it is asked after the
+    // server has noted in the table that it cannot write its log file (a
+    // full disk); logs a warning then. Asks the table at most every
+    // LOG_FAILURE_ASK_MILLISECONDS, so it may be called every frame.
+    bool takeLogFailure();
     // Observes the end of a server child that has ended by itself (a server
     // that refused its game, or died), so that it does not stay behind as a
     // zombie; logs its exit code once. Called every frame.
@@ -116,6 +123,9 @@ private:
     int startedID = 0;
     // The end of the current server child has been logged.
     bool endReported = false;
+    // The current server child's lost log has been told.
+    bool logFailureTold = false;
+    std::chrono::steady_clock::time_point logFailureAsked;
     // Since when start has found another game's server listed.
     bool otherGameSeen = false;
     std::chrono::steady_clock::time_point otherGameSince;

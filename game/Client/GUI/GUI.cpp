@@ -87,6 +87,15 @@ void GUI::update(unsigned int elapsed) {
     orvek::gui::GUI::update(elapsed);
     if (serverManager != nullptr) {
         serverManager->reap();
+        // In the running game (its screen shows and reads the network), once
+        // no other notice shows, so that neither the lobby nor the start of a
+        // game is held up by it: the game goes on without the server's log.
+        if (messagePanel != nullptr && !messagePanel->isVisible() && worldScreen != nullptr &&
+            worldScreen->isVisible() && getCommunicator() == worldScreen && serverManager->takeLogFailure()) {
+            const orvek::core::LanguageManager& language = *getCore()->getLanguageManager();
+            messagePanel->showKeepingCommunicator(language.get("Messages/Info"),
+                                                  language.get("Messages/ServerLogFailed"), nullptr);
+        }
     }
 }
 

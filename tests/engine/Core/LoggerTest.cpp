@@ -370,3 +370,114 @@ TEST_F(LoggerTest, OwnLogFileIsNeverOneAnotherWrites) {
         << orvek::core::logger.getLastMessage();
     EXPECT_EQ(read(file), "first\nfirst again\n");
 }
+
+// A log file that reaches its bound ends with a line that says so, its lines
+// go to its part file and it starts afresh naming the part; the next start
+// keeps both the last log and its part.
+TEST_F(LoggerTest, ALogFileRotatesAtItsBoundAndTheNextStartKeepsBothParts) {
+    const std::string file = directory + "/Tarsune.log";
+    const std::string part = directory + "/Tarsune.part.log";
+    EXPECT_EQ(Logger::getPartLogFile(file), part);
+    EXPECT_EQ(Logger::getPartLogFile(Logger::getLastLogFile(file)), directory + "/Tarsune.last.part.log");
+    constexpr std::uintmax_t BOUND = 1000;
+    const auto line = [](int number) {
+        std::string text = "line " + std::to_string(number) + " ";
+        return text + std::string(40 - text.size(), '.');
+    };
+    std::string lastLog, lastPart;
+    {
+        Logger log;
+        log.setPrintInfo(false);
+        log.setPrintTimeStamps(false);
+        log.setLogFileBound(BOUND);
+        ASSERT_EQ(log.setOwnLogFile(file), file);
+        // 41 bytes a line: the file is rotated twice.
+        for (int i = 0; i < 60; ++i) {
+            log.logInfo(line(i));
+        }
+        EXPECT_FALSE(log.hasLogFileFailed());
+        lastLog = read(file);
+        lastPart = read(part);
+        const std::string ended = "The log file reached its bound of 1000 bytes: its lines so far are kept as \"" +
+                                  part + "\" and it starts afresh.\n";
+        const std::string goesOn =
+            "The log goes on from \"" + part + "\", which holds its lines up to its bound of 1000 bytes.\n";
+        // The part runs from the first rotation's notice to the second's,
+        // the file from the second's to the last line, and no line between
+        // them is lost.
+        for (const std::string* text : {&lastPart, &lastLog}) {
+            EXPECT_TRUE(text->starts_with(goesOn)) << *text;
+            EXPECT_LE(text->size(), BOUND + ended.size());
+        }
+        EXPECT_TRUE(lastPart.ends_with(ended)) << lastPart;
+        EXPECT_TRUE(lastLog.ends_with(line(59) + "\n")) << lastLog;
+        const auto numbers = [&](const std::string& text) {
+            std::vector<int> found;
+            std::istringstream lines(text);
+            std::string each;
+            while (std::getline(lines, each)) {
+                if (each.starts_with("line ")) {
+                    found.push_back(std::stoi(each.substr(5)));
+                }
+            }
+            return found;
+        };
+        std::vector<int> kept = numbers(lastPart);
+        const std::vector<int> fresh = numbers(lastLog);
+        kept.insert(kept.end(), fresh.begin(), fresh.end());
+        ASSERT_FALSE(kept.empty());
+        EXPECT_GT(kept.front(), 0);
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i], kept.front() + static_cast<int>(i));
+        }
+        EXPECT_EQ(kept.back(), 59);
+        EXPECT_FALSE(fs::exists(part + ".new"));
+    }
+    Logger next;
+    next.setPrintInfo(false);
+    next.setPrintTimeStamps(false);
+    ASSERT_EQ(next.setOwnLogFile(file), file);
+    EXPECT_EQ(read(Logger::getLastLogFile(file)), lastLog);
+    EXPECT_EQ(read(Logger::getPartLogFile(Logger::getLastLogFile(file))), lastPart);
+    EXPECT_FALSE(fs::exists(part));
+    // A last log that reached no bound has no part beside it.
+    next.logInfo("short");
+    next.setLogFile("", std::ios_base::out);
+    Logger third;
+    third.setPrintInfo(false);
+    third.setPrintTimeStamps(false);
+    ASSERT_EQ(third.setOwnLogFile(file), file);
+    EXPECT_EQ(read(Logger::getLastLogFile(file)), "short\n");
+    EXPECT_FALSE(fs::exists(Logger::getPartLogFile(Logger::getLastLogFile(file))));
+}
+
+// A log file whose writes fail (a full disk) is told on standard error once,
+// whatever the print flags; the records keep every line.
+TEST_F(LoggerTest, ALogFileThatCannotBeWrittenIsToldOnStandardErrorOnce) {
+    std::stringstream console;
+    std::streambuf* real = std::cerr.rdbuf(console.rdbuf());
+    {
+        Logger log; // saves the redirected buffer as the real console
+        log.setPrintInfo(false);
+        log.setPrintWarnings(false);
+        log.setPrintErrors(false);
+        log.setPrintTimeStamps(false);
+        log.setLogFile("/dev/full", std::ios_base::out);
+        ASSERT_EQ(log.getLogFile(), "/dev/full");
+        EXPECT_FALSE(log.hasLogFileFailed());
+        for (int i = 0; i < 20; ++i) {
+            log.logInfo("line " + std::to_string(i));
+        }
+        EXPECT_TRUE(log.hasLogFileFailed());
+        EXPECT_EQ(log.getRecords().size(), 20u);
+        // A log file that can be written is told of no more.
+        log.setLogFile(directory + "/Tarsune.log", std::ios_base::out);
+        log.logInfo("written");
+        EXPECT_FALSE(log.hasLogFileFailed());
+        EXPECT_EQ(read(directory + "/Tarsune.log"), "written\n");
+    }
+    std::cerr.rdbuf(real);
+    EXPECT_EQ(console.str(), std::string(Logger::LOG_FILE_FAILED) +
+                                 ": \"/dev/full\" (No space left on device). Its lines are lost; the console "
+                                 "still shows them.\n");
+}

@@ -1,5 +1,5 @@
 // The account-service stand-in: its answers to each kind of request, accounts
-// that outlive the program in a file without passwords, and the client's
+// that outlive the program in a database without passwords, and the client's
 // requests over HTTP.
 
 #include <sys/stat.h>
@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -33,10 +35,38 @@ using tarsune::accountservice::AccountStore;
 const std::string REGISTER = "/PBEM_test/TarsunePC/register.php?";
 const std::string LOGIN = "/PBEM_test/TarsunePC/login.php?";
 
+// An account as the older service wrote it, one line of its file: "Ann"
+// with the password "one".
+const std::string OLD_LINE = "Ann\tann@mail.example\t000102030405060708090a0b0c0d0e0f\t"
+                             "b755dbd46ae50643e7894500184d7385763a66a74f889957531ba255b3f4f4f7\n";
+
+// The rows the statement answers, each column's bytes.
+std::vector<std::vector<std::string>> rows(const std::string& path, const char* statementText) {
+    std::vector<std::vector<std::string>> found;
+    sqlite3* database = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(database, statementText, -1, &statement, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                std::vector<std::string> row;
+                for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, i));
+                    row.emplace_back(bytes == nullptr ? "" : std::string(bytes, sqlite3_column_bytes(statement, i)));
+                }
+                found.push_back(row);
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(database);
+    return found;
+}
+
 class AccountServiceTest : public ::testing::Test {
 protected:
-    std::string contents() const {
-        std::ifstream in(file, std::ios::binary);
+    std::string contents() const { return contents(file); }
+    static std::string contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
         return bytes.str();
@@ -91,35 +121,36 @@ TEST_F(AccountServiceTest, AccountsOutliveTheProgramWithoutTheirPasswords) {
         ASSERT_EQ(store.create("Ann", "ann@mail.example", "PlainSecret1"), AccountStore::Outcome::CREATED);
         ASSERT_EQ(store.create("Bob", "bob@mail.example", "PlainSecret1"), AccountStore::Outcome::CREATED);
     }
-    const std::string text = contents();
-    EXPECT_EQ(text.find("PlainSecret1"), std::string::npos);
+    EXPECT_TRUE(AccountStore::isDatabase(file));
+    for (const std::string& part : {file, file + "-wal"}) {
+        EXPECT_EQ(contents(part).find("PlainSecret1"), std::string::npos) << part;
+    }
     struct stat status {};
     ASSERT_EQ(::stat(file.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
-    // Each account has a salt of its own: equal passwords, unequal lines.
-    std::istringstream lines(text);
-    std::string ann, bob, name, email, salt1, hash1, salt2, hash2;
-    std::getline(lines, ann);
-    std::getline(lines, bob);
-    ASSERT_TRUE(AccountStore::parseLine(ann, name, email, salt1, hash1));
-    ASSERT_TRUE(AccountStore::parseLine(bob, name, email, salt2, hash2));
-    EXPECT_NE(salt1, salt2);
-    EXPECT_NE(hash1, hash2);
+    // Each account has a salt of its own: equal passwords, unequal rows.
+    const auto accounts = rows(file, "SELECT name, salt, hash FROM accounts ORDER BY name");
+    ASSERT_EQ(accounts.size(), 2u);
+    EXPECT_EQ(accounts[0][0], "Ann");
+    EXPECT_EQ(accounts[1][0], "Bob");
+    EXPECT_EQ(accounts[0][1].size(), 16u);
+    EXPECT_EQ(accounts[0][2].size(), 32u);
+    EXPECT_NE(accounts[0][1], accounts[1][1]);
+    EXPECT_NE(accounts[0][2], accounts[1][2]);
 
     AccountStore reopened(file);
     EXPECT_EQ(reopened.check("Ann", "PlainSecret1"), AccountStore::Outcome::ACCEPTED);
     EXPECT_EQ(reopened.check("Bob", "PlainSecret2"), AccountStore::Outcome::REFUSED);
     EXPECT_FALSE(reopened.contains("Eve"));
     EXPECT_EQ(reopened.create("Ann", "x@mail.example", "y"), AccountStore::Outcome::NAME_TAKEN);
+    // Names are values of their statements, never part of their text.
+    EXPECT_EQ(reopened.create("x'); DROP TABLE accounts; --", "e@mail.example", "z"), AccountStore::Outcome::CREATED);
+    EXPECT_TRUE(reopened.contains("x'); DROP TABLE accounts; --"));
+    EXPECT_TRUE(reopened.contains("Bob"));
 }
 
 TEST_F(AccountServiceTest, AStoreThatCannotBeReadWholeIsRefusedAndKeptAsItIs) {
-    {
-        AccountStore store(file);
-        ASSERT_EQ(store.create("Ann", "ann@mail.example", "one"), AccountStore::Outcome::CREATED);
-    }
-    const std::string whole = contents();
-    ASSERT_EQ(std::count(whole.begin(), whole.end(), '\n'), 1);
+    const std::string whole = OLD_LINE;
     struct Case {
         std::string text;
         std::string problem;
@@ -129,6 +160,7 @@ TEST_F(AccountServiceTest, AStoreThatCannotBeReadWholeIsRefusedAndKeptAsItIs) {
         {whole + whole.substr(0, whole.size() / 2), "line 2 is no account"},
         {"\n" + whole, "line 1 is no account"},
         {whole + whole, "line 2 names \"Ann\" a second time"},
+        {std::string("SQLite format 3") + '\0' + std::string(200, 'x'), "not a database"},
     };
     const std::string program = std::string(TARSUNE_BINARIES_DIR) + "/TarsuneAccountService";
     for (const Case& c : cases) {
@@ -152,8 +184,9 @@ TEST_F(AccountServiceTest, AStoreThatCannotBeReadWholeIsRefusedAndKeptAsItIs) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << ": " << output;
         EXPECT_NE(output.find(c.problem), std::string::npos) << output;
         EXPECT_EQ(output.find("Listening"), std::string::npos) << output;
-        // Nothing of the file is lost.
+        // Nothing of the file is lost, and nothing was kept beside it.
         EXPECT_EQ(contents(), c.text);
+        EXPECT_FALSE(fs::exists(file + ".old"));
     }
     fs::remove(file);
     fs::create_directories(file);
@@ -162,22 +195,26 @@ TEST_F(AccountServiceTest, AStoreThatCannotBeReadWholeIsRefusedAndKeptAsItIs) {
     std::ofstream(file, std::ios::binary) << whole;
     AccountStore store(file);
     EXPECT_EQ(store.check("Ann", "one"), AccountStore::Outcome::ACCEPTED);
+    EXPECT_EQ(contents(file + ".old"), whole);
 }
 
 TEST_F(AccountServiceTest, AFailedWriteKeepsTheAccountsAsTheyWere) {
     AccountStore store(file);
     ASSERT_EQ(store.create("Ann", "ann@mail.example", "one"), AccountStore::Outcome::CREATED);
-    const std::string before = contents();
-    // A folder stands in the file's place, so the finished file cannot
-    // replace it: the account is not kept.
-    fs::rename(file, file + ".kept");
-    fs::create_directories(fs::path(file) / "taken");
+    // Another program holds the database for writing: the new account
+    // cannot be written, and is not kept.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &holder, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     const AccountStore::Outcome outcome = store.create("Bob", "bob@mail.example", "two");
-    fs::remove_all(file);
-    fs::rename(file + ".kept", file);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
     EXPECT_EQ(outcome, AccountStore::Outcome::NOT_SAVED);
     EXPECT_FALSE(store.contains("Bob"));
-    EXPECT_EQ(contents(), before);
+    EXPECT_TRUE(store.contains("Ann"));
+    // Once it lets go, new accounts are written again.
+    EXPECT_EQ(store.create("Bob", "bob@mail.example", "two"), AccountStore::Outcome::CREATED);
+    EXPECT_EQ(rows(file, "SELECT name FROM accounts ORDER BY name").size(), 2u);
 }
 
 TEST_F(AccountServiceTest, TheClientCreatesAnAccountAndLogsInOverHTTP) {

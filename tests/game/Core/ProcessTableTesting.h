@@ -37,7 +37,7 @@ struct RawRecord {
     int clientIDs[6];
     int serverID;
     unsigned short serverPort;
-    unsigned short padding;
+    unsigned short serverNotices;
 };
 
 // Reads the named shared object's bytes, without the table's verification.

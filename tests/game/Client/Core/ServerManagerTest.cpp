@@ -1,5 +1,6 @@
 #include "game/Client/Core/ServerManager.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -438,6 +439,63 @@ TEST_F(ServerManagerTest, AServerThatEndsByItselfIsReapedAndItsExitLoggedOnce) {
         count += line == ended ? 1 : 0;
     }
     EXPECT_EQ(count, 1);
+}
+
+// A server whose log file cannot be written (a full disk: its log is
+// /dev/full, where every write fails) says so on its standard error once,
+// goes on, and notes it in the table; its client is told once.
+TEST_F(ServerManagerTest, AServerThatCannotWriteItsLogSaysSoOnceAndItsClientIsTold) {
+    const std::filesystem::path logs = root / "Home/.local/share/Orvek Studios/Tarsune/Logs";
+    std::filesystem::create_directories(logs);
+    std::filesystem::create_symlink("/dev/full", logs / "TarsuneServer.log");
+    Client& client = addClient();
+    // The server's standard error, which it shares with this process, goes
+    // to a file while it starts.
+    const std::string errors = (root / "server.err").string();
+    const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    const int saved = dup(STDERR_FILENO);
+    dup2(file, STDERR_FILENO);
+    client.manager->start(true, true);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    close(file);
+    const unsigned short port = waitForPort(*client.manager);
+    ASSERT_NE(port, 0);
+    EXPECT_TRUE(connects(port));
+    EXPECT_TRUE(waitUntil([&] { return client.manager->takeLogFailure(); }));
+    EXPECT_NE(readRecord().serverNotices & ProcessControl::SERVER_NOTICE_LOG_FAILED, 0);
+    // Told once: asked again past the next asks of the table, it says
+    // nothing more.
+    const auto later = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(2 * ServerManager::LOG_FAILURE_ASK_MILLISECONDS);
+    bool again = false;
+    while (!again && std::chrono::steady_clock::now() < later) {
+        again = client.manager->takeLogFailure();
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(again);
+    const int id = serverOf(client)->getID();
+    const std::vector<std::string> lines = logLines();
+    int warned = 0;
+    for (const std::string& line : lines) {
+        warned += line.ends_with("Warning: The game server " + orvek::core::toString(id) +
+                                 " cannot write its log file.")
+                      ? 1
+                      : 0;
+    }
+    EXPECT_EQ(warned, 1);
+    client.manager->terminate();
+    EXPECT_EQ(readRecord().serverNotices, 0);
+    std::ifstream in(errors);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string said = text.str();
+    const std::string notice = std::string(orvek::core::Logger::LOG_FILE_FAILED) + ": \"";
+    const std::size_t first = said.find(notice);
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find(notice, first + 1), std::string::npos) << said;
+    EXPECT_NE(said.find("TarsuneServer.log\" (No space left on device)"), std::string::npos) << said;
 }
 
 TEST_F(ServerManagerTest, TerminateWithoutAnyServerDoesNothing) {

@@ -33,9 +33,9 @@ TEST(DialogTexts, EveryKeyOfTheDialogsIsWrittenInBothLanguages) {
         {"Messages", "RestartRequired"}, {"Messages", "SettingsNotSaved"}, {"Messages", "Authenticating"},
         {"Messages", "CreatingAccount"}, {"Messages", "AccountCreated"}, {"Messages", "NameTooShort"},
         {"Messages", "PasswordTooShort"}, {"Messages", "PasswordsDoNotMatch"}, {"Messages", "InvalidEmail"},
-        {"Messages", "EverythingOK"},
+        {"Messages", "EverythingOK"}, {"Messages", "ServerLogFailed"},
     };
-    for (int code = 1; code <= 4; ++code) {
+    for (int code = 1; code <= 5; ++code) {
         keys.emplace_back("Messages", "OnlineError" + std::to_string(code));
     }
     // The research tree's legend, one caption per node style.
