@@ -31,6 +31,7 @@ public:
     class ControlledByPlayerCondition;
     class AttackerCondition;
     class DefenderCondition;
+    class NativeOwnerCondition;
     class CostCondition;
     class HealthCondition;
     class MovementCondition;
@@ -91,11 +92,15 @@ protected:
     std::vector<std::unique_ptr<Condition>> conditions;
 };
 
-// The unit-level children of "self" or "opponent": battle role and values.
+// The unit-level children of "self" or "opponent": battle role, owner and
+// values. "attacker" and "defender" hold for a unit in that role of a fight;
+// "ownedByNatives" for a unit the natives' own player owns, not one a
+// faction converted (which keeps its class and its attributes).
 class UnitConditional::UnitConditions : public UnitConditional::Conditions {
 public:
     UnitConditions();
-    // Appends one condition: "attacker", "defender" or a value test.
+    // Appends one condition: "attacker", "defender", "ownedByNatives" or a
+    // value test.
     void load(const Element& element);
     bool match(const Unit& unit, const Unit* other) const override;
 };
@@ -197,6 +202,11 @@ public:
 };
 
 class UnitConditional::DefenderCondition : public UnitConditional::Condition {
+public:
+    bool matchUnit(const Unit& unit, const Unit* other) const override;
+};
+
+class UnitConditional::NativeOwnerCondition : public UnitConditional::Condition {
 public:
     bool matchUnit(const Unit& unit, const Unit* other) const override;
 };

@@ -78,6 +78,8 @@ TEST_F(UnitConditionalTest, SelfAndOpponentGroups) {
         {"<self/>", true, true},
         {"<opponent><defender/></opponent><self/>", true, false},
         {"<opponent><attacker/></opponent>", false, false},
+        {"<opponent><ownedByNatives/></opponent>", false, false},
+        {"<self><ownedByNatives/></self>", false, false},
         {"<self><attacker/></self>", true, true},
         {"<self><defender/></self>", false, false},
         {"<self><health greater=\"0.5\"/></self>", true, true},
