@@ -164,6 +164,8 @@ void UnitConditional::UnitConditions::load(const Element& element) {
         conditions.emplace_back(new DefenderCondition());
     } else if (element.first == "ownedByNatives") {
         conditions.emplace_back(new NativeOwnerCondition());
+    } else if (element.first == "nativeAggression") {
+        conditions.emplace_back(new NativeAggressionCondition(element.second));
     } else if (Condition* value = makeValueCondition(element.first, element.second)) {
         conditions.emplace_back(value);
     } else {
@@ -363,6 +365,10 @@ bool UnitConditional::DefenderCondition::matchUnit(const Unit& unit, const Unit*
 
 bool UnitConditional::NativeOwnerCondition::matchUnit(const Unit& unit, const Unit* /*other*/) const {
     return unit.getPlayer() != nullptr && unit.getPlayer()->isNative();
+}
+
+bool UnitConditional::NativeAggressionCondition::matchUnit(const Unit& unit, const Unit* /*other*/) const {
+    return match(static_cast<double>(unit.getWorld().getParameters().getAlienAggression()));
 }
 
 bool UnitConditional::CostCondition::matchUnit(const Unit& unit, const Unit* /*other*/) const {
