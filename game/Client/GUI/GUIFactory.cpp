@@ -237,8 +237,10 @@ std::unique_ptr<ProductionListItem> GUIFactory::createListItem(const tarsune::wo
         price = city->getPurchasePrice(producable);
         purchasable = city->canPurchase(producable);
         // Nothing behind a standing item starts while it stands: its row
-        // says what it waits for, not turns it will not have.
-        if (const tarsune::world::InfiniteProducable* standing = city->getStandingProductionBefore(index)) {
+        // says what it waits for, not turns it will not have. An option (no
+        // index) would join the queue at its end.
+        const int before = index >= 0 ? index : static_cast<int>(city->getProductionQueue().size());
+        if (const tarsune::world::InfiniteProducable* standing = city->getStandingProductionBefore(before)) {
             const std::string* text = world.getLanguageManager().contains("GUI/WaitsForStanding");
             orvek::core::Formatter waits(text != nullptr ? *text : std::string("GUI/WaitsForStanding %1%"));
             waits % standing->getDisplayName();

@@ -449,6 +449,22 @@ TEST_F(StandingProductionTest, AStandingItemSaysWhatItDoesAndTheRowsBehindItWait
         }
     }
 
+    // An option would join the queue behind it: it waits for it too.
+    hud().getCityHUD()->getProductionOptionsPanel()->refresh();
+    bool optionSeen = false;
+    for (const orvek::gui::AbstractListItem* item : hud().getCityHUD()->getProductionOptionsPanel()->getList()->getItems()) {
+        if (item->getName() != name) {
+            continue;
+        }
+        const auto* row = dynamic_cast<const tarsune::client::gui::ProductionListItem*>(item);
+        ASSERT_NE(row, nullptr);
+        const std::string shown = row->getCenterLabel()->getCaption().toString();
+        EXPECT_EQ(shown.find(turnsWord), std::string::npos) << shown;
+        EXPECT_NE(shown.find(waits), std::string::npos) << shown;
+        optionSeen = true;
+    }
+    EXPECT_TRUE(optionSeen);
+
     hud().returnToMap();
     Overlay::CityOverlay& banner = *overlay().getCityOverlay(city.getID());
     banner.refresh();
