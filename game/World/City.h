@@ -471,7 +471,13 @@ public:
     void cooldown();
     std::string getProductionTurnsRequired(double missing) const;
     std::string getProductionTurnsRequired(const Producable& producable, int index) const;
+    // The turns until the head of the queue is done; a standing item at the
+    // head (one that is never done) reads as going on ("GUI/StandingProduction").
     std::string getProductionTurnsLeft() const;
+    // The first standing item (one that is never done, so that nothing behind
+    // it starts) among the queue's entries before the index; null when none
+    // is, or for an index below 1.
+    const InfiniteProducable* getStandingProductionBefore(int index) const;
     std::vector<BuildingType*> getProducableBuildings() const;
     std::vector<InfiniteProducable*> getProducableInfiniteProducables() const;
     std::vector<OperationType*> getProducableOperations() const;

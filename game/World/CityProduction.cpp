@@ -385,7 +385,21 @@ std::string City::getProductionTurnsLeft() const {
     if (productionQueue.empty()) {
         return world.getLanguageManager().get("GUI/INFINITY");
     }
+    if (getStandingProductionBefore(1) != nullptr) {
+        const std::string* going = world.getLanguageManager().contains("GUI/StandingProduction");
+        return going != nullptr ? *going : world.getLanguageManager().get("GUI/INFINITY");
+    }
     return getProductionTurnsRequired(productionQueue.at(0).getProducable(), 0);
+}
+
+const InfiniteProducable* City::getStandingProductionBefore(int index) const {
+    const std::size_t limit = std::min(static_cast<std::size_t>(std::max(index, 0)), productionQueue.size());
+    for (std::size_t i = 0; i < limit; ++i) {
+        if (const auto* standing = dynamic_cast<const InfiniteProducable*>(&productionQueue.at(i).getProducable())) {
+            return standing;
+        }
+    }
+    return nullptr;
 }
 
 namespace {

@@ -412,8 +412,41 @@ std::string Diplomacy::getDetailedStandingString(const orvek::core::LanguageMana
     if (player.isEliminated() || other.isEliminated()) {
         return languageManager.get("GUI/Eliminated");
     }
-    return languageManager.get("GUI/DetailedStanding" +
-                               orvek::core::toString(getDetailedStandingGrade(getStanding(other))));
+    return languageManager.get("GUI/DetailedStanding" + orvek::core::toString(getShownStandingGrade(other)));
+}
+
+const unsigned int Diplomacy::MOOD_MEMORY_TURNS = 10;
+
+unsigned int Diplomacy::getShownStandingGrade(const Player& other) const {
+    const unsigned int grade = getDetailedStandingGrade(getStanding(other));
+    constexpr unsigned int DISTRUST = 2;
+    if (grade <= DISTRUST) {
+        return grade;
+    }
+    const unsigned int id = idOf(other);
+    const unsigned int turn = getTurn();
+    for (auto entry = actionLog.rbegin(); entry != actionLog.rend(); ++entry) {
+        if (entry->turn + MOOD_MEMORY_TURNS <= turn) {
+            break;
+        }
+        if (entry->playerID != id) {
+            continue;
+        }
+        switch (entry->type) {
+        case Action::TerminateAlliance:
+        case Action::TerminateNonAggressionPact:
+        case Action::TerminateResearchPact:
+        case Action::TerminateTradingPact:
+        case Action::Condemn:
+        case Action::DemandWithdrawal:
+        case Action::DemandTribute0:
+        case Action::Denounce:
+            return DISTRUST;
+        default:
+            break;
+        }
+    }
+    return grade;
 }
 
 std::string Diplomacy::getString(const Player& other, bool withIncome) const {

@@ -253,6 +253,12 @@ public:
 
     // Texts.
     static std::string getStandingString(unsigned int grade);
+    // The mood this player shows toward the other: the detailed grade of its
+    // standing, but no warmer than distrust (2) while a demand, a threat or a
+    // pact it ended toward the other lies fewer than MOOD_MEMORY_TURNS turns back.
+    unsigned int getShownStandingGrade(const Player& other) const;
+    static const unsigned int MOOD_MEMORY_TURNS;
+    // "GUI/DetailedStanding" and the shown grade.
     std::string getDetailedStandingString(const orvek::core::LanguageManager& languageManager,
                                           const Player& other) const;
     std::string getString(const Player& other, bool withIncome) const;

@@ -101,6 +101,7 @@ const std::unordered_map<unsigned int, std::string> Event::NAME_MAP = {
     {RewardRuinExplored, "RewardRuinExplored"},
     {RewardSunkenRuinExplored, "RewardSunkenRuinExplored"},
     {CityStarving, "CityStarving"},
+    {UnitMoveBlocked, "UnitMoveBlocked"},
 };
 
 namespace {

@@ -110,11 +110,12 @@ public:
         RewardHiveDestroyed = 87,
         RewardRuinExplored = 88,
         RewardSunkenRuinExplored = 89,
-        CityStarving = 90
+        CityStarving = 90,
+        UnitMoveBlocked = 91
     };
 
     // The number of type codes; every code below it has a name.
-    static constexpr unsigned int TYPE_COUNT = 91;
+    static constexpr unsigned int TYPE_COUNT = 92;
     // The receiver of an event for every player (the byte 255 in a record).
     static constexpr int EVERY_PLAYER = -1;
     // The prefix of the event texts in the language table: the key of a

@@ -128,6 +128,7 @@ std::vector<EventType> makeTypes() {
     add(Receiver::PLAYER, 0, REWARD);                   // RewardRuinExplored
     add(Receiver::PLAYER, 0, REWARD);                   // RewardSunkenRuinExplored
     add(Receiver::PLAYER, 1, CITY);                     // CityStarving
+    add(Receiver::PLAYER, 2, UNIT, 1);                  // UnitMoveBlocked
     return types;
 }
 

@@ -1,6 +1,7 @@
 #include "game/World/InfiniteProducable.h"
 
 #include "engine/Core/Exception.h"
+#include "engine/Core/LanguageManager.h"
 
 namespace tarsune::world {
 
@@ -26,6 +27,18 @@ void InfiniteProducable::load() {
 
 const std::string& InfiniteProducable::getDirectory() const {
     return DIRECTORY;
+}
+
+std::string InfiniteProducable::getHint(const WorldParameters* parameters, const Player* player) const {
+    std::string text = Producable::getHint(parameters, player);
+    const std::string description = getDescription();
+    if (!description.empty()) {
+        text += "<br/>" + description;
+    }
+    if (const std::string* note = getLanguageManager().contains("GUI/StandingProducableNote")) {
+        text += "<br/><br/>" + *note;
+    }
+    return text;
 }
 
 } // namespace tarsune::world

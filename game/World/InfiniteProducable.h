@@ -23,6 +23,9 @@ public:
     // names the file and holds the caught error's text.
     void load() override;
     const std::string& getDirectory() const override;
+    // The name, what the item does (its description) and that it stands at
+    // the head of the queue until it is taken out ("GUI/StandingProducableNote").
+    std::string getHint(const WorldParameters* parameters, const Player* player) const override;
 
     // By display name, byte-wise.
     bool operator<(const InfiniteProducable& other) const { return getDisplayName() < other.getDisplayName(); }

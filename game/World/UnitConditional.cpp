@@ -7,6 +7,7 @@
 #include "engine/Core/Exception.h"
 #include "game/World/ArmorType.h"
 #include "game/World/DataReader.h"
+#include "game/World/Player.h"
 #include "game/World/Territory.h"
 #include "game/World/Unit.h"
 #include "game/World/UnitType.h"
@@ -161,6 +162,10 @@ void UnitConditional::UnitConditions::load(const Element& element) {
         conditions.emplace_back(new AttackerCondition());
     } else if (element.first == "defender") {
         conditions.emplace_back(new DefenderCondition());
+    } else if (element.first == "ownedByNatives") {
+        conditions.emplace_back(new NativeOwnerCondition());
+    } else if (element.first == "nativeAggression") {
+        conditions.emplace_back(new NativeAggressionCondition(element.second));
     } else if (Condition* value = makeValueCondition(element.first, element.second)) {
         conditions.emplace_back(value);
     } else {
@@ -356,6 +361,14 @@ bool UnitConditional::AttackerCondition::matchUnit(const Unit& unit, const Unit*
 
 bool UnitConditional::DefenderCondition::matchUnit(const Unit& unit, const Unit* /*other*/) const {
     return unit.getBattleState() == Unit::DEFENDING;
+}
+
+bool UnitConditional::NativeOwnerCondition::matchUnit(const Unit& unit, const Unit* /*other*/) const {
+    return unit.getPlayer() != nullptr && unit.getPlayer()->isNative();
+}
+
+bool UnitConditional::NativeAggressionCondition::matchUnit(const Unit& unit, const Unit* /*other*/) const {
+    return match(static_cast<double>(unit.getWorld().getParameters().getAlienAggression()));
 }
 
 bool UnitConditional::CostCondition::matchUnit(const Unit& unit, const Unit* /*other*/) const {

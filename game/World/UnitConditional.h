@@ -31,6 +31,8 @@ public:
     class ControlledByPlayerCondition;
     class AttackerCondition;
     class DefenderCondition;
+    class NativeOwnerCondition;
+    class NativeAggressionCondition;
     class CostCondition;
     class HealthCondition;
     class MovementCondition;
@@ -91,11 +93,18 @@ protected:
     std::vector<std::unique_ptr<Condition>> conditions;
 };
 
-// The unit-level children of "self" or "opponent": battle role and values.
+// The unit-level children of "self" or "opponent": battle role, owner and
+// values. "attacker" and "defender" hold for a unit in that role of a fight;
+// "ownedByNatives" for a unit the natives' own player owns, not one a
+// faction converted (which keeps its class and its attributes);
+// "nativeAggression" compares the game's natives setting (0 very peaceful to
+// 4 very aggressive) as the value tests do, so that a modifier can differ by
+// setting.
 class UnitConditional::UnitConditions : public UnitConditional::Conditions {
 public:
     UnitConditions();
-    // Appends one condition: "attacker", "defender" or a value test.
+    // Appends one condition: "attacker", "defender", "ownedByNatives",
+    // "nativeAggression" or a value test.
     void load(const Element& element);
     bool match(const Unit& unit, const Unit* other) const override;
 };
@@ -198,6 +207,17 @@ public:
 
 class UnitConditional::DefenderCondition : public UnitConditional::Condition {
 public:
+    bool matchUnit(const Unit& unit, const Unit* other) const override;
+};
+
+class UnitConditional::NativeOwnerCondition : public UnitConditional::Condition {
+public:
+    bool matchUnit(const Unit& unit, const Unit* other) const override;
+};
+
+class UnitConditional::NativeAggressionCondition : public UnitConditional::ValueCondition {
+public:
+    using ValueCondition::ValueCondition;
     bool matchUnit(const Unit& unit, const Unit* other) const override;
 };
 

@@ -179,6 +179,19 @@ bool Unit::move() {
     const Pathfinder::Path route = player->getPathfinder().getPath(
         *territory, *target, this, static_cast<unsigned int>(Pathfinder::DEFAULT_MAX_LENGTH));
     if (route.size() < 2) {
+        // The order ends; its player hears why, and which unit stands in
+        // the way when one does.
+        if (world.isServer() && player->isHumanControlled() && !player->isNative()) {
+            std::vector<std::string> texts{getEventName()};
+            for (const Unit* other : target->getUnits()) {
+                if (other != nullptr && other != this && other->getPlayer() != player &&
+                    player->hasSightedTerritory(*target)) {
+                    texts.push_back(other->getEventName());
+                    break;
+                }
+            }
+            raiseEvent(Event::UnitMoveBlocked, texts);
+        }
         cancelOrder();
         return false;
     }

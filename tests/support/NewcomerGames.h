@@ -44,6 +44,7 @@
 #include "game/World/UnitSpec.h"
 #include "game/World/UnitSpecManager.h"
 #include "game/World/UnitType.h"
+#include "game/World/UnitTypeManager.h"
 #include "game/World/Order.h"
 #include "game/World/Pathfinder.h"
 #include "game/World/World.h"
@@ -141,6 +142,8 @@ struct NewcomerGame {
     unsigned int razedGuarded = 0;
     unsigned int turnsWithoutMinerals = 0;
     unsigned int miningCityTurnsWithStock = 0;
+    // The side's units the natives' creatures destroyed.
+    unsigned int unitsLost = 0;
 };
 
 // The stock of minerals at or above which a city whose colonists all mine
@@ -196,6 +199,12 @@ public:
                 event->getType() == tarsune::world::Event::FlavorAlienAggressionImminent && seen.firstWarning == 0) {
                 seen.firstWarning = event->getTurn();
             }
+            if (event != nullptr && event->getType() == tarsune::world::Event::UnitKilledByUnit &&
+                event->getReceiver() == static_cast<int>(human.getID()) && event->getStrings().size() > 1 &&
+                killedByNatives(event->getStrings()[1])) {
+                ++seen.unitsLost;
+                return;
+            }
             // A faction takes a city it conquers; only the natives raze one
             // with a unit.
             if (event == nullptr || event->getType() != tarsune::world::Event::CityRazedByUnit ||
@@ -240,6 +249,18 @@ public:
     // Notes the side's cities that have a guard at the end of a turn.
     void noteGuards(const std::vector<unsigned int>& territories) {
         guarded = std::set<unsigned int>(territories.begin(), territories.end());
+    }
+
+    // Whether the unit named in a report of a fight (its event name) is one
+    // of the natives' creatures: no faction of the game has a unit type of
+    // that name it can build.
+    bool killedByNatives(const std::string& name) const {
+        const std::string prefix = "Units/";
+        if (name.rfind(prefix, 0) != 0) {
+            return false;
+        }
+        const tarsune::world::UnitType* type = world.getUnitTypeManager().contains(name.substr(prefix.size()));
+        return type != nullptr && type->getAttributes().count("Native") != 0;
     }
 
     // Counts a native raid on a city of the side in the turn.
@@ -923,6 +944,43 @@ private:
     unsigned int mining = 0;
     int warned = 0;
     std::vector<unsigned int> raids;
+};
+
+// The natives' ladder: at one pace and natives setting, what a side met over
+// the seeds' games (its cities founded and razed, its units the creatures
+// destroyed), for the share of razed cities and the units lost a game.
+class NewcomerLadderTable {
+public:
+    static constexpr const char* HEADER =
+        "pace | natives | side | games | founded | razed (guarded) | razed share | units lost | lost a game";
+
+    void add(const NewcomerGame& game) {
+        ++games;
+        founded += game.founded;
+        razed += game.razed;
+        razedGuarded += game.razedGuarded;
+        unitsLost += game.unitsLost;
+    }
+
+    double getRazedShare() const { return founded == 0 ? 0.0 : static_cast<double>(razed) / founded; }
+    double getUnitsLostAGame() const { return games == 0 ? 0.0 : static_cast<double>(unitsLost) / games; }
+    unsigned int getRazedGuarded() const { return razedGuarded; }
+
+    std::string row(unsigned int pace, unsigned int natives, bool guarded) const {
+        std::ostringstream text;
+        text << pace << " | " << natives << " | " << (guarded ? "guarded" : "unguarded") << " | " << games << " | "
+             << founded << " | " << razed << " (" << razedGuarded << ") | " << std::fixed << std::setprecision(1)
+             << 100.0 * getRazedShare() << " % | " << unitsLost << " | " << std::setprecision(2)
+             << getUnitsLostAGame();
+        return text.str();
+    }
+
+private:
+    unsigned int games = 0;
+    unsigned int founded = 0;
+    unsigned int razed = 0;
+    unsigned int razedGuarded = 0;
+    unsigned int unitsLost = 0;
 };
 
 } // namespace testsupport

@@ -236,7 +236,18 @@ std::unique_ptr<ProductionListItem> GUIFactory::createListItem(const tarsune::wo
     if (city != nullptr && dynamic_cast<const tarsune::world::InfiniteProducable*>(&producable) == nullptr) {
         price = city->getPurchasePrice(producable);
         purchasable = city->canPurchase(producable);
-        turns = "<br/>" + formatTurns(city->getProductionTurnsRequired(producable, index));
+        // Nothing behind a standing item starts while it stands: its row
+        // says what it waits for, not turns it will not have. An option (no
+        // index) would join the queue at its end.
+        const int before = index >= 0 ? index : static_cast<int>(city->getProductionQueue().size());
+        if (const tarsune::world::InfiniteProducable* standing = city->getStandingProductionBefore(before)) {
+            const std::string* text = world.getLanguageManager().contains("GUI/WaitsForStanding");
+            orvek::core::Formatter waits(text != nullptr ? *text : std::string("GUI/WaitsForStanding %1%"));
+            waits % standing->getDisplayName();
+            turns = "<br/>" + waits.str();
+        } else {
+            turns = "<br/>" + formatTurns(city->getProductionTurnsRequired(producable, index));
+        }
     }
     std::unique_ptr<ProductionListItem> row;
     if (const auto* design = dynamic_cast<const tarsune::world::UnitDesign*>(&producable);

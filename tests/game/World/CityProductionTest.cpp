@@ -479,6 +479,46 @@ TEST_F(CityProduction, TurnEstimates) {
     EXPECT_EQ(city.getProductionTurnsRequired(producable("CreditsInf"), 0), "oo");
 }
 
+// A standing item at the head of the queue is never done: the city's turns
+// left say that it goes on, and the entries behind it know what they wait for.
+TEST_F(CityProduction, AStandingItemGoesOnAndWhatIsQueuedBehindItWaitsForIt) {
+    language->set("GUI/StandingProduction", "going");
+    City& city = found(*ada, 2, 2, 3);
+    city.addProduction("Silo");
+    EXPECT_NE(city.getProductionTurnsLeft(), "going");
+    EXPECT_EQ(city.getStandingProductionBefore(1), nullptr);
+    city.getProductionQueue().clear();
+    city.addProduction("GrowthInf");
+    city.addProduction("Silo");
+    city.addProduction("CreditsInf");
+    EXPECT_EQ(city.getProductionTurnsLeft(), "going");
+    const struct {
+        int index;
+        const char* standing;
+    } cases[] = {{-1, nullptr}, {0, nullptr}, {1, "GrowthInf"}, {2, "GrowthInf"}, {3, "GrowthInf"}, {9, "GrowthInf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        const tarsune::world::InfiniteProducable* standing = city.getStandingProductionBefore(c.index);
+        if (c.standing == nullptr) {
+            EXPECT_EQ(standing, nullptr);
+        } else {
+            ASSERT_NE(standing, nullptr);
+            EXPECT_EQ(standing->getName(), c.standing);
+        }
+    }
+    city.removeProduction(0);
+    EXPECT_EQ(city.getStandingProductionBefore(1), nullptr);
+    EXPECT_EQ(city.getStandingProductionBefore(2)->getName(), "CreditsInf");
+
+    // Its hint says what it does and that it stands.
+    language->set("InfiniteProducables/GrowthInf", "Housing");
+    language->set("InfiniteProducables/GrowthInfDescription", "Production becomes growth.");
+    language->set("GUI/StandingProducableNote", "It stands.");
+    const std::string hint = producable("GrowthInf").getHint(&world->getParameters(), ada);
+    EXPECT_NE(hint.find("Production becomes growth."), std::string::npos) << hint;
+    EXPECT_NE(hint.find("It stands."), std::string::npos) << hint;
+}
+
 TEST_F(CityProduction, ProducableListsLeaveOutWhatStandsOrIsQueued) {
     City& city = found(*ada, 2, 2, 3);
     city.addBuilding(building("Farm"));

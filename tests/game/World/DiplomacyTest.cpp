@@ -786,6 +786,45 @@ TEST_F(DiplomacyTest, RelationTexts) {
     EXPECT_EQ(of(a).getDetailedStandingString(*language, *b), "Grade3");
 }
 
+// The mood shown follows what the faction did lately: a demand for tribute
+// or markets it closed toward us within ten turns shows distrust however
+// high its standing; an act toward another faction, a friendly word or an
+// older act leaves the standing's own grade.
+TEST_F(DiplomacyTest, TheMoodShownFollowsWhatTheFactionDidLately) {
+    struct Case {
+        const char* name;
+        double standing;
+        int code;
+        bool towardB;
+        unsigned int ago;
+        unsigned int grade;
+    };
+    const std::vector<Case> cases = {
+        {"nothing done", 0.7, -1, true, 0, 4},
+        {"a demand for tribute", 0.7, Action::DemandTribute0, true, 0, 2},
+        {"markets closed nine turns ago", 0.7, Action::TerminateTradingPact, true, 9, 2},
+        {"markets closed ten turns ago", 0.7, Action::TerminateTradingPact, true, 10, 4},
+        {"a demand to another faction", 0.7, Action::DemandTribute0, false, 0, 4},
+        {"a greeting", 0.95, Action::Greet, true, 0, 6},
+        {"a denunciation from an admirer", 0.95, Action::Denounce, true, 1, 2},
+        {"a demand from a faction that already hates us", 0.1, Action::DemandTribute0, true, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        for (unsigned int grade = 0; grade <= 6; ++grade) {
+            language->set("GUI/DetailedStanding" + std::to_string(grade), "Grade" + std::to_string(grade));
+        }
+        of(a).changeStanding(k.standing - of(a).getStanding(*b), *b);
+        if (k.code >= 0) {
+            loggedAgo(a, static_cast<unsigned int>(k.code), k.towardB ? b : c, k.ago);
+        }
+        EXPECT_EQ(of(a).getShownStandingGrade(*b), k.grade);
+        EXPECT_EQ(of(a).getDetailedStandingString(*language, *b), "Grade" + std::to_string(k.grade));
+    }
+}
+
 TEST(DiplomacyData, EveryDiplomacyTextExistsInEnglishAndGerman) {
     std::vector<std::string> keys = {"GUI/Alliance",    "GUI/War",          "GUI/NonAggressionPact",
                                      "GUI/OpenBorders", "GUI/ResearchPact", "GUI/TradingPact",

@@ -67,7 +67,8 @@ TEST(EventTest, NamesOfEveryCodeInTheirFourGroups) {
         "FlavorWeBuiltBlackHoleGenerator", "FlavorWeBuiltNuclearLaunchCenter", "FlavorWelcome",
         "NewsBlackHoleGeneratorBuilt", "NewsEconomyVictoryNear", "NewsFactionEliminated",
         "NewsGlobalPollutionThresholdReached", "NewsMilitaryVictoryNear", "NewsNuclearLaunchCenterBuilt",
-        "NewsResearchVictoryNear", "RewardHiveDestroyed", "RewardRuinExplored", "RewardSunkenRuinExplored", "CityStarving"};
+        "NewsResearchVictoryNear", "RewardHiveDestroyed", "RewardRuinExplored", "RewardSunkenRuinExplored", "CityStarving",
+        "UnitMoveBlocked"};
     ASSERT_EQ(names.size(), Event::TYPE_COUNT);
     EXPECT_EQ(Event::NAME_MAP.size(), names.size());
     for (unsigned int code = 0; code < names.size(); ++code) {
@@ -76,7 +77,7 @@ TEST(EventTest, NamesOfEveryCodeInTheirFourGroups) {
     EXPECT_EQ(Event::DIRECTORY + Event(Event::DiscoveredAdvancement, 1, 0).getName(),
               "Events/DiscoveredAdvancement");
     EXPECT_EQ(Event(Event::FlavorWelcome, 0, -1).getType(), 79u);
-    EXPECT_THROW(Event(91, 1, 0).getName(), orvek::core::Exception);
+    EXPECT_THROW(Event(92, 1, 0).getName(), orvek::core::Exception);
     EXPECT_THROW(Event(255, 1, 0).getName(), orvek::core::Exception);
 }
 

@@ -76,7 +76,7 @@ TEST(EventTypeTest, EveryTypeWithItsReceiverTextsAndPayload) {
         {75, 'o', 0, ""},   {76, 'o', 0, ""},   {77, 'o', 0, ""},   {78, 'o', 0, ""},   {79, 'p', 0, ""},
         {80, 'x', 0, "P"},  {81, 'a', 0, "P"},  {82, 'x', 0, "P"},  {83, 'a', 0, ""},   {84, 'a', 0, "P"},
         {85, 'x', 0, "P"},  {86, 'a', 0, "P"},  {87, 'p', 0, "R"},  {88, 'p', 0, "R"},  {89, 'p', 0, "R"},
-        {90, 'p', 1, "CT"},
+        {90, 'p', 1, "CT"}, {91, 'p', 2, "UT"},
     };
     ASSERT_EQ(rows.size(), Event::TYPE_COUNT);
     ASSERT_EQ(EventType::getAll().size(), Event::TYPE_COUNT);

@@ -224,6 +224,58 @@ TEST_F(NativeRestTest, AGuardInItsCityHoldsAgainstARaidingGiant) {
     }
 }
 
+// The walls hold against the natives' own creatures, not against a creature a
+// faction converted: the converted Giant keeps its class, but it strikes a
+// rival's guarded city as that faction's unit, at the squad's power in the open.
+TEST_F(NativeRestTest, TheGuardsBonusHoldsAgainstTheNativesOwnCreaturesOnly) {
+    auto game = makeGame(true, 1, 1);
+    game->getParameters().setAlienAggression(NORMAL);
+    game->create(1357u);
+    Player& owner = game->getPlayerManager().get(0);
+    Player& rival = game->getPlayerManager().get(1);
+    Player* raiders = nullptr;
+    for (Player* player : game->getPlayerManager().getItems()) {
+        if (player != nullptr && player->isNative() && player->getFaction() != nullptr &&
+            player->getFaction()->hasAttackTargetsOnLand()) {
+            raiders = player;
+            break;
+        }
+    }
+    ASSERT_NE(raiders, nullptr);
+    ASSERT_FALSE(rival.isNative());
+    City* city = foundCity(*game, owner);
+    ASSERT_NE(city, nullptr);
+    Territory* beside = freeNeighbour(*city->getTerritory());
+    ASSERT_NE(beside, nullptr);
+    const tarsune::world::UnitSpec& rifle = *game->getUnitSpecManager().get("Trooper0", "Rifle", "None", "None");
+    auto* guard = new Unit(*game, rifle, *city->getTerritory(), owner);
+    game->getUnitManager().add(guard);
+    auto* inTheOpen = new Unit(*game, rifle, *beside, owner);
+    game->getUnitManager().add(inTheOpen);
+    Territory* far = nullptr;
+    for (Territory* each : beside->getNeighbors()) {
+        if (each != city->getTerritory() && each->isLand() && each->getCity() == nullptr && each->getUnits().empty()) {
+            far = each;
+            break;
+        }
+    }
+    ASSERT_NE(far, nullptr);
+    auto* giant = new Unit(*game, *game->getUnitSpecManager().get("Giant", "Giant", "None", "None"), *far, *raiders);
+    game->getUnitManager().add(giant);
+    ASSERT_TRUE(giant->hasAttribute("Native"));
+
+    const double walls = guard->getDefendingPower(giant, nullptr);
+    const double open = inTheOpen->getDefendingPower(giant, nullptr);
+    EXPECT_GE(walls, 4.0 * open) << "the natives' own Giant against the walls";
+
+    giant->setPlayer(&rival);
+    ASSERT_TRUE(giant->hasAttribute("Native")) << "the converted Giant keeps its class";
+    const double converted = guard->getDefendingPower(giant, nullptr);
+    EXPECT_LT(converted, 1.5 * inTheOpen->getDefendingPower(giant, nullptr))
+        << "a converted Giant against the walls: " << converted << ", against the natives' own " << walls;
+    giant->setPlayer(raiders);
+}
+
 TEST_F(NativeRestTest, TheCreaturesWarnThePlayerBeforeTheirRaidsBegin) {
     // Three turns of rest left toward the player.
     natives->getDiplomacy().setAggression(*ada, 3.5);

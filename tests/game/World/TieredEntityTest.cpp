@@ -146,7 +146,11 @@ TEST_F(TieredEntityTest, Texts) {
     EXPECT_EQ(farm->getIconTag(32), "<icon color='" + color + "' texture='Buildings/Farm' width='32'/>");
     EXPECT_EQ(TieredEntity::getIconTag("X", orvek::core::Color::WHITE, 0), "<icon color='White' texture='X'/>");
     EXPECT_EQ(farm->getColorTag(), "<style color='" + color + "'/>");
-    EXPECT_EQ(farm->getHint(nullptr, nullptr), "<style name='Large'/>Farm<style name='Default'/><br/>+2 food");
+    EXPECT_EQ(farm->TieredEntity::getHint(nullptr, nullptr),
+              "<style name='Large'/>Farm<style name='Default'/><br/>+2 food");
+    // A standing item's own hint says what it does as well.
+    EXPECT_EQ(farm->getHint(nullptr, nullptr),
+              "<style name='Large'/>Farm<style name='Default'/><br/>+2 food<br/>Grows food.");
     EXPECT_EQ(farm->getInfo(nullptr, nullptr), "<icon color='" + color +
                                                     "' texture='Buildings/Farm'/> <style name='Heading'/>Farm"
                                                     "<style name='Default'/><br/>+2 food<br/><br/>Grows food.");

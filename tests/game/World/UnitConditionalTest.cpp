@@ -14,6 +14,7 @@
 #include "game/World/Unit.h"
 #include "game/World/UnitConditional.h"
 #include "game/World/UnitSpecManager.h"
+#include "game/World/WorldParameters.h"
 #include "tests/game/World/WorldTesting.h"
 
 namespace {
@@ -78,6 +79,8 @@ TEST_F(UnitConditionalTest, SelfAndOpponentGroups) {
         {"<self/>", true, true},
         {"<opponent><defender/></opponent><self/>", true, false},
         {"<opponent><attacker/></opponent>", false, false},
+        {"<opponent><ownedByNatives/></opponent>", false, false},
+        {"<self><ownedByNatives/></self>", false, false},
         {"<self><attacker/></self>", true, true},
         {"<self><defender/></self>", false, false},
         {"<self><health greater=\"0.5\"/></self>", true, true},
@@ -156,6 +159,29 @@ TEST_F(UnitConditionalTest, BattleStatesAndTerritory) {
     visitor.reset();
     territory->setControllingCity(nullptr);
     EXPECT_FALSE(controlled->match(unit.get(), nullptr));
+}
+
+// The game's natives setting, compared as the value tests compare.
+TEST_F(UnitConditionalTest, TheNativesSettingOfTheGame) {
+    struct Case {
+        unsigned int setting;
+        const char* test;
+        bool holds;
+    };
+    const Case cases[] = {
+        {3, "equal=\"3\"", true},  {2, "equal=\"3\"", false},   {2, "greater=\"2.5\"", true},
+        {3, "greater=\"2.5\"", false}, {4, "less=\"3.5\"", true}, {3, "less=\"3.5\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.setting) + " " + c.test);
+        world->getParameters().setAlienAggression(c.setting);
+        EXPECT_EQ(conditional(std::string("<self><nativeAggression ") + c.test + "/></self>")->match(unit.get(), nullptr),
+                  c.holds);
+        EXPECT_EQ(conditional(std::string("<opponent><nativeAggression ") + c.test + "/></opponent>")
+                      ->match(unit.get(), enemy.get()),
+                  c.holds);
+    }
+    EXPECT_THROW(conditional("<self><nativeAggression/></self>"), orvek::core::Exception);
 }
 
 TEST_F(UnitConditionalTest, LoadErrors) {

@@ -175,6 +175,70 @@ TEST_F(UnitMove, EnemiesOnTheNextStepStopTheMoveBeforeThem) {
     EXPECT_EQ(serverLog.count(WorldMessage::UNIT_CHANGED), 0u);
 }
 
+// A move that can no longer reach its target ends, and the player whose
+// unit it was hears why: what stands on the target when the player sees it,
+// or that no way leads there. A computer player's units are not reported.
+TEST_F(UnitMove, AMoveThatCanNoLongerReachItsTargetEndsAndTellsThePlayer) {
+    auto* natives = new Player(*world, "", "Aliens");
+    world->getPlayerManager().add(natives);
+    ASSERT_TRUE(natives->isNative());
+    enterWar(*human, *natives);
+    enterWar(*computer, *natives);
+    const struct {
+        const char* name;
+        bool human;
+        bool creature;
+        bool water;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"a creature on the target", true, true, false, {"Units/Marine", "Units/Mindworm"}},
+        {"no way to the target", true, false, true, {"Units/Marine"}},
+        {"a computer player's unit", false, true, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player& owner = c.human ? *human : *computer;
+        Unit& marine = addUnit("Marine", 2, 8, owner);
+        Unit* creature = c.creature ? &addUnit("Mindworm", 5, 8, *natives) : nullptr;
+        if (creature != nullptr) {
+            creature->setHome(nullptr);
+        }
+        owner.setSightedTerritories();
+        marine.setOrderByName(Order::MOVE, true);
+        marine.setTarget(&at(5, 8), true);
+        if (c.water) {
+            at(5, 8).setLand(false);
+        }
+        const std::size_t before = world->getEventManager().getItems().size();
+        for (int turn = 0; turn < 4 && marine.getOrder() != nullptr; ++turn) {
+            // A new turn: the last step's animation is over.
+            marine.setState(Unit::IDLE, true, false, false);
+            marine.setMovement(3.0);
+            marine.move();
+        }
+        EXPECT_EQ(marine.getOrder(), nullptr) << "the order still stands";
+        EXPECT_EQ(marine.getTarget(), marine.getTerritory());
+        std::vector<std::vector<std::string>> told;
+        const auto& events = world->getEventManager().getItems();
+        for (std::size_t n = before; n < events.size(); ++n) {
+            if (events[n] != nullptr && events[n]->getType() == Event::UnitMoveBlocked) {
+                EXPECT_EQ(events[n]->getReceiver(), static_cast<int>(owner.getID()));
+                told.push_back(events[n]->getStrings());
+            }
+        }
+        if (c.texts.empty()) {
+            EXPECT_TRUE(told.empty());
+        } else {
+            EXPECT_EQ(told, std::vector<std::vector<std::string>>{c.texts});
+        }
+        removeUnit(marine);
+        if (creature != nullptr) {
+            removeUnit(*creature);
+        }
+        at(5, 8).setLand(true);
+    }
+}
+
 TEST_F(UnitMove, ShoresAreCrossedOnlyOnTheFirstStep) {
     makeIslands(2, 4);
     human->setTravelOnWater(true);

@@ -31,6 +31,7 @@
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/World/City.h"
 #include "game/World/Commands/StartResearch.h"
+#include "game/World/Diplomacy.h"
 #include "game/World/Player.h"
 #include "game/World/Requirements.h"
 #include "game/World/Statistics.h"
@@ -383,15 +384,19 @@ void ResearchPanel::refreshAdvice() {
         getAdviceLabel()->setCaption(orvek::video::Text(advice.str()), true);
         return;
     }
-    getAdviceLabel()->setCaption(orvek::video::Text(language.get(getAdviceKey(language, grade, player.getEra()))),
-                                 true);
+    const bool pact = !player.getDiplomacy().getResearchPartners().empty();
+    getAdviceLabel()->setCaption(
+        orvek::video::Text(language.get(getAdviceKey(language, grade, player.getEra(), pact))), true);
 }
 
 std::string ResearchPanel::getAdviceKey(const orvek::core::LanguageManager& language, unsigned int grade,
-                                        unsigned int era) {
+                                        unsigned int era, bool researchPact) {
     // A line that names what lies ahead in the tree has one form per era;
     // the others speak of the comparison alone.
     const std::string key = "Advisors/Research" + std::to_string(grade);
+    if (const std::string withPact = key + "Pact"; researchPact && language.contains(withPact) != nullptr) {
+        return withPact;
+    }
     const std::string ofEra = key + "Era" + std::to_string(era);
     return language.contains(ofEra) != nullptr ? ofEra : key;
 }

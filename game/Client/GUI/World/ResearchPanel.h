@@ -96,9 +96,11 @@ public:
     static std::string getLegendKey(unsigned int style);
     // The language text key of the research advisor's line for a grade (0
     // to 5) in an era (0 to 2): the grade's line of that era where the
-    // table has one, else the grade's own line.
+    // table has one, else the grade's own line. While a research pact
+    // stands, the grade's line for that ("Pact" after the grade) where the
+    // table has one: the advisor does not advise a pact the faction has.
     static std::string getAdviceKey(const orvek::core::LanguageManager& language, unsigned int grade,
-                                    unsigned int era);
+                                    unsigned int era, bool researchPact = false);
     // The advisor's line while no rival has been met: the player's own
     // research a turn (its one slot), compared with nobody's.
     static constexpr const char* UNMET_ADVICE_KEY = "Advisors/ResearchUnmet";

@@ -11,10 +11,15 @@
 // report warning before the first raid) and the economy lasts (no city
 // starves, at most a tenth of the production is lost to shortages), also in
 // seed 7301, whose side lost a seventh of its production to the mineral
-// shortage while a computer player played it.
+// shortage while a computer player played it. The natives' ladder: at the
+// fast and the usual pace, each natives setting from the normal one up is
+// clearly more dangerous than the one below for a side that guards its
+// cities (more of its cities razed, more of its units lost); the games of
+// one seed print every rung for a guarded and an unguarded side.
 
 #include <algorithm>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,9 +51,105 @@ constexpr unsigned int RAZED_MAX = 1;
 constexpr unsigned int EMPTY_CITY_TURNS_MAX = 4;
 constexpr unsigned int MINERALS_EMPTY_TURNS_MAX = 2;
 constexpr unsigned int MINING_WITH_STOCK_MAX = 24;
+// A step up the natives' ladder razes at least so much more of a guarded
+// side's cities (a share of those founded), and takes at least so many
+// times its units.
+constexpr double LADDER_SHARE_STEP = 0.05;
+constexpr double LADDER_LOSS_STEP = 1.1;
+// At the normal setting a guarded side loses no more of its cities than it
+// did before the natives' ladder was tuned: at the fast pace about one in
+// eight of those founded, at the usual pace none.
+constexpr double NORMAL_RAZED_SHARE_MAX[] = {0.15, 0.0};
+
+// The natives' settings from the normal one up, and the paces of the ladder:
+// the fast one and the usual one.
+constexpr unsigned int NATIVES_SETTINGS[] = {2, 3, 4};
+constexpr unsigned int LADDER_PACES[] = {0, 1};
+// The seeds of the ladder's long measures, one for each pace.
+constexpr unsigned int LADDER_GAMES = 10;
+
+// One rung of the natives' ladder: what a guarded and an unguarded side met
+// at one pace and natives setting.
+struct Rung {
+    unsigned int pace = 0;
+    unsigned int natives = 0;
+    testsupport::NewcomerLadderTable guarded;
+    testsupport::NewcomerLadderTable unguarded;
+};
 
 class NewcomerGames : public tarsune::testing::GameTest {
 protected:
+    // The seeds' games at the paces and each natives setting from the
+    // normal one up, played as a human plays the side keeping a guard in each
+    // city, and when asked also without; prints each game and the ladder.
+    std::vector<Rung> playLadder(const std::vector<unsigned int>& seeds, const std::vector<unsigned int>& paces,
+                                 bool unguardedToo) {
+        std::vector<Rung> rungs;
+        for (const unsigned int pace : paces) {
+            for (const unsigned int natives : NATIVES_SETTINGS) {
+                Rung rung;
+                rung.pace = pace;
+                rung.natives = natives;
+                for (const bool guarded : {true, false}) {
+                    if (!guarded && !unguardedToo) {
+                        continue;
+                    }
+                    for (const unsigned int seed : seeds) {
+                        SCOPED_TRACE("pace " + std::to_string(pace) + ", natives " + std::to_string(natives) + ", " +
+                                     (guarded ? "guarded" : "unguarded") + ", seed " + std::to_string(seed));
+                        auto world = makeEmpty(true, 1);
+                        const testsupport::NewcomerGame game = testsupport::playNewcomerGame(
+                            *world, seed, natives, LAST_TURN,
+                            guarded ? testsupport::NewcomerSide::GuardedHuman : testsupport::NewcomerSide::Human,
+                            pace);
+                        EXPECT_EQ(game.turns, LAST_TURN);
+                        (guarded ? rung.guarded : rung.unguarded).add(game);
+                        std::cout << "pace " << pace << ", natives " << natives << ", "
+                                  << (guarded ? "guarded" : "unguarded") << ", seed " << seed << ": founded "
+                                  << game.founded << ", razed " << game.razed << " (guarded " << game.razedGuarded
+                                  << "), units lost " << game.unitsLost << std::endl;
+                    }
+                }
+                rungs.push_back(rung);
+            }
+        }
+        std::cout << testsupport::NewcomerLadderTable::HEADER << std::endl;
+        for (const Rung& rung : rungs) {
+            std::cout << rung.guarded.row(rung.pace, rung.natives, true) << std::endl;
+            if (unguardedToo) {
+                std::cout << rung.unguarded.row(rung.pace, rung.natives, false) << std::endl;
+            }
+        }
+        return rungs;
+    }
+
+    // Each step of the ladder at the pace over the seeds' games of a
+    // guarded side.
+    void holdLadder(unsigned int pace) {
+        std::vector<unsigned int> seeds;
+        for (unsigned int seed = FIRST_SEED; seed < FIRST_SEED + LADDER_GAMES; ++seed) {
+            seeds.push_back(seed);
+        }
+        const std::vector<Rung> rungs = playLadder(seeds, {pace}, false);
+        ASSERT_EQ(rungs.size(), std::size(NATIVES_SETTINGS));
+        for (std::size_t i = 0; i < rungs.size(); ++i) {
+            const Rung& rung = rungs[i];
+            SCOPED_TRACE("natives " + std::to_string(rung.natives));
+            if (i == 0) {
+                ASSERT_EQ(rung.natives, NORMAL);
+                EXPECT_LE(rung.guarded.getRazedShare(), NORMAL_RAZED_SHARE_MAX[pace])
+                    << "the share of a guarded side's cities razed";
+                continue;
+            }
+            const Rung& below = rungs[i - 1];
+            EXPECT_GE(rung.guarded.getRazedShare(), below.guarded.getRazedShare() + LADDER_SHARE_STEP)
+                << "the share of a guarded side's cities razed";
+            EXPECT_GE(rung.guarded.getUnitsLostAGame(), below.guarded.getUnitsLostAGame() * LADDER_LOSS_STEP)
+                << "a guarded side's units lost a game";
+            EXPECT_GT(rung.guarded.getUnitsLostAGame(), below.guarded.getUnitsLostAGame());
+        }
+    }
+
     // The seeds' games played as a human plays the side, at normal native
     // aggression; prints each game's row.
     // The seeds' games played as a human plays the side, at normal native
@@ -158,6 +259,30 @@ TEST_F(NewcomerGames, AtNormalAggressionNativesLeaveYoungCitiesNearTheStartAndFa
 
 // The first two seeds, and the game whose side lost a seventh of its
 // production to the mineral shortage while a computer player played it.
+// The natives' ladder of one seed: every rung is played, for a guarded and
+// an unguarded side, and printed; at the normal setting no guarded city falls.
+TEST_F(NewcomerGames, TheNativesLadderOfOneGamePrintsEveryRung) {
+    const std::vector<Rung> rungs = playLadder({FIRST_SEED}, {std::begin(LADDER_PACES), std::end(LADDER_PACES)}, true);
+    ASSERT_EQ(rungs.size(), std::size(LADDER_PACES) * std::size(NATIVES_SETTINGS));
+    for (const Rung& rung : rungs) {
+        if (rung.natives == NORMAL) {
+            EXPECT_EQ(rung.guarded.getRazedGuarded(), 0u) << "pace " << rung.pace;
+        }
+    }
+}
+
+// Each step of the natives' setting is clearly more dangerous than the one
+// below it for a side that guards its cities, at the fast and at the usual
+// pace: a larger share of its cities razed and more of its units lost to the
+// creatures; at the normal setting it stays as safe as it was.
+TEST_F(NewcomerGames, AtTheFastPaceEachStepOfTheNativesSettingIsMoreDangerousForAGuardedSideInTenGames) {
+    holdLadder(0);
+}
+
+TEST_F(NewcomerGames, AtTheUsualPaceEachStepOfTheNativesSettingIsMoreDangerousForAGuardedSideInTenGames) {
+    holdLadder(USUAL_PACE);
+}
+
 TEST_F(NewcomerGames, PlayedAsAHumanTheNativesRestAndTheEmpireLasts) {
     playAsAHuman({FIRST_SEED, FIRST_SEED + 1, 7301});
 }

@@ -37,6 +37,8 @@ const std::string& EventArguments::text(std::size_t k) const {
     return texts[k];
 }
 
+std::size_t EventArguments::textCount() const { return event.getStrings().size(); }
+
 bool EventArguments::flag(std::size_t k) const { return orvek::core::toBool(text(k)); }
 
 std::string EventArguments::language(const std::string& textKey) const { return languageManager.get(textKey); }

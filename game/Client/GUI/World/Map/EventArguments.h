@@ -44,6 +44,8 @@ public:
 
     // The event's text at position k.
     const std::string& text(std::size_t k) const;
+    // How many texts the event carries.
+    std::size_t textCount() const;
     // Whether the text at position k reads true.
     bool flag(std::size_t k) const;
     // The language's text of the key.

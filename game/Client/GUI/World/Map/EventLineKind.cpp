@@ -191,6 +191,17 @@ const EventLineKind LINE_KINDS[] = {
     {{Event::UnitDisbanded},
      {Event::UnitDisbanded},
      [](LineArguments& a) -> LineResult { return makeLine(a.format() % a.unitName(0), iconOf("Orders/Disband")); }},
+    // A move that can no longer reach its target: the unit, and what stands
+    // on the target when the player sees it.
+    {{Event::UnitMoveBlocked},
+     {Event::UnitMoveBlocked},
+     [](LineArguments& a) -> LineResult {
+         if (a.textCount() > 1 && !a.text(1).empty()) {
+             return makeLine(a.format(Event::DIRECTORY + "UnitMoveBlockedBy") % a.unitName(0) % a.unitName(1),
+                             iconOf("Orders/Move"));
+         }
+         return makeLine(a.format() % a.unitName(0), iconOf("Orders/Move"));
+     }},
     {{Event::UnitProductionComplete},
      {},
      [](LineArguments& a) -> LineResult {

@@ -437,6 +437,10 @@ void SelectionPanel::refreshOrders() {
         }
         if (order->getName() == Order::DISBAND) {
             hint = (orvek::core::Formatter(hint) % roundHalfAway(unit->getSellValue(false))).str();
+        } else if (const std::string* whole = language.contains(order->getIcon() + "HintWhole");
+                   order->getName() == Order::HEAL && whole != nullptr && unit->getHealth() >= 1.0) {
+            // A unit at full health has nothing to heal.
+            hint = *whole;
         } else if (order->getName() == Order::HEAL) {
             const double rate = unit->getHealingRate();
             // Without healing the unit never gets well.

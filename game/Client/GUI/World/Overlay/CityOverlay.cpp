@@ -25,6 +25,7 @@
 #include "game/World/City.h"
 #include "game/World/Diplomacy.h"
 #include "game/World/Faction.h"
+#include "game/World/InfiniteProducable.h"
 #include "game/World/Player.h"
 #include "game/World/Producable.h"
 #include "game/World/ProductionItem.h"
@@ -136,9 +137,19 @@ void Overlay::CityOverlay::refresh() {
         productionImage->setTexture(producable.getIcon());
         productionImage->setColor(producable.getColor());
         productionImage->setVisible(true, true);
-        productionImage->setHint(
-            text(language, "GUI/ProducingProduceable", producable.getDisplayName()), true);
+        const tarsune::world::InfiniteProducable* standing = city.getStandingProductionBefore(1);
+        orvek::video::Text producing = text(language, "GUI/ProducingProduceable", producable.getDisplayName());
+        if (standing != nullptr && !standing->getDescription().empty()) {
+            producing << orvek::video::Text("<br/>") << orvek::video::Text::fromPlainText(standing->getDescription());
+        }
+        productionImage->setHint(producing, true);
         productionLabel->setCaption(orvek::video::Text(city.getProductionTurnsLeft()), true);
+        // A standing item is never done: the label's hint says that what is
+        // queued behind it waits for it.
+        productionLabel->setHint(standing != nullptr
+                                     ? text(language, "GUI/StandingProductionHint", standing->getDisplayName())
+                                     : orvek::video::Text(languageText(language, "GUI/TurnsUntilProductionComplete")),
+                                 true);
         productionLabel->setPosition(Vector(-productionLabel->getDimension().getX() - 3.0f, 0.0f));
         productionLabel->setVisible(true, true);
     } else {

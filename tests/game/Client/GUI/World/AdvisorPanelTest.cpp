@@ -261,6 +261,16 @@ TEST_F(AdviceGradeTest, TheResearchAdvisorsGoalFollowsTheFactionsEra) {
             EXPECT_EQ(ResearchPanel::getAdviceKey(language, grade, era), "Advisors/Research" + std::to_string(grade));
         }
     }
+    // While a research pact stands, no line advises one.
+    for (unsigned int grade = 0; grade <= 5; ++grade) {
+        for (unsigned int era = 0; era <= 2; ++era) {
+            SCOPED_TRACE("with a pact, grade " + std::to_string(grade) + " in era " + std::to_string(era));
+            const std::string advice = language.get(ResearchPanel::getAdviceKey(language, grade, era, true));
+            EXPECT_EQ(advice.find("pact"), std::string::npos) << advice;
+            EXPECT_EQ(advice.find("Pact"), std::string::npos) << advice;
+        }
+    }
+    EXPECT_EQ(ResearchPanel::getAdviceKey(language, 2, 0, true), "Advisors/Research2Pact");
 
     // The panel's line for a faction far ahead of its rivals, first in the
     // first era, then, once it completes a technology of tier 1, in the next.

@@ -15,6 +15,7 @@
 #include "engine/GUI/ImageButton.h"
 #include "engine/GUI/Label.h"
 #include "engine/GUI/LayoutContainer.h"
+#include "engine/GUI/List.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/ProgressBar.h"
 #include "engine/GUI/Surface.h"
@@ -28,6 +29,9 @@
 #include "engine/Video/StringStyle.h"
 #include "engine/Video/Text.h"
 #include "game/Client/GUI/IconsContainer.h"
+#include "game/Client/GUI/ProductionListItem.h"
+#include "game/Client/GUI/World/City/ProductionOptionsPanel.h"
+#include "game/Client/GUI/World/City/ProductionQueuePanel.h"
 #include "game/Client/GUI/World/City/CityHUD.h"
 #include "game/Client/GUI/World/Overlay.h"
 #include "game/Client/GUI/World/Overlay/CityOverlay.h"
@@ -389,6 +393,99 @@ TEST_F(OverlayTest, TheProductionHintShowsADesignsNameAsWritten) {
     const std::string shown = hint->getCaption().toString();
     EXPECT_NE(shown.find(name), std::string::npos) << shown;
     EXPECT_EQ(hint->getCaption().getLines().size(), 1u) << shown;
+}
+
+// Housing, a standing item that turns production into growth.
+class StandingProductionTest : public OverlayTest {
+protected:
+    void writeMoreContent() override {
+        OverlayTest::writeMoreContent();
+        writeGame("InfiniteProducables/GrowthInf.xml", "<infiniteProducable/>");
+        language->set("InfiniteProducables/GrowthInf", "Housing");
+        language->set("InfiniteProducables/GrowthInfDescription", "Production becomes growth.");
+    }
+};
+
+// A standing item at the head of the queue is never done: its banner label
+// says that it goes on, not that it never will be done; its hints say what
+// it does and that what is behind it waits; the rows behind it say that they
+// wait for it instead of promising turns.
+TEST_F(StandingProductionTest, AStandingItemSaysWhatItDoesAndTheRowsBehindItWaitForIt) {
+    City& city = addCity(4, 6, *human);
+    world->sendMessage(WorldMessage::CITY_CREATED, &city);
+    hud().enterCity(city);
+    std::string name;
+    for (const orvek::gui::AbstractListItem* item : hud().getCityHUD()->getProductionOptionsPanel()->getList()->getItems()) {
+        if (name.empty() && !item->getName().empty() && item->getName() != "GrowthInf") {
+            name = item->getName();
+        }
+    }
+    ASSERT_FALSE(name.empty());
+    city.addProduction("GrowthInf");
+    city.addProduction(name);
+    city.addProduction(name);
+    hud().getCityHUD()->getProductionQueuePanel()->refresh();
+    const orvek::gui::List& queue = *hud().getCityHUD()->getProductionQueuePanel()->getList();
+    ASSERT_EQ(queue.getItemCount(), 3u);
+    const std::string turns = world->getLanguageManager().get("GUI/TURNS");
+    const std::string turnsWord = turns.substr(0, turns.find('%'));
+    const std::string waits = (orvek::core::Formatter(world->getLanguageManager().get("GUI/WaitsForStanding")) %
+                               "Housing").str();
+    for (unsigned int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto* row = dynamic_cast<tarsune::client::gui::ProductionListItem*>(queue.getItems()[i]);
+        ASSERT_NE(row, nullptr);
+        const std::string shown = row->getCenterLabel()->getCaption().toString();
+        EXPECT_EQ(shown.find(turnsWord), std::string::npos) << shown;
+        if (i == 0) {
+            const auto* hint = dynamic_cast<const orvek::gui::Label*>(row->getHint());
+            ASSERT_NE(hint, nullptr);
+            const std::string text = hint->getCaption().toString();
+            EXPECT_NE(text.find("Production becomes growth."), std::string::npos) << text;
+            EXPECT_NE(text.find(world->getLanguageManager().get("GUI/StandingProducableNote")), std::string::npos)
+                << text;
+        } else {
+            EXPECT_NE(shown.find(waits), std::string::npos) << shown;
+        }
+    }
+
+    // An option would join the queue behind it: it waits for it too.
+    hud().getCityHUD()->getProductionOptionsPanel()->refresh();
+    bool optionSeen = false;
+    for (const orvek::gui::AbstractListItem* item : hud().getCityHUD()->getProductionOptionsPanel()->getList()->getItems()) {
+        if (item->getName() != name) {
+            continue;
+        }
+        const auto* row = dynamic_cast<const tarsune::client::gui::ProductionListItem*>(item);
+        ASSERT_NE(row, nullptr);
+        const std::string shown = row->getCenterLabel()->getCaption().toString();
+        EXPECT_EQ(shown.find(turnsWord), std::string::npos) << shown;
+        EXPECT_NE(shown.find(waits), std::string::npos) << shown;
+        optionSeen = true;
+    }
+    EXPECT_TRUE(optionSeen);
+
+    hud().returnToMap();
+    Overlay::CityOverlay& banner = *overlay().getCityOverlay(city.getID());
+    banner.refresh();
+    ASSERT_TRUE(banner.getProductionLabel()->isVisible());
+    EXPECT_EQ(caption(*banner.getProductionLabel()), world->getLanguageManager().get("GUI/StandingProduction"));
+    EXPECT_NE(caption(*banner.getProductionLabel()), world->getLanguageManager().get("GUI/INFINITY"));
+    const auto* labelHint = dynamic_cast<const orvek::gui::Label*>(banner.getProductionLabel()->getHint());
+    ASSERT_NE(labelHint, nullptr);
+    EXPECT_NE(labelHint->getCaption().toString().find("Housing"), std::string::npos);
+    const auto* imageHint = dynamic_cast<const orvek::gui::Label*>(banner.getProductionImage()->getHint());
+    ASSERT_NE(imageHint, nullptr);
+    EXPECT_NE(imageHint->getCaption().toString().find("Production becomes growth."), std::string::npos);
+
+    // Without it at the head, the label counts turns again.
+    city.removeProduction(0);
+    banner.refresh();
+    EXPECT_NE(caption(*banner.getProductionLabel()), world->getLanguageManager().get("GUI/StandingProduction"));
+    const auto* turnsHint = dynamic_cast<const orvek::gui::Label*>(banner.getProductionLabel()->getHint());
+    ASSERT_NE(turnsHint, nullptr);
+    EXPECT_EQ(turnsHint->getCaption().toString(),
+              world->getLanguageManager().get("GUI/TurnsUntilProductionComplete"));
 }
 
 TEST_F(OverlayTest, APopulationBoxIsTwentyWideUntilTheNumberNeedsMore) {

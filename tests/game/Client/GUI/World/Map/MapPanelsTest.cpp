@@ -509,6 +509,12 @@ TEST_F(MapPanelsTest, TheHealHintDividesByTheRateAndShowsInfinityWithoutHealing)
     } else {
         EXPECT_NE(hint.find(text("GUI/INFINITY")), std::string::npos) << hint;
     }
+    // At full health the hint says the unit is whole, not that it has 0
+    // turns to go.
+    unit.setHealth(1.0);
+    map().setSelection(nullptr, false, true);
+    map().setSelection(&unit, false, true);
+    EXPECT_EQ(hintOf(*selection().getOrderButton("Heal")), text("Orders/HealHintWhole"));
 }
 
 TEST_F(MapPanelsTest, RenamingSendsTheNameAndTypedLettersGiveNoOrders) {
@@ -698,6 +704,7 @@ TEST_F(MapPanelsTest, EveryTypeCodeEitherGivesALineOrNoneAndNeverThrows) {
                                        Event::EnemyDetected,      Event::UnitAttackedByUnit,
                                        Event::UnitAttackedCity,   Event::UnitAttackedUnit,
                                        Event::UnitCapturedCity,   Event::UnitDisbanded,
+                                       Event::UnitMoveBlocked,
                                        Event::UnitKilledByUnit,   Event::UnitKilledUnit,
                                        Event::UnitRazedCity,
                                        Event::FlavorAlienAggressionImminent};
@@ -747,12 +754,12 @@ TEST_F(EventLinesTest, EachKindOfEventLineHasItsTextIconTintAndTooltip) {
                              "OtherRazedCity", "CityRazedByUnit", "UnitRazedCity", "EnemyDetected",
                              "OperationProductionComplete", "UnitCapturedCity", "UnitProductionComplete",
                              "HintPopulationLost", "HintSufferedDamage", "HintInflictedDamage",
-                             "ImprovementLost"}) {
+                             "ImprovementLost", "UnitMoveBlockedBy"}) {
         pattern(std::string("Events/") + name, 2);
     }
     for (const char* name : {"CityGrown", "CityStarving", "ContactEstablished", "Era1Entered", "Era2Entered",
                              "NewsBlackHoleGeneratorBuilt", "NewsNuclearLaunchCenterBuilt", "NewsFactionEliminated",
-                             "ResearchComplete", "UnitDisbanded", "NearX", "Discovered"}) {
+                             "ResearchComplete", "UnitDisbanded", "UnitMoveBlocked", "NearX", "Discovered"}) {
         pattern(std::string("Events/") + name, 1);
     }
     for (const char* name : {"OtherDamagedUnit", "OtherKilledUnit", "UnitDamagedByOther", "UnitKilledByOther",
@@ -883,6 +890,10 @@ TEST_F(EventLinesTest, EachKindOfEventLineHasItsTextIconTintAndTooltip) {
         {Event::UnitCapturedCity, {"Rex", "Alpha"}, none, "Events/UnitCapturedCity(Rex;Alpha)",
          icon("Orders/BuildCity"), false, ""},
         {Event::UnitDisbanded, {"Rex"}, none, "Events/UnitDisbanded(Rex)", icon("Orders/Disband"), true, ""},
+        {Event::UnitMoveBlocked, {"Rex"}, none, "Events/UnitMoveBlocked(Rex)", icon("Orders/Move"), true, ""},
+        {Event::UnitMoveBlocked, {"Rex", ""}, none, "Events/UnitMoveBlocked(Rex)", icon("Orders/Move"), true, ""},
+        {Event::UnitMoveBlocked, {"Rex", "Marine"}, none, "Events/UnitMoveBlockedBy(Rex;Marine)", icon("Orders/Move"),
+         true, ""},
         {Event::UnitProductionComplete, {"Alpha", "Rex", "Marine"}, none, "Events/UnitProductionComplete(Alpha;Rex)",
          marineIcon, false, ""},
         {Event::FlavorAlienAggressionImminent, {}, none, "They come", icon("Events/FlavorAlienAggressionImminent"),
