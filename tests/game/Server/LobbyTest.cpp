@@ -854,7 +854,7 @@ TEST_F(LoadedGameTest, AWorldThatDoesNotHoldTogetherIsRefusedWithTheReason) {
     TestClient* admin = join("Ana", true);
     ASSERT_NE(admin, nullptr);
     const std::vector<testsupport::DamagedWorld> worlds = testsupport::makeDamagedWorlds();
-    ASSERT_EQ(worlds.size(), 13u);
+    ASSERT_EQ(worlds.size(), 19u);
     for (std::size_t i = 1; i < worlds.size(); ++i) {
         const testsupport::DamagedWorld& damaged = worlds[i];
         SCOPED_TRACE(damaged.what);
