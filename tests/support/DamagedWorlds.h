@@ -289,10 +289,12 @@ inline std::vector<DamagedWorld> makeDamagedWorlds() {
     }
     const std::string otherID = std::to_string(other.getID());
     const std::string unitName = unit.getName();
-    unit.setTransport(&other);
+    // The transport comes first in its table, so that it leaves first as a
+    // refused world is taken apart.
+    other.setTransport(&unit);
     worlds.push_back({"a unit whose transport does not carry it", write(world),
-                      "Unit " + unitID + " is carried by unit " + otherID + ", which does not carry it."});
-    unit.setTransport(nullptr);
+                      "Unit " + otherID + " is carried by unit " + unitID + ", which does not carry it."});
+    other.setTransport(nullptr);
     unit.setFreight(&other);
     other.setTransport(nullptr);
     worlds.push_back({"a transport whose freight it does not carry", write(world),
