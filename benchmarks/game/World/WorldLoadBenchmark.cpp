@@ -1,8 +1,8 @@
 // What the whole-world check costs a load: a seeded game played for some
 // turns, saved, and then, in each iteration, read into the server's world
-// without the check, read with it, and loaded (World::load: read, check and
-// the server's rebuild of what the stream does not carry), each timed on its
-// own. The counters give each in milliseconds and the check's cost over the
+// without the check and read with it (each into the emptied world, the
+// emptying not timed), and loaded (World::load: emptying, read, check and the
+// server's rebuild of what the stream does not carry), each timed on its own. The counters give each in milliseconds and the check's cost over the
 // plain read and over the load; the iteration's time is the load's.
 // Argument: the map size.
 #include "game/World/World.h"
@@ -71,36 +71,44 @@ void BM_WorldLoadCheck(benchmark::State& state) {
     double read = 0.0;
     double checked = 0.0;
     double loaded = 0.0;
-    for (auto _ : state) {
-        using clock = std::chrono::steady_clock;
-        {
-            orvek::core::Packet packet(saved.getData());
-            const clock::time_point start = clock::now();
-            world->destroy(true);
-            world->getSerializer().deserialize(packet, nullptr);
-            read += seconds(clock::now() - start);
-        }
-        {
-            orvek::core::Packet packet(saved.getData());
-            const clock::time_point start = clock::now();
-            world->destroy(true);
+    // One read of the save into the emptied world, with the check or
+    // without; the emptying is not timed, so that both start alike.
+    const auto timedRead = [&](bool check) {
+        orvek::core::Packet packet(saved.getData());
+        world->destroy(true);
+        const auto start = std::chrono::steady_clock::now();
+        std::optional<std::string> fault;
+        if (check) {
             tarsune::world::WorldIntegrity integrity;
             world->getSerializer().deserialize(packet, &integrity);
-            const std::optional<std::string> fault = integrity.check(*world);
-            checked += seconds(clock::now() - start);
-            if (fault) {
-                state.SkipWithError(fault->c_str());
-                break;
-            }
+            fault = integrity.check(*world);
+        } else {
+            world->getSerializer().deserialize(packet, nullptr);
         }
-        {
-            orvek::core::Packet packet(saved.getData());
-            const clock::time_point start = clock::now();
-            world->load(packet);
-            const double took = seconds(clock::now() - start);
-            loaded += took;
-            state.SetIterationTime(took);
+        const double took = seconds(std::chrono::steady_clock::now() - start);
+        if (fault) {
+            state.SkipWithError(fault->c_str());
         }
+        return took;
+    };
+    bool checkFirst = false;
+    for (auto _ : state) {
+        // Taken in turn first and second, so that neither gains from the
+        // caches the other leaves.
+        if (checkFirst) {
+            checked += timedRead(true);
+            read += timedRead(false);
+        } else {
+            read += timedRead(false);
+            checked += timedRead(true);
+        }
+        checkFirst = !checkFirst;
+        orvek::core::Packet packet(saved.getData());
+        const auto start = std::chrono::steady_clock::now();
+        world->load(packet);
+        const double took = seconds(std::chrono::steady_clock::now() - start);
+        loaded += took;
+        state.SetIterationTime(took);
     }
     const double runs = static_cast<double>(state.iterations());
     if (runs > 0.0 && read > 0.0 && loaded > 0.0) {
@@ -112,6 +120,6 @@ void BM_WorldLoadCheck(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(saved.getData().size());
 }
-BENCHMARK(BM_WorldLoadCheck)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_WorldLoadCheck)->Arg(2)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(10.0);
 
 } // namespace
