@@ -2,14 +2,15 @@
 // turns, saved, and then, in each iteration, read into the server's world
 // without the check and read with it (each into the emptied world, the
 // emptying not timed), and loaded (World::load: emptying, read, check and the
-// server's rebuild of what the stream does not carry), each timed on its own. The counters give each in milliseconds and the check's cost over the
+// server's rebuild of what the stream does not carry), each timed on its own
+// in the processor time of its thread (the world runs on one). The counters give each in milliseconds and the check's cost over the
 // plain read and over the load; the iteration's time is the load's.
 // Argument: the map size.
 #include "game/World/World.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -60,8 +61,12 @@ const orvek::core::Packet& savedGame(unsigned int size) {
     return saved;
 }
 
-double seconds(std::chrono::steady_clock::duration duration) {
-    return std::chrono::duration<double>(duration).count();
+// The processor time of the calling thread, in seconds: on a shared machine
+// the time a part waits for the processor would swamp the check's share.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 void BM_WorldLoadCheck(benchmark::State& state) {
@@ -76,7 +81,7 @@ void BM_WorldLoadCheck(benchmark::State& state) {
     const auto timedRead = [&](bool check) {
         orvek::core::Packet packet(saved.getData());
         world->destroy(true);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         std::optional<std::string> fault;
         if (check) {
             tarsune::world::WorldIntegrity integrity;
@@ -85,7 +90,7 @@ void BM_WorldLoadCheck(benchmark::State& state) {
         } else {
             world->getSerializer().deserialize(packet, nullptr);
         }
-        const double took = seconds(std::chrono::steady_clock::now() - start);
+        const double took = threadSeconds() - start;
         if (fault) {
             state.SkipWithError(fault->c_str());
         }
@@ -104,9 +109,9 @@ void BM_WorldLoadCheck(benchmark::State& state) {
         }
         checkFirst = !checkFirst;
         orvek::core::Packet packet(saved.getData());
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         world->load(packet);
-        const double took = seconds(std::chrono::steady_clock::now() - start);
+        const double took = threadSeconds() - start;
         loaded += took;
         state.SetIterationTime(took);
     }
