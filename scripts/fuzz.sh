@@ -54,6 +54,7 @@ declare -A max_len=(
   [TextForms]=256
   [Version]=1024
   [Vorbis]=32768
+  [WorldRoundTrip]=16384
   [WorldState]=16384
   [XMLData]=8192
 )

@@ -180,6 +180,14 @@ bool checkEntityRecord(RecordContext& context, RecordContext::Kind kind, unsigne
     }
     context.noteRecord(kind, id, pass);
     const bool present = context.has(kind, id);
+    // A player or tile is made by a record that carries its values: one made
+    // by a later pass or a partial record alone would stand with none of
+    // them (a tile without its coordinates, a player without a faction).
+    if (!present && pass != Serializer::Pass::REMOVE && !Serializer::Pass::hasValues(pass) &&
+        (kind == RecordContext::PLAYER || kind == RecordContext::TERRITORY)) {
+        ORVEK_THROW(std::string(kind == RecordContext::PLAYER ? "Player " : "Territory ") +
+                    orvek::core::toString(id) + " does not exist, and a record without its values cannot make it.");
+    }
     if (pass == Serializer::Pass::REMOVE) {
         if (!present) {
             ORVEK_THROW("Entity with ID " + orvek::core::toString(id) + " to remove does not exist.");
@@ -549,6 +557,14 @@ void Serializer::readTerritory(orvek::core::Packet& packet, RecordContext& conte
     // 16-bit references.
     if (id >= 0xFFFF) {
         ORVEK_THROW("Territory ID " + orvek::core::toString(id) + " lies outside the territory table.");
+    }
+    // Every tile of the map has its slot, and the map has no others.
+    const orvek::core::Vector& dimension = context.getDimension();
+    const auto side = [](float length) { return length > 0.0f ? static_cast<unsigned int>(length) : 0u; };
+    const unsigned int tiles = side(dimension.getX()) * side(dimension.getY());
+    if (id >= tiles) {
+        ORVEK_THROW("Territory ID " + orvek::core::toString(id) + " lies outside the map of " +
+                    orvek::core::toString(tiles) + " tiles.");
     }
     TerritoryManager& territories = world.getTerritoryManager();
     if (checkEntityRecord(context, RecordContext::TERRITORY, id, recordPass, 0xFFFE)) {

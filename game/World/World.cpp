@@ -378,6 +378,15 @@ void World::destroy(bool players) {
     parameters->setTurn(0);
     removeAll(*this, *operationManager, WorldMessage::OPERATION_REMOVED);
     unitManager->resolveBuffers();
+    // A unit leaving clears the links of the units it names, not of those
+    // that name it: units whose links do not name each other (a world the
+    // check refused) are unlinked first, while all of them stand.
+    for (Unit* unit : unitManager->getItems()) {
+        if (unit != nullptr) {
+            unit->setFreight(nullptr);
+            unit->setTransport(nullptr);
+        }
+    }
     removeAll(*this, *unitManager, WorldMessage::UNIT_REMOVED);
     removeAll(*this, *cityManager, WorldMessage::CITY_REMOVED);
     removeAll(*this, *territoryManager, WorldMessage::TERRITORY_REMOVED);

@@ -1,6 +1,6 @@
 #include "game/World/WorldIntegrity.h"
 
-#include <map>
+#include <algorithm>
 
 #include "engine/Core/LexicalCast.h"
 #include "game/World/City.h"
@@ -48,7 +48,9 @@ bool exists(const World& world, RecordContext::Kind kind, unsigned int id) {
 }
 
 std::optional<std::string> checkCities(const World& world) {
-    std::map<const Territory*, const City*> standing;
+    // The city on each tile, by tile ID.
+    const std::vector<Territory*>& tiles = world.getTerritoryManager().getItems();
+    std::vector<const City*> standing(tiles.size(), nullptr);
     for (const City* city : world.getCityManager().getItems()) {
         if (city == nullptr) {
             continue;
@@ -64,15 +66,21 @@ std::optional<std::string> checkCities(const World& world) {
         if (territory == nullptr) {
             return name + " stands on no tile.";
         }
-        const auto [other, first] = standing.emplace(territory, city);
-        if (!first) {
-            return "Cities " + orvek::core::toString(other->second->getID()) + " and " +
-                   orvek::core::toString(city->getID()) + " stand on one tile (" +
-                   orvek::core::toString(territory->getID()) + ").";
+        const unsigned int at = territory->getID();
+        if (at >= standing.size() || tiles[at] != territory) {
+            return name + " stands on tile " + orvek::core::toString(at) + ", which is not the map's.";
         }
+        if (const City* other = standing[at]; other != nullptr) {
+            return "Cities " + orvek::core::toString(other->getID()) + " and " +
+                   orvek::core::toString(city->getID()) + " stand on one tile (" + orvek::core::toString(at) +
+                   ").";
+        }
+        standing[at] = city;
     }
-    for (const auto& [territory, city] : standing) {
-        if (territory->getCity() != city) {
+    for (std::size_t at = 0; at < standing.size(); ++at) {
+        const City* city = standing[at];
+        const Territory* territory = tiles[at];
+        if (city != nullptr && territory->getCity() != city) {
             return "City " + orvek::core::toString(city->getID()) + " stands on tile " +
                    orvek::core::toString(territory->getID()) + ", which does not name it as its city.";
         }
@@ -82,6 +90,30 @@ std::optional<std::string> checkCities(const World& world) {
             territory->getCity()->getTerritory() != territory) {
             return "Tile " + orvek::core::toString(territory->getID()) + " names city " +
                    orvek::core::toString(territory->getCity()->getID()) + ", which stands elsewhere.";
+        }
+    }
+    return std::nullopt;
+}
+
+// Every tile of the map stands in its slot, and there are no others; a
+// world whose map is not yet made has no tiles at all.
+std::optional<std::string> checkTiles(const World& world) {
+    const std::vector<Territory*>& tiles = world.getTerritoryManager().getItems();
+    if (std::none_of(tiles.begin(), tiles.end(), [](const Territory* tile) { return tile != nullptr; })) {
+        return std::nullopt;
+    }
+    const orvek::core::Vector dimension = world.getParameters().getDimension();
+    const auto side = [](float length) { return length > 0.0f ? static_cast<std::size_t>(length) : std::size_t{0}; };
+    const std::size_t count = side(dimension.getX()) * side(dimension.getY());
+    for (std::size_t id = 0; id < std::max(count, tiles.size()); ++id) {
+        const Territory* tile = id < tiles.size() ? tiles[id] : nullptr;
+        if (id >= count && tile != nullptr) {
+            return "Tile " + orvek::core::toString(static_cast<unsigned int>(id)) + " lies outside the map of " +
+                   orvek::core::toString(static_cast<unsigned int>(count)) + " tiles.";
+        }
+        if (id < count && tile == nullptr) {
+            return "The map of " + orvek::core::toString(static_cast<unsigned int>(count)) + " tiles has no tile " +
+                   orvek::core::toString(static_cast<unsigned int>(id)) + ".";
         }
     }
     return std::nullopt;
@@ -134,11 +166,19 @@ void WorldIntegrity::noteRecord(RecordContext::Kind kind, unsigned int id, unsig
     }
     const bool sections[] = {Serializer::Pass::hasValues(pass), Serializer::Pass::hasReferences(pass),
                              Serializer::Pass::hasLinks(pass)};
+    std::vector<unsigned char>& table = seen[kind];
+    if (id >= table.size()) {
+        table.resize(std::max<std::size_t>(id + 1, table.size() * 2), 0);
+    }
     for (unsigned int section = 0; section < 3; ++section) {
-        if (sections[section] && !seen.emplace(kind, id, section).second) {
+        const auto bit = static_cast<unsigned char>(1u << section);
+        if (sections[section] && (table[id] & bit) != 0) {
             duplicate = "Two " + std::string(kind == RecordContext::CITY ? "cities" : KIND_NAMES[kind]) +
                         (kind == RecordContext::CITY ? "" : "s") + " have the ID " + orvek::core::toString(id) + ".";
             return;
+        }
+        if (sections[section]) {
+            table[id] = static_cast<unsigned char>(table[id] | bit);
         }
     }
 }
@@ -165,6 +205,9 @@ std::optional<std::string> WorldIntegrity::check(const World& world) const {
             return from + " names " + reference.what + " " + orvek::core::toString(reference.id) +
                    ", which does not exist.";
         }
+    }
+    if (std::optional<std::string> fault = checkTiles(world)) {
+        return fault;
     }
     if (std::optional<std::string> fault = checkCities(world)) {
         return fault;

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <optional>
-#include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "game/World/RecordContext.h"
@@ -28,7 +26,9 @@ public:
     void noteReference(RecordContext::Kind kind, unsigned int id, const char* what);
 
     // The first fault found, as a sentence; empty when the world holds
-    // together: a turn no later than the last one, every ID once, every reference to an entity that exists,
+    // together: a turn no later than the last one, every ID once, every tile of
+    // the map and no other (or no tiles at all, before a map is made), every
+    // reference to an entity that exists,
     // every city with its owner and on a tile of its own that names it,
     // every unit with its owner and a tile, no unit carried by itself or
     // in a ring of transports, each transport and its freight naming each
@@ -44,8 +44,10 @@ private:
         const char* what;
     };
 
-    // Kind, ID and the section (values, references, links) of the records seen.
-    std::set<std::tuple<unsigned int, unsigned int, unsigned int>> seen;
+    // Per kind, by ID, the sections (values, references, links) of the
+    // records seen, a bit each: a table that grows by doubling, so that a
+    // load allocates a few times, not once a record.
+    std::vector<unsigned char> seen[RecordContext::KINDS];
     std::optional<std::string> duplicate;
     RecordContext::Kind currentKind = RecordContext::KINDS;
     unsigned int currentID = 0;

@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Packet.h"
+#include "engine/Core/Vector.h"
 #include "game/Core/Data.h"
 #include "game/World/City.h"
 #include "game/World/CityManager.h"
@@ -208,6 +210,97 @@ inline std::vector<DamagedWorld> makeDamagedWorlds() {
         world.serialize(values, Serializer::Pass::VALUES);
         worlds.push_back({"a saved game cut before its owner-and-tile records", values, "has no owner-and-tile record."});
     }
+    // The records that would make tiles: a partial record beyond the map,
+    // and the later passes of a tile whose values record is lost.
+    const orvek::core::Vector dimension = world.getParameters().getDimension();
+    const unsigned int tiles = static_cast<unsigned int>(dimension.getX()) * static_cast<unsigned int>(dimension.getY());
+    {
+        Territory beyond(world);
+        beyond.setID(tiles);
+        serializer.setPass(Serializer::Pass::PARTIAL);
+        const std::string partial =
+            record([&](Serializer& s, orvek::core::Packet& p) { s.serializeTerritory(beyond, p, Serializer::Pass::FULL); });
+        serializer.setPass(Serializer::Pass::FULL);
+        worlds.push_back({"a partial tile record beyond the map",
+                          write(world, [&](std::string& bytes) { bytes += partial; }),
+                          "Territory ID " + std::to_string(tiles) + " lies outside the map of " +
+                              std::to_string(tiles) + " tiles."});
+    }
+    // The last tile that nothing stands on, which the players are made to
+    // forget while its records are lost, so that no other record names it.
+    Territory* unnamed = nullptr;
+    for (Territory* territory : world.getTerritoryManager().getItems()) {
+        if (territory != nullptr && territory->getCity() == nullptr && territory->getUnits().empty()) {
+            unnamed = territory;
+        }
+    }
+    if (unnamed != nullptr) {
+        const unsigned int lost = unnamed->getID();
+        struct Knowledge {
+            tarsune::world::Player* player;
+            std::set<unsigned int> explored;
+            std::set<unsigned int> revealed;
+            Territory* start;
+        };
+        std::vector<Knowledge> kept;
+        for (tarsune::world::Player* player : players.getItems()) {
+            if (player == nullptr) {
+                continue;
+            }
+            kept.push_back({player, player->getExploredTerritoriesByID(), player->getRevealedTerritoriesByID(),
+                            player->getStartTerritory()});
+            std::set<unsigned int> explored = kept.back().explored;
+            std::set<unsigned int> revealed = kept.back().revealed;
+            explored.erase(lost);
+            revealed.erase(lost);
+            player->setExploredTerritoriesByID(explored);
+            player->setRevealedTerritoriesByID(revealed);
+            if (player->getStartTerritory() == unnamed) {
+                player->setStartTerritory(nullptr);
+            }
+        }
+        const auto tileRecord = [&](unsigned int pass) {
+            return record([&](Serializer& s, orvek::core::Packet& p) { s.serializeTerritory(*unnamed, p, pass); });
+        };
+        const std::string id = std::to_string(lost);
+        worlds.push_back({"a tile made by its references record alone",
+                          write(world, [&](std::string& bytes) { erase(bytes, tileRecord(Serializer::Pass::VALUES)); }),
+                          "Territory " + id + " does not exist, and a record without its values cannot make it."});
+        worlds.push_back({"a map without one of its tiles", write(world, [&](std::string& bytes) {
+                              for (unsigned int pass : {Serializer::Pass::VALUES, Serializer::Pass::REFERENCES,
+                                                        Serializer::Pass::LINKS}) {
+                                  erase(bytes, tileRecord(pass));
+                              }
+                          }),
+                          "The map of " + std::to_string(tiles) + " tiles has no tile " + id + "."});
+        for (const Knowledge& knowledge : kept) {
+            knowledge.player->setExploredTerritoriesByID(knowledge.explored);
+            knowledge.player->setRevealedTerritoriesByID(knowledge.revealed);
+            knowledge.player->setStartTerritory(knowledge.start);
+        }
+    }
+    {
+        tarsune::world::Player& rival = players.get(1);
+        City* headquarters = rival.getHeadquarters();
+        rival.setHeadquarters(first, false);
+        worlds.push_back({"a headquarters in another player's city", write(world),
+                          "The headquarters of player 1 stand in city " + cityID + " of another player."});
+        rival.setHeadquarters(headquarters, false);
+    }
+    const std::string otherID = std::to_string(other.getID());
+    const std::string unitName = unit.getName();
+    // The transport comes first in its table, so that it leaves first as a
+    // refused world is taken apart.
+    other.setTransport(&unit);
+    worlds.push_back({"a unit whose transport does not carry it", write(world),
+                      "Unit " + otherID + " is carried by unit " + unitID + ", which does not carry it."});
+    other.setTransport(nullptr);
+    unit.setFreight(&other);
+    other.setTransport(nullptr);
+    worlds.push_back({"a transport whose freight it does not carry", write(world),
+                      "Unit " + unitID + " carries unit " + otherID + ", which is not carried by it."});
+    unit.setFreight(nullptr);
+    unit.setName(unitName);
     return worlds;
 }
 

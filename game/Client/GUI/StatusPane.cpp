@@ -4,6 +4,7 @@
 
 #include "engine/Core/Alignment.h"
 #include "engine/Core/Core.h"
+#include "engine/Core/Exception.h"
 #include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Message.h"
@@ -250,13 +251,19 @@ void StatusPane::load(const std::string& path, orvek::gui::Panel* panel) {
     orvek::network::tcp::Client& client = clientGUI.getNetwork()->getTCPClient();
     if (!savedGame.read(path)) {
         ORVEK_WARNING("\"" + path + "\" is no readable saved game: " + savedGame.getRefusal());
+        // The notice says why, from the main menu as in a running game.
+        std::string reason = orvek::core::Exception::messageOf(savedGame.getRefusal());
+        if (!reason.empty() && reason.back() != '.') {
+            reason += '.';
+        }
+        const std::string said = (orvek::core::Formatter(text("Messages/SavedGameUnreadable")) % reason).str();
         MessagePanel& notice = *clientGUI.getMessagePanel();
         if (client.isConnected(0)) {
             // A running game or the lobby goes on after the notice: only the
             // file was refused.
-            notice.showKeepingCommunicator(text("Messages/Error"), text("Messages/InvalidSaveGame"), panel);
+            notice.showKeepingCommunicator(text("Messages/Error"), said, panel);
         } else {
-            notice.show(text("Messages/Error"), text("Messages/GameInitializationFailed"), panel);
+            notice.show(text("Messages/Error"), said, panel);
         }
         return;
     }

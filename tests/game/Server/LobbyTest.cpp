@@ -792,6 +792,33 @@ TEST_F(LoadedGameTest, ASavedGameLoadedInTheLobbyKeepsItsPlayersAndStartsAsSaved
     EXPECT_EQ(guest->controller, 0);
 }
 
+// A saved game whose partial records would make a tile beyond its map is
+// refused in the lobby with the reason (taken, its every later save would
+// have been refused); the same game without that record loads.
+TEST_F(LoadedGameTest, ASavedGameWithATileBeyondItsMapIsRefusedInTheLobbyWithTheReason) {
+    TestClient* admin = join("Ana", true);
+    ASSERT_NE(admin, nullptr);
+    orvek::core::Packet damaged(saved().contents.getData());
+    damaged << static_cast<unsigned char>(tarsune::world::Serializer::ObjectID::TERRITORY)
+            << static_cast<unsigned char>(tarsune::world::Serializer::Pass::PARTIAL);
+    damaged.encode(65000u, 4);
+    damaged << static_cast<unsigned short>(0);
+    admin->send(Command::LOAD_IN_LOBBY, damaged);
+    const auto info = admin->waitFor(Command::SERVER_INFO);
+    ASSERT_TRUE(info.has_value()) << log();
+    const std::vector<std::string> said = texts(*info);
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0], "InvalidSaveGame");
+    EXPECT_NE(said[1].find("Territory ID 65000 lies outside the map of"), std::string::npos) << said[1];
+    EXPECT_TRUE(admin->getMirror()->getWorld().isNew());
+    admin->send(Command::LOAD_IN_LOBBY, saved().contents);
+    ASSERT_TRUE(admin->waitFor(Command::CONTROLLER_ID).has_value()) << log();
+    ASSERT_TRUE(admin->waitFor(Command::WORLD).has_value());
+    EXPECT_TRUE(admin->mirrorErrors.empty()) << admin->mirrorErrors.front();
+    EXPECT_FALSE(admin->getMirror()->getWorld().isNew());
+    EXPECT_TRUE(serverRuns());
+}
+
 TEST_F(LoadedGameTest, ASavedGameThatCannotBeReadLeavesTheLobbyAsItWas) {
     TestClient* admin = join("Ana", true);
     ASSERT_NE(admin, nullptr);
@@ -854,7 +881,7 @@ TEST_F(LoadedGameTest, AWorldThatDoesNotHoldTogetherIsRefusedWithTheReason) {
     TestClient* admin = join("Ana", true);
     ASSERT_NE(admin, nullptr);
     const std::vector<testsupport::DamagedWorld> worlds = testsupport::makeDamagedWorlds();
-    ASSERT_EQ(worlds.size(), 13u);
+    ASSERT_EQ(worlds.size(), 19u);
     for (std::size_t i = 1; i < worlds.size(); ++i) {
         const testsupport::DamagedWorld& damaged = worlds[i];
         SCOPED_TRACE(damaged.what);

@@ -40,7 +40,7 @@ std::size_t countOf(const Manager& manager) {
 
 TEST(WorldIntegrity, WorldsThatDoNotHoldTogetherAreRefusedWithTheReason) {
     const std::vector<testsupport::DamagedWorld>& worlds = damagedWorlds();
-    ASSERT_EQ(worlds.size(), 13u);
+    ASSERT_EQ(worlds.size(), 19u);
     orvek::core::LanguageManager language("language");
     language.setFromDirectory(tarsune::core::Data::DIRECTORY + "Core/Languages/English/");
     for (const bool server : {true, false}) {
@@ -63,13 +63,53 @@ TEST(WorldIntegrity, WorldsThatDoNotHoldTogetherAreRefusedWithTheReason) {
                 ADD_FAILURE() << "taken";
             } catch (const orvek::core::Exception& error) {
                 const std::string said = orvek::core::Exception::messageOf(error.what());
-                EXPECT_NE(said.find(damaged.reason), std::string::npos) << said;
+                EXPECT_NE(said.find(damaged.reason), std::string::npos) << said << "\nexpected: " << damaged.reason;
             }
             // Nothing of the refused world stays.
             EXPECT_EQ(world.getPlayerManager().getPlayerCount(), 0u);
             EXPECT_EQ(countOf(world.getUnitManager()), 0u);
             EXPECT_FALSE(world.isLoading());
         }
+    }
+}
+
+// What the loader takes, the writer writes and the loader takes again, as
+// the same world: over every world of the table, on the server's world (the
+// saves of a loaded game) and on a client's.
+TEST(WorldIntegrity, WhatTheLoaderTakesItWritesAndTakesAgain) {
+    const std::vector<testsupport::DamagedWorld>& worlds = damagedWorlds();
+    orvek::core::LanguageManager language("language");
+    language.setFromDirectory(tarsune::core::Data::DIRECTORY + "Core/Languages/English/");
+    const auto loaded = [&language](bool server) {
+        auto world = std::make_unique<World>(language, server, 1);
+        testsupport::WorldLoader loader(*world);
+        loader.load(tarsune::core::Data::DIRECTORY);
+        world->setControllerID(0);
+        return world;
+    };
+    for (const bool server : {true, false}) {
+        std::unique_ptr<World> first = loaded(server);
+        std::size_t taken = 0;
+        for (const testsupport::DamagedWorld& damaged : worlds) {
+            SCOPED_TRACE(std::string(damaged.what) + (server ? " on the server" : " on a client"));
+            orvek::core::Packet stream(damaged.contents.getData());
+            try {
+                first->load(stream);
+            } catch (const orvek::core::Exception&) {
+                EXPECT_FALSE(damaged.reason.empty());
+                continue;
+            }
+            ++taken;
+            orvek::core::Packet saved;
+            first->save(saved);
+            std::unique_ptr<World> second = loaded(server);
+            orvek::core::Packet again(saved.getData());
+            ASSERT_NO_THROW(second->load(again));
+            orvek::core::Packet savedAgain;
+            second->save(savedAgain);
+            EXPECT_EQ(savedAgain.getData(), saved.getData());
+        }
+        EXPECT_EQ(taken, 1u);
     }
 }
 

@@ -61,6 +61,7 @@ TEST(ShellDataSet, EveryKeyOfTheShellIsWrittenInBothLanguages) {
     } keys[] = {
         {"Messages", "InitializingGame"}, {"Messages", "ConnectingToServer"}, {"Messages", "InitializingWorld"},
         {"Messages", "Error"},            {"Messages", "GameInitializationFailed"},
+        {"Messages", "SavedGameUnreadable"},
         {"Messages", "NetworkError"},     {"Messages", "ServerUnreachable"},  {"GUI", "OK"},
         {"Messages", "AccountServiceUnreachable"}, {"Messages", "AccountServiceReplyTooLarge"},
         {"GUI", "Cancel"},                {"GUI", "All"},

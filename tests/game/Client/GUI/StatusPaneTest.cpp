@@ -318,15 +318,30 @@ TEST_F(StatusPaneTest, FailuresEndInTheMessageDialogAndStartNothing) {
     const fs::path stranger = fs::path(shell->home->string()) / "Stranger.sav";
     orvek::core::Compressor().compressData("a gzip file of something else", stranger.string(), 6);
     pane->setMultiplayer(false);
-    for (const fs::path& path :
-         std::vector<fs::path>{fs::path(shell->home->string()) / "Missing.sav", plain, cut, stranger}) {
+    // The notice names the reason the log gives.
+    const std::string unreadable = "it is no gzip file, or a damaged one.";
+    const struct {
+        fs::path path;
+        std::string reason;
+    } files[] = {
+        {fs::path(shell->home->string()) / "Missing.sav", unreadable},
+        {plain, unreadable},
+        {cut, unreadable},
+        {stranger, "Invalid save game: \"" + stranger.string() + "\"."},
+    };
+    for (const auto& file : files) {
         dialog.setVisible(false, false);
-        pane->loadGame(path.string());
-        EXPECT_TRUE(pane->hasState(StatusPane::IDLE)) << path;
-        EXPECT_TRUE(pane->getPendingSavedGame().empty()) << path;
-        EXPECT_TRUE(dialog.isVisible()) << path;
-        EXPECT_EQ(dialogText(), shell->text("Messages/GameInitializationFailed")) << path;
-        EXPECT_TRUE(serverCommandLine().empty()) << path;
+        pane->loadGame(file.path.string());
+        EXPECT_TRUE(pane->hasState(StatusPane::IDLE)) << file.path;
+        EXPECT_TRUE(pane->getPendingSavedGame().empty()) << file.path;
+        EXPECT_TRUE(dialog.isVisible()) << file.path;
+        EXPECT_EQ(dialogText(), "The saved game could not be loaded: " + file.reason)
+            << file.path;
+        EXPECT_TRUE(serverCommandLine().empty()) << file.path;
+        if (file.path == cut) {
+            shell->frames(14, 16);
+            shell->screenshot("UnreadableSavedGame");
+        }
     }
 
     // A local server that has not published its port after 120000 ms.
@@ -353,7 +368,7 @@ TEST_F(StatusPaneTest, AFileRefusedDuringAGameSaysTheSavedGameCouldNotBeLoadedAn
     dialog.setVisible(false, false);
     pane->loadGameInPlace(plain.string());
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialogText(), shell->text("Messages/InvalidSaveGame"));
+    EXPECT_EQ(dialogText(), "The saved game could not be loaded: it is no gzip file, or a damaged one.");
     EXPECT_NE(dialogText(), shell->text("Messages/GameInitializationFailed"));
     EXPECT_TRUE(pane->getPendingSavedGame().empty());
     EXPECT_TRUE(shell->network->getTCPClient().isConnected(0));
