@@ -24,6 +24,7 @@
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Client.h"
 #include "engine/Video/Text.h"
+#include "engine/Video/TextFormat.h"
 #include "game/Client/Core/SeatSecrets.h"
 #include "game/Client/Core/ServerManager.h"
 #include "game/Client/GUI/GUI.h"
@@ -251,12 +252,14 @@ void StatusPane::load(const std::string& path, orvek::gui::Panel* panel) {
     orvek::network::tcp::Client& client = clientGUI.getNetwork()->getTCPClient();
     if (!savedGame.read(path)) {
         ORVEK_WARNING("\"" + path + "\" is no readable saved game: " + savedGame.getRefusal());
-        // The notice says why, from the main menu as in a running game.
+        // The notice says why, from the main menu as in a running game. The
+        // reason may carry the file's own texts: quoted, never markup.
         std::string reason = orvek::core::Exception::messageOf(savedGame.getRefusal());
         if (!reason.empty() && reason.back() != '.') {
             reason += '.';
         }
-        const std::string said = (orvek::core::Formatter(text("Messages/SavedGameUnreadable")) % reason).str();
+        const orvek::video::Text said =
+            (orvek::video::TextFormat(text("Messages/SavedGameUnreadable")) % MessagePanel::quote(reason)).text();
         MessagePanel& notice = *clientGUI.getMessagePanel();
         if (client.isConnected(0)) {
             // A running game or the lobby goes on after the notice: only the

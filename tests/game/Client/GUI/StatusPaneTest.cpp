@@ -335,7 +335,7 @@ TEST_F(StatusPaneTest, FailuresEndInTheMessageDialogAndStartNothing) {
         EXPECT_TRUE(pane->hasState(StatusPane::IDLE)) << file.path;
         EXPECT_TRUE(pane->getPendingSavedGame().empty()) << file.path;
         EXPECT_TRUE(dialog.isVisible()) << file.path;
-        EXPECT_EQ(dialogText(), "The saved game could not be loaded: " + file.reason)
+        EXPECT_EQ(dialogText(), "The saved game could not be loaded: \"" + file.reason + "\"")
             << file.path;
         EXPECT_TRUE(serverCommandLine().empty()) << file.path;
         if (file.path == cut) {
@@ -368,7 +368,7 @@ TEST_F(StatusPaneTest, AFileRefusedDuringAGameSaysTheSavedGameCouldNotBeLoadedAn
     dialog.setVisible(false, false);
     pane->loadGameInPlace(plain.string());
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialogText(), "The saved game could not be loaded: it is no gzip file, or a damaged one.");
+    EXPECT_EQ(dialogText(), "The saved game could not be loaded: \"it is no gzip file, or a damaged one.\"");
     EXPECT_NE(dialogText(), shell->text("Messages/GameInitializationFailed"));
     EXPECT_TRUE(pane->getPendingSavedGame().empty());
     EXPECT_TRUE(shell->network->getTCPClient().isConnected(0));

@@ -930,7 +930,8 @@ TEST_F(WorldScreenTest, AnUnreadableSavedGameLoadedDuringTheGameLeavesTheGameGoi
         const std::string read = c.opener == Opener::F12 ? quickSlot : c.file;
         const std::string reason = c.file == cutPath ? std::string("it is no gzip file, or a damaged one.")
                                                      : "Invalid save game: \"" + read + "\".";
-        EXPECT_EQ(dialogText(), "The saved game could not be loaded: " + reason);
+        // The reason is the loader's, quoted as plain text.
+        EXPECT_EQ(dialogText(), "The saved game could not be loaded: \"" + reason + "\"");
         // Nothing was sent and no server started.
         EXPECT_TRUE(pane.hasState(StatusPane::IDLE));
         EXPECT_TRUE(pane.getPendingSavedGame().empty());
