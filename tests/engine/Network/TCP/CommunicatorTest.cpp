@@ -398,17 +398,19 @@ TEST_F(CommunicatorServer, OneAddressHoldsNoMoreThanItsBound) {
         ASSERT_TRUE(host.back()->connectFrom("127.0.0.2", port));
         ASSERT_EQ(next(network, server()), ReservedCommand::CONNECTED);
     }
-    for (int i = 0; i < 4; ++i) {
-        RawPeer beyond;
-        ASSERT_TRUE(beyond.connectFrom("127.0.0.2", port));
-        EXPECT_TRUE(beyond.waitClosed()) << i;
-    }
-    EXPECT_NE(logged([&] {
-                  RawPeer beyond;
-                  ASSERT_TRUE(beyond.connectFrom("127.0.0.2", port));
-                  EXPECT_TRUE(beyond.waitClosed());
-              }).find("Caller from 127.0.0.2 refused: that address holds 2 connections already."),
-              std::string::npos);
+    // The first refusal is logged; the ones after it in the same while are
+    // only counted.
+    const std::string refusals = logged([&] {
+        for (int i = 0; i < 5; ++i) {
+            RawPeer beyond;
+            ASSERT_TRUE(beyond.connectFrom("127.0.0.2", port));
+            EXPECT_TRUE(beyond.waitClosed()) << i;
+        }
+    });
+    const std::string line = "Caller from 127.0.0.2 refused: that address holds 2 connections already.";
+    const std::size_t first = refusals.find(line);
+    EXPECT_NE(first, std::string::npos) << refusals;
+    EXPECT_EQ(refusals.find(line, first + 1), std::string::npos) << refusals;
     RawPeer other;
     EXPECT_GE(join(other), 0) << "another address is served";
     // A connection that goes gives its address its room back.
