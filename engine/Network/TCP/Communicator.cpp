@@ -439,6 +439,12 @@ void Communicator::releaseShare(Connection& connection) {
     }
 }
 
+std::size_t Communicator::countWaitingMessages(unsigned int id) {
+    Lock lock(mutex);
+    Slot slot = slotOf(id);
+    return slot == nullptr ? 0 : (*slot)->getWaitingMessages();
+}
+
 unsigned int Communicator::countUnsettled(const std::string& host) {
     Lock lock(mutex);
     const auto found = unsettledByHost.find(host);

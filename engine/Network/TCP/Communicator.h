@@ -157,6 +157,9 @@ public:
     int getConnectionID(const std::string& address);
     int getConnectionID(const std::string& address, unsigned short port) const;
     unsigned int countActiveConnections();
+    // The messages of the connection that wait in the inbox, untaken by the
+    // program (0 for an ID that holds none).
+    std::size_t countWaitingMessages(unsigned int id);
     bool hasActiveConnections();
     std::set<unsigned int> getActiveConnectionIDs();
     // The listening socket's local endpoint; throw boost::system::system_error
