@@ -467,6 +467,54 @@ TEST_F(CommunicatorServer, AFullEvictingTableGivesASlotOfTheHostHoldingMostToThe
     EXPECT_EQ(server().countActiveConnections(), 3u);
 }
 
+// Only callers that have sent nothing give way: the silent connection goes
+// though another of its host is older, and once every connection has
+// spoken a caller is refused. A connection settled while it still stands
+// leaves its host's count of callers; one already reported lost is not
+// settled.
+TEST_F(CommunicatorServer, ACallerThatHasSpokenNeverGivesWayToOneThatHasNot) {
+    server().setEvicting(true);
+    server().setAddressBound(4);
+    listen(2);
+    RawPeer speaking, silent, caller, late;
+    ASSERT_TRUE(speaking.connectFrom("127.0.0.2", port));
+    const NetworkMessage first = next(network, server());
+    ASSERT_EQ(first, ReservedCommand::CONNECTED);
+    // Half a frame's length: said something, nothing whole yet.
+    speaking.write(frame(30, "x").substr(0, 2));
+    ASSERT_TRUE(waitUntil([&] { return speaking.otherEndHasReadAll(); }));
+    ASSERT_TRUE(silent.connectFrom("127.0.0.2", port));
+    const NetworkMessage second = next(network, server());
+    ASSERT_EQ(second, ReservedCommand::CONNECTED);
+    EXPECT_EQ(server().countUnsettled("127.0.0.2"), 2u);
+    ASSERT_TRUE(caller.connectFrom("127.0.0.3", port));
+    const NetworkMessage lost = next(network, server());
+    EXPECT_EQ(lost, ReservedCommand::DISCONNECTED);
+    EXPECT_EQ(lost.getSenderID(), second.getSenderID()) << "the silent one, not the older one that spoke";
+    NetworkMessage placed = next(network, server());
+    while (placed == ReservedCommand::DISCONNECTED && placed.getSenderID() == second.getSenderID()) {
+        placed = next(network, server());
+    }
+    ASSERT_EQ(placed, ReservedCommand::CONNECTED);
+    EXPECT_TRUE(silent.waitClosed());
+    EXPECT_EQ(server().countUnsettled("127.0.0.2"), 1u);
+    caller.write(frame(31));
+    ASSERT_EQ(next(network, server()), 31);
+    const std::string warning = logged([&] {
+        ASSERT_TRUE(late.connectFrom("127.0.0.4", port));
+        EXPECT_TRUE(late.waitClosed());
+    });
+    EXPECT_NE(warning.find("No free connection slot: caller from 127.0.0.4 refused."), std::string::npos) << warning;
+    EXPECT_EQ(server().countActiveConnections(), 2u);
+
+    EXPECT_TRUE(server().settle(static_cast<unsigned int>(first.getSenderID())));
+    EXPECT_EQ(server().countUnsettled("127.0.0.2"), 0u);
+    server().disconnected(static_cast<unsigned int>(placed.getSenderID()));
+    EXPECT_FALSE(server().settle(static_cast<unsigned int>(placed.getSenderID())));
+    EXPECT_EQ(server().countUnsettled("127.0.0.3"), 0u);
+    EXPECT_FALSE(server().settle(1000));
+}
+
 // A caller must send one whole frame within REQUESTTIMEOUT of its accept;
 // bytes of a frame dripping in, its length and command and then its body,
 // do not put the deadline off. Once a frame has come, the idle time-out
