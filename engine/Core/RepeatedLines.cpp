@@ -18,9 +18,9 @@ void RepeatedLines::drop(Entries::iterator entry, std::uint64_t now) {
     if (entry->second.count > 0 && entry->second.write) {
         const std::uint64_t elapsed = now > entry->second.start ? now - entry->second.start : 0;
         const std::uint64_t seconds = std::max<std::uint64_t>((elapsed + 999) / 1000, 1);
-        const std::string about = subject == OTHERS ? "of further ones" : "about " + subject;
-        entry->second.write(std::to_string(entry->second.count) + " more lines like \"" + entry->second.line +
-                            "\" " + about + " in " + std::to_string(seconds) + " s were left out of the log.");
+        const std::string about = subject == OTHERS ? " of further ones" : subject.empty() ? "" : " about " + subject;
+        entry->second.write(std::to_string(entry->second.count) + " more lines like \"" + entry->second.line + "\"" +
+                            about + " in " + std::to_string(seconds) + " s were left out of the log.");
     }
     if (subject != OTHERS) {
         const auto told = subjects.find(kind);

@@ -42,6 +42,8 @@ Session::Session(tarsune::world::World& world, orvek::network::tcp::Server& tcp,
     // computer are held to the table alone).
     tcp.setAddressBound(Server::CONNECTIONS_PER_ADDRESS, true);
     tcp.setEvicting(true);
+    // A join's connection holds its slot from the moment the join has come.
+    tcp.setAskingCommand(Command::PLAYER_NAME);
     records = std::make_unique<RecordBroadcaster>(*this);
     world.addReceiver(records.get());
     lobby = std::make_unique<Lobby>(*this);
@@ -225,7 +227,8 @@ void Session::connected(unsigned int connection) {
     const unsigned short port = tcp.getRemotePort(connection);
     if (address.empty() || port == 0) {
         // The caller reset its socket before it could be looked at: gone.
-        ORVEK_WARNING("Connection " + std::to_string(connection) + " was reset as it came; dropped.");
+        logRepeated("reset as it came", std::string(),
+                    "Connection " + std::to_string(connection) + " was reset as it came; dropped.", true);
         tcp.disconnect(static_cast<int>(connection));
         return;
     }

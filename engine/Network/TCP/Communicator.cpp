@@ -451,27 +451,28 @@ unsigned int Communicator::countUnsettled(const std::string& host) {
     return found == unsettledByHost.end() ? 0 : found->second;
 }
 
-bool Communicator::hasSpoken(Connection& connection) {
-    if (connection.hasSpoken()) {
+bool Communicator::holdsOn(Connection& connection) {
+    if (connection.hasAsked()) {
         return true;
     }
     error_code error;
     const std::size_t available = connection.getSocket().available(error);
-    if (error || available == 0) {
-        return false;
-    }
-    spoke(connection);
-    return true;
+    return !error && available > 0;
 }
 
-void Communicator::spoke(Connection& connection) {
-    if (connection.hasSpoken()) {
+void Communicator::asked(Connection& connection) {
+    if (connection.hasAsked()) {
         return;
     }
-    connection.setSpoken();
+    connection.setAsked();
     if (evicting && !connection.getCallerHost().empty()) {
-        shares.spoke(connection.getCallerHost(), connection.getCalledAt(), steadyMilliseconds());
+        shares.asked(connection.getCallerHost(), connection.getCalledAt(), steadyMilliseconds());
     }
+}
+
+void Communicator::setAskingCommand(unsigned short command) {
+    Lock lock(mutex);
+    askingCommand = command;
 }
 
 void Communicator::logRepeated(const std::string& kind, const std::string& host, const std::string& line) {
@@ -515,20 +516,21 @@ bool Communicator::makeRoom(Lock& lock, const std::string& address, Connection& 
         return true;
     }
     // Who may give way: the connections that are not settled and the
-    // callers waiting already, of those that have not said anything yet. A
-    // caller that has spoken is about to be taken in (or sent off by the
-    // program); one that has said nothing never takes its place.
+    // callers waiting already, but for those that hold on: a connection
+    // whose caller has asked to be taken in is about to be (or to be sent
+    // off by the program), and one that has said nothing never takes its
+    // place; nor does a caller whose bytes wait unread.
     std::vector<HostShares::Holder> holders;
     std::vector<Slot> slots;
     std::vector<std::size_t> places;
     for (auto& slot : connections) {
-        if (slot && slot->isConnected() && !slot->isClosing() && !slot->isSettled() && !hasSpoken(*slot)) {
+        if (slot && slot->isConnected() && !slot->isClosing() && !slot->isSettled() && !holdsOn(*slot)) {
             holders.push_back({slot->getCallerHost(), slot->getSerial()});
             slots.push_back(&slot);
         }
     }
     for (std::size_t i = 0; i < waiting.size(); ++i) {
-        if (!hasSpoken(*waiting[i])) {
+        if (!holdsOn(*waiting[i])) {
             holders.push_back({waiting[i]->getCallerHost(), waiting[i]->getSerial()});
             places.push_back(i);
         }
@@ -567,9 +569,9 @@ void Communicator::seatWaiting(Lock& lock) {
         if (id == -1) {
             return;
         }
-        // A caller that has spoken comes before those that have not.
+        // A caller that has said something comes before those that have not.
         auto next = std::find_if(waiting.begin(), waiting.end(),
-                                 [this](const std::shared_ptr<Connection>& caller) { return hasSpoken(*caller); });
+                                 [this](const std::shared_ptr<Connection>& caller) { return holdsOn(*caller); });
         if (next == waiting.end()) {
             next = waiting.begin();
         }
@@ -990,6 +992,9 @@ void Communicator::handleRead(Lock& lock, const error_code& error, Handle handle
         // The caller's first whole frame: from now on the idle time-out holds.
         (*slot)->setAwaitingRequest(false);
         NetworkMessage message(buffer.cbegin(), buffer.cend(), -1, (*slot)->getID());
+        if (askingCommand != 0 && message.getCommand() == askingCommand) {
+            asked(**slot);
+        }
         if (message.getCommand() == ReservedCommand::NONE || isLocalNotice(message.getCommand())) {
             // Command 0 is the empty message, which reads as "inbox empty",
             // and only this layer says that a connection came or went: a
@@ -1100,9 +1105,6 @@ void Communicator::readSome(Slot slot, Handle handle, std::size_t offset, std::s
                 // A connection being closed reads nothing more: what its peer
                 // still sends waits in the socket until the close.
                 return;
-            }
-            if (!error && count > 0) {
-                spoke(**slot);
             }
             std::vector<char>& buffer = (*slot)->getReadBuffer();
             if (!error && offset + count < length) {

@@ -113,11 +113,11 @@ public:
     // With eviction on, a caller that finds the table full is not closed:
     // it waits for a slot, and for it a connection that is not settled
     // gives its slot up and is reported lost, or a waiting caller gives its
-    // place up, of those whose callers have sent nothing yet (HostShares
-    // chooses which). A caller is closed only when none of them is left: a
-    // connection or waiting caller that has sent something never gives way
-    // to one.
-    // A slot is handed to the first waiting caller that has sent something,
+    // place up (HostShares chooses which). A connection whose caller has
+    // asked to be taken in (setAskingCommand) never gives way, nor does one
+    // or a waiting caller whose bytes wait unread; a caller is closed only
+    // when nothing else can give way.
+    // A slot is handed to the first waiting caller whose bytes wait,
     // else to the first one, once the program has taken the loss of the
     // connection that held it (automatic disconnection), or once that
     // connection is gone otherwise. Off by default.
@@ -126,6 +126,11 @@ public:
     // player): it never gives its slot up to a caller. Nothing happens for
     // an ID that holds no connection.
     void setSettled(unsigned int id, bool value);
+    // The command with which a caller asks to be taken in (a join): once a
+    // whole frame of it has come, the connection never gives its slot up,
+    // and its call does not count among its host's idle ones. 0 (the
+    // default): none.
+    void setAskingCommand(unsigned short command);
     // Settles the connection if it still stands (not reported lost, not
     // closing); false, and nothing changes, when it does not: it has given
     // its slot up, or is going, and its loss is on its way to the program.
@@ -289,11 +294,11 @@ private:
     // refused in a warning.
     Admission admit(Lock& lock, const std::string& address, Connection& caller);
     // With eviction on and no free slot: makes sure a slot will come free
-    // for one more waiting caller, evicting a connection that has not
-    // spoken or dropping a waiting caller that has not when needed; false
+    // for one more waiting caller, evicting a connection or dropping a
+    // waiting caller that does not hold on (holdsOn) when needed; false
     // when nothing can give way.
     bool makeRoom(Lock& lock, const std::string& address, Connection& caller);
-    // Hands free slots to waiting callers, those that have spoken first,
+    // Hands free slots to waiting callers, those whose bytes wait first,
     // else the oldest.
     void seatWaiting(Lock& lock);
     // Closes every waiting caller.
@@ -303,10 +308,12 @@ private:
     // socket): a connection enters it once, and leaves it once.
     void holdShare(Connection& connection);
     void releaseShare(Connection& connection);
-    // Whether the caller has sent anything, read or still in its socket.
-    bool hasSpoken(Connection& connection);
-    // The caller's first bytes: its call is no idle one.
-    void spoke(Connection& connection);
+    // Whether the connection holds on to its slot or place against a
+    // caller: its caller has asked to be taken in, or bytes of it wait
+    // unread in its socket.
+    bool holdsOn(Connection& connection);
+    // A whole frame of the asking command has come: the call is no idle one.
+    void asked(Connection& connection);
     // A warning of a kind that a flood repeats, about the host.
     void logRepeated(const std::string& kind, const std::string& host, const std::string& line);
     // Drops what arrived of the connection's open batch.
@@ -339,6 +346,7 @@ private:
     unsigned short listenPort;
     unsigned int addressBound = 0;
     bool exemptThisComputer = false;
+    unsigned short askingCommand = 0;
     bool evicting = false;
     // Accepted callers waiting for a slot, oldest first.
     std::deque<std::shared_ptr<Connection>> waiting;

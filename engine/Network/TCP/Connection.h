@@ -74,9 +74,10 @@ public:
         callerHost = host;
         calledAt = at;
     }
-    // Whether the caller has sent anything at all yet.
-    bool hasSpoken() const { return spoken; }
-    void setSpoken() { spoken = true; }
+    // Whether the caller has asked to be taken in (a whole frame of the
+    // communicator's asking command has come).
+    bool hasAsked() const { return asked; }
+    void setAsked() { asked = true; }
     // Whether the connection is counted in its host's share of the callers
     // that have not been taken in (the communicator's book).
     bool isSharing() const { return sharing; }
@@ -182,7 +183,7 @@ private:
     bool settled = false;
     std::string callerHost;
     std::uint64_t calledAt = 0;
-    bool spoken = false;
+    bool asked = false;
     bool sharing = false;
     bool relayTarget = false;
     bool batchOpen = false;

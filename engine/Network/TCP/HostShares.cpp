@@ -25,7 +25,7 @@ void HostShares::arrive(const std::string& host, std::uint64_t now) {
     score.at = now;
 }
 
-void HostShares::spoke(const std::string& host, std::uint64_t calledAt, std::uint64_t now) {
+void HostShares::asked(const std::string& host, std::uint64_t calledAt, std::uint64_t now) {
     const auto found = scores.find(host);
     if (found == scores.end()) {
         return;

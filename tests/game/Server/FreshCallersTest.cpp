@@ -286,7 +286,9 @@ TEST_F(FreshCallersTest, AnIdleFloodGrowsTheLogByABoundedAmount) {
     const Case cases[] = {
         {"sixteen hosts", 16 * tarsune::server::Server::CONNECTIONS_PER_ADDRESS, IdleCallers::sixteenHosts},
         {"fresh addresses", 24, IdleCallers::freshAddress}};
-    constexpr unsigned int CALLS = 3000;
+    // Calls enough at the rate to pass the end of an interval of the log's
+    // counts, and the count lines it writes.
+    constexpr unsigned int CALLS = 24000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
@@ -306,9 +308,9 @@ TEST_F(FreshCallersTest, AnIdleFloodGrowsTheLogByABoundedAmount) {
                   << " bytes (" << grown / seconds << " bytes a second), the server spent " << processor
                   << " s of processor time (" << processor * 1e6 / CALLS << " us a call)" << std::endl;
         // Each kind of line a flood repeats is written for a few hosts once
-        // in ten seconds: a few kilobytes, where each call wrote hundreds
-        // of bytes.
-        EXPECT_LT(grown, 64u * 1024u);
+        // in ten seconds, with a line of its count: some kilobytes, where
+        // each call wrote hundreds of bytes.
+        EXPECT_LT(grown, 128u * 1024u) << log().substr(before, 4000);
         idle.stop();
         EXPECT_TRUE(serverRuns());
     }

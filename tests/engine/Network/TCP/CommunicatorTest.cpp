@@ -467,39 +467,41 @@ TEST_F(CommunicatorServer, AFullEvictingTableGivesASlotOfTheHostHoldingMostToThe
     EXPECT_EQ(server().countActiveConnections(), 3u);
 }
 
-// Only callers that have sent nothing give way: the silent connection goes
-// though another of its host is older, and once every connection has
-// spoken a caller is refused. A connection settled while it still stands
-// leaves its host's count of callers; one already reported lost is not
-// settled.
-TEST_F(CommunicatorServer, ACallerThatHasSpokenNeverGivesWayToOneThatHasNot) {
+// A connection whose caller has asked to be taken in never gives way: the
+// other one goes though it is the newer, whatever it sent, and once every
+// connection has asked a caller is refused. A connection settled while it
+// still stands leaves its host's count of callers; one already reported
+// lost is not settled.
+TEST_F(CommunicatorServer, ACallerThatHasAskedToBeTakenInNeverGivesWay) {
     server().setEvicting(true);
     server().setAddressBound(4);
+    server().setAskingCommand(30);
     listen(2);
-    RawPeer speaking, silent, caller, late;
-    ASSERT_TRUE(speaking.connectFrom("127.0.0.2", port));
+    RawPeer asking, pinging, caller, late;
+    ASSERT_TRUE(asking.connectFrom("127.0.0.2", port));
     const NetworkMessage first = next(network, server());
     ASSERT_EQ(first, ReservedCommand::CONNECTED);
-    // Half a frame's length: said something, nothing whole yet.
-    speaking.write(frame(30, "x").substr(0, 2));
-    ASSERT_TRUE(waitUntil([&] { return speaking.otherEndHasReadAll(); }));
-    ASSERT_TRUE(silent.connectFrom("127.0.0.2", port));
+    asking.write(frame(30, "x"));
+    ASSERT_EQ(next(network, server()), 30);
+    ASSERT_TRUE(pinging.connectFrom("127.0.0.2", port));
     const NetworkMessage second = next(network, server());
     ASSERT_EQ(second, ReservedCommand::CONNECTED);
+    pinging.write(frame(31, "x"));
+    ASSERT_EQ(next(network, server()), 31);
     EXPECT_EQ(server().countUnsettled("127.0.0.2"), 2u);
     ASSERT_TRUE(caller.connectFrom("127.0.0.3", port));
     const NetworkMessage lost = next(network, server());
     EXPECT_EQ(lost, ReservedCommand::DISCONNECTED);
-    EXPECT_EQ(lost.getSenderID(), second.getSenderID()) << "the silent one, not the older one that spoke";
+    EXPECT_EQ(lost.getSenderID(), second.getSenderID()) << "the one that did not ask, not the older one";
     NetworkMessage placed = next(network, server());
     while (placed == ReservedCommand::DISCONNECTED && placed.getSenderID() == second.getSenderID()) {
         placed = next(network, server());
     }
     ASSERT_EQ(placed, ReservedCommand::CONNECTED);
-    EXPECT_TRUE(silent.waitClosed());
+    EXPECT_TRUE(pinging.waitClosed());
     EXPECT_EQ(server().countUnsettled("127.0.0.2"), 1u);
-    caller.write(frame(31));
-    ASSERT_EQ(next(network, server()), 31);
+    caller.write(frame(30));
+    ASSERT_EQ(next(network, server()), 30);
     const std::string warning = logged([&] {
         ASSERT_TRUE(late.connectFrom("127.0.0.4", port));
         EXPECT_TRUE(late.waitClosed());
