@@ -552,6 +552,13 @@ bool Communicator::makeRoom(Lock& lock, const std::string& address, Connection& 
         disconnected(lock, slot);
         return true;
     }
+    if (waiting.size() < freeing + WAITING_BEYOND_MAX) {
+        // A few more wait beyond the slots that will come free: a caller's
+        // first bytes may come a moment after its call, and the more
+        // callers there are to give way first, the longer that moment may
+        // be under a flood.
+        return true;
+    }
     const auto place = waiting.begin() + static_cast<std::ptrdiff_t>(places[index - slots.size()]);
     logRepeated("gave its place up", (*place)->getCallerHost(),
                 "A waiting caller of " + (*place)->getCallerHost() + " gives its place up to a caller from " + address +

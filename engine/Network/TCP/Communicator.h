@@ -113,7 +113,8 @@ public:
     // With eviction on, a caller that finds the table full is not closed:
     // it waits for a slot, and for it a connection that is not settled
     // gives its slot up and is reported lost, or a waiting caller gives its
-    // place up (HostShares chooses which). A connection whose caller has
+    // place up once more than a few wait beyond the slots coming free
+    // (HostShares chooses which). A connection whose caller has
     // asked to be taken in (setAskingCommand) never gives way, nor does one
     // or a waiting caller whose bytes wait unread; a caller is closed only
     // when nothing else can give way.
@@ -289,6 +290,9 @@ protected:
 
 private:
     enum class Admission { TAKE, WAIT, REFUSE };
+    // How many callers may wait beyond the slots that will come free, while
+    // a waiting caller could give its place up.
+    static constexpr std::size_t WAITING_BEYOND_MAX = 48;
     // Whether an accepted caller from the address (its host and time set on
     // it) takes a free slot, waits for one or is refused; says why it is
     // refused in a warning.

@@ -33,9 +33,10 @@ using tarsune::core::Command;
 using tarsune::testing::RawFrameClient;
 using Clock = std::chrono::steady_clock;
 
-// Idle callers on a thread of their own: a number of sockets, each called
-// again as soon as the server has closed it, from the address that
-// addressOf gives for the call, at most `rate` calls a second.
+// Idle callers on a thread of their own: a number of sockets, called again
+// in turn at `rate` calls a second, each from the address that addressOf
+// gives for the call; a socket is called again at its turn whether the
+// server has closed it or still holds it.
 class IdleCallers {
 public:
     using AddressOf = std::function<std::string(unsigned int call, std::size_t socket)>;
@@ -76,24 +77,17 @@ public:
 private:
     void run() {
         std::vector<std::unique_ptr<RawFrameClient>> open(sockets);
+        std::size_t turn = 0;
         while (!stopped.load() && Clock::now() - started < LIMIT) {
-            bool called = false;
-            for (std::size_t i = 0; i < open.size() && !stopped.load(); ++i) {
-                if (open[i] && !open[i]->isClosed()) {
-                    continue;
-                }
-                const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-                if (calls.load() >= seconds * rate) {
-                    break;
-                }
-                open[i] = std::make_unique<RawFrameClient>();
-                open[i]->connectFrom(addressOf(next++, i), port);
-                calls.fetch_add(1);
-                called = true;
-            }
-            if (!called) {
+            const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+            if (calls.load() >= seconds * rate) {
                 std::this_thread::sleep_for(1ms);
+                continue;
             }
+            open[turn] = std::make_unique<RawFrameClient>();
+            open[turn]->connectFrom(addressOf(next++, turn), port);
+            calls.fetch_add(1);
+            turn = (turn + 1) % open.size();
         }
     }
 
@@ -190,10 +184,11 @@ struct FloodCase {
 
 const FloodCase FLOODS[] = {{"300 calls a second", 300}, {"1,300 calls a second", 1300}, {"2,000 calls a second", 2000}};
 
-// The calls it takes the callers to fill every slot many times over, and
-// at least half a second of them.
-unsigned int underWay(unsigned int rate) {
-    return std::max(4u * tarsune::server::Server::CONNECTIONS_MAX, rate / 2);
+// The calls it takes the callers to fill every slot a few times over. (A
+// server that keeps its callers waiting rather than closing them may hold
+// the callers below their rate.)
+unsigned int underWay(unsigned int) {
+    return 4u * tarsune::server::Server::CONNECTIONS_MAX;
 }
 
 TEST_F(FreshCallersTest, JoinersWhoSendTheirJoinAtOnceAreSeatedAmidstIdleCallersFromFreshAddresses) {
@@ -286,9 +281,9 @@ TEST_F(FreshCallersTest, AnIdleFloodGrowsTheLogByABoundedAmount) {
     const Case cases[] = {
         {"sixteen hosts", 16 * tarsune::server::Server::CONNECTIONS_PER_ADDRESS, IdleCallers::sixteenHosts},
         {"fresh addresses", 24, IdleCallers::freshAddress}};
-    // Calls enough at the rate to pass the end of an interval of the log's
-    // counts, and the count lines it writes.
-    constexpr unsigned int CALLS = 24000;
+    // Calls enough to fill the slots many times over, and until the end of
+    // an interval of the log's counts, with the count lines it writes.
+    constexpr unsigned int CALLS = 2000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
@@ -300,13 +295,17 @@ TEST_F(FreshCallersTest, AnIdleFloodGrowsTheLogByABoundedAmount) {
         const unsigned int callsBefore = idle.getCalls();
         const double processorBefore = processorSeconds();
         const auto start = Clock::now();
-        ASSERT_TRUE(tarsune::testing::waitUntil([&] { return idle.getCalls() >= callsBefore + CALLS; }));
+        ASSERT_TRUE(tarsune::testing::waitUntil([&] {
+            return idle.getCalls() >= callsBefore + CALLS &&
+                   log().find("were left out of the log.", before) != std::string::npos;
+        })) << idle.getCalls() - callsBefore << " calls";
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const std::size_t grown = log().size() - before;
         const double processor = processorSeconds() - processorBefore;
-        std::cout << c.what << ": " << CALLS << " calls in " << seconds << " s, the log grew by " << grown
+        const unsigned int calls = idle.getCalls() - callsBefore;
+        std::cout << c.what << ": " << calls << " calls in " << seconds << " s, the log grew by " << grown
                   << " bytes (" << grown / seconds << " bytes a second), the server spent " << processor
-                  << " s of processor time (" << processor * 1e6 / CALLS << " us a call)" << std::endl;
+                  << " s of processor time (" << processor * 1e6 / calls << " us a call)" << std::endl;
         // Each kind of line a flood repeats is written for a few hosts once
         // in ten seconds, with a line of its count: some kilobytes, where
         // each call wrote hundreds of bytes.
