@@ -15,6 +15,11 @@ public:
     HostGroup() = delete;
 
     static std::string of(const std::string& address);
+    // Whether the address is this computer's own loopback address
+    // (127.0.0.1, ::1, or 127.0.0.1 mapped into IPv6): the players of the
+    // computer the server runs on, who share no host's bounds. The other
+    // loopback addresses stand for other hosts.
+    static bool isThisComputer(const std::string& address);
 };
 
 } // namespace orvek::network

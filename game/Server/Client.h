@@ -28,6 +28,9 @@ struct Client {
     // When the connection came (engine clock ticks): it must have joined
     // within Session::JOIN_TIME_MAX of it.
     unsigned int connectedAt = 0;
+    // The caller's host (HostGroup) as it came, for the lines of the log
+    // that a flood of one host repeats.
+    std::string host;
 };
 
 } // namespace tarsune::server

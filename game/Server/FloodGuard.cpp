@@ -29,7 +29,7 @@ FloodGuard::FloodGuard(Session& session)
 
 std::string FloodGuard::hostOf(const Client& client) const {
     const std::string address = session.getTCP().getRemoteAddress(client.connection);
-    if (address.empty() || address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1") {
+    if (address.empty() || orvek::network::HostGroup::isThisComputer(address)) {
         return std::string();
     }
     return orvek::network::HostGroup::of(address);

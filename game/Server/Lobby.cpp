@@ -176,6 +176,21 @@ std::optional<std::string> Lobby::join(Client& client, const std::string& name, 
     }
     Player* player = nullptr;
     bool returning = false;
+    // The seat's player is back while his old connection still stands (a
+    // frozen machine, a lost path, a client killed while its packets were
+    // stuck): the old one goes now as at its deadline, and the seat is his.
+    int reclaimed = -1;
+    if (Client* old = findSeatedBySecret(secret, &client)) {
+        reclaimed = old->player;
+        orvek::core::logger.logInfo("A client with the secret of seat " + number(static_cast<unsigned int>(reclaimed)) +
+                                    " has come; the seat's connection " + std::to_string(old->connection) +
+                                    " is taken as lost.");
+        session.drop(old->connection);
+    }
+    if (session.getPhase() == Session::Phase::LOBBY && reclaimed >= 0) {
+        Player* freed = players.contains(static_cast<unsigned int>(reclaimed));
+        player = freed != nullptr && isOpen(*freed) ? freed : nullptr;
+    }
     if (session.getPhase() == Session::Phase::GAME) {
         player = takeHeldSeat(secret);
         returning = player != nullptr;
@@ -197,11 +212,11 @@ std::optional<std::string> Lobby::join(Client& client, const std::string& name, 
                 orvek::core::logger.logInfo("The seat of \"" + asked +
                                             "\" is held for the player who left it; a client without its secret "
                                             "does not take it.");
-                return std::string("SeatHeld");
+                return std::string(secret.empty() ? "SeatHeld" : "SeatUnknown");
             }
         }
         orvek::core::logger.logInfo("No open player for \"" + asked + "\".");
-        return std::string("ServerFull");
+        return std::string(secret.empty() ? "ServerFull" : "SeatUnknown");
     }
     const std::string seated =
         playernames::unique(asked, [&](const std::string& candidate) { return isNameSeated(candidate, client); });
@@ -283,6 +298,32 @@ Player* Lobby::takeHeldSeat(const std::string& secret) {
             return nullptr;
         }
         return player;
+    }
+    return nullptr;
+}
+
+bool Lobby::namesSeat(const std::string& secret) {
+    if (secret.empty()) {
+        return false;
+    }
+    if (session.getPhase() == Session::Phase::GAME) {
+        for (const auto& [id, held] : heldSeats) {
+            if (seatsecret::matches(held.secret, secret)) {
+                return true;
+            }
+        }
+    }
+    return findSeatedBySecret(secret, nullptr) != nullptr;
+}
+
+Client* Lobby::findSeatedBySecret(const std::string& secret, const Client* joining) {
+    if (secret.empty()) {
+        return nullptr;
+    }
+    for (Client* other : session.getJoinedClients()) {
+        if (other != joining && other->player >= 0 && seatsecret::matches(other->seatSecret, secret)) {
+            return other;
+        }
     }
     return nullptr;
 }

@@ -50,8 +50,16 @@ public:
     // refuses the client ("SeatHeld" when the running game has no open
     // player but holds one under that name, "ChatFloodBarred" for a name
     // closed for flooding the chat a moment ago, else "ServerFull"), none
-    // when it joined.
+    // when it joined). A client that names the secret of a seat whose
+    // client is still joined (its connection not yet noticed as lost) takes
+    // the seat at once: the old connection is closed and taken as lost, as
+    // at its deadline, first. A refused client whose secret names no seat
+    // of this game is told "SeatUnknown" in place of "SeatHeld" and
+    // "ServerFull": its secret is of no use any more.
     std::optional<std::string> join(Client& client, const std::string& name, const std::string& secret = {});
+    // Whether the secret names a seat of this game: one held in the running
+    // game for the player who left it, or a joined client's.
+    bool namesSeat(const std::string& secret);
     // The human of the running game's player has left; the computer player
     // that takes over holds the seat for them, for the client that names the
     // secret of the seat (the one the leaving client was given).
@@ -97,6 +105,9 @@ private:
     // The player held for the human who left it with the secret, which no
     // joined client controls and the computer still plays; forgets the hold.
     tarsune::world::Player* takeHeldSeat(const std::string& secret);
+    // The joined client other than the one given whose seat the secret
+    // names, or null.
+    Client* findSeatedBySecret(const std::string& secret, const Client* joining);
     // Whether a joined client other than the one given, or a held seat,
     // goes by a name alike with this one.
     bool isNameSeated(const std::string& name, const Client& joining) const;

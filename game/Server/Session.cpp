@@ -9,6 +9,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/Packet.h"
 #include "engine/Core/Process.h"
+#include "engine/Network/HostGroup.h"
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Network/ReservedCommand.h"
 #include "engine/Network/TCP/Server.h"
@@ -39,8 +40,10 @@ Session::Session(tarsune::world::World& world, orvek::network::tcp::Server& tcp,
     // holds only a few of them at once, and when every slot is taken one of
     // them gives its slot up to the next caller (the players of this
     // computer are held to the table alone).
-    tcp.setAddressBound(Server::CONNECTIONS_PER_ADDRESS, "127.0.0.1");
+    tcp.setAddressBound(Server::CONNECTIONS_PER_ADDRESS, true);
     tcp.setEvicting(true);
+    // A join's connection holds its slot from the moment the join has come.
+    tcp.setAskingCommand(Command::PLAYER_NAME);
     records = std::make_unique<RecordBroadcaster>(*this);
     world.addReceiver(records.get());
     lobby = std::make_unique<Lobby>(*this);
@@ -160,6 +163,16 @@ void Session::close(unsigned int connection) {
     disconnected(connection);
 }
 
+void Session::drop(unsigned int connection) {
+    if (getClient(connection) == nullptr) {
+        return;
+    }
+    tcp.disconnect(static_cast<int>(connection));
+    replacing = true;
+    disconnected(connection);
+    replacing = false;
+}
+
 void Session::refuse(const Client& client, unsigned short command, const std::string& reason) const {
     ORVEK_WARNING("Refused " + Command::getName(command) + " from connection " + std::to_string(client.connection) +
                   (client.name.empty() ? std::string() : " (\"" + client.name + "\")") + ": " + reason);
@@ -192,6 +205,8 @@ void Session::update(unsigned int milliseconds) {
         }
     }
     closeLateJoiners();
+    // What a flood left out of the log is told, even once it is over.
+    repeated.flush(orvek::core::Clock::getTicks());
     chat->update(milliseconds);
     floodGuard->update(milliseconds);
     endIfAbandoned(milliseconds);
@@ -212,7 +227,8 @@ void Session::connected(unsigned int connection) {
     const unsigned short port = tcp.getRemotePort(connection);
     if (address.empty() || port == 0) {
         // The caller reset its socket before it could be looked at: gone.
-        ORVEK_WARNING("Connection " + std::to_string(connection) + " was reset as it came; dropped.");
+        logRepeated("reset as it came", std::string(),
+                    "Connection " + std::to_string(connection) + " was reset as it came; dropped.", true);
         tcp.disconnect(static_cast<int>(connection));
         return;
     }
@@ -221,19 +237,27 @@ void Session::connected(unsigned int connection) {
     client.countStart = orvek::core::Clock::getTicks();
     client.connectedAt = client.countStart;
     client.seatSecret = seatsecret::make();
+    client.host = orvek::network::HostGroup::of(address);
     clients[connection] = client;
-    orvek::core::logger.logInfo("Connection from " + address + ":" + std::to_string(port) + " (connection " +
-                                std::to_string(connection) + ").");
+    logRepeated("came", client.host,
+                "Connection from " + address + ":" + std::to_string(port) + " (connection " +
+                    std::to_string(connection) + ").",
+                false);
 }
 
-namespace {
-
-void warnLate(unsigned int connection) {
-    ORVEK_WARNING("Connection " + std::to_string(connection) + " did not join within " +
-                  std::to_string(Session::JOIN_TIME_MAX) + " ms; closing it.");
+void Session::logRepeated(const std::string& kind, const std::string& host, const std::string& line, bool warning) {
+    using Write = orvek::core::RepeatedLines::Write;
+    const auto write = warning ? Write([](const std::string& text) { ORVEK_WARNING(text); })
+                               : Write([](const std::string& text) { orvek::core::logger.logInfo(text); });
+    repeated.log(kind, host, line, orvek::core::Clock::getTicks(), write);
 }
 
-} // namespace
+void Session::warnLate(unsigned int connection, const std::string& host) {
+    logRepeated("late", host,
+                "Connection " + std::to_string(connection) + " did not join within " +
+                    std::to_string(Session::JOIN_TIME_MAX) + " ms; closing it.",
+                true);
+}
 
 void Session::closeLateJoiners() {
     const unsigned int now = orvek::core::Clock::getTicks();
@@ -244,14 +268,14 @@ void Session::closeLateJoiners() {
         }
     }
     for (const unsigned int connection : late) {
-        warnLate(connection);
+        warnLate(connection, clients[connection].host);
         close(connection);
     }
     // A connection whose arrival has not reached the session (its first
     // frames hold it back) is held to the same deadline.
     for (const unsigned int connection :
          unannounced.pass(tcp.getActiveConnectionIDs(), [&](unsigned int id) { return clients.count(id) != 0; }, now)) {
-        warnLate(connection);
+        warnLate(connection, orvek::network::HostGroup::of(tcp.getRemoteAddress(connection)));
         tcp.disconnect(static_cast<int>(connection));
     }
 }
@@ -299,9 +323,15 @@ void Session::disconnected(unsigned int connection) {
             gameCommands->leave(*client);
         }
     }
-    orvek::core::logger.logInfo("Connection " + std::to_string(connection) + " closed.");
+    const std::string line = "Connection " + std::to_string(connection) + " closed.";
+    if (client->name.empty()) {
+        // A caller that never joined: a flood's, often.
+        logRepeated("closed", client->host, line, false);
+    } else {
+        orvek::core::logger.logInfo(line);
+    }
     clients.erase(connection);
-    if (!options.dedicated && hadClient && !finished && getJoinedClients().empty()) {
+    if (!options.dedicated && hadClient && !finished && !replacing && getJoinedClients().empty()) {
         orvek::core::logger.logInfo("The last player has left.");
         finished = true;
     }
@@ -362,21 +392,32 @@ void Session::dispatch(Client& client, orvek::network::NetworkMessage& message) 
             close(client.connection);
             return;
         }
-        // Another host's joins are held to a rate of their own, whatever
-        // names they give, and a host that kept flooding waits a while.
-        if (const std::optional<std::string> refusal = floodGuard->admitJoin(client)) {
-            refuse(client, command, "the caller's host may not join now (" + *refusal + ").");
-            sendServerInfo(client, *refusal);
-            close(client.connection);
+        // A join that names a seat of this game is the seat's player: no
+        // rate or bar of its host holds it. Another host's other joins are
+        // held to a rate of their own, whatever names they give, and a host
+        // that kept flooding waits a while.
+        const bool namesSeat = lobby->namesSeat(secret);
+        if (!namesSeat) {
+            if (const std::optional<std::string> refusal = floodGuard->admitJoin(client)) {
+                refuse(client, command, "the caller's host may not join now (" + *refusal + ").");
+                sendServerInfo(client, *refusal);
+                close(client.connection);
+                return;
+            }
+        }
+        // A player from the moment the join is taken: its slot is never
+        // given up to a caller. One that has given its slot up already is
+        // gone, and its loss is on the way.
+        if (!tcp.settle(client.connection)) {
+            refuse(client, command, "the connection gave its slot up before its join was taken.");
             return;
         }
         if (const std::optional<std::string> refusal = lobby->join(client, name, secret)) {
+            tcp.setSettled(client.connection, false);
             sendServerInfo(client, *refusal);
             close(client.connection);
             return;
         }
-        // A player now: its slot is never given up to a caller.
-        tcp.setSettled(client.connection, true);
         hadClient = true;
         return;
     }

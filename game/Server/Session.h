@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Core/RepeatedLines.h"
 #include "game/Network/ArrivalDeadline.h"
 #include "game/Server/Client.h"
 
@@ -121,6 +122,11 @@ public:
     // takes it out of the table as if it had left. Never waits for the
     // client: its connection goes once the last write is done.
     void close(unsigned int connection);
+    // Takes the connection as lost now, as at its ping deadline: it is
+    // closed at once, nothing more is sent to it, and its client leaves.
+    // A seat's player who is back on another connection takes its place;
+    // a non-dedicated server does not end for it.
+    void drop(unsigned int connection);
 
     // A refused command: logged with the sender and the reason; nothing changes.
     void refuse(const Client& client, unsigned short command, const std::string& reason) const;
@@ -147,6 +153,10 @@ private:
     // Ends a non-dedicated server without a seated player whose first player
     // has not come in time or whose client process is gone.
     void endIfAbandoned(unsigned int milliseconds);
+    // A line of the log of a kind that a flood of one host repeats: written
+    // once an interval with the count of the others (RepeatedLines).
+    void logRepeated(const std::string& kind, const std::string& host, const std::string& line, bool warning);
+    void warnLate(unsigned int connection, const std::string& host);
 
     tarsune::world::World& world;
     orvek::network::tcp::Server& tcp;
@@ -161,10 +171,13 @@ private:
     std::unique_ptr<Chat> chat;
     std::unique_ptr<FloodGuard> floodGuard;
     std::unique_ptr<Publisher> publisher;
+    orvek::core::RepeatedLines repeated;
     // When the client process started (Options::clientProcess), to tell it
     // from a later process under its ID; 0 when it was gone already.
     unsigned long long clientStartTime;
     bool hadClient = false;
+    // While a connection is dropped for its seat's new one.
+    bool replacing = false;
     bool finished = false;
     // Milliseconds of updates before the first join.
     unsigned long long waitedForPlayer = 0;

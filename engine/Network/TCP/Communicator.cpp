@@ -36,6 +36,11 @@ std::string errorText(const error_code& error, const char* what) {
     return boost::system::system_error(error, what).what();
 }
 
+std::uint64_t steadyMilliseconds() {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(NetworkClock::now().time_since_epoch()).count());
+}
+
 // The commands that only the layer itself puts into an inbox.
 bool isLocalNotice(unsigned short command) {
     return command == ReservedCommand::CONNECTED || command == ReservedCommand::DISCONNECTED;
@@ -384,11 +389,10 @@ void Communicator::handleAccept(const error_code& error, std::uint64_t serial) {
     error_code endpointError;
     const boost::asio::ip::tcp::endpoint remote = acceptingConnection->getSocket().remote_endpoint(endpointError);
     Admission admission = Admission::REFUSE;
-    std::string host;
     if (!endpointError) {
         const std::string address = remote.address().to_string();
-        host = HostGroup::of(address);
-        admission = admit(lock, address, host);
+        acceptingConnection->setCaller(HostGroup::of(address), steadyMilliseconds());
+        admission = admit(lock, address, *acceptingConnection);
     }
     if (admission == Admission::REFUSE) {
         // A caller already gone, or one refused: the acceptor goes on at once
@@ -397,13 +401,15 @@ void Communicator::handleAccept(const error_code& error, std::uint64_t serial) {
         acceptingConnection->getSocket().close(closeError);
         acceptingConnection.reset();
     } else if (admission == Admission::WAIT) {
-        waiting.push_back({std::move(acceptingConnection), host});
+        holdShare(*acceptingConnection);
+        waiting.push_back(std::move(acceptingConnection));
     } else {
         int id = acceptingConnection->getID();
         if (id < 0 || static_cast<std::size_t>(id) >= connections.size()) {
             id = freeSlot();
         }
         disconnect(lock, slotOf(static_cast<unsigned int>(id)));
+        holdShare(*acceptingConnection);
         connections[id] = std::move(acceptingConnection);
         connections[id]->setID(id);
         connections[id]->setAwaitingRequest(true);
@@ -415,38 +421,77 @@ void Communicator::handleAccept(const error_code& error, std::uint64_t serial) {
     }
 }
 
-namespace {
-
-std::uint64_t steadyMilliseconds() {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(NetworkClock::now().time_since_epoch()).count());
-}
-
-} // namespace
-
-std::string Communicator::hostOf(Connection& connection) {
-    error_code error;
-    const boost::asio::ip::tcp::endpoint remote = connection.getSocket().remote_endpoint(error);
-    return error ? std::string() : HostGroup::of(remote.address().to_string());
-}
-
-Communicator::Admission Communicator::admit(Lock& lock, const std::string& address, const std::string& host) {
-    if (evicting) {
-        shares.arrive(host, steadyMilliseconds());
+void Communicator::holdShare(Connection& connection) {
+    if (!connection.isSharing()) {
+        connection.setSharing(true);
+        ++unsettledByHost[connection.getCallerHost()];
     }
-    if (addressBound != 0 && (addressBoundExempt.empty() || address != addressBoundExempt)) {
-        unsigned int held = 0;
-        for (const auto& slot : connections) {
-            if (slot && slot->isConnected() && !slot->isClosing() && !slot->isSettled() && hostOf(*slot) == host) {
-                ++held;
-            }
-        }
-        for (const Waiting& caller : waiting) {
-            held += caller.host == host ? 1 : 0;
-        }
+}
+
+void Communicator::releaseShare(Connection& connection) {
+    if (!connection.isSharing()) {
+        return;
+    }
+    connection.setSharing(false);
+    const auto found = unsettledByHost.find(connection.getCallerHost());
+    if (found != unsettledByHost.end() && --found->second == 0) {
+        unsettledByHost.erase(found);
+    }
+}
+
+std::size_t Communicator::countWaitingMessages(unsigned int id) {
+    Lock lock(mutex);
+    Slot slot = slotOf(id);
+    return slot == nullptr ? 0 : (*slot)->getWaitingMessages();
+}
+
+unsigned int Communicator::countUnsettled(const std::string& host) {
+    Lock lock(mutex);
+    const auto found = unsettledByHost.find(host);
+    return found == unsettledByHost.end() ? 0 : found->second;
+}
+
+bool Communicator::holdsOn(Connection& connection) {
+    if (connection.hasAsked()) {
+        return true;
+    }
+    error_code error;
+    const std::size_t available = connection.getSocket().available(error);
+    return !error && available > 0;
+}
+
+void Communicator::asked(Connection& connection) {
+    if (connection.hasAsked()) {
+        return;
+    }
+    connection.setAsked();
+    if (evicting && !connection.getCallerHost().empty()) {
+        shares.asked(connection.getCallerHost(), connection.getCalledAt(), steadyMilliseconds());
+    }
+}
+
+void Communicator::setAskingCommand(unsigned short command) {
+    Lock lock(mutex);
+    askingCommand = command;
+}
+
+void Communicator::logRepeated(const std::string& kind, const std::string& host, const std::string& line) {
+    repeated.log(kind, host, line, steadyMilliseconds(), [](const std::string& text) { ORVEK_WARNING(text); });
+}
+
+Communicator::Admission Communicator::admit(Lock& lock, const std::string& address, Connection& caller) {
+    const std::string& host = caller.getCallerHost();
+    if (evicting) {
+        shares.arrive(host, caller.getCalledAt());
+    }
+    repeated.flush(caller.getCalledAt());
+    if (addressBound != 0 && !(exemptThisComputer && HostGroup::isThisComputer(address))) {
+        const auto found = unsettledByHost.find(host);
+        const unsigned int held = found == unsettledByHost.end() ? 0 : found->second;
         if (held >= addressBound) {
-            ORVEK_WARNING("Caller from " + address + " refused: that address holds " + core::toString(held) +
-                          " connections already.");
+            logRepeated("refused for its share", host,
+                        "Caller from " + address + " refused: that address holds " + core::toString(held) +
+                            " connections already.");
             return Admission::REFUSE;
         }
     }
@@ -455,13 +500,13 @@ Communicator::Admission Communicator::admit(Lock& lock, const std::string& addre
         return Admission::TAKE;
     }
     if (!evicting) {
-        ORVEK_WARNING("No free connection slot: caller from " + address + " refused.");
+        logRepeated("refused for want of a slot", host, "No free connection slot: caller from " + address + " refused.");
         return Admission::REFUSE;
     }
-    return makeRoom(lock, address) ? Admission::WAIT : Admission::REFUSE;
+    return makeRoom(lock, address, caller) ? Admission::WAIT : Admission::REFUSE;
 }
 
-bool Communicator::makeRoom(Lock& lock, const std::string& address) {
+bool Communicator::makeRoom(Lock& lock, const std::string& address, Connection& caller) {
     // Slots that will come free: their connections are lost or closing.
     std::size_t freeing = 0;
     for (const auto& slot : connections) {
@@ -470,39 +515,58 @@ bool Communicator::makeRoom(Lock& lock, const std::string& address) {
     if (waiting.size() < freeing) {
         return true;
     }
-    // Who may give way: the connections that are not settled, and the
-    // callers waiting already.
+    // Who may give way: the connections that are not settled and the
+    // callers waiting already, but for those that hold on: a connection
+    // whose caller has asked to be taken in is about to be (or to be sent
+    // off by the program), and one that has said nothing never takes its
+    // place; nor does a caller whose bytes wait unread.
     std::vector<HostShares::Holder> holders;
     std::vector<Slot> slots;
+    std::vector<std::size_t> places;
     for (auto& slot : connections) {
-        if (slot && slot->isConnected() && !slot->isClosing() && !slot->isSettled()) {
-            holders.push_back({hostOf(*slot), slot->getSerial()});
+        if (slot && slot->isConnected() && !slot->isClosing() && !slot->isSettled() && !holdsOn(*slot)) {
+            holders.push_back({slot->getCallerHost(), slot->getSerial()});
             slots.push_back(&slot);
         }
     }
-    for (const Waiting& caller : waiting) {
-        holders.push_back({caller.host, caller.connection->getSerial()});
-        slots.push_back(nullptr);
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        if (!holdsOn(*waiting[i])) {
+            holders.push_back({waiting[i]->getCallerHost(), waiting[i]->getSerial()});
+            places.push_back(i);
+        }
     }
     const int chosen = shares.choose(holders, steadyMilliseconds());
     if (chosen < 0) {
-        ORVEK_WARNING("No free connection slot: caller from " + address + " refused.");
+        logRepeated("refused for want of a slot", caller.getCallerHost(),
+                    "No free connection slot: caller from " + address + " refused.");
         return false;
     }
-    if (Slot slot = slots[static_cast<std::size_t>(chosen)]) {
-        ORVEK_WARNING("Connection " + core::toString((*slot)->getID()) + " of " + holders[chosen].host +
-                      " has not been taken in; it gives its slot up to a caller from " + address + ".");
+    const std::size_t index = static_cast<std::size_t>(chosen);
+    if (index < slots.size()) {
+        Slot slot = slots[index];
+        logRepeated("gave its slot up", holders[index].host,
+                    "Connection " + core::toString((*slot)->getID()) + " of " + holders[index].host +
+                        " has not been taken in; it gives its slot up to a caller from " + address + ".");
         // Reported lost as a connection whose time ran out; it is closed
         // once the program has taken that.
         disconnected(lock, slot);
         return true;
     }
-    const std::size_t index = static_cast<std::size_t>(chosen) - (slots.size() - waiting.size());
-    ORVEK_WARNING("A waiting caller of " + waiting[index].host + " gives its place up to a caller from " + address +
-                  ".");
+    if (waiting.size() < freeing + WAITING_BEYOND_MAX) {
+        // A few more wait beyond the slots that will come free: a caller's
+        // first bytes may come a moment after its call, and the more
+        // callers there are to give way first, the longer that moment may
+        // be under a flood.
+        return true;
+    }
+    const auto place = waiting.begin() + static_cast<std::ptrdiff_t>(places[index - slots.size()]);
+    logRepeated("gave its place up", (*place)->getCallerHost(),
+                "A waiting caller of " + (*place)->getCallerHost() + " gives its place up to a caller from " + address +
+                    ".");
+    releaseShare(**place);
     error_code error;
-    waiting[index].connection->getSocket().close(error);
-    waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(index));
+    (*place)->getSocket().close(error);
+    waiting.erase(place);
     return true;
 }
 
@@ -512,8 +576,14 @@ void Communicator::seatWaiting(Lock& lock) {
         if (id == -1) {
             return;
         }
-        std::shared_ptr<Connection> connection = std::move(waiting.front().connection);
-        waiting.pop_front();
+        // A caller that has said something comes before those that have not.
+        auto next = std::find_if(waiting.begin(), waiting.end(),
+                                 [this](const std::shared_ptr<Connection>& caller) { return holdsOn(*caller); });
+        if (next == waiting.end()) {
+            next = waiting.begin();
+        }
+        std::shared_ptr<Connection> connection = std::move(*next);
+        waiting.erase(next);
         connections[id] = std::move(connection);
         connections[id]->setID(id);
         connections[id]->setAwaitingRequest(true);
@@ -522,9 +592,10 @@ void Communicator::seatWaiting(Lock& lock) {
 }
 
 void Communicator::dropWaiting(Lock&) {
-    for (Waiting& caller : waiting) {
+    for (const std::shared_ptr<Connection>& caller : waiting) {
+        releaseShare(*caller);
         error_code error;
-        caller.connection->getSocket().close(error);
+        caller->getSocket().close(error);
     }
     waiting.clear();
 }
@@ -540,14 +611,31 @@ void Communicator::setEvicting(bool value) {
 void Communicator::setSettled(unsigned int id, bool value) {
     Lock lock(mutex);
     if (Slot slot = slotOf(id)) {
-        (*slot)->setSettled(value);
+        Connection& connection = **slot;
+        connection.setSettled(value);
+        if (value) {
+            releaseShare(connection);
+        } else if (connection.isConnected() && !connection.isClosing() && !connection.getCallerHost().empty()) {
+            holdShare(connection);
+        }
     }
 }
 
-void Communicator::setAddressBound(unsigned int bound, const std::string& exempt) {
+bool Communicator::settle(unsigned int id) {
+    Lock lock(mutex);
+    Slot slot = slotOf(id);
+    if (slot == nullptr || !(*slot)->isConnected() || (*slot)->isClosing()) {
+        return false;
+    }
+    (*slot)->setSettled(true);
+    releaseShare(**slot);
+    return true;
+}
+
+void Communicator::setAddressBound(unsigned int bound, bool exemptingThisComputer) {
     Lock lock(mutex);
     addressBound = bound;
-    addressBoundExempt = exempt;
+    exemptThisComputer = exemptingThisComputer;
 }
 
 void Communicator::stopListening() {
@@ -625,6 +713,7 @@ void Communicator::disconnected(Lock& lock, Slot slot) {
     inbox.emplace_back(ReservedCommand::DISCONNECTED, core::Packet(), -1, id);
     pendingMessages[id] = count + 1;
     connection.setConnected(false);
+    releaseShare(connection);
 }
 
 void Communicator::disconnected(unsigned int id) {
@@ -708,6 +797,7 @@ void Communicator::disconnect(Lock& lock, Slot slot) {
     }
     const int id = (*slot)->getID();
     ORVEK_DEBUG("DISCONNECT: " + core::toString(id));
+    releaseShare(**slot);
     (*slot)->close();
     forgetMessagesOf(**slot);
     outbox.remove_if([id](const NetworkMessage& message) { return message.getReceiverID() == id; });
@@ -731,6 +821,7 @@ void Communicator::disconnect(Lock& lock, Slot slot) {
 void Communicator::cleanup(Lock& lock) {
     ORVEK_DEBUG("CLEANUP");
     dropWaiting(lock);
+    unsettledByHost.clear();
     for (auto& slot : connections) {
         if (slot) {
             // Operations still queued hold the connection; closing ends them.
@@ -908,6 +999,9 @@ void Communicator::handleRead(Lock& lock, const error_code& error, Handle handle
         // The caller's first whole frame: from now on the idle time-out holds.
         (*slot)->setAwaitingRequest(false);
         NetworkMessage message(buffer.cbegin(), buffer.cend(), -1, (*slot)->getID());
+        if (askingCommand != 0 && message.getCommand() == askingCommand) {
+            asked(**slot);
+        }
         if (message.getCommand() == ReservedCommand::NONE || isLocalNotice(message.getCommand())) {
             // Command 0 is the empty message, which reads as "inbox empty",
             // and only this layer says that a connection came or went: a
@@ -1410,6 +1504,7 @@ void Communicator::closeAfterSending(unsigned int id) {
     Connection& connection = **slot;
     ORVEK_DEBUG("CLOSE: " + core::toString(id));
     connection.setClosing(true);
+    releaseShare(connection);
     forgetMessagesOf(connection);
     if (!connection.isConnected() || connection.getWriteBuffer() == nullptr) {
         disconnect(lock, slot);
@@ -1441,6 +1536,11 @@ void Communicator::flush(Lock& lock) {
 }
 
 void Communicator::handlePingDeadline() {
+    {
+        Lock lock(mutex);
+        // What a flood left out of the log is told, even once it is over.
+        repeated.flush(steadyMilliseconds());
+    }
     addMessage(NetworkMessage(ReservedCommand::PING, core::Packet(), -1, -1));
     sendMessages();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Core/RepeatedLines.h"
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Network/TCP/HostShares.h"
 
@@ -105,22 +106,39 @@ public:
     // The most connections that one remote host (HostGroup: an IPv4
     // address, an IPv6 network of 64 bits) may hold in the table at once,
     // or wait with for a slot, settled connections (setSettled) not
-    // counted; 0 (the default) bounds nothing but the table itself. Callers
-    // from the address `exempt`, when given, are held to the table alone.
-    void setAddressBound(unsigned int bound, const std::string& exempt = std::string());
+    // counted; 0 (the default) bounds nothing but the table itself. With
+    // exemptThisComputer, the callers of this computer
+    // (HostGroup::isThisComputer) are held to the table alone.
+    void setAddressBound(unsigned int bound, bool exemptThisComputer = false);
     // With eviction on, a caller that finds the table full is not closed:
     // it waits for a slot, and for it a connection that is not settled
-    // gives its slot up and is reported lost (HostShares chooses which; a
-    // waiting caller of the host chosen may give its place up instead). A
-    // caller is closed only when every slot is settled. A slot is handed
-    // to the first waiting caller once the program has taken the loss of
-    // the connection that held it (automatic disconnection), or once that
+    // gives its slot up and is reported lost, or a waiting caller gives its
+    // place up once more than a few wait beyond the slots coming free
+    // (HostShares chooses which). A connection whose caller has
+    // asked to be taken in (setAskingCommand) never gives way, nor does one
+    // or a waiting caller whose bytes wait unread; a caller is closed only
+    // when nothing else can give way.
+    // A slot is handed to the first waiting caller whose bytes wait,
+    // else to the first one, once the program has taken the loss of the
+    // connection that held it (automatic disconnection), or once that
     // connection is gone otherwise. Off by default.
     void setEvicting(bool value);
     // A settled connection is one the program has taken in (a joined
     // player): it never gives its slot up to a caller. Nothing happens for
     // an ID that holds no connection.
     void setSettled(unsigned int id, bool value);
+    // The command with which a caller asks to be taken in (a join): once a
+    // whole frame of it has come, the connection never gives its slot up,
+    // and its call does not count among its host's idle ones. 0 (the
+    // default): none.
+    void setAskingCommand(unsigned short command);
+    // Settles the connection if it still stands (not reported lost, not
+    // closing); false, and nothing changes, when it does not: it has given
+    // its slot up, or is going, and its loss is on its way to the program.
+    bool settle(unsigned int id);
+    // The connections of the host that hold a share of its bound: accepted
+    // or waiting, not settled, not lost or closing.
+    unsigned int countUnsettled(const std::string& host);
 
     // Reports the connection in slot `id` lost.
     void disconnected(unsigned int id);
@@ -145,6 +163,9 @@ public:
     int getConnectionID(const std::string& address);
     int getConnectionID(const std::string& address, unsigned short port) const;
     unsigned int countActiveConnections();
+    // The messages of the connection that wait in the inbox, untaken by the
+    // program (0 for an ID that holds none).
+    std::size_t countWaitingMessages(unsigned int id);
     bool hasActiveConnections();
     std::set<unsigned int> getActiveConnectionIDs();
     // The listening socket's local endpoint; throw boost::system::system_error
@@ -269,20 +290,36 @@ protected:
 
 private:
     enum class Admission { TAKE, WAIT, REFUSE };
-    // Whether an accepted caller from the address (of the host) takes a free
-    // slot, waits for one or is refused; says why it is refused in a warning.
-    Admission admit(Lock& lock, const std::string& address, const std::string& host);
+    // How many callers may wait beyond the slots that will come free, while
+    // a waiting caller could give its place up.
+    static constexpr std::size_t WAITING_BEYOND_MAX = 48;
+    // Whether an accepted caller from the address (its host and time set on
+    // it) takes a free slot, waits for one or is refused; says why it is
+    // refused in a warning.
+    Admission admit(Lock& lock, const std::string& address, Connection& caller);
     // With eviction on and no free slot: makes sure a slot will come free
-    // for one more waiting caller, evicting a connection that is not settled
-    // or dropping a waiting caller when needed; false when nothing can give way.
-    bool makeRoom(Lock& lock, const std::string& address);
-    // Hands free slots to waiting callers, oldest first.
+    // for one more waiting caller, evicting a connection or dropping a
+    // waiting caller that does not hold on (holdsOn) when needed; false
+    // when nothing can give way.
+    bool makeRoom(Lock& lock, const std::string& address, Connection& caller);
+    // Hands free slots to waiting callers, those whose bytes wait first,
+    // else the oldest.
     void seatWaiting(Lock& lock);
     // Closes every waiting caller.
     void dropWaiting(Lock& lock);
-    // The host (HostGroup) of a connection in the table, empty when its
-    // socket has no remote endpoint any more.
-    static std::string hostOf(Connection& connection);
+    // The book of each host's connections that have not been taken in
+    // (kept as they come and go, so that no call looks at every slot's
+    // socket): a connection enters it once, and leaves it once.
+    void holdShare(Connection& connection);
+    void releaseShare(Connection& connection);
+    // Whether the connection holds on to its slot or place against a
+    // caller: its caller has asked to be taken in, or bytes of it wait
+    // unread in its socket.
+    bool holdsOn(Connection& connection);
+    // A whole frame of the asking command has come: the call is no idle one.
+    void asked(Connection& connection);
+    // A warning of a kind that a flood repeats, about the host.
+    void logRepeated(const std::string& kind, const std::string& host, const std::string& line);
     // Drops what arrived of the connection's open batch.
     void dropPartialBatch(Connection& connection);
     // Removes every inbox message of the connection, its open batch with them.
@@ -312,15 +349,14 @@ private:
     std::list<NetworkMessage> outbox;
     unsigned short listenPort;
     unsigned int addressBound = 0;
-    std::string addressBoundExempt;
+    bool exemptThisComputer = false;
+    unsigned short askingCommand = 0;
     bool evicting = false;
-    // Accepted callers waiting for a slot, oldest first, with their hosts.
-    struct Waiting {
-        std::shared_ptr<Connection> connection;
-        std::string host;
-    };
-    std::deque<Waiting> waiting;
+    // Accepted callers waiting for a slot, oldest first.
+    std::deque<std::shared_ptr<Connection>> waiting;
+    std::unordered_map<std::string, unsigned int> unsettledByHost;
     HostShares shares;
+    core::RepeatedLines repeated;
     boost::asio::ip::tcp::resolver& resolver;
     TCP& tcp;
     std::unordered_map<unsigned int, std::unique_ptr<WriteBuffer>> writeBuffers;

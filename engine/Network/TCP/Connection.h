@@ -65,6 +65,24 @@ public:
     bool isSettled() const { return settled; }
     void setSettled(bool value) { settled = value; }
 
+    // An accepted connection's caller: its host (HostGroup), as it was when
+    // the connection came, and the time of its call (milliseconds of the
+    // network clock).
+    const std::string& getCallerHost() const { return callerHost; }
+    std::uint64_t getCalledAt() const { return calledAt; }
+    void setCaller(const std::string& host, std::uint64_t at) {
+        callerHost = host;
+        calledAt = at;
+    }
+    // Whether the caller has asked to be taken in (a whole frame of the
+    // communicator's asking command has come).
+    bool hasAsked() const { return asked; }
+    void setAsked() { asked = true; }
+    // Whether the connection is counted in its host's share of the callers
+    // that have not been taken in (the communicator's book).
+    bool isSharing() const { return sharing; }
+    void setSharing(bool value) { sharing = value; }
+
     int getID() const { return id; }
     void setID(int value) { id = value; }
     // A number that no other connection of the process has; handlers find
@@ -163,6 +181,10 @@ private:
     bool closing = false;
     bool awaitingRequest = false;
     bool settled = false;
+    std::string callerHost;
+    std::uint64_t calledAt = 0;
+    bool asked = false;
+    bool sharing = false;
     bool relayTarget = false;
     bool batchOpen = false;
     std::list<NetworkMessage>::iterator batchOpening;

@@ -25,6 +25,17 @@ void HostShares::arrive(const std::string& host, std::uint64_t now) {
     score.at = now;
 }
 
+void HostShares::asked(const std::string& host, std::uint64_t calledAt, std::uint64_t now) {
+    const auto found = scores.find(host);
+    if (found == scores.end()) {
+        return;
+    }
+    const double elapsed = now > calledAt ? static_cast<double>(now - calledAt) : 0.0;
+    Score& score = found->second;
+    score.value = std::max(0.0, decayed(score, now) - std::exp2(-elapsed / HALF_LIFE_MILLISECONDS));
+    score.at = now;
+}
+
 double HostShares::getScore(const std::string& host, std::uint64_t now) const {
     const auto found = scores.find(host);
     return found == scores.end() ? 0.0 : decayed(found->second, now);

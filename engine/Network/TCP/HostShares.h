@@ -8,10 +8,12 @@
 namespace orvek::network::tcp {
 
 // Which connection gives its slot up when a full server takes another
-// caller. Each host (HostGroup) has a score of its calls that halves every
-// HALF_LIFE_MILLISECONDS, so that a host that keeps calling again stands out
-// from one that called once. Of the connections that may give way, the
-// one to go belongs to the host that holds the most of them; among hosts
+// caller. Each host (HostGroup) has a score of its idle calls that halves
+// every HALF_LIFE_MILLISECONDS, so that a host that keeps calling again
+// without asking for anything stands out from one that called once: a call
+// counts as it comes, and stops counting once its caller has asked to be
+// taken in (a joiner, a player taking his seat back, however often his
+// host called before). Of the connections that may give way, the one to go belongs to the host that holds the most of them; among hosts
 // holding as many, to the one that called again more (its score beyond its
 // one call; a single call weighs nothing however new); and of that host's
 // connections it is the oldest. A caller that sends what it has to say at
@@ -32,6 +34,9 @@ public:
 
     // A call from the host at the time (milliseconds of any steady clock).
     void arrive(const std::string& host, std::uint64_t now);
+    // The caller of the host's call at the time calledAt has asked to be
+    // taken in: that call no longer counts.
+    void asked(const std::string& host, std::uint64_t calledAt, std::uint64_t now);
     double getScore(const std::string& host, std::uint64_t now) const;
 
     // The index of the holder that gives way, -1 when there is none.

@@ -28,4 +28,27 @@ TEST(HostGroupTest, AnIPv4AddressIsAHostAndAnIPv6AddressGoesByItsNetwork) {
     }
 }
 
+// This computer is its own loopback address in any spelling; the rest of
+// 127.0.0.0/8 stands for other hosts, as the tests' peers use it.
+TEST(HostGroupTest, ThisComputerIsItsOwnLoopbackAddressAlone) {
+    struct Case {
+        const char* address;
+        bool thisComputer;
+    };
+    for (const Case& c : {
+             Case{"127.0.0.1", true},
+             Case{"::1", true},
+             Case{"::ffff:127.0.0.1", true},
+             Case{"127.0.0.2", false},
+             Case{"127.1.0.1", false},
+             Case{"::ffff:127.0.0.2", false},
+             Case{"203.0.113.9", false},
+             Case{"::2", false},
+             Case{"localhost", false},
+             Case{"", false},
+         }) {
+        EXPECT_EQ(HostGroup::isThisComputer(c.address), c.thisComputer) << c.address;
+    }
+}
+
 } // namespace

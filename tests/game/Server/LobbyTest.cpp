@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <thread>
 #include <vector>
 
@@ -1337,9 +1338,12 @@ TEST_F(LobbySessionTest, ADroppedSeatIsTakenBackOnlyWithTheSecretItsClientWasGiv
         }
         std::string forged = secret;
         forged[0] = forged[0] == 'a' ? 'b' : 'a';
-        for (const auto& [impostor, offered] : {std::pair{name, std::string()}, std::pair{upper, std::string()},
-                                                std::pair{name, forged}, std::pair{name, secretOf(staying)}}) {
-            EXPECT_EQ(offer(connect(), impostor, offered), "SeatHeld") << impostor;
+        // A name alone does not take the seat; a secret that names no seat
+        // is told so (its client may forget it).
+        for (const auto& [impostor, offered, key] :
+             {std::tuple{name, std::string(), "SeatHeld"}, std::tuple{upper, std::string(), "SeatHeld"},
+              std::tuple{name, forged, "SeatUnknown"}}) {
+            EXPECT_EQ(offer(connect(), impostor, offered), key) << impostor;
             EXPECT_TRUE(player(c.dropped).isAIControlled());
             EXPECT_FALSE(player(c.dropped).isHumanControlled());
         }
@@ -1363,7 +1367,8 @@ TEST_F(LobbySessionTest, ADroppedSeatIsTakenBackOnlyWithTheSecretItsClientWasGiv
         // A seat goes back once: the old secret takes nothing now.
         drop(back);
         ASSERT_TRUE(passUntil([&] { return player(c.dropped).isAIControlled(); }));
-        EXPECT_EQ(offer(connect(), name, secret), "SeatHeld");
+        EXPECT_EQ(offer(connect(), name, secret), "SeatUnknown");
+        EXPECT_EQ(offer(connect(), name, ""), "SeatHeld");
     }
 }
 

@@ -196,6 +196,7 @@ public:
         for (;;) {
             const std::size_t count = socket.read_some(boost::asio::buffer(buffer), error);
             if (error) {
+                closedSeen = closedSeen || error != boost::asio::error::would_block;
                 break;
             }
             received.append(buffer, count);
@@ -251,6 +252,8 @@ public:
     }
 
     bool failed = false;
+    // Set once receive found the connection closed by the server (or gone).
+    bool closedSeen = false;
 
 private:
     boost::asio::io_context service;

@@ -398,17 +398,19 @@ TEST_F(CommunicatorServer, OneAddressHoldsNoMoreThanItsBound) {
         ASSERT_TRUE(host.back()->connectFrom("127.0.0.2", port));
         ASSERT_EQ(next(network, server()), ReservedCommand::CONNECTED);
     }
-    for (int i = 0; i < 4; ++i) {
-        RawPeer beyond;
-        ASSERT_TRUE(beyond.connectFrom("127.0.0.2", port));
-        EXPECT_TRUE(beyond.waitClosed()) << i;
-    }
-    EXPECT_NE(logged([&] {
-                  RawPeer beyond;
-                  ASSERT_TRUE(beyond.connectFrom("127.0.0.2", port));
-                  EXPECT_TRUE(beyond.waitClosed());
-              }).find("Caller from 127.0.0.2 refused: that address holds 2 connections already."),
-              std::string::npos);
+    // The first refusal is logged; the ones after it in the same while are
+    // only counted.
+    const std::string refusals = logged([&] {
+        for (int i = 0; i < 5; ++i) {
+            RawPeer beyond;
+            ASSERT_TRUE(beyond.connectFrom("127.0.0.2", port));
+            EXPECT_TRUE(beyond.waitClosed()) << i;
+        }
+    });
+    const std::string line = "Caller from 127.0.0.2 refused: that address holds 2 connections already.";
+    const std::size_t first = refusals.find(line);
+    EXPECT_NE(first, std::string::npos) << refusals;
+    EXPECT_EQ(refusals.find(line, first + 1), std::string::npos) << refusals;
     RawPeer other;
     EXPECT_GE(join(other), 0) << "another address is served";
     // A connection that goes gives its address its room back.
@@ -463,6 +465,56 @@ TEST_F(CommunicatorServer, AFullEvictingTableGivesASlotOfTheHostHoldingMostToThe
     EXPECT_NE(warning.find("No free connection slot: caller from 127.0.0.5 refused."), std::string::npos) << warning;
     EXPECT_EQ(next(network, server(), -1, 200ms).getCommand(), 0) << "nobody gave way";
     EXPECT_EQ(server().countActiveConnections(), 3u);
+}
+
+// A connection whose caller has asked to be taken in never gives way: the
+// other one goes though it is the newer, whatever it sent, and once every
+// connection has asked a caller is refused. A connection settled while it
+// still stands leaves its host's count of callers; one already reported
+// lost is not settled.
+TEST_F(CommunicatorServer, ACallerThatHasAskedToBeTakenInNeverGivesWay) {
+    server().setEvicting(true);
+    server().setAddressBound(4);
+    server().setAskingCommand(30);
+    listen(2);
+    RawPeer asking, pinging, caller, late;
+    ASSERT_TRUE(asking.connectFrom("127.0.0.2", port));
+    const NetworkMessage first = next(network, server());
+    ASSERT_EQ(first, ReservedCommand::CONNECTED);
+    asking.write(frame(30, "x"));
+    ASSERT_EQ(next(network, server()), 30);
+    ASSERT_TRUE(pinging.connectFrom("127.0.0.2", port));
+    const NetworkMessage second = next(network, server());
+    ASSERT_EQ(second, ReservedCommand::CONNECTED);
+    pinging.write(frame(31, "x"));
+    ASSERT_EQ(next(network, server()), 31);
+    EXPECT_EQ(server().countUnsettled("127.0.0.2"), 2u);
+    ASSERT_TRUE(caller.connectFrom("127.0.0.3", port));
+    const NetworkMessage lost = next(network, server());
+    EXPECT_EQ(lost, ReservedCommand::DISCONNECTED);
+    EXPECT_EQ(lost.getSenderID(), second.getSenderID()) << "the one that did not ask, not the older one";
+    NetworkMessage placed = next(network, server());
+    while (placed == ReservedCommand::DISCONNECTED && placed.getSenderID() == second.getSenderID()) {
+        placed = next(network, server());
+    }
+    ASSERT_EQ(placed, ReservedCommand::CONNECTED);
+    EXPECT_TRUE(pinging.waitClosed());
+    EXPECT_EQ(server().countUnsettled("127.0.0.2"), 1u);
+    caller.write(frame(30));
+    ASSERT_EQ(next(network, server()), 30);
+    const std::string warning = logged([&] {
+        ASSERT_TRUE(late.connectFrom("127.0.0.4", port));
+        EXPECT_TRUE(late.waitClosed());
+    });
+    EXPECT_NE(warning.find("No free connection slot: caller from 127.0.0.4 refused."), std::string::npos) << warning;
+    EXPECT_EQ(server().countActiveConnections(), 2u);
+
+    EXPECT_TRUE(server().settle(static_cast<unsigned int>(first.getSenderID())));
+    EXPECT_EQ(server().countUnsettled("127.0.0.2"), 0u);
+    server().disconnected(static_cast<unsigned int>(placed.getSenderID()));
+    EXPECT_FALSE(server().settle(static_cast<unsigned int>(placed.getSenderID())));
+    EXPECT_EQ(server().countUnsettled("127.0.0.3"), 0u);
+    EXPECT_FALSE(server().settle(1000));
 }
 
 // A caller must send one whole frame within REQUESTTIMEOUT of its accept;

@@ -49,6 +49,31 @@ TEST(HostSharesTest, TheHostHoldingMostThenCallingMostGivesItsOldestConnectionUp
     }
 }
 
+// A call whose caller asked to be taken in (a joiner, a player taking his
+// seat back) no longer counts: a host whose every call asked stands as one
+// that called once, and a tie then goes against the older connection, not the host that
+// called before.
+TEST(HostSharesTest, ACallWhoseCallerSpokeNoLongerCounts) {
+    HostShares shares;
+    for (std::uint64_t at : {0, 100, 200, 300}) {
+        shares.arrive("player", at);
+        shares.asked("player", at, at + 5);
+    }
+    shares.arrive("player", 400);
+    shares.arrive("idle", 390);
+    EXPECT_NEAR(shares.getScore("player", 400), 1.0, 1e-9);
+    EXPECT_EQ(shares.choose({{"idle", 1}, {"player", 2}}, 401), 0) << "the idle caller is the older";
+    // Calls that asked nothing still count.
+    shares.arrive("idle", 395);
+    EXPECT_EQ(shares.choose({{"player", 1}, {"idle", 2}}, 401), 1);
+    // A host that never called, and one whose score is spent, stay at 0.
+    shares.asked("nobody", 0, 10);
+    EXPECT_DOUBLE_EQ(shares.getScore("nobody", 10), 0.0);
+    shares.asked("player", 400, 401);
+    shares.asked("player", 400, 401);
+    EXPECT_GE(shares.getScore("player", 401), 0.0);
+}
+
 TEST(HostSharesTest, ScoresHalveEachHalfLifeAndTheQuietestHostsAreLetGo) {
     HostShares shares;
     shares.arrive("a", 0);
