@@ -225,8 +225,9 @@ void StatusPane::leaveGame() { setState(LEAVING_GAME, true, false, false); }
 
 void StatusPane::returnToLobby() {
     if (world::WorldScreen* worldScreen = clientGUI.getWorldScreen()) {
-        worldScreen->setInteractive(false);
-        worldScreen->setVisible(false, true);
+        // The lobby's world comes from the server: the game screen keeps
+        // nothing of the game it leaves.
+        worldScreen->end();
     }
     menu::MenuScreen& menuScreen = *clientGUI.getMenuScreen();
     menuScreen.setVisible(true, true);
@@ -236,6 +237,7 @@ void StatusPane::returnToLobby() {
     hud.getMenuPanel()->setVisible(false, true);
     multiplayer = true;
     lobby->setMultiplayer(true);
+    lobby->setOfRunningGame(true);
     setState(IDLE, true, false, false);
     clientGUI.setCommunicator(lobby);
     lobby->setVisible(true, true);
@@ -248,6 +250,14 @@ void StatusPane::loadGameInPlace(const std::string& path) { load(path, nullptr);
 
 void StatusPane::load(const std::string& path, orvek::gui::Panel* panel) {
     orvek::network::tcp::Client& client = clientGUI.getNetwork()->getTCPClient();
+    if (world::WorldScreen* worldScreen = clientGUI.getWorldScreen();
+        worldScreen != nullptr && client.isConnected(0) && clientGUI.getCommunicator() == worldScreen &&
+        !world::WorldScreen::mayLoad(worldScreen->getWorld())) {
+        // Whatever door it came through: in a game of several players only
+        // the admin loads.
+        ORVEK_WARNING("A saved game is loaded in a game of several players by its admin alone.");
+        return;
+    }
     if (!savedGame.read(path)) {
         ORVEK_WARNING("\"" + path + "\" is no readable saved game: " + savedGame.getRefusal());
         MessagePanel& notice = *clientGUI.getMessagePanel();
@@ -332,8 +342,12 @@ void StatusPane::enterConnected() {
         world::WorldScreen* worldScreen = clientGUI.getWorldScreen();
         const bool inGame = worldScreen != nullptr && clientGUI.getCommunicator() == worldScreen;
         if (inGame && worldScreen->getWorld().getParameters().isMultiplayer()) {
+            // The game screen goes on until the server answers: with
+            // GameLoadedInLobby it gives way to the lobby, with a refusal
+            // the notice comes over the running game.
             savedGame.send(client, true);
-            returnToLobby();
+            setState(IDLE, true, false, false);
+            clientGUI.setMaxElapsedTime(GUI::MAX_ELAPSED_TIME, 0);
             return;
         }
         // The file as it was when it was chosen.
@@ -399,9 +413,7 @@ void StatusPane::onStateUpdate(unsigned int elapsed) {
             clientGUI.setMaxElapsedTime(0, 0);
             clientGUI.getNetwork()->getTCPClient().disconnect(0);
             clientGUI.getMenuScreen()->setInteractive(true);
-            world::WorldScreen& worldScreen = *clientGUI.getWorldScreen();
-            worldScreen.setVisible(false, true);
-            worldScreen.getWorld().destroy(true);
+            clientGUI.getWorldScreen()->end();
             setState(IDLE, true, false, false);
         }
         break;
