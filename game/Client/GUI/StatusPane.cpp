@@ -172,17 +172,32 @@ void StatusPane::connect(const std::string& host, unsigned short port, int relay
     setState(CONNECTING, true, false, false);
 }
 
-void StatusPane::keepSeatSecret(orvek::core::Packet& controller) {
+std::string StatusPane::keepSeatSecret(orvek::core::Packet& controller) {
     if (!controller.isGood() || controller.getRemaining() == 0) {
-        return;
+        return {};
     }
     std::string secret;
     controller >> secret;
-    if (controller.isGood() && !secret.empty()) {
-        seatSecrets[game] = secret;
-        // At once: a client that crashes a moment later leaves it for the next.
-        tarsune::client::core::SeatSecrets::keep({game.first, game.second, secret});
+    if (!controller.isGood() || secret.empty()) {
+        return {};
     }
+    if (!multiplayer) {
+        // A single-player game's server takes only the client that started
+        // it: no later client takes its seat back, and none is kept.
+        return {};
+    }
+    seatSecrets[game] = secret;
+    // At once: a client that crashes a moment later leaves it for the next.
+    std::string problem;
+    if (tarsune::client::core::SeatSecrets::keep({game.first, game.second, secret}, problem)) {
+        seatNotKeptTold = false;
+        return {};
+    }
+    if (seatNotKeptTold) {
+        return {};
+    }
+    seatNotKeptTold = true;
+    return (orvek::core::Formatter(text("Messages/SeatNotKept")) % problem).str();
 }
 
 void StatusPane::forgetSeat(const std::string& host, unsigned short port) {

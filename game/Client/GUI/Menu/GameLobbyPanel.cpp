@@ -222,11 +222,15 @@ void GameLobbyPanel::communicate() {
             unsigned char id = 0;
             packet >> id;
             world.setControllerID(id);
+            std::string notKept;
             if (StatusPane* pane = gui.getStatusPane()) {
-                pane->keepSeatSecret(packet);
+                notKept = pane->keepSeatSecret(packet);
             }
             playersContainer->reset();
             chat->getTextField()->clear();
+            if (!notKept.empty()) {
+                chat->add(orvek::video::Text::fromPlainText(notKept));
+            }
             break;
         }
         case Command::ANNOUNCEMENT: {

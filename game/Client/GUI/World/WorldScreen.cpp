@@ -176,7 +176,9 @@ void WorldScreen::addMessageHandlers() {
                     // only has a controller once that player exists.
                     world.setControllerID(id);
                     if (StatusPane* pane = static_cast<GUI&>(getGUI()).getStatusPane()) {
-                        pane->keepSeatSecret(message);
+                        if (const std::string notKept = pane->keepSeatSecret(message); !notKept.empty()) {
+                            hud->setMessageCaption(orvek::video::Text::fromPlainText(notKept));
+                        }
                     }
                 }
             }));
