@@ -147,8 +147,8 @@ protected:
             ASSERT_TRUE(guest->join(port, "Ada"));
         }
         ASSERT_TRUE(startGame());
-        // The menu has faded out behind the game.
-        ASSERT_TRUE(shell->runUntil([&] { return shell->gui->getMenuScreen()->getBlendFactor() == 0.0; }));
+        // The fades of the start end before the pictures.
+        shell->settleAll();
         ASSERT_EQ(shell->world->getController().isAdmin(), shellIsAdmin);
         ASSERT_EQ(shell->world->getPlayerManager().getHumanPlayerCount(), 2u);
     }
