@@ -4,6 +4,7 @@
 
 #include "engine/Core/Alignment.h"
 #include "engine/Core/Core.h"
+#include "engine/Core/Exception.h"
 #include "engine/Core/Formatter.h"
 #include "engine/Core/LanguageManager.h"
 #include "engine/Core/Message.h"
@@ -197,7 +198,8 @@ std::string StatusPane::keepSeatSecret(orvek::core::Packet& controller) {
         return {};
     }
     seatNotKeptTold = true;
-    return (orvek::core::Formatter(text("Messages/SeatNotKept")) % problem).str();
+    // The reason without where in the program it was raised.
+    return (orvek::core::Formatter(text("Messages/SeatNotKept")) % orvek::core::Exception::messageOf(problem)).str();
 }
 
 void StatusPane::forgetSeat(const std::string& host, unsigned short port) {
