@@ -531,6 +531,37 @@ void Process::terminate(pid_t pid, bool wait) {
     }
 }
 
+bool Process::end(pid_t pid, int graceMilliseconds) {
+    if (pid < 1) {
+        return false;
+    }
+    // One descriptor for the whole exchange: the signals reach this process
+    // and no other that took its ID after it ended.
+    const ProcessHandle process(pid);
+    if (!process.isOpen() || pollEnd(process.get(), 0) != 0) {
+        return false;
+    }
+    if (!sendSignal(process.get(), SIGTERM)) {
+        if (errno == ESRCH) {
+            return false;
+        }
+        ORVEK_THROW("Could not end " + inQuotes(toString(static_cast<int>(pid))) + ": " +
+                    ErrorInterpreter::getLastSystemError());
+    }
+    if (pollEnd(process.get(), graceMilliseconds < 0 ? 0 : graceMilliseconds) == 1) {
+        return true;
+    }
+    if (!sendSignal(process.get(), SIGKILL) && errno != ESRCH) {
+        ORVEK_THROW("Could not terminate " + inQuotes(toString(static_cast<int>(pid))) + ": " +
+                    ErrorInterpreter::getLastSystemError());
+    }
+    if (pollEnd(process.get(), -1) < 0) {
+        ORVEK_THROW("Waiting for " + inQuotes(toString(static_cast<int>(pid))) + " failed: " +
+                    ErrorInterpreter::getLastSystemError());
+    }
+    return false;
+}
+
 void Process::terminate(const std::string& name, bool wait) {
     for (const pid_t pid : getIDs(name)) {
         if (isOfCurrentUser(pid)) {

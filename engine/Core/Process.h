@@ -94,6 +94,12 @@ public:
     static void wait(const char* name) { wait(std::string(name)); }
     static void wait(const std::filesystem::path& path);
     static void terminate(pid_t pid, bool wait);
+    // Asks the process to end (SIGTERM), so that it can close what it holds,
+    // and gives it up to graceMilliseconds to do so; one that still runs
+    // then is killed (SIGKILL) and waited for. Another process that took
+    // the ID meanwhile is never signalled. True when it ended as asked,
+    // false when it had to be killed or was gone already.
+    static bool end(pid_t pid, int graceMilliseconds);
     // Only processes of the current user (same real user ID) are ended by name or path.
     static void terminate(const std::string& name, bool wait);
     static void terminate(const char* name, bool wait) { terminate(std::string(name), wait); }

@@ -244,11 +244,15 @@ void GameCommands::load(Client& client, orvek::network::NetworkMessage& message)
 
 void GameCommands::loadInLobby(Client& client, orvek::network::NetworkMessage& message) {
     tarsune::world::World& world = session.getWorld();
+    // The sender's game screen waits for the answer: a refusal reaches it as
+    // a notice, and its game goes on.
     if (!client.admin) {
+        session.sendServerInfo(client, "LoadOnlyByAdmin");
         session.refuse(client, Command::LOAD_IN_LOBBY, "only the admin may load a game.");
         return;
     }
     if (world.isProcessing()) {
+        session.sendServerInfo(client, "InvalidSaveGame", "The turn is being processed.");
         session.refuse(client, Command::LOAD_IN_LOBBY, "the turn is being processed.");
         return;
     }
@@ -262,15 +266,19 @@ void GameCommands::loadInLobby(Client& client, orvek::network::NetworkMessage& m
         }
     }
     session.setPhase(Session::Phase::LOBBY);
-    const std::optional<std::string> refusal = session.getLobby().load(client, message, false);
+    const std::optional<std::string> refusal = session.getLobby().load(client, message, false, true);
     if (!refusal) {
         return;
     }
     session.refuse(client, Command::LOAD_IN_LOBBY, *refusal);
     world.load(running);
     session.setPhase(Session::Phase::GAME);
-    // The lobbies take the running game up again as a game joined.
+    // The others' lobbies take the running game up again as a game joined;
+    // the sender's game screen never left it.
     for (Client* other : session.getJoinedClients()) {
+        if (other == &client) {
+            continue;
+        }
         session.send(*other, Command::START_GAME, orvek::core::Packet());
         session.sendWorld(*other);
         session.send(*other, Command::WORLD_COMPLETE, orvek::core::Packet());

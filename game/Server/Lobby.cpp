@@ -237,6 +237,9 @@ std::optional<std::string> Lobby::join(Client& client, const std::string& name, 
         hasAdmin = hasAdmin || (other != &client && other->admin);
     }
     client.admin = !hasAdmin;
+    if (returning && !client.admin) {
+        restoreHostAdmin(client, *player);
+    }
     player->setHumanControlled(true);
     player->setAIControlled(false);
     player->setReady(false);
@@ -351,6 +354,25 @@ void Lobby::leave(Client& client) {
         client.admin = false;
         passAdmin(client);
     }
+}
+
+void Lobby::restoreHostAdmin(Client& client, Player& player) {
+    if (session.getOptions().dedicated || hostSeat < 0 || player.getID() != static_cast<unsigned int>(hostSeat)) {
+        return;
+    }
+    PlayerManager& players = session.getWorld().getPlayerManager();
+    for (Client* other : session.getJoinedClients()) {
+        if (other == &client || !other->admin) {
+            continue;
+        }
+        other->admin = false;
+        if (Player* theirs = other->player < 0 ? nullptr : players.contains(static_cast<unsigned int>(other->player))) {
+            theirs->setAdmin(false);
+            sendPlayer(*theirs, &client);
+        }
+    }
+    client.admin = true;
+    orvek::core::logger.logInfo("\"" + client.name + "\" administers the game again: the host's seat is taken back.");
 }
 
 void Lobby::passAdmin(const Client& leaving) {
@@ -590,8 +612,11 @@ std::optional<std::string> Lobby::resetWorld(Client& client) {
     return std::nullopt;
 }
 
-std::optional<std::string> Lobby::load(Client& client, orvek::network::NetworkMessage& message, bool startNow) {
+std::optional<std::string> Lobby::load(Client& client, orvek::network::NetworkMessage& message, bool startNow,
+                                       bool fromGame) {
     if (!client.admin) {
+        // The player who asked learns why nothing happens.
+        session.sendServerInfo(client, "LoadOnlyByAdmin");
         return "only the admin may load a game.";
     }
     if (counting) {
@@ -697,6 +722,10 @@ std::optional<std::string> Lobby::load(Client& client, orvek::network::NetworkMe
     if (startNow) {
         start(&client);
     } else {
+        if (fromGame) {
+            // The sender's game screen waited for this answer.
+            session.announce(client, "GameLoadedInLobby", {client.name});
+        }
         for (Client* other : session.getJoinedClients()) {
             session.sendWorld(*other);
         }
@@ -792,6 +821,14 @@ void Lobby::start(const Client* starter) {
         }
     }
     session.getRecords().clear();
+    hostSeat = -1;
+    if (!session.getOptions().dedicated) {
+        for (Client* client : session.getJoinedClients()) {
+            if (client->admin && client->player >= 0) {
+                hostSeat = client->player;
+            }
+        }
+    }
     orvek::core::logger.logInfo("Game started.");
     for (Client* client : session.getJoinedClients()) {
         if (client != starter) {

@@ -87,7 +87,10 @@ public:
     // header's player and the other joined clients the other human players;
     // then it starts now or waits in the lobby. The reason of a refusal,
     // none when it was loaded; a refused game leaves the lobby as it was.
-    std::optional<std::string> load(Client& client, orvek::network::NetworkMessage& message, bool startNow);
+    // A load the running game handed over (fromGame) tells the sender first,
+    // with GameLoadedInLobby, that its game screen gives way to the lobby.
+    std::optional<std::string> load(Client& client, orvek::network::NetworkMessage& message, bool startNow,
+                                    bool fromGame = false);
 
 private:
     // Each returns the reason of a refusal, none when the command was applied.
@@ -115,6 +118,11 @@ private:
     void take(Client& client, tarsune::world::Player& player);
     // The earliest joined client other than the one leaving becomes admin.
     void passAdmin(const Client& leaving);
+    // The client took back the host's seat of a game its own client
+    // started (a server that is not dedicated): it administers the game
+    // again, and whoever did meanwhile no longer does. The others are sent
+    // the changed players; the client learns it from its world.
+    void restoreHostAdmin(Client& client, tarsune::world::Player& player);
 
     // Each human player's latency is the last round trip of its client's
     // connection (the TCP layer pings every connection once a second); a
@@ -137,6 +145,9 @@ private:
     std::map<unsigned int, HeldSeat> heldSeats;
     bool counting = false;
     unsigned int countdown = 0;
+    // The seat of the admin at the game's start on a server that is not
+    // dedicated: the host's, whose client started the server. -1 before.
+    int hostSeat = -1;
 };
 
 } // namespace tarsune::server

@@ -29,6 +29,7 @@
 #include "game/Core/Logs.h"
 #include "game/Core/ProcessControl.h"
 #include "game/Server/ArgumentOptions.h"
+#include "game/Server/Client.h"
 #include "game/Server/Data.h"
 #include "game/Server/Lobby.h"
 #include "game/Server/Publisher.h"
@@ -264,6 +265,11 @@ void Server::run(orvek::core::ArgumentManager& arguments) {
     // The session has logged why it finished.
     if (stopSignal != 0) {
         orvek::core::logger.logInfo("Signal " + orvek::core::toString(static_cast<int>(stopSignal)) + " received.");
+        // The players learn that the game was ended on purpose, not lost;
+        // the flush below takes the word out before the connections close.
+        for (const Client* client : session.getJoinedClients()) {
+            session.sendServerInfo(*client, "HostEndedGame");
+        }
     }
     tcp.stopListening();
     tcp.flush();

@@ -102,10 +102,11 @@ std::vector<SeatSecrets::Seat> readSeats(const std::string& path) {
     return seats;
 }
 
-bool writeSeats(const std::string& path, const std::vector<SeatSecrets::Seat>& seats) {
+bool writeSeats(const std::string& path, const std::vector<SeatSecrets::Seat>& seats, std::string& problem) {
     if (seats.empty()) {
         if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-            ORVEK_WARNING("The seats' secrets \"" + path + "\" cannot be removed: " + std::strerror(errno));
+            problem = std::strerror(errno);
+            ORVEK_WARNING("The seats' secrets \"" + path + "\" cannot be removed: " + problem);
             return false;
         }
         return true;
@@ -113,14 +114,16 @@ bool writeSeats(const std::string& path, const std::vector<SeatSecrets::Seat>& s
     try {
         orvek::core::PendingFile file(path, 0600);
         if (!file.isOpen()) {
-            ORVEK_WARNING("The seats' secrets \"" + path + "\" cannot be written: " + std::strerror(errno));
+            problem = std::strerror(errno);
+            ORVEK_WARNING("The seats' secrets \"" + path + "\" cannot be written: " + problem);
             return false;
         }
         const std::string text = SeatSecrets::format(seats);
         file.write(text.data(), text.size());
         file.commit();
     } catch (const std::exception& error) {
-        ORVEK_WARNING("The seats' secrets \"" + path + "\" cannot be written: " + error.what());
+        problem = error.what();
+        ORVEK_WARNING("The seats' secrets \"" + path + "\" cannot be written: " + problem);
         return false;
     }
     return true;
@@ -129,7 +132,7 @@ bool writeSeats(const std::string& path, const std::vector<SeatSecrets::Seat>& s
 // Reads the file, changes its seats and writes them back under the lock of
 // its folder.
 template <typename Change>
-bool update(Change change) {
+bool update(Change change, std::string& problem) {
     const std::string path = SeatSecrets::getPath();
     std::error_code error;
     std::filesystem::create_directories(folderOf(path), error);
@@ -145,7 +148,7 @@ bool update(Change change) {
     if (seats == before && !(seats.empty() && std::filesystem::exists(path, error))) {
         return true;
     }
-    return writeSeats(path, seats);
+    return writeSeats(path, seats, problem);
 }
 
 } // namespace
@@ -238,7 +241,13 @@ std::string SeatSecrets::format(const std::vector<Seat>& seats) {
 std::vector<SeatSecrets::Seat> SeatSecrets::read() { return readSeats(getPath()); }
 
 bool SeatSecrets::keep(const Seat& seat) {
+    std::string problem;
+    return keep(seat, problem);
+}
+
+bool SeatSecrets::keep(const Seat& seat, std::string& problem) {
     if (!isValid(seat)) {
+        problem = "the secret is of a form no server gives";
         ORVEK_WARNING("A seat's secret of a form no server gives was not kept.");
         return false;
     }
@@ -253,10 +262,11 @@ bool SeatSecrets::keep(const Seat& seat) {
         while (seats.size() > MAX_SEATS) {
             seats.erase(seats.begin());
         }
-    });
+    }, problem);
 }
 
 bool SeatSecrets::forget(const std::string& host, unsigned short port) {
+    std::string problem;
     return update([&](std::vector<Seat>& seats) {
         for (auto it = seats.begin(); it != seats.end(); ++it) {
             if (it->host == host && it->port == port) {
@@ -264,7 +274,7 @@ bool SeatSecrets::forget(const std::string& host, unsigned short port) {
                 break;
             }
         }
-    });
+    }, problem);
 }
 
 } // namespace tarsune::client::core

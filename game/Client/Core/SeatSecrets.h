@@ -48,6 +48,8 @@ public:
     // (with a warning) when the seat is not a valid one or the file cannot
     // be written.
     static bool keep(const Seat& seat);
+    // The same, with why the seat was not kept.
+    static bool keep(const Seat& seat, std::string& problem);
     // Lets the game's seat go; the file goes with its last seat. False (with
     // a warning) when the file cannot be written.
     static bool forget(const std::string& host, unsigned short port);

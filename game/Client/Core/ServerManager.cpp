@@ -152,9 +152,14 @@ void ServerManager::terminate() {
     orvek::core::Process* process = core.getProcessManager()->contains(PROCESS_NAME);
     if (process != nullptr) {
         if (process->isRunning()) {
-            ORVEK_WARNING("Forcing termination of server process ...");
             const int id = process->getID();
-            process->terminate(false);
+            // Asked first, so that it tells its players; killed only when it
+            // does not end in time.
+            orvek::core::logger.logInfo("The server process " + orvek::core::toString(id) + " is asked to end.");
+            if (!orvek::core::Process::end(id, END_GRACE_MILLISECONDS) && process->isRunning()) {
+                ORVEK_WARNING("Forcing termination of server process ...");
+                process->terminate(false);
+            }
             // A killed process ends at once; should the system keep it, the
             // client goes on rather than hang.
             const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(TERMINATE_WAIT_MILLISECONDS);
@@ -204,7 +209,11 @@ bool ServerManager::endHostedGame(int id) {
     }
     orvek::core::logger.logInfo("The hosted game's server " + orvek::core::toString(id) + " is ended.");
     try {
-        orvek::core::Process::terminate(id, false);
+        // Its players are told that the host ended the game; killed only
+        // when it does not end in time.
+        if (!orvek::core::Process::end(id, END_GRACE_MILLISECONDS) && orvek::core::Process::isRunning(id)) {
+            orvek::core::Process::terminate(id, false);
+        }
     } catch (const std::exception& error) {
         ORVEK_WARNING(std::string("The hosted game's server could not be ended: ") + error.what());
         return false;

@@ -29,6 +29,9 @@ public:
     static const std::string PROCESS_NAME;
     // How long a terminated server child is waited for.
     static constexpr int TERMINATE_WAIT_MILLISECONDS = 5000;
+    // How long a server that is asked to end (it tells its players why and
+    // closes their connections) has before it is killed.
+    static constexpr int END_GRACE_MILLISECONDS = 3000;
     // How long start waits for another game's server to end by itself (its
     // last player has just left) before it refuses to start.
     static constexpr int OTHER_GAME_WAIT_MILLISECONDS = 2000;

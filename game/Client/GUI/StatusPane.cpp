@@ -174,17 +174,33 @@ void StatusPane::connect(const std::string& host, unsigned short port, int relay
     setState(CONNECTING, true, false, false);
 }
 
-void StatusPane::keepSeatSecret(orvek::core::Packet& controller) {
+std::string StatusPane::keepSeatSecret(orvek::core::Packet& controller) {
     if (!controller.isGood() || controller.getRemaining() == 0) {
-        return;
+        return {};
     }
     std::string secret;
     controller >> secret;
-    if (controller.isGood() && !secret.empty()) {
-        seatSecrets[game] = secret;
-        // At once: a client that crashes a moment later leaves it for the next.
-        tarsune::client::core::SeatSecrets::keep({game.first, game.second, secret});
+    if (!controller.isGood() || secret.empty()) {
+        return {};
     }
+    if (!multiplayer) {
+        // A single-player game's server takes only the client that started
+        // it: no later client takes its seat back, and none is kept.
+        return {};
+    }
+    seatSecrets[game] = secret;
+    // At once: a client that crashes a moment later leaves it for the next.
+    std::string problem;
+    if (tarsune::client::core::SeatSecrets::keep({game.first, game.second, secret}, problem)) {
+        seatNotKeptTold = false;
+        return {};
+    }
+    if (seatNotKeptTold) {
+        return {};
+    }
+    seatNotKeptTold = true;
+    // The reason without where in the program it was raised.
+    return (orvek::core::Formatter(text("Messages/SeatNotKept")) % orvek::core::Exception::messageOf(problem)).str();
 }
 
 void StatusPane::forgetSeat(const std::string& host, unsigned short port) {
@@ -227,8 +243,9 @@ void StatusPane::leaveGame() { setState(LEAVING_GAME, true, false, false); }
 
 void StatusPane::returnToLobby() {
     if (world::WorldScreen* worldScreen = clientGUI.getWorldScreen()) {
-        worldScreen->setInteractive(false);
-        worldScreen->setVisible(false, true);
+        // The lobby's world comes from the server: the game screen keeps
+        // nothing of the game it leaves.
+        worldScreen->end();
     }
     menu::MenuScreen& menuScreen = *clientGUI.getMenuScreen();
     menuScreen.setVisible(true, true);
@@ -238,6 +255,7 @@ void StatusPane::returnToLobby() {
     hud.getMenuPanel()->setVisible(false, true);
     multiplayer = true;
     lobby->setMultiplayer(true);
+    lobby->setOfRunningGame(true);
     setState(IDLE, true, false, false);
     clientGUI.setCommunicator(lobby);
     lobby->setVisible(true, true);
@@ -250,6 +268,14 @@ void StatusPane::loadGameInPlace(const std::string& path) { load(path, nullptr);
 
 void StatusPane::load(const std::string& path, orvek::gui::Panel* panel) {
     orvek::network::tcp::Client& client = clientGUI.getNetwork()->getTCPClient();
+    if (world::WorldScreen* worldScreen = clientGUI.getWorldScreen();
+        worldScreen != nullptr && client.isConnected(0) && clientGUI.getCommunicator() == worldScreen &&
+        !world::WorldScreen::mayLoad(worldScreen->getWorld())) {
+        // Whatever door it came through: in a game of several players only
+        // the admin loads.
+        ORVEK_WARNING("A saved game is loaded in a game of several players by its admin alone.");
+        return;
+    }
     if (!savedGame.read(path)) {
         ORVEK_WARNING("\"" + path + "\" is no readable saved game: " + savedGame.getRefusal());
         // The notice says why, from the main menu as in a running game. The
@@ -342,8 +368,12 @@ void StatusPane::enterConnected() {
         world::WorldScreen* worldScreen = clientGUI.getWorldScreen();
         const bool inGame = worldScreen != nullptr && clientGUI.getCommunicator() == worldScreen;
         if (inGame && worldScreen->getWorld().getParameters().isMultiplayer()) {
+            // The game screen goes on until the server answers: with
+            // GameLoadedInLobby it gives way to the lobby, with a refusal
+            // the notice comes over the running game.
             savedGame.send(client, true);
-            returnToLobby();
+            setState(IDLE, true, false, false);
+            clientGUI.setMaxElapsedTime(GUI::MAX_ELAPSED_TIME, 0);
             return;
         }
         // The file as it was when it was chosen.
@@ -409,9 +439,7 @@ void StatusPane::onStateUpdate(unsigned int elapsed) {
             clientGUI.setMaxElapsedTime(0, 0);
             clientGUI.getNetwork()->getTCPClient().disconnect(0);
             clientGUI.getMenuScreen()->setInteractive(true);
-            world::WorldScreen& worldScreen = *clientGUI.getWorldScreen();
-            worldScreen.setVisible(false, true);
-            worldScreen.getWorld().destroy(true);
+            clientGUI.getWorldScreen()->end();
             setState(IDLE, true, false, false);
         }
         break;

@@ -70,8 +70,11 @@ public:
     // the user's own file of seats (SeatSecrets), which a client started
     // after a crash reads; PLAYER_NAME carries it when the client joins that
     // game again, so that the seat it held is given back to it alone. Never
-    // written to the log, never shown.
-    void keepSeatSecret(orvek::core::Packet& controller);
+    // written to the log, never shown. A single-player game's is not kept.
+    // When the file cannot be written (a full disk), the text that tells
+    // the player so, once until a secret is written again; otherwise empty.
+    // The lobby and the game show it where they show the server's words.
+    std::string keepSeatSecret(orvek::core::Packet& controller);
     // Whether the client was given a seat in the game at the address and port.
     bool holdsSeat(const std::string& host, unsigned short port) const;
     // The client left the lobby of the game connection 0 was opened to (the
@@ -147,6 +150,9 @@ private:
     // The game connection 0 was last opened to, and the seats' secrets by game.
     std::pair<std::string, unsigned short> game;
     std::map<std::pair<std::string, unsigned short>, std::string> seatSecrets;
+    // Whether the player was told that the seat's secret could not be
+    // written (a full disk): once, until one is written again.
+    bool seatNotKeptTold = false;
     orvek::gui::Panel* returnPanel;
     orvek::gui::Label* label;
     orvek::gui::Button* cancelButton;

@@ -1,5 +1,7 @@
 #include "engine/Core/Process.h"
 
+#include <signal.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -166,6 +168,29 @@ TEST_F(ProcessTest, TerminateEndsARunningChildWithExitCodeOne) {
     EXPECT_EQ(waited.getID(), 0);
     EXPECT_FALSE(waited.isRunning());
     EXPECT_EQ(waited.getExitStatus(), 1);
+}
+
+// Asked to end, a process that ends on SIGTERM does so and is not killed;
+// one that ignores it is killed once its grace is over; one that is gone is
+// left alone.
+TEST_F(ProcessTest, EndAsksFirstAndKillsOnlyAfterTheGrace) {
+    Process polite(helper({"sleep", "60"}), Context());
+    const pid_t politeID = polite.getID();
+    EXPECT_TRUE(Process::end(politeID, 60000));
+    polite.wait();
+    EXPECT_EQ(polite.getExitStatus(), 128 + SIGTERM);
+
+    Process stubborn(helper({"stubborn", "60"}), capturing(false, true, false));
+    std::string line;
+    ASSERT_TRUE(std::getline(stubborn.getStdOut(), line));
+    ASSERT_EQ(line, "ready");
+    const pid_t stubbornID = stubborn.getID();
+    EXPECT_FALSE(Process::end(stubbornID, 100));
+    EXPECT_FALSE(Process::isRunning(stubbornID));
+    stubborn.wait();
+    EXPECT_EQ(stubborn.getExitStatus(), 1);
+
+    EXPECT_FALSE(Process::end(NO_PROCESS, 100));
 }
 
 TEST_F(ProcessTest, UncapturedStreamsThrow) {

@@ -294,17 +294,39 @@ TEST_F(GameCommandsTest, ASavedGameLoadedInTheRunningGameForTheLobbyWaitsThereFo
     };
     clear();
 
+    const auto serverInfo = [](const Peer& peer) {
+        for (const NetworkMessage& message : peer.inbox) {
+            if (message.getCommand() == Command::SERVER_INFO) {
+                return texts(message).at(0);
+            }
+        }
+        return std::string();
+    };
+    // Bob, who is not the admin, is told why nothing happens; the game goes
+    // on for both, and Ada hears nothing of it.
     send(*bob, Command::LOAD_IN_LOBBY, saved.contents);
+    ASSERT_TRUE(pumpUntil([&] { return bob->count(Command::SERVER_INFO) == 1; }));
+    EXPECT_EQ(serverInfo(*bob), "LoadOnlyByAdmin");
     settle();
     EXPECT_EQ(world->getParameters().getSeed(), runningSeed) << "Bob is not the admin";
     EXPECT_EQ(session->getPhase(), tarsune::server::Session::Phase::GAME);
+    EXPECT_TRUE(ada->inbox.empty());
+    EXPECT_EQ(bob->count(Command::WORLD) + bob->count(Command::START_GAME), 0u);
+    EXPECT_NE(session->getClient(bob->connection), nullptr);
+    clear();
 
+    // A save the server refuses: Ada's game screen never left the running
+    // game and gets the refusal alone; Bob's lobby takes the game up again.
     const std::string& bytes = saved.contents.getData();
     send(*ada, Command::LOAD_IN_LOBBY, orvek::core::Packet(bytes.substr(0, bytes.size() * 2 / 3)));
-    ASSERT_TRUE(pumpUntil([&] { return ada->count(Command::WORLD_COMPLETE) == 1 && bob->count(Command::WORLD_COMPLETE) == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return ada->count(Command::SERVER_INFO) == 1 && bob->count(Command::WORLD_COMPLETE) == 1; }));
+    settle();
+    EXPECT_EQ(serverInfo(*ada), "InvalidSaveGame");
     EXPECT_EQ(session->getPhase(), tarsune::server::Session::Phase::GAME);
     EXPECT_EQ(world->getParameters().getSeed(), runningSeed);
     EXPECT_EQ(bob->count(Command::START_GAME), 1u);
+    EXPECT_EQ(ada->count(Command::START_GAME) + ada->count(Command::WORLD) + ada->count(Command::WORLD_COMPLETE), 0u);
+    EXPECT_EQ(ada->count(Command::ANNOUNCEMENT), 0u);
     clear();
 
     send(*ada, Command::LOAD_IN_LOBBY, saved.contents);
@@ -325,7 +347,20 @@ TEST_F(GameCommandsTest, ASavedGameLoadedInTheRunningGameForTheLobbyWaitsThereFo
         }
     }
     EXPECT_TRUE(told);
-    EXPECT_EQ(bob->count(Command::SERVER_INFO), 0u) << "nobody is refused";
+    // So did Ada, whose game screen waited for the answer.
+    bool answered = false;
+    for (NetworkMessage message : ada->inbox) {
+        if (message.getCommand() == Command::WORLD) {
+            break;
+        }
+        if (message.getCommand() == Command::ANNOUNCEMENT) {
+            std::string key;
+            message >> key;
+            answered = answered || key == "GameLoadedInLobby";
+        }
+    }
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(ada->count(Command::SERVER_INFO) + bob->count(Command::SERVER_INFO), 0u) << "nobody is refused";
     EXPECT_EQ(ada->count(Command::START_GAME) + bob->count(Command::START_GAME), 0u);
     EXPECT_EQ(player(1).getName(), "Ada");
     EXPECT_EQ(bob->mirror->getControllerID(), 0);

@@ -1372,6 +1372,55 @@ TEST_F(LobbySessionTest, ADroppedSeatIsTakenBackOnlyWithTheSecretItsClientWasGiv
     }
 }
 
+// The host of a game its own client started (a server that is not
+// dedicated) is its admin again when it takes back the seat it played at the
+// start, and the guest who administered it meanwhile is no longer; on a
+// dedicated server, nobody's seat brings the admin back.
+TEST_F(LobbySessionTest, TheHostTakingBackItsSeatAdministersTheGameAgain) {
+    for (const bool dedicated : {false, true}) {
+        SCOPED_TRACE(dedicated ? "dedicated" : "hosted");
+        TearDown();
+        SetUp();
+        tarsune::server::Session::Options options;
+        options.dedicated = dedicated;
+        startSession(options);
+        session->setPhase(tarsune::server::Session::Phase::LOBBY);
+        session->getLobby().reset();
+        world->getParameters().setSize(0);
+        Peer& ada = enter("Ada");
+        Peer& bob = enter("Bob");
+        ASSERT_TRUE(session->getClient(ada.connection)->admin);
+        ready(ada);
+        ready(bob);
+        ASSERT_TRUE(passUntil([&] { return announcements(ada).size() == 1; }));
+        elapse(tarsune::server::Lobby::COUNTDOWN_MILLISECONDS);
+        ASSERT_TRUE(passUntil([&] { return ada.count(Command::WORLD_COMPLETE) == 1 && bob.count(Command::WORLD_COMPLETE) == 1; }));
+        ASSERT_EQ(session->getPhase(), tarsune::server::Session::Phase::GAME);
+        const auto seatOf = [&](const Peer& peer) {
+            return static_cast<unsigned int>(session->getClient(peer.connection)->player);
+        };
+        const unsigned int hostSeat = seatOf(ada);
+        const unsigned int guestSeat = seatOf(bob);
+        const std::string secret = secretOf(ada);
+        ASSERT_EQ(secret.size(), 64u);
+        drop(ada);
+        ASSERT_TRUE(passUntil([&] { return session->getClient(bob.connection)->admin; }));
+        EXPECT_TRUE(player(guestSeat).isAdmin());
+
+        Peer& back = connect(true);
+        ASSERT_EQ(offer(back, "Ada", secret), "");
+        ASSERT_EQ(seatOf(back), hostSeat);
+        EXPECT_EQ(session->getClient(back.connection)->admin, !dedicated);
+        EXPECT_EQ(player(hostSeat).isAdmin(), !dedicated);
+        EXPECT_EQ(session->getClient(bob.connection)->admin, dedicated);
+        EXPECT_EQ(player(guestSeat).isAdmin(), dedicated);
+        // Her own world says so, and so does the guest's record of her.
+        ASSERT_TRUE(passUntil([&] { return back.count(Command::WORLD_COMPLETE) == 1; }));
+        EXPECT_EQ(back.mirror->getPlayerManager().get(hostSeat).isAdmin(), !dedicated);
+        EXPECT_EQ(back.mirror->getPlayerManager().get(guestSeat).isAdmin(), dedicated);
+    }
+}
+
 // A second client under a name a seated player goes by, in any case, joins
 // under the name numbered, and the numbered name stays within the longest
 // name, never cut inside a letter.

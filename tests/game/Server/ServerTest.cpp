@@ -185,6 +185,25 @@ TEST_F(ServerProgramTest, ListensOnEveryAddressRegistersAndLeavesOnTheSignals) {
     }
 }
 
+// A host's server asked to end (SIGTERM, as the client's "End it" and its
+// own end of the game ask it) tells its players that the host ended the
+// game before their connections close: they learn it was not lost.
+TEST_F(ServerProgramTest, AServerAskedToEndTellsItsPlayersThatTheHostEndedTheGame) {
+    Process& server = startServer({"--port=0", "--address=127.0.0.1", "--no-publish", "--no-update", "--no-dedicated"});
+    const unsigned short port = waitForRegistration(server.getID());
+    ASSERT_NE(port, 0);
+    tarsune::testing::TestClient guest;
+    ASSERT_TRUE(guest.join(port, "Bob"));
+    EXPECT_TRUE(Process::end(server.getID(), 60000)) << "it ended as asked";
+    const std::optional<orvek::network::NetworkMessage> notice =
+        guest.waitFor(tarsune::core::Command::SERVER_INFO);
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_EQ(tarsune::testing::texts(*notice).at(0), "HostEndedGame");
+    EXPECT_TRUE(guest.waitForDisconnection());
+    ASSERT_TRUE(ends(server));
+    EXPECT_EQ(server.getExitStatus(), 0);
+}
+
 // A server limited to some processors (taskset, a container) sizes its
 // pools by those: each pool has a worker fewer than the mask has
 // processors, so that its threads grow by one per pool and processor,

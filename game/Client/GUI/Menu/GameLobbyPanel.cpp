@@ -57,6 +57,8 @@ namespace {
 // The server's announcement that the world of the lobby's choices could not
 // be created; it names the reason.
 const std::string WORLD_NOT_CREATED = "WorldNotCreated";
+// The server's answer to a join whose seat's secret names no seat of its game.
+const std::string SEAT_UNKNOWN = "SeatUnknown";
 
 } // namespace
 
@@ -220,11 +222,15 @@ void GameLobbyPanel::communicate() {
             unsigned char id = 0;
             packet >> id;
             world.setControllerID(id);
+            std::string notKept;
             if (StatusPane* pane = gui.getStatusPane()) {
-                pane->keepSeatSecret(packet);
+                notKept = pane->keepSeatSecret(packet);
             }
             playersContainer->reset();
             chat->getTextField()->clear();
+            if (!notKept.empty()) {
+                chat->add(orvek::video::Text::fromPlainText(notKept));
+            }
             break;
         }
         case Command::ANNOUNCEMENT: {
@@ -268,9 +274,10 @@ void GameLobbyPanel::communicate() {
             break;
         }
         case orvek::network::ReservedCommand::DISCONNECTED:
-            if (StatusPane* pane = gui.getStatusPane()) {
+            if (StatusPane* pane = gui.getStatusPane(); pane != nullptr && !ofRunningGame) {
                 pane->forgetSeat();
             }
+            ofRunningGame = false;
             if (multiplayer) {
                 hud.showMessage("Messages/NetworkError", "Messages/ConnectionLost");
             } else {
@@ -280,14 +287,25 @@ void GameLobbyPanel::communicate() {
             hud.getNewGamePanel()->setVisible(false, true);
             break;
         case Command::SERVER_INFO: {
-            const std::string key = hud.showServerInfo(packet, multiplayer);
-            if (key == "SeatHeld" || key == "ServerFull") {
-                // A seat's secret that got no seat never will: it is spent
-                // or belongs to a game that has ended.
+            // A refused saved game leaves the lobby as it was, under the notice.
+            NewGamePanel* newGame = hud.getNewGamePanel();
+            orvek::gui::Panel* shown = isVisible()                                   ? static_cast<orvek::gui::Panel*>(this)
+                                       : newGame != nullptr && newGame->isVisible() ? newGame
+                                                                                    : nullptr;
+            const std::string key = hud.showServerInfo(packet, multiplayer, shown != nullptr, shown);
+            if (shown != nullptr && MenuHUD::refusesOnlyTheSave(key)) {
+                return;
+            }
+            if (key == SEAT_UNKNOWN || key == "HostEndedGame") {
+                // The secret names no seat of this game and never will (or
+                // the game has ended). A full game or a seat held for
+                // another keeps it: the seat may be this client's, held a
+                // moment later.
                 if (StatusPane* pane = gui.getStatusPane()) {
                     pane->forgetSeat();
                 }
             }
+            ofRunningGame = false;
             setVisible(false, true);
             return;
         }
@@ -312,6 +330,7 @@ void GameLobbyPanel::communicate() {
             break;
         }
         case Command::START_GAME:
+            ofRunningGame = false;
             setVisible(false, true);
             hud.getNewGamePanel()->setVisible(false, true);
             gui.getStatusPane()->initWorld();
@@ -346,7 +365,11 @@ void GameLobbyPanel::followWorld(bool follow) {
 
 void GameLobbyPanel::leave() {
     GUI& gui = getClientGUI();
-    gui.getStatusPane()->forgetSeat();
+    if (!ofRunningGame) {
+        // A lobby holds no seat.
+        gui.getStatusPane()->forgetSeat();
+    }
+    ofRunningGame = false;
     gui.getNetwork()->getTCPClient().disconnect(0);
     gui.setCommunicator(nullptr);
     // The connection the status pane made is gone: it is idle again, so that

@@ -66,6 +66,12 @@ public:
     void playFactionSound(const std::string& faction);
 
     void setMultiplayer(bool multiplayer) { this->multiplayer = multiplayer; }
+    // The lobby came from a running game (a saved game loaded in it): while
+    // it is, leaving it keeps the seat's secret, since the server may hold
+    // that seat again (a load it refused takes the game back up); a secret
+    // that names no seat any more is let go on the server's word.
+    void setOfRunningGame(bool value) { ofRunningGame = value; }
+    bool isOfRunningGame() const { return ofRunningGame; }
     bool isMultiplayer() const { return multiplayer; }
     bool isCountdown() const { return countdown; }
     MenuHUD& getHUD() const { return hud; }
@@ -97,6 +103,7 @@ private:
     orvek::gui::Container* leftColumn;
     orvek::gui::Button* loadButton;
     bool multiplayer;
+    bool ofRunningGame = false;
     PlayersContainer* playersContainer;
     orvek::gui::Button* readyButton;
     std::unique_ptr<Highlight> highlight;

@@ -132,9 +132,28 @@ void MenuHUD::logMessage(const std::string& titleKey, const std::string& message
     orvek::core::logger.logInfo(getCore()->getLanguageManager()->get(titleKey) + ": " + messageText(messageKey));
 }
 
-std::string MenuHUD::showServerInfo(orvek::core::Packet& payload, bool multiplayer) {
+bool MenuHUD::refusesOnlyTheSave(const std::string& key) {
+    return key == "InvalidSaveGame" || key == "LoadOnlyByAdmin";
+}
+
+std::string MenuHUD::showServerInfo(orvek::core::Packet& payload, bool multiplayer, bool kept,
+                                    orvek::gui::Panel* returnPanel) {
     std::string key;
     payload >> key;
+    // A refused saved game leaves the game under the notice as it was, as
+    // after a file the client refused itself; any other notice ends it.
+    const bool keep = kept && refusesOnlyTheSave(key);
+    const auto present = [this, keep, returnPanel](const std::string& titleKey, const orvek::video::Text& message) {
+        if (!keep) {
+            MenuHUD::showText(titleKey, message);
+            return;
+        }
+        const std::string title = getCore()->getLanguageManager()->get(titleKey);
+        static_cast<GUI&>(getGUI()).getMessagePanel()->showKeepingCommunicator(title, message, returnPanel);
+    };
+    const auto presentKey = [this, &present](const std::string& titleKey, const std::string& messageKey) {
+        present(titleKey, orvek::video::Text(messageText(messageKey)));
+    };
     std::string reason;
     if (payload.isGood() && payload.getRemaining() > 0) {
         payload >> reason;
@@ -144,10 +163,10 @@ std::string MenuHUD::showServerInfo(orvek::core::Packet& payload, bool multiplay
     }
     if (reason.empty()) {
         if (multiplayer) {
-            showMessage("Messages/ServerInfo", "Messages/" + key);
+            presentKey("Messages/ServerInfo", "Messages/" + key);
         } else {
             logMessage("Messages/ServerInfo", "Messages/" + key);
-            showMessage("Messages/Error", "Messages/Unknown");
+            presentKey("Messages/Error", "Messages/Unknown");
         }
         return key;
     }
@@ -157,7 +176,7 @@ std::string MenuHUD::showServerInfo(orvek::core::Packet& payload, bool multiplay
     const orvek::video::Text text = (orvek::video::TextFormat(messageText("Messages/ServerGivesReason")) %
                                      orvek::video::Text(messageText("Messages/" + key)) % MessagePanel::quote(reason))
                                         .text();
-    showText(multiplayer ? "Messages/ServerInfo" : "Messages/Error", text);
+    present(multiplayer ? "Messages/ServerInfo" : "Messages/Error", text);
     return key;
 }
 

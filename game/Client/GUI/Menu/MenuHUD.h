@@ -59,8 +59,15 @@ public:
     // A SERVER_INFO notice: its key, then, when the server gave one, its
     // reason. Without a reason, a single-player game shows only that
     // something went wrong and logs the key; with one, every game shows the
-    // key's text and the reason. Gives the key back.
-    std::string showServerInfo(orvek::core::Packet& payload, bool multiplayer);
+    // key's text and the reason. Gives the key back. A key that refuses only
+    // a saved game (refusesOnlyTheSave) leaves the game when nothing is kept:
+    // with kept, the lobby or the running game stays as it was under the
+    // notice, which shows the return panel again (none in a running game).
+    std::string showServerInfo(orvek::core::Packet& payload, bool multiplayer, bool kept = false,
+                               orvek::gui::Panel* returnPanel = nullptr);
+    // Whether a SERVER_INFO key refuses the saved game the client sent, and
+    // not the client: the connection and the game it plays go on.
+    static bool refusesOnlyTheSave(const std::string& key);
     // Leaves the game for the main menu with the notice that the world the
     // server sent cannot be taken, and why.
     void showRefusedWorld(const std::string& reason);

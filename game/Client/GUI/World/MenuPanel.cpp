@@ -121,7 +121,7 @@ void MenuPanel::refresh() {
                                                  world.getParameters().getProperties()),
                               true);
     }
-    loadGameButton->setEnabled(world.getPlayerManager().getHumanPlayerCount() < 2);
+    loadGameButton->setEnabled(WorldScreen::mayLoad(world));
 }
 
 void MenuPanel::openDialog(orvek::gui::Panel* dialog) {

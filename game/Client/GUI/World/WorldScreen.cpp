@@ -81,6 +81,8 @@ constexpr double MUSIC_FADE_IN = 1.0;
 // The server's word that the running game was replaced by a saved game that
 // waits in the lobby.
 const std::string GAME_LOADED_IN_LOBBY = "GameLoadedInLobby";
+// The server's notice that its host ended the game on purpose.
+const std::string HOST_ENDED_GAME = "HostEndedGame";
 constexpr unsigned int WORLD_TRACKS = 16;
 
 // The last value drawn under a key, for each thread: the music rule never
@@ -174,7 +176,9 @@ void WorldScreen::addMessageHandlers() {
                     // only has a controller once that player exists.
                     world.setControllerID(id);
                     if (StatusPane* pane = static_cast<GUI&>(getGUI()).getStatusPane()) {
-                        pane->keepSeatSecret(message);
+                        if (const std::string notKept = pane->keepSeatSecret(message); !notKept.empty()) {
+                            hud->setMessageCaption(orvek::video::Text::fromPlainText(notKept));
+                        }
                     }
                 }
             }));
@@ -224,10 +228,22 @@ void WorldScreen::addMessageHandlers() {
         setVisible(false, true);
         return false;
     });
-    // A server notice ends the game on this screen and the frame's draining.
+    // A server notice ends the game on this screen and the frame's draining;
+    // one that refuses only a saved game leaves the running game as it was,
+    // under the notice.
     pump.on(Command::SERVER_INFO, [this, &world, menuHUD](orvek::network::NetworkMessage& message) {
+        const bool running = isVisible() && world.hasController();
         if (menu::MenuHUD* menu = menuHUD()) {
-            menu->showServerInfo(message, world.getParameters().isMultiplayer());
+            const std::string key = menu->showServerInfo(message, world.getParameters().isMultiplayer(), running);
+            if (running && menu::MenuHUD::refusesOnlyTheSave(key)) {
+                return false;
+            }
+            if (key == HOST_ENDED_GAME) {
+                // The game is over: its seat is nobody's to take back.
+                if (StatusPane* pane = static_cast<GUI&>(getGUI()).getStatusPane()) {
+                    pane->forgetSeat();
+                }
+            }
         }
         setVisible(false, true);
         return false;
@@ -303,7 +319,14 @@ std::string WorldScreen::describeLoss(const menu::MenuHUD& menu) const {
 
 void WorldScreen::addShortcuts() {
     shortcuts.addControl(Key::E, [this] { toggleDialog(hud->getSettingsPanel()); });
-    shortcuts.addControl(Key::L, [this] { toggleDialog(hud->getLoadGamePanel()); });
+    shortcuts.addControl(Key::L, [this] {
+        // Open to whoever may load here, as the menu's load button is; the
+        // dialog can always be closed again.
+        orvek::gui::Panel* load = hud->getLoadGamePanel();
+        if (mayLoad(getWorld()) || (load != nullptr && load->isVisible())) {
+            toggleDialog(load);
+        }
+    });
     shortcuts.addControl(Key::N, [this] { source.stop(); });
     shortcuts.addControl(Key::S, [this] { toggleDialog(hud->getSaveGamePanel()); });
     // F11 and F12 count only without any other key held.
@@ -313,9 +336,8 @@ void WorldScreen::addShortcuts() {
         }
     });
     shortcuts.addPlain(Key::F12, [this] {
-        // Loading replaces a game of one human only.
         if (auto* loadPanel = dynamic_cast<LoadGamePanel*>(hud->getLoadGamePanel());
-            loadPanel != nullptr && getWorld().getPlayerManager().getHumanPlayerCount() < 2) {
+            loadPanel != nullptr && mayLoad(getWorld())) {
             loadPanel->quickLoad();
         }
     });
@@ -501,6 +523,23 @@ void WorldScreen::setVisible(bool visible, bool notify) {
         sceneDelegate->setVisible(visible, notify);
     }
     orvek::gui::Component::setVisible(visible, notify);
+}
+
+bool WorldScreen::mayLoad(const tarsune::world::World& world) {
+    return world.getPlayerManager().getHumanPlayerCount() < 2 ||
+           (world.hasController() && world.getController().isAdmin());
+}
+
+void WorldScreen::end() {
+    setInteractive(false);
+    setVisible(false, true);
+    // With word to the scene and the HUD, so that none of them keeps a
+    // territory, unit or city of the game for the next one to meet.
+    tarsune::world::World& world = getWorld();
+    const bool suppressed = world.isSuppressSendingMessages();
+    world.setSuppressMessageSending(false);
+    world.destroy(true);
+    world.setSuppressMessageSending(suppressed);
 }
 
 void WorldScreen::align() {

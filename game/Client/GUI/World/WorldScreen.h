@@ -74,6 +74,14 @@ public:
     void communicate(const std::function<orvek::network::NetworkMessage()>& next);
     void setInteractive(bool interactive) override;
     void setVisible(bool visible, bool notify) override;
+    // The game on this screen is left (for the main menu or the lobby): the
+    // screen stops taking input, hides, and its world is emptied with word
+    // to the scene and the HUD, so that the next game meets nothing of it.
+    void end();
+    // Whether a player of this client may load a saved game here: in a game
+    // of one human player, or as the game's admin, the only one the server
+    // takes a load in a running game from. Every door to a load asks it.
+    static bool mayLoad(const tarsune::world::World& world);
     using tarsune::client::gui::Screen::align;
     void align() override;
     void onMessage(const orvek::core::Message& message) override;

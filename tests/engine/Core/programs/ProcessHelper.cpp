@@ -4,8 +4,11 @@
 //   error TEXT       writes TEXT and a line break to standard error
 //   exit CODE        exits with CODE
 //   sleep SECONDS    sleeps, then exits with 0
+//   stubborn SECONDS ignores SIGTERM, writes "ready", then sleeps and exits with 0
 //   cwd              writes its working directory
 //   self             writes its own process ID and executable as the process list sees them
+#include <signal.h>
+
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -45,6 +48,12 @@ int main(int argc, char** argv) {
         return orvek::core::toInt(argv[2]);
     }
     if (command == "sleep" && argc > 2) {
+        std::this_thread::sleep_for(std::chrono::seconds(orvek::core::toInt(argv[2])));
+        return 0;
+    }
+    if (command == "stubborn" && argc > 2) {
+        ::signal(SIGTERM, SIG_IGN);
+        std::cout << "ready" << std::endl;
         std::this_thread::sleep_for(std::chrono::seconds(orvek::core::toInt(argv[2])));
         return 0;
     }

@@ -4,18 +4,26 @@
 // nothing away and stop nothing.
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/Core/FileLock.h"
 #include "engine/Core/Project.h"
 #include "game/Client/Core/SeatSecrets.h"
 #include "tests/support/LoggerState.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -152,6 +160,64 @@ TEST_F(SeatSecretsTest, AFileOthersMayReadIsNotTrustedAndTheNextWriteMakesItTheU
     ASSERT_TRUE(SeatSecrets::keep({"127.0.0.1", 4001, SECRET_B}));
     EXPECT_EQ(permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(SeatSecrets::read(), (std::vector<Seat>{{"127.0.0.1", 4001, SECRET_B}}));
+}
+
+// A file of another user, however private, is not this user's: it gives no
+// seat away, and the next write replaces it with one of the user's own.
+TEST_F(SeatSecretsTest, AFileOfAnotherUserIsNotTrustedAndTheNextWriteMakesItTheUsersOwn) {
+    ASSERT_TRUE(SeatSecrets::keep({"127.0.0.1", 4000, SECRET_A}));
+    const uid_t other = ::getuid() + 4242;
+    if (::chown(SeatSecrets::getPath().c_str(), other, static_cast<gid_t>(-1)) != 0) {
+        GTEST_SKIP() << "this user may not give a file away";
+    }
+    EXPECT_EQ(permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(SeatSecrets::read().empty());
+    ASSERT_TRUE(SeatSecrets::keep({"127.0.0.1", 4001, SECRET_B}));
+    struct stat status {};
+    ASSERT_EQ(::stat(SeatSecrets::getPath().c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, ::getuid());
+    EXPECT_EQ(SeatSecrets::read(), (std::vector<Seat>{{"127.0.0.1", 4001, SECRET_B}}));
+}
+
+// Another client of the user that holds the lock of the file's folder has
+// it to itself: a keep waits for the lock and then writes over what that
+// client wrote meanwhile, keeping its seats.
+TEST_F(SeatSecretsTest, AKeepWaitsForTheFolderLockAndLosesNoSeatTheHolderWrote) {
+    ASSERT_TRUE(SeatSecrets::keep({"127.0.0.1", 4000, SECRET_A}));
+    const std::string folder = fs::path(SeatSecrets::getPath()).parent_path().string();
+    std::unique_ptr<orvek::core::FileLock> held = orvek::core::FileLock::folder(folder, std::chrono::seconds(5));
+    ASSERT_NE(held, nullptr);
+    std::atomic<pid_t> keeper{0};
+    std::atomic<bool> kept{false};
+    std::thread other([&] {
+        keeper = static_cast<pid_t>(::syscall(SYS_gettid));
+        EXPECT_TRUE(SeatSecrets::keep({"127.0.0.1", 4002, SECRET_B}));
+        kept = true;
+    });
+    // The keeper either has written (it did not wait) or sleeps between its
+    // tries for the lock: the only sleep of a keep.
+    const auto sleeping = [&] {
+        const pid_t id = keeper.load();
+        if (id == 0) {
+            return false;
+        }
+        std::ifstream file("/proc/self/task/" + std::to_string(id) + "/syscall");
+        long number = -1;
+        file >> number;
+        return number == SYS_clock_nanosleep || number == SYS_nanosleep;
+    };
+    ASSERT_TRUE(testsupport::waitUntil([&] { return kept.load() || sleeping(); }, std::chrono::seconds(60)));
+    EXPECT_FALSE(kept.load()) << "the keep did not wait for the lock";
+    // What the holder writes under its lock.
+    {
+        std::ofstream file(SeatSecrets::getPath(), std::ios::trunc);
+        file << SeatSecrets::format({{"127.0.0.1", 4000, SECRET_A}, {"127.0.0.1", 4001, SECRET_A}});
+    }
+    held.reset();
+    other.join();
+    EXPECT_EQ(SeatSecrets::read(), (std::vector<Seat>{{"127.0.0.1", 4000, SECRET_A},
+                                                     {"127.0.0.1", 4001, SECRET_A},
+                                                     {"127.0.0.1", 4002, SECRET_B}}));
 }
 
 TEST_F(SeatSecretsTest, ADamagedFileLosesOnlyItsDamagedLinesAndAFolderInItsPlaceStopsNothing) {

@@ -10,20 +10,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/Core/ConfigManager.h"
 #include "engine/Core/Packet.h"
 #include "engine/Core/Process.h"
 #include "engine/GUI/Button.h"
+#include "engine/GUI/Label.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/TextBox.h"
 #include "game/Client/Core/SeatSecrets.h"
@@ -34,6 +42,7 @@
 #include "game/Client/GUI/Menu/MenuHUD.h"
 #include "game/Client/GUI/Menu/MenuPanel.h"
 #include "game/Client/GUI/Menu/MenuScreen.h"
+#include "game/Client/GUI/MessagePanel.h"
 #include "game/Client/GUI/ServerCommand.h"
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Client/GUI/World/WorldScreen.h"
@@ -110,6 +119,99 @@ void playUntilKilled(const std::string& role) {
     mark("playing " + std::to_string(shell.world->getControllerID()));
     shell.runUntil([] { return false; }, std::chrono::minutes(5));
 }
+
+// A path between the client and the game server that can freeze, as a lost
+// network path or a frozen machine does: it forwards each connection it
+// takes to the server, until freeze() stops it for the connections it holds
+// (they stay open, nothing more passes either way). A connection taken after
+// that is forwarded afresh.
+class Forwarder {
+public:
+    explicit Forwarder(unsigned short serverPort)
+        : serverPort(serverPort), acceptor(service, {boost::asio::ip::make_address("127.0.0.1"), 0}) {
+        acceptor.non_blocking(true);
+        taker = std::thread([this] { take(); });
+    }
+    ~Forwarder() {
+        stopping = true;
+        frozen = true;
+        taker.join();
+        for (std::unique_ptr<Path>& path : paths) {
+            boost::system::error_code ignored;
+            path->client.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
+            path->server.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
+            for (std::thread& relay : path->relays) {
+                relay.join();
+            }
+        }
+    }
+    Forwarder(const Forwarder&) = delete;
+    Forwarder& operator=(const Forwarder&) = delete;
+
+    unsigned short getPort() const { return acceptor.local_endpoint().port(); }
+    // What the paths taken so far carry from now on goes nowhere.
+    void freeze() {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (std::unique_ptr<Path>& path : paths) {
+            path->frozen = true;
+        }
+    }
+
+private:
+    struct Path {
+        explicit Path(boost::asio::io_context& service) : client(service), server(service) {}
+        boost::asio::ip::tcp::socket client;
+        boost::asio::ip::tcp::socket server;
+        std::atomic<bool> frozen{false};
+        std::vector<std::thread> relays;
+    };
+
+    static void relay(Path& path, boost::asio::ip::tcp::socket& from, boost::asio::ip::tcp::socket& to) {
+        char buffer[16384];
+        for (;;) {
+            boost::system::error_code error;
+            const std::size_t got = from.read_some(boost::asio::buffer(buffer), error);
+            if (error || path.frozen) {
+                return; // frozen: the bytes go nowhere and nothing is read any more
+            }
+            boost::asio::write(to, boost::asio::buffer(buffer, got), error);
+            if (error) {
+                return;
+            }
+        }
+    }
+
+    void take() {
+        while (!stopping) {
+            auto path = std::make_unique<Path>(service);
+            boost::system::error_code error;
+            acceptor.accept(path->client, error);
+            if (error) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            path->client.non_blocking(false);
+            path->server.connect({boost::asio::ip::make_address("127.0.0.1"), serverPort}, error);
+            if (error) {
+                continue;
+            }
+            Path& taken = *path;
+            taken.relays.emplace_back([&taken] { relay(taken, taken.client, taken.server); });
+            taken.relays.emplace_back([&taken] { relay(taken, taken.server, taken.client); });
+            std::lock_guard<std::mutex> lock(mutex);
+            paths.push_back(std::move(path));
+        }
+    }
+
+    unsigned short serverPort;
+    boost::asio::io_context service;
+    boost::asio::ip::tcp::acceptor acceptor;
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> frozen{false};
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Path>> paths;
+    std::thread taker;
+};
 
 class SeatTakeBackTest : public ::testing::Test {
 protected:
@@ -295,6 +397,63 @@ TEST_F(SeatTakeBackTest, AGuestWhoseClientWasKilledReturnsThroughConnectDirectly
     ASSERT_TRUE(shell->runUntil([&] { return inGame(*shell); }, std::chrono::seconds(120)));
     EXPECT_EQ(shell->world->getControllerID(), guest);
     EXPECT_TRUE(hearsAnnouncement(host, "PlayerReturned"));
+    server.terminate(true);
+}
+
+// A guest whose connection went silent (a frozen path: nothing passes, and
+// nothing is closed) and whose client was killed comes back at once,
+// before the server could notice the old connection is gone, and takes his
+// seat back at the first try: the join with the seat's secret takes it at
+// once and closes the old connection.
+TEST_F(SeatTakeBackTest, AGuestWhoseConnectionFrozeAndWhoseClientWasKilledTakesItsSeatBackAtTheFirstTry) {
+    if (child) {
+        return;
+    }
+    const unsigned short port = tarsune::testing::freePort();
+    orvek::core::Process::Context context;
+    context.stdOut = orvek::core::Process::Context::STREAM_NONE;
+    orvek::core::Process server({std::string(TARSUNE_BINARIES_DIR) + "/TarsuneServer", "--port=" + std::to_string(port),
+                                 "--address=127.0.0.1", "--no-publish", "--no-update"},
+                                context);
+    servers.push_back(server.getID());
+    const tarsune::core::ProcessControl table;
+    ASSERT_TRUE(tarsune::testing::waitUntil([&] { return table.getServerPort(server.getID()) == port; }));
+    Forwarder path(port);
+    TestClient host;
+    ASSERT_TRUE(host.join(port, "Ada"));
+    host.send(Command::READY);
+    startClient("guest", path.getPort());
+    const int guest = waitUntilPlaying(host);
+    ASSERT_GE(guest, 0);
+
+    path.freeze();
+    ASSERT_EQ(::kill(killed->getID(), SIGKILL), 0);
+    killed->wait();
+    const auto killedAt = std::chrono::steady_clock::now();
+    std::unique_ptr<Shell> shell = restart();
+    tarsune::client::gui::menu::MenuHUD& hud = *shell->gui->getMenuScreen()->getHUD();
+    ASSERT_TRUE(shell->gui->getStatusPane()->holdsSeat("127.0.0.1", path.getPort()));
+    tarsune::client::gui::menu::DirectConnectPanel& direct = *hud.getDirectConnectPanel();
+    hud.getMenuPanel()->setMultiplayer(true);
+    hud.getMenuPanel()->setVisible(false, true);
+    direct.setVisible(true, true);
+    ASSERT_TRUE(shell->runUntil([&] { return direct.getBlendFactor() == 1.0; }));
+    EXPECT_EQ(direct.getPortBox()->getCaption(), std::to_string(path.getPort()));
+    press(direct.getConnectButton());
+    const auto joinedAt = std::chrono::steady_clock::now();
+    // Well inside the server's deadline for a silent connection (20 s):
+    // the server cannot have seen the old connection's end by itself.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(joinedAt - killedAt).count(), 15000);
+    ASSERT_TRUE(shell->runUntil([&] { return inGame(*shell) || shell->gui->getMessagePanel()->isVisible(); },
+                                std::chrono::seconds(120)));
+    EXPECT_FALSE(shell->gui->getMessagePanel()->isVisible())
+        << shell->gui->getMessagePanel()->getMessageLabel()->getCaption().toString();
+    ASSERT_TRUE(inGame(*shell));
+    EXPECT_EQ(shell->world->getControllerID(), guest);
+    EXPECT_TRUE(hearsAnnouncement(host, "PlayerReturned"));
+    std::cout << "Killed to the join: "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(joinedAt - killedAt).count() << " ms"
+              << std::endl;
     server.terminate(true);
 }
 
