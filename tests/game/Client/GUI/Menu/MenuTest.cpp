@@ -1678,10 +1678,9 @@ void resetPeakResidentBytes() { std::ofstream("/proc/self/clear_refs") << "5"; }
 // answer is listed within 20 seconds and 1 GiB more memory even in a
 // sanitizer's build, where the whole descriptions took minutes and gigabytes.
 TEST_F(MenuTest, AMasterServersCrowdedGamesAreListedWithinAGamesBounds) {
-    browsertesting::ScriptedMaster master(*shell);
-    GameBrowserPanel& browser = showBrowser(master);
-    ASSERT_TRUE(takesTheQuery(master));
-
+    // The list is made before the browser calls: on a loaded machine making
+    // it takes longer than the client waits for a word from the master
+    // server before it hangs up.
     const std::size_t games = 255;
     const std::size_t most = tarsune::core::ServerInfo::PLAYERS_MAX;
     orvek::core::Packet list;
@@ -1697,6 +1696,10 @@ TEST_F(MenuTest, AMasterServersCrowdedGamesAreListedWithinAGamesBounds) {
         info.serialize(list);
     }
     ASSERT_LT(list.getData().size(), std::size_t(orvek::network::tcp::Utilities::MAXFRAMESIZE));
+
+    browsertesting::ScriptedMaster master(*shell);
+    GameBrowserPanel& browser = showBrowser(master);
+    ASSERT_TRUE(takesTheQuery(master));
     resetPeakResidentBytes();
     const std::size_t before = peakResidentBytes();
     master.send(Command::GAME_LIST, list.getData());
