@@ -3,11 +3,11 @@
 # names a header of its own layer or of a layer below it, and every #include
 # <...> a header of the standard library, of the system or of an outside
 # library that its layer may use, as the tables below give them. Every library
-# of CMakeLists.txt links only the libraries of the layers it may include and
-# the outside libraries those layers may use, with no cycle. Prints each
-# include and each link that crosses a rule and fails when there is one. The
-# tables are docs/ARCHITECTURE.md's, in its order; a new layer or outside
-# library goes into both.
+# and every program of CMakeLists.txt links only the libraries of the layers it
+# may include and the outside libraries those layers may use, with no cycle.
+# Prints each include and each link that crosses a rule and fails when there is
+# one. The tables are docs/ARCHITECTURE.md's, in its order; a new layer or
+# outside library goes into both.
 # Usage: check-includes.sh [ROOT] (the repository's root unless given).
 set -euo pipefail
 root="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
@@ -189,15 +189,17 @@ read_rules='
     END { exit bad }
   ' || { echo "Include rules broken (scripts/check-includes.sh, docs/ARCHITECTURE.md)." >&2; exit 1; }
 
-# The libraries' links, from CMakeLists.txt: each orvek_module's and
-# orvek_library's LIBS and each target_link_libraries of such a library. A
-# library holds the layers of its folders and files (a folder above layers,
-# such as game/Client, holds each of them) and may link only the libraries
-# whose layers its own may include and the outside libraries those may use; no
-# chain of links comes back to where it started. The precompiled header's
-# host (tarsune_pch_host) is compiled into every library, so it links only
-# what engine/Core may use. A library made with a bare add_library has no
-# folders the check can read, and fails it.
+# The libraries' and the programs' links, from CMakeLists.txt: each
+# orvek_module's, orvek_library's and orvek_program's LIBS and each
+# target_link_libraries of such a library or program. A library holds the
+# layers of its folders and files (a folder above layers, such as game/Client,
+# holds each of them), a program the layer of its entry file; each may link
+# only the libraries whose layers its own may include and the outside
+# libraries those may use; no chain of links comes back to where it started.
+# The precompiled header's host (tarsune_pch_host) is compiled into every
+# library, so it links only what engine/Core may use. A library made with a
+# bare add_library, or a program with a bare add_executable, has no folders
+# the check can read, and fails it.
 if [ -f CMakeLists.txt ]; then
   sed 's/#.*$//' CMakeLists.txt | tr '\n\t' '  ' | awk -v rules="$rules" -v outside="$outside" -v uses="$uses" "$read_rules"'
     BEGIN {
@@ -208,22 +210,23 @@ if [ -f CMakeLists.txt ]; then
     function words_of(call, words) { return split(call, words, / +/) }
     {
       text = $0
-      while (match(text, /(orvek_module|orvek_library|tarsune_pch_host|target_link_libraries|add_library)\([^)]*\)/)) {
+      while (match(text, /(orvek_module|orvek_library|orvek_program|tarsune_pch_host|target_link_libraries|add_library|add_executable)\([^)]*\)/)) {
         call = substr(text, RSTART, RLENGTH)
         text = substr(text, RSTART + RLENGTH)
         kind = substr(call, 1, index(call, "(") - 1)
         body = substr(call, index(call, "(") + 1)
         sub(/\)$/, "", body); sub(/^ +/, "", body)
         m = words_of(body, w)
-        if (kind == "orvek_module" || kind == "orvek_library") {
+        if (kind == "orvek_module" || kind == "orvek_library" || kind == "orvek_program") {
           target = w[1]; module[target] = 1; inlibs = 0
+          what[target] = kind == "orvek_program" ? "program" : "library"
           for (i = 2; i <= m; ++i) {
             if (w[i] == "") continue
             if (w[i] == "LIBS") { inlibs = 1; continue }
             if (inlibs) { from[++links] = target; to[links] = w[i] } else dirs[target] = dirs[target] " " w[i]
           }
         } else if (kind == "tarsune_pch_host") {
-          target = w[1]; module[target] = 1; inlibs = 0; dirs[target] = " engine/Core"
+          target = w[1]; module[target] = 1; inlibs = 0; dirs[target] = " engine/Core"; what[target] = "library"
           for (i = 2; i <= m; ++i) {
             if (w[i] ~ /^(HEADERS|LIBS|DEFINITIONS|OPTIONS)$/) { inlibs = w[i] == "LIBS"; continue }
             if (inlibs && w[i] != "") { from[++links] = target; to[links] = w[i] }
@@ -231,13 +234,17 @@ if [ -f CMakeLists.txt ]; then
         } else if (kind == "add_library") {
           printf "CMakeLists.txt: library %s is made by add_library, whose sources the include rules cannot read (make it with orvek_library)\n", w[1]
           bad = 1
+        } else if (kind == "add_executable") {
+          printf "CMakeLists.txt: program %s is made by add_executable, whose entry the include rules cannot read (make it with orvek_program)\n", w[1]
+          bad = 1
         } else {
           later[++calls] = body
         }
       }
     }
     END {
-      # target_link_libraries of a library: the libraries after its keywords.
+      # target_link_libraries of a library or a program: the libraries after
+      # its keywords.
       for (c = 1; c <= calls; ++c) {
         m = words_of(later[c], w)
         if (!(w[1] in module)) continue
@@ -269,7 +276,7 @@ if [ -f CMakeLists.txt ]; then
           may_outside[target] = may_outside[target] outside_may[l[i]]
         }
         if (layers[target] == " ") {
-          printf "CMakeLists.txt: library %s (%s) lies in no layer of the include rules\n", target, dirs[target]
+          printf "CMakeLists.txt: %s %s (%s) lies in no layer of the include rules\n", what[target], target, dirs[target]
           bad = 1
         }
       }
@@ -278,10 +285,10 @@ if [ -f CMakeLists.txt ]; then
         if (!(b in module)) {
           lib = link_library(b)
           if (lib == "") {
-            printf "CMakeLists.txt: library %s links %s, which is no library of a layer nor an outside library of the include rules\n", a, b
+            printf "CMakeLists.txt: %s %s links %s, which is no library of a layer nor an outside library of the include rules\n", what[a], a, b
             bad = 1
           } else if (index(may_outside[a], " " lib " ") == 0) {
-            printf "CMakeLists.txt: library %s may not link the outside library %s (%s)\n", a, lib, b
+            printf "CMakeLists.txt: %s %s may not link the outside library %s (%s)\n", what[a], a, lib, b
             bad = 1
           }
           continue
@@ -290,7 +297,7 @@ if [ -f CMakeLists.txt ]; then
         m = split(layers[b], l, " ")
         for (i = 1; i <= m; ++i) {
           if (index(may[a], " " l[i] " ") == 0) {
-            printf "CMakeLists.txt: library %s may not link %s (%s)\n", a, b, l[i]
+            printf "CMakeLists.txt: %s %s may not link %s (%s)\n", what[a], a, b, l[i]
             bad = 1
           }
         }
@@ -319,6 +326,6 @@ if [ -f CMakeLists.txt ]; then
       state[node] = 2
       return 0
     }
-  ' || { echo "Library links broken (CMakeLists.txt, scripts/check-includes.sh, docs/ARCHITECTURE.md)." >&2; exit 1; }
+  ' || { echo "Links of the libraries and programs broken (CMakeLists.txt, scripts/check-includes.sh, docs/ARCHITECTURE.md)." >&2; exit 1; }
 fi
 echo "Include rules hold."

@@ -14,6 +14,8 @@ std::atomic<unsigned int> tickOffset{0};     // added to the engine tick count, 
 std::atomic<bool> shifted{false};
 std::atomic<bool> held{false};                // the tick count stands at heldTicks
 std::atomic<unsigned int> heldTicks{0};
+std::atomic<bool> timeHeld{false};            // the timers' time stands at heldTime
+std::atomic<std::int64_t> heldTime{0};        // nanoseconds of the steady clock's epoch
 
 // The longest sleep of a timer once a test has shifted the clock.
 constexpr std::chrono::milliseconds SHIFTED_WAIT_MAX(5);
@@ -21,6 +23,9 @@ constexpr std::chrono::milliseconds SHIFTED_WAIT_MAX(5);
 } // namespace
 
 NetworkClock::time_point NetworkClock::now() {
+    if (timeHeld.load()) {
+        return time_point(std::chrono::nanoseconds(heldTime.load()));
+    }
     const auto real = std::chrono::steady_clock::now().time_since_epoch();
     return time_point(real + std::chrono::nanoseconds(timeOffset.load(std::memory_order_relaxed)));
 }
@@ -34,7 +39,12 @@ unsigned int NetworkClock::getTicks() {
 
 void NetworkClock::advance(std::chrono::milliseconds amount) {
     shifted.store(true);
-    timeOffset.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(amount).count());
+    const std::int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(amount).count();
+    if (timeHeld.load()) {
+        heldTime.fetch_add(nanoseconds);
+    } else {
+        timeOffset.fetch_add(nanoseconds);
+    }
     if (held.load()) {
         heldTicks.fetch_add(static_cast<unsigned int>(amount.count()));
     } else {
@@ -48,9 +58,16 @@ void NetworkClock::setTicks(unsigned int ticks) {
     held.store(true);
 }
 
+void NetworkClock::holdTime() {
+    shifted.store(true);
+    heldTime.store(std::chrono::duration_cast<std::chrono::nanoseconds>(now().time_since_epoch()).count());
+    timeHeld.store(true);
+}
+
 void NetworkClock::reset() {
     shifted.store(true);
     held.store(false);
+    timeHeld.store(false);
     timeOffset.store(0);
     tickOffset.store(0);
 }

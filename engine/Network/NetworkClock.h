@@ -32,7 +32,12 @@ public:
     // Holds the tick count at `ticks` (advance moves it on); timer time is
     // unchanged.
     static void setTicks(unsigned int ticks);
-    // Back to the engine clock's values (short timer checks stay on).
+    // Holds the timers' time where it stands (advance moves it on), so that a
+    // time-out comes only when a test moves the clock past it, however slowly
+    // the test runs; the tick count is unchanged.
+    static void holdTime();
+    // Back to the engine clock's values, neither held (short timer checks
+    // stay on).
     static void reset();
 
     // How long a timer may sleep before it looks at this clock again.

@@ -2,8 +2,8 @@
 # Checks scripts/check-includes.sh: the repository's own tree holds to the
 # include rules, and each case of a small tree below, an include (a header of
 # a layer, "...", or of the system or an outside library, <...>) or the
-# libraries' links of a CMakeLists.txt, either holds (ok) or breaks them
-# (broken), as the rule tables say.
+# libraries' and programs' links of a CMakeLists.txt, either holds (ok) or
+# breaks them (broken), as the rule tables say.
 #
 #   IncludeRules.sh SCRIPT ROOT
 set -uo pipefail
@@ -85,6 +85,12 @@ ok orvek_module(orvek_core engine/Core)|orvek_module(orvek_video engine/Video LI
 broken orvek_module(orvek_core engine/Core)|orvek_module(orvek_gui engine/GUI LIBS orvek_core)|orvek_library(tarsune_client_scene game/Client/Scene game/Client/Core/Data.cpp LIBS orvek_gui)
 broken orvek_module(orvek_core engine/Core)|orvek_library(tarsune_tools game/Tools/Extra.cpp LIBS orvek_core)
 broken orvek_module(orvek_core engine/Core)|add_library(tarsune_client_scene STATIC ${scene_sources})|target_link_libraries(tarsune_client_scene PUBLIC orvek_core)
+ok orvek_module(orvek_core engine/Core)|orvek_module(tarsune_core game/Core LIBS orvek_core)|orvek_module(tarsune_world game/World LIBS tarsune_core)|orvek_module(tarsune_server game/Server LIBS tarsune_world tarsune_core)|orvek_module(tarsune_client game/Client LIBS tarsune_world tarsune_core)|orvek_program(TarsuneServer game/Server/Main.cpp LIBS tarsune_server)|orvek_program(Tarsune game/Client/Game/Main.cpp LIBS tarsune_client)|orvek_program(TarsuneUpdater game/Updater/Main.cpp LIBS tarsune_core)
+broken orvek_module(orvek_core engine/Core)|orvek_module(tarsune_core game/Core LIBS orvek_core)|orvek_module(tarsune_world game/World LIBS tarsune_core)|orvek_module(tarsune_server game/Server LIBS tarsune_world tarsune_core)|orvek_module(tarsune_client game/Client LIBS tarsune_world tarsune_core)|orvek_program(TarsuneServer game/Server/Main.cpp LIBS tarsune_server PkgConfig::GLFW)
+broken orvek_module(orvek_core engine/Core)|orvek_module(tarsune_core game/Core LIBS orvek_core)|orvek_module(tarsune_world game/World LIBS tarsune_core)|orvek_module(tarsune_server game/Server LIBS tarsune_world tarsune_core)|orvek_module(tarsune_client game/Client LIBS tarsune_world tarsune_core)|orvek_program(TarsuneServer game/Server/Main.cpp LIBS tarsune_server tarsune_client)
+broken orvek_module(orvek_core engine/Core)|orvek_module(tarsune_core game/Core LIBS orvek_core)|orvek_module(tarsune_world game/World LIBS tarsune_core)|orvek_module(tarsune_server game/Server LIBS tarsune_world tarsune_core)|orvek_module(tarsune_client game/Client LIBS tarsune_world tarsune_core)|orvek_program(TarsuneServer game/Server/Main.cpp LIBS tarsune_server)|target_link_libraries(TarsuneServer PRIVATE PkgConfig::GLFW OpenGL::GL)
+broken orvek_module(orvek_core engine/Core)|orvek_module(tarsune_core game/Core LIBS orvek_core)|orvek_module(tarsune_world game/World LIBS tarsune_core)|orvek_module(tarsune_server game/Server LIBS tarsune_world tarsune_core)|orvek_module(tarsune_client game/Client LIBS tarsune_world tarsune_core)|add_executable(TarsuneServer game/Server/Main.cpp)|target_link_libraries(TarsuneServer PRIVATE tarsune_server)
+broken orvek_module(orvek_core engine/Core)|orvek_module(tarsune_core game/Core LIBS orvek_core)|orvek_module(tarsune_world game/World LIBS tarsune_core)|orvek_module(tarsune_server game/Server LIBS tarsune_world tarsune_core)|orvek_module(tarsune_client game/Client LIBS tarsune_world tarsune_core)|orvek_program(TarsuneTool game/Tools/Main.cpp LIBS tarsune_core)
 '
 while read -r expected text; do
     [ -n "$expected" ] || continue

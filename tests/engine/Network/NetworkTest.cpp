@@ -74,6 +74,23 @@ TEST_F(NetworkBudget, ExcusedTimeIsLeftOutUntilTheNextRestart) {
     EXPECT_FALSE(network.hasRunTimeLeft());
 }
 
+// A held clock stands still while real time passes and moves only when the
+// test moves it; a reset lets it follow the engine clock again.
+TEST(NetworkClockHold, HeldTimeMovesOnlyWhenTheTestMovesIt) {
+    networktest::ClockGuard clock;
+    NetworkClock::holdTime();
+    const NetworkClock::time_point held = NetworkClock::now();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(networktest::waitUntil(
+        [&] { return std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(20); }));
+    EXPECT_EQ(NetworkClock::now(), held) << "real time passed";
+    NetworkClock::advance(std::chrono::milliseconds(5000));
+    EXPECT_EQ(NetworkClock::now() - held, std::chrono::milliseconds(5000));
+    NetworkClock::reset();
+    const NetworkClock::time_point free = NetworkClock::now();
+    EXPECT_TRUE(networktest::waitUntil([&] { return NetworkClock::now() > free; })) << "free again";
+}
+
 TEST(Network, HandsOutTheSameTransportsOnEveryCall) {
     Network network;
     EXPECT_EQ(&network.getTCPClient(), &network.getTCP().getClient());

@@ -46,6 +46,7 @@
 #include "game/World/UnitType.h"
 #include "tests/game/Server/ServerTesting.h"
 #include "tests/game/Server/SessionTesting.h"
+#include "tests/support/Found.h"
 
 namespace tarsune::testing {
 namespace {
@@ -795,8 +796,7 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
                      target = next;
                  }
              }
-             EXPECT_NE(target, nullptr);
-             orderTarget = target->getID();
+             orderTarget = testsupport::found(target, "free land beside the trooper").getID();
              mover.setOrderByName("Move", true);
              mover.setTarget(target, true);
              return tarsune::world::UnitOrder(mover).write();
@@ -836,8 +836,7 @@ TEST_F(GameCommandsTest, EveryCommandTheClientBuildsIsTakenAndAppliedAsTheMirror
                      chosen = each;
                  }
              }
-             EXPECT_NE(chosen, nullptr);
-             research = chosen->getName();
+             research = testsupport::found(chosen, "a technology to research").getName();
              orvek::core::Packet p = tarsune::world::StartResearch(*chosen).write();
              me.setResearchingTechnology(const_cast<tarsune::world::Technology*>(chosen));
              return p;

@@ -25,6 +25,7 @@
 #include "game/World/WorldMessage.h"
 #include "tests/game/World/MapTesting.h"
 #include "tests/game/World/OperationTesting.h"
+#include "tests/support/Found.h"
 
 namespace tarsune::testing {
 
@@ -97,8 +98,9 @@ protected:
     // named after its tile and given that population.
     tarsune::world::City& found(tarsune::world::Player& owner, int x, int y, unsigned int population,
                                 const std::string& feature = "City") {
-        tarsune::world::City* city = tile(*world, x, y).addCity(feature, owner);
-        EXPECT_NE(city, nullptr) << "a city already stands on " << x << ", " << y;
+        tarsune::world::City* city = &testsupport::found(
+            tile(*world, x, y).addCity(feature, owner),
+            "a city founded on " + std::to_string(x) + ", " + std::to_string(y) + " (one already stands there?)");
         city->setName("City" + std::to_string(x) + std::to_string(y));
         city->setPopulation(population);
         if (!owner.isNative()) {

@@ -17,6 +17,7 @@
 #include "game/World/TerritoryManager.h"
 #include "game/World/WorldGenerator.h"
 #include "tests/game/World/MapTesting.h"
+#include "tests/support/Found.h"
 
 namespace tarsune::testing {
 
@@ -104,9 +105,9 @@ protected:
     Territory& at(int x, int y) { return tile(*world, x, y); }
 
     world::City& found(int x, int y, world::Player* owner = nullptr) {
-        world::City* city = at(x, y).addCity(owner == natives ? "Hive" : "City", owner == nullptr ? *pilgrims : *owner);
-        EXPECT_NE(city, nullptr);
-        return *city;
+        return testsupport::found(
+            at(x, y).addCity(owner == natives ? "Hive" : "City", owner == nullptr ? *pilgrims : *owner),
+            "a city founded on " + std::to_string(x) + ", " + std::to_string(y));
     }
 
     std::vector<unsigned int> idsOf(const world::City::TerritorySet& set) const {

@@ -13,6 +13,7 @@
 #include "game/World/UnitType.h"
 #include "tests/game/World/GameTesting.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Found.h"
 
 namespace {
 
@@ -25,9 +26,9 @@ class UnitHealingTest : public tarsune::testing::GameTest {};
 
 // A rifle squad of the player on the territory.
 Unit& squad(tarsune::world::World& world, Player& owner, Territory& place) {
-    const tarsune::world::UnitSpec* spec = world.getUnitSpecManager().get("Trooper0", "Rifle", "None", "None");
-    EXPECT_NE(spec, nullptr);
-    auto* unit = new Unit(world, *spec, place, owner);
+    const tarsune::world::UnitSpec& spec =
+        testsupport::found(world.getUnitSpecManager().get("Trooper0", "Rifle", "None", "None"), "the rifle squad's spec");
+    auto* unit = new Unit(world, spec, place, owner);
     world.getUnitManager().add(unit);
     return *unit;
 }

@@ -520,9 +520,11 @@ TEST_F(CommunicatorServer, ACallerThatHasAskedToBeTakenInNeverGivesWay) {
 // A caller must send one whole frame within REQUESTTIMEOUT of its accept;
 // bytes of a frame dripping in, its length and command and then its body,
 // do not put the deadline off. Once a frame has come, the idle time-out
-// holds as for every connection.
+// holds as for every connection. The timers' time moves only with the test
+// clock: a loaded machine may take seconds over the drips.
 TEST_F(CommunicatorServer, ACallerThatMakesNoRequestInTimeIsClosed) {
     using orvek::network::tcp::Utilities;
+    NetworkClock::holdTime();
     listen(4);
     RawPeer idle, dripping, asking;
     const int idleID = join(idle);

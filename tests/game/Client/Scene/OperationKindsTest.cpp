@@ -26,6 +26,7 @@
 #include "game/World/Player.h"
 #include "game/World/PlayerManager.h"
 #include "tests/game/Client/Scene/WeaponTesting.h"
+#include "tests/support/Found.h"
 
 namespace {
 
@@ -50,9 +51,7 @@ protected:
     }
 
     view::Operation& shown(const Operation& operation) const {
-        view::Operation* v = scene->getOperationView().getOperation(operation.getID());
-        EXPECT_NE(v, nullptr);
-        return *v;
+        return testsupport::found(scene->getOperationView().getOperation(operation.getID()), "the operation's view");
     }
 
     // A territory near the focus that the controlling player does not sight.

@@ -46,6 +46,7 @@
 #include "engine/GUI/Skin.h"
 #include "engine/GUI/TextBox.h"
 #include "engine/GUI/TextField.h"
+#include "engine/Network/NetworkClock.h"
 #include "engine/Network/NetworkMessage.h"
 #include "engine/Video/Display.h"
 #include "engine/Video/FBO.h"
@@ -1727,6 +1728,14 @@ void resetPeakResidentBytes() { std::ofstream("/proc/self/clear_refs") << "5"; }
 // answer is listed within 20 seconds and 1 GiB more memory even in a
 // sanitizer's build, where the whole descriptions took minutes and gigabytes.
 TEST_F(MenuTest, AMasterServersCrowdedGamesAreListedWithinAGamesBounds) {
+    // The client's network timers follow the test clock alone here: on a
+    // loaded machine the calls, the making of the list and its sending took
+    // longer than the client waits for a word from the master server before
+    // it hangs up.
+    struct HeldNetworkTime {
+        HeldNetworkTime() { orvek::network::NetworkClock::holdTime(); }
+        ~HeldNetworkTime() { orvek::network::NetworkClock::reset(); }
+    } held;
     browsertesting::ScriptedMaster master(*shell);
     GameBrowserPanel& browser = showBrowser(master);
     ASSERT_TRUE(takesTheQuery(master));

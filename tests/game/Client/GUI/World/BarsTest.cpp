@@ -27,6 +27,7 @@
 #include "game/World/WorldMessage.h"
 #include "game/World/WorldParameters.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
+#include "tests/support/Found.h"
 
 namespace {
 
@@ -342,9 +343,7 @@ TEST_F(BarsResearchTest, TheResearchLineTellsTheTurnsAndNeverWithoutResearch) {
 TEST_F(BarsTest, TheStockHintShowsEveryFigureWithOneDecimalAndLeavesOutSourcesOfNothing) {
     TopBar::ResourcesContainer& resources = *top().getResourcesContainer();
     const auto hintOf = [](const orvek::gui::Label& label) -> const orvek::gui::Label& {
-        const auto* hint = dynamic_cast<const orvek::gui::Label*>(label.getHint());
-        EXPECT_NE(hint, nullptr);
-        return *hint;
+        return testsupport::found(dynamic_cast<const orvek::gui::Label*>(label.getHint()), "the label's hint");
     };
     // The colour of the piece of the hint's text that holds the needle.
     orvek::video::Text green("<style color='Green'/>+");

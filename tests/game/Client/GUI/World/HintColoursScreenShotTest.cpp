@@ -24,6 +24,7 @@
 #include "game/World/WorldMessage.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
+#include "tests/support/Found.h"
 
 namespace {
 
@@ -65,8 +66,7 @@ protected:
     // its own over the empty map, where nothing else is green or red; the
     // hint stays the component's.
     orvek::gui::Component& showHint(orvek::gui::Component& component) {
-        orvek::gui::Component* hint = component.getHint();
-        EXPECT_NE(hint, nullptr);
+        orvek::gui::Component* hint = &testsupport::found(component.getHint(), "the component's hint");
         hint->setMaxDimension(Vector(250.0f, 0.0f));
         hint->setAutoSize(true);
         hint->setPosition(Vector(400.0f, 220.0f));

@@ -46,6 +46,7 @@
 #include "game/World/Unit.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
+#include "tests/support/Found.h"
 
 namespace {
 
@@ -91,10 +92,9 @@ protected:
     void announce() { world->sendCreationMessages(); }
 
     Overlay::UnitOverlay& unitOverlay(const Unit& unit) const {
-        Overlay::UnitOverlay* found = overlay().getUnitOverlay(unit.getID());
-        EXPECT_NE(found, nullptr);
-        found->refresh();
-        return *found;
+        Overlay::UnitOverlay& found = testsupport::found(overlay().getUnitOverlay(unit.getID()), "the unit's overlay");
+        found.refresh();
+        return found;
     }
 
     static std::string caption(const orvek::gui::Label& label) { return label.getCaption().toString(); }

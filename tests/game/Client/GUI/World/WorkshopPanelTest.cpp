@@ -45,6 +45,7 @@
 #include "game/World/WeaponType.h"
 #include "game/World/WeaponTypeManager.h"
 #include "tests/game/Client/GUI/World/StrategicPanelsTesting.h"
+#include "tests/support/Found.h"
 
 namespace {
 
@@ -105,11 +106,7 @@ protected:
         return names;
     }
 
-    UnitDesign& selected() const {
-        UnitDesign* design = panel->getSelectedDesign();
-        EXPECT_NE(design, nullptr);
-        return *design;
-    }
+    UnitDesign& selected() const { return testsupport::found(panel->getSelectedDesign(), "the selected design"); }
 
     WorkshopPanel* panel = nullptr;
     std::vector<tarsune::world::Technology*> granted;

@@ -24,6 +24,7 @@
 #include "game/World/UnitType.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/Client/GUI/World/WorldModesTesting.h"
+#include "tests/support/Found.h"
 
 namespace {
 
@@ -76,9 +77,7 @@ protected:
     // The founding button of the pioneer, selected afresh.
     orvek::gui::ImageButton& foundButton(Unit& pioneer) {
         map().setSelection(&pioneer, false, true);
-        orvek::gui::ImageButton* button = selection().getOrderButton("BuildCity");
-        EXPECT_NE(button, nullptr);
-        return *button;
+        return testsupport::found(selection().getOrderButton("BuildCity"), "the founding button");
     }
     std::string message() const {
         const orvek::gui::Label* label = hud().getMessageLabel();
@@ -153,9 +152,7 @@ TEST_F(SilentControlsTest, AGreyedFoundCityOrderSaysWhatStandsInTheWay) {
 TEST_F(SilentControlsTest, AFarmOrderWhereNoFarmCanStandIsRefusedWithItsReason) {
     const auto farmButton = [this](Unit& former) -> orvek::gui::ImageButton& {
         map().setSelection(&former, false, true);
-        orvek::gui::ImageButton* button = selection().getOrderButton("BuildFarm");
-        EXPECT_NE(button, nullptr);
-        return *button;
+        return testsupport::found(selection().getOrderButton("BuildFarm"), "the farm button");
     };
     const auto orders = [this] {
         unsigned int count = 0;
