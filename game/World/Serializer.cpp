@@ -127,18 +127,25 @@ void applyDiscovery(World& world, const Event& event) {
     ORVEK_WARNING("Discovery of the unknown \"" + name + "\".");
 }
 
+// Nothing to undo as an entity leaves beyond its slot.
+struct NothingOnLeave {
+    template <typename Entity>
+    void operator()(Entity&) const {}
+};
+
 // Schedules the removal of an entity of a table: out of its slot, announced
-// while still readable, then deleted.
-template <typename Manager>
+// while still readable, unlinked by leaving, then deleted.
+template <typename Manager, typename Leaving = NothingOnLeave>
 void scheduleRemoval(World& world, Manager& manager, unsigned int id, unsigned int message,
-                     std::vector<std::function<void()>>& steps) {
-    steps.emplace_back([&world, &manager, id, message] {
+                     std::vector<std::function<void()>>& steps, Leaving leaving = Leaving()) {
+    steps.emplace_back([&world, &manager, id, message, leaving] {
         auto* entity = manager.contains(id);
         if (entity == nullptr) {
             return;
         }
         manager.remove(id, false);
         world.sendMessage(message, entity);
+        leaving(*entity);
         delete entity;
     });
 }
@@ -763,7 +770,9 @@ void Serializer::readUnit(orvek::core::Packet& packet, RecordContext& context, S
                 *leaving = unit->getPlayer();
             }
         });
-        scheduleRemoval(world, world.getUnitManager(), id, WorldMessage::UNIT_REMOVED, steps);
+        // Whatever the records linked to the unit lets go of it.
+        scheduleRemoval(world, world.getUnitManager(), id, WorldMessage::UNIT_REMOVED, steps,
+                        [&owner](Unit& unit) { owner.getUnitManager().release(unit); });
         // The controlled player no longer sees what the unit saw.
         steps.emplace_back([&owner, leaving] {
             if (*leaving != nullptr && owner.hasController() && &owner.getController() == *leaving) {

@@ -141,12 +141,7 @@ Unit::~Unit() {
     if (territory != nullptr) {
         territory->removeUnit(*this);
     }
-    if (transport != nullptr && transport->freight == this) {
-        transport->freight = nullptr;
-    }
-    if (freight != nullptr && freight->transport == this) {
-        freight->transport = nullptr;
-    }
+    dropLinks();
 }
 
 std::string Unit::getName() const {
@@ -301,6 +296,34 @@ void Unit::setFreight(Unit* value) {
         health = freight->health;
         experience = freight->experience;
     }
+}
+
+bool Unit::forget(const Unit& leaving) {
+    bool named = false;
+    if (transport == &leaving) {
+        transport = nullptr;
+        named = true;
+    }
+    if (freight == &leaving) {
+        freight = nullptr;
+        named = true;
+    }
+    if (opponent == &leaving) {
+        setOpponent(nullptr);
+        named = true;
+    }
+    return named;
+}
+
+void Unit::dropLinks() {
+    if (transport != nullptr && transport->freight == this) {
+        transport->freight = nullptr;
+    }
+    if (freight != nullptr && freight->transport == this) {
+        freight->transport = nullptr;
+    }
+    transport = nullptr;
+    freight = nullptr;
 }
 
 bool Unit::isTransport() const {

@@ -232,6 +232,13 @@ public:
     // name), health and experience.
     void setFreight(Unit* value);
     bool isTransport() const;
+    // Lets go of a unit that leaves the world wherever this unit names it:
+    // as its transport, its freight or the unit it fights. True when it
+    // named it.
+    bool forget(const Unit& leaving);
+    // Lets go of its own transport and freight as it leaves the world; the
+    // one that names it back lets go of it too.
+    void dropLinks();
 
     // Power and combat. The queries that assume battle states for the unit
     // and its opponent take them as arguments and never write the units, so

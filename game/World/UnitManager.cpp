@@ -91,16 +91,20 @@ bool UnitManager::hasUnitWithStallingState() const {
                        [](const Unit* unit) { return unit != nullptr && unit->hasStallingState(); });
 }
 
+void UnitManager::release(Unit& unit) {
+    for (Unit* other : entities) {
+        if (other != nullptr && other != &unit && other->forget(unit)) {
+            other->getWorld().sendMessage(WorldMessage::UNIT_CHANGED, other);
+        }
+    }
+    unit.dropLinks();
+}
+
 void UnitManager::deleteBuffered(Unit* unit) {
     if (unit == nullptr || std::find(deletionBuffer.begin(), deletionBuffer.end(), unit) != deletionBuffer.end()) {
         return;
     }
-    for (Unit* other : entities) {
-        if (other != nullptr && other->getOpponent() == unit) {
-            other->setOpponent(nullptr);
-            other->getWorld().sendMessage(WorldMessage::UNIT_CHANGED, other);
-        }
-    }
+    release(*unit);
     deletionBuffer.push_back(unit);
 }
 

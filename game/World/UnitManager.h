@@ -35,10 +35,14 @@ public:
     bool hasNativeUnits() const;
     bool hasUnitWithStallingState() const;
 
+    // A unit leaving the world: every unit of the table that names it as its
+    // transport, freight or opponent lets go of it and is announced, and it
+    // lets go of its own transport and freight, so that whatever the links
+    // said, no unit is left pointing at it, nor it at another.
+    void release(Unit& unit);
     // Holds a unit taken out of the table for deletion; a unit is held once.
-    // The units of the table that fought it let go of it at once and are
-    // announced, so that no record or later step names a unit that has left
-    // the world.
+    // It is released at once, so that no record or later step names a unit
+    // that has left the world.
     void deleteBuffered(Unit* unit);
     // Deletes every buffered unit, in the buffer's order, and empties it.
     void resolveBuffers();

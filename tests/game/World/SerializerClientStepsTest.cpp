@@ -1,5 +1,7 @@
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include "game/World/UnitSpecManager.h"
 #include "game/World/UnitType.h"
 #include "game/World/UnitTypeManager.h"
+#include "game/World/World.h"
 #include "game/World/WorldMessage.h"
 #include "tests/game/World/MapTesting.h"
 
@@ -125,6 +128,98 @@ TEST_F(SerializerClientSteps, RemovingAControlledUnitTakesItsSightAway) {
     // What was seen stays explored.
     EXPECT_TRUE(mirrored().hasExploredTerritory(tile(*mirror, 4, 3)));
     world->getUnitManager().remove(scout->getID(), true);
+}
+
+// The records may link units that do not name each other back; the removal
+// record of one of them leaves no unit of the client pointing at it, which
+// the survivor's next record, its own removal and the world's end would
+// otherwise reach.
+TEST_F(SerializerClientSteps, ARemovedUnitLeavesNoUnitNamingIt) {
+    struct Case {
+        const char* what;
+        // Links the two units on the server; the first is then removed.
+        std::function<void(Unit& leaving, Unit& staying)> link;
+        // The link of the client's staying unit as the records made it.
+        std::function<const Unit*(const Unit& staying)> named;
+    };
+    const std::vector<Case> cases = {
+        {"freight whose transport does not carry it",
+         [](Unit& leaving, Unit& staying) { staying.setTransport(&leaving); },
+         [](const Unit& staying) { return staying.getTransport(); }},
+        {"a transport whose freight it is not", [](Unit& leaving, Unit& staying) {
+             staying.setFreight(&leaving);
+             leaving.setTransport(nullptr);
+         },
+         [](const Unit& staying) { return staying.getFreight(); }},
+        {"freight of a transport that carries it", [](Unit& leaving, Unit& staying) { leaving.setFreight(&staying); },
+         [](const Unit& staying) { return staying.getTransport(); }},
+        {"a transport carrying the unit", [](Unit& leaving, Unit& staying) { staying.setFreight(&leaving); },
+         [](const Unit& staying) { return staying.getFreight(); }},
+        {"a unit fighting it", [](Unit& leaving, Unit& staying) { staying.setOpponent(&leaving); },
+         [](const Unit& staying) { return staying.getOpponent(); }},
+    };
+    const tarsune::world::UnitSpec& spec = *world->getUnitSpecManager().get("Trooper0", "None", "None", "None");
+    std::vector<Unit*> made;
+    std::vector<unsigned int> kept;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        auto* leaving = new Unit(*world, spec, tile(*world, 4, 3), *ada);
+        world->getUnitManager().add(leaving);
+        auto* staying = new Unit(*world, spec, tile(*world, 4, 3), *ada);
+        world->getUnitManager().add(staying);
+        made.push_back(leaving);
+        made.push_back(staying);
+        test.link(*leaving, *staying);
+        Packet records;
+        for (int round = 0; round < 2; ++round) {
+            world->getSerializer().serializeUnit(*leaving, records, Serializer::Pass::FULL);
+            world->getSerializer().serializeUnit(*staying, records, Serializer::Pass::FULL);
+        }
+        mirror->getSerializer().deserialize(records);
+        Unit* mirroredLeaving = mirror->getUnitManager().contains(leaving->getID());
+        Unit* mirroredStaying = mirror->getUnitManager().contains(staying->getID());
+        ASSERT_NE(mirroredLeaving, nullptr);
+        ASSERT_NE(mirroredStaying, nullptr);
+        ASSERT_EQ(test.named(*mirroredStaying), mirroredLeaving);
+
+        Packet removed;
+        world->getSerializer().serializeUnit(*leaving, removed, Serializer::Pass::REMOVE);
+        log.clear();
+        mirror->getSerializer().deserialize(removed);
+        ASSERT_EQ(mirror->getUnitManager().contains(leaving->getID()), nullptr);
+        EXPECT_EQ(log.count(WorldMessage::UNIT_REMOVED), 1u);
+        EXPECT_EQ(mirroredStaying->getTransport(), nullptr);
+        EXPECT_EQ(mirroredStaying->getFreight(), nullptr);
+        EXPECT_EQ(mirroredStaying->getOpponent(), nullptr);
+        EXPECT_EQ(mirroredStaying->getOpponentTerritory(), nullptr);
+        // The survivor's next record still names the unit that has left.
+        Packet again;
+        world->getSerializer().serializeUnit(*staying, again, Serializer::Pass::FULL);
+        mirror->getSerializer().deserialize(again);
+        EXPECT_EQ(mirror->getUnitManager().contains(staying->getID()), mirroredStaying);
+        EXPECT_EQ(mirroredStaying->getTransport(), nullptr);
+        EXPECT_EQ(mirroredStaying->getFreight(), nullptr);
+        EXPECT_EQ(mirroredStaying->getOpponent(), nullptr);
+        kept.push_back(staying->getID());
+    }
+    // One survivor leaves by its own record, the others with the world.
+    Packet removed;
+    world->getSerializer().serializeUnit(world->getUnitManager().get(kept.front()), removed, Serializer::Pass::REMOVE);
+    mirror->getSerializer().deserialize(removed);
+    EXPECT_EQ(mirror->getUnitManager().contains(kept.front()), nullptr);
+    EXPECT_EQ(mirror->getUnitManager().contains(kept.back())->getPlayer(), &mirrored());
+    mirror->destroy(true);
+    for (unsigned int id : kept) {
+        EXPECT_EQ(mirror->getUnitManager().contains(id), nullptr);
+    }
+    for (Unit* unit : made) {
+        unit->setFreight(nullptr);
+        unit->setTransport(nullptr);
+        unit->setOpponent(nullptr);
+    }
+    for (Unit* unit : made) {
+        world->getUnitManager().remove(unit->getID(), true);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/World/UnitManager.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -128,6 +129,36 @@ TEST_F(UnitManagerTest, TurnStepRunsACopyAndAnnouncesEveryUnit) {
     EXPECT_EQ(log.count(tarsune::world::WorldMessage::UNIT_CHANGED), 2u);
     // The buffered unit was deleted once (a second delete fails under ASan).
     units().resolveBuffers();
+}
+
+// A unit leaving for deletion is let go of by every unit that names it,
+// whether or not it names them back.
+TEST_F(UnitManagerTest, AUnitLeftForDeletionIsNamedByNoUnit) {
+    const std::vector<std::pair<const char*, std::function<void(Unit&, Unit&)>>> cases = {
+        {"freight whose transport does not carry it",
+         [](Unit& leaving, Unit& staying) { staying.setTransport(&leaving); }},
+        {"a transport whose freight it is not", [](Unit& leaving, Unit& staying) {
+             staying.setFreight(&leaving);
+             leaving.setTransport(nullptr);
+         }},
+        {"a unit fighting it", [](Unit& leaving, Unit& staying) { staying.setOpponent(&leaving); }},
+    };
+    const unsigned int none = static_cast<unsigned int>(-1);
+    for (const auto& [what, link] : cases) {
+        SCOPED_TRACE(what);
+        Unit& leaving = makeUnit(human);
+        Unit& staying = makeUnit(human);
+        link(leaving, staying);
+        units().remove(leaving.getID(), false);
+        log.clear();
+        units().deleteBuffered(&leaving);
+        EXPECT_EQ(log.count(tarsune::world::WorldMessage::UNIT_CHANGED), 1u);
+        units().resolveBuffers();
+        EXPECT_EQ(staying.getTransportID(), none);
+        EXPECT_EQ(staying.getFreightID(), none);
+        EXPECT_EQ(staying.getOpponentID(), none);
+        units().remove(staying.getID(), true);
+    }
 }
 
 TEST_F(UnitManagerTest, Queries) {
