@@ -106,10 +106,22 @@ private:
 // its refusal ("closed" when the server closed it without a word).
 struct Answer {
     bool seated = false;
+    // The join was not written at once: a busy machine held the joiner
+    // between its call and its write for longer than JOIN_AT_ONCE.
+    bool late = false;
     std::string key;
     std::string secret;
     std::unique_ptr<RawFrameClient> connection;
 };
+
+// The longest a joiner that sends its join at once takes from its call to
+// the write of its join. At 2,000 calls a second the waiting callers of a
+// full table turn over in a few dozen milliseconds, so a joiner that a busy
+// machine keeps from writing for longer is one that sent nothing yet, and may
+// give way as any such caller does.
+constexpr std::chrono::milliseconds JOIN_AT_ONCE{10};
+// The tries beyond the ten counted that may come late before a case gives up.
+constexpr unsigned int LATE_MAX = 40;
 
 class FreshCallersTest : public tarsune::testing::ServerFixture {
 protected:
@@ -120,6 +132,7 @@ protected:
         Answer answer;
         answer.connection = std::make_unique<RawFrameClient>();
         RawFrameClient& client = *answer.connection;
+        const Clock::time_point called = Clock::now();
         if (!client.connectFrom(from, port)) {
             answer.key = "no connection";
             return answer;
@@ -130,6 +143,7 @@ protected:
             payload << secret;
         }
         client.write(RawFrameClient::version() + RawFrameClient::frame(Command::PLAYER_NAME, payload));
+        answer.late = Clock::now() - called > JOIN_AT_ONCE;
         const auto end = Clock::now() + 20s;
         while (Clock::now() < end) {
             for (const RawFrameClient::Frame& frame : client.receive()) {
@@ -200,11 +214,20 @@ TEST_F(FreshCallersTest, JoinersWhoSendTheirJoinAtOnceAreSeatedAmidstIdleCallers
         IdleCallers idle(port, flood.rate, 24, IdleCallers::freshAddress);
         ASSERT_TRUE(tarsune::testing::waitUntil([&] { return idle.getCalls() >= underWay(flood.rate); }));
         unsigned int seated = 0;
+        unsigned int tries = 0;
+        unsigned int late = 0;
         std::vector<std::string> refusals;
-        for (unsigned int round = 0; round < 10; ++round) {
+        for (unsigned int round = 0; tries < 10 && late <= LATE_MAX; ++round) {
             // Three other hosts, each of which called before.
             const std::string from = "127.0.1." + std::to_string(1 + round % 3);
             Answer answer = join(from, "Joiner " + std::to_string(round));
+            // A try whose join the machine held back is no try of a joiner
+            // who sends it at once, whatever it came to.
+            if (answer.late) {
+                ++late;
+                continue;
+            }
+            ++tries;
             if (answer.seated) {
                 ++seated;
             } else {
@@ -212,8 +235,10 @@ TEST_F(FreshCallersTest, JoinersWhoSendTheirJoinAtOnceAreSeatedAmidstIdleCallers
             }
             // The joiner leaves, and its seat is open again.
         }
-        std::cout << flood.what << ": " << seated << " of 10 seated, the callers at " << idle.getRate()
-                  << " calls a second" << std::endl;
+        std::cout << flood.what << ": " << seated << " of " << tries << " seated (" << late
+                  << " tries written late left out), the callers at " << idle.getRate() << " calls a second"
+                  << std::endl;
+        ASSERT_EQ(tries, 10u) << "the machine let a joiner write its join at once in " << tries << " tries only";
         std::string why;
         for (const std::string& key : refusals) {
             why += key + " ";
@@ -244,21 +269,34 @@ TEST_F(FreshCallersTest, APlayerTakesHisSeatBackWithHisSecretAmidstIdleCallersFr
         IdleCallers idle(port, flood.rate, 24, IdleCallers::freshAddress);
         ASSERT_TRUE(tarsune::testing::waitUntil([&] { return idle.getCalls() >= underWay(flood.rate); }));
         unsigned int back = 0;
+        unsigned int tries = 0;
+        unsigned int late = 0;
         std::vector<std::string> refusals;
-        for (unsigned int round = 0; round < 10; ++round) {
+        while (tries < 10 && late <= LATE_MAX) {
             // Bob's host called many times before: each time he came back.
             Answer answer = join("127.0.0.50", "Bob", secret);
             if (answer.seated) {
-                ++back;
+                // The secret he named is spent, whether the try counts or not.
                 secret = answer.secret;
+            }
+            if (answer.late) {
+                ++late;
+                answer.connection->reset();
+                continue;
+            }
+            ++tries;
+            if (answer.seated) {
+                ++back;
             } else {
                 refusals.push_back(answer.key);
             }
             // He is gone again at once; the seat waits for his new secret.
             answer.connection->reset();
         }
-        std::cout << flood.what << ": " << back << " of 10 taken back, the callers at " << idle.getRate()
-                  << " calls a second" << std::endl;
+        std::cout << flood.what << ": " << back << " of " << tries << " taken back (" << late
+                  << " tries written late left out), the callers at " << idle.getRate() << " calls a second"
+                  << std::endl;
+        ASSERT_EQ(tries, 10u) << "the machine let Bob write his join at once in " << tries << " tries only";
         std::string why;
         for (const std::string& key : refusals) {
             why += key + " ";
