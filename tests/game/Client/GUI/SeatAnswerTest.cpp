@@ -40,6 +40,30 @@ using tarsune::core::Command;
 
 std::string bytesOf(const orvek::core::Packet& packet) { return packet.getData(); }
 
+// Takes the shell's call to the acceptor into `server`. A call is held
+// until the shell's client counts the connection as its own, which a busy
+// machine may let it do only after the call was taken: closing it then
+// would end the join being tested.
+bool acceptShellsCaller(clientguitesting::Shell& shell, boost::asio::io_context& service,
+                        boost::asio::ip::tcp::acceptor& acceptor, boost::asio::ip::tcp::socket& server) {
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> callers;
+    return shell.runUntil([&] {
+        auto caller = std::make_unique<boost::asio::ip::tcp::socket>(service);
+        boost::system::error_code error;
+        acceptor.accept(*caller, error);
+        if (!error) {
+            callers.push_back(std::move(caller));
+        }
+        for (std::unique_ptr<boost::asio::ip::tcp::socket>& held : callers) {
+            if (held && peertesting::isShellsCaller(shell, *held)) {
+                server = std::move(*held);
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
 bool filed(unsigned short port) {
     for (const tarsune::client::core::SeatSecrets::Seat& seat : tarsune::client::core::SeatSecrets::read()) {
         if (seat.host == "127.0.0.1" && seat.port == port) {
@@ -78,16 +102,7 @@ TEST(SeatAnswerTest, OnlyTheWordThatTheSecretNamesNoSeatLetsItGo) {
         hud.getMenuPanel()->setVisible(false, true);
         pane.connect("127.0.0.1", port, -1);
         boost::asio::ip::tcp::socket server(service);
-        ASSERT_TRUE(shell.runUntil([&] {
-            auto caller = std::make_unique<boost::asio::ip::tcp::socket>(service);
-            boost::system::error_code error;
-            acceptor.accept(*caller, error);
-            if (error || !peertesting::isShellsCaller(shell, *caller)) {
-                return false;
-            }
-            server = std::move(*caller);
-            return true;
-        }));
+        ASSERT_TRUE(acceptShellsCaller(shell, service, acceptor, server));
         peertesting::nextPayload(shell, server, Command::VERSION);
         orvek::core::Packet join(peertesting::nextPayload(shell, server, Command::PLAYER_NAME));
         std::string name;
@@ -139,16 +154,7 @@ TEST(SeatAnswerTest, ASecretTheFileCannotTakeIsToldOnceAndHeldWhileTheClientRuns
     hud.getMenuPanel()->setVisible(false, true);
     pane.connect("127.0.0.1", port, -1);
     boost::asio::ip::tcp::socket server(service);
-    ASSERT_TRUE(shell.runUntil([&] {
-        auto caller = std::make_unique<boost::asio::ip::tcp::socket>(service);
-        boost::system::error_code error;
-        acceptor.accept(*caller, error);
-        if (error || !peertesting::isShellsCaller(shell, *caller)) {
-            return false;
-        }
-        server = std::move(*caller);
-        return true;
-    }));
+    ASSERT_TRUE(acceptShellsCaller(shell, service, acceptor, server));
     peertesting::nextPayload(shell, server, Command::PLAYER_NAME);
     const std::string notice = shell.text("Messages/SeatNotKept");
     const std::string told = notice.substr(0, notice.find("%1%"));
