@@ -14,13 +14,17 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/Core/ConfigManager.h"
 #include "engine/Core/Packet.h"
 #include "engine/GUI/Button.h"
+#include "engine/GUI/Label.h"
 #include "engine/GUI/MessageType.h"
+#include "engine/GUI/TextBox.h"
 #include "engine/GUI/TextField.h"
 #include "engine/Video/Text.h"
 #include "game/Client/Core/SeatSecrets.h"
 #include "game/Client/GUI/ChatContainer.h"
+#include "game/Client/GUI/Menu/DirectConnectPanel.h"
 #include "game/Client/GUI/GUI.h"
 #include "game/Client/GUI/Menu/GameLobbyPanel.h"
 #include "game/Client/GUI/Menu/MenuHUD.h"
@@ -184,6 +188,62 @@ TEST(SeatAnswerTest, ASecretTheFileCannotTakeIsToldOnceAndHeldWhileTheClientRuns
     ASSERT_TRUE(shell.runUntil([&] { return !pane.holdsSeat("127.0.0.1", port); }));
     EXPECT_EQ(timesTold(), 0u);
     EXPECT_TRUE(std::filesystem::is_directory(tarsune::client::core::SeatSecrets::getPath()));
+}
+
+// On a disk that takes neither the settings nor the seat's secret, one
+// Connect click of the player joins the game: the settings' notice stands
+// over the lobby the join leads to, and the lobby's chat tells him once
+// that his seat is not kept beyond this client.
+TEST(SeatAnswerTest, OnADiskThatTakesNothingOneConnectClickJoinsAndTellsThatTheSeatIsNotKept) {
+    Shell shell("English", nullptr, false, false, true);
+    shell.create();
+    StatusPane& pane = *shell.gui->getStatusPane();
+    tarsune::client::gui::menu::MenuHUD& hud = *shell.gui->getMenuScreen()->getHUD();
+    tarsune::client::gui::MessagePanel& notice = *shell.gui->getMessagePanel();
+    tarsune::client::gui::menu::GameLobbyPanel& lobby = *hud.getGameLobbyPanel();
+    tarsune::client::gui::menu::DirectConnectPanel& direct = *hud.getDirectConnectPanel();
+    // Folders in the files' places: as good as a full disk for both writers.
+    std::filesystem::create_directories(tarsune::client::core::SeatSecrets::getPath());
+    std::filesystem::create_directories(std::filesystem::path(shell.core->getConfigManager()->getFile()) / "inside");
+    boost::asio::io_context service;
+    boost::asio::ip::tcp::acceptor acceptor(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    acceptor.non_blocking(true);
+    const unsigned short port = acceptor.local_endpoint().port();
+    hud.getMenuPanel()->setMultiplayer(true);
+    pane.setMultiplayer(true);
+    hud.getMenuPanel()->setVisible(false, false);
+    direct.setVisible(true, true);
+    direct.getHostBox()->setCaption(orvek::video::Text::fromPlainText("127.0.0.1"));
+    direct.getPortBox()->setCaption(orvek::video::Text::fromPlainText(std::to_string(port)));
+    direct.getPlayerNameBox()->setCaption(orvek::video::Text::fromPlainText("Bob"));
+    direct.getConnectButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_EQ(notice.getMessageLabel()->getCaption().toString(), shell.text("Messages/SettingsNotSaved"));
+    EXPECT_TRUE(pane.hasState(StatusPane::CONNECTING)) << "the click connects all the same";
+
+    boost::asio::ip::tcp::socket server(service);
+    ASSERT_TRUE(acceptShellsCaller(shell, service, acceptor, server));
+    peertesting::nextPayload(shell, server, Command::VERSION);
+    orvek::core::Packet join(peertesting::nextPayload(shell, server, Command::PLAYER_NAME));
+    std::string name;
+    join >> name;
+    EXPECT_EQ(name, "Bob");
+    orvek::core::Packet controller;
+    controller << static_cast<unsigned char>(0) << std::string(64, 'd');
+    peertesting::writeFrame(server, Command::CONTROLLER_ID, bytesOf(controller));
+    const std::string told = shell.text("Messages/SeatNotKept").substr(0, shell.text("Messages/SeatNotKept").find("%1%"));
+    const auto chat = [&] { return lobby.getChat()->getTextField()->getCaption().toString(); };
+    ASSERT_TRUE(shell.runUntil([&] { return lobby.isVisible() && chat().find(told) != std::string::npos; }));
+    EXPECT_TRUE(pane.holdsSeat("127.0.0.1", port));
+    EXPECT_FALSE(direct.isVisible());
+    ASSERT_TRUE(notice.isVisible()) << "the settings' notice is read over the lobby";
+    shell.settleAll();
+    shell.screenshot("DiskTakesNothingLobby");
+    notice.getOKButton()->sendMessage(orvek::gui::MessageType::ACTIVATED, nullptr);
+    EXPECT_FALSE(notice.isVisible());
+    EXPECT_TRUE(lobby.isVisible());
+    EXPECT_EQ(shell.gui->getCommunicator(), &lobby) << "the lobby reads the server on";
+    EXPECT_EQ(chat().find(told), chat().rfind(told)) << "told once";
 }
 
 } // namespace
