@@ -117,6 +117,11 @@ void DropList::refresh() {
         scrollBar->isVisible(), [this] { return scrollBar->isVisible(); }, [this] { refreshItems(); },
         [this] { refreshScrollBar(); });
     refreshVisibleItems();
+    // An open list filled anew (its owner's rows changed while the player
+    // reads them) is as high as its rows and keeps to its side of the box.
+    if (dropContainer->isVisible()) {
+        refreshDropContainerPosition();
+    }
 }
 
 void DropList::refreshVisibleItems() {
@@ -204,6 +209,9 @@ void DropList::addItem(AbstractListItem* item) {
     sendMessage(MessageType::ACTIVATED, nullptr);
     item->addReceiver(this);
     item->addReceiver(scrollBar);
+    if (dropContainer->isVisible()) {
+        refresh();
+    }
 }
 
 void DropList::clearItems() {
@@ -239,6 +247,10 @@ void DropList::setSelectedItemID(int id, bool notify) {
     }
     selectedItemID = std::max(id, -1);
     refreshSelectedItem();
+    if (dropContainer->isVisible()) {
+        // The open list marks its new choice.
+        refreshVisibleItems();
+    }
     if (!ownHint && selectedItemID >= 0) {
         setHint(items[static_cast<std::size_t>(selectedItemID)]->cloneHint());
         ownHint = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -114,6 +115,45 @@ TEST_F(DropListTest, ATallListScrollsAndOpensUpwardNearTheBottom) {
     // No room below the box: the list ends 4 above it.
     EXPECT_EQ(list->getDropContainer()->getPosition(), Vector(0.0f, -188.0f));
     EXPECT_EQ(list->getDropContainer()->getAbsolutePosition().getY() + 184.0f, 436.0f);
+}
+
+// An open list whose owner fills it anew (a chat's addressees as players
+// come and go) is as high as its new rows, still ends 4 above the box near
+// the bottom, and shows every row.
+TEST_F(DropListTest, AnOpenListFilledAnewIsAsHighAsItsRowsOnItsSideOfTheBox) {
+    DropList* list = makeDropList(2, Vector(100.0f, 380.0f));
+    pressBox(*list);
+    release();
+    ASSERT_TRUE(list->isOpen());
+    EXPECT_EQ(list->getDropContainer()->getPosition(), Vector(0.0f, 28.0f)) << "two rows fit below";
+    const struct {
+        unsigned int rows;
+        float height;
+        float y;
+    } cases[] = {
+        {7, 144.0f, -148.0f},  // seven rows no longer fit below: above the box
+        {0, 4.0f, 28.0f},      // emptied: the margins alone, below again
+        {15, 184.0f, -188.0f}, // more than show: scrolled, above
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        list->clearItems();
+        for (unsigned int i = 0; i < c.rows; ++i) {
+            list->addItem(new Row(root(), "row" + std::to_string(i), 14.0f));
+        }
+        list->setSelectedItemID(c.rows > 0 ? 0 : -1, false);
+        root().sendQueuedMessages();
+        EXPECT_TRUE(list->isOpen());
+        EXPECT_EQ(list->getSelectionHighlight()->isVisible(), c.rows > 0) << "the choice is marked";
+        EXPECT_EQ(list->getDropContainer()->getDimension().getY(), c.height);
+        EXPECT_EQ(list->getDropContainer()->getPosition(), Vector(0.0f, c.y));
+        unsigned int shown = 0;
+        for (unsigned int i = 0; i < list->getItemCount(); ++i) {
+            shown += list->getItem(i)->isVisible() ? 1u : 0u;
+        }
+        EXPECT_EQ(shown, std::min(c.rows, 10u)) << "every row that has room shows";
+    }
+    root().runFrame();
 }
 
 TEST_F(DropListTest, OpeningShowsTheSelectedItemAndAReleaseChoosesAnother) {
