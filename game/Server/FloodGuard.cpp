@@ -46,7 +46,8 @@ std::optional<std::string> FloodGuard::admitJoin(const Client& client) {
         return std::nullopt;
     }
     if (isBarred(host)) {
-        orvek::core::logger.logInfo("Connections from " + host + " kept flooding the game a moment ago; not seated.");
+        session.logRepeated("barred", host, "Connections from " + host + " kept flooding the game a moment ago; not seated.",
+                            false);
         return std::string("HostBarred");
     }
     switch (joins.take(host, clock)) {
@@ -59,7 +60,7 @@ std::optional<std::string> FloodGuard::admitJoin(const Client& client) {
     case ChatRate::Verdict::DROP:
         break;
     }
-    orvek::core::logger.logInfo(host + " joins faster than the game takes; not seated.");
+    session.logRepeated("joins too fast", host, host + " joins faster than the game takes; not seated.", false);
     return std::string(isBarred(host) ? "HostBarred" : "JoinTooFast");
 }
 

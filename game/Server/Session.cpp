@@ -174,8 +174,15 @@ void Session::drop(unsigned int connection) {
 }
 
 void Session::refuse(const Client& client, unsigned short command, const std::string& reason) const {
+    if (client.name.empty()) {
+        logRepeated("refused " + Command::getName(command) + ": " + reason, client.host,
+                    "Refused " + Command::getName(command) + " from connection " + std::to_string(client.connection) +
+                        ": " + reason,
+                    true);
+        return;
+    }
     ORVEK_WARNING("Refused " + Command::getName(command) + " from connection " + std::to_string(client.connection) +
-                  (client.name.empty() ? std::string() : " (\"" + client.name + "\")") + ": " + reason);
+                  " (\"" + client.name + "\"): " + reason);
 }
 
 void Session::update(unsigned int milliseconds) {
@@ -245,7 +252,8 @@ void Session::connected(unsigned int connection) {
                 false);
 }
 
-void Session::logRepeated(const std::string& kind, const std::string& host, const std::string& line, bool warning) {
+void Session::logRepeated(const std::string& kind, const std::string& host, const std::string& line,
+                          bool warning) const {
     using Write = orvek::core::RepeatedLines::Write;
     const auto write = warning ? Write([](const std::string& text) { ORVEK_WARNING(text); })
                                : Write([](const std::string& text) { orvek::core::logger.logInfo(text); });

@@ -128,8 +128,14 @@ public:
     // a non-dedicated server does not end for it.
     void drop(unsigned int connection);
 
-    // A refused command: logged with the sender and the reason; nothing changes.
+    // A refused command: logged with the sender and the reason; nothing
+    // changes. The refusals of a caller that has not joined are a stranger's,
+    // which a flood repeats at every call: they are logged as repeated lines
+    // of their host.
     void refuse(const Client& client, unsigned short command, const std::string& reason) const;
+    // A line of the log of a kind that a flood of one host repeats: written
+    // once an interval with the count of the others (RepeatedLines).
+    void logRepeated(const std::string& kind, const std::string& host, const std::string& line, bool warning) const;
 
     // One pass of the main loop: takes every waiting message and hands it to
     // the part of the current phase, updates the parts with the elapsed
@@ -153,9 +159,6 @@ private:
     // Ends a non-dedicated server without a seated player whose first player
     // has not come in time or whose client process is gone.
     void endIfAbandoned(unsigned int milliseconds);
-    // A line of the log of a kind that a flood of one host repeats: written
-    // once an interval with the count of the others (RepeatedLines).
-    void logRepeated(const std::string& kind, const std::string& host, const std::string& line, bool warning);
     void warnLate(unsigned int connection, const std::string& host);
 
     tarsune::world::World& world;
@@ -171,7 +174,8 @@ private:
     std::unique_ptr<Chat> chat;
     std::unique_ptr<FloodGuard> floodGuard;
     std::unique_ptr<Publisher> publisher;
-    orvek::core::RepeatedLines repeated;
+    // What is left of the log's lines is bookkeeping of the log alone.
+    mutable orvek::core::RepeatedLines repeated;
     // When the client process started (Options::clientProcess), to tell it
     // from a later process under its ID; 0 when it was gone already.
     unsigned long long clientStartTime;

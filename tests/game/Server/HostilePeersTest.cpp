@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -288,6 +289,65 @@ TEST_F(HostilePeersTest, AnotherHostHoldsNoMoreThanItsShareOfTheSlots) {
     for (auto& caller : held) {
         EXPECT_FALSE(caller->waitClosed(10ms)) << "the host's share stays until its deadline";
     }
+    TestClient* ada = join("Ada");
+    ASSERT_NE(ada, nullptr);
+    EXPECT_TRUE(chats(*ada, 5s));
+    expectCleanExit();
+}
+
+// A stranger who keeps joining from one host once it is barred is
+// refused at every call, and the log says so once with a count, not once a
+// call: the barred joins of a flood grow it by some lines, where each call
+// wrote two.
+TEST_F(HostilePeersTest, AStrangersBarredJoinsGrowTheLogByABoundedAmount) {
+    // The answer to one join from the address within the limit: the reason
+    // of its refusal, empty when seated, "no answer" when none came.
+    const auto joinFrom = [&](const std::string& name, std::chrono::milliseconds limit) {
+        RawFrameClient caller;
+        if (!caller.connectFrom("127.0.0.2", port)) {
+            return std::string("no connection");
+        }
+        caller.write(RawFrameClient::version() + RawFrameClient::name(name));
+        const auto end = Clock::now() + limit;
+        while (Clock::now() < end) {
+            for (const RawFrameClient::Frame& frame : caller.receive()) {
+                if (frame.command == Command::SERVER_INFO) {
+                    orvek::core::Packet read;
+                    read.getData() = frame.payload;
+                    std::string key;
+                    read >> key;
+                    return key;
+                }
+                if (frame.command == Command::CONTROLLER_ID) {
+                    return std::string();
+                }
+            }
+            if (caller.isClosed()) {
+                break;
+            }
+        }
+        return std::string("no answer");
+    };
+    std::string answer;
+    for (unsigned int call = 0; call < 400 && answer != "HostBarred"; ++call) {
+        answer = joinFrom("Stranger " + std::to_string(call), 2s);
+    }
+    ASSERT_EQ(answer, "HostBarred") << log();
+    const std::size_t before = log().size();
+    constexpr unsigned int BARRED_CALLS = 300;
+    // A call may also be closed unanswered: its host holds its share of the
+    // callers already.
+    unsigned int barred = 0;
+    for (unsigned int call = 0; call < BARRED_CALLS; ++call) {
+        const std::string refusal = joinFrom("Stranger", 10s);
+        ASSERT_TRUE(refusal == "HostBarred" || refusal == "no answer") << call << ": " << refusal;
+        barred += refusal == "HostBarred" ? 1u : 0u;
+    }
+    EXPECT_GE(barred, BARRED_CALLS / 4);
+    const std::size_t grown = log().size() - before;
+    // Each barred call wrote about 200 bytes of its own.
+    EXPECT_LT(grown, 8u * 1024u) << log().substr(before, 4000);
+    // A player of another host still joins and chats.
     TestClient* ada = join("Ada");
     ASSERT_NE(ada, nullptr);
     EXPECT_TRUE(chats(*ada, 5s));
