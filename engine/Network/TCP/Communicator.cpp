@@ -452,7 +452,7 @@ unsigned int Communicator::countUnsettled(const std::string& host) {
 }
 
 bool Communicator::holdsOn(Connection& connection) {
-    if (connection.hasAsked()) {
+    if (connection.hasAsked() || connection.hasBytesInHand()) {
         return true;
     }
     error_code error;
@@ -1095,9 +1095,24 @@ void Communicator::readSome(Slot slot, Handle handle, std::size_t offset, std::s
     // The buffer grows with what arrives, not with what a length field
     // announces.
     buffer.resize(std::min(length, offset + READCHUNK));
-    (*slot)->getSocket().async_read_some(
+    Connection& connection = **slot;
+    bool inHand = false;
+    if (!connection.hasAsked() && !connection.isSettled()) {
+        // What the socket holds now may be taken off it by this step at
+        // once, its handler to run later: until then it is in hand. (Only a
+        // caller that may give way needs to know.)
+        error_code error;
+        const std::size_t available = connection.getSocket().available(error);
+        inHand = !error && available > 0;
+    }
+    connection.setBytesInHand(inHand);
+    connection.getSocket().async_read_some(
         boost::asio::buffer(buffer.data() + offset, buffer.size() - offset),
         [this, handle, offset, length, body, keep = *slot](const error_code& error, std::size_t count) {
+            if (!error && count > 0) {
+                // Before the mutex: the bytes have left the socket.
+                keep->setBytesInHand(true);
+            }
             if (!error && offset + count < length) {
                 // Room for the next part is made before the mutex is taken:
                 // only this connection's read steps, one at a time, touch its

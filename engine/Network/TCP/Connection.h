@@ -6,6 +6,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -78,6 +79,13 @@ public:
     // communicator's asking command has come).
     bool hasAsked() const { return asked; }
     void setAsked() { asked = true; }
+    // Whether bytes of the caller are on their way through a read: taken
+    // off the socket, or about to be, and not yet handled. The read's
+    // handler sets it before it waits for the communicator's mutex, so
+    // that its connection is not taken as silent meanwhile; the next read
+    // step sets it anew.
+    bool hasBytesInHand() const { return bytesInHand.load(std::memory_order_acquire); }
+    void setBytesInHand(bool value) { bytesInHand.store(value, std::memory_order_release); }
     // Whether the connection is counted in its host's share of the callers
     // that have not been taken in (the communicator's book).
     bool isSharing() const { return sharing; }
@@ -184,6 +192,7 @@ private:
     std::string callerHost;
     std::uint64_t calledAt = 0;
     bool asked = false;
+    std::atomic<bool> bytesInHand{false};
     bool sharing = false;
     bool relayTarget = false;
     bool batchOpen = false;

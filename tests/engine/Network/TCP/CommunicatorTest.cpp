@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -515,6 +517,110 @@ TEST_F(CommunicatorServer, ACallerThatHasAskedToBeTakenInNeverGivesWay) {
     EXPECT_FALSE(server().settle(static_cast<unsigned int>(placed.getSenderID())));
     EXPECT_EQ(server().countUnsettled("127.0.0.3"), 0u);
     EXPECT_FALSE(server().settle(1000));
+}
+
+// A server module of its own whose handling of a frame of the held command
+// waits, the mutex let go, until the test lets it on: the frame has left its
+// socket and is not yet handled, as when its read waits for the mutex.
+class HoldingServer : public orvek::network::tcp::Server {
+public:
+    static constexpr unsigned short HELD = 31;
+
+    explicit HoldingServer(orvek::network::tcp::TCP& tcp) : Server(tcp), tcp(tcp) {}
+    ~HoldingServer() override {
+        release();
+        quit();
+        // Every handler of this module queued before the two markers has
+        // ended once both network threads stand at the markers together.
+        struct Markers {
+            std::mutex mutex;
+            std::condition_variable met;
+            unsigned int arrived = 0;
+        };
+        const auto markers = std::make_shared<Markers>();
+        for (int i = 0; i < 2; ++i) {
+            boost::asio::post(tcp.getIOService(), [markers] {
+                std::unique_lock<std::mutex> lock(markers->mutex);
+                ++markers->arrived;
+                markers->met.notify_all();
+                markers->met.wait(lock, [&] { return markers->arrived >= 2; });
+            });
+        }
+        std::unique_lock<std::mutex> lock(markers->mutex);
+        markers->met.wait(lock, [&] { return markers->arrived >= 2; });
+    }
+    HoldingServer(const HoldingServer&) = delete;
+    HoldingServer& operator=(const HoldingServer&) = delete;
+
+    bool waitHolding() {
+        std::unique_lock<std::mutex> lock(gate);
+        return changed.wait_for(lock, networktest::WAIT_LIMIT, [&] { return holding; });
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(gate);
+        released = true;
+        changed.notify_all();
+    }
+
+protected:
+    void processMessage(Lock& lock, NetworkMessage& message, Slot slot) override {
+        if (message.getCommand() == HELD) {
+            const Handle handle = handleOf(slot);
+            lock.unlock();
+            {
+                std::unique_lock<std::mutex> held(gate);
+                holding = true;
+                changed.notify_all();
+                changed.wait(held, [&] { return released; });
+            }
+            lock.lock();
+            slot = findSlot(handle);
+            if (slot == nullptr) {
+                return;
+            }
+        }
+        Server::processMessage(lock, message, slot);
+    }
+
+private:
+    orvek::network::tcp::TCP& tcp;
+    std::mutex gate;
+    std::condition_variable changed;
+    bool holding = false;
+    bool released = false;
+};
+
+// A connection whose frame has left its socket but is not yet handled has
+// said something: it does not give way as a silent one, though it is the
+// oldest; the newer silent one goes.
+TEST_F(CommunicatorServer, ACallerWhoseFrameIsBeingTakenInDoesNotGiveWayAsASilentOne) {
+    Network holdingNetwork;
+    HoldingServer holding(holdingNetwork.getTCP());
+    holding.setEvicting(true);
+    holding.setAskingCommand(30);
+    holding.listen("127.0.0.1", 0, 2);
+    const unsigned short holdingPort = holding.getLocalPort();
+    RawPeer speaking, silent, caller;
+    ASSERT_TRUE(speaking.connectFrom("127.0.0.2", holdingPort));
+    const NetworkMessage first = next(holdingNetwork, holding);
+    ASSERT_EQ(first, ReservedCommand::CONNECTED);
+    ASSERT_TRUE(silent.connectFrom("127.0.0.3", holdingPort));
+    const NetworkMessage second = next(holdingNetwork, holding);
+    ASSERT_EQ(second, ReservedCommand::CONNECTED);
+    speaking.write(frame(HoldingServer::HELD, "x"));
+    ASSERT_TRUE(holding.waitHolding());
+    ASSERT_TRUE(caller.connectFrom("127.0.0.4", holdingPort));
+    const NetworkMessage lost = next(holdingNetwork, holding);
+    holding.release();
+    EXPECT_EQ(lost, ReservedCommand::DISCONNECTED);
+    EXPECT_EQ(lost.getSenderID(), second.getSenderID()) << "the silent one, not the older one being heard";
+    EXPECT_TRUE(silent.waitClosed());
+    NetworkMessage heard = next(holdingNetwork, holding);
+    while (heard == ReservedCommand::DISCONNECTED || heard == ReservedCommand::CONNECTED) {
+        heard = next(holdingNetwork, holding);
+    }
+    EXPECT_EQ(heard, HoldingServer::HELD);
+    EXPECT_EQ(heard.getSenderID(), first.getSenderID());
 }
 
 // A caller must send one whole frame within REQUESTTIMEOUT of its accept;
