@@ -171,6 +171,19 @@ def game_registration():
     }
 
 
+def game_identity():
+    one = "0123456789abcdef0123456789abcdef"
+    two = "f" * 32
+    return {
+        "claim": s(one),
+        "claim-upper": s(one.upper()),
+        "pairs": u16(3) + s(one) + u16(9) + s(two),
+        "pairs-cut": (u16(3) + s(one) + u16(9) + s(two))[:-3],
+        "pair-short-identity": u16(3) + s(one) + u16(4) + s("abc"),
+        "empty": b"",
+    }
+
+
 def argument_manager():
     return {
         "client": b"Tarsune\0--help\0--config-file=Custom.xml\0--bogus\0plain",
@@ -466,6 +479,7 @@ TARGETS_MORE = {
 TARGETS = {
     "ArgumentManager": argument_manager,
     "Compressor": compressor,
+    "GameIdentity": game_identity,
     "GameRegistration": game_registration,
     "Packet": packet,
     "PlayerNames": player_names,

@@ -86,6 +86,10 @@ std::string Command::getName(unsigned short command) {
         return "VERSION";
     case RECORDS:
         return "RECORDS";
+    case GAME_IDENTITY:
+        return "GAME_IDENTITY";
+    case GAME_IDENTITIES:
+        return "GAME_IDENTITIES";
     default:
         return std::to_string(command);
     }

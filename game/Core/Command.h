@@ -53,9 +53,14 @@ public:
     static constexpr unsigned short PROCESSING_FINISHED = 57;
     static constexpr unsigned short VERSION = 58;
     static constexpr unsigned short RECORDS = 59;
+    // A game server tells the master server the identity of its game.
+    static constexpr unsigned short GAME_IDENTITY = 60;
+    // The master server's (ID, identity) pairs of the games it listed, right
+    // after its answer to a query.
+    static constexpr unsigned short GAME_IDENTITIES = 61;
 
     static constexpr unsigned short FIRST = CONTROLLER_ID;
-    static constexpr unsigned short LAST = RECORDS;
+    static constexpr unsigned short LAST = GAME_IDENTITIES;
 
     // The command's name for log lines ("ORDER"), or its number in decimal
     // when no game command has it.

@@ -1,5 +1,7 @@
 #include "game/MasterServer/GameList.h"
 
+#include "game/Core/GameIdentity.h"
+
 #include <algorithm>
 
 #include <boost/regex.hpp>
@@ -83,7 +85,54 @@ bool GameList::set(unsigned int connection, const std::string& address, const Se
 }
 
 bool GameList::remove(unsigned int connection) {
+    identities.erase(connection);
     return entries.erase(connection) > 0;
+}
+
+std::string GameList::readIdentity(orvek::core::Packet& payload, std::string& identity) {
+    if (payload.getRemaining() > tarsune::core::GameIdentity::LENGTH + 1) {
+        return "the payload is longer than an identity.";
+    }
+    std::string read;
+    payload >> read;
+    if (!payload.isGood()) {
+        return "the identity is cut short.";
+    }
+    if (payload.getRemaining() != 0) {
+        return "bytes follow the identity.";
+    }
+    if (!tarsune::core::GameIdentity::isValid(read)) {
+        return "the identity is not " + std::to_string(tarsune::core::GameIdentity::LENGTH) +
+               " lowercase hexadecimal digits.";
+    }
+    identity = read;
+    return std::string();
+}
+
+std::string GameList::setIdentity(unsigned int connection, const std::string& identity) {
+    if (entries.count(connection) == 0) {
+        return "the connection has no listed game.";
+    }
+    for (const auto& [other, held] : identities) {
+        if (other != connection && held == identity) {
+            return "the identity is another listed game's.";
+        }
+    }
+    identities[connection] = identity;
+    return std::string();
+}
+
+std::string GameList::getIdentity(unsigned int connection) const {
+    const auto found = identities.find(connection);
+    return found == identities.end() ? std::string() : found->second;
+}
+
+void GameList::serializeIdentities(orvek::core::Packet& packet) const {
+    std::map<unsigned short, std::string> listed;
+    for (const auto& [connection, identity] : identities) {
+        listed[static_cast<unsigned short>(connection)] = identity;
+    }
+    tarsune::core::GameIdentity::serialize(packet, listed);
 }
 
 const ServerInfo* GameList::find(unsigned int connection) const {

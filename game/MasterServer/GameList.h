@@ -39,8 +39,22 @@ public:
     // the connection's earlier one. False, with nothing changed, when the
     // connection has no entry yet and the list is full.
     bool set(unsigned int connection, const std::string& address, const tarsune::core::ServerInfo& claimed);
-    // False when the connection had no entry.
+    // False when the connection had no entry (its identity goes with it).
     bool remove(unsigned int connection);
+
+    // Reads a game identity claim (GAME_IDENTITY): exactly one identity of
+    // GameIdentity's form filling the whole payload. Returns why it is
+    // refused, or the empty text when it was read into `identity`.
+    static std::string readIdentity(orvek::core::Packet& payload, std::string& identity);
+    // Binds the identity to the connection's own entry. Returns why it is
+    // refused (nothing changed): the connection has no entry, or another
+    // entry already has that identity; the empty text when it was bound.
+    std::string setIdentity(unsigned int connection, const std::string& identity);
+    // The connection's identity; empty when it claimed none.
+    std::string getIdentity(unsigned int connection) const;
+    // The pairs of listed ID and identity of the entries that claimed one,
+    // as GAME_IDENTITIES carries them.
+    void serializeIdentities(orvek::core::Packet& packet) const;
     // Null when the connection has no entry.
     const tarsune::core::ServerInfo* find(unsigned int connection) const;
     std::size_t size() const { return entries.size(); }
@@ -53,6 +67,7 @@ public:
 private:
     std::size_t entriesMax;
     std::map<unsigned int, tarsune::core::ServerInfo> entries;
+    std::map<unsigned int, std::string> identities;
 };
 
 } // namespace tarsune::masterserver

@@ -140,6 +140,10 @@ void MasterServer::handle(unsigned int connection, Peer& peer, orvek::network::N
         peer.versionAccepted = true;
         return;
     }
+    if (command == Command::GAME_IDENTITY) {
+        claimIdentity(connection, message);
+        return;
+    }
     if (command != Command::GAME_LIST) {
         refuse(connection, command, "not a command of the master server.");
         return;
@@ -148,6 +152,12 @@ void MasterServer::handle(unsigned int connection, Peer& peer, orvek::network::N
         orvek::core::Packet answer;
         games.serialize(answer);
         tcp.addMessage(Command::GAME_LIST, answer, static_cast<int>(connection));
+        // The identities come after the list itself, so that a reader that
+        // takes the next message as the answer still gets it; a browser that
+        // does not know the command passes it over.
+        orvek::core::Packet identities;
+        games.serializeIdentities(identities);
+        tcp.addMessage(Command::GAME_IDENTITIES, identities, static_cast<int>(connection));
         return;
     }
     registerGame(connection, message);
@@ -178,6 +188,19 @@ void MasterServer::registerGame(unsigned int connection, orvek::network::Network
                                 "\" of connection " + std::to_string(connection) + " at " + entry.address + ":" +
                                 std::to_string(entry.port) + " (" + std::to_string(entry.players.size()) + "/" +
                                 std::to_string(entry.maxPlayers) + " players).");
+}
+
+void MasterServer::claimIdentity(unsigned int connection, orvek::network::NetworkMessage& message) {
+    std::string identity;
+    std::string problem = GameList::readIdentity(message, identity);
+    if (problem.empty()) {
+        problem = games.setIdentity(connection, identity);
+    }
+    if (!problem.empty()) {
+        refuse(connection, Command::GAME_IDENTITY, "game identity refused: " + problem, "InvalidGameIdentity");
+        return;
+    }
+    orvek::core::logger.logInfo("The game of connection " + std::to_string(connection) + " told its identity.");
 }
 
 void MasterServer::refuse(unsigned int connection, unsigned short command, const std::string& reason,

@@ -19,7 +19,9 @@ namespace tarsune::masterserver {
 // The master server's conversation with its peers over its TCP server: a
 // connection begins with a compatible VERSION; then GAME_LIST with one
 // server description registers (or refreshes) the connection's game, and an
-// empty GAME_LIST asks for the list of every registered game. A game leaves
+// empty GAME_LIST asks for the list of every registered game, answered by
+// GAME_LIST and then GAME_IDENTITIES. GAME_IDENTITY gives the connection's
+// listed game its identity. A game leaves
 // the list with its connection. Refused commands are logged and change
 // nothing; a peer that floods, or sends no VERSION in time, is closed. As the
 // relay, the layer introduces only peers whose game is listed. Everything runs on the thread that
@@ -64,6 +66,8 @@ private:
     void disconnected(unsigned int connection);
     void handle(unsigned int connection, Peer& peer, orvek::network::NetworkMessage& message, unsigned long long now);
     void registerGame(unsigned int connection, orvek::network::NetworkMessage& message);
+    // GAME_IDENTITY: binds the identity to the connection's own listed game.
+    void claimIdentity(unsigned int connection, orvek::network::NetworkMessage& message);
     // Logs the refusal; with a key, tells the peer with SERVER_INFO.
     void refuse(unsigned int connection, unsigned short command, const std::string& reason,
                 const std::string& key = std::string());

@@ -672,6 +672,10 @@ std::optional<std::string> Lobby::load(Client& client, orvek::network::NetworkMe
     if (own == nullptr) {
         return restore("no player of the saved game leads \"" + faction->getName() + "\".");
     }
+    if (!fromGame) {
+        // Another game: a seat of the one before names nothing here.
+        session.renewGameIdentity();
+    }
 
     // The sender takes the player of the header; the other joined clients take
     // the saved game's other human players in ID order.

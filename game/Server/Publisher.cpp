@@ -100,6 +100,13 @@ void Publisher::update(unsigned int milliseconds) {
             registered = description.getData();
             sinceRegistration = 0;
         }
+        const std::string& identity = session.getGameIdentity();
+        if (!identity.empty() && identity != identified) {
+            orvek::core::Packet claim;
+            claim << identity;
+            tcp.addMessage(Command::GAME_IDENTITY, claim, static_cast<int>(CommunicationEndpoint::MASTER_SERVER_ID));
+            identified = identity;
+        }
         break;
     }
     }
@@ -114,6 +121,7 @@ void Publisher::receive() {
             orvek::core::logger.logInfo("Connected to the master server " + host + ":" + std::to_string(port) + ".");
             state = State::CONNECTED;
             registered.clear();
+            identified.clear();
             orvek::core::Packet version;
             tarsune::core::Version::VERSION.serialize(version);
             tcp.addMessage(Command::VERSION, version, id);

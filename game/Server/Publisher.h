@@ -25,7 +25,10 @@ class Session;
 // server drops the game when the connection goes; a lost or failed connection
 // is tried again after RECONNECT_DELAY. The master server is also made the
 // relay through which clients that cannot reach this server directly punch a
-// hole to it.
+// hole to it. After a registration, and whenever it changes, the game's
+// identity follows as GAME_IDENTITY, so that the master server can tell game
+// browsers which game the entry is; a master server that does not know the
+// command passes it over, and the game stays listed as before.
 class Publisher {
 public:
     // Milliseconds between a lost or failed connection and the next attempt.
@@ -85,6 +88,8 @@ private:
     // and the milliseconds since it left.
     std::string registered;
     unsigned int sinceRegistration = 0;
+    // CONNECTED: the game identity last sent (empty: none yet).
+    std::string identified;
 };
 
 } // namespace tarsune::server

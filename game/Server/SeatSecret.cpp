@@ -7,21 +7,42 @@
 
 namespace tarsune::server::seatsecret {
 
-std::string make() {
-    unsigned char bytes[BYTES];
-    if (RAND_bytes(bytes, static_cast<int>(BYTES)) != 1) {
-        ORVEK_WARNING("No random bytes for a seat's secret: the seat cannot be taken back after a drop.");
+namespace {
+
+// The hexadecimal form of `count` random bytes; empty when the source fails.
+std::string randomHex(unsigned char* bytes, unsigned int count) {
+    if (RAND_bytes(bytes, static_cast<int>(count)) != 1) {
         return std::string();
     }
     static constexpr char DIGITS[] = "0123456789abcdef";
-    std::string secret;
-    secret.reserve(2 * BYTES);
-    for (const unsigned char byte : bytes) {
-        secret.push_back(DIGITS[byte >> 4]);
-        secret.push_back(DIGITS[byte & 0x0F]);
+    std::string text;
+    text.reserve(2 * count);
+    for (unsigned int i = 0; i < count; ++i) {
+        text.push_back(DIGITS[bytes[i] >> 4]);
+        text.push_back(DIGITS[bytes[i] & 0x0F]);
     }
-    OPENSSL_cleanse(bytes, sizeof(bytes));
+    OPENSSL_cleanse(bytes, count);
+    return text;
+}
+
+} // namespace
+
+std::string make() {
+    unsigned char bytes[BYTES];
+    std::string secret = randomHex(bytes, BYTES);
+    if (secret.empty()) {
+        ORVEK_WARNING("No random bytes for a seat's secret: the seat cannot be taken back after a drop.");
+    }
     return secret;
+}
+
+std::string makeIdentity() {
+    unsigned char bytes[IDENTITY_BYTES];
+    std::string identity = randomHex(bytes, IDENTITY_BYTES);
+    if (identity.empty()) {
+        ORVEK_WARNING("No random bytes for the game's identity: the game browser tells its seats by address alone.");
+    }
+    return identity;
 }
 
 bool matches(const std::string& seat, const std::string& offered) {

@@ -18,6 +18,13 @@ inline constexpr unsigned int BYTES = 32;
 // secret that matches nothing) when the source fails.
 std::string make();
 
+// Bytes of randomness in a game's identity (see Session::getGameIdentity).
+inline constexpr unsigned int IDENTITY_BYTES = 16;
+
+// A new game identity, the hexadecimal form of IDENTITY_BYTES bytes from the
+// same source; empty when the source fails.
+std::string makeIdentity();
+
 // Whether the offered secret is the seat's, compared in a time that does not
 // depend on where they differ; an empty secret matches nothing.
 bool matches(const std::string& seat, const std::string& offered);

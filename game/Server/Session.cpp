@@ -35,7 +35,8 @@ Session::Session(tarsune::world::World& world, orvek::network::tcp::Server& tcp,
     : world(world),
       tcp(tcp),
       options(options),
-      clientStartTime(options.clientProcess != 0 ? orvek::core::Process::getStartTime(options.clientProcess) : 0) {
+      clientStartTime(options.clientProcess != 0 ? orvek::core::Process::getStartTime(options.clientProcess) : 0),
+      gameIdentity(seatsecret::makeIdentity()) {
     // Callers that have not joined never keep a player out: another host
     // holds only a few of them at once, and when every slot is taken one of
     // them gives its slot up to the next caller (the players of this
@@ -142,12 +143,14 @@ void Session::announce(const Client& client, const std::string& key, const std::
     send(client, Command::ANNOUNCEMENT, announcement(key, arguments));
 }
 
+void Session::renewGameIdentity() { gameIdentity = seatsecret::makeIdentity(); }
+
 void Session::sendWorld(const Client& client) {
     if (client.player >= 0) {
         orvek::core::Packet controller;
-        // The seat's secret follows the player's ID; a reader of the ID
-        // alone stops before it.
-        controller << static_cast<unsigned char>(client.player) << client.seatSecret;
+        // The seat's secret follows the player's ID, and the game's identity
+        // the secret; a reader of what comes before stops before them.
+        controller << static_cast<unsigned char>(client.player) << client.seatSecret << gameIdentity;
         send(client, Command::CONTROLLER_ID, controller);
     }
     orvek::core::Packet stream;

@@ -86,6 +86,15 @@ public:
     RecordBroadcaster& getRecords() const { return *records; }
     Chat& getChat() const { return *chat; }
     FloodGuard& getFloodGuard() const { return *floodGuard; }
+    // The identity of the game this session runs: random hexadecimal digits
+    // (seatsecret::makeIdentity), sent with every seat's secret and to the
+    // master server, so that a client tells a seat of this game from one of
+    // an earlier game on the same address and port. A saved game loaded in
+    // the lobby is another game and gets a new one; the players it seats
+    // learn it with their worlds. A load in a running game keeps it, as its
+    // players keep their seats.
+    const std::string& getGameIdentity() const { return gameIdentity; }
+    void renewGameIdentity();
     // Null unless the server publishes itself (setPublisher).
     Publisher* getPublisher() const { return publisher.get(); }
     void setPublisher(std::unique_ptr<Publisher> value);
@@ -179,6 +188,7 @@ private:
     // When the client process started (Options::clientProcess), to tell it
     // from a later process under its ID; 0 when it was gone already.
     unsigned long long clientStartTime;
+    std::string gameIdentity;
     bool hadClient = false;
     // While a connection is dropped for its seat's new one.
     bool replacing = false;

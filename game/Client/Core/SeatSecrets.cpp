@@ -15,6 +15,7 @@
 #include "engine/Core/Logger.h"
 #include "engine/Core/PendingFile.h"
 #include "engine/Core/Project.h"
+#include "game/Core/GameIdentity.h"
 
 namespace tarsune::client::core {
 
@@ -173,7 +174,7 @@ bool SeatSecrets::isValid(const Seat& seat) {
             return false;
         }
     }
-    return true;
+    return seat.identity.empty() || tarsune::core::GameIdentity::isValid(seat.identity);
 }
 
 std::vector<SeatSecrets::Seat> SeatSecrets::parse(const std::string& text, std::size_t& skipped) {
@@ -203,14 +204,26 @@ std::vector<SeatSecrets::Seat> SeatSecrets::parse(const std::string& text, std::
         }
         const std::size_t tab = line.find('\t');
         const std::size_t second = tab == std::string::npos ? tab : line.find('\t', tab + 1);
+        // A seat of an older client has no fourth field, the game's identity.
+        const std::size_t third = second == std::string::npos ? second : line.find('\t', second + 1);
         Seat seat;
-        if (second == std::string::npos || line.find('\t', second + 1) != std::string::npos ||
+        if (second == std::string::npos ||
+            (third != std::string::npos && line.find('\t', third + 1) != std::string::npos) ||
             !readPort(line.substr(tab + 1, second - tab - 1), seat.port)) {
             ++skipped;
             continue;
         }
         seat.host = line.substr(0, tab);
-        seat.secret = line.substr(second + 1);
+        if (third == std::string::npos) {
+            seat.secret = line.substr(second + 1);
+        } else {
+            seat.secret = line.substr(second + 1, third - second - 1);
+            seat.identity = line.substr(third + 1);
+            if (seat.identity.empty()) {
+                ++skipped;
+                continue;
+            }
+        }
         if (!isValid(seat)) {
             ++skipped;
             continue;
@@ -233,7 +246,11 @@ std::vector<SeatSecrets::Seat> SeatSecrets::parse(const std::string& text, std::
 std::string SeatSecrets::format(const std::vector<Seat>& seats) {
     std::string text = HEADER + "\n";
     for (const Seat& seat : seats) {
-        text += seat.host + "\t" + std::to_string(seat.port) + "\t" + seat.secret + "\n";
+        text += seat.host + "\t" + std::to_string(seat.port) + "\t" + seat.secret;
+        if (!seat.identity.empty()) {
+            text += "\t" + seat.identity;
+        }
+        text += "\n";
     }
     return text;
 }

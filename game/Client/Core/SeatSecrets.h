@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarsune::client::core {
@@ -15,18 +16,26 @@ namespace tarsune::client::core {
 // is passed over with a warning and replaced by the next write.
 //
 // The text: the line "TarsuneSeats 1", then one line per seat, the game's
-// address, its port and the seat's secret separated by one tab each, the
-// newest seat last. A line that is none of these is passed over with a
+// address, its port, the seat's secret and the game's identity separated by
+// one tab each, the newest seat last. The identity (and its tab) is left out
+// where the server gave none, as an older client's file has none. A line that is none of these is passed over with a
 // warning; at most MAX_SEATS are kept (the oldest go first).
 class SeatSecrets {
 public:
     struct Seat {
+        Seat() = default;
+        Seat(std::string host, unsigned short port, std::string secret, std::string identity = std::string())
+            : host(std::move(host)), port(port), secret(std::move(secret)), identity(std::move(identity)) {}
+
         std::string host;
         unsigned short port = 0;
         std::string secret;
+        // The identity of the game (tarsune::core::GameIdentity); empty when
+        // the server gave none.
+        std::string identity;
 
         bool operator==(const Seat& other) const {
-            return host == other.host && port == other.port && secret == other.secret;
+            return host == other.host && port == other.port && secret == other.secret && identity == other.identity;
         }
     };
 

@@ -39,6 +39,7 @@
 #include "game/Client/GUI/World/WorldHUD.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Core/Command.h"
+#include "game/Core/GameIdentity.h"
 #include "game/Core/Version.h"
 #include "game/World/World.h"
 #include "game/World/WorldParameters.h"
@@ -85,7 +86,7 @@ StatusPane::StatusPane(GUI& gui)
     setProgressive(true);
     // The seats a client of this user held before (one that crashed among them).
     for (const tarsune::client::core::SeatSecrets::Seat& seat : tarsune::client::core::SeatSecrets::read()) {
-        seatSecrets[{seat.host, seat.port}] = seat.secret;
+        seatSecrets[{seat.host, seat.port}] = {seat.secret, seat.identity};
     }
 }
 
@@ -111,7 +112,7 @@ void StatusPane::communicate() {
             name << (playerName.empty() ? std::string("Player") : playerName);
             const auto secret = seatSecrets.find(game);
             if (secret != seatSecrets.end()) {
-                name << secret->second;
+                name << secret->second.secret;
             }
             ServerCommand::send(client, tarsune::core::Command::PLAYER_NAME, name);
             setState(CONNECTED, true, false, false);
@@ -183,15 +184,25 @@ std::string StatusPane::keepSeatSecret(orvek::core::Packet& controller) {
     if (!controller.isGood() || secret.empty()) {
         return {};
     }
+    // The game's identity follows from a server that gives one.
+    std::string identity;
+    if (controller.getRemaining() > 0) {
+        controller >> identity;
+        if (!controller.isGood() || !tarsune::core::GameIdentity::isValid(identity)) {
+            ORVEK_WARNING("The game server sent a game identity of a form no server gives; the seat is kept "
+                          "by address and port alone.");
+            identity.clear();
+        }
+    }
     if (!multiplayer) {
         // A single-player game's server takes only the client that started
         // it: no later client takes its seat back, and none is kept.
         return {};
     }
-    seatSecrets[game] = secret;
+    seatSecrets[game] = {secret, identity};
     // At once: a client that crashes a moment later leaves it for the next.
     std::string problem;
-    if (tarsune::client::core::SeatSecrets::keep({game.first, game.second, secret}, problem)) {
+    if (tarsune::client::core::SeatSecrets::keep({game.first, game.second, secret, identity}, problem)) {
         seatNotKeptTold = false;
         return {};
     }
@@ -211,6 +222,11 @@ void StatusPane::forgetSeat(const std::string& host, unsigned short port) {
 
 bool StatusPane::holdsSeat(const std::string& host, unsigned short port) const {
     return seatSecrets.count({host, port}) != 0;
+}
+
+std::string StatusPane::getSeatIdentity(const std::string& host, unsigned short port) const {
+    const auto found = seatSecrets.find({host, port});
+    return found == seatSecrets.end() ? std::string() : found->second.identity;
 }
 
 void StatusPane::initGame(bool localOnly, bool unpublished) {

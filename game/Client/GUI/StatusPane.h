@@ -65,7 +65,8 @@ public:
     void connect(const std::string& host, unsigned short port, int relay);
 
     // The seat's secret that may follow the player's ID in CONTROLLER_ID
-    // (the rest of the payload, nothing when it is empty): kept for the game
+    // (the rest of the payload, nothing when it is empty), with the game's
+    // identity after it when the server sends one: kept for the game
     // connection 0 was opened to, by its address and port, in memory and in
     // the user's own file of seats (SeatSecrets), which a client started
     // after a crash reads; PLAYER_NAME carries it when the client joins that
@@ -77,6 +78,9 @@ public:
     std::string keepSeatSecret(orvek::core::Packet& controller);
     // Whether the client was given a seat in the game at the address and port.
     bool holdsSeat(const std::string& host, unsigned short port) const;
+    // The identity of the game whose seat the client holds at the address
+    // and port; empty when it holds none there or the server gave none.
+    std::string getSeatIdentity(const std::string& host, unsigned short port) const;
     // The client left the lobby of the game connection 0 was opened to (the
     // server holds no seat of a lobby), or the game has ended or refused the
     // secret: its secret is let go, from the file too.
@@ -149,7 +153,11 @@ private:
     std::string playerName;
     // The game connection 0 was last opened to, and the seats' secrets by game.
     std::pair<std::string, unsigned short> game;
-    std::map<std::pair<std::string, unsigned short>, std::string> seatSecrets;
+    struct KeptSeat {
+        std::string secret;
+        std::string identity;
+    };
+    std::map<std::pair<std::string, unsigned short>, KeptSeat> seatSecrets;
     // Whether the player was told that the seat's secret could not be
     // written (a full disk): once, until one is written again.
     bool seatNotKeptTold = false;

@@ -4,6 +4,7 @@
 #include "engine/Network/TCP/Server.h"
 #include "engine/Network/TCP/TCP.h"
 #include "game/Core/Command.h"
+#include "game/Core/GameIdentity.h"
 #include "game/Core/ServerInfo.h"
 #include "game/Core/Version.h"
 #include "game/MasterServer/MasterServer.h"
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -204,8 +206,8 @@ public:
     NetworkMessage next(std::chrono::milliseconds limit = networktest::WAIT_LIMIT) {
         return networktest::next(network, client(), 1, limit);
     }
-    // Asks for the list and reads the answer as the game browser does; false
-    // when no GAME_LIST came.
+    // Asks for the list and reads the answer as the game browser does: the
+    // list, then the identities of its games; false when either did not come.
     bool query(std::multiset<ServerInfo>& games) {
         send(Command::GAME_LIST);
         NetworkMessage answer = next();
@@ -218,7 +220,17 @@ public:
             info.deserialize(answer);
             games.insert(info);
         }
+        NetworkMessage named = next();
+        if (named != Command::GAME_IDENTITIES) {
+            return false;
+        }
+        EXPECT_TRUE(tarsune::core::GameIdentity::deserialize(named, identities));
         return true;
+    }
+    void claimIdentity(const std::string& identity) {
+        Packet payload;
+        payload << identity;
+        send(Command::GAME_IDENTITY, payload);
     }
     // Asks again until the list passes the check.
     bool queryUntil(const std::function<bool(const std::multiset<ServerInfo>&)>& check,
@@ -241,6 +253,8 @@ public:
     }
 
     Network network;
+    // The identities by listed ID of the last answer.
+    std::map<unsigned short, std::string> identities;
 };
 
 ServerInfo description(const std::string& name, unsigned short port) {
@@ -380,6 +394,115 @@ TEST_F(MasterServerList, AConnectionMustBeginWithACompatibleVersion) {
     std::multiset<ServerInfo> games;
     ASSERT_TRUE(browser->query(games));
     EXPECT_TRUE(games.empty());
+}
+
+// A game server names the identity of its own listed game only: one
+// identity filling the payload, no other listed game's; whatever else is
+// refused with the reason and changes nothing.
+TEST_F(MasterServerList, AGameServerNamesOnlyItsOwnGamesIdentityAndMalformedClaimsAreRefused) {
+    start();
+    const std::string first(32, 'a');
+    const std::string second = "0123456789abcdef0123456789abcdef";
+    auto server = peer();
+    auto other = peer();
+    auto browser = peer();
+
+    // Before its game is listed a connection has nothing to name.
+    server->claimIdentity(first);
+    EXPECT_EQ(serverInfoKey(server->next()), "InvalidGameIdentity");
+
+    server->registerGame(description("Ours", 7001));
+    other->registerGame(description("Theirs", 7002));
+    std::multiset<ServerInfo> games;
+    ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 2; }, games));
+    EXPECT_TRUE(browser->identities.empty()) << "no game named its identity yet";
+    server->claimIdentity(first);
+    ASSERT_TRUE(browser->queryUntil([&](const auto&) { return browser->identities.size() == 1; }, games));
+    unsigned short ours = 0;
+    unsigned short theirs = 0;
+    for (const ServerInfo& info : games) {
+        (info.name == "Ours" ? ours : theirs) = info.id;
+    }
+    EXPECT_EQ(browser->identities, (std::map<unsigned short, std::string>{{ours, first}}));
+
+    // Another connection may not take that identity for its game.
+    other->claimIdentity(first);
+    EXPECT_EQ(serverInfoKey(other->next()), "InvalidGameIdentity");
+
+    Packet cut;
+    cut << second;
+    cut.getData().pop_back();
+    Packet trailing;
+    trailing << second << static_cast<unsigned char>(1);
+    Packet twice;
+    twice << second << second;
+    Packet empty;
+    empty << std::string();
+    std::vector<Packet> malformed = {Packet(), cut, trailing, twice, empty};
+    for (const std::string& identity : {std::string(31, 'b'), std::string(33, 'b'), std::string(32, 'B'),
+                                        std::string(31, 'b') + "g", std::string(31, 'b') + '\0'}) {
+        Packet payload;
+        payload << identity;
+        malformed.push_back(payload);
+    }
+    for (std::size_t i = 0; i < malformed.size(); ++i) {
+        other->send(Command::GAME_IDENTITY, malformed[i]);
+        EXPECT_EQ(serverInfoKey(other->next()), "InvalidGameIdentity") << "case " << i;
+    }
+    ASSERT_TRUE(browser->query(games));
+    EXPECT_EQ(browser->identities, (std::map<unsigned short, std::string>{{ours, first}}));
+
+    // Its own identity is taken, and a new one of the same game replaces it.
+    other->claimIdentity(second);
+    server->claimIdentity(std::string(32, 'c'));
+    ASSERT_TRUE(browser->queryUntil(
+        [&](const auto&) {
+            return browser->identities ==
+                   std::map<unsigned short, std::string>{{ours, std::string(32, 'c')}, {theirs, second}};
+        },
+        games));
+    EXPECT_TRUE(server->client().isConnected(1) && other->client().isConnected(1)) << "refusals close nothing";
+
+    // The identity leaves with its game.
+    server->client().disconnect(1);
+    server.reset();
+    ASSERT_TRUE(browser->queryUntil([](const auto& list) { return list.size() == 1; }, games));
+    EXPECT_EQ(browser->identities, (std::map<unsigned short, std::string>{{theirs, second}}));
+}
+
+// A reader that takes the first message after its query as the list, and
+// passes over commands it does not know (as a game browser of before the
+// identities does), still gets every list whole.
+TEST_F(MasterServerList, AReaderOfTheListAloneGetsItWholeAndPassesOverTheIdentities) {
+    start();
+    auto server = peer();
+    server->registerGame(description("Named", 7001));
+    server->claimIdentity(std::string(32, 'd'));
+    auto reader = peer();
+    std::multiset<ServerInfo> games;
+    ASSERT_TRUE(reader->queryUntil([&](const auto&) { return reader->identities.size() == 1; }, games));
+    for (int round = 0; round < 3; ++round) {
+        reader->send(Command::GAME_LIST);
+        NetworkMessage answer = reader->next();
+        ASSERT_EQ(answer, Command::GAME_LIST) << "the list is the first answer";
+        std::vector<ServerInfo> listed;
+        while (answer.isGood() && answer.getRemaining() > 0) {
+            ServerInfo info;
+            info.deserialize(answer);
+            listed.push_back(info);
+        }
+        ASSERT_TRUE(answer.isGood());
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].name, "Named");
+        EXPECT_EQ(listed[0].port, 7001);
+        EXPECT_EQ(listed[0].players, (std::vector<std::string>{"Ada", "Bo"}));
+        // What follows is no list and is passed over; nothing else comes.
+        NetworkMessage passed = reader->next();
+        EXPECT_NE(passed, Command::GAME_LIST);
+        EXPECT_GE(passed.getCommand(), Command::FIRST);
+        EXPECT_FALSE(reader->next(300ms)) << "one message after the list, no more";
+    }
+    EXPECT_TRUE(reader->client().isConnected(1));
 }
 
 TEST_F(MasterServerList, AFullListRefusesNewGamesButKeepsRefreshingItsOwn) {

@@ -229,6 +229,8 @@ TEST_F(GameCommandsTest, ASavedGameLoadedInTheRunningGameReplacesItForEveryClien
     startTwoHumans(true);
     settle();
     const unsigned int runningSeed = world->getParameters().getSeed();
+    const std::string runningGame = session->getGameIdentity();
+    EXPECT_EQ(identityOf(*ada), runningGame);
     // Saved by its player 1, with human players 0 and 1 and a computer.
     const tarsune::testing::SavedGame saved = tarsune::testing::makeSavedGame({true, true, false}, 1, 1234);
     ASSERT_NE(runningSeed, 1234u);
@@ -286,6 +288,8 @@ TEST_F(GameCommandsTest, ASavedGameLoadedInTheRunningGameForTheLobbyWaitsThereFo
     startTwoHumans(true);
     settle();
     const unsigned int runningSeed = world->getParameters().getSeed();
+    const std::string runningGame = session->getGameIdentity();
+    EXPECT_EQ(identityOf(*ada), runningGame);
     // Saved by its player 1, with human players 0 and 1 and a computer.
     const tarsune::testing::SavedGame saved = tarsune::testing::makeSavedGame({true, true, false}, 1, 1234);
     auto clear = [&] {
@@ -362,6 +366,11 @@ TEST_F(GameCommandsTest, ASavedGameLoadedInTheRunningGameForTheLobbyWaitsThereFo
     }
     EXPECT_TRUE(answered);
     EXPECT_EQ(ada->count(Command::SERVER_INFO) + bob->count(Command::SERVER_INFO), 0u) << "nobody is refused";
+    // The running game's players keep their seats through its load: the
+    // game, and so its identity, stays.
+    EXPECT_EQ(session->getGameIdentity(), runningGame);
+    EXPECT_EQ(identityOf(*ada), runningGame);
+    EXPECT_EQ(identityOf(*bob), runningGame);
     EXPECT_EQ(ada->count(Command::START_GAME) + bob->count(Command::START_GAME), 0u);
     EXPECT_EQ(player(1).getName(), "Ada");
     EXPECT_EQ(bob->mirror->getControllerID(), 0);

@@ -21,6 +21,7 @@
 #include "engine/Core/Process.h"
 #include "game/Core/Command.h"
 #include "game/Core/Data.h"
+#include "game/Core/GameIdentity.h"
 #include "game/Core/Version.h"
 #include "game/Server/ChatRate.h"
 #include "game/Server/Client.h"
@@ -738,6 +739,11 @@ TEST_F(LoadedGameTest, ASavedGameLoadedInTheLobbyKeepsItsPlayersAndStartsAsSaved
     // The saved game has two humans: a third client has no seat in it.
     TestClient* third = join("Cid", false);
     ASSERT_NE(third, nullptr);
+    // Every seat of the lobby is of one game, named with its secret.
+    const std::string lobbyGame = admin->gameIdentity;
+    EXPECT_TRUE(tarsune::core::GameIdentity::isValid(lobbyGame)) << lobbyGame;
+    EXPECT_EQ(guest->gameIdentity, lobbyGame);
+    EXPECT_EQ(third->gameIdentity, lobbyGame);
     guest->send(Command::LOAD_IN_LOBBY, saved().contents);
     admin->send(Command::LOAD_IN_LOBBY, saved().contents);
     for (TestClient* client : {admin, guest}) {
@@ -746,6 +752,12 @@ TEST_F(LoadedGameTest, ASavedGameLoadedInTheLobbyKeepsItsPlayersAndStartsAsSaved
         EXPECT_TRUE(client->mirrorErrors.empty()) << client->mirrorErrors.front();
         EXPECT_FALSE(client->getMirror()->getWorld().isNew());
     }
+    // The saved game is another game: its seats are named with a new
+    // identity, the same for both.
+    EXPECT_TRUE(tarsune::core::GameIdentity::isValid(admin->gameIdentity)) << admin->gameIdentity;
+    EXPECT_NE(admin->gameIdentity, lobbyGame);
+    EXPECT_EQ(guest->gameIdentity, admin->gameIdentity);
+    const std::string savedGame = admin->gameIdentity;
     EXPECT_NE(log().find("Refused LOAD_IN_LOBBY from connection 1 (\"Ben\"): only the admin may load a game."),
               std::string::npos);
     // The admin takes the header's player, the guest the other human.
@@ -788,6 +800,7 @@ TEST_F(LoadedGameTest, ASavedGameLoadedInTheLobbyKeepsItsPlayersAndStartsAsSaved
         EXPECT_EQ(world.getParameters().getSeed(), 1234u);
         EXPECT_EQ(world.getParameters().getTurn(), 1u);
         EXPECT_TRUE(world.getPlayerManager().get(2).isAIControlled());
+        EXPECT_EQ(client->gameIdentity, savedGame) << "the start keeps the game";
     }
     EXPECT_EQ(admin->controller, 1);
     EXPECT_EQ(guest->controller, 0);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,6 +24,7 @@
 #include "engine/Network/TCP/TCP.h"
 #include "game/Core/Command.h"
 #include "game/Core/CommunicationEndpoint.h"
+#include "game/Core/GameIdentity.h"
 #include "game/Core/ServerInfo.h"
 #include "game/Core/Version.h"
 #include "game/Server/ArgumentOptions.h"
@@ -241,7 +243,25 @@ protected:
         EXPECT_TRUE(tarsune::core::Version::isCompatible(read));
         EXPECT_EQ(masterNext(), ReservedCommand::PRIVATE_ENDPOINT) << "the master server is the server's relay";
         EXPECT_TRUE(nextRegistration(info));
+        // The game's identity follows its first registration at once.
+        EXPECT_EQ(nextIdentity(), session->getGameIdentity());
         return static_cast<unsigned int>(connected.getSenderID());
+    }
+
+    // The next message of the master side read as a GAME_IDENTITY: the
+    // identity alone; empty when another message came.
+    std::string nextIdentity(unsigned int step = 10) {
+        NetworkMessage named = masterNext(step);
+        EXPECT_EQ(named, Command::GAME_IDENTITY);
+        if (named != Command::GAME_IDENTITY) {
+            return {};
+        }
+        std::string identity;
+        named >> identity;
+        EXPECT_TRUE(named.isGood());
+        EXPECT_EQ(named.getRemaining(), 0u) << "the identity alone";
+        EXPECT_TRUE(tarsune::core::GameIdentity::isValid(identity)) << identity;
+        return identity;
     }
 
     networktest::ClockGuard clock;
@@ -335,6 +355,14 @@ TEST_F(PublisherTest, RegistersAfterItsVersionAndAgainWhenTheDescriptionChanges)
     ASSERT_TRUE(nextRegistration(info, Publisher::REGISTRATION_INTERVAL));
     EXPECT_EQ(info.name, "Third Name");
     EXPECT_EQ(info.players, (std::vector<std::string>{"Ada", "Bo"}));
+
+    // A new game (a saved game loaded in the lobby renews the identity) is
+    // told at once, with no new registration when the description stayed.
+    const std::string before = session->getGameIdentity();
+    session->renewGameIdentity();
+    ASSERT_NE(session->getGameIdentity(), before);
+    EXPECT_EQ(nextIdentity(), session->getGameIdentity());
+    EXPECT_FALSE(masterNext(Publisher::REGISTRATION_INTERVAL, 300ms)) << "nothing more while nothing changes";
 
     // A refusal of the master server is logged and changes nothing here.
     Packet key;
@@ -452,7 +480,9 @@ protected:
                 info.deserialize(answer);
                 games.insert(info);
             }
-            return true;
+            // The identities of the listed games follow the list.
+            NetworkMessage named = networktest::next(network, tcp(), 1);
+            return named == Command::GAME_IDENTITIES && tarsune::core::GameIdentity::deserialize(named, identities);
         }
 
         bool queryUntil(const std::function<bool(const std::multiset<ServerInfo>&)>& check,
@@ -467,6 +497,8 @@ protected:
         }
 
         orvek::network::Network network;
+        // The identities by listed ID of the last answer.
+        std::map<unsigned short, std::string> identities;
     };
 
     unsigned short masterPort = 0;
@@ -529,6 +561,11 @@ TEST_F(PublishedServerTest, ARegisteredGameAppearsInTheListAndCanBeJoinedFromIt)
     joiner.sendName("Cy");
     EXPECT_TRUE(joiner.waitFor(Command::CONTROLLER_ID).has_value());
     ASSERT_TRUE(browser->queryUntil(playersListed(3), games));
+    // The master server lists the game under the identity its server gave
+    // with the joiner's seat.
+    EXPECT_TRUE(tarsune::core::GameIdentity::isValid(joiner.gameIdentity)) << joiner.gameIdentity;
+    ASSERT_TRUE(browser->queryUntil([&](const auto&) { return browser->identities.count(listed.id) == 1; }, games));
+    EXPECT_EQ(browser->identities, (std::map<unsigned short, std::string>{{listed.id, joiner.gameIdentity}}));
 
     // The game leaves the list when its server ends.
     kill(server->getID(), SIGTERM);

@@ -237,7 +237,7 @@ public:
             if (command == tarsune::core::Command::CONTROLLER_ID) {
                 orvek::core::Packet payload(message.getPayload());
                 unsigned char id = 0;
-                payload >> id;
+                payload >> id >> seatSecret >> gameIdentity;
                 controller = id;
             }
             // A lone full player record may carry nothing new but the
@@ -324,6 +324,9 @@ public:
     bool connected = false;
     bool disconnected = false;
     int controller = -1;
+    // The seat's secret and the game's identity of the last CONTROLLER_ID.
+    std::string seatSecret;
+    std::string gameIdentity;
     std::vector<orvek::network::NetworkMessage> history;
     std::deque<orvek::network::NetworkMessage> queue;
     std::vector<std::string> mirrorErrors;

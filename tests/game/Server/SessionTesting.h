@@ -466,6 +466,21 @@ protected:
         return secret;
     }
 
+    // The game's identity that came after the seat's secret in the peer's
+    // last CONTROLLER_ID; empty when none came.
+    static std::string identityOf(const Peer& peer) {
+        std::string identity;
+        for (NetworkMessage message : peer.inbox) {
+            if (message.getCommand() == Command::CONTROLLER_ID) {
+                unsigned char id = 0;
+                std::string secret;
+                identity.clear();
+                message >> id >> secret >> identity;
+            }
+        }
+        return identity;
+    }
+
     // Lets the messages in flight arrive: a few passes of the loop.
     void settle(unsigned int passes = 50) {
         for (unsigned int i = 0; i < passes; ++i) {

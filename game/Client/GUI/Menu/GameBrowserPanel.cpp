@@ -36,6 +36,7 @@
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Core/Command.h"
 #include "game/Core/CommunicationEndpoint.h"
+#include "game/Core/GameIdentity.h"
 #include "game/Core/Version.h"
 #include "game/World/Faction.h"
 #include "game/World/FactionManager.h"
@@ -336,6 +337,8 @@ void GameBrowserPanel::communicate() {
             ServerCommand::send(client, Command::VERSION, version, MASTER);
             client.setRelay(CommunicationEndpoint::MASTER_SERVER_ID);
             greeted = true;
+            identities.clear();
+            identityAnswers = 0;
             sendRefreshQuery();
             break;
         }
@@ -354,6 +357,8 @@ void GameBrowserPanel::communicate() {
         }
         case Command::GAME_LIST: {
             serverInfos.clear();
+            // The identities of this list follow it.
+            identities.clear();
             // A description cut short is still listed with what it held.
             // Only the first MAX_GAMES by the list's order are kept: past
             // them, the last one goes (of equal names the latest to arrive).
@@ -382,6 +387,16 @@ void GameBrowserPanel::communicate() {
                               std::to_string(tarsune::core::ServerInfo::TEXT_LENGTH_MAX) +
                               " bytes): the browser shows what the bounds hold.");
             }
+            refresh();
+            break;
+        }
+        case Command::GAME_IDENTITIES: {
+            if (!tarsune::core::GameIdentity::deserialize(message, identities)) {
+                ORVEK_WARNING("The master server sent game identities of a form no master server sends: the "
+                              "browser reads the " + std::to_string(identities.size()) + " before them.");
+            }
+            ++identityAnswers;
+            forgetEndedSeats();
             refresh();
             break;
         }
@@ -469,7 +484,45 @@ bool GameBrowserPanel::hasSeat(const tarsune::core::ServerInfo& info) {
 
 bool GameBrowserPanel::holdsSeat(const tarsune::core::ServerInfo& info) const {
     const StatusPane* pane = getClientGUI().getStatusPane();
-    return pane != nullptr && pane->holdsSeat(info.address, info.port);
+    if (pane == nullptr || !pane->holdsSeat(info.address, info.port)) {
+        return false;
+    }
+    // A seat of an older client, or a game whose identity is not known (an
+    // older game or master server): by address and port alone.
+    const std::string kept = pane->getSeatIdentity(info.address, info.port);
+    const auto listed = identities.find(info.id);
+    return kept.empty() || listed == identities.end() || listed->second == kept;
+}
+
+void GameBrowserPanel::forgetEndedSeats() {
+    StatusPane* pane = getClientGUI().getStatusPane();
+    if (pane == nullptr) {
+        return;
+    }
+    // Per address and port: whether every game listed there has a known
+    // identity, and whether one of them is the kept seat's.
+    std::map<std::pair<std::string, unsigned short>, std::pair<bool, bool>> games;
+    for (const tarsune::core::ServerInfo& info : serverInfos) {
+        const std::string kept = pane->getSeatIdentity(info.address, info.port);
+        if (kept.empty()) {
+            continue;
+        }
+        auto& [allKnown, same] = games.try_emplace({info.address, info.port}, true, false).first->second;
+        const auto listed = identities.find(info.id);
+        if (listed == identities.end()) {
+            allKnown = false;
+        } else if (listed->second == kept) {
+            same = true;
+        }
+    }
+    for (const auto& [game, found] : games) {
+        if (found.first && !found.second) {
+            orvek::core::logger.logInfo("The seat kept for the game at " + game.first + ":" +
+                                        std::to_string(game.second) +
+                                        " was of a game that has ended there; it is let go.");
+            pane->forgetSeat(game.first, game.second);
+        }
+    }
 }
 
 void GameBrowserPanel::enableJoin() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -114,8 +115,13 @@ public:
     // players than it can seat.
     static bool hasSeat(const tarsune::core::ServerInfo& info);
     // Whether this client was given a seat in the game (the status pane
-    // keeps its secret), which it may take back however full the game is.
+    // keeps its secret), which it may take back however full the game is: a
+    // seat kept at the game's address and port, of the same game where both
+    // the seat and the master server name its identity.
     bool holdsSeat(const tarsune::core::ServerInfo& info) const;
+    // Lets go of the seats kept at an address and port that the list shows
+    // only under other game identities: those games have ended.
+    void forgetEndedSeats();
 
     // The row key: ID, address and port joined by ":".
     static std::string getKey(const tarsune::core::ServerInfo& info);
@@ -129,6 +135,9 @@ public:
 
     GUI& getClientGUI() const;
     const std::multiset<tarsune::core::ServerInfo>& getServerInfos() const { return serverInfos; }
+    // How many lists of game identities the master server has sent on this
+    // connection (one follows each list from a master server that sends them).
+    unsigned int getIdentityAnswers() const { return identityAnswers; }
     orvek::gui::Button* getCancelButton() const { return cancelButton; }
     orvek::gui::Button* getJoinButton() const { return joinButton; }
     orvek::gui::Button* getNewButton() const { return newButton; }
@@ -158,6 +167,10 @@ private:
     orvek::gui::Button* refreshButton;
     orvek::gui::Container* spacer;
     std::multiset<tarsune::core::ServerInfo> serverInfos;
+    // The identities of the listed games by ID, from the master server's
+    // GAME_IDENTITIES after the list; empty until it comes.
+    std::map<unsigned short, std::string> identities;
+    unsigned int identityAnswers = 0;
     // Whether the master server's connection has had its VERSION.
     bool greeted;
     // Since the list was last asked for, in milliseconds.

@@ -33,6 +33,7 @@ using Seat = SeatSecrets::Seat;
 
 const std::string SECRET_A(64, 'a');
 const std::string SECRET_B = std::string(32, '0') + std::string(32, 'F');
+const std::string IDENTITY = "0123456789abcdef0123456789abcdef";
 
 class SeatSecretsTest : public ::testing::Test {
 protected:
@@ -107,9 +108,14 @@ TEST_F(SeatSecretsTest, ASeatOfAFormNoServerGivesIsNotKept) {
         {"a host", 4000, SECRET_A},
         {"tab\there", 4000, SECRET_A},
         {std::string(254, 'h'), 4000, SECRET_A},
+        // A game's identity is 32 lowercase hexadecimal digits, or none.
+        {"127.0.0.1", 4000, SECRET_A, std::string(31, 'a')},
+        {"127.0.0.1", 4000, SECRET_A, std::string(33, 'a')},
+        {"127.0.0.1", 4000, SECRET_A, std::string(32, 'A')},
+        {"127.0.0.1", 4000, SECRET_A, std::string(31, 'a') + "\t"},
     };
     for (const Seat& seat : bad) {
-        SCOPED_TRACE(seat.host + " " + std::to_string(seat.port) + " " + seat.secret);
+        SCOPED_TRACE(seat.host + " " + std::to_string(seat.port) + " " + seat.secret + " " + seat.identity);
         EXPECT_FALSE(SeatSecrets::keep(seat));
     }
     EXPECT_FALSE(fs::exists(SeatSecrets::getPath()));
@@ -139,6 +145,17 @@ TEST_F(SeatSecretsTest, TheTextsLinesThatAreNoSeatArePassedOverAndTheRestIsRead)
         {header + "\n\n" + good + "\n\n", {{"127.0.0.1", 4000, SECRET_A}}, 0},
         // The later line of one game wins.
         {header + good + "\n127.0.0.1\t4000\t" + SECRET_B + "\n", {{"127.0.0.1", 4000, SECRET_B}}, 0},
+        // The game's identity is a fourth field; a line without one (an
+        // older client's) reads as before.
+        {header + good + "\t" + IDENTITY + "\n", {{"127.0.0.1", 4000, SECRET_A, IDENTITY}}, 0},
+        {header + good + "\t" + IDENTITY + "\n::1\t7003\t" + SECRET_B + "\n",
+         {{"127.0.0.1", 4000, SECRET_A, IDENTITY}, {"::1", 7003, SECRET_B}}, 0},
+        {header + good + "\t\n", {}, 1},
+        {header + good + "\t" + IDENTITY.substr(1) + "\n", {}, 1},
+        {header + good + "\t" + std::string(32, 'G') + "\n", {}, 1},
+        {header + good + "\t" + IDENTITY + "\textra\n", {}, 1},
+        {header + good + "\t" + IDENTITY + "\n127.0.0.1\t4000\t" + SECRET_B + "\n",
+         {{"127.0.0.1", 4000, SECRET_B}}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -147,10 +164,13 @@ TEST_F(SeatSecretsTest, TheTextsLinesThatAreNoSeatArePassedOverAndTheRestIsRead)
         EXPECT_EQ(skipped, c.skipped);
     }
     // What format writes, parse reads back.
-    const std::vector<Seat> seats = {{"127.0.0.1", 4000, SECRET_A}, {"::1", 65535, SECRET_B}};
+    const std::vector<Seat> seats = {{"127.0.0.1", 4000, SECRET_A}, {"::1", 65535, SECRET_B, IDENTITY}};
     std::size_t skipped = 99;
     EXPECT_EQ(SeatSecrets::parse(SeatSecrets::format(seats), skipped), seats);
     EXPECT_EQ(skipped, 0u);
+    // A seat without identity is written in the older form, which older
+    // clients read.
+    EXPECT_EQ(SeatSecrets::format({{"127.0.0.1", 4000, SECRET_A}}), header + good + "\n");
 }
 
 TEST_F(SeatSecretsTest, AFileOthersMayReadIsNotTrustedAndTheNextWriteMakesItTheUsersAlone) {

@@ -32,6 +32,7 @@ std::vector<std::string> frontEndKeys() {
         "Messages/MasterServerUnreachable",
         // The master server's notices, shown below "Messages/".
         "Messages/IncompatibleVersion", "Messages/InvalidGameDescription", "Messages/GameListFull",
+        "Messages/InvalidGameIdentity",
     };
     struct Family {
         const char* prefix;
