@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -34,6 +36,7 @@
 #include "engine/GUI/Label.h"
 #include "engine/GUI/MessageType.h"
 #include "engine/GUI/TextBox.h"
+#include "engine/Network/ReservedCommand.h"
 #include "game/Client/Core/SeatSecrets.h"
 #include "game/Client/GUI/ConfirmationPanel.h"
 #include "game/Client/GUI/GUI.h"
@@ -47,6 +50,7 @@
 #include "game/Client/GUI/StatusPane.h"
 #include "game/Client/GUI/World/WorldScreen.h"
 #include "game/Core/Command.h"
+#include "game/Core/Logs.h"
 #include "game/Core/ProcessControl.h"
 #include "tests/game/Client/GUI/ClientGUITesting.h"
 #include "tests/game/Server/ServerTesting.h"
@@ -122,9 +126,12 @@ void playUntilKilled(const std::string& role) {
 
 // A path between the client and the game server that can freeze, as a lost
 // network path or a frozen machine does: it forwards each connection it
-// takes to the server, until freeze() stops it for the connections it holds
-// (they stay open, nothing more passes either way). A connection taken after
-// that is forwarded afresh.
+// takes to the server, frame by frame, until freeze() stops it for the
+// connections it holds. A frozen path stays open both ways; towards the
+// server it answers the TCP layer's pings as a live peer does, so the server
+// keeps it for as long as the test runs and never takes it as lost by its
+// own deadline; all else either side sends goes nowhere. A connection taken
+// after that is forwarded afresh.
 class Forwarder {
 public:
     explicit Forwarder(unsigned short serverPort)
@@ -134,9 +141,9 @@ public:
     }
     ~Forwarder() {
         stopping = true;
-        frozen = true;
         taker.join();
         for (std::unique_ptr<Path>& path : paths) {
+            path->frozen = true;
             boost::system::error_code ignored;
             path->client.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
             path->server.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
@@ -149,13 +156,21 @@ public:
     Forwarder& operator=(const Forwarder&) = delete;
 
     unsigned short getPort() const { return acceptor.local_endpoint().port(); }
-    // What the paths taken so far carry from now on goes nowhere.
-    void freeze() {
+
+    // The paths taken so far carry nothing more but the answers to the
+    // server's pings; how many there are.
+    std::size_t freeze() {
         std::lock_guard<std::mutex> lock(mutex);
         for (std::unique_ptr<Path>& path : paths) {
             path->frozen = true;
         }
+        return paths.size();
     }
+
+    // The pings of the server the frozen path answered.
+    unsigned int getAnsweredPings(std::size_t path) const { return find(path).answered; }
+    // Whether the server ended the path's connection.
+    bool isClosedByServer(std::size_t path) const { return find(path).closedByServer; }
 
 private:
     struct Path {
@@ -163,21 +178,82 @@ private:
         boost::asio::ip::tcp::socket client;
         boost::asio::ip::tcp::socket server;
         std::atomic<bool> frozen{false};
+        // Whole frames only go to the server, the client's and the answers
+        // to its pings one at a time.
+        std::mutex toServer;
+        std::atomic<unsigned int> answered{0};
+        std::atomic<bool> closedByServer{false};
         std::vector<std::thread> relays;
     };
 
-    static void relay(Path& path, boost::asio::ip::tcp::socket& from, boost::asio::ip::tcp::socket& to) {
+    const Path& find(std::size_t index) const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return *paths.at(index);
+    }
+
+    // The whole frames at the front of the bytes (a 32-bit little-endian
+    // size, then as many bytes: the 16-bit command and the payload), each
+    // handed to the sink with its command; they leave the bytes.
+    template <typename Sink> static void takeFrames(std::string& bytes, Sink&& sink) {
+        std::size_t at = 0;
+        while (bytes.size() - at >= 6) {
+            const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
+            const std::uint32_t size = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+            if (bytes.size() - at - 4 < size) {
+                break;
+            }
+            const auto command = static_cast<unsigned short>(byte(4) | byte(5) << 8);
+            sink(command, std::string_view(bytes).substr(at, 4 + std::size_t(size)));
+            at += 4 + std::size_t(size);
+        }
+        bytes.erase(0, at);
+    }
+
+    // The client's frames to the server until the path freezes; a frame cut
+    // by the freeze goes nowhere.
+    static void fromClient(Path& path) {
+        std::string bytes;
         char buffer[16384];
         for (;;) {
             boost::system::error_code error;
-            const std::size_t got = from.read_some(boost::asio::buffer(buffer), error);
+            const std::size_t got = path.client.read_some(boost::asio::buffer(buffer), error);
             if (error || path.frozen) {
-                return; // frozen: the bytes go nowhere and nothing is read any more
-            }
-            boost::asio::write(to, boost::asio::buffer(buffer, got), error);
-            if (error) {
                 return;
             }
+            bytes.append(buffer, got);
+            takeFrames(bytes, [&](unsigned short, std::string_view frame) {
+                std::lock_guard<std::mutex> lock(path.toServer);
+                if (!path.frozen) {
+                    boost::asio::write(path.server, boost::asio::buffer(frame.data(), frame.size()), error);
+                }
+            });
+        }
+    }
+
+    // The server's frames to the client; once frozen, they go nowhere and
+    // each ping is answered here.
+    static void fromServer(Path& path) {
+        std::string bytes;
+        char buffer[16384];
+        for (;;) {
+            boost::system::error_code error;
+            const std::size_t got = path.server.read_some(boost::asio::buffer(buffer), error);
+            if (error) {
+                path.closedByServer = true;
+                return;
+            }
+            bytes.append(buffer, got);
+            takeFrames(bytes, [&](unsigned short command, std::string_view frame) {
+                boost::system::error_code ignored;
+                if (!path.frozen) {
+                    boost::asio::write(path.client, boost::asio::buffer(frame.data(), frame.size()), ignored);
+                } else if (command == orvek::network::ReservedCommand::PING) {
+                    const char pong[6] = {2, 0, 0, 0, orvek::network::ReservedCommand::PONG, 0};
+                    std::lock_guard<std::mutex> lock(path.toServer);
+                    boost::asio::write(path.server, boost::asio::buffer(pong, sizeof pong), ignored);
+                    ++path.answered;
+                }
+            });
         }
     }
 
@@ -196,8 +272,8 @@ private:
                 continue;
             }
             Path& taken = *path;
-            taken.relays.emplace_back([&taken] { relay(taken, taken.client, taken.server); });
-            taken.relays.emplace_back([&taken] { relay(taken, taken.server, taken.client); });
+            taken.relays.emplace_back([&taken] { fromClient(taken); });
+            taken.relays.emplace_back([&taken] { fromServer(taken); });
             std::lock_guard<std::mutex> lock(mutex);
             paths.push_back(std::move(path));
         }
@@ -207,8 +283,7 @@ private:
     boost::asio::io_context service;
     boost::asio::ip::tcp::acceptor acceptor;
     std::atomic<bool> stopping{false};
-    std::atomic<bool> frozen{false};
-    std::mutex mutex;
+    mutable std::mutex mutex;
     std::vector<std::unique_ptr<Path>> paths;
     std::thread taker;
 };
@@ -289,19 +364,30 @@ protected:
     }
 
     static bool hearsAnnouncement(TestClient& client, const std::string& key) {
-        return client.waitUntilTrue(
-            [&] {
-                for (const orvek::network::NetworkMessage& message : client.history) {
-                    if (message.getCommand() == Command::ANNOUNCEMENT) {
-                        const std::vector<std::string> words = tarsune::testing::texts(message);
-                        if (!words.empty() && words.front() == key) {
-                            return true;
-                        }
-                    }
+        return client.waitUntilTrue([&] { return announcements(client, key) > 0; }, tarsune::testing::ANSWER_TIMEOUT);
+    }
+
+    // Where in the client's history announcements of the key came.
+    static std::vector<std::size_t> announcementsAt(const TestClient& client, const std::string& key) {
+        std::vector<std::size_t> found;
+        for (std::size_t i = 0; i < client.history.size(); ++i) {
+            const orvek::network::NetworkMessage& message = client.history[i];
+            if (message.getCommand() == Command::ANNOUNCEMENT) {
+                const std::vector<std::string> words = tarsune::testing::texts(message);
+                if (!words.empty() && words.front() == key) {
+                    found.push_back(i);
                 }
-                return false;
-            },
-            tarsune::testing::ANSWER_TIMEOUT);
+            }
+        }
+        return found;
+    }
+    static std::size_t announcements(const TestClient& client, const std::string& key) {
+        return announcementsAt(client, key).size();
+    }
+    // The place of the first, or past the history when none came.
+    static std::size_t firstAnnouncement(const TestClient& client, const std::string& key) {
+        const std::vector<std::size_t> found = announcementsAt(client, key);
+        return found.empty() ? client.history.size() : found.front();
     }
 
     // The client started again by the same user.
@@ -401,10 +487,12 @@ TEST_F(SeatTakeBackTest, AGuestWhoseClientWasKilledReturnsThroughConnectDirectly
 }
 
 // A guest whose connection went silent (a frozen path: nothing passes, and
-// nothing is closed) and whose client was killed comes back at once,
-// before the server could notice the old connection is gone, and takes his
+// nothing is closed) and whose client was killed comes back and takes his
 // seat back at the first try: the join with the seat's secret takes it at
-// once and closes the old connection.
+// once and closes the old connection. The frozen path answers the server's
+// pings, so the server holds the old connection as live for as long as the
+// case runs: only the take-back can end it, however slowly the restarted
+// client comes.
 TEST_F(SeatTakeBackTest, AGuestWhoseConnectionFrozeAndWhoseClientWasKilledTakesItsSeatBackAtTheFirstTry) {
     if (child) {
         return;
@@ -426,7 +514,9 @@ TEST_F(SeatTakeBackTest, AGuestWhoseConnectionFrozeAndWhoseClientWasKilledTakesI
     const int guest = waitUntilPlaying(host);
     ASSERT_GE(guest, 0);
 
-    path.freeze();
+    ASSERT_EQ(path.freeze(), 1u) << "the guest's client came over one connection";
+    // The server pings the frozen connection and has its answer.
+    ASSERT_TRUE(host.waitUntilTrue([&] { return path.getAnsweredPings(0) > 0; }, tarsune::testing::ANSWER_TIMEOUT));
     ASSERT_EQ(::kill(killed->getID(), SIGKILL), 0);
     killed->wait();
     const auto killedAt = std::chrono::steady_clock::now();
@@ -439,21 +529,42 @@ TEST_F(SeatTakeBackTest, AGuestWhoseConnectionFrozeAndWhoseClientWasKilledTakesI
     direct.setVisible(true, true);
     ASSERT_TRUE(shell->runUntil([&] { return direct.getBlendFactor() == 1.0; }));
     EXPECT_EQ(direct.getPortBox()->getCaption(), std::to_string(path.getPort()));
+    // The old connection still stands: the seat is not free.
+    ASSERT_FALSE(path.isClosedByServer(0));
+    host.pump();
+    EXPECT_EQ(announcements(host, "PlayerLeftGame"), 0u);
+    const unsigned int pingsBeforeJoin = path.getAnsweredPings(0);
+    shell->settleAll();
+    shell->screenshot("FrozenGuestConnects");
     press(direct.getConnectButton());
     const auto joinedAt = std::chrono::steady_clock::now();
-    // Well inside the server's deadline for a silent connection (20 s):
-    // the server cannot have seen the old connection's end by itself.
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(joinedAt - killedAt).count(), 15000);
     ASSERT_TRUE(shell->runUntil([&] { return inGame(*shell) || shell->gui->getMessagePanel()->isVisible(); },
                                 std::chrono::seconds(120)));
     EXPECT_FALSE(shell->gui->getMessagePanel()->isVisible())
         << shell->gui->getMessagePanel()->getMessageLabel()->getCaption().toString();
     ASSERT_TRUE(inGame(*shell));
     EXPECT_EQ(shell->world->getControllerID(), guest);
+    shell->settleAll();
+    shell->screenshot("FrozenGuestBackInGame");
+    // The join ended the old connection: the others were told he left, then
+    // that he is back.
+    EXPECT_TRUE(host.waitUntilTrue([&] { return path.isClosedByServer(0); }, tarsune::testing::ANSWER_TIMEOUT));
     EXPECT_TRUE(hearsAnnouncement(host, "PlayerReturned"));
+    EXPECT_EQ(announcements(host, "PlayerLeftGame"), 1u);
+    EXPECT_LT(firstAnnouncement(host, "PlayerLeftGame"), firstAnnouncement(host, "PlayerReturned"));
+    // The server's log: the old connection closed only on the secret's return.
+    const std::string log = testsupport::readFile(tarsune::core::Logs::getServerFile());
+    const std::string takeBack = "A client with the secret of seat " + std::to_string(guest) + " has come; the seat's connection ";
+    const std::size_t takenAt = log.find(takeBack);
+    ASSERT_NE(takenAt, std::string::npos) << log;
+    const std::size_t idAt = takenAt + takeBack.size();
+    const std::string old = log.substr(idAt, log.find(' ', idAt) - idAt);
+    const std::size_t closedAt = log.find("Connection " + old + " closed.");
+    EXPECT_GT(closedAt, takenAt) << log;
+    EXPECT_NE(closedAt, std::string::npos) << log;
     std::cout << "Killed to the join: "
-              << std::chrono::duration_cast<std::chrono::milliseconds>(joinedAt - killedAt).count() << " ms"
-              << std::endl;
+              << std::chrono::duration_cast<std::chrono::milliseconds>(joinedAt - killedAt).count()
+              << " ms; pings answered on the frozen path before the join: " << pingsBeforeJoin << std::endl;
     server.terminate(true);
 }
 
