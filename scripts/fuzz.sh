@@ -37,6 +37,7 @@ declare -A max_len=(
   [ArgumentManager]=2048
   [Compressor]=8192
   [Font]=4096
+  [GameIdentity]=4096
   [GameRegistration]=4096
   [Markup]=4096
   [Mesh]=8192
