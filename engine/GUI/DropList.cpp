@@ -297,12 +297,12 @@ void DropList::setHint(std::unique_ptr<Component> hint) {
 void DropList::open() {
     arrowButton->setDirection(0);
     dropContainer->setVisible(true, true);
-    // The lengths are brought up to date before the selected item is scrolled
-    // to the top, so that the first opening after adding items shows it too.
+    // The lengths (and, the list being open, its place) are brought up to
+    // date before the selected item is scrolled to the top, so that the first
+    // opening after adding items shows it too.
     refresh();
     scrollBar->setScrolledLength(getScrollLength(selectedItemID >= 0 ? static_cast<unsigned int>(selectedItemID) : 0));
     refreshVisibleItems();
-    refreshDropContainerPosition();
 }
 
 void DropList::close() {

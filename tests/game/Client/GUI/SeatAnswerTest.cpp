@@ -68,6 +68,26 @@ bool acceptShellsCaller(clientguitesting::Shell& shell, boost::asio::io_context&
     });
 }
 
+// Bob's client, from the main menu of the multiplayer game, calls the game
+// at the port as a join of the status pane does.
+void callAsBob(Shell& shell, unsigned short port) {
+    tarsune::client::gui::menu::MenuHUD& hud = *shell.gui->getMenuScreen()->getHUD();
+    StatusPane& pane = *shell.gui->getStatusPane();
+    hud.getMenuPanel()->setMultiplayer(true);
+    pane.setMultiplayer(true);
+    pane.setPlayerName("Bob");
+    pane.setReturnPanel(hud.getMenuPanel());
+    hud.getMenuPanel()->setVisible(false, true);
+    pane.connect("127.0.0.1", port, -1);
+}
+
+// What the lobby's line telling that the seat is not kept starts with,
+// before the reason it names.
+std::string seatNotKeptStart(Shell& shell) {
+    const std::string notice = shell.text("Messages/SeatNotKept");
+    return notice.substr(0, notice.find("%1%"));
+}
+
 bool filed(unsigned short port) {
     for (const tarsune::client::core::SeatSecrets::Seat& seat : tarsune::client::core::SeatSecrets::read()) {
         if (seat.host == "127.0.0.1" && seat.port == port) {
@@ -99,12 +119,7 @@ TEST(SeatAnswerTest, OnlyTheWordThatTheSecretNamesNoSeatLetsItGo) {
     bool held = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        hud.getMenuPanel()->setMultiplayer(true);
-        pane.setMultiplayer(true);
-        pane.setPlayerName("Bob");
-        pane.setReturnPanel(hud.getMenuPanel());
-        hud.getMenuPanel()->setVisible(false, true);
-        pane.connect("127.0.0.1", port, -1);
+        callAsBob(shell, port);
         boost::asio::ip::tcp::socket server(service);
         ASSERT_TRUE(acceptShellsCaller(shell, service, acceptor, server));
         peertesting::nextPayload(shell, server, Command::VERSION);
@@ -151,17 +166,11 @@ TEST(SeatAnswerTest, ASecretTheFileCannotTakeIsToldOnceAndHeldWhileTheClientRuns
     boost::asio::ip::tcp::acceptor acceptor(service, {boost::asio::ip::make_address("127.0.0.1"), 0});
     acceptor.non_blocking(true);
     const unsigned short port = acceptor.local_endpoint().port();
-    hud.getMenuPanel()->setMultiplayer(true);
-    pane.setMultiplayer(true);
-    pane.setPlayerName("Bob");
-    pane.setReturnPanel(hud.getMenuPanel());
-    hud.getMenuPanel()->setVisible(false, true);
-    pane.connect("127.0.0.1", port, -1);
+    callAsBob(shell, port);
     boost::asio::ip::tcp::socket server(service);
     ASSERT_TRUE(acceptShellsCaller(shell, service, acceptor, server));
     peertesting::nextPayload(shell, server, Command::PLAYER_NAME);
-    const std::string notice = shell.text("Messages/SeatNotKept");
-    const std::string told = notice.substr(0, notice.find("%1%"));
+    const std::string told = seatNotKeptStart(shell);
     const auto timesTold = [&] {
         const std::string log = lobby.getChat()->getTextField()->getCaption().toString();
         std::size_t count = 0;
@@ -231,7 +240,7 @@ TEST(SeatAnswerTest, OnADiskThatTakesNothingOneConnectClickJoinsAndTellsThatTheS
     orvek::core::Packet controller;
     controller << static_cast<unsigned char>(0) << std::string(64, 'd');
     peertesting::writeFrame(server, Command::CONTROLLER_ID, bytesOf(controller));
-    const std::string told = shell.text("Messages/SeatNotKept").substr(0, shell.text("Messages/SeatNotKept").find("%1%"));
+    const std::string told = seatNotKeptStart(shell);
     const auto chat = [&] { return lobby.getChat()->getTextField()->getCaption().toString(); };
     ASSERT_TRUE(shell.runUntil([&] { return lobby.isVisible() && chat().find(told) != std::string::npos; }));
     EXPECT_TRUE(pane.holdsSeat("127.0.0.1", port));

@@ -319,6 +319,27 @@ protected:
         }
     }
 
+    // A game server of the case on the port, a dedicated one or one hosted
+    // for no client of its own, once the process table lists it there; null
+    // when it is not listed in time (it is ended with the case all the same).
+    std::unique_ptr<orvek::core::Process> startServer(unsigned short port, bool dedicated) {
+        std::vector<std::string> arguments = {std::string(TARSUNE_BINARIES_DIR) + "/TarsuneServer",
+                                              "--port=" + std::to_string(port), "--address=127.0.0.1",
+                                              "--no-publish", "--no-update"};
+        if (!dedicated) {
+            arguments.push_back("--no-dedicated");
+        }
+        orvek::core::Process::Context context;
+        context.stdOut = orvek::core::Process::Context::STREAM_NONE;
+        auto server = std::make_unique<orvek::core::Process>(arguments, context);
+        servers.push_back(server->getID());
+        const tarsune::core::ProcessControl table;
+        if (!tarsune::testing::waitUntil([&] { return table.getServerPort(server->getID()) == port; })) {
+            return nullptr;
+        }
+        return server;
+    }
+
     // Runs this case again as the client to kill, in the role.
     void startClient(const std::string& role, unsigned short port = 0) {
         const std::string self = fs::read_symlink("/proc/self/exe").string();
@@ -450,14 +471,8 @@ TEST_F(SeatTakeBackTest, AGuestWhoseClientWasKilledReturnsThroughConnectDirectly
         return;
     }
     const unsigned short port = tarsune::testing::freePort();
-    orvek::core::Process::Context context;
-    context.stdOut = orvek::core::Process::Context::STREAM_NONE;
-    orvek::core::Process server({std::string(TARSUNE_BINARIES_DIR) + "/TarsuneServer", "--port=" + std::to_string(port),
-                                 "--address=127.0.0.1", "--no-publish", "--no-update", "--no-dedicated"},
-                                context);
-    servers.push_back(server.getID());
-    const tarsune::core::ProcessControl table;
-    ASSERT_TRUE(tarsune::testing::waitUntil([&] { return table.getServerPort(server.getID()) == port; }));
+    const std::unique_ptr<orvek::core::Process> server = startServer(port, false);
+    ASSERT_NE(server, nullptr);
     TestClient host;
     ASSERT_TRUE(host.join(port, "Ada"));
     host.send(Command::READY);
@@ -483,7 +498,7 @@ TEST_F(SeatTakeBackTest, AGuestWhoseClientWasKilledReturnsThroughConnectDirectly
     ASSERT_TRUE(shell->runUntil([&] { return inGame(*shell); }, std::chrono::seconds(120)));
     EXPECT_EQ(shell->world->getControllerID(), guest);
     EXPECT_TRUE(hearsAnnouncement(host, "PlayerReturned"));
-    server.terminate(true);
+    server->terminate(true);
 }
 
 // A guest whose connection went silent (a frozen path: nothing passes, and
@@ -498,14 +513,8 @@ TEST_F(SeatTakeBackTest, AGuestWhoseConnectionFrozeAndWhoseClientWasKilledTakesI
         return;
     }
     const unsigned short port = tarsune::testing::freePort();
-    orvek::core::Process::Context context;
-    context.stdOut = orvek::core::Process::Context::STREAM_NONE;
-    orvek::core::Process server({std::string(TARSUNE_BINARIES_DIR) + "/TarsuneServer", "--port=" + std::to_string(port),
-                                 "--address=127.0.0.1", "--no-publish", "--no-update"},
-                                context);
-    servers.push_back(server.getID());
-    const tarsune::core::ProcessControl table;
-    ASSERT_TRUE(tarsune::testing::waitUntil([&] { return table.getServerPort(server.getID()) == port; }));
+    const std::unique_ptr<orvek::core::Process> server = startServer(port, true);
+    ASSERT_NE(server, nullptr);
     Forwarder path(port);
     TestClient host;
     ASSERT_TRUE(host.join(port, "Ada"));
@@ -565,7 +574,7 @@ TEST_F(SeatTakeBackTest, AGuestWhoseConnectionFrozeAndWhoseClientWasKilledTakesI
     std::cout << "Killed to the join: "
               << std::chrono::duration_cast<std::chrono::milliseconds>(joinedAt - killedAt).count()
               << " ms; pings answered on the frozen path before the join: " << pingsBeforeJoin << std::endl;
-    server.terminate(true);
+    server->terminate(true);
 }
 
 // The main menu's word about a game this computer hosts that still runs
